@@ -1,0 +1,28 @@
+# The targets of Tests/ and Benchmarks/. They take the same arguments as those of Targets.cmake.
+
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+include(GoogleTest)
+
+# Test code is never optimised: it would only take longer to compile.
+cz_precompile(TestHeaders ${CZ_STANDARD_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
+target_compile_options(TestHeaders PRIVATE -O0)
+target_link_libraries(TestHeaders PRIVATE GTest::gmock)
+
+function(cz_fill_test target)
+  cz_fill(${target} TestHeaders ${ARGN})
+  target_compile_options(${target} PRIVATE -O0)
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/Tests")
+  target_link_libraries(${target} PRIVATE Norvik.Core GTest::gmock)
+endfunction()
+
+# cz_tests(...): this folder is a test program, "Core.Variables.Tests" for Tests/Core/Variables.
+# CTest runs each test in a process of its own.
+function(cz_tests)
+  cz_folder_name(name Tests)
+  add_executable(${name}.Tests)
+  cz_fill_test(${name}.Tests ${ARGN})
+  target_link_libraries(${name}.Tests PRIVATE TestSupport)
+  gtest_discover_tests(${name}.Tests TEST_PREFIX "${name}/" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       NO_PRETTY_VALUES PROPERTIES TIMEOUT 180)
+endfunction()

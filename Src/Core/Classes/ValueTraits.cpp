@@ -1,0 +1,23 @@
+#include "Core/Classes/ValueTraits.h"
+
+namespace Norvik::Core {
+
+TTypeInfo PlainTypeInfo(TVarType type) {
+  switch (type) {
+    case TVarType::Text: return {TTypeKind::Text, u"string", type};
+    case TVarType::Boolean: return {TTypeKind::Boolean, u"Boolean", type};
+    case TVarType::ShortInt: return {TTypeKind::Integer, u"ShortInt", type};
+    case TVarType::Byte: return {TTypeKind::Integer, u"Byte", type};
+    case TVarType::SmallInt: return {TTypeKind::Integer, u"SmallInt", type};
+    case TVarType::Word: return {TTypeKind::Integer, u"Word", type};
+    case TVarType::Integer: return {TTypeKind::Integer, u"Integer", type};
+    case TVarType::Cardinal: return {TTypeKind::Integer, u"Cardinal", type};
+    case TVarType::Int64: return {TTypeKind::Int64, u"Int64", type};
+    case TVarType::Single: return {TTypeKind::Float, u"Single", type};
+    case TVarType::Double: return {TTypeKind::Float, u"Double", type};
+    case TVarType::Date: return {TTypeKind::Float, u"TDateTime", type};
+    default: throw EArgumentException(u"Not a plain variant type");
+  }
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,135 @@
+#include "Core/Serialization/SerializationRegistry.h"
+
+#include <shared_mutex>
+
+#include "Platform/Rtl/TextMap.h"
+
+namespace Norvik::Core {
+namespace {
+
+struct TRegistry {
+  std::shared_mutex Lock;
+  std::unordered_map<const TClassInfo*, String> SerializeNames;
+  TTextMap<const TClassInfo*> RegisteredClasses;
+  TTextMap<TSerializationInfo> RegisteredTypes;
+  TTextMap<String> ClassAliases;
+  TTextMap<TSerializationRegistry::TTypeConvertor> TypeConversions;
+  TSerializationRegistry::TClassNotFoundProc ClassNotFoundProc;
+  String FileEncoding = u"UTF-16";
+};
+
+TRegistry& Registry() {
+  static TRegistry registry;
+  return registry;
+}
+
+template <class Map, class Key>
+typename Map::mapped_type LookUp(Map TRegistry::*map, const Key& key) {
+  const std::shared_lock lock(Registry().Lock);
+  const auto* value = FindValue(Registry().*map, key);
+  return value ? *value : typename Map::mapped_type();
+}
+
+}  // namespace
+
+ESerializableClassNotFound::ESerializableClassNotFound(StringView classTypeName)
+    : Exception(u"class : " + classTypeName + u" not registered"), ClassTypeName(classTypeName) {}
+
+void TSerializationRegistry::RegisterClass(const TClassInfo& type, StringView storedName) {
+  for (const StringView oldName : type.Head().OldClassNames) RegisterClassAlias(type, oldName);
+  if (storedName.empty()) storedName = type.Head().StoredName;
+  const bool isBaseClass = &type == &TSerializableObject::Class() || type.ClassName() == u"TCZAction";
+  if (storedName.empty() && !isBaseClass) return;
+
+  const String name = LowerCase(storedName.empty() ? type.ClassName() : storedName);
+  TRegistry& registry = Registry();
+  const std::lock_guard lock(registry.Lock);
+  registry.SerializeNames[&type] = name;
+  registry.RegisteredClasses[String(type.ClassName())] = &type;
+  if (registry.RegisteredTypes.try_emplace(name, TSerializationInfo{&type}).second) {
+    for (const StringView alias : type.Head().StoredAliases) registry.RegisteredTypes[String(alias)] = {&type};
+  }
+}
+
+void TSerializationRegistry::RegisterClassAlias(const TClassInfo& type, StringView oldClassName) {
+  const std::lock_guard lock(Registry().Lock);
+  Registry().ClassAliases[String(oldClassName)] = type.ClassName();
+}
+
+void TSerializationRegistry::RegisterProxy(const TClassInfo& proxy, StringView storedName, StringView id) {
+  const std::lock_guard lock(Registry().Lock);
+  TSerializationInfo* entry = FindValue(Registry().RegisteredTypes, storedName);
+  if (!entry) throw Exception(u"Serialization type name : " + storedName + u" is already registered!");
+  *entry = {&proxy, String(id)};
+}
+
+void TSerializationRegistry::RegisterTypeConversion(StringView oldTypeName, StringView newTypeName,
+                                                    TTypeConvertor convertor) {
+  const std::lock_guard lock(Registry().Lock);
+  Registry().TypeConversions[oldTypeName + u"_" + newTypeName] = std::move(convertor);
+}
+
+TSerializationInfo TSerializationRegistry::FindClass(StringView storedName) {
+  TSerializationInfo info = LookUp(&TRegistry::RegisteredTypes, storedName);
+  if (!info.ClassType) info.ClassType = LookUp(&TRegistry::RegisteredClasses, storedName);
+  return info;
+}
+
+const TClassInfo* TSerializationRegistry::FindClassByClassName(StringView className) {
+  return LookUp(&TRegistry::RegisteredClasses, GetClassAlias(className));
+}
+
+String TSerializationRegistry::FindSerializeName(const TClassInfo& type) {
+  return LookUp(&TRegistry::SerializeNames, &type);
+}
+
+String TSerializationRegistry::GetSerializeName(const ISerializable& object) {
+  const auto* namesItself = dynamic_cast<const ISerializeAs*>(&object);
+  return namesItself ? namesItself->GetSerializeName() : FindSerializeName(object.ClassType());
+}
+
+String TSerializationRegistry::GetClassAlias(StringView className) {
+  const String current = LookUp(&TRegistry::ClassAliases, className);
+  return current.empty() ? String(className) : current;
+}
+
+TSerializationRegistry::TTypeConvertor TSerializationRegistry::GetTypeConvertor(StringView oldTypeName,
+                                                                                StringView newTypeName) {
+  return LookUp(&TRegistry::TypeConversions, oldTypeName + u"_" + newTypeName);
+}
+
+Ref<ISerializable> TSerializationRegistry::CreateObject(const TClassInfo& type, ISerializable* parent,
+                                                        StringView foundAs) {
+  Ref<ISerializable> object = type.CreateInstance().As<ISerializable>();
+  if (!object) throw EArgumentException(type.ClassName() + u" is not a stored class");
+  object->FOriginalClass = foundAs;
+  object->CreateIn(parent);
+  return object;
+}
+
+void TSerializationRegistry::SetClassNotFoundProc(TClassNotFoundProc proc) {
+  const std::lock_guard lock(Registry().Lock);
+  Registry().ClassNotFoundProc = std::move(proc);
+}
+
+void TSerializationRegistry::ReportClassNotFound(StringView className) {
+  std::shared_lock lock(Registry().Lock);
+  const TClassNotFoundProc proc = Registry().ClassNotFoundProc;
+  lock.unlock();
+
+  bool raiseException = false;
+  if (proc) proc(className, raiseException);
+  if (raiseException) throw ESerializableClassNotFound(className);
+}
+
+String GetFileEncoding() {
+  const std::shared_lock lock(Registry().Lock);
+  return Registry().FileEncoding;
+}
+
+void SetFileEncoding(StringView name) {
+  const std::lock_guard lock(Registry().Lock);
+  Registry().FileEncoding = name;
+}
+
+}  // namespace Norvik::Core

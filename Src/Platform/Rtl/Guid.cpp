@@ -1,0 +1,32 @@
+#include "Platform/Rtl/Guid.h"
+
+#include <random>
+
+namespace Norvik {
+namespace {
+
+std::mt19937_64 SeededGenerator() {
+  std::random_device device;
+  std::seed_seq seed{device(), device(), device(), device(), device(), device()};
+  return std::mt19937_64(seed);
+}
+
+}  // namespace
+
+String NewGUIDString() {
+  // Every stored object takes an id, so this must not cost a system call.
+  thread_local std::mt19937_64 generator = SeededGenerator();
+  constexpr StringView digits = u"0123456789ABCDEF";
+
+  String id = u"{xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx}";
+  uint64_t bits = 0;
+  int used = 0;
+  for (char16_t& c : id) {
+    if (c != u'x' && c != u'y') continue;
+    bits = used++ % 16 == 0 ? generator() : bits >> 4;
+    c = digits[c == u'x' ? bits & 15 : 8 | (bits & 3)];
+  }
+  return id;
+}
+
+}  // namespace Norvik

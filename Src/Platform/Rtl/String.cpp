@@ -1,0 +1,210 @@
+#include "Platform/Rtl/String.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Norvik {
+namespace {
+
+constexpr char16_t EscapedByteBase = 0xDC00;
+constexpr UChar32 ReplacementCharacter = 0xFFFD;
+
+char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - 0x20 : c; }
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 0x20 : c; }
+char16_t Upper(char16_t c) { return c < 0x80 ? AsciiUpper(c) : static_cast<char16_t>(u_toupper(c)); }
+char16_t Lower(char16_t c) { return c < 0x80 ? AsciiLower(c) : static_cast<char16_t>(u_tolower(c)); }
+
+template <char16_t (*Map)(char16_t)>
+String Mapped(StringView text) {
+  String result(text);
+  for (char16_t& c : result) c = Map(c);
+  return result;
+}
+
+/// Reads the character at `position` and steps over it. Negative when the bytes there are not UTF-8.
+UChar32 NextUtf8(TBytesView bytes, size_t& position) {
+  UChar32 c;
+  U8_NEXT(reinterpret_cast<const uint8_t*>(bytes.data()), position, bytes.size(), c);
+  return c;
+}
+
+enum class TEscapedBytes { Restore, Replace };
+
+TBytes EncodeUtf8(StringView text, TEscapedBytes escapedBytes) {
+  TBytes result(text.size() * U8_MAX_LENGTH, '\0');
+  auto* out = reinterpret_cast<uint8_t*>(result.data());
+  size_t length = 0;
+  for (size_t position = 0; position < text.size();) {
+    UChar32 c;
+    U16_NEXT(text.data(), position, text.size(), c);
+    if (escapedBytes == TEscapedBytes::Restore && c >= EscapedByteBase + 0x80 && c <= EscapedByteBase + 0xFF) {
+      out[length++] = static_cast<uint8_t>(c - EscapedByteBase);
+    } else {
+      U8_APPEND_UNSAFE(out, length, U_IS_SURROGATE(c) ? ReplacementCharacter : c);
+    }
+  }
+  result.resize(length);
+  return result;
+}
+
+template <class Find>
+String Replace(StringView text, StringView part, StringView replacement, Find find) {
+  if (part.empty()) return String(text);
+  String result;
+  size_t start = 0;
+  for (size_t found; (found = find(start)) != StringView::npos; start = found + part.size()) {
+    result.append(text.substr(start, found - start)).append(replacement);
+  }
+  return std::move(result.append(text.substr(start)));
+}
+
+StringView WithoutLeadingBlanks(StringView text) {
+  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
+  return text;
+}
+
+StringView WithoutTrailingBlanks(StringView text) {
+  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+  return text;
+}
+
+/// Removes the first line and its break from `text`, and returns the line.
+StringView TakeLine(StringView& text) {
+  const auto end = std::ranges::find_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+  const StringView line(text.begin(), end);
+  text.remove_prefix(line.size());
+  if (!text.empty()) text.remove_prefix(text.starts_with(LineBreak) ? 2 : 1);
+  return line;
+}
+
+}  // namespace
+
+String operator+(StringView left, StringView right) {
+  String result;
+  result.reserve(left.size() + right.size());
+  result.append(left).append(right);
+  return result;
+}
+
+String FromUtf8(TBytesView bytes) {
+  String result(bytes.size(), u'\0');
+  size_t length = 0;
+  for (size_t position = 0; position < bytes.size();) {
+    const size_t start = position;
+    if (const UChar32 c = NextUtf8(bytes, position); c >= 0) {
+      U16_APPEND_UNSAFE(result.data(), length, c);
+    } else {
+      for (size_t i = start; i < position; ++i) result[length++] = EscapedByteBase + static_cast<uint8_t>(bytes[i]);
+    }
+  }
+  result.resize(length);
+  return result;
+}
+
+TBytes ToUtf8(StringView text) { return EncodeUtf8(text, TEscapedBytes::Restore); }
+
+TBytes ToValidUtf8(StringView text) { return EncodeUtf8(text, TEscapedBytes::Replace); }
+
+bool IsValidUtf8(TBytesView bytes) {
+  for (size_t position = 0; position < bytes.size();) {
+    if (NextUtf8(bytes, position) < 0) return false;
+  }
+  return true;
+}
+
+bool IsLetter(char16_t c) { return c < 0x80 ? IsAsciiLetter(c) : u_isalpha(c); }
+
+String UpperCase(StringView text) { return Mapped<AsciiUpper>(text); }
+String LowerCase(StringView text) { return Mapped<AsciiLower>(text); }
+String AnsiUpperCase(StringView text) { return Mapped<Upper>(text); }
+String AnsiLowerCase(StringView text) { return Mapped<Lower>(text); }
+
+int CompareText(StringView left, StringView right) {
+  const size_t common = std::min(left.size(), right.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (left[i] == right[i]) continue;
+    if (const int difference = Upper(left[i]) - Upper(right[i])) return difference;
+  }
+  return (left.size() > common) - (right.size() > common);
+}
+
+bool StartsWithText(StringView text, StringView start) { return SameText(text.substr(0, start.size()), start); }
+
+bool EndsWithText(StringView text, StringView end) {
+  return text.size() >= end.size() && SameText(text.substr(text.size() - end.size()), end);
+}
+
+size_t FindText(StringView text, StringView part, size_t from) {
+  if (part.size() > text.size()) return StringView::npos;
+  for (size_t i = from; i <= text.size() - part.size(); ++i) {
+    if (CompareText(text.substr(i, part.size()), part) == 0) return i;
+  }
+  return StringView::npos;
+}
+
+size_t HashText(StringView text) {
+  uint64_t hash = 0xCBF29CE484222325;  // FNV-1a
+  for (const char16_t c : text) hash = (hash ^ Upper(c)) * 0x100000001B3;
+  return hash;
+}
+
+String ReplaceText(StringView text, StringView part, StringView replacement) {
+  return Replace(text, part, replacement, [&](size_t from) { return FindText(text, part, from); });
+}
+
+String ReplaceAll(StringView text, StringView part, StringView replacement) {
+  return Replace(text, part, replacement, [&](size_t from) { return text.find(part, from); });
+}
+
+StringView TrimmedView(StringView text) { return WithoutTrailingBlanks(WithoutLeadingBlanks(text)); }
+String Trim(StringView text) { return String(TrimmedView(text)); }
+String TrimLeft(StringView text) { return String(WithoutLeadingBlanks(text)); }
+String TrimRight(StringView text) { return String(WithoutTrailingBlanks(text)); }
+
+std::vector<String> SplitAt(StringView text, char16_t separator) {
+  std::vector<String> pieces;
+  if (text.empty()) return pieces;
+  for (size_t end; (end = text.find(separator)) != StringView::npos; text.remove_prefix(end + 1)) {
+    pieces.emplace_back(text.substr(0, end));
+  }
+  pieces.emplace_back(text);
+  return pieces;
+}
+
+std::vector<String> SplitLines(StringView text) {
+  std::vector<String> lines;
+  while (!text.empty()) lines.emplace_back(TakeLine(text));
+  return lines;
+}
+
+String Join(std::span<const String> pieces, StringView separator) {
+  String result;
+  for (const String& piece : pieces) {
+    if (&piece != pieces.data()) result += separator;
+    result += piece;
+  }
+  return result;
+}
+
+String AdjustLineBreaks(StringView text, StringView lineBreak) {
+  String result;
+  result.reserve(text.size());
+  while (!text.empty()) {
+    const size_t rest = text.size();
+    const StringView line = TakeLine(text);
+    result += line;
+    if (line.size() < rest) result += lineBreak;
+  }
+  return result;
+}
+
+String QuotedStr(StringView text, char16_t quote) {
+  const String single(1, quote);
+  return single + ReplaceAll(text, single, single + single) + single;
+}
+
+}  // namespace Norvik

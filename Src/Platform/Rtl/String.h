@@ -1,0 +1,87 @@
+#pragma once
+
+// Text is UTF-16 throughout, and positions count UTF-16 units from 0. It becomes bytes only at the edge of the system.
+
+#include <concepts>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Norvik {
+
+using String = std::u16string;
+using StringView = std::u16string_view;
+
+/// Bytes that are not, or not yet, text.
+using TBytes = std::string;
+using TBytesView = std::string_view;
+
+/// The line break in memory and in our own formats.
+inline constexpr StringView LineBreak = u"\r\n";
+
+/// The standard library cannot concatenate views.
+String operator+(StringView left, StringView right);
+template <std::same_as<String> Text>
+String operator+(Text&& left, StringView right) {
+  return std::move(left.append(right));
+}
+
+/// Loses nothing: a byte that is not UTF-8 becomes U+DC80 to U+DCFF, which `ToUtf8` turns back into that byte.
+String FromUtf8(TBytesView bytes);
+/// The reverse of `FromUtf8`. Any other lone surrogate becomes U+FFFD.
+TBytes ToUtf8(StringView text);
+/// For readers that insist on well-formed UTF-8: every lone surrogate becomes U+FFFD.
+TBytes ToValidUtf8(StringView text);
+bool IsValidUtf8(TBytesView bytes);
+
+constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+/// Whether a character is a letter in any script.
+bool IsLetter(char16_t c);
+
+/// Change the letters A to Z only.
+String UpperCase(StringView text);
+String LowerCase(StringView text);
+/// Change the letters of every script, one for one, so the length stays.
+String AnsiUpperCase(StringView text);
+String AnsiLowerCase(StringView text);
+
+// The functions named "...Text" ignore letter case.
+
+/// Negative, 0 or positive, by the order of the upper-cased texts.
+int CompareText(StringView left, StringView right);
+inline bool SameText(StringView left, StringView right) {
+  return left.size() == right.size() && CompareText(left, right) == 0;
+}
+bool StartsWithText(StringView text, StringView start);
+bool EndsWithText(StringView text, StringView end);
+/// The position of `part` at or after `from`, or `npos`.
+size_t FindText(StringView text, StringView part, size_t from = 0);
+inline bool ContainsText(StringView text, StringView part) { return FindText(text, part) != StringView::npos; }
+String ReplaceText(StringView text, StringView part, StringView replacement);
+size_t HashText(StringView text);
+
+inline bool Contains(StringView text, StringView part) { return text.find(part) != StringView::npos; }
+/// Replaces every occurrence, from left to right. An empty `part` occurs nowhere.
+String ReplaceAll(StringView text, StringView part, StringView replacement);
+
+/// Remove blanks and control characters.
+String Trim(StringView text);
+String TrimLeft(StringView text);
+String TrimRight(StringView text);
+/// `Trim` without the copy; the result lives as long as the argument's characters.
+StringView TrimmedView(StringView text);
+
+/// The pieces between the separators, empty ones too. An empty text has none.
+std::vector<String> SplitAt(StringView text, char16_t separator);
+/// The lines of a text, which end at CR LF, LF or CR. A final break starts no further line.
+std::vector<String> SplitLines(StringView text);
+String Join(std::span<const String> pieces, StringView separator);
+/// Turns every CR LF, LF and CR into `lineBreak`.
+String AdjustLineBreaks(StringView text, StringView lineBreak = LineBreak);
+
+/// Puts `quote` around a text and doubles it inside.
+String QuotedStr(StringView text, char16_t quote = u'\'');
+
+}  // namespace Norvik

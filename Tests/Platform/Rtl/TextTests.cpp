@@ -1,0 +1,78 @@
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Format.h"
+#include "Platform/Rtl/StringList.h"
+#include "Support/Test.h"
+
+namespace Norvik {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(String, BytesThatAreNotUtf8SurviveTheTripThroughText) {
+  const TBytes bytes = "\xC3\xA9\xF0\x9F\x98\x80 \xFF\xE2\x82 \xED\xA0\x80";
+  const String text = FromUtf8(bytes);
+  EXPECT_TRUE(text.starts_with(u"é😀 \xDCFF"));
+  EXPECT_EQ(ToUtf8(text), bytes);
+  EXPECT_FALSE(IsValidUtf8(bytes));
+  EXPECT_TRUE(IsValidUtf8(ToValidUtf8(text)));
+}
+
+TEST(String, CaseAndLines) {
+  EXPECT_TRUE(SameText(u"Ärger", u"äRGER"));
+  EXPECT_EQ(HashText(u"Ärger"), HashText(u"äRGER"));
+  EXPECT_EQ(UpperCase(u"äb"), u"äB");
+  EXPECT_EQ(ReplaceText(u"aXbx", u"x", u"xx"), u"axxbxx");
+  EXPECT_THAT(SplitLines(u"a\r\n\nb\rc\n"), ElementsAre(u"a", u"", u"b", u"c"));
+  EXPECT_EQ(AdjustLineBreaks(u"a\nb\r\n\rc"), u"a\r\nb\r\n\r\nc");
+}
+
+TEST(Convert, ReadsIntegersStrictly) {
+  EXPECT_EQ(TryStrToInt(u" -2147483648"), INT32_MIN);
+  EXPECT_EQ(TryStrToInt(u"$FFFFFFFF"), -1);
+  for (const StringView bad : {u"", u"2147483648", u"1 ", u"--1", u"+-1", u"1.0", u"$"}) {
+    EXPECT_FALSE(TryStrToInt(bad)) << ToUtf8(bad);
+  }
+  EXPECT_RAISES(EConvertError, StrToFloat(u"inf"), u"'inf' is not a valid floating point value");
+}
+
+TEST(Convert, FloatsHaveFifteenDigits) {
+  const std::pair<double, StringView> cases[] = {
+      {0, u"0"},       {0.1 + 0.2, u"0.3"}, {-1500, u"-1500"},     {1e14, u"100000000000000"},
+      {1e15, u"1E15"}, {0.0001, u"0.0001"}, {-1.5e-5, u"-1.5E-5"}, {1.0 / 3, u"0.333333333333333"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(FloatToStr(value), text);
+}
+
+TEST(Format, FillsFields) {
+  EXPECT_EQ(Format(u"%.4d|%5.2f|%-4s|%x", 7, 3.14159, u"ab", 255), u"0007| 3.14|ab  |FF");
+  EXPECT_EQ(Format(u"%1:s %0:s %s 50%%", u"a", u'b'), u"b a b 50%");
+  EXPECT_EQ(Format(u"%*.3d %x %.2s", 5, -7, -1, u"abc"), u" -007 FFFFFFFF ab");
+  EXPECT_EQ(Format(u"%f %.0f %f %f %n %.3e", 2.675, 0.5, -0.001, 9.999, -1234567.0, 1500.0),
+            u"2.68 1 0.00 10.00 -1,234,567.00 1.50E+003");
+  for (const StringView bad : {u"%s", u"%d %d", u"%q", u"%99999999999d", u"%5"}) {
+    EXPECT_THROW(Format(bad, 1), EConvertError) << ToUtf8(bad);
+  }
+}
+
+TEST(StringList, CommaTextRoundTrips) {
+  const TStringList list{u"a b", u"", u"say \"x\"", u"c,d", u""};
+  EXPECT_EQ(list.GetCommaText(), uR"("a b",,"say ""x""","c,d",)");
+  TStringList copy;
+  copy.SetCommaText(list.GetCommaText());
+  EXPECT_EQ(copy, list);
+  copy.SetCommaText(u" a b , c");
+  EXPECT_THAT(copy.Lines(), ElementsAre(u"a", u"b", u"c"));
+}
+
+TEST(StringList, PairsAndOrder) {
+  TStringList list{u"b=1=2", u"A=3", u"c"};
+  EXPECT_EQ(list.GetValue(u"B"), u"1=2");
+  list.SetValue(u"b", u"");
+  list.SetSorted(true);
+  list.Add(u"B");
+  list.Add(u"C");
+  EXPECT_THAT(list.Lines(), ElementsAre(u"A=3", u"B", u"c"));
+  EXPECT_RAISES(EListError, list.Delete(3), u"List index out of bounds (3)");
+}
+
+}  // namespace
+}  // namespace Norvik
