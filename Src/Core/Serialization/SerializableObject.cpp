@@ -8,6 +8,11 @@ void TSerializableObject::Describe(TClassBuilder<TSerializableObject>&) {}
 
 TSerializableObject::TSerializableObject() : FId(NewGUIDString()) {}
 
+String TSerializableObject::RequireObjectID() {
+  if (GetObjectID().empty()) SetObjectID(NewGUIDString());
+  return GetObjectID();
+}
+
 void TSerializableObject::ResetID() {
   FId = NewGUIDString();
   GetChildren(&ISerializable::ResetID);

@@ -43,6 +43,8 @@ class TSerializableObject : public TPersistent {
 
   virtual String GetObjectID() const { return FId; }
   virtual void SetObjectID(StringView id) { FId = id; }
+  /// The id to store: an object that has none is given one first.
+  String RequireObjectID();
   /// Both give this object and all below it new ids; descendants tell them apart.
   virtual void ResetID();
   virtual void ResetAllIDs();

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Core/Serialization/SerializableObject.h"
+
+namespace Norvik::Core {
+
+/// A new tree with the classes, stored properties, custom properties, ids and children of `source`. Its objects see
+/// the calls and states of being read from a file, but values are copied exactly. `root` becomes the copy's root
+/// object; without one, the copy is the root of its children.
+Ref<ISerializable> CopyNVXMLObject(ISerializable& source, ISerializable* root);
+
+}  // namespace Norvik::Core

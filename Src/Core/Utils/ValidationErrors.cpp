@@ -1,0 +1,46 @@
+#include "Core/Utils/ValidationErrors.h"
+
+#include "Core/IoC/IoC.h"
+
+namespace Norvik::Core {
+
+void TCZActionValidationError::AddError(StringView propertyName, StringView message, StringView optionsName) {
+  FErrors.Add(propertyName + u"=" + message);
+  FErrorOptions.Add(optionsName);
+}
+
+void TCZActionValidationError::Clear() {
+  FErrors.Clear();
+  FErrorOptions.Clear();
+}
+
+void TCZActionValidateErrorList::SetActionList(StringView id, StringView name) {
+  FActionListID = id;
+  FActionListName = name;
+}
+
+Ref<ICZActionValidationError> TCZActionValidateErrorList::AddActionValidationError(StringView actionID,
+                                                                                   StringView description,
+                                                                                   int imageIndex) {
+  const auto error = New<TCZActionValidationError>();
+  error->ActionID = actionID;
+  error->ActionDesc = description;
+  error->ActionListID = FActionListID;
+  error->ActionListName = FActionListName;
+  error->ImageIndex = imageIndex;
+  return FErrors.emplace_back(error);
+}
+
+void TCZActionValidateErrorList::Remove(const ICZActionValidationError* error) {
+  std::erase_if(FErrors, [&](const auto& held) { return held.Get() == error; });
+}
+
+Ref<ICZActionValidationError> TCZActionValidateErrorList::GetValidationErrors(int index) const {
+  return index >= 0 && index < GetErrorCount() ? FErrors[index] : nullptr;
+}
+
+void RegisterValidationErrorListTypes() {
+  TCoreIoCRegister::RegisterType<ICZActionValidateErrorList>(TLifetime::PerResolve);
+}
+
+}  // namespace Norvik::Core
