@@ -130,20 +130,20 @@ void TStringList::SetDelimitedText(StringView text, char16_t delimiter, char16_t
 
 String TStringList::NameAt(int index) const {
   const String& line = (*this)[index];
-  const size_t separator = line.find(u'=');
+  const size_t separator = line.find(NameValueSeparator);
   return separator == String::npos ? String() : line.substr(0, separator);
 }
 
 String TStringList::ValueAt(int index) const {
   const String& line = (*this)[index];
-  const size_t separator = line.find(u'=');
+  const size_t separator = line.find(NameValueSeparator);
   return separator == String::npos ? String() : line.substr(separator + 1);
 }
 
 int TStringList::IndexOfName(StringView name) const {
   for (int i = 0; i < Count(); ++i) {
     const StringView line = FLines[i];
-    if (line.find(u'=') == name.size() && Compare(line.substr(0, name.size()), name) == 0) return i;
+    if (line.find(NameValueSeparator) == name.size() && Compare(line.substr(0, name.size()), name) == 0) return i;
   }
   return -1;
 }
@@ -158,9 +158,9 @@ void TStringList::SetValue(StringView name, StringView value) {
   if (value.empty()) {
     if (index >= 0) Delete(index);
   } else if (index >= 0) {
-    FLines[index] = name + u"=" + value;
+    FLines[index] = String(name) + NameValueSeparator + value;
   } else {
-    Add(name + u"=" + value);
+    Add(String(name) + NameValueSeparator + value);
   }
 }
 

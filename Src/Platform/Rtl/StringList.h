@@ -21,6 +21,14 @@ class TStringList {
   bool CaseSensitive = false;
   /// What `Add` does with a line that a sorted list already holds.
   TDuplicates Duplicates = TDuplicates::Ignore;
+  char16_t NameValueSeparator = u'=';
+
+  /// How scripts have asked to see the list as one text. It travels with the list, whose own functions ignore it.
+  struct TScriptSyntax {
+    char16_t Delimiter = u',';
+    char16_t QuoteChar = u'"';
+    String LineBreak = String(Norvik::LineBreak);
+  } ScriptSyntax;
 
   int Count() const { return static_cast<int>(FLines.size()); }
   bool IsEmpty() const { return FLines.empty(); }
@@ -61,7 +69,7 @@ class TStringList {
   String GetCommaText() const { return GetDelimitedText(u','); }
   void SetCommaText(StringView text) { SetDelimitedText(text, u','); }
 
-  /// The two sides of a line's first "="; both are empty for a line without one.
+  /// The two sides of a line's first separator; both are empty for a line without one.
   String NameAt(int index) const;
   String ValueAt(int index) const;
   int IndexOfName(StringView name) const;
