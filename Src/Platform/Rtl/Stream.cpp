@@ -26,13 +26,17 @@ TBytes TStream::ReadBytes(size_t count) {
 
 TBytes TStream::ReadToEnd() { return ReadBytes(TBytes::npos); }
 
-int64_t TStream::CopyFrom(TStream& source) {
+void TStream::ForEachBlock(const std::function<void(TBytesView)>& take) {
   TBytes block(BlockSize, '\0');
+  while (const size_t count = Read(block)) take({block.data(), count});
+}
+
+int64_t TStream::CopyFrom(TStream& source) {
   int64_t total = 0;
-  while (const size_t count = source.Read(block)) {
-    Write({block.data(), count});
-    total += static_cast<int64_t>(count);
-  }
+  source.ForEachBlock([&](TBytesView block) {
+    Write(block);
+    total += std::ssize(block);
+  });
   return total;
 }
 

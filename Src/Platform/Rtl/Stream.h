@@ -3,6 +3,7 @@
 // Sequences of bytes with a position. A stream serves one thread at a time. Files/FileStream.h has the one over files.
 
 #include <cstdint>
+#include <functional>
 
 #include "Platform/Rtl/Encoding.h"
 
@@ -32,6 +33,8 @@ class TStream {
   /// The next `count` bytes, or as many as there are.
   TBytes ReadBytes(size_t count);
   TBytes ReadToEnd();
+  /// Hands over what is left in large blocks. All but the last are a multiple of 1024 bytes long.
+  void ForEachBlock(const std::function<void(TBytesView)>& take);
   /// Writes what is left of `source`, and returns the number of bytes.
   int64_t CopyFrom(TStream& source);
 
