@@ -1,0 +1,141 @@
+#include "Platform/Files/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <tuple>
+
+#include "Platform/Files/Native.h"
+#include "Platform/Files/Path.h"
+
+namespace Norvik::Os {
+namespace {
+
+int FlagsFor(TOpenMode mode) {
+  switch (mode) {
+    case TOpenMode::Read: return O_RDONLY;
+    case TOpenMode::ReadWrite: return O_RDWR;
+    case TOpenMode::OpenOrCreate: return O_RDWR | O_CREAT;
+    case TOpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
+    case TOpenMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
+    case TOpenMode::CreatePrivate: return O_RDWR | O_CREAT | O_EXCL;
+  }
+  return O_RDONLY;
+}
+
+THandle OpenFile(StringView path, int flags, mode_t permissions) {
+  const auto fail = [&](int code) {
+    if (flags & O_CREAT) throw EFCreateError(code, u"create file", path);
+    throw EFOpenError(code, u"open file", path);
+  };
+  const TBytes native = ToNativePath(path);
+  if (struct stat status; !(flags & O_EXCL) && stat(native.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) fail(EISDIR);
+    if (flags != O_RDONLY && !(status.st_mode & S_IWUSR)) fail(EACCES);
+    // A writer must wait for a pipe's reader, or what it writes is lost.
+    if (S_ISFIFO(status.st_mode) && (flags & O_TRUNC)) flags = O_WRONLY;
+  }
+  THandle handle(Uninterrupted([&] { return open(native.c_str(), flags | O_CLOEXEC | O_NOCTTY, permissions); }));
+  if (!handle) fail(errno);
+  return handle;
+}
+
+}  // namespace
+
+TFile::TFile(StringView path, TOpenMode mode)
+    : TFile(OpenFile(path, FlagsFor(mode), mode == TOpenMode::CreatePrivate ? 0600 : 0666), path) {}
+
+int64_t TFile::Checked(int64_t result, StringView verb) const {
+  if (result < 0) throw EOSError(errno, verb, FPath);
+  return result;
+}
+
+size_t TFile::Read(std::span<char> buffer) {
+  return Checked(Uninterrupted([&] { return read(Descriptor(), buffer.data(), buffer.size()); }), u"read file");
+}
+
+TBytes TFile::ReadToEnd() {
+  // The size is only a hint: pipes and the files of /proc have none.
+  TBytes bytes(std::max<size_t>(GetSize() + 1, 4096), '\0');
+  size_t used = 0;
+  while (const size_t count = Read(std::span(bytes).subspan(used))) {
+    used += count;
+    if (used == bytes.size()) bytes.resize(2 * used);
+  }
+  bytes.resize(used);
+  return bytes;
+}
+
+void TFile::Write(TBytesView bytes) {
+  while (!bytes.empty()) {
+    bytes.remove_prefix(
+        Checked(Uninterrupted([&] { return write(Descriptor(), bytes.data(), bytes.size()); }), u"write file"));
+  }
+}
+
+int64_t TFile::GetPosition() const { return Checked(lseek(Descriptor(), 0, SEEK_CUR), u"seek in file"); }
+
+void TFile::SetPosition(int64_t position) { Checked(lseek(Descriptor(), position, SEEK_SET), u"seek in file"); }
+
+int64_t TFile::GetSize() const {
+  struct stat status;
+  Checked(fstat(Descriptor(), &status), u"read file");
+  return status.st_size;
+}
+
+void TFile::SetSize(int64_t size) { Checked(ftruncate(Descriptor(), size), u"write file"); }
+
+void TFile::Sync() { Checked(fsync(Descriptor()), u"write file"); }
+
+void TFile::Close() {
+  if (FHandle && close(FHandle.Detach()) != 0 && errno != EINTR) throw EOSError(errno, u"write file", FPath);
+}
+
+TBytes ReadFileBytes(StringView path) { return TFile(path, TOpenMode::Read).ReadToEnd(); }
+
+TFileReplacement::TFileReplacement(StringView path, TFileAccess access) : FFile(Open(path, access), path) {}
+
+THandle TFileReplacement::Open(StringView path, TFileAccess access) {
+  const bool isPrivate = access == TFileAccess::Private;
+  FTarget = ToNativePath(path);
+  struct stat old;
+  const bool keepsOld = !isPrivate && stat(FTarget.c_str(), &old) == 0;
+  if (keepsOld && !S_ISREG(old.st_mode)) return OpenFile(path, O_WRONLY | O_CREAT, 0666);
+  if (keepsOld && !IsWritable(path)) throw EFCreateError(EACCES, u"create file", path);
+  if (!isPrivate && !keepsOld && errno != ENOENT) throw EFCreateError(errno, u"create file", path);
+  if (FTarget.empty() || FTarget.ends_with('/')) throw EFCreateError(ENOENT, u"create file", path);
+
+  if (!isPrivate) FTarget = ToNativePath(CanonicalPath(path));
+  FTemporary = Native::TemporaryNameBeside(FTarget);
+  THandle handle(open(FTemporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, isPrivate || keepsOld ? 0600 : 0666));
+  if (!handle) throw EFCreateError(errno, u"create file", path);
+  if (keepsOld) {
+    Native::CopyStoredBits(FTarget, handle.Get());
+    const bool keptOwner = fchown(handle.Get(), old.st_uid, old.st_gid) == 0;
+    if (!keptOwner) std::ignore = fchown(handle.Get(), static_cast<uid_t>(-1), old.st_gid);
+    fchmod(handle.Get(), old.st_mode & (keptOwner ? 07777 : 0777));
+  }
+  return handle;
+}
+
+TFileReplacement::~TFileReplacement() {
+  if (!FTemporary.empty()) unlink(FTemporary.c_str());
+}
+
+void TFileReplacement::Commit() {
+  FFile.Close();
+  if (FTemporary.empty()) return;
+  if (rename(FTemporary.c_str(), FTarget.c_str()) != 0) throw EFCreateError(errno, u"create file", FFile.Path());
+  FTemporary.clear();
+}
+
+void ReplaceFile(StringView path, TBytesView bytes, TFileAccess access) {
+  TFileReplacement replacement(path, access);
+  replacement.File().Write(bytes);
+  replacement.Commit();
+}
+
+}  // namespace Norvik::Os

@@ -1,0 +1,88 @@
+#pragma once
+
+// The bytes of files. Failures raise `EOSError`. A read-only file is refused for writing, also to root.
+
+#include <cstdint>
+#include <span>
+
+#include "Platform/Os/Error.h"
+#include "Platform/Os/Handle.h"
+
+namespace Norvik::Os {
+
+enum class TOpenMode {
+  Read,
+  ReadWrite,      ///< of a file that exists
+  OpenOrCreate,   ///< to read and write; keeps what the file holds
+  Create,         ///< empties a file that exists; to save a whole file, use `ReplaceFile`
+  Append,         ///< creates a missing file
+  CreatePrivate,  ///< a new file of mode 0600; fails with `EEXIST` on any entry, a link too
+};
+
+/// An open file, without a buffer. Programs that we start do not inherit it.
+class TFile {
+ public:
+  /// Raises `EFOpenError` or `EFCreateError`.
+  TFile(StringView path, TOpenMode mode);
+  /// `path` is for messages.
+  TFile(THandle handle, StringView path) : FHandle(std::move(handle)), FPath(path) {}
+
+  const String& Path() const { return FPath; }
+  int Descriptor() const { return FHandle.Get(); }
+
+  /// The number of bytes read, which is 0 only at the end.
+  size_t Read(std::span<char> buffer);
+  TBytes ReadToEnd();
+  /// Writes all of them.
+  void Write(TBytesView bytes);
+
+  int64_t GetPosition() const;
+  void SetPosition(int64_t position);
+  int64_t GetSize() const;
+  void SetSize(int64_t size);
+
+  /// Waits until the data is on the disk.
+  void Sync();
+  /// Unlike the destructor, reports a write that fails only now.
+  void Close();
+
+ private:
+  /// Returns a system call's result unless it is a failure.
+  int64_t Checked(int64_t result, StringView verb) const;
+
+  THandle FHandle;
+  String FPath;
+};
+
+TBytes ReadFileBytes(StringView path);
+
+enum class TFileAccess {
+  Usual,    ///< a link is followed; an old file's mode, attributes and, where permitted, owner stay
+  Private,  ///< mode 0600, and a link in the file's place is itself replaced
+};
+
+/// New contents for a file, which need not exist. They are written beside it and take its place at `Commit`, so nobody
+/// sees half a file, and without `Commit` nothing changes. A pipe or device is written in place.
+class TFileReplacement {
+ public:
+  /// Raises `EFCreateError`.
+  explicit TFileReplacement(StringView path, TFileAccess access = TFileAccess::Usual);
+  TFileReplacement(const TFileReplacement&) = delete;
+  TFileReplacement& operator=(const TFileReplacement&) = delete;
+  ~TFileReplacement();
+
+  TFile& File() { return FFile; }
+  void Commit();
+
+ private:
+  THandle Open(StringView path, TFileAccess access);
+
+  TBytes FTarget;
+  TBytes FTemporary;  // empty when there is none
+  TFile FFile;
+};
+
+/// Saves a whole file through `TFileReplacement`.
+void ReplaceFile(StringView path, TBytesView bytes, TFileAccess access = TFileAccess::Usual);
+
+}  // namespace Norvik::Os

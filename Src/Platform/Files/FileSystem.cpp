@@ -1,0 +1,226 @@
+#include "Platform/Files/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+#include "Platform/Files/Native.h"
+#include "Platform/Files/Path.h"
+
+namespace Norvik::Os {
+namespace {
+
+using enum TFileAttribute;
+
+/// The extended attribute holds one letter for each bit that is set.
+constexpr std::pair<TFileAttribute, char> StoredLetters[] = {{Hidden, 'H'}, {System, 'S'}, {Archive, 'A'}};
+constexpr TFileAttributes Storable{Hidden, System, Archive};
+
+TFileAttributes ReadStoredBits(const TBytes& path) {
+  std::array<char, 16> buffer;
+  const ssize_t size = getxattr(path.c_str(), Native::StoredBitsAttribute, buffer.data(), buffer.size());
+  const TBytesView letters(buffer.data(), std::max<ssize_t>(size, 0));
+  TFileAttributes bits;
+  for (const auto& [bit, letter] : StoredLetters) bits.Set(bit, letters.find(letter) != TBytesView::npos);
+  return bits;
+}
+
+bool WriteStoredBits(const TBytes& path, TFileAttributes bits) {
+  TBytes letters;
+  for (const auto& [bit, letter] : StoredLetters) {
+    if (bits.Contains(bit)) letters += letter;
+  }
+  if (letters.empty()) return removexattr(path.c_str(), Native::StoredBitsAttribute) == 0;
+  return setxattr(path.c_str(), Native::StoredBitsAttribute, letters.data(), letters.size(), 0) == 0;
+}
+
+bool IsFolder(const TBytes& path) {
+  const std::optional<TFileStatus> status = Native::StatusAt(AT_FDCWD, path, TLinks::Follow);
+  return status && status->IsFolder();
+}
+
+/// The `errno` value, or 0.
+int MakeFolders(const TBytes& path) {
+  if (IsFolder(path) || mkdir(path.c_str(), 0777) == 0) return 0;
+  if (errno == ENOENT) {
+    const size_t separator = path.rfind('/');
+    if (separator == 0 || separator == TBytes::npos) return ENOENT;
+    if (const int error = MakeFolders(path.substr(0, separator))) return error;
+    if (mkdir(path.c_str(), 0777) == 0) return 0;
+  }
+  const int error = errno;
+  return IsFolder(path) ? 0 : error;  // somebody else may have made it just now
+}
+
+bool MayAccess(StringView path, int how) {
+  return faccessat(AT_FDCWD, ToNativePath(path).c_str(), how, AT_EACCESS) == 0;
+}
+
+timespec ToTimespec(const std::optional<TFileTime>& time) {
+  return time ? timespec{time->Seconds, time->NanoSeconds} : timespec{0, UTIME_OMIT};
+}
+
+struct TOpenFolder {
+  THandle Handle;
+  std::vector<TFolderEntry> Entries;
+};
+
+TOpenFolder OpenAndList(int parent, const TBytes& nativeName, TLinks links, StringView path, StringView mask) {
+  TOpenFolder folder{Native::OpenFolderAt(parent, nativeName, links)};
+  const std::optional<std::vector<TBytes>> names = folder.Handle ? Native::ReadNames(folder.Handle) : std::nullopt;
+  if (!names) throw EOSError(errno, u"list directory", path);
+
+  const String prefix = IncludeTrailingPathDelimiter(NormalizeSeparators(path));
+  for (const TBytes& raw : *names) {
+    String name = FromNativePath(raw);
+    if (!MatchesSearchMask(name, mask)) continue;
+    std::optional<TFileStatus> status = Native::StatusAt(folder.Handle.Get(), raw, TLinks::Keep);
+    if (!status && errno == ENOENT) continue;  // gone since the listing
+    if (!status) throw EOSError(errno, u"list directory", path);
+    const bool isLink = status->Kind == TFileKind::Link;
+    if (isLink) status = Native::StatusAt(folder.Handle.Get(), raw, TLinks::Follow).value_or(*status);
+    folder.Entries.push_back({name, prefix + name, *status, isLink});
+  }
+  std::ranges::sort(folder.Entries, [](const TFolderEntry& left, const TFolderEntry& right) {
+    const int order = CompareText(left.Name, right.Name);
+    return order != 0 ? order < 0 : left.Name < right.Name;
+  });
+  return folder;
+}
+
+/// False once the walk was stopped.
+bool Walk(const TOpenFolder& folder, const std::function<TWalkStep(const TFolderEntry&)>& visit,
+          const TWalkOptions& options) {
+  for (const TFolderEntry& entry : folder.Entries) {
+    Native::RaiseIfCancelled(options.IsCancelled);
+    const TWalkStep step = visit(entry);
+    if (step == TWalkStep::Stop) return false;
+    if (step == TWalkStep::SkipFolder || !entry.IsRealFolder()) continue;
+
+    TOpenFolder inner;
+    try {
+      inner = OpenAndList(folder.Handle.Get(), ToNativeText(entry.Name), TLinks::Keep, entry.Path, u"*");
+    } catch (const EOSError& error) {
+      if (error.Code() == ENOENT) continue;
+      if (!options.OnError) throw;
+      options.OnError(entry, error);
+      continue;
+    }
+    if (!Walk(inner, visit, options)) return false;
+    if (options.OnLeave) options.OnLeave(entry);
+  }
+  return true;
+}
+
+}  // namespace
+
+TFileTime TFileTime::FromLocal(TDateTime local) {
+  const int64_t milliSeconds = LocalToUnixMilliSeconds(local);
+  const int64_t fraction = (milliSeconds % 1000 + 1000) % 1000;
+  return {(milliSeconds - fraction) / 1000, static_cast<uint32_t>(fraction * 1'000'000)};
+}
+
+TDateTime TFileTime::ToLocal() const { return UnixMilliSecondsToLocal(Seconds * 1000 + NanoSeconds / 1'000'000); }
+
+std::optional<TFileStatus> FindFileStatus(StringView path, TLinks links) {
+  // With a trailing separator the system would follow a link.
+  const TBytes native = links == TLinks::Keep ? ToNativePath(ExcludeTrailingPathDelimiter(path)) : ToNativePath(path);
+  return Native::StatusAt(AT_FDCWD, native, links);
+}
+
+TFileStatus GetFileStatus(StringView path, TLinks links) {
+  const std::optional<TFileStatus> status = FindFileStatus(path, links);
+  if (!status) throw EOSError(errno, u"access", path);
+  return *status;
+}
+
+bool FileExists(StringView path) {
+  const std::optional<TFileStatus> status = FindFileStatus(path);
+  return status && !status->IsFolder();
+}
+
+bool DirectoryExists(StringView path) { return IsFolder(ToNativePath(path)); }
+
+bool PathExists(StringView path) { return FindFileStatus(path, TLinks::Keep).has_value(); }
+
+bool IsSameFile(StringView left, StringView right) {
+  const std::optional<TFileStatus> first = FindFileStatus(left);
+  const std::optional<TFileStatus> second = FindFileStatus(right);
+  return first && second && first->IsSameFile(*second);
+}
+
+bool IsWritable(StringView path) {
+  const std::optional<TFileStatus> status = FindFileStatus(path);
+  return status && !status->IsReadOnly() && MayAccess(path, W_OK);
+}
+
+bool IsExecutable(StringView path) { return FileExists(path) && MayAccess(path, X_OK); }
+
+void CreateDir(StringView path) {
+  if (mkdir(ToNativePath(path).c_str(), 0777) != 0) throw EOSError(errno, u"create directory", path);
+}
+
+void ForceDirectories(StringView path) {
+  if (const int error = MakeFolders(ToNativePath(path))) throw EOSError(error, u"create directory", path);
+}
+
+bool TryForceDirectories(StringView path) { return MakeFolders(ToNativePath(path)) == 0; }
+
+void SetFileTime(StringView path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed) {
+  const timespec times[] = {ToTimespec(accessed), ToTimespec(modified)};
+  if (utimensat(AT_FDCWD, ToNativePath(path).c_str(), times, 0) != 0) throw EOSError(errno, u"set the time of", path);
+}
+
+TFileAttributes GetFileAttributes(StringView path, TFileAttributes wanted) {
+  return GetFileAttributes(path, GetFileStatus(path), wanted);
+}
+
+TFileAttributes GetFileAttributes(StringView path, const TFileStatus& status, TFileAttributes wanted) {
+  const String name = ExtractFileName(ExcludeTrailingPathDelimiter(path));
+  TFileAttributes found;
+  found.Set(ReadOnly, status.IsReadOnly());
+  found.Set(Hidden, name.starts_with(u'.') && name != u"." && name != u"..");
+  found.Set(System, status.Kind == TFileKind::Special);
+  if (!((wanted & Storable) - found).IsEmpty()) found = found | ReadStoredBits(ToNativePath(path));
+  return found & wanted;
+}
+
+void ChangeFileAttributes(StringView path, TFileAttributes set, TFileAttributes clear) {
+  const TBytes native = ToNativePath(path);
+  const uint32_t oldMode = GetFileStatus(path).Mode;
+  uint32_t mode = oldMode;
+  const auto changeMode = [&](uint32_t newMode) {
+    if (newMode != mode && chmod(native.c_str(), newMode) != 0) throw EOSError(errno, u"set the attributes of", path);
+    mode = newMode;
+  };
+
+  const TFileAttributes stored = ReadStoredBits(native);
+  if (const TFileAttributes newBits = ((stored - clear) | set) & Storable; newBits != stored) {
+    changeMode(oldMode | S_IWUSR);  // only a writable file takes extended attributes
+    if (!WriteStoredBits(native, newBits)) {
+      const EOSError error(errno, u"set the attributes of", path);
+      changeMode(oldMode);
+      throw error;
+    }
+  }
+  if (set.Contains(ReadOnly)) {
+    changeMode(oldMode & ~0222u);
+  } else {
+    changeMode(clear.Contains(ReadOnly) ? oldMode | S_IWUSR : oldMode);
+  }
+}
+
+std::vector<TFolderEntry> ListFolder(StringView folder, StringView mask) {
+  return OpenAndList(AT_FDCWD, ToNativePath(folder), TLinks::Follow, folder, mask).Entries;
+}
+
+void WalkFolder(StringView folder, const std::function<TWalkStep(const TFolderEntry&)>& visit,
+                const TWalkOptions& options) {
+  Walk(OpenAndList(AT_FDCWD, ToNativePath(folder), TLinks::Follow, folder, u"*"), visit, options);
+}
+
+}  // namespace Norvik::Os

@@ -1,0 +1,74 @@
+#include "Platform/Files/Native.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
+
+#include <array>
+
+#include "Platform/Rtl/Guid.h"
+
+namespace Norvik::Os::Native {
+namespace {
+
+TFileKind KindOf(unsigned mode) {
+  if (S_ISREG(mode)) return TFileKind::File;
+  if (S_ISDIR(mode)) return TFileKind::Folder;
+  return S_ISLNK(mode) ? TFileKind::Link : TFileKind::Special;
+}
+
+TFileTime TimeOf(const statx_timestamp& time) { return {time.tv_sec, time.tv_nsec}; }
+
+}  // namespace
+
+std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links) {
+  const int flags = (links == TLinks::Keep ? AT_SYMLINK_NOFOLLOW : 0) | (folder == AT_FDCWD ? 0 : AT_EMPTY_PATH);
+  struct statx status;
+  if (statx(folder, name.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) return std::nullopt;
+  const bool hasBirth = (status.stx_mask & STATX_BTIME) && status.stx_btime.tv_sec != 0;
+  return TFileStatus{.Kind = KindOf(status.stx_mode),
+                     .Size = S_ISDIR(status.stx_mode) ? 0 : static_cast<int64_t>(status.stx_size),
+                     .Mode = status.stx_mode & 07777u,
+                     .Device = makedev(status.stx_dev_major, status.stx_dev_minor),
+                     .Inode = status.stx_ino,
+                     .Created = TimeOf(hasBirth ? status.stx_btime : status.stx_mtime),
+                     .Modified = TimeOf(status.stx_mtime),
+                     .Accessed = TimeOf(status.stx_atime)};
+}
+
+THandle OpenFolderAt(int folder, const TBytes& name, TLinks links) {
+  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (links == TLinks::Keep ? O_NOFOLLOW : 0);
+  return THandle(openat(folder, name.c_str(), flags));
+}
+
+std::optional<std::vector<TBytes>> ReadNames(const THandle& folder) {
+  std::vector<TBytes> names;
+  alignas(dirent64) std::array<char, 32 * 1024> buffer;
+  while (const ssize_t size = getdents64(folder.Get(), buffer.data(), buffer.size())) {
+    if (size < 0) return std::nullopt;
+    for (ssize_t offset = 0; offset < size;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + offset);
+      if (const TBytesView name = entry->d_name; name != "." && name != "..") names.emplace_back(name);
+      offset += entry->d_reclen;
+    }
+  }
+  return names;
+}
+
+void CopyStoredBits(const TBytes& from, int to) {
+  std::array<char, 16> bits;
+  const ssize_t size = getxattr(from.c_str(), StoredBitsAttribute, bits.data(), bits.size());
+  if (size > 0) fsetxattr(to, StoredBitsAttribute, bits.data(), size, 0);
+}
+
+TBytes TemporaryNameBeside(const TBytes& path) {
+  return path.substr(0, path.rfind('/') + 1) + ".cz" + ToUtf8(NewGUIDString().substr(1, 36)) + ".tmp";
+}
+
+void RaiseIfCancelled(const TCancelFlag& isCancelled) {
+  if (isCancelled && isCancelled()) throw EOSError(ECANCELED);
+}
+
+}  // namespace Norvik::Os::Native

@@ -1,0 +1,24 @@
+#pragma once
+
+// What the sources of the file layer share. Names here are the system's bytes, and a failure leaves `errno` set.
+
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Os/Handle.h"
+
+namespace Norvik::Os::Native {
+
+/// The extended attribute that holds the hidden, system and archive bits.
+inline constexpr const char* StoredBitsAttribute = "user.czattrib";
+
+/// An empty name, which must come with a real descriptor, asks about `folder` itself.
+std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links);
+THandle OpenFolderAt(int folder, const TBytes& name, TLinks links);
+/// All names in an open folder but "." and "..", in no order.
+std::optional<std::vector<TBytes>> ReadNames(const THandle& folder);
+/// Gives the open file `to` the stored bits of `from`, as far as its file system can hold them.
+void CopyStoredBits(const TBytes& from, int to);
+/// A name in the folder of `path` that nothing else uses.
+TBytes TemporaryNameBeside(const TBytes& path);
+void RaiseIfCancelled(const TCancelFlag& isCancelled);
+
+}  // namespace Norvik::Os::Native

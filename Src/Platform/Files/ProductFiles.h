@@ -1,0 +1,24 @@
+#pragma once
+
+// Where the product keeps its own files. Asking for a name creates nothing.
+
+#include "Platform/Rtl/String.h"
+
+namespace Norvik::Os {
+
+/// The product's folder for this user, and for the whole machine. Both end with a separator.
+String GetProductUserFolder();
+String GetProductMachineFolder();
+
+/// The machine-wide options file, and this user's.
+String GetProductIniFileName();
+String GetProductUserIniFileName();
+String GetCZUserVariablesIniFileName();
+String GetUserPersistentVarFile();
+
+/// Whether the machine-wide options file exists and can be written. The first answer stands for the process's life.
+bool IsCorzelleINIWritable();
+/// The folder is made when it is missing. Empty when that fails.
+String GetDefaultProjectDir();
+
+}  // namespace Norvik::Os
