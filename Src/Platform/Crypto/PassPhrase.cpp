@@ -22,7 +22,7 @@ std::span<TRow> Rows() {
       {TPassPhrase::AES256, u"AES256", u"Zr4!pW9#tKx2@Lm7&Qv5+Hd8-Nc3*Yb6"},
       {TPassPhrase::RunAsPassword, u"RunAsPassword", u"h3wn8rjx5qpd"},
       {TPassPhrase::ActionSecret, u"ActionSecret", u"w5#Tn2qz8!Rk6vJx3@md"},
-      {TPassPhrase::SubversionPassword, u"SubversionPassword", u"m4xr7tq9zk2wv6n"},
+      {TPassPhrase::PackageActionPassword, u"PackageActionPassword", u"m4xr7tq9zk2wv6n"},
       {TPassPhrase::VariableModifier, u"VariableModifier", u"tqw7hnx2ploz@ramyk9"},
       {TPassPhrase::ProjectContainer, u"ProjectContainer", u"qe5tdkrbuyvn;"},
       {TPassPhrase::ActionPackage, u"ActionPackage", u"qw%!mzptv-RT[]$+G-3190"},

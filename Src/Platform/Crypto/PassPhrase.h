@@ -18,7 +18,8 @@ enum class TPassPhrase {
   RunAsPassword,
   /// Other secrets that are typed into an action.
   ActionSecret,
-  SubversionPassword,
+  /// The password that the action which enciphers an action package holds.
+  PackageActionPassword,
   /// The encrypt and decrypt modifiers of the Set Variable action.
   VariableModifier,
   /// The ZIP password of a compressed project.

@@ -37,6 +37,7 @@ CZ_EXCEPTION(EAssertionFailed, Exception);
 CZ_EXCEPTION(EConvertError, Exception);
 CZ_EXCEPTION(EInvalidOperation, Exception);
 CZ_EXCEPTION(EListError, Exception);
+CZ_EXCEPTION(ERangeError, Exception);
 
 /// The message and the class name of any exception, ours or the library's.
 String ExceptionMessage(const std::exception& error);

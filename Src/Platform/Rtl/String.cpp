@@ -123,6 +123,12 @@ String LowerCase(StringView text) { return Mapped<AsciiLower>(text); }
 String AnsiUpperCase(StringView text) { return Mapped<Upper>(text); }
 String AnsiLowerCase(StringView text) { return Mapped<Lower>(text); }
 
+int CompareAsciiText(StringView left, StringView right) {
+  const auto [l, r] = std::ranges::mismatch(left, right, {}, AsciiUpper, AsciiUpper);
+  if (l != left.end() && r != right.end()) return AsciiUpper(*l) - AsciiUpper(*r);
+  return (l != left.end()) - (r != right.end());
+}
+
 int CompareText(StringView left, StringView right) {
   const size_t common = std::min(left.size(), right.size());
   for (size_t i = 0; i < common; ++i) {

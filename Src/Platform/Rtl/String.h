@@ -51,6 +51,8 @@ String AnsiLowerCase(StringView text);
 
 /// Negative, 0 or positive, by the order of the upper-cased texts.
 int CompareText(StringView left, StringView right);
+/// The same, but only the letters A to Z have a case.
+int CompareAsciiText(StringView left, StringView right);
 inline bool SameText(StringView left, StringView right) {
   return left.size() == right.size() && CompareText(left, right) == 0;
 }

@@ -44,6 +44,16 @@ int TStringList::Add(StringView line) {
   return index;
 }
 
+TStringList TStringList::CreateSorted() {
+  TStringList list;
+  list.SetSorted(true);
+  return list;
+}
+
+void TStringList::EnsureInList(StringView line) {
+  if (!Contains(line)) Add(line);
+}
+
 void TStringList::AddStrings(const TStringList& other) {
   if (&other == this) return AddStrings(TStringList(other));
   for (const String& line : other) Add(line);
@@ -165,7 +175,7 @@ void TStringList::SetValue(StringView name, StringView value) {
 }
 
 int TStringList::Compare(StringView left, StringView right) const {
-  return CaseSensitive ? left.compare(right) : CompareText(left, right);
+  return CaseSensitive ? left.compare(right) : FCompareText(left, right);
 }
 
 int TStringList::SortedPosition(StringView line) const {

@@ -17,6 +17,8 @@ class TStringList {
   TStringList(std::initializer_list<String> lines) : FLines(lines) {}
   explicit TStringList(std::vector<String> lines) : FLines(std::move(lines)) {}
   static TStringList FromText(StringView text) { return TStringList(SplitLines(text)); }
+  /// Empty, and kept sorted.
+  static TStringList CreateSorted();
 
   bool CaseSensitive = false;
   /// What `Add` does with a line that a sorted list already holds.
@@ -40,6 +42,7 @@ class TStringList {
 
   /// Appends, or inserts in order into a sorted list. Returns the line's index.
   int Add(StringView line);
+  void EnsureInList(StringView line);
   void AddStrings(const TStringList& other);
   /// These four would break the order of a sorted list, and raise there.
   void Insert(int index, StringView line);
@@ -73,10 +76,15 @@ class TStringList {
   String NameAt(int index) const;
   String ValueAt(int index) const;
   int IndexOfName(StringView name) const;
+  bool ContainsName(StringView name) const { return IndexOfName(name) >= 0; }
   /// Empty when there is no such pair.
   String GetValue(StringView name) const;
   /// An empty value removes the pair.
   void SetValue(StringView name, StringView value);
+
+ protected:
+  /// How lines compare when case is ignored.
+  int (*FCompareText)(StringView, StringView) = CompareText;
 
  private:
   int Compare(StringView left, StringView right) const;
@@ -86,6 +94,12 @@ class TStringList {
 
   std::vector<String> FLines;
   bool FSorted = false;
+};
+
+/// A list in which only the letters A to Z have a case.
+class TCZStringListFastCompare : public TStringList {
+ public:
+  TCZStringListFastCompare() { FCompareText = CompareAsciiText; }
 };
 
 }  // namespace Norvik
