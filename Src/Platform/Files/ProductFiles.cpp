@@ -1,9 +1,29 @@
 #include "Platform/Files/ProductFiles.h"
 
+#include <fcntl.h>
+
+#include "Platform/Files/File.h"
+#include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/PathUtils.h"
 
 namespace Norvik::Os {
+namespace {
+
+constexpr size_t MaxOldReportLength = 0x80000;
+
+/// The temporary folder is shared, so a link that somebody has put in the file's place is not followed.
+String OldBugReports(StringView path) {
+  THandle handle(open(ToNativePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!handle) return {};
+  String text = AdjustLineBreaks(TFileReader::Decode(TFile(std::move(handle), path).ReadToEnd()).Text);
+  const bool isTooLong = text.size() > MaxOldReportLength;
+  if (isTooLong) text.resize(MaxOldReportLength);
+  if (!text.empty() && !text.ends_with(LineBreak)) text += text.ends_with(u'\r') ? u"\n" : LineBreak;
+  return isTooLong ? text + u"(Excess information trimmed.)" + LineBreak : text;
+}
+
+}  // namespace
 
 String GetProductUserFolder() { return CombinePath(TPathUtils::GetUserAppDataFolder(), u"Corzelle8/"); }
 
@@ -30,6 +50,16 @@ String GetDefaultProjectDir() {
     folder = TPathUtils::GetAppPath() + u"Projects/";  // a user without a home folder
   }
   return TryForceDirectories(folder) ? folder : u"";
+}
+
+void WriteBugReportFile(StringView text) noexcept {
+  try {
+    const String path = CombinePath(TPathUtils::GetTemporaryPath(), u"corzelle BugReport.txt");
+    const String reports = text + LineBreak + OldBugReports(path);
+    ReplaceFile(path, EncodeText(reports, {TEncoding::Unicode, TByteOrderMark::Present}), TFileAccess::Private);
+  } catch (const std::exception&) {
+    // The caller is already dealing with a failure, and there is nobody left to tell.
+  }
 }
 
 }  // namespace Norvik::Os

@@ -21,4 +21,7 @@ bool IsCorzelleINIWritable();
 /// The folder is made when it is missing. Empty when that fails.
 String GetDefaultProjectDir();
 
+/// Puts `text` at the top of the bug-report file in the temporary folder. It never raises.
+void WriteBugReportFile(StringView text) noexcept;
+
 }  // namespace Norvik::Os

@@ -1,0 +1,186 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+
+#include "Platform/Files/File.h"
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/Native.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Finally.h"
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::Os {
+namespace {
+
+/// How much is copied between two looks at the cancel flag.
+constexpr size_t CopyStep = 16 << 20;
+constexpr size_t BufferSize = 128 << 10;
+
+/// As `rename`, which some file systems offer only in the form that replaces.
+bool Rename(const TBytes& from, const TBytes& to, TOverwrite overwrite) {
+  if (overwrite == TOverwrite::Never) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (Native::StatusAt(AT_FDCWD, to, TLinks::Keep)) {
+      errno = EEXIST;
+      return false;
+    }
+  }
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+void CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled) {
+  bool hasCopied = false;
+  for (;;) {
+    Native::RaiseIfCancelled(isCancelled);
+    const ssize_t count = copy_file_range(from.Descriptor(), nullptr, to.Descriptor(), nullptr, CopyStep, 0);
+    if (count == 0 && hasCopied) return;
+    if (count <= 0) break;
+    hasCopied = true;
+  }
+  // The kernel cannot do it, or takes a file of /proc for empty. A real fault shows again here.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
+  while (const size_t count = from.Read({buffer.get(), BufferSize})) {
+    Native::RaiseIfCancelled(isCancelled);
+    to.Write({buffer.get(), count});
+  }
+}
+
+/// One copy or move.
+class TTransfer {
+ public:
+  TTransfer(StringView verb, StringView source, StringView target, TOverwrite overwrite)
+      : FVerb(verb), FSource(source), FTarget(target), FOverwrite(overwrite) {}
+
+  void Copy(const TCancelFlag& isCancelled) {
+    FNativeSource = ToNativePath(FSource);
+    FNativeTarget = ToNativePath(FTarget);
+    const TFileStatus source = SourceStatus(TLinks::Follow);
+    if (source.Kind != TFileKind::File) Fail(source.IsFolder() ? EISDIR : ENOTSUP);
+    if (const std::optional<TFileStatus> old = Native::StatusAt(AT_FDCWD, FNativeTarget, TLinks::Keep)) {
+      CheckReplaceable(FindFileStatus(FTarget).value_or(*old));
+      if (old->Kind == TFileKind::Link) FNativeTarget = ToNativePath(CanonicalPath(FTarget));
+    }
+    PlaceCopy(source, TDurability::Cached, isCancelled);
+  }
+
+  /// False when the two lie on different file systems.
+  bool TryRename() {
+    FNativeSource = ToNativePath(ExcludeTrailingPathDelimiter(FSource));
+    FNativeTarget = ToNativePath(ExcludeTrailingPathDelimiter(FTarget));
+    const bool isFile = SourceStatus(TLinks::Keep).Kind == TFileKind::File;
+    if (!isFile && IsSystemFolder(FSource, TLinks::Keep)) Fail(EPERM);
+    if (const std::optional<TFileStatus> old = FindFileStatus(FTarget, TLinks::Keep)) {
+      CheckReplaceable(*old);
+      if (IsSystemFolder(FTarget, TLinks::Keep)) Fail(EPERM);
+    } else if (isFile && EndsWithPathDelimiter(FTarget)) {
+      Fail(ENOTDIR);
+    }
+    if (Rename(FNativeSource, FNativeTarget, FOverwrite)) return true;
+    if (errno != EXDEV) Fail(errno);
+    return false;
+  }
+
+  /// What follows when `TryRename` gave false.
+  void MoveAcrossDevices() {
+    const TFileStatus source = SourceStatus(TLinks::Keep);
+    if (source.Kind == TFileKind::File) {
+      PlaceCopy(source, TDurability::Synced, {});
+    } else if (source.Kind == TFileKind::Link) {
+      PlaceLink();
+    } else {
+      Fail(EXDEV);
+    }
+    const THandle folder =
+        Native::OpenFolderAt(AT_FDCWD, FNativeTarget.substr(0, FNativeTarget.rfind('/') + 1), TLinks::Follow);
+    if (folder) fsync(folder.Get());
+    if (unlink(FNativeSource.c_str()) != 0) Fail(errno);
+  }
+
+  [[noreturn]] void Fail(int code) const { Fail(code, SysErrorMessage(code)); }
+
+ private:
+  enum class TDurability { Cached, Synced };
+
+  [[noreturn]] void Fail(int code, StringView reason) const {
+    throw EOSError(code, Format(u"Cannot %s \"%s\" to \"%s\". %s", FVerb, FSource, FTarget, reason));
+  }
+
+  TFileStatus SourceStatus(TLinks links) const {
+    const std::optional<TFileStatus> status = Native::StatusAt(AT_FDCWD, FNativeSource, links);
+    if (!status) Fail(errno);
+    if (FNativeTarget.empty()) Fail(ENOENT);
+    return *status;
+  }
+
+  void CheckReplaceable(const TFileStatus& old) const {
+    if (IsSameFile(FSource, FTarget)) Fail(EINVAL, u"They are the same file");
+    if (FOverwrite == TOverwrite::Never) Fail(EEXIST);
+    if (old.Kind == TFileKind::Special) Fail(ENOTSUP);
+    if (old.IsReadOnly() && FOverwrite != TOverwrite::Always) Fail(EACCES);
+  }
+
+  /// Has `make` create an entry beside the target, and gives it the target's name.
+  void Place(const std::function<void(const TBytes&)>& make) const {
+    TBytes draft = Native::TemporaryNameBeside(FNativeTarget);
+    const Finally discard([&] {
+      if (!draft.empty()) unlink(draft.c_str());
+    });
+    make(draft);
+    if (!Rename(draft, FNativeTarget, FOverwrite)) Fail(errno);
+    draft.clear();
+  }
+
+  TFile Open(const TBytes& native, int flags, StringView path) const {
+    THandle handle(open(native.c_str(), flags | O_CLOEXEC, 0600));
+    if (!handle) Fail(errno);
+    return TFile(std::move(handle), path);
+  }
+
+  void PlaceCopy(const TFileStatus& source, TDurability durability, const TCancelFlag& isCancelled) const {
+    TFile from = Open(FNativeSource, O_RDONLY, FSource);
+    Place([&](const TBytes& draft) {
+      TFile to = Open(draft, O_WRONLY | O_CREAT | O_EXCL, FTarget);
+      CopyContents(from, to, isCancelled);
+      // A file system that knows no modes or attributes still takes the copy.
+      Native::CopyStoredBits(FNativeSource, to.Descriptor());
+      fchmod(to.Descriptor(), source.Mode & ~(S_ISUID | S_ISGID));
+      const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
+      futimens(to.Descriptor(), times);
+      if (durability == TDurability::Synced) to.Sync();
+      to.Close();
+    });
+  }
+
+  void PlaceLink() const {
+    Place([&](const TBytes& draft) {
+      char text[PATH_MAX + 1] = {};
+      if (readlink(FNativeSource.c_str(), text, PATH_MAX) < 0 || symlink(text, draft.c_str()) != 0) Fail(errno);
+    });
+  }
+
+  const StringView FVerb, FSource, FTarget;
+  const TOverwrite FOverwrite;
+  TBytes FNativeSource, FNativeTarget;
+};
+
+}  // namespace
+
+void CopyFile(StringView source, StringView target, TOverwrite overwrite, const TCancelFlag& isCancelled) {
+  TTransfer(u"copy", source, target, overwrite).Copy(isCancelled);
+}
+
+void RenamePath(StringView source, StringView target, TOverwrite overwrite) {
+  TTransfer transfer(u"rename", source, target, overwrite);
+  if (!transfer.TryRename()) transfer.Fail(EXDEV);
+}
+
+void MovePath(StringView source, StringView target, TOverwrite overwrite) {
+  TTransfer transfer(u"move", source, target, overwrite);
+  if (!transfer.TryRename()) transfer.MoveAcrossDevices();
+}
+
+}  // namespace Norvik::Os

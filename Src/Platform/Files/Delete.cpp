@@ -1,0 +1,154 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/Native.h"
+#include "Platform/Files/Path.h"
+
+namespace Norvik::Os {
+namespace {
+
+bool IsSystemName(TBytesView name) {
+  constexpr TBytesView Names[] = {"bin",  "boot", "dev",  "etc", "home", "opt", "proc",
+                                  "root", "run",  "sbin", "sys", "usr",  "var"};
+  return name.starts_with("lib") || std::ranges::find(Names, name) != std::end(Names);
+}
+
+/// The root and its guarded children, each as the entry and as what it leads to.
+std::vector<TFileStatus> SystemFolders() {
+  const THandle root = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow);
+  std::vector<TFileStatus> folders{GetFileStatus(u"/")};
+  for (const TBytes& name : Native::ReadNames(root).value_or(std::vector<TBytes>())) {
+    if (!IsSystemName(name)) continue;
+    for (const TLinks links : {TLinks::Keep, TLinks::Follow}) {
+      if (const auto status = Native::StatusAt(root.Get(), name, links)) folders.push_back(*status);
+    }
+  }
+  return folders;
+}
+
+/// A folder's path with a real name at its end, as `rmdir` needs it.
+String NamedEntry(StringView path) {
+  const String entry = ExcludeTrailingPathDelimiter(path);
+  const String name = ExtractFileName(entry);
+  return (name == u"." || name == u"..") && DirectoryExists(entry) ? CanonicalPath(entry) : entry;
+}
+
+/// The status of an entry that may be deleted.
+TFileStatus StatusForDeletion(StringView path, StringView verb) {
+  const std::optional<TFileStatus> status = FindFileStatus(path, TLinks::Keep);
+  if (!status) throw EOSError(errno, verb, path);
+  if (IsSystemFolder(path, TLinks::Keep)) throw EOSError(EPERM, verb, path);
+  return *status;
+}
+
+bool IsMountPoint(const THandle& folder) {
+  struct statx own, parent;
+  if (statx(folder.Get(), "", AT_EMPTY_PATH, 0, &own) != 0) return false;
+  if (own.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) return own.stx_attributes & STATX_ATTR_MOUNT_ROOT;
+  return statx(folder.Get(), "..", 0, 0, &parent) == 0 &&
+         (own.stx_dev_major != parent.stx_dev_major || own.stx_dev_minor != parent.stx_dev_minor);
+}
+
+/// Works through descriptors, so a folder that is swapped for a link meanwhile cannot lead it out of the tree.
+class TTreeDeleter {
+ public:
+  TTreeDeleter(TDeletion deletion, const TCancelFlag& isCancelled) : FDeletion(deletion), FIsCancelled(isCancelled) {}
+
+  void Empty(const THandle& folder, StringView path) {
+    const std::optional<std::vector<TBytes>> names = Native::ReadNames(folder);
+    if (!names) return Fail(errno, path);
+    for (const TBytes& name : *names) {
+      Native::RaiseIfCancelled(FIsCancelled);
+      Remove(folder.Get(), name, CombinePath(path, FromNativePath(name)));
+    }
+  }
+
+  void Remove(int parent, const TBytes& name, StringView path) {
+    const std::optional<TFileStatus> status = Native::StatusAt(parent, name, TLinks::Keep);
+    if (!status) return Fail(errno, path);
+    if (status->IsFolder()) return RemoveFolder(parent, name, status->Mode, path);
+    if (status->IsReadOnly() && FDeletion == TDeletion::Plain) return Fail(EACCES, path);
+    if (unlinkat(parent, name.c_str(), 0) != 0) Fail(errno, path);
+  }
+
+  void RaiseFirstFailure() const {
+    if (FFailure) throw *FFailure;
+  }
+
+ private:
+  void RemoveFolder(int parent, const TBytes& name, uint32_t mode, StringView path) {
+    THandle folder = Native::OpenFolderAt(parent, name, TLinks::Keep);
+    if (folder && IsMountPoint(folder)) return Fail(EBUSY, path);
+    if (FDeletion == TDeletion::Forced && (mode & S_IRWXU) != S_IRWXU) {
+      fchmodat(parent, name.c_str(), mode | S_IRWXU, AT_SYMLINK_NOFOLLOW);
+      if (!folder) folder = Native::OpenFolderAt(parent, name, TLinks::Keep);
+      if (folder && IsMountPoint(folder)) return Fail(EBUSY, path);
+    }
+    const int openError = folder ? 0 : errno;
+    if (folder) Empty(folder, path);
+    if (unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0) Fail(openError ? openError : errno, path);
+  }
+
+  void Fail(int code, StringView path) {
+    if (code != ENOENT && !FFailure) FFailure.emplace(code, u"delete", path);
+  }
+
+  const TDeletion FDeletion;
+  const TCancelFlag& FIsCancelled;
+  std::optional<EOSError> FFailure;
+};
+
+}  // namespace
+
+bool IsSystemFolder(StringView path, TLinks links) {
+  const std::optional<TFileStatus> entry = FindFileStatus(path, TLinks::Keep);
+  if (!entry || (!entry->IsFolder() && entry->Kind != TFileKind::Link)) return false;
+  const TFileStatus target = FindFileStatus(path, links).value_or(*entry);
+  return std::ranges::any_of(SystemFolders(), [&](const TFileStatus& folder) {
+    return folder.IsSameFile(*entry) || folder.IsSameFile(target);
+  });
+}
+
+void DeleteFile(StringView path, TDeletion deletion) {
+  if (StatusForDeletion(path, u"delete file").IsReadOnly() && deletion == TDeletion::Plain) {
+    throw EOSError(EACCES, u"delete file", path);
+  }
+  if (unlink(ToNativePath(ExcludeTrailingPathDelimiter(path)).c_str()) != 0)
+    throw EOSError(errno, u"delete file", path);
+}
+
+bool TryDeleteFile(StringView path) {
+  return !IsSystemFolder(path, TLinks::Keep) && unlink(ToNativePath(path).c_str()) == 0;
+}
+
+void RemoveDir(StringView path) {
+  const String entry = NamedEntry(path);
+  const bool isLink = StatusForDeletion(entry, u"remove directory").Kind == TFileKind::Link;
+  if (unlinkat(AT_FDCWD, ToNativePath(entry).c_str(), isLink ? 0 : AT_REMOVEDIR) != 0) {
+    throw EOSError(errno, u"remove directory", path);
+  }
+}
+
+void DeleteTree(StringView path, TDeletion deletion, const TCancelFlag& isCancelled) {
+  const String entry = NamedEntry(path);
+  const TFileKind kind = StatusForDeletion(entry, u"remove directory").Kind;
+  if (kind != TFileKind::Folder && kind != TFileKind::Link) throw EOSError(ENOTDIR, u"remove directory", path);
+  TTreeDeleter deleter(deletion, isCancelled);
+  deleter.Remove(AT_FDCWD, ToNativePath(entry), entry);
+  deleter.RaiseFirstFailure();
+}
+
+void CleanFolder(StringView path, TDeletion deletion, const TCancelFlag& isCancelled) {
+  if (IsSystemFolder(path)) throw EOSError(EPERM, u"clean directory", path);
+  const THandle folder = Native::OpenFolderAt(AT_FDCWD, ToNativePath(path), TLinks::Follow);
+  if (!folder) throw EOSError(errno, u"clean directory", path);
+  TTreeDeleter deleter(deletion, isCancelled);
+  deleter.Empty(folder, path);
+  deleter.RaiseFirstFailure();
+}
+
+}  // namespace Norvik::Os

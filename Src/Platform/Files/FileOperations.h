@@ -1,0 +1,43 @@
+#pragma once
+
+// Deleting, copying and moving. Deleting and moving act on a link and never on its target; copying reads through it.
+// No file's mode is changed on the way, since its hard links share it. Failures raise `EOSError`: "Permission denied"
+// for a read-only file, and "Operation not permitted", before anything is changed, for a system folder.
+
+#include "Platform/Files/FileSystem.h"
+
+namespace Norvik::Os {
+
+/// Whether the path is "/" or one of the system's folders directly below it, under any name. With `TLinks::Keep` a link
+/// of the user's that leads there is none.
+bool IsSystemFolder(StringView path, TLinks links = TLinks::Follow);
+
+/// Forcing deletes read-only files too, and opens inner folders to their owner before emptying them.
+enum class TDeletion { Plain, Forced };
+
+/// Deletes anything but a real folder.
+void DeleteFile(StringView path, TDeletion deletion = TDeletion::Plain);
+/// For tidying up, where a failure changes nothing. It deletes a read-only file too.
+bool TryDeleteFile(StringView path);
+/// Removes an empty folder, or a link to a folder.
+void RemoveDir(StringView path);
+/// Removes a folder with all that it holds, but never enters a mount point. It removes what it can, and then raises the
+/// first failure.
+void DeleteTree(StringView path, TDeletion deletion = TDeletion::Plain, const TCancelFlag& isCancelled = {});
+/// The same, but the folder itself stays. One that is named through a link is emptied too.
+void CleanFolder(StringView path, TDeletion deletion = TDeletion::Plain, const TCancelFlag& isCancelled = {});
+
+/// What to do when the target exists. Pipes, sockets and devices are never replaced.
+enum class TOverwrite { Never, UnlessReadOnly, Always };
+
+/// Copies a file with its mode (less the set-id bits), attributes and modification time. The target appears whole or
+/// not at all. Two paths that lead to one file fail.
+void CopyFile(StringView source, StringView target, TOverwrite overwrite = TOverwrite::UnlessReadOnly,
+              const TCancelFlag& isCancelled = {});
+
+/// Gives a file, link or folder a new path on the same file system. Two paths that lead to one file fail.
+void RenamePath(StringView source, StringView target, TOverwrite overwrite = TOverwrite::Never);
+/// The same, except that a file or link also reaches another file system, where it is safe before the source goes.
+void MovePath(StringView source, StringView target, TOverwrite overwrite = TOverwrite::Never);
+
+}  // namespace Norvik::Os

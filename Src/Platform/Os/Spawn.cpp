@@ -1,0 +1,230 @@
+#include "Platform/Os/Spawn.h"
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <thread>
+#include <tuple>
+
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+
+namespace Norvik::Os {
+namespace {
+
+constexpr TMilliSeconds TerminationGrace{2000};
+constexpr int StreamCount = 3;
+
+/// Texts in the form that `execve` takes.
+class TStringArray {
+ public:
+  void Add(StringView text) {
+    if (text.find(u'\0') != StringView::npos) throw EOSError(EINVAL);
+    FTexts.push_back(ToNativeText(text));
+  }
+
+  /// Valid until the next `Add`.
+  char* const* Pointers() {
+    FPointers.clear();
+    for (TBytes& text : FTexts) FPointers.push_back(text.data());
+    FPointers.push_back(nullptr);
+    return FPointers.data();
+  }
+
+ private:
+  std::vector<TBytes> FTexts;
+  std::vector<char*> FPointers;
+};
+
+/// All that the child needs, prepared beforehand: it shares our memory, so it may only make system calls.
+struct TLaunch {
+  const char* Program;
+  char* const* Arguments;
+  char* const* Environment;
+  const char* Folder;
+  std::array<int, StreamCount> Streams;
+  /// A pipe that takes `errno` when the start fails, and that a successful one closes.
+  int Report;
+};
+
+bool ConnectStreams(std::array<int, StreamCount> streams) {
+  // All are moved out of the way first, since one may have the number that another is to get.
+  for (int& stream : streams) {
+    const int copy = stream == NullDevice ? -1 : fcntl(stream, F_DUPFD_CLOEXEC, StreamCount);
+    stream = copy >= 0 ? copy : fcntl(open("/dev/null", O_RDWR | O_CLOEXEC), F_DUPFD_CLOEXEC, StreamCount);
+  }
+  for (int number = 0; number < StreamCount; ++number) {
+    if (dup2(streams[number], number) < 0) return false;
+  }
+  return close_range(StreamCount, ~0u, CLOSE_RANGE_CLOEXEC) == 0 || errno == ENOSYS || errno == EINVAL;
+}
+
+void ResetSignals() {
+  struct sigaction plain = {};
+  plain.sa_handler = SIG_DFL;
+  for (int number = 1; number < NSIG; ++number) sigaction(number, &plain, nullptr);
+  sigprocmask(SIG_SETMASK, &plain.sa_mask, nullptr);
+}
+
+[[noreturn]] void BecomeProgram(const TLaunch& launch) {
+  if (setsid() >= 0 && ConnectStreams(launch.Streams) && chdir(launch.Folder) == 0) {
+    ResetSignals();
+    execve(launch.Program, launch.Arguments, launch.Environment);
+  }
+  const int error = errno;
+  std::ignore = write(launch.Report, &error, sizeof error);
+  _exit(127);
+}
+
+/// `vfork` costs the same however large we are, and unlike `posix_spawn` leaves room for any set-up in the child.
+[[gnu::noinline]] pid_t Fork(const TLaunch& launch) {
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);  // none of our handlers may run in the child
+  const pid_t id = vfork();
+  if (id == 0) BecomeProgram(launch);
+  const int error = errno;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (id < 0) throw EOSError(error);
+  return id;
+}
+
+void Reap(pid_t id) {
+  Uninterrupted([&] { return waitpid(id, nullptr, 0); });
+}
+
+/// If we were started with SIGCHLD ignored, the system would throw every exit code away.
+void KeepExitCodes() {
+  struct sigaction action;
+  if (sigaction(SIGCHLD, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) signal(SIGCHLD, SIG_DFL);
+}
+
+pid_t Start(const TSpawnOptions& options) {
+  const std::optional<String> program = FindProgram(options.Program, options.Environment);
+  if (!program) throw EOSError(ENOENT);
+  TStringArray arguments, environment;
+  arguments.Add(*program);
+  for (const String& argument : options.Arguments) arguments.Add(argument);
+  for (const auto& [name, value] : options.Environment.Entries()) environment.Add(name + u"=" + value);
+  const TBytes path = ToNativePath(*program);
+  const TBytes folder = ToNativePath(options.StartFolder.empty() ? GetCurrentDir() : options.StartFolder);
+
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) throw EOSError(errno);
+  const THandle reader(ends[0]);
+  THandle writer(ends[1]);
+  KeepExitCodes();
+  const pid_t id = Fork({path.c_str(),
+                         arguments.Pointers(),
+                         environment.Pointers(),
+                         folder.c_str(),
+                         {options.Input, options.Output, options.Error},
+                         writer.Get()});
+  writer = {};
+  if (int error = 0; Uninterrupted([&] { return read(reader.Get(), &error, sizeof error); }) > 0) {
+    Reap(id);
+    throw EOSError(error);
+  }
+  return id;
+}
+
+/// One thread that reaps the children that nobody waits for.
+class TReaper {
+ public:
+  static TReaper& Instance() {
+    static auto& reaper = *new TReaper;  // never destroyed, like its thread
+    return reaper;
+  }
+
+  void Adopt(pid_t id, THandle handle) {
+    const std::lock_guard guard(FLock);
+    FOrphans.push_back({id, std::move(handle)});
+    FChanged.Set();
+  }
+
+ private:
+  struct TOrphan {
+    pid_t Id;
+    THandle Handle;
+  };
+
+  TReaper() : FChangedDescriptor(FChanged.Descriptor()) { std::thread(&TReaper::Run, this).detach(); }
+
+  void Run() {
+    for (;;) WaitForReadable(ReapEnded());
+  }
+
+  /// Returns what to wait for next.
+  std::vector<int> ReapEnded() {
+    const std::lock_guard guard(FLock);
+    FChanged.Reset();
+    std::erase_if(FOrphans, [](const TOrphan& orphan) { return waitpid(orphan.Id, nullptr, WNOHANG) != 0; });
+    std::vector<int> descriptors{FChangedDescriptor};
+    for (const TOrphan& orphan : FOrphans) descriptors.push_back(orphan.Handle.Get());
+    return descriptors;
+  }
+
+  std::mutex FLock;
+  std::vector<TOrphan> FOrphans;
+  TEvent FChanged;
+  const int FChangedDescriptor;
+};
+
+std::optional<String> FindExactProgram(StringView program, const TEnvironment& environment) {
+  if (program.find_first_of(PathDelimiters) != StringView::npos) {
+    return FileExists(program) ? std::optional(NormalizeSeparators(CombinePath(GetCurrentDir(), program)))
+                               : std::nullopt;
+  }
+  for (const String& folder : SplitAt(environment.Find(u"PATH").value_or(u"/usr/bin:/bin"), u':')) {
+    const String candidate = CombinePath(GetCurrentDir(), CombinePath(folder, program));
+    if (!folder.empty() && IsExecutable(candidate)) return NormalizeSeparators(candidate);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<String> FindProgram(StringView program, const TEnvironment& environment) {
+  constexpr StringView Extension = u".exe";
+  std::optional<String> found = FindExactProgram(program, environment);
+  if (found || !EndsWithText(program, Extension)) return found;
+  return FindExactProgram(program.substr(0, program.size() - Extension.size()), environment);
+}
+
+TChildProcess::TChildProcess(const TSpawnOptions& options)
+    : FId(Start(options)), FHandle(static_cast<int>(syscall(SYS_pidfd_open, FId, 0))) {
+  if (FHandle) return;
+  const int error = errno;
+  kill(-FId, SIGKILL);
+  Reap(FId);
+  throw EOSError(error);
+}
+
+TChildProcess::~TChildProcess() {
+  if (waitpid(FId, nullptr, WNOHANG) == 0) TReaper::Instance().Adopt(FId, std::move(FHandle));
+}
+
+std::optional<int> TChildProcess::ExitCode() const {
+  siginfo_t end = {};
+  if (waitid(P_PID, FId, &end, WEXITED | WNOHANG | WNOWAIT) != 0) throw EOSError(errno);
+  if (end.si_pid == 0) return std::nullopt;
+  return end.si_code == CLD_EXITED ? end.si_status : 128 + end.si_status;
+}
+
+std::optional<int> TChildProcess::WaitFor(const TDeadline& deadline, const TEvent* abort) const {
+  const int descriptors[] = {abort ? abort->Descriptor() : -1, Descriptor()};
+  return WaitForReadable(descriptors, deadline) == 1u ? ExitCode() : std::nullopt;
+}
+
+void TChildProcess::Terminate() const {
+  kill(-FId, SIGTERM);
+  WaitFor(TDeadline::InRealTime(TerminationGrace));
+  kill(-FId, SIGKILL);
+  WaitFor(TDeadline::InRealTime(TerminationGrace));
+}
+
+}  // namespace Norvik::Os

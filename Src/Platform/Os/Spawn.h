@@ -1,0 +1,57 @@
+#pragma once
+
+// The one way to start a program: without a shell, in a session of its own, with default signal handling and no
+// descriptors but its three streams.
+
+#include "Platform/Os/Environment.h"
+#include "Platform/Os/Event.h"
+
+namespace Norvik::Os {
+
+/// In place of a stream's descriptor.
+inline constexpr int NullDevice = -1;
+
+struct TSpawnOptions {
+  /// A path, which starts from our current folder and not from `StartFolder`, or a bare name to look for in PATH.
+  String Program;
+  /// Without the program's own name.
+  std::vector<String> Arguments;
+  /// The current folder when empty.
+  String StartFolder;
+  TEnvironment Environment = TEnvironment::Current();
+  /// The descriptors of ours that become the child's streams.
+  int Input = NullDevice;
+  int Output = NullDevice;
+  int Error = NullDevice;
+};
+
+/// The absolute path that `TSpawnOptions::Program` stands for. A name ending in ".exe" is also tried without.
+std::optional<String> FindProgram(StringView program, const TEnvironment& environment);
+
+/// A program that we started. It is reaped only after this object is gone, so its id is never reused while we may
+/// signal it. One that still runs then is left running, and reaped in the background.
+class TChildProcess {
+ public:
+  /// Starts it, or raises `EOSError` with the system's reason.
+  explicit TChildProcess(const TSpawnOptions& options);
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+  ~TChildProcess();
+
+  int Id() const { return FId; }
+  /// Readable once the child has ended.
+  int Descriptor() const { return FHandle.Get(); }
+  /// Nothing while it runs. Death by signal n is 128 + n.
+  std::optional<int> ExitCode() const;
+  /// The exit code, or nothing when the time ran out or `abort`, a manual event that is tested first, was set.
+  std::optional<int> WaitFor(const TDeadline& deadline = Infinite, const TEvent* abort = nullptr) const;
+  /// Ends the child and its group: SIGTERM, and SIGKILL once the child has gone or two seconds have. Safe from any
+  /// thread.
+  void Terminate() const;
+
+ private:
+  int FId;
+  THandle FHandle;
+};
+
+}  // namespace Norvik::Os
