@@ -13,6 +13,9 @@ namespace Norvik::Os {
 /// A lock that its holder may take again. Hold it with `std::lock_guard`.
 using TCriticalSection = std::recursive_mutex;
 
+/// Takes a lock without waiting. False when another thread holds it, or there is none.
+inline bool SafeMonitorTryEnter(TCriticalSection* lock) { return lock && lock->try_lock(); }
+
 /// Locks that are known by a name, in which case does not matter. A thread may lock a name again, and must unlock it as
 /// often. Locks of different names never wait for each other.
 class TCZLockList {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <thread>
+
+#include "Platform/Os/Event.h"
+#include "Platform/Rtl/Ref.h"
+
+namespace Norvik::Core {
+
+class ICZTimeoutTarget : public virtual IInterface {
+ public:
+  virtual int GetTimeoutMinutes() = 0;
+  /// Called on the monitor's own thread.
+  virtual void TimeoutExpired() = 0;
+};
+
+/// Calls its target once, when the target's time limit runs out. Destroying it ends the wait at once, and only waits
+/// for a call that has already begun.
+class TTimeoutMonitorThread {
+ public:
+  explicit TTimeoutMonitorThread(Ref<ICZTimeoutTarget> target);
+  ~TTimeoutMonitorThread();
+
+ private:
+  /// Shared with the thread, since the target may destroy its monitor.
+  std::shared_ptr<Os::TEvent> FCancelled = std::make_shared<Os::TEvent>();
+  std::thread FThread;
+};
+
+}  // namespace Norvik::Core
