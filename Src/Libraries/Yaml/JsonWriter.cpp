@@ -1,0 +1,62 @@
+#include "Libraries/Yaml/JsonWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Libraries/Yaml/Characters.h"
+#include "Libraries/Yaml/Scalars.h"
+#include "Platform/Rtl/Convert.h"
+
+namespace Norvik::Yaml {
+
+String EscapeStringForJSON(StringView text) {
+  String escaped;
+  escaped.reserve(text.size());
+  for (const char16_t c : text) {
+    if (c >= u' ' && c != u'"' && c != u'\\' && (c < 0xD800 || c > 0xDFFF)) {
+      escaped += c;
+    } else if (const TEscape* escape = std::ranges::find(Escapes, c, &TEscape::Character);
+               escape != std::end(Escapes) && IsOneOf(escape->Letter, JsonEscapeLetters)) {
+      escaped += {u'\\', escape->Letter};
+    } else {
+      escaped += u"\\u" + IntToHex(c, 4);
+    }
+  }
+  return escaped;
+}
+
+void TJSONWriterImpl::WriteValue(TYAMLValue& value) {
+  if (value.IsCollection()) return WriteCollection(value.AsCollection());
+  if (value.IsNull() || (value.IsFloat() && !std::isfinite(value.AsFloat()))) return FSink.Write(u"null");
+  if (value.IsBoolean()) return FSink.Write(value.AsBoolean() ? u"true" : u"false");
+  if (value.IsNumeric()) return FSink.Write(NumberText(value));
+  WriteString(value.AsString());
+}
+
+void TJSONWriterImpl::WriteCollection(TYAMLCollection& collection) {
+  const bool isObject = collection.IsMapping();
+  FSink.Write(isObject ? u"{" : u"[");
+  ++FIndentLevel;
+  for (int i = 0; i < collection.GetCount(); ++i) {
+    if (i > 0) FSink.Write(u",");
+    WriteNewlineAndIndent();
+    if (isObject) {
+      WriteString(collection.AsMapping().GetKey(i));
+      FSink.Write(FOptions.PrettyPrint ? u": " : u":");
+    }
+    WriteValue(*collection.Children()[i]);
+  }
+  --FIndentLevel;
+  if (collection.GetCount() > 0) WriteNewlineAndIndent();
+  FSink.Write(isObject ? u"}" : u"]");
+}
+
+void TJSONWriterImpl::WriteString(StringView text) { FSink.Write(u"\"" + EscapeStringForJSON(text) + u"\""); }
+
+void TJSONWriterImpl::WriteNewlineAndIndent() {
+  if (!FOptions.PrettyPrint) return;
+  FSink.WriteLine();
+  FSink.Write(String(FIndentLevel * FOptions.GetIndentSize(), u' '));
+}
+
+}  // namespace Norvik::Yaml

@@ -1,0 +1,226 @@
+#include <random>
+
+#include "Libraries/Yaml/Path.h"
+#include "Libraries/Yaml/Yaml.h"
+#include "Support/Test.h"
+
+namespace Norvik::Yaml {
+namespace {
+
+using namespace Testing;
+
+constexpr TYAMLParserOptions JsonMode{.JSONMode = true};
+
+String Json(TYAMLValue& value) {
+  TYAMLEmitOptions compact;
+  compact.PrettyPrint = false;
+  return TYAML::WriteToJSONString({value, compact});
+}
+
+/// The tree as compact JSON, or the error.
+String Read(StringView text, TYAMLParserOptions options = {}) {
+  try {
+    return Json(*TYAML::LoadFromString(text, options)->Root);
+  } catch (const EYAMLParseException& error) {
+    return error.Message();
+  }
+}
+
+using TCases = std::initializer_list<std::pair<StringView, StringView>>;
+
+TEST(YamlReading, BuildsTheTree) {
+  const TCases cases = {
+      {u"a: x, y\nb: 2", uR"({"a":"x, y","b":2})"},
+      {u"k:\n- a: 1\nz: 2", uR"({"k":[{"a":1}],"z":2})"},
+      {u"- a:\r\n  b: 1", uR"([{"a":null,"b":1}])"},
+      {u"-\n- b\n- - c\n  - d", uR"([null,"b",["c","d"]])"},
+      {u"a: |\nb: 1", uR"({"a":"","b":1})"},
+      {u"a:\n  b: 1\n\n  # c\n\n  d: 2", uR"({"a":{"b":1,"d":2}})"},
+      {u"a: !!str &x 5\nb: *x\nc: &e\nd: 1", uR"({"a":"5","b":"5","c":null,"d":1})"},
+      {u"[--flag, 5%, 10 - 20, 0other, ...x, 1_000, 1_x, 0x1F, .5]",
+       uR"(["--flag","5%","10 - 20","0other","...x",1000,"1_x",31,".5"])"},
+      {u"[yes, OFF, TRUE, ~, -.inf, 1e5]", uR"([true,false,"TRUE",null,null,100000])"},
+      {u"t: 10:30:00\nl:\n- 2001-12-14 21:59:43.10\n- 2024-03-05 at noon",
+       uR"({"t":"10:30:00","l":["2001-12-14 21:59:43.10","2024-03-05 at noon"]})"},
+      {u"a: |+ # why\n  x\n    y\n\nb: >-\n  p\n  q\n\n  r\n", uR"({"a":"x\r\n  y\r\n\r\n","b":"p q\r\nr"})"},
+      {u"- \"\\u00e9\\U0001F600\\\n   z\"\n- 'it''s'", uR"(["é\uD83D\uDE00z","it's"])"},
+      {u"b: &b {x: 1, y: 2}\nc:\n  x: 0\n  <<: *b\n  '<<': 3", uR"({"b":{"x":1,"y":2},"c":{"x":0,"y":2,"<<":3}})"},
+      {u"%YAML 1.1\n# c\n--- !!set\n? a\n? A\n? b\n...\nrest: [", uR"(["a","b"])"},
+      {u"a: x\n  y", u"Unexpected token in value context : Value at line 2, column 3"},
+      {u"a:\n\tb: 1", u"Tabs are not allowed for indentation in YAML at line 2, column 1"},
+      {u"a: !!int x", u"Unexpected parsing error at line 1, column 11"},
+      {u"[1] x", u"Unexpected text after closing bracket at line 1, column 5"},
+  };
+  for (const auto& [text, tree] : cases) EXPECT_EQ(Read(text), tree) << ToUtf8(text);
+
+  const TYAMLDocuments documents = TYAML::LoadAllFromString(u"a: 1\n---\n---\nb: 2");
+  ASSERT_EQ(documents.size(), 3u);
+  EXPECT_TRUE(documents[1]->Root->IsNull());
+}
+
+TEST(YamlReading, JsonModeIsStrict) {
+  const TCases cases = {
+      {u"[abc]", u"Invalid literal value"}, {u"[1 2]", u"Invalid literal value"}, {u"[- 1]", u"SequenceItem"},
+      {u"[1,2,]", u"trailing comma"},       {u"\"a\" x", u"Unexpected token"},    {u"[0x1F]", u"does not support hex"},
+      {u"[01]", u"leading zeros"},          {u"{a: 1}", u"keys must be quoted"},  {u"\"\\a\"", u"is not supported"},
+  };
+  for (const auto& [text, error] : cases) EXPECT_THAT(Read(text, JsonMode), HasText(error)) << ToUtf8(text);
+}
+
+TEST(YamlReading, LoadsWhatPythonWritesThroughAPipe) {
+  WriteTestFile(u"write.py", R"py(import json
+d = {"k": ["x" * 8170 + "é😀" * 9, -1.5e-7, None, True, {}, []], "": {"q\"": "a\nb"}}
+with open("want", "w") as file: json.dump(d, file)
+with open("data.JSON", "w", encoding="utf-8") as file: json.dump(d, file, indent="\t", ensure_ascii=False)
+)py");
+  Shell("mkfifo data.JSON; python3 write.py >/dev/null 2>&1 &");
+  TYAML::WriteToJSONFile(*TYAML::LoadFromFile(TestPath(u"data.JSON")), TestPath(u"got"));
+  EXPECT_EQ(Shell("jq -c . got").Output, Shell("jq -c . want").Output);
+  EXPECT_FALSE(TYAML::DefaultParserOptions().JSONMode);
+}
+
+TEST(YamlReading, HostileInputOnlyRaisesParseErrors) {
+  EXPECT_THAT(Read(String(100'000, u'[')), BeginsWith(u"Maximum nesting depth exceeded"));
+  String chain = u"- &a0 []\n";
+  for (int i = 1; i < 2000; ++i) chain += Format(u"- &a%d [*a%d]\n", i, i - 1);
+  EXPECT_THAT(Read(chain), BeginsWith(u"Maximum nesting depth exceeded"));
+
+  const std::vector<String> pieces =
+      SplitAt(String(u"a;: ;:;- ;? ;\n;\r; ;[;];{;};,;|;>2;\";';\\;&a ;*a;!!int ;!!set ;<<;#;---;%TAG ;0x;1e;"
+                     u"2024-03-05;T;\x01;") +
+                  u'\0',
+              u';');
+  std::mt19937 random(1);
+  for (int round = 0; round < 20'000; ++round) {
+    String text;
+    for (int n = random() % 12; n > 0; --n) text += pieces[random() % pieces.size()];
+    try {
+      TYAML::LoadFromString(text, {.JSONMode = round % 4 == 0});
+    } catch (const EYAMLParseException&) {
+    }
+  }
+}
+
+TEST(YamlWriting, LaysOutBlocksTagsAndComments) {
+  const TCases cases = {
+      {u"{a: 1, b: [x, y]}", u"a: 1\nb:\n  - x\n  - y\n"},
+      {u"a: !t v\nn: 18446744073709551615\nm: !!map\n  k: .nan # odd\n",
+       u"a: !t v\nn: 18446744073709551615\nm: !!map\n  k: .nan # odd\n"},
+      {u"l:\n  # first\n  - a:\n      b: {}\n    c: \"t\\t\"",
+       u"l:\n  # first\n  - a:\n      b:\n        {}\n    c: \"t\\t\"\n"},
+  };
+  for (const auto& [text, written] : cases)
+    EXPECT_EQ(TYAML::LoadFromString(text)->ToYAMLString(), AdjustLineBreaks(written));
+
+  const TYAMLDocuments documents = TYAML::LoadAllFromString(u"- \"a\\nb\"\n- \" a\\nb\"\n--- 2");
+  documents[0]->Options.BlockScalarStyle = TYAMLBlockScalarStyle::bssLiteral;
+  EXPECT_EQ(TYAML::WriteToString(documents),
+            AdjustLineBreaks(u"---\n- |\n  a\n  b\n- \" a\\nb\"\n...\n\n---\n2\n...\n"));
+}
+
+Ref<TYAMLValue> RandomTree(std::mt19937& random, int depth) {
+  const StringView texts[] = {u"True", u"2024-03-05", u"0o17", u"- x",   u"$(X)", u"",       u"<<",
+                              u"1_0",  u"a b",        u"-",    u"--- x", u"it's", u"a\r\nb", u"é"};
+  const auto text = [&] { return texts[random() % std::size(texts)]; };
+  const int kind = random() % (depth > 0 ? 7 : 3);
+  if (kind == 0) return TYAMLValue::CreateNull();
+  if (kind == 1) return New<TYAMLValue>(nullptr, text());
+  if (kind == 2) return New<TYAMLValue>(nullptr, static_cast<int>(random() % 9) - 4);
+
+  const auto sequence = New<TYAMLSequence>();
+  const auto mapping = New<TYAMLMapping>();
+  for (int n = random() % 4; n > 0; --n) {
+    const Ref<TYAMLValue> child = RandomTree(random, depth - 1);
+    sequence->AddItem(child);
+    mapping->SetItem(text(), child);
+  }
+  return kind < 5 ? Ref<TYAMLValue>(sequence) : Ref<TYAMLValue>(mapping);
+}
+
+TEST(YamlWriting, TreesReadBackEqualHereAndInPython) {
+  using enum TYAMLOutputFormat;
+  std::mt19937 random(7);
+  const auto trees = New<TYAMLSequence>();
+  for (int i = 0; i < 40; ++i) trees->AddMapping()->SetItem(u"t", RandomTree(random, 4));
+  TYAML::WriteToJSONFile(*trees, TestPath(u"want.json"));
+
+  for (const TYAMLOutputFormat format : {yofBlock, yofFlow, yofMixed}) {
+    for (const int indent : {1, 2, 4}) {
+      TYAMLEmitOptions options;
+      options.Format = format;
+      options.SetIndentSize(indent);
+      const String file = TestPath(Format(u"%d-%d.yaml", static_cast<int>(format), indent));
+      TYAML::WriteToFile({*trees, options}, file);
+      EXPECT_EQ(Json(*TYAML::LoadFromFile(file)->Root), Json(*trees)) << ToUtf8(file);
+    }
+  }
+  WriteTestFile(u"compare.py", R"py(import glob, json, yaml
+print(sum(yaml.safe_load(open(name, "rb")) == json.load(open("want.json", "rb")) for name in glob.glob("*.yaml")))
+)py");
+  EXPECT_EQ(Shell("python3 compare.py").Output, "9\n");
+}
+
+TEST(YamlPath, Selects) {
+  const auto document = TYAML::LoadFromString(
+      u"n: [0, 1, 2, 3, 4]\nid: top\nitems: [{id: a, price: 5, note: ''}, {id: b, price: 12.5, tags: [x, y]}, {id: "
+      u"c}]");
+  const TCases cases = {
+      {u"$.n[-3:-1]", u"[2,3,4]"},
+      {u"$.n[3:1]", u"[3,4]"},
+      {u"$.n[::2]", u"[0,2,4]"},
+      {u"$['n'][1,1,99999999999]", u"[1,1]"},
+      {u"$..id", uR"(["top","a","b","c"])"},
+      {u"$..*", u"[]"},
+      {u"$.items[?(@.price < 10)].id", uR"(["a","c"])"},
+      {u"$.items[?(@.note == '' && @.price)].id", uR"(["a","b"])"},
+      {u"$.items[?(@.tags size 2 || !(@.price))].id", uR"(["b","c"])"},
+      {u"$.items[?(@.tags empty false)].price", u"[12.5]"},
+      {u"$.n[?(@ >= $.n[3])]", u"[3,4]"},
+  };
+  for (const auto& [path, matches] : cases) EXPECT_EQ(Json(*document->Query(path)), matches) << ToUtf8(path);
+
+  EXPECT_RAISES(EYAMLPathError, document->Query(u"$[-1]"), u"Negative array index in YAML path not allowed.");
+  EXPECT_RAISES(EYAMLPathError, document->Query(u"$[1:2:3:4]"), u"Too many slice arguments in YAML path.");
+  EXPECT_RAISES(EYAMLPathError, document->Query(u"$[?" + String(100'000, u'(')),
+                u"Invalid filter expression in YAML path.");
+}
+
+TEST(YamlModel, TypedAccessAndOwnership) {
+  Ref<TYAMLDocument> document =
+      TYAML::LoadFromString(u"a: &x [0xFFFFFFFF, 18446744073709551615, 922337203685477.5807]\nb: *x");
+  TYAMLMapping& root = document->AsMapping();
+  const Ref<TYAMLSequence> list = &root.GetArray(u"a");
+  EXPECT_EQ(root.Find(u"b"), list.Get());
+  EXPECT_EQ(list->Get<int64_t>(0), -1);
+  EXPECT_EQ(list->Get<uint64_t>(1), UINT64_MAX);
+  EXPECT_EQ(list->Get<TCurrency>(2).TenThousandths, INT64_MAX);
+  EXPECT_RAISES(Exception, list->Get<double>(0), u"Value is not a float");
+  EXPECT_RAISES(EArgumentOutOfRangeException, list->Set(3, true), u"Index > 3");
+  EXPECT_EQ(root.GetObject<int>(u"missing"), 0);
+  EXPECT_EQ(root.GetCount(), 3);
+  document = nullptr;
+  EXPECT_FALSE(list->GetParent());
+
+  const auto set = New<TYAMLSet>();
+  set->AddValue(u"a");
+  set->Set(0, u"b");
+  for (const StringView text : {u"A", u"B"}) set->AddValue(text);
+  EXPECT_EQ(Json(*set), uR"(["b","A"])");
+}
+
+TEST(YamlModel, TimestampsFollowTheLocalZone) {
+  setenv("TZ", "EET-2", 1);
+  tzset();
+  const auto document = TYAML::LoadFromString(u"t: 2024-03-05T14:07:09Z");
+  TYAMLMapping& root = document->AsMapping();
+  const TDateTime local = root.GetObject<TDateTime>(u"t");
+  EXPECT_EQ(DateTimeToStr(local), u"2024-03-05 16:07:09");
+  root.SetObject(u"t", local);
+  EXPECT_EQ(document->ToYAMLString(), u"t: !!timestamp 2024-03-05T16:07:09+02:00\r\n");
+  EXPECT_EQ(TimeToStr(root.GetObject<TUtcDateTime>(u"t").Value), u"14:07:09");
+  unsetenv("TZ");
+  tzset();
+}
+
+}  // namespace
+}  // namespace Norvik::Yaml
