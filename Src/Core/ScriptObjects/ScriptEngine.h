@@ -50,6 +50,9 @@ struct TScriptError {
   int Character = 0;
 };
 
+/// What a run does with an exception of its script, in the languages that can raise one.
+enum class TScriptFailure { AnswerFalse, Raise };
+
 /// Whether the members of a named item can also be used without its name.
 enum class TItemScope { Named, Global };
 
@@ -81,10 +84,10 @@ class TCZScriptEngine : public TWeakReferencedObject {
   /// Runs the bound action's script of that name as an event procedure.
   virtual bool ExecuteScript(StringView scriptName, Variant& result, StringView globalScript, String& errorMessage) = 0;
   /// Runs a custom action's script together with the common scripts of its action and its package.
-  virtual bool ExecuteScript(IScriptDefinition& script, Variant& result, bool flag, StringView actionScript,
-                             StringView packageScript) = 0;
+  virtual bool ExecuteScript(IScriptDefinition& script, Variant& result, TScriptFailure onFailure,
+                             StringView actionScript, StringView packageScript) = 0;
   /// Nothing when the text has no syntax error.
-  virtual std::optional<TScriptError> CheckScriptSyntax(StringView script, bool flag) = 0;
+  virtual std::optional<TScriptError> CheckScriptSyntax(StringView script) = 0;
   virtual void AddItem(StringView name, const Ref<IDispatch>& item, TItemScope scope) = 0;
 
   virtual bool IsRunning() const = 0;

@@ -104,14 +104,14 @@ class TDispatchBuilder : public TDispatchTable {
   static TDispatchTable Build() {
     TDispatchBuilder builder;
     T::DescribeMembers(builder);
-    return std::move(builder);
+    return builder;
   }
 
  private:
-  template <class Function, class List = typename TSignature<Function>::TList>
+  template <class Function, class List = typename THandlerSignature<Function>::TList>
   static TDispatchRow::THandler Reader(Function function) {
     const auto call = [function](TCZInterfacedDispatchWrapper& object, TScriptMethodArgs arguments) {
-      using TResult = std::remove_cvref_t<typename TSignature<Function>::TResult>;
+      using TResult = std::remove_cvref_t<typename THandlerSignature<Function>::TResult>;
       const auto run = [&](auto&&... values) {
         if constexpr (std::is_void_v<TResult>) {
           std::invoke(function, static_cast<T&>(object), values...);
@@ -132,7 +132,7 @@ class TDispatchBuilder : public TDispatchTable {
     } else if constexpr (std::is_member_object_pointer_v<Setter>) {
       const auto assign = [setter](TCZInterfacedDispatchWrapper& object, TScriptMethodArgs arguments) {
         auto& place = static_cast<T&>(object).*setter;
-        place = TArgument<std::remove_cvref_t<decltype(place)>>::Convert(arguments[0]);
+        place = THandlerArgument<std::remove_cvref_t<decltype(place)>>::Convert(arguments[0]);
         return Variant();
       };
       return {assign, {1, 1}};

@@ -23,4 +23,10 @@ void RequireObject(const Variant& value) {
   if (!value.AsObject()) throw EVariantTypeCastError(u"Object required");
 }
 
+TPinnedStrings StringsFromVar(const Variant& value) {
+  const Ref<IScriptStrings> strings = value.AsObject().As<IScriptStrings>();
+  if (!strings) throw EVariantTypeCastError(u"The object is not a TStrings");
+  return strings->Pin();
+}
+
 }  // namespace Norvik
