@@ -40,6 +40,8 @@ class TNorvikMessageChannel final : public TWeakReferencedObject, public IMessag
     ChangeSubscribers([&](TSubscribers& list) { std::erase(list, &dispatcher); });
   }
 
+  bool HasSubscribers() const override { return !Read(FSubscribers)->empty(); }
+
  private:
   using TSubscribers = std::vector<Ref<IMessageDispatcher>>;
 

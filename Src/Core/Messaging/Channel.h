@@ -34,6 +34,8 @@ class IMessageChannel : public virtual IInterface {
   /// The channel keeps its subscribers alive. `TMessageDispatcher::SetChannel` is the usual way to these.
   virtual void Subscribe(IMessageDispatcher& dispatcher) = 0;
   virtual void UnSubscribe(IMessageDispatcher& dispatcher) = 0;
+  /// Lets a producer spare itself a record that nobody would get.
+  virtual bool HasSubscribers() const = 0;
 
   /// Gets the message of what a target raised, on the thread of that target's dispatcher.
   virtual TOnErrorMethod GetOnError() const = 0;
