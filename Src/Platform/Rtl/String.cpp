@@ -196,6 +196,12 @@ String Join(std::span<const String> pieces, StringView separator) {
   return result;
 }
 
+StringView FirstLineBreak(StringView text) {
+  const size_t end = text.find_first_of(LineBreak);
+  if (end == StringView::npos || text.substr(end).starts_with(LineBreak)) return LineBreak;
+  return text[end] == u'\n' ? u"\n" : u"\r";
+}
+
 String AdjustLineBreaks(StringView text, StringView lineBreak) {
   String result;
   result.reserve(text.size());

@@ -80,6 +80,8 @@ std::vector<String> SplitAt(StringView text, char16_t separator);
 /// The lines of a text, which end at CR LF, LF or CR. A final break starts no further line.
 std::vector<String> SplitLines(StringView text);
 String Join(std::span<const String> pieces, StringView separator);
+/// The way that the first line of a text ends; CR LF when it has only one.
+StringView FirstLineBreak(StringView text);
 /// Turns every CR LF, LF and CR into `lineBreak`.
 String AdjustLineBreaks(StringView text, StringView lineBreak = LineBreak);
 

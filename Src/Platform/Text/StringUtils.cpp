@@ -4,6 +4,7 @@
 
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Exception.h"
+#include "Platform/Rtl/Format.h"
 
 namespace Norvik {
 namespace {
@@ -191,6 +192,16 @@ String SuperFastStringReplace(StringView text, StringView part, StringView repla
   if (const size_t found = Find(text, part, 0, letterCase); found != None)
     result.replace(found, part.size(), replacement);
   return result;
+}
+
+void ReplaceNoCase(String& text, StringView part, StringView replacement, int startIndex, int count) {
+  if (count == 0) return;
+  if (startIndex < 0) throw ERangeError(u"Parameter StartIndex cannot be a negative value");
+  if (count < 0) throw ERangeError(u"Parameter Count cannot be a negative value");
+  if (count > std::ssize(text) - startIndex) {
+    throw ERangeError(Format(u"Input buffer exceeded for StartIndex = %d, Count = %d", startIndex, count));
+  }
+  text.replace(startIndex, count, ReplaceText(StringView(text).substr(startIndex, count), part, replacement));
 }
 
 String FastTagReplace(StringView text, StringView startTag, StringView endTag,

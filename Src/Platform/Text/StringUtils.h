@@ -67,6 +67,12 @@ void FastReplaceChar(String& text, char16_t from, char16_t to);
 String FastReplace(StringView text, StringView part, StringView replacement, TLetterCase letterCase);
 String SuperFastStringReplace(StringView text, StringView part, StringView replacement, TReplaceExtent extent,
                               TLetterCase letterCase = TLetterCase::Exact);
+/// Replaces, ignoring case, the matches that lie wholly within `count` characters from the offset `startIndex`.
+/// A range outside the text raises `ERangeError`.
+void ReplaceNoCase(String& text, StringView part, StringView replacement, int startIndex, int count);
+inline void ReplaceNoCase(String& text, StringView part, StringView replacement) {
+  text = ReplaceText(text, part, replacement);
+}
 /// Replaces each span from `startTag` to `endTag`, tags included, with what `edit` makes of the text between the tags.
 String FastTagReplace(StringView text, StringView startTag, StringView endTag,
                       const std::function<void(String&)>& edit);

@@ -47,6 +47,10 @@ TEST(StringUtils, CutsAtOccurrences) {
   String text = u"///";
   EnsureFirstCharNot(text, u'/');
   EXPECT_EQ(text, u"/");
+  text = u"aBcAB";
+  ReplaceNoCase(text, u"ab", u"X", 1, 4);
+  EXPECT_EQ(text, u"aBcX");
+  EXPECT_THROW(ReplaceNoCase(text, u"ab", u"X", 1, 4), ERangeError);
   text = u"ab cd ef";
   EXPECT_EQ(SplitLongString(text, u' ', 7), u"ab cd ");
   EXPECT_EQ(text, u"ef");

@@ -1,0 +1,59 @@
+#include "Platform/Files/TextRewriter.h"
+
+#include "Platform/Files/File.h"
+
+namespace Norvik::Os {
+
+TTextRewriter::TTextRewriter(StringView fileName, std::optional<TEncoding> encoding) : FFileName(fileName) {
+  TDecodedText content = DecodeText(ReadFileBytes(fileName), encoding);
+  Text = std::move(content.Text);
+  FFormat = content.Format;
+}
+
+void TTextRewriter::SaveAs(StringView fileName) const { ReplaceFile(fileName, EncodeText(Text, FFormat)); }
+
+void TNorvikStringList::SetText(StringView text) {
+  Clear();
+  FEndsWithLineFeed = false;
+  if (Separator == LineBreak) {
+    TStringList::SetText(text);
+    if (text.ends_with(LineBreak) || text.ends_with(u'\r')) {
+      Add({});
+    } else {
+      FEndsWithLineFeed = text.ends_with(u'\n');
+    }
+  } else if (!text.empty()) {
+    for (size_t end; !Separator.empty() && (end = text.find(Separator)) != StringView::npos;) {
+      Add(text.substr(0, end));
+      text.remove_prefix(end + Separator.size());
+    }
+    Add(text);
+  }
+}
+
+void TNorvikStringList::Load(const TDecodedText& content) {
+  SetText(content.Text);
+  FFormat = content.Format;
+  FFileLineEnd = FirstLineBreak(content.Text);
+}
+
+void TNorvikStringList::LoadFromStream(TStream& stream, std::optional<TEncoding> encoding) {
+  Load(DecodeText(stream.ReadToEnd(), encoding));
+}
+
+void TNorvikStringList::LoadFromFile(StringView fileName, std::optional<TEncoding> encoding) {
+  Load(DecodeText(ReadFileBytes(fileName), encoding));
+}
+
+void TNorvikStringList::SaveToFile(StringView fileName) const {
+  String text = Join(Lines(), Separator == LineBreak ? FFileLineEnd : Separator);
+  if (FEndsWithLineFeed && !IsEmpty()) text += FFileLineEnd;
+  ReplaceFile(fileName, EncodeText(text, FFormat));
+}
+
+void TNorvikStringList::SaveToFile(StringView fileName, TEncoding encoding) {
+  if (encoding != FFormat.Encoding) FFormat = {encoding, TByteOrderMark::Present};
+  SaveToFile(fileName);
+}
+
+}  // namespace Norvik::Os

@@ -1,0 +1,163 @@
+#include "Platform/Stores/IniFile.h"
+
+#include "Platform/Files/File.h"
+#include "Platform/Files/FileMutex.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Rtl/Finally.h"
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::Os {
+namespace {
+
+StringView Unquoted(StringView value) {
+  const bool isQuoted = value.size() >= 2 && value.front() == value.back() && (value[0] == u'"' || value[0] == u'\'');
+  return isQuoted ? value.substr(1, value.size() - 2) : value;
+}
+
+}  // namespace
+
+void TIniFile::Refresh() const {
+  if (FInGroup) return;
+  TBytes bytes = FileExists(FFileName) ? ReadFileBytes(FFileName) : TBytes();
+  if (bytes == FBytes) return;
+  FContent = DecodeText(bytes);
+  FSections = ParseIni(FContent.Text, THeaderTail::Ignore);
+  FBytes = std::move(bytes);
+}
+
+void TIniFile::Save() {
+  const auto refusal = [&](StringView reason) {
+    return EIniFileException(Format(u"Unable to write to %s. %s", FFileName, reason));
+  };
+  try {
+    ReplaceFile(FFileName, EncodeText(FContent.Text, FContent.Format));
+  } catch (const EOSError& error) {
+    throw refusal(error.SystemMessage());
+  } catch (const EEncodingError& error) {
+    throw refusal(error.Message());
+  }
+}
+
+void TIniFile::GroupChanges(const std::function<void()>& work) {
+  if (FInGroup) return work();
+  const TFileMutex lock(FFileName);
+  Refresh();
+  const String before = FContent.Text;
+  FInGroup = true;
+  const Finally close([&] {
+    FInGroup = false;
+    FBytes.reset();
+  });
+  std::exception_ptr failure;
+  try {
+    work();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (FContent.Text != before) Save();
+  if (failure) std::rethrow_exception(failure);
+}
+
+const TIniSection* TIniFile::FindSection(StringView name) const {
+  Refresh();
+  for (const TIniSection& section : FSections) {
+    if (SameText(section.Header.Name, TrimmedView(name))) return &section;
+  }
+  return nullptr;
+}
+
+const TIniLine* TIniFile::FindKey(StringView section, StringView key) const {
+  const TIniSection* found = FindSection(section);
+  if (!found) return nullptr;
+  for (const TIniLine& line : found->Keys) {
+    if (line.Value && SameText(line.Name, TrimmedView(key))) return &line;
+  }
+  return nullptr;
+}
+
+String TIniFile::ReadString(StringView section, StringView key, StringView fallback) const {
+  const TIniLine* line = FindKey(section, key);
+  return String(line ? Unquoted(*line->Value) : fallback);
+}
+
+TStringList TIniFile::ReadSections(StringView prefix) const {
+  Refresh();
+  TStringList names;
+  for (const TIniSection& section : FSections) {
+    if (StartsWithText(section.Header.Name, prefix)) names.EnsureInList(section.Header.Name);
+  }
+  return names;
+}
+
+TStringList TIniFile::ReadSection(StringView section) const {
+  TStringList names;
+  if (const TIniSection* found = FindSection(section)) {
+    for (const TIniLine& line : found->Keys) {
+      if (line.Value) names.EnsureInList(line.Name);
+    }
+  }
+  return names;
+}
+
+TStringList TIniFile::ReadSectionValues(StringView section) const {
+  TStringList lines;
+  if (const TIniSection* found = FindSection(section)) {
+    for (const TIniLine& line : found->Keys) {
+      if (line.Value && !lines.ContainsName(line.Name)) lines.Add(line.Name + u"=" + Unquoted(*line.Value));
+    }
+  }
+  return lines;
+}
+
+void TIniFile::WriteString(StringView section, StringView key, StringView value) {
+  RequireWritable(section, key, value, THeaderTail::Ignore);
+  GroupChanges([&] { PutValue(section, key, value); });
+}
+
+void TIniFile::PutValue(StringView section, StringView key, StringView value) {
+  if (const TIniLine* line = FindKey(section, key)) return Splice(*line->Value, value);
+
+  const StringView text = FContent.Text;
+  const StringView lineEnd = FirstLineBreak(text);
+  const String entry = key + u"=" + value;
+  if (const TIniSection* found = FindSection(section)) {
+    const StringView last = (found->Keys.empty() ? found->Header : found->Keys.back()).Text;
+    return Splice(last.substr(last.size()), lineEnd + entry);
+  }
+  const bool isClosed = text.empty() || text.ends_with(u'\n') || text.ends_with(u'\r');
+  Splice(text.substr(text.size()), (isClosed ? u"" : lineEnd) + u"[" + section + u"]" + lineEnd + entry + lineEnd);
+}
+
+void TIniFile::EraseSection(StringView section) {
+  GroupChanges([&] {
+    while (const TIniSection* found = FindSection(section)) {
+      std::vector<TIniLine> lines{found->Header};
+      lines.insert(lines.end(), found->Keys.begin(), found->Keys.end());
+      RemoveLines(lines);
+    }
+  });
+}
+
+void TIniFile::DeleteKey(StringView section, StringView key) {
+  GroupChanges([&] {
+    while (const TIniLine* line = FindKey(section, key)) RemoveLines({line, 1});
+  });
+}
+
+void TIniFile::Splice(StringView part, StringView replacement) {
+  FContent.Text.replace(part.data() - FContent.Text.data(), part.size(), replacement);
+  FSections = ParseIni(FContent.Text, THeaderTail::Ignore);
+}
+
+void TIniFile::RemoveLines(std::span<const TIniLine> lines) {
+  const char16_t* const start = lines.front().Text.data();
+  const char16_t* position = start;
+  String kept;
+  for (const TIniLine& line : lines) {
+    kept.append(position, line.Text.data());
+    position = line.Text.data() + line.Text.size() + line.LineEnd.size();
+  }
+  Splice({start, position}, kept);
+}
+
+}  // namespace Norvik::Os

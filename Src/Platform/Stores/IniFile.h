@@ -1,0 +1,166 @@
+#pragma once
+
+// Ini files. A missing file is an empty one, the first of two keys of one name counts, and an object serves one thread
+// at a time.
+
+#include <functional>
+
+#include "Platform/Rtl/DateTime.h"
+#include "Platform/Rtl/Stream.h"
+#include "Platform/Rtl/StringList.h"
+#include "Platform/Stores/IniLines.h"
+
+namespace Norvik::Os {
+
+/// A write that the system refused, or of an entry that an ini file cannot hold, such as one with a line break.
+CZ_EXCEPTION(EIniFileException, Exception);
+
+/// Every read answers `fallback` for an entry that is missing or cannot be read as that type.
+class TCustomIniFile {
+ public:
+  enum class TDepth { Children, Recurse };
+
+  TCustomIniFile(const TCustomIniFile&) = delete;
+  TCustomIniFile& operator=(const TCustomIniFile&) = delete;
+  virtual ~TCustomIniFile() = default;
+
+  const String& FileName() const { return FFileName; }
+
+  virtual String ReadString(StringView section, StringView key, StringView fallback = {}) const = 0;
+  /// Adds the section and the key as needed.
+  virtual void WriteString(StringView section, StringView key, StringView value) = 0;
+  /// The names of the sections that begin with `prefix`.
+  virtual TStringList ReadSections(StringView prefix = {}) const = 0;
+  /// The names of the keys.
+  virtual TStringList ReadSection(StringView section) const = 0;
+  /// The keys as "name=value".
+  virtual TStringList ReadSectionValues(StringView section) const = 0;
+  virtual void EraseSection(StringView section) = 0;
+  virtual void DeleteKey(StringView section, StringView key) = 0;
+  virtual void UpdateFile() = 0;
+
+  /// A section without keys does not count.
+  bool SectionExists(StringView section) const { return !ReadSection(section).IsEmpty(); }
+  bool ValueExists(StringView section, StringView key) const { return ReadSection(section).Contains(key); }
+  /// For "a", the rest of each section name "a\...".
+  TStringList ReadSubSections(StringView section, TDepth depth = TDepth::Children) const;
+
+  int32_t ReadInteger(StringView section, StringView key, int32_t fallback) const;
+  void WriteInteger(StringView section, StringView key, int32_t value);
+  /// Stored as a number, so "true" gives `fallback`.
+  bool ReadBool(StringView section, StringView key, bool fallback) const { return ReadInteger(section, key, fallback); }
+  void WriteBool(StringView section, StringView key, bool value) { WriteInteger(section, key, value); }
+  double ReadFloat(StringView section, StringView key, double fallback) const;
+  void WriteFloat(StringView section, StringView key, double value);
+  TDateTime ReadDate(StringView section, StringView key, TDateTime fallback) const;
+  void WriteDate(StringView section, StringView key, TDateTime value) { WriteString(section, key, DateToStr(value)); }
+  TDateTime ReadTime(StringView section, StringView key, TDateTime fallback) const;
+  void WriteTime(StringView section, StringView key, TDateTime value) { WriteString(section, key, TimeToStr(value)); }
+  TDateTime ReadDateTime(StringView section, StringView key, TDateTime fallback) const;
+  void WriteDateTime(StringView section, StringView key, TDateTime value);
+  /// Returns the number of bytes written to `target`.
+  size_t ReadBinaryStream(StringView section, StringView key, TStream& target) const;
+  void WriteBinaryStream(StringView section, StringView key, TStream& source);
+
+ protected:
+  explicit TCustomIniFile(StringView fileName) : FFileName(fileName) {}
+  void RequireWritable(StringView section, StringView key, StringView value, THeaderTail tail) const;
+
+  String FFileName;
+};
+
+/// An ini file in memory, which `UpdateFile` writes whole: comments are dropped, and sections of one name are joined.
+/// A caller that shares the file holds a `TFileMutex` from loading to saving.
+class TMemIniFile final : public TCustomIniFile {
+ public:
+  enum class TNames { IgnoreCase, CaseSensitive };
+  enum class TReload { No, Yes };
+
+  /// Without an encoding, the file's own is found and kept.
+  explicit TMemIniFile(StringView fileName, std::optional<TEncoding> encoding = {}, TNames names = TNames::IgnoreCase);
+  /// `stream` must outlive this object.
+  explicit TMemIniFile(TStream& stream, std::optional<TEncoding> encoding = {}, TNames names = TNames::IgnoreCase);
+  ~TMemIniFile() override;
+
+  /// Saves changes at destruction, where a failure cannot be reported.
+  bool AutoSave = false;
+  bool CaseSensitive = false;
+
+  bool Modified() const { return FModified; }
+  void Clear() { SetStrings({}); }
+  TStringList GetStrings() const;
+  void SetStrings(const TStringList& lines);
+  void Rename(StringView fileName, TReload reload);
+
+  String ReadString(StringView section, StringView key, StringView fallback = {}) const override;
+  void WriteString(StringView section, StringView key, StringView value) override;
+  TStringList ReadSections(StringView prefix = {}) const override;
+  TStringList ReadSection(StringView section) const override;
+  TStringList ReadSectionValues(StringView section) const override;
+  void EraseSection(StringView section) override;
+  void DeleteKey(StringView section, StringView key) override;
+  void UpdateFile() override;
+
+ private:
+  struct TKey {
+    String Name;
+    std::optional<String> Value;
+  };
+  struct TSection {
+    String Name;
+    std::vector<TKey> Keys;
+  };
+
+  void Load();
+  void Parse(StringView text);
+  /// Tests whether a section or key has that name.
+  auto Named(StringView name) const;
+  std::span<const TKey> KeysOf(StringView section) const;
+  TSection& EnsureSection(StringView name);
+
+  TStream* FStream = nullptr;
+  std::optional<TEncoding> FEncoding;
+  TTextFormat FFormat;
+  std::vector<TSection> FSections;
+  bool FModified = false;
+};
+
+/// Edits an ini file where it lies. Each change is written at once, under the file's `TFileMutex`, and touches no other
+/// line. Names ignore case, only the first section of a name counts, and `ReadString` strips one pair of quotes.
+class TIniFile final : public TCustomIniFile {
+ public:
+  explicit TIniFile(StringView fileName) : TCustomIniFile(fileName) {}
+
+  /// Makes one write of all the changes that `work` makes. Those made before it raises are written too.
+  void GroupChanges(const std::function<void()>& work);
+
+  String ReadString(StringView section, StringView key, StringView fallback = {}) const override;
+  void WriteString(StringView section, StringView key, StringView value) override;
+  TStringList ReadSections(StringView prefix = {}) const override;
+  TStringList ReadSection(StringView section) const override;
+  TStringList ReadSectionValues(StringView section) const override;
+  void EraseSection(StringView section) override;
+  void DeleteKey(StringView section, StringView key) override;
+  void UpdateFile() override {}
+
+ private:
+  /// Brings the text up to date with the file, unless a group of changes is open.
+  void Refresh() const;
+  void Save();
+  const TIniSection* FindSection(StringView name) const;
+  const TIniLine* FindKey(StringView section, StringView key) const;
+  void PutValue(StringView section, StringView key, StringView value);
+  /// Replaces `part`, which is a view of the text.
+  void Splice(StringView part, StringView replacement);
+  /// `lines` are in file order.
+  void RemoveLines(std::span<const TIniLine> lines);
+
+  mutable std::optional<TBytes> FBytes;  // of the file, as last read
+  mutable TDecodedText FContent;
+  mutable std::vector<TIniSection> FSections;  // views of FContent
+  bool FInGroup = false;
+};
+
+using TNorvikIniFile = TIniFile;
+
+}  // namespace Norvik::Os

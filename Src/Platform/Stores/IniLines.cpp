@@ -1,0 +1,52 @@
+#include "Platform/Stores/IniLines.h"
+
+#include <algorithm>
+
+namespace Norvik::Os {
+namespace {
+
+TIniLine TakeLine(StringView& text) {
+  TIniLine line{.Text = text.substr(0, text.find_first_of(LineBreak))};
+  text.remove_prefix(line.Text.size());
+  line.LineEnd = text.substr(0, text.starts_with(LineBreak) ? 2 : 1);
+  text.remove_prefix(line.LineEnd.size());
+  return line;
+}
+
+std::optional<StringView> HeaderName(StringView content, THeaderTail tail) {
+  if (!content.starts_with(u'[')) return std::nullopt;
+  const size_t close = content.ends_with(u']') && tail == THeaderTail::Refuse ? content.size() - 1 : content.find(u']');
+  if (close == StringView::npos || (tail == THeaderTail::Refuse && close + 1 < content.size())) return std::nullopt;
+  return TrimmedView(content.substr(1, close - 1));
+}
+
+}  // namespace
+
+std::vector<TIniSection> ParseIni(StringView text, THeaderTail tail) {
+  std::vector<TIniSection> sections;
+  while (!text.empty()) {
+    TIniLine line = TakeLine(text);
+    const StringView content = TrimmedView(line.Text);
+    if (const std::optional<StringView> name = HeaderName(content, tail)) {
+      line.Name = *name;
+      sections.push_back({line});
+    } else if (!sections.empty() && !content.empty() && !content.starts_with(u';')) {
+      const size_t equals = content.find(u'=');
+      line.Name = TrimmedView(content.substr(0, equals));
+      if (equals != StringView::npos) line.Value = TrimmedView(content.substr(equals + 1));
+      sections.back().Keys.push_back(line);
+    }
+  }
+  return sections;
+}
+
+bool IsWritableIniEntry(StringView section, StringView key, StringView value, THeaderTail tail) {
+  const auto hasBreak = [](StringView text) { return text.find_first_of(LineBreak) != StringView::npos; };
+  if (std::ranges::any_of(std::initializer_list<StringView>{section, key, value}, hasBreak)) return false;
+  const String text = u"[" + section + u"]\n" + key + u"=" + value;
+  const std::vector<TIniSection> parsed = ParseIni(text, tail);
+  return parsed.size() == 1 && parsed[0].Header.Name == TrimmedView(section) && parsed[0].Keys.size() == 1 &&
+         parsed[0].Keys[0].Name == TrimmedView(key);
+}
+
+}  // namespace Norvik::Os

@@ -1,0 +1,37 @@
+#pragma once
+
+// The one parser of ini text. It keeps every line's place, so that an editor can leave the others alone.
+
+#include <optional>
+
+#include "Platform/Rtl/String.h"
+
+namespace Norvik::Os {
+
+/// A section header or a key. Its views lie within the parsed text.
+struct TIniLine {
+  StringView Name;
+  /// Nothing for a header, and for a key without "=".
+  std::optional<StringView> Value;
+  /// The whole line, without its end.
+  StringView Text;
+  /// Empty for a last line that has none.
+  StringView LineEnd;
+};
+
+struct TIniSection {
+  TIniLine Header;
+  std::vector<TIniLine> Keys;
+};
+
+/// Whether a header may have more text, such as a comment, after its "]".
+enum class THeaderTail { Refuse, Ignore };
+
+/// In file order, duplicates too. Names and values are trimmed. Blank lines, comments and lines before the first
+/// section are left out.
+std::vector<TIniSection> ParseIni(StringView text, THeaderTail tail);
+
+/// Whether an entry can be written so that it reads back as one key of that name in that section.
+bool IsWritableIniEntry(StringView section, StringView key, StringView value, THeaderTail tail);
+
+}  // namespace Norvik::Os

@@ -1,0 +1,64 @@
+#include <thread>
+
+#include "Platform/Stores/IniFile.h"
+#include "Support/Test.h"
+
+namespace Norvik::Os {
+namespace {
+
+using namespace Testing;
+
+TEST(IniFile, ChangesOnlyWhatItIsAskedTo) {
+  TIniFile ini(WriteTestFile(u"a.ini", "; caf\xE9\n[ Main ] ; note\r\n Key = 'old' \nkey=2\ne=\n\n[B]\n; stays\nx=1"));
+  EXPECT_EQ(ini.ReadString(u"main", u"KEY"), u"old");
+  ini.WriteString(u"MAIN", u"KEY", u"new");
+  ini.WriteString(u"Main", u"e", u"full");
+  ini.WriteString(u"Main", u"added", u"1");
+  ini.WriteBool(u"C", u"on", true);
+  EXPECT_EQ(ReadTestFile(u"a.ini"),
+            "; caf\xE9\n[ Main ] ; note\r\n Key = new \nkey=2\ne=full\nadded=1\n\n[B]\n; stays\nx=1\n[C]\non=1\n");
+  ini.DeleteKey(u"Main", u"key");
+  ini.EraseSection(u"b");
+  EXPECT_EQ(ReadTestFile(u"a.ini"), "; caf\xE9\n[ Main ] ; note\r\ne=full\nadded=1\n\n; stays\n[C]\non=1\n");
+}
+
+TEST(IniFile, RefusedWritesChangeNothing) {
+  TIniFile ini(WriteTestFile(u"a.ini", "[a]\n"));
+  EXPECT_THROW(ini.WriteString(u"a", u"k", u"1\n[evil]"), EIniFileException);
+  EXPECT_THROW(ini.WriteString(u"a", u"k=", u"1"), EIniFileException);
+  EXPECT_THROW(ini.WriteString(u"a]", u"k", u"1"), EIniFileException);
+  Shell("chmod 444 a.ini");
+  EXPECT_RAISES(EIniFileException, ini.WriteString(u"a", u"k", u"1"), HasText(u"a.ini. Permission denied"));
+  EXPECT_FALSE(ini.ValueExists(u"a", u"k"));
+  EXPECT_EQ(ReadTestFile(u"a.ini"), "[a]\n");
+}
+
+TEST(IniFile, GroupedChangesExcludeOtherWriters) {
+  const String path = TestPath(u"a.ini");
+  const auto count = [&] {
+    TIniFile ini(path);
+    for (int i = 0; i < 20; ++i)
+      ini.GroupChanges([&] { ini.WriteInteger(u"a", u"n", ini.ReadInteger(u"a", u"n", 0) + 1); });
+  };
+  { const std::jthread first(count), second(count); }
+  EXPECT_EQ(ReadTestFile(u"a.ini"), "[a]\r\nn=40\r\n");
+}
+
+TEST(MemIniFile, JoinsSectionsAndReadsTypes) {
+  const String path =
+      WriteTestFile(u"a.ini", "x=0\n[ A ]\n; gone\nhex = 0x1F\n[A\\b]\n[A\\b\\c]\n[a]\nbare\nyes=true\n");
+  {
+    TMemIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger(u"a", u"HEX", 0), 31);
+    EXPECT_FALSE(ini.ReadBool(u"a", u"yes", false));
+    EXPECT_EQ(ini.ReadString(u"a", u"bare", u"fallback"), u"fallback");
+    EXPECT_EQ(ini.ReadSubSections(u"a"), TStringList{u"b"});
+    ini.AutoSave = true;
+    ini.EraseSection(u"a\\b\\c");
+    ini.WriteFloat(u"a", u"hex", 1.5);
+  }
+  EXPECT_EQ(ReadTestFile(u"a.ini"), "[A]\r\nhex=1.5\r\nbare\r\nyes=true\r\n\r\n[A\\b]\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace Norvik::Os
