@@ -7,9 +7,6 @@
 
 namespace Norvik::Yaml {
 
-CZ_EXCEPTION(EArgumentNilException, EArgumentException);
-CZ_EXCEPTION(EArgumentOutOfRangeException, EArgumentException);
-
 /// A value that holds others.
 class TYAMLCollection : public TYAMLValue {
  public:

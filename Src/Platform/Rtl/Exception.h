@@ -33,6 +33,8 @@ class Exception : public std::exception {
   }
 
 CZ_EXCEPTION(EArgumentException, Exception);
+CZ_EXCEPTION(EArgumentNilException, EArgumentException);
+CZ_EXCEPTION(EArgumentOutOfRangeException, EArgumentException);
 CZ_EXCEPTION(EAssertionFailed, Exception);
 CZ_EXCEPTION(EConvertError, Exception);
 CZ_EXCEPTION(EInvalidOperation, Exception);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Platform/Rtl/Exception.h"
+
+namespace Norvik::Os {
+
+CZ_EXCEPTION(ELibraryLoadError, Exception);
+
+/// A loaded shared object. It stays loaded until the process ends, since its classes and functions may be held
+/// anywhere.
+class TSharedLibrary {
+ public:
+  /// Whether libraries that are loaded later can bind to this one's symbols.
+  enum class TSymbols { Local, Global };
+
+  /// A name without "/" is searched for as the system's loader does. Raises with the loader's message.
+  explicit TSharedLibrary(StringView name, TSymbols symbols = TSymbols::Local);
+
+  /// Null when there is no such function.
+  template <class Function>
+  Function* Find(const char* name) const {
+    return reinterpret_cast<Function*>(Address(name));
+  }
+  /// Raises when there is none.
+  template <class Function>
+  Function* Get(const char* name) const {
+    Function* function = Find<Function>(name);
+    if (!function) throw ELibraryLoadError(FName + u" has no function " + FromUtf8(name));
+    return function;
+  }
+
+ private:
+  void* Address(const char* name) const;
+
+  String FName;
+  void* FHandle;
+};
+
+}  // namespace Norvik::Os
