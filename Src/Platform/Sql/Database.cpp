@@ -1,0 +1,197 @@
+#include "Platform/Sql/Database.h"
+
+#include <sqlite3.h>
+
+#include "Platform/Files/Path.h"
+
+namespace Norvik::Sql {
+namespace {
+
+using TCause = EDatabaseError::TCause;
+
+constexpr int BusyTimeoutMilliSeconds = 300'000;
+
+TCause CauseOfFailure(sqlite3* connection) {
+  const std::string_view text = sqlite3_errmsg(connection);
+  switch (sqlite3_errcode(connection)) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return TCause::Damaged;
+    case SQLITE_ERROR:
+      // These have no code of their own.
+      for (const char* sign : {"no such table", "no such column", "has no column named", "unsupported file format"}) {
+        if (text.find(sign) != std::string_view::npos) return TCause::Damaged;
+      }
+      return TCause::Rejected;
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+      return TCause::Rejected;
+    default:
+      return TCause::Environment;
+  }
+}
+
+/// The connection's latest failure, with its text between `before` and `after`.
+EDatabaseError Failure(sqlite3* connection, StringView before = {}, StringView after = {}) {
+  return {before + FromUtf8(sqlite3_errmsg(connection)) + after, CauseOfFailure(connection)};
+}
+
+EDatabaseError RunFailure(sqlite3* connection, std::string_view sql) {
+  return Failure(connection, u"Exception class : EDatabaseError\r\n", u"\r\nSQL : " + FromUtf8(sql));
+}
+
+EDatabaseError QueryFailure(sqlite3* connection, std::string_view sql) {
+  return Failure(connection, {}, u" : " + FromUtf8(sql));
+}
+
+/// Answers whether every value was taken. `texts` says whether they are copied or outlive the statement's run.
+bool Bind(sqlite3_stmt* statement, std::span<const TValue> values, sqlite3_destructor_type texts) {
+  Assert(std::ssize(values) == sqlite3_bind_parameter_count(statement), u"Wrong number of SQL parameters");
+  struct TBinder {
+    int operator()(std::monostate) const { return sqlite3_bind_null(Statement, Index); }
+    int operator()(int64_t value) const { return sqlite3_bind_int64(Statement, Index, value); }
+    int operator()(double value) const { return sqlite3_bind_double(Statement, Index, value); }
+    int operator()(const TBytes& text) const {
+      return sqlite3_bind_text64(Statement, Index, text.data(), text.size(), Texts, SQLITE_UTF8);
+    }
+
+    sqlite3_stmt* Statement;
+    int Index;
+    sqlite3_destructor_type Texts;
+  };
+  int index = 0;
+  for (const TValue& value : values) {
+    if (std::visit(TBinder{statement, ++index, texts}, value.Data) != SQLITE_OK) return false;
+  }
+  return true;
+}
+
+String TextOf(sqlite3_value* value) {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  return FromUtf8(TBytesView(bytes, sqlite3_value_bytes(value)));
+}
+
+void ContainsTextFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+  try {
+    sqlite3_result_int(context, ContainsText(TextOf(arguments[0]), TextOf(arguments[1])));
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(context);
+  }
+}
+
+}  // namespace
+
+TRows::~TRows() { sqlite3_reset(FStatement); }
+
+bool TRows::Next() {
+  const int status = sqlite3_step(FStatement);
+  if (status != SQLITE_ROW && status != SQLITE_DONE) {
+    throw QueryFailure(sqlite3_db_handle(FStatement), sqlite3_sql(FStatement));
+  }
+  return status == SQLITE_ROW;
+}
+
+int64_t TRows::Int64(int column) const { return sqlite3_column_int64(FStatement, column); }
+TDateTime TRows::DateTime(int column) const { return {sqlite3_column_double(FStatement, column)}; }
+String TRows::Text(int column) const { return TextOf(sqlite3_column_value(FStatement, column)); }
+
+void TDatabase::TRelease::operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+void TDatabase::TRelease::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+TDatabase::TDatabase(StringView fileName) {
+  const TBytes path = Os::ToNativePath(fileName);
+  // To the engine, an empty name means a temporary database.
+  if (path.empty()) throw EDatabaseError(FromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)), TCause::Environment);
+  sqlite3* connection = nullptr;
+  const int status = sqlite3_open_v2(path.c_str(), &connection,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  FConnection.reset(connection);
+  const bool ready =
+      status == SQLITE_OK && sqlite3_busy_timeout(connection, BusyTimeoutMilliSeconds) == SQLITE_OK &&
+      sqlite3_create_function(connection, "ContainsText", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                              ContainsTextFunction, nullptr, nullptr) == SQLITE_OK &&
+      sqlite3_exec(connection, "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -4096; PRAGMA secure_delete = FAST",
+                   nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ready) throw Failure(connection);
+}
+
+bool TDatabase::IsReadOnly() const { return sqlite3_db_readonly(FConnection.get(), "main") == 1; }
+
+sqlite3_stmt* TDatabase::Prepare(std::string_view sql) {
+  if (const auto known = FStatements.find(sql); known != FStatements.end()) {
+    Assert(!sqlite3_stmt_busy(known->second.get()), u"The statement is still being read");
+    return known->second.get();
+  }
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v3(FConnection.get(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                     nullptr);
+  if (!statement) return nullptr;
+  TStatement owner(statement);
+  Assert(sqlite3_sql(statement) == sql, u"Only one statement can be run at a time");
+  FStatements.emplace(sqlite3_sql(statement), std::move(owner));
+  return statement;
+}
+
+int TDatabase::Run(std::string_view sql, std::span<const TValue> values) {
+  sqlite3_stmt* statement = Prepare(sql);
+  const TRows resetAfterwards(statement);
+  if (!statement || !Bind(statement, values, SQLITE_STATIC) || sqlite3_step(statement) != SQLITE_DONE) {
+    throw RunFailure(FConnection.get(), sql);
+  }
+  return sqlite3_changes(FConnection.get());
+}
+
+int64_t TDatabase::Insert(std::string_view sql, std::initializer_list<TValue> values) {
+  Run(sql, values);
+  return sqlite3_last_insert_rowid(FConnection.get());
+}
+
+TRows TDatabase::Query(std::string_view sql, std::initializer_list<TValue> values) {
+  sqlite3_stmt* statement = Prepare(sql);
+  if (!statement || !Bind(statement, values, SQLITE_TRANSIENT)) throw QueryFailure(FConnection.get(), sql);
+  return TRows(statement);
+}
+
+int64_t TDatabase::QueryInteger(std::string_view sql, std::initializer_list<TValue> values) {
+  TRows rows = Query(sql, values);
+  return rows.Next() ? rows.Int64(0) : 0;
+}
+
+std::vector<String> TDatabase::QueryTexts(std::string_view sql, std::initializer_list<TValue> values) {
+  std::vector<String> texts;
+  for (TRows rows = Query(sql, values); rows.Next();) texts.push_back(rows.Text(0));
+  return texts;
+}
+
+bool TDatabase::InTransaction() const { return !sqlite3_get_autocommit(FConnection.get()); }
+
+void TDatabase::Begin() {
+  if (!InTransaction()) Run("BEGIN");
+}
+
+void TDatabase::Commit() {
+  if (!InTransaction() || sqlite3_exec(FConnection.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  const EDatabaseError error = Failure(FConnection.get());
+  Rollback();
+  throw error;
+}
+
+void TDatabase::Rollback() noexcept {
+  // Should this fail too, the journal stays behind and the next reader rolls back.
+  if (InTransaction()) sqlite3_exec(FConnection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TDatabase::Transact(const std::function<void()>& work) {
+  Commit();
+  Begin();
+  try {
+    work();
+  } catch (...) {
+    Rollback();
+    throw;
+  }
+  Commit();
+}
+
+}  // namespace Norvik::Sql

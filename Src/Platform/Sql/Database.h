@@ -1,0 +1,105 @@
+#pragma once
+
+// The embedded database: one connection to one file. Values reach a statement only as bound parameters, and each
+// statement text is prepared once. A failure raises `EDatabaseError`. One thread at a time may use a connection.
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <unordered_map>
+#include <variant>
+
+#include "Platform/Rtl/DateTime.h"
+#include "Platform/Sql/DatabaseError.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Norvik::Sql {
+
+/// The value of one parameter. Text is stored as UTF-8, in which a lone surrogate becomes U+FFFD.
+struct TValue {
+  /// NULL.
+  TValue() = default;
+  template <class Number>
+  requires std::integral<Number> || std::is_enum_v<Number> TValue(Number value) : Data(static_cast<int64_t>(value)) {}
+  TValue(TDateTime value) : Data(value.Days) {}
+  TValue(StringView value) : Data(ToValidUtf8(value)) {}
+  TValue(const String& value) : TValue(StringView(value)) {}
+  TValue(const char16_t* value) : TValue(StringView(value)) {}
+
+  std::variant<std::monostate, int64_t, double, TBytes> Data;
+};
+
+/// The rows of a query, read one at a time. Columns count from 0; NULL reads as 0, false or empty text.
+/// It must not outlive its database.
+class TRows {
+ public:
+  TRows(const TRows&) = delete;
+  TRows& operator=(const TRows&) = delete;
+  ~TRows();
+
+  /// Moves to the first or the next row. Not to be called again once it has answered false.
+  bool Next();
+
+  int64_t Int64(int column) const;
+  int Integer(int column) const { return static_cast<int>(Int64(column)); }
+  bool Boolean(int column) const { return Int64(column) != 0; }
+  TDateTime DateTime(int column) const;
+  String Text(int column) const;
+
+ private:
+  friend class TDatabase;
+  explicit TRows(sqlite3_stmt* statement) : FStatement(statement) {}
+
+  sqlite3_stmt* FStatement;
+};
+
+/// It keeps a rollback journal, so a closed database is one file, and closing rolls an open transaction back.
+/// Statements may call `ContainsText(text, part)`, which ignores case in every script.
+class TDatabase {
+ public:
+  /// Creates a missing file. One that cannot be written is opened for reading.
+  explicit TDatabase(StringView fileName);
+
+  bool IsReadOnly() const;
+
+  /// Runs one statement and answers the number of rows that it changed.
+  int Run(std::string_view sql, std::span<const TValue> values);
+  int Run(std::string_view sql, std::initializer_list<TValue> values = {}) {
+    return Run(sql, std::span(values.begin(), values.size()));
+  }
+  /// Runs an INSERT and answers the id of the new row.
+  int64_t Insert(std::string_view sql, std::initializer_list<TValue> values);
+  /// The same text cannot be queried again while its rows are being read.
+  TRows Query(std::string_view sql, std::initializer_list<TValue> values = {});
+  /// The first column of the first row; 0 without one.
+  int64_t QueryInteger(std::string_view sql, std::initializer_list<TValue> values = {});
+  /// The first column of every row.
+  std::vector<String> QueryTexts(std::string_view sql, std::initializer_list<TValue> values = {});
+
+  bool InTransaction() const;
+  /// Starts a transaction unless one is open.
+  void Begin();
+  /// Ends the open transaction, if any: when it cannot be committed, it is rolled back.
+  void Commit();
+  /// Commits what is open, then does all of `work` or none of it.
+  void Transact(const std::function<void()>& work);
+
+ private:
+  struct TRelease {
+    void operator()(sqlite3* connection) const;
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using TStatement = std::unique_ptr<sqlite3_stmt, TRelease>;
+
+  /// Null when the text does not compile.
+  sqlite3_stmt* Prepare(std::string_view sql);
+  void Rollback() noexcept;
+
+  std::unique_ptr<sqlite3, TRelease> FConnection;
+  std::unordered_map<std::string_view, TStatement> FStatements;  // each key is its statement's own text
+};
+
+}  // namespace Norvik::Sql
