@@ -109,9 +109,9 @@ TCZLogItemCollection Children(TDatabase& database, StringView buildID, int64_t p
 
 TCZLogItemCollection ActionsInError(TDatabase& database, StringView buildID, int limit) {
   const std::string sorting = limit == 1 ? "LogID DESC" : "LogID";
-  return ItemsWhere(database,
-                    "BuildID = ? AND LogType = ? AND NOT Result AND Status NOT IN (?, ?) ORDER BY " + sorting + " LIMIT ?",
-                    {buildID, TLogType::Action, bsSkipped, bsCompletedSkipped, limit > 0 ? limit : -1});
+  return ItemsWhere(
+      database, "BuildID = ? AND LogType = ? AND NOT Result AND Status NOT IN (?, ?) ORDER BY " + sorting + " LIMIT ?",
+      {buildID, TLogType::Action, bsSkipped, bsCompletedSkipped, limit > 0 ? limit : -1});
 }
 
 TCZLogItemCollection IgnoredActionsInError(TDatabase& database, StringView buildID) {

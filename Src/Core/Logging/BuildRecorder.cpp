@@ -127,8 +127,8 @@ TBuildRecorder::TBuild TBuildRecorder::InsertBuild(const TLogBuildStart& start) 
 }
 
 TBuildRecorder::TBuild TBuildRecorder::ContinueBuild(StringView buildID) {
-  Sql::TRows row =
-      FDatabase.Query("SELECT count(*), LogID FROM CZLog WHERE BuildID = ? AND LogType = ?", {buildID, TLogType::Build});
+  Sql::TRows row = FDatabase.Query("SELECT count(*), LogID FROM CZLog WHERE BuildID = ? AND LogType = ?",
+                                   {buildID, TLogType::Build});
   if (!row.Next() || row.Integer(0) != 1) throw Exception(u"Unable to find LogID of inserted record in StartBuild");
   return {.ID = String(buildID), .LogID = row.Int64(1)};
 }
@@ -173,8 +173,9 @@ void TBuildRecorder::StoreBuildEnd(const TLogBuildEnd& end, TDateTime rowEndTime
 String TBuildRecorder::LastActionErrorText(TLogKey action) {
   const std::optional<int64_t> logID = FindRow(action);
   if (!logID) return {};
-  std::vector<String> messages = FDatabase.QueryTexts(
-      "SELECT Message FROM CZMessages WHERE ParentID = ? ORDER BY MessageID DESC LIMIT ?", {*logID, MessagesInLastError});
+  std::vector<String> messages =
+      FDatabase.QueryTexts("SELECT Message FROM CZMessages WHERE ParentID = ? ORDER BY MessageID DESC LIMIT ?",
+                           {*logID, MessagesInLastError});
   std::ranges::reverse(messages);
   Sql::TRows row = FDatabase.Query("SELECT ItemName, ActionName FROM CZLog WHERE LogID = ?", {*logID});
   const String heading = row.Next() ? Format(u"Action \"%s\" [%s] failed.\r\n", row.Text(0), row.Text(1)) : String();
@@ -191,8 +192,9 @@ std::optional<int64_t> TBuildRecorder::FindRow(TLogKey key) {
   if (key.ID.empty()) return std::nullopt;
   if (const auto cached = FBuild->Rows.TestCache(key)) return cached;
   if (key.Instance < 0) return std::nullopt;
-  const int64_t logID = FDatabase.QueryInteger(
-      "SELECT LogID FROM CZLog WHERE BuildID = ? AND ActionID = ? AND Instance = ?", {FBuild->ID, key.ID, key.Instance});
+  const int64_t logID =
+      FDatabase.QueryInteger("SELECT LogID FROM CZLog WHERE BuildID = ? AND ActionID = ? AND Instance = ?",
+                             {FBuild->ID, key.ID, key.Instance});
   if (logID == 0) return std::nullopt;
   FBuild->Rows.Add(key, logID);
   return logID;

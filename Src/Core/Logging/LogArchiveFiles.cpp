@@ -52,7 +52,8 @@ String FreeNameBeside(StringView fileName) {
 
 void CopyArchive(StringView source, StringView target, TExistingLog existing) {
   try {
-    Os::CopyFile(source, target, existing == TExistingLog::Overwrite ? Os::TOverwrite::UnlessReadOnly : Os::TOverwrite::Never);
+    Os::CopyFile(source, target,
+                 existing == TExistingLog::Overwrite ? Os::TOverwrite::UnlessReadOnly : Os::TOverwrite::Never);
     // The journal of an overwritten file would be played back into the copy.
     if (Os::PathExists(JournalName(target))) Os::DeleteFile(JournalName(target));
   } catch (const Os::EOSError& error) {

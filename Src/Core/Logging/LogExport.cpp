@@ -157,12 +157,9 @@ String PrepareOutputFile(const TLogExport& request) {
 
 auto SinkFactory(TExportFormat format) {
   switch (format) {
-    case TExportFormat::efXML:
-      return NewXmlSink;
-    case TExportFormat::efText:
-      return NewTextSink;
-    case TExportFormat::efHTML:
-      throw EArgumentOutOfRangeException(u"HTML not supported at this level!");
+    case TExportFormat::efXML: return NewXmlSink;
+    case TExportFormat::efText: return NewTextSink;
+    case TExportFormat::efHTML: throw EArgumentOutOfRangeException(u"HTML not supported at this level!");
   }
   throw EArgumentOutOfRangeException(u"Unexpected export format at this level!");
 }
@@ -172,17 +169,12 @@ auto SinkFactory(TExportFormat format) {
 StringView ExportedStatusText(TCZActionStatus status) {
   using enum TCZActionStatus;
   switch (status) {
-    case bsRunning:
-      return u"Running";
+    case bsRunning: return u"Running";
     case bsSkipped:
-    case bsCompletedSkipped:
-      return u"Skipped";
-    case bsError:
-      return u"Error";
-    case bsErrorIgnored:
-      return u"Error Ignored";
-    default:
-      return u"Completed";
+    case bsCompletedSkipped: return u"Skipped";
+    case bsError: return u"Error";
+    case bsErrorIgnored: return u"Error Ignored";
+    default: return u"Completed";
   }
 }
 
@@ -190,7 +182,8 @@ String ExportLog(Sql::TDatabase& database, const TCZBuildHistoryItem& build, con
                  const TExportScope& scope) {
   const auto newSink = SinkFactory(request.Format);
   const String fileName = PrepareOutputFile(request);
-  const auto output = Os::CreateBufferedTextFileBuilder(fileName, Os::TOpenMode::Create, OutputBufferSize, Os::TAfterUse::Keep, TEncoding::Utf8);
+  const auto output = Os::CreateBufferedTextFileBuilder(fileName, Os::TOpenMode::Create, OutputBufferSize,
+                                                        Os::TAfterUse::Keep, TEncoding::Utf8);
   const std::unique_ptr<IExportSink> sink = newSink({build, request, *output});
   TLogWalk walk(database, *sink, request.Options, scope.Children);
 

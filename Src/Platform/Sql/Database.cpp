@@ -15,8 +15,7 @@ TCause CauseOfFailure(sqlite3* connection) {
   const std::string_view text = sqlite3_errmsg(connection);
   switch (sqlite3_errcode(connection)) {
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-      return TCause::Damaged;
+    case SQLITE_NOTADB: return TCause::Damaged;
     case SQLITE_ERROR:
       // These have no code of their own.
       for (const char* sign : {"no such table", "no such column", "has no column named", "unsupported file format"}) {
@@ -25,10 +24,8 @@ TCause CauseOfFailure(sqlite3* connection) {
       return TCause::Rejected;
     case SQLITE_CONSTRAINT:
     case SQLITE_MISMATCH:
-    case SQLITE_TOOBIG:
-      return TCause::Rejected;
-    default:
-      return TCause::Environment;
+    case SQLITE_TOOBIG: return TCause::Rejected;
+    default: return TCause::Environment;
   }
 }
 

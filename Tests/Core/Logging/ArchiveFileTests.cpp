@@ -82,12 +82,13 @@ TEST_F(ArchiveFile, ADamagedFileIsSetAsideAndReportedOnce) {
   WriteTestFile(u"build.1.czl8", "older");
   ASSERT_TRUE(Open());
   EXPECT_EQ(ReadTestFile(u"build.2.czl8"), std::string(5000, 'x'));
-  EXPECT_THAT(Reports, ElementsAre(u"An error occurred while running : Unable to open log file build file is not a "
-                                   u"database\r\nThe log file build.czl8 is corrupt.\r\nStack trace :\r\n\r\n"
-                                   u"The corrupt log file will be renamed to " +
-                                   TestPath(u"build.2.czl8") +
-                                   u"\r\nPlease email the renamed log file, along with a description of the error, to " +
-                                   Archive->SupportEmailAddress + u"\r\n"));
+  EXPECT_THAT(Reports,
+              ElementsAre(u"An error occurred while running : Unable to open log file build file is not a "
+                          u"database\r\nThe log file build.czl8 is corrupt.\r\nStack trace :\r\n\r\n"
+                          u"The corrupt log file will be renamed to " +
+                          TestPath(u"build.2.czl8") +
+                          u"\r\nPlease email the renamed log file, along with a description of the error, to " +
+                          Archive->SupportEmailAddress + u"\r\n"));
   EXPECT_EQ(Archive->GetErrorMessage(), u"");
 
   for (const char* damage : {"DROP TABLE CZMessages", "DROP TABLE CZBuildHistory", "DELETE FROM CZAdmin"}) {
@@ -211,7 +212,8 @@ TEST_F(ArchiveFile, SaveAsMovesOnWithTheHistory) {
   EXPECT_TRUE(saveAs(u"other+name.czl8"));
   EXPECT_TRUE(saveAs(u"other+name.czl7"));  // shares the lock file
   EXPECT_EQ(Archive->GetLogCount(), 2);
-  EXPECT_EQ(Shell("LC_ALL=C ls").Output, "build.czl8\nheld.czl8\nother_name.cz8lck\nother_name.czl7\nother_name.czl8\n");
+  EXPECT_EQ(Shell("LC_ALL=C ls").Output,
+            "build.czl8\nheld.czl8\nother_name.cz8lck\nother_name.czl7\nother_name.czl8\n");
   EXPECT_TRUE(saveAs(u"other+name.czl7"));
   EXPECT_FALSE(Archive->GetIsOpen());
   EXPECT_FALSE(TestPathExists(u"other_name.cz8lck"));

@@ -13,9 +13,7 @@ using testing::ElementsAre;
 /// An archive that is not open yet, short ways to record into it, and the sqlite3 shell to look at the result.
 class TArchiveFixture : public testing::Test {
  protected:
-  TArchiveFixture() {
-    AssignGlobalErrorReportingProcedure({this, &TArchiveFixture::Report});
-  }
+  TArchiveFixture() { AssignGlobalErrorReportingProcedure({this, &TArchiveFixture::Report}); }
   ~TArchiveFixture() override { RemoveGlobalErrorReportingProcedure({this, &TArchiveFixture::Report}); }
 
   void Report(StringView report) { Reports.emplace_back(report); }
