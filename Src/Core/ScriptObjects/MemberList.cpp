@@ -28,7 +28,9 @@ TMemberList TMemberList::OfInstances(const TClassInfo& type, const TMemberListFi
     withMethods = withMethods && level->Head().ExposeMethods.value_or(TExposure()).IncludeInherited;
     withProperties = withProperties && level->Head().ExposeProperties.value_or(TExposure()).IncludeInherited;
   }
-  for (const TMemberData& method : registered) list.Add(method);
+  for (const TMemberData& method : registered) {
+    if (method.As<TMethodInfo>()->Kind == TMethodKind::Instance) list.Add(method);
+  }
   for (const TClassInfo* level = &type; level; level = level->Base()) {
     for (const auto* row : level->OwnRows().Attachments.All<TIndexedPropertyInfo>()) list.Add({String(row->Name), row});
   }
