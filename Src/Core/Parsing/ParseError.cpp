@@ -1,0 +1,26 @@
+#include "Core/Parsing/ParseError.h"
+
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::Core {
+
+String ErrorSnippet(StringView text, StringView previousToken, StringView currentToken) {
+  constexpr size_t Width = 50;
+  const size_t tokens = previousToken.size() + currentToken.size();
+  const size_t margin = tokens < Width ? (Width - tokens) / 2 : 0;
+
+  StringView before;
+  if (!previousToken.empty()) {
+    before = StringView(text.data(), previousToken.data());
+    before.remove_prefix(before.size() - std::min(before.size(), margin));
+  }
+  StringView after;
+  if (!currentToken.empty()) after = text.substr(currentToken.data() - text.data() + currentToken.size(), margin);
+  return Format(u"[%s%s\u2038%s%s]", before, previousToken, currentToken, after);
+}
+
+String ParseErrorDescription(StringView message, StringView snippet) {
+  return Format(u"[Expression Error]: %s %s", message, snippet);
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,436 @@
+#include "Core/Variables/Variable.h"
+
+#include "Core/Serialization/Clone.h"
+#include "Core/Variables/VariableNamespace.h"
+#include "Platform/Files/PathUtils.h"
+#include "Platform/Os/Environment.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Finally.h"
+#include "Platform/Rtl/Format.h"
+#include "Platform/Text/VariantUtils.h"
+
+namespace Norvik::Core {
+namespace {
+
+using enum TVariableType;
+using enum TVariableScope;
+
+std::atomic<uint64_t> CurrentKindsVersion = 0;
+
+String TextOrEmpty(const Variant& value) {
+  return TVariantUtils::VarCanConvertToString(value) ? value.AsString() : String();
+}
+
+String RequireText(const Variant& value) {
+  if (!TVariantUtils::VarCanConvertToString(value)) throw EConvertError(u"Cannot convert value to string");
+  return value.AsString();
+}
+
+std::optional<bool> BooleanWord(StringView text) {
+  if (SameText(text, u"true")) return true;
+  if (SameText(text, u"false")) return false;
+  return std::nullopt;
+}
+
+/// The moment that a script's date object stands for.
+std::optional<TDateTime> ReadScriptDate(const Variant& value) {
+  static constexpr std::pair<StringView, int TDateTimeParts::*> Getters[] = {
+      {u"getDate", &TDateTimeParts::Day},
+      {u"getMonth", &TDateTimeParts::Month},
+      {u"getFullYear", &TDateTimeParts::Year},
+      {u"getHours", &TDateTimeParts::Hour},
+      {u"getMinutes", &TDateTimeParts::Minute},
+      {u"getSeconds", &TDateTimeParts::Second},
+      {u"getMilliseconds", &TDateTimeParts::MilliSecond},
+  };
+  const Ref<ICallByName> object = value.IsObject() ? value.AsObject().As<ICallByName>() : nullptr;
+  if (!object) return std::nullopt;
+
+  TDateTimeParts parts;
+  for (const auto& [getter, part] : Getters) {
+    const std::optional<Variant> result = object->CallByName(getter);
+    const std::optional<int32_t> number = result ? TryStrToInt(TextOrEmpty(*result)) : std::nullopt;
+    if (!number) return std::nullopt;
+    parts.*part = *number;
+  }
+  parts.Month = std::min(parts.Month, 12) + 1;  // scripts count months from 0
+  return TryEncodeDateTime(parts);
+}
+
+void WriteEnvironment(StringView name, StringView text) {
+  try {
+    Os::SetEnvironmentVariable(name, text);
+  } catch (const Exception& error) {
+    throw Exception(
+        Format(u"Unable to set environment variable %s\r\n%s\r\nNOTE : This may indicate that the value is too large "
+               u"to fit in an eviroment variable (the windows error message is uninformative!",
+               name, error.Message()));
+  }
+}
+
+/// An empty text removes the entry.
+void MirrorToEnvironment(StringView name, StringView text) {
+  if (text.empty()) {
+    Os::RemoveEnvironmentVariable(name);
+  } else {
+    WriteEnvironment(name, text);
+  }
+}
+
+/// A password may hold a stray "%" or "$(", and the error would show it.
+String ExpandPassword(const TVariableExpanderFunc& expander, IVariableNameSpace* variables, StringView text,
+                      IVariableAntiRecursion& guard) {
+  try {
+    return expander(variables, text, guard, TExpandErrors::Raise);
+  } catch (const Exception&) {
+    return String(text);
+  }
+}
+
+/// While a file is being read the namespaces have no project yet, but the objects have their root.
+Crypto::TCryptoAlgorithm CipherOf(const IVariable& variable) {
+  const Ref<IVariableNameSpace> variables = variable.GetVariableNamespace();
+  Ref<IExpressionProject> project = variables ? variables->GetProject() : nullptr;
+  if (!project) project = variable.GetRootObject().As<IExpressionProject>();
+  if (!project && variables) project = variables->GetRootObject().As<IExpressionProject>();
+  return project ? project->GetCryptoAlgorithm() : Crypto::TCryptoAlgorithm::Blowfish;
+}
+
+}  // namespace
+
+String TVariableReading::Text() const {
+  if (IsVerbatim) return TextOrEmpty(Value);
+  if (Type == btDateTime) return FormatDateTime(FormatString, Value.AsDateTime());
+  if (!FormatString.empty()) {
+    if (Type == btString) return Format(FormatString, Value.Text());
+    if (Type == btInteger) return Format(FormatString, Value.AsInt64());
+    if (Type == btDouble) return Format(FormatString, Value.AsDouble());
+  }
+  return TextOrEmpty(Value);
+}
+
+class TCustomVariable::TLockedFields {
+ public:
+  explicit TLockedFields(const TCustomVariable& owner) : FLock(owner.FLock), FFields(owner.FFields) {}
+  TFields* operator->() const { return &FFields; }
+  TFields& operator*() const { return FFields; }
+
+ private:
+  std::unique_lock<std::recursive_mutex> FLock;
+  TFields& FFields;
+};
+
+/// What a default value comes to.
+struct TCustomVariable::TEvaluation {
+  TVariableType Type;
+  Variant Value;
+  /// The expanded default, before it was converted.
+  String Text;
+};
+
+Variant& TCustomVariable::TFields::ValueOf(TVariableType type) {
+  switch (type) {
+    case btString:
+    case btPassword: return StringValue;
+    case btInteger: return IntValue;
+    case btDouble: return DoubleValue;
+    case btDateTime: return DateTimeValue;
+    case btBoolean: return BoolValue;
+    default: return VariantValue;
+  }
+}
+
+TCustomVariable::TCustomVariable(Ref<IVariable> proxied) : FProxied(std::move(proxied)) {}
+
+void TCustomVariable::Describe(TClassBuilder<TCustomVariable>&) {}
+
+TCustomVariable::TLockedFields TCustomVariable::Fields() const { return TLockedFields(FProxied ? *FProxied : *this); }
+
+String TCustomVariable::GetName() const { return Fields()->Name; }
+void TCustomVariable::SetName(StringView name) { Fields()->Name = name; }
+String TCustomVariable::GetGroupName() const { return Fields()->GroupName; }
+void TCustomVariable::SetGroupName(StringView name) { Fields()->GroupName = name; }
+String TCustomVariable::GetComment() const { return Fields()->Comment; }
+void TCustomVariable::SetComment(StringView comment) { Fields()->Comment = comment; }
+String TCustomVariable::GetDefaultValue() const { return Fields()->DefaultValue; }
+void TCustomVariable::SetDefaultValue(StringView text) { Fields()->DefaultValue = text; }
+String TCustomVariable::GetFormatString() const { return Fields()->FormatString; }
+void TCustomVariable::SetFormatString(StringView pattern) { Fields()->FormatString = pattern; }
+bool TCustomVariable::GetMakeEnv() const { return Fields()->MakeEnv; }
+void TCustomVariable::SetMakeEnv(bool makeEnv) { Fields()->MakeEnv = makeEnv; }
+bool TCustomVariable::GetIsPersistent() const { return Fields()->IsPersistent; }
+void TCustomVariable::SetIsPersistent(bool isPersistent) { Fields()->IsPersistent = isPersistent; }
+bool TCustomVariable::GetCanonicalizePath() const { return Fields()->CanonicalizePath; }
+void TCustomVariable::SetCanonicalizePath(bool canonicalize) { Fields()->CanonicalizePath = canonicalize; }
+TVariableType TCustomVariable::GetVariableType() const { return Fields()->Type; }
+bool TCustomVariable::GetIsMacro() const { return Fields()->IsMacro; }
+TVarType TCustomVariable::GetVariantType() const { return Fields()->VariantValue.Type(); }
+
+void TCustomVariable::SetVariableType(TVariableType type) {
+  const TVariableType old = std::exchange(Fields()->Type, type);
+  if ((old == btPassword) != (type == btPassword)) ++CurrentKindsVersion;
+}
+
+void TCustomVariable::SetIsMacro(bool isMacro) {
+  const bool old = std::exchange(Fields()->IsMacro, isMacro);
+  if (old != isMacro) ++CurrentKindsVersion;
+}
+
+uint64_t TCustomVariable::KindsVersion() { return CurrentKindsVersion; }
+
+String TCustomVariable::GetFullName() const {
+  const TLockedFields fields = Fields();
+  return fields->NamespaceName + u"." + fields->Name;
+}
+
+String TCustomVariable::GetEncryptedValue() const {
+  return Crypto::TCryptoUtils::EncryptString(CipherOf(*this), GetDefaultValue());
+}
+
+void TCustomVariable::SetEncryptedValue(StringView cipherText) {
+  SetDefaultValue(Crypto::TCryptoUtils::DecryptString(CipherOf(*this), cipherText));
+}
+
+bool TCustomVariable::CanConvertToString() const {
+  const Variant value = Fields()->VariantValue;
+  return GetVariableType() != btVariant || TVariantUtils::VarCanConvertToString(value);
+}
+
+bool TCustomVariable::IsMirrored() const {
+  return FProxied ? FProxied->IsMirrored() : GetVariableScope() == vtEnvironment || GetMakeEnv();
+}
+
+Variant TCustomVariable::GetAsVariant() {
+  TVariableAntiRecursion guard;
+  TVariableReading reading = Read(guard);
+  if (reading.IsVerbatim && !reading.IsMacro) {
+    // The environment may have been changed behind the variable's back.
+    const String text = reading.Text();
+    const std::optional<bool> truth = reading.Type == btPassword ? std::nullopt : BooleanWord(text);
+    reading.Value = truth ? Variant(*truth) : Variant(text);
+    Variant converted = Convert(reading.Value, reading.Type);
+    Fields()->ValueOf(reading.Type) = std::move(converted);
+  }
+  return std::move(reading.Value);
+}
+
+String TCustomVariable::GetAsString() {
+  TVariableAntiRecursion guard;
+  return GetImplementation().Read(guard).Text();
+}
+
+TVariableReading TCustomVariable::Read(IVariableAntiRecursion& guard, TExpandErrors errors) {
+  return Read(GetIsMacro() ? GetExpander() : nullptr, guard, errors);
+}
+
+TVariableReading TCustomVariable::Read(const TVariableExpanderFunc& expander, IVariableAntiRecursion& guard,
+                                       TExpandErrors errors, TMacroResult result) {
+  if (const TLockedFields fields = Fields(); !fields->IsMacro) {
+    TVariableReading reading{fields->Type, fields->ValueOf(fields->Type), fields->FormatString};
+    if (IsMirrored()) {
+      // A variant keeps its type for as long as the environment agrees with it.
+      String text = Os::GetEnvironmentVariable(fields->Name);
+      if (reading.Type != btVariant || reading.Value.IsObject() || TextOrEmpty(reading.Value) != text) {
+        reading.Value = std::move(text);
+      }
+      reading.IsVerbatim = true;
+    }
+    return reading;
+  }
+
+  const TEvaluation evaluation = GetImplementation().EvaluateDefault(expander, guard, errors);
+  const TLockedFields fields = Fields();
+  if (result == TMacroResult::Keep) {
+    fields->ValueOf(evaluation.Type) = evaluation.Value;
+    if (IsMirrored()) {
+      MirrorToEnvironment(fields->Name, evaluation.Type == btPassword ? evaluation.Text : evaluation.Value.AsString());
+    }
+  }
+  return {evaluation.Type, evaluation.Value, fields->FormatString, /*IsMacro=*/true, /*IsVerbatim=*/true};
+}
+
+Variant TCustomVariable::Convert(const Variant& value, TVariableType type) const {
+  try {
+    switch (type) {
+      case btString: {
+        const String text = RequireText(value);
+        return GetCanonicalizePath() && !text.empty() ? Os::TPathUtils::CompressRelativePath(text) : text;
+      }
+      case btPassword: return RequireText(value);
+      case btInteger: return value.AsInt64();
+      case btDouble: return value.AsDouble();
+      case btBoolean: return value.AsBoolean();
+      case btDateTime: {
+        const std::optional<TDateTime> scriptDate = ReadScriptDate(value);
+        return scriptDate ? *scriptDate : value.AsDateTime();
+      }
+      default: return value;
+    }
+  } catch (const Exception& error) {
+    throw EVariableTypeException(Format(u"Variable %s Is of Type %s\r\nFailed to set the value : %s", GetName(),
+                                        VariableTypeName(type), error.Message()));
+  }
+}
+
+void TCustomVariable::SetAsVariant(const Variant& value) {
+  if (GetIsMacro()) return;
+  const TVariableType type = GetVariableType();
+  // Converting an object runs script code, so it comes before the lock.
+  Variant converted = Convert(value.Target(), type);
+  const std::optional<String> mirror = IsMirrored() ? std::optional(TextOrEmpty(converted)) : std::nullopt;
+
+  const TLockedFields fields = Fields();
+  std::swap(fields->ValueOf(type), converted);
+  if (mirror) MirrorToEnvironment(fields->Name, *mirror);
+}
+
+void TCustomVariable::SetAsString(StringView text) {
+  const TLockedFields fields = Fields();
+  if (fields->IsMacro || fields->Type != btString) return SetAsVariant(text);
+  fields->StringValue = text;
+  if (IsMirrored()) MirrorToEnvironment(fields->Name, text);
+}
+
+String TCustomVariable::Append(StringView separator, StringView text) {
+  const auto join = [&](const String& start) { return start.empty() ? String(text) : start + separator + text; };
+  if (const TLockedFields fields = Fields(); !fields->IsMacro) {
+    const String joined = join(GetAsString());
+    SetAsString(joined);
+    return joined;
+  }
+  return join(GetAsString());
+}
+
+TCustomVariable::TEvaluation TCustomVariable::EvaluateDefault(const TVariableExpanderFunc& expander,
+                                                              IVariableAntiRecursion& guard, TExpandErrors errors) {
+  const TVariableScope scope = GetVariableScope();
+  Assert(expander || scope == vtEnvironment, u"ExpanderFunc not assigned");
+  const String key = AnsiLowerCase(GetFullName());
+  if (!guard.TryPushVariable(key)) throw Exception(u"Reset variable caught recursive variable reference " + GetName());
+  const Finally pop([&] { guard.TryPopVariable(key); });
+
+  try {
+    if (scope == vtSystem || scope == vtInvalid) throw Exception(u"Invalid variable scope.");
+    const TVariableType type = GetVariableType();
+    const String text = GetDefaultValue();
+    if (scope == vtEnvironment) return {type, Convert(text, type), text};
+    if (type == btPassword) return {type, text, ExpandPassword(expander, GetVariableNamespace(), text, guard)};
+
+    const String expanded = expander(GetVariableNamespace(), text, guard, errors);
+    if (type != btVariant) return {type, Convert(expanded, type), expanded};
+    const Variant value = CreateDefaultValue(expanded);
+    return {type, value, value.AsString()};
+  } catch (const std::exception& error) {
+    throw EVariableResetException(GetName(), ExceptionMessage(error));
+  }
+}
+
+void TCustomVariable::Reset(const TVariableExpanderFunc& expander, IVariableAntiRecursion& guard,
+                            TExpandErrors errors) {
+  if (FProxied) return FProxied->Reset(expander, guard, errors);
+  const TEvaluation evaluation = EvaluateDefault(expander, guard, errors);
+
+  const TLockedFields fields = Fields();
+  fields->VariantValue = evaluation.Text;
+  fields->ValueOf(evaluation.Type) = evaluation.Value;
+  if (GetVariableScope() == vtEnvironment) {
+    WriteEnvironment(fields->Name, evaluation.Text);
+  } else if (fields->MakeEnv) {
+    MirrorToEnvironment(fields->Name, evaluation.Text);
+  }
+}
+
+void TCustomVariable::Reset() {
+  TVariableAntiRecursion guard;
+  Reset(GetExpander(), guard);
+}
+
+void TCustomVariable::SetVariableNamespace(IVariableNameSpace* variables) {
+  const String name = variables ? variables->GetName() : String();
+  const Ref<ISerializable> project = variables ? variables->GetProject().As<ISerializable>() : nullptr;
+
+  const std::scoped_lock lock(FLock);
+  FVariableNamespace = variables;
+  FFields.NamespaceName = name;
+  if (project || !variables) SetRootObject(project);
+}
+
+Ref<IVariableNameSpace> TCustomVariable::GetVariableNamespace() const {
+  const std::scoped_lock lock(FLock);
+  return FVariableNamespace.Data();
+}
+
+TVariableExpanderFunc TCustomVariable::GetExpander() const {
+  const std::scoped_lock lock(FLock);
+  return FExpanderFunc;
+}
+
+void TCustomVariable::SetExpander(TVariableExpanderFunc expander) {
+  const std::scoped_lock lock(FLock);
+  FExpanderFunc = std::move(expander);
+}
+
+Ref<IVariable> TCustomVariable::Proxify() { return New<TVariableProxy>(*this); }
+
+String TCustomVariable::GetRenamedProperty(StringView name) const {
+  return SameText(name, u"BasicType") ? u"VariableType" : Inherited::GetRenamedProperty(name);
+}
+
+void TCustomVariable::CopyFrom(const TCustomVariable& source) {
+  TFields fields = *source.Fields();
+  fields.NamespaceName.clear();
+  *Fields() = std::move(fields);
+  SetVariableScope(source.GetVariableScope());
+}
+
+void TCustomVariable::CreateIn(ISerializable* parent) {
+  if (dynamic_cast<IExpressionProject*>(parent)) SetRootObject(parent);
+}
+
+void TVariable::Describe(TClassBuilder<TVariable>& self) {
+  using T = TVariable;
+  self.StoredAs(u"variable");
+  self.OldClassName(u"TCZVariable");
+  self.Property(u"Name", &T::GetName, &T::SetName);
+  self.Property(u"GroupName", &T::GetGroupName, &T::SetGroupName);
+  self.Property(u"DefaultValue", &T::GetDefaultValue, &T::SetDefaultValue).StoredIf<T>(std::not_fn(&T::GetIsPassword));
+  self.Property(u"EncryptedValue", &T::GetEncryptedValue, &T::SetEncryptedValue)
+      .StoredIf(&T::GetIsPassword)
+      .With(TClonedAs{u"DefaultValue"});
+  self.Property(u"VariableScope", &T::GetVariableScope, &T::SetVariableScope).NoDefault();
+  self.Property(u"IsMacro", &T::GetIsMacro, &T::SetIsMacro).Default(false);
+  self.Property(u"MakeEnv", &T::GetMakeEnv, &T::SetMakeEnv).Default(false);
+  self.Property(u"IsPersistent", &T::GetIsPersistent, &T::SetIsPersistent).Default(false);
+  self.Property(u"Comment", &T::GetComment, &T::SetComment);
+  self.Property(u"VariableType", &T::GetVariableType, &T::SetVariableType).Default(btVariant);
+  self.Property(u"FormatString", &T::GetFormatString, &T::SetFormatString);
+  self.Property(u"CanonicalizePath", &T::GetCanonicalizePath, &T::SetCanonicalizePath).Default(false);
+}
+
+Ref<IVariable> TVariable::Clone() const {
+  const Ref<TVariable> copy = New<TVariable>();
+  copy->CopyFrom(*this);
+  return copy;
+}
+
+TVariableProxy::TVariableProxy(IVariable& variable) : TCustomVariable(&variable.GetImplementation()) {
+  SetVariableScope(variable.GetVariableScope());
+}
+
+Ref<IVariable> TVariableProxy::Clone() const {
+  const Ref<IVariable> copy = FProxied->Proxify();
+  copy->SetVariableScope(GetVariableScope());
+  copy->SetExpander(GetExpander());
+  return copy;
+}
+
+Variant CreateDefaultValue(StringView text) {
+  const bool looksHexadecimal = StartsWithText(text, u"0x") || StartsWithText(text, u"x") || text.starts_with(u'$');
+  if (looksHexadecimal) return text;
+  if (const std::optional<int32_t> integer = TryStrToInt(text)) return *integer;
+  if (const std::optional<double> number = TryStrToFloat(text)) return *number;
+  if (const std::optional<bool> truth = BooleanWord(text)) return *truth;
+  return text;
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <mutex>
+
+#include "Core/Serialization/SerializableObject.h"
+#include "Core/Variables/AntiRecursion.h"
+
+namespace Norvik::Core {
+
+/// A variable's value at one moment, with what it takes to show it.
+struct TVariableReading {
+  TVariableType Type = TVariableType::btVariant;
+  /// Of the variable's type, unless it is text from the environment.
+  Variant Value;
+  String FormatString;
+  bool IsMacro = false;
+  /// The value comes from the environment or from a macro, so its text is not formatted.
+  bool IsVerbatim = false;
+
+  /// Empty for a value that has no text.
+  String Text() const;
+};
+
+/// A named, typed value. Its default value is a text with references, which a reset expands; a macro is reset whenever
+/// it is read. The value of a `MakeEnv` variable, and of one of the environment scope, lives in the environment block.
+///
+/// Any thread may use it. Its lock guards only its fields, and is never held while something is expanded.
+class TCustomVariable : public TSerializableObject {
+  CZ_CLASS(TCustomVariable, TSerializableObject)
+ public:
+  /// What a macro does with the value that a reading gives it.
+  enum class TMacroResult { Keep, Discard };
+
+  String GetName() const;
+  /// A namespace finds a variable by the name that it had when it was added.
+  void SetName(StringView name);
+  /// The name of the namespace, a dot, and the variable's name.
+  String GetFullName() const;
+  String GetGroupName() const;
+  void SetGroupName(StringView name);
+  String GetComment() const;
+  void SetComment(StringView comment);
+  String GetDefaultValue() const;
+  void SetDefaultValue(StringView text);
+  /// The default value, enciphered with the algorithm of the project that the variable belongs to.
+  String GetEncryptedValue() const;
+  void SetEncryptedValue(StringView cipherText);
+  String GetFormatString() const;
+  void SetFormatString(StringView pattern);
+  TVariableType GetVariableType() const;
+  void SetVariableType(TVariableType type);
+  StringView GetVariableTypeName() const { return VariableTypeName(GetVariableType()); }
+  bool GetIsPassword() const { return GetVariableType() == TVariableType::btPassword; }
+  bool GetMakeEnv() const;
+  void SetMakeEnv(bool makeEnv);
+  bool GetIsMacro() const;
+  void SetIsMacro(bool isMacro);
+  bool GetIsPersistent() const;
+  void SetIsPersistent(bool isPersistent);
+  bool GetCanonicalizePath() const;
+  void SetCanonicalizePath(bool canonicalize);
+  virtual TVariableScope GetVariableScope() const { return FVariableScope; }
+  virtual void SetVariableScope(TVariableScope scope) { FVariableScope = scope; }
+
+  /// These read a macro with the variable's own expander, and raise when that fails.
+  Variant GetAsVariant();
+  String GetAsString();
+  /// Reads the value, and has a macro evaluated by `expander`, once.
+  TVariableReading Read(const TVariableExpanderFunc& expander, IVariableAntiRecursion& guard,
+                        TExpandErrors errors = TExpandErrors::Raise, TMacroResult result = TMacroResult::Keep);
+  /// The same with the variable's own expander.
+  TVariableReading Read(IVariableAntiRecursion& guard, TExpandErrors errors = TExpandErrors::Raise);
+  /// The variant type of a `btVariant` variable's value.
+  TVarType GetVariantType() const;
+  bool CanConvertToString() const;
+
+  /// A macro ignores these three. A value that does not fit the type raises `EVariableTypeException`.
+  void SetAsVariant(const Variant& value);
+  /// Text is stored as it is, whatever `CanonicalizePath` says.
+  void SetAsString(StringView text);
+  /// Adds `text`, after `separator` unless the value is empty, as one step. Returns the joined text.
+  String Append(StringView separator, StringView text);
+
+  /// Gives the variable its default value. Raises `EVariableResetException` when that fails.
+  void Reset(const TVariableExpanderFunc& expander, IVariableAntiRecursion& guard,
+             TExpandErrors errors = TExpandErrors::Raise);
+  /// The same with the variable's own expander.
+  void Reset();
+
+  /// The namespace is held weakly, and null leaves it. `AddVariable` calls this and `SetExpander`.
+  void SetVariableNamespace(IVariableNameSpace* variables);
+  Ref<IVariableNameSpace> GetVariableNamespace() const;
+  TVariableExpanderFunc GetExpander() const;
+  void SetExpander(TVariableExpanderFunc expander);
+
+  /// A copy with the same definition and value, which belongs to no namespace.
+  virtual Ref<IVariable> Clone() const = 0;
+  /// A new stand-in for this variable, to be added to another namespace.
+  Ref<IVariable> Proxify();
+  bool GetIsProxy() const { return FProxied != nullptr; }
+  /// The variable behind a proxy; any other is its own.
+  IVariable& GetImplementation() { return FProxied ? *FProxied : *this; }
+
+  /// Changes whenever any variable becomes, or stops being, a macro or a password, so lists of those can be kept.
+  static uint64_t KindsVersion();
+
+  String GetRenamedProperty(StringView name) const override;
+
+ protected:
+  TCustomVariable() = default;
+  /// A proxy of `proxied`.
+  explicit TCustomVariable(Ref<IVariable> proxied);
+
+  /// For `Clone`: takes the definition, scope and value of `source`.
+  void CopyFrom(const TCustomVariable& source);
+  void CreateIn(ISerializable* parent) override;
+
+  /// Null unless this is a proxy. It is never a proxy itself.
+  const Ref<IVariable> FProxied;
+
+ private:
+  /// What a proxy shares with its variable.
+  struct TFields {
+    String Name;
+    String NamespaceName;
+    String GroupName;
+    String Comment;
+    String DefaultValue;
+    String FormatString;
+    TVariableType Type = TVariableType::btVariant;
+    bool MakeEnv = false;
+    bool IsMacro = false;
+    bool IsPersistent = false;
+    bool CanonicalizePath = false;
+
+    // The type chooses one of these. The others keep what they last held.
+    Variant VariantValue = String();
+    Variant StringValue = String();
+    Variant IntValue = int64_t{0};
+    Variant DoubleValue = 0.0;
+    Variant DateTimeValue = Now();
+    Variant BoolValue = false;
+
+    Variant& ValueOf(TVariableType type);
+  };
+
+  /// The shared fields, locked for as long as it lives.
+  class TLockedFields;
+  struct TEvaluation;
+
+  TLockedFields Fields() const;
+  bool IsMirrored() const;
+  TEvaluation EvaluateDefault(const TVariableExpanderFunc& expander, IVariableAntiRecursion& guard,
+                              TExpandErrors errors);
+  Variant Convert(const Variant& value, TVariableType type) const;
+
+  mutable std::recursive_mutex FLock;
+  mutable TFields FFields;
+  std::atomic<TVariableScope> FVariableScope = TVariableScope::vtProject;
+  TWeakReference<IVariableNameSpace> FVariableNamespace;
+  TVariableExpanderFunc FExpanderFunc;
+};
+
+/// The variable of a project or a local namespace, as files store it.
+class TVariable final : public TCustomVariable {
+  CZ_CLASS(TVariable, TCustomVariable)
+ public:
+  TVariable() = default;
+  Ref<IVariable> Clone() const override;
+};
+
+/// Shows a variable in a second namespace. Only its scope, namespace and expander are its own.
+class TVariableProxy final : public TCustomVariable {
+ public:
+  explicit TVariableProxy(IVariable& variable);
+  Ref<IVariable> Clone() const override;
+};
+
+/// The integer, float or Boolean that a default value spells, else the text itself.
+Variant CreateDefaultValue(StringView text);
+
+}  // namespace Norvik::Core
