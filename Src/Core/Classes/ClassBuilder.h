@@ -84,6 +84,8 @@ class TClassBuilderBase {
   }
 
  protected:
+  /// A family of classes hides this, to give its rows words of their own.
+  static TPropertyBuilder Refine(StringView /*name*/, TPropertyBuilder row) { return row; }
   bool BuildsRows() const { return FDraft.Rows != nullptr; }
   TPropertyBuilder AddProperty(StringView name, TTypeInfo type, std::shared_ptr<const IPropertyAccess> access);
 
@@ -100,22 +102,22 @@ class TClassBuilder : public T::TBuilderBase {
 
   /// A data member.
   template <class Value, std::derived_from<TPersistent> Owner>
-  requires std::is_object_v<Value> TPropertyBuilder Property(StringView name, Value Owner::*member) {
+  requires std::is_object_v<Value> auto Property(StringView name, Value Owner::*member) {
     static_assert(std::derived_from<T, Owner>);
-    if (!this->BuildsRows()) return TPropertyBuilder(nullptr);
-    return this->AddProperty(name, TValueTraits<Value>::Type(),
-                             TMemberAccess<Value>::Make(static_cast<Value TPersistent::*>(member)));
+    if (!this->BuildsRows()) return this->Refine(name, TPropertyBuilder(nullptr));
+    return this->Refine(name, this->AddProperty(name, TValueTraits<Value>::Type(),
+                             TMemberAccess<Value>::Make(static_cast<Value TPersistent::*>(member))));
   }
 
   /// A getter and a setter, each a method, a data member or a function of the object. Without a setter the property is
   /// read-only, unless the getter gives a reference to assign to: `[](T& self) -> auto& { return self.Child->Name; }`.
   template <class Getter, class Setter = std::nullptr_t>
-  TPropertyBuilder Property(StringView name, Getter getter, Setter setter = nullptr) {
+  auto Property(StringView name, Getter getter, Setter setter = nullptr) {
     using TAccess = TFunctionAccess<T, Getter, Setter>;
-    if (!this->BuildsRows()) return TPropertyBuilder(nullptr);
+    if (!this->BuildsRows()) return this->Refine(name, TPropertyBuilder(nullptr));
     TPropertyBuilder row = this->AddProperty(name, TValueTraits<typename TAccess::TValue>::Type(),
                                              std::unique_ptr<const IPropertyAccess>(new TAccess(getter, setter)));
-    return TAccess::HasSetter || TAccess::GivesPlace ? row : row.ReadOnly();
+    return this->Refine(name, TAccess::HasSetter || TAccess::GivesPlace ? row : row.ReadOnly());
   }
 };
 

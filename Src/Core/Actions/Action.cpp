@@ -1,0 +1,153 @@
+// An action's identity, storage, cloning and validation.
+
+#include "Core/Actions/Action.h"
+
+#include "Core/Actions/ActionHost.h"
+#include "Core/Actions/BreakPoint.h"
+#include "Core/Actions/OutputMonitor.h"
+#include "Core/Serialization/Clone.h"
+#include "Platform/Os/Event.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Finally.h"
+
+namespace Norvik::Core {
+namespace {
+
+constexpr uint32_t MaxPauseInterval = 5 * 60 * 60 * 1000;
+
+void CloneBreakPoints(const ICZAction& source, ICZAction& copy) {
+  if (source.GetBreakPoint()) copy.CloneBreakPoint(*source.GetBreakPoint());
+  if (source.GetChildActionCount() != copy.GetChildActionCount()) return;
+  for (int index = 0; index < source.GetChildActionCount(); ++index) {
+    CloneBreakPoints(*source.GetChildAction(index), *copy.GetChildAction(index));
+  }
+}
+
+}  // namespace
+
+TCZAction::TCZAction() : FOriginalActionID(TSerializableObject::GetObjectID()) {}
+
+TCZAction::~TCZAction() { RemoveChildren(); }
+
+void TCZAction::BeforeDestruction() { ObjectStates.Include(TObjectState::osDestroying); }
+
+void TCZAction::SetPauseInterval(uint32_t interval) { FPauseInterval = std::min(interval, MaxPauseInterval); }
+
+String TCZAction::GetInstanceID() const { return GetObjectID() + IntToStr(FRunCount); }
+
+String TCZAction::GetParentActionID() const {
+  const Ref<ICZAction> parent = GetParent();
+  return parent && !parent->GetIsRootAction() ? parent->GetObjectID() : String();
+}
+
+String TCZAction::GetParentInstanceID() const {
+  const Ref<ICZAction> parent = GetParent();
+  return parent && !parent->GetIsRootAction() ? parent->GetInstanceID() : String();
+}
+
+String TCZAction::GetEffectiveLockID() const {
+  String id = GetObjectLockID();
+  return id.empty() ? GetObjectID() : id;
+}
+
+void TCZAction::GetChildren(const TSerializeChildProc& visit) {
+  for (const Ref<ICZAction>& child : FChildren) visit(*child);
+  std::vector<Ref<TBuildScript>> scripts;
+  {
+    const std::lock_guard guard(FLock);
+    for (const TScriptSlot& slot : FScripts) {
+      if (slot.Script && slot.Script->HasText()) scripts.push_back(slot.Script);
+    }
+  }
+  for (const Ref<TBuildScript>& script : scripts) visit(*script);
+  for (const Ref<TCZActionOutputMonitor>& monitor : OutputMonitors) visit(*monitor);
+}
+
+void TCZAction::AddChildObject(const Ref<ISerializable>& child) {
+  if (const auto action = child.As<ICZAction>()) {
+    action->SetParent(this);
+  } else if (const auto script = child.As<TBuildScript>()) {
+    AddChildScript(script);
+  } else if (const auto monitor = child.As<TCZActionOutputMonitor>()) {
+    OutputMonitors.push_back(monitor);
+  }
+}
+
+void TCZAction::Loaded() {
+  FOriginalActionID = GetObjectID();
+  // Only now are the properties known that the automatic texts are made of.
+  if (!FDescription.empty() && SameText(FDescription, GetFormattedDescription())) FDescription.clear();
+  if (!FLogTitle.empty() && FLogTitle == GetDescription()) FLogTitle.clear();
+}
+
+void TCZAction::ResetID() {
+  FOriginalActionID = GetObjectID();
+  Inherited::ResetID();
+}
+
+void TCZAction::ResetAllIDs() {
+  Inherited::ResetAllIDs();
+  FOriginalActionID = GetObjectID();
+}
+
+void TCZAction::RestoreID() {
+  SetObjectID(FOriginalActionID);
+  Inherited::RestoreID();
+}
+
+Ref<ICZAction> TCZAction::CloneAction(TChildActions children, ISerializable* newRoot, TCloneIDs ids) {
+  const Ref<ISerializable> root = newRoot ? Ref(newRoot) : GetRootObject();
+  Ref<ICZAction> copy = CopyNVXMLObject(*this, root).As<ICZAction>();
+  if (ids == TCloneIDs::New) copy->ResetID();
+  while (children == TChildActions::Exclude && copy->GetHasChildActions()) copy->FChildren.back()->SetParent(nullptr);
+  CloneBreakPoints(*this, *copy);
+  return copy;
+}
+
+void TCZAction::Clear() {
+  BeforeDeletion();
+  for (const Ref<ICZAction>& child : FChildren) child->Clear();
+  RemoveChildren();
+}
+
+bool TCZAction::InternalValidate(IActionApplication* application, ICZActionValidateErrorList& errors,
+                                 TChildActions children) {
+  FValidatingApplication = application;
+  FIsValidating = true;
+  const Finally endValidation([&] {
+    FValidatingApplication = nullptr;
+    FIsValidating = false;
+  });
+
+  const Ref<ICZActionValidationError> record = AddActionValidationError(errors, *this);
+  bool isValid = false;
+  try {
+    isValid = Validate(*record);
+  } catch (const std::exception& error) {
+    record->AddError({}, ExceptionMessage(error));
+  }
+  if (isValid) errors.Remove(record);
+
+  if (children == TChildActions::Exclude) return isValid;
+  for (const Ref<ICZAction>& child : FChildren) {
+    if (child->Enabled && !child->InternalValidate(application, errors, children)) isValid = false;
+  }
+  return isValid;
+}
+
+Ref<ICZActionValidationError> AddActionValidationError(ICZActionValidateErrorList& errors, const ICZAction& action) {
+  return errors.AddActionValidationError(action.GetObjectID(), action.GetDescription(), action.GetImageIndex());
+}
+
+TActionBreakPoint& TCZAction::CreateBreakPoint() {
+  FBreakPoint = New<TActionBreakPoint>();
+  FBreakPoint->ActionID = GetObjectID();
+  return *FBreakPoint;
+}
+
+void TCZAction::CloneBreakPoint(const TActionBreakPoint& source) {
+  FBreakPoint = source.Clone();
+  FBreakPoint->ActionID = GetObjectID();
+}
+
+}  // namespace Norvik::Core

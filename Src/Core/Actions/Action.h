@@ -1,0 +1,534 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "Core/Actions/ActionBuilder.h"
+#include "Core/Actions/ActionTypes.h"
+#include "Core/Expressions/StringExpand.h"
+#include "Core/Serialization/SerializableObject.h"
+#include "Core/Utils/ValidationErrors.h"
+
+namespace Norvik::Os {
+class TEvent;
+}
+
+namespace Norvik::Core {
+
+class IActionApplication;
+class IActionProject;
+class ICZActionContext;
+class IFileSetService;
+class IProjectObjectService;
+class IPropertySetService;
+class TActionBreakPoint;
+class TBuildScript;
+class TCZActionOutputMonitor;
+
+enum class TChildActions { Exclude, Include };
+enum class TCloneIDs { Same, New };
+enum class TIfBlank { Allow, Fail };
+enum class TWaitOutcome { Elapsed, Stopped, Terminated };
+enum class TScriptOutcome { Blank, Ran, Failed };
+
+/// A value for a parameter of a script event. A `Variant::ReferenceTo` is read back when the script has run.
+struct TScriptArgument {
+  StringView Name;
+  Variant Value;
+};
+
+using TCanTerminateChangedCallback = std::function<void(bool canTerminate)>;
+
+/// The base of every action. A subclass gives its data, its table (see ActionBuilder.h) and `Execute`, and gets
+/// storage, the tree, retries, logging, variables and script events from here.
+///
+/// One thread runs an action: `StartAction`, `DoExecute`, `EndAction`. Meanwhile any thread may log through it, read
+/// its status, and call `StopSignalled`, `TerminateAction` and `SkipPause`.
+class TCZAction : public TSerializableObject, public IStringExpand, public IScriptAction {
+  CZ_CLASS(TCZAction, TSerializableObject)
+ public:
+  using TBuilderBase = TActionBuilder;
+  using enum TStatusTag;
+  using enum TCZActionStatus;
+
+  TCZAction();
+  ~TCZAction() override;
+
+  // Settings
+
+  bool Enabled = true;
+  /// Set by a host to keep the action out of one run.
+  bool Filtered = false;
+  bool Locked = false;
+  bool NodeCollapsed = false;
+  bool ExpandActionLogTitle = true;
+  bool SuppressStatusMessages = false;
+  bool LogActionProperties = false;
+  bool HideActionFromLog = false;
+  uint32_t MaxRetryAttempts = 0;
+  uint32_t RetryPauseInterval = 1000;  // milliseconds
+  uint32_t ActionTextColor = 0;
+  String ActionComment;
+  String LogToVariable;
+  std::vector<Ref<TCZActionOutputMonitor>> OutputMonitors;
+
+  /// Published only by the classes that `CanImpersonateUser`. The token is the password.
+  bool ImpersonateUser = false;
+  bool ImpersonateUseNetCredOnly = false;
+  bool ExpandImpersonationToken = false;
+  String ImpersonateUserName;
+  String ImpersonateToken;
+
+  /// The registered type of a custom action; otherwise empty.
+  const String& GetActionTypeID() const { return FActionTypeID; }
+  virtual void SetActionTypeID(StringView id) { FActionTypeID = id; }
+  bool GetIgnoreFailure() const { return FIgnoreFailure && GetCanIgnoreFailure(); }
+  void SetIgnoreFailure(bool ignore) { FIgnoreFailure = ignore; }
+  /// In milliseconds; at most five hours.
+  uint32_t GetPauseInterval() const { return FPauseInterval; }
+  void SetPauseInterval(uint32_t interval);
+
+  // What kind of action this is
+
+  virtual TCZActionType GetActionType() const { return TCZActionType::atStandardAction; }
+  virtual bool IsComment() const { return false; }
+  virtual bool GetCanHaveScripts() const { return true; }
+  virtual bool GetCanIgnoreFailure() const { return GetActionType() != TCZActionType::atRunActionListAction; }
+  /// Whether a failure ends the target, past any try block.
+  virtual bool GetIsErrorFatal() const { return false; }
+  virtual bool GetCanTimeout() const { return false; }
+  virtual bool CanImpersonateUser() const { return false; }
+  virtual bool CanRunUnderAsync() const { return true; }
+
+  // Identity, storage and validation (Action.cpp)
+
+  /// The id that the action had before `ResetID`, so in a copy that of its source.
+  virtual String GetOriginalActionID() const { return FOriginalActionID; }
+  void SetOriginalActionID(StringView id) { FOriginalActionID = id; }
+  /// The id followed by the run count.
+  String GetInstanceID() const;
+  /// Both are empty for a root action and its children.
+  String GetParentActionID() const;
+  String GetParentInstanceID() const;
+  /// The name of the lock that a parallel branch holds while it runs the action.
+  String GetEffectiveLockID() const;
+
+  void GetChildren(const TSerializeChildProc& visit) override;
+  void AddChildObject(const Ref<ISerializable>& child) override;
+  void Loaded() override;
+  void ResetID() override;
+  void ResetAllIDs() override;
+  void RestoreID() override;
+  /// A copy with copies of the breakpoints, below `newRoot` or, when that is null, the action's own root object.
+  Ref<ICZAction> CloneAction(TChildActions children, ISerializable* newRoot, TCloneIDs ids);
+
+  /// What a designer calls when it has edited the action, and when it deletes it.
+  virtual void Updated() {}
+  virtual void BeforeDeletion() { DeletePersistance(); }
+  virtual void Clear();
+
+  /// Adds a record to `errors` for each action that has problems. Disabled children are left out.
+  bool InternalValidate(IActionApplication* application, ICZActionValidateErrorList& errors, TChildActions children);
+  bool IsValidating() const { return FIsValidating; }
+
+  /// Null when there is none.
+  const Ref<TActionBreakPoint>& GetBreakPoint() const { return FBreakPoint; }
+  TActionBreakPoint& CreateBreakPoint();
+  void AssignBreakPoint(Ref<TActionBreakPoint> breakPoint) { FBreakPoint = std::move(breakPoint); }
+  void CloneBreakPoint(const TActionBreakPoint& source);
+  void ClearBreakPoint() { FBreakPoint = nullptr; }
+
+  // Texts (ActionTexts.cpp)
+
+  /// From the class's table.
+  String GetActionName() const { return String(ActionInfoOf(ClassType()).Name); }
+  virtual String InternalGetActionName() const { return GetActionName(); }
+  virtual String GetQuickHelpFilename() const { return String(ActionInfoOf(ClassType()).QuickHelp); }
+  virtual int GetHelpTopicID() const { return ActionInfoOf(ClassType()).HelpTopic; }
+  virtual String GetDefaultPropertyName() const { return String(ActionInfoOf(ClassType()).DefaultProperty); }
+  virtual String GetActionPackage() const;
+  virtual String GetCopyRight() const;
+  virtual int GetImageIndex() const;
+  void SetimageIndex(int index) { FImageIndex = index; }
+
+  /// The automatic description, made of the unexpanded properties. It holds until the user sets another.
+  virtual String GetFormattedDescription() const { return GetActionName(); }
+  String GetDescription() const;
+  void SetDescription(StringView description);
+  /// The description, until another is set.
+  virtual String GetActionLogTitle() const;
+  virtual void SetActionLogTitle(StringView title);
+  virtual String GetErrorActionDescription();
+  virtual String GetStatusText() const;
+  /// By its own flag or its parent's.
+  bool IsHiddenFromLog() const;
+
+  /// These come from the table. Override one only to add what depends on the object.
+  /// The alias list, which replaces what `lines` held, has "[Section]", "Name=Caption" and "Name"; the help list has
+  /// "Name=Text".
+  virtual void GetPropertyAlias(TStringList& lines) const;
+  virtual void GetPropertyHelp(TStringList& lines) const;
+  virtual void GetHiddenProperties(TStringList& names) const;
+  virtual void GetReadOnlyProperties(TStringList& names) const;
+  virtual void GetNonSearchProperties(TStringList& names) const;
+  virtual bool ShowInCodeComplete(const TPropertyInfo& property) const;
+
+  // The tree (ActionTree.cpp). An action or index that is not there gives null or -1.
+
+  Ref<ICZAction> GetParent() const { return FParent.Data(); }
+  bool GetIsRootAction() const { return !FParent.IsAlive(); }
+  /// Moves the action to the end of `parent`'s children; null detaches it.
+  virtual void SetParent(ICZAction* parent);
+  /// These three change one side of the link only, and tell nobody.
+  void InternalSetParent(ICZAction& parent) { FParent = &parent; }
+  void AddChildAction(ICZAction& child);
+  void RemoveChildAction(ICZAction& child);
+  void RemoveChildren();
+  virtual void ParentChanged();
+  void MoveChildBefore(ICZAction& child, ICZAction& other) { MoveChild(child, other, 0); }
+  void MoveChildAfter(ICZAction& child, ICZAction& other) { MoveChild(child, other, 1); }
+
+  const std::vector<Ref<ICZAction>>& ChildActions() const { return FChildren; }
+  int GetChildActionCount() const { return static_cast<int>(FChildren.size()); }
+  bool GetHasChildActions() const { return !FChildren.empty(); }
+  Ref<ICZAction> GetChildAction(int index) const;
+  int GetChildActionIndexOf(const ICZAction& child) const;
+  bool IsChildAction(const ICZAction& action) const { return GetChildActionIndexOf(action) >= 0; }
+  bool IsChild(const ICZAction& action) const { return action.GetParent() == this; }
+  bool IsSibling(const ICZAction& action) const { return action.GetParent() == GetParent(); }
+  bool IsUnder(const ICZAction& ancestor) const;
+  Ref<ICZAction> GetNextSibling() const { return GetSibling(+1); }
+  Ref<ICZAction> GetPrevSibling() const { return GetSibling(-1); }
+  /// Searches the descendants, a level at a time.
+  Ref<ICZAction> GetActionByOriginalID(StringView originalID) const;
+
+  bool IsUnderAsync() const;
+  bool IsActionOrKidsBannedUnderAsync() const;
+  bool CanMoveTo(const ICZAction& newParent) const;
+
+  /// Enabled, not filtered and no comment.
+  bool GetIsRunable() const;
+  Ref<ICZAction> GetFirstExcutableChildAction() const { return FindRunnableChild(0); }
+  Ref<ICZAction> GetNextExcutableChildAction(const ICZAction& child) const;
+  /// What runs after `action`, which is this action or one of its children. Null ends the target.
+  virtual Ref<ICZAction> GetNextAction(ICZAction& action);
+  /// The same, while the action holds `context`.
+  virtual Ref<ICZAction> GetNextAction(ICZActionContext* context, ICZAction& action);
+
+  // The run (ActionRun.cpp)
+
+  virtual void StartAction(ICZActionContext& context);
+  /// Runs `Execute` with its retries and the pause after it, and sets the status. Exceptions end up in the log.
+  bool DoExecute();
+  virtual void EndAction(bool actionResult);
+  /// Null outside a run.
+  Ref<ICZActionContext> GetActionContext() const;
+  const String& CurrentActionListID() const { return FCurrentActionListID; }
+
+  TCZActionStatus GetActionStatus() const { return FStatus; }
+  virtual void SetActionStatus(TCZActionStatus status);
+  bool GetIsRunning() const { return FStatus == bsRunning; }
+  int GetRunCount() const { return FRunCount; }
+  void SetRunCount(int count);
+  uint32_t GetRetryCount() const { return FRetryCount; }
+  void SetRetryCount(uint32_t count) { FRetryCount = count; }
+  virtual bool GetTimedOut() const { return false; }
+  virtual bool GetHasChildErrors() const;
+  /// From now on `mirror` shows this action's status and run count.
+  void Inject(Ref<ICZAction> mirror) { FMirror = std::move(mirror); }
+  /// Makes the action and all below it ready for a new build.
+  virtual void ResetBuildStatus();
+  /// Resets the `ICZActionNeedsRuntimeReset` actions below this one, for another pass.
+  enum class TResetSelf { No, Yes };
+  virtual void ResetChildrenAtRuntime(TResetSelf resetSelf);
+
+  /// Both end any pause and `Wait`, and prevent further attempts. Terminating also signals the execute event.
+  virtual void StopSignalled();
+  virtual void TerminateAction();
+  virtual bool IsStopSignalled() const { return FStopSignalled; }
+  bool IsTerminateRequested() const { return FTerminateRequested; }
+  virtual bool GetCanTerminate() const { return FCanTerminate || FIsPausing; }
+  void SetCanTerminate(bool canTerminate);
+  TCanTerminateChangedCallback GetCanTerminateChanged() const;
+  void SetCanTerminateChanged(TCanTerminateChangedCallback callback);
+  virtual bool GetIsPausingAfterRun() const { return FIsPausing; }
+  virtual bool CanSkipPause() const { return FIsPausing; }
+  virtual void SkipPause();
+
+  /// Waits until the time is up, or a stop or terminate request has come.
+  TWaitOutcome Wait(uint32_t milliseconds);
+  /// Nothing ends this one early.
+  void Sleep(uint32_t milliseconds);
+  /// For `Execute` to wait on, together with other things. It resets itself, and each attempt starts with it clear.
+  Os::TEvent& GetExecuteEvent();
+  /// From any thread. It does nothing unless `DoExecute` is running.
+  void SignalExecuteEvent();
+
+  // Logging (ActionLog.cpp). Without a context nothing is sent.
+
+  /// Counts an error, then passes the message through the monitors and "OnStatusMessage" to the log.
+  void SendMessage(StringView text, TStatusTag tag = Information);
+  void SendLogMessage(StringView text, TStatusTag tag) { SendMessage(text, tag); }
+  void Echo(StringView text) { SendMessage(text); }
+  /// Logs an error and answers false: `return Fail(u"No such file");`.
+  bool Fail(StringView text);
+  /// A text and, optionally, a tag.
+  void SendMessageFromScript(std::span<const Variant> arguments);
+  /// What a value must pass before it is shortened for the log, since the log can only mask whole passwords.
+  String MaskSecrets(StringView text);
+
+  int GetErrorCount() const { return FErrorCount; }
+  /// The errors of the last attempt, one a line.
+  virtual String GetErrors() const;
+  void SetErrors(StringView errors);
+
+  void StartMessageGroup(StringView name, TMessageGroupType type = TMessageGroupType::gtMessages,
+                         TStatusTag tag = Information);
+  /// Without a tag, the group ends with the highest that was logged in it.
+  void EndMessageGroup(std::optional<TStatusTag> tag = {});
+  bool IsInMessageGroup() const;
+  /// These nest. While monitoring is suspended, messages pass the monitors by.
+  void SuspendMonitoring();
+  void ResumeMonitoring();
+
+  /// Sent only in the IDE. A repeated percentage without text is dropped.
+  void SendProgress(StringView statusText, int percent);
+  void SendMetricInt(StringView category, StringView name, int value, TMetricKind kind);
+  void SendMetricString(StringView category, StringView name, StringView value, TMetricKind kind);
+  /// The title of the whole build's log.
+  void SetLogTitle(StringView title);
+  /// Runs `method` on the IDE's main thread; in a console process, at once.
+  void Synchronize(const std::function<void()>& method);
+
+  // Script events (ActionEvents.cpp). Names ignore case.
+
+  int GetScriptCount() const;
+  /// The script object is made when it is first asked for. Null when the action has no such event.
+  Ref<TBuildScript> GetScript(int index);
+  Ref<TBuildScript> GetScriptByName(StringView name) { return GetScript(GetIndexOfScript(name)); }
+  Ref<TBuildScript> GetCondition() { return GetScriptByName(u"Condition"); }
+  int GetIndexOfScript(StringView name) const;
+  /// Whether the event's script is more than blanks. It makes no object.
+  bool HasScriptText(StringView name) const;
+  bool ActionHasCondition() const { return HasScriptText(u"Condition"); }
+  /// Whether any event but the condition has text.
+  bool ActionHasScript() const;
+  /// Adds an event that the table does not have, or answers the existing one.
+  Ref<TBuildScript> AddScript(StringView name);
+  void ClearScripts();
+  void SetDefaultScriptLang(StringView language);
+
+  /// Runs an event, if it has text, with "Action" and these arguments.
+  TScriptOutcome RunScriptEvent(StringView name, std::initializer_list<TScriptArgument> arguments = {});
+  /// Runs an event with its parameters as they are. False when that fails, and outside a run.
+  bool ExecuteScript(StringView name, Variant& result);
+
+  // Variables and expansion (ActionVariables.cpp)
+
+  /// That of the nearest ancestor that has one, else the project's. Null outside a project.
+  Ref<TVariableNamespace> GetVariableNameSpace() const override;
+  virtual bool IsVariableDefined(StringView name) const;
+  /// These three give empty text for a variable that is not defined.
+  Variant GetVariableValue(StringView name) const;
+  String GetVariableAsString(StringView name) const;
+  String GetVariableDefaultValue(StringView name) const;
+  virtual std::optional<String> ResolveVariable(StringView name) const;
+  TVariableType GetVariableType(StringView name) const;
+  /// Both ignore a variable that is not defined.
+  virtual void SetVariable(StringView name, const Variant& value);
+  void SetVariableDefaultValue(StringView name, StringView value);
+  bool GetIsInteractive() const;
+
+  /// For an action that has variables of its own.
+  virtual bool ActionHasVariables() const { return false; }
+  virtual TStringList GetDefinedVariables() const { return {}; }
+  virtual void ResetLocalVariables() {}
+  virtual void ResetLocalVariablesEx(TExpandErrors) {}
+  void ResetLocalVariblesForDesignTime();
+
+  String ExpandExpression(StringView text, TExpandErrors errors = TExpandErrors::Raise) const;
+  /// With passwords masked, for a text that is shown.
+  String SafeExpandExpression(StringView text, TExpandErrors errors = TExpandErrors::Raise) const;
+  /// With the variables' default values.
+  String ExpandExpressionDefaults(StringView text, TExpandErrors errors = TExpandErrors::Raise) const;
+  String ExpandString(StringView text, TExpandErrors errors) const final { return ExpandExpression(text, errors); }
+  String ExpandStringWithDefaultValues(StringView text, TExpandErrors errors) const final {
+    return ExpandExpressionDefaults(text, errors);
+  }
+  /// Logs a failure as an error about `label`, and then answers nothing.
+  std::optional<String> TryExpandExpression(StringView label, StringView text, TIfBlank ifBlank = TIfBlank::Fail);
+  /// A text and, optionally, whether errors raise.
+  String ExpandExpressionFromScript(std::span<const Variant> arguments) const;
+  /// What expands the defaults when variables of the action are reset.
+  TVariableExpanderFunc ExpandExpressionFunc();
+
+  // The project (ActionProject.cpp). Outside a project these answer null or empty text.
+
+  Ref<IActionProject> GetProject() const;
+  String GetProjectFileName() const;
+  Ref<IProjectObjectService> GetProjectObjectService() const;
+  Ref<IPropertySetService> GetPropertySetService() const;
+  Ref<IFileSetService> GetFileSetService() const;
+  /// -1 when there is none.
+  int GetPropSetID(StringView name) const;
+  int GetFileSetID(StringView name) const;
+  /// The set as a script object, provided that it has this name. Otherwise nothing, and Null.
+  std::optional<Variant> GetPropSetValue(StringView name, int id) const;
+  Variant GetFileSetValue(StringView name, int id) const;
+  /// Known during validation and during a run.
+  Ref<IActionApplication> GetAppInstance() const;
+  void SetProjectModified();
+
+  /// With the project's algorithm; an empty key is its built-in pass phrase.
+  String EncryptString(StringView text) const { return EncryptStringWithKey(text, {}); }
+  String DecryptString(StringView text) const { return DecryptStringWithKey(text, {}); }
+  String EncryptStringWithKey(StringView text, StringView key) const;
+  String DecryptStringWithKey(StringView text, StringView key) const;
+
+  /// Values that the project's information file keeps between builds. Without an original id, none can be kept.
+  bool PersistValue(StringView description, StringView name, StringView value);
+  String RetrieveValue(StringView name, StringView defaultValue) const;
+  void DeletePersistance();
+  /// A dynamic property is one whose value is kept that way.
+  void RegisterDynamicProperty(StringView name);
+  void UnRegisterDynamicProperty(StringView name);
+  void ClearDynamicProperties() { FDynamicProperties.clear(); }
+  void LoadDynamicProperties();
+  bool SaveDynamicProperties();
+
+ protected:
+  /// An override calls this one first.
+  void Create() override { AddActionScripts(); }
+  void BeforeDestruction() override;
+
+  /// One attempt at the action's work. To fail, log the reason and answer false, or raise `EFailAction`.
+  virtual bool Execute() { return false; }
+  virtual void BeforeActionExecute() {}
+  /// Also called when `Execute` raised.
+  virtual void AfterExecute(bool /*result*/) {}
+  /// Adds what is wrong with the properties to `error`, and answers whether all is well.
+  virtual bool Validate(ICZActionValidationError& /*error*/) { return true; }
+
+  /// Where flow control steers the run, by changing `next`.
+  virtual void GetNextActionSource(TCZNextActionSourceState /*state*/, TCZNextAction& /*next*/) {}
+  virtual void HandleParentChanged() {}
+  virtual String GetObjectLockID() const { return {}; }
+  virtual bool ShowInCodeCompleteEx(StringView /*typeName*/, StringView /*propertyName*/) const { return true; }
+  const Ref<ICZAction>& GetMirror() const { return FMirror; }
+
+  /// Adds the events of the table.
+  virtual void AddActionScripts();
+  /// Declares the parameters of an event that the table does not have.
+  virtual void InitialiseScriptParams(TBuildScript& /*script*/) {}
+
+  /// Values that hide the variables of these names.
+  virtual std::optional<Variant> GetLocalVariableValue(StringView /*name*/) const { return {}; }
+  virtual std::optional<String> GetLocalVariableValueAsString(StringView /*name*/) const { return {}; }
+  /// Sees every text before it is expanded.
+  virtual String ActionExpandExpression(StringView text) const { return String(text); }
+
+ private:
+  /// No percentage that is ever sent.
+  static constexpr int NoProgress = 254;
+
+  /// An event. Its script is null until somebody needs it.
+  struct TScriptSlot {
+    const TScriptEventInfo* Event = nullptr;
+    Ref<TBuildScript> Script;
+
+    StringView Name() const;
+  };
+
+  Ref<TVariableNamespace> GetScriptVariables() final { return GetVariableNameSpace(); }
+  void SendScriptMessage(StringView text, TStatusTag tag) final { SendMessage(text, tag); }
+
+  bool IsDescriptionStored() const;
+  bool IsLogTitleStored() const;
+
+  void MoveChild(ICZAction& child, ICZAction& other, int offset);
+  Ref<ICZAction> GetSibling(int offset) const;
+  Ref<ICZAction> FindRunnableChild(size_t from) const;
+  Ref<ICZAction> Follow(TCZNextAction next);
+  Ref<ICZAction> AskParentForNext();
+  Ref<ICZAction> GetParentsNextSibling();
+  Ref<ICZActionContext> ExchangeContext(Ref<ICZActionContext> context);
+
+  void BeginRun();
+  bool Run();
+  bool RunWithRetries();
+  bool InternalExecute();
+  bool IsRetryAllowed();
+  void ResetMonitors();
+  bool WriteLogToVariable();
+  bool PauseAfterRun();
+  void DoLogActionProperties();
+  bool IsInterrupted() const { return IsStopSignalled() || FTerminateRequested; }
+  void WaitUntil(uint32_t milliseconds, const std::function<bool()>& isDone);
+  void Wake();
+  void AwaitAnnouncements() const;
+
+  void ReportError(StringView text);
+  bool MonitorActionOutput(String& text, TStatusTag& tag);
+  void ProcessStatusMessage(String text, TStatusTag tag);
+  void RunStatusMessageScript(String& text, TStatusTag& tag);
+  void CheckStatusStack(TStatusTag tag);
+
+  void AddChildScript(const Ref<TBuildScript>& script);
+  void DeclareParams(const TScriptEventInfo* event, TBuildScript& script);
+
+  String FOriginalActionID;
+  String FActionTypeID;
+  String FDescription;
+  bool FIgnoreFailure = false;
+  uint32_t FPauseInterval = 0;
+  std::optional<int> FImageIndex;
+  Ref<TActionBreakPoint> FBreakPoint;
+  std::vector<const TPropertyInfo*> FDynamicProperties;
+  bool FIsValidating = false;
+  Ref<IActionApplication> FValidatingApplication;
+
+  TWeakReference<ICZAction> FParent;
+  std::vector<Ref<ICZAction>> FChildren;
+  /// Where the action was last found in a list of children. Only a hint, since it can be in two lists at once.
+  mutable std::atomic<uint32_t> FIndexHint = 0;
+  std::atomic<uint32_t> FListsHoldingThis = 0;
+
+  Ref<ICZAction> FMirror;
+  String FCurrentActionListID;
+  std::atomic<TCZActionStatus> FStatus = bsReady;
+  std::atomic<int> FRunCount = 0;
+  std::atomic<uint32_t> FRetryCount = 0;
+  std::atomic<int> FErrorCount = 0;
+  std::atomic<int> FLastProgress = NoProgress;
+  std::atomic<bool> FStopSignalled = false;
+  std::atomic<bool> FTerminateRequested = false;
+  std::atomic<bool> FCanTerminate = false;
+  std::atomic<bool> FIsPausing = false;
+  std::atomic<bool> FPauseSkipped = false;
+  std::atomic<bool> FInStatusMessageScript = false;
+
+  std::mutex FWakeLock;
+  std::condition_variable FWakeSignal;
+  /// Held while a stop or terminate request is made and logged, so that the run does not end in between.
+  mutable std::recursive_mutex FAnnouncementLock;
+  /// Guards what follows, and the monitors' state. It is never held while a script runs or the context is called.
+  mutable std::recursive_mutex FLock;
+  Ref<ICZActionContext> FContext;
+  std::vector<TScriptSlot> FScripts;
+  String FLogTitle;
+  String FErrors;
+  std::vector<TStatusTag> FStatusStack;
+  int FMonitoringSuspensions = 0;
+  std::optional<String> FLogBuffer;
+  TCanTerminateChangedCallback FCanTerminateChanged;
+  bool FIsExecuting = false;
+  /// Made on first use and dropped when `DoExecute` ends, so that an idle action holds no descriptor.
+  std::unique_ptr<Os::TEvent> FExecuteEvent;
+};
+
+/// Adds a record that names `action`, for its problems.
+Ref<ICZActionValidationError> AddActionValidationError(ICZActionValidateErrorList& errors, const ICZAction& action);
+
+}  // namespace Norvik::Core

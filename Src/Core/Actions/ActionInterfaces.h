@@ -1,0 +1,75 @@
+#pragma once
+
+// What an action may implement besides `TCZAction`. Whoever needs one of these asks for it with a cast.
+
+#include "Core/Serialization/SerializableObject.h"
+
+namespace Norvik::Core {
+
+class TBuildScript;
+
+/// An action that keeps state between the passes of a loop, which must go when the loop or the build starts anew.
+class ICZActionNeedsRuntimeReset : public virtual IInterface {
+ public:
+  virtual void Reset() = 0;
+};
+
+/// What Exit Loop looks for among its ancestors.
+class ICZIteratorAction : public virtual IInterface {
+ public:
+  virtual void ExitLoop() = 0;
+  virtual bool IsLoopAction() const = 0;
+};
+
+/// An action whose last decision an Else reads.
+class IDecisionAction : public virtual IInterface {
+ public:
+  virtual bool TestResult() const = 0;
+};
+
+/// An action that can be given a time limit, in minutes.
+class ICZTimeoutAction : public virtual IInterface {
+ public:
+  virtual bool GetEnableTimeout() const = 0;
+  virtual void SetEnableTimeout(bool enable) = 0;
+  virtual uint32_t GetTimeoutLength() const = 0;
+  virtual void SetTimeoutLength(uint32_t minutes) = 0;
+  virtual bool GetCanTimeout() const = 0;
+};
+
+/// Where the user's code of an action reports what its validation finds.
+class ICZActionValidation : public virtual IInterface {
+ public:
+  virtual void AddValidationErrorMessage(StringView propertyName, StringView message) = 0;
+  virtual void AddOptionsValidationError(StringView message, StringView optionsName) = 0;
+};
+
+/// An action whose definition adds script events to those that it has of itself.
+class ICZCustomActionEvents : public virtual IInterface {
+ public:
+  virtual Ref<TBuildScript> GetScript(int index) = 0;
+  virtual Ref<TBuildScript> GetScriptByName(StringView name) = 0;
+  virtual int GetScriptCount() const = 0;
+  /// The events of the definition follow this many.
+  virtual int GetBaseEventCount() const = 0;
+};
+
+/// An action that holds the names of variables where a search of its properties does not find them.
+class IActionRenameVariableReferences : public virtual IInterface {
+ public:
+  /// Each line is "old=new".
+  virtual void RenameVariableReference(const TStringList& renamings) = 0;
+};
+
+class ICZCustomUnusedVariableSearch : public virtual IInterface {
+ public:
+  /// Removes from `unused` the names that the action uses.
+  virtual void SearchForUnusedVariables(TStringList& unused) = 0;
+};
+
+/// The stored type of a custom property, by the type code of a property store.
+inline constexpr TCustomPropType ConstToXMLPropType[] = {
+    TCustomPropType::ptString, TCustomPropType::ptStrings,  TCustomPropType::ptInteger,
+    TCustomPropType::ptString, TCustomPropType::ptDateTime, TCustomPropType::ptDouble};
+
+}  // namespace Norvik::Core

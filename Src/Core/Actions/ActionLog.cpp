@@ -1,0 +1,204 @@
+// What an action reports: messages and their groups, progress and metrics.
+
+#include "Core/Actions/Action.h"
+#include "Core/Actions/ActionContext.h"
+#include "Core/Actions/OutputMonitor.h"
+#include "Core/Actions/StatusMessage.h"
+#include "Core/Classes/PropertyText.h"
+#include "Core/ScriptObjects/ScriptingService.h"
+#include "Platform/Os/Host.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Finally.h"
+
+namespace Norvik::Core {
+namespace {
+
+/// The lines joined by CR LF, without a final break.
+void NormaliseLines(String& text) {
+  if (std::ranges::none_of(text, [](char16_t c) { return c == u'\r' || c == u'\n'; })) return;
+  text = AdjustLineBreaks(text);
+  if (text.ends_with(LineBreak)) text.resize(text.size() - LineBreak.size());
+}
+
+String ShortenToOneLine(String text) {
+  constexpr size_t MaxLength = 50;
+  if (text.size() > MaxLength) text.replace(MaxLength, String::npos, u"...");
+  std::ranges::replace(text, u'\r', u' ');
+  std::ranges::replace(text, u'\n', u' ');
+  return text;
+}
+
+}  // namespace
+
+void TCZAction::SendMessage(StringView text, TStatusTag tag) {
+  {
+    const std::lock_guard guard(FLock);
+    if (!FContext || ObjectStates.Contains(TObjectState::osDestroying)) return;
+    if (tag == Error) {
+      ++FErrorCount;
+      FErrors.append(FErrors.empty() ? StringView() : LineBreak).append(text);
+    }
+  }
+  if (SuppressStatusMessages) return;
+  String shown(text);
+  if (!OutputMonitors.empty() && !MonitorActionOutput(shown, tag)) return;
+  ProcessStatusMessage(std::move(shown), tag);
+  CheckStatusStack(tag);
+}
+
+/// Whether anything of the message is left to log.
+bool TCZAction::MonitorActionOutput(String& text, TStatusTag& tag) {
+  TMonitoredMessage message{.Text = std::move(text), .Tag = tag};
+  if (const std::lock_guard guard(FLock); FMonitoringSuspensions == 0) {
+    for (const Ref<TCZActionOutputMonitor>& monitor : OutputMonitors) monitor->MonitorOutput(*this, message);
+  }
+  message.Terminate(*this);
+  text = std::move(message.Text);
+  tag = message.Tag;
+  return !message.IsSuppressed;
+}
+
+void TCZAction::ProcessStatusMessage(String text, TStatusTag tag) {
+  NormaliseLines(text);
+  // What the script logs itself goes neither through the script nor into the variable.
+  const bool hasScript = HasScriptText(u"OnStatusMessage");
+  const bool isNested = hasScript && FInStatusMessageScript.exchange(true);
+  if (hasScript && !isNested) {
+    const Finally leaveScript([&] { FInStatusMessageScript = false; });
+    RunStatusMessageScript(text, tag);
+  }
+
+  std::unique_lock guard(FLock);
+  if (FLogBuffer && !isNested && !SuppressStatusMessages) FLogBuffer->append(text).append(LineBreak);
+  const Ref<ICZActionContext> context = FContext;
+  guard.unlock();
+  if (context) context->SendMessage(*this, text, tag);
+}
+
+void TCZAction::RunStatusMessageScript(String& text, TStatusTag& tag) {
+  const auto message = New<TActionStatusMessageScriptImpl>(text, tag);
+  TScriptOutcome outcome{};
+  try {
+    outcome = RunScriptEvent(u"OnStatusMessage", {{u"StatusMessage", CoreScriptingService().GetDispatchWrapper(message)}});
+  } catch (const std::exception& error) {
+    throw Exception(u"Could not execute OnStatusMessage script : " + ExceptionMessage(error));
+  }
+  if (outcome == TScriptOutcome::Failed) throw Exception(u"OnStatusMessage script failed to compile.");
+  text = message->GetMessageText();
+  if (!EnumName(message->StatusTag).empty()) tag = message->StatusTag;
+}
+
+/// Logs an error where nobody is left to catch a failure of the "OnStatusMessage" script.
+void TCZAction::ReportError(StringView text) {
+  try {
+    SendMessage(text, Error);
+  } catch (const std::exception&) {
+    if (const auto context = GetActionContext()) context->SendMessage(*this, text, Error);
+  }
+}
+
+bool TCZAction::Fail(StringView text) {
+  SendMessage(text, Error);
+  return false;
+}
+
+void TCZAction::SendMessageFromScript(std::span<const Variant> arguments) {
+  if (arguments.empty() || arguments.size() > 2) return;
+  const int tag = arguments.size() == 2 ? arguments[1].AsInteger() : 0;
+  if (EnumInfo<TStatusTag>().NameOf(tag).empty()) throw EArgumentException(u"Invalid status tag : " + IntToStr(tag));
+  SendMessage(arguments[0].AsString(), static_cast<TStatusTag>(tag));
+}
+
+String TCZAction::MaskSecrets(StringView text) {
+  const Ref<ICZActionContext> context = GetActionContext();
+  return context ? context->MaskSecrets(*this, text) : String(text);
+}
+
+String TCZAction::GetErrors() const {
+  const std::lock_guard guard(FLock);
+  return FErrors;
+}
+
+void TCZAction::SetErrors(StringView errors) {
+  const std::lock_guard guard(FLock);
+  FErrors = errors;
+}
+
+void TCZAction::StartMessageGroup(StringView name, TMessageGroupType type, TStatusTag tag) {
+  const Ref<ICZActionContext> context = GetActionContext();
+  if (!context || SuppressStatusMessages) return;
+  context->SendStartMessageGroup(*this, name, type, tag);
+  const std::lock_guard guard(FLock);
+  FStatusStack.push_back(tag);
+}
+
+void TCZAction::EndMessageGroup(std::optional<TStatusTag> tag) {
+  std::unique_lock guard(FLock);
+  const Ref<ICZActionContext> context = FContext;
+  if (!context || FStatusStack.empty()) return;
+  const TStatusTag endTag = tag.value_or(FStatusStack.back());
+  FStatusStack.pop_back();
+  CheckStatusStack(endTag);
+  guard.unlock();
+  context->SendEndMessageGroup(*this, endTag);
+}
+
+bool TCZAction::IsInMessageGroup() const {
+  const std::lock_guard guard(FLock);
+  return !FStatusStack.empty();
+}
+
+void TCZAction::CheckStatusStack(TStatusTag tag) {
+  const std::lock_guard guard(FLock);
+  if (!FStatusStack.empty()) FStatusStack.back() = std::max(FStatusStack.back(), tag);
+}
+
+void TCZAction::SuspendMonitoring() {
+  const std::lock_guard guard(FLock);
+  ++FMonitoringSuspensions;
+}
+
+void TCZAction::ResumeMonitoring() {
+  const std::lock_guard guard(FLock);
+  if (FMonitoringSuspensions > 0) --FMonitoringSuspensions;
+}
+
+void TCZAction::DoLogActionProperties() {
+  StartMessageGroup(u"Action Properties", TMessageGroupType::gtActionProperties);
+  try {
+    TStringList hidden;
+    GetHiddenProperties(hidden);
+    for (const TPropertyInfo* property : GetPropertyList(*this, TPropertyOrder::ByName)) {
+      if (hidden.Contains(property->Name) || !property->IsStored(*this)) continue;
+      const String value = property->PassPhrase ? String(PasswordMask) : MaskSecrets(GetPropAsString(*this, *property));
+      SendMessage(property->Name + u" = " + ShortenToOneLine(value));
+    }
+  } catch (const std::exception& error) {
+    ReportError(u"Error logging action properties: " + ExceptionMessage(error));
+  }
+  EndMessageGroup(Information);
+}
+
+void TCZAction::SendProgress(StringView statusText, int percent) {
+  if (!Os::IsIDE() || (percent == FLastProgress && statusText.empty())) return;
+  FLastProgress = std::clamp(percent, 0, 100);
+  if (const auto context = GetActionContext()) context->SendProgress(*this, statusText, percent);
+}
+
+void TCZAction::SendMetricInt(StringView category, StringView name, int value, TMetricKind kind) {
+  if (const auto context = GetActionContext()) context->SendMetricInt(*this, category, name, value, kind);
+}
+
+void TCZAction::SendMetricString(StringView category, StringView name, StringView value, TMetricKind kind) {
+  if (const auto context = GetActionContext()) context->SendMetricString(*this, category, name, value, kind);
+}
+
+void TCZAction::SetLogTitle(StringView title) {
+  if (const auto context = GetActionContext()) context->SendSetLogTitleMessage(title);
+}
+
+void TCZAction::Synchronize(const std::function<void()>& method) {
+  if (const auto context = GetActionContext()) Os::IsIDE() ? context->Synchronize(method) : method();
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,167 @@
+// The tree of actions, and the question that drives a run: which action comes next.
+
+#include "Core/Actions/Action.h"
+#include "Core/Actions/ActionContext.h"
+#include "Platform/Rtl/Finally.h"
+
+namespace Norvik::Core {
+
+using enum TCZNextAction;
+
+void TCZAction::SetParent(ICZAction* parent) {
+  if (parent && (parent == this || parent->IsUnder(*this))) {
+    throw EArgumentException(u"An action cannot be moved below itself");
+  }
+  const Ref<ICZAction> keepAlive = this;
+  if (const Ref<ICZAction> oldParent = GetParent()) oldParent->RemoveChildAction(*this);
+  FParent = parent;
+  if (!parent) return;
+  parent->AddChildAction(*this);
+  ParentChanged();
+}
+
+void TCZAction::AddChildAction(ICZAction& child) {
+  if (IsChildAction(child)) return;
+  child.FIndexHint = FChildren.size();
+  ++child.FListsHoldingThis;
+  FChildren.emplace_back(&child);
+}
+
+void TCZAction::RemoveChildAction(ICZAction& child) {
+  const int index = GetChildActionIndexOf(child);
+  if (index < 0) return;
+  --child.FListsHoldingThis;
+  FChildren.erase(FChildren.begin() + index);
+}
+
+void TCZAction::RemoveChildren() {
+  for (const Ref<ICZAction>& child : std::exchange(FChildren, {})) --child->FListsHoldingThis;
+}
+
+void TCZAction::ParentChanged() {
+  HandleParentChanged();
+  for (const Ref<ICZAction>& child : FChildren) child->ParentChanged();
+}
+
+void TCZAction::MoveChild(ICZAction& child, ICZAction& other, int offset) {
+  if (&child == &other || !IsChildAction(child) || !IsChildAction(other)) return;
+  Ref<ICZAction> moved = &child;
+  FChildren.erase(FChildren.begin() + GetChildActionIndexOf(child));
+  FChildren.insert(FChildren.begin() + GetChildActionIndexOf(other) + offset, std::move(moved));
+}
+
+Ref<ICZAction> TCZAction::GetChildAction(int index) const {
+  return index >= 0 && index < GetChildActionCount() ? FChildren[index] : nullptr;
+}
+
+int TCZAction::GetChildActionIndexOf(const ICZAction& child) const {
+  if (child.FListsHoldingThis == 0) return -1;
+  const uint32_t hint = child.FIndexHint.load(std::memory_order_relaxed);
+  if (hint < FChildren.size() && FChildren[hint] == &child) return static_cast<int>(hint);
+
+  // One stale hint means that its neighbours' are stale too, so renew them all.
+  int found = -1;
+  for (int index = 0; const Ref<ICZAction>& candidate : FChildren) {
+    if (candidate == &child) found = index;
+    candidate->FIndexHint.store(index++, std::memory_order_relaxed);
+  }
+  return found;
+}
+
+bool TCZAction::IsUnder(const ICZAction& ancestor) const {
+  const Ref<ICZAction> parent = GetParent();
+  return parent && (parent == &ancestor || parent->IsUnder(ancestor));
+}
+
+Ref<ICZAction> TCZAction::GetSibling(int offset) const {
+  const Ref<ICZAction> parent = GetParent();
+  const int index = parent ? parent->GetChildActionIndexOf(*this) : -1;
+  return index < 0 ? nullptr : parent->GetChildAction(index + offset);
+}
+
+Ref<ICZAction> TCZAction::GetActionByOriginalID(StringView originalID) const {
+  for (const Ref<ICZAction>& child : FChildren) {
+    if (SameText(child->GetOriginalActionID(), originalID)) return child;
+  }
+  for (const Ref<ICZAction>& child : FChildren) {
+    if (Ref<ICZAction> found = child->GetActionByOriginalID(originalID)) return found;
+  }
+  return nullptr;
+}
+
+bool TCZAction::IsUnderAsync() const {
+  if (GetActionType() == TCZActionType::atAsyncAction) return true;
+  const Ref<ICZAction> parent = GetParent();
+  return parent && parent->IsUnderAsync();
+}
+
+bool TCZAction::IsActionOrKidsBannedUnderAsync() const {
+  return !CanRunUnderAsync() || std::ranges::any_of(FChildren, &TCZAction::IsActionOrKidsBannedUnderAsync);
+}
+
+bool TCZAction::CanMoveTo(const ICZAction& newParent) const {
+  return !newParent.IsUnderAsync() || !IsActionOrKidsBannedUnderAsync();
+}
+
+bool TCZAction::GetIsRunable() const {
+  return Enabled && !Filtered && GetActionType() != TCZActionType::atCommentAction;
+}
+
+Ref<ICZAction> TCZAction::FindRunnableChild(size_t from) const {
+  const auto found = std::find_if(FChildren.begin() + from, FChildren.end(), std::mem_fn(&TCZAction::GetIsRunable));
+  return found == FChildren.end() ? nullptr : *found;
+}
+
+Ref<ICZAction> TCZAction::GetNextExcutableChildAction(const ICZAction& child) const {
+  const int index = GetChildActionIndexOf(child);
+  return index < 0 ? nullptr : FindRunnableChild(index + 1);
+}
+
+Ref<ICZAction> TCZAction::GetNextAction(ICZAction& action) {
+  const bool isActive = Enabled && TSet{bsReady, bsRunning, bsCompleted}.Contains(GetActionStatus());
+  if (!isActive) return AskParentForNext();
+
+  if (&action == this) {
+    TCZNextAction next = naFirstChild;
+    GetNextActionSource(TCZNextActionSourceState::nsBeforeChildren, next);
+    return Follow(next);
+  }
+  if (!IsChildAction(action)) return nullptr;
+  if (Ref<ICZAction> sibling = GetNextExcutableChildAction(action)) return sibling;
+  TCZNextAction next = naDelegateToParent;
+  GetNextActionSource(TCZNextActionSourceState::nsAfterChildren, next);
+  return Follow(next);
+}
+
+Ref<ICZAction> TCZAction::GetNextAction(ICZActionContext* context, ICZAction& action) {
+  const Finally restore([this, held = ExchangeContext(context)] { ExchangeContext(held); });
+  return GetNextAction(action);
+}
+
+Ref<ICZAction> TCZAction::Follow(TCZNextAction next) {
+  switch (next) {
+    case naNone: break;
+    case naSelf: return this;
+    case naFirstChild:
+      if (Ref<ICZAction> child = GetFirstExcutableChildAction()) return child;
+      [[fallthrough]];
+    case naDelegateToParent: return AskParentForNext();
+    case naParentNextSibling: return GetParentsNextSibling();
+  }
+  return nullptr;
+}
+
+Ref<ICZAction> TCZAction::AskParentForNext() {
+  const Ref<ICZAction> parent = GetParent();
+  return parent ? parent->GetNextAction(*this) : nullptr;
+}
+
+Ref<ICZAction> TCZAction::GetParentsNextSibling() {
+  const Ref<ICZAction> parent = GetParent();
+  const Ref<ICZAction> grandparent = parent ? parent->GetParent() : nullptr;
+  if (!grandparent) return nullptr;
+  if (Ref<ICZAction> sibling = grandparent->GetNextExcutableChildAction(*parent)) return sibling;
+  return grandparent->GetNextAction(GetActionContext(), *parent);
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,118 @@
+// The variables in an action's scope, and the expansion of its properties.
+
+#include "Core/Actions/Action.h"
+#include "Core/Actions/ActionHost.h"
+#include "Core/Expressions/ExpressionExpander.h"
+#include "Core/Variables/VariableNamespace.h"
+
+namespace Norvik::Core {
+namespace {
+
+Ref<IVariable> FindVariable(const ICZAction& action, StringView name) {
+  const Ref<TVariableNamespace> variables = action.GetVariableNameSpace();
+  return variables ? variables->ResolveVariable(name) : nullptr;
+}
+
+String Expand(const ICZAction& action, String text, TExpandErrors errors, const TExpansionSettings& settings) {
+  if (!MayHoldReferences(text)) return text;
+  return TExpressionExpander::TryExpand(action.GetProject(), action.GetVariableNameSpace(), text, settings).Take(errors);
+}
+
+}  // namespace
+
+Ref<TVariableNamespace> TCZAction::GetVariableNameSpace() const {
+  if (const Ref<ICZAction> parent = GetParent()) return parent->GetVariableNameSpace();
+  const Ref<IActionProject> project = GetProject();
+  return project ? project->GetVariables() : nullptr;
+}
+
+bool TCZAction::IsVariableDefined(StringView name) const { return !name.empty() && FindVariable(*this, name); }
+
+Variant TCZAction::GetVariableValue(StringView name) const {
+  if (std::optional<Variant> local = GetLocalVariableValue(name)) return *local;
+  const Ref<TVariableNamespace> variables = GetVariableNameSpace();
+  return variables ? variables->GetVariableValue(name) : Variant(String());
+}
+
+String TCZAction::GetVariableAsString(StringView name) const {
+  if (std::optional<String> local = GetLocalVariableValueAsString(name)) return *local;
+  const Ref<IVariable> variable = FindVariable(*this, name);
+  return variable ? variable->GetAsString() : String();
+}
+
+String TCZAction::GetVariableDefaultValue(StringView name) const {
+  const Ref<IVariable> variable = FindVariable(*this, name);
+  return variable ? variable->GetDefaultValue() : String();
+}
+
+std::optional<String> TCZAction::ResolveVariable(StringView name) const {
+  const Ref<IVariable> variable = FindVariable(*this, name);
+  return variable ? std::optional(variable->GetAsString()) : std::nullopt;
+}
+
+TVariableType TCZAction::GetVariableType(StringView name) const {
+  const Ref<IVariable> variable = FindVariable(*this, name);
+  return variable ? variable->GetVariableType() : TVariableType::btVariant;
+}
+
+void TCZAction::SetVariable(StringView name, const Variant& value) {
+  if (const Ref<TVariableNamespace> variables = GetVariableNameSpace()) variables->SetVariableValue(name, value);
+}
+
+void TCZAction::SetVariableDefaultValue(StringView name, StringView value) {
+  if (const Ref<IVariable> variable = FindVariable(*this, name)) variable->SetDefaultValue(value);
+}
+
+bool TCZAction::GetIsInteractive() const {
+  const Variant value = GetVariableValue(u"ISINTERACTIVEBUILD");
+  return !value.AsString().empty() && value.AsBoolean();
+}
+
+void TCZAction::ResetLocalVariblesForDesignTime() {
+  ResetLocalVariablesEx(TExpandErrors::Ignore);
+  for (const Ref<ICZAction>& child : FChildren) child->ResetLocalVariblesForDesignTime();
+}
+
+String TCZAction::ExpandExpression(StringView text, TExpandErrors errors) const {
+  return Expand(*this, ActionExpandExpression(text), errors, {});
+}
+
+String TCZAction::SafeExpandExpression(StringView text, TExpandErrors errors) const {
+  return Expand(*this, ActionExpandExpression(text), errors, {.MaskPasswords = true});
+}
+
+String TCZAction::ExpandExpressionDefaults(StringView text, TExpandErrors errors) const {
+  return Expand(*this, ActionExpandExpression(text), errors, {.UseDefaults = true});
+}
+
+std::optional<String> TCZAction::TryExpandExpression(StringView label, StringView text, TIfBlank ifBlank) {
+  String problem = label + u" is empty";
+  try {
+    String expanded = ExpandExpression(text);
+    if (!expanded.empty() || ifBlank == TIfBlank::Allow) return expanded;
+  } catch (const std::exception& error) {
+    problem = u"Error expanding " + label + u" : " + ExceptionMessage(error);
+  }
+  SendMessage(problem, Error);
+  return std::nullopt;
+}
+
+String TCZAction::ExpandExpressionFromScript(std::span<const Variant> arguments) const {
+  if (arguments.empty() || arguments.size() > 2) return {};
+  const bool raises = arguments.size() == 1 || arguments[1].AsBoolean();
+  return ExpandExpression(arguments[0].AsString(), raises ? TExpandErrors::Raise : TExpandErrors::Ignore);
+}
+
+TVariableExpanderFunc TCZAction::ExpandExpressionFunc() {
+  // Variables keep their expander, so it must not keep the action.
+  return [weakSelf = TWeakReference<ICZAction>(this)](IVariableNameSpace* variables, StringView text,
+                                                      IVariableAntiRecursion& guard, TExpandErrors errors) {
+    const Ref<ICZAction> self = weakSelf.Data();
+    if (!self) throw EVariableException(u"ExpanderFunc not assigned");
+    const Ref<IVariableNameSpace> scope = variables ? Ref(variables) : self->GetVariableNameSpace();
+    return TExpressionExpander::ExpandExpression(self->GetProject(), scope, self->ActionExpandExpression(text), errors,
+                                                 &guard);
+  };
+}
+
+}  // namespace Norvik::Core

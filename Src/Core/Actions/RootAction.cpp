@@ -1,0 +1,32 @@
+#include "Core/Actions/RootAction.h"
+
+#include "Core/Actions/ActionHost.h"
+#include "Core/Variables/VariableNamespace.h"
+
+namespace Norvik::Core {
+namespace {
+
+void UpdateNamespaceParents(ICZAction& action) {
+  if (auto* owner = dynamic_cast<IOwnsVariableNamespace*>(&action)) owner->UpdateNamespaceParent();
+  for (const Ref<ICZAction>& child : action.ChildActions()) UpdateNamespaceParents(*child);
+}
+
+}  // namespace
+
+void TRootAction::Describe(TClassBuilder<TRootAction>& self) {
+  self.StoredAs(u"rootaction");
+  self.OldClassName(u"TCZAction");
+}
+
+void TRootAction::SetVariableNameSpace(TVariableNamespace* variables) {
+  FVariables = variables;
+  if (variables) UpdateNamespaceParents(*this);
+}
+
+Ref<TVariableNamespace> TRootAction::GetVariableNameSpace() const {
+  if (Ref<TVariableNamespace> variables = FVariables.Data()) return variables;
+  const Ref<IActionProject> project = GetProject();
+  return project ? project->GetVariables() : nullptr;
+}
+
+}  // namespace Norvik::Core

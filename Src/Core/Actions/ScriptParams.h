@@ -1,0 +1,47 @@
+#pragma once
+
+// The parameters through which the build and one of an action's scripts exchange values.
+
+#include "Core/ScriptObjects/ScriptAction.h"
+
+namespace Norvik::Core {
+
+/// A script may change a `ptVar` parameter, and the build reads it back.
+CZ_ENUM(TScriptParamType, ptConst, ptVar);
+CZ_ENUM(TScriptType, stProcedure, stFunction);
+
+/// A parameter as an action's table declares it.
+struct TScriptParamInfo {
+  StringView Name;
+  TScriptParamType ParamType = TScriptParamType::ptConst;
+  /// Such as "Boolean"; empty for none.
+  StringView TypeName;
+};
+
+using ICZActionScriptParameter = TScriptParameter;
+
+/// An ordered list in which no name occurs twice. Names ignore case.
+class TScriptParams {
+ public:
+  TScriptType ScriptType = TScriptType::stProcedure;
+
+  int GetCount() const { return static_cast<int>(FParams.size()); }
+  /// Both answer null when there is none.
+  TScriptParameter* GetParam(int index);
+  TScriptParameter* GetParamByName(StringView name);
+  /// Appends a parameter, or declares the one of that name anew. The reference holds until one is added or deleted.
+  TScriptParameter& AddParam(StringView name, TScriptParamType passing, StringView typeName = {});
+  void DeleteParam(int index);
+  void Clear() { FParams.clear(); }
+
+  auto begin() { return FParams.begin(); }
+  auto end() { return FParams.end(); }
+  auto begin() const { return FParams.begin(); }
+  auto end() const { return FParams.end(); }
+
+ private:
+  std::vector<TScriptParameter> FParams;
+};
+using ICZActionScriptParams = TScriptParams;
+
+}  // namespace Norvik::Core
