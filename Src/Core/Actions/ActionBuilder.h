@@ -11,7 +11,8 @@
 //       self.Event(u"OnFileDeleted", {{u"Action"}, {u"FileName"}, {u"Continue", TScriptParamType::ptVar}});
 //     }
 //
-// Sections, captions, help texts, marks and events follow those of the ancestors, in the order in which they are stated.
+// Sections, captions, help texts, marks and events follow those of the ancestors, in the order in which they are
+// stated.
 
 #include "Core/Actions/ScriptParams.h"
 #include "Core/Classes/ClassBuilder.h"

@@ -92,7 +92,8 @@ void TCZAction::AddChildScript(const Ref<TBuildScript>& script) {
 
 void TCZAction::DeclareParams(const TScriptEventInfo* event, TBuildScript& script) {
   if (!event) return InitialiseScriptParams(script);
-  for (const TScriptParamInfo& param : event->Params) script.Params.AddParam(param.Name, param.ParamType, param.TypeName);
+  for (const TScriptParamInfo& param : event->Params)
+    script.Params.AddParam(param.Name, param.ParamType, param.TypeName);
 }
 
 void TCZAction::SetDefaultScriptLang(StringView language) {
@@ -113,7 +114,8 @@ TScriptOutcome TCZAction::RunScriptEvent(StringView name, std::initializer_list<
   Variant result;
   if (!ExecuteScript(name, result)) return TScriptOutcome::Failed;
   for (TScriptArgument argument : arguments) {
-    if (argument.Value.Type() == TVarType::Reference) argument.Value.Target() = ParameterOf(*script, argument.Name).Value;
+    if (argument.Value.Type() == TVarType::Reference)
+      argument.Value.Target() = ParameterOf(*script, argument.Name).Value;
   }
   return TScriptOutcome::Ran;
 }

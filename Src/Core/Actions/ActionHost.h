@@ -2,6 +2,7 @@
 
 // What an action needs of its project and of the application, which lie above it.
 
+#include "Core/Classes/ProjectObject.h"
 #include "Core/Expressions/ExpressionObjects.h"
 #include "Platform/Rtl/Ref.h"
 #include "Platform/Rtl/String.h"
@@ -9,15 +10,6 @@
 namespace Norvik::Core {
 
 class TVariableNamespace;
-
-/// A named object that actions make while a build runs: a file set, a property set, a list.
-class IProjectObject : public virtual IInterface {
- public:
-  virtual String GetCategory() const = 0;
-  virtual String GetName() const = 0;
-  virtual void SetName(StringView name) = 0;
-  virtual void Reset() = 0;
-};
 
 /// Finds project objects by name and category, both without regard to case.
 class IProjectObjectService : public virtual IInterface {

@@ -10,10 +10,10 @@ constexpr TIconResource Icons[] = {
 };
 
 /// By `TCZImageType`.
-constexpr StringView StockNames[] = {
-    u"BUILD", u"ACTIONLIST", u"STATUSRUNNING", u"STATUSCOMPLETE", u"STATUSERROR", u"STATUSERRORIGNORED",
-    u"STATUSSKIPPED", u"TEXTNODE", u"BREAKPOINT", u"DISABLEDBREAKPOINT", u"CURRENTBREAKPOINT", u"WARNING",
-    u"ProgramOutput", u"OtherMessages", u"ExecuteCondition"};
+constexpr StringView StockNames[] = {u"BUILD",         u"ACTIONLIST",         u"STATUSRUNNING",     u"STATUSCOMPLETE",
+                                     u"STATUSERROR",   u"STATUSERRORIGNORED", u"STATUSSKIPPED",     u"TEXTNODE",
+                                     u"BREAKPOINT",    u"DISABLEDBREAKPOINT", u"CURRENTBREAKPOINT", u"WARNING",
+                                     u"ProgramOutput", u"OtherMessages",      u"ExecuteCondition"};
 
 int BigEndian(TBytesView bytes) {
   uint32_t value = 0;

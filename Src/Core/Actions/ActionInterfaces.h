@@ -68,8 +68,8 @@ class ICZCustomUnusedVariableSearch : public virtual IInterface {
 };
 
 /// The stored type of a custom property, by the type code of a property store.
-inline constexpr TCustomPropType ConstToXMLPropType[] = {
-    TCustomPropType::ptString, TCustomPropType::ptStrings,  TCustomPropType::ptInteger,
-    TCustomPropType::ptString, TCustomPropType::ptDateTime, TCustomPropType::ptDouble};
+inline constexpr TCustomPropType ConstToXMLPropType[] = {TCustomPropType::ptString,   TCustomPropType::ptStrings,
+                                                         TCustomPropType::ptInteger,  TCustomPropType::ptString,
+                                                         TCustomPropType::ptDateTime, TCustomPropType::ptDouble};
 
 }  // namespace Norvik::Core

@@ -6,7 +6,7 @@
 #include "Core/Actions/StatusMessage.h"
 #include "Core/Classes/PropertyText.h"
 #include "Core/ScriptObjects/ScriptingService.h"
-#include "Platform/Os/Host.h"
+#include "Platform/Os/SystemInfo.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
 
@@ -79,7 +79,8 @@ void TCZAction::RunStatusMessageScript(String& text, TStatusTag& tag) {
   const auto message = New<TActionStatusMessageScriptImpl>(text, tag);
   TScriptOutcome outcome{};
   try {
-    outcome = RunScriptEvent(u"OnStatusMessage", {{u"StatusMessage", CoreScriptingService().GetDispatchWrapper(message)}});
+    outcome =
+        RunScriptEvent(u"OnStatusMessage", {{u"StatusMessage", CoreScriptingService().GetDispatchWrapper(message)}});
   } catch (const std::exception& error) {
     throw Exception(u"Could not execute OnStatusMessage script : " + ExceptionMessage(error));
   }

@@ -5,7 +5,7 @@
 #include "Core/Actions/RootAction.h"
 #include "Core/IoC/IoC.h"
 #include "Core/Serialization/SerializationRegistry.h"
-#include "Platform/Os/Host.h"
+#include "Platform/Os/SystemInfo.h"
 
 namespace Norvik::Core {
 namespace {

@@ -11,7 +11,8 @@ void DescribeEvents(TActionBuilder& self) {
   self.Event(u"Condition", {});
   self.Event(u"BeforeAction", {{u"Action"}, flag(u"SkipAction")});
   self.Event(u"AfterAction", {{u"Action"}, flag(u"ActionResult"), flag(u"Continue")});
-  self.Event(u"OnStatusMessage", {{u"Action"}, {.Name = u"StatusMessage", .TypeName = u"TActionStatusMessageScriptImpl"}});
+  self.Event(u"OnStatusMessage",
+             {{u"Action"}, {.Name = u"StatusMessage", .TypeName = u"TActionStatusMessageScriptImpl"}});
   self.Event(u"OnRetry", {{u"Action"}, {u"CurrentRetry"}, flag(u"AllowRetry")});
 }
 

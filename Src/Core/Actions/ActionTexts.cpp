@@ -112,7 +112,8 @@ void TCZAction::GetHiddenProperties(TStringList& names) const {
   if (!GetCanIgnoreFailure()) names.Add(u"IgnoreFailure");
   names.Add(u"ImpersonateToken");
   if (!CanImpersonateUser()) {
-    names.AddStrings({u"ImpersonateUser", u"ImpersonateUsername", u"ImpersonatePassword", u"ImpersonateUseNetCredOnly"});
+    names.AddStrings(
+        {u"ImpersonateUser", u"ImpersonateUsername", u"ImpersonatePassword", u"ImpersonateUseNetCredOnly"});
   }
   names.AddStrings({u"ActionDescription", u"InstanceID", u"OutputMonitors", u"Password"});
   AddMarked(ClassType(), TKind::Hidden, names);

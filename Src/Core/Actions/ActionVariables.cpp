@@ -15,7 +15,8 @@ Ref<IVariable> FindVariable(const ICZAction& action, StringView name) {
 
 String Expand(const ICZAction& action, String text, TExpandErrors errors, const TExpansionSettings& settings) {
   if (!MayHoldReferences(text)) return text;
-  return TExpressionExpander::TryExpand(action.GetProject(), action.GetVariableNameSpace(), text, settings).Take(errors);
+  return TExpressionExpander::TryExpand(action.GetProject(), action.GetVariableNameSpace(), text, settings)
+      .Take(errors);
 }
 
 }  // namespace

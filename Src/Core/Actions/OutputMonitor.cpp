@@ -42,9 +42,19 @@ constexpr TBehaviourRule Rules[] = {
     {{}, {}, TWhen::Found, {}, TWhen::Found, Error, u"Ouptut Monitor : Terminated because %s found."},
     {{}, {}, {}, TCollect::First, TWhen::Found, Information, MatchWritten},
     {{}, {}, {}, TCollect::Last, TWhen::Found, Information, MatchWritten},
-    {{}, {}, {}, TCollect::All, TWhen::Found, Information,
+    {{},
+     {},
+     {},
+     TCollect::All,
+     TWhen::Found,
+     Information,
      u"Output Monitor : %1:d matches for %0:s written to variable %2:s"},
-    {{}, {}, {}, TCollect::Count, TWhen::Always, Information,
+    {{},
+     {},
+     {},
+     TCollect::Count,
+     TWhen::Always,
+     Information,
      u"Output Monitor : %1:d matches for %0:s. Count written to variable %2:s"},
 };
 
@@ -118,7 +128,8 @@ void TCZActionOutputMonitor::UpdatePattern(const ICZAction& action) {
 
   String pattern = expanded;
   if (MatchMode != TMonitorMatchMode::mmRegex) {
-    pattern = RegEx::Escape(expanded, MatchMode == TMonitorMatchMode::mmWildcard ? TWildCards::Translate : TWildCards::Plain);
+    pattern =
+        RegEx::Escape(expanded, MatchMode == TMonitorMatchMode::mmWildcard ? TWildCards::Translate : TWildCards::Plain);
     if (WholeWords) pattern = u"\\b" + pattern + u"\\b";
   }
   RegExOptions options = {RegExOption::Compiled};

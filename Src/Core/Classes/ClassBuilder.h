@@ -102,11 +102,12 @@ class TClassBuilder : public T::TBuilderBase {
 
   /// A data member.
   template <class Value, std::derived_from<TPersistent> Owner>
-  requires std::is_object_v<Value> auto Property(StringView name, Value Owner::*member) {
+  requires std::is_object_v<Value>
+  auto Property(StringView name, Value Owner::*member) {
     static_assert(std::derived_from<T, Owner>);
     if (!this->BuildsRows()) return this->Refine(name, TPropertyBuilder(nullptr));
     return this->Refine(name, this->AddProperty(name, TValueTraits<Value>::Type(),
-                             TMemberAccess<Value>::Make(static_cast<Value TPersistent::*>(member))));
+                                                TMemberAccess<Value>::Make(static_cast<Value TPersistent::*>(member))));
   }
 
   /// A getter and a setter, each a method, a data member or a function of the object. Without a setter the property is

@@ -6,7 +6,8 @@
 namespace Norvik::Core {
 
 /// The names that can start an object reference: "CZ", the project's property sets, its file sets and "CZTriggerFiles".
-/// Where two share a name, the earlier in that list wins. They are looked up on demand; without a project there is none.
+/// Where two share a name, the earlier in that list wins. They are looked up on demand; without a project there is
+/// none.
 class TRootDescriptor final : public TDynamicDescriptor {
  public:
   explicit TRootDescriptor(IExpressionProject* project) : TDynamicDescriptor(u"name"), FProject(project) {}

@@ -18,6 +18,9 @@ class TCustomPropertyCopier final : public ICustomPropertyWriter {
 void CopyProperties(ISerializable& source, ISerializable& copy) {
   for (const TPropertyInfo* property : source.ClassType().PropertiesByName()) {
     if (!property->IsStored(source)) continue;
+    if (const auto* other = property->Attachments.Find<TClonedAs>()) {
+      property = &source.ClassType().GetProperty(other->PropertyName);
+    }
     const Variant value = property->GetValue(source);
     // No reader would call the setter for a value that files leave out, so call it only when it makes a difference.
     if (!property->IsOmitted(value) || property->GetValue(copy) != value) property->SetValue(copy, value);

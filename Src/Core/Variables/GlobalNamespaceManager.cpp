@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Core/IoC/Container.h"
+#include "Core/IoC/IoC.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Os/SystemInfo.h"
 #include "Platform/Rtl/Convert.h"
@@ -57,7 +57,7 @@ std::vector<TSystemVariable> SystemVariables(const Os::TEnvironment& environment
       {u"CZBUILDERRORS", u"0", u"Integer - The number of actions in error during the build"},
       {u"CZPROJECTFILE", u"", u"The file name, without extension, of the currently running Corzelle project file"},
       {u"CZPROJECTFILENAME", u"", u"The full file name of the currently running Corzelle project file"},
-      {u"CZISELEVATED", Os::IsElevated() ? u"-1" : u"0", u"Is Corzelle running elevated."},
+      {u"CZISELEVATED", Os::TWindowsUtils::IsElevated() ? u"-1" : u"0", u"Is Corzelle running elevated."},
       {u"CZSTARTINGDIR", Os::GetCurrentDir(), u"The current directory when Corzelle was launched."},
       {u"CZVERSION", String(ProductVersion()), u"The version of Corzelle this project is running under"},
   };
@@ -118,9 +118,9 @@ Ref<IGlobalVariableNameSpaceManager> TCoreGlobalVariableNamespaceManager::Servic
 }
 
 bool IsProtectedVariable(StringView name) {
-  return IsOneOf(name, {u"CZBUILDTYPE", u"CZDIR", u"CZPROJECTDIR", u"CZPROJECT", u"CZPROJECTFILE", u"CZPROJECTFILENAME",
-                        u"CZIGNOREDERRORS", u"CZERRORCOUNT", u"CZPROJECTEXT", u"CZBUILDERRORS",
-                        u"CZIGNOREDBUILDERRORS"});
+  return IsOneOf(name,
+                 {u"CZBUILDTYPE", u"CZDIR", u"CZPROJECTDIR", u"CZPROJECT", u"CZPROJECTFILE", u"CZPROJECTFILENAME",
+                  u"CZIGNOREDERRORS", u"CZERRORCOUNT", u"CZPROJECTEXT", u"CZBUILDERRORS", u"CZIGNOREDBUILDERRORS"});
 }
 
 bool IsReservedWord(StringView name) { return IsOneOf(name, {u"Environment", u"Application", u"Project", u"Local"}); }

@@ -7,7 +7,7 @@
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
-#include "Platform/Text/VariantUtils.h"
+#include "Platform/Text/Conversions.h"
 
 namespace Norvik::Core {
 namespace {

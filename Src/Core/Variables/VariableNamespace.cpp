@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Core/Expressions/ExpressionExpander.h"
-#include "Core/IoC/Container.h"
+#include "Core/IoC/IoC.h"
 #include "Core/Messaging/Channel.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Core/Variables/GlobalNamespaceManager.h"
@@ -327,7 +327,8 @@ void TVariableNamespace::SetVariableValue(StringView name, const Variant& value)
 }
 
 void TVariableNamespace::AppendToVariable(StringView name, StringView separator, StringView value) {
-  if (const Ref<IVariable> variable = ResolveVariable(name)) ValueChanged(*variable, variable->Append(separator, value));
+  if (const Ref<IVariable> variable = ResolveVariable(name))
+    ValueChanged(*variable, variable->Append(separator, value));
 }
 
 void TVariableNamespace::ValueChanged(const IVariable& variable, const Variant& value) const {
