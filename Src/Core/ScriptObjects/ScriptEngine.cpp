@@ -1,5 +1,9 @@
 #include "Core/ScriptObjects/ScriptEngine.h"
 
+#include "Core/Expressions/TriggerFiles.h"
+#include "Core/ScriptObjects/ScriptingService.h"
+#include "Core/ScriptObjects/VariablesScriptObject.h"
+
 namespace Norvik::Core {
 
 String TCZScriptEngineClass::GenerateParameterString(const TStringList& parameters, StringView separator) {
@@ -11,9 +15,11 @@ String TCZScriptEngineClass::GenerateParameterString(const TStringList& paramete
   return Join(names, separator);
 }
 
-TCZScriptEngine::TCZScriptEngine(const TCZScriptEngineClass& engineClass) : FEngineClass(engineClass) {}
+TCZScriptEngine::TCZScriptEngine(const TCZScriptEngineClass& engineClass)
+    : FEngineClass(engineClass), FVariablesDisp(New<TCZVariablesScriptObject>()) {}
 
 void TCZScriptEngine::SetAction(IScriptAction* action) {
+  FVariablesDisp->SetAction(action);
   Ref<IScriptAction> previous;  // is released outside the lock
   const std::lock_guard lock(FActionLock);
   previous = std::exchange(FAction, action);
@@ -22,6 +28,12 @@ void TCZScriptEngine::SetAction(IScriptAction* action) {
 Ref<IScriptAction> TCZScriptEngine::GetAction() const {
   const std::lock_guard lock(FActionLock);
   return FAction;
+}
+
+Ref<IDispatch> TCZScriptEngine::VariablesObject() const { return FVariablesDisp; }
+
+Ref<IDispatch> TCZScriptEngine::TriggerFilesObject() {
+  return CoreScriptingService().GetDispatchWrapper(TriggerFiles(), TOwnership::Owned).AsObject().As<IDispatch>();
 }
 
 void TCZScriptEngine::SendLogMessage(StringView text, TStatusTag tag) const {

@@ -9,6 +9,7 @@
 namespace Norvik::Core {
 
 class TCZScriptEngine;
+class TCZVariablesScriptObject;
 using ICZActionScriptEngine = TCZScriptEngine;
 
 /// Whether a generated header shows by-reference parameters as they are, or under the language's disguise for them.
@@ -103,12 +104,17 @@ class TCZScriptEngine : public TWeakReferencedObject {
  protected:
   explicit TCZScriptEngine(const TCZScriptEngineClass& engineClass);
 
+  /// The bound action's variables, and the files that triggered the build.
+  Ref<IDispatch> VariablesObject() const;
+  static Ref<IDispatch> TriggerFilesObject();
+
   /// Kept by the descendants: the script that is running, and the last error.
   Ref<IScriptDefinition> FCurrentScript;
   TScriptError FError;
 
  private:
   const TCZScriptEngineClass& FEngineClass;
+  Ref<TCZVariablesScriptObject> FVariablesDisp;
   mutable std::mutex FActionLock;
   Ref<IScriptAction> FAction;
   std::atomic<bool> FLocked = false;
