@@ -10,6 +10,8 @@ namespace Norvik::Core {
 class ESerializableClassNotFound : public Exception {
  public:
   explicit ESerializableClassNotFound(StringView classTypeName);
+  ESerializableClassNotFound(StringView classTypeName, StringView message)
+      : Exception(message), ClassTypeName(classTypeName) {}
 
   String ClassTypeName;
 };

@@ -1,0 +1,136 @@
+#include "Core/Project/Formats/ProjectFile.h"
+
+#include "Core/Project/Formats/OlderFormats.h"
+#include "Core/Project/Formats/TextFormat.h"
+#include "Core/Project/Formats/XmlFormat.h"
+#include "Core/Serialization/NVXMLWriter.h"
+#include "Core/Serialization/SerializationRegistry.h"
+#include "Platform/Files/File.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Xml/XmlUtils.h"
+#include "Platform/Zip/Archive.h"
+
+namespace Norvik::Core {
+namespace {
+
+using enum TProjectFileVersion;
+using enum TProjectFileType;
+
+constexpr StringView InvalidFormat = u"Invalid project file format";
+constexpr StringView XmlExtension = u".czx8";
+
+constexpr std::pair<StringView, TProjectFileKind> Extensions[] = {
+    {u".czp8", {cz8, dsl}},
+    {XmlExtension, {cz8, xml}},
+    {u".czz8", {.Version = cz8, .Type = dsl, .IsCompressed = true}},
+    {u".czp", {cz1, nvxml}},
+    {u".czz", {.Version = cz1, .Type = nvxml, .IsCompressed = true}},
+    {u".nvxml", {pfInvalid, nvxml}},
+};
+
+String EntryName(TProjectFileVersion version) {
+  return u"project.czp" + (version == cz1 ? String() : IntToStr(static_cast<int>(version)));
+}
+
+String ContainerPassword() { return Crypto::GetPassPhrase(Crypto::TPassPhrase::ProjectContainer); }
+
+TBytes TextOf(ICZProject& project, TEncoding encoding) {
+  return EncodeText(WriteTextProject(project), {encoding, TByteOrderMark::Present});
+}
+
+Xml::TDocument WriteNVXML(ICZProject& project) {
+  TNVXMLWriter writer;
+  if (!writer.WriteRootObject(&project)) throw Exception(writer.GetErrorString());
+  return *writer.GetXMLDocument();
+}
+
+/// Hands the bytes of the document to `save`, and says whether all of that worked.
+bool TryWriteXml(ICZProject& project, TProjectFileType type, TXmlLayout layout,
+                 const std::function<void(TBytesView)>& save) {
+  try {
+    const Xml::TDocument document = type == xml ? WriteXmlProject(project) : WriteNVXML(project);
+    if (layout == TXmlLayout::Pretty) Xml::PrettyFormatXML(document.Root());
+    save(document.ToBytes());
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+TProjectFileKind GetProjectFileKind(StringView fileName) {
+  const String extension = LowerCase(Os::ExtractFileExt(fileName));
+  for (const auto& [known, kind] : Extensions) {
+    if (extension == known) return kind;
+  }
+  // For versions 2 to 7 only two places count: the "z" and the digit of ".czz5".
+  if (extension.size() < 5 || extension[4] < u'2' || extension[4] > u'7') return {};
+  return {static_cast<TProjectFileVersion>(extension[4] - u'0'), nvxml, extension[3] == u'z'};
+}
+
+TEncoding DefaultProjectEncoding() {
+  return SameText(GetFileEncoding(), u"UTF-8") ? TEncoding::Utf8 : TEncoding::Unicode;
+}
+
+TProjectReader::TProjectReader(TProjectFileKind kind) : FKind(kind) {
+  if (kind.Version == pfInvalid) throw Exception(InvalidFormat);
+}
+
+Ref<ICZProject> TProjectReader::LoadFromFile(StringView fileName) const {
+  const TBytes bytes = Os::ReadFileBytes(fileName);
+  if (!FKind.IsCompressed) return Load(bytes);
+  return Load(Zip::UnpackEntry(bytes, EntryName(FKind.Version), ContainerPassword()).value_or(TBytes()));
+}
+
+Ref<ICZProject> TProjectReader::LoadFromStream(TStream& stream) const {
+  if (FKind.Type != dsl) stream.SetPosition(0);
+  return Load(stream.ReadToEnd());
+}
+
+Ref<ICZProject> TProjectReader::Load(TBytesView bytes) const {
+  if (FKind.Type == dsl) return ReadTextProject(DecodeText(bytes).Text);
+  if (FKind.Type == xml) return ReadXmlProject(Xml::TDocument::ParseBytes(bytes));
+  return ReadOlderProject(bytes, FKind.Version);
+}
+
+bool TProjectWriter::WriteToFile(ICZProject& project, StringView fileName, TEncoding encoding) const {
+  const TProjectFileKind named = GetProjectFileKind(fileName);
+  const String path =
+      FKind.Type == xml && named.Type != xml ? Os::ChangeFileExt(fileName, XmlExtension) : String(fileName);
+  if (GetProjectFileKind(path).IsOlder()) throw Exception(InvalidFormat);
+
+  const auto save = [&](TBytesView bytes) { Os::ReplaceFile(path, bytes); };
+  if (FKind.Type != dsl) return TryWriteXml(project, FKind.Type, TXmlLayout::Pretty, save);
+
+  const TBytes text = TextOf(project, encoding);
+  if (FKind.IsCompressed) {
+    save(Zip::PackEntry(EntryName(cz8), text, project.HasEditPassword() ? ContainerPassword() : String()));
+  } else {
+    save(text);
+  }
+  return true;
+}
+
+bool TProjectWriter::WriteToStream(ICZProject& project, TStream& stream, TEncoding encoding, TXmlLayout layout) const {
+  if (FKind.Type == dsl) {
+    stream.Write(TextOf(project, encoding));
+    return true;
+  }
+  return TryWriteXml(project, FKind.Type, layout, [&](TBytesView bytes) {
+    stream.SetSize(0);
+    stream.Write(bytes);
+  });
+}
+
+Ref<IProjectReader> TProjectReaderFactory::CreateReader(StringView fileName) {
+  return New<TProjectReader>(GetProjectFileKind(fileName));
+}
+
+Ref<IProjectWriter> TProjectWriterFactory::CreateWriter(StringView fileName) {
+  const TProjectFileKind kind = GetProjectFileKind(fileName);
+  return New<TProjectWriter>(kind.IsOlder() ? TProjectFileKind() : kind);
+}
+
+}  // namespace Norvik::Core

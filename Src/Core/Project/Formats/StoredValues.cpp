@@ -1,0 +1,132 @@
+#include "Core/Project/Formats/StoredValues.h"
+
+#include <cstdio>
+
+#include "Core/Classes/PropertyText.h"
+#include "Core/Classes/ScriptProperty.h"
+#include "Core/Serialization/SerializationRegistry.h"
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::Core {
+namespace {
+
+using Crypto::TCryptoAlgorithm;
+using Crypto::TCryptoUtils;
+using TVisit = std::function<void(const TStoredValue&)>;
+
+constexpr StringView CustomPrefix = u"as.";
+
+TStoredValue::TKind KindOf(const TTypeInfo& type) {
+  using enum TStoredValue::TKind;
+  if (type.Kind == TTypeKind::Text) return type.Name == ScriptPropertyTypeName ? Script : Text;
+  return type.Kind == TTypeKind::Strings ? Lines : Other;
+}
+
+bool IsEnciphered(const TPropertyInfo& property) {
+  return property.PassPhrase && property.Type.Kind == TTypeKind::Text;
+}
+
+class TCustomValueVisitor final : public ICustomPropertyWriter {
+ public:
+  explicit TCustomValueVisitor(const TVisit& visit) : FVisit(visit) {}
+
+  void WriteProperty(StringView name, TCustomPropType type, StringView value) override {
+    if (type == TCustomPropType::ptString && value.empty()) return;
+    FVisit({CustomPrefix + LowerCase(name), TStoredValue::TKind::Custom, value});
+  }
+
+ private:
+  const TVisit& FVisit;
+};
+
+String Decipher(StringView text, const TPropertyInfo& property, TCryptoAlgorithm algorithm) {
+  return TCryptoUtils::DecryptString(algorithm, text, *property.PassPhrase);
+}
+
+String DecipherOrEmpty(StringView text, const TPropertyInfo& property, TCryptoAlgorithm algorithm) {
+  try {
+    return Decipher(text, property, algorithm);
+  } catch (const Exception&) {
+    // The project's algorithm may have been changed by hand since the value was written.
+    return algorithm == TCryptoAlgorithm::Blowfish ? String()
+                                                   : DecipherOrEmpty(text, property, TCryptoAlgorithm::Blowfish);
+  }
+}
+
+template <class Work>
+void ReportingFailure(Work work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    std::puts(ToUtf8(ExceptionMessage(error)).c_str());
+    std::fflush(stdout);
+  }
+}
+
+}  // namespace
+
+void CheckObjectDepth(int depth) {
+  if (depth > MaxObjectDepth) throw Exception(Format(u"The project is nested more than %d deep", MaxObjectDepth));
+}
+
+Ref<ISerializable> CreateStoredObject(StringView typeName, ISerializable* parent, ISerializable* root) {
+  const TClassInfo* type = TSerializationRegistry::FindClass(typeName).ClassType;
+  if (!type) return nullptr;
+  if (!type->CanCreate() || !type->InheritsFrom(TSerializableObject::Class())) {
+    throw Exception(u"Invalid Implememtation Class : " + type->ClassName());
+  }
+  Ref<ISerializable> object = TSerializationRegistry::CreateObject(*type, parent, typeName);
+  object->SetRootObject(root);
+  return object;
+}
+
+void ForEachStoredValue(ISerializable& object, TCryptoAlgorithm algorithm, const TVisit& visit) {
+  for (const TPropertyInfo* property : object.ClassType().PropertiesByName()) {
+    if (property->Type.Kind == TTypeKind::Variant || !property->IsStored(object)) continue;
+    const Variant value = property->GetValue(object);
+    if (property->IsOmitted(value)) continue;
+
+    String text = ValueToString(property->Type, value);
+    if (property->Type.Kind == TTypeKind::Boolean) text = LowerCase(text);
+    if (IsEnciphered(*property)) text = TCryptoUtils::EncryptString(algorithm, text, *property->PassPhrase);
+    visit({LowerCase(property->Name), KindOf(property->Type), text});
+  }
+  if (auto* custom = dynamic_cast<ICustomPropertyObject*>(&object)) {
+    TCustomValueVisitor visitor(visit);
+    custom->WriteProperties(visitor);
+  }
+}
+
+std::optional<StringView> CustomPropertyName(StringView storedName) {
+  if (!StartsWithText(storedName, CustomPrefix)) return std::nullopt;
+  return storedName.substr(CustomPrefix.size());
+}
+
+std::optional<TValueTarget> TValueTarget::Find(ISerializable& object, StringView storedName) {
+  if (const std::optional<StringView> name = CustomPropertyName(storedName)) {
+    auto* custom = dynamic_cast<ICustomPropertyObject*>(&object);
+    if (custom && custom->HasProperty(LowerCase(*name))) return TValueTarget(*custom, LowerCase(*name));
+    storedName = *name;
+  }
+  const TPropertyInfo* property = object.ClassType().FindProperty(storedName);
+  if (!property || !property->IsStorable()) return std::nullopt;
+  return TValueTarget(object, *property);
+}
+
+void TValueTarget::Set(StringView text, TCryptoAlgorithm algorithm, TUndecipherable undecipherable) const {
+  if (IsCustom()) {
+    FCustomObject->UpdateProperty(FCustomName, text);
+  } else if (!IsEnciphered(*FProperty)) {
+    SetVerbatim(text);
+  } else if (undecipherable == TUndecipherable::TryBlowfishElseEmpty) {
+    SetVerbatim(DecipherOrEmpty(text, *FProperty, algorithm));
+  } else {
+    ReportingFailure([&] { SetVerbatim(Decipher(text, *FProperty, algorithm)); });
+  }
+}
+
+void TValueTarget::SetVerbatim(StringView text) const {
+  ReportingFailure([&] { SetPropAsString(*FObject, *FProperty, text); });
+}
+
+}  // namespace Norvik::Core

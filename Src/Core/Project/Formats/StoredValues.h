@@ -1,0 +1,62 @@
+#pragma once
+
+// What the text format and the XML format share: which values of an object a file holds, and how they get back in.
+
+#include "Core/Serialization/SerializableObject.h"
+#include "Platform/Crypto/CryptoUtils.h"
+
+namespace Norvik::Core {
+
+/// How deep objects may nest in a project file. It keeps every walk over a project that was read within the stack,
+/// and lies below what the XML parser takes.
+inline constexpr int MaxObjectDepth = 900;
+/// Raises when `depth` objects are too many to be open at once. Writers ask too, so what they save can be loaded.
+void CheckObjectDepth(int depth);
+
+/// Makes the object that a file holds under `typeName`, as a part of `root`. Null when there is no such class.
+Ref<ISerializable> CreateStoredObject(StringView typeName, ISerializable* parent, ISerializable* root);
+
+struct TStoredValue {
+  enum class TKind { Text, Script, Lines, Custom, Other };
+
+  /// Lower-cased; that of a custom property begins with "as.".
+  StringView Name;
+  TKind Kind;
+  /// Already enciphered, where the property asks for that.
+  StringView Text;
+};
+
+/// Visits the properties to write in the order of their names, and then the custom ones.
+void ForEachStoredValue(ISerializable& object, Crypto::TCryptoAlgorithm algorithm,
+                        const std::function<void(const TStoredValue&)>& visit);
+
+/// The name of a custom property without its "as."; nothing for any other name.
+std::optional<StringView> CustomPropertyName(StringView storedName);
+
+/// Where a value that a file holds under some name belongs in an object.
+class TValueTarget {
+ public:
+  /// What becomes of a value that the project's algorithm cannot decipher.
+  enum class TUndecipherable { TryBlowfishElseEmpty, KeepPresentValue };
+
+  /// Nothing when the object has no such property. A name with "as." is first looked for among the custom ones.
+  static std::optional<TValueTarget> Find(ISerializable& object, StringView storedName);
+
+  bool IsCustom() const { return FCustomObject != nullptr; }
+  /// Deciphers the text if the property is kept so, and sets it. A value that a published property refuses is
+  /// reported on the standard output, and leaves the property as it was.
+  void Set(StringView text, Crypto::TCryptoAlgorithm algorithm, TUndecipherable undecipherable) const;
+  /// The same for a published property, with the text taken as it is.
+  void SetVerbatim(StringView text) const;
+
+ private:
+  TValueTarget(ISerializable& object, const TPropertyInfo& property) : FObject(&object), FProperty(&property) {}
+  TValueTarget(ICustomPropertyObject& object, StringView name) : FCustomObject(&object), FCustomName(name) {}
+
+  ISerializable* FObject = nullptr;
+  const TPropertyInfo* FProperty = nullptr;
+  ICustomPropertyObject* FCustomObject = nullptr;
+  String FCustomName;
+};
+
+}  // namespace Norvik::Core

@@ -1,0 +1,15 @@
+#pragma once
+
+// The text format of ".czp8" files. TextSyntax.h shows what it looks like.
+
+#include "Core/Project/Project.h"
+
+namespace Norvik::Core {
+
+/// Reads a whole project. Blocks of unknown classes and unknown properties are skipped; bad syntax raises.
+Ref<ICZProject> ReadTextProject(StringView text);
+
+/// A failure is raised with the type names of the enclosing objects before its message.
+String WriteTextProject(ICZProject& project);
+
+}  // namespace Norvik::Core

@@ -1,0 +1,46 @@
+#include "Core/Project/Formats/TextLexer.h"
+
+namespace Norvik::Core {
+
+using enum TDSLTokenKind;
+
+TToken<TDSLTokenKind> TDSLLexer::ReadToken() {
+  const int start = Offset();
+  switch (Reader().Read()) {
+    case u'\0': return CreateToken(tkEOF);
+    case u'+': return CreateToken(tkPlus);
+    case u'=': return CreateToken(tkEquals);
+    case u'>': return CreateToken(tkGreaterThan);
+    case u'"': return FInScript ? ReadWord(start) : ReadQuotedText();
+    case u' ':
+    case u'\t':
+      Reader().ReadWhile([](char16_t c) { return c == u' ' || c == u'\t'; });
+      return CreateToken(tkWhiteSpace, u"White Space");
+    case u'\r':
+      if (Reader().Peek() == u'\n') Reader().Read();
+      [[fallthrough]];
+    case u'\n': return CreateToken(tkLineEnd, u"CRLF", TLineEnd::Yes);
+    default: return ReadWord(start);
+  }
+}
+
+TToken<TDSLTokenKind> TDSLLexer::ReadWord(int start) {
+  Reader().ReadWhile([](char16_t c) { return !EndsWord(c); });
+  const TDSLTokenKind kind = GetKeyword(Reader().SubString(start, Offset() - start));
+  if (kind == tkBeginScript || kind == tkEndScript) FInScript = kind == tkBeginScript;
+  return CreateToken(kind == tkProject && start > 1 ? tkText : kind);
+}
+
+TToken<TDSLTokenKind> TDSLLexer::ReadQuotedText() {
+  IncTokenStart();
+  for (bool isEscaped = false; !IsAtEnd() && (isEscaped || Reader().Peek() != u'"');) {
+    const char16_t c = Reader().Read();
+    isEscaped = c == u'\\' && !isEscaped;
+    if (c == u'\n') IncLine();
+  }
+  const TToken<TDSLTokenKind> token = CreateToken(tkQuotedText);
+  if (Reader().Read() == u'"') IncTokenStart();
+  return token;
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,189 @@
+#include "Core/Parsing/BaseParser.h"
+#include "Core/Project/Formats/StoredValues.h"
+#include "Core/Project/Formats/TextFormat.h"
+#include "Core/Project/Formats/TextLexer.h"
+#include "Core/Serialization/ObjectStateScope.h"
+#include "Core/Serialization/SerializationRegistry.h"
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::Core {
+namespace {
+
+using enum TDSLTokenKind;
+
+enum class TDSLParserErrorType {
+  ExpectedProject,
+  ExpectedBegin,
+  ExpectedScriptBegin,
+  ExpectedEnd,
+  ExpectedScriptEnd,
+  ExpectedLineEnd,
+  ExpectedEqualsOrGreaterThanOrLineEnd,
+  ExpectedText,
+  ProjectClassNotFound,
+};
+using enum TDSLParserErrorType;
+
+/// In the order of the error types.
+constexpr StringView ErrorMessages[] = {
+    u"Expected project but got \"%s\".",
+    u"Expected begin but got \"%s\".",
+    u"Expected beginscript but got \"%s\".",
+    u"Expected end but got \"%s\".",
+    u"Expected endscript but got \"%s\".",
+    u"Expected CRLF but got \"%s\".",
+    u"Expected = or > or CRLF but got \"%s\".",
+    u"Expected Text but got \"%s\".",
+    u"Could not load the project seralization class.",
+};
+
+/// Removes up to `indent` blanks from each line.
+String Outdent(StringView script, size_t indent) {
+  String result;
+  ForEachTextLine(script, [&](StringView line, bool isLast) {
+    result += line.substr(std::min({line.find_first_not_of(u' '), indent, line.size()}));
+    if (!isLast) result += LineBreak;
+  });
+  return result;
+}
+
+/// Builds the objects while it parses. Each `Match...` answers false after an error that ends the parse.
+class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLParserErrorType> {
+ public:
+  using TBaseParser::TBaseParser;
+
+ private:
+  Ref<ICZProject> DoParse() override {
+    MatchProject();
+    return FProject;
+  }
+
+  String GetErrorString(TDSLParserErrorType type, StringView gotText, StringView) const override {
+    return Format(ErrorMessages[static_cast<size_t>(type)], gotText);
+  }
+
+  bool MatchProject() {
+    AdvanceToNext();
+    if (!Take(tkProject, ExpectedProject)) return false;
+    FProject = CreateStoredObject(u"project", nullptr, nullptr).As<ICZProject>();
+    return FProject ? MatchObject(*FProject, 1) : Fail(ProjectClassNotFound);
+  }
+
+  bool MatchObject(ISerializable& object, int depth) {
+    CheckObjectDepth(depth);
+    const TObjectStateScope reading(object, TObjectState::osReading);
+    SkipBlankLines();
+    if (!Take(tkBegin, ExpectedBegin)) return false;
+    for (SkipBlankLines(); Expect(tkText); SkipBlankLines()) {
+      if (!MatchMember(object, depth)) return false;
+    }
+    if (!Take(tkEnd, ExpectedEnd)) return false;
+    AdvanceToNextIf(tkWhiteSpace);
+    if (!Expect(tkEOF) && !Expect(tkLineEnd)) return Fail(ExpectedLineEnd);
+    object.Loaded();
+    return true;
+  }
+
+  bool MatchMember(ISerializable& object, int depth) {
+    const StringView name = CurrentToken().Value;
+    AdvanceToNext();
+    AdvanceToNextIf(tkWhiteSpace);
+    if (AdvanceToNextIf(tkEquals)) return MatchPropertyValue(object, name);
+    if (AdvanceToNextIf(tkGreaterThan)) return MatchScriptProperty(object, name);
+    if (Expect(tkLineEnd)) return MatchChild(object, LowerCase(name), depth + 1);
+    return Fail(ExpectedEqualsOrGreaterThanOrLineEnd);
+  }
+
+  bool MatchChild(ISerializable& parent, StringView typeName, int depth) {
+    const Ref<ISerializable> child = CreateStoredObject(typeName, &parent, FProject);
+    if (!child) {
+      TSerializationRegistry::ReportClassNotFound(typeName);
+      return MatchObject(*New<TSerializableObject>(), depth);
+    }
+    if (!MatchObject(*child, depth)) return false;
+    parent.AddChildObject(child);
+    return true;
+  }
+
+  bool MatchPropertyValue(ISerializable& object, StringView name) {
+    const std::optional<TValueTarget> target = TValueTarget::Find(object, name);
+    const bool hasCustomName = CustomPropertyName(name).has_value();
+    const std::optional<String> value = ReadPropertyValue();
+    if (!value) return !target && !hasCustomName;  // the error stands, but later ones are worth finding too
+
+    // An object with custom properties keeps the names with "as." for those.
+    const bool wantsCustom = hasCustomName && dynamic_cast<ICustomPropertyObject*>(&object);
+    if (target && target->IsCustom() == wantsCustom) {
+      target->Set(*value, FProject->GetCryptoAlgorithm(), TValueTarget::TUndecipherable::TryBlowfishElseEmpty);
+    }
+    return true;
+  }
+
+  std::optional<String> ReadPropertyValue() {
+    AdvanceToNextIf(tkWhiteSpace);
+    if (AdvanceToNextIf(tkText)) return UnEscapeString(PrevToken().Value);
+    if (!Take(tkQuotedText, ExpectedText)) return std::nullopt;
+
+    String value = UnEscapeString(PrevToken().Value);
+    while (TakeNextQuotedLine()) value.append(LineBreak).append(UnEscapeString(PrevToken().Value));
+    return value;
+  }
+
+  /// A "+" that no quoted line follows just ends the value.
+  bool TakeNextQuotedLine() {
+    AdvanceToNextIf(tkWhiteSpace);
+    if (!AdvanceToNextIf(tkPlus)) return false;
+    SkipBlankLines();
+    return AdvanceToNextIf(tkQuotedText);
+  }
+
+  bool MatchScriptProperty(ISerializable& object, StringView name) {
+    SkipBlankLines();
+    // The script's lines stand two blanks deeper than the keyword, whose column counts from 1.
+    const size_t indent = CurrentToken().Range.Start.Character + 1;
+    if (!Take(tkBeginScript, ExpectedScriptBegin)) return false;
+    AdvanceToNextIf(tkWhiteSpace);
+    while (AdvanceToNextIf(tkLineEnd)) continue;
+
+    const int start = CurrentToken().Range.Start.Offset;
+    while (!Expect(tkEndScript) && !Expect(tkEOF)) AdvanceToNext();
+    const bool isIndented = PrevToken().IsKind(tkWhiteSpace) && PrevToken().Range.Start.Character == 1;
+    const int end = (isIndented ? PrevToken() : CurrentToken()).Range.Start.Offset;
+    if (!Take(tkEndScript, ExpectedScriptEnd)) return false;
+
+    const auto target = CustomPropertyName(name) ? std::nullopt : TValueTarget::Find(object, name);
+    if (target) target->SetVerbatim(Outdent(Lexer().Text().substr(start - 1, end - start), indent));
+    return true;
+  }
+
+  void SkipBlankLines() {
+    while (Expect(tkWhiteSpace) || Expect(tkLineEnd)) AdvanceToNext();
+  }
+
+  bool Take(TDSLTokenKind kind, TDSLParserErrorType otherwise) { return AdvanceToNextIf(kind) || Fail(otherwise); }
+
+  bool Fail(TDSLParserErrorType error) {
+    ReportError(error);
+    return false;
+  }
+
+  Ref<ICZProject> FProject;
+};
+
+}  // namespace
+
+Ref<ICZProject> ReadTextProject(StringView text) {
+  const auto result = TDSLParser(text).Parse();
+  if (result.HasErrors()) {
+    String message = u"Error parsing project. Errors Reported: ";
+    for (int number = 0; const auto& error : result.Errors) {
+      const TTextPosition place = error.Range.Start;
+      message += Format(u"Error %d [%d],[%d] %s\r\n", ++number, place.Line, place.Character, error.Description);
+    }
+    throw Exception(message);
+  }
+  result.AST->GetActionLists()->EnsureDefaultTarget();
+  return result.AST;
+}
+
+}  // namespace Norvik::Core

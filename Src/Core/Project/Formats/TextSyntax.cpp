@@ -1,0 +1,41 @@
+#include "Core/Project/Formats/TextSyntax.h"
+
+namespace Norvik::Core {
+namespace {
+
+using enum TDSLTokenKind;
+
+constexpr std::pair<StringView, TDSLTokenKind> Keywords[] = {
+    {u"begin", tkBegin},         {u"end", tkEnd},         {u"beginscript", tkBeginScript},
+    {u"endscript", tkEndScript}, {u"project", tkProject},
+};
+
+constexpr StringView EscapedCharacters = u"\\\"+=>";
+
+}  // namespace
+
+TDSLTokenKind GetKeyword(StringView word) {
+  for (const auto& [keyword, kind] : Keywords) {
+    if (SameText(word, keyword)) return kind;
+  }
+  return tkText;
+}
+
+String EscapeString(StringView value) {
+  String escaped;
+  escaped.reserve(value.size());
+  for (const char16_t c : value) {
+    if (EscapedCharacters.find(c) != StringView::npos) escaped += u'\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+String UnEscapeString(StringView text) {
+  String value(text);
+  if (text.find(u'\\') == StringView::npos) return value;
+  for (const char16_t c : EscapedCharacters) value = ReplaceAll(value, String{u'\\', c}, StringView(&c, 1));
+  return value;
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,103 @@
+// The checks of `TCZProject`: unique ids, and what the actions say about themselves.
+
+#include "Core/Classes/PropertyText.h"
+#include "Core/Project/Project.h"
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::Core {
+namespace {
+
+using TSeenIDs = std::unordered_set<String>;
+/// From the old id to the new one.
+using TRenamedIDs = TTextMap<String>;
+
+// The actions that refer to a target lie above this folder, so they are known by the names in their tables.
+
+bool InheritsFrom(const ICZAction& action, StringView className) {
+  const TClassInfo* type = &action.ClassType();
+  while (type && type->ClassName() != className) type = type->Base();
+  return type != nullptr;
+}
+
+bool RefersToTarget(ICZAction& action) {
+  if (InheritsFrom(action, u"TRunActionListAction")) return true;
+  return InheritsFrom(action, u"TExportLogAction") &&
+         GetPropAsString(action, action.ClassType().GetProperty(u"ExportFragment")) == u"expActionList";
+}
+
+void RedirectTargetReferences(ICZProject& project, const TRenamedIDs& renamed) {
+  for (const Ref<ITarget>& target : project.GetActionLists()->ToList()) {
+    for (const Ref<ITargetDependency>& dependency : target->GetDependencies()->Items) {
+      if (const String* id = FindValue(renamed, dependency->TargetID)) dependency->TargetID = *id;
+    }
+  }
+  project.ForEachAction([&](ICZAction& action) {
+    if (!RefersToTarget(action)) return;
+    const TPropertyInfo& reference = action.ClassType().GetProperty(u"ActionListID");
+    if (const String* id = FindValue(renamed, GetPropAsString(action, reference))) reference.SetValue(action, *id);
+  });
+}
+
+void MakeTargetIDsUnique(ICZProject& project, TStringList& messages) {
+  TSeenIDs seen;
+  TRenamedIDs renamed;
+  for (const Ref<ITarget>& target : project.GetActionLists()->ToList()) {
+    const String id = target->TargetID;
+    if (seen.insert(id).second) continue;
+    target->GenerateNewID();
+    renamed.try_emplace(id, target->TargetID);
+    messages.Add(Format(u"Duplicate target id [%s] found. Updated to [%s] so that it is unique.", id, target->TargetID));
+  }
+  if (!renamed.empty()) RedirectTargetReferences(project, renamed);
+}
+
+void MakeObjectIDsUnique(ISerializable& object, TSeenIDs& seen, TStringList& messages) {
+  const String id = object.GetObjectID();
+  if (!seen.insert(id).second) {
+    object.ResetID();
+    const String newID = object.GetObjectID();
+    seen.insert(newID);
+    messages.Add(Format(u"Duplicate action id [%s] found. Updated to [%s] so that it is unique.", id, newID));
+  }
+  object.GetChildren([&](ISerializable& child) { MakeObjectIDsUnique(child, seen, messages); });
+}
+
+void CheckObjectNames(ICZProject& project, ICZActionValidateErrorList& errors) {
+  for (const Ref<IProjectObject>& object : project.GetProjObjListPriv()->GetObjects()) {
+    if (!project.GetVariables()->IsVariableDefined(object->GetName())) continue;
+    const Ref<ICZAction> root = project.GetActionLists()->GetListByIndex(0)->GetRootAction();
+    const String name = u"\"" + object->GetName() + u"\"";
+    errors.AddActionValidationError(root->GetObjectID(), root->GetDescription(), root->GetImageIndex())
+        ->AddError(name, object->GetCategory() + u" " + name + u"  has the same name as a Corzelle variable.");
+  }
+}
+
+}  // namespace
+
+TStringList TCZProject::ValidateProjectIDs() {
+  TStringList messages;
+  MakeTargetIDsUnique(*this, messages);
+  TSeenIDs seen;
+  MakeObjectIDsUnique(*this, seen, messages);
+  return messages;
+}
+
+Ref<ICZActionValidateErrorList> TCZProject::ValidateProject(IActionApplication* application) {
+  auto errors = New<TCZActionValidateErrorList>();
+  CheckObjectNames(*this, *errors);
+  for (const Ref<ITarget>& target : GetActionLists()->ToList()) {
+    errors->SetActionList(target->TargetID, target->Name);
+    target->ValidateActionList(application, *errors);
+  }
+  return errors;
+}
+
+Ref<ICZActionValidateErrorList> TCZProject::ValidateSelectedActions(IActionApplication* application,
+                                                                    std::span<const Ref<ICZAction>> actions,
+                                                                    TChildActions children) {
+  auto errors = New<TCZActionValidateErrorList>();
+  for (const Ref<ICZAction>& action : actions) action->InternalValidate(application, *errors, children);
+  return errors;
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,155 @@
+#include "Core/Project/Fixture.h"
+#include "Core/Project/Formats/TextFormat.h"
+
+namespace Norvik::Core::ProjectTesting {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::Not;
+
+class TextFormat : public TProjectTest {
+ protected:
+  /// A project whose only action has these lines in its block.
+  static Ref<ICZProject> ReadSample(StringView lines) {
+    return ReadTextProject(u"project begin\ntarget\nbegin\nname = Default\nrootaction\nbegin\ntest.sample\nbegin\n" +
+                           lines + u"\nend\nend\nend\nend");
+  }
+};
+
+TEST_F(TextFormat, WritesSortedPropertiesInTheDefaultEncoding) {
+  Project->SetName(u"Demo");
+  Project->SetProjectID(u"{1}");
+  Project->SetProjectNotes(u"a b\r\nc=d");
+  ASSERT_TRUE(Save(*Project, u"p.czp8"));
+
+  const TBytes bytes = ReadTestFile(u"p.czp8");
+  EXPECT_TRUE(bytes.starts_with("\xFF\xFE"));
+  const String text = DecodeText(bytes).Text;
+  EXPECT_THAT(text, BeginsWith(u"project\r\nbegin\r\n  name = Demo\r\n  projectid = {1}\r\n"
+                               u"  projectnotes = \"a b\" +\r\n                 \"c\\=d\"\r\n  targets\r\n  begin\r\n"));
+  EXPECT_TRUE(text.ends_with(u"\r\n  end\r\nend"));
+}
+
+TEST_F(TextFormat, WritesEachKindOfValue) {
+  const auto action = AddSample(RootOf(*Project), u"BEGIN");
+  action->Code = u"  if (a) {\n\n  b = \"c\";\n}\n";
+  action->Lines = {u"x"};
+  action->Flag = false;
+  action->Extra = u"e+";
+  const String text = ReplaceAll(WriteTextProject(*Project), u"\r\n          ", u"\n");
+
+  EXPECT_THAT(text, HasText(u"\ncode >\nbeginscript\n  if (a) {\n  \n    b = \"c\";\n  }\nendscript\n"));
+  EXPECT_THAT(text, HasText(u"\nlines = \"x\" +\n        \"\"\n"));
+  EXPECT_THAT(text, AllOf(HasText(u"\nflag = false\n"), HasText(u"\nratio = 0\n"), Not(HasText(u"kind"))));
+  EXPECT_THAT(text, HasText(u"\ntext = \"BEGIN\"\nas.extra = e\\+\r\n"));
+}
+
+TEST_F(TextFormat, WhatWouldEndAValueEarlyReadsBack) {
+  const auto action = AddSample(RootOf(*Project));
+  for (const String& value : {String(u"a\0b", 3), String(u" x = 1 // EndScript here\r\n"), String(u"\\\\+ \\\"")}) {
+    action->Text = action->Code = value;
+    const Ref<ICZProject> read = ReadTextProject(WriteTextProject(*Project));
+    EXPECT_EQ(FirstSampleOf(*read).Text, value);
+    EXPECT_EQ(FirstSampleOf(*read).Code, value.starts_with(u'\\') ? value + LineBreak : value);
+  }
+}
+
+TEST_F(TextFormat, LoadsAHandWrittenFile) {
+  const Ref<ICZProject> read = Load(u"p.CZP8", R"(PROJECT
+Begin
+	Name = Café
+	unknown = "is skipped"
+	targets
+	begin
+		target
+		begin
+			name = Build
+			target.parameters
+			begin
+				target.parameter
+				begin
+					name = N
+					paramtype = paNumber
+				end
+			end
+		end
+	end
+	variable
+	begin
+		name = Out
+		defaultvalue = C:\Build\bin
+	end
+end
+not read)");
+
+  EXPECT_EQ(read->GetName(), u"Café");
+  EXPECT_THAT(TargetNames(*read), ElementsAre(u"Default", u"Build"));
+  const Ref<ITarget> build = read->GetActionLists()->GetListByName(u"Build");
+  EXPECT_EQ(build->GetParameters()->GetParamByName(u"N")->GetVariableType(), TVariableType::btInteger);
+  EXPECT_EQ(build->GetRootAction()->GetVariableDefaultValue(u"Out"), u"C:\\Build\\bin");
+  EXPECT_TRUE(read->ValidateProjectIDs().IsEmpty());
+}
+
+TEST_F(TextFormat, DefaultGoesFirst) {
+  const auto read = ReadTextProject(u"project begin targets\nbegin target\nbegin name = A\nend\n"
+                                    u"target\nbegin name = default\nend\nend\nend");
+  EXPECT_THAT(TargetNames(*read), ElementsAre(u"default", u"A"));
+  EXPECT_TRUE(read->GetActionLists()->GetListByIndex(0)->IsMain);
+  EXPECT_RAISES(Exception, ReadTextProject(u"project begin targets\nbegin variable\nbegin end\nend\nend"),
+                u"Attempting to add TVariable to ActionListCollection");
+}
+
+TEST_F(TextFormat, ReadsValuesLeniently) {
+  const struct {
+    StringView Lines;
+    String TSampleAction::*Property;
+    StringView Expected;
+  } cases[] = {
+      {u"text = \"a\" +\r\n\r\n \"b\"+\r\"c\"", &TSampleAction::Text, u"a\r\nb\r\nc"},
+      {u"text = \"a\" +\nflag = false", &TSampleAction::Text, u"a"},
+      {u"text = \\\\+", &TSampleAction::Text, u"+"},
+      {u"text = project", &TSampleAction::Text, u"project"},
+      {u"ratio = none\ntext = after", &TSampleAction::Text, u"after"},
+      {u"AS.Extra = x", &TSampleAction::Extra, u"x"},
+      {u"as.text = x", &TSampleAction::Text, u""},
+      {u"secret = ?", &TSampleAction::Secret, u""},
+      {u"code >\n  beginscript\n    a \"b\n      end\n   }\n  endscript", &TSampleAction::Code, u"a \"b\r\n  end\r\n}\r\n"},
+      {u"code > beginscript a endscript", &TSampleAction::Code, u"a "},
+      {u"code >\nbeginscript\n  endscript", &TSampleAction::Code, u""},
+  };
+  for (const auto& row : cases) EXPECT_EQ(FirstSampleOf(*ReadSample(row.Lines)).*row.Property, row.Expected);
+}
+
+TEST_F(TextFormat, ReportsBadSyntaxWithItsPlace) {
+  const std::pair<StringView, StringView> cases[] = {
+      {u" project\nbegin\nend", u"[1],[1] [Expression Error]: Expected project but got \"White Space\"."},
+      {u"", u"Expected project but got"},
+      {u"project\nname = x", u"[2],[1] [Expression Error]: Expected begin but got \"name\"."},
+      {u"project begin\nname = two words\nend", u"Expected begin but got \"end\"."},
+      {u"project begin\nname =\nend", u"[2],[7] [Expression Error]: Expected Text but got \"CRLF\"."},
+      {u"project begin\nname x\nend", u"Expected = or > or CRLF but got \"x\"."},
+      {u"project begin\nname > x\nend", u"Expected beginscript but got \"x\"."},
+      {u"project begin\nname > beginscript\nend", u"Expected endscript but got"},
+      {u"project begin\nname = \"open\nend", u"Expected end but got"},
+      {u"project begin\nend end", u"Expected CRLF but got \"end\"."},
+      {u"project begin\nunknown =\nname =\nend", u"\r\nError 2 [3],[7]"},
+  };
+  for (const auto& row : cases) {
+    EXPECT_RAISES(Exception, ReadTextProject(row.first),
+                  AllOf(BeginsWith(u"Error parsing project. Errors Reported: Error 1 ["), HasText(row.second)));
+  }
+}
+
+TEST_F(TextFormat, SkipsAnUnknownClassUnlessTheHookObjects) {
+  const StringView lines = u"X.Y\nbegin\ntext = inner\ntest.sample\nbegin\nend\nend\ntext = outer";
+  const Ref<ICZProject> read = ReadSample(lines);
+  EXPECT_EQ(FirstSampleOf(*read).Text, u"outer");
+  EXPECT_EQ(FirstSampleOf(*read).GetChildActionCount(), 0);
+
+  RaiseForUnknownClasses();
+  EXPECT_RAISES(Exception, ReadSample(lines), u"class : x.y not registered");
+}
+
+}  // namespace
+}  // namespace Norvik::Core::ProjectTesting
