@@ -25,7 +25,8 @@ void TStoredAction::Describe(TClassBuilder<TStoredAction>& self) {
 /// A project of some size with a temporary file of its own.
 class TSavedProject {
  public:
-  TSavedProject(int64_t actionCount, StringView extension) : FPath(Os::TFileInfo::GetUniqueTempFile(u"Benchmark", extension)) {
+  TSavedProject(int64_t actionCount, StringView extension)
+      : FPath(Os::TFileInfo::GetUniqueTempFile(u"Benchmark", extension)) {
     TSerializationRegistry::RegisterClasses<TCZProject, TTargetCollection, TTarget, TVariableNamespace, TRootAction,
                                             TStoredAction>();
     const Ref<ICZAction> root = FProject->GetActionLists()->GetStartActionList()->GetRootAction();

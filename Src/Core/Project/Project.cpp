@@ -51,7 +51,8 @@ void TCZProject::Describe(TClassBuilder<TCZProject>& self) {
   self.Property(u"Name", &T::GetName, &T::SetName);
   self.Property(u"CryptoLevel", getLevel, setLevel).StoredIf<T>(usesAES);
   self.Property(u"ProjectID", &T::GetProjectID, &T::SetProjectID);
-  self.Property(u"EncryptedEditPassword", [](T& project) -> auto& { return project.FState->EncryptedEditPassword; });
+  self.Property(
+      u"EncryptedEditPassword", [](T & project) -> auto& { return project.FState->EncryptedEditPassword; });
   self.Property(u"ProjectAuthor", &T::GetProjectAuthor, &T::SetProjectAuthor);
   self.Property(u"ProjectNotes", &T::GetProjectNotes, &T::SetProjectNotes);
 }
@@ -147,7 +148,8 @@ Ref<IVariableNameSpace> TCZProject::GetRuntimeDefinedVariables() const { return 
 
 void TCZProject::AddRuntimeDefinedVariable(TVariableDefinition definition) {
   if (!GetIsIncluded()) {
-    throw Exception(u"AddRuntimeDefinedVariable should not be called on a project which is not include another project.");
+    throw Exception(
+        u"AddRuntimeDefinedVariable should not be called on a project which is not include another project.");
   }
   definition.GroupName = u"Runtime Defined";
   FState->RuntimeDefinedVariables->AddVariable(definition);

@@ -46,7 +46,8 @@ void MakeTargetIDsUnique(ICZProject& project, TStringList& messages) {
     if (seen.insert(id).second) continue;
     target->GenerateNewID();
     renamed.try_emplace(id, target->TargetID);
-    messages.Add(Format(u"Duplicate target id [%s] found. Updated to [%s] so that it is unique.", id, target->TargetID));
+    messages.Add(
+        Format(u"Duplicate target id [%s] found. Updated to [%s] so that it is unique.", id, target->TargetID));
   }
   if (!renamed.empty()) RedirectTargetReferences(project, renamed);
 }

@@ -1,7 +1,7 @@
 #include "Core/Project/SideFile.h"
 
-#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/FileMutex.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Xml/XmlUtils.h"
 

@@ -58,7 +58,8 @@ Ref<TTarget> TTarget::Clone(ISerializable* newRoot, IVariableNameSpace* variable
   copy->SetRootObject(copy->FProxy);
   {
     const std::lock_guard lock(FCloneLock);
-    copy->FRootAction = FRootAction->CloneAction(TChildActions::Include, copy->FProxy, TCloneIDs::New).As<IRootAction>();
+    copy->FRootAction =
+        FRootAction->CloneAction(TChildActions::Include, copy->FProxy, TCloneIDs::New).As<IRootAction>();
     copy->FDependencies = FDependencies->Clone();
     copy->FParameters = FParameters->Clone();
   }

@@ -104,7 +104,7 @@ TEST_F(Model, ADuplicateTargetIDIsRenewedAndReferencesFollowIt) {
   const TStringList messages = Project->ValidateProjectIDs();
 
   EXPECT_THAT(messages.Lines(), ElementsAre(u"Duplicate target id [" + id + u"] found. Updated to [" + twin->TargetID +
-                                    u"] so that it is unique."));
+                                            u"] so that it is unique."));
   EXPECT_EQ(Targets.GetListByTargetID(dependency->TargetID), twin);
   EXPECT_EQ(run(), twin->TargetID);
   EXPECT_EQ(exportTarget(), twin->TargetID);

@@ -25,8 +25,11 @@ TEST_F(SideFiles, TheInformationFileKeepsEverything) {
   IVariableNameSpace& variables = *Project->GetVariables();
   variables.AddVariable({.Name = u"Note", .IsPersistent = true})->SetAsVariant(awkward);
   variables.AddVariable({.Name = u"Blank", .IsPersistent = true});
-  variables.AddVariable({.Name = u"Count", .Type = TVariableType::btInteger, .FormatString = u"%.4d",
-                         .DefaultValue = u"7", .IsPersistent = true});
+  variables.AddVariable({.Name = u"Count",
+                         .Type = TVariableType::btInteger,
+                         .FormatString = u"%.4d",
+                         .DefaultValue = u"7",
+                         .IsPersistent = true});
   variables.AddVariable({.Name = u"Pin", .Type = TVariableType::btPassword, .IsPersistent = true})
       ->SetAsVariant(u"hunter2");
   variables.AddVariable({.Name = u"Passing"});
@@ -87,7 +90,8 @@ TEST_F(SideFiles, AFileThatDoesNotParseRaisesAndChangesNothing) {
   Info.SetWatchesList({u"x"});
   Project->ProjectDebuggingInfo().GetBreakpoints()->AddNewBreakPoint();
 
-  EXPECT_RAISES(Exception, Info.Load(TOlderSideFiles::Upgrade), BeginsWith(u"Error loading project information file ("));
+  EXPECT_RAISES(Exception, Info.Load(TOlderSideFiles::Upgrade),
+                BeginsWith(u"Error loading project information file ("));
   EXPECT_RAISES(Exception, Project->ProjectDebuggingInfo().Load(), BeginsWith(u"Error loading project debugging"));
   EXPECT_THAT(Info.GetWatchesList().Lines(), ElementsAre(u"x"));
   EXPECT_EQ(Project->ProjectDebuggingInfo().GetBreakpoints()->GetCount(), 1);

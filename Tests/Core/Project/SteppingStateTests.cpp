@@ -18,10 +18,13 @@ Ref<ICZAction> ActionOf(std::optional<TCZActionType> type) {
 }
 
 std::string AllowedCommands(const ISteppingTargetState& state) {
-  const std::pair<bool, const char*> commands[] = {
-      {state.CanRun(), "run "},     {state.CanStepOver(), "over "}, {state.CanStepInto(), "into "},
-      {state.CanPause(), "pause "}, {state.CanStop(), "stop "},     {state.CanTerminateAction(), "terminate "},
-      {state.CanSkipPauseInterval(), "skip "}};
+  const std::pair<bool, const char*> commands[] = {{state.CanRun(), "run "},
+                                                   {state.CanStepOver(), "over "},
+                                                   {state.CanStepInto(), "into "},
+                                                   {state.CanPause(), "pause "},
+                                                   {state.CanStop(), "stop "},
+                                                   {state.CanTerminateAction(), "terminate "},
+                                                   {state.CanSkipPauseInterval(), "skip "}};
   std::string allowed;
   for (const auto& [isAllowed, name] : commands) allowed += isAllowed ? name : "";
   return allowed;

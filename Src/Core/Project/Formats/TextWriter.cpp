@@ -41,7 +41,8 @@ class TDSLWriter {
       CheckObjectDepth(depth + 1);
       WriteLine(indent, typeName);
       WriteLine(indent, u"begin");
-      ForEachStoredValue(object, FAlgorithm, [&](const TStoredValue& value) { WriteValue(indent + IndentStep, value); });
+      ForEachStoredValue(object, FAlgorithm,
+                         [&](const TStoredValue& value) { WriteValue(indent + IndentStep, value); });
       object.GetChildren([&](ISerializable& child) { WriteObject(child, depth + 1); });
       WriteLine(indent, u"end");
     } catch (const std::exception& error) {

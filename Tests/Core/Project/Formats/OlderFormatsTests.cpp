@@ -28,7 +28,8 @@ String Outline(const ICZProject& project, ICZAction& action) {
   }
   std::vector<String> children;
   for (const auto& child : action.ChildActions()) children.push_back(Outline(project, *child));
-  return (action.Enabled ? u"" : u"disabled ") + outline + (children.empty() ? u"" : u"(" + Join(children, u" ") + u")");
+  return (action.Enabled ? u"" : u"disabled ") + outline +
+         (children.empty() ? u"" : u"(" + Join(children, u" ") + u")");
 }
 
 TEST_F(OlderFormats, AVersion1FileIsRepairedConvertedAndWrapped) {
@@ -86,19 +87,19 @@ TEST_F(OlderFormats, TheUpgradeDependsOnWhichTargetsThereAre) {
 
 TEST_F(OlderFormats, APlainRootActionHandsOverItsChildren) {
   const TBytes children = Object("TSampleAction") + Object("TCZTryAction") + Object("TCZEndBlockAction");
-  const auto read =
-      Load(u"p.czp3", Document(Object("TTarget", Property("Name", "String", "Main") + Object("TSampleAction", children))));
+  const auto read = Load(
+      u"p.czp3", Document(Object("TTarget", Property("Name", "String", "Main") + Object("TSampleAction", children))));
 
   EXPECT_EQ(Outline(*read, RootOf(*read)), u"TRootAction(TSampleAction TCZTryAction TCZEndBlockAction)");
   EXPECT_EQ(FirstSampleOf(*read).GetParent(), &RootOf(*read));
 }
 
 TEST_F(OlderFormats, EachVersionGetsItsOwnRepairs) {
-  WriteTestFile(u"other.xml",
-                Document(Property("GlobalJScript", "String", "<![CDATA[a &lt; b]]>") +
-                         Property("GlobalVBScript", "String", "") +
-                         Object("TCZVariable", Property("Name", "String", "V") +
-                                                   Property("VariableType", "TVariableType", "btInteger"))));
+  WriteTestFile(
+      u"other.xml",
+      Document(Property("GlobalJScript", "String", "<![CDATA[a &lt; b]]>") + Property("GlobalVBScript", "String", "") +
+               Object("TCZVariable",
+                      Property("Name", "String", "V") + Property("VariableType", "TVariableType", "btInteger"))));
   ASSERT_EQ(Shell("zip -q p.czz5 other.xml && cp other.xml p.czp6 && cp other.xml p.czp7").Status, 0);
 
   const auto reader = TProjectReaderFactory::CreateReader(u"p.czz5");

@@ -32,7 +32,8 @@ class ProjectFile : public TProjectTest {
  protected:
   void FillProject() {
     Project->SetCryptoAlgorithm(AES256);
-    Project->GetVariables()->AddVariable({.Name = u"Pin", .Type = TVariableType::btPassword, .DefaultValue = u"hunter2"});
+    Project->GetVariables()->AddVariable(
+        {.Name = u"Pin", .Type = TVariableType::btPassword, .DefaultValue = u"hunter2"});
     Project->GetProjectGlobalScript(u"JavaScript")->Script = u"a = 1;\r\n// endscript here";
     const Ref<ITarget> build = Project->GetActionLists()->AddNewActionList(u"Build");
     build->GetParameters()->AddNewParameter(u"N")->SetParamType(TTargetParamType::paInteger);
@@ -147,8 +148,9 @@ TEST_F(ProjectFile, XmlValuesAreEscapedTwice) {
   ASSERT_TRUE(Save(*Project, u"p.czx8"));
 
   EXPECT_EQ(Shell("xmllint --xpath 'name(/*)' p.czx8").Output, "corzelle\n");
-  EXPECT_THAT(DecodeText(ReadTestFile(u"p.czx8")).Text,
-              AllOf(HasText(u"<name>a&amp;lt;b</name>"), HasText(u"<![CDATA[one\r\ntwo\r\nthree]]>"), Not(HasText(u"&#"))));
+  EXPECT_THAT(
+      DecodeText(ReadTestFile(u"p.czx8")).Text,
+      AllOf(HasText(u"<name>a&amp;lt;b</name>"), HasText(u"<![CDATA[one\r\ntwo\r\nthree]]>"), Not(HasText(u"&#"))));
 }
 
 TEST_F(ProjectFile, TheXmlReaderSkipsWhatIsUnknownAndRefusesWhatIsMisplaced) {
@@ -156,7 +158,8 @@ TEST_F(ProjectFile, TheXmlReaderSkipsWhatIsUnknownAndRefusesWhatIsMisplaced) {
   EXPECT_EQ(Load(u"p.czx8", lenient)->GetName(), u"A");
   EXPECT_THAT(TargetNames(*Load(u"p.czx8", "<corzelle><project/></corzelle>")), ElementsAre(u"Default"));
   EXPECT_RAISES(Exception, Load(u"p.czx8", "<other><project/></other>"), u"Invalid project file");
-  for (const char* content : {"", "<x.y/>", "<target/>", "<!-- c --><project/>", "<project><!-- c --></project>", "<"}) {
+  for (const char* content :
+       {"", "<x.y/>", "<target/>", "<!-- c --><project/>", "<project><!-- c --></project>", "<"}) {
     EXPECT_THROW(Load(u"p.czx8", "<corzelle>" + TBytes(content) + "</corzelle>"), Exception) << content;
   }
 

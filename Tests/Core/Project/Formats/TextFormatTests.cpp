@@ -26,8 +26,9 @@ TEST_F(TextFormat, WritesSortedPropertiesInTheDefaultEncoding) {
   const TBytes bytes = ReadTestFile(u"p.czp8");
   EXPECT_TRUE(bytes.starts_with("\xFF\xFE"));
   const String text = DecodeText(bytes).Text;
-  EXPECT_THAT(text, BeginsWith(u"project\r\nbegin\r\n  name = Demo\r\n  projectid = {1}\r\n"
-                               u"  projectnotes = \"a b\" +\r\n                 \"c\\=d\"\r\n  targets\r\n  begin\r\n"));
+  EXPECT_THAT(text,
+              BeginsWith(u"project\r\nbegin\r\n  name = Demo\r\n  projectid = {1}\r\n"
+                         u"  projectnotes = \"a b\" +\r\n                 \"c\\=d\"\r\n  targets\r\n  begin\r\n"));
   EXPECT_TRUE(text.ends_with(u"\r\n  end\r\nend"));
 }
 
@@ -92,8 +93,9 @@ not read)");
 }
 
 TEST_F(TextFormat, DefaultGoesFirst) {
-  const auto read = ReadTextProject(u"project begin targets\nbegin target\nbegin name = A\nend\n"
-                                    u"target\nbegin name = default\nend\nend\nend");
+  const auto read = ReadTextProject(
+      u"project begin targets\nbegin target\nbegin name = A\nend\n"
+      u"target\nbegin name = default\nend\nend\nend");
   EXPECT_THAT(TargetNames(*read), ElementsAre(u"default", u"A"));
   EXPECT_TRUE(read->GetActionLists()->GetListByIndex(0)->IsMain);
   EXPECT_RAISES(Exception, ReadTextProject(u"project begin targets\nbegin variable\nbegin end\nend\nend"),
@@ -114,7 +116,8 @@ TEST_F(TextFormat, ReadsValuesLeniently) {
       {u"AS.Extra = x", &TSampleAction::Extra, u"x"},
       {u"as.text = x", &TSampleAction::Text, u""},
       {u"secret = ?", &TSampleAction::Secret, u""},
-      {u"code >\n  beginscript\n    a \"b\n      end\n   }\n  endscript", &TSampleAction::Code, u"a \"b\r\n  end\r\n}\r\n"},
+      {u"code >\n  beginscript\n    a \"b\n      end\n   }\n  endscript", &TSampleAction::Code,
+       u"a \"b\r\n  end\r\n}\r\n"},
       {u"code > beginscript a endscript", &TSampleAction::Code, u"a "},
       {u"code >\nbeginscript\n  endscript", &TSampleAction::Code, u""},
   };
