@@ -15,6 +15,23 @@ class TSharedArray final : public TWeakReferencedObject {
  public:
   explicit TSharedArray(TVarArray elements) : Elements(std::move(elements)) {}
 
+  /// A script can nest arrays without limit, so the outermost one frees all that are within it in a loop.
+  ~TSharedArray() override {
+    thread_local std::vector<std::vector<Variant>>* toFree = nullptr;
+    if (toFree) {
+      toFree->push_back(std::move(Elements.Items));
+      return;
+    }
+    std::vector<std::vector<Variant>> inner;
+    toFree = &inner;
+    Elements.Items.clear();
+    while (!inner.empty()) {
+      const std::vector<Variant> items = std::move(inner.back());
+      inner.pop_back();
+    }
+    toFree = nullptr;
+  }
+
   TVarArray Elements;
 };
 

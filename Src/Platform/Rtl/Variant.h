@@ -108,6 +108,8 @@ class Variant {
 
   /// The characters of a text, without a copy. Empty for any other type.
   const String& Text() const { return Target().FText; }
+  /// For appending in place. It must be a text.
+  String& MutableText() { return Target().FText; }
   const TVarArray& Array() const;
   /// Copies the elements first when another variant shares them.
   TVarArray& MutableArray();
