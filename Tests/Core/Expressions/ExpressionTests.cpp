@@ -1,0 +1,159 @@
+#include <random>
+
+#include "Core/Expressions/TriggerFiles.h"
+#include "Platform/Rtl/Format.h"
+#include "Support/VariableChain.h"
+
+namespace Norvik::Core {
+namespace {
+
+using namespace Testing;
+using enum TVariableType;
+using Expressions = TVariableChainTest;
+
+class TTwoFiles final : public TWeakReferencedObject, public IExpressionFileSet {
+ public:
+  int GetCount() override { return 2; }
+  String GetFileName(int index) override { return GetFileNames().at(index); }
+  std::vector<String> GetFileNames() override { return {u"a.txt", u"b.txt"}; }
+  TFileSetQuoteType GetOutputQuoting() override { return TFileSetQuoteType::qtSingle; }
+  TFileSetSepType GetOutputSeparator() override { return TFileSetSepType::spColon; }
+};
+
+class TOneProperty final : public TWeakReferencedObject, public IExpressionPropertySet {
+ public:
+  String ToString() override { return u"whole"; }
+  std::vector<String> GetMemberNames() override { return {u"Major"}; }
+  bool HasProperty(StringView name) override { return SameText(name, u"Major"); }
+  String GetPropertyText(StringView) override { return u"8"; }
+};
+
+String Repeated(StringView text, int count) {
+  String result;
+  while (count-- > 0) result += text;
+  return result;
+}
+
+TEST_F(Expressions, ReferencesEscapesAndNames) {
+  Set(u"A", u"x");
+  Set(u"B", u"%A%y");
+  Set(u"Items(1)", u"item");
+  Set(u"A.B.C", u"dotted");
+  ExpectExpansions({{u"%B%|$(B)|%!B%|50%%|$$(A)|$5|$$x", u"xy|xy|%A%y|50%|$(A)|$5|$$x"},
+                    {u"%Items(1)% $(items(1)) %A.B.C% %Project.A.B.C%", u"item item dotted dotted"}});
+  EXPECT_EQ(
+      TExpressionExpander::ExpandExpressionWithOptions({.IgnorePercentExpressions = true}, Project, Local, u"%A% $(B)"),
+      u"%A% xy");
+
+  Local->AddVariable({.Name = u"a", .DefaultValue = u"near"});
+  Local->AddVariable({.Name = u"Own"});
+  ExpectExpansions({{u"%A% %Project.A% %B%", u"near x neary"}});
+  EXPECT_RAISES(EInvalidExpressionException, Expand(u"%Project.Own%"), HasText(u"\"Own\" does not exist!"));
+  EXPECT_RAISES(EInvalidExpressionException, Expand(u"%Project.A(x86)%"), HasText(u"\"A(x86)\" does not exist!"));
+
+  Shared->GetVariable(u"B")->SetDefaultValue(u"default");
+  EXPECT_EQ(TExpressionExpander::ExpandExpressionDefault(Project, Local, u"%B%"), u"default");
+}
+
+TEST_F(Expressions, MembersFollowTheType) {
+  Set(u"H", u"Hello");
+  Set(u"L", u"l");
+  Set(u"L.Length", u"a variable");
+  Shared->AddVariable({.Name = u"N", .Type = btInteger, .DefaultValue = u"2"});
+  Shared->AddVariable({.Name = u"F", .Type = btDouble, .DefaultValue = u"-2.5"});
+  Shared->AddVariable({.Name = u"D", .Type = btDateTime, .DefaultValue = u"2024-03-07T14:05:09"});
+  ExpectExpansions({
+      {u"%H.SubString(%N%,3).ToUpper% %H.Length% %H.SubString[2, 3].Length% %H.SubString(9,1)%", u"ELL 5 3 "},
+      {u"%H.Contains(z%L%)% %H.Contains(e%L%)% %L.Length%", u"False True a variable"},
+      {uR"(%H.Dummy(a%%$b$$('c\' %')%)", u"Helloa%$b$(c' %"},
+      {u"%F% %F.Round% %F.Floor% %F.Ceil%", u"-2.5 -2 -3 -2"},
+      {u"%D% %D.Year% %D.ToUTC.ToLocal.Hour.Round% %D.Format('mm.yy')%", u"2024-03-07 14:05:09 2024 14 03.24"},
+  });
+}
+
+TEST_F(Expressions, ErrorsPointAtThePlaceAndLeaveTheTextAlone) {
+  Set(u"X", u"x");
+  const std::pair<StringView, StringView> cases[] = {
+      {u"a %Missing% b", u"[Expression Error]: Variable\\Object \"Missing\" does not exist! [a %Missing‸% b]"},
+      {u"%Missing%", u"does not exist!"},
+      {u"%Missing% %X%", u"does not exist!"},
+      {u"100%", u"Empty Variable Reference. [100‸%]"},
+      {u"%X Y%", u"Expected . or % but got \" \"."},
+      {u"$(X", u"]|[Expression Error]: Expected ) but got \"EOF\"."},
+      {u"%X.Contains(a b)%", u"Expected , or ) but got \"b\"."},
+      {u"%X.Contains(%Missing%)%", u"\"Missing\" does not exist!"},
+      {u"%X.Contains('\\n')%", u"Unexpected escape character [\\]"},
+      {u"%CZ.Nope%", u"Property \"Nope\" does not exist!"},
+  };
+  for (const auto& [text, error] : cases) {
+    const TExpansion result = TExpressionExpander::TryExpand(Project, Local, text);
+    EXPECT_EQ(result.Status, TExpansion::TStatus::ParseError);
+    EXPECT_THAT(result.Error, HasText(error));
+    EXPECT_EQ(result.Text, text);
+  }
+}
+
+TEST_F(Expressions, RecursionAndDepthAreRefused) {
+  Set(u"A", u"%A%");
+  Set(u"H", u"h");
+  Shared->AddVariable({.Name = u"M", .DefaultValue = u"%%M%%", .IsMacro = true});
+  for (int i = 0; i < 600; ++i) Set(Format(u"V%d", i), Format(u"%%V%d%%", i + 1));
+  Set(u"V600", u"end");
+  const auto nested = [](int depth) { return Repeated(u"%H.Dummy(", depth) + Repeated(u")%", depth); };
+  const StringView tooDeep = u"Expression is nested too deeply";
+  ExpectExpansions({{u"%A%", u"Recursive Variable reference found : A"},
+                    {u"%M%", u"Recursive Variable reference found : M"},
+                    {u"%V100%", u"end"},
+                    {u"%V0%", tooDeep},
+                    {nested(500), Repeated(u"h", 500)},
+                    {nested(100'000), tooDeep},
+                    {u"%H" + Repeated(u".Trim", 100'000) + u"%", tooDeep}});
+  EXPECT_EQ(Expand(u"a%A%", TExpandErrors::Ignore), u"");
+}
+
+TEST_F(Expressions, RandomTextsEndInAValueOrAMessage) {
+  Set(u"H", u"h");
+  const StringView pieces[] = {u"%", u"$",  u"(",  u")", u"[",  u"]", u".",  u",",         u"!",
+                               u"'", u"\"", u"\\", u" ", u"\n", u"H", u"CZ", u"%H.Dummy(", u"Project"};
+  std::mt19937 random(1);
+  for (int round = 0; round < 10'000; ++round) {
+    String text;
+    for (int count = random() % 12; count > 0; --count) text += pieces[random() % std::size(pieces)];
+    const TExpansion result = TExpressionExpander::TryExpand(Project, Local, text);
+    ASSERT_NE(result.Status, TExpansion::TStatus::EvaluationFailed) << ToUtf8(text + u": " + result.Error);
+  }
+}
+
+TEST_F(Expressions, ProjectObjects) {
+  Project->FileSets[u"FS"] = Project->FileSets[u"Name"] = New<TTwoFiles>();
+  Project->PropertySets[u"Name"] = New<TOneProperty>();
+  ExpectExpansions({
+      {u"%CZ.Name% %CZ.Path% %Name% %Name.major%", u"/builds/App.czp8 /builds/ whole 8"},
+      {u"%FS.AllFiles(double,comma)% %FS.AllFiles% %FS.Count%", u"\"a.txt\",\"b.txt\" 'a.txt':'b.txt' 2"},
+      {u"%FS.File(0).ToUpper% %FS.File1% %FS.AllFiles:sep=space%", u"A.TXT 'b.txt' a.txt b.txt"},
+      {u"%FS.File(2)%", u"Invalid FileSet index. The fileset contains [2] items, the requested index [2] is invalid."},
+  });
+  EXPECT_RAISES(EInvalidExpressionException, Expand(u"%FS.AllFiles(Double)%"), HasText(u"quote type [Double]"));
+}
+
+TEST_F(Expressions, TriggerFiles) {
+  ShutDownTriggerFiles();
+  EXPECT_EQ(Expand(u"%CZTriggerFiles.File(3).UserName%"), u"");
+  const String second = New<TCZTriggerFileInfo>(u"b\"&.c", u"", u"bob", u"edit", u"<fix>")->ToXMLString();
+  const String file = WriteTestFile(u"t.xml",
+                                    "<TriggerOutput TriggerName='ci'><ArrayOfModifications>"
+                                    "<FileModificationItem name='a.c'/>" +
+                                        ToUtf8(second) + "</ArrayOfModifications></TriggerOutput>");
+  ASSERT_TRUE(TriggerFiles()->LoadFromFile(file));
+  EXPECT_FALSE(TriggerFiles()->LoadFromFile(TestPath(u"missing.xml")));
+  EXPECT_EQ(TriggerFiles()->ToString(), u"a.c|||\r\nb\"&.c|edit|bob|<fix>\r\n");
+  EXPECT_EQ(Expand(u"%CZTriggerFiles.Count% %CZTriggerFiles.File(1).UserName%"), u"2 bob");
+  EXPECT_RAISES(EInvalidExpressionException, Expand(u"%CZTriggerFiles.File(2)%"), BeginsWith(u"Invalid File index."));
+
+  EXPECT_FALSE(TriggerFiles()->LoadFromFile(WriteTestFile(u"bad.xml", "<a")));
+  EXPECT_EQ(TriggerFiles()->GetCount(), 0);
+  EXPECT_EQ(TriggerFiles()->GetTriggerName(), u"ci");
+}
+
+}  // namespace
+}  // namespace Norvik::Core
