@@ -2,6 +2,7 @@
 
 // What an action may implement besides `TCZAction`. Whoever needs one of these asks for it with a cast.
 
+#include "Core/Actions/ActionTypes.h"
 #include "Core/Serialization/SerializableObject.h"
 
 namespace Norvik::Core {
@@ -19,6 +20,39 @@ class ICZIteratorAction : public virtual IInterface {
  public:
   virtual void ExitLoop() = 0;
   virtual bool IsLoopAction() const = 0;
+};
+
+/// The action that leaves a loop. The runner does the leaving, through the Finally blocks on the way.
+class ICZExitLoopAction : public virtual IInterface {
+ public:
+  /// The nearest ancestor that is a loop, or null.
+  virtual Ref<ICZAction> GetLoopAction() const = 0;
+};
+
+/// What the runner hands a failure to.
+class ICZCatchAction : public virtual IInterface {
+ public:
+  virtual void Catch(StringView actionDescription, StringView errors) = 0;
+};
+
+/// An action that runs other actions, one of which can stop the whole build.
+class INestedRunAction : public virtual IInterface {
+ public:
+  /// The result with which the last execution stopped the build; nothing when it did not.
+  virtual std::optional<bool> GetBuildStoppedResult() const = 0;
+};
+
+/// An action that holds texts where a search of its properties does not find them.
+class IActionSearchInternals : public virtual IInterface {
+ public:
+  using TSearchTest = std::function<bool(StringView value)>;
+  using TSearchHit = std::function<void(StringView propertyPath, StringView value)>;
+  enum class TCase { Match, Ignore };
+
+  virtual void DoInternalSearch(const TSearchTest& matches, const TSearchHit& found) = 0;
+  /// Replaces the values under that path which equal `text` as a whole.
+  virtual void DoInternalReplace(StringView propertyPath, StringView text, StringView replacement,
+                                 TCase letterCase) = 0;
 };
 
 /// An action whose last decision an Else reads.

@@ -1,16 +1,18 @@
 #pragma once
 
 #include <condition_variable>
-#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "Core/Actions/ActionHost.h"
+#include "Platform/Automation/DispatchTable.h"
 
 namespace Norvik::Core {
 
 /// The objects that a build has made, in the order in which they came, each with a lock that an action holds while it
 /// works on the object. Names and categories ignore case. Any thread may use the list. Scripts can only read it.
-class TCZProjectObjectList final : public TWeakReferencedObject {
+class TCZProjectObjectList final : public TCZInterfacedDispatchWrapper {
+  CZ_SCRIPT_OBJECT(TCZProjectObjectList)
  public:
   /// Does nothing for null, and when the name is taken in that category.
   void AddObject(IProjectObject* object);
@@ -21,6 +23,7 @@ class TCZProjectObjectList final : public TWeakReferencedObject {
 
   int GetCount() const;
   std::vector<Ref<IProjectObject>> GetObjects() const;
+  std::vector<Ref<IProjectObject>> GetObjects(StringView category) const;
   /// These answer null or -1 when there is none.
   Ref<IProjectObject> GetObject(int index) const;
   Ref<IProjectObject> GetObjectByName(StringView name, StringView category) const;
@@ -35,15 +38,16 @@ class TCZProjectObjectList final : public TWeakReferencedObject {
   void ReleaseObject(const IProjectObject& object);
 
  private:
-  struct THold;
+  struct THold {
+    Ref<IProjectObject> Object;
+    std::thread::id Owner;
+    int Count = 0;
+  };
 
-  int IndexOf(int startIndex, const auto& matches) const;
-
-  /// Recursive, so that the operations can build on each other; a wait always holds it exactly once.
-  mutable std::recursive_mutex FLock;
+  mutable std::mutex FLock;
+  std::condition_variable FReleased;
   std::vector<Ref<IProjectObject>> FObjects;
-  /// One for each object that is held or awaited.
-  std::vector<std::shared_ptr<THold>> FHolds;
+  std::unordered_map<const IProjectObject*, THold> FHolds;
 };
 using ICZProjectObjectListPrvIntf = TCZProjectObjectList;
 using IProjectObjectList = TCZProjectObjectList;

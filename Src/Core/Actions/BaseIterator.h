@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Core/Actions/Action.h"
+#include "Core/Actions/ActionInterfaces.h"
+
+namespace Norvik::Core {
+
+/// Its message is logged as it is, without the words that say which step of the loop failed.
+CZ_EXCEPTION(EIteratorException, Exception);
+
+/// The base of the actions that run their children once for each value of a sequence. A subclass gives the sequence.
+///
+/// There is no inner loop: after the last child the iterator names itself as the next action, and executing it again
+/// moves on to the next value.
+class TCZBaseIterator : public TCZAction, public ICZActionNeedsRuntimeReset, public ICZIteratorAction {
+  CZ_CLASS(TCZBaseIterator, TCZAction)
+ public:
+  /// Receives each value.
+  String CZVariable;
+  bool VariableNotCompulsory = false;
+  bool FailIfNoIterations = false;
+
+  /// From 1.
+  int GetCurrentIteration() const { return FLoop.CurrentIteration; }
+  int GetIterationCount() const { return FLoop.IterationCount; }
+  /// A subclass that knows the length of its sequence says so here; any other overrides `NoMoreIterations`.
+  void SetIterationCount(int count);
+
+  void ExitLoop() override { FLoop.ExitLoopCalled = true; }
+  bool IsLoopAction() const override { return true; }
+  void Reset() override;
+
+  TCZActionType GetActionType() const override { return TCZActionType::atIteratorAction; }
+  String GetStatusText() const override;
+
+ protected:
+  /// Sets the sequence up. False fails the action.
+  virtual bool BeforeFirstIteration() { return true; }
+  virtual Variant GetCurrentValue() = 0;
+  /// Moves on to the next value.
+  virtual void AfterEachIteration() {}
+  virtual void AfterLastIteration() {}
+  virtual bool NoMoreIterations() const;
+  bool GetExitLoopCalled() const { return FLoop.ExitLoopCalled; }
+
+  bool Execute() override;
+  void GetNextActionSource(TCZNextActionSourceState state, TCZNextAction& next) override;
+
+ private:
+  struct TLoopState {
+    bool Initialised = false;
+    int CurrentIteration = 0;
+    int IterationCount = 0;
+    bool CountKnown = false;
+    bool ExitLoopCalled = false;
+  };
+
+  void SetUp();
+  void Advance();
+  void TakeCurrentValue();
+  void RunEvent(StringView name, std::initializer_list<TScriptArgument> arguments = {});
+  /// Runs a step of the loop. When it raises, logs `heading` and the reason and answers false.
+  bool Attempt(const std::function<void()>& step, StringView heading);
+  /// Shows the loop's state on the action that this one was copied from.
+  void UpdateMirror();
+
+  TLoopState FLoop;
+  bool FResetOnNextRun = false;
+  /// What went wrong while the next action was chosen, for the next execution to report.
+  String FPendingError;
+};
+
+}  // namespace Norvik::Core
