@@ -29,9 +29,7 @@ TEST_F(Queries, OnlyTheNewestBuildsKeepTheirRows) {
 }
 
 TEST_F(Queries, DeletedBuildsStayInTheHistory) {
-  RegisterLogArchiveTypes();
   const auto history = TCoreIoC::Resolve<ICZBuildHistoryCollection>();
-  TCoreIoC::ReleaseSingletons();
   EXPECT_THROW(history->GetCount(), EAssertionFailed);
   history->LogArchive = Archive;
   const String first = RecordBuild();

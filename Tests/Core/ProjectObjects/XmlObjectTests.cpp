@@ -22,7 +22,6 @@ struct TEditedProject : TWeakReferencedObject, IProjectObjectDesignService {
 };
 
 TEST(XmlObject, EachTypeIsRegisteredOnce) {
-  if (!TCoreIoC::IsRegistered<ICZXMLObjectTypeRegistry>()) RegisterXMLObjectTypes();
   const auto registry = TCoreIoC::Resolve<ICZXMLObjectTypeRegistry>();
   registry->RegisterClass(TConfigObject::Class());
   registry->RegisterClass(TConfigObject::Class());

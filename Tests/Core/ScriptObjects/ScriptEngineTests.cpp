@@ -62,6 +62,7 @@ class TActionWithVariables final : public TWeakReferencedObject, public IScriptA
 class ScriptEngines : public testing::Test {
  protected:
   ScriptEngines() {
+    TCoreIoC::ReleaseSingletons();
     RegisterScriptObjectTypes();
     for (const TIdleLanguage* language : {&Basic, &Python, &Latecomer}) Provider.RegisterEngineClass(*language);
   }

@@ -1,0 +1,49 @@
+#include "Core/Init.h"
+
+#include "Core/Actions/ActionService.h"
+#include "Core/Actions/TargetParamValues.h"
+#include "Core/Logging/LogArchive.h"
+#include "Core/Messaging/MainThread.h"
+#include "Core/Project/Project.h"
+#include "Core/ProjectObjects/XmlObject.h"
+#include "Core/ScriptObjects/Registration.h"
+#include "Core/Utils/AntiRecursionStack.h"
+#include "Core/Utils/ValidationErrors.h"
+#include "Core/Variables/VariableNamespace.h"
+
+namespace Norvik::Core {
+namespace {
+
+bool isInitialised = false;
+
+/// The services that a host may resolve before `InitCore`. Other files' globals may not be constructed yet, so these
+/// registrations can only touch what is made on first use.
+[[gnu::constructor]] void RegisterAtLibraryLoad() {
+  RegisterScriptObjectTypes();
+  RegisterVariableTypes();
+  RegisterLogArchiveTypes();
+  RegisterXMLObjectTypes();
+}
+
+}  // namespace
+
+void InitCore() {
+  if (isInitialised) return;
+  TMainThread::Adopt();
+
+  RegisterActionServiceTypes();
+  RegisterTargetParamValueTypes();
+  RegisterAntiRecursionStackTypes();
+  RegisterTargetTypes();
+  RegisterProjectTypes();
+  RegisterValidationErrorListTypes();
+
+  isInitialised = true;
+}
+
+void ShutDownCore() {
+  if (!isInitialised) return;
+  ShutDownScriptObjects();
+}
+
+}  // namespace Norvik::Core
