@@ -27,7 +27,6 @@ class TActionBreakPoint;
 class TBuildScript;
 class TCZActionOutputMonitor;
 
-enum class TChildActions { Exclude, Include };
 enum class TCloneIDs { Same, New };
 enum class TIfBlank { Allow, Fail };
 enum class TWaitOutcome { Elapsed, Stopped, Terminated };

@@ -18,4 +18,7 @@ CZ_ENUM(TMessageGroupType, gtMessages, gtConsole, gtActionProperties, gtTestResu
 CZ_ENUM(TTargetState, asInteruptStopping, asInteruptStopped, asStopped, asStopping, asPausing, asPaused, asStepping,
         asRunning);
 
+/// Whether an operation on an action also covers those below it.
+enum class TChildActions { Exclude, Include };
+
 }  // namespace Norvik::Core

@@ -89,7 +89,6 @@ enum class TDeletedBuilds { Exclude, Include };
 enum class TBuildOrder { OldestFirst, NewestFirst };
 /// A hidden action that failed is never left out.
 enum class THiddenActions { Exclude, Include };
-enum class TChildActions { Exclude, Include };
 
 struct TLogExport {
   /// Text or XML. HTML is made from the XML, by the log transformer.

@@ -1,7 +1,7 @@
 #include "Libraries/CommandLine/OptionDef.h"
 
-#include "Platform/Rtl/StringList.h"
 #include "Platform/Rtl/Exception.h"
+#include "Platform/Rtl/StringList.h"
 
 namespace Norvik::CommandLine {
 

@@ -13,7 +13,8 @@ bool StringToBoolean(StringView text);
 /// One option, and what to do with its value. Give it its names before it joins a command.
 class TOptionDefinition final : public TWeakReferencedObject {
  public:
-  /// `Value` is `String`, `int` or `bool`. `take` is called for each occurrence, and raises for a value that it refuses.
+  /// `Value` is `String`, `int` or `bool`. `take` is called for each occurrence, and raises for a value that it
+  /// refuses.
   template <class Value>
   static Ref<TOptionDefinition> Of(StringView longName, StringView shortName, StringView helpText,
                                    std::function<void(Value)> take) {
@@ -44,9 +45,12 @@ class TOptionDefinition final : public TWeakReferencedObject {
  private:
   template <class Value>
   static Value Convert(StringView text) {
-    if constexpr (std::same_as<Value, bool>) return StringToBoolean(text);
-    else if constexpr (std::same_as<Value, int>) return StrToInt(text);
-    else return Value(text);
+    if constexpr (std::same_as<Value, bool>)
+      return StringToBoolean(text);
+    else if constexpr (std::same_as<Value, int>)
+      return StrToInt(text);
+    else
+      return Value(text);
   }
 
   std::function<void(StringView)> FInvoke;

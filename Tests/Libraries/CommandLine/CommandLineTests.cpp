@@ -12,23 +12,27 @@ class CommandLineOptions : public testing::Test {
   CommandLineOptions() {
     TOptionsRegistry::Settings() = {.ConsoleWidth = 80};
     const auto global = TOptionsRegistry::GetDefaultCommand();
-    global->RegisterOption<bool>(u"verbose", u"v", u"Say more", [this](bool on) { Seen += u"v=" + BoolToStr(on) + u";"; });
+    global->RegisterOption<bool>(u"verbose", u"v", u"Say more",
+                                 [this](bool on) { Seen += u"v=" + BoolToStr(on) + u";"; });
     global->RegisterOption<int>(u"jobs", {}, {}, [this](int count) { Seen += u"jobs=" + IntToStr(count) + u";"; });
     global->RegisterOption<String>(u"file", {}, {}, {})->IsOptionFile = true;
-    Build->RegisterOption<String>(u"out", {}, u"Where to", [this](String text) { Seen += u"out=" + text + u";"; })->Required = true;
+    Build->RegisterOption<String>(u"out", {}, u"Where to", [this](String text) { Seen += u"out=" + text + u";"; })
+        ->Required = true;
     Build->RegisterUnNamedOption<String>(u"project", u"What", [this](String text) { Seen += text + u";"; });
   }
   ~CommandLineOptions() override { TOptionsRegistry::Clear(); }
 
-  static TCommandLineParseResult Parse(const std::vector<String>& arguments) { return TOptionsRegistry::Parse(arguments); }
+  static TCommandLineParseResult Parse(const std::vector<String>& arguments) {
+    return TOptionsRegistry::Parse(arguments);
+  }
   static std::vector<String> UsageOf(StringView command) {
     std::vector<String> lines;
     TOptionsRegistry::PrintUsage(command, [&](StringView line) { lines.emplace_back(line); });
     return lines;
   }
 
-  const Ref<ICommandDefinition> Build =
-      TOptionsRegistry::RegisterCommand(u"Build", {.Alias = u"b", .Description = u"Builds it", .Usage = u"build <project>"});
+  const Ref<ICommandDefinition> Build = TOptionsRegistry::RegisterCommand(
+      u"Build", {.Alias = u"b", .Description = u"Builds it", .Usage = u"build <project>"});
   String Seen;
 };
 
@@ -56,7 +60,8 @@ TEST_F(CommandLineOptions, ABlankSeparatorTakesTheNextArgumentUnlessItIsAnOption
 
 TEST_F(CommandLineOptions, ParameterFilesNestButDoNotRecurse) {
   const String inner = WriteTestFile(u"inner", "-jobs:4\r\n");
-  const String outer = WriteTestFile(u"outer", ToUtf8(u"-file:" + inner + u"\n-file:" + TestPath(u"./outer") + u"\n-v:y"));
+  const String outer =
+      WriteTestFile(u"outer", ToUtf8(u"-file:" + inner + u"\n-file:" + TestPath(u"./outer") + u"\n-v:y"));
   const auto result = Parse({u"-file:" + outer, u"-file:" + inner, u"-file:gone"});
   EXPECT_EQ(Seen, u"jobs=4;v=True;jobs=4;");
   ASSERT_EQ(result.Errors.size(), 2u);
