@@ -5,6 +5,10 @@
 
 namespace Norvik::Core {
 
+/// The categories of project objects that expressions can reach.
+inline constexpr StringView FileSetCategory = u"FileSetObject";
+inline constexpr StringView PropertySetCategory = u"PropertySetObject";
+
 /// A named object that actions make while a build runs: a file set, a property set, a list.
 class IProjectObject : public virtual IInterface {
  public:

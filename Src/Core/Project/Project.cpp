@@ -64,7 +64,11 @@ TCZProject::TCZProject() : FState(std::make_shared<TState>()) {
   FState->ActionLists->Reset();
 }
 
-TCZProject::TCZProject(const TCZProject& root) : IInterface(), TSerializableObject(), FState(root.FState) {}
+TCZProject::TCZProject(const TCZProject& root)
+    : IInterface(),
+      TSerializableObject(),
+      FState(root.FState),
+      FObjects(New<TCZProjectObjectServiceImpl>(root.FObjects)) {}
 
 String TCZProject::GetName() const { return FState->Name; }
 void TCZProject::SetName(StringView name) { FState->Name = name; }
@@ -180,11 +184,11 @@ int TCZProject::GetProjectGlobalScriptCount() const {
 }
 
 Ref<IExpressionPropertySet> TCZProject::FindPropertySet(StringView name) {
-  return GetProjectObjectList()->GetObjectByName(name, PropertySetCategory).As<IExpressionPropertySet>();
+  return FObjects->GetRegisteredObject(name, PropertySetCategory).As<IExpressionPropertySet>();
 }
 
 Ref<IExpressionFileSet> TCZProject::FindFileSet(StringView name) {
-  return GetProjectObjectList()->GetObjectByName(name, FileSetCategory).As<IExpressionFileSet>();
+  return FObjects->GetRegisteredObject(name, FileSetCategory).As<IExpressionFileSet>();
 }
 
 std::vector<String> TCZProject::GetObjectNames() {

@@ -5,16 +5,12 @@
 #include "Core/Actions/ActionHost.h"
 #include "Core/Classes/ScriptProperty.h"
 #include "Core/Project/TargetCollection.h"
-#include "Core/ProjectObjects/ProjectObjectList.h"
+#include "Core/ProjectObjects/ObjectService.h"
 
 namespace Norvik::Core {
 
 class TCZProjectInfo;
 class TProjectDebuggingInfo;
-
-/// The categories of project objects that expressions can reach.
-inline constexpr StringView FileSetCategory = u"FileSetObject";
-inline constexpr StringView PropertySetCategory = u"PropertySetObject";
 
 /// What all of a project's scripts in one language can call.
 class TCZProjectGlobalScript final : public TSerializableObject {
@@ -97,10 +93,11 @@ class TCZProject : public TSerializableObject, public IActionProject {
   // The objects that a build makes
 
   /// The list that objects are registered in.
-  const Ref<TCZProjectObjectList>& GetProjObjListPriv() const { return FProjObjList; }
+  const Ref<TCZProjectObjectList>& GetProjObjListPriv() const { return FObjects->OwnObjects(); }
   /// The objects that can be seen from here.
-  virtual Ref<IProjectObjectList> GetProjectObjectList() const { return FProjObjList; }
-  virtual void ResetProjectObjects() { FProjObjList->ResetObjects(); }
+  Ref<IProjectObjectList> GetProjectObjectList() const { return FObjects->GetVisibleObjects(); }
+  Ref<IProjectObjectService> GetProjectObjectService() override { return FObjects; }
+  virtual void ResetProjectObjects() { GetProjObjListPriv()->ResetObjects(); }
   Ref<IExpressionPropertySet> FindPropertySet(StringView name) override;
   Ref<IExpressionFileSet> FindFileSet(StringView name) override;
   std::vector<String> GetObjectNames() override;
@@ -133,7 +130,7 @@ class TCZProject : public TSerializableObject, public IActionProject {
   struct TState;
 
   const std::shared_ptr<TState> FState;
-  const Ref<TCZProjectObjectList> FProjObjList = New<TCZProjectObjectList>();
+  const Ref<TCZProjectObjectServiceImpl> FObjects = New<TCZProjectObjectServiceImpl>();
 };
 
 /// Registers the project and its global scripts.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Core/ProjectObjects/ObjectService.h"
+
 namespace Norvik::Core {
 namespace {
 
@@ -31,10 +33,10 @@ void TCZProjectObjectList::DescribeMembers(TDispatchBuilder<TCZProjectObjectList
   using T = TCZProjectObjectList;
   self.Property(u"Count", &T::GetCount);
   self.Method(u"Get_Count", &T::GetCount);
-  self.Method(u"FindObjectByName", &T::FindObjectByName);
+  self.Method(u"FindObjectByName", [](T& list, StringView name) { return ToScriptValue(list.FindObjectByName(name)); });
   self.IndexedProperty(u"ProjectObjects", [](T& list, int index) {
     const TObjects objects = list.GetObjects();
-    return objects[CheckedIndex(index, objects.size())];
+    return ToScriptValue(objects[CheckedIndex(index, objects.size())]);
   });
 }
 
