@@ -7,6 +7,7 @@
 #include "Core/Project/Project.h"
 #include "Core/ProjectObjects/XmlObject.h"
 #include "Core/ScriptObjects/Registration.h"
+#include "Core/TolvaneContext.h"
 #include "Core/Utils/AntiRecursionStack.h"
 #include "Core/Utils/ValidationErrors.h"
 #include "Core/Variables/VariableNamespace.h"
@@ -37,6 +38,7 @@ void InitCore() {
   RegisterTargetTypes();
   RegisterProjectTypes();
   RegisterValidationErrorListTypes();
+  RegisterTolvaneContext();
 
   isInitialised = true;
 }
