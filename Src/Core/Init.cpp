@@ -1,6 +1,7 @@
 #include "Core/Init.h"
 
 #include "Core/Actions/ActionService.h"
+#include "Core/Actions/BuiltIn/CoreActions.h"
 #include "Core/Actions/TargetParamValues.h"
 #include "Core/Logging/LogArchive.h"
 #include "Core/Messaging/MainThread.h"
@@ -39,6 +40,7 @@ void InitCore() {
   RegisterProjectTypes();
   RegisterValidationErrorListTypes();
   RegisterTolvaneContext();
+  RegisterCoreActions();
 
   isInitialised = true;
 }

@@ -22,6 +22,7 @@ Ref<ICZActionContext> TCZAction::ExchangeContext(Ref<ICZActionContext> context) 
 
 void TCZAction::StartAction(ICZActionContext& context) {
   FStopSignalled = false;
+  FTerminateRequested = false;
   ExchangeContext(&context);
   SetActionStatus(bsReady);
   SetRunCount(FRunCount + 1);
@@ -38,8 +39,7 @@ void TCZAction::EndAction(bool /*actionResult*/) {
 bool TCZAction::DoExecute() {
   {
     const std::lock_guard guard(FLock);
-    FTerminateRequested = false;
-    if (FStopSignalled) return false;
+    if (IsInterrupted()) return false;
     FIsExecuting = true;
   }
   const Finally endExecution([&] {

@@ -1,0 +1,20 @@
+#include "Core/Actions/BuiltIn/CoreActions.h"
+
+#include "Core/Actions/FlowControl/Registration.h"
+
+namespace Norvik::Core {
+
+void RegisterCoreActions() {
+  static bool isRegistered = false;
+  if (isRegistered) return;
+  const Ref<ICoreActionService> service = ActionService();
+
+  // Within a category, this is the order that a toolbox shows.
+  RegisterRunTargetAction(*service);
+  RegisterExitActions(*service);
+  RegisterTryActions(*service);
+
+  isRegistered = true;
+}
+
+}  // namespace Norvik::Core

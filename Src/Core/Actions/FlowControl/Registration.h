@@ -1,0 +1,15 @@
+#pragma once
+
+// What `RegisterCoreActions` calls: one function for each file of actions in this folder.
+
+#include "Core/Actions/ActionService.h"
+
+namespace Norvik::Core {
+
+inline constexpr StringView FlowControlCategory = u"Flow Control";
+
+void RegisterRunTargetAction(ICoreActionService& service);
+void RegisterExitActions(ICoreActionService& service);
+void RegisterTryActions(ICoreActionService& service);
+
+}  // namespace Norvik::Core

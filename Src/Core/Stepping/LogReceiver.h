@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Core/Logging/LogArchive.h"
+#include "Core/Messaging/Dispatcher.h"
+#include "Core/Stepping/RunnerApplication.h"
+
+namespace Norvik::Core {
+
+/// Writes the run messages of an application instance into its log archive, on a thread of its own. Any thread may call
+/// it.
+class TCZLogReceiver final : public TWeakReferencedObject {
+ public:
+  /// The instance is held weakly.
+  explicit TCZLogReceiver(IRunnerApplication& application);
+  ~TCZLogReceiver() override;
+
+  /// Without one, nothing is written.
+  Ref<ICZLogArchive> GetArchive() const;
+  void SetArchive(Ref<ICZLogArchive> archive);
+  /// False between the start of a build and its end.
+  bool GetFinished() const { return FFinished; }
+
+  /// Returns when all that was posted before the call is written. Call it before closing the archive.
+  void WaitUntilDelivered() { FDispatcher->WaitUntilDelivered(); }
+  /// Returns when the export request that this action has posted is reached, and with it all that came before.
+  void WaitForExportReady(const String& actionID);
+
+ private:
+  /// Which failures of a write make the archive check its file. Any other goes to the channel's error handler.
+  enum class TRecoverFrom { DatabaseError, AnyError };
+
+  void AddBuildHandlers();
+  void AddActionHandlers();
+  template <class Record>
+  void Store(TRecoverFrom recoverFrom, void (*write)(ICZLogArchive&, const Record&));
+  void Write(TRecoverFrom recoverFrom, const std::function<void(ICZLogArchive&)>& write);
+
+  const TWeakReference<IRunnerApplication> FApplication;
+  TMessageTarget FHandlers;
+  const Ref<IMessageDispatcher> FDispatcher = TMessageDispatcherFactory::CreateDispatcher();
+  std::atomic<bool> FFinished = true;
+  /// Only for the dispatcher's thread.
+  bool FWriteToLogFile = true;
+
+  /// Held during each write.
+  mutable std::recursive_mutex FLock;
+  Ref<ICZLogArchive> FArchive;
+
+  std::mutex FExportLock;
+  std::condition_variable FExportReached;
+  std::unordered_multiset<String> FExportFlaggedFor;
+};
+using ICZLogReceiver = TCZLogReceiver;
+
+inline Ref<ICZLogReceiver> NewLogReceiver(IRunnerApplication& application) { return New<TCZLogReceiver>(application); }
+
+}  // namespace Norvik::Core

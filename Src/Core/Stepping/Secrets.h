@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Platform/Rtl/String.h"
+
+namespace Norvik::Core {
+
+/// `text` with asterisks in place of each exact occurrence of a secret.
+String WithoutSecrets(StringView text, std::vector<String> secrets);
+
+}  // namespace Norvik::Core

@@ -1,0 +1,206 @@
+#include "Core/Stepping/Stepper.h"
+
+#include "Core/Messaging/MainThread.h"
+#include "Core/ScriptObjects/ScriptEngineProvider.h"
+#include "Core/Stepping/RunnerApplication.h"
+
+namespace Norvik::Core {
+namespace {
+
+using enum TStepperMessage;
+using enum TTargetState;
+
+constexpr size_t AnyDepth = SIZE_MAX;
+
+}  // namespace
+
+TSummaryState TStepper::GetSummaryState() const {
+  const std::lock_guard lock(FLock);
+  return Summarise();
+}
+
+TSummaryState TStepper::Summarise() const {
+  const TLevel* level = FLevels.empty() ? nullptr : &FLevels.back();
+  const bool canSkipPause = FState->CanSkipPauseInterval();
+  return {.CanTerminateAction = level && level->Action && (level->CanTerminate || level->Scripts > 0 || canSkipPause),
+          .CanSkipPauseInterval = canSkipPause,
+          .CanPause = FState->CanPause(),
+          .CanRun = FState->CanRun(),
+          .CanStepOver = FState->CanStepOver(),
+          .CanStepInto = FState->CanStepInto(),
+          .CanStop = FState->CanStop() || FState->GetIsPausing(),
+          .CanProcessCommands = true,
+          .IsStopped = FState->GetIsStopped(),
+          .IsRunning = FState->GetIsRunning(),
+          .IsWaiting = FState->GetIsPaused()};
+}
+
+void TStepper::Change(const std::function<void()>& change) {
+  const std::lock_guard lock(FLock);
+  change();
+  if (!OnStateChanged) return;
+  if (const TSummaryState summary = Summarise(); std::exchange(FPublished, summary) != summary) OnStateChanged(summary);
+}
+
+void TStepper::Send(TStepperMessage message) {
+  switch (message) {
+    case Run:
+    case StepInto:
+    case StepOver: return Resume(message);
+    case Pause:
+      return Change([&] {
+        if (!FState->CanPause()) return;
+        FState->SetTo(asPausing);
+        FPauseDepth = AnyDepth;
+      });
+    case Stop:
+      if (GetSummaryState().CanStop) Interrupt();
+      return;
+    case TStepperMessage::Terminate: return Terminate();
+    case SkipPauseInterval:
+      if (GetSummaryState().CanSkipPauseInterval) WithAction(&ICZAction::SkipPause);
+  }
+}
+
+void TStepper::Resume(TStepperMessage message) {
+  bool startsBuild = false;
+  Change([&] {
+    if (!(message == Run ? FState->CanRun() : message == StepInto ? FState->CanStepInto() : FState->CanStepOver()))
+      return;
+    startsBuild = FState->GetIsStopped();
+    FLastCommand = message;
+    FPauseDepth = message == StepInto ? AnyDepth : message == StepOver ? FLevels.size() : 0;
+    FState->SetTo(FPauseDepth == 0 ? asRunning : asStepping);
+    FResumed.notify_all();
+  });
+  if (startsBuild && OnStartBuild) OnStartBuild();
+}
+
+void TStepper::MarkInterrupted() {
+  Change([&] {
+    FIsInterrupted = true;
+    if (!FState->GetIsStopped()) FState->SetTo(asInteruptStopping);
+    FResumed.notify_all();
+  });
+}
+
+void TStepper::Interrupt() {
+  MarkInterrupted();
+  WithAction([](ICZAction& action) {
+    try {
+      action.StopSignalled();
+    } catch (const std::exception&) {
+      // The run ends all the same.
+    }
+  });
+}
+
+void TStepper::Terminate() {
+  WithAction([this](ICZAction& action) {
+    const auto engine = TCoreScripting::Provider().FindBusyEngine(&action);
+    if (!engine && !action.GetCanTerminate()) return;
+    FIsTerminated = true;
+    MarkInterrupted();
+    if (engine) engine->InterruptScript();
+    if (action.GetCanTerminate()) action.TerminateAction();
+  });
+}
+
+void TStepper::WithAction(const std::function<void(ICZAction&)>& request) {
+  const std::lock_guard requesting(FRequestLock);
+  std::unique_lock lock(FLock);
+  const Ref<ICZAction> action = FLevels.empty() ? nullptr : FLevels.back().Action;
+  lock.unlock();
+  if (action) request(*action);
+}
+
+bool TStepper::IsSteppingInto() const {
+  const std::lock_guard lock(FLock);
+  return FLastCommand == StepInto;
+}
+
+Ref<IRunnerApplication> TStepper::OpenProject(const TOpenProjectRequest& request) {
+  Ref<IRunnerApplication> instance;
+  if (IncludeCallbacks.OnOpenProject)
+    TMainThread::Synchronize([&] { instance = IncludeCallbacks.OnOpenProject(request); });
+  return instance;
+}
+
+bool TStepper::ReleaseProject(IRunnerApplication& instance, IRunnerApplication& parent) {
+  if (!IncludeCallbacks.OnReleaseProject) return false;
+  bool isReleased = false;
+  TMainThread::Synchronize([&] {
+    isReleased = IncludeCallbacks.OnReleaseProject(instance.GetProjectFileName(), parent.GetProjectFileName());
+  });
+  return isReleased;
+}
+
+void TStepper::ProjectReady(IRunnerApplication& instance) {
+  if (IncludeCallbacks.OnProjectReady) TMainThread::Synchronize([&] { IncludeCallbacks.OnProjectReady(instance); });
+}
+
+void TStepper::SetIdle(ICZAction* firstAction) {
+  Change([&] {
+    FIsInterrupted = FIsTerminated = false;
+    FPauseDepth = 0;
+    FState->SetTo(asStopped);
+    FState->SetNextAction(firstAction);
+  });
+}
+
+void TStepper::EnterTarget() {
+  Change([&] { FLevels.emplace_back(); });
+}
+
+void TStepper::LeaveTarget() {
+  Change([&] {
+    FLevels.pop_back();
+    FState->SetCurrentAction(FLevels.empty() ? nullptr : FLevels.back().Action);
+  });
+}
+
+bool TStepper::WantsPause() const {
+  const std::lock_guard lock(FLock);
+  return FLevels.size() <= FPauseDepth;
+}
+
+void TStepper::PauseBefore(ICZAction& next) {
+  Change([&] {
+    FState->SetNextAction(&next);
+    if (!IsInterrupted()) FState->SetTo(asPaused);
+  });
+  std::unique_lock lock(FLock);
+  FResumed.wait(lock, [&] { return !FState->GetIsPaused() || IsInterrupted(); });
+}
+
+void TStepper::EnterAction(ICZAction& action) {
+  const size_t level = FLevels.size() - 1;
+  action.SetCanTerminateChanged([this, level](bool can) { Change([&] { FLevels[level].CanTerminate = can; }); });
+  const bool canTerminate = action.GetCanTerminate();
+  Change([&] {
+    FLevels[level] = {&action, canTerminate};
+    FState->SetCurrentAction(&action);
+    FState->SetNextAction(&action);
+  });
+}
+
+void TStepper::LeaveAction() {
+  const std::lock_guard requesting(FRequestLock);
+  FLevels.back().Action->SetCanTerminateChanged(nullptr);
+  Change([&] {
+    FLevels.back() = {};
+    FState->SetCurrentAction(nullptr);
+  });
+}
+
+void TStepper::CountScripts(int change) {
+  Change([&] {
+    if (!FLevels.empty()) FLevels.back().Scripts = std::max(FLevels.back().Scripts + change, 0);
+  });
+}
+
+void TStepper::SetCanSkipPause(bool canSkip) {
+  Change([&] { FState->SetCurrentActionCanSkipPause(canSkip); });
+}
+
+}  // namespace Norvik::Core

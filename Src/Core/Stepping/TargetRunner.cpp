@@ -1,0 +1,169 @@
+#include "Core/Stepping/TargetRunner.h"
+
+#include "Core/Actions/ActionInterfaces.h"
+#include "Core/Actions/BreakPoint.h"
+#include "Platform/Rtl/Finally.h"
+
+namespace Norvik::Core {
+namespace {
+
+using enum TCZActionStatus;
+using enum TCZActionType;
+using TResetSelf = ICZAction::TResetSelf;
+
+constexpr int MaxCallDepth = 100;
+
+}  // namespace
+
+TTargetRunner::TTargetRunner(TRunScope scope, Ref<ITarget> target)
+    : FScope(std::move(scope)),
+      FTarget(std::move(target)),
+      FChannel(FScope.Application->GetActionMessageChannel()),
+      FRoot(FTarget->GetRootAction()),
+      FRunInstance(FTarget->RunInstance) {}
+
+Ref<TTargetRunner> TTargetRunner::Of(const ICZAction& action) {
+  Ref<TTargetRunner> runner = action.GetActionContext().As<TTargetRunner>();
+  Assert(runner);
+  return runner;
+}
+
+TRunOutcome TTargetRunner::Run(ICZAction* start) {
+  // To the log, a branch of a parallel group is a part of the target around it.
+  const bool isLogged = !FTarget->GetIsPseudoActionList();
+  if (isLogged) {
+    FRunInstance = ++FTarget->RunInstance;
+    PostTargetStart();
+  }
+  const Finally end([&] {
+    if (isLogged) PostTargetEnd();
+  });
+
+  if (FScope.CallDepth > MaxCallDepth) {
+    FOutcome.Failure = TRunFailure::WithoutAction(u"Error: Call stack limit has been reached!");
+    PostTargetStatus(FOutcome.Failure->Texts.Errors, TStatusTag::Error);
+  } else {
+    RunActions(start ? Ref(start) : FRoot->GetFirstExcutableChildAction());
+  }
+  return FOutcome;
+}
+
+void TTargetRunner::RunActions(Ref<ICZAction> action) {
+  TStepper& stepper = *FScope.Stepper;
+  stepper.EnterTarget();
+  const Finally leave([&] {
+    CloseFinishedActions(nullptr);
+    FOutcome.Interrupted = stepper.IsInterrupted();
+    if (!FOutcome.GoesOn()) FRoot->ResetChildrenAtRuntime(TResetSelf::No);
+    stepper.LeaveTarget();
+  });
+
+  try {
+    while (action && !stepper.IsInterrupted()) {
+      CloseFinishedActions(action);
+      PauseIfAsked(*action);
+      if (stepper.IsInterrupted()) break;
+      action = StepAction(*action);
+    }
+  } catch (const std::exception& error) {
+    FOutcome.Failure = TRunFailure::WithoutAction(ExceptionMessage(error));
+    throw;
+  }
+}
+
+void TTargetRunner::PauseIfAsked(ICZAction& action) {
+  const Ref<TActionBreakPoint>& breakPoint = action.GetBreakPoint();
+  const bool isHit = FScope.EnableBreakPoints && breakPoint && breakPoint->Enabled && breakPoint->Evaluate(action);
+  if (!isHit && !FScope.Stepper->WantsPause()) return;
+
+  action.SetActionStatus(bsBreak);
+  PostPause(action);
+  FScope.Stepper->PauseBefore(action);
+  action.SetActionStatus(bsReady);
+  PostContinue(action);
+}
+
+Ref<ICZAction> TTargetRunner::StepAction(ICZAction& action) {
+  // Steps of parallel branches that name the same lock never overlap.
+  const String lockID = FScope.IsAsync ? action.GetEffectiveLockID() : String();
+  if (FScope.IsAsync) LockObject(lockID);
+  const Finally unlock([&] {
+    if (FScope.IsAsync) UnLockObject(lockID);
+  });
+
+  FCurrentAction = &action;
+  FBlocks.Follow(action);
+  TStep step;
+  const Finally end([&] {
+    action.EndAction(step.ActionResult);
+    PostActionEnd(action, step.ActionResult, FCallStack.emplace_back(&action, LogTitleOf(action)).LogTitle);
+    FCurrentAction = nullptr;
+  });
+  step = Perform(action);
+  return ChooseNext(action, step);
+}
+
+Ref<ICZAction> TTargetRunner::ChooseNext(ICZAction& action, const TStep& step) {
+  using enum TStep::TVerdict;
+  TUnwinding unwinding{.StopResult = step.StopResult};
+  if (step.Verdict == Failed || step.Verdict == Fatal) unwinding.Failure = PublishErrorTexts(action);
+  if (step.Verdict == Skipped && !action.GetIgnoreFailure()) PublishErrorTexts(action);
+  if (step.Verdict == Fatal || FScope.Stepper->IsInterrupted()) {
+    FOutcome.Failure = unwinding.Failure;
+    return nullptr;
+  }
+
+  const TCZActionType type = action.GetActionType();
+  if (type == atEndAction) unwinding = FBlocks.Close(action);
+  if (step.Verdict == Passed && type == atExitActionListAction) unwinding.ExitsTarget = true;
+  if (step.Verdict == Passed && type == atExitLoop)
+    unwinding.ExitedLoop = dynamic_cast<ICZExitLoopAction&>(action).GetLoopAction();
+  if (!unwinding.IsEmpty()) return Unwind(std::move(unwinding));
+
+  // An action whose script both completed and skipped it keeps that status, but its children must not run.
+  const bool posesAsSkipped = step.Verdict == Skipped && action.GetActionStatus() == bsCompleted;
+  if (posesAsSkipped) action.SetActionStatus(bsSkipped);
+  const Ref<ICZAction> next = action.GetNextAction(this, action);
+  if (posesAsSkipped) action.SetActionStatus(bsCompleted);
+  return next;
+}
+
+Ref<ICZAction> TTargetRunner::Unwind(TUnwinding unwinding) {
+  // Resetting is how an action that holds something for its children, such as a lock, learns that they were left.
+  if (unwinding.StopResult || unwinding.ExitsTarget) FRoot->ResetChildrenAtRuntime(TResetSelf::No);
+  if (Ref<ICZAction> next = FBlocks.Unwind(unwinding)) return next;
+
+  FOutcome = {.Failure = unwinding.Failure, .StopResult = unwinding.StopResult};
+  if (!FOutcome.GoesOn() || unwinding.ExitsTarget || !unwinding.ExitedLoop) return nullptr;
+  return LeaveLoop(*unwinding.ExitedLoop);
+}
+
+Ref<ICZAction> TTargetRunner::LeaveLoop(ICZAction& loop) {
+  dynamic_cast<ICZIteratorAction&>(loop).ExitLoop();
+  const Ref<ICZAction> next = loop.GetNextAction(this, *loop.ChildActions().back());
+  loop.ResetChildrenAtRuntime(TResetSelf::Yes);
+  return next;
+}
+
+TRunFailure TTargetRunner::PublishErrorTexts(ICZAction& action) {
+  const TErrorTexts texts{action.GetErrorActionDescription(), action.GetErrors()};
+  TRunFailure failure{action.GetObjectID(),
+                      action.GetRunCount(),
+                      texts,
+                      {MaskSecrets(action, texts.Description), MaskSecrets(action, texts.Errors)}};
+  TTargetRunnerState& state = FScope.Stepper->GetStepState();
+  state.SetErrorActionDesc(failure.MaskedTexts.Description);
+  state.SetErrorMsgs(failure.MaskedTexts.Errors);
+  return failure;
+}
+
+void TTargetRunner::CloseFinishedActions(ICZAction* next) {
+  for (; !FCallStack.empty(); FCallStack.pop_back()) {
+    auto& [action, logTitle] = FCallStack.back();
+    if (next && action->IsChildAction(*next)) break;
+    // Only children can have changed what the title refers to.
+    PostChildrenDone(*action, action->GetHasChildActions() ? LogTitleOf(*action) : std::move(logTitle));
+  }
+}
+
+}  // namespace Norvik::Core

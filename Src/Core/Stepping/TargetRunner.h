@@ -1,0 +1,127 @@
+#pragma once
+
+#include "Core/Actions/RunMessages.h"
+#include "Core/Stepping/BlockStack.h"
+
+namespace Norvik::Core {
+
+class TCZScriptEngine;
+
+/// Runs the actions of one target once, one at a time, on the calling thread, and is their context. Whatever they
+/// report becomes a run message here, which is the one place where secrets are masked.
+class TTargetRunner final : public TWeakReferencedObject, public ICZActionContext {
+ public:
+  TTargetRunner(TRunScope scope, Ref<ITarget> target);
+  /// The runner that is executing `action`.
+  static Ref<TTargetRunner> Of(const ICZAction& action);
+
+  const TRunScope& Scope() const { return FScope; }
+
+  /// From `start`, or without one from the first action, to the end of the target.
+  TRunOutcome Run(ICZAction* start);
+
+  // The context (TargetRunnerContext.cpp)
+
+  void SendMessage(ICZAction& action, StringView text, TStatusTag tag) override;
+  void SendProgress(ICZAction& action, StringView statusText, int percent) override;
+  void SendMetricInt(ICZAction& action, StringView category, StringView name, int value, TMetricKind kind) override;
+  void SendMetricString(ICZAction& action, StringView category, StringView name, StringView value,
+                        TMetricKind kind) override;
+  void SendStartMessageGroup(ICZAction& action, StringView name, TMessageGroupType type, TStatusTag tag) override;
+  void SendEndMessageGroup(ICZAction& action, TStatusTag tag) override;
+  void SendActionGroupEndMessage(ICZAction& action, bool result) override;
+  void SendActionPausingMessage(ICZAction& action) override;
+  void SendActionContinuingMessage(ICZAction& action) override;
+  void SendSetLogTitleMessage(StringView title) override;
+  void SendSetActionLogTitleMessage(ICZAction& action, StringView title) override;
+  void SendExportLogMessage() override;
+  String MaskSecrets(ICZAction& action, StringView text) override;
+  bool ExecuteScript(ICZAction& action, StringView scriptName, Variant& result) override;
+  void Synchronize(const std::function<void()>& method) override;
+  void LockObject(StringView lockID) override;
+  void UnLockObject(StringView lockID) override;
+
+  Ref<IActionProject> GetProject() override { return FScope.Project; }
+  Ref<IActionApplication> GetApplicationInstance() override { return FScope.Application; }
+  Ref<TTargetDependencyChain> GetDependencyChain() override { return FScope.DependencyChain; }
+  Ref<TStepper> GetStepper() override { return FScope.Stepper; }
+  Ref<TTargetsRunning> GetRunningList() override { return FScope.RunningList; }
+  Ref<TTarget> GetCurrentActionList() override { return FTarget; }
+  String GetCurrentActionListID() override { return FTarget->GetObjectID(); }
+  bool GetEnableBreakPoints() override { return FScope.EnableBreakPoints; }
+  bool GetIsAsync() override { return FScope.IsAsync; }
+  bool GetBuildStopped() override { return FScope.Stepper->IsInterrupted(); }
+  bool GetBuildStoppedResult() override { return !GetBuildStopped(); }
+  bool GetExceptionOccurred() override { return FBlocks.HasPendingFailure(); }
+  int GetCallDepth() override { return FScope.CallDepth; }
+  void SetCallDepth(int depth) override { FScope.CallDepth = depth; }
+
+ private:
+  /// What came of one action, before the run decides where to go.
+  struct TStep {
+    enum class TVerdict { Passed, Skipped, Failed, Fatal };
+
+    TVerdict Verdict = TVerdict::Passed;
+    /// What the action's end is reported with.
+    bool ActionResult = false;
+    std::optional<bool> StopResult;
+  };
+
+  /// An action whose children are not done yet.
+  struct TOpenAction {
+    Ref<ICZAction> Action;
+    /// As it was when the action's own work ended.
+    String LogTitle;
+  };
+
+  // The run (TargetRunner.cpp)
+  void RunActions(Ref<ICZAction> action);
+  void PauseIfAsked(ICZAction& action);
+  Ref<ICZAction> StepAction(ICZAction& action);
+  Ref<ICZAction> ChooseNext(ICZAction& action, const TStep& step);
+  Ref<ICZAction> Unwind(TUnwinding unwinding);
+  Ref<ICZAction> LeaveLoop(ICZAction& loop);
+  /// Puts the action's error texts into the run state, and answers them as a failure.
+  TRunFailure PublishErrorTexts(ICZAction& action);
+  /// Reports the actions whose children are done, now that the run comes to `next`, or with null ends.
+  void CloseFinishedActions(ICZAction* next);
+
+  // One action (TargetRunnerStep.cpp)
+  TStep Perform(ICZAction& action);
+  /// Nothing when the condition could not be evaluated.
+  std::optional<bool> CheckCondition(ICZAction& action);
+  TStep ExecuteWithScripts(ICZAction& action);
+  void RunAfterScript(ICZAction& action, bool& actionResult, bool& goOn);
+
+  // Posting (TargetRunnerContext.cpp)
+  void PostTargetStart();
+  void PostTargetEnd();
+  void PostTargetStatus(StringView text, TStatusTag tag);
+  void PostActionStart(ICZAction& action);
+  void PostActionEnd(ICZAction& action, bool result, const String& logTitle);
+  void PostChildrenDone(ICZAction& action, String logTitle);
+  void PostPause(ICZAction& action);
+  void PostContinue(ICZAction& action);
+  /// A record that says whom it is about.
+  template <class Record>
+  Record About(const ICZAction* action) const;
+  String LogTitleOf(ICZAction& action);
+  /// Runs `work` with the action's engine, while Terminate can reach it.
+  bool WithEngine(TCZScriptEngine& engine, const std::function<bool()>& work);
+
+  TRunScope FScope;
+  const Ref<ITarget> FTarget;
+  const Ref<IMessageChannel> FChannel;
+  const Ref<ICZAction> FRoot;
+  int FRunInstance;
+  Ref<ICZAction> FCurrentAction;
+  TRunOutcome FOutcome;
+  TCZActionExceptionBlockStack FBlocks;
+  /// Outermost first.
+  std::vector<TOpenAction> FCallStack;
+  std::mutex FGroupLock;
+  std::vector<String> FGroupNames;
+};
+using ITargetRunner = TTargetRunner;
+
+}  // namespace Norvik::Core

@@ -1,0 +1,224 @@
+// How what a run and its actions report becomes run messages.
+
+#include <algorithm>
+
+#include "Core/Messaging/MainThread.h"
+#include "Core/Stepping/Secrets.h"
+#include "Core/Stepping/TargetRunner.h"
+#include "Platform/Os/Locks.h"
+
+namespace Norvik::Core {
+namespace {
+
+String ClassNameOf(const ICZAction& action) {
+  return action.GetActionTypeID().empty() ? String(action.ClassName()) : action.GetActionTypeID();
+}
+
+}  // namespace
+
+template <class Record>
+Record TTargetRunner::About(const ICZAction* action) const {
+  Record record;
+  if constexpr (std::derived_from<Record, TOfAction>) {
+    static_cast<TOfAction&>(record) = {action->GetObjectID(), action->GetRunCount(), action->IsHiddenFromLog()};
+  }
+  if constexpr (std::derived_from<Record, TOfOriginalAction>) record.OriginalActionID = action->GetOriginalActionID();
+  if constexpr (std::derived_from<Record, TOfTarget>) {
+    static_cast<TOfTarget&>(record) = {FTarget->GetObjectID(), FTarget->TargetID, FRunInstance, FScope.IsAsync};
+  }
+  if constexpr (std::derived_from<Record, TOfParent>) {
+    const Ref<ICZAction> parent = action                   ? action->GetParent()
+                                  : FScope.Callers.empty() ? nullptr
+                                                           : FScope.Callers.back();
+    // The root of a branch stands for its parallel group.
+    if (parent && (!parent->GetIsRootAction() || FTarget->GetIsPseudoActionList()))
+      static_cast<TOfParent&>(record) = {parent->GetObjectID(), parent->GetRunCount()};
+  }
+  if constexpr (std::derived_from<Record, TActionResultFields>) record.ActionStatus = action->GetActionStatus();
+  return record;
+}
+
+String TTargetRunner::MaskSecrets(ICZAction& action, StringView text) {
+  if (text.empty()) return {};
+  std::vector<String> secrets;
+  const auto collect = [&](const ICZAction& each) {
+    if (const Ref<IVariableNameSpace> variables = each.GetVariableNameSpace()) {
+      std::ranges::move(variables->GetSecrets(), std::back_inserter(secrets));
+    }
+  };
+  collect(action);
+  for (const Ref<ICZAction>& caller : FScope.Callers) collect(*caller);
+  return WithoutSecrets(text, std::move(secrets));
+}
+
+String TTargetRunner::LogTitleOf(ICZAction& action) {
+  String title = action.GetActionLogTitle();
+  try {
+    if (action.ExpandActionLogTitle) title = action.SafeExpandExpression(title);
+  } catch (const std::exception&) {
+    // The title stays as it was written; the action warns of it.
+  }
+  return MaskSecrets(action, title);
+}
+
+void TTargetRunner::PostTargetStart() {
+  auto record = About<TCoreActionListStartMessage>(nullptr);
+  record.ActionListName = FTarget->Name;
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::PostTargetEnd() {
+  auto record = About<TCoreActionListEndMessage>(nullptr);
+  record.ActionListName = FTarget->Name;
+  record.ActionListResult = FOutcome.Result();
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::PostTargetStatus(StringView text, TStatusTag tag) {
+  auto record = About<TCoreTargetStatusMessage>(nullptr);
+  record.TargetName = FTarget->Name;
+  record.MessageText = text;
+  record.Status = tag;
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::PostActionStart(ICZAction& action) {
+  auto record = About<TCoreActionStartMessage>(&action);
+  record.ActionImageIndex = action.GetImageIndex();
+  record.ActionClassName = ClassNameOf(action);
+  record.ActionName = action.InternalGetActionName();
+  record.ActionDescription = MaskSecrets(action, action.GetDescription());
+  record.ActionLogTitle = LogTitleOf(action);
+  record.ActionStatus = action.GetActionStatus();
+  record.IgnoreErrors = action.GetIgnoreFailure();
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::PostActionEnd(ICZAction& action, bool result, const String& logTitle) {
+  auto record = About<TCoreActionEndMessage>(&action);
+  record.ActionResult = result;
+  record.ActionLogTitle = logTitle;
+  if (action.GetActionType() == TCZActionType::atCatchAction && record.ActionStatus == TCZActionStatus::bsCompleted) {
+    record.MessageSubType = TCoreEndActionMessageSubType::msExceptionHandled;
+  }
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::PostChildrenDone(ICZAction& action, String logTitle) {
+  auto record = About<TCoreActionChildrenDoneMessage>(&action);
+  record.ActionResult = record.ActionStatus != TCZActionStatus::bsError;
+  record.MessageText = std::move(logTitle);
+  record.HasChildErrors = action.GetHasChildErrors();
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::PostPause(ICZAction& action) {
+  FChannel->Send(TCoreBuildPauseMessage());
+  FChannel->Send(About<TCoreActionBreakPointMessage>(&action));
+}
+
+void TTargetRunner::PostContinue(ICZAction& action) {
+  if (!FScope.Stepper->IsInterrupted()) FChannel->Send(TCoreBuildContinueMessage());
+  FChannel->Send(About<TCoreActionEndBreakPointMessage>(&action));
+}
+
+void TTargetRunner::SendMessage(ICZAction& action, StringView text, TStatusTag tag) {
+  if (action.SuppressStatusMessages) return;
+  auto record = About<TCoreActionStatusMessage>(&action);
+  record.ActionClassName = ClassNameOf(action);
+  record.MessageText = MaskSecrets(action, text);
+  record.Status = tag;
+  record.ActionIgnoreErrors = action.GetIgnoreFailure();
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::SendProgress(ICZAction& action, StringView statusText, int percent) {
+  auto record = About<TCoreActionProgressMessage>(&action);
+  record.MessageText = MaskSecrets(action, statusText);
+  record.Progress = std::clamp(percent, 0, 100);
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::SendMetricInt(ICZAction& action, StringView category, StringView name, int value,
+                                  TMetricKind kind) {
+  auto record = About<TCoreMetricsDataMessage>(&action);
+  std::tie(record.Category, record.Name, record.IntValue) = std::tie(category, name, value);
+  record.Singleton = kind == TMetricKind::Singleton;
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::SendMetricString(ICZAction& action, StringView category, StringView name, StringView value,
+                                     TMetricKind kind) {
+  auto record = About<TCoreMetricsDataMessage>(&action);
+  std::tie(record.Category, record.Name) = std::tie(category, name);
+  record.MetricType = TCoreMetricType::mtString;
+  record.StringValue = MaskSecrets(action, value);
+  record.Singleton = kind == TMetricKind::Singleton;
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::SendStartMessageGroup(ICZAction& action, StringView name, TMessageGroupType type, TStatusTag tag) {
+  auto record = About<TCoreActionStartMessageGroupMessage>(&action);
+  record.MessageGroupType = type;
+  record.MessageGroupName = MaskSecrets(action, name);
+  record.Status = tag;
+  {
+    const std::lock_guard lock(FGroupLock);
+    FGroupNames.push_back(record.MessageGroupName);
+  }
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::SendEndMessageGroup(ICZAction& action, TStatusTag tag) {
+  auto record = About<TCoreActionEndMessageGroupMessage>(&action);
+  record.Status = tag;
+  if (const std::lock_guard lock(FGroupLock); !FGroupNames.empty()) {
+    record.GroupName = std::move(FGroupNames.back());
+    FGroupNames.pop_back();
+  }
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::SendActionGroupEndMessage(ICZAction& action, bool result) {
+  auto record = About<TCoreActionEndGroupMessage>(&action);
+  record.ActionResult = result;
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::SendActionPausingMessage(ICZAction& action) {
+  FScope.Stepper->SetCanSkipPause(true);
+  TCoreActionPausingMessage record;
+  record.Milliseconds = action.GetPauseInterval();
+  FChannel->Send(record);
+}
+
+void TTargetRunner::SendActionContinuingMessage(ICZAction&) {
+  FScope.Stepper->SetCanSkipPause(false);
+  FChannel->Send(TCoreActionContinuingMessage());
+}
+
+void TTargetRunner::SendSetLogTitleMessage(StringView title) {
+  TCoreBuildSetLogTitleMessage record;
+  record.LogTitle = MaskSecrets(FCurrentAction ? *FCurrentAction : *FRoot, title);
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::SendSetActionLogTitleMessage(ICZAction& action, StringView title) {
+  auto record = About<TCoreActionSetLogTitleMessage>(&action);
+  record.LogTitle = MaskSecrets(action, title);
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::SendExportLogMessage() {
+  TCoreBuildExportLogMessage record;
+  record.CallingActionID = FCurrentAction->GetObjectID();
+  FChannel->Send(std::move(record));
+}
+
+void TTargetRunner::Synchronize(const std::function<void()>& method) { TMainThread::Synchronize(method); }
+
+void TTargetRunner::LockObject(StringView lockID) { Os::LockList().Lock(lockID); }
+
+void TTargetRunner::UnLockObject(StringView lockID) { Os::LockList().Unlock(lockID); }
+
+}  // namespace Norvik::Core
