@@ -5,6 +5,7 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
 
 namespace Norvik::Os {
@@ -38,7 +39,11 @@ String GetCZUserVariablesIniFileName() { return GetProductUserFolder() + u"CZUse
 String GetUserPersistentVarFile() { return GetProductUserFolder() + u"CZPersistentVars.xml"; }
 
 bool IsCorzelleINIWritable() {
-  static const bool isWritable = IsWritable(GetProductIniFileName());
+  static const bool isWritable = [] {
+    String nearest = GetProductIniFileName();
+    while (!nearest.empty() && !PathExists(nearest)) nearest = ExtractFileDir(nearest);
+    return IsWritable(nearest);
+  }();
   return isWritable;
 }
 

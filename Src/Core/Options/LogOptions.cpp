@@ -1,0 +1,59 @@
+#include "Core/Options/LogOptions.h"
+
+namespace Norvik::Core {
+namespace {
+
+TLogExportHtmlTheme ThemeOfHost() {
+  constexpr int LightTheme = 1;
+  try {
+    TCZOptionsStore store(TCZOptionType::ktUser);
+    store.SetKey(u"IDEDesignTime");
+    if (store.ReadInteger(u"Theme", LightTheme) != LightTheme) return TLogExportHtmlTheme::Dark;
+  } catch (const Exception&) {
+    // A theme is not worth a failure.
+  }
+  return TLogExportHtmlTheme::Light;
+}
+
+}  // namespace
+
+void TCZLogOptions::Describe(TClassBuilder<TCZLogOptions>& self) {
+  self.Options({.Category = u"Corzelle", .Name = u"Logging", .Key = u"Corzelle\\Logging"});
+  self.Property(u"LogHistoryCount", &TCZLogOptions::LogHistoryCount);
+  self.Property(u"DefaultExportFormat", &TCZLogOptions::DefaultExportFormat).With(TOptionKey{u"DefExportFormat"});
+  self.Property(u"IncludeActionOutput", &TCZLogOptions::IncludeActionOutput);
+  self.Property(u"OnlyIncludeErrorAction", &TCZLogOptions::OnlyIncludeErrorAction);
+  self.Property(u"ConfirmDeleteRunLog", &TCZLogOptions::ConfirmDeleteRunLog);
+  self.Property(u"ConfirmClearLogFile", &TCZLogOptions::ConfirmClearLogFile);
+  self.Property(u"IncludeActionType", &TCZLogOptions::IncludeActionType).With(TIfMissing{true});
+  self.Property(u"IncludeActionStartTime", &TCZLogOptions::IncludeActionStartTime).With(TIfMissing{true});
+  self.Property(u"IncludeActionEndTime", &TCZLogOptions::IncludeActionEndTime).With(TIfMissing{true});
+  self.Property(u"IncludeActionRunTime", &TCZLogOptions::IncludeActionRunTime);
+  self.Property(u"IncludeSummary", &TCZLogOptions::IncludeSummary);
+  self.Property(u"IncludeHeading", &TCZLogOptions::IncludeHeading);
+  self.Property(u"IncludeLineNumbers", &TCZLogOptions::IncludeLineNumbers);
+  self.Property(u"IncludeSearch", &TCZLogOptions::IncludeSearch);
+  self.Property(u"OtherXMLOptions", &TCZLogOptions::OtherXMLOptions).With(TOptionKey{u"IncludeOtherXMLOptions"});
+  self.Property(u"DefaultHTMLExportTemplate", &TCZLogOptions::DefaultHTMLExportTemplate);
+  self.Property(u"DefaultHTMLExportHtmlStyle", &TCZLogOptions::DefaultHTMLExportHtmlStyle).With(TOptionKey{u"DefExportHtmlStyle"});
+  self.Property(u"DefaultLogExportHtmlTheme", &TCZLogOptions::DefaultLogExportHtmlTheme).With(TOptionKey{u"DefExportHtmlTheme"}).With(TIfMissing{static_cast<int32_t>(TLogExportHtmlTheme::Unset)});
+  self.Property(u"LiveLogging", &TCZLogOptions::LiveLogging);
+  self.Property(u"ShowMessagesSuccess", &TCZLogOptions::ShowMessagesSuccess).With(TIfMissing{true});
+  self.Property(u"ShowMessagesError", &TCZLogOptions::ShowMessagesError).With(TIfMissing{true});
+  self.Property(u"ShowMessagesInfo", &TCZLogOptions::ShowMessagesInfo).With(TIfMissing{true});
+  self.Property(u"ShowMessagesWarning", &TCZLogOptions::ShowMessagesWarning).With(TIfMissing{true});
+  self.Property(u"ShowMessageHierarchy", &TCZLogOptions::ShowMessageHierarchy).With(TIfMissing{true});
+  self.Property(u"ShowHiddenActions", &TCZLogOptions::ShowHiddenActions);
+  self.Property(u"SwitchToLiveLoggingTabIfEnabled", &TCZLogOptions::SwitchToLiveLoggingTabIfEnabled);
+  self.Property(u"AutoCollapse", &TCZLogOptions::AutoCollapse).Unpublished();
+}
+
+void TCZLogOptions::CompleteLoading(ICZOptionsReader& reader) {
+  const bool isStock = DefaultHTMLExportTemplate.empty() || SameText(DefaultHTMLExportTemplate, StockTemplate);
+  if (!isStock && reader.ReadInteger(u"DefExportHtmlStyle", -1) < 0) DefaultHTMLExportHtmlStyle = TLogExportHTMLStyle::Custom;
+  if (DefaultLogExportHtmlTheme == TLogExportHtmlTheme::Unset) DefaultLogExportHtmlTheme = ThemeOfHost();
+}
+
+void RegisterLogOptions() { OptionsService().RegisterOptions(TCZLogOptions::Class(), u"LOGOPT"); }
+
+}  // namespace Norvik::Core
