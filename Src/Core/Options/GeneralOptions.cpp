@@ -24,8 +24,13 @@ void TCZValidateOptions::Describe(TClassBuilder<TCZValidateOptions>& self) {
 }
 
 void TCZScriptDebuggerOptions::Describe(TClassBuilder<TCZScriptDebuggerOptions>& self) {
-  self.Options({.Category = u"Corzelle", .Name = u"Script Options", .Key = u"Scripting", .OldKey = u"Corzelle_General", .Type = TCZOptionType::ktUser});
-  self.Property(u"ScriptDebugging", &TCZScriptDebuggerOptions::ScriptDebugging).With(TOptionKey{u"EnableScriptDebugging"});
+  self.Options({.Category = u"Corzelle",
+                .Name = u"Script Options",
+                .Key = u"Scripting",
+                .OldKey = u"Corzelle_General",
+                .Type = TCZOptionType::ktUser});
+  self.Property(u"ScriptDebugging", &TCZScriptDebuggerOptions::ScriptDebugging)
+      .With(TOptionKey{u"EnableScriptDebugging"});
   self.Property(u"OptionExplicit", &TCZScriptDebuggerOptions::OptionExplicit);
   self.Property(u"PythonLibraryDir", &TCZScriptDebuggerOptions::PythonLibraryDir);
   self.Property(u"AddVariablesToGlobalScope", &TCZScriptDebuggerOptions::AddVariablesToGlobalScope);
@@ -36,8 +41,11 @@ void TCZScriptDebuggerOptions::CompleteLoading(ICZOptionsReader& reader) {
 }
 
 void TCryptoOptionsObject::Describe(TClassBuilder<TCryptoOptionsObject>& self) {
-  self.Options({.Category = u"Corzelle", .Name = u"Encryption", .Key = u"Corzelle\\Encryption", .Type = TCZOptionType::ktUser});
-  self.Property(u"DefaultCryptoAlgorithm", &TCryptoOptionsObject::GetDefaultCryptoAlgorithm, &TCryptoOptionsObject::SetDefaultCryptoAlgorithm).With(TIfMissing{0});
+  self.Options(
+      {.Category = u"Corzelle", .Name = u"Encryption", .Key = u"Corzelle\\Encryption", .Type = TCZOptionType::ktUser});
+  self.Property(u"DefaultCryptoAlgorithm", &TCryptoOptionsObject::GetDefaultCryptoAlgorithm,
+                &TCryptoOptionsObject::SetDefaultCryptoAlgorithm)
+      .With(TIfMissing{0});
 }
 
 void RegisterGeneralOptions() {

@@ -9,7 +9,8 @@
 namespace Norvik::Core {
 
 /// The kinds of name that an editor offers to complete.
-CZ_ENUM(TCZVariableHintListType, vsLocal, vsParameters, vsProject, vsSystem, vsEnvironment, vsPropertySet, vsFileSet, vsActionListParameters);
+CZ_ENUM(TCZVariableHintListType, vsLocal, vsParameters, vsProject, vsSystem, vsEnvironment, vsPropertySet, vsFileSet,
+        vsActionListParameters);
 
 class TCZVariableOptions final : public TCZOptionsObject {
   CZ_CLASS(TCZVariableOptions, TCZOptionsObject)
@@ -24,7 +25,8 @@ class TCZVariableOptions final : public TCZOptionsObject {
   int32_t VariablesEditDlgSystemWidth = 0;
   int32_t VariablesEditDlgCommentPos = 0;
   bool EnableVariableHints = true;
-  TSet<TCZVariableHintListType> VariableHintListTypes = {vsLocal, vsProject, vsSystem, vsEnvironment, vsPropertySet, vsFileSet, vsActionListParameters};
+  TSet<TCZVariableHintListType> VariableHintListTypes = {
+      vsLocal, vsProject, vsSystem, vsEnvironment, vsPropertySet, vsFileSet, vsActionListParameters};
 };
 using ICZVariableOptions = TCZVariableOptions;
 inline Ref<ICZVariableOptions> VariableOptions() { return GetOptions<TCZVariableOptions>(); }

@@ -35,8 +35,11 @@ void TCZLogOptions::Describe(TClassBuilder<TCZLogOptions>& self) {
   self.Property(u"IncludeSearch", &TCZLogOptions::IncludeSearch);
   self.Property(u"OtherXMLOptions", &TCZLogOptions::OtherXMLOptions).With(TOptionKey{u"IncludeOtherXMLOptions"});
   self.Property(u"DefaultHTMLExportTemplate", &TCZLogOptions::DefaultHTMLExportTemplate);
-  self.Property(u"DefaultHTMLExportHtmlStyle", &TCZLogOptions::DefaultHTMLExportHtmlStyle).With(TOptionKey{u"DefExportHtmlStyle"});
-  self.Property(u"DefaultLogExportHtmlTheme", &TCZLogOptions::DefaultLogExportHtmlTheme).With(TOptionKey{u"DefExportHtmlTheme"}).With(TIfMissing{static_cast<int32_t>(TLogExportHtmlTheme::Unset)});
+  self.Property(u"DefaultHTMLExportHtmlStyle", &TCZLogOptions::DefaultHTMLExportHtmlStyle)
+      .With(TOptionKey{u"DefExportHtmlStyle"});
+  self.Property(u"DefaultLogExportHtmlTheme", &TCZLogOptions::DefaultLogExportHtmlTheme)
+      .With(TOptionKey{u"DefExportHtmlTheme"})
+      .With(TIfMissing{static_cast<int32_t>(TLogExportHtmlTheme::Unset)});
   self.Property(u"LiveLogging", &TCZLogOptions::LiveLogging);
   self.Property(u"ShowMessagesSuccess", &TCZLogOptions::ShowMessagesSuccess).With(TIfMissing{true});
   self.Property(u"ShowMessagesError", &TCZLogOptions::ShowMessagesError).With(TIfMissing{true});
@@ -50,7 +53,8 @@ void TCZLogOptions::Describe(TClassBuilder<TCZLogOptions>& self) {
 
 void TCZLogOptions::CompleteLoading(ICZOptionsReader& reader) {
   const bool isStock = DefaultHTMLExportTemplate.empty() || SameText(DefaultHTMLExportTemplate, StockTemplate);
-  if (!isStock && reader.ReadInteger(u"DefExportHtmlStyle", -1) < 0) DefaultHTMLExportHtmlStyle = TLogExportHTMLStyle::Custom;
+  if (!isStock && reader.ReadInteger(u"DefExportHtmlStyle", -1) < 0)
+    DefaultHTMLExportHtmlStyle = TLogExportHTMLStyle::Custom;
   if (DefaultLogExportHtmlTheme == TLogExportHtmlTheme::Unset) DefaultLogExportHtmlTheme = ThemeOfHost();
 }
 

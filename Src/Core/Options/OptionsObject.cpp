@@ -24,12 +24,9 @@ bool IsInFile(TPersistent& object, const TPropertyInfo& row) {
 
 String Encode(const TPropertyInfo& row, const Variant& value) {
   switch (row.Type.Kind) {
-    case TTypeKind::Boolean:
-      return value.AsBoolean() ? u"1" : u"0";
-    case TTypeKind::Enumeration:
-      return IntToStr(value.AsInteger());
-    case TTypeKind::Strings:
-      return TStringList::FromText(value.AsString()).GetDelimitedText(ListDelimiter);
+    case TTypeKind::Boolean: return value.AsBoolean() ? u"1" : u"0";
+    case TTypeKind::Enumeration: return IntToStr(value.AsInteger());
+    case TTypeKind::Strings: return TStringList::FromText(value.AsString()).GetDelimitedText(ListDelimiter);
     default:
       const String text = ValueToString(row.Type, value);
       return row.PassPhrase ? TCryptoUtils::EncryptString(DefaultCryptoAlgorithm(), text, *row.PassPhrase) : text;
@@ -48,18 +45,12 @@ int64_t DecodeSet(const TEnumInfo& type, StringView text) {
 /// Raises when the text is no value of the row.
 Variant Decode(const TPropertyInfo& row, const String& text) {
   switch (row.Type.Kind) {
-    case TTypeKind::Boolean:
-      return StrToInt(text) != 0;
-    case TTypeKind::Enumeration:
-      CheckedIndex(StrToInt(text), row.Type.Enum->Names().size());
-      return StrToInt(text);
+    case TTypeKind::Boolean: return StrToInt(text) != 0;
+    case TTypeKind::Enumeration: CheckedIndex(StrToInt(text), row.Type.Enum->Names().size()); return StrToInt(text);
     case TTypeKind::Integer:
-    case TTypeKind::Int64:
-      return StrToInt64(text);
-    case TTypeKind::Float:
-      return StrToFloat(text);
-    case TTypeKind::Set:
-      return DecodeSet(*row.Type.Enum, text);
+    case TTypeKind::Int64: return StrToInt64(text);
+    case TTypeKind::Float: return StrToFloat(text);
+    case TTypeKind::Set: return DecodeSet(*row.Type.Enum, text);
     case TTypeKind::Strings: {
       TStringList lines;
       lines.SetDelimitedText(text, ListDelimiter);

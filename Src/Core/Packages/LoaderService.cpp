@@ -1,0 +1,115 @@
+#include "Core/Packages/LoaderService.h"
+
+#include "Core/Actions/ActionService.h"
+#include "Core/IoC/IoC.h"
+#include "Core/Packages/PackagesList.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Os/SharedLibrary.h"
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::Core {
+namespace {
+
+Os::TSharedLibrary OpenLibrary(StringView path) {
+  try {
+    return Os::TSharedLibrary(path);
+  } catch (const Os::ELibraryLoadError& error) {
+    throw EPackageError(Format(u"Can't load package %s. %s", path, error.Message()));
+  }
+}
+
+/// Whether the library had anything to register.
+bool LoadLibrary(StringView path, IPackageLoadContext& context) {
+  const Os::TSharedLibrary library = OpenLibrary(path);
+  const auto initialize = library.Find<void()>("Initialize");
+  if (!initialize) throw EPackageError(Format(u"Invalid package file '%s'", path));
+  initialize();
+  ActionService()->SetCurrentPackageName(path);
+  const auto registerAll = library.Find<void(IPackageLoadContext&)>("CZRegister");
+  if (registerAll) registerAll(context);
+  return registerAll != nullptr;
+}
+
+bool IsLoadedIn(const TPackageList& packages, StringView path) {
+  return std::ranges::any_of(packages,
+                             [&](const TPackageEntry& entry) { return entry.IsLoaded && entry.Path == path; });
+}
+
+}  // namespace
+
+void TCorePackageLoaderService::LoadPackages(const TPackageLoadOptions& options) {
+  AddKnownPackages(options.Exclusive);
+  TStringList tried;
+  // By position, since a library may load further ones.
+  for (size_t index = 0, count = FKnown.size(); index < count; ++index) {
+    if (EndsWithText(FKnown[index].Path, u".bpl")) LoadKnown(index, options, tried);
+  }
+  if (options.Feedback) options.Feedback({});
+  ActionService()->SetCurrentPackageName({});
+}
+
+void TCorePackageLoaderService::AddKnownPackages(StringView exclusive) {
+  for (const String& entry : SplitAt(exclusive, u';')) {
+    const size_t pathEnd = std::min(entry.find(u'='), entry.size());
+    FKnown.push_back({ResolvePackagePath(entry.substr(0, pathEnd)), entry.substr(std::min(pathEnd + 1, entry.size()))});
+  }
+  if (!exclusive.empty()) return;
+  TCZPackagesList installed;
+  installed.Load();
+  for (int index = 0; index < installed.GetCount(); ++index) {
+    if (installed.IsEnabled(index)) FKnown.push_back({installed.GetFileName(index), installed.GetDescription(index)});
+  }
+}
+
+void TCorePackageLoaderService::LoadKnown(size_t index, const TPackageLoadOptions& options, TStringList& tried) {
+  const auto [path, description, isLoaded] = FKnown[index];
+  const String& title = description.empty() ? path : description;
+  const String fileName = Os::ExtractFileName(path);
+  const bool isRepeated = isLoaded || tried.Contains(fileName);
+  FDescriptions.Add(title);
+  tried.Add(fileName);
+  if (isRepeated) {
+    const String package = Format(u"%s (%s)", path, description.empty() ? u" - No Description - " : description);
+    if (ErrorCallback) ErrorCallback(TPackageErrorReason::erAlreadyLoaded, package, {});
+    return;
+  }
+
+  if (options.Feedback)
+    options.Feedback(options.Verbose ? Format(u"Loading  : %s", path) : Format(u"Loading  : %s...", title));
+  try {
+    TPackageLoadContext context(options.Host);
+    FKnown[index].IsLoaded = LoadLibrary(path, context);
+  } catch (const std::exception& error) {
+    if (ErrorCallback) ErrorCallback(TPackageErrorReason::erLoadingError, path, ExceptionMessage(error));
+  }
+}
+
+bool TCorePackageLoaderService::LoadPackage(StringView packageName, IPackageLoadContext& context) {
+  const String path = ResolvePackagePath(packageName);
+  if (IsLoadedIn(FKnown, path)) return true;
+  const size_t index = FKnown.size();
+  FKnown.push_back({path, Os::ExtractFileName(path)});
+  return FKnown[index].IsLoaded = LoadLibrary(path, context);
+}
+
+bool TCorePackageLoaderService::IsPackageLoaded(StringView packageName) const {
+  const String path = ResolvePackagePath(packageName);
+  return IsLoadedIn(FKnown, path) || IsLoadedIn(DynamicallyLoadedPackages, path);
+}
+
+void TCorePackageLoaderService::UnloadAll() {
+  UnloadList(FKnown);
+  UnloadList(DynamicallyLoadedPackages);
+}
+
+void TCorePackageLoaderService::UnloadList(TPackageList& packages) {
+  for (TPackageEntry& entry : packages) entry.IsLoaded = false;
+}
+
+Ref<ICorePackageLoaderService> CorePackageLoaderService() {
+  if (!TCoreIoC::IsRegistered<ICorePackageLoaderService>())
+    TCoreIoCRegister::RegisterType<ICorePackageLoaderService>(TLifetime::Singleton);
+  return TCoreIoC::Resolve<ICorePackageLoaderService>();
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Platform/Rtl/StringList.h"
+
+namespace Norvik::Core {
+
+/// A rooted path stays as it is, and any other starts from the application folder.
+String ResolvePackagePath(StringView path);
+
+/// The installed packages, as the options files record them. It starts empty, and changes last only through `Save`.
+class TCZPackagesList {
+ public:
+  enum class TEnabled { No, Yes };
+
+  void Load();
+  void Save() const;
+
+  int GetCount() const { return static_cast<int>(FKnown.size()); }
+  const String& GetFileName(int index) const;
+  const String& GetDescription(int index) const;
+  /// A bare file name finds the package in any folder, and a ".czap" also its enciphered form. -1 when there is none.
+  int KnownPackageIndex(StringView packageFile) const;
+  bool IsKnown(StringView packageFile) const { return KnownPackageIndex(packageFile) >= 0; }
+
+  void Add(StringView packageFile, StringView description, TEnabled enabled = TEnabled::Yes);
+  /// A custom action package is remembered as removed, so that a folder scan does not bring it back.
+  void Delete(int index);
+  void Clear();
+  bool IsRemovedActionDefPackage(StringView packageFile) const;
+  void AddRemovedActionDefPAckage(StringView packageFile);
+
+  /// Adds a package that is not known.
+  void Enable(StringView packageFile);
+  void Disable(StringView packageFile);
+  bool IsEnabled(int index) const;
+  bool IsPackageEnabled(StringView packageFile) const;
+
+ private:
+  struct TPackage {
+    String Path;
+    String Description;
+  };
+
+  std::vector<TPackage> FKnown;
+  /// Both hold file names without a folder.
+  TStringList FDisabled;
+  TStringList FRemoved;
+};
+using ICZPackagesList = TCZPackagesList;
+
+}  // namespace Norvik::Core

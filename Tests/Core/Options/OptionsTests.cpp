@@ -1,0 +1,82 @@
+#include "Core/Options/GeneralOptions.h"
+#include "Core/Options/LogOptions.h"
+#include "Platform/Files/ProductFiles.h"
+#include "Support/Test.h"
+
+namespace Norvik::Core {
+namespace {
+
+using namespace Testing;
+using testing::HasSubstr;
+using testing::Not;
+
+class Options : public testing::Test {
+ protected:
+  Options() {
+    ShutDownOptionsService();
+    RegisterGeneralOptions();
+    RegisterLogOptions();
+  }
+
+  const String UserFile = Os::GetProductUserIniFileName();
+};
+
+class TFailingOptions final : public TCZOptionsObject {
+  CZ_CLASS(TFailingOptions, TCZOptionsObject)
+  void SaveOptions(ICZOptionsWriter&) override { throw Exception(u"No"); }
+};
+
+void TFailingOptions::Describe(TClassBuilder<TFailingOptions>& self) {
+  self.Options({.Name = u"Failing", .Key = u"Failing", .Type = TCZOptionType::ktUser});
+}
+
+TEST_F(Options, StartFromDefaultsAndSurviveSaving) {
+  const auto log = LogOptions();
+  EXPECT_EQ(log->LogHistoryCount, 25);
+  EXPECT_TRUE(log->IncludeActionType);
+  EXPECT_EQ(log->DefaultLogExportHtmlTheme, TLogExportHtmlTheme::Light);
+  log->SetLiveLoggingForThisRun(true);
+  EXPECT_FALSE(OptionsList()->IsModified());
+
+  log->OtherXMLOptions = {u"a b", u"c"};
+  log->AutoCollapse = false;
+  ScriptOptions()->PythonLibraryDir = u"x\n[Forged]";
+  ValidateOptions()->ValidateOnRunFrom = false;
+  EXPECT_TRUE(OptionsList()->IsModified());
+  OptionsList()->SaveOptions();
+  ShutDownOptionsService();
+  EXPECT_EQ(LogOptions()->OtherXMLOptions, log->OtherXMLOptions);
+  EXPECT_FALSE(LogOptions()->AutoCollapse);
+  EXPECT_EQ(ScriptOptions()->PythonLibraryDir, u"x\r\n[Forged]");
+  EXPECT_TRUE(ValidateOptions()->ValidateOnRunFrom);
+}
+
+TEST_F(Options, UpgradeOldEntriesAndKeepWhatOthersSavedMeanwhile) {
+  WriteTestFile(UserFile,
+                "[Corzelle_General]\nDebugDisplayScriptError=0\n[Variables]\nVariableHintListTypes=[vsUser,vsLocal]");
+  const auto list = OptionsList();
+  WriteTestFile(UserFile, ReadTestFile(UserFile) + "\n[Other]\nA=1");
+  list->SaveOptions();
+  EXPECT_THAT(ReadTestFile(UserFile),
+              AllOf(HasSubstr("[Scripting]\r\nEnableScriptDebugging=0"), HasSubstr("=[vsLocal]"),
+                    HasSubstr("[Other]\r\nA=1"), Not(HasSubstr("Corzelle_General"))));
+}
+
+TEST_F(Options, AnObjectThatFailsToSaveKeepsItsSection) {
+  WriteTestFile(UserFile, "[Failing]\nA=1");
+  const TOptionInfo registration{.OptionClass = &TFailingOptions::Class()};
+  EXPECT_RAISES(Exception, New<TCZOptionsList>(std::span(&registration, 1))->SaveOptions(),
+                HasText(u"Failing (failed writing to Corzelle User INI)"));
+  EXPECT_THAT(ReadTestFile(UserFile), HasSubstr("A=1"));
+}
+
+TEST_F(Options, TheUsersKeysOverrideTheMachines) {
+  WriteTestFile(Os::GetProductIniFileName(), "[Keys]\nBlowfish=machine\nActionSecret=shared");
+  WriteTestFile(UserFile, "[Keys]\nblowfish=mine");
+  InitOptionsService();
+  EXPECT_EQ(Crypto::GetPassPhrase(Crypto::TPassPhrase::Blowfish), u"mine");
+  EXPECT_EQ(Crypto::GetPassPhrase(Crypto::TPassPhrase::ActionSecret), u"shared");
+}
+
+}  // namespace
+}  // namespace Norvik::Core
