@@ -136,6 +136,11 @@ class TMessageDispatcher::TQueue : public std::enable_shared_from_this<TQueue> {
     for (size_t i = 0; i < count; ++i) Deliver(std::move(batch[i]));
 
     lock.lock();
+    if (TMessageTarget* target = FTarget; target && FMessages.empty()) {
+      lock.unlock();
+      target->QueueEmptied();
+      lock.lock();
+    }
     FDeliverer = {};
     FSettled += count;
     ReportProgress();

@@ -34,6 +34,8 @@ class TMessageTarget {
 
   /// The low 16 bits of the id select the handler. There is none for 0, and none from 0xC000 upward.
   void Dispatch(const TMessage& message);
+  /// Called when the dispatcher has run out of messages, so that a target that buffers can flush.
+  virtual void QueueEmptied() noexcept {}
 
  protected:
   virtual void DefaultHandler(const TMessage& /*message*/) {}

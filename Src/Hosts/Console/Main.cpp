@@ -1,13 +1,29 @@
-#include <cstdio>
-#include <string_view>
-
+#include "Core/Messaging/MainThread.h"
+#include "Hosts/Console/Build.h"
+#include "Hosts/Console/StartUp.h"
+#include "Platform/Os/Console.h"
 #include "Platform/Rtl/Version.h"
 
+using namespace Norvik;
+using namespace Norvik::Console;
+
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::printf("Corzelle %s\n", Norvik::ToUtf8(Norvik::ProductVersion()).c_str());
-    return 0;
-  }
-  std::fputs("Usage: czcmd --version\n", stderr);
-  return 2;
+  Os::InstallConsoleHandlers(Core::TMainThread::Wake);
+  std::vector<String> words;
+  for (int i = 1; i < argc; ++i) words.push_back(FromUtf8(argv[i]));
+
+  TExitStatus status;
+  status.Attempt([&] {
+    const TArguments arguments = ParseArguments(words);
+    if (arguments.Help || arguments.Version) {
+      const String text = arguments.Help ? HelpText() : u"Corzelle " + ProductVersion() + u"\n";
+      Os::WriteToConsole(Os::TConsoleStream::Output, ToUtf8(text));
+      return;
+    }
+    StartCore();
+    LoadBuildContext(arguments);
+    BuildProject(arguments, status);
+  });
+  status.Attempt(ShutDown);
+  return status.ForTheSystem();
 }

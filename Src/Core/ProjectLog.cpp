@@ -1,0 +1,121 @@
+#include "Core/ProjectLog.h"
+
+#include "Core/IoC/IoC.h"
+#include "Core/Logging/LogUtils.h"
+#include "Core/Utils/Diagnostics.h"
+#include "Platform/Files/File.h"
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/PathUtils.h"
+#include "Platform/Os/SystemInfo.h"
+#include "Platform/Rtl/Finally.h"
+#include "Platform/Rtl/Guid.h"
+#include "Platform/Stores/IniFile.h"
+
+namespace Norvik::Core {
+namespace {
+
+void PreCheckProjectLogfile(StringView fileName) {
+  const std::optional<Os::TFileStatus> status = Os::FindFileStatus(fileName);
+  if (status && (status->IsReadOnly() || !Os::IsWritable(fileName))) {
+    throw ECZLogFileException(u"Log file is read only: " + fileName);
+  }
+}
+
+String NewTemporaryLogName() {
+  const String braced = NewGUIDString();
+  const String name = u"CZTempLog-" + braced.substr(1, braced.size() - 2) + u".czl8";
+  return Os::CombinePath(Os::TPathUtils::GetTemporaryPath(), name);
+}
+
+}  // namespace
+
+String GetLogFileName(StringView projectFile, TProjectFileVersion version) {
+  if (projectFile.empty()) return {};
+  const StringView extension = TProjectFileKind{.Version = version}.IsOlder() ? u".czl7" : u".czl8";
+  const String oldName = SanitiseTextOld(projectFile) + extension;
+  return Os::FileExists(oldName) ? oldName : SanitiseText(projectFile) + extension;
+}
+
+std::optional<String> FindConfiguredLogFolder(StringView projectFile, const std::function<String(StringView)>& expand) {
+  const Os::TMemIniFile configuration(Os::ChangeFileExt(projectFile, u".czlcfg"));
+  const String anyone = u"default";
+  for (const String& host : {Os::TWindowsUtils::MachineName(), anyone}) {
+    for (const String& user : {Os::TWindowsUtils::WindowsUserID(), anyone}) {
+      const String folder = expand(configuration.ReadString(host, user));
+      if (!folder.empty() && Os::TryForceDirectories(folder)) return folder;
+    }
+  }
+  return std::nullopt;
+}
+
+TProjectLog::TProjectLog(IRunnerApplication& application)
+    : Archive(TCoreIoC::Resolve<ICZLogArchive>()),
+      Receiver(NewLogReceiver(application)),
+      History(TCoreIoC::Resolve<ICZBuildHistoryCollection>()) {
+  Receiver->SetArchive(Archive);
+  History->LogArchive = Archive;
+}
+
+TProjectLog::~TProjectLog() {
+  try {
+    Close();
+  } catch (const std::exception& error) {
+    TDiagnostics::Log()->Log(ILogger::TLevel::Error, ExceptionMessage(error));
+  }
+}
+
+std::optional<String> TProjectLog::TryOpen(StringView fileName, const TDBProgressCallback& upgradeProgress) {
+  try {
+    if (Archive->Open(fileName, TLogAccess::ReadWrite, upgradeProgress)) return std::nullopt;
+    return Archive->GetErrorMessage();
+  } catch (const std::exception& error) {
+    return ExceptionMessage(error);
+  }
+}
+
+void TProjectLog::Open(StringView fileName, const TDBProgressCallback& upgradeProgress) {
+  PreCheckProjectLogfile(fileName);
+  Close();
+  if (const std::optional<String> failure = TryOpen(fileName, upgradeProgress)) {
+    throw ECZLogFileException(u"Unable to read log file: " + *failure);
+  }
+}
+
+void TProjectLog::OpenTemporary() {
+  std::optional<String> failure;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Close();
+    FTmpFile = NewTemporaryLogName();
+    failure = TryOpen(FTmpFile);
+    if (!failure) return;
+  }
+  throw ECZLogFileException(u"Unable to create temporary log file: " + *failure);
+}
+
+void TProjectLog::MoveTo(StringView fileName) {
+  Receiver->WaitUntilDelivered();
+  if (!Archive->SaveAs(fileName, TExistingLog::Overwrite)) throw ECZLogFileException(Archive->GetErrorMessage());
+  DeleteTemporaryLogFile();
+  if (!Archive->GetIsOpen()) Open(fileName, {});
+}
+
+void TProjectLog::Close() {
+  const Finally tidy([this] { DeleteTemporaryLogFile(); });
+  if (!Archive->GetIsOpen()) return;
+  Receiver->WaitUntilDelivered();
+  Archive->Close();
+}
+
+void TProjectLog::DeleteTemporaryLogFile() {
+  if (!IsTemporary()) return;
+  Os::TryDeleteFile(FTmpFile);
+  Os::TryDeleteFile(Os::ChangeFileExt(FTmpFile, u".cz8lck"));
+  FTmpFile.clear();
+}
+
+std::optional<TCZBuildHistoryItem> TProjectLog::GetLatestBuild() {
+  Receiver->WaitUntilDelivered();
+  return Archive->GetLatestBuildHistoryItem();
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,137 @@
+#include "Hosts/Console/Build.h"
+
+#include "Core/Options/LogOptions.h"
+#include "Core/Stepping/ProjectRunner.h"
+#include "Core/Utils/TimeoutMonitor.h"
+#include "Hosts/Console/LogPrinter.h"
+#include "Hosts/Console/Preparation.h"
+#include "Platform/Os/Console.h"
+
+namespace Norvik::Console {
+namespace {
+
+using namespace Core;
+using enum TReturnCode;
+
+class TTimeLimit final : public TWeakReferencedObject, public ICZTimeoutTarget {
+ public:
+  explicit TTimeLimit(int minutes) : FMinutes(minutes) {}
+
+  std::atomic<bool> HasExpired = false;
+
+  int GetTimeoutMinutes() override { return FMinutes; }
+  void TimeoutExpired() override {
+    HasExpired = true;
+    TMainThread::Wake();
+  }
+
+ private:
+  const int FMinutes;
+};
+
+/// Runs the build, and ends it early after a signal or at the time limit.
+void RunToTheEnd(TProjectRunner& runner, std::optional<int> timeoutMinutes, TExitStatus& status) {
+  const auto isCompleted = std::make_shared<bool>(false);
+  runner.OnCompleted = [isCompleted](TProjectRunner&) { *isCompleted = true; };
+  runner.Run();
+
+  const Ref<TTimeLimit> limit = New<TTimeLimit>(timeoutMinutes.value_or(0));
+  std::optional<TTimeoutMonitorThread> monitor;
+  if (timeoutMinutes) monitor.emplace(limit);
+
+  bool isStopping = false;
+  while (!*isCompleted) {
+    if (!isStopping && (Os::WasStopSignalled() || limit->HasExpired)) {
+      isStopping = true;
+      status.Fail(limit->HasExpired ? Terminated : RunAborted);
+      runner.Stop();
+      runner.TerminateAction();
+    } else if (isStopping && runner.GetState().CanTerminateAction) {
+      runner.TerminateAction();
+    }
+    status.Attempt([&] { RunStep(ProjThreadException, {}, [&] { runner.Pump(TMainThread::TPumpMode::Blocking); }); });
+  }
+  if (!runner.GetRunResult()) status.Fail(RunFailed);
+}
+
+TLogExportRequest ExportRequestFor(const TArguments& arguments, const ICZLogOptions& settings) {
+  using enum TCZLogExportOption;
+  TLogExportRequest request{.OutputFile = arguments.ExportFile,
+                            .Format = arguments.ExportFormat,
+                            .Options = {eoIncludeXMLRoot},
+                            .Style = settings.DefaultHTMLExportHtmlStyle,
+                            .Theme = settings.DefaultLogExportHtmlTheme,
+                            .StylesheetParameters = settings.OtherXMLOptions};
+  const std::pair<TCZLogExportOption, bool> switches[] = {
+      {eoErrorActionsOnly, settings.OnlyIncludeErrorAction},
+      {eoIncludeHiddedActions, settings.ShowHiddenActions},
+      {eoIncludeActionOutput, settings.IncludeActionOutput},
+      {eoIncludeActionType, settings.IncludeActionType},
+      {eoIncludeActionStartTime, settings.IncludeActionStartTime},
+      {eoIncludeActionEndTime, settings.IncludeActionEndTime},
+      {eoIncludeActionRunTime, settings.IncludeActionRunTime},
+      {eoIncludeSummary, settings.IncludeSummary},
+      {eoIncludeHeading, settings.IncludeHeading},
+      {eoIncludeLineNumbers, settings.IncludeLineNumbers},
+      {eoIncludeSearch, settings.IncludeSearch},
+  };
+  for (const auto& [option, isOn] : switches) request.Options.Set(option, isOn);
+  return request;
+}
+
+void SaveProjectInfo(ICZApplicationInstance& application) {
+  RunStep(ProjectInfoReadOnly, {}, [&] {
+    const Ref<ICZProject> project = application.GetProject();
+    project->ProjectInfoUpdatePersistentVariables(*project->GetVariables());
+    application.SaveProjectInfo();
+  });
+}
+
+void ExportLog(ICZApplicationInstance& application, const TArguments& arguments) {
+  RunStep(LogFileProblem, u"The log cannot be exported to " + arguments.ExportFile + u": ", [&] {
+    if (!application.ExportCurrentLog(ExportRequestFor(arguments, *LogOptions()))) throw Exception(u"nothing was written");
+  });
+}
+
+StringView OutcomeOf(TReturnCode code) {
+  switch (code) {
+    case Ok: return u"succeeded";
+    case RunAborted: return u"stopped by a signal";
+    case Terminated: return u"stopped at the time limit";
+    default: return u"failed";
+  }
+}
+
+void PrepareAndRun(ICZApplicationInstance& application, const TArguments& arguments, TExitStatus& status) {
+  const std::vector<String> targetIDs = PrepareProject(application, arguments);
+  IMessageChannel& channel = *application.GetActionMessageChannel();
+  channel.SetOnError(PrintError);
+  TLogPrinter printer(channel, arguments.Quiet ? TLogPrinter::TDetail::Problems : TLogPrinter::TDetail::All);
+
+  TProjectRunner runner;
+  runner.Init();
+  runner.SetProject(&application, application.GetProject());
+  runner.SetTargetsToRun(application, targetIDs);
+  if (Os::WasStopSignalled()) throw EStepFailure(RunAborted, u"Stopped by a signal before the build began");
+  status.Attempt([&] { RunStep(ProjThreadException, {}, [&] { RunToTheEnd(runner, arguments.TimeoutMinutes, status); }); });
+  runner.Shutdown();
+  const StringView outcome = OutcomeOf(status.Code());
+
+  application.GetLogReceiver()->WaitUntilDelivered();
+  printer.WaitUntilPrinted();
+  if (printer.WasBuildStarted()) {
+    status.Attempt([&] { SaveProjectInfo(application); });
+    if (!arguments.ExportFile.empty()) status.Attempt([&] { ExportLog(application, arguments); });
+  }
+  printer.PrintSummary(outcome);
+}
+
+}  // namespace
+
+void BuildProject(const TArguments& arguments, TExitStatus& status) {
+  const Ref<ICZApplicationInstance> application = NewApplicationInstance();
+  status.Attempt([&] { PrepareAndRun(*application, arguments, status); });
+  status.Attempt([&] { RunStep(LogFileProblem, u"The log cannot be closed: ", [&] { application->CloseProject(); }); });
+}
+
+}  // namespace Norvik::Console

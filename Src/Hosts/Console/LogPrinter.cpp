@@ -1,0 +1,196 @@
+#include "Hosts/Console/LogPrinter.h"
+
+#include <algorithm>
+#include <ranges>
+
+#include "Platform/Os/Console.h"
+#include "Platform/Os/Environment.h"
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::Console {
+namespace {
+
+using namespace Core;
+using enum TCZActionStatus;
+
+constexpr size_t BufferLimit = 32 * 1024;
+constexpr size_t HeldBackLimit = 1000;
+constexpr size_t ErrorLimit = 10;
+/// The failure that ends a build is among the last, since only Finally blocks run after it.
+constexpr size_t FailureLimit = 100;
+constexpr size_t BranchNameLimit = 30;
+
+constexpr StringView Bold = u"\x1b[1m", Red = u"\x1b[31m", Green = u"\x1b[32m", Yellow = u"\x1b[33m", Plain = u"\x1b[0m";
+
+template <class Items>
+void KeepLast(Items& items, size_t limit, typename Items::value_type item) {
+  if (items.size() == limit) items.erase(items.begin());
+  items.push_back(std::move(item));
+}
+
+String BranchName(StringView title) {
+  return u"[" + TrimmedView(title.substr(0, std::min(title.find_first_of(LineBreak), BranchNameLimit))) + u"] ";
+}
+
+bool WantsColour() {
+  return Os::IsTerminal(Os::TConsoleStream::Output) && Os::GetEnvironmentVariable(u"NO_COLOR").empty();
+}
+
+}  // namespace
+
+TLogPrinter::TLogPrinter(IMessageChannel& channel, TDetail detail) : FDetail(detail), FUseColour(WantsColour()) {
+  On<TCoreBuildStartMessage>([this](const auto&) { FStartTime = std::chrono::steady_clock::now(); });
+  On<TCoreBuildEndMessage>([this](const auto& message) { FEnd = message; });
+  On<TCoreActionListStartMessage>(std::bind_front(&TLogPrinter::StartTarget, this));
+  On<TCoreActionListEndMessage>(std::bind_front(&TLogPrinter::EndTarget, this));
+  On<TCoreActionStartMessage>(std::bind_front(&TLogPrinter::StartAction, this));
+  On<TCoreActionEndMessage>(std::bind_front(&TLogPrinter::EndAction, this));
+  On<TCoreActionChildrenDoneMessage>(std::bind_front(&TLogPrinter::CloseAction, this));
+  On<TCoreActionSetLogTitleMessage>([this](const auto& message) { SetTitle(FindRunning(message), message.LogTitle); });
+  On<TCoreActionStatusMessage>([this](const auto& message) { Report(FindRunning(message), message.MessageText, message.Status); });
+  On<TCoreTargetStatusMessage>([this](const auto& message) {
+    TNode* target = Find(FRunning, message.TargetCurrentID, message.ActionListInstance);
+    Report(target ? target : Find(FRunning, message.ParentActionID, message.ParentActionInstance), message.MessageText, message.Status);
+  });
+  On<TCoreActionStartMessageGroupMessage>([this](const auto& message) {
+    TNode* action = FindRunning(message);
+    Report(action, message.MessageGroupName, TStatusTag::Information);
+    if (action) ++action->OpenGroups;
+  });
+  On<TCoreActionEndMessageGroupMessage>([this](const auto& message) {
+    if (TNode* action = FindRunning(message); action && action->OpenGroups > 0) --action->OpenGroups;
+  });
+  FDispatcher->SetTarget(this);
+  FDispatcher->SetChannel(&channel);
+}
+
+TLogPrinter::~TLogPrinter() {
+  FDispatcher->SetChannel(nullptr);
+  FDispatcher->SetTarget(nullptr);
+  Flush();
+}
+
+TLogPrinter::TNode* TLogPrinter::Find(TNodes& nodes, StringView id, int instance) {
+  for (TNode& node : std::views::reverse(nodes)) {
+    if (node.Instance == instance && node.ID == id) return &node;
+  }
+  return nullptr;
+}
+
+void TLogPrinter::StartTarget(const TCoreActionListStartMessage& message) {
+  TNode target{.ID = message.TargetCurrentID,
+               .Instance = message.ActionListInstance,
+               .TargetID = message.TargetCurrentID,
+               .Title = u"Target " + message.ActionListName};
+  if (const TNode* caller = Find(FRunning, message.ParentActionID, message.ParentActionInstance)) {
+    target.Branch = caller->Branch;
+    target.Depth = caller->Depth + 1;
+  }
+  PrintTitle(FRunning.emplace_back(std::move(target)), Bold);
+}
+
+void TLogPrinter::EndTarget(const TCoreActionListEndMessage& message) {
+  const TNode* target = Find(FRunning, message.TargetCurrentID, message.ActionListInstance);
+  if (!target) return;
+  // With it go any of its actions that the end of the run cut short.
+  const auto first = FRunning.begin() + (target - FRunning.data());
+  const auto isInTarget = [&](const TNode& node) { return node.TargetID == message.TargetCurrentID; };
+  FRunning.erase(std::remove_if(first, FRunning.end(), isInTarget), FRunning.end());
+}
+
+void TLogPrinter::StartAction(const TCoreActionStartMessage& message) {
+  TNode action{.ID = message.ActionID,
+               .Instance = message.ActionInstance,
+               .TargetID = message.TargetCurrentID,
+               .Title = message.ActionLogTitle,
+               .IsHidden = message.ActionHidden};
+  const TNode* parent = Find(FRunning, message.ParentActionID, message.ParentActionInstance);
+  if (!parent) parent = Find(FRunning, message.TargetCurrentID, message.ActionListInstance);
+  if (parent) {
+    const bool beginsBranch = message.IsAsync && parent->TargetID != action.TargetID;
+    action.Branch = beginsBranch ? parent->Branch + BranchName(action.Title) : parent->Branch;
+    action.Depth = parent->Depth + 1;
+  }
+  if (!action.IsHidden) PrintTitle(action);
+  FRunning.push_back(std::move(action));
+}
+
+void TLogPrinter::EndAction(const TCoreActionEndMessage& message) {
+  TNode* action = FindRunning(message);
+  if (!action) return;
+  action->OpenGroups = 0;
+  if (action->IsHidden && message.ActionStatus == bsError) {
+    action->IsHidden = false;
+    PrintTitle(*action);
+    for (const auto& [text, tag] : action->HeldBack) PrintMessage(action, text, tag);
+  }
+  action->HeldBack.clear();
+
+  if (message.ActionStatus == bsError) KeepLast(FFailed, FailureLimit, *action);
+  if (message.ActionStatus == bsSkipped) Report(action, u"(skipped)", TStatusTag::Information);
+  if (message.ActionStatus == bsErrorIgnored) Report(action, u"(failure ignored)", TStatusTag::Information);
+}
+
+void TLogPrinter::CloseAction(const TCoreActionChildrenDoneMessage& message) {
+  if (const TNode* action = FindRunning(message)) FRunning.erase(FRunning.begin() + (action - FRunning.data()));
+}
+
+void TLogPrinter::SetTitle(TNode* action, const String& title) {
+  if (!action || action->Title == title) return;
+  action->Title = title;
+  if (!action->IsHidden) PrintTitle(*action);
+}
+
+void TLogPrinter::Report(TNode* node, StringView text, TStatusTag tag) {
+  if (node && tag == TStatusTag::Error) KeepLast(node->Errors, ErrorLimit, String(text));
+  if (node && node->IsHidden) return KeepLast(node->HeldBack, HeldBackLimit, {String(text), tag});
+  PrintMessage(node, text, tag);
+}
+
+void TLogPrinter::PrintTitle(const TNode& node, StringView colour) {
+  if (FDetail == TDetail::All) PrintLines(String(2 * node.Depth, u' ') + node.Branch, node.Title, colour);
+}
+
+void TLogPrinter::PrintMessage(const TNode* node, StringView text, TStatusTag tag) {
+  String lead;
+  if (node && FDetail == TDetail::All) lead.assign(2 * (node->Depth + 1 + node->OpenGroups), u' ');
+  if (node) lead += node->Branch;
+  if (tag == TStatusTag::Error) return PrintLines(lead + u"error: ", text, Red);
+  if (tag == TStatusTag::Warning) return PrintLines(lead + u"warning: ", text, Yellow);
+  if (FDetail == TDetail::All) PrintLines(lead, text, tag == TStatusTag::Success ? Green : StringView());
+}
+
+void TLogPrinter::PrintLines(StringView lead, StringView text, StringView colour) {
+  if (!FIsOutputOpen) return;
+  const bool isColoured = FUseColour && !colour.empty();
+  do {
+    const size_t length = std::ranges::find_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; }) - text.begin();
+    if (isColoured) FBuffer += colour;
+    FBuffer.append(lead).append(text.substr(0, length));
+    if (isColoured) FBuffer += Plain;
+    FBuffer += u'\n';
+    if (FBuffer.size() >= BufferLimit) Flush();
+
+    text.remove_prefix(length);
+    if (!text.empty()) text.remove_prefix(text.starts_with(LineBreak) ? 2 : 1);
+  } while (!text.empty());
+}
+
+void TLogPrinter::Flush() {
+  if (FIsOutputOpen && !FBuffer.empty()) FIsOutputOpen = Os::WriteToConsole(Os::TConsoleStream::Output, ToUtf8(FBuffer));
+  FBuffer.clear();
+}
+
+void TLogPrinter::PrintSummary(StringView outcome) {
+  const auto now = std::chrono::steady_clock::now();
+  const std::chrono::duration<double> time = now - FStartTime.value_or(now);
+  if (FDetail == TDetail::All) PrintLines({}, {});
+  PrintLines({}, Format(u"Build %s after %.2f s.", outcome, time.count()), FEnd.BuildResult ? Green : Red);
+  if (const TNode* action = Find(FFailed, FEnd.ErrorActionID, FEnd.ErrorActionInstance)) {
+    PrintLines(u"Failed action: ", action->Title);
+    for (const String& error : action->Errors) PrintLines(u"  ", error);
+  }
+  Flush();
+}
+
+}  // namespace Norvik::Console

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+
+#include "Core/Actions/RunMessages.h"
+#include "Core/Messaging/Dispatcher.h"
+
+
+namespace Norvik::Console {
+
+/// Prints the log of a build on standard output as it happens, from a thread of its own. It remembers only the targets
+/// and actions that are running, and the last few failures. When nobody reads the output, the build goes on without it.
+class TLogPrinter final : private Core::TMessageTarget {
+ public:
+  enum class TDetail { All, Problems };
+
+  TLogPrinter(Core::IMessageChannel& channel, TDetail detail);
+  ~TLogPrinter() override;
+
+  void WaitUntilPrinted() { FDispatcher->WaitUntilDelivered(); }
+
+  // For when the build has ended, and all is printed.
+
+  bool WasBuildStarted() const { return FStartTime.has_value(); }
+  /// `outcome` completes the sentence "Build ...".
+  void PrintSummary(StringView outcome);
+
+ private:
+  struct TMessageLine {
+    String Text;
+    Core::TStatusTag Tag;
+  };
+
+  /// One run of a target or an action.
+  struct TNode {
+    String ID;
+    int Instance = 0;
+    /// The id of the target that it is, or is in.
+    String TargetID;
+    String Title;
+    /// "[name] " within a branch of a parallel group.
+    String Branch;
+    int Depth = 0;
+    int OpenGroups = 0;
+    /// Its last messages are held back, in case it fails.
+    bool IsHidden = false;
+    std::deque<TMessageLine> HeldBack;
+    /// The last ones.
+    std::deque<String> Errors;
+  };
+  using TNodes = std::vector<TNode>;
+
+  void StartTarget(const Core::TCoreActionListStartMessage& message);
+  void EndTarget(const Core::TCoreActionListEndMessage& message);
+  void StartAction(const Core::TCoreActionStartMessage& message);
+  void EndAction(const Core::TCoreActionEndMessage& message);
+  void CloseAction(const Core::TCoreActionChildrenDoneMessage& message);
+  void Report(TNode* node, StringView text, Core::TStatusTag tag);
+  void SetTitle(TNode* node, const String& title);
+  void QueueEmptied() noexcept override { Flush(); }
+
+  static TNode* Find(TNodes& nodes, StringView id, int instance);
+  TNode* FindRunning(const Core::TOfAction& action) { return Find(FRunning, action.ActionID, action.ActionInstance); }
+
+  void PrintTitle(const TNode& node, StringView colour = {});
+  void PrintMessage(const TNode* node, StringView text, Core::TStatusTag tag);
+  void PrintLines(StringView lead, StringView text, StringView colour = {});
+  void Flush();
+
+  const TDetail FDetail;
+  const bool FUseColour;
+  const Ref<Core::IMessageDispatcher> FDispatcher = Core::TMessageDispatcherFactory::CreateDispatcher();
+
+  /// Outermost first.
+  TNodes FRunning;
+  TNodes FFailed;
+  std::optional<std::chrono::steady_clock::time_point> FStartTime;
+  Core::TCoreBuildEndMessage FEnd;
+
+  String FBuffer;
+  bool FIsOutputOpen = true;
+};
+
+}  // namespace Norvik::Console

@@ -1,0 +1,121 @@
+#include "Hosts/Console/Preparation.h"
+
+#include "Core/Options/GeneralOptions.h"
+#include "Core/Options/LogOptions.h"
+#include "Core/TolvaneContext.h"
+#include "Core/Variables/VariableNamespace.h"
+#include "Hosts/Console/Failure.h"
+#include "Platform/Rtl/Convert.h"
+
+namespace Norvik::Console {
+namespace {
+
+using namespace Core;
+using enum TReturnCode;
+
+void LoadProject(ICZApplicationInstance& application, const TArguments& arguments) {
+  application.CZAPDefnNotFoundProc = [](StringView, bool& abort) { abort = true; };
+  RunStep(ProjectLoadError, u"The project " + arguments.Project + u" cannot be loaded: ", [&] {
+    try {
+      application.LoadProject(arguments.Project, arguments.LogMode);
+    } catch (const ECZProjectNotFoundException& error) {
+      throw EStepFailure(FileNotFound, error.Message());
+    } catch (const ECZLogFileException& error) {
+      throw EStepFailure(LogFileProblem, error.Message());
+    }
+  });
+  application.GetLogFile()->SetMaxEntries(LogOptions()->LogHistoryCount);
+  // The log tells actions apart by their ids, which a block that was copied by hand repeats.
+  for (const String& message : application.GetProject()->ValidateProjectIDs()) PrintWarning(message);
+}
+
+void ResetVariables(ICZApplicationInstance& application) {
+  const std::pair<StringView, bool> flags[] = {{u"ISCONSOLEBUILD", true}, {u"ISAUTOBUILD", true}, {u"ISINTERACTIVEBUILD", false}};
+  for (const auto& [name, value] : flags) {
+    application.SetApplicationVariableDefaultValue(name, BoolToStr(value));
+    application.SetApplicationVariable(name, value);
+  }
+  RunStep(ErrorSettingVariable, {}, [&] { application.ResetVariables(); });
+}
+
+// No message about a variable shows the value, which may be a secret.
+
+[[noreturn]] void RefuseVariable(StringView name, StringView reason) {
+  throw EStepFailure(ErrorSettingVariable, u"The variable " + name + u" cannot be set: " + reason);
+}
+
+void SetVariable(IVariable& variable, StringView text) {
+  try {
+    variable.SetAsString(text);
+  } catch (const Exception&) {
+    RefuseVariable(variable.GetName(), u"the value does not fit its type, " + variable.GetVariableTypeName());
+  }
+}
+
+void SetContextVariables(IVariableNameSpace& variables) {
+  if (!TolvaneContext()->GetAutoLoadVariables()) return;
+  for (const Ref<TContextNode>& given : TolvaneContext()->GetVariables()->Items()) {
+    if (const Ref<IVariable> variable = variables.GetVariable(given->Text(u"name"))) SetVariable(*variable, given->Text(u"value"));
+  }
+}
+
+void Assign(IVariableNameSpace& variables, StringView assignment) {
+  const size_t split = assignment.find(u'=');
+  const StringView name = assignment.substr(0, split);
+  const Ref<IVariable> variable = variables.GetVariable(name);
+  if (split == StringView::npos) {
+    // Only a name that the project knows is sure not to be a value.
+    if (variable) RefuseVariable(name, u"--var takes NAME=VALUE");
+    throw EStepFailure(ErrorSettingVariable, u"--var takes NAME=VALUE, but one has no \"=\"");
+  }
+  if (!variable) RefuseVariable(name, u"the project does not define it");
+  if (variable->GetIsMacro()) RefuseVariable(name, u"it is a macro");
+  SetVariable(*variable, assignment.substr(split + 1));
+}
+
+std::vector<String> ChooseTargets(const ITargetCollection& targets, std::span<const String> names) {
+  std::vector<Ref<ITarget>> chosen;
+  std::vector<String> ids;
+  for (const String& name : names) {
+    const Ref<ITarget>& target = chosen.emplace_back(targets.GetListByName(name));
+    if (!target) throw EStepFailure(InvalidArgs, u"The project has no target named " + name);
+    ids.push_back(target->TargetID);
+  }
+  if (chosen.empty()) chosen.push_back(targets.GetStartActionList());
+  for (const Ref<ITarget>& target : chosen) {
+    if (target && target->HasActions()) continue;
+    throw EStepFailure(EmptyMainActionList, u"The target " + (target ? target->Name : DefaultTargetName) + u" has no action to run");
+  }
+  return ids;
+}
+
+void Validate(ICZApplicationInstance& application) {
+  const Ref<ICZActionValidateErrorList> findings = application.GetProject()->ValidateProject(&application);
+  if (findings->GetErrorCount() == 0) return;
+  for (const Ref<ICZActionValidationError>& action : *findings) {
+    const TStringList& errors = action->GetErrors();
+    for (int i = 0; i < errors.Count(); ++i) {
+      std::vector<String> parts{action->ActionListName, action->ActionDesc, errors.NameAt(i), errors.ValueAt(i)};
+      std::erase(parts, u"");
+      PrintError(Join(parts, u": "));
+    }
+  }
+  throw EStepFailure(ValidationError, u"The project " + application.GetProjectFileName() + u" is not valid");
+}
+
+}  // namespace
+
+std::vector<String> PrepareProject(ICZApplicationInstance& application, const TArguments& arguments) {
+  LoadProject(application, arguments);
+  const Ref<ICZProject> project = application.GetProject();
+
+  ResetVariables(application);
+  SetContextVariables(*project->GetVariables());
+  for (const String& assignment : arguments.Variables) Assign(*project->GetVariables(), assignment);
+
+  std::vector<String> targetIDs = ChooseTargets(*project->GetActionLists(), arguments.Targets);
+  if (ValidateOptions()->ValidateOnRun) RunStep(ValidationError, {}, [&] { Validate(application); });
+  return targetIDs;
+}
+
+}  // namespace Norvik::Console
