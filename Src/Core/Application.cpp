@@ -50,7 +50,8 @@ void TCZApplication::SetEntryActionListID(StringView id) {
 Ref<IProjectObjectList> TCZApplication::GetObjectList(StringView category) const {
   const Ref<IProjectObjectList> list = New<TCZProjectObjectList>();
   if (!FProject) return list;
-  for (const Ref<IProjectObject>& object : FProject->GetProjectObjectList()->GetObjects(category)) list->AddObject(object);
+  for (const Ref<IProjectObject>& object : FProject->GetProjectObjectList()->GetObjects(category))
+    list->AddObject(object);
   return list;
 }
 

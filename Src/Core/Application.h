@@ -168,7 +168,8 @@ class TCZApplication final : public TWeakReferencedObject, public IRunnerApplica
 
   void OpenLog(TProjectLogMode logMode, const TDBProgressCallback& upgradeProgress);
   void CloseLog();
-  bool ExportLog(const TLogExportRequest& request, StringView title, StringView projectFile, const TExportWriter& write);
+  bool ExportLog(const TLogExportRequest& request, StringView title, StringView projectFile,
+                 const TExportWriter& write);
 
   Ref<TCZApplication> FParent;
   Ref<ICZProject> FProject;

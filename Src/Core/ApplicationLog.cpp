@@ -13,7 +13,8 @@ void TCZApplication::OpenLog(TProjectLogMode logMode, const TDBProgressCallback&
   String fileName = GetLogFileName(FFileName);
   if (logMode == TProjectLogMode::UseConfig) {
     try {
-      const auto folder = FindConfiguredLogFolder(FFileName, [this](StringView text) { return ExpandExpression(text); });
+      const auto folder =
+          FindConfiguredLogFolder(FFileName, [this](StringView text) { return ExpandExpression(text); });
       if (folder) fileName = Os::CombinePath(*folder, Os::ExtractFileName(fileName));
     } catch (const Exception& error) {
       throw ECZLogFileException(u"Unable to find the configured log folder: " + error.Message());

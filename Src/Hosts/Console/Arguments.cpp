@@ -31,7 +31,8 @@ void TakeLogMode(TArguments& arguments, StringView mode) {
 void TakeExport(TArguments& arguments, StringView file) {
   using enum TExportFormat;
   arguments.ExportFile = file;
-  arguments.ExportFormat = Choose<TExportFormat>(Os::ExtractFileExt(file), {{u".txt", efText}, {u".xml", efXML}, {u".html", efHTML}, {u".htm", efHTML}});
+  arguments.ExportFormat = Choose<TExportFormat>(
+      Os::ExtractFileExt(file), {{u".txt", efText}, {u".xml", efXML}, {u".html", efHTML}, {u".htm", efHTML}});
 }
 
 void TakeTimeout(TArguments& arguments, StringView minutes) {
@@ -84,7 +85,8 @@ void RegisterOptions(ICommandDefinition& command, TArguments& arguments) {
     option->HasValue = !row.ValueName.empty();
     option->IsOptionFile = !row.Take;
   }
-  command.RegisterUnNamedOption<String>(u"project", {}, [&](const String& file) { arguments.Project = file; })->Required = true;
+  command.RegisterUnNamedOption<String>(u"project", {}, [&](const String& file) { arguments.Project = file; })
+      ->Required = true;
 }
 
 TReturnCode CodeOf(TParseProblem problem) {

@@ -89,7 +89,8 @@ void SaveProjectInfo(ICZApplicationInstance& application) {
 
 void ExportLog(ICZApplicationInstance& application, const TArguments& arguments) {
   RunStep(LogFileProblem, u"The log cannot be exported to " + arguments.ExportFile + u": ", [&] {
-    if (!application.ExportCurrentLog(ExportRequestFor(arguments, *LogOptions()))) throw Exception(u"nothing was written");
+    if (!application.ExportCurrentLog(ExportRequestFor(arguments, *LogOptions())))
+      throw Exception(u"nothing was written");
   });
 }
 
@@ -113,7 +114,8 @@ void PrepareAndRun(ICZApplicationInstance& application, const TArguments& argume
   runner.SetProject(&application, application.GetProject());
   runner.SetTargetsToRun(application, targetIDs);
   if (Os::WasStopSignalled()) throw EStepFailure(RunAborted, u"Stopped by a signal before the build began");
-  status.Attempt([&] { RunStep(ProjThreadException, {}, [&] { RunToTheEnd(runner, arguments.TimeoutMinutes, status); }); });
+  status.Attempt(
+      [&] { RunStep(ProjThreadException, {}, [&] { RunToTheEnd(runner, arguments.TimeoutMinutes, status); }); });
   runner.Shutdown();
   const StringView outcome = OutcomeOf(status.Code());
 

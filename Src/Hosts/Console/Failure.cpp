@@ -15,7 +15,8 @@ void RunStep(TReturnCode code, StringView lead, const std::function<void()>& ste
 }
 
 void PrintError(StringView message) {
-  Os::WriteToConsole(Os::TConsoleStream::Error, ToUtf8(u"czcmd: " + AdjustLineBreaks(TrimRight(message), u"\n") + u"\n"));
+  Os::WriteToConsole(Os::TConsoleStream::Error,
+                     ToUtf8(u"czcmd: " + AdjustLineBreaks(TrimRight(message), u"\n") + u"\n"));
 }
 
 void PrintWarning(StringView message) { PrintError(u"warning: " + message); }

@@ -20,7 +20,8 @@ constexpr size_t ErrorLimit = 10;
 constexpr size_t FailureLimit = 100;
 constexpr size_t BranchNameLimit = 30;
 
-constexpr StringView Bold = u"\x1b[1m", Red = u"\x1b[31m", Green = u"\x1b[32m", Yellow = u"\x1b[33m", Plain = u"\x1b[0m";
+constexpr StringView Bold = u"\x1b[1m", Red = u"\x1b[31m", Green = u"\x1b[32m", Yellow = u"\x1b[33m",
+                     Plain = u"\x1b[0m";
 
 template <class Items>
 void KeepLast(Items& items, size_t limit, typename Items::value_type item) {
@@ -47,10 +48,12 @@ TLogPrinter::TLogPrinter(IMessageChannel& channel, TDetail detail) : FDetail(det
   On<TCoreActionEndMessage>(std::bind_front(&TLogPrinter::EndAction, this));
   On<TCoreActionChildrenDoneMessage>(std::bind_front(&TLogPrinter::CloseAction, this));
   On<TCoreActionSetLogTitleMessage>([this](const auto& message) { SetTitle(FindRunning(message), message.LogTitle); });
-  On<TCoreActionStatusMessage>([this](const auto& message) { Report(FindRunning(message), message.MessageText, message.Status); });
+  On<TCoreActionStatusMessage>(
+      [this](const auto& message) { Report(FindRunning(message), message.MessageText, message.Status); });
   On<TCoreTargetStatusMessage>([this](const auto& message) {
     TNode* target = Find(FRunning, message.TargetCurrentID, message.ActionListInstance);
-    Report(target ? target : Find(FRunning, message.ParentActionID, message.ParentActionInstance), message.MessageText, message.Status);
+    Report(target ? target : Find(FRunning, message.ParentActionID, message.ParentActionInstance), message.MessageText,
+           message.Status);
   });
   On<TCoreActionStartMessageGroupMessage>([this](const auto& message) {
     TNode* action = FindRunning(message);
@@ -164,7 +167,8 @@ void TLogPrinter::PrintLines(StringView lead, StringView text, StringView colour
   if (!FIsOutputOpen) return;
   const bool isColoured = FUseColour && !colour.empty();
   do {
-    const size_t length = std::ranges::find_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; }) - text.begin();
+    const size_t length =
+        std::ranges::find_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; }) - text.begin();
     if (isColoured) FBuffer += colour;
     FBuffer.append(lead).append(text.substr(0, length));
     if (isColoured) FBuffer += Plain;
@@ -177,7 +181,8 @@ void TLogPrinter::PrintLines(StringView lead, StringView text, StringView colour
 }
 
 void TLogPrinter::Flush() {
-  if (FIsOutputOpen && !FBuffer.empty()) FIsOutputOpen = Os::WriteToConsole(Os::TConsoleStream::Output, ToUtf8(FBuffer));
+  if (FIsOutputOpen && !FBuffer.empty())
+    FIsOutputOpen = Os::WriteToConsole(Os::TConsoleStream::Output, ToUtf8(FBuffer));
   FBuffer.clear();
 }
 

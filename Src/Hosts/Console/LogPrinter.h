@@ -6,7 +6,6 @@
 #include "Core/Actions/RunMessages.h"
 #include "Core/Messaging/Dispatcher.h"
 
-
 namespace Norvik::Console {
 
 /// Prints the log of a build on standard output as it happens, from a thread of its own. It remembers only the targets

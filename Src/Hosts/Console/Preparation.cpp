@@ -30,7 +30,8 @@ void LoadProject(ICZApplicationInstance& application, const TArguments& argument
 }
 
 void ResetVariables(ICZApplicationInstance& application) {
-  const std::pair<StringView, bool> flags[] = {{u"ISCONSOLEBUILD", true}, {u"ISAUTOBUILD", true}, {u"ISINTERACTIVEBUILD", false}};
+  const std::pair<StringView, bool> flags[] = {
+      {u"ISCONSOLEBUILD", true}, {u"ISAUTOBUILD", true}, {u"ISINTERACTIVEBUILD", false}};
   for (const auto& [name, value] : flags) {
     application.SetApplicationVariableDefaultValue(name, BoolToStr(value));
     application.SetApplicationVariable(name, value);
@@ -55,7 +56,8 @@ void SetVariable(IVariable& variable, StringView text) {
 void SetContextVariables(IVariableNameSpace& variables) {
   if (!TolvaneContext()->GetAutoLoadVariables()) return;
   for (const Ref<TContextNode>& given : TolvaneContext()->GetVariables()->Items()) {
-    if (const Ref<IVariable> variable = variables.GetVariable(given->Text(u"name"))) SetVariable(*variable, given->Text(u"value"));
+    if (const Ref<IVariable> variable = variables.GetVariable(given->Text(u"name")))
+      SetVariable(*variable, given->Text(u"value"));
   }
 }
 
@@ -84,7 +86,8 @@ std::vector<String> ChooseTargets(const ITargetCollection& targets, std::span<co
   if (chosen.empty()) chosen.push_back(targets.GetStartActionList());
   for (const Ref<ITarget>& target : chosen) {
     if (target && target->HasActions()) continue;
-    throw EStepFailure(EmptyMainActionList, u"The target " + (target ? target->Name : DefaultTargetName) + u" has no action to run");
+    throw EStepFailure(EmptyMainActionList,
+                       u"The target " + (target ? target->Name : DefaultTargetName) + u" has no action to run");
   }
   return ids;
 }

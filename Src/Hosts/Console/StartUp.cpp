@@ -53,7 +53,8 @@ void LoadPlugIns() {
 }
 
 void RequireFile(StringView fileName) {
-  if (!Os::FileExists(fileName)) throw EStepFailure(TReturnCode::FileNotFound, u"File : " + fileName + u" - does not exist!");
+  if (!Os::FileExists(fileName))
+    throw EStepFailure(TReturnCode::FileNotFound, u"File : " + fileName + u" - does not exist!");
 }
 
 void LoadContext(StringView fileName) {
