@@ -1,0 +1,193 @@
+#include "Core/Actions/OutputMonitor.h"
+#include "Support/Dispatch.h"
+#include "Support/ActionDriver.h"
+
+namespace Norvik::Testing {
+namespace {
+
+using namespace Core;
+using enum TCZActionStatus;
+using enum TStatusTag;
+using testing::ElementsAre;
+
+using ActionLog = TActionTest;
+
+TEST_F(ActionLog, SuppressedErrorsStillCount) {
+  TFunctionAction& action = Add();
+  action.SuppressStatusMessages = true;
+  action.Work = [](auto& self) { return self.Fail(u"a") || self.Fail(u"b"); };
+  Run(action);
+  EXPECT_THAT(Context->Entries(), ElementsAre());
+  EXPECT_EQ(action.GetErrorCount(), 2);
+  EXPECT_EQ(action.GetErrors(), u"a\r\nb");
+}
+
+TEST_F(ActionLog, GroupsEndWithTheHighestTagInThem) {
+  TFunctionAction& action = Add();
+  action.StartAction(*Context);
+  action.StartMessageGroup(u"outer");
+  action.StartMessageGroup(u"inner");
+  action.SendMessage(u"a\nb\r\n", Warning);
+  action.SendMessage(u"c");
+  for (int close = 0; close < 3; ++close) action.EndMessageGroup();
+  EXPECT_THAT(Context->Entries(), ElementsAre(u"<group outer>", u"<group inner>", u"Warning: a\r\nb", u"Information: c",
+                                              u"<end Warning>", u"<end Warning>"));
+}
+
+TEST_F(ActionLog, OnStatusMessageRewritesMessagesButNotItsOwn) {
+  Define(u"Log");
+  TFunctionAction& action = AddLogging({u"one"});
+  action.LogToVariable = u"Log";
+  action.GetScriptByName(u"OnStatusMessage")->SetScript(u"rewrite");
+  Context->RunScript = [](ICZAction& self, TBuildScript& script) {
+    const Ref<IDispatch> message = AsDispatch(script.Params.GetParamByName(u"StatusMessage")->Value);
+    ResultOf(*message, u"MessageText", {u"two"}, DISPATCH_PROPERTYPUT);
+    ResultOf(*message, u"StatusTag", {2}, DISPATCH_PROPERTYPUT);
+    self.Echo(u"nested");
+    return true;
+  };
+  EXPECT_TRUE(Run(action));
+  EXPECT_THAT(Context->Entries(), ElementsAre(u"Information: nested", u"Warning: two"));
+  EXPECT_EQ(action.GetVariableAsString(u"Log"), u"two\r\n");
+}
+
+TEST_F(ActionLog, ABrokenOnStatusMessageFailsTheActionAndSaysWhy) {
+  TFunctionAction& action = AddLogging({u"one"});
+  action.GetScriptByName(u"OnStatusMessage")->SetScript(u"broken");
+  EXPECT_FALSE(Run(action));
+  EXPECT_EQ(Context->Entries().back(), u"Error: OnStatusMessage script failed to compile.");
+  EXPECT_EQ(action.GetActionStatus(), bsError);
+}
+
+TEST_F(ActionLog, LoggedPropertiesAreMaskedBeforeTheyAreCut) {
+  Define(u"Secret", u"hunter2-hunter2", TVariableType::btPassword);
+  TFunctionAction& action = Add();
+  action.LogActionProperties = true;
+  action.ActionComment = u"a\r\n" + String(39, u'x') + u"hunter2-hunter2 and more";
+  Run(action);
+  EXPECT_THAT(Context->Entries(),
+              testing::Contains(u"Information: ActionComment = a  " + String(39, u'x') + u"***** an..."));
+  EXPECT_THAT(Context->Entries(), testing::Not(testing::Contains(HasText(u"ActionTextColor"))));
+}
+
+TEST_F(ActionLog, FailedExpansionsAreReported) {
+  TFunctionAction& action = Add();
+  action.SetDescription(u"%Missing%");
+  action.LogToVariable = u"Number";
+  Define(u"Number", u"1", TVariableType::btInteger);
+  action.Work = [](auto& self) {
+    return !self.TryExpandExpression(u"Source", u"") && !self.TryExpandExpression(u"Target", u"%Missing%") &&
+           self.TryExpandExpression(u"Other", u"%Number%") == u"1";
+  };
+  EXPECT_FALSE(Run(action));
+  EXPECT_THAT(Context->Entries(),
+              ElementsAre(BeginsWith(u"Warning: Expanding log title failed : "), u"Error: Source is empty",
+                          BeginsWith(u"Error: Error expanding Target : "), BeginsWith(u"Error: Log to Variable failed : ")));
+}
+
+class OutputMonitor : public TActionTest {
+ protected:
+  OutputMonitor() { Define(u"V", u"unset"); }
+
+  static TCZActionOutputMonitor& Watch(ICZAction& action, TMonitorBehaviour behaviour, StringView pattern,
+                                       TMonitorMatchMode mode = TMonitorMatchMode::mmRegex) {
+    TCZActionOutputMonitor& monitor = *action.OutputMonitors.emplace_back(New<TCZActionOutputMonitor>());
+    monitor.Behaviour = behaviour;
+    monitor.MatchString = pattern;
+    monitor.MatchMode = mode;
+    monitor.VariableName = u"V";
+    return monitor;
+  }
+};
+using enum TMonitorBehaviour;
+
+TEST_F(OutputMonitor, EachBehaviour) {
+  struct TCase {
+    TMonitorBehaviour Behaviour;
+    StringView Pattern;
+    bool Result;
+    StringView Log;
+    StringView Variable = u"unset";
+  };
+  constexpr StringView hit = uR"(r(\d+))";
+  const TCase cases[] = {
+      {mbFailIfFound, hit, false, uR"(Error: r1 r2/r3|Information: x|Error: Output Monitor : Failing because "r(\d+)" found.)"},
+      {mbFailIfNotFound, hit, true, u"Success: r1 r2/r3|Error: x"},
+      {mbFailIfNotFound, u"q", false, uR"(Error: r1 r2/r3|Error: x|Error: Output Monitor : Failing because "q" not found.)"},
+      {mbSucceedIfFound, u"x", true, uR"(Information: r1 r2/r3|Success: x|Success: Output Monitor : Succeeding because "x" found)"},
+      {mbSucceedIfNotFound, u"q", true, uR"(Success: r1 r2/r3|Success: x|Success: Output Monitor : Succeeding because "q" not found)"},
+      {mbSuppress, u"r1|x", true, u"Information: r3"},
+      {mbSuppressNonMatching, u"x", true, u"Information: x"},
+      {mbTerminateIfFound, u"x", false,
+       uR"(Information: r1 r2/r3|Error: x|Error: Terminating...|Error: Ouptut Monitor : Terminated because "x" found.)"},
+      {mbFirstMatchToVariable, hit, true,
+       uR"(Information: r1 r2/r3|Information: x|Information: Output Monitor : Matching string for "r(\d+)" written to variable V)", u"r1"},
+      {mbLastMatchToVariable, hit, true,
+       uR"(Information: r1 r2/r3|Information: x|Information: Output Monitor : Matching string for "r(\d+)" written to variable V)", u"r3"},
+      {mbAllMatchesToVariable, hit, true,
+       uR"(Information: r1 r2/r3|Information: x|Information: Output Monitor : 3 matches for "r(\d+)" written to variable V)", u"r1\r\nr2\r\nr3"},
+      {mbMatchCountToVariable, u"q", true,
+       uR"(Information: r1 r2/r3|Information: x|Information: Output Monitor : 0 matches for "q". Count written to variable V)", u"0"},
+  };
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(ToUtf8(EnumName(each.Behaviour)));
+    TFunctionAction& action = AddLogging({u"r1 r2\r\nr3", u"x"});
+    action.SetCanTerminate(true);
+    action.SetVariable(u"V", u"unset");
+    Watch(action, each.Behaviour, each.Pattern);
+    std::vector<String> log;
+    Context->OnEntry = [&](StringView entry) { log.push_back(ReplaceAll(entry, LineBreak, u"/")); };
+    EXPECT_EQ(Run(action), each.Result);
+    EXPECT_EQ(ToUtf8(Join(log, u"|")), ToUtf8(each.Log));
+    EXPECT_EQ(action.GetVariableAsString(u"V"), each.Variable);
+  }
+}
+
+TEST_F(OutputMonitor, PlainAndWildcardPatterns) {
+  using enum TMonitorMatchMode;
+  const std::tuple<TMonitorMatchMode, StringView, StringView, bool> wholeWordCases[] = {
+      {mmString, u"error C", u"fatal ERROR C here", true},
+      {mmString, u"error C", u"fatal error C1083", false},
+      {mmString, u"a.c", u"abc", false},
+      {mmString, u"%V%", u"it is unset", true},
+      {mmWildcard, u"warn?ng*old", u"warning: too old", true}};
+  for (const auto& [mode, pattern, line, isFound] : wholeWordCases) {
+    TFunctionAction& action = AddLogging({String(line)});
+    Watch(action, mbFailIfFound, pattern, mode).WholeWords = true;
+    EXPECT_EQ(Run(action), !isFound) << ToUtf8(line);
+  }
+}
+
+TEST_F(OutputMonitor, ABadPatternFailsTheAction) {
+  TFunctionAction& action = AddLogging({u"line"});
+  Watch(action, mbSuppress, u"(");
+  EXPECT_FALSE(Run(action));
+  EXPECT_THAT(Context->Entries(),
+              ElementsAre(u"Information: line",
+                          BeginsWith(u"Error: Output Monitor : An error occurred while monitoring output : ")));
+}
+
+TEST_F(OutputMonitor, AnActionThatCannotBeTerminatedIsAskedOnce) {
+  TFunctionAction& action = AddLogging({u"x1", u"x2"});
+  Watch(action, mbTerminateIfFound, u"x");
+  EXPECT_FALSE(Run(action));
+  EXPECT_THAT(Context->Entries(),
+              ElementsAre(u"Error: x1", u"Error: Output Monitor Error : Cannot terminate this action.", u"Error: x2",
+                          u"Error: Output Monitor : Failing because \"x\" found. Unable to terminate action."));
+}
+
+TEST_F(OutputMonitor, EachAttemptIsJudgedAlone) {
+  TFunctionAction& action = Add();
+  action.Work = [](TFunctionAction& self) {
+    self.Echo(self.Executions == 1 ? u"bad" : u"good");
+    return true;
+  };
+  action.MaxRetryAttempts = 1;
+  action.RetryPauseInterval = 0;
+  Watch(action, mbFailIfFound, u"bad");
+  EXPECT_TRUE(Run(action));
+  EXPECT_EQ(action.Executions, 2);
+}
+
+}  // namespace
+}  // namespace Norvik::Testing
