@@ -1,6 +1,6 @@
 #include "Core/Actions/OutputMonitor.h"
-#include "Support/Dispatch.h"
 #include "Support/ActionDriver.h"
+#include "Support/Dispatch.h"
 
 namespace Norvik::Testing {
 namespace {
@@ -80,9 +80,10 @@ TEST_F(ActionLog, FailedExpansionsAreReported) {
            self.TryExpandExpression(u"Other", u"%Number%") == u"1";
   };
   EXPECT_FALSE(Run(action));
-  EXPECT_THAT(Context->Entries(),
-              ElementsAre(BeginsWith(u"Warning: Expanding log title failed : "), u"Error: Source is empty",
-                          BeginsWith(u"Error: Error expanding Target : "), BeginsWith(u"Error: Log to Variable failed : ")));
+  EXPECT_THAT(
+      Context->Entries(),
+      ElementsAre(BeginsWith(u"Warning: Expanding log title failed : "), u"Error: Source is empty",
+                  BeginsWith(u"Error: Error expanding Target : "), BeginsWith(u"Error: Log to Variable failed : ")));
 }
 
 class OutputMonitor : public TActionTest {
@@ -111,23 +112,31 @@ TEST_F(OutputMonitor, EachBehaviour) {
   };
   constexpr StringView hit = uR"(r(\d+))";
   const TCase cases[] = {
-      {mbFailIfFound, hit, false, uR"(Error: r1 r2/r3|Information: x|Error: Output Monitor : Failing because "r(\d+)" found.)"},
+      {mbFailIfFound, hit, false,
+       uR"-(Error: r1 r2/r3|Information: x|Error: Output Monitor : Failing because "r(\d+)" found.)-"},
       {mbFailIfNotFound, hit, true, u"Success: r1 r2/r3|Error: x"},
-      {mbFailIfNotFound, u"q", false, uR"(Error: r1 r2/r3|Error: x|Error: Output Monitor : Failing because "q" not found.)"},
-      {mbSucceedIfFound, u"x", true, uR"(Information: r1 r2/r3|Success: x|Success: Output Monitor : Succeeding because "x" found)"},
-      {mbSucceedIfNotFound, u"q", true, uR"(Success: r1 r2/r3|Success: x|Success: Output Monitor : Succeeding because "q" not found)"},
+      {mbFailIfNotFound, u"q", false,
+       uR"(Error: r1 r2/r3|Error: x|Error: Output Monitor : Failing because "q" not found.)"},
+      {mbSucceedIfFound, u"x", true,
+       uR"(Information: r1 r2/r3|Success: x|Success: Output Monitor : Succeeding because "x" found)"},
+      {mbSucceedIfNotFound, u"q", true,
+       uR"(Success: r1 r2/r3|Success: x|Success: Output Monitor : Succeeding because "q" not found)"},
       {mbSuppress, u"r1|x", true, u"Information: r3"},
       {mbSuppressNonMatching, u"x", true, u"Information: x"},
       {mbTerminateIfFound, u"x", false,
        uR"(Information: r1 r2/r3|Error: x|Error: Terminating...|Error: Ouptut Monitor : Terminated because "x" found.)"},
       {mbFirstMatchToVariable, hit, true,
-       uR"(Information: r1 r2/r3|Information: x|Information: Output Monitor : Matching string for "r(\d+)" written to variable V)", u"r1"},
+       uR"-(Information: r1 r2/r3|Information: x|Information: Output Monitor : Matching string for "r(\d+)" written to variable V)-",
+       u"r1"},
       {mbLastMatchToVariable, hit, true,
-       uR"(Information: r1 r2/r3|Information: x|Information: Output Monitor : Matching string for "r(\d+)" written to variable V)", u"r3"},
+       uR"-(Information: r1 r2/r3|Information: x|Information: Output Monitor : Matching string for "r(\d+)" written to variable V)-",
+       u"r3"},
       {mbAllMatchesToVariable, hit, true,
-       uR"(Information: r1 r2/r3|Information: x|Information: Output Monitor : 3 matches for "r(\d+)" written to variable V)", u"r1\r\nr2\r\nr3"},
+       uR"-(Information: r1 r2/r3|Information: x|Information: Output Monitor : 3 matches for "r(\d+)" written to variable V)-",
+       u"r1\r\nr2\r\nr3"},
       {mbMatchCountToVariable, u"q", true,
-       uR"(Information: r1 r2/r3|Information: x|Information: Output Monitor : 0 matches for "q". Count written to variable V)", u"0"},
+       uR"(Information: r1 r2/r3|Information: x|Information: Output Monitor : 0 matches for "q". Count written to variable V)",
+       u"0"},
   };
   for (const TCase& each : cases) {
     SCOPED_TRACE(ToUtf8(EnumName(each.Behaviour)));

@@ -1,8 +1,8 @@
 #include <thread>
 
 #include "Platform/Os/Event.h"
-#include "Support/TestClock.h"
 #include "Support/ActionDriver.h"
+#include "Support/TestClock.h"
 
 namespace Norvik::Testing {
 namespace {
@@ -48,7 +48,8 @@ TEST_F(ActionRun, AnUnexpectedExceptionIsNeitherRetriedNorIgnored) {
   action.SetIgnoreFailure(true);
   action.Work = [](auto&) -> bool { throw std::runtime_error("boom"); };
   EXPECT_FALSE(Run(action));
-  EXPECT_THAT(Context->Entries(), ElementsAre(u"Error: An Unhandled Exception occured in Action : Function", u"Error: boom"));
+  EXPECT_THAT(Context->Entries(),
+              ElementsAre(u"Error: An Unhandled Exception occured in Action : Function", u"Error: boom"));
   EXPECT_EQ(action.GetActionStatus(), bsError);
 }
 
@@ -93,7 +94,8 @@ TEST_F(ActionRun, OnRetryDecidesWhetherToTryAgain) {
   action.GetScriptByName(u"OnRetry")->SetScript(u"decide");
   Context->RunScript = [](ICZAction&, TBuildScript& script) {
     EXPECT_TRUE(script.Params.GetParamByName(u"Action")->Value.IsObject());
-    script.Params.GetParamByName(u"AllowRetry")->Value = script.Params.GetParamByName(u"CurrentRetry")->Value.AsInteger() < 2;
+    script.Params.GetParamByName(u"AllowRetry")->Value =
+        script.Params.GetParamByName(u"CurrentRetry")->Value.AsInteger() < 2;
     return true;
   };
   EXPECT_FALSE(Run(action));

@@ -9,9 +9,13 @@ using namespace Core;
 class ActionTypes : public testing::Test {
  protected:
   void RegisterCustom(StringView id, StringView name, StringView category, int iconSize = 16) {
-    Service->RegisterCustomAction({.Name = String(name), .Category = String(category), .Package = u"package " + id,
-                                   .ActionClass = &TFunctionAction::Class(), .Bitmap = {"bytes", iconSize, iconSize},
-                                   .CustomActionID = String(id), .SerializeAs = u"custom." + id});
+    Service->RegisterCustomAction({.Name = String(name),
+                                   .Category = String(category),
+                                   .Package = u"package " + id,
+                                   .ActionClass = &TFunctionAction::Class(),
+                                   .Bitmap = {"bytes", iconSize, iconSize},
+                                   .CustomActionID = String(id),
+                                   .SerializeAs = u"custom." + id});
   }
 
   const Ref<TCoreActionService> Service = New<TCoreActionService>();

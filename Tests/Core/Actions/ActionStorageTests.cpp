@@ -62,7 +62,8 @@ TEST_F(ActionStorage, ChildrenScriptsAndMonitorsSurviveCopying) {
     EXPECT_EQ(copy->OutputMonitors[0]->MatchString, u"error");
     ASSERT_EQ(copy->GetScriptCount(), 5);
     const Ref<TBuildScript> script = copy->GetScript(1);
-    EXPECT_EQ(script->Name + u" " + script->GetScript() + u" " + script->GetBreakPointsStore(), u"BeforeAction go() 3,7");
+    EXPECT_EQ(script->Name + u" " + script->GetScript() + u" " + script->GetBreakPointsStore(),
+              u"BeforeAction go() 3,7");
     ASSERT_EQ(script->Params.GetCount(), 2);
     EXPECT_EQ(script->Params.GetParam(0)->Name + u" " + script->Params.GetParam(1)->Name, u"Action SkipAction");
   }
@@ -127,7 +128,8 @@ TEST_F(ActionStorage, ValidationGoesOnAfterAFailureAndSkipsDisabledActions) {
 
 TEST_F(ActionStorage, DynamicPropertiesLastUntilTheActionIsDeleted) {
   TCopyAction& action = Add<TCopyAction>();
-  EXPECT_RAISES(Exception, action.RegisterDynamicProperty(u"X"), u"Cannot register dynamic property X. Property does not exist.");
+  EXPECT_RAISES(Exception, action.RegisterDynamicProperty(u"X"),
+                u"Cannot register dynamic property X. Property does not exist.");
   action.RegisterDynamicProperty(u"Copied");
   action.Copied = 3;
   EXPECT_TRUE(action.SaveDynamicProperties());

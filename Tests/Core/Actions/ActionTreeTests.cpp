@@ -161,9 +161,10 @@ TEST_F(Iterator, AFailingEventBeforeAPassFailsTheNextExecution) {
   EXPECT_FALSE(RunAll());
   EXPECT_EQ(body.Executions, 0);
   const String rule = u"Error: " + String(54, u'-');
-  EXPECT_THAT(Context->Entries(),
-              ElementsAre(u"Information: Variable I set to 1", rule, u"Error: Error in OnBeforeEachIteration : JavaScript",
-                          u"Error: Iterator stopped after 1 iterations", rule, u"Error: Script error : "));
+  EXPECT_THAT(
+      Context->Entries(),
+      ElementsAre(u"Information: Variable I set to 1", rule, u"Error: Error in OnBeforeEachIteration : JavaScript",
+                  u"Error: Iterator stopped after 1 iterations", rule, u"Error: Script error : "));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <numeric>
 
+#include "Core/Messaging/ChannelProxy.h"
 #include "Core/Messaging/Dispatcher.h"
 #include "Core/Messaging/MainThread.h"
 #include "Core/Messaging/MessagingControl.h"
@@ -195,6 +196,17 @@ TEST_F(Messaging, TheMainThreadServesItsQueueWhileItWaits) {
   Dispatcher->WaitUntilDelivered();
   ExpectAllReceivedInOrder();
   EXPECT_RAISES(Exception, TMainThread::Pump(), u"for the host");
+}
+
+TEST_F(Messaging, AProxySharesAllButTheOwnerID) {
+  const auto proxy = New<TNorvikMessageChannelProxy>(Channel);
+  Channel->SetOwnerID(u"P");
+  proxy->SetOwnerID(u"C");
+  EXPECT_EQ(proxy->GetOwnerID(), u"C");
+  proxy->SetIncludeParentID(true);
+  EXPECT_EQ(proxy->GetOwnerID(), u"P,C");
+  proxy->SetEnabled(false);
+  EXPECT_FALSE(Channel->GetEnabled());
 }
 
 }  // namespace
