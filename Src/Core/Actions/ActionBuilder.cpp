@@ -44,4 +44,10 @@ void TActionBuilder::Event(StringView name, std::initializer_list<TScriptParamIn
   (inherited == FInfo.Events.end() ? FInfo.Events.emplace_back() : *inherited) = {name, params};
 }
 
+void TActionBuilder::KeepEvents(std::initializer_list<StringView> names) {
+  const auto rank = [&](const TScriptEventInfo& event) { return std::ranges::find(names, event.Name); };
+  std::erase_if(FInfo.Events, [&](const TScriptEventInfo& event) { return rank(event) == names.end(); });
+  std::ranges::sort(FInfo.Events, {}, rank);
+}
+
 }  // namespace Norvik::Core

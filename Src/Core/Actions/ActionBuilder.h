@@ -100,6 +100,8 @@ class TActionBuilder : public TClassBuilderBase {
   TActionRowBuilder About(StringView name) { return Refine(name, TPropertyBuilder(nullptr)); }
   void Hidden(std::initializer_list<StringView> names);
   void Event(StringView name, std::initializer_list<TScriptParamInfo> params);
+  /// Keeps these events only, in this order.
+  void KeepEvents(std::initializer_list<StringView> names);
 
  protected:
   TActionRowBuilder Refine(StringView name, TPropertyBuilder row) { return {*this, name, row}; }

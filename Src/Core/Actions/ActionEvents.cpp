@@ -100,7 +100,7 @@ void TCZAction::SetDefaultScriptLang(StringView language) {
   for (int index = 0; index < GetScriptCount(); ++index) GetScript(index)->ScriptLanguage = language;
 }
 
-TScriptOutcome TCZAction::RunScriptEvent(StringView name, std::initializer_list<TScriptArgument> arguments) {
+TScriptOutcome TCZAction::RunScriptEvent(StringView name, std::initializer_list<TScriptArgument> arguments, Variant* returned) {
   if (!HasScriptText(name)) return TScriptOutcome::Blank;
   const Ref<TBuildScript> script = GetScriptByName(name);
   const Finally dropValues([&] {
@@ -112,7 +112,7 @@ TScriptOutcome TCZAction::RunScriptEvent(StringView name, std::initializer_list<
   for (const TScriptArgument& argument : arguments) ParameterOf(*script, argument.Name).Value = argument.Value.Target();
 
   Variant result;
-  if (!ExecuteScript(name, result)) return TScriptOutcome::Failed;
+  if (!ExecuteScript(name, returned ? *returned : result)) return TScriptOutcome::Failed;
   for (TScriptArgument argument : arguments) {
     if (argument.Value.Type() == TVarType::Reference)
       argument.Value.Target() = ParameterOf(*script, argument.Name).Value;

@@ -1,6 +1,7 @@
 #include "Platform/Os/CommandLine.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Norvik::Os {
 namespace {
@@ -33,15 +34,23 @@ String TakeArgument(StringView& line) {
   return argument;
 }
 
-}  // namespace
-
-std::vector<String> SplitCommandLine(StringView line) {
+std::vector<String> Split(StringView line, std::optional<StringView> lastWord) {
   std::vector<String> arguments;
   for (size_t start; (start = line.find_first_not_of(Blanks)) != StringView::npos;) {
     line.remove_prefix(start);
+    if (!arguments.empty() && lastWord == arguments.back()) {
+      arguments.push_back(ReplaceAll(line, LineBreak, u"\n"));
+      break;
+    }
     arguments.push_back(TakeArgument(line));
   }
   return arguments;
 }
+
+}  // namespace
+
+std::vector<String> SplitCommandLine(StringView line) { return Split(line, std::nullopt); }
+
+std::vector<String> SplitShellCommandLine(StringView line) { return Split(line, u"-c"); }
 
 }  // namespace Norvik::Os

@@ -43,6 +43,13 @@ void TEnvironment::Set(StringView name, StringView value) {
   }
 }
 
+void TEnvironment::ApplyValues(std::span<const String> lines) {
+  for (const StringView line : lines) {
+    const size_t equals = line.find(u'=');
+    if (equals != StringView::npos && equals > 0) Set(line.substr(0, equals), line.substr(equals + 1));
+  }
+}
+
 bool TEnvironment::Remove(StringView name) {
   const std::optional<size_t> position = PositionOf(name);
   if (position) FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(*position));

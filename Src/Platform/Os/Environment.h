@@ -22,6 +22,8 @@ class TEnvironment {
   std::optional<String> Find(StringView name) const;
   /// A variable that is replaced keeps its spelling. An empty name, or one with "=", raises `EOSError`.
   void Set(StringView name, StringView value);
+  /// Sets the variable of each "name=value" line, and skips any other line.
+  void ApplyValues(std::span<const String> lines);
   /// Whether there was such a variable.
   bool Remove(StringView name);
 

@@ -51,8 +51,13 @@ std::optional<size_t> WaitForAny(std::span<const TEvent* const> events, const TD
 }
 
 std::optional<size_t> WaitForReadable(std::span<const int> descriptors, const TDeadline& deadline) {
+  return WaitForDescriptors(descriptors, -1, deadline);
+}
+
+std::optional<size_t> WaitForDescriptors(std::span<const int> readable, int writable, const TDeadline& deadline) {
   std::vector<pollfd> requests;
-  for (const int descriptor : descriptors) requests.push_back({.fd = descriptor, .events = POLLIN});
+  for (const int descriptor : readable) requests.push_back({.fd = descriptor, .events = POLLIN});
+  requests.push_back({.fd = writable, .events = POLLOUT});
   // The first look does not block, so that a test clock moves only for a thread that really has to wait.
   TMilliSeconds time{};
   do {

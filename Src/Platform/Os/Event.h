@@ -53,4 +53,7 @@ inline std::optional<size_t> WaitForAny(std::initializer_list<const TEvent*> eve
 /// entries are skipped.
 std::optional<size_t> WaitForReadable(std::span<const int> descriptors, const TDeadline& deadline = Infinite);
 
+/// The same, which also ends when `writable` has room. Its position is the one after the last of `readable`.
+std::optional<size_t> WaitForDescriptors(std::span<const int> readable, int writable, const TDeadline& deadline);
+
 }  // namespace Norvik::Os

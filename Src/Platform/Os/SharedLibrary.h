@@ -37,3 +37,6 @@ class TSharedLibrary {
 };
 
 }  // namespace Norvik::Os
+
+/// The function of a `TSharedLibrary` that a header declares under this name.
+#define CZ_IMPORT(library, function) (library).Get<decltype(function)>(#function)

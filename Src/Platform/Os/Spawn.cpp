@@ -1,6 +1,8 @@
 #include "Platform/Os/Spawn.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Os/Pipe.h"
 
 namespace Norvik::Os {
 namespace {
@@ -49,6 +52,7 @@ struct TLaunch {
   std::array<int, StreamCount> Streams;
   /// A pipe that takes `errno` when the start fails, and that a successful one closes.
   int Report;
+  const TSpawnOptions& Options;
 };
 
 bool ConnectStreams(std::array<int, StreamCount> streams) {
@@ -70,8 +74,21 @@ void ResetSignals() {
   sigprocmask(SIG_SETMASK, &plain.sa_mask, nullptr);
 }
 
+bool SetScheduling(const TSpawnOptions& options) {
+  if (options.Nice) setpriority(PRIO_PROCESS, 0, *options.Nice);
+  if (options.Processors == 0) return true;
+  const unsigned long mask = options.Processors;
+  return syscall(SYS_sched_setaffinity, 0, sizeof mask, &mask) == 0;
+}
+
+/// The library's own functions would try to change the parent's threads too.
+bool BecomeUser(const std::optional<TUserAccount>& user) {
+  if (!user || (user->UserId == geteuid() && user->UserId != 0)) return true;
+  return syscall(SYS_setgroups, user->Groups.size(), user->Groups.data()) == 0 && syscall(SYS_setgid, user->GroupId) == 0 && syscall(SYS_setuid, user->UserId) == 0;
+}
+
 [[noreturn]] void BecomeProgram(const TLaunch& launch) {
-  if (setsid() >= 0 && ConnectStreams(launch.Streams) && chdir(launch.Folder) == 0) {
+  if (setsid() >= 0 && ConnectStreams(launch.Streams) && SetScheduling(launch.Options) && BecomeUser(launch.Options.User) && chdir(launch.Folder) == 0) {
     ResetSignals();
     execve(launch.Program, launch.Arguments, launch.Environment);
   }
@@ -85,7 +102,7 @@ void ResetSignals() {
   sigset_t all, before;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &before);  // none of our handlers may run in the child
-  const pid_t id = vfork();
+  const pid_t id = launch.Options.User ? fork() : vfork();  // another user must not share our memory
   if (id == 0) BecomeProgram(launch);
   const int error = errno;
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
@@ -123,7 +140,7 @@ pid_t Start(const TSpawnOptions& options) {
                          environment.Pointers(),
                          folder.c_str(),
                          {options.Input, options.Output, options.Error},
-                         writer.Get()});
+                         writer.Get(), options});
   writer = {};
   if (int error = 0; Uninterrupted([&] { return read(reader.Get(), &error, sizeof error); }) > 0) {
     Reap(id);
@@ -132,7 +149,28 @@ pid_t Start(const TSpawnOptions& options) {
   return id;
 }
 
-/// One thread that reaps the children that nobody waits for.
+/// A child that has not been reaped.
+struct TGroupLeader {
+  pid_t Id;
+  int Descriptor;
+};
+
+void EndGroups(std::span<const TGroupLeader> leaders) {
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    for (const TGroupLeader& leader : leaders) kill(-leader.Id, signal);
+    const TDeadline deadline = TDeadline::InRealTime(TerminationGrace);
+    for (const TGroupLeader& leader : leaders) WaitForReadable({&leader.Descriptor, 1}, deadline);
+  }
+}
+
+/// Leaves the child to be reaped later.
+siginfo_t EndOf(pid_t id) {
+  siginfo_t end = {};
+  if (waitid(P_PID, id, &end, WEXITED | WNOHANG | WNOWAIT) != 0) throw EOSError(errno);
+  return end;
+}
+
+/// One thread that reaps the children that nobody waits for, and empties the pipes that nobody reads.
 class TReaper {
  public:
   static TReaper& Instance() {
@@ -144,6 +182,19 @@ class TReaper {
     const std::lock_guard guard(FLock);
     FOrphans.push_back({id, std::move(handle)});
     FChanged.Set();
+  }
+
+  void Drain(THandle pipe) {
+    const std::lock_guard guard(FLock);
+    FPipes.push_back(std::move(pipe));
+    FChanged.Set();
+  }
+
+  void TerminateAll() {
+    const std::lock_guard guard(FLock);  // so that none is reaped before its last signal
+    std::vector<TGroupLeader> leaders;
+    for (const TOrphan& orphan : FOrphans) leaders.push_back({orphan.Id, orphan.Handle.Get()});
+    EndGroups(leaders);
   }
 
  private:
@@ -163,13 +214,17 @@ class TReaper {
     const std::lock_guard guard(FLock);
     FChanged.Reset();
     std::erase_if(FOrphans, [](const TOrphan& orphan) { return waitpid(orphan.Id, nullptr, WNOHANG) != 0; });
+    std::array<char, 0x4000> waste;
+    std::erase_if(FPipes, [&](const THandle& pipe) { return !ReadAvailable(pipe, waste); });
     std::vector<int> descriptors{FChangedDescriptor};
+    for (const THandle& pipe : FPipes) descriptors.push_back(pipe.Get());
     for (const TOrphan& orphan : FOrphans) descriptors.push_back(orphan.Handle.Get());
     return descriptors;
   }
 
   std::mutex FLock;
   std::vector<TOrphan> FOrphans;
+  std::vector<THandle> FPipes;
   TEvent FChanged;
   const int FChangedDescriptor;
 };
@@ -209,8 +264,7 @@ TChildProcess::~TChildProcess() {
 }
 
 std::optional<int> TChildProcess::ExitCode() const {
-  siginfo_t end = {};
-  if (waitid(P_PID, FId, &end, WEXITED | WNOHANG | WNOWAIT) != 0) throw EOSError(errno);
+  const siginfo_t end = EndOf(FId);
   if (end.si_pid == 0) return std::nullopt;
   return end.si_code == CLD_EXITED ? end.si_status : 128 + end.si_status;
 }
@@ -221,10 +275,23 @@ std::optional<int> TChildProcess::WaitFor(const TDeadline& deadline, const TEven
 }
 
 void TChildProcess::Terminate() const {
-  kill(-FId, SIGTERM);
-  WaitFor(TDeadline::InRealTime(TerminationGrace));
-  kill(-FId, SIGKILL);
-  WaitFor(TDeadline::InRealTime(TerminationGrace));
+  EndGroups(std::array{TGroupLeader{FId, Descriptor()}});
 }
+
+bool TChildProcess::EndedBySignal() const {
+  const siginfo_t end = EndOf(FId);
+  return end.si_pid != 0 && end.si_code != CLD_EXITED;
+}
+
+void TSpawnOptions::RunAs(TUserAccount user) {
+  Environment.Set(u"HOME", user.Home);
+  Environment.Set(u"USER", user.Name);
+  Environment.Set(u"LOGNAME", user.Name);
+  User = std::move(user);
+}
+
+void DrainInBackground(THandle pipe) { TReaper::Instance().Drain(std::move(pipe)); }
+
+void TerminateAbandonedChildren() { TReaper::Instance().TerminateAll(); }
 
 }  // namespace Norvik::Os

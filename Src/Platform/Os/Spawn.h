@@ -5,6 +5,7 @@
 
 #include "Platform/Os/Environment.h"
 #include "Platform/Os/Event.h"
+#include "Platform/Os/UserAccount.h"
 
 namespace Norvik::Os {
 
@@ -23,6 +24,14 @@ struct TSpawnOptions {
   int Input = NullDevice;
   int Output = NullDevice;
   int Error = NullDevice;
+  /// A value that we have no right to give is ignored.
+  std::optional<int> Nice;
+  /// A bit for each processor that it may use; 0 leaves it ours.
+  uint32_t Processors = 0;
+  std::optional<TUserAccount> User;
+
+  /// Sets `User`, and the variables that name the user.
+  void RunAs(TUserAccount user);
 };
 
 /// The absolute path that `TSpawnOptions::Program` stands for. A name ending in ".exe" is also tried without.
@@ -43,6 +52,7 @@ class TChildProcess {
   int Descriptor() const { return FHandle.Get(); }
   /// Nothing while it runs. Death by signal n is 128 + n.
   std::optional<int> ExitCode() const;
+  bool EndedBySignal() const;
   /// The exit code, or nothing when the time ran out or `abort`, a manual event that is tested first, was set.
   std::optional<int> WaitFor(const TDeadline& deadline = Infinite, const TEvent* abort = nullptr) const;
   /// Ends the child and its group: SIGTERM, and SIGKILL once the child has gone or two seconds have. Safe from any
@@ -53,5 +63,10 @@ class TChildProcess {
   int FId;
   THandle FHandle;
 };
+
+/// Throws away what comes through the pipe, which must not block, until its end. So a daemon can go on writing.
+void DrainInBackground(THandle pipe);
+/// Ends all the children that were left running, with their groups.
+void TerminateAbandonedChildren();
 
 }  // namespace Norvik::Os

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Core/Actions/MultiExecAction.h"
+#include "Core/Process/CommandLineBuilder.h"
+
+namespace Norvik::Core {
+
+/// The base of an action that is one run of one program. A subclass names the program and adds its arguments; checking,
+/// logging and judging the result happen here.
+class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallback {
+  CZ_CLASS(TCZExecuteAbstractAction, TCZMultiExecAction)
+ public:
+  TCZExecuteAbstractAction() { SetCanTerminate(true); }
+
+  /// Both are expanded, and then passed on as they are.
+  String ExtraCmdLineParamsAtStart;
+  String ExtraCmdLineParamsAtEnd;
+  /// "name=value" lines, which are expanded.
+  TStringList EnvironmentVariables;
+
+  virtual bool GetLogProcessParameters() const { return FLogProcessParameters; }
+  virtual void SetLogProcessParameters(bool log) { FLogProcessParameters = log; }
+  /// The parameters of the last run, passwords included.
+  const String& LastCommandLine() const { return FLastCommandLine; }
+  /// Of the last program that was not waited for; otherwise 0.
+  int GetProcessID() const { return FProcessID; }
+
+ protected:
+  // Settings for a subclass to fix or to publish. `IProcess` explains most of them.
+  bool WaitForCompletion = true;
+  bool HideWindow = true;
+  bool CaptureOutput = true;
+  /// When off, the output is logged at the end, as one message.
+  bool LiveCapture = true;
+  bool RedirectStdErr = false;
+  bool ShellMode = false;
+  String InputFile;
+  TEncoding OutputEncoding;
+
+  bool Execute() override;
+  void InitialiseScriptParams(TBuildScript& script) override;
+
+  // The hooks, in the order of a run. False from one of the first three ends it quietly.
+  virtual bool BeforeGetCommandLine() { return true; }
+  virtual bool GetCommandLine(ICommandLineBuilder& /*commandLine*/) { return true; }
+  virtual bool AfterGetCommandLine() { return true; }
+  /// May hold references to variables.
+  virtual String GetExecutable() = 0;
+  virtual String GetStartingDir(StringView executable);
+  virtual void OnExeNotFound(StringView executable);
+  virtual void BeforeExecute(ICommandLineBuilder& /*commandLine*/) {}
+  virtual bool LogWithGroups() const { return true; }
+  virtual String GetParametersStrToLog(ICommandLineBuilder& commandLine) { return commandLine.GetAsLogString(); }
+  void OnStdOutData(IProcess&, StringView data) override { SendMessage(data, Information); }
+  void OnStdErrData(IProcess&, StringView data) override { SendMessage(data, Error); }
+  /// Only without live capture.
+  virtual void OnProcessOutput(TStringList& /*lines*/) {}
+  virtual bool InterpretResult(int exitCode) { return exitCode == 0; }
+  virtual void OnSuccess(int /*exitCode*/) {}
+  virtual void OnFailure(int exitCode);
+
+  bool InterpretProcessResult(const IProcess& process, String& message);
+  /// Lets the event "OnInterpretResult" change a result. When `InterpretResult` calls it, it is not run again.
+  bool OnInterpretResultScript(bool result);
+
+ private:
+  struct TProgram {
+    String Executable;
+    String StartDir;
+    String InputFile;
+  };
+
+  bool BuildCommandLine(ICommandLineBuilder& commandLine);
+  bool AddExtraParams(ICommandLineBuilder& commandLine, StringView property, StringView text);
+  bool LocateProgram(TProgram& program);
+  bool LocateInputFile(TProgram& program);
+  Ref<IProcess> PrepareProcess(const TProgram& program, ICommandLineBuilder& commandLine);
+  bool ExpandEnvironment(IProcess& process);
+  void LogParameters(const TProgram& program, ICommandLineBuilder& commandLine);
+  bool Run(IProcess& process);
+  bool RunCaptured(IProcess& process, String& message);
+  bool InGroup(StringView title, TMessageGroupType type, const std::function<bool()>& work);
+  bool FailWith(int code, StringView message);
+
+  bool FLogProcessParameters = true;
+  bool FScriptHasInterpreted = false;
+  String FLastCommandLine;
+  int FProcessID = 0;
+};
+
+}  // namespace Norvik::Core

@@ -1,0 +1,171 @@
+#include "Core/Process/CommandLineBuilder.h"
+#include "Core/Process/LineCutter.h"
+#include "Core/Process/Process.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Os/CommandLine.h"
+#include "Platform/Os/SystemInfo.h"
+#include "Platform/Rtl/Convert.h"
+#include "Support/Test.h"
+
+namespace Norvik::Core {
+namespace {
+
+using namespace Testing;
+using TLines = std::vector<String>;
+
+Ref<IProcess> Script(StringView text) {
+  const auto process = TProcess::NewProcess();
+  process->SetExecutable(u"sh");
+  process->ShellMode = true;
+  process->Params = u"-c " + text;
+  process->StartDir = TestFolder();
+  return process;
+}
+
+TLines OutputOf(const Ref<IProcess>& process) {
+  TStringList lines;
+  process->Execute(lines);
+  return lines.Lines();
+}
+
+struct TCallback final : IStdIOCallback {
+  explicit TCallback(std::function<void(StringView)> onData) : OnData(std::move(onData)) {}
+  void OnStdOutData(IProcess&, StringView data) override { OnData(data); }
+  void OnStdErrData(IProcess&, StringView data) override { OnData(data); }
+
+  std::function<void(StringView)> OnData;
+};
+
+bool Exists(int id) { return Os::DirectoryExists(u"/proc/" + IntToStr(id)); }
+
+TEST(CommandLineBuilder, ValuesCannotBreakOutOfTheirArgument) {
+  const auto line = New<TCommandLine>();
+  for (const StringView value : {uR"(a" --evil "b)", uR"(my dir\)", u"x\ty", uR"("a b" "c d")"}) line->AddArgument({}, value, TQuoted::qtAutoDouble);
+  line->AddPasswordArgument(u"-p", u"secret", TQuoted::qtNone);
+  EXPECT_EQ(Os::SplitCommandLine(line->GetAsString()), (TLines{uR"(a" --evil "b)", uR"(my dir\)", u"x\ty", u"a b", u"c d", u"-p", u"secret"}));
+  EXPECT_TRUE(line->GetAsLogString().ends_with(u" -p ****"));
+}
+
+TEST(CommandLineBuilder, AnyTextSurvivesExactQuoting) {
+  constexpr StringView Alphabet = u"a \t\"\\";
+  for (size_t seed = 0; seed < 20'000; ++seed) {
+    String text;
+    for (size_t rest = seed; rest > 0; rest = (rest - 1) / Alphabet.size()) text += Alphabet[(rest - 1) % Alphabet.size()];
+    ASSERT_EQ(Os::SplitCommandLine(QuoteArgument(text) + u" z"), (TLines{text, u"z"}));
+  }
+}
+
+TEST(LineCutter, PiecesMayEndAnywhere) {
+  for (const TEncoding encoding : {TEncoding::Ansi, TEncoding::Utf8}) {
+    TLines lines;
+    TLineCutter cutter(encoding, [&](StringView line) { lines.emplace_back(line); });
+    for (const char byte : TBytesView("\xC3\xA9\r\n\na\rb\0\x1Bz", 11)) cutter.Add({&byte, 1});
+    cutter.Finish();
+    EXPECT_EQ(lines, (TLines{u"é", u"", u"a", u"b z"}));
+  }
+}
+
+TEST(Process, DeliversBatchesAlsoWhileTheProgramStalls) {
+  const auto process = Script(u"seq 20; sleep 600");
+  std::vector<size_t> sizes;
+  Os::TEvent terminate;
+  TCallback callback([&](StringView data) {
+    sizes.push_back(SplitLines(data).size());
+    if (data.ends_with(u"20")) terminate.Set();
+  });
+  process->CallBack = &callback;
+  process->TerminateEvent = &terminate;
+  EXPECT_EQ(process->Execute(), IProcess::TerminatedCode);
+  EXPECT_EQ(sizes, (std::vector<size_t>{1, 8, 8, 3}));
+}
+
+TEST(Process, CapturesEverythingAndLeavesNothingBehind) {
+  const size_t descriptors = Os::ListFolder(u"/proc/self/fd").size();
+  const auto process = Script(u"seq 100000");
+  const TLines lines = OutputOf(process);
+  ASSERT_EQ(lines.size(), 100'000u);
+  EXPECT_EQ(lines.back(), u"100000");
+  EXPECT_FALSE(Exists(process->GetProcessID()));
+  EXPECT_LE(Os::ListFolder(u"/proc/self/fd").size(), descriptors);
+  EXPECT_EQ(OutputOf(Script(u"echo \"a  b\" | tr a X")), TLines{u"X  b"});
+}
+
+TEST(Process, DoesNotWaitForADaemon) {
+  const TLines lines = OutputOf(Script(u"sleep 600 & echo $!"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Shell("kill " + ToUtf8(lines[0])).Status, 0);
+}
+
+TEST(Process, ATimeOutEndsTheProgramOnlyIfAsked) {
+  auto process = Script(u"sleep 600 & wait");
+  process->Timeout = 50;
+  EXPECT_EQ(process->Execute(), IProcess::TerminatedCode);
+  EXPECT_TRUE(process->GetTimedOut());
+
+  process->TerminateOnTimeout = false;
+  EXPECT_EQ(process->Execute(), IProcess::StillActive);
+  const String folder = u"/proc/" + IntToStr(process->GetProcessID()) + u"/cwd";
+  process = nullptr;
+  EXPECT_TRUE(Os::DirectoryExists(folder));
+  Os::TerminateAbandonedChildren();
+  EXPECT_FALSE(Os::DirectoryExists(folder));
+}
+
+TEST(Process, ARaisingCallbackEndsTheProgram) {
+  const auto process = Script(u"exec yes");
+  TCallback callback([](StringView) { throw Exception(u"Enough"); });
+  process->CallBack = &callback;
+  EXPECT_RAISES(Exception, process->Execute(), u"Enough");
+  EXPECT_FALSE(Exists(process->GetProcessID()));
+}
+
+TEST(Process, TheProgramGetsItsSettingsAndItsInput) {
+  const auto process = Script(u"nice; nproc; echo $Colour; cat");
+  const uint32_t processors = Os::TSystemUtils::GetSystemProcessorAffinity();
+  process->ThreadPriority = TCZExecuteThreadPriority::tpIdle;
+  process->ProcessorAffinity = processors & -processors;
+  process->EnvironmentVariables = {u"Colour=red", u"no value"};
+  process->InputFile = WriteTestFile(u"input", "text");
+  EXPECT_EQ(OutputOf(process), (TLines{u"19", u"1", u"red", u"text"}));
+
+  const auto dialogue = Script(u"echo ready; head -c 200000 | wc -c > count");
+  TCallback callback([&](StringView) { dialogue->WriteString(String(200'000, u'x')); });
+  dialogue->CallBack = &callback;
+  dialogue->RedirectStdIn = true;
+  dialogue->Execute();
+  EXPECT_EQ(ReadTestFile(u"count"), "200000\n");
+}
+
+TEST(Process, AFailedLogOnStartsNothing) {
+  const auto process = Script(u"touch ran");
+  process->ImpersonateUser = true;
+  process->SetImpersonateUserName(u"domain\\nobody");
+  process->ImpersonateUserPassword = u"wrong";
+  EXPECT_RAISES(Exception, process->Execute(), BeginsWith(u"Failed to execute program sh as user nobody@domain. Error : "));
+  EXPECT_FALSE(TestPathExists(u"ran"));
+}
+
+/// An idle program with a dialog, which ends at the request of that number.
+struct TStalledProgram final : Os::IProcessProbe {
+  explicit TStalledProgram(int requests) : RequestsLeft(requests) {}
+  bool WaitForExit(const Os::TDeadline&) override { return RequestsLeft == 0; }
+  bool IsIdle() override { return true; }
+  std::optional<TDialog> FindDialog() override { return TDialog{1, u"Oops"}; }
+  void CloseDialog(const TDialog&) override { --RequestsLeft; }
+  void Quit() override { --RequestsLeft; }
+  void Kill() override { --RequestsLeft; }
+
+  int RequestsLeft;
+};
+
+TEST(DialogMonitor, KillsOnlyAsTheLastResort) {
+  using enum TCZDialogMonitor::TState;
+  for (const auto& [requests, state] : {std::pair{0, NoDialog}, {1, Closed}, {2, Closed}, {3, Terminated}}) {
+    const auto monitor = New<TCZDialogMonitor>(std::make_unique<TStalledProgram>(requests));
+    monitor->Watch();
+    EXPECT_EQ(monitor->GetDialogState(), state) << requests;
+  }
+}
+
+}  // namespace
+}  // namespace Norvik::Core
