@@ -5,6 +5,9 @@
 #include "Core/Actions/TargetParamValues.h"
 #include "Core/Logging/LogArchive.h"
 #include "Core/Messaging/MainThread.h"
+#include "Core/Options/GeneralOptions.h"
+#include "Core/Process/CommandLineBuilder.h"
+#include "Core/Process/Process.h"
 #include "Core/Project/Project.h"
 #include "Core/ProjectObjects/XmlObject.h"
 #include "Core/ScriptObjects/Registration.h"
@@ -33,6 +36,11 @@ void InitCore() {
   if (isInitialised) return;
   TMainThread::Adopt();
 
+  RegisterProcessTypes();
+  InitCmdLineScriptProcs();
+  InitOptionsService();
+  RegisterOptionsCrypto();
+  RegisterGeneralOptions();
   RegisterActionServiceTypes();
   RegisterTargetParamValueTypes();
   RegisterAntiRecursionStackTypes();
@@ -47,6 +55,7 @@ void InitCore() {
 
 void ShutDownCore() {
   if (!isInitialised) return;
+  ShutDownOptionsService();
   ShutDownScriptObjects();
 }
 

@@ -320,7 +320,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   void SetDefaultScriptLang(StringView language);
 
   /// Runs an event, if it has text, with "Action" and these arguments. `returned` takes what the script gave.
-  TScriptOutcome RunScriptEvent(StringView name, std::initializer_list<TScriptArgument> arguments = {}, Variant* returned = nullptr);
+  TScriptOutcome RunScriptEvent(StringView name, std::initializer_list<TScriptArgument> arguments = {},
+                                Variant* returned = nullptr);
   /// Runs an event with its parameters as they are. False when that fails, and outside a run.
   bool ExecuteScript(StringView name, Variant& result);
 

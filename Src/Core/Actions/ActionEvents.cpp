@@ -100,7 +100,8 @@ void TCZAction::SetDefaultScriptLang(StringView language) {
   for (int index = 0; index < GetScriptCount(); ++index) GetScript(index)->ScriptLanguage = language;
 }
 
-TScriptOutcome TCZAction::RunScriptEvent(StringView name, std::initializer_list<TScriptArgument> arguments, Variant* returned) {
+TScriptOutcome TCZAction::RunScriptEvent(StringView name, std::initializer_list<TScriptArgument> arguments,
+                                         Variant* returned) {
   if (!HasScriptText(name)) return TScriptOutcome::Blank;
   const Ref<TBuildScript> script = GetScriptByName(name);
   const Finally dropValues([&] {

@@ -14,17 +14,38 @@ constexpr int SetUpFailed = -998;
 constexpr int RunFailed = -999;
 
 constexpr std::pair<StringView, StringView> BuildToolCaptions[] = {
-    {u"BuildFile", u"Build File"}, {u"Properties", u"Properties"}, {u"LogLevel", u"Log Level"}, {u"OutputToLog", u"Output To Log"}, {u"Targets", u"Targets"}, {u"NoLogo", u"No Logo"}, {u"StructuredLogging", u"Structured Logging"}, {u"MaxCPUCount", u"Max CPU Count"}, {u"DesignTimeShowAllTargets", u"Design Time Show All Targets"}, {u"DesignTimeShowAllProperties", u"Design Time Show All Properties"}, {u"DisableNodeReuse", u"Disable Node Reuse"}, {u"MSBuildVersion", u"MSBuild Version"}, {u"WorkingDirectory", u"Working Directory"},
+    {u"BuildFile", u"Build File"},
+    {u"Properties", u"Properties"},
+    {u"LogLevel", u"Log Level"},
+    {u"OutputToLog", u"Output To Log"},
+    {u"Targets", u"Targets"},
+    {u"NoLogo", u"No Logo"},
+    {u"StructuredLogging", u"Structured Logging"},
+    {u"MaxCPUCount", u"Max CPU Count"},
+    {u"DesignTimeShowAllTargets", u"Design Time Show All Targets"},
+    {u"DesignTimeShowAllProperties", u"Design Time Show All Properties"},
+    {u"DisableNodeReuse", u"Disable Node Reuse"},
+    {u"MSBuildVersion", u"MSBuild Version"},
+    {u"WorkingDirectory", u"Working Directory"},
 };
 
 }  // namespace
 
 void TCZExecuteAbstractAction::Describe(TClassBuilder<TCZExecuteAbstractAction>& self) {
   using T = TCZExecuteAbstractAction;
-  self.Property(u"ExtraCmdLineParamsAtStart", &T::ExtraCmdLineParamsAtStart).Help(u"Allows you to specify additional command line parameters - they are added before any other command line parameters that are added by the action");
-  self.Property(u"ExtraCmdLineParamsAtEnd", &T::ExtraCmdLineParamsAtEnd).Help(u"Allows you to specify additional command line parameters - they are added after all the other command line parameters that are added by the action");
-  self.Property(u"LogProcessParameters", &T::GetLogProcessParameters, &T::SetLogProcessParameters).Help(u"Allows you to disable logging the process parameters in the action output.");
-  self.Property(u"EnvironmentVariables", &T::EnvironmentVariables).StoredIf<T>([](T& action) { return !action.EnvironmentVariables.IsEmpty(); });
+  self.Property(u"ExtraCmdLineParamsAtStart", &T::ExtraCmdLineParamsAtStart)
+      .Help(
+          u"Allows you to specify additional command line parameters - they are added before any other command line "
+          u"parameters that are added by the action");
+  self.Property(u"ExtraCmdLineParamsAtEnd", &T::ExtraCmdLineParamsAtEnd)
+      .Help(
+          u"Allows you to specify additional command line parameters - they are added after all the other command line "
+          u"parameters that are added by the action");
+  self.Property(u"LogProcessParameters", &T::GetLogProcessParameters, &T::SetLogProcessParameters)
+      .Help(u"Allows you to disable logging the process parameters in the action output.");
+  self.Property(u"EnvironmentVariables", &T::EnvironmentVariables).StoredIf<T>([](T& action) {
+    return !action.EnvironmentVariables.IsEmpty();
+  });
   self.Section(u"MSBuild");
   for (const auto& [property, caption] : BuildToolCaptions) self.About(property).Caption(caption);
   self.Event(InterpretEvent, {{u"Action"}, {u"ActionResult", TScriptParamType::ptVar}});
@@ -35,7 +56,8 @@ void TCZExecuteAbstractAction::InitialiseScriptParams(TBuildScript& script) {
   // A project file may bring an event that the table has dropped.
   for (const TScriptEventInfo& event : ActionInfoOf(TCZAction::Class()).Events) {
     if (!SameText(event.Name, script.Name)) continue;
-    for (const TScriptParamInfo& param : event.Params) script.Params.AddParam(param.Name, param.ParamType, param.TypeName);
+    for (const TScriptParamInfo& param : event.Params)
+      script.Params.AddParam(param.Name, param.ParamType, param.TypeName);
   }
 }
 
@@ -47,17 +69,18 @@ bool TCZExecuteAbstractAction::Execute() {
   if (!BuildCommandLine(*commandLine) || !LocateProgram(program) || !LocateInputFile(program)) return false;
   const Ref<IProcess> process = PrepareProcess(program, *commandLine);
   return process && InGroup(u"Executing external process: " + program.Executable, TMessageGroupType::gtMessages, [&] {
-    if (GetLogProcessParameters()) LogParameters(program, *commandLine);
-    try {
-      return Run(*process);
-    } catch (const std::exception& error) {
-      return FailWith(RunFailed, ExceptionMessage(error));
-    }
-  });
+           if (GetLogProcessParameters()) LogParameters(program, *commandLine);
+           try {
+             return Run(*process);
+           } catch (const std::exception& error) {
+             return FailWith(RunFailed, ExceptionMessage(error));
+           }
+         });
 }
 
 bool TCZExecuteAbstractAction::BuildCommandLine(ICommandLineBuilder& commandLine) {
-  if (!BeforeGetCommandLine() || !AddExtraParams(commandLine, u"ExtraCmdLineParamsAtStart", ExtraCmdLineParamsAtStart)) return false;
+  if (!BeforeGetCommandLine() || !AddExtraParams(commandLine, u"ExtraCmdLineParamsAtStart", ExtraCmdLineParamsAtStart))
+    return false;
   try {
     if (!GetCommandLine(commandLine)) return false;
   } catch (const EVariableException& error) {
@@ -216,21 +239,27 @@ bool TCZExecuteAbstractAction::InterpretProcessResult(const IProcess& process, S
 bool TCZExecuteAbstractAction::OnInterpretResultScript(bool result) {
   FScriptHasInterpreted = true;
   Variant actionResult = result, returned;
-  if (RunScriptEvent(InterpretEvent, {{u"ActionResult", Variant::ReferenceTo(actionResult)}}, &returned) != TScriptOutcome::Failed)
+  if (RunScriptEvent(InterpretEvent, {{u"ActionResult", Variant::ReferenceTo(actionResult)}}, &returned) !=
+      TScriptOutcome::Failed)
     return actionResult.AsBoolean();
 
   constexpr StringView Rule = u"------------------------------------------------------";
   SendMessage(Rule);
   SendMessage(u"Error in OnInterpretResult : " + GetScriptByName(InterpretEvent)->ScriptLanguage, Error);
-  SendMessage(returned.Type() == TVarType::Boolean && returned.AsBoolean() ? u"This Action did execute successfully however an error occurred in the OnInterpretResult script." : u"This Action did execute but failed, and an error occurred in the OnInterpretResult Script.");
+  SendMessage(returned.Type() == TVarType::Boolean && returned.AsBoolean()
+                  ? u"This Action did execute successfully however an error occurred in the OnInterpretResult script."
+                  : u"This Action did execute but failed, and an error occurred in the OnInterpretResult Script.");
   SendMessage(Rule);
   return false;
 }
 
-void TCZExecuteAbstractAction::OnExeNotFound(StringView executable) { Fail(u"Exe : " + executable + u" - does not exist!"); }
+void TCZExecuteAbstractAction::OnExeNotFound(StringView executable) {
+  Fail(u"Exe : " + executable + u" - does not exist!");
+}
 
 void TCZExecuteAbstractAction::OnFailure(int exitCode) {
-  if (exitCode != IProcess::TerminatedCode) Fail(Format(u"Action Failed\r\n%s returned : %d", GetExecutable(), exitCode));
+  if (exitCode != IProcess::TerminatedCode)
+    Fail(Format(u"Action Failed\r\n%s returned : %d", GetExecutable(), exitCode));
 }
 
 bool TCZExecuteAbstractAction::FailWith(int code, StringView message) {

@@ -9,18 +9,37 @@ namespace Norvik::Core {
 void TCZMultiExecAction::Describe(TClassBuilder<TCZMultiExecAction>& self) {
   using T = TCZMultiExecAction;
   self.Section(u"Timeout");
-  self.Property(u"EnableTimeout", &T::EnableTimeout).Caption(u"Enable Timeout").Help(u"Enables a timeout on the executable.");
-  self.Property(u"TimeoutLength", &T::TimeoutLength).Caption(u"Timeout Length").Help(u"Timeout length in minutes. The process will be terminated if it has run for this many minutes without exiting.");
-  self.Property(u"TerminateOnTimeout", &T::TerminateOnTimeout).Help(u"If true, the executable will be terminated and the action will fail if it times out. If false, Corzelle will leave the action to complete on its own.");
+  self.Property(u"EnableTimeout", &T::EnableTimeout)
+      .Caption(u"Enable Timeout")
+      .Help(u"Enables a timeout on the executable.");
+  self.Property(u"TimeoutLength", &T::TimeoutLength)
+      .Caption(u"Timeout Length")
+      .Help(
+          u"Timeout length in minutes. The process will be terminated if it has run for this many minutes without "
+          u"exiting.");
+  self.Property(u"TerminateOnTimeout", &T::TerminateOnTimeout)
+      .Help(
+          u"If true, the executable will be terminated and the action will fail if it times out. If false, Corzelle "
+          u"will leave the action to complete on its own.");
   self.Section(u"Process");
-  self.Property(u"ProcessPriority", &T::ProcessPriority).Caption(u"Priority").Help(u"This specifies the priority at which the child process will run.");
-  self.Property(u"ProcessorAffinity", &T::GetProcessorAffinity, &T::SetProcessorAffinity).Caption(u"Processor Affinity").Help(u"This is a bit mask of the processors on which the process will be allowed to run.");
-  self.Property(u"ImpersonateUser", &T::ImpersonateUser).Help(u"Enable this option to have the action run as a different user.");
+  self.Property(u"ProcessPriority", &T::ProcessPriority)
+      .Caption(u"Priority")
+      .Help(u"This specifies the priority at which the child process will run.");
+  self.Property(u"ProcessorAffinity", &T::GetProcessorAffinity, &T::SetProcessorAffinity)
+      .Caption(u"Processor Affinity")
+      .Help(u"This is a bit mask of the processors on which the process will be allowed to run.");
+  self.Property(u"ImpersonateUser", &T::ImpersonateUser)
+      .Help(u"Enable this option to have the action run as a different user.");
   self.Property(u"ImpersonateToken", &T::ImpersonateToken).Encrypted(Crypto::TPassPhrase::RunAsPassword);
   self.Property(u"ImpersonateUserName", &T::ImpersonateUserName);
   self.Property(u"ImpersonateUseNetCredOnly", &T::ImpersonateUseNetCredOnly);
   self.Property(u"ExpandImpersonationToken", &T::ExpandImpersonationToken);
-  self.Property(u"UseErrorDialogMonitor", &T::UseErrorDialogMonitor).Caption(u"Monitor For Error Dialogs").Help(u"Enable this option to automatically watch for an error dialog which has stalled the target process. The dialog will be closed, and if this is not possible the process will be terminated. This option will not work with all applications.");
+  self.Property(u"UseErrorDialogMonitor", &T::UseErrorDialogMonitor)
+      .Caption(u"Monitor For Error Dialogs")
+      .Help(
+          u"Enable this option to automatically watch for an error dialog which has stalled the target process. The "
+          u"dialog will be closed, and if this is not possible the process will be terminated. This option will not "
+          u"work with all applications.");
 }
 
 void TCZMultiExecAction::SetProcessorAffinity(uint32_t mask) {
@@ -52,7 +71,8 @@ Ref<IProcess> TCZMultiExecAction::NewActionProcess() {
   process->ImpersonateUserNetCredsOnly = ImpersonateUseNetCredOnly;
   if (ImpersonateUser) {
     process->SetImpersonateUserName(ExpandCredential(u"username", ImpersonateUserName));
-    process->ImpersonateUserPassword = ExpandImpersonationToken ? ExpandCredential(u"password", ImpersonateToken) : ImpersonateToken;
+    process->ImpersonateUserPassword =
+        ExpandImpersonationToken ? ExpandCredential(u"password", ImpersonateToken) : ImpersonateToken;
   }
   process->UseDialogMonitor = UseErrorDialogMonitor;
   process->ProcessorAffinity = FProcessorAffinity;
@@ -88,7 +108,8 @@ bool TCZMultiExecAction::CheckProcessCleanExit(const IProcess& process, String& 
   const Ref<ICZDialogMonitor>& monitor = process.GetErrorDialogMonitor();
   const TState state = UseErrorDialogMonitor && monitor ? monitor->GetDialogState() : TState::NoDialog;
   if (state == TState::NoDialog) return true;
-  message = state == TState::Closed ? u"Process displayed a modal dialog, which was then closed." : u"Process displayed a modal dialog, and was terminated.";
+  message = state == TState::Closed ? u"Process displayed a modal dialog, which was then closed."
+                                    : u"Process displayed a modal dialog, and was terminated.";
   if (const String text = monitor->GetDialogText(); !text.empty())
     message += u"\r\nThe following text was read from the dialog (may be incomplete):\r\n" + text;
   return state == TState::Closed;

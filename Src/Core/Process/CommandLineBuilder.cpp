@@ -79,7 +79,8 @@ void TCommandLine::Describe(TClassBuilder<TCommandLine>& self) {
   self.Row(ScriptMethod(u"GetArgumentByName", &TCommandLine::GetArgumentByName, u"Name"));
 }
 
-Ref<IArgument> TCommandLine::NewArgument(StringView name, StringView value, TQuoted quoted, TArgument::TKind kind) const {
+Ref<IArgument> TCommandLine::NewArgument(StringView name, StringView value, TQuoted quoted,
+                                         TArgument::TKind kind) const {
   const auto argument = New<TArgument>(kind);
   argument->Name = name;
   argument->Value = value;
@@ -97,12 +98,14 @@ Ref<IArgument> TCommandLine::AddPasswordArgument(StringView name, StringView val
   return FArguments.emplace_back(NewArgument(name, value, quoted, TArgument::TKind::Password));
 }
 
-Ref<IArgument> TCommandLine::AddArgumentBefore(const IArgument* anchor, StringView name, StringView value, TQuoted quoted) {
+Ref<IArgument> TCommandLine::AddArgumentBefore(const IArgument* anchor, StringView name, StringView value,
+                                               TQuoted quoted) {
   const Ref<IArgument> argument = NewArgument(name, value, quoted);
   return InsertArgumentBefore(argument, anchor) ? argument : nullptr;
 }
 
-Ref<IArgument> TCommandLine::AddArgumentAfter(const IArgument* anchor, StringView name, StringView value, TQuoted quoted) {
+Ref<IArgument> TCommandLine::AddArgumentAfter(const IArgument* anchor, StringView name, StringView value,
+                                              TQuoted quoted) {
   const Ref<IArgument> argument = NewArgument(name, value, quoted);
   return InsertArgumentAfter(argument, anchor) ? argument : nullptr;
 }
@@ -118,7 +121,9 @@ void TCommandLine::RemoveArgument(const Ref<IArgument>& argument) {
   if (const auto found = std::ranges::find(FArguments, argument); found != FArguments.end()) FArguments.erase(found);
 }
 
-Ref<IArgument> TCommandLine::GetArgument(int index) const { return index >= 0 && index < GetCount() ? FArguments[index] : nullptr; }
+Ref<IArgument> TCommandLine::GetArgument(int index) const {
+  return index >= 0 && index < GetCount() ? FArguments[index] : nullptr;
+}
 
 Ref<IArgument> TCommandLine::GetArgumentByName(StringView name) const {
   const auto found = std::ranges::find_if(FArguments, [&](const auto& argument) { return argument->Name == name; });
@@ -137,7 +142,8 @@ String TCommandLine::Render(String (TArgument::*render)() const) const {
 
 void InitCmdLineScriptProcs() {
   ICoreScriptingService& scripting = CoreScriptingService();
-  for (const StringView name : {u"AddArgument", u"AddPasswordArgument", u"RemoveArgument", u"RemoveArgument2", u"GetArgument", u"GetArgumentByName"})
+  for (const StringView name : {u"AddArgument", u"AddPasswordArgument", u"RemoveArgument", u"RemoveArgument2",
+                                u"GetArgument", u"GetArgumentByName"})
     scripting.RegisterMethod(TCommandLine::Class(), name);
   scripting.RegisterMethod(TCommandLine::Class(), u"RemoveArgument2", u"RemoveArgumentByName");
   scripting.RegisterEnumConstants(EnumInfo<TQuoted>());

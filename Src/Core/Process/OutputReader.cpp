@@ -11,11 +11,14 @@ constexpr size_t ReadSize = 0x10000;
 }  // namespace
 
 TOutputReader::TOutputReader(TEncoding encoding, size_t maxBatchLines, TOnBatch onBatch)
-    : FCutter(encoding, [this](StringView line) { AddLine(line); }), FMaxBatchLines(maxBatchLines), FOnBatch(std::move(onBatch)) {}
+    : FCutter(encoding, [this](StringView line) { AddLine(line); }),
+      FMaxBatchLines(maxBatchLines),
+      FOnBatch(std::move(onBatch)) {}
 
 TOutputReader::~TOutputReader() {
   FPipe.ChildsEnd = {};
-  if (char byte; FPipe.OurEnd && Os::ReadAvailable(FPipe.OurEnd, {&byte, 1})) Os::DrainInBackground(std::move(FPipe.OurEnd));
+  if (char byte; FPipe.OurEnd && Os::ReadAvailable(FPipe.OurEnd, {&byte, 1}))
+    Os::DrainInBackground(std::move(FPipe.OurEnd));
 }
 
 Os::TMilliSeconds TOutputReader::DueTime() const { return FBatchLines > 0 ? FNextDelivery : Os::Infinite; }

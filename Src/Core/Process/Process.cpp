@@ -27,10 +27,11 @@ class TCZProcess::TStreams {
  public:
   TStreams(TCZProcess& process, TStringList* output) {
     const auto read = [&](auto deliver) {
-      return std::make_unique<TOutputReader>(process.Encoding, output ? 1 : MaxBatchLines, [&process, output, deliver](StringView lines) {
-        if (output) output->Add(lines);
-        if (process.CallBack) (process.CallBack->*deliver)(process, lines);
-      });
+      return std::make_unique<TOutputReader>(process.Encoding, output ? 1 : MaxBatchLines,
+                                             [&process, output, deliver](StringView lines) {
+                                               if (output) output->Add(lines);
+                                               if (process.CallBack) (process.CallBack->*deliver)(process, lines);
+                                             });
     };
     if (process.RedirectStdOut) FReaders[0] = read(&IStdIOCallback::OnStdOutData);
     if (process.RedirectStdErr) FReaders[1] = read(&IStdIOCallback::OnStdErrData);
@@ -46,7 +47,8 @@ class TCZProcess::TStreams {
   [[nodiscard]] std::array<Os::THandle, 2> Connect(Os::TSpawnOptions& options) {
     if (FInputFile) options.Input = FInputFile->Descriptor();
     if (FInput) options.Input = FInput->ChildsEnd.Get();
-    std::array ends{FReaders[0] ? FReaders[0]->TakeChildsEnd() : Os::THandle(), FReaders[1] ? FReaders[1]->TakeChildsEnd() : Os::THandle()};
+    std::array ends{FReaders[0] ? FReaders[0]->TakeChildsEnd() : Os::THandle(),
+                    FReaders[1] ? FReaders[1]->TakeChildsEnd() : Os::THandle()};
     options.Output = ends[0] ? ends[0].Get() : HostOutput;
     options.Error = ends[1] ? ends[1].Get() : HostError;
     return ends;
@@ -100,7 +102,8 @@ void TCZProcess::SetExecutable(StringView executable) { FExecutable = StripQuote
 
 void TCZProcess::SetImpersonateUserName(StringView name) {
   const size_t backslash = name.find(u'\\');
-  FUserName = backslash == StringView::npos ? String(name) : name.substr(backslash + 1) + u"@" + name.substr(0, backslash);
+  FUserName =
+      backslash == StringView::npos ? String(name) : name.substr(backslash + 1) + u"@" + name.substr(0, backslash);
 }
 
 String TCZProcess::GetLastErrorMessage() const { return Os::SysErrorMessage(FLastReturn); }
@@ -174,7 +177,8 @@ void TCZProcess::Start(Os::TSpawnOptions options) {
   } catch (const Os::EOSError& error) {
     FLastReturn = error.Code();
     if (!ImpersonateUser) throw Exception(Format(u"Failed to execute program. Error : %s", error.Message()));
-    throw Exception(Format(u"Failed to execute program %s as user %s. Error : %s", FExecutable, FUserName, error.Message()));
+    throw Exception(
+        Format(u"Failed to execute program %s as user %s. Error : %s", FExecutable, FUserName, error.Message()));
   }
   FProcessID = FChild->Id();
   FDialogMonitor = UseDialogMonitor ? CreateDialogMonitor(*FChild) : nullptr;
@@ -188,7 +192,8 @@ int TCZProcess::Wait(TStreams* streams) {
     int writable = -1;
     Os::TMilliSeconds due = end;
     if (streams) streams->AddInterests(readable, writable, due);
-    const auto ready = Os::WaitForDescriptors(readable, writable, due == Os::Infinite ? due : std::max(due - Os::TickCount(), Os::TMilliSeconds()));
+    const auto ready = Os::WaitForDescriptors(
+        readable, writable, due == Os::Infinite ? due : std::max(due - Os::TickCount(), Os::TMilliSeconds()));
     if (ready == ChildEnded) return ResultOfChild();
     if (ready == TerminateRequested && TerminateEvent->WaitFor(Os::TMilliSeconds())) {
       Terminate();
@@ -204,7 +209,8 @@ int TCZProcess::Wait(TStreams* streams) {
 int TCZProcess::ResultOfChild() {
   FEndedBySignal = FChild->EndedBySignal();
   if (FWasTerminated) return TerminatedCode;
-  if (FDialogMonitor && FDialogMonitor->GetDialogState() == ICZDialogMonitor::TState::Terminated) return ICZDialogMonitor::ExitCode;
+  if (FDialogMonitor && FDialogMonitor->GetDialogState() == ICZDialogMonitor::TState::Terminated)
+    return ICZDialogMonitor::ExitCode;
   return FChild->ExitCode().value_or(StillActive);
 }
 

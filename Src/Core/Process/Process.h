@@ -23,8 +23,8 @@ class IStdIOCallback {
   ~IStdIOCallback() = default;
 };
 
-/// Runs a program, once for each `Execute`. A run that is waited for and has a callback or a list is captured; any other
-/// is plain, and ignores the settings for streams. Other threads may call `Terminate` and `WriteString`.
+/// Runs a program, once for each `Execute`. A run that is waited for and has a callback or a list is captured; any
+/// other is plain, and ignores the settings for streams. Other threads may call `Terminate` and `WriteString`.
 class TCZProcess final : public TWeakReferencedObject {
  public:
   /// What `Execute` answers for a program that still runs, and for one that we ended.

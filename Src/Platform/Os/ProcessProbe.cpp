@@ -31,7 +31,8 @@ class TDisplay {
   }
 
   void Close(xcb_window_t window) {
-    xcb_client_message_event_t event{.response_type = XCB_CLIENT_MESSAGE, .format = 32, .window = window, .type = Atom("WM_PROTOCOLS")};
+    xcb_client_message_event_t event{
+        .response_type = XCB_CLIENT_MESSAGE, .format = 32, .window = window, .type = Atom("WM_PROTOCOLS")};
     event.data.data32[0] = Atom("WM_DELETE_WINDOW");
     CZ_IMPORT(FXcb, xcb_send_event)(Link(), false, window, 0, reinterpret_cast<const char*>(&event));
     IsMapped(window);  // a round trip, so that the event has arrived before we disconnect
@@ -51,14 +52,18 @@ class TDisplay {
   }
 
   xcb_atom_t Atom(TBytesView name) {
-    const auto reply = Await(CZ_IMPORT(FXcb, xcb_intern_atom_reply), CZ_IMPORT(FXcb, xcb_intern_atom)(Link(), false, name.size(), name.data()));
+    const auto reply = Await(CZ_IMPORT(FXcb, xcb_intern_atom_reply),
+                             CZ_IMPORT(FXcb, xcb_intern_atom)(Link(), false, name.size(), name.data()));
     return reply ? reply->atom : xcb_atom_t{};
   }
 
   TBytes Property(xcb_window_t window, TBytesView name) {
-    const auto reply = Await(CZ_IMPORT(FXcb, xcb_get_property_reply), CZ_IMPORT(FXcb, xcb_get_property)(Link(), false, window, Atom(name), XCB_ATOM_ANY, 0, MaxPropertyWords));
+    const auto reply =
+        Await(CZ_IMPORT(FXcb, xcb_get_property_reply),
+              CZ_IMPORT(FXcb, xcb_get_property)(Link(), false, window, Atom(name), XCB_ATOM_ANY, 0, MaxPropertyWords));
     if (!reply) return {};
-    return TBytes(static_cast<const char*>(CZ_IMPORT(FXcb, xcb_get_property_value)(reply.get())), CZ_IMPORT(FXcb, xcb_get_property_value_length)(reply.get()));
+    return TBytes(static_cast<const char*>(CZ_IMPORT(FXcb, xcb_get_property_value)(reply.get())),
+                  CZ_IMPORT(FXcb, xcb_get_property_value_length)(reply.get()));
   }
 
   bool PropertyHolds(xcb_window_t window, TBytesView name, uint32_t value) {
@@ -70,12 +75,14 @@ class TDisplay {
   }
 
   bool IsMapped(xcb_window_t window) {
-    const auto reply = Await(CZ_IMPORT(FXcb, xcb_get_window_attributes_reply), CZ_IMPORT(FXcb, xcb_get_window_attributes)(Link(), window));
+    const auto reply = Await(CZ_IMPORT(FXcb, xcb_get_window_attributes_reply),
+                             CZ_IMPORT(FXcb, xcb_get_window_attributes)(Link(), window));
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
   }
 
   bool IsDialog(xcb_window_t window) {
-    return !Property(window, "WM_TRANSIENT_FOR").empty() || PropertyHolds(window, "_NET_WM_WINDOW_TYPE", Atom("_NET_WM_WINDOW_TYPE_DIALOG"));
+    return !Property(window, "WM_TRANSIENT_FOR").empty() ||
+           PropertyHolds(window, "_NET_WM_WINDOW_TYPE", Atom("_NET_WM_WINDOW_TYPE_DIALOG"));
   }
 
   String Title(xcb_window_t window) {
@@ -86,7 +93,8 @@ class TDisplay {
   std::optional<IProcessProbe::TDialog> FindBelow(xcb_window_t parent, uint32_t processId, int depth) {
     const auto tree = Await(CZ_IMPORT(FXcb, xcb_query_tree_reply), CZ_IMPORT(FXcb, xcb_query_tree)(Link(), parent));
     if (!tree || depth == 0) return std::nullopt;
-    for (const xcb_window_t window : std::span(CZ_IMPORT(FXcb, xcb_query_tree_children)(tree.get()), tree->children_len)) {
+    for (const xcb_window_t window :
+         std::span(CZ_IMPORT(FXcb, xcb_query_tree_children)(tree.get()), tree->children_len)) {
       if (!IsMapped(window)) continue;
       if (PropertyHolds(window, "_NET_WM_PID", processId) && IsDialog(window)) return {{window, Title(window)}};
       if (auto dialog = FindBelow(window, processId, depth - 1)) return dialog;
@@ -120,7 +128,8 @@ std::vector<String> StatFields(StringView folder) {
 
 class TProcessProbe final : public IProcessProbe {
  public:
-  explicit TProcessProbe(const TChildProcess& child) : FId(child.Id()), FHandle(fcntl(child.Descriptor(), F_DUPFD_CLOEXEC, 0)) {}
+  explicit TProcessProbe(const TChildProcess& child)
+      : FId(child.Id()), FHandle(fcntl(child.Descriptor(), F_DUPFD_CLOEXEC, 0)) {}
 
   bool WaitForExit(const TDeadline& deadline) override {
     return !FHandle || WaitForReadable(std::array{FHandle.Get()}, deadline);
@@ -130,7 +139,8 @@ class TProcessProbe final : public IProcessProbe {
     constexpr size_t UserTime = 11, SystemTime = 12;
     const String folder = u"/proc/" + IntToStr(FId);
     String activity = ReadProcFile(folder + u"/io");
-    if (const auto fields = StatFields(folder); fields.size() > SystemTime) activity += fields[UserTime] + u' ' + fields[SystemTime];
+    if (const auto fields = StatFields(folder); fields.size() > SystemTime)
+      activity += fields[UserTime] + u' ' + fields[SystemTime];
     if (std::exchange(FActivity, activity) != activity) return false;
     return std::ranges::none_of(OrNothing([&] { return ListFolder(folder + u"/task"); }), [](const auto& thread) {
       const std::vector<String> fields = StatFields(thread.Path);

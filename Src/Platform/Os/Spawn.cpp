@@ -84,11 +84,13 @@ bool SetScheduling(const TSpawnOptions& options) {
 /// The library's own functions would try to change the parent's threads too.
 bool BecomeUser(const std::optional<TUserAccount>& user) {
   if (!user || (user->UserId == geteuid() && user->UserId != 0)) return true;
-  return syscall(SYS_setgroups, user->Groups.size(), user->Groups.data()) == 0 && syscall(SYS_setgid, user->GroupId) == 0 && syscall(SYS_setuid, user->UserId) == 0;
+  return syscall(SYS_setgroups, user->Groups.size(), user->Groups.data()) == 0 &&
+         syscall(SYS_setgid, user->GroupId) == 0 && syscall(SYS_setuid, user->UserId) == 0;
 }
 
 [[noreturn]] void BecomeProgram(const TLaunch& launch) {
-  if (setsid() >= 0 && ConnectStreams(launch.Streams) && SetScheduling(launch.Options) && BecomeUser(launch.Options.User) && chdir(launch.Folder) == 0) {
+  if (setsid() >= 0 && ConnectStreams(launch.Streams) && SetScheduling(launch.Options) &&
+      BecomeUser(launch.Options.User) && chdir(launch.Folder) == 0) {
     ResetSignals();
     execve(launch.Program, launch.Arguments, launch.Environment);
   }
@@ -101,7 +103,7 @@ bool BecomeUser(const std::optional<TUserAccount>& user) {
 [[gnu::noinline]] pid_t Fork(const TLaunch& launch) {
   sigset_t all, before;
   sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);  // none of our handlers may run in the child
+  pthread_sigmask(SIG_SETMASK, &all, &before);              // none of our handlers may run in the child
   const pid_t id = launch.Options.User ? fork() : vfork();  // another user must not share our memory
   if (id == 0) BecomeProgram(launch);
   const int error = errno;
@@ -140,7 +142,8 @@ pid_t Start(const TSpawnOptions& options) {
                          environment.Pointers(),
                          folder.c_str(),
                          {options.Input, options.Output, options.Error},
-                         writer.Get(), options});
+                         writer.Get(),
+                         options});
   writer = {};
   if (int error = 0; Uninterrupted([&] { return read(reader.Get(), &error, sizeof error); }) > 0) {
     Reap(id);
@@ -274,9 +277,7 @@ std::optional<int> TChildProcess::WaitFor(const TDeadline& deadline, const TEven
   return WaitForReadable(descriptors, deadline) == 1u ? ExitCode() : std::nullopt;
 }
 
-void TChildProcess::Terminate() const {
-  EndGroups(std::array{TGroupLeader{FId, Descriptor()}});
-}
+void TChildProcess::Terminate() const { EndGroups(std::array{TGroupLeader{FId, Descriptor()}}); }
 
 bool TChildProcess::EndedBySignal() const {
   const siginfo_t end = EndOf(FId);

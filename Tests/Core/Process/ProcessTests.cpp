@@ -40,9 +40,11 @@ bool Exists(int id) { return Os::DirectoryExists(u"/proc/" + IntToStr(id)); }
 
 TEST(CommandLineBuilder, ValuesCannotBreakOutOfTheirArgument) {
   const auto line = New<TCommandLine>();
-  for (const StringView value : {uR"(a" --evil "b)", uR"(my dir\)", u"x\ty", uR"("a b" "c d")"}) line->AddArgument({}, value, TQuoted::qtAutoDouble);
+  for (const StringView value : {uR"(a" --evil "b)", uR"(my dir\)", u"x\ty", uR"("a b" "c d")"})
+    line->AddArgument({}, value, TQuoted::qtAutoDouble);
   line->AddPasswordArgument(u"-p", u"secret", TQuoted::qtNone);
-  EXPECT_EQ(Os::SplitCommandLine(line->GetAsString()), (TLines{uR"(a" --evil "b)", uR"(my dir\)", u"x\ty", u"a b", u"c d", u"-p", u"secret"}));
+  EXPECT_EQ(Os::SplitCommandLine(line->GetAsString()),
+            (TLines{uR"(a" --evil "b)", uR"(my dir\)", u"x\ty", u"a b", u"c d", u"-p", u"secret"}));
   EXPECT_TRUE(line->GetAsLogString().ends_with(u" -p ****"));
 }
 
@@ -50,7 +52,8 @@ TEST(CommandLineBuilder, AnyTextSurvivesExactQuoting) {
   constexpr StringView Alphabet = u"a \t\"\\";
   for (size_t seed = 0; seed < 20'000; ++seed) {
     String text;
-    for (size_t rest = seed; rest > 0; rest = (rest - 1) / Alphabet.size()) text += Alphabet[(rest - 1) % Alphabet.size()];
+    for (size_t rest = seed; rest > 0; rest = (rest - 1) / Alphabet.size())
+      text += Alphabet[(rest - 1) % Alphabet.size()];
     ASSERT_EQ(Os::SplitCommandLine(QuoteArgument(text) + u" z"), (TLines{text, u"z"}));
   }
 }
@@ -141,7 +144,8 @@ TEST(Process, AFailedLogOnStartsNothing) {
   process->ImpersonateUser = true;
   process->SetImpersonateUserName(u"domain\\nobody");
   process->ImpersonateUserPassword = u"wrong";
-  EXPECT_RAISES(Exception, process->Execute(), BeginsWith(u"Failed to execute program sh as user nobody@domain. Error : "));
+  EXPECT_RAISES(Exception, process->Execute(),
+                BeginsWith(u"Failed to execute program sh as user nobody@domain. Error : "));
   EXPECT_FALSE(TestPathExists(u"ran"));
 }
 
