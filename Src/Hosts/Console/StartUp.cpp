@@ -2,7 +2,6 @@
 
 #include "Core/Expressions/TriggerFiles.h"
 #include "Core/Init.h"
-#include "Core/Options/GeneralOptions.h"
 #include "Core/Options/LogOptions.h"
 #include "Core/Packages/LoaderService.h"
 #include "Core/Packages/PackagesList.h"
@@ -12,6 +11,8 @@
 #include "Hosts/Console/Failure.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Os/Console.h"
+#include "Platform/Os/Spawn.h"
 
 namespace Norvik::Console {
 namespace {
@@ -80,9 +81,7 @@ void StartCore() {
   SetHooks();
   RunStep(TReturnCode::InitError, u"The core could not be started: ", [] {
     InitCore();
-    RegisterGeneralOptions();
     RegisterLogOptions();
-    RegisterOptionsCrypto();
     SetFileEncoding(u"UTF-8");
     LoadPlugIns();
     OptionsList();
@@ -95,6 +94,7 @@ void LoadBuildContext(const TArguments& arguments) {
 }
 
 void ShutDown() {
+  if (Os::WasStopSignalled()) Os::TerminateAbandonedChildren();
   ShutDownCore();
   ShutDownTolvaneContext();
   ShutDownTriggerFiles();

@@ -63,7 +63,7 @@ TEST_F(ExecuteAction, AMonitorEndsAStalledProgram) {
       outputmonitor MatchString=2 Behaviour=mbTerminateIfFound
   )");
   EXPECT_FALSE(run.Build());
-  EXPECT_THAT(run.Errors(), Contains(u"Process was terminated."));
+  EXPECT_THAT(run.Log(), Contains(u"Process was terminated."));
   EXPECT_THAT(run.LogText(), HasText(u"Ouptut Monitor : Terminated because "));
 }
 
