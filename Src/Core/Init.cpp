@@ -9,6 +9,7 @@
 #include "Core/Process/CommandLineBuilder.h"
 #include "Core/Process/Process.h"
 #include "Core/Project/Project.h"
+#include "Core/ProjectObjects/FileSets/FileSetService.h"
 #include "Core/ProjectObjects/XmlObject.h"
 #include "Core/ScriptObjects/Registration.h"
 #include "Core/TolvaneContext.h"
@@ -46,6 +47,7 @@ void InitCore() {
   RegisterAntiRecursionStackTypes();
   RegisterTargetTypes();
   RegisterProjectTypes();
+  RegisterFileSetTypes();
   RegisterValidationErrorListTypes();
   RegisterTolvaneContext();
   RegisterCoreActions();

@@ -14,6 +14,9 @@ CZ_ENUM(TCZActionType, atStandardAction, atCommentAction, atTryAction, atCatchAc
 CZ_ENUM(TCZNextAction, naNone, naFirstChild, naSelf, naDelegateToParent, naParentNextSibling);
 CZ_ENUM(TCZNextActionSourceState, nsBeforeChildren, nsAfterChildren);
 
+/// Which entries of a folder a search lists.
+CZ_ENUM(TIncludedAttributes, FilesOnly, DirectoriesOnly, FilesAndDirectories);
+
 /// Raised from `Execute` to fail with a message. Unlike any other exception, it allows a retry.
 CZ_EXCEPTION(EFailAction, Exception);
 /// The base for a plug-in's own errors.

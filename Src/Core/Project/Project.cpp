@@ -3,6 +3,7 @@
 #include "Core/IoC/IoC.h"
 #include "Core/Project/DebuggingInfo.h"
 #include "Core/Project/ProjectInfo.h"
+#include "Core/ProjectObjects/FileSets/FileSetService.h"
 #include "Core/Serialization/SerializationRegistry.h"
 
 namespace Norvik::Core {
@@ -69,6 +70,8 @@ TCZProject::TCZProject(const TCZProject& root)
       TSerializableObject(),
       FState(root.FState),
       FObjects(New<TCZProjectObjectServiceImpl>(root.FObjects)) {}
+
+void TCZProject::Create() { FFileSets = New<TCZFileSetServiceImpl>(FObjects); }
 
 String TCZProject::GetName() const { return FState->Name; }
 void TCZProject::SetName(StringView name) { FState->Name = name; }
@@ -197,6 +200,22 @@ std::vector<String> TCZProject::GetObjectNames() {
     if (object.As<IExpressionPropertySet>() || object.As<IExpressionFileSet>()) names.push_back(object->GetName());
   }
   return names;
+}
+
+ICZFileSetList TCZProject::GetFileSetList() const {
+  return OfClass<ICZFileSet>(GetProjectObjectList()->GetObjects(FileSetCategory));
+}
+
+Ref<ICZFileSet> TCZProject::GetFileSetByName(StringView name) const {
+  return FObjects->GetRegisteredObject(name, FileSetCategory).As<ICZFileSet>();
+}
+
+int TCZProject::GetFileSetIndex(StringView name) const {
+  return GetProjectObjectList()->GetIndexOfObject(name, FileSetCategory);
+}
+
+Ref<ICZFileSet> TCZProject::GetFileSetByIndex(int index) const {
+  return GetProjectObjectList()->GetObject(index).As<ICZFileSet>();
 }
 
 TCZProjectInfo& TCZProject::ProjectInfo() const { return FState->Info; }

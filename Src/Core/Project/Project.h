@@ -9,6 +9,7 @@
 
 namespace Norvik::Core {
 
+class TCZFileSetObject;
 class TCZProjectInfo;
 class TProjectDebuggingInfo;
 
@@ -97,10 +98,18 @@ class TCZProject : public TSerializableObject, public IActionProject {
   /// The objects that can be seen from here.
   Ref<IProjectObjectList> GetProjectObjectList() const { return FObjects->GetVisibleObjects(); }
   Ref<IProjectObjectService> GetProjectObjectService() override { return FObjects; }
+  Ref<IFileSetService> GetFileSetService() override { return FFileSets; }
   virtual void ResetProjectObjects() { GetProjObjListPriv()->ResetObjects(); }
   Ref<IExpressionPropertySet> FindPropertySet(StringView name) override;
   Ref<IExpressionFileSet> FindFileSet(StringView name) override;
   std::vector<String> GetObjectNames() override;
+
+  /// The visible file sets. Unlike those of `IFileSetService`, these indexes count all objects. What is not there, or
+  /// is no file set, gives null or -1.
+  std::vector<Ref<TCZFileSetObject>> GetFileSetList() const;
+  Ref<TCZFileSetObject> GetFileSetByName(StringView name) const;
+  int GetFileSetIndex(StringView name) const;
+  virtual Ref<TCZFileSetObject> GetFileSetByIndex(int index) const;
 
   // The side files
 
@@ -123,6 +132,7 @@ class TCZProject : public TSerializableObject, public IActionProject {
   /// A second face of `root`: it shares everything but the list of project objects.
   explicit TCZProject(const TCZProject& root);
 
+  void Create() override;
   /// A project that is read has only the targets that its file holds.
   void CreateIn(ISerializable*) override { GetActionLists()->Clear(); }
 
@@ -131,7 +141,9 @@ class TCZProject : public TSerializableObject, public IActionProject {
 
   const std::shared_ptr<TState> FState;
   const Ref<TCZProjectObjectServiceImpl> FObjects = New<TCZProjectObjectServiceImpl>();
+  Ref<IFileSetService> FFileSets;
 };
+using ICZFileSetService = TCZProject;
 
 /// Registers the project and its global scripts.
 void RegisterProjectTypes();

@@ -17,6 +17,12 @@ class TProjectProxy final : public TCZProject {
     TCZProject::ResetProjectObjects();
   }
 
+  /// The root's indexes follow those of the visible objects.
+  Ref<TCZFileSetObject> GetFileSetByIndex(int index) const override {
+    const int count = GetProjectObjectList()->GetCount();
+    return index < count ? TCZProject::GetFileSetByIndex(index) : FRoot->GetFileSetByIndex(index - count);
+  }
+
  private:
   const Ref<ICZProject> FRoot;
 };

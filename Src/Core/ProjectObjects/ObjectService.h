@@ -59,6 +59,25 @@ class TAcquired {
   T* FObject = dynamic_cast<T*>(FHeld.Get());
 };
 
+/// Those of the objects that are a `T`.
+template <class T>
+std::vector<Ref<T>> OfClass(const TProjectObjects& objects) {
+  std::vector<Ref<T>> found;
+  for (const Ref<IProjectObject>& object : objects) {
+    if (Ref<T> one = object.As<T>()) found.push_back(std::move(one));
+  }
+  return found;
+}
+
+/// The script form of a search for a name: the index is the result, and also goes to a second argument, if given.
+template <class Service, int (Service::*Find)(StringView)>
+int AnswerIndex(Service& service, TScriptMethodArgs arguments) {
+  if (arguments.empty() || arguments.size() > 2) throw EDispatchError(DISP_E_BADPARAMCOUNT);
+  const int index = (service.*Find)(arguments[0].AsString());
+  if (arguments.size() == 2) arguments[1].Target() = index;
+  return index;
+}
+
 /// The script value of an object, which it keeps alive. Null for no object.
 Variant ToScriptValue(IInterface* object);
 

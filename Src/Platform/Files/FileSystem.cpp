@@ -69,22 +69,24 @@ struct TOpenFolder {
   std::vector<TFolderEntry> Entries;
 };
 
-TOpenFolder OpenAndList(int parent, const TBytes& nativeName, TLinks links, StringView path, StringView mask) {
+TOpenFolder OpenAndList(int parent, const TBytes& nativeName, TLinks links, StringView path,
+                        const TEntryFilter& isWanted = {}) {
   TOpenFolder folder{Native::OpenFolderAt(parent, nativeName, links)};
-  const std::optional<std::vector<TBytes>> names = folder.Handle ? Native::ReadNames(folder.Handle) : std::nullopt;
-  if (!names) throw EOSError(errno, u"list directory", path);
+  if (!folder.Handle) throw EOSError(errno, u"list directory", path);
 
   const String prefix = IncludeTrailingPathDelimiter(NormalizeSeparators(path));
-  for (const TBytes& raw : *names) {
-    String name = FromNativePath(raw);
-    if (!MatchesSearchMask(name, mask)) continue;
+  const auto add = [&](TBytesView bytes, bool mayBeFolder) {
+    const String name = FromNativePath(bytes);
+    if (isWanted && !isWanted(name, mayBeFolder)) return;
+    const TBytes raw(bytes);
     std::optional<TFileStatus> status = Native::StatusAt(folder.Handle.Get(), raw, TLinks::Keep);
-    if (!status && errno == ENOENT) continue;  // gone since the listing
+    if (!status && errno == ENOENT) return;  // gone since the listing
     if (!status) throw EOSError(errno, u"list directory", path);
     const bool isLink = status->Kind == TFileKind::Link;
     if (isLink) status = Native::StatusAt(folder.Handle.Get(), raw, TLinks::Follow).value_or(*status);
     folder.Entries.push_back({name, prefix + name, *status, isLink});
-  }
+  };
+  if (!Native::ForEachName(folder.Handle, add)) throw EOSError(errno, u"list directory", path);
   std::ranges::sort(folder.Entries, [](const TFolderEntry& left, const TFolderEntry& right) {
     const int order = CompareText(left.Name, right.Name);
     return order != 0 ? order < 0 : left.Name < right.Name;
@@ -103,7 +105,7 @@ bool Walk(const TOpenFolder& folder, const std::function<TWalkStep(const TFolder
 
     TOpenFolder inner;
     try {
-      inner = OpenAndList(folder.Handle.Get(), ToNativeText(entry.Name), TLinks::Keep, entry.Path, u"*");
+      inner = OpenAndList(folder.Handle.Get(), ToNativeText(entry.Name), TLinks::Keep, entry.Path);
     } catch (const EOSError& error) {
       if (error.Code() == ENOENT) continue;
       if (!options.OnError) throw;
@@ -215,12 +217,16 @@ void ChangeFileAttributes(StringView path, TFileAttributes set, TFileAttributes 
 }
 
 std::vector<TFolderEntry> ListFolder(StringView folder, StringView mask) {
-  return OpenAndList(AT_FDCWD, ToNativePath(folder), TLinks::Follow, folder, mask).Entries;
+  return ListFolder(folder, [mask](StringView name, bool) { return MatchesSearchMask(name, mask); });
+}
+
+std::vector<TFolderEntry> ListFolder(StringView folder, const TEntryFilter& isWanted) {
+  return OpenAndList(AT_FDCWD, ToNativePath(folder), TLinks::Follow, folder, isWanted).Entries;
 }
 
 void WalkFolder(StringView folder, const std::function<TWalkStep(const TFolderEntry&)>& visit,
                 const TWalkOptions& options) {
-  Walk(OpenAndList(AT_FDCWD, ToNativePath(folder), TLinks::Follow, folder, u"*"), visit, options);
+  Walk(OpenAndList(AT_FDCWD, ToNativePath(folder), TLinks::Follow, folder), visit, options);
 }
 
 }  // namespace Norvik::Os

@@ -96,6 +96,9 @@ struct TFolderEntry {
 
 /// The entries that match a search mask, without "." and "..", sorted by upper-cased name and then exactly.
 std::vector<TFolderEntry> ListFolder(StringView folder, StringView mask = u"*");
+/// Chooses entries before their status is read, which costs a system call each. A link need not count as a folder.
+using TEntryFilter = std::function<bool(StringView name, bool mayBeFolder)>;
+std::vector<TFolderEntry> ListFolder(StringView folder, const TEntryFilter& isWanted);
 
 /// Asked between the steps of long work, which raises `EOSError` with `ECANCELED` once it answers true. May be empty.
 using TCancelFlag = std::function<bool()>;

@@ -43,17 +43,24 @@ THandle OpenFolderAt(int folder, const TBytes& name, TLinks links) {
   return THandle(openat(folder, name.c_str(), flags));
 }
 
-std::optional<std::vector<TBytes>> ReadNames(const THandle& folder) {
-  std::vector<TBytes> names;
+bool ForEachName(const THandle& folder, const std::function<void(TBytesView name, bool mayBeFolder)>& visit) {
   alignas(dirent64) std::array<char, 32 * 1024> buffer;
   while (const ssize_t size = getdents64(folder.Get(), buffer.data(), buffer.size())) {
-    if (size < 0) return std::nullopt;
+    if (size < 0) return false;
     for (ssize_t offset = 0; offset < size;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + offset);
-      if (const TBytesView name = entry->d_name; name != "." && name != "..") names.emplace_back(name);
+      if (const TBytesView name = entry->d_name; name != "." && name != "..") {
+        visit(name, entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN);
+      }
       offset += entry->d_reclen;
     }
   }
+  return true;
+}
+
+std::optional<std::vector<TBytes>> ReadNames(const THandle& folder) {
+  std::vector<TBytes> names;
+  if (!ForEachName(folder, [&](TBytesView name, bool) { names.emplace_back(name); })) return std::nullopt;
   return names;
 }
 

@@ -13,7 +13,8 @@ inline constexpr const char* StoredBitsAttribute = "user.czattrib";
 /// An empty name, which must come with a real descriptor, asks about `folder` itself.
 std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links);
 THandle OpenFolderAt(int folder, const TBytes& name, TLinks links);
-/// All names in an open folder but "." and "..", in no order.
+/// Visits all names in an open folder but "." and "..", in no order. False on a failure.
+bool ForEachName(const THandle& folder, const std::function<void(TBytesView name, bool mayBeFolder)>& visit);
 std::optional<std::vector<TBytes>> ReadNames(const THandle& folder);
 /// Gives the open file `to` the stored bits of `from`, as far as its file system can hold them.
 void CopyStoredBits(const TBytes& from, int to);

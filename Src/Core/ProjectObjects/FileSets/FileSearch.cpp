@@ -1,0 +1,159 @@
+#include "Core/ProjectObjects/FileSets/FileSearch.h"
+
+#include <unordered_set>
+
+#include "Platform/Files/Mask.h"
+#include "Platform/Files/Path.h"
+
+namespace Norvik::Core {
+namespace {
+
+// A "place" is the path of a folder below the base, with a separator at both ends: "/" or "/src/gen/".
+
+struct TSplitPattern {
+  /// At most one of these two places is set: the anchored one, and the one that may occur at any depth.
+  String Root;
+  String SubDirectory;
+  String Mask;
+
+  explicit TSplitPattern(StringView pattern) {
+    String text = Trim(pattern);
+    std::ranges::replace(text, u'\\', u'/');
+    const size_t maskStart = text.rfind(u'/') + 1;
+    Mask = text.substr(maskStart);
+    if (maskStart <= 1) return;
+    text.resize(maskStart);
+    if (text.starts_with(u'/')) {
+      Root = text;
+    } else {
+      SubDirectory = u'/' + text;
+    }
+  }
+};
+
+class TExclusions {
+ public:
+  explicit TExclusions(std::span<const Ref<ICZFileSetPattern>> patterns) {
+    for (const Ref<ICZFileSetPattern>& pattern : patterns) {
+      const TSplitPattern split(pattern->GetExpandedItem().value_or(String()));
+      if (!split.Mask.empty()) {
+        FFiles.push_back({split, Os::TMask(split.Mask)});
+      } else if (!split.Root.empty() || !split.SubDirectory.empty()) {
+        FFolders.push_back(split);
+      }
+    }
+  }
+
+  bool HasFolder(StringView place) const {
+    return std::ranges::any_of(FFolders, [&](const TSplitPattern& each) {
+      return each.Root.empty() ? EndsWithText(place, each.SubDirectory) : SameText(place, each.Root);
+    });
+  }
+
+  bool HasFile(StringView place, StringView name) const {
+    return std::ranges::any_of(FFiles, [&](const TFileExclusion& each) {
+      return (each.Where.Root.empty() || SameText(place, each.Where.Root)) &&
+             (each.Where.SubDirectory.empty() || ContainsText(place, each.Where.SubDirectory)) &&
+             each.Mask.Matches(name);
+    });
+  }
+
+ private:
+  struct TFileExclusion {
+    TSplitPattern Where;
+    Os::TMask Mask;
+  };
+
+  std::vector<TSplitPattern> FFolders;
+  std::vector<TFileExclusion> FFiles;
+};
+
+struct TInclusion : TSplitPattern {
+  bool Recurse;
+  TIncludedAttributes Kinds;
+
+  explicit TInclusion(const ICZFileSetPattern& pattern)
+      : TSplitPattern(*pattern.GetExpandedItem()), Recurse(pattern.Recurse), Kinds(pattern.IncludedAttributes) {
+    if (Mask.empty()) Mask = u"*.*";
+  }
+
+  bool Descends() const { return Recurse || !SubDirectory.empty(); }
+
+  bool TakesFrom(StringView place) const {
+    return SubDirectory.empty() || (Recurse ? ContainsText(place, SubDirectory) : EndsWithText(place, SubDirectory));
+  }
+
+  bool Takes(const Os::TFileStatus& status) const {
+    const auto refused = status.IsFolder() ? TIncludedAttributes::FilesOnly : TIncludedAttributes::DirectoriesOnly;
+    const bool isDangling = status.Kind == Os::TFileKind::Link;
+    return Kinds != refused && !isDangling;
+  }
+};
+
+class TWalker {
+ public:
+  explicit TWalker(const TFileSearch& search) : FSearch(search), FExclusions(search.Excludes) {}
+
+  std::vector<TFileRec> Run() && {
+    for (const Ref<ICZFileSetPattern>& pattern : FSearch.Includes) {
+      if (!pattern->GetExpandedItem()) continue;
+      const TInclusion inclusion(*pattern);
+      Walk(inclusion, inclusion.Root.empty() ? u"/" : inclusion.Root);
+    }
+    return std::move(FFound);
+  }
+
+ private:
+  void Walk(const TInclusion& inclusion, const String& place) {
+    if (FSearch.IsStopRequested()) return;
+    const String folder = Os::IncludeTrailingPathDelimiter(FSearch.BaseDirectory) + place.substr(1);
+    const bool takesPart = inclusion.TakesFrom(place);
+    const auto isCandidate = [&](StringView name) {
+      return takesPart && Os::MatchesSearchMask(name, inclusion.Mask) && !TrimmedView(name).empty() &&
+             !FExclusions.HasFile(place, name) && !FListed.contains(folder + name);
+    };
+
+    std::vector<Os::TFolderEntry> entries;
+    try {
+      entries = Os::ListFolder(folder, [&](StringView name, bool mayBeFolder) {
+        return (mayBeFolder && inclusion.Descends()) || isCandidate(name);
+      });
+    } catch (const Os::EOSError&) {
+      return;
+    }
+
+    for (const Os::TFolderEntry& entry : entries) {
+      if (FSearch.IsStopRequested()) return;
+      if (inclusion.Takes(entry.Status) && isCandidate(entry.Name)) Offer(entry);
+    }
+    for (const Os::TFolderEntry& entry : entries) {
+      if (!inclusion.Descends() || !MayEnter(entry)) continue;
+      const String inner = place + entry.Name + u"/";
+      if (!FExclusions.HasFolder(inner)) Walk(inclusion, inner);
+    }
+  }
+
+  bool MayEnter(const Os::TFolderEntry& entry) const {
+    constexpr Os::TFileAttributes hiddenOrSystem{Os::TFileAttribute::Hidden, Os::TFileAttribute::System};
+    return entry.IsRealFolder() && (FSearch.RecurseHiddenSystem || entry.Attributes(hiddenOrSystem).IsEmpty());
+  }
+
+  void Offer(const Os::TFolderEntry& entry) {
+    if (!std::ranges::all_of(FSearch.Filters, [&](const auto& filter) { return filter->TestMatch(entry); })) return;
+    FFound.push_back({entry.Path, {entry.Status.Modified.Seconds}, entry.Status.Size});
+    if (FSearch.Includes.size() > 1) FListed.insert(entry.Path);
+  }
+
+  const TFileSearch& FSearch;
+  const TExclusions FExclusions;
+  std::vector<TFileRec> FFound;
+  std::unordered_set<String> FListed;
+};
+
+}  // namespace
+
+std::vector<TFileRec> TFileSearch::Run() const {
+  return BaseDirectory.empty() ? std::vector<TFileRec>() : TWalker(*this).Run();
+}
+
+}  // namespace Norvik::Core
