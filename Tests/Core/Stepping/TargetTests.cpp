@@ -1,14 +1,18 @@
 // Dependencies, calls and parameters.
 
+#include "Core/Actions/FlowControl/RunTargetAction.h"
+#include "Core/Project/Formats/ProjectFile.h"
 #include "Core/Stepping/DependencyResolver.h"
+#include "Core/Stepping/Fixture.h"
 #include "Platform/Rtl/Format.h"
-#include "Support/TestRun.h"
 
 namespace Norvik::Core {
 namespace {
 
 using namespace Testing;
 using testing::ElementsAre;
+using Dependencies = TRunnerTest;
+using RunTarget = TRunnerTest;
 
 String Diamond(StringView endOfB) {
   return uR"(
@@ -29,7 +33,7 @@ String Diamond(StringView endOfB) {
          endOfB;
 }
 
-TEST(Dependencies, RunOnceEachInEveryBuild) {
+TEST_F(Dependencies, RunOnceEachInEveryBuild) {
   TTestRun run(Diamond({}));
   for (int build = 0; build < 2; ++build) {
     EXPECT_TRUE(run.Build());
@@ -39,12 +43,8 @@ TEST(Dependencies, RunOnceEachInEveryBuild) {
   }
 }
 
-TEST(Dependencies, DecideWhatRuns) {
-  const struct {
-    String Outline;
-    StringView Trace;
-    bool Result = true;
-  } cases[] = {
+TEST_F(Dependencies, DecideWhatRuns) {
+  Check({
       {Diamond(u"build.stop BuildResult=true"), u"D B"},
       {Diamond(u"raise"), u"D B", false},
       {u"depends A Enabled=false\nlog x\ntarget A\n depends B\n log A\ntarget B\n log B", u"B x"},
@@ -57,15 +57,10 @@ TEST(Dependencies, DecideWhatRuns) {
        u"A B B A B"},
       {u"call B\ntarget B\n depends A N>Missing\n log B\ntarget A\n param N\n log A", u"A", false},
       {u"call Missing\nlog x", u"", false},
-  };
-  for (const auto& [outline, trace, result] : cases) {
-    TTestRun run(outline);
-    EXPECT_EQ(run.Build(), result) << ToUtf8(outline) << "\n" << run;
-    EXPECT_EQ(run.Trace(), trace) << ToUtf8(outline);
-  }
+  });
 }
 
-TEST(Dependencies, StackedDiamondsStayLinear) {
+TEST_F(Dependencies, StackedDiamondsStayLinear) {
   String outline = u"depends T0\ntarget T60\n";
   for (int level = 0; level < 60; ++level)
     outline += Format(u"target T%d\n depends T%d\n depends T%1:d\n", level, level + 1);
@@ -81,11 +76,49 @@ TEST(Dependencies, StackedDiamondsStayLinear) {
   EXPECT_TRUE(TTargetDependencyResolver::TargetHasCircularDependencies(*top, targets));
 }
 
-TEST(RunTarget, ThatCallsItselfMeetsTheLimit) {
+TEST_F(RunTarget, ThatCallsItselfMeetsTheLimit) {
   TTestRun run(u"log x\ncall Default");
   EXPECT_FALSE(run.Build());
   EXPECT_EQ(SplitAt(run.Trace(), u' ').size(), 101u);
   EXPECT_THAT(run.Errors(), ElementsAre(u"Error: Call stack limit has been reached!"));
+}
+
+TEST_F(RunTarget, PassesValuesInAndOut) {
+  const auto outline = [](StringView call) { return u"var R\ncall T " + call + u"\ntarget T\n param N ParamType=paInteger\n param S DefaultValue=d\n inc Variable=N"; };
+  const struct {
+    StringView Call;
+    StringView Result;
+    StringView Logged;
+  } cases[] = {
+      {u"N=41 N>R", u"42", u"Parameter: [N] = [41]\nOut variable [R] was set to [42].\n"},
+      {u"N>R", u"1", u"Parameter: [N] = [0]\n"},
+      {u"S>R", u"d", u"Running Target : T\nOut"},
+      {u"S=a@@-^-@@b S>R", u"a\r\nb", u""},
+      {u"N>Missing", u"", u"Unable to set out variable [Missing]. [Missing] does not exist in ["},
+      {u"X>R", u"", u"Unable to set out variable [R]. [X] does not exist in [T] namespace."},
+      {u"N=many", u"", u"Error : Setting Parameter [N] - ["},
+  };
+  for (const auto& [call, result, logged] : cases) {
+    TTestRun run(outline(call));
+    EXPECT_EQ(run.Build(), !result.empty()) << run;
+    EXPECT_EQ(run[u"R"], result);
+    EXPECT_THAT(run.LogText(), HasText(logged));
+  }
+}
+
+TEST_F(RunTarget, StoresItsValuesAndReadsTheOlderLines) {
+  const String file = TestPath(u"p.czp8");
+  const Ref<ICZProject> project = ProjectFromOutline(u"call T Parameters=\"N=1\\nS=two\" N>R\ntarget T");
+  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
+
+  const TTestRun run(TProjectReaderFactory::CreateReader(file)->LoadFromFile(file));
+  auto& call = run.Action<TRunActionListAction>();
+  EXPECT_EQ(call.GetDescription(), u"Run Target [ T ]");
+  call.RenameVariableReference(TStringList::FromText(u"r=Result"));
+  call.DoInternalReplace(u"parameter.value", u"TWO", u"2", IActionSearchInternals::TCase::Ignore);
+  std::vector<String> values;
+  for (const auto& value : *call.GetTargetParamValueList()) values.push_back(value->VariableName + u"=" + value->Value + u">" + value->OutVariableName);
+  EXPECT_THAT(values, ElementsAre(u"N=1>Result", u"S=2>"));
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+// One step, and where the run goes after it.
+
+#include "Core/Stepping/Fixture.h"
+
+namespace Norvik::Core {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+using enum TCZActionStatus;
+using Flow = TRunnerTest;
+
+const String Skipped = u" Language=Test Condition=false";
+const String Cleanup = u"\nfinally\n log f\nend\nlog z";
+
+TEST_F(Flow, TryStatements) {
+  Check({
+      {u"try\n log a\n raise\n log b\ncatch\n log c" + Cleanup, u"a c f z"},
+      {u"try\n log a\ncatch\n log c" + Cleanup, u"a f z"},
+      {u"try\n log a\n raise\n log b" + Cleanup, u"a f", false},
+      {u"try\n raise\ncatch Enabled=false\n log c" + Cleanup, u"f", false},
+      {u"try\n raise\ncatch\n raise\n log c" + Cleanup, u"f", false},
+      {u"try\n try\n  raise\n finally\n  log i\n end\n log b\ncatch\n log c\nend", u"i c"},
+      {u"try MaxRetryAttempts=2\n log a\n raise\ncatch\n log c\nend", u"a a a c"},
+      {u"try MaxRetryAttempts=2\n log a\nfinally\n raise\nend", u"a", false},
+      {u"twice\n try MaxRetryAttempts=1\n  log a\n  raise\n catch\n end", u"a a a a"},
+      {u"twice\n try\n  fail Times=1\n catch\n  log c\n end", u"c"},
+      {u"try\n call T\ncatch\n log c\nend\ncall T\nlog z\ntarget T\n try\n  fail Times=1\n finally\n  log f\n end", u"f c f z"},
+      {u"try\n end" + Cleanup, u"", false},
+      {u"try\n log a Language=Test Condition=raise" + Cleanup, u"", false},
+  });
+}
+
+TEST_F(Flow, ExitsAndStopsRunFinallyBlocks) {
+  Check({
+      {u"try\n try\n  actionlist.exit\n catch\n  log c\n finally\n  log s" + Skipped + u"\n  log i\n end\n log b" + Cleanup, u"i f"},
+      {u"try\n actionlist.exit\nfinally\n try\n  raise\n catch\n  log c\n end\n log f\nend\nlog z", u"c f"},
+      {u"call T\nlog z\ntarget T\n actionlist.exit\n log b", u"z"},
+      {u"actionlist.exit" + Skipped + u"\nbuild.stop" + Skipped + u"\nlog z", u"z"},
+      {u"try\n call T\n log b" + Cleanup + u"\ntarget T\n try\n  build.stop BuildResult=true\n finally\n  log i\n end\n log b", u"i f"},
+      {u"try\n call T\ncatch\n log c" + Cleanup + u"\ntarget T\n build.stop", u"f", false},
+      {u"try\n build.stop BuildResult=true\nfinally\n raise\nend", u"", false},
+      {u"fork\n build.stop BuildResult=true\nlog z", u""},
+      {u"twice\n try\n  try\n   leave\n  catch\n   log c\n  finally\n   log i\n  end\n finally\n  log o\n end\n log b\nlog z", u"i o z"},
+      {u"try\n twice\n  log a\n  leave\n log b" + Cleanup, u"a b f z"},
+      {u"twice\n twice\n  log a\n  leave\n log b", u"a b a b"},
+      {u"twice\n log a\n leave" + Skipped, u"a a"},
+      {u"twice\n try\n  try\n   leave\n  finally\n   raise\n  end\n catch\n  log c\n end\n log b\nlog z", u"c z"},
+  });
+}
+
+TEST_F(Flow, ABlockThatIsLeftIsReset) {
+  for (const StringView exit : {u"raise", u"leave", u"actionlist.exit", u"build.stop", u"end"}) {
+    for (const StringView outline : {u"twice\n block Name=x\n  @", u"twice\n try\n  block Name=x\n   @\n finally\n end"}) {
+      BlocksLeft.clear();
+      TTestRun(ReplaceAll(outline, u"@", exit)).Build();
+      EXPECT_EQ(BlocksLeft, u"x") << ToUtf8(exit);
+    }
+  }
+}
+
+TEST_F(Flow, CatchGetsTheFailure) {
+  TTestRun run(uR"(
+    var E = old
+    var Who
+    try
+      call T
+    catch ErrorsVariableName=E ErrorActionVariableName=Who AppendErrors=true
+    end
+    try MaxRetryAttempts=2
+      fail Times=1
+    finally
+    end
+    target T
+      raise ExceptionMessage=boom)");
+  EXPECT_TRUE(run.Build());
+  EXPECT_EQ(run[u"E"], u"old\r\nboom");
+  EXPECT_EQ(run[u"Who"], u"Raise Exception [boom]");
+  EXPECT_THAT(run.Log(), ElementsAre(u"Running Target : T", u"boom", u"failed", u"Retrying Try block (try 2 of 3)..."));
+}
+
+TEST_F(Flow, MalformedStatementsAreNamed) {
+  const std::pair<StringView, StringView> cases[] = {
+      {u"try\nend", u"Next Sibling Action not Catch or Finally"}, {u"try\ncatch", u"No Matching End Action Found"},
+      {u"try\nfinally\ncatch\nend", u"Catch Action must be before Finally Action"}, {u"catch", u"Previous Sibling not Try Action"},
+      {u"finally", u"Previous Sibling not Try or Except Action"}, {u"end", u"Previous Sibling not Catch or Finally Action"}};
+  for (const auto& [outline, problem] : cases) {
+    TTestRun run(outline);
+    EXPECT_GT(run.Project()->ValidateProject(nullptr)->GetErrorCount(), 0);
+    EXPECT_FALSE(run.Build());
+    EXPECT_THAT(run.Errors(), ElementsAre(problem));
+  }
+}
+
+TEST_F(Flow, ScriptsAndSettingsDecideTheOutcomeOfAStep) {
+  const struct {
+    StringView Line;
+    TCZActionStatus Status;
+    StringView Errors, Ignored;
+  } cases[] = {
+      {u"fail", bsError, u"1", u"0"},
+      {u"fail IgnoreFailure=true", bsErrorIgnored, u"1", u"1"},
+      {u"fail Language=Test Condition=false", bsSkipped, u"0", u"0"},
+      {u"block Language=Test Condition=raise", bsError, u"0", u"0"},
+      {u"block Language=Unknown Condition=true", bsError, u"0", u"0"},
+      {u"fail Language=Test BeforeAction=SkipAction=true AfterAction=raise", bsSkipped, u"0", u"0"},
+      {u"block Language=Test BeforeAction=raise", bsError, u"1", u"0"},
+      {u"block Language=Test AfterAction=raise", bsError, u"1", u"0"},
+      {u"block Language=Test AfterAction=ActionResult=false", bsErrorIgnored, u"1", u"1"},
+      {u"fail Language=Test AfterAction=\"ActionResult=true Continue=true\"", bsCompleted, u"0", u"0"},
+  };
+  for (const auto& [line, status, errors, ignored] : cases) {
+    SCOPED_TRACE(ToUtf8(line));
+    TTestRun run(line);
+    EXPECT_EQ(run.Build(), status != bsError);
+    EXPECT_EQ(run.Action().GetActionStatus(), status);
+    EXPECT_EQ(run[u"CZERRORCOUNT"], errors);
+    EXPECT_EQ(run[u"CZIGNOREDERRORS"], ignored);
+    EXPECT_EQ(run.Records<TCoreBuildEndMessage>().at(0).ErrorActionID, status == bsError ? run.Action().GetObjectID() : u"");
+    EXPECT_EQ(run.Records<TCoreActionStartMessageGroupMessage>().size(), run.Records<TCoreActionEndMessageGroupMessage>().size());
+  }
+}
+
+TEST_F(Flow, BranchesCountEveryErrorAndKeepTheCallDepth) {
+  String outline = u"target T\n twice\n  twice\n   fail IgnoreFailure=true\nfork";
+  for (int branch = 0; branch < 16; ++branch) outline += u"\n call T";
+  TTestRun counting(outline);
+  EXPECT_TRUE(counting.Build());
+  EXPECT_EQ(counting[u"CZBUILDERRORS"], u"64");
+
+  TTestRun endless(u"call T\ntarget T\n fork\n  call T");
+  EXPECT_FALSE(endless.Build());
+  EXPECT_THAT(endless.Errors(), ElementsAre(u"Error: Call stack limit has been reached!"));
+}
+
+}  // namespace
+}  // namespace Norvik::Core
