@@ -21,7 +21,7 @@ TSummaryState TStepper::GetSummaryState() const {
 
 TSummaryState TStepper::Summarise() const {
   const TLevel* level = FLevels.empty() ? nullptr : &FLevels.back();
-  const bool canSkipPause = FState->CanSkipPauseInterval();
+  const bool canSkipPause = FState->GetCurrentActionCanSkipPause();  // also while a pause is pending
   return {.CanTerminateAction = level && level->Action && (level->CanTerminate || level->Scripts > 0 || canSkipPause),
           .CanSkipPauseInterval = canSkipPause,
           .CanPause = FState->CanPause(),
@@ -164,11 +164,12 @@ bool TStepper::WantsPause() const {
   return FLevels.size() <= FPauseDepth;
 }
 
-void TStepper::PauseBefore(ICZAction& next) {
+void TStepper::PauseBefore(ICZAction& next, const std::function<void()>& announce) {
   Change([&] {
     FState->SetNextAction(&next);
     if (!IsInterrupted()) FState->SetTo(asPaused);
   });
+  announce();
   std::unique_lock lock(FLock);
   FResumed.wait(lock, [&] { return !FState->GetIsPaused() || IsInterrupted(); });
 }

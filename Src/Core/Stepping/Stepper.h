@@ -95,8 +95,9 @@ class TStepper final : public TWeakReferencedObject {
   void LeaveTarget();
   /// Whether a pause or a step ends before the action that the innermost target has come to.
   bool WantsPause() const;
-  /// Returns when a command lets the run go on, or it is interrupted.
-  void PauseBefore(ICZAction& next);
+  /// Returns when a command lets the run go on, or it is interrupted. `announce` is called once such a command
+  /// would be taken.
+  void PauseBefore(ICZAction& next, const std::function<void()>& announce);
   /// Between these two the action can be stopped and terminated. The second waits for a request in progress.
   void EnterAction(ICZAction& action);
   void LeaveAction();

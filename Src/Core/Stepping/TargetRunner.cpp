@@ -77,8 +77,7 @@ void TTargetRunner::PauseIfAsked(ICZAction& action) {
   if (!isHit && !FScope.Stepper->WantsPause()) return;
 
   action.SetActionStatus(bsBreak);
-  PostPause(action);
-  FScope.Stepper->PauseBefore(action);
+  FScope.Stepper->PauseBefore(action, [&] { PostPause(action); });
   action.SetActionStatus(bsReady);
   PostContinue(action);
 }

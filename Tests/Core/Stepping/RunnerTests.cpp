@@ -31,7 +31,7 @@ struct TListener final : TWeakReferencedObject, IProjectRunnerMessageSubscriber 
 Ref<ICZLogReceiver> Archived(const TTestRun& run) {
   const Ref<ICZLogReceiver> receiver = NewLogReceiver(*run.Application);
   receiver->SetArchive(New<TCZLogArchive>());
-  EXPECT_TRUE(receiver->GetArchive()->Open(TestPath(u"build.log")));
+  EXPECT_TRUE(receiver->GetArchive()->Open(TestPath(u"build.czl8")));
   return receiver;
 }
 
@@ -125,7 +125,7 @@ TEST_F(Runner, NoSecretReachesARecordOrTheArchive) {
     var Seen
     secret Value=hunter2zq
       log "a %Secret%" ActionLogTitle="as %Secret%" LogToVariable=Copy
-        outputmonitor MatchString=hunter2zq Behaviour=mbSaveFirstMatchToVariable VariableName=Seen
+        outputmonitor MatchString=hunter2zq Behaviour=mbFirstMatchToVariable VariableName=Seen
       call T P=%Secret%
     target T
       param P
