@@ -55,7 +55,9 @@ class TBlockAction final : public TCZAction, public ICZActionNeedsRuntimeReset {
   bool FIsInside = false;
 
   bool Execute() override { return FIsInside = true; }
-  void GetNextActionSource(TCZNextActionSourceState state, TCZNextAction&) override { FIsInside = state == TCZNextActionSourceState::nsBeforeChildren; }
+  void GetNextActionSource(TCZNextActionSourceState state, TCZNextAction&) override {
+    FIsInside = state == TCZNextActionSourceState::nsBeforeChildren;
+  }
   void Reset() override {
     if (std::exchange(FIsInside, false)) TRunnerTest::BlocksLeft += FName;
   }
@@ -116,7 +118,9 @@ class TForkAction final : public TCZAction, public INestedRunAction {
 
   std::optional<bool> GetBuildStoppedResult() const override { return FStopResult; }
   bool GetCanTerminate() const override { return true; }
-  void GetNextActionSource(TCZNextActionSourceState, TCZNextAction& next) override { next = TCZNextAction::naDelegateToParent; }
+  void GetNextActionSource(TCZNextActionSourceState, TCZNextAction& next) override {
+    next = TCZNextAction::naDelegateToParent;
+  }
 
   bool Execute() override {
     std::unique_lock lock(FBranchLock);
@@ -202,7 +206,8 @@ void TRunnerTest::SetUpTestSuite() {
   static const TTestLanguage language;
   InitCore();
   TCoreScripting::Provider().RegisterEngineClass(language);
-  TSerializationRegistry::RegisterClasses<TFailAction, THoldAction, TIncAction, TBlockAction, TTwiceAction, TLeaveAction, TSecretAction, TForkAction>();
+  TSerializationRegistry::RegisterClasses<TFailAction, THoldAction, TIncAction, TBlockAction, TTwiceAction,
+                                          TLeaveAction, TSecretAction, TForkAction>();
 }
 
 void TRunnerTest::Check(std::initializer_list<TCase> cases) {

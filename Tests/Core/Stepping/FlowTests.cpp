@@ -25,7 +25,8 @@ TEST_F(Flow, TryStatements) {
       {u"try MaxRetryAttempts=2\n log a\nfinally\n raise\nend", u"a", false},
       {u"twice\n try MaxRetryAttempts=1\n  log a\n  raise\n catch\n end", u"a a a a"},
       {u"twice\n try\n  fail Times=1\n catch\n  log c\n end", u"c"},
-      {u"try\n call T\ncatch\n log c\nend\ncall T\nlog z\ntarget T\n try\n  fail Times=1\n finally\n  log f\n end", u"f c f z"},
+      {u"try\n call T\ncatch\n log c\nend\ncall T\nlog z\ntarget T\n try\n  fail Times=1\n finally\n  log f\n end",
+       u"f c f z"},
       {u"try\n end" + Cleanup, u"", false},
       {u"try\n log a Language=Test Condition=raise" + Cleanup, u"", false},
   });
@@ -33,15 +34,21 @@ TEST_F(Flow, TryStatements) {
 
 TEST_F(Flow, ExitsAndStopsRunFinallyBlocks) {
   Check({
-      {u"try\n try\n  actionlist.exit\n catch\n  log c\n finally\n  log s" + Skipped + u"\n  log i\n end\n log b" + Cleanup, u"i f"},
+      {u"try\n try\n  actionlist.exit\n catch\n  log c\n finally\n  log s" + Skipped + u"\n  log i\n end\n log b" +
+           Cleanup,
+       u"i f"},
       {u"try\n actionlist.exit\nfinally\n try\n  raise\n catch\n  log c\n end\n log f\nend\nlog z", u"c f"},
       {u"call T\nlog z\ntarget T\n actionlist.exit\n log b", u"z"},
       {u"actionlist.exit" + Skipped + u"\nbuild.stop" + Skipped + u"\nlog z", u"z"},
-      {u"try\n call T\n log b" + Cleanup + u"\ntarget T\n try\n  build.stop BuildResult=true\n finally\n  log i\n end\n log b", u"i f"},
+      {u"try\n call T\n log b" + Cleanup +
+           u"\ntarget T\n try\n  build.stop BuildResult=true\n finally\n  log i\n end\n log b",
+       u"i f"},
       {u"try\n call T\ncatch\n log c" + Cleanup + u"\ntarget T\n build.stop", u"f", false},
       {u"try\n build.stop BuildResult=true\nfinally\n raise\nend", u"", false},
       {u"fork\n build.stop BuildResult=true\nlog z", u""},
-      {u"twice\n try\n  try\n   leave\n  catch\n   log c\n  finally\n   log i\n  end\n finally\n  log o\n end\n log b\nlog z", u"i o z"},
+      {u"twice\n try\n  try\n   leave\n  catch\n   log c\n  finally\n   log i\n  end\n finally\n  log o\n end\n log "
+       u"b\nlog z",
+       u"i o z"},
       {u"try\n twice\n  log a\n  leave\n log b" + Cleanup, u"a b f z"},
       {u"twice\n twice\n  log a\n  leave\n log b", u"a b a b"},
       {u"twice\n log a\n leave" + Skipped, u"a a"},
@@ -51,7 +58,8 @@ TEST_F(Flow, ExitsAndStopsRunFinallyBlocks) {
 
 TEST_F(Flow, ABlockThatIsLeftIsReset) {
   for (const StringView exit : {u"raise", u"leave", u"actionlist.exit", u"build.stop", u"end"}) {
-    for (const StringView outline : {u"twice\n block Name=x\n  @", u"twice\n try\n  block Name=x\n   @\n finally\n end"}) {
+    for (const StringView outline :
+         {u"twice\n block Name=x\n  @", u"twice\n try\n  block Name=x\n   @\n finally\n end"}) {
       BlocksLeft.clear();
       TTestRun(ReplaceAll(outline, u"@", exit)).Build();
       EXPECT_EQ(BlocksLeft, u"x") << ToUtf8(exit);
@@ -60,7 +68,8 @@ TEST_F(Flow, ABlockThatIsLeftIsReset) {
 }
 
 TEST_F(Flow, CatchGetsTheFailure) {
-  TTestRun run(uR"(
+  TTestRun run(
+      uR"(
     var E = old
     var Who
     try
@@ -81,9 +90,12 @@ TEST_F(Flow, CatchGetsTheFailure) {
 
 TEST_F(Flow, MalformedStatementsAreNamed) {
   const std::pair<StringView, StringView> cases[] = {
-      {u"try\nend", u"Next Sibling Action not Catch or Finally"}, {u"try\ncatch", u"No Matching End Action Found"},
-      {u"try\nfinally\ncatch\nend", u"Catch Action must be before Finally Action"}, {u"catch", u"Previous Sibling not Try Action"},
-      {u"finally", u"Previous Sibling not Try or Except Action"}, {u"end", u"Previous Sibling not Catch or Finally Action"}};
+      {u"try\nend", u"Next Sibling Action not Catch or Finally"},
+      {u"try\ncatch", u"No Matching End Action Found"},
+      {u"try\nfinally\ncatch\nend", u"Catch Action must be before Finally Action"},
+      {u"catch", u"Previous Sibling not Try Action"},
+      {u"finally", u"Previous Sibling not Try or Except Action"},
+      {u"end", u"Previous Sibling not Catch or Finally Action"}};
   for (const auto& [outline, problem] : cases) {
     TTestRun run(outline);
     EXPECT_GT(run.Project()->ValidateProject(nullptr)->GetErrorCount(), 0);
@@ -116,8 +128,10 @@ TEST_F(Flow, ScriptsAndSettingsDecideTheOutcomeOfAStep) {
     EXPECT_EQ(run.Action().GetActionStatus(), status);
     EXPECT_EQ(run[u"CZERRORCOUNT"], errors);
     EXPECT_EQ(run[u"CZIGNOREDERRORS"], ignored);
-    EXPECT_EQ(run.Records<TCoreBuildEndMessage>().at(0).ErrorActionID, status == bsError ? run.Action().GetObjectID() : u"");
-    EXPECT_EQ(run.Records<TCoreActionStartMessageGroupMessage>().size(), run.Records<TCoreActionEndMessageGroupMessage>().size());
+    EXPECT_EQ(run.Records<TCoreBuildEndMessage>().at(0).ErrorActionID,
+              status == bsError ? run.Action().GetObjectID() : u"");
+    EXPECT_EQ(run.Records<TCoreActionStartMessageGroupMessage>().size(),
+              run.Records<TCoreActionEndMessageGroupMessage>().size());
   }
 }
 

@@ -100,7 +100,9 @@ TEST_F(Runner, RunsFromAnActionAndASelection) {
   TTestRun run(u"log a\ntry\n log b\nfinally\n log f\nend\nlog z\nlog off Enabled=false");
   TProjectTask& task = *run.GetProjectTask();
   const Ref<ITarget> target = run.Project()->GetActionLists()->GetStartActionList();
-  const auto select = [&](int index) { task.SetupForRunSelected(target, std::vector<Ref<ICZAction>>{&run.Action(index)}, TChildActions::Include); };
+  const auto select = [&](int index) {
+    task.SetupForRunSelected(target, std::vector<Ref<ICZAction>>{&run.Action(index)}, TChildActions::Include);
+  };
 
   select(1);
   EXPECT_TRUE(run.Build());
@@ -119,7 +121,8 @@ TEST_F(Runner, RunsFromAnActionAndASelection) {
 }
 
 TEST_F(Runner, NoSecretReachesARecordOrTheArchive) {
-  TTestRun run(uR"(
+  TTestRun run(
+      uR"(
     password Short = hunter
     var Copy
     var Seen
@@ -135,10 +138,14 @@ TEST_F(Runner, NoSecretReachesARecordOrTheArchive) {
   const Ref<ICZLogReceiver> receiver = Archived(run);
   EXPECT_FALSE(run.Build());
 
-  EXPECT_THAT(run.Log(), ElementsAre(u"a *****", u"Running Target : T", u"Parameter: [P] = [*****]", u"b *****", u"***** *****"));
-  for (const auto& record : run.Records<TCoreActionStartMessage>()) EXPECT_THAT(record.ActionLogTitle, Not(HasText(u"zq")));
-  for (const auto& record : run.Records<TCoreActionEndMessage>()) EXPECT_THAT(record.ActionLogTitle, Not(HasText(u"zq")));
-  for (const auto& record : run.Records<TCoreActionChildrenDoneMessage>()) EXPECT_THAT(record.MessageText, Not(HasText(u"zq")));
+  EXPECT_THAT(run.Log(),
+              ElementsAre(u"a *****", u"Running Target : T", u"Parameter: [P] = [*****]", u"b *****", u"***** *****"));
+  for (const auto& record : run.Records<TCoreActionStartMessage>())
+    EXPECT_THAT(record.ActionLogTitle, Not(HasText(u"zq")));
+  for (const auto& record : run.Records<TCoreActionEndMessage>())
+    EXPECT_THAT(record.ActionLogTitle, Not(HasText(u"zq")));
+  for (const auto& record : run.Records<TCoreActionChildrenDoneMessage>())
+    EXPECT_THAT(record.MessageText, Not(HasText(u"zq")));
   EXPECT_EQ(run.Action(2).GetErrors(), u"***** *****");
   EXPECT_THAT(run[u"Copy"], HasText(u"a hunter2zq"));
   EXPECT_THAT(run[u"Seen"], HasText(u"hunter2zq"));
@@ -213,7 +220,9 @@ TEST_F(Runner, CommandsEndABuildWhereverItIs) {
       run.GetProjectTask()->EnableBreakPoints = line.ends_with(u"paused");
       run.Action(3).CreateBreakPoint();
       run.Start();
-      run.Await([&] { return run.GetState().IsWaiting || (run.GetState().CanTerminateAction && Contains(run.LogText(), u"ing\n")); });
+      run.Await([&] {
+        return run.GetState().IsWaiting || (run.GetState().CanTerminateAction && Contains(run.LogText(), u"ing\n"));
+      });
       (run.*command)();
       EXPECT_FALSE(run.Finish());
       EXPECT_EQ(run.Trace(), u"");

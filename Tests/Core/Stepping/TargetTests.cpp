@@ -84,7 +84,10 @@ TEST_F(RunTarget, ThatCallsItselfMeetsTheLimit) {
 }
 
 TEST_F(RunTarget, PassesValuesInAndOut) {
-  const auto outline = [](StringView call) { return u"var R\ncall T " + call + u"\ntarget T\n param N ParamType=paInteger\n param S DefaultValue=d\n inc Variable=N"; };
+  const auto outline = [](StringView call) {
+    return u"var R\ncall T " + call +
+           u"\ntarget T\n param N ParamType=paInteger\n param S DefaultValue=d\n inc Variable=N";
+  };
   const struct {
     StringView Call;
     StringView Result;
@@ -117,7 +120,8 @@ TEST_F(RunTarget, StoresItsValuesAndReadsTheOlderLines) {
   call.RenameVariableReference(TStringList::FromText(u"r=Result"));
   call.DoInternalReplace(u"parameter.value", u"TWO", u"2", IActionSearchInternals::TCase::Ignore);
   std::vector<String> values;
-  for (const auto& value : *call.GetTargetParamValueList()) values.push_back(value->VariableName + u"=" + value->Value + u">" + value->OutVariableName);
+  for (const auto& value : *call.GetTargetParamValueList())
+    values.push_back(value->VariableName + u"=" + value->Value + u">" + value->OutVariableName);
   EXPECT_THAT(values, ElementsAre(u"N=1>Result", u"S=2>"));
 }
 
