@@ -76,17 +76,16 @@ void SetProperties(ISerializable& object, TWords words, ITargetParamValueList* v
 
 class TOutlineReader {
  public:
-  explicit TOutlineReader(StringView outline) {
+  TOutlineReader(ICZProject& project, StringView outline) : FProject(&project) {
     for (const String& line : SplitLines(outline)) {
       if (!TrimmedView(line).empty()) FLines.push_back({line.find_first_not_of(u' '), SplitWords(TrimmedView(line))});
     }
   }
 
-  Ref<ICZProject> Read() {
+  void Read() {
     const Ref<ITarget> start = FProject->GetActionLists()->GetStartActionList();
     start->TargetID = DefaultTargetName;
     while (FNext < FLines.size()) ReadLine(*start, *start->GetRootAction());
-    return FProject;
   }
 
  private:
@@ -145,7 +144,7 @@ class TOutlineReader {
     return object;
   }
 
-  const Ref<ICZProject> FProject = New<TCZProject>();
+  const Ref<ICZProject> FProject;
   std::vector<TLine> FLines;
   size_t FNext = 0;
 };
@@ -154,8 +153,14 @@ class TOutlineReader {
 
 Ref<ICZProject> ProjectFromOutline(StringView outline) {
   InitCore();
+  const Ref<ICZProject> project = New<TCZProject>();
+  ReadOutline(*project, outline);
+  return project;
+}
+
+void ReadOutline(ICZProject& project, StringView outline) {
   TSerializationRegistry::RegisterClass<TTestLogAction>();
-  return TOutlineReader(outline).Read();
+  TOutlineReader(project, outline).Read();
 }
 
 }  // namespace Norvik::Testing

@@ -22,5 +22,7 @@ namespace Norvik::Testing {
 
 /// Calls `InitCore`. Actions of plug-ins must be registered before.
 Ref<Core::ICZProject> ProjectFromOutline(StringView outline);
+/// The same into a new project that exists already.
+void ReadOutline(Core::ICZProject& project, StringView outline);
 
 }  // namespace Norvik::Testing

@@ -1,38 +1,22 @@
 #include "Support/TestRun.h"
 
+#include "Core/Init.h"
+
 namespace Norvik::Testing {
 
 using namespace Core;
 
 namespace {
 
-/// The least that a run needs: no archive, no files, and only the system variables that the runner counts in.
-class TTestApplication final : public TWeakReferencedObject, public IRunnerApplication {
- public:
-  explicit TTestApplication(Ref<ICZProject> project) : FProject(std::move(project)) {
-    for (const StringView counter : {u"CZERRORCOUNT", u"CZBUILDERRORS", u"CZIGNOREDERRORS", u"CZIGNOREDBUILDERRORS"}) {
-      FSystem->AddSystemVariable(counter, u"0", {});
-    }
-    FSystem->AddSystemVariable(u"TestFolder", TestFolder(), {});
-    FProject->GetVariables()->SetParentNamespace(FSystem);
-    FProject->GetVariables()->ResetVariables({.Errors = TExpandErrors::Ignore});
-  }
-
-  Ref<ICZProject> GetProject() const override { return FProject; }
-  String GetProjectFileName() const override { return FProject->GetFileName(); }
-  Ref<IMessageChannel> GetActionMessageChannel() const override { return FActionChannel; }
-  Ref<IMessageChannel> GetVariableMessageChannel() const override { return FVariableChannel; }
-  Ref<IVariableNameSpace> GetVariableNamespace() const override { return FSystem; }
-  void SetEntryActionListID(StringView) override {}
-  bool GetDisableSaveLogtoArchive() const override { return false; }
-  void SetModified(bool modified) override { FProject->SetModified(modified); }
-
- private:
-  const Ref<ICZProject> FProject;
-  const Ref<IVariableNameSpace> FSystem = New<TVariableNamespace>(u"Application", TVariableScope::vtSystem);
-  const Ref<IMessageChannel> FActionChannel = TMessageChannelFactory::CreateChannel();
-  const Ref<IMessageChannel> FVariableChannel = TMessageChannelFactory::CreateChannel();
-};
+Ref<ICZApplicationInstance> InstanceWith(StringView outline) {
+  InitCore();
+  const Ref<ICZApplicationInstance> application = NewApplicationInstance();
+  application->NewProject();
+  ReadOutline(*application->GetProject(), outline);
+  application->GetVariableNamespace()->AddSystemVariable(u"TestFolder", TestFolder(), {});
+  application->ResetVariables();
+  return application;
+}
 
 }  // namespace
 
@@ -66,10 +50,9 @@ class TTestRun::TRecorder final : public TMessageTarget {
   }
 };
 
-TTestRun::TTestRun(Ref<ICZProject> project)
-    : TTestRun(Ref<IRunnerApplication>(New<TTestApplication>(std::move(project)))) {}
+TTestRun::TTestRun(StringView outline) : TTestRun(InstanceWith(outline)) {}
 
-TTestRun::TTestRun(Ref<IRunnerApplication> application)
+TTestRun::TTestRun(Ref<ICZApplicationInstance> application)
     : Application(std::move(application)),
       FRecorder(std::make_unique<TRecorder>(*Application->GetActionMessageChannel())) {
   Init();

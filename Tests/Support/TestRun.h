@@ -15,6 +15,7 @@
 #include <ostream>
 
 #include "Core/Actions/RunMessages.h"
+#include "Core/Application.h"
 #include "Core/Messaging/Dispatcher.h"
 #include "Core/Stepping/ProjectRunner.h"
 #include "Support/Outline.h"
@@ -24,14 +25,14 @@ namespace Norvik::Testing {
 
 class TTestRun : public Core::TProjectRunner {
  public:
-  /// The outline's variables have their default values, and "TestFolder" is the test's folder.
-  explicit TTestRun(StringView outline) : TTestRun(ProjectFromOutline(outline)) {}
-  explicit TTestRun(Ref<Core::ICZProject> project);
+  /// An unsaved project with a temporary log archive. Its variables have their default values, and "TestFolder" is the
+  /// test's folder.
+  explicit TTestRun(StringView outline);
   /// For the project that an application instance has loaded.
-  explicit TTestRun(Ref<Core::IRunnerApplication> application);
+  explicit TTestRun(Ref<Core::ICZApplicationInstance> application);
   ~TTestRun() override;
 
-  const Ref<Core::IRunnerApplication> Application;
+  const Ref<Core::ICZApplicationInstance> Application;
   Ref<Core::ICZProject> Project() const { return Application->GetProject(); }
 
   /// Runs a whole build with a fresh log, and answers its result. What the build raises comes out of here.

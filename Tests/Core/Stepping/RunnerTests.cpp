@@ -28,16 +28,9 @@ struct TListener final : TWeakReferencedObject, IProjectRunnerMessageSubscriber 
   std::optional<bool> Result;
 };
 
-Ref<ICZLogReceiver> Archived(const TTestRun& run) {
-  const Ref<ICZLogReceiver> receiver = NewLogReceiver(*run.Application);
-  receiver->SetArchive(New<TCZLogArchive>());
-  EXPECT_TRUE(receiver->GetArchive()->Open(TestPath(u"build.czl8")));
-  return receiver;
-}
-
 TEST_F(Runner, PostsEveryStepToTheHostAndTheArchive) {
   TTestRun run(u"log hello");
-  const Ref<ICZLogReceiver> receiver = Archived(run);
+  const Ref<ICZLogReceiver> receiver = run.Application->GetLogReceiver();
   const auto all = New<TListener>(0), endOnly = New<TListener>(0x502);
   run.OnCompleted = [&](TProjectRunner&) { all->Heard.push_back(20); };
   EXPECT_TRUE(run.Build());
@@ -135,11 +128,11 @@ TEST_F(Runner, NoSecretReachesARecordOrTheArchive) {
       log "b %P%" ActionLogTitle="as %P%"
       secret Value=innerzq
         raise ExceptionMessage="%P% %Secret%")");
-  const Ref<ICZLogReceiver> receiver = Archived(run);
+  const Ref<ICZLogReceiver> receiver = run.Application->GetLogReceiver();
   EXPECT_FALSE(run.Build());
 
-  EXPECT_THAT(run.Log(),
-              ElementsAre(u"a *****", u"Running Target : T", u"Parameter: [P] = [*****]", u"b *****", u"***** *****"));
+  EXPECT_THAT(run.Log(), ElementsAre(u"a *****", BeginsWith(u"Output Monitor"), u"Running Target : T",
+                                     u"Parameter: [P] = [*****]", u"b *****", u"***** *****"));
   for (const auto& record : run.Records<TCoreActionStartMessage>())
     EXPECT_THAT(record.ActionLogTitle, Not(HasText(u"zq")));
   for (const auto& record : run.Records<TCoreActionEndMessage>())

@@ -114,7 +114,9 @@ TEST_F(RunTarget, StoresItsValuesAndReadsTheOlderLines) {
   const Ref<ICZProject> project = ProjectFromOutline(u"call T Parameters=\"N=1\\nS=two\" N>R\ntarget T");
   TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
 
-  const TTestRun run(TProjectReaderFactory::CreateReader(file)->LoadFromFile(file));
+  const Ref<ICZApplicationInstance> application = NewApplicationInstance();
+  application->LoadProject(file);
+  const TTestRun run(application);
   auto& call = run.Action<TRunActionListAction>();
   EXPECT_EQ(call.GetDescription(), u"Run Target [ T ]");
   call.RenameVariableReference(TStringList::FromText(u"r=Result"));

@@ -1,0 +1,96 @@
+// A build takes time in proportion to its actions, its calls and its dependencies. The log archive is left out.
+
+#include <benchmark/benchmark.h>
+
+#include "Core/Actions/FlowControl/RunTargetAction.h"
+#include "Core/Application.h"
+#include "Core/Init.h"
+#include "Core/Stepping/ProjectRunner.h"
+#include "Platform/Rtl/Convert.h"
+
+namespace Norvik::Core {
+namespace {
+
+class TIdleAction final : public TCZAction {
+  bool Execute() override { return true; }
+};
+
+class TMeasuredProject {
+ public:
+  TMeasuredProject() {
+    InitCore();
+    FApplication->NewProject();
+    FApplication->SetDisableSaveLogtoArchive(true);
+  }
+
+  ITarget& Default() const { return *Targets().GetStartActionList(); }
+
+  /// With one action.
+  ITarget& AddTarget() const {
+    ITarget& target = *Targets().AddNewActionList(IntToStr(Targets().GetCount()));
+    Add<TIdleAction>(target);
+    return target;
+  }
+
+  template <class Action>
+  Action& Add(const ITarget& target) const {
+    const Ref<Action> action = New<Action>();
+    action->SetRootObject(FApplication->GetProject());
+    action->SetParent(target.GetRootAction());
+    return *action;
+  }
+
+  void Measure(benchmark::State& state) const {
+    TProjectRunner runner;
+    runner.Init();
+    runner.SetProject(FApplication, FApplication->GetProject());
+    bool isDone = false;
+    runner.OnCompleted = [&](TProjectRunner&) { isDone = true; };
+    for (auto _ : state) {
+      runner.Run();
+      TMainThread::PumpUntil([&] { return std::exchange(isDone, false); });
+      if (!runner.GetRunResult()) state.SkipWithError("The build failed.");
+    }
+    state.SetComplexityN(state.range());
+  }
+
+ private:
+  ITargetCollection& Targets() const { return *FApplication->GetProject()->GetActionLists(); }
+
+  const Ref<ICZApplicationInstance> FApplication = NewApplicationInstance();
+};
+
+void SiblingActions(benchmark::State& state) {
+  const TMeasuredProject project;
+  for (int index = 0; index < state.range(); ++index) project.Add<TIdleAction>(project.Default());
+  project.Measure(state);
+}
+BENCHMARK(SiblingActions)->Arg(200)->Arg(2'000)->Arg(20'000)->UseRealTime()->Complexity(benchmark::oN);
+
+void RunTargetCalls(benchmark::State& state) {
+  const TMeasuredProject project;
+  const String callee = project.AddTarget().TargetID;
+  for (int index = 0; index < state.range(); ++index)
+    project.Add<TRunActionListAction>(project.Default()).ActionListID = callee;
+  project.Measure(state);
+}
+BENCHMARK(RunTargetCalls)->Arg(10)->Arg(100)->Arg(1'000)->UseRealTime()->Complexity(benchmark::oN);
+
+void StackedDiamonds(benchmark::State& state) {
+  const TMeasuredProject project;
+  ITarget* top = &project.Default();
+  project.Add<TIdleAction>(*top);
+  for (int level = 0; level < state.range(); ++level) {
+    ITarget& bottom = project.AddTarget();
+    for (const ITarget* side : {&project.AddTarget(), &project.AddTarget()}) {
+      top->GetDependencies()->Add(side->TargetID);
+      side->GetDependencies()->Add(bottom.TargetID);
+    }
+    top = &bottom;
+  }
+  project.Measure(state);
+}
+BENCHMARK(StackedDiamonds)->Arg(3)->Arg(10)->Arg(30)->UseRealTime()->Complexity(benchmark::oN);
+
+}  // namespace
+}  // namespace Norvik::Core
