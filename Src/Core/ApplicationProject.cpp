@@ -109,7 +109,7 @@ void TCZApplication::LoadSideFiles(TOlderSideFiles olderFiles) {
 }
 
 void TCZApplication::NewProject() {
-  FProjectLoaded = FProjectIsReadOnly = FLogIsReadOnly = false;
+  FProjectLoaded = FProjectIsReadOnly = FLogIsReadOnly = FUseTemporaryLogFile = false;
   FFileName.clear();
   WatchList.Clear();
   FProject = TCoreIoC::Resolve<ICZProject>();

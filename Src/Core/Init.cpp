@@ -8,6 +8,8 @@
 #include "Core/Options/GeneralOptions.h"
 #include "Core/Process/CommandLineBuilder.h"
 #include "Core/Process/Process.h"
+#include "Core/Options/OptionsService.h"
+#include "Core/Packages/LoaderService.h"
 #include "Core/Project/Project.h"
 #include "Core/ProjectObjects/FileSets/FileSetService.h"
 #include "Core/ProjectObjects/XmlObject.h"
@@ -29,6 +31,8 @@ bool isInitialised = false;
   RegisterVariableTypes();
   RegisterLogArchiveTypes();
   RegisterXMLObjectTypes();
+  RegisterOptionsServiceTypes();
+  RegisterPackageLoaderTypes();
 }
 
 }  // namespace
@@ -39,7 +43,6 @@ void InitCore() {
 
   RegisterProcessTypes();
   InitCmdLineScriptProcs();
-  InitOptionsService();
   RegisterOptionsCrypto();
   RegisterGeneralOptions();
   RegisterActionServiceTypes();
@@ -49,16 +52,17 @@ void InitCore() {
   RegisterProjectTypes();
   RegisterFileSetTypes();
   RegisterValidationErrorListTypes();
-  RegisterTolvaneContext();
+  InitOptionsService();
   RegisterCoreActions();
+  RegisterTolvaneContext();
 
   isInitialised = true;
 }
 
 void ShutDownCore() {
   if (!isInitialised) return;
-  ShutDownOptionsService();
   ShutDownScriptObjects();
+  ShutDownOptionsService();
 }
 
 }  // namespace Norvik::Core

@@ -110,13 +110,14 @@ IOptionsService& OptionsService() {
   return *service;
 }
 
+void RegisterOptionsServiceTypes() {
+  TCoreIoCRegister::RegisterType<IOptionsService>(TLifetime::Singleton,
+                                                  [] { return Ref<IInterface>(&OptionsService()); });
+}
+
 void InitOptionsService() {
   LoadPassPhrases(TCZOptionType::ktMachine);
   LoadPassPhrases(TCZOptionType::ktUser);
-  if (!TCoreIoC::IsRegistered<IOptionsService>()) {
-    TCoreIoCRegister::RegisterType<IOptionsService>(TLifetime::Singleton,
-                                                    [] { return Ref<IInterface>(&OptionsService()); });
-  }
   CoreScriptingService().RegisterGlobalWrapper(TOptionsAPIGlobalWrapper::Class());
 }
 

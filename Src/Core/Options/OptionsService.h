@@ -108,6 +108,8 @@ Ref<T> GetOptions() {
   return OptionsService().GetOptionsObject(info.Category, info.Name).template As<T>();
 }
 
+/// Lets the container find the service.
+void RegisterOptionsServiceTypes();
 /// Takes the pass phrases from the section "Keys" of both files, and gives scripts `GetOptionsObject`.
 void InitOptionsService();
 /// Drops the list and what was read of the files.

@@ -106,10 +106,8 @@ void TCorePackageLoaderService::UnloadList(TPackageList& packages) {
   for (TPackageEntry& entry : packages) entry.IsLoaded = false;
 }
 
-Ref<ICorePackageLoaderService> CorePackageLoaderService() {
-  if (!TCoreIoC::IsRegistered<ICorePackageLoaderService>())
-    TCoreIoCRegister::RegisterType<ICorePackageLoaderService>(TLifetime::Singleton);
-  return TCoreIoC::Resolve<ICorePackageLoaderService>();
-}
+void RegisterPackageLoaderTypes() { TCoreIoCRegister::RegisterType<ICorePackageLoaderService>(TLifetime::Singleton); }
+
+Ref<ICorePackageLoaderService> CorePackageLoaderService() { return TCoreIoC::Resolve<ICorePackageLoaderService>(); }
 
 }  // namespace Norvik::Core

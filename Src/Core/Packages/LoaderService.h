@@ -60,7 +60,8 @@ class TCorePackageLoaderService final : public TWeakReferencedObject {
 };
 using ICorePackageLoaderService = TCorePackageLoaderService;
 
-/// The container's singleton, which the first call registers.
+/// The container's singleton.
 Ref<ICorePackageLoaderService> CorePackageLoaderService();
+void RegisterPackageLoaderTypes();
 
 }  // namespace Norvik::Core
