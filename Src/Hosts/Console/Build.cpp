@@ -6,6 +6,7 @@
 #include "Hosts/Console/LogPrinter.h"
 #include "Hosts/Console/Preparation.h"
 #include "Platform/Os/Console.h"
+#include "Platform/Os/Spawn.h"
 
 namespace Norvik::Console {
 namespace {
@@ -51,6 +52,7 @@ void RunToTheEnd(TProjectRunner& runner, std::optional<int> timeoutMinutes, TExi
     }
     status.Attempt([&] { RunStep(ProjThreadException, {}, [&] { runner.Pump(TMainThread::TPumpMode::Blocking); }); });
   }
+  if (isStopping || Os::WasStopSignalled()) Os::TerminateAbandonedChildren();
   if (!runner.GetRunResult()) status.Fail(RunFailed);
 }
 

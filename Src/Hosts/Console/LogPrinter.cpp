@@ -106,6 +106,7 @@ void TLogPrinter::StartAction(const TCoreActionStartMessage& message) {
                .Instance = message.ActionInstance,
                .TargetID = message.TargetCurrentID,
                .Title = message.ActionLogTitle,
+               .Order = ++FActionsStarted,
                .IsHidden = message.ActionHidden};
   const TNode* parent = Find(FRunning, message.ParentActionID, message.ParentActionInstance);
   if (!parent) parent = Find(FRunning, message.TargetCurrentID, message.ActionListInstance);
@@ -129,9 +130,22 @@ void TLogPrinter::EndAction(const TCoreActionEndMessage& message) {
   }
   action->HeldBack.clear();
 
-  if (message.ActionStatus == bsError) KeepLast(FFailed, FailureLimit, *action);
+  if (message.ActionStatus == bsError) NoteFailure(*action);
   if (message.ActionStatus == bsSkipped) Report(action, u"(skipped)", TStatusTag::Information);
   if (message.ActionStatus == bsErrorIgnored) Report(action, u"(failure ignored)", TStatusTag::Information);
+}
+
+void TLogPrinter::NoteFailure(TNode action) {
+  // An action that fails without a word of its own has run others, and the last failure among those is the reason.
+  const auto isWithin = [&](const TNode& other) {
+    return other.Order > action.Order && other.Branch.starts_with(action.Branch);
+  };
+  const auto cause = std::find_if(FFailed.rbegin(), FFailed.rend(), isWithin);
+  if (action.Errors.empty() && cause != FFailed.rend()) {
+    action.Title = cause->Title;
+    action.Errors = cause->Errors;
+  }
+  KeepLast(FFailed, FailureLimit, std::move(action));
 }
 
 void TLogPrinter::CloseAction(const TCoreActionChildrenDoneMessage& message) {

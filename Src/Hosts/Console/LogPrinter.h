@@ -41,6 +41,8 @@ class TLogPrinter final : private Core::TMessageTarget {
     /// "[name] " within a branch of a parallel group.
     String Branch;
     int Depth = 0;
+    /// Counts the actions as they start.
+    uint64_t Order = 0;
     int OpenGroups = 0;
     /// Its last messages are held back, in case it fails.
     bool IsHidden = false;
@@ -54,6 +56,7 @@ class TLogPrinter final : private Core::TMessageTarget {
   void EndTarget(const Core::TCoreActionListEndMessage& message);
   void StartAction(const Core::TCoreActionStartMessage& message);
   void EndAction(const Core::TCoreActionEndMessage& message);
+  void NoteFailure(TNode action);
   void CloseAction(const Core::TCoreActionChildrenDoneMessage& message);
   void Report(TNode* node, StringView text, Core::TStatusTag tag);
   void SetTitle(TNode* node, const String& title);
@@ -74,6 +77,7 @@ class TLogPrinter final : private Core::TMessageTarget {
   /// Outermost first.
   TNodes FRunning;
   TNodes FFailed;
+  uint64_t FActionsStarted = 0;
   std::optional<std::chrono::steady_clock::time_point> FStartTime;
   Core::TCoreBuildEndMessage FEnd;
 

@@ -21,7 +21,7 @@ void LoadProject(ICZApplicationInstance& application, const TArguments& argument
     } catch (const ECZProjectNotFoundException& error) {
       throw EStepFailure(FileNotFound, error.Message());
     } catch (const ECZLogFileException& error) {
-      throw EStepFailure(LogFileProblem, error.Message());
+      throw EStepFailure(LogFileProblem, u"The log of " + arguments.Project + u" cannot be used: " + error.Message());
     }
   });
   application.GetLogFile()->SetMaxEntries(LogOptions()->LogHistoryCount);

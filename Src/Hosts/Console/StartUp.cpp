@@ -11,8 +11,6 @@
 #include "Hosts/Console/Failure.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/PathUtils.h"
-#include "Platform/Os/Console.h"
-#include "Platform/Os/Spawn.h"
 
 namespace Norvik::Console {
 namespace {
@@ -94,7 +92,6 @@ void LoadBuildContext(const TArguments& arguments) {
 }
 
 void ShutDown() {
-  if (Os::WasStopSignalled()) Os::TerminateAbandonedChildren();
   ShutDownCore();
   ShutDownTolvaneContext();
   ShutDownTriggerFiles();

@@ -1,0 +1,203 @@
+// These run the program, in the test's folder.
+
+#include "Core/Packages/PackagesList.h"
+#include "Support/Test.h"
+
+namespace Norvik::Console {
+namespace {
+
+using namespace Testing;
+using std::string;
+using testing::AllOf;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+/// An object of the text format, whose `body` has ";" for line breaks.
+string Object(const string& type, string body = {}) {
+  std::ranges::replace(body, ';', '\n');
+  return type + "\nbegin\n" + body + "\nend\n";
+}
+
+string Raise(const string& message, const string& more = {}) {
+  return Object("action.raise", "exceptionmessage = " + message + ";" + more);
+}
+
+/// An action that does nothing but show its title.
+string Titled(const string& title) {
+  const string hidden = "hideactionfromlog = true";
+  return Object("action.try", "actionlogtitle = \"" + title + "\"") + Object("action.finally", hidden) +
+         Object("action.end", hidden);
+}
+
+string Target(const string& name, const string& actions, const string& more = {}) {
+  return Object("target", "name = " + name + ";targetid = " + name + ";" + Object("rootaction", actions) + more);
+}
+
+string Variable(const string& name, const string& more = {}) {
+  return Object("variable", "name = " + name + ";" + more);
+}
+
+void WriteProject(const string& name, const string& actions, const string& variables = {}, const string& targets = {}) {
+  WriteTestFile(FromUtf8(name + ".czp8"), Object("project", Object("targets", Target("Default", actions) + targets) +
+                                                                Object("variables", variables)));
+}
+
+string Program() { return "'" + ToUtf8(BinaryPath(u"czcmd")) + "' "; }
+TShellResult Czcmd(const string& arguments) { return Shell(Program() + arguments); }
+string Hello() { return "'" + ToUtf8(SourcePath(u"Examples/Hello.czp8")) + "'"; }
+
+string EndedBuilds(const string& archive) {
+  return Shell("sqlite3 '" + archive + "' 'select count(*) from CZBuildHistory where EndTime > 0'").Output;
+}
+
+TEST(Czcmd, RunsTheExampleAndRecordsEachBuild) {
+  const string folder = ToUtf8(TestPath(u"100%x"));
+  Shell("mkdir 100%x && cp " + Hello() + " '100%x/My Build.czp8'");
+  const TShellResult plain = Czcmd("'" + folder + "/My Build.czp8'");
+  EXPECT_EQ(plain.Status, 0);
+  EXPECT_THAT(plain.Output, StartsWith("Target Default\n  Hello, World!\n\nBuild succeeded after "));
+
+  WriteTestFile(u"arguments", "--var=Name=a=b\n100%x/My Build.czp8\n");
+  EXPECT_THAT(Czcmd("--file=arguments").Output, HasSubstr("Hello, a=b!"));
+  EXPECT_THAT(Czcmd("--file=arguments --quiet").Output, StartsWith("Build succeeded"));
+  EXPECT_EQ(Czcmd("--file=arguments --log=temp").Status, 0);
+  EXPECT_EQ(EndedBuilds(folder + "/My Build.czl8"), "3\n");
+  EXPECT_EQ(Shell("ls 100%x; ls $TMPDIR | grep CZTemp").Output, "My Build.czl8\nMy Build.czp8\nMy Build.czpInf\n");
+}
+
+TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
+  WriteProject("ok", Titled("fine"),
+               Variable("N", "variabletype = btInteger;defaultvalue = 1") + Variable("M", "ismacro = true"),
+               Target("Idle", {}));
+  WriteProject("raise", Raise("boom"));
+  WriteProject("unknown", Object("action.nope"));
+  WriteProject("open", Object("action.try"));
+  WriteProject("empty", {});
+  WriteProject("circle", Titled("x"), Variable("A", "defaultvalue = %B%") + Variable("B", "defaultvalue = %A%"));
+  WriteTestFile(u"damaged.czp8", "project\nbegin\n");
+  WriteTestFile(u"self", "--file=self");
+  WriteTestFile(u"v2.xml", "<context context-major-version='2.0'/>");
+  Shell("cp ok.czp8 readonly.czp8 && touch readonly.czl8 && chmod a-w readonly.czl8");
+  Shell("cp ok.czp8 info.czp8 && mkdir info.czpInf");
+
+  const std::tuple<string, int, string> cases[] = {
+      {"--nope --help", 0, ""},
+      {"raise.czp8", 1, ""},
+      {"ok.czp8 --nope", 2, "--nope"},
+      {"", 2, "<project>"},
+      {"ok.czp8 --target=Nope", 2, "Nope"},
+      {"ok.czp8 --export=log.pdf", 2, "log.pdf"},
+      {"ok.czp8 --timeout=-1", 2, "timeout"},
+      {"ok.czp8 --context=v2.xml", 2, "Expected Tolvane Context version [2] but file is version [2.0]."},
+      {"ok.czp8 --triggers=self", 2, "self"},
+      {"ok.czp8 --context=gone", 3, "gone"},
+      {"gone.czp8", 3, "gone.czp8"},
+      {"readonly.czp8", 5, "Log file is read only: "},
+      {"ok.czp8 --export=/dev/null/log.txt", 5, "log.txt"},
+      {"damaged.czp8", 9, "damaged.czp8"},
+      {"unknown.czp8", 9, "action.nope"},
+      {"open.czp8", 11, "Default: Try: "},
+      {"ok.czp8 --var=Nope=secret", 14, "Nope"},
+      {"ok.czp8 --var=N=secret", 14, "variable N"},
+      {"ok.czp8 --var=M=secret", 14, "macro"},
+      {"ok.czp8 --var=secret", 14, "NAME=VALUE"},
+      {"circle.czp8", 14, "czcmd: "},
+      {"--file=gone", 16, "gone"},
+      {"--file=self", 17, "recursive parameter file"},
+      {"info.czp8", 21, "Unable to save project information: "},
+      {"empty.czp8", 23, "Default"},
+      {"ok.czp8 --target=idle", 23, "Idle"},
+  };
+  for (const auto& [arguments, status, message] : cases) {
+    const TShellResult result = Czcmd(arguments + " >/dev/null");
+    EXPECT_EQ(result.Status, status) << arguments;
+    EXPECT_THAT(result.Output, AllOf(HasSubstr(message), Not(HasSubstr("secret")))) << arguments;
+    EXPECT_EQ(result.Output.empty(), message.empty()) << arguments;
+  }
+}
+
+TEST(Czcmd, PrintsByDepthAndShowsAHiddenActionOnlyWhenItFails) {
+  const string hidden = "hideactionfromlog = true;";
+  WriteProject("p", Object("action.target.execute", "actionlistid = Inner;actionlogtitle = Call"), {},
+               Target("Inner", Titled("Fine") + Raise("boom", hidden + "actionlogtitle = Fails")));
+  const string output = Czcmd("p.czp8").Output;
+  EXPECT_THAT(output, StartsWith("Target Default\n  Call\n    Running Target : Inner\n    Target Inner\n      Fine\n   "
+                                 "   Fails\n        error: boom\n"));
+  EXPECT_THAT(output, ContainsRegex("Build failed after .* s.\nFailed action: Fails\n  boom\n$"));
+  EXPECT_THAT(Czcmd("p.czp8 --quiet").Output, StartsWith("error: boom\n"));
+}
+
+TEST(Czcmd, VariablesComeFromTheContextAndTheArgumentsAndPersistAfterAFailure) {
+  WriteProject("p", Titled("%Kept% %Ci% %ISCONSOLEBUILD% %ISINTERACTIVEBUILD% %Pw%") + Raise("%Pw%"),
+               Variable("Kept", "ispersistent = true") + Variable("Ci") + Variable("Pw", "variabletype = btPassword"));
+  WriteTestFile(u"context.xml", R"(<context context-major-version="2"><variables autoLoadVariables="true">
+      <variable name="ci">server</variable><variable name="Kept">overruled</variable><variable name="Other"/></variables></context>)");
+  const TShellResult first = Czcmd("p.czp8 --var=kept=mine --var=Pw=hunter2 --context=context.xml --export=l.xml");
+  EXPECT_EQ(first.Status, 1);
+  EXPECT_THAT(first.Output, AllOf(HasSubstr("mine server True False *****"), Not(HasSubstr("hunter2"))));
+  EXPECT_EQ(Shell("xmllint --noout l.xml && grep -q 'mine server' l.xml && ! grep -a hunter2 l.xml p.cz*").Status, 0);
+  EXPECT_THAT(Shell("xmllint --encode UTF-8 p.czpInf").Output, ContainsRegex("LastBuildState[^/]*False"));
+  EXPECT_THAT(Czcmd("p.czp8").Output, HasSubstr("mine  True"));
+}
+
+/// For projects that run shell scripts, through a plug-in of the package list.
+class CzcmdWithPrograms : public testing::Test {
+ protected:
+  CzcmdWithPrograms() {
+    Core::TCZPackagesList packages;
+    packages.Add(BinaryPath(u"TestPlugIns/ConsolePlugIn.bpl"), u"For tests");
+    packages.Save();
+  }
+
+  string Script(const string& text, const string& more = {}) {
+    const String file =
+        WriteTestFile(FromUtf8("script" + std::to_string(++FScripts)), "cd '" + ToUtf8(TestFolder()) + "'\n" + text);
+    return Object("action.test.sh", "file = \"" + ToUtf8(file) + "\";" + more);
+  }
+
+ private:
+  int FScripts = 0;
+};
+
+TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
+  for (const string signal : {"INT", "TERM"}) {
+    Shell("rm -f ready children; mkfifo ready");
+    WriteProject(signal,
+                 Script("echo $$ >> children; echo > ready; exec sleep 600", "wait = false;ignorefailure = true") +
+                     Script("read _ < ready; echo $$ >> children; kill -" + signal + " $PPID; exec sleep 600") +
+                     Titled("never"));
+    const TShellResult result = Czcmd(signal + ".czp8");
+    EXPECT_EQ(result.Status, 8);
+    EXPECT_THAT(result.Output, AllOf(HasSubstr("Build stopped by a signal"), Not(HasSubstr("never"))));
+    EXPECT_EQ(EndedBuilds(signal + ".czl8"), "1\n");
+    EXPECT_EQ(
+        Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
+        "2\n");
+  }
+}
+
+TEST_F(CzcmdWithPrograms, TheTimeLimitEndsTheBuild) {
+  WriteProject("p", Script("exec sleep 600"));
+  EXPECT_EQ(Czcmd("p.czp8 --timeout=0").Status, 124);
+}
+
+TEST_F(CzcmdWithPrograms, ABuildGoesOnWithoutItsOutput) {
+  WriteProject("p", Script("seq 50000") + Script("echo done >> finished"));
+  EXPECT_EQ(Shell("{ " + Program() + "p.czp8; echo $? > status; } | head -1; cat status").Output,
+            "Target Default\n0\n");
+  EXPECT_EQ(Czcmd("p.czp8 >&- 2>&-").Status, 0);
+  EXPECT_EQ(ReadTestFile(u"finished"), "done\ndone\n");
+  EXPECT_EQ(EndedBuilds("p.czl8"), "2\n");
+}
+
+TEST_F(CzcmdWithPrograms, TheLogOfARunningBuildIsLocked) {
+  WriteProject("p", Script(Program() + "p.czp8 2> message; echo $? > status"));
+  EXPECT_EQ(Czcmd("p.czp8").Status, 0);
+  EXPECT_EQ(ReadTestFile(u"status"), "5\n");
+  EXPECT_THAT(ReadTestFile(u"message"), HasSubstr("p.cz"));
+}
+
+}  // namespace
+}  // namespace Norvik::Console
