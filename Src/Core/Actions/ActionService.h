@@ -9,10 +9,10 @@
 
 namespace Norvik::Core {
 
-class IPropertyPage;
+class TPageBuilder;
 
-/// Makes one of the pages that edit an action.
-using TPropertyPageClass = std::function<Ref<IPropertyPage>()>;
+/// Describes one of the pages that edit an action. See Core/Pages/PageBuilder.h.
+using TPropertyPageClass = std::function<void(TPageBuilder&)>;
 
 /// One registered type of action.
 struct TCZActionTypeData {

@@ -5,9 +5,10 @@
 namespace Norvik::Core {
 
 class IStringExpand;
+class TPageBuilder;
 
-/// Makes one of the pages that edit an options object.
-using TOptionPageClass = std::function<Ref<IInterface>()>;
+/// Describes one of the pages that edit an options object.
+using TOptionPageClass = std::function<void(TPageBuilder&)>;
 using TOptionPages = std::vector<TOptionPageClass>;
 
 /// One registration.
