@@ -22,10 +22,13 @@ struct TUIFunctions {
                                   StringView filter, StringView title, StringView defaultExt = {},
                                   Ui::TOpenOptions options = {}, int helpContext = 0);
   /// The same for any file dialog, whose folder and file name it sets.
-  static std::optional<String> Browse(const IStringExpand* expander, StringView currentFileName, Ui::TFileDialog dialog);
+  static std::optional<String> Browse(const IStringExpand* expander, StringView currentFileName,
+                                      Ui::TFileDialog dialog);
 
-  static bool BrowseForDirectory(const IStringExpand* expander, StringView currentDir, String& newDir, StringView title);
-  static bool ActionBrowseForDirectory(const TCZAction* action, StringView currentDir, String& newDir, StringView title);
+  static bool BrowseForDirectory(const IStringExpand* expander, StringView currentDir, String& newDir,
+                                 StringView title);
+  static bool ActionBrowseForDirectory(const TCZAction* action, StringView currentDir, String& newDir,
+                                       StringView title);
 };
 
 /// The names of the computers on the network. It is empty until `Refresh`.

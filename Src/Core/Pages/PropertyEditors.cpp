@@ -18,7 +18,8 @@ struct TEditorRegistration {
   bool Fits(const TClassInfo& componentClass, const TPropertyInfo& property) const {
     const bool typeFits =
         SameText(Type, property.Type.Name) || (Type == AnyObject && property.Type.Kind == TTypeKind::Object);
-    return typeFits && (!Class || componentClass.InheritsFrom(*Class)) && (Name.empty() || SameText(Name, property.Name));
+    return typeFits && (!Class || componentClass.InheritsFrom(*Class)) &&
+           (Name.empty() || SameText(Name, property.Name));
   }
 
   std::tuple<bool, int, bool> Rank() const {
@@ -94,7 +95,8 @@ std::unique_ptr<TDCDsgnPropertyEditor> CreatePropertyEditor(TPersistent& compone
   const TPropertyInfo& property = component.ClassType().GetProperty(propertyName);
   const TEditorRegistration* best = nullptr;
   for (const TEditorRegistration& candidate : Registrations()) {
-    if (candidate.Fits(component.ClassType(), property) && (!best || candidate.Rank() >= best->Rank())) best = &candidate;
+    if (candidate.Fits(component.ClassType(), property) && (!best || candidate.Rank() >= best->Rank()))
+      best = &candidate;
   }
   if (!best) return nullptr;
   std::unique_ptr<TDCDsgnPropertyEditor> editor = best->Create();

@@ -38,7 +38,8 @@ TBoundProperty TPropertyPage::Resolve(StringView path) {
 
 const TPropertyInfo& TPropertyPage::RequireProperty(StringView path, TSet<TTypeKind> kinds) {
   const TPropertyInfo& info = *Resolve(path).Info;
-  if (!kinds.Contains(info.Type.Kind)) throw Error(path + u" is a " + info.Type.Name + u", which does not fit its control");
+  if (!kinds.Contains(info.Type.Kind))
+    throw Error(path + u" is a " + info.Type.Name + u", which does not fit its control");
   if (!info.IsWritable) throw Error(path + u" is read-only");
   return info;
 }

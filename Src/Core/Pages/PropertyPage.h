@@ -70,7 +70,7 @@ class TPropertyPage {
   }
   template <class T>
   T* SubjectAs() {
-    return dynamic_cast<T*>(&FSubject);
+    return Ref<TPersistent>(&FSubject).As<T>();
   }
   TCZAction* Action();
   /// The action, or else what expands the values of options.

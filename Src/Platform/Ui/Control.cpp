@@ -26,11 +26,11 @@ void TControl::ForEach(const std::function<void(TControl&)>& visit) {
   for (const Ref<TControl>& child : std::vector(FChildren)) child->ForEach(visit);
 }
 
-TControl* TControl::Search(StringView name, bool (*isOfKind)(TControl&)) {
+TControl* TControl::Search(StringView name, bool (*isOfKind)(TControl*)) {
   TControl* found = nullptr;
   for (String TControl::*text : {&TControl::Name, &TControl::Caption}) {
     ForEach([&](TControl& control) {
-      if (!found && control.*text == name && isOfKind(control)) found = &control;
+      if (!found && control.*text == name && isOfKind(&control)) found = &control;
     });
   }
   return found;

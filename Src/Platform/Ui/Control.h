@@ -81,7 +81,7 @@ class TControl : public TWeakReferencedObject {
   /// The first control of this kind, here or below, that has this name or else this caption. `Find` raises for none.
   template <class T = TControl>
   T* TryFind(StringView name) {
-    return static_cast<T*>(Search(name, [](TControl& control) { return dynamic_cast<T*>(&control) != nullptr; }));
+    return static_cast<T*>(Search(name, [](TControl* control) { return dynamic_cast<T*>(control) != nullptr; }));
   }
   template <class T = TControl>
   T& Find(StringView name) {
@@ -124,7 +124,7 @@ class TControl : public TWeakReferencedObject {
   }
 
  private:
-  TControl* Search(StringView name, bool (*isOfKind)(TControl&));
+  TControl* Search(StringView name, bool (*isOfKind)(TControl*));
 
   TControl* FParent = nullptr;
   std::vector<Ref<TControl>> FChildren;

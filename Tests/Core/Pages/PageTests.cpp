@@ -117,8 +117,10 @@ TEST_F(Pages, TheFileButtonStartsAtTheExpandedTextAndVariablesAreOffered) {
 TEST_F(Pages, BrowseForFileCompletesOnlyNewNames) {
   const StringView filter = u"Text|*.txt;*.log|Pascal|*.pas|All|*.*";
   WriteTestFile(u"Makefile");
-  const std::tuple<StringView, int, StringView> cases[] = {{u"notes", 0, u"notes.txt"}, {u"notes", 1, u"notes.pas"},
-                                                           {u"notes", 2, u"notes"},     {u"a.log", 0, u"a.log"},
+  const std::tuple<StringView, int, StringView> cases[] = {{u"notes", 0, u"notes.txt"},
+                                                           {u"notes", 1, u"notes.pas"},
+                                                           {u"notes", 2, u"notes"},
+                                                           {u"a.log", 0, u"a.log"},
                                                            {u"Makefile", 0, u"Makefile"}};
   String name;
   for (const auto& [typed, entry, expected] : cases) {
