@@ -1,12 +1,21 @@
 #include "Core/Actions/FlowControl/RunTargetAction.h"
 
 #include "Core/Actions/FlowControl/Registration.h"
+#include "Core/Pages/PropertyEditors.h"
 #include "Core/ScriptObjects/MethodInfo.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 
 namespace Norvik::Core {
+namespace {
 
 constexpr StringView ValuePath = u"Parameter.Value";
+
+/// The id means nothing to a user, who chooses the target on the action's page.
+class TActionListPropertyEditor final : public TShowActionPropertiesEditor {
+  String GetValue() const override { return {}; }
+};
+
+}  // namespace
 
 void TRunActionListAction::Describe(TClassBuilder<TRunActionListAction>& self) {
   using T = TRunActionListAction;
@@ -120,6 +129,7 @@ void TRunActionListAction::AddChildObject(const Ref<ISerializable>& child) {
 
 void RegisterRunTargetAction(ICoreActionService& service) {
   service.RegisterAction<TRunActionListAction>(FlowControlCategory, u"RUNACTIONLIST");
+  RegisterPropertyEditor<TActionListPropertyEditor>(u"string", &TRunActionListAction::Class(), u"ActionListID");
   CoreScriptingService().RegisterMethod(TRunActionListAction::Class(), u"SetActionListByName");
 }
 
