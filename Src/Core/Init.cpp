@@ -12,6 +12,7 @@
 #include "Core/Process/Process.h"
 #include "Core/Project/Project.h"
 #include "Core/ProjectObjects/FileSets/FileSetService.h"
+#include "Core/ProjectObjects/PropertySets/PropertySetService.h"
 #include "Core/ProjectObjects/XmlObject.h"
 #include "Core/ScriptObjects/Registration.h"
 #include "Core/TolvaneContext.h"
@@ -51,6 +52,7 @@ void InitCore() {
   RegisterTargetTypes();
   RegisterProjectTypes();
   RegisterFileSetTypes();
+  RegisterPropertySetTypes();
   RegisterValidationErrorListTypes();
   InitOptionsService();
   RegisterCoreActions();

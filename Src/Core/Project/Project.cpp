@@ -4,6 +4,7 @@
 #include "Core/Project/DebuggingInfo.h"
 #include "Core/Project/ProjectInfo.h"
 #include "Core/ProjectObjects/FileSets/FileSetService.h"
+#include "Core/ProjectObjects/PropertySets/PropertySetService.h"
 #include "Core/Serialization/SerializationRegistry.h"
 
 namespace Norvik::Core {
@@ -71,7 +72,10 @@ TCZProject::TCZProject(const TCZProject& root)
       FState(root.FState),
       FObjects(New<TCZProjectObjectServiceImpl>(root.FObjects)) {}
 
-void TCZProject::Create() { FFileSets = New<TCZFileSetServiceImpl>(FObjects); }
+void TCZProject::Create() {
+  FFileSets = New<TCZFileSetServiceImpl>(FObjects);
+  FPropertySets = New<TCZPropertySetServiceImpl>(FObjects);
+}
 
 String TCZProject::GetName() const { return FState->Name; }
 void TCZProject::SetName(StringView name) { FState->Name = name; }

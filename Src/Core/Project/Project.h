@@ -99,6 +99,7 @@ class TCZProject : public TSerializableObject, public IActionProject {
   Ref<IProjectObjectList> GetProjectObjectList() const { return FObjects->GetVisibleObjects(); }
   Ref<IProjectObjectService> GetProjectObjectService() override { return FObjects; }
   Ref<IFileSetService> GetFileSetService() override { return FFileSets; }
+  Ref<IPropertySetService> GetPropertySetService() override { return FPropertySets; }
   virtual void ResetProjectObjects() { GetProjObjListPriv()->ResetObjects(); }
   Ref<IExpressionPropertySet> FindPropertySet(StringView name) override;
   Ref<IExpressionFileSet> FindFileSet(StringView name) override;
@@ -142,6 +143,7 @@ class TCZProject : public TSerializableObject, public IActionProject {
   const std::shared_ptr<TState> FState;
   const Ref<TCZProjectObjectServiceImpl> FObjects = New<TCZProjectObjectServiceImpl>();
   Ref<IFileSetService> FFileSets;
+  Ref<IPropertySetService> FPropertySets;
 };
 using ICZFileSetService = TCZProject;
 

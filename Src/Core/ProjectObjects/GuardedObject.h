@@ -29,8 +29,8 @@ class TGuardedProjectObject : public TSerializableObject, public IProjectObject 
   }
 
   /// Adds a row that reaches a data member under the lock.
-  template <class T, class Value>
-  static auto GuardedProperty(TClassBuilder<T>& self, StringView name, Value T::*member) {
+  template <class T, class Value, class Owner>
+  static auto GuardedProperty(TClassBuilder<T>& self, StringView name, Value Owner::*member) {
     return self.Property(
         name, [member](T& object) { return object.Read(object.*member); },
         [member](T& object, const Value& value) { object.Write(object.*member, value); });

@@ -79,6 +79,7 @@ TCoreScriptingService::~TCoreScriptingService() = default;
 
 Variant TCoreScriptingService::GetDispatchWrapper(IInterface* object, TOwnership ownership) const {
   if (auto* dispatch = dynamic_cast<IDispatch*>(object)) return Ref(dispatch);
+  if (auto* maker = dynamic_cast<IHasScriptObject*>(object)) return maker->GetDispatchObject();
   return GetDispatchWrapper2(dynamic_cast<TPersistent*>(object), ownership);
 }
 

@@ -8,6 +8,12 @@ namespace Norvik::Core {
 
 class TConstantsWrapper;
 
+/// An object that makes its own script object, since its members are known only at run time.
+class IHasScriptObject : public virtual IInterface {
+ public:
+  virtual Ref<IDispatch> GetDispatchObject() = 0;
+};
+
 /// Where the core and the plug-ins say what scripts may see, and turn their objects into script values. Any thread may
 /// use it at any time; a script that is being prepared sees what was registered before.
 class TCoreScriptingService : public TWeakReferencedObject {
@@ -15,8 +21,8 @@ class TCoreScriptingService : public TWeakReferencedObject {
   TCoreScriptingService();
   ~TCoreScriptingService() override;
 
-  /// The script value of an object: itself if it is an `IDispatch`, otherwise a new wrapper. Null for no object, and
-  /// for one that has no reflection table either.
+  /// The script value of an object: itself if it is an `IDispatch`, the one that it makes, or else a new wrapper. Null
+  /// for no object, and for one that has no reflection table either.
   Variant GetDispatchWrapper(IInterface* object, TOwnership ownership = TOwnership::Borrowed) const;
   /// Always a new wrapper. It shows the published properties, what the class exposes and the registered methods.
   Variant GetDispatchWrapper2(TPersistent* object, TOwnership ownership = TOwnership::Borrowed) const;

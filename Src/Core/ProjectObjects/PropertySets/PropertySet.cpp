@@ -1,0 +1,83 @@
+#include "Core/ProjectObjects/PropertySets/PropertySet.h"
+
+#include "Core/Classes/PropertyText.h"
+#include "Core/ScriptObjects/MethodInfo.h"
+#include "Platform/Text/StringUtils.h"
+
+namespace Norvik::Core {
+
+const TPropertySetKind& TPropertySetKind::Of(const TClassInfo& type) {
+  const auto* kind = type.Head().Attachments.Find<TPropertySetKind>();
+  if (!kind) throw EPropertySetException(u"Invalid property set type : " + type.ClassName());
+  return *kind;
+}
+
+TAcceptance TAcceptance::Of(const TTypeInfo& type, StringView value) {
+  switch (type.Kind) {
+    case TTypeKind::Integer: return {StrIsInt(value), u"Integer"};
+    case TTypeKind::Int64: return {StrIsInt(value), u"Int64"};
+    case TTypeKind::Character: return {StrIsChr(value), u"Char"};
+    case TTypeKind::Boolean: return {value.empty() || StrIsBool(value), u"Boolean"};
+    case TTypeKind::Float: return {StrIsFloat(value), u"Float"};
+    case TTypeKind::Text: return {true, u"String"};
+    default: return {type.Kind == TTypeKind::Variant};
+  }
+}
+
+void TCZPropertySetObject::Describe(TClassBuilder<TCZPropertySetObject>& self) {
+  using T = TCZPropertySetObject;
+  const auto get = [](T& set, StringView name, bool raises) {
+    return set.GetPropertyAsString(name, raises ? TIfUnknown::Raise : TIfUnknown::Ignore);
+  };
+  const auto put = [](T& set, StringView name, StringView value, bool raises) {
+    set.SetPropertyAsString(name, value, raises ? TIfUnknown::Raise : TIfUnknown::Ignore);
+  };
+  self.ExposeMethods({});
+  self.Row(ScriptMethod(u"TypeName", &T::TypeName).Published());
+  self.Row(ScriptMethod(u"HasProperty", &T::HasProperty, u"APropertyName").Published());
+  self.Row(ScriptMethod(u"GetPropertyAsString", get, u"APropertyName, RaiseExceptions").Published());
+  self.Row(ScriptMethod(u"SetPropertyAsString", put, u"AName, Value, RaiseExceptions").Published());
+}
+
+String TCZPropertySetObject::GetPropertyAsString(StringView name, TIfUnknown ifUnknown) {
+  if (const TPropertyInfo* property = FindOffered(name)) return GetPropAsString(*this, *property);
+  if (IsExcluded(name)) throw EPropertySetException(u"Property " + name + u" is excluded from this property set.");
+  if (ifUnknown == TIfUnknown::Ignore) return {};
+  throw EPropertySetException(u"Object does not have a property named : " + name);
+}
+
+void TCZPropertySetObject::SetPropertyAsString(StringView name, StringView value, TIfUnknown) {
+  if (const TPropertyInfo* property = FindOffered(name)) SetPropAsString(*this, *property, value);
+}
+
+TAcceptance TCZPropertySetObject::CanAcceptValue(StringView name, StringView value) {
+  const TPropertyInfo* property = FindOffered(name);
+  return property ? TAcceptance::Of(property->Type, value) : TAcceptance();
+}
+
+String TCZPropertySetObject::GetPropertyAlias(StringView name) const {
+  const TPropertyInfo* property = ClassType().FindProperty(name);
+  const auto* alias = property ? property->Attachments.Find<TPropertyAlias>() : nullptr;
+  return String(alias ? alias->Alias : name);
+}
+
+bool TCZPropertySetObject::IsExcluded(StringView name) const {
+  const auto lock = Lock();
+  return FExcluded->Lines.Contains(name);
+}
+
+const TPropertyInfo* TCZPropertySetObject::FindOffered(StringView name) const {
+  const TPropertyInfo* property = ClassType().FindProperty(name);
+  return property && property->IsPublished && !IsExcluded(name) ? property : nullptr;
+}
+
+TStringList TCZPropertySetObject::OfferedNames(TOptionProperties options) const {
+  TStringList names;
+  for (const TPropertyInfo* property : Core::GetPropertyList(*this, TPropertyOrder::ByName)) {
+    const bool isLeftOut = options == TOptionProperties::Exclude && property->Attachments.Find<TOptionProperty>();
+    if (!isLeftOut && !IsExcluded(property->Name)) names.Add(property->Name);
+  }
+  return names;
+}
+
+}  // namespace Norvik::Core

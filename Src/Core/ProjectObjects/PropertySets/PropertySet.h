@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Core/Expressions/ExpressionObjects.h"
+#include "Core/ProjectObjects/GuardedObject.h"
+#include "Core/ScriptObjects/StringsObject.h"
+
+namespace Norvik::Core {
+
+CZ_EXCEPTION(EPropertySetException, Exception);
+
+/// A class of property set names its kind in its table: `self.With(TPropertySetKind{...})`.
+struct TPropertySetKind {
+  StringView TypeName;
+
+  /// Raises for a class that names none.
+  static const TPropertySetKind& Of(const TClassInfo& type);
+};
+
+/// Attached to a row that steers its set and is no value of its own.
+struct TOptionProperty {};
+/// Attached to a row that is shown under another name.
+struct TPropertyAlias {
+  StringView Alias;
+};
+
+enum class TIfUnknown { Ignore, Raise };
+enum class TOptionProperties { Include, Exclude };
+
+struct TAcceptance {
+  bool IsAccepted = false;
+  /// The property's type, for a message. Empty when there is no such property.
+  StringView TypeName;
+
+  static TAcceptance Of(const TTypeInfo& type, StringView value);
+};
+
+/// A named group of typed values, which are the published properties of its class. Property names ignore case. Any
+/// thread may read and write the values.
+class TCZPropertySetObject : public TGuardedProjectObject, public IExpressionPropertySet {
+  CZ_CLASS(TCZPropertySetObject, TGuardedProjectObject)
+ public:
+  virtual String TypeName() const { return String(TPropertySetKind::Of(ClassType()).TypeName); }
+
+  /// The properties that this set does not offer: reading one raises, and writing one does nothing.
+  const Ref<IStringsObject>& GetExcludedProperties() const { return FExcluded; }
+  void SetExcludedProperties(const TStringList& names) { Write(FExcluded->Lines, names); }
+
+  bool HasProperty(StringView name) override { return FindOffered(name); }
+  virtual String GetPropertyAsString(StringView name, TIfUnknown ifUnknown = TIfUnknown::Raise);
+  /// Text that is no number sets 0. Only a custom set minds `ifUnknown`.
+  virtual void SetPropertyAsString(StringView name, StringView value, TIfUnknown ifUnknown = TIfUnknown::Raise);
+  virtual TAcceptance CanAcceptValue(StringView name, StringView value);
+  String GetPropertyAlias(StringView name) const;
+
+  /// The offered names in alphabetical order; the last two give them as comma text.
+  std::vector<String> GetMemberNames() final { return OfferedNames(TOptionProperties::Include).Lines(); }
+  virtual String GetPropertyList() { return GetPropertyListEx(TOptionProperties::Include); }
+  String GetPropertyListEx(TOptionProperties options) const { return OfferedNames(options).GetCommaText(); }
+
+  String GetCategory() const final { return String(PropertySetCategory); }
+  void Reset() override {}
+  /// The set in one line.
+  String ToString() override { throw EPropertySetException(u"ToString not implemented"); }
+  String GetPropertyText(StringView name) final { return GetPropertyAsString(name, TIfUnknown::Ignore); }
+
+ private:
+  bool IsExcluded(StringView name) const;
+  const TPropertyInfo* FindOffered(StringView name) const;
+  TStringList OfferedNames(TOptionProperties options) const;
+
+  const Ref<IStringsObject> FExcluded = New<TStringsObject>();
+};
+using IPropertySet = TCZPropertySetObject;
+
+}  // namespace Norvik::Core
