@@ -70,7 +70,7 @@ String TPathUtils::CompressRelativePath(StringView basePath, StringView path) {
     return combined;
   }
   const String compressed = CollapsePath(combined);
-  return StartsWithFolder(compressed, CollapsePath(basePath)) ? compressed : combined;
+  return StartsWithFolder(compressed, ExcludeTrailingPathDelimiter(CollapsePath(basePath))) ? compressed : combined;
 }
 
 std::optional<String> TPathUtils::SearchPath(StringView folders, StringView executable) {

@@ -1,0 +1,179 @@
+#include <sched.h>
+#include <unistd.h>
+
+#include "Platform/Files/FileOperations.h"
+#include "Support/ChildProcess.h"
+#include "Support/Test.h"
+
+namespace Norvik::Os {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+
+/// The `errno` that `work` raises, or 0.
+int ErrorOf(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const EOSError& error) {
+    return error.Code();
+  }
+  return 0;
+}
+
+std::string Listing() { return Shell("find . -mindepth 1 -printf '%P\\n' | LC_ALL=C sort | tr '\\n' ' '").Output; }
+
+/// Runs `work` in a process that has the folder "tree/disk" as a file system of its own.
+void WithSecondFileSystem(const std::function<void()>& work) {
+  if (Shell("unshare --mount true").Status != 0) GTEST_SKIP() << "this user or container may not mount";
+  InChildProcess([&] {
+    ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(Shell("mount --make-rprivate / && mkdir -p tree/disk && mount -t tmpfs none tree/disk").Status, 0);
+    work();
+  });
+}
+
+TEST(Delete, ATreeOfLinksLeavesTheOutsideAlone) {
+  const std::string tree = R"(mkdir -p out tree/sub; touch keep out/a 'tree/..\keep' tree/$(printf '\351')
+      ln -s ../keep tree/file; ln -s ../../out tree/sub/folder; ln -s loop tree/loop; ln -s gone tree/dangling)";
+  Shell(tree + "; ln -s tree link");
+  CleanFolder(TestPath(u"link"));
+  EXPECT_EQ(Listing(), "keep link out out/a tree ");
+
+  Shell(tree);
+  DeleteTree(TestPath(u"link/"));
+  EXPECT_TRUE(TestPathExists(u"tree/sub/folder"));
+  DeleteTree(TestPath(u"tree/sub/.."));
+  EXPECT_EQ(Listing(), "keep out out/a ");
+  EXPECT_EQ(ErrorOf([] { DeleteTree(TestPath(u"tree")); }), ENOENT);
+  EXPECT_EQ(ErrorOf([] { DeleteTree(TestPath(u"keep")); }), ENOTDIR);
+}
+
+TEST(Delete, OnlyForceRemovesWhatIsReadOnlyAndNoModeChanges) {
+  Shell("mkdir -p tree/closed; touch tree/a tree/b tree/closed/c; chmod 444 tree/a; ln tree/a twin");
+  EXPECT_EQ(ErrorOf([] { DeleteFile(TestPath(u"tree/a")); }), EACCES);
+  Shell("chmod 0 tree/closed");
+  AsOrdinaryUser([] {
+    EXPECT_RAISES(EOSError, DeleteTree(TestPath(u"tree")), HasText(u"Permission denied"));
+    EXPECT_TRUE(TestPathExists(u"tree/a") && !TestPathExists(u"tree/b"));
+    DeleteTree(TestPath(u"tree"), TDeletion::Forced);
+  });
+  EXPECT_EQ(Shell("stat -c '%n %a' *").Output, "twin 444\n");
+}
+
+TEST(Delete, SystemFoldersAreRefusedUnderAnyName) {
+  Shell("mkdir -p usr/bin lib64 work; touch usr/bin/sh lib64/a work/a; ln -s usr/bin bin; ln -s /usr mine");
+  const std::string before = Listing();
+  InChildProcess([] {
+    if (geteuid() != 0) unshare(CLONE_NEWUSER);
+    ASSERT_EQ(chroot(ToUtf8(TestFolder()).c_str()), 0);
+    ASSERT_EQ(chdir("/"), 0);
+    for (const StringView path : {u"/", u"\\bin", u"/bin/", u"/usr/bin", u"/lib64", u"/work/.."}) {
+      EXPECT_RAISES(EOSError, CleanFolder(path, TDeletion::Forced), HasText(u"Operation not permitted"));
+      EXPECT_EQ(ErrorOf([&] { DeleteTree(path, TDeletion::Forced); }), EPERM);
+      EXPECT_EQ(ErrorOf([&] { RemoveDir(path); }), EPERM);
+      EXPECT_EQ(ErrorOf([&] { MovePath(path, u"/work/moved"); }), EPERM);
+    }
+    EXPECT_EQ(ErrorOf([] { DeleteFile(u"/bin"); }), EPERM);
+    EXPECT_EQ(ErrorOf([] { MovePath(u"/work/a", u"/bin", TOverwrite::Always); }), EPERM);
+    EXPECT_EQ(ErrorOf([] { CleanFolder(u"/mine"); }), EPERM);
+    EXPECT_FALSE(IsSystemFolder(u"/mine", TLinks::Keep));
+    EXPECT_FALSE(IsSystemFolder(u"/work"));
+  });
+  EXPECT_EQ(Listing(), before);
+}
+
+TEST(Delete, StopsAtAMountPoint) {
+  WithSecondFileSystem([] {
+    WriteTestFile(u"tree/disk/a");
+    EXPECT_EQ(ErrorOf([] { DeleteTree(TestPath(u"tree"), TDeletion::Forced); }), EBUSY);
+    EXPECT_TRUE(TestPathExists(u"tree/disk/a"));
+  });
+}
+
+TEST(Copy, KeepsModeAndTimeAndWritesThroughALink) {
+  Shell("echo new > a; chmod 6751 a; touch -d @1000000000.5 a; echo old > b; ln -s b link");
+  CopyFile(TestPath(u"a"), TestPath(u"link"));
+  EXPECT_EQ(Shell("stat -c '%a %.1Y' b; cat b; readlink link").Output, "751 1000000000.5\nnew\nb\n");
+
+  CopyFile(u"/proc/version", TestPath(u"version"));
+  EXPECT_EQ(Shell("cmp /proc/version version").Status, 0);
+}
+
+TEST(Copy, AFailureTouchesNothing) {
+  Shell("echo a > a; echo b > b; chmod 444 b; ln -s . here; mkfifo pipe; mkdir folder");
+  const std::string before = Listing();
+  const auto copy = [](StringView from, StringView to, TOverwrite overwrite, const TCancelFlag& cancel = {}) {
+    return ErrorOf([&] { CopyFile(TestPath(from), TestPath(to), overwrite, cancel); });
+  };
+  EXPECT_EQ(copy(u"a", u"here/a", TOverwrite::Always), EINVAL);
+  EXPECT_EQ(copy(u"b", u"a", TOverwrite::Never), EEXIST);
+  EXPECT_EQ(copy(u"a", u"b", TOverwrite::UnlessReadOnly), EACCES);
+  EXPECT_EQ(copy(u"pipe", u"a", TOverwrite::Always), ENOTSUP);
+  EXPECT_EQ(copy(u"a", u"pipe", TOverwrite::Always), ENOTSUP);
+  EXPECT_EQ(copy(u"a", u"folder", TOverwrite::Always), EISDIR);
+  EXPECT_EQ(copy(u"b", u"a", TOverwrite::Always, [] { return true; }), ECANCELED);
+  EXPECT_EQ(Listing(), before);
+  EXPECT_EQ(Shell("cat a b").Output, "a\nb\n");
+
+  EXPECT_EQ(copy(u"a", u"b", TOverwrite::Always), 0);
+  EXPECT_EQ(ReadTestFile(u"b"), "a\n");
+}
+
+TEST(Move, ReplacesOnlyWhenAskedAndNeverItself) {
+  Shell("echo a > a; echo b > b; ln -s a link; mkdir full empty; touch full/x");
+  EXPECT_EQ(ErrorOf([] { MovePath(TestPath(u"a"), TestPath(u"b")); }), EEXIST);
+  EXPECT_EQ(ErrorOf([] { MovePath(TestPath(u"full"), TestPath(u"empty")); }), EEXIST);
+  EXPECT_EQ(ErrorOf([] { MovePath(TestPath(u"link"), TestPath(u"a"), TOverwrite::Always); }), EINVAL);
+  MovePath(TestPath(u"link"), TestPath(u"moved"));
+  MovePath(TestPath(u"b"), TestPath(u"a"), TOverwrite::UnlessReadOnly);
+  EXPECT_EQ(Listing(), "a empty full full/x moved ");
+  EXPECT_EQ(Shell("readlink moved; cat a").Output, "a\nb\n");
+}
+
+TEST(Move, FilesAndLinksCrossFileSystemsButFoldersDoNot) {
+  WithSecondFileSystem([] {
+    Shell("echo a > a; chmod 750 a; ln -s a link; mkdir folder");
+    EXPECT_EQ(ErrorOf([] { RenamePath(TestPath(u"a"), TestPath(u"tree/disk/a")); }), EXDEV);
+    EXPECT_EQ(ErrorOf([] { MovePath(TestPath(u"folder"), TestPath(u"tree/disk/folder")); }), EXDEV);
+    MovePath(TestPath(u"link"), TestPath(u"tree/disk/link"));
+    MovePath(TestPath(u"a"), TestPath(u"tree/disk/a"));
+    EXPECT_EQ(Listing(), "folder tree tree/disk tree/disk/a tree/disk/link ");
+    EXPECT_EQ(Shell("cd tree/disk; stat -c %a a; readlink link; cat a").Output, "750\na\na\n");
+  });
+}
+
+TEST(Walk, IsSortedAndEntersNoLink) {
+  Shell("mkdir -p B/in skip; touch a A _ c skip/x B/in/deep; ln -s . B/loop; ln -s gone d");
+  std::vector<String> seen;
+  const auto name = [](const TFolderEntry& entry) { return entry.Path.substr(TestFolder().size() + 1); };
+  WalkFolder(TestFolder(),
+             [&](const TFolderEntry& entry) {
+               seen.push_back(name(entry));
+               return entry.Name == u"skip" ? TWalkStep::SkipFolder : TWalkStep::Continue;
+             },
+             {.OnLeave = [&](const TFolderEntry& entry) { seen.push_back(name(entry) + u" left"); }});
+  EXPECT_THAT(seen, ElementsAre(u"A", u"a", u"B", u"B/in", u"B/in/deep", u"B/in left", u"B/loop", u"B left", u"c", u"d",
+                                u"skip", u"_"));
+  EXPECT_EQ(ListFolder(TestFolder(), u"d").at(0).Status.Kind, TFileKind::Link);
+}
+
+TEST(Attributes, ReadOnlyIsTheModeAndTheOthersAreStored) {
+  using enum TFileAttribute;
+  Shell("touch a .dot; chmod 777 a; mkfifo pipe");
+  AsOrdinaryUser([] {
+    const String path = TestPath(u"a");
+    ChangeFileAttributes(path, {ReadOnly});
+    ChangeFileAttributes(path, {Hidden, Archive});
+    CopyFile(path, TestPath(u"copy"));
+    ChangeFileAttributes(path, {}, {ReadOnly, Hidden});
+    EXPECT_EQ(GetFileAttributes(path), TFileAttributes{Archive});
+  });
+  EXPECT_EQ(Shell("stat -c %a a copy").Output, "755\n555\n");
+  EXPECT_EQ(GetFileAttributes(TestPath(u"copy")), (TFileAttributes{ReadOnly, Hidden, Archive}));
+  EXPECT_EQ(GetFileAttributes(TestPath(u".dot")), TFileAttributes{Hidden});
+  EXPECT_EQ(GetFileAttributes(TestPath(u"pipe")), TFileAttributes{System});
+}
+
+}  // namespace
+}  // namespace Norvik::Os

@@ -1,0 +1,146 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+
+#include "Platform/Files/FileInfo.h"
+#include "Platform/Files/FileMutex.h"
+#include "Platform/Files/FileReader.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Files/ProductFiles.h"
+#include "Platform/Os/Event.h"
+#include "Support/ChildProcess.h"
+#include "Support/Test.h"
+
+namespace Norvik::Os {
+namespace {
+
+using namespace Testing;
+using namespace std::string_literals;
+
+TEST(Replace, KeepsTheModeAndFollowsLinks) {
+  Shell("echo old > a; chmod 750 a; ln -s a link; ln -s new dangling");
+  ReplaceFile(TestPath(u"link"), "1");
+  ReplaceFile(TestPath(u"dangling"), "2");
+  EXPECT_EQ(Shell("stat -c %a a; readlink link dangling; cat a new").Output, "750\na\nnew\n12");
+}
+
+TEST(Replace, ARefusedOrUnfinishedOneChangesNothing) {
+  Shell("echo a > a; echo b > b; chmod 444 a; ln -s loop loop");
+  EXPECT_RAISES(EFCreateError, ReplaceFile(TestPath(u"a"), "x"), HasText(u"Permission denied"));
+  EXPECT_RAISES(EFCreateError, TFile(TestPath(u"a"), TOpenMode::Create), HasText(u"Permission denied"));
+  for (const String& path : {String(), TestFolder(), TestPath(u"loop"), TestPath(u"no/folder")}) {
+    EXPECT_THROW(ReplaceFile(path, "x"), EFCreateError);
+  }
+  TFileReplacement(TestPath(u"b")).File().Write("half");
+  EXPECT_EQ(Shell("ls -A; cat a b").Output, "a\nb\nloop\na\nb\n");
+}
+
+TEST(Replace, APipeIsWrittenInPlace) {
+  Shell("mkfifo pipe");
+  const std::string bytes(100'000, 'x');
+  const std::jthread writer([&] { ReplaceFile(TestPath(u"pipe"), bytes); });
+  EXPECT_EQ(ReadFileBytes(TestPath(u"pipe")), bytes);
+  EXPECT_EQ(Shell("test -p pipe").Status, 0);
+}
+
+TEST(FileMutex, ExcludesAnotherProcessUnderAnySpellingUntilItDies) {
+  Shell("ln -s . here");
+  const TEvent never;
+  TEvent isHeld;
+  const int signal[] = {isHeld.Descriptor()};
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const TFileMutex mutex(TestPath(u"missing"));
+    isHeld.Set();
+    never.WaitFor();
+  }
+  WaitForReadable(signal);
+
+  const String spelling = TestPath(u"here\\.\\missing");
+  TFileMutex mutex;
+  mutex.TimeOut = 200;
+  EXPECT_RAISES(Exception, mutex.Acquire(spelling), u"Timed out waiting 200ms for lock on file " + spelling);
+  kill(holder, SIGKILL);
+  mutex.TimeOut = 100'000;
+  mutex.Acquire(spelling);
+  waitpid(holder, nullptr, 0);
+}
+
+TEST(FileMutex, IsReentrantForItsThreadAndExcludesOthers) {
+  const String path = TestPath(u"a");
+  int count = 0;
+  std::vector<std::jthread> threads;
+  for (int index = 0; index < 4; ++index) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 50; ++round) {
+        const TFileMutex outer(path);
+        const int before = count;
+        TFileMutex inner;
+        inner.TimeOut = 0;
+        inner.Acquire(path);
+        inner.Release();
+        std::this_thread::yield();
+        count = before + 1;
+      }
+    });
+  }
+  threads.clear();
+  EXPECT_EQ(count, 200);
+  AsOrdinaryUser([&] { const TFileMutex sharedWithAllUsers(path); });
+}
+
+TEST(FileReader, DetectsTheEncodingAndSkipsAnyMark) {
+  const std::tuple<std::string, StringView, TTextFormat> cases[] = {
+      {"a", u"a", {TEncoding::Ascii}},
+      {"\xC3\xA9", u"é", {TEncoding::Utf8}},
+      {"\xE9", u"é", {TEncoding::Windows1252}},
+      {"\xEF\xBB\xBFz", u"z", {TEncoding::Utf8, TByteOrderMark::Present}},
+      {"\xFE\xFF\0z"s, u"z", {TEncoding::BigEndianUnicode, TByteOrderMark::Present}},
+  };
+  for (const auto& [bytes, text, format] : cases) {
+    const TDecodedText decoded = TFileReader::DecodeFile(WriteTestFile(u"in", bytes));
+    EXPECT_EQ(decoded.Text, text);
+    EXPECT_EQ(decoded.Format, format);
+    TFileWriter::SaveToFile(TestPath(u"out"), text, format.Encoding, format.Mark);
+    EXPECT_EQ(ReadTestFile(u"out"), bytes);
+  }
+  EXPECT_EQ(TFileReader::Decode("\xEF\xBB\xBF\xE9", TEncoding::Windows1252).Text, u"é");
+}
+
+TEST(FileInfo, TimesAndChecksum) {
+  using enum TFileTimes;
+  const String path = WriteTestFile(u"a", "123456789");
+  const TDateTime moment = EncodeDateTime({2024, 3, 7, 14, 5, 9, 250});
+  const std::optional<TDateTime> accessed = GetFileTimes(path, ftAccessed);
+  EXPECT_TRUE(SetFileTimes(path, ftModified, moment));
+  EXPECT_FALSE(SetFileTimes(path, ftCreated, moment));
+  EXPECT_EQ(GetFileTimes(path, ftModified), moment);
+  EXPECT_EQ(GetFileTimes(path, ftAccessed), accessed);
+  EXPECT_EQ(TFileInfo::GetFileInfo(path)->Modified, EncodeDateTime({2024, 3, 7, 14, 5, 8}));
+  EXPECT_FALSE(TFileInfo::GetFileInfo(TestFolder()));
+  EXPECT_EQ(TFileInfo::GetFileCRC(path), u"$CBF43926");
+}
+
+TEST(TemporaryFiles, ArePrivateAndNeverOpenedThroughALink) {
+  Shell("echo keep > victim; ln -s $PWD/new $TMPDIR/x.txt; ln -s $PWD/victim \"$TMPDIR/corzelle BugReport.txt\"");
+  EXPECT_EQ(ExtractFileName(TFileInfo::GetUniqueTempFile(u"x", u".txt")), u"x1.txt");
+  EXPECT_EQ(TFileInfo::GetUniqueTempFile(u"no/folder", u".txt"), u"");
+  WriteBugReportFile(u"a");
+  EXPECT_EQ(ReadTestFile(u"../tmp/corzelle BugReport.txt"),
+            "\xFF\xFE"
+            "a\0\r\0\n\0"s);
+  EXPECT_EQ(Shell("stat -c %a $TMPDIR/x1.txt; ls; cat victim").Output, "600\nvictim\nkeep\n");
+}
+
+TEST(BugReport, PutsTheNewestFirstAndTrimsTheOld) {
+  WriteBugReportFile(String(600'000, u'x'));
+  WriteBugReportFile(u"new");
+  EXPECT_TRUE(TFileReader::LoadFromFile(TestPath(u"../tmp/corzelle BugReport.txt")) ==
+              u"new\r\n" + String(524'288, u'x') + u"\r\n(Excess information trimmed.)\r\n");
+}
+
+}  // namespace
+}  // namespace Norvik::Os

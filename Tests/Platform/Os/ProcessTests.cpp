@@ -1,0 +1,111 @@
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+
+#include "Platform/Files/File.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Os/CommandLine.h"
+#include "Platform/Os/RunProcess.h"
+#include "Platform/Os/Spawn.h"
+#include "Platform/Rtl/Finally.h"
+#include "Support/Test.h"
+
+namespace Norvik::Os {
+namespace {
+
+using namespace Testing;
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+TEST(CommandLine, SplitsByTheWindowsRules) {
+  const std::pair<StringView, std::vector<String>> cases[] = {
+      {u" \t", {}},
+      {uR"("a b c"  d "")", {u"a b c", u"d", u""}},
+      {uR"(a\\b d"e f"g 'h i')", {uR"(a\\b)", u"de fg", u"'h", u"i'"}},
+      {uR"(a\\\"b c)", {uR"(a\"b)", u"c"}},
+      {uR"(a\\\\"b c" d\)", {uR"(a\\b c)", uR"(d\)"}},
+      {uR"("a""b" "open end)", {uR"(a"b)", u"open end"}},
+  };
+  for (const auto& [line, arguments] : cases) EXPECT_EQ(SplitCommandLine(line), arguments);
+}
+
+TEST(Environment, IgnoresCaseKeepsEmptyValuesAndRefusesBadNames) {
+  TEnvironment block;
+  block.Set(u"Name", u"1");
+  block.Set(u"NAME", u"");
+  EXPECT_EQ(block.Entries().size(), 1u);
+  EXPECT_EQ(block.Entries()[0].Name, u"Name");
+  EXPECT_EQ(block.Find(u"name"), u"");
+  for (const StringView name : {u"", u"a=b"}) EXPECT_THROW(block.Set(name, u"x"), EOSError);
+  EXPECT_TRUE(block.Remove(u"nAME"));
+  EXPECT_EQ(block.Find(u"Name"), std::nullopt);
+}
+
+TEST(Spawn, TheChildGetsTheBlockAndItsStreamsAndNothingElse) {
+  const THandle leaked(fcntl(STDERR_FILENO, F_DUPFD, 50));
+  const Finally restore([before = signal(SIGTERM, SIG_IGN)] { signal(SIGTERM, before); });
+  const TFile output(TestPath(u"out"), TOpenMode::Create);
+  TSpawnOptions options{.Program = u"sh.exe",
+                        .Arguments = {u"-c", u"printf %s \"$RAW$0\"; cat; test -e /dev/fd/50 && echo leak; kill $$",
+                                      FromNativePath("z\\*")},
+                        .Output = output.Descriptor()};
+  options.Environment.Set(u"RAW", FromUtf8("\xE9"));
+  EXPECT_EQ(TChildProcess(options).WaitFor(), 128 + SIGTERM);
+  EXPECT_EQ(ReadTestFile(u"out"), "\xE9z\\*");
+}
+
+TEST(Spawn, AChildThatNobodyWaitsForIsReaped) {
+  Shell("mkfifo go");
+  const int id = TChildProcess({.Program = u"cat", .Arguments = {TestPath(u"go")}}).Id();
+  Shell("echo > go");
+  EXPECT_EQ(Shell("timeout 100 tail -s 0.01 --pid " + std::to_string(id) + " -f /dev/null").Status, 0);
+}
+
+TEST(RunProcess, GivesTheExitCodeAndBothStreams) {
+  TStringList output{u"old"};
+  EXPECT_EQ(RunProcess(u"sh", uR"(-c "echo a; echo b >&2; exit 3")", {.Output = &output}), 3);
+  EXPECT_THAT(output.Lines(), ElementsAre(u"a", u"b"));
+  EXPECT_EQ(Shell("ls -A $TMPDIR").Output, "");
+}
+
+TEST(RunProcess, FindsTheProgramBeforeTheStartFolderApplies) {
+  Shell("mkdir 'my bin'; printf '#!/bin/sh\\npwd' > 'my bin/tool'; chmod +x my*/tool");
+  const Finally restore([before = GetCurrentDir()] { SetCurrentDir(before); });
+  SetCurrentDir(TestFolder());
+  for (const StringView program : {u"my bin\\tool", u"\"my bin/tool\""}) {
+    TStringList output;
+    EXPECT_EQ(RunProcess(program, u"", {.WorkingDir = u"my bin", .Output = &output}), 0);
+    EXPECT_THAT(output.Lines(), ElementsAre(TestPath(u"my bin")));
+  }
+}
+
+TEST(RunProcess, AFailedStartGivesTheSystemsCode) {
+  TStringList output;
+  EXPECT_EQ(RunProcess(u"no-such-program", u"", {.Output = &output}), ENOENT);
+  EXPECT_THAT(output.Lines(), ElementsAre(u"Failed to execute program. Error : No such file or directory"));
+  EXPECT_EQ(RunProcess(WriteTestFile(u"plain"), u""), EACCES);
+  EXPECT_EQ(RunProcess(u"true", u"", {.WorkingDir = TestPath(u"plain")}), ENOTDIR);
+}
+
+TEST(RunProcess, AnAbortLeavesNoGrandchildEvenOneThatIgnoresIt) {
+  Shell("mkfifo pid");
+  TEvent abort;
+  THandle grandchild;
+  std::jthread aborter([&] {
+    grandchild = THandle(static_cast<int>(syscall(SYS_pidfd_open, std::stoi(ReadTestFile(u"pid")), 0)));
+    abort.Set();
+  });
+  TStringList output;
+  EXPECT_EQ(RunProcess(u"sh", uR"(-c "sh -c 'trap : TERM; echo $$ > pid; while :; do sleep 100; done' & wait")",
+                       {.WorkingDir = TestFolder(), .Output = &output, .AbortEvent = &abort}),
+            999);
+  aborter.join();
+  EXPECT_THAT(output.Lines(), ElementsAre(u"Process Terminated!"));
+  EXPECT_TRUE(WaitForReadable(std::array{grandchild.Get()}, 60s));
+}
+
+}  // namespace
+}  // namespace Norvik::Os

@@ -1,0 +1,104 @@
+#include <thread>
+
+#include "Platform/Os/CancellationToken.h"
+#include "Platform/Os/Locks.h"
+#include "Platform/Rtl/Finally.h"
+#include "Support/Test.h"
+#include "Support/TestClock.h"
+
+namespace Norvik::Os {
+namespace {
+
+using namespace Testing;
+using namespace std::chrono_literals;
+
+TEST(Event, TheFirstThatIsSetEndsTheWaitAndAnAutomaticOneClears) {
+  TEvent manual;
+  TEvent automatic(TEvent::TReset::Automatic);
+  EXPECT_EQ(WaitForAny({&manual, &automatic}, 1ms), std::nullopt);
+  automatic.Set();
+  manual.Set();
+  EXPECT_EQ(WaitForAny({nullptr, &automatic, &manual}), 1u);
+  EXPECT_EQ(WaitForAny({nullptr, &automatic, &manual}), 2u);
+  manual.Reset();
+  EXPECT_EQ(WaitForAny({&manual, &automatic}, 1ms), std::nullopt);
+}
+
+TEST(Event, NoWakeUpIsLost) {
+  TEvent ping(TEvent::TReset::Automatic), pong(TEvent::TReset::Automatic);
+  const std::jthread partner([&] {
+    for (int round = 0; round < 500 && ping.WaitFor(); ++round) pong.Set();
+  });
+  for (int round = 0; round < 500; ++round) {
+    ping.Set();
+    EXPECT_TRUE(pong.WaitFor(100s));
+  }
+}
+
+TEST(Clock, WaitsFollowTheTestClock) {
+  const TEvent never;
+  {
+    TTestClock clock;
+    const std::jthread waiter([&] {
+      EXPECT_FALSE(never.WaitFor(1h));
+      EXPECT_EQ(TickCount(), 1h);
+    });
+    clock.AwaitWaiter();
+    clock.Advance(59min);
+    clock.AdvanceWaiter(1min);
+  }
+  const TTestClock clock(TTestClock::TMode::Jumping);
+  std::mutex mutex;
+  std::unique_lock lock(mutex);
+  std::condition_variable condition;
+  EXPECT_FALSE(WaitUntil(condition, lock, 48h, [] { return false; }));
+  EXPECT_FALSE(never.WaitFor(TDeadline::InRealTime(1ms)));
+  EXPECT_EQ(clock.Ticks(), 48h);
+}
+
+TEST(CancellationToken, SignalsItsHandleAndWakeUpsUntilReset) {
+  const auto source = TCancellationTokenSourceFactory::Create();
+  const Ref<ICancellationToken> token = source->GetToken();
+  const int handle[] = {token->GetHandle()};
+  int wakeUps = 0;
+  {
+    const TWakeUpOnCancel early(*token, [&] { wakeUps += 1; });
+    EXPECT_FALSE(token->WaitFor(0ms));
+    source->Cancel();
+    const TWakeUpOnCancel late(*token, [&] { wakeUps += 10; });
+  }
+  source->Cancel();
+  EXPECT_EQ(wakeUps, 11);
+  EXPECT_TRUE(token->IsCancelled() && WaitForReadable(handle, 0ms));
+  source->Reset();
+  EXPECT_FALSE(token->IsCancelled() || WaitForReadable(handle, 0ms));
+}
+
+TEST(CancellationToken, TheFactoryRefusesAClassThatIsNoToken) {
+  const Finally restore(TCancellationTokenSourceFactory::RegisterTokenClass<TCancellationToken>);
+  TCancellationTokenSourceFactory::RegisterTokenClass<TCancellationTokenBase>();
+  EXPECT_RAISES(Exception, TCancellationTokenSourceFactory::Create(), HasText(u"interface ICancellationToken"));
+}
+
+TEST(LockList, NamesIgnoreCaseAndAreReentrant) {
+  int count = 0;
+  const auto work = [&](StringView name) {
+    for (int round = 0; round < 100; ++round) {
+      LockList().Lock(name);
+      const int before = count;
+      LockList().Lock(name);
+      LockList().Unlock(name);
+      std::this_thread::yield();
+      count = before + 1;
+      LockList().Unlock(name);
+    }
+  };
+  LockList().Lock(u"another");
+  { const std::jthread upper(work, u"A"), lower(work, u"a"); }
+  LockList().Unlock(u"another");
+  LockList().Unlock(u"unknown");
+  EXPECT_EQ(count, 200);
+}
+
+}  // namespace
+}  // namespace Norvik::Os
