@@ -273,6 +273,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   void Echo(StringView text) { SendMessage(text); }
   /// Logs an error and answers false: `return Fail(u"No such file");`.
   bool Fail(StringView text);
+  /// The same for several errors.
+  bool Fail(std::initializer_list<StringView> texts);
   /// A text and, optionally, a tag.
   void SendMessageFromScript(std::span<const Variant> arguments);
   /// What a value must pass before it is shortened for the log, since the log can only mask whole passwords.

@@ -98,6 +98,11 @@ void TCZAction::ReportError(StringView text) {
   }
 }
 
+bool TCZAction::Fail(std::initializer_list<StringView> texts) {
+  for (const StringView text : texts) SendMessage(text, Error);
+  return false;
+}
+
 bool TCZAction::Fail(StringView text) {
   SendMessage(text, Error);
   return false;

@@ -32,28 +32,33 @@ bool Rename(const TBytes& from, const TBytes& to, TOverwrite overwrite) {
   return rename(from.c_str(), to.c_str()) == 0;
 }
 
-void CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled) {
-  bool hasCopied = false;
+void CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+  int64_t done = 0;
+  const auto advance = [&](int64_t count) {
+    done += count;
+    if (progress) progress(done);
+  };
   for (;;) {
     Native::RaiseIfCancelled(isCancelled);
     const ssize_t count = copy_file_range(from.Descriptor(), nullptr, to.Descriptor(), nullptr, CopyStep, 0);
-    if (count == 0 && hasCopied) return;
+    if (count == 0 && done > 0) return;
     if (count <= 0) break;
-    hasCopied = true;
+    advance(count);
   }
   // The kernel cannot do it, or takes a file of /proc for empty. A real fault shows again here.
   const auto buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
   while (const size_t count = from.Read({buffer.get(), BufferSize})) {
     Native::RaiseIfCancelled(isCancelled);
     to.Write({buffer.get(), count});
+    advance(static_cast<int64_t>(count));
   }
 }
 
 /// One copy or move.
 class TTransfer {
  public:
-  TTransfer(StringView verb, StringView source, StringView target, TOverwrite overwrite)
-      : FVerb(verb), FSource(source), FTarget(target), FOverwrite(overwrite) {}
+  TTransfer(StringView verb, StringView source, StringView target, TOverwrite overwrite, TCopyProgress progress = {})
+      : FVerb(verb), FSource(source), FTarget(target), FOverwrite(overwrite), FProgress(std::move(progress)) {}
 
   void Copy(const TCancelFlag& isCancelled) {
     FNativeSource = ToNativePath(FSource);
@@ -144,7 +149,7 @@ class TTransfer {
     TFile from = Open(FNativeSource, O_RDONLY, FSource);
     Place([&](const TBytes& draft) {
       TFile to = Open(draft, O_WRONLY | O_CREAT | O_EXCL, FTarget);
-      CopyContents(from, to, isCancelled);
+      CopyContents(from, to, isCancelled, FProgress);
       // A file system that knows no modes or attributes still takes the copy.
       Native::CopyStoredBits(FNativeSource, to.Descriptor());
       fchmod(to.Descriptor(), source.Mode & ~(S_ISUID | S_ISGID));
@@ -164,13 +169,14 @@ class TTransfer {
 
   const StringView FVerb, FSource, FTarget;
   const TOverwrite FOverwrite;
+  const TCopyProgress FProgress;
   TBytes FNativeSource, FNativeTarget;
 };
 
 }  // namespace
 
-void CopyFile(StringView source, StringView target, TOverwrite overwrite, const TCancelFlag& isCancelled) {
-  TTransfer(u"copy", source, target, overwrite).Copy(isCancelled);
+void CopyFile(StringView source, StringView target, TOverwrite overwrite, const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+  TTransfer(u"copy", source, target, overwrite, progress).Copy(isCancelled);
 }
 
 void RenamePath(StringView source, StringView target, TOverwrite overwrite) {
@@ -178,8 +184,8 @@ void RenamePath(StringView source, StringView target, TOverwrite overwrite) {
   if (!transfer.TryRename()) transfer.Fail(EXDEV);
 }
 
-void MovePath(StringView source, StringView target, TOverwrite overwrite) {
-  TTransfer transfer(u"move", source, target, overwrite);
+void MovePath(StringView source, StringView target, TOverwrite overwrite, const TCopyProgress& progress) {
+  TTransfer transfer(u"move", source, target, overwrite, progress);
   if (!transfer.TryRename()) transfer.MoveAcrossDevices();
 }
 

@@ -56,7 +56,7 @@ bool IsMountPoint(const THandle& folder) {
 /// Works through descriptors, so a folder that is swapped for a link meanwhile cannot lead it out of the tree.
 class TTreeDeleter {
  public:
-  TTreeDeleter(TDeletion deletion, const TCancelFlag& isCancelled) : FDeletion(deletion), FIsCancelled(isCancelled) {}
+  TTreeDeleter(TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver& observer) : FDeletion(deletion), FIsCancelled(isCancelled), FObserver(observer) {}
 
   void Empty(const THandle& folder, StringView path) {
     const std::optional<std::vector<TBytes>> names = Native::ReadNames(folder);
@@ -71,8 +71,10 @@ class TTreeDeleter {
     const std::optional<TFileStatus> status = Native::StatusAt(parent, name, TLinks::Keep);
     if (!status) return Fail(errno, path);
     if (status->IsFolder()) return RemoveFolder(parent, name, status->Mode, path);
-    if (status->IsReadOnly() && FDeletion == TDeletion::Plain) return Fail(EACCES, path);
-    if (unlinkat(parent, name.c_str(), 0) != 0) Fail(errno, path);
+    FObserver.BeforeFile(path);
+    const int code = status->IsReadOnly() && FDeletion == TDeletion::Plain ? EACCES : Unlink(parent, name, 0);
+    if (code != 0) FObserver.FileFailed(path, code);
+    Fail(code, path);
   }
 
   void RaiseFirstFailure() const {
@@ -89,16 +91,27 @@ class TTreeDeleter {
       if (folder && IsMountPoint(folder)) return Fail(EBUSY, path);
     }
     const int openError = folder ? 0 : errno;
+    FObserver.BeforeEmptying(path);
     if (folder) Empty(folder, path);
-    if (unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0) Fail(openError ? openError : errno, path);
+    const auto remove = [&] {
+      const int code = Unlink(parent, name, AT_REMOVEDIR);
+      return code != 0 && openError != 0 ? openError : code;
+    };
+    Fail(FObserver.RemoveFolder(path, remove), path);
+  }
+
+  /// What has gone already counts as deleted.
+  static int Unlink(int parent, const TBytes& name, int flags) {
+    return unlinkat(parent, name.c_str(), flags) == 0 || errno == ENOENT ? 0 : errno;
   }
 
   void Fail(int code, StringView path) {
-    if (code != ENOENT && !FFailure) FFailure.emplace(code, u"delete", path);
+    if (code != 0 && code != ENOENT && !FFailure) FFailure.emplace(code, u"delete", path);
   }
 
   const TDeletion FDeletion;
   const TCancelFlag& FIsCancelled;
+  TDeletionObserver& FObserver;
   std::optional<EOSError> FFailure;
 };
 
@@ -137,16 +150,17 @@ void DeleteTree(StringView path, TDeletion deletion, const TCancelFlag& isCancel
   const String entry = NamedEntry(path);
   const TFileKind kind = StatusForDeletion(entry, u"remove directory").Kind;
   if (kind != TFileKind::Folder && kind != TFileKind::Link) throw EOSError(ENOTDIR, u"remove directory", path);
-  TTreeDeleter deleter(deletion, isCancelled);
+  TDeletionObserver nobody;
+  TTreeDeleter deleter(deletion, isCancelled, nobody);
   deleter.Remove(AT_FDCWD, ToNativePath(entry), entry);
   deleter.RaiseFirstFailure();
 }
 
-void CleanFolder(StringView path, TDeletion deletion, const TCancelFlag& isCancelled) {
+void CleanFolder(StringView path, TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver&& observer) {
   if (IsSystemFolder(path)) throw EOSError(EPERM, u"clean directory", path);
   const THandle folder = Native::OpenFolderAt(AT_FDCWD, ToNativePath(path), TLinks::Follow);
   if (!folder) throw EOSError(errno, u"clean directory", path);
-  TTreeDeleter deleter(deletion, isCancelled);
+  TTreeDeleter deleter(deletion, isCancelled, observer);
   deleter.Empty(folder, path);
   deleter.RaiseFirstFailure();
 }

@@ -24,20 +24,37 @@ void RemoveDir(StringView path);
 /// Removes a folder with all that it holds, but never enters a mount point. It removes what it can, and then raises the
 /// first failure.
 void DeleteTree(StringView path, TDeletion deletion = TDeletion::Plain, const TCancelFlag& isCancelled = {});
-/// The same, but the folder itself stays. One that is named through a link is emptied too.
-void CleanFolder(StringView path, TDeletion deletion = TDeletion::Plain, const TCancelFlag& isCancelled = {});
+
+/// Follows the emptying of a folder. An operation that raises ends it at once.
+class TDeletionObserver {
+ public:
+  virtual ~TDeletionObserver() = default;
+
+  virtual void BeforeFile(StringView /*path*/) {}
+  virtual void FileFailed(StringView /*path*/, int /*code*/) {}
+  virtual void BeforeEmptying(StringView /*folder*/) {}
+  /// `remove` tries to remove an inner folder. Both answer the `errno` value, or 0.
+  virtual int RemoveFolder(StringView /*folder*/, const std::function<int()>& remove) { return remove(); }
+};
+
+/// As `DeleteTree`, but the folder itself stays. One that is named through a link is emptied too.
+void CleanFolder(StringView path, TDeletion deletion = TDeletion::Plain, const TCancelFlag& isCancelled = {},
+                 TDeletionObserver&& observer = {});
 
 /// What to do when the target exists. Pipes, sockets and devices are never replaced.
 enum class TOverwrite { Never, UnlessReadOnly, Always };
 
+/// Hears how many bytes are done, after each step of a copy.
+using TCopyProgress = std::function<void(int64_t bytes)>;
+
 /// Copies a file with its mode (less the set-id bits), attributes and modification time. The target appears whole or
 /// not at all. Two paths that lead to one file fail.
 void CopyFile(StringView source, StringView target, TOverwrite overwrite = TOverwrite::UnlessReadOnly,
-              const TCancelFlag& isCancelled = {});
+              const TCancelFlag& isCancelled = {}, const TCopyProgress& progress = {});
 
 /// Gives a file, link or folder a new path on the same file system. Two paths that lead to one file fail.
 void RenamePath(StringView source, StringView target, TOverwrite overwrite = TOverwrite::Never);
 /// The same, except that a file or link also reaches another file system, where it is safe before the source goes.
-void MovePath(StringView source, StringView target, TOverwrite overwrite = TOverwrite::Never);
+void MovePath(StringView source, StringView target, TOverwrite overwrite = TOverwrite::Never, const TCopyProgress& progress = {});
 
 }  // namespace Norvik::Os

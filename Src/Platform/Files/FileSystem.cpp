@@ -224,6 +224,23 @@ std::vector<TFolderEntry> ListFolder(StringView folder, const TEntryFilter& isWa
   return OpenAndList(AT_FDCWD, ToNativePath(folder), TLinks::Follow, folder, isWanted).Entries;
 }
 
+static bool SearchFolder(StringView folder, StringView subfolder, StringView mask, const TSpecVisitor& visit, const TFolderFilter& enters) {
+  if (!folder.empty() && !DirectoryExists(folder)) return true;
+  std::vector<TFolderEntry> entries = ListFolder(folder.empty() ? u"." : folder, enters ? u"*" : mask);
+  for (TFolderEntry& entry : entries) {
+    if (folder.empty()) entry.Path = entry.Name;
+    if ((!enters || MatchesSearchMask(entry.Name, mask)) && !visit(entry, subfolder)) return false;
+  }
+  return !enters || std::ranges::all_of(entries, [&](const TFolderEntry& entry) {
+    return !entry.IsRealFolder() || !enters(entry) || SearchFolder(entry.Path, subfolder + entry.Name + u"/", mask, visit, enters);
+  });
+}
+
+bool SearchFileSpec(StringView spec, const TSpecVisitor& visit, const TFolderFilter& enters) {
+  const String mask = ExtractFileName(spec);
+  return mask.empty() || SearchFolder(ExtractFilePath(spec), {}, mask, visit, enters);
+}
+
 void WalkFolder(StringView folder, const std::function<TWalkStep(const TFolderEntry&)>& visit,
                 const TWalkOptions& options) {
   Walk(OpenAndList(AT_FDCWD, ToNativePath(folder), TLinks::Follow, folder), visit, options);

@@ -118,4 +118,15 @@ struct TWalkOptions {
 void WalkFolder(StringView folder, const std::function<TWalkStep(const TFolderEntry&)>& visit,
                 const TWalkOptions& options = {});
 
+/// What a file specification such as "src/*.c" leads to. It answers false to end the search. `subfolder` is the way
+/// from the specification's folder to the entry's: empty, or like "a/b/".
+using TSpecVisitor = std::function<bool(const TFolderEntry& entry, StringView subfolder)>;
+/// Whether a search enters a folder. Without one, it stays in the specification's own.
+using TFolderFilter = std::function<bool(const TFolderEntry& folder)>;
+inline bool AllFolders(const TFolderEntry&) { return true; }
+
+/// Visits the matches of a folder, and then searches its real subfolders for the same mask. A folder that does not
+/// exist has no matches. False when `visit` ended the search.
+bool SearchFileSpec(StringView spec, const TSpecVisitor& visit, const TFolderFilter& enters = {});
+
 }  // namespace Norvik::Os

@@ -1,0 +1,41 @@
+#include "Platform/Files/FileInfo.h"
+#include "Platform/Rtl/Convert.h"
+#include "PlugIns/FileAndMiscPackage/Checksums/ChecksumAction.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+class TCZFileCRCAction final : public TChecksumAction {
+  CZ_CLASS(TCZFileCRCAction, TChecksumAction)
+ public:
+  bool UseDecimal = false;
+
+ protected:
+  TWording Wording() const override { return {u"CRC32", u"CRC", u"CRC matches: "}; }
+  bool AreEqual(StringView left, StringView right) const override { return left == right; }
+
+  std::optional<String> Calculate(StringView fileName, TWhichFile which) override {
+    try {
+      const String crc = Os::TFileInfo::GetFileCRC(fileName);
+      return UseDecimal ? IntToStr(StrToInt64(crc)) : crc;
+    } catch (const Os::EOSError& error) {
+      SendMessage((which == TWhichFile::First ? u"Error getting crc32 : " : u"Error getting crc32 for file 2 : ") + error.Message(), Error);
+      return std::nullopt;
+    }
+  }
+};
+
+void TCZFileCRCAction::Describe(TClassBuilder<TCZFileCRCAction>& self) {
+  using T = TCZFileCRCAction;
+  self.StoredAs(u"action.file.crc").Action({.Name = u"Calculate File CRC32", .HelpTopic = 3290, .QuickHelp = u"Plugins\\FileCRC.html"});
+  DescribeTexts(self, u"File CRC32");
+  self.Property(u"FailIfDiffToCRC", &T::FailIfDiffToValue).Caption(u"Fail if Different to CRC").Help(u"Fail if the file's CRC is not the comparison CRC");
+  self.Property(u"CompareToCRC", &T::CompareToValue).Caption(u"Comparison CRC").Help(u"The CRC that the file should have");
+  self.Property(u"UseDecimal", &T::UseDecimal).Caption(u"Use Decimal").Help(u"CRCs can be presented as in hexadecimal or decimal - checking this option will use the decimal format, otherwise hexadecimal will be used");
+}
+
+}  // namespace
+
+const TClassInfo& FileCRCAction() { return TCZFileCRCAction::Class(); }
+
+}  // namespace Norvik::FilePackage

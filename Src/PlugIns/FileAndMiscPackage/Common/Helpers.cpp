@@ -1,0 +1,36 @@
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
+
+#include <cmath>
+
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/Path.h"
+
+namespace Norvik::FilePackage {
+
+bool Require(ICZActionValidationError& error, StringView value, StringView caption, StringView message) {
+  if (value.empty()) error.AddError(caption, message);
+  return !value.empty();
+}
+
+bool CleansSystemFolder(StringView spec) {
+  const String mask = Os::ExtractFileName(spec), folder = Os::ExtractFilePath(spec);
+  return (mask == u"*" || mask == u"*.*") && Os::IsSystemFolder(folder.empty() ? u"." : folder);
+}
+
+std::optional<String> PathBelow(StringView baseFolder, StringView fileName) {
+  const String base = Os::IncludeTrailingPathDelimiter(Os::ExpandFileName(baseFolder)), file = Os::ExpandFileName(fileName);
+  return !baseFolder.empty() && file.starts_with(base) ? std::optional(file.substr(base.size())) : std::nullopt;
+}
+
+int Percentage(int64_t done, int64_t total) {
+  return total > 0 ? static_cast<int>(std::nearbyint(100.0 * static_cast<double>(done) / static_cast<double>(total))) : 0;
+}
+
+void TFolderMaker::MakeFolderOf(StringView fileName) {
+  String folder = Os::ExtractFilePath(fileName);
+  if (folder.empty() || folder == FLastFolder) return;
+  Os::ForceDirectories(folder);
+  FLastFolder = std::move(folder);
+}
+
+}  // namespace Norvik::FilePackage

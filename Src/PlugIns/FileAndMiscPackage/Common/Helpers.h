@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Platform/Files/FileSystem.h"
+#include "PlugIns/FileAndMiscPackage/Package.h"
+
+namespace Norvik::FilePackage {
+
+/// For `Validate`: reports `message` unless the property has a value, and answers whether it has.
+bool Require(ICZActionValidationError& error, StringView value, StringView caption, StringView message);
+
+/// What a search needs for an action's `Recurse` option.
+inline Os::TFolderFilter Subfolders(bool recurse) { return recurse ? Os::AllFolders : Os::TFolderFilter(); }
+
+inline bool IsHiddenOrSystem(const Os::TFolderEntry& entry) {
+  return entry.Attributes({Os::TFileAttribute::Hidden, Os::TFileAttribute::System}) != Os::TFileAttributes();
+}
+
+/// Whether a specification takes every file of a folder that no action may empty.
+bool CleansSystemFolder(StringView spec);
+
+/// The way from `baseFolder` to `fileName`, such as "a/b.txt"; nothing for a file outside it. An action that keeps a
+/// hierarchy puts this below its destination.
+std::optional<String> PathBelow(StringView baseFolder, StringView fileName);
+
+/// A half is rounded to the even neighbour. 0 when there is nothing to do.
+int Percentage(int64_t done, int64_t total);
+
+/// Makes the folders of target files, each only once.
+class TFolderMaker {
+ public:
+  void MakeFolderOf(StringView fileName);
+
+ private:
+  String FLastFolder;
+};
+
+}  // namespace Norvik::FilePackage

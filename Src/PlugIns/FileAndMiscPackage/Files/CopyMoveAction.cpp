@@ -1,0 +1,153 @@
+#include "PlugIns/FileAndMiscPackage/Files/CopyMoveAction.h"
+
+#include "Core/Actions/MessageGroup.h"
+#include "Platform/Files/Path.h"
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
+
+namespace Norvik::FilePackage {
+
+/// Ends the walk. Its lines are logged after the group of files.
+class TCustomCopyFilesAction::TFailure : public Exception {
+ public:
+  explicit TFailure(StringView message, StringView reason = {}) : Exception(message), Reason(reason) {}
+
+  String Reason;
+};
+
+void TCustomCopyFilesAction::Describe(TClassBuilder<TCustomCopyFilesAction>& self) {
+  using T = TCustomCopyFilesAction;
+  self.Property(u"FileSpec", &T::FFileSpec, &T::SetFileSpec);
+  self.Property(u"Target", &T::Target);
+  self.Property(u"Force", &T::Force);
+  self.Property(u"TargetIsDir", &T::FTargetIsDir, &T::SetTargetIsDir);
+  self.Property(u"FailIfExists", &T::FailIfExists);
+  self.Property(u"Overwrite", &T::Overwrite);
+  self.Property(u"OverwriteReadOnly", &T::OverwriteReadOnly);
+  self.Property(u"ClearAttributes", &T::ClearAttributes);
+  self.Property(u"FailIfZeroFiles", &T::FailIfZeroFiles);
+  self.Property(u"FilesAffected", [](const T& action) { return action.FFilesAffected; });
+  self.Property(u"LogFilesAffected", &T::LogFilesAffected);
+  self.Hidden({u"ErrorCount", u"FilesAffected"});
+}
+
+void TCustomCopyFilesAction::DescribeTexts(TActionBuilder& self, const TTexts& texts) {
+  self.Section(texts.Section);
+  self.About(u"Force").Caption(u"Force Directories").Help(u"Use force directories to create a directory and all parent directories that do not already exist.");
+  self.About(u"FileSpec").Caption(u"File Specification").Help(texts.FileSpec);
+  self.About(u"Target").Caption(u"Destination").Help(u"The destination file or directory");
+  self.About(u"TargetIsDir").Caption(u"Destination is a directory").Help(u"Specifies that the destination is a directory");
+  self.About(u"FailIfExists").Caption(u"Fail if file exists").Help(u"Fail if the target file exists");
+  self.About(u"OverwriteReadOnly").Caption(u"Overwrite read only").Help(u"Overwrite read only files");
+  self.About(u"Recurse").Caption(u"Recurse subdirectories").Help(texts.Recurse);
+  self.About(u"ClearAttributes").Caption(u"Clear attributes").Help(texts.ClearAttributes);
+  self.About(u"FailIfZeroFiles").Caption(u"Fail if zero files affected");
+  self.Section(u"Logging");
+  self.About(u"LogFilesAffected").Caption(u"Log each file affected").Help(texts.LogFilesAffected);
+}
+
+void TCustomCopyFilesAction::SetFileSpec(StringView spec) {
+  if (spec != FFileSpec && Os::HasWildcards(spec)) FTargetIsDir = true;
+  FFileSpec = spec;
+}
+
+void TCustomCopyFilesAction::SetRecurse(bool recurse) {
+  FRecurse = recurse;
+  if (recurse) FTargetIsDir = true;
+}
+
+void TCustomCopyFilesAction::SetTargetIsDir(bool isDir) {
+  FTargetIsDir = isDir;
+  if (!isDir) FRecurse = false;
+}
+
+String TCustomCopyFilesAction::GetFormattedDescription() const { return Format(u"%s [ %s -> %s ]", GetActionName(), FFileSpec, Target); }
+
+bool TCustomCopyFilesAction::Validate(ICZActionValidationError& error) {
+  const bool hasSpec = Require(error, FFileSpec, u"File Spec", u"The file spec has not been set");
+  return Require(error, Target, u"Target", u"The target file/directory has not been set") && hasSpec;
+}
+
+bool TCustomCopyFilesAction::Execute() {
+  FFilesAffected = 0;
+  const std::optional<String> spec = TryExpandExpression(u"Source File Spec", FFileSpec);
+  const std::optional<String> target = spec ? TryExpandExpression(u"Target File Spec", Target) : std::nullopt;
+  if (!target) return false;
+
+  SendMessage(Format(u"%s files: %s -> %s", Verb().Progressive, Trim(*spec), Trim(*target)));
+  const auto summary = [this] { return Format(u"%d files %s", FFilesAffected, LowerCase(Verb().Past)); };
+  try {
+    TransferAll(Trim(*spec), Trim(*target));
+  } catch (const Exception& error) {
+    SendMessage(error.Message(), Error);
+    if (const auto* failure = dynamic_cast<const TFailure*>(&error); failure && !failure->Reason.empty()) SendMessage(failure->Reason, Error);
+    if (FFilesAffected > 0) SendMessage(summary() + u" before error occurred", Error);
+    return false;
+  }
+  if (FFilesAffected == 0 && FailIfZeroFiles) return Fail(u"Failing because zero files " + LowerCase(Verb().Past));
+  SendMessage(summary(), Success);
+  return true;
+}
+
+void TCustomCopyFilesAction::TransferAll(StringView spec, StringView target) {
+  TMessageGroup group(*this, u"Files " + Verb().Past, LogFilesAffected);
+  try {
+    CheckFileSpec(spec);
+  } catch (const Os::EOSError& error) {
+    throw FileFailure(spec, target, u"Win32 Error : " + error.SystemMessage());
+  }
+
+  TFolderMaker folders;
+  bool hasMatch = false;
+  const auto visit = [&](const Os::TFolderEntry& entry, StringView subfolder) {
+    hasMatch = true;
+    if (entry.Status.IsFolder()) return true;
+    const String file = FTargetIsDir ? Os::CombinePath(target, subfolder + entry.Name) : String(target);
+    try {
+      if (Force) folders.MakeFolderOf(file);
+    } catch (const Os::EOSError& error) {
+      throw TFailure(Format(u"Failed to create directory structure for directory \"%s\". %s", Os::ExtractFilePath(file), error.Message()));
+    }
+    TransferFile(entry, file);
+    return true;
+  };
+  const Os::TFolderFilter isNotTarget = [&](const Os::TFolderEntry& folder) { return !Os::IsSameFile(folder.Path, target); };
+  Os::SearchFileSpec(spec, visit, FRecurse ? isNotTarget : nullptr);
+
+  group.Close();
+  if (!hasMatch && FailIfZeroFiles && !FRecurse) SendMessage(Format(u"File not found \"%s\"", spec), Error);
+}
+
+void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, StringView target) {
+  if (const std::optional<Os::TFileStatus> old = Os::FindFileStatus(target); old && !old->IsFolder()) {
+    if (FailIfExists) throw FileFailure(source.Path, target, u"File Already Exists!");
+    if (!Overwrite) return SendMessage(u"Skipping existing file " + target);
+    if (old->IsReadOnly() && !OverwriteReadOnly) throw FileFailure(source.Path, target, u"File Already Exists and is marked as Read Only");
+  }
+
+  const String progressText = Format(u"%s File : %s to : %s", Verb().Progressive, source.Path, target);
+  int percent = 0;
+  SendProgress(progressText, percent);
+  const auto progress = [&](int64_t bytes) {
+    const int now = Percentage(bytes, source.Status.Size);
+    if (std::exchange(percent, now) != now) SendProgress(progressText, now);
+  };
+
+  using enum Os::TOverwrite;
+  try {
+    DoCopyMove(source.Path, target, FailIfExists || !Overwrite ? Never : OverwriteReadOnly ? Always : UnlessReadOnly, progress);
+    ++FFilesAffected;
+    // A link that was moved must not change what it leads to.
+    if (ClearAttributes && Os::GetFileStatus(target, Os::TLinks::Keep).Kind == Os::TFileKind::File) {
+      Os::ChangeFileAttributes(target, {}, Os::AllFileAttributes);
+    }
+  } catch (const Os::EOSError& error) {
+    throw FileFailure(source.Path, target, u"Win32 Error : " + error.SystemMessage());
+  }
+  if (LogFilesAffected) SendMessage(Format(u"%s %s to %s", Verb().Past, source.Path, target));
+}
+
+TCustomCopyFilesAction::TFailure TCustomCopyFilesAction::FileFailure(StringView source, StringView target, StringView reason) const {
+  return TFailure(Format(u"Failed to %s File : %s -> %s", LowerCase(Verb().Present), source, target), reason);
+}
+
+}  // namespace Norvik::FilePackage

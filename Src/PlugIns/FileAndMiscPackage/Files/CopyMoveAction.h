@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Platform/Files/FileOperations.h"
+#include "PlugIns/FileAndMiscPackage/Package.h"
+
+namespace Norvik::FilePackage {
+
+/// What Copy File(s) and Move File(s) share: all but their words and the way that one file gets across.
+class TCustomCopyFilesAction : public TCZAction {
+  CZ_CLASS(TCustomCopyFilesAction, TCZAction)
+ public:
+  TCustomCopyFilesAction() { SetCanTerminate(true); }
+
+  String Target;
+  bool Force = false;
+  bool FailIfExists = false;
+  bool Overwrite = true;
+  bool OverwriteReadOnly = false;
+  bool ClearAttributes = false;
+  bool FailIfZeroFiles = true;
+  bool LogFilesAffected = true;
+
+  /// Wildcards and recursion both need a folder as the target.
+  void SetFileSpec(StringView spec);
+  void SetRecurse(bool recurse);
+  void SetTargetIsDir(bool isDir);
+
+  String GetFormattedDescription() const override;
+
+ protected:
+  /// "Copy", "Copying" and "Copied".
+  struct TVerb {
+    StringView Present, Progressive, Past;
+  };
+
+  /// The texts of a subclass's table that name what it does.
+  struct TTexts {
+    StringView Section, FileSpec, Recurse, ClearAttributes, LogFilesAffected;
+  };
+  static void DescribeTexts(TActionBuilder& self, const TTexts& texts);
+
+  virtual TVerb Verb() const = 0;
+  /// Raises `EOSError`.
+  virtual void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite, const Os::TCopyProgress& progress) = 0;
+  /// Raises when the specification must not be touched.
+  virtual void CheckFileSpec(StringView /*spec*/) const {}
+
+  bool Validate(ICZActionValidationError& error) override;
+  bool Execute() override;
+
+  bool FRecurse = false;
+
+ private:
+  class TFailure;
+
+  void TransferAll(StringView spec, StringView target);
+  void TransferFile(const Os::TFolderEntry& source, StringView target);
+  TFailure FileFailure(StringView source, StringView target, StringView reason) const;
+
+  String FFileSpec;
+  bool FTargetIsDir = false;
+  int FFilesAffected = 0;
+};
+
+}  // namespace Norvik::FilePackage

@@ -1,0 +1,37 @@
+#include <cerrno>
+
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
+#include "PlugIns/FileAndMiscPackage/Files/CopyMoveAction.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+class TMoveFilesAction final : public TCustomCopyFilesAction {
+  CZ_CLASS(TMoveFilesAction, TCustomCopyFilesAction)
+ protected:
+  TVerb Verb() const override { return {u"Move", u"Moving", u"Moved"}; }
+
+  void CheckFileSpec(StringView spec) const override {
+    if (CleansSystemFolder(spec)) throw Os::EOSError(EPERM);
+  }
+
+  void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite, const Os::TCopyProgress& progress) override {
+    if (source == target) return SendMessage(u"Skipping same file " + source);
+    Os::MovePath(source, target, overwrite, progress);
+  }
+};
+
+void TMoveFilesAction::Describe(TClassBuilder<TMoveFilesAction>& self) {
+  self.StoredAs(u"action.file.move").Action({.Name = u"Move File(s)", .HelpTopic = 555, .QuickHelp = u"Plugins\\MoveFiles.html"});
+  DescribeTexts(self, {.Section = u"Move Files",
+                       .FileSpec = u"The file specification of the files to move. Wildcards (*, ?) may be used",
+                       .Recurse = u"move files in subdirectories also",
+                       .ClearAttributes = u"Clear the files attribute flags after the move",
+                       .LogFilesAffected = u"Logs the full name/path of the file before and after the move"});
+}
+
+}  // namespace
+
+const TClassInfo& MoveFilesAction() { return TMoveFilesAction::Class(); }
+
+}  // namespace Norvik::FilePackage

@@ -1,0 +1,142 @@
+#include "PlugIns/FileAndMiscPackage/Files/SetFileAttributesAction.h"
+
+#include "Core/Actions/MessageGroup.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/FileAndMiscPackage/Common/FileSetHandle.h"
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+using enum TAttributeSetting;
+
+CZ_EXCEPTION(EFileAttributeException, Exception);
+
+class TSetFileAttributesAction final : public TCZAction {
+  CZ_CLASS(TSetFileAttributesAction, TCZAction)
+ public:
+  String FileSpec;
+  String FileSetName;
+  bool Recurse = false;
+  bool LogAllFiles = false;
+  bool FailIfFileNotFound = true;
+  bool UseFileSet = false;
+  TAttributeSetting Archive = asNone;
+  TAttributeSetting Hidden = asNone;
+  TAttributeSetting ReadOnly = asNone;
+  TAttributeSetting SystemFile = asNone;
+
+  String GetFormattedDescription() const override;
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override {
+    return UseFileSet ? Require(error, FileSetName, u"File Set", u"The file set has not been set")
+                      : Require(error, FileSpec, u"File Spec", u"The file spec has not been set");
+  }
+  bool Execute() override;
+
+ private:
+  Os::TFileAttributes AttributesWith(TAttributeSetting setting) const;
+  void ProcessFileSet();
+  bool ProcessFileSpec();
+  void ProcessFile(StringView path);
+};
+
+void TSetFileAttributesAction::Describe(TClassBuilder<TSetFileAttributesAction>& self) {
+  using T = TSetFileAttributesAction;
+  self.StoredAs(u"action.file.setattributes").Action({.Name = u"Set File Attributes", .HelpTopic = 556, .QuickHelp = u"Plugins\\SetFileAttributes.html"});
+  self.Section(u"Attributes");
+  self.Property(u"ReadOnly", &T::ReadOnly).Caption(u"Read Only").Help(u"Determines what to do to the Read Only flag");
+  self.Property(u"SystemFile", &T::SystemFile).Caption(u"System File").Help(u"Determines what to do to the System File flag");
+  self.Property(u"Archive", &T::Archive).Caption(u"Archive").Help(u"Determines what to do to the Archive flag");
+  self.Property(u"Hidden", &T::Hidden).Caption(u"Hidden File").Help(u"Determines what to do to the Hidden flag");
+  self.Property(u"Recurse", &T::Recurse).Caption(u"Recurse Directories").Help(u"Recurse Sub Directories");
+  self.Property(u"FileSpec", &T::FileSpec).Caption(u"File Specification").Help(u"The file specification of the files to process. Wildcards (*, ?) may be used");
+  self.Property(u"FailIfFileNotFound", &T::FailIfFileNotFound).Caption(u"Fail if file not found").Help(u"If no files are found specified by the file spec then the action will fail");
+  self.Property(u"FileSetName", &T::FileSetName);
+  self.Property(u"UseFileSet", &T::UseFileSet);
+  self.Section(u"Logging");
+  self.Property(u"LogAllFiles", &T::LogAllFiles).Caption(u"Log All Files").Help(u"Log All Files processed to the output panel.");
+}
+
+String TSetFileAttributesAction::GetFormattedDescription() const {
+  const auto part = [](StringView word, TAttributeSetting setting) {
+    return setting == asNone ? String() : u" " + word + (setting == asSet ? u":Set" : u":Clear");
+  };
+  return Format(u"%s [%s -%s%s%s%s]", GetActionName(), UseFileSet ? FileSetName : FileSpec, part(u"ReadOnly", ReadOnly), part(u"Archive", Archive),
+                part(u"System", SystemFile), part(u"Hidden", Hidden));
+}
+
+Os::TFileAttributes TSetFileAttributesAction::AttributesWith(TAttributeSetting setting) const {
+  Os::TFileAttributes attributes;
+  attributes.Set(Os::TFileAttribute::ReadOnly, ReadOnly == setting);
+  attributes.Set(Os::TFileAttribute::Archive, Archive == setting);
+  attributes.Set(Os::TFileAttribute::System, SystemFile == setting);
+  attributes.Set(Os::TFileAttribute::Hidden, Hidden == setting);
+  return attributes;
+}
+
+bool TSetFileAttributesAction::Execute() {
+  if (AttributesWith(asNone) == Os::AllFileAttributes) return Fail(u"No attributes were specified to change.");
+  try {
+    if (UseFileSet) {
+      ProcessFileSet();
+    } else if (!ProcessFileSpec()) {
+      return false;
+    }
+  } catch (const EFileAttributeException& error) {
+    return Fail(error.Message());
+  }
+  SendMessage(u"Attributes for files successfully changed", Success);
+  return true;
+}
+
+void TSetFileAttributesAction::ProcessFileSet() {
+  const TFileSetHandle fileSet(*this, FileSetName);
+  if (!fileSet) throw EFileAttributeException(TFileSetHandle::NotFound(FileSetName));
+  SendMessage(u"Using FileSet: " + FileSetName);
+  const TMessageGroup group(*this, u"Files changed", LogAllFiles);
+  for (const String& path : fileSet->GetFileNames()) {
+    if (Os::FindFileStatus(path)) ProcessFile(path);
+  }
+}
+
+bool TSetFileAttributesAction::ProcessFileSpec() {
+  String spec;
+  try {
+    spec = StripQuotes(ExpandExpression(FileSpec));
+  } catch (const Exception& error) {
+    return Fail(u"Error processing File Spec: " + error.Message());
+  }
+  if (spec.empty()) return Fail(u"No file spec was specified.");
+  SendMessage(u"File spec: " + spec);
+
+  TMessageGroup group(*this, u"Files changed", LogAllFiles);
+  bool hasMatch = false;
+  const auto visit = [&](const Os::TFolderEntry& entry, StringView) {
+    if (entry.Status.IsFolder() || entry.Status.Kind == Os::TFileKind::Link) return true;
+    hasMatch = true;
+    ProcessFile(entry.Path);
+    return true;
+  };
+  Os::SearchFileSpec(spec, visit, Subfolders(Recurse));
+  group.Close();
+
+  if (!hasMatch) SendMessage(u"No files were found matching the file spec.", Error);
+  return hasMatch || !FailIfFileNotFound;
+}
+
+void TSetFileAttributesAction::ProcessFile(StringView path) {
+  try {
+    Os::ChangeFileAttributes(path, AttributesWith(asSet), AttributesWith(asClear));
+  } catch (const Os::EOSError& error) {
+    throw EFileAttributeException(Format(u"Error Processing File %s: %s", path, error.SystemMessage()));
+  }
+  if (LogAllFiles) SendMessage(u"Processed File : " + path);
+}
+
+}  // namespace
+
+const TClassInfo& SetFileAttributesAction() { return TSetFileAttributesAction::Class(); }
+
+}  // namespace Norvik::FilePackage

@@ -1,0 +1,114 @@
+#include <cerrno>
+
+#include "Platform/Files/Path.h"
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
+#include "PlugIns/FileAndMiscPackage/Folders/FileOrDirectoryAction.h"
+#include "PlugIns/FileAndMiscPackage/Folders/FolderDeletion.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+class TDeleteDirectoryAction final : public TFileOrDirectoryAction {
+  CZ_CLASS(TDeleteDirectoryAction, TFileOrDirectoryAction)
+ public:
+  bool DeleteTree = false;
+  bool DeleteReadOnly = false;
+  /// Changes nothing, since being hidden never protects a folder.
+  bool DeleteHidden = false;
+  bool LogDeletedFiles = false;
+  bool EnableDelay = false;
+  bool FailIfNoDirectory = false;
+
+  String GetFormattedDescription() const override { return (DeleteTree ? u"Delete Tree [ " : u"Delete Directory [ ") + FileOrDirectory + u" ]"; }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override {
+    return Require(error, FileOrDirectory, u"Directory", u"The directory to delete has not been set");
+  }
+  bool Execute() override;
+
+ private:
+  void Delete(StringView folder);
+};
+
+/// Stops at a file that stays. A subfolder that stays shows when its parent cannot be removed.
+class TTreeDeletion final : public TPatientDeletion {
+ public:
+  explicit TTreeDeletion(TDeleteDirectoryAction& action) : TPatientDeletion(action, action.EnableDelay), FOwner(action) {}
+
+  void BeforeFile(StringView path) override { Log(u"Deleting " + path + u"..."); }
+  void BeforeEmptying(StringView folder) override { Log(u"Recursing directory " + folder + u"/*.*..."); }
+
+  void FileFailed(StringView path, int code) override {
+    throw Exception(Format(u"Error deleting file : [%s] \r\n%s", path, Os::SysErrorMessage(code)));
+  }
+
+  int RemoveFolder(StringView folder, const std::function<int()>& remove) override {
+    Log(u"Removing directory " + folder);
+    TPatientDeletion::RemoveFolder(folder, remove);
+    return 0;
+  }
+
+ private:
+  void Log(StringView text) {
+    if (FOwner.LogDeletedFiles) FOwner.SendMessage(text);
+  }
+
+  TDeleteDirectoryAction& FOwner;
+};
+
+void TDeleteDirectoryAction::Describe(TClassBuilder<TDeleteDirectoryAction>& self) {
+  using T = TDeleteDirectoryAction;
+  self.StoredAs(u"action.directory.delete").Action({.Name = u"Delete Directory", .HelpTopic = 553, .QuickHelp = u"Plugins\\DeleteDirectory.html", .Keywords = u"Folder"});
+  self.Section();
+  self.About(u"FileOrDirectory").Caption(u"Directory").Help(u"The name of the directory to delete");
+  self.About(u"Force").Hidden();
+  self.Property(u"DeleteTree", &T::DeleteTree).Caption(u"Delete Tree").Help(u"Set this if the directory is not empty and all files and subdirectories will also be deleted");
+  self.Property(u"DeleteReadOnly", &T::DeleteReadOnly).Caption(u"Delete read only directories").Help(u"Delete Read Only Files, only has any affect when Delete Tree is True");
+  self.Property(u"DeleteHidden", &T::DeleteHidden).Caption(u"Delete hidden directories").Help(u"Hidden directories will usually cause the action to fail, setting this will force hidden directories to be deleted");
+  self.Property(u"LogDeletedFiles", &T::LogDeletedFiles).Caption(u"Log Deleted Files").Help(u"Records the name of each file and subdirectory deleted");
+  self.Property(u"EnableDelay", &T::EnableDelay);
+  self.Property(u"FailIfNoDirectory", &T::FailIfNoDirectory);
+}
+
+bool TDeleteDirectoryAction::Execute() {
+  String folder;
+  try {
+    folder = ExpandExpression(FileOrDirectory);
+    if (!Os::DirectoryExists(folder)) {
+      SendMessage(u"Delete directory not necessary because directory does not exist: " + folder, Success);
+      return !FailIfNoDirectory;
+    }
+    Delete(folder);
+  } catch (const Exception& error) {
+    return Fail({error.Message(), u"Failed to delete directory : " + folder});
+  }
+  SendMessage(u"Directory deleted: " + folder, Success);
+  return true;
+}
+
+void TDeleteDirectoryAction::Delete(StringView folder) {
+  const auto failure = [](int code) { return Exception(Format(u"Error deleting directory : [%s] ", Os::SysErrorMessage(code))); };
+  if (Os::IsSystemFolder(folder, Os::TLinks::Keep)) throw failure(EPERM);
+
+  // Of a link, only the link goes.
+  if (DeleteTree && Os::GetFileStatus(Os::ExcludeTrailingPathDelimiter(folder), Os::TLinks::Keep).IsFolder()) {
+    if (DeleteReadOnly) Os::ChangeFileAttributes(folder, {}, {Os::TFileAttribute::ReadOnly});
+    Os::CleanFolder(folder, DeleteReadOnly ? Os::TDeletion::Forced : Os::TDeletion::Plain, {}, TTreeDeletion(*this));
+  }
+  const auto remove = [&] {
+    try {
+      Os::RemoveDir(folder);
+      return 0;
+    } catch (const Os::EOSError& error) {
+      return error.Code() == ENOENT ? 0 : error.Code();
+    }
+  };
+  if (const int code = TPatientDeletion(*this, EnableDelay).Retrying(remove, 1500)) throw failure(code);
+}
+
+}  // namespace
+
+const TClassInfo& DeleteDirectoryAction() { return TDeleteDirectoryAction::Class(); }
+
+}  // namespace Norvik::FilePackage
