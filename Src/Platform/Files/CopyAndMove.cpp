@@ -175,7 +175,8 @@ class TTransfer {
 
 }  // namespace
 
-void CopyFile(StringView source, StringView target, TOverwrite overwrite, const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+void CopyFile(StringView source, StringView target, TOverwrite overwrite, const TCancelFlag& isCancelled,
+              const TCopyProgress& progress) {
   TTransfer(u"copy", source, target, overwrite, progress).Copy(isCancelled);
 }
 

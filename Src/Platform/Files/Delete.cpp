@@ -56,7 +56,8 @@ bool IsMountPoint(const THandle& folder) {
 /// Works through descriptors, so a folder that is swapped for a link meanwhile cannot lead it out of the tree.
 class TTreeDeleter {
  public:
-  TTreeDeleter(TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver& observer) : FDeletion(deletion), FIsCancelled(isCancelled), FObserver(observer) {}
+  TTreeDeleter(TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver& observer)
+      : FDeletion(deletion), FIsCancelled(isCancelled), FObserver(observer) {}
 
   void Empty(const THandle& folder, StringView path) {
     const std::optional<std::vector<TBytes>> names = Native::ReadNames(folder);

@@ -55,6 +55,7 @@ void CopyFile(StringView source, StringView target, TOverwrite overwrite = TOver
 /// Gives a file, link or folder a new path on the same file system. Two paths that lead to one file fail.
 void RenamePath(StringView source, StringView target, TOverwrite overwrite = TOverwrite::Never);
 /// The same, except that a file or link also reaches another file system, where it is safe before the source goes.
-void MovePath(StringView source, StringView target, TOverwrite overwrite = TOverwrite::Never, const TCopyProgress& progress = {});
+void MovePath(StringView source, StringView target, TOverwrite overwrite = TOverwrite::Never,
+              const TCopyProgress& progress = {});
 
 }  // namespace Norvik::Os

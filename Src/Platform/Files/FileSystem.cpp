@@ -224,7 +224,8 @@ std::vector<TFolderEntry> ListFolder(StringView folder, const TEntryFilter& isWa
   return OpenAndList(AT_FDCWD, ToNativePath(folder), TLinks::Follow, folder, isWanted).Entries;
 }
 
-static bool SearchFolder(StringView folder, StringView subfolder, StringView mask, const TSpecVisitor& visit, const TFolderFilter& enters) {
+static bool SearchFolder(StringView folder, StringView subfolder, StringView mask, const TSpecVisitor& visit,
+                         const TFolderFilter& enters) {
   if (!folder.empty() && !DirectoryExists(folder)) return true;
   std::vector<TFolderEntry> entries = ListFolder(folder.empty() ? u"." : folder, enters ? u"*" : mask);
   for (TFolderEntry& entry : entries) {
@@ -232,7 +233,8 @@ static bool SearchFolder(StringView folder, StringView subfolder, StringView mas
     if ((!enters || MatchesSearchMask(entry.Name, mask)) && !visit(entry, subfolder)) return false;
   }
   return !enters || std::ranges::all_of(entries, [&](const TFolderEntry& entry) {
-    return !entry.IsRealFolder() || !enters(entry) || SearchFolder(entry.Path, subfolder + entry.Name + u"/", mask, visit, enters);
+    return !entry.IsRealFolder() || !enters(entry) ||
+           SearchFolder(entry.Path, subfolder + entry.Name + u"/", mask, visit, enters);
   });
 }
 

@@ -17,7 +17,9 @@ void TChecksumAction::DescribeTexts(TActionBuilder& self, StringView section) {
   self.Section(section);
   self.About(u"FileName").Caption(u"Filename").Help(u"The file to calculate the checksum of");
   self.About(u"CZVariable").Caption(u"Variable").Help(u"The variable that receives the checksum");
-  self.About(u"FailIfDiffToFile").Caption(u"Fail if Different to File").Help(u"Fail if the comparison file has another checksum");
+  self.About(u"FailIfDiffToFile")
+      .Caption(u"Fail if Different to File")
+      .Help(u"Fail if the comparison file has another checksum");
   self.About(u"CompareToFile").Caption(u"Comparison filename").Help(u"The file to compare with");
 }
 
@@ -25,10 +27,13 @@ String TChecksumAction::GetFormattedDescription() const {
   String comparison;
   if (FailIfDiffToFile) comparison += u" and compare to file: " + Os::ExtractFileName(CompareToFile);
   if (FailIfDiffToValue) comparison += Format(u" and compare to %s: %s", Wording().Name, CompareToValue);
-  return Format(u"%s [%s%s]", GetActionName(), comparison.empty() ? FileName : Os::ExtractFileName(FileName), comparison);
+  return Format(u"%s [%s%s]", GetActionName(), comparison.empty() ? FileName : Os::ExtractFileName(FileName),
+                comparison);
 }
 
-bool TChecksumAction::Validate(ICZActionValidationError& error) { return Require(error, FileName, u"File Name", u"Filename has not been set"); }
+bool TChecksumAction::Validate(ICZActionValidationError& error) {
+  return Require(error, FileName, u"File Name", u"Filename has not been set");
+}
 
 bool TChecksumAction::Execute() {
   const std::optional<String> file = TryExpandExpression(u"FileName", FileName);

@@ -19,7 +19,9 @@ class TCZFileCRCAction final : public TChecksumAction {
       const String crc = Os::TFileInfo::GetFileCRC(fileName);
       return UseDecimal ? IntToStr(StrToInt64(crc)) : crc;
     } catch (const Os::EOSError& error) {
-      SendMessage((which == TWhichFile::First ? u"Error getting crc32 : " : u"Error getting crc32 for file 2 : ") + error.Message(), Error);
+      SendMessage((which == TWhichFile::First ? u"Error getting crc32 : " : u"Error getting crc32 for file 2 : ") +
+                      error.Message(),
+                  Error);
       return std::nullopt;
     }
   }
@@ -27,11 +29,20 @@ class TCZFileCRCAction final : public TChecksumAction {
 
 void TCZFileCRCAction::Describe(TClassBuilder<TCZFileCRCAction>& self) {
   using T = TCZFileCRCAction;
-  self.StoredAs(u"action.file.crc").Action({.Name = u"Calculate File CRC32", .HelpTopic = 3290, .QuickHelp = u"Plugins\\FileCRC.html"});
+  self.StoredAs(u"action.file.crc")
+      .Action({.Name = u"Calculate File CRC32", .HelpTopic = 3290, .QuickHelp = u"Plugins\\FileCRC.html"});
   DescribeTexts(self, u"File CRC32");
-  self.Property(u"FailIfDiffToCRC", &T::FailIfDiffToValue).Caption(u"Fail if Different to CRC").Help(u"Fail if the file's CRC is not the comparison CRC");
-  self.Property(u"CompareToCRC", &T::CompareToValue).Caption(u"Comparison CRC").Help(u"The CRC that the file should have");
-  self.Property(u"UseDecimal", &T::UseDecimal).Caption(u"Use Decimal").Help(u"CRCs can be presented as in hexadecimal or decimal - checking this option will use the decimal format, otherwise hexadecimal will be used");
+  self.Property(u"FailIfDiffToCRC", &T::FailIfDiffToValue)
+      .Caption(u"Fail if Different to CRC")
+      .Help(u"Fail if the file's CRC is not the comparison CRC");
+  self.Property(u"CompareToCRC", &T::CompareToValue)
+      .Caption(u"Comparison CRC")
+      .Help(u"The CRC that the file should have");
+  self.Property(u"UseDecimal", &T::UseDecimal)
+      .Caption(u"Use Decimal")
+      .Help(
+          u"CRCs can be presented as in hexadecimal or decimal - checking this option will use the decimal format, "
+          u"otherwise hexadecimal will be used");
 }
 
 }  // namespace

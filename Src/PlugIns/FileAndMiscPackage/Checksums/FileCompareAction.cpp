@@ -22,7 +22,8 @@ class TCZFileCompareAction final : public TCZAction {
 
  protected:
   bool Validate(ICZActionValidationError& error) override {
-    return Require(error, FileA, u"File Name", u"Missing file name.") && Require(error, FileB, u"File Name", u"Missing file name.");
+    return Require(error, FileA, u"File Name", u"Missing file name.") &&
+           Require(error, FileB, u"File Name", u"Missing file name.");
   }
   bool Execute() override;
   void GetNextActionSource(TCZNextActionSourceState /*state*/, TCZNextAction& next) override {
@@ -41,14 +42,27 @@ class TCZFileCompareAction final : public TCZAction {
 
 void TCZFileCompareAction::Describe(TClassBuilder<TCZFileCompareAction>& self) {
   using T = TCZFileCompareAction;
-  self.StoredAs(u"action.file.compare").Action({.Name = u"File Compare", .HelpTopic = 6090, .QuickHelp = u"Plugins\\FileCompare.html"});
+  self.StoredAs(u"action.file.compare")
+      .Action({.Name = u"File Compare", .HelpTopic = 6090, .QuickHelp = u"Plugins\\FileCompare.html"});
   self.Property(u"FileA", &T::FileA).Caption(u"File A").Help(u"The first file to compare");
   self.Property(u"FileB", &T::FileB).Caption(u"File B").Help(u"The second file to compare");
-  self.Property(u"CompareDate", &T::CompareDate).Caption(u"Compare File Dates").Help(u"The files will be compared by last modified date/time");
-  self.Property(u"CompareSize", &T::CompareSize).Caption(u"Compare File Sizes").Help(u"The files will be compared by size");
-  self.Property(u"CompareMD5", &T::CompareMD5).Caption(u"Compare MD5 Hashes").Help(u"MD5 Hashes will be calculated for both files and then compared");
-  self.Property(u"Fail", &T::Fails).Caption(u"Fail Action").Help(u"If this is set, then the action will fail depending on if the files are the same or not.  If this is not set, then child actions will be run depending on if the files are the same or not.");
-  self.Property(u"Inverted", &T::Inverted).Caption(u"Inverted Behaviour").Help(u"Succeed, or run the child actions, when the files are the same instead of when they differ");
+  self.Property(u"CompareDate", &T::CompareDate)
+      .Caption(u"Compare File Dates")
+      .Help(u"The files will be compared by last modified date/time");
+  self.Property(u"CompareSize", &T::CompareSize)
+      .Caption(u"Compare File Sizes")
+      .Help(u"The files will be compared by size");
+  self.Property(u"CompareMD5", &T::CompareMD5)
+      .Caption(u"Compare MD5 Hashes")
+      .Help(u"MD5 Hashes will be calculated for both files and then compared");
+  self.Property(u"Fail", &T::Fails)
+      .Caption(u"Fail Action")
+      .Help(
+          u"If this is set, then the action will fail depending on if the files are the same or not.  If this is not "
+          u"set, then child actions will be run depending on if the files are the same or not.");
+  self.Property(u"Inverted", &T::Inverted)
+      .Caption(u"Inverted Behaviour")
+      .Help(u"Succeed, or run the child actions, when the files are the same instead of when they differ");
 }
 
 String TCZFileCompareAction::GetFormattedDescription() const {
@@ -69,7 +83,8 @@ bool TCZFileCompareAction::Execute() {
   }
   SendMessage(u"Comparing file " + *a);
   SendMessage(u"with file " + *b);
-  if (!CompareDate && !CompareSize && !CompareMD5) return Fail(u"Nothing to compare files by! Choose one or more of date, size or checksum.");
+  if (!CompareDate && !CompareSize && !CompareMD5)
+    return Fail(u"Nothing to compare files by! Choose one or more of date, size or checksum.");
 
   const Os::TFileStatus statusA = Os::GetFileStatus(*a), statusB = Os::GetFileStatus(*b);
   bool isDifferent = CompareDate && DatesDiffer(statusA, statusB);
@@ -123,9 +138,13 @@ bool TCZFileCompareAction::Conclude(bool isDifferent) {
     return FOutcome;
   }
   if (isDifferent) {
-    SendMessage(FOutcome ? u"Files are different - running child actions" : u"Files are different - not running child action", Success);
+    SendMessage(
+        FOutcome ? u"Files are different - running child actions" : u"Files are different - not running child action",
+        Success);
   } else {
-    SendMessage(FOutcome ? u"No differences found - running child actions" : u"No differences found - not running child actions", Success);
+    SendMessage(FOutcome ? u"No differences found - running child actions"
+                         : u"No differences found - not running child actions",
+                Success);
   }
   return true;
 }

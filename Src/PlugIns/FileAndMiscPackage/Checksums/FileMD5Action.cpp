@@ -22,10 +22,15 @@ class TCZFileMD5Action final : public TChecksumAction {
 
 void TCZFileMD5Action::Describe(TClassBuilder<TCZFileMD5Action>& self) {
   using T = TCZFileMD5Action;
-  self.StoredAs(u"action.file.md5").Action({.Name = u"Calculate File MD5", .HelpTopic = 3300, .QuickHelp = u"Plugins\\FileMD5.html"});
+  self.StoredAs(u"action.file.md5")
+      .Action({.Name = u"Calculate File MD5", .HelpTopic = 3300, .QuickHelp = u"Plugins\\FileMD5.html"});
   DescribeTexts(self, u"File MD5");
-  self.Property(u"FailIfDiffToMD5", &T::FailIfDiffToValue).Caption(u"Fail if Different to MD5").Help(u"Fail if the file's MD5 is not the comparison MD5");
-  self.Property(u"CompareToMD5", &T::CompareToValue).Caption(u"Comparison MD5").Help(u"The MD5 that the file should have");
+  self.Property(u"FailIfDiffToMD5", &T::FailIfDiffToValue)
+      .Caption(u"Fail if Different to MD5")
+      .Help(u"Fail if the file's MD5 is not the comparison MD5");
+  self.Property(u"CompareToMD5", &T::CompareToValue)
+      .Caption(u"Comparison MD5")
+      .Help(u"The MD5 that the file should have");
 }
 
 }  // namespace

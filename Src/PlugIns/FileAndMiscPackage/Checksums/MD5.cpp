@@ -14,7 +14,8 @@ constexpr int Shifts[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, 
 /// The integer part of 2^32 times |sin(i + 1)|.
 const std::array<uint32_t, 64> Sines = [] {
   std::array<uint32_t, 64> sines;
-  for (size_t i = 0; i < sines.size(); ++i) sines[i] = static_cast<uint32_t>(std::ldexp(std::abs(std::sin(i + 1.0)), 32));
+  for (size_t i = 0; i < sines.size(); ++i)
+    sines[i] = static_cast<uint32_t>(std::ldexp(std::abs(std::sin(i + 1.0)), 32));
   return sines;
 }();
 

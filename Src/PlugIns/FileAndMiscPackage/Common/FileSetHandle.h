@@ -9,7 +9,8 @@ namespace Norvik::FilePackage {
 /// Holds a file set of the action's project until the end of the scope. It is null when there is none of that name.
 class TFileSetHandle : public TAcquired<ICZFileSet> {
  public:
-  TFileSetHandle(const TCZAction& action, StringView name) : TAcquired(action.GetProjectObjectService(), name, FileSetCategory) {}
+  TFileSetHandle(const TCZAction& action, StringView name)
+      : TAcquired(action.GetProjectObjectService(), name, FileSetCategory) {}
 
   static String NotFound(StringView name) { return Format(u"FileSet \"%s\" not found.", name); }
 };

@@ -18,12 +18,14 @@ bool CleansSystemFolder(StringView spec) {
 }
 
 std::optional<String> PathBelow(StringView baseFolder, StringView fileName) {
-  const String base = Os::IncludeTrailingPathDelimiter(Os::ExpandFileName(baseFolder)), file = Os::ExpandFileName(fileName);
+  const String base = Os::IncludeTrailingPathDelimiter(Os::ExpandFileName(baseFolder)),
+               file = Os::ExpandFileName(fileName);
   return !baseFolder.empty() && file.starts_with(base) ? std::optional(file.substr(base.size())) : std::nullopt;
 }
 
 int Percentage(int64_t done, int64_t total) {
-  return total > 0 ? static_cast<int>(std::nearbyint(100.0 * static_cast<double>(done) / static_cast<double>(total))) : 0;
+  return total > 0 ? static_cast<int>(std::nearbyint(100.0 * static_cast<double>(done) / static_cast<double>(total)))
+                   : 0;
 }
 
 void TFolderMaker::MakeFolderOf(StringView fileName) {

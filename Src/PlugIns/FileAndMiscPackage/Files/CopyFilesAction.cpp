@@ -8,13 +8,16 @@ class TCopyFilesAction final : public TCustomCopyFilesAction {
  protected:
   TVerb Verb() const override { return {u"Copy", u"Copying", u"Copied"}; }
 
-  void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite, const Os::TCopyProgress& progress) override {
-    Os::CopyFile(source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
+  void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite,
+                  const Os::TCopyProgress& progress) override {
+    Os::CopyFile(
+        source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
   }
 };
 
 void TCopyFilesAction::Describe(TClassBuilder<TCopyFilesAction>& self) {
-  self.StoredAs(u"action.file.copy").Action({.Name = u"Copy File(s)", .HelpTopic = 554, .QuickHelp = u"Plugins\\CopyFiles.html"});
+  self.StoredAs(u"action.file.copy")
+      .Action({.Name = u"Copy File(s)", .HelpTopic = 554, .QuickHelp = u"Plugins\\CopyFiles.html"});
   self.Property(u"Recurse", &TCopyFilesAction::FRecurse, &TCopyFilesAction::SetRecurse);
   DescribeTexts(self, {.Section = u"Copy Files",
                        .FileSpec = u"The file specification of the files to copy. Wildcards (*, ?) may be used",

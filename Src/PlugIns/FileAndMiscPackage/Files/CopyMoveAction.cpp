@@ -32,10 +32,14 @@ void TCustomCopyFilesAction::Describe(TClassBuilder<TCustomCopyFilesAction>& sel
 
 void TCustomCopyFilesAction::DescribeTexts(TActionBuilder& self, const TTexts& texts) {
   self.Section(texts.Section);
-  self.About(u"Force").Caption(u"Force Directories").Help(u"Use force directories to create a directory and all parent directories that do not already exist.");
+  self.About(u"Force")
+      .Caption(u"Force Directories")
+      .Help(u"Use force directories to create a directory and all parent directories that do not already exist.");
   self.About(u"FileSpec").Caption(u"File Specification").Help(texts.FileSpec);
   self.About(u"Target").Caption(u"Destination").Help(u"The destination file or directory");
-  self.About(u"TargetIsDir").Caption(u"Destination is a directory").Help(u"Specifies that the destination is a directory");
+  self.About(u"TargetIsDir")
+      .Caption(u"Destination is a directory")
+      .Help(u"Specifies that the destination is a directory");
   self.About(u"FailIfExists").Caption(u"Fail if file exists").Help(u"Fail if the target file exists");
   self.About(u"OverwriteReadOnly").Caption(u"Overwrite read only").Help(u"Overwrite read only files");
   self.About(u"Recurse").Caption(u"Recurse subdirectories").Help(texts.Recurse);
@@ -60,7 +64,9 @@ void TCustomCopyFilesAction::SetTargetIsDir(bool isDir) {
   if (!isDir) FRecurse = false;
 }
 
-String TCustomCopyFilesAction::GetFormattedDescription() const { return Format(u"%s [ %s -> %s ]", GetActionName(), FFileSpec, Target); }
+String TCustomCopyFilesAction::GetFormattedDescription() const {
+  return Format(u"%s [ %s -> %s ]", GetActionName(), FFileSpec, Target);
+}
 
 bool TCustomCopyFilesAction::Validate(ICZActionValidationError& error) {
   const bool hasSpec = Require(error, FFileSpec, u"File Spec", u"The file spec has not been set");
@@ -79,7 +85,8 @@ bool TCustomCopyFilesAction::Execute() {
     TransferAll(Trim(*spec), Trim(*target));
   } catch (const Exception& error) {
     SendMessage(error.Message(), Error);
-    if (const auto* failure = dynamic_cast<const TFailure*>(&error); failure && !failure->Reason.empty()) SendMessage(failure->Reason, Error);
+    if (const auto* failure = dynamic_cast<const TFailure*>(&error); failure && !failure->Reason.empty())
+      SendMessage(failure->Reason, Error);
     if (FFilesAffected > 0) SendMessage(summary() + u" before error occurred", Error);
     return false;
   }
@@ -105,12 +112,15 @@ void TCustomCopyFilesAction::TransferAll(StringView spec, StringView target) {
     try {
       if (Force) folders.MakeFolderOf(file);
     } catch (const Os::EOSError& error) {
-      throw TFailure(Format(u"Failed to create directory structure for directory \"%s\". %s", Os::ExtractFilePath(file), error.Message()));
+      throw TFailure(Format(u"Failed to create directory structure for directory \"%s\". %s", Os::ExtractFilePath(file),
+                            error.Message()));
     }
     TransferFile(entry, file);
     return true;
   };
-  const Os::TFolderFilter isNotTarget = [&](const Os::TFolderEntry& folder) { return !Os::IsSameFile(folder.Path, target); };
+  const Os::TFolderFilter isNotTarget = [&](const Os::TFolderEntry& folder) {
+    return !Os::IsSameFile(folder.Path, target);
+  };
   Os::SearchFileSpec(spec, visit, FRecurse ? isNotTarget : nullptr);
 
   group.Close();
@@ -121,7 +131,8 @@ void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, String
   if (const std::optional<Os::TFileStatus> old = Os::FindFileStatus(target); old && !old->IsFolder()) {
     if (FailIfExists) throw FileFailure(source.Path, target, u"File Already Exists!");
     if (!Overwrite) return SendMessage(u"Skipping existing file " + target);
-    if (old->IsReadOnly() && !OverwriteReadOnly) throw FileFailure(source.Path, target, u"File Already Exists and is marked as Read Only");
+    if (old->IsReadOnly() && !OverwriteReadOnly)
+      throw FileFailure(source.Path, target, u"File Already Exists and is marked as Read Only");
   }
 
   const String progressText = Format(u"%s File : %s to : %s", Verb().Progressive, source.Path, target);
@@ -134,7 +145,11 @@ void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, String
 
   using enum Os::TOverwrite;
   try {
-    DoCopyMove(source.Path, target, FailIfExists || !Overwrite ? Never : OverwriteReadOnly ? Always : UnlessReadOnly, progress);
+    DoCopyMove(source.Path, target,
+               FailIfExists || !Overwrite ? Never
+               : OverwriteReadOnly        ? Always
+                                          : UnlessReadOnly,
+               progress);
     ++FFilesAffected;
     // A link that was moved must not change what it leads to.
     if (ClearAttributes && Os::GetFileStatus(target, Os::TLinks::Keep).Kind == Os::TFileKind::File) {
@@ -146,7 +161,8 @@ void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, String
   if (LogFilesAffected) SendMessage(Format(u"%s %s to %s", Verb().Past, source.Path, target));
 }
 
-TCustomCopyFilesAction::TFailure TCustomCopyFilesAction::FileFailure(StringView source, StringView target, StringView reason) const {
+TCustomCopyFilesAction::TFailure TCustomCopyFilesAction::FileFailure(StringView source, StringView target,
+                                                                     StringView reason) const {
   return TFailure(Format(u"Failed to %s File : %s -> %s", LowerCase(Verb().Present), source, target), reason);
 }
 

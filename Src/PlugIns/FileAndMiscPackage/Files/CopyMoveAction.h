@@ -41,7 +41,8 @@ class TCustomCopyFilesAction : public TCZAction {
 
   virtual TVerb Verb() const = 0;
   /// Raises `EOSError`.
-  virtual void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite, const Os::TCopyProgress& progress) = 0;
+  virtual void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite,
+                          const Os::TCopyProgress& progress) = 0;
   /// Raises when the specification must not be touched.
   virtual void CheckFileSpec(StringView /*spec*/) const {}
 

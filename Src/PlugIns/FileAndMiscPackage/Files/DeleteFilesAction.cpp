@@ -19,25 +19,38 @@ class TDeleteFilesAction final : public TCZAction {
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), FileSpec); }
 
  protected:
-  bool Validate(ICZActionValidationError& error) override { return Require(error, FileSpec, u"File Spec", u"The file spec has not been set"); }
+  bool Validate(ICZActionValidationError& error) override {
+    return Require(error, FileSpec, u"File Spec", u"The file spec has not been set");
+  }
   bool Execute() override;
 
  private:
   bool DeleteMatches(StringView spec);
   bool Delete(const Os::TFolderEntry& file);
-  bool FailToDelete(StringView path, int code) { return Fail({u"Error deleting file : " + path, u"Error Reason: " + Os::SysErrorMessage(code)}); }
+  bool FailToDelete(StringView path, int code) {
+    return Fail({u"Error deleting file : " + path, u"Error Reason: " + Os::SysErrorMessage(code)});
+  }
 
   int FFilesAffected = 0;
 };
 
 void TDeleteFilesAction::Describe(TClassBuilder<TDeleteFilesAction>& self) {
   using T = TDeleteFilesAction;
-  self.StoredAs(u"action.file.delete").Action({.Name = u"Delete File(s)", .HelpTopic = 550, .QuickHelp = u"Plugins\\DeleteFiles.html"});
+  self.StoredAs(u"action.file.delete")
+      .Action({.Name = u"Delete File(s)", .HelpTopic = 550, .QuickHelp = u"Plugins\\DeleteFiles.html"});
   self.Section(u"Delete Files");
-  self.Property(u"FileSpec", &T::FileSpec).Caption(u"File specification").Help(u"Either specify the name/path of a file, or use a file specification that includes wild cards (* or ?)");
-  self.Property(u"DeleteReadOnly", &T::DeleteReadOnly).Caption(u"Delete read only files").Help(u"Force deletion of files marked as Read Only");
-  self.Property(u"DeleteHidden", &T::DeleteHidden).Caption(u"Delete hidden files").Help(u"Force deletion of files marked as Hidden");
-  self.Property(u"FailIfNoFile", &T::FailIfNoFile).Caption(u"Fail if no file").Help(u"Force the action to fail if no files are deleted");
+  self.Property(u"FileSpec", &T::FileSpec)
+      .Caption(u"File specification")
+      .Help(u"Either specify the name/path of a file, or use a file specification that includes wild cards (* or ?)");
+  self.Property(u"DeleteReadOnly", &T::DeleteReadOnly)
+      .Caption(u"Delete read only files")
+      .Help(u"Force deletion of files marked as Read Only");
+  self.Property(u"DeleteHidden", &T::DeleteHidden)
+      .Caption(u"Delete hidden files")
+      .Help(u"Force deletion of files marked as Hidden");
+  self.Property(u"FailIfNoFile", &T::FailIfNoFile)
+      .Caption(u"Fail if no file")
+      .Help(u"Force the action to fail if no files are deleted");
 }
 
 bool TDeleteFilesAction::Execute() {
@@ -52,20 +65,23 @@ bool TDeleteFilesAction::Execute() {
 
   const bool succeeded = DeleteMatches(spec);
   if (FFilesAffected == 0 && FailIfNoFile) return Fail(u"Failing because 0 files deleted.");
-  if (succeeded) SendMessage(FFilesAffected == 1 ? u"1 file deleted." : Format(u"%d files deleted.", FFilesAffected), Success);
+  if (succeeded)
+    SendMessage(FFilesAffected == 1 ? u"1 file deleted." : Format(u"%d files deleted.", FFilesAffected), Success);
   return succeeded;
 }
 
 bool TDeleteFilesAction::DeleteMatches(StringView spec) {
   // An empty variable in "%Folder%\*.*" must not lead to the root.
-  if (Os::ExtractFilePath(spec).size() <= 1) return Fail({u"Unable to delete files: " + spec, u"File spec must include a path"});
+  if (Os::ExtractFilePath(spec).size() <= 1)
+    return Fail({u"Unable to delete files: " + spec, u"File spec must include a path"});
   SendMessage(u"Deleting files matching filespec: " + spec);
   if (CleansSystemFolder(spec)) return FailToDelete(spec, EPERM);
   return Os::SearchFileSpec(spec, [this](const Os::TFolderEntry& entry, StringView) { return Delete(entry); });
 }
 
 bool TDeleteFilesAction::Delete(const Os::TFolderEntry& file) {
-  if (file.Status.IsFolder() || file.Attributes({Os::TFileAttribute::System}).Contains(Os::TFileAttribute::System)) return true;
+  if (file.Status.IsFolder() || file.Attributes({Os::TFileAttribute::System}).Contains(Os::TFileAttribute::System))
+    return true;
   try {
     Os::DeleteFile(file.Path, DeleteReadOnly ? Os::TDeletion::Forced : Os::TDeletion::Plain);
   } catch (const Os::EOSError& error) {

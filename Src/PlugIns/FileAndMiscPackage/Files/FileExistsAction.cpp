@@ -20,7 +20,8 @@ class TFileExistsAction final : public TCZAction {
   bool UseFileSpec = true;
 
   String GetFormattedDescription() const override {
-    return Format(u"%s If %s ] Exists", ExistsMode == feFailIfExists ? u"Fail" : u"Check", UseFileSpec ? u"[ " + FileOrDirectory : u"Any File in [ " + FileSet);
+    return Format(u"%s If %s ] Exists", ExistsMode == feFailIfExists ? u"Fail" : u"Check",
+                  UseFileSpec ? u"[ " + FileOrDirectory : u"Any File in [ " + FileSet);
   }
 
  protected:
@@ -40,16 +41,32 @@ class TFileExistsAction final : public TCZAction {
 
 void TFileExistsAction::Describe(TClassBuilder<TFileExistsAction>& self) {
   using T = TFileExistsAction;
-  self.StoredAs(u"action.file.exists").Action({.Name = u"If File/Folder Exists", .HelpTopic = 551, .QuickHelp = u"Plugins\\CheckFileExists.html", .Keywords = u"Directory FileSet Check"});
+  self.StoredAs(u"action.file.exists")
+      .Action({.Name = u"If File/Folder Exists",
+               .HelpTopic = 551,
+               .QuickHelp = u"Plugins\\CheckFileExists.html",
+               .Keywords = u"Directory FileSet Check"});
   self.Section(u"Check if File/Dir Exists");
-  self.Property(u"FileOrDirectory", &T::FileOrDirectory).Caption(u"File or Directory").Help(u"The File or Directory to check for");
+  self.Property(u"FileOrDirectory", &T::FileOrDirectory)
+      .Caption(u"File or Directory")
+      .Help(u"The File or Directory to check for");
   self.Property(u"FileSet", &T::FileSet).Caption(u"FileSet").Help(u"The name of your FileSet to check");
   // What older projects store in place of the mode.
-  self.Property(u"FailIfExists", [](const T& action) { return action.ExistsMode == feFailIfExists; },
-                [](T& action, bool fails) { action.ExistsMode = fails ? feFailIfExists : feFailIfMissing; }).NotStored().Hidden();
-  self.Property(u"ExistsMode", &T::ExistsMode).Caption(u"Behaviour if exists/missing.").Help(u"The action can be set to fail if the file/dir exists, the file/dir is missing, or never fail");
-  self.Property(u"Variable", &T::Variable).NamesVariable().Caption(u"Variable").Help(u"Store the boolean result in a variable");
-  self.Property(u"UseFileSpec", &T::UseFileSpec).Caption(u"Use FileSpec").Help(u"If Use FileSpec is false, then the action uses the FileSet");
+  self.Property(
+          u"FailIfExists", [](const T& action) { return action.ExistsMode == feFailIfExists; },
+          [](T& action, bool fails) { action.ExistsMode = fails ? feFailIfExists : feFailIfMissing; })
+      .NotStored()
+      .Hidden();
+  self.Property(u"ExistsMode", &T::ExistsMode)
+      .Caption(u"Behaviour if exists/missing.")
+      .Help(u"The action can be set to fail if the file/dir exists, the file/dir is missing, or never fail");
+  self.Property(u"Variable", &T::Variable)
+      .NamesVariable()
+      .Caption(u"Variable")
+      .Help(u"Store the boolean result in a variable");
+  self.Property(u"UseFileSpec", &T::UseFileSpec)
+      .Caption(u"Use FileSpec")
+      .Help(u"If Use FileSpec is false, then the action uses the FileSet");
 }
 
 bool TFileExistsAction::Execute() {

@@ -15,14 +15,16 @@ class TMoveFilesAction final : public TCustomCopyFilesAction {
     if (CleansSystemFolder(spec)) throw Os::EOSError(EPERM);
   }
 
-  void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite, const Os::TCopyProgress& progress) override {
+  void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite,
+                  const Os::TCopyProgress& progress) override {
     if (source == target) return SendMessage(u"Skipping same file " + source);
     Os::MovePath(source, target, overwrite, progress);
   }
 };
 
 void TMoveFilesAction::Describe(TClassBuilder<TMoveFilesAction>& self) {
-  self.StoredAs(u"action.file.move").Action({.Name = u"Move File(s)", .HelpTopic = 555, .QuickHelp = u"Plugins\\MoveFiles.html"});
+  self.StoredAs(u"action.file.move")
+      .Action({.Name = u"Move File(s)", .HelpTopic = 555, .QuickHelp = u"Plugins\\MoveFiles.html"});
   DescribeTexts(self, {.Section = u"Move Files",
                        .FileSpec = u"The file specification of the files to move. Wildcards (*, ?) may be used",
                        .Recurse = u"move files in subdirectories also",

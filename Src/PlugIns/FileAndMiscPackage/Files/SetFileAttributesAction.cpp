@@ -44,27 +44,36 @@ class TSetFileAttributesAction final : public TCZAction {
 
 void TSetFileAttributesAction::Describe(TClassBuilder<TSetFileAttributesAction>& self) {
   using T = TSetFileAttributesAction;
-  self.StoredAs(u"action.file.setattributes").Action({.Name = u"Set File Attributes", .HelpTopic = 556, .QuickHelp = u"Plugins\\SetFileAttributes.html"});
+  self.StoredAs(u"action.file.setattributes")
+      .Action({.Name = u"Set File Attributes", .HelpTopic = 556, .QuickHelp = u"Plugins\\SetFileAttributes.html"});
   self.Section(u"Attributes");
   self.Property(u"ReadOnly", &T::ReadOnly).Caption(u"Read Only").Help(u"Determines what to do to the Read Only flag");
-  self.Property(u"SystemFile", &T::SystemFile).Caption(u"System File").Help(u"Determines what to do to the System File flag");
+  self.Property(u"SystemFile", &T::SystemFile)
+      .Caption(u"System File")
+      .Help(u"Determines what to do to the System File flag");
   self.Property(u"Archive", &T::Archive).Caption(u"Archive").Help(u"Determines what to do to the Archive flag");
   self.Property(u"Hidden", &T::Hidden).Caption(u"Hidden File").Help(u"Determines what to do to the Hidden flag");
   self.Property(u"Recurse", &T::Recurse).Caption(u"Recurse Directories").Help(u"Recurse Sub Directories");
-  self.Property(u"FileSpec", &T::FileSpec).Caption(u"File Specification").Help(u"The file specification of the files to process. Wildcards (*, ?) may be used");
-  self.Property(u"FailIfFileNotFound", &T::FailIfFileNotFound).Caption(u"Fail if file not found").Help(u"If no files are found specified by the file spec then the action will fail");
+  self.Property(u"FileSpec", &T::FileSpec)
+      .Caption(u"File Specification")
+      .Help(u"The file specification of the files to process. Wildcards (*, ?) may be used");
+  self.Property(u"FailIfFileNotFound", &T::FailIfFileNotFound)
+      .Caption(u"Fail if file not found")
+      .Help(u"If no files are found specified by the file spec then the action will fail");
   self.Property(u"FileSetName", &T::FileSetName);
   self.Property(u"UseFileSet", &T::UseFileSet);
   self.Section(u"Logging");
-  self.Property(u"LogAllFiles", &T::LogAllFiles).Caption(u"Log All Files").Help(u"Log All Files processed to the output panel.");
+  self.Property(u"LogAllFiles", &T::LogAllFiles)
+      .Caption(u"Log All Files")
+      .Help(u"Log All Files processed to the output panel.");
 }
 
 String TSetFileAttributesAction::GetFormattedDescription() const {
   const auto part = [](StringView word, TAttributeSetting setting) {
     return setting == asNone ? String() : u" " + word + (setting == asSet ? u":Set" : u":Clear");
   };
-  return Format(u"%s [%s -%s%s%s%s]", GetActionName(), UseFileSet ? FileSetName : FileSpec, part(u"ReadOnly", ReadOnly), part(u"Archive", Archive),
-                part(u"System", SystemFile), part(u"Hidden", Hidden));
+  return Format(u"%s [%s -%s%s%s%s]", GetActionName(), UseFileSet ? FileSetName : FileSpec, part(u"ReadOnly", ReadOnly),
+                part(u"Archive", Archive), part(u"System", SystemFile), part(u"Hidden", Hidden));
 }
 
 Os::TFileAttributes TSetFileAttributesAction::AttributesWith(TAttributeSetting setting) const {

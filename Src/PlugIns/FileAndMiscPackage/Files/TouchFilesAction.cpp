@@ -10,25 +10,36 @@ using enum TTouchOperation;
 
 void TTouchFilesAction::Describe(TClassBuilder<TTouchFilesAction>& self) {
   using T = TTouchFilesAction;
-  self.StoredAs(u"action.file.touch").Action({.Name = u"Touch File(s)", .HelpTopic = 980, .QuickHelp = u"Plugins\\TouchFiles.html", .Keywords = u"modified date time"});
+  self.StoredAs(u"action.file.touch")
+      .Action({.Name = u"Touch File(s)",
+               .HelpTopic = 980,
+               .QuickHelp = u"Plugins\\TouchFiles.html",
+               .Keywords = u"modified date time"});
   self.Section(u"Touch");
   self.Property(u"TouchDate", &T::TouchDate).Caption(u"Touch Date").Help(u"Touch File Date");
   self.Property(u"TouchTime", &T::TouchTime).Caption(u"Touch Time").Help(u"Touch File Time");
   self.Property(u"Recurse", &T::Recurse).Caption(u"Recurse Directories").Help(u"Recurse Directories");
   self.Property(u"TouchReadOnly", &T::TouchReadOnly).Caption(u"Touch Read Only").Help(u"Touch Read Only Files");
   self.About(u"DateTimeString").Caption(u"Date Time").Help(u"Date Time");
-  self.Property(u"FileSpec", &T::FileSpec).Caption(u"File Specification").Help(u"File Specification (wildcards may be used)");
+  self.Property(u"FileSpec", &T::FileSpec)
+      .Caption(u"File Specification")
+      .Help(u"File Specification (wildcards may be used)");
   self.Property(u"UseNow", &T::UseNow).Caption(u"Use Now").Help(u"Use Now for Date Time");
   self.Property(u"DateTime", &T::DateTime).Hidden();
-  self.Property(u"DateTimeAsString", [](const T& action) { return DateTimeToStr(action.DateTime); },
-                [](T& action, StringView text) { action.DateTime = TryStrToDateTime(text).value_or(action.DateTime); }).NotStored().Hidden();
+  self.Property(
+          u"DateTimeAsString", [](const T& action) { return DateTimeToStr(action.DateTime); },
+          [](T& action, StringView text) { action.DateTime = TryStrToDateTime(text).value_or(action.DateTime); })
+      .NotStored()
+      .Hidden();
   self.Property(u"FileCount", [](const T& action) { return action.FFileCount; }).Hidden();
   self.Property(u"FileSetName", &T::FileSetName);
   self.Property(u"UseFileSet", &T::UseFileSet);
   self.Property(u"TouchOperation", &T::TouchOperation);
   self.Property(u"VariableName", &T::VariableName).NamesVariable();
   self.Section(u"Logging");
-  self.Property(u"LogFilesAffected", &T::LogFilesAffected).Caption(u"Log Files Affected").Help(u"Log each file touched");
+  self.Property(u"LogFilesAffected", &T::LogFilesAffected)
+      .Caption(u"Log Files Affected")
+      .Help(u"Log each file touched");
 }
 
 bool TTouchFilesAction::Validate(ICZActionValidationError& error) {
@@ -44,7 +55,9 @@ bool TTouchFilesAction::Execute() {
     DateTime = value.AsDateTime();
   }
   FFileCount = 0;
-  SendMessage(TouchOperation == toFiles ? u"Touching Files Only" : TouchOperation == toDirs ? u"Touching Directories Only" : u"Touching Files and Directories");
+  SendMessage(TouchOperation == toFiles  ? u"Touching Files Only"
+              : TouchOperation == toDirs ? u"Touching Directories Only"
+                                         : u"Touching Files and Directories");
 
   if (UseFileSet) {
     const TFileSetHandle fileSet(*this, FileSetName);
@@ -80,7 +93,9 @@ bool TTouchFilesAction::TouchAll(std::span<const String> specs, StringView group
   group.Close();
 
   for (const String& error : errors) SendMessage(error, Error);
-  SendMessage(Format(errors.empty() ? u"Processed %d file(s)" : u"Processed %d file(s) before error occurred", FFileCount), Success);
+  SendMessage(
+      Format(errors.empty() ? u"Processed %d file(s)" : u"Processed %d file(s) before error occurred", FFileCount),
+      Success);
   return errors.empty();
 }
 
@@ -88,7 +103,8 @@ void TTouchFilesAction::Touch(const Os::TFolderEntry& entry) {
   if (entry.Status.IsReadOnly() && !TouchReadOnly) return;
   const TDateTime old = entry.Status.Modified.ToLocal();
   try {
-    Os::SetFileTime(entry.Path, Os::TFileTime::FromLocal(CombineDateAndTime(TouchDate ? DateTime : old, TouchTime ? DateTime : old)));
+    Os::SetFileTime(entry.Path, Os::TFileTime::FromLocal(
+                                    CombineDateAndTime(TouchDate ? DateTime : old, TouchTime ? DateTime : old)));
   } catch (const Os::EOSError&) {
     throw Exception(u"Error touching file: " + entry.Path);
   }
@@ -96,7 +112,9 @@ void TTouchFilesAction::Touch(const Os::TFolderEntry& entry) {
   if (LogFilesAffected) SendMessage(u"Touched: " + entry.Path);
 }
 
-TDateTime CombineDateAndTime(TDateTime date, TDateTime time) { return IncMilliSecond(DateOf(date), DateTimeToMilliSeconds(TimeOf(time))); }
+TDateTime CombineDateAndTime(TDateTime date, TDateTime time) {
+  return IncMilliSecond(DateOf(date), DateTimeToMilliSeconds(TimeOf(time)));
+}
 
 const TClassInfo& TouchFilesAction() { return TTouchFilesAction::Class(); }
 

@@ -23,7 +23,9 @@ class TTouchFilesAction final : public TCZAction {
   TTouchOperation TouchOperation = TTouchOperation::toFiles;
   String VariableName;
 
-  String GetFormattedDescription() const override { return Format(u"%s [%s]", GetActionName(), UseFileSet ? FileSetName : FileSpec); }
+  String GetFormattedDescription() const override {
+    return Format(u"%s [%s]", GetActionName(), UseFileSet ? FileSetName : FileSpec);
+  }
 
  protected:
   bool Validate(ICZActionValidationError& error) override;

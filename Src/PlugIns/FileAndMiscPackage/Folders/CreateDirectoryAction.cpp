@@ -17,10 +17,16 @@ class TCreateDirectoryAction final : public TFileOrDirectoryAction {
 };
 
 void TCreateDirectoryAction::Describe(TClassBuilder<TCreateDirectoryAction>& self) {
-  self.StoredAs(u"action.directory.create").Action({.Name = u"Create Directory", .HelpTopic = 552, .QuickHelp = u"Plugins\\CreateDirectory.html", .Keywords = u"Folder"});
+  self.StoredAs(u"action.directory.create")
+      .Action({.Name = u"Create Directory",
+               .HelpTopic = 552,
+               .QuickHelp = u"Plugins\\CreateDirectory.html",
+               .Keywords = u"Folder"});
   self.Section();
   self.About(u"FileOrDirectory").Caption(u"Directory").Help(u"The name of the new directory to create.");
-  self.About(u"Force").Caption(u"Force Directories").Help(u"Force directories will create the directory and all parent directories that do not already exist.");
+  self.About(u"Force")
+      .Caption(u"Force Directories")
+      .Help(u"Force directories will create the directory and all parent directories that do not already exist.");
 }
 
 bool TCreateDirectoryAction::Execute() {

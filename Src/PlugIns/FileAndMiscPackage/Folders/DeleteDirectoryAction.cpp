@@ -19,7 +19,9 @@ class TDeleteDirectoryAction final : public TFileOrDirectoryAction {
   bool EnableDelay = false;
   bool FailIfNoDirectory = false;
 
-  String GetFormattedDescription() const override { return (DeleteTree ? u"Delete Tree [ " : u"Delete Directory [ ") + FileOrDirectory + u" ]"; }
+  String GetFormattedDescription() const override {
+    return (DeleteTree ? u"Delete Tree [ " : u"Delete Directory [ ") + FileOrDirectory + u" ]";
+  }
 
  protected:
   bool Validate(ICZActionValidationError& error) override {
@@ -34,7 +36,8 @@ class TDeleteDirectoryAction final : public TFileOrDirectoryAction {
 /// Stops at a file that stays. A subfolder that stays shows when its parent cannot be removed.
 class TTreeDeletion final : public TPatientDeletion {
  public:
-  explicit TTreeDeletion(TDeleteDirectoryAction& action) : TPatientDeletion(action, action.EnableDelay), FOwner(action) {}
+  explicit TTreeDeletion(TDeleteDirectoryAction& action)
+      : TPatientDeletion(action, action.EnableDelay), FOwner(action) {}
 
   void BeforeFile(StringView path) override { Log(u"Deleting " + path + u"..."); }
   void BeforeEmptying(StringView folder) override { Log(u"Recursing directory " + folder + u"/*.*..."); }
@@ -59,14 +62,28 @@ class TTreeDeletion final : public TPatientDeletion {
 
 void TDeleteDirectoryAction::Describe(TClassBuilder<TDeleteDirectoryAction>& self) {
   using T = TDeleteDirectoryAction;
-  self.StoredAs(u"action.directory.delete").Action({.Name = u"Delete Directory", .HelpTopic = 553, .QuickHelp = u"Plugins\\DeleteDirectory.html", .Keywords = u"Folder"});
+  self.StoredAs(u"action.directory.delete")
+      .Action({.Name = u"Delete Directory",
+               .HelpTopic = 553,
+               .QuickHelp = u"Plugins\\DeleteDirectory.html",
+               .Keywords = u"Folder"});
   self.Section();
   self.About(u"FileOrDirectory").Caption(u"Directory").Help(u"The name of the directory to delete");
   self.About(u"Force").Hidden();
-  self.Property(u"DeleteTree", &T::DeleteTree).Caption(u"Delete Tree").Help(u"Set this if the directory is not empty and all files and subdirectories will also be deleted");
-  self.Property(u"DeleteReadOnly", &T::DeleteReadOnly).Caption(u"Delete read only directories").Help(u"Delete Read Only Files, only has any affect when Delete Tree is True");
-  self.Property(u"DeleteHidden", &T::DeleteHidden).Caption(u"Delete hidden directories").Help(u"Hidden directories will usually cause the action to fail, setting this will force hidden directories to be deleted");
-  self.Property(u"LogDeletedFiles", &T::LogDeletedFiles).Caption(u"Log Deleted Files").Help(u"Records the name of each file and subdirectory deleted");
+  self.Property(u"DeleteTree", &T::DeleteTree)
+      .Caption(u"Delete Tree")
+      .Help(u"Set this if the directory is not empty and all files and subdirectories will also be deleted");
+  self.Property(u"DeleteReadOnly", &T::DeleteReadOnly)
+      .Caption(u"Delete read only directories")
+      .Help(u"Delete Read Only Files, only has any affect when Delete Tree is True");
+  self.Property(u"DeleteHidden", &T::DeleteHidden)
+      .Caption(u"Delete hidden directories")
+      .Help(
+          u"Hidden directories will usually cause the action to fail, setting this will force hidden directories to be "
+          u"deleted");
+  self.Property(u"LogDeletedFiles", &T::LogDeletedFiles)
+      .Caption(u"Log Deleted Files")
+      .Help(u"Records the name of each file and subdirectory deleted");
   self.Property(u"EnableDelay", &T::EnableDelay);
   self.Property(u"FailIfNoDirectory", &T::FailIfNoDirectory);
 }
@@ -88,7 +105,9 @@ bool TDeleteDirectoryAction::Execute() {
 }
 
 void TDeleteDirectoryAction::Delete(StringView folder) {
-  const auto failure = [](int code) { return Exception(Format(u"Error deleting directory : [%s] ", Os::SysErrorMessage(code))); };
+  const auto failure = [](int code) {
+    return Exception(Format(u"Error deleting directory : [%s] ", Os::SysErrorMessage(code)));
+  };
   if (Os::IsSystemFolder(folder, Os::TLinks::Keep)) throw failure(EPERM);
 
   // Of a link, only the link goes.

@@ -20,7 +20,9 @@ class TPatientDeletion : public Os::TDeletionObserver {
     return remove();
   }
 
-  int RemoveFolder(StringView /*folder*/, const std::function<int()>& remove) override { return Retrying(remove, 1000); }
+  int RemoveFolder(StringView /*folder*/, const std::function<int()>& remove) override {
+    return Retrying(remove, 1000);
+  }
 
  private:
   TCZAction& FAction;

@@ -10,7 +10,9 @@ class TCZMoveDirectoryAction final : public TCZAction {
   String Directory;
   String DestinationDirectory;
 
-  String GetFormattedDescription() const override { return Format(u"%s [%s -> %s]", GetActionName(), Directory, DestinationDirectory); }
+  String GetFormattedDescription() const override {
+    return Format(u"%s [%s -> %s]", GetActionName(), Directory, DestinationDirectory);
+  }
 
  protected:
   bool Validate(ICZActionValidationError& error) override;
@@ -19,24 +21,34 @@ class TCZMoveDirectoryAction final : public TCZAction {
 
 void TCZMoveDirectoryAction::Describe(TClassBuilder<TCZMoveDirectoryAction>& self) {
   using T = TCZMoveDirectoryAction;
-  self.StoredAs(u"action.directory.move").Action({.Name = u"Move Directory", .HelpTopic = 3110, .QuickHelp = u"Plugins\\MoveDirectory.html", .Keywords = u"Folder"});
+  self.StoredAs(u"action.directory.move")
+      .Action({.Name = u"Move Directory",
+               .HelpTopic = 3110,
+               .QuickHelp = u"Plugins\\MoveDirectory.html",
+               .Keywords = u"Folder"});
   self.Property(u"Directory", &T::Directory).Caption(u"Source Directory").Help(u"Source directory to move");
-  self.Property(u"DestinationDirectory", &T::DestinationDirectory).Caption(u"Destination Directory").Help(u"New complete path for the directory");
+  self.Property(u"DestinationDirectory", &T::DestinationDirectory)
+      .Caption(u"Destination Directory")
+      .Help(u"New complete path for the directory");
 }
 
 bool TCZMoveDirectoryAction::Validate(ICZActionValidationError& error) {
   const bool hasSource = Require(error, Directory, u"Source directory", u"A source directory has not been specified");
-  return Require(error, DestinationDirectory, u"Destination directory", u"A destination directory has not been specified") && hasSource;
+  return Require(error, DestinationDirectory, u"Destination directory",
+                 u"A destination directory has not been specified") &&
+         hasSource;
 }
 
 bool TCZMoveDirectoryAction::Execute() {
   const std::optional<String> source = TryExpandExpression(u"Directory", Directory);
-  const std::optional<String> target = source ? TryExpandExpression(u"DestinationDirectory", DestinationDirectory) : std::nullopt;
+  const std::optional<String> target =
+      source ? TryExpandExpression(u"DestinationDirectory", DestinationDirectory) : std::nullopt;
   if (!target) return false;
   try {
     Os::RenamePath(*source, *target);
   } catch (const Os::EOSError& error) {
-    return Fail({Format(u"Error moving Directory : %s to : %s", *source, *target), u"Error : " + error.SystemMessage()});
+    return Fail(
+        {Format(u"Error moving Directory : %s to : %s", *source, *target), u"Error : " + error.SystemMessage()});
   }
   SendMessage(Format(u"Directory : %s moved to : %s", *source, *target), Success);
   return true;

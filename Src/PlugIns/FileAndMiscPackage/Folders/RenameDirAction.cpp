@@ -26,34 +26,46 @@ class TRenameDirAction final : public TCZAction {
 
 void TRenameDirAction::Describe(TClassBuilder<TRenameDirAction>& self) {
   using T = TRenameDirAction;
-  self.StoredAs(u"action.file.rename").Action({.Name = u"Rename File or Directory", .HelpTopic = 2460, .QuickHelp = u"Plugins\\RenameDirectory.html"});
-  self.Property(u"SourceDirectory", &T::SourceDirectory).Caption(u"Source Directory").Help(u"The name of the source directory if renaming a directory");
+  self.StoredAs(u"action.file.rename")
+      .Action({.Name = u"Rename File or Directory", .HelpTopic = 2460, .QuickHelp = u"Plugins\\RenameDirectory.html"});
+  self.Property(u"SourceDirectory", &T::SourceDirectory)
+      .Caption(u"Source Directory")
+      .Help(u"The name of the source directory if renaming a directory");
   self.Property(u"NewDirName", &T::NewDirName).Caption(u"New Name").Help(u"The new name of the file or directory");
   self.Property(u"SourceFile", &T::SourceFile).Caption(u"Source File").Help(u"The name of the file if renaming a file");
-  self.Property(u"RenameDir", &T::RenameDir).Caption(u"Rename Directory").Help(u"Choose to rename a file or a directory");
+  self.Property(u"RenameDir", &T::RenameDir)
+      .Caption(u"Rename Directory")
+      .Help(u"Choose to rename a file or a directory");
   self.Property(u"OverWriteExisting", &T::OverWriteExisting);
 }
 
 bool TRenameDirAction::Validate(ICZActionValidationError& error) {
-  const bool hasSource = RenameDir ? Require(error, SourceDirectory, u"Directory", u"The existing directory has not been set")
-                                   : Require(error, SourceFile, u"File", u"The existing file name has not been set");
-  return Require(error, NewDirName, u"New name", u"The new name of the directory or file has not been set") && hasSource;
+  const bool hasSource = RenameDir
+                             ? Require(error, SourceDirectory, u"Directory", u"The existing directory has not been set")
+                             : Require(error, SourceFile, u"File", u"The existing file name has not been set");
+  return Require(error, NewDirName, u"New name", u"The new name of the directory or file has not been set") &&
+         hasSource;
 }
 
 bool TRenameDirAction::Execute() {
   const StringView kind = RenameDir ? u"Directory" : u"File";
   const std::optional<String> source = TryExpandExpression(kind + u" Name", Source());
   if (!source) return false;
-  if (!(RenameDir ? Os::DirectoryExists(*source) : Os::FileExists(*source))) return Fail(Format(u"%s \"%s\" doesn't exist", kind, *source));
+  if (!(RenameDir ? Os::DirectoryExists(*source) : Os::FileExists(*source)))
+    return Fail(Format(u"%s \"%s\" doesn't exist", kind, *source));
 
   const std::optional<String> name = TryExpandExpression(u"New Name", NewDirName);
   if (!name) return false;
   if (RenameDir && name->find_first_of(u"/\\:") != String::npos) {
-    return Fail({u"Error: New name contains illegal characters", u"Make sure new name does not contain path or drive information"});
+    return Fail({u"Error: New name contains illegal characters",
+                 u"Make sure new name does not contain path or drive information"});
   }
-  const String target = Os::ExtractFilePath(*name).empty() ? Os::ExtractFilePath(Os::ExcludeTrailingPathDelimiter(*source)) + *name : *name;
+  const String target = Os::ExtractFilePath(*name).empty()
+                            ? Os::ExtractFilePath(Os::ExcludeTrailingPathDelimiter(*source)) + *name
+                            : *name;
   try {
-    Os::RenamePath(*source, target, !RenameDir && OverWriteExisting ? Os::TOverwrite::UnlessReadOnly : Os::TOverwrite::Never);
+    Os::RenamePath(*source, target,
+                   !RenameDir && OverWriteExisting ? Os::TOverwrite::UnlessReadOnly : Os::TOverwrite::Never);
   } catch (const Os::EOSError& error) {
     return Fail({Format(u"Unable to rename %s \"%s\" to \"%s\"", kind, *source, *name), error.SystemMessage()});
   }

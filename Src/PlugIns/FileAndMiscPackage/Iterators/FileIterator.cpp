@@ -10,7 +10,6 @@
 namespace Norvik::FilePackage {
 namespace {
 
-CZ_ENUM(TIncludedAttributes, FilesOnly, DirectoriesOnly, FilesAndDirectories);
 using enum TIncludedAttributes;
 
 /// Gives a failure of `step` the words that say what was being done.
@@ -70,23 +69,38 @@ class TFileIterator final : public TListBackedIterator {
 
 void TFileIterator::Describe(TClassBuilder<TFileIterator>& self) {
   using T = TFileIterator;
-  self.StoredAs(u"action.file.iterate").Action({.Name = u"File/Fileset Iterator", .HelpTopic = 950, .QuickHelp = u"Plugins\\FileIterator.html"});
-  self.Property(u"FileSpec", &T::FileSpec).Caption(u"File Spec").Help(u"File specification to use to find files (eg. c:\\temp\\*.pdf)");
+  self.StoredAs(u"action.file.iterate")
+      .Action({.Name = u"File/Fileset Iterator", .HelpTopic = 950, .QuickHelp = u"Plugins\\FileIterator.html"});
+  self.Property(u"FileSpec", &T::FileSpec)
+      .Caption(u"File Spec")
+      .Help(u"File specification to use to find files (eg. c:\\temp\\*.pdf)");
   self.Property(u"Recurse", &T::FRecurse, &T::SetRecurse).Caption(u"Recurse").Help(u"Also search the subfolders");
-  self.Property(u"IncludeFilePath", &T::FIncludeFilePath, &T::SetIncludeFilePath).Caption(u"Include File Path").Help(u"Include the folder of the file in the variable's value");
+  self.Property(u"IncludeFilePath", &T::FIncludeFilePath, &T::SetIncludeFilePath)
+      .Caption(u"Include File Path")
+      .Help(u"Include the folder of the file in the variable's value");
   self.Property(u"FileCount", [](const T& iterator) { return static_cast<int>(iterator.Items().size()); }).Hidden();
   self.Property(u"FileIndex", [](const T& iterator) { return iterator.GetCurrentIteration() - 1; }).Hidden();
-  self.Property(u"FindAnyFile", &T::FindAnyFile).Caption(u"Find Any File").Help(u"Include hidden and system files in the search");
-  self.Property(u"UseFileSet", &T::UseFileSet).Caption(u"Use FileSet").Help(u"Use a pre-defined FileSet instead of specifying a file specification");
+  self.Property(u"FindAnyFile", &T::FindAnyFile)
+      .Caption(u"Find Any File")
+      .Help(u"Include hidden and system files in the search");
+  self.Property(u"UseFileSet", &T::UseFileSet)
+      .Caption(u"Use FileSet")
+      .Help(u"Use a pre-defined FileSet instead of specifying a file specification");
   self.Property(u"FileSetName", &T::FileSetName).Caption(u"FileSet Name").Help(u"The name of the FileSet to iterate");
-  self.Property(u"FileSetRefreshBefore", &T::FileSetRefreshBefore).Caption(u"Refresh FileSet Before").Help(u"Refresh the FileSet contents before the first iteration");
-  self.Property(u"FileSetRefreshAfterEach", &T::FileSetRefreshAfterEach).Caption(u"Refresh FileSet After").Help(u"Refresh the FileSet contents after each iteration");
+  self.Property(u"FileSetRefreshBefore", &T::FileSetRefreshBefore)
+      .Caption(u"Refresh FileSet Before")
+      .Help(u"Refresh the FileSet contents before the first iteration");
+  self.Property(u"FileSetRefreshAfterEach", &T::FileSetRefreshAfterEach)
+      .Caption(u"Refresh FileSet After")
+      .Help(u"Refresh the FileSet contents after each iteration");
   self.Property(u"StrictExtensionMatch", &T::StrictExtensionMatch);
   self.Property(u"IncludeRelativePath", &T::FIncludeRelativePath, &T::SetIncludeRelativePath);
   self.Property(u"IncludedAttributes", &T::IncludedAttributes);
   // What older projects store in its place.
-  self.Property(u"DirectoriesOnly", [](const T& iterator) { return iterator.IncludedAttributes == DirectoriesOnly; },
-                [](T& iterator, bool only) { iterator.IncludedAttributes = only ? DirectoriesOnly : FilesOnly; }).NotStored();
+  self.Property(
+          u"DirectoriesOnly", [](const T& iterator) { return iterator.IncludedAttributes == DirectoriesOnly; },
+          [](T& iterator, bool only) { iterator.IncludedAttributes = only ? DirectoriesOnly : FilesOnly; })
+      .NotStored();
 }
 
 void TFileIterator::SetRecurse(bool recurse) {
@@ -133,13 +147,16 @@ std::vector<String> TFileIterator::Search(StringView spec) const {
   const String extension = Os::ExtractFileExt(spec);
   std::vector<String> found;
   const auto visit = [&](const Os::TFolderEntry& entry, StringView) {
-    const bool fits = IncludedAttributes == FilesAndDirectories || entry.Status.IsFolder() == (IncludedAttributes == DirectoriesOnly);
+    const bool fits =
+        IncludedAttributes == FilesAndDirectories || entry.Status.IsFolder() == (IncludedAttributes == DirectoriesOnly);
     if (fits && isVisible(entry) && (!StrictExtensionMatch || SameText(Os::ExtractFileExt(entry.Name), extension))) {
       found.push_back(FIncludeFilePath ? entry.Path : entry.Name);
     }
     return !IsStopSignalled();
   };
-  const Os::TFolderFilter enters = [&](const Os::TFolderEntry& folder) { return !IsStopSignalled() && isVisible(folder); };
+  const Os::TFolderFilter enters = [&](const Os::TFolderEntry& folder) {
+    return !IsStopSignalled() && isVisible(folder);
+  };
   Os::SearchFileSpec(spec, visit, FRecurse ? enters : nullptr);
   return found;
 }

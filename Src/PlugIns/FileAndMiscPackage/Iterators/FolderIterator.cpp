@@ -24,7 +24,9 @@ class TFolderIterator final : public TListBackedIterator {
   String GetFormattedDescription() const override { return GetActionName() + u" [ " + StartingFolder + u" ]"; }
 
  protected:
-  bool Validate(ICZActionValidationError& error) override { return Require(error, StartingFolder, u"Starting Folder", u"A starting folder has not been set"); }
+  bool Validate(ICZActionValidationError& error) override {
+    return Require(error, StartingFolder, u"Starting Folder", u"A starting folder has not been set");
+  }
   bool BeforeFirstIteration() override;
 
  private:
@@ -36,12 +38,24 @@ class TFolderIterator final : public TListBackedIterator {
 
 void TFolderIterator::Describe(TClassBuilder<TFolderIterator>& self) {
   using T = TFolderIterator;
-  self.StoredAs(u"action.directory.iterate").Action({.Name = u"Folder Iterator", .HelpTopic = 3210, .QuickHelp = u"Plugins\\FolderIterator.html"});
-  self.Property(u"VariableName", &T::CZVariable).NamesVariable().Caption(u"Iterator Variable").Help(u"The name of the variable to set to the folder name for each iteration");
-  self.Property(u"StartingFolder", &T::StartingFolder).Caption(u"Starting Folder").Help(u"Enter the root folder to begin the search from.");
-  self.Property(u"Recurse", &T::FRecurse, &T::SetRecurse).Caption(u"Recurse").Help(u"Also iterate the subfolders of each folder that is found.");
-  self.Property(u"IncludeFolderPath", &T::FIncludeFolderPath, &T::SetIncludeFolderPath).Caption(u"Include Folder Path").Help(u"Set the variable to the full path instead of the folder's name.");
-  self.Property(u"IncludeHiddenSystem", &T::IncludeHiddenSystem).Caption(u"Include Hidden and System").Help(u"Set this option to also include directories marked with the hidden and/or system attributes.");
+  self.StoredAs(u"action.directory.iterate")
+      .Action({.Name = u"Folder Iterator", .HelpTopic = 3210, .QuickHelp = u"Plugins\\FolderIterator.html"});
+  self.Property(u"VariableName", &T::CZVariable)
+      .NamesVariable()
+      .Caption(u"Iterator Variable")
+      .Help(u"The name of the variable to set to the folder name for each iteration");
+  self.Property(u"StartingFolder", &T::StartingFolder)
+      .Caption(u"Starting Folder")
+      .Help(u"Enter the root folder to begin the search from.");
+  self.Property(u"Recurse", &T::FRecurse, &T::SetRecurse)
+      .Caption(u"Recurse")
+      .Help(u"Also iterate the subfolders of each folder that is found.");
+  self.Property(u"IncludeFolderPath", &T::FIncludeFolderPath, &T::SetIncludeFolderPath)
+      .Caption(u"Include Folder Path")
+      .Help(u"Set the variable to the full path instead of the folder's name.");
+  self.Property(u"IncludeHiddenSystem", &T::IncludeHiddenSystem)
+      .Caption(u"Include Hidden and System")
+      .Help(u"Set this option to also include directories marked with the hidden and/or system attributes.");
 }
 
 bool TFolderIterator::BeforeFirstIteration() {
