@@ -118,10 +118,10 @@ struct TWalkOptions {
 void WalkFolder(StringView folder, const std::function<TWalkStep(const TFolderEntry&)>& visit,
                 const TWalkOptions& options = {});
 
-/// What a file specification such as "src/*.c" leads to. It answers false to end the search. `subfolder` is the way
-/// from the specification's folder to the entry's: empty, or like "a/b/".
+/// What a file spec such as "src/*.c" leads to. It answers false to end the search. `subfolder` is the way
+/// from the file spec's folder to the entry's: empty, or like "a/b/".
 using TSpecVisitor = std::function<bool(const TFolderEntry& entry, StringView subfolder)>;
-/// Whether a search enters a folder. Without one, it stays in the specification's own.
+/// Whether a search enters a folder. Without one, it stays in the file spec's own.
 using TFolderFilter = std::function<bool(const TFolderEntry& folder)>;
 inline bool AllFolders(const TFolderEntry&) { return true; }
 

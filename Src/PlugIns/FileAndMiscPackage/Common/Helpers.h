@@ -15,7 +15,7 @@ inline bool IsHiddenOrSystem(const Os::TFolderEntry& entry) {
   return entry.Attributes({Os::TFileAttribute::Hidden, Os::TFileAttribute::System}) != Os::TFileAttributes();
 }
 
-/// Whether a specification takes every file of a folder that no action may empty.
+/// Whether a file spec takes every file of a folder that no action may empty.
 bool CleansSystemFolder(StringView spec);
 
 /// The way from `baseFolder` to `fileName`, such as "a/b.txt"; nothing for a file outside it. An action that keeps a

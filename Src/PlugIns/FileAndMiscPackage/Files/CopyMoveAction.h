@@ -43,7 +43,7 @@ class TCustomCopyFilesAction : public TCZAction {
   /// Raises `EOSError`.
   virtual void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite,
                           const Os::TCopyProgress& progress) = 0;
-  /// Raises when the specification must not be touched.
+  /// Raises when the file spec must not be touched.
   virtual void CheckFileSpec(StringView /*spec*/) const {}
 
   bool Validate(ICZActionValidationError& error) override;

@@ -32,7 +32,7 @@ class TTouchFilesAction final : public TCZAction {
   bool Execute() override;
 
  private:
-  /// Goes through all the specifications, also after one has failed.
+  /// Goes through all the file specs, also after one has failed.
   bool TouchAll(std::span<const String> specs, StringView groupName);
   void Touch(const Os::TFolderEntry& entry);
 
