@@ -1,6 +1,7 @@
 #include "Platform/Files/LockFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "Platform/Files/FileMutex.h"
@@ -10,36 +11,37 @@
 namespace Norvik::Os {
 namespace {
 
-THandle OpenOrCreate(const TBytes& path) {
-  constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  THandle file(open(path.c_str(), Flags | O_RDWR | O_CREAT, 0666));
+THandle Open(const TBytes& path, TLockFileOptions options) {
+  const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (options.Links == TLinks::Keep ? O_NOFOLLOW : 0);
+  THandle file(open(path.c_str(), flags | O_RDWR | (options.CreateIfMissing ? O_CREAT : 0), 0666));
   const int error = errno;
   // Another user's file can still be locked.
-  if (!file && error == EACCES) file = THandle(open(path.c_str(), Flags | O_RDONLY));
+  if (!file && error == EACCES) file = THandle(open(path.c_str(), flags | O_RDONLY));
   if (!file) throw EOSError(error);
   return file;
 }
 
-bool LeadsTo(const TBytes& path, const THandle& file) {
-  const auto named = Native::StatusAt(AT_FDCWD, path, TLinks::Keep);
+bool LeadsTo(const TBytes& path, const THandle& file, TLinks links) {
+  const auto named = Native::StatusAt(AT_FDCWD, path, links);
   const auto opened = Native::StatusAt(file.Get(), {}, TLinks::Keep);
   return named && opened && named->IsSameFile(*opened);
 }
 
 }  // namespace
 
-std::unique_ptr<TLockFile> TLockFile::TryAcquire(StringView path) {
+std::unique_ptr<TLockFile> TLockFile::TryAcquire(StringView path, TLockFileOptions options) {
   const TBytes nativePath = ToNativePath(path);
   for (;;) {
-    THandle file = OpenOrCreate(nativePath);
+    THandle file = Open(nativePath, options);
     if (!LockExclusively(file, TDeadline::InRealTime(TMilliSeconds(0)))) return nullptr;
     // Its last holder may have removed the file between our opening and our locking.
-    if (LeadsTo(nativePath, file)) return std::unique_ptr<TLockFile>(new TLockFile(path, nativePath, std::move(file)));
+    if (LeadsTo(nativePath, file, options.Links)) return std::unique_ptr<TLockFile>(new TLockFile(path, nativePath, std::move(file), options));
   }
 }
 
 TLockFile::~TLockFile() {
-  if (LeadsTo(FNativePath, FFile)) unlink(FNativePath.c_str());
+  if (FOptions.DeleteOnUnlock && LeadsTo(FNativePath, FFile, FOptions.Links)) unlink(FNativePath.c_str());
+  flock(FFile.Get(), LOCK_UN);  // a child that is just being started shares the open file
 }
 
 }  // namespace Norvik::Os

@@ -2,17 +2,24 @@
 
 #include <memory>
 
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Os/Handle.h"
-#include "Platform/Rtl/String.h"
 
 namespace Norvik::Os {
 
-/// A file that shows that something is in use, by this process or another. The holder removes it; one that a killed
+struct TLockFileOptions {
+  bool CreateIfMissing = true;
+  bool DeleteOnUnlock = true;
+  /// With `Keep`, a link in the file's place is refused.
+  TLinks Links = TLinks::Keep;
+};
+
+/// A file that shows that something is in use, by this process or another. Only the holder removes it; one that a killed
 /// process left behind locks nothing. Unlike `TFileMutex` it never waits, and cannot be taken twice.
 class TLockFile {
  public:
-  /// Null when it is held. Raises `EOSError` when the file cannot be made.
-  static std::unique_ptr<TLockFile> TryAcquire(StringView path);
+  /// Null when it is held. Raises `EOSError` when the file cannot be opened or made.
+  static std::unique_ptr<TLockFile> TryAcquire(StringView path, TLockFileOptions options = {});
   TLockFile(const TLockFile&) = delete;
   TLockFile& operator=(const TLockFile&) = delete;
   ~TLockFile();
@@ -20,12 +27,13 @@ class TLockFile {
   const String& Path() const { return FPath; }
 
  private:
-  TLockFile(StringView path, TBytes nativePath, THandle file)
-      : FPath(path), FNativePath(std::move(nativePath)), FFile(std::move(file)) {}
+  TLockFile(StringView path, TBytes nativePath, THandle file, TLockFileOptions options)
+      : FPath(path), FNativePath(std::move(nativePath)), FFile(std::move(file)), FOptions(options) {}
 
   String FPath;
   TBytes FNativePath;
   THandle FFile;
+  TLockFileOptions FOptions;
 };
 
 }  // namespace Norvik::Os
