@@ -1,4 +1,5 @@
 #include "Core/Actions/ActionInterfaces.h"
+#include "Core/Project/ProjectProxy.h"
 #include "Core/Stepping/ProjectMessageService.h"
 #include "Platform/Files/LockFile.h"
 #include "Platform/Files/NamedMutex.h"
@@ -12,6 +13,12 @@ CZ_ENUM(TCZMutexMode, mmFileLock, mmGlobalMutex);
 
 /// Holds its lock for as long as it lives.
 using TLock = std::shared_ptr<void>;
+
+/// A target that was called runs in a stand-in for its project.
+const IActionProject* RealProject(Ref<IActionProject> project) {
+  while (const Ref<TProjectProxy> proxy = project.As<TProjectProxy>()) project = proxy->RootProject();
+  return project.Get();
+}
 
 /// Keeps a lock until it is released or a project's run completes, which may happen on any thread.
 class TMutexNotifier final : public TWeakReferencedObject, public IProjectRunnerMessageSubscriber {
@@ -33,7 +40,7 @@ class TMutexNotifier final : public TWeakReferencedObject, public IProjectRunner
 
   void Dispatch(const TMessage& message) override {
     if (message.MsgID != TProjectCompletedMessage::Id) return;
-    if (static_cast<const TProjectCompletedMessage&>(message).Project.Get() == FProject) Release();
+    if (RealProject(static_cast<const TProjectCompletedMessage&>(message).Project) == FProject) Release();
   }
 
  private:
@@ -123,7 +130,7 @@ bool TCZMutexAction::Execute() {
 
   TLock lock = Mode == TCZMutexMode::mmFileLock ? AcquireFile() : AcquireMutex();
   if (!lock) throw EFailAction(u"Action Timed out.");
-  if (GetFirstExcutableChildAction()) FNotifier->Hold(std::move(lock), GetProject().Get());
+  if (GetFirstExcutableChildAction()) FNotifier->Hold(std::move(lock), RealProject(GetProject()));
   return true;
 }
 
