@@ -1,5 +1,6 @@
 #include "Platform/Rtl/Guid.h"
 
+#include <algorithm>
 #include <random>
 
 namespace Norvik {
@@ -27,6 +28,12 @@ String NewGUIDString() {
     c = digits[c == u'x' ? bits & 15 : 8 | (bits & 3)];
   }
   return id;
+}
+
+bool IsGUIDString(StringView text) {
+  return std::ranges::equal(text, StringView(u"{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}"), [](char16_t c, char16_t form) {
+    return form == u'x' ? StringView(u"0123456789ABCDEFabcdef").find(c) != StringView::npos : c == form;
+  });
 }
 
 }  // namespace Norvik

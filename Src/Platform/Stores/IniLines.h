@@ -33,5 +33,9 @@ std::vector<TIniSection> ParseIni(StringView text, THeaderTail tail);
 
 /// Whether an entry can be written so that it reads back as one key of that name in that section.
 bool IsWritableIniEntry(StringView section, StringView key, StringView value, THeaderTail tail);
+/// A value that came from a file or a program often ends in a line break, which is no reason to refuse it.
+inline StringView WithoutFinalLineBreaks(StringView value) {
+  return value.substr(0, value.find_last_not_of(LineBreak) + 1);
+}
 
 }  // namespace Norvik::Os

@@ -83,7 +83,7 @@ Variant TReadIniFileAction::ConvertDefault(const String& text) const {
 Variant TReadIniFileAction::Read(const Os::TIniFile& file, StringView section, StringView name,
                                  const Variant& fallback) const {
   if (GetValueType() == vtBool) return TryStrToBool(file.ReadString(section, name)).value_or(fallback.AsBoolean());
-  if (GetValueType() == vtInteger) return file.ReadInteger(section, name, static_cast<int32_t>(fallback.AsInt64()));
+  if (GetValueType() == vtInteger) return file.ReadInteger(section, name, fallback.AsInteger());
   const String text = file.ReadString(section, name, fallback.AsString());
   return ExpandVariablesInValue ? ExpandExpression(text) : text;
 }

@@ -1,0 +1,124 @@
+#include "PlugIns/FileAndMiscPackage/CopyTools/RobocopyAction.h"
+
+#include "Core/Process/SwitchTable.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Convert.h"
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
+#include "PlugIns/FileAndMiscPackage/CopyTools/RobocopyOptions.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+using T = TCZRobocopyAction;
+
+const TSwitch<T> LogSwitches[] = {
+    {u"/NS", &T::SuppressFileDirSizes},
+    {u"/NJH", &T::DisableLoggingJobHeader},
+    {u"/NFL", &T::DisableLoggingFileNames},
+    {u"/NDL", &T::DisableLoggingDirNames},
+    {u"/NJS", &T::DisableLoggingJobSummary},
+    {u"/TS", &T::DisplayFileTimestamps},
+    {u"/NC", &T::SuppressFileClasses},
+    {u"/V", &T::VerboseOutput},
+    {u"/FP", &T::DisplayFullPathnames},
+    {u"/X", &T::ReportExtraFiles},
+};
+
+/// The exit code is a mask of these bits, but a mixture has no message.
+constexpr std::pair<int, StringView> Outcomes[] = {
+    {0, u"Done - No changes"}, {1, u"Done - Copy successful"}, {2, u"Done - Extra files"},
+    {4, u"Done - Mismatches"}, {8, u"Done - Failed Copies"},   {16, u"Done - Fatal Error"},
+};
+constexpr int LowestFailure = 4;
+
+String Location() {
+  const Ref<ICZRobocopyOptions> options = RobocopyOptions();
+  return options ? options->RobocopyPath : String();
+}
+
+}  // namespace
+
+void TCZRobocopyAction::Describe(TClassBuilder<TCZRobocopyAction>& self) {
+  self.Action({.Name = u"Robocopy", .HelpTopic = 3250});
+  self.Property(u"SourceDir", &T::SourceDir);
+  self.Property(u"DestDir", &T::DestDir);
+  self.Property(u"Retries", &T::Retries);
+  self.Property(u"RetryWaitSec", &T::RetryWaitSec);
+  self.Property(u"ExtraCmdLine", &T::ExtraCmdLine);
+  self.Property(u"HideWindow", &T::HideWindow);
+  self.Property(u"ReportExtraFiles", &T::ReportExtraFiles);
+  self.Property(u"VerboseOutput", &T::VerboseOutput);
+  self.Property(u"DisplayFileTimestamps", &T::DisplayFileTimestamps);
+  self.Property(u"DisplayFullPathnames", &T::DisplayFullPathnames);
+  self.Property(u"SuppressFileClasses", &T::SuppressFileClasses);
+  self.Property(u"SuppressFileDirSizes", &T::SuppressFileDirSizes);
+  self.Property(u"DisableLoggingDirNames", &T::DisableLoggingDirNames);
+  self.Property(u"DisableLoggingFileNames", &T::DisableLoggingFileNames);
+  self.Property(u"DisableLoggingJobHeader", &T::DisableLoggingJobHeader);
+  self.Property(u"DisableLoggingJobSummary", &T::DisableLoggingJobSummary);
+  self.Property(u"LogFile", &T::LogFile);
+  self.Property(u"AppendToLogFile", &T::AppendToLogFile);
+}
+
+bool TCZRobocopyAction::Validate(ICZActionValidationError& error) {
+  const bool hasTool = !Location().empty();
+  if (!hasTool) {
+    AddOptionsError(error, u"Robocopy Options", u"The Robocopy.exe file path has not been specified",
+                    RobocopyOptions().Get());
+  }
+  const bool hasSource = Require(error, SourceDir, u"Source Directory", u"The source directory must be specified");
+  return Require(error, DestDir, u"Destination Directory", u"The destination directory must be specified") &&
+         hasSource && hasTool;
+}
+
+String TCZRobocopyAction::GetExecutable() { return ExpandExpression(Location()); }
+
+bool TCZRobocopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  commandLine.DefValueSep.clear();
+  if (!AddFolder(commandLine, u"Source Dir", SourceDir) || !AddFolder(commandLine, u"Destination Dir", DestDir) ||
+      !AddFilesParameter(commandLine))
+    return false;
+  commandLine.AddArgument(u"/NP", {}, TQuoted::qtNone);
+  commandLine.AddArgument(u"/R:", IntToStr(Retries), TQuoted::qtNone);
+  commandLine.AddArgument(u"/W:", IntToStr(RetryWaitSec), TQuoted::qtNone);
+  if (!AddEachLine(commandLine, {}, ExtraCmdLine, TQuoted::qtNone, u"Extra Command Line line ")) return false;
+  AddSwitches(commandLine, *this, LogSwitches);
+  return AddLogFile(commandLine);
+}
+
+bool TCZRobocopyAction::AddFolder(ICommandLineBuilder& commandLine, StringView label, StringView folder) {
+  const std::optional<String> path = TryExpandExpression(label, folder);
+  if (!path) return false;
+  commandLine.AddArgument({}, Contains(*path, u" ") ? Os::ExcludeTrailingPathDelimiter(*path) : *path,
+                          TQuoted::qtAutoDouble);
+  return true;
+}
+
+bool TCZRobocopyAction::AddEachLine(ICommandLineBuilder& commandLine, StringView name, const TStringList& lines,
+                                    TQuoted quoted, StringView label) {
+  for (int index = 0; const String& line : lines) {
+    const std::optional<String> value = TryExpandExpression(label + IntToStr(index++), line, TIfBlank::Allow);
+    if (!value) return false;
+    if (!value->empty()) commandLine.AddArgument(name, *value, quoted);
+  }
+  return true;
+}
+
+bool TCZRobocopyAction::AddLogFile(ICommandLineBuilder& commandLine) {
+  const std::optional<String> fileName = TryExpandExpression(u"Log file", LogFile, TIfBlank::Allow);
+  if (fileName && !fileName->empty()) {
+    commandLine.AddArgument(AppendToLogFile ? u"/LOG+:" : u"/LOG:", *fileName, TQuoted::qtAutoDouble);
+    commandLine.AddArgument(u"/TEE", {}, TQuoted::qtNone);
+  }
+  return fileName.has_value();
+}
+
+bool TCZRobocopyAction::InterpretResult(int exitCode) {
+  const bool succeeded = exitCode < LowestFailure;
+  for (const auto& [code, message] : Outcomes) {
+    if (code == exitCode) SendMessage(message, succeeded ? Success : Error);
+  }
+  return succeeded;
+}
+
+}  // namespace Norvik::FilePackage
