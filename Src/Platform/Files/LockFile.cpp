@@ -35,7 +35,8 @@ std::unique_ptr<TLockFile> TLockFile::TryAcquire(StringView path, TLockFileOptio
     THandle file = Open(nativePath, options);
     if (!LockExclusively(file, TDeadline::InRealTime(TMilliSeconds(0)))) return nullptr;
     // Its last holder may have removed the file between our opening and our locking.
-    if (LeadsTo(nativePath, file, options.Links)) return std::unique_ptr<TLockFile>(new TLockFile(path, nativePath, std::move(file), options));
+    if (LeadsTo(nativePath, file, options.Links))
+      return std::unique_ptr<TLockFile>(new TLockFile(path, nativePath, std::move(file), options));
   }
 }
 

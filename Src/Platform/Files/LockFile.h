@@ -14,8 +14,8 @@ struct TLockFileOptions {
   TLinks Links = TLinks::Keep;
 };
 
-/// A file that shows that something is in use, by this process or another. Only the holder removes it; one that a killed
-/// process left behind locks nothing. Unlike `TFileMutex` it never waits, and cannot be taken twice.
+/// A file that shows that something is in use, by this process or another. Only the holder removes it; one that a
+/// killed process left behind locks nothing. Unlike `TFileMutex` it never waits, and cannot be taken twice.
 class TLockFile {
  public:
   /// Null when it is held. Raises `EOSError` when the file cannot be opened or made.

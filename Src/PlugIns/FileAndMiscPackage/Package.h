@@ -24,6 +24,31 @@ const TClassInfo& DeleteDirectoryAction();
 const TClassInfo& MoveDirectoryAction();
 const TClassInfo& RenameDirAction();
 
+// Programs
+const TClassInfo& CloseProcessAction();
+const TClassInfo& RunDosCMDAction();
+const TClassInfo& RunProgramAction();
+const TClassInfo& ScriptAction();
+const TClassInfo& ShellExecuteAction();
+
+// Stores
+const TClassInfo& DeleteRegValueAction();
+const TClassInfo& EraseIniFileSectionAction();
+const TClassInfo& ReadIniFileAction();
+const TClassInfo& ReadRegValueAction();
+const TClassInfo& SetRegValueAction();
+const TClassInfo& WriteIniFileAction();
+
+// Copy tools
+const TClassInfo& RobocopyCopyAction();
+const TClassInfo& RobocopyJobAction();
+const TClassInfo& RobocopyMirrorAction();
+const TClassInfo& RobocopyMoveAction();
+const TClassInfo& XCopyAction();
+
+// Locks
+const TClassInfo& MutexAction();
+
 // Iterators
 const TClassInfo& FileIterator();
 const TClassInfo& FolderIterator();

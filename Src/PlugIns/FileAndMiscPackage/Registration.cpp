@@ -2,12 +2,15 @@
 #include "Core/Actions/BaseIterator.h"
 #include "Core/Packages/PackageContext.h"
 #include "Core/ScriptObjects/ScriptingService.h"
+#include "PlugIns/FileAndMiscPackage/CopyTools/RobocopyOptions.h"
 #include "PlugIns/FileAndMiscPackage/Package.h"
+#include "PlugIns/FileAndMiscPackage/Stores/RegAction.h"
 
 namespace Norvik::FilePackage {
 namespace {
 
-constexpr StringView Files = u"Files & Directories", Iterators = u"Iterators";
+constexpr StringView Files = u"Files & Directories", Iterators = u"Iterators", Stores = u"Registry & Ini",
+                     System = u"Windows OS", Misc = u"Misc";
 
 struct TActionRow {
   StringView Category;
@@ -31,11 +34,28 @@ std::vector<TActionRow> ActionRows() {
       {Files, SetFileAttributesAction, u"HSETFILEATTRIB"},
       {Iterators, FileIterator, u"HFILEITERATOR"},
       {Iterators, FolderIterator, u"FOLDERITERATOR"},
+      {Stores, ReadIniFileAction, u"HREADINI"},
+      {Stores, WriteIniFileAction, u"HWRITEINI"},
+      {Stores, EraseIniFileSectionAction, u"HWRITEINI"},
+      {Misc, ScriptAction, u"SCRIPTACTION"},
       {Files, TouchFilesAction, u"HTOUCHFILES"},
+      {System, RunProgramAction, u"HEXECUTEPROG"},
+      {System, RunDosCMDAction, u"HRUNDOS"},
+      {Stores, ReadRegValueAction, u"CZREADREG"},
+      {Stores, SetRegValueAction, u"CZSETREG"},
+      {Stores, DeleteRegValueAction, u"CZDELREG"},
       {Files, RenameDirAction, u"HRENAMEFILE"},
+      {Files, XCopyAction, u"HXCOPY"},
+      {Files, RobocopyCopyAction, u"ROBOCOPYICON"},
+      {Files, RobocopyJobAction, u"ROBOCOPYJOB"},
+      {Files, RobocopyMoveAction, u"ROBOCOPYMOVE"},
+      {Files, RobocopyMirrorAction, u"ROBOCOPYMIRROR"},
       {Files, FileCRCAction, u"CRC32"},
       {Files, FileMD5Action, u"MD5"},
+      {System, ShellExecuteAction, u"HSHELLEXECUTE"},
       {Files, FileCompareAction, u"FILECOMPARE"},
+      {System, CloseProcessAction, u"CLOSEPROCESS"},
+      {Misc, MutexAction, u"MUTEXACTION"},
   };
 }
 
@@ -44,6 +64,8 @@ std::vector<TActionRow> ActionRows() {
 extern "C" void Initialize() {}
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
+  RegisterRegistryConstants();
+  OptionsService().RegisterOptions(TCZRobocopyOptions::Class(), u"ROBOCOPYICON");
   const Ref<ICoreActionService> service = ActionService();
   for (TActionRow& row : ActionRows()) {
     service->RegisterAction(row.Category, row.Class(), row.Icon);

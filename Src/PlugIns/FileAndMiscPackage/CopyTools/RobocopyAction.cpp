@@ -12,16 +12,11 @@ namespace {
 using T = TCZRobocopyAction;
 
 const TSwitch<T> LogSwitches[] = {
-    {u"/NS", &T::SuppressFileDirSizes},
-    {u"/NJH", &T::DisableLoggingJobHeader},
-    {u"/NFL", &T::DisableLoggingFileNames},
-    {u"/NDL", &T::DisableLoggingDirNames},
-    {u"/NJS", &T::DisableLoggingJobSummary},
-    {u"/TS", &T::DisplayFileTimestamps},
-    {u"/NC", &T::SuppressFileClasses},
-    {u"/V", &T::VerboseOutput},
-    {u"/FP", &T::DisplayFullPathnames},
-    {u"/X", &T::ReportExtraFiles},
+    {u"/NS", &T::SuppressFileDirSizes},      {u"/NJH", &T::DisableLoggingJobHeader},
+    {u"/NFL", &T::DisableLoggingFileNames},  {u"/NDL", &T::DisableLoggingDirNames},
+    {u"/NJS", &T::DisableLoggingJobSummary}, {u"/TS", &T::DisplayFileTimestamps},
+    {u"/NC", &T::SuppressFileClasses},       {u"/V", &T::VerboseOutput},
+    {u"/FP", &T::DisplayFullPathnames},      {u"/X", &T::ReportExtraFiles},
 };
 
 /// The exit code is a mask of these bits, but a mixture has no message.

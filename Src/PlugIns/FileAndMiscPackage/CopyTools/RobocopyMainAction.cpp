@@ -66,10 +66,14 @@ void TCZRobocopyMainAction::Describe(TClassBuilder<TCZRobocopyMainAction>& self)
   self.Property(u"MinFileSizeBytes", &T::MinFileSizeBytes);
   for (const TAgeLimitRow& row : AgeLimitRows) {
     const auto limit = row.Limit;
-    self.Property(row.Enabled, [limit](T& action) -> auto& { return (action.*limit).Enabled; });
-    self.Property(row.Days, [limit](T& action) -> auto& { return (action.*limit).Days; });
-    self.Property(row.Date, [limit](T& action) -> auto& { return (action.*limit).Date; });
-    self.Property(row.UseDays, [limit](T& action) -> auto& { return (action.*limit).UseDays; });
+    self.Property(
+        row.Enabled, [limit](T & action) -> auto& { return (action.*limit).Enabled; });
+    self.Property(
+        row.Days, [limit](T & action) -> auto& { return (action.*limit).Days; });
+    self.Property(
+        row.Date, [limit](T & action) -> auto& { return (action.*limit).Date; });
+    self.Property(
+        row.UseDays, [limit](T & action) -> auto& { return (action.*limit).UseDays; });
   }
   self.Property(u"OnlyListFiles", &T::OnlyListFiles);
   self.Property(u"WaitForSharesToBeDefined", &T::WaitForSharesToBeDefined);

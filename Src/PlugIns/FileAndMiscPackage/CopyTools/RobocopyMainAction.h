@@ -76,10 +76,14 @@ struct TAgeLimitRow {
   StringView Caption;
 };
 inline constexpr TAgeLimitRow AgeLimitRows[] = {
-    {&TCZRobocopyMainAction::MaxAge, u"/MAXAGE:", u"ExcludeOldFiles", u"MaxAgeDays", u"MaxAgeDate", u"UseMaxAgeDays", u"Exclude with last modified date older than:"},
-    {&TCZRobocopyMainAction::MinAge, u"/MINAGE:", u"ExcludeNewFiles", u"MinAgeDays", u"MinAgeDate", u"UseMinAgeDays", u"Exclude with last modified date newer than:"},
-    {&TCZRobocopyMainAction::MaxLAD, u"/MAXLAD:", u"ExcludeLADOldFiles", u"MaxLADDays", u"MaxLADDate", u"UseMaxLADDays", u"Exclude with last access date older than:"},
-    {&TCZRobocopyMainAction::MinLAD, u"/MINLAD:", u"ExcludeLADNewFiles", u"MinLADDays", u"MinLADDate", u"UseMinLADDays", u"Exclude with last access date newer than:"},
+    {&TCZRobocopyMainAction::MaxAge, u"/MAXAGE:", u"ExcludeOldFiles", u"MaxAgeDays", u"MaxAgeDate", u"UseMaxAgeDays",
+     u"Exclude with last modified date older than:"},
+    {&TCZRobocopyMainAction::MinAge, u"/MINAGE:", u"ExcludeNewFiles", u"MinAgeDays", u"MinAgeDate", u"UseMinAgeDays",
+     u"Exclude with last modified date newer than:"},
+    {&TCZRobocopyMainAction::MaxLAD, u"/MAXLAD:", u"ExcludeLADOldFiles", u"MaxLADDays", u"MaxLADDate", u"UseMaxLADDays",
+     u"Exclude with last access date older than:"},
+    {&TCZRobocopyMainAction::MinLAD, u"/MINLAD:", u"ExcludeLADNewFiles", u"MinLADDays", u"MinLADDate", u"UseMinLADDays",
+     u"Exclude with last access date newer than:"},
 };
 
 }  // namespace Norvik::FilePackage

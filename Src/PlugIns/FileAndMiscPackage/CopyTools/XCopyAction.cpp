@@ -87,7 +87,8 @@ const TSwitch<T> Switches[] = {
     {u"/V", &T::Verify},
     {u"/C", &T::IgnoreErrors},
     {u"/D", &T::CopyNewerFiles},
-    {u"/D:", &T::CopyFilesChnagedAfter, [](const T& self) { return FormatDateTime(u"m-d-yyyy", self.ChangedAfterDate); }},
+    {u"/D:", &T::CopyFilesChnagedAfter,
+     [](const T& self) { return FormatDateTime(u"m-d-yyyy", self.ChangedAfterDate); }},
     {u"/N", &T::CopyUsingShortNames},
     {u"/X", &T::CopyFileAuditSettings},
     {u"/G", &T::CopyEncryptedIfNotSupportedInDest},
@@ -150,7 +151,8 @@ bool TCZXCopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
 bool TCZXCopyAction::AddExcludedFiles(ICommandLineBuilder& commandLine) {
   String text;
   for (int index = 0; const String& line : ExcludeFiles) {
-    const std::optional<String> entry = TryExpandExpression(Format(u"Excluded file %d", index++), line, TIfBlank::Allow);
+    const std::optional<String> entry =
+        TryExpandExpression(Format(u"Excluded file %d", index++), line, TIfBlank::Allow);
     if (!entry) return false;
     if (!entry->empty()) text += *entry + LineBreak;
   }

@@ -92,8 +92,7 @@ class TCZMutexAction final : public TCZAction, public ICZTimeoutAction, public I
   // These give null when the wait was ended early.
   TLock AcquireFile();
   TLock AcquireMutex();
-  template <class Attempt>
-  auto KeepTrying(Attempt attempt) -> decltype(attempt());
+  TLock KeepTrying(const std::function<TLock()>& attempt);
 
   const Ref<TMutexNotifier> FNotifier = New<TMutexNotifier>();
   std::optional<Os::TMilliSeconds> FStartTime;
@@ -135,11 +134,10 @@ bool TCZMutexAction::Execute() {
 }
 
 /// The system cannot wait for a file's lock and for a stop request at once.
-template <class Attempt>
-auto TCZMutexAction::KeepTrying(Attempt attempt) -> decltype(attempt()) {
+TLock TCZMutexAction::KeepTrying(const std::function<TLock()>& attempt) {
   constexpr uint32_t PauseBetweenAttempts = 50;
   for (;;) {
-    auto lock = attempt();
+    TLock lock = attempt();
     if (lock || GetTimedOut()) return lock;
     if (Wait(PauseBetweenAttempts) != TWaitOutcome::Elapsed) {
       SendMessage(u"Stopped.", Error);
@@ -168,12 +166,12 @@ TLock TCZMutexAction::AcquireMutex() {
   const String name = u"Global\\" + *expanded;
   SendMessage(u"Accessing mutex " + name);
 
-  std::unique_ptr<Os::TNamedMutex> mutex;
+  std::shared_ptr<Os::TNamedMutex> mutex;
   try {
     if (!CreateNewMutex && !Os::TNamedMutex::Exists(name))
       throw EFailAction(u"Mutex object not found. Create new mutex option is disabled.");
     SendMessage(u"Acquiring mutex lock...");
-    mutex = KeepTrying([&] { return Os::TNamedMutex::TryAcquire(name); });
+    KeepTrying([&] { return mutex = Os::TNamedMutex::TryAcquire(name); });
   } catch (const Os::EOSError& error) {
     throw EFailAction((CreateNewMutex ? u"Failed to create new mutex object : " : u"Failed to open mutex object : ") +
                       error.SystemMessage());

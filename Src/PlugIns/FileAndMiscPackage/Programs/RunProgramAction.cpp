@@ -53,7 +53,8 @@ void TCustomRunProgramAction::SetSuccessRC(uint32_t highestCode) {
 
 bool TCustomRunProgramAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (CaptureOutput && !WaitForCompletion)
-    SendMessage(u"WARNING: To Capture Output you must enable Wait For Completion. No output will be captured.", Warning);
+    SendMessage(u"WARNING: To Capture Output you must enable Wait For Completion. No output will be captured.",
+                Warning);
   FReturnCode = INT32_MAX;
   try {
     const String params = GetCommandLineParams();
@@ -72,7 +73,8 @@ String TCustomRunProgramAction::GetStartingDir(StringView) {
 bool TCustomRunProgramAction::InterpretResult(int exitCode) {
   FReturnCode = exitCode;
   if (!WaitForCompletion) {
-    if (exitCode != IProcess::StillActive) return Fail(Format(u"Program execution failed with error code %d", exitCode));
+    if (exitCode != IProcess::StillActive)
+      return Fail(Format(u"Program execution failed with error code %d", exitCode));
     SendMessage(u"Program started.");
     return true;
   }

@@ -33,7 +33,9 @@ class TCZShellExecute final : public TCZAction {
   void SetFileSpec(StringView fileSpec) {
     if (ValidateFileSpec(fileSpec)) FFileSpec = fileSpec;
   }
-  String GetFormattedDescription() const override { return Format(u"%s [ %s %s ]", GetActionName(), Action, FFileSpec); }
+  String GetFormattedDescription() const override {
+    return Format(u"%s [ %s %s ]", GetActionName(), Action, FFileSpec);
+  }
 
  protected:
   bool Validate(ICZActionValidationError& error) override {

@@ -63,7 +63,7 @@ bool TWriteIniFileAction::Write(StringView fileName, StringView section, StringV
     file.WriteInteger(section, name, number);
   } else {
     announce(value);
-    DeleteIfBlank && value.empty() ? file.DeleteKey(section, name) : file.WriteString(section, name, value);
+    DeleteIfBlank&& value.empty() ? file.DeleteKey(section, name) : file.WriteString(section, name, value);
   }
   return true;
 }
