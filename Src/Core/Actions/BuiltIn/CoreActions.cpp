@@ -1,5 +1,6 @@
 #include "Core/Actions/BuiltIn/CoreActions.h"
 
+#include "Core/Actions/BuiltIn/Registration.h"
 #include "Core/Actions/FlowControl/Registration.h"
 
 namespace Norvik::Core {
@@ -13,6 +14,7 @@ void RegisterCoreActions() {
   RegisterRunTargetAction(*service);
   RegisterExitActions(*service);
   RegisterTryActions(*service);
+  RegisterFileSetActions(*service);
 
   isRegistered = true;
 }
