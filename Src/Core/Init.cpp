@@ -12,6 +12,7 @@
 #include "Core/Process/Process.h"
 #include "Core/Project/Project.h"
 #include "Core/ProjectObjects/FileSets/FileSetService.h"
+#include "Core/ProjectObjects/Lists/ListService.h"
 #include "Core/ProjectObjects/PropertySets/PropertySetService.h"
 #include "Core/ProjectObjects/XmlObject.h"
 #include "Core/ScriptObjects/Registration.h"
@@ -53,6 +54,7 @@ void InitCore() {
   RegisterProjectTypes();
   RegisterFileSetTypes();
   RegisterPropertySetTypes();
+  RegisterListTypes();
   RegisterValidationErrorListTypes();
   InitOptionsService();
   RegisterCoreActions();

@@ -74,7 +74,8 @@ class TTreeDeleter {
     if (status->IsFolder()) return RemoveFolder(parent, name, status->Mode, path);
     FObserver.BeforeFile(path);
     const int code = status->IsReadOnly() && FDeletion == TDeletion::Plain ? EACCES : Unlink(parent, name, 0);
-    if (code != 0) FObserver.FileFailed(path, code);
+    if (code == 0) return FObserver.FileDeleted(path);
+    FObserver.FileFailed(path, code);
     Fail(code, path);
   }
 

@@ -31,6 +31,7 @@ class TDeletionObserver {
   virtual ~TDeletionObserver() = default;
 
   virtual void BeforeFile(StringView /*path*/) {}
+  virtual void FileDeleted(StringView /*path*/) {}
   virtual void FileFailed(StringView /*path*/, int /*code*/) {}
   virtual void BeforeEmptying(StringView /*folder*/) {}
   /// `remove` tries to remove an inner folder. Both answer the `errno` value, or 0.

@@ -109,6 +109,14 @@ TStringList TIniFile::ReadSectionValues(StringView section) const {
   return lines;
 }
 
+void TIniFile::ReplaceSection(StringView section, std::span<const std::pair<String, String>> entries) {
+  for (const auto& [key, value] : entries) RequireWritable(section, key, value, THeaderTail::Ignore);
+  GroupChanges([&] {
+    EraseSection(section);
+    for (const auto& [key, value] : entries) PutValue(section, key, value);
+  });
+}
+
 void TIniFile::WriteString(StringView section, StringView key, StringView value) {
   RequireWritable(section, key, value, THeaderTail::Ignore);
   GroupChanges([&] { PutValue(section, key, value); });

@@ -133,6 +133,8 @@ class TIniFile final : public TCustomIniFile {
 
   /// Makes one write of all the changes that `work` makes. Those made before it raises are written too.
   void GroupChanges(const std::function<void()>& work);
+  /// Gives a section these keys alone, in one write. When one of them cannot be written, nothing changes.
+  void ReplaceSection(StringView section, std::span<const std::pair<String, String>> entries);
 
   String ReadString(StringView section, StringView key, StringView fallback = {}) const override;
   void WriteString(StringView section, StringView key, StringView value) override;

@@ -14,7 +14,10 @@ void RegisterCoreActions() {
   RegisterRunTargetAction(*service);
   RegisterExitActions(*service);
   RegisterTryActions(*service);
+  RegisterPropertySetActions(*service);
   RegisterFileSetActions(*service);
+  RegisterListActions(*service);
+  RegisterListIteratorAction(*service);
 
   isRegistered = true;
 }

@@ -204,8 +204,9 @@ class TCZFileSetDeleteAction final : public TFileSetBaseAction {
     bool IsInPurgedFolder(StringView path) const;
   };
 
+  class TPurge;
+
   void DeleteEntry(const String& path, TProgress& progress);
-  void Purge(const String& folder, TProgress& progress);
   void LogDetail(StringView text) {
     if (LogEachFileDelete) SendMessage(text);
   }
@@ -232,6 +233,33 @@ bool TCZFileSetDeleteAction::TProgress::IsInPurgedFolder(StringView path) const 
   return false;
 }
 
+/// Counts and logs what goes with a folder, and ends at the first failure.
+class TCZFileSetDeleteAction::TPurge final : public Os::TDeletionObserver {
+ public:
+  TPurge(TCZFileSetDeleteAction& action, TProgress& progress) : FAction(action), FProgress(progress) {}
+
+  void FileDeleted(StringView path) override {
+    FAction.LogDetail(u"Deleted: " + path);
+    ++FProgress.DeletedFiles;
+  }
+  void FileFailed(StringView, int code) override { throw Os::EOSError(code); }
+  void BeforeEmptying(StringView folder) override { FAction.LogDetail(u"Recursing directory [" + folder + u"]"); }
+
+  int RemoveFolder(StringView folder, const std::function<int()>& remove) override {
+    FAction.LogDetail(u"Removing directory [" + folder + u"]");
+    if (const int code = remove()) {
+      FAction.SendMessage(Os::SysErrorMessage(code) + u" : Retrying...", Warning);
+      FAction.Sleep(1000);
+      if (const int again = remove()) throw Os::EOSError(again);
+    }
+    return 0;
+  }
+
+ private:
+  TCZFileSetDeleteAction& FAction;
+  TProgress& FProgress;
+};
+
 bool TCZFileSetDeleteAction::DoFileSetOperation(ICZFileSet& fileSet) {
   TMessageGroup group(*this, u"Files deleted");
   TProgress progress;
@@ -254,29 +282,14 @@ void TCZFileSetDeleteAction::DeleteEntry(const String& path, TProgress& progress
   const auto status = PurgeFolders ? Os::FindFileStatus(path, Os::TLinks::Keep) : std::nullopt;
   if (PurgeFolders && !status && progress.IsInPurgedFolder(path)) return;
   if (status && status->IsFolder()) {
-    Purge(Os::ExcludeTrailingPathDelimiter(path), progress);
+    progress.PurgedFolders.insert(Os::ExcludeTrailingPathDelimiter(path));
+    Os::CleanFolder(path, Os::TDeletion::Forced, {}, TPurge(*this, progress));
+    Os::RemoveDir(path);
   } else {
     Os::DeleteFile(path);
     ++progress.DeletedFiles;
   }
   LogDetail(u"Deleted: " + path);
-}
-
-void TCZFileSetDeleteAction::Purge(const String& folder, TProgress& progress) {
-  const auto onStep = [&](Os::TDeleteStep step, StringView path) {
-    if (path == folder) return;
-    switch (step) {
-      case Os::TDeleteStep::FileDeleted: ++progress.DeletedFiles; return LogDetail(u"Deleted: " + path);
-      case Os::TDeleteStep::EnteringFolder: return LogDetail(u"Recursing directory [" + path + u"]");
-      case Os::TDeleteStep::RemovingFolder: return LogDetail(u"Removing directory [" + path + u"]");
-    }
-  };
-  const auto beforeRetry = [this](const Os::EOSError& error) {
-    SendMessage(error.SystemMessage() + u" : Retrying...", Warning);
-    Sleep(1000);
-  };
-  progress.PurgedFolders.insert(folder);
-  Os::DeleteTree(folder, Os::TDeletion::Forced, {}, {onStep, beforeRetry});
 }
 
 }  // namespace

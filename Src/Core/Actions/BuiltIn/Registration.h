@@ -6,6 +6,14 @@
 
 namespace Norvik::Core {
 
+inline constexpr StringView PropertySetsCategory = u"Property Sets";
+inline constexpr StringView ListsCategory = u"Stacks & Queues";
+
+void RegisterPropertySetActions(ICoreActionService& service);
+/// Called by the one above, since these come in the middle of its category.
+void RegisterPropertySetStoreActions(ICoreActionService& service);
 void RegisterFileSetActions(ICoreActionService& service);
+void RegisterListActions(ICoreActionService& service);
+void RegisterListIteratorAction(ICoreActionService& service);
 
 }  // namespace Norvik::Core
