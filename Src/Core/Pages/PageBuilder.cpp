@@ -140,8 +140,7 @@ TEdit& TPageBuilder::Moment(StringView caption, StringView property, TStyle styl
           if (edit.GetText() == textOf(before)) return std::nullopt;
           const bool isDate = edit.Style == TStyle::Date;
           const TDateTime typed = StrToDateTime(edit.GetText());
-          return IncMilliSecond(DateOf(isDate ? typed : before),
-                                DateTimeToMilliSeconds(TimeOf(isDate ? before : typed)));
+          return isDate ? CombineDateAndTime(typed, before) : CombineDateAndTime(before, typed);
         },
         [](const Variant&) {
           return EncodeDateTime({2001, 2, 3, 4, 5, 6});

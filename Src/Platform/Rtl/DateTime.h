@@ -45,6 +45,8 @@ TDateTime MilliSecondsToDateTime(int64_t milliSeconds);
 
 TDateTime DateOf(TDateTime value);
 TDateTime TimeOf(TDateTime value);
+/// The day of `date` with the time of day of `time`.
+TDateTime CombineDateAndTime(TDateTime date, TDateTime time);
 TDateTime IncMilliSecond(TDateTime value, int64_t milliSeconds);
 /// The day is cut to the length of the resulting month.
 TDateTime IncMonth(TDateTime value, int months);

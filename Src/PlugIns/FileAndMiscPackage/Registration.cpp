@@ -1,9 +1,8 @@
 #include "Core/Actions/ActionService.h"
-#include "Core/Actions/BaseIterator.h"
 #include "Core/Packages/PackageContext.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "PlugIns/FileAndMiscPackage/CopyTools/RobocopyOptions.h"
-#include "PlugIns/FileAndMiscPackage/Package.h"
+#include "PlugIns/FileAndMiscPackage/Pages.h"
 #include "PlugIns/FileAndMiscPackage/Stores/RegAction.h"
 
 namespace Norvik::FilePackage {
@@ -23,37 +22,37 @@ struct TActionRow {
 /// Within a category, this is the order that a toolbox shows.
 std::vector<TActionRow> ActionRows() {
   return {
-      {Files, FileExistsAction, u"HCHECKFILE"},
-      {Files, CreateDirectoryAction, u"HCREATE_DIR"},
-      {Files, DeleteDirectoryAction, u"HDELETE_DIR"},
-      {Files, MoveDirectoryAction, u"HMOVEDIR"},
-      {Files, CleanDirectoryAction, u"HDELETE_DIR"},
-      {Files, DeleteFilesAction, u"HDELETE_FILE"},
-      {Files, CopyFilesAction, u"HCOPYFILES"},
-      {Files, MoveFilesAction, u"HMOVEFILES"},
-      {Files, SetFileAttributesAction, u"HSETFILEATTRIB"},
-      {Iterators, FileIterator, u"HFILEITERATOR"},
-      {Iterators, FolderIterator, u"FOLDERITERATOR"},
+      {Files, FileExistsAction, u"HCHECKFILE", {CheckFileFrame}},
+      {Files, CreateDirectoryAction, u"HCREATE_DIR", {CreateDirectoryFrame}},
+      {Files, DeleteDirectoryAction, u"HDELETE_DIR", {DeleteDirFrame}},
+      {Files, MoveDirectoryAction, u"HMOVEDIR", {MoveDirectoryFrame}},
+      {Files, CleanDirectoryAction, u"HDELETE_DIR", {CleanDirectoryFrame}},
+      {Files, DeleteFilesAction, u"HDELETE_FILE", {DeleteFilesFrame}},
+      {Files, CopyFilesAction, u"HCOPYFILES", {CopyFrame}},
+      {Files, MoveFilesAction, u"HMOVEFILES", {CopyFrame}},
+      {Files, SetFileAttributesAction, u"HSETFILEATTRIB", {FileAttributeFrame}},
+      {Iterators, FileIterator, u"HFILEITERATOR", {FileIteratorFrame}},
+      {Iterators, FolderIterator, u"FOLDERITERATOR", {FolderIteratorFrame}},
       {Stores, ReadIniFileAction, u"HREADINI"},
       {Stores, WriteIniFileAction, u"HWRITEINI"},
       {Stores, EraseIniFileSectionAction, u"HWRITEINI"},
       {Misc, ScriptAction, u"SCRIPTACTION"},
-      {Files, TouchFilesAction, u"HTOUCHFILES"},
+      {Files, TouchFilesAction, u"HTOUCHFILES", {TouchFrame}},
       {System, RunProgramAction, u"HEXECUTEPROG"},
       {System, RunDosCMDAction, u"HRUNDOS"},
       {Stores, ReadRegValueAction, u"CZREADREG"},
       {Stores, SetRegValueAction, u"CZSETREG"},
       {Stores, DeleteRegValueAction, u"CZDELREG"},
-      {Files, RenameDirAction, u"HRENAMEFILE"},
+      {Files, RenameDirAction, u"HRENAMEFILE", {RenameDirFrame}},
       {Files, XCopyAction, u"HXCOPY"},
       {Files, RobocopyCopyAction, u"ROBOCOPYICON"},
       {Files, RobocopyJobAction, u"ROBOCOPYJOB"},
       {Files, RobocopyMoveAction, u"ROBOCOPYMOVE"},
       {Files, RobocopyMirrorAction, u"ROBOCOPYMIRROR"},
-      {Files, FileCRCAction, u"CRC32"},
-      {Files, FileMD5Action, u"MD5"},
+      {Files, FileCRCAction, u"CRC32", {FileCRCFrame}},
+      {Files, FileMD5Action, u"MD5", {FileMD5Frame}},
       {System, ShellExecuteAction, u"HSHELLEXECUTE"},
-      {Files, FileCompareAction, u"FILECOMPARE"},
+      {Files, FileCompareAction, u"FILECOMPARE", {FileCompareFrame}},
       {System, CloseProcessAction, u"CLOSEPROCESS"},
       {Misc, MutexAction, u"MUTEXACTION"},
   };
@@ -72,6 +71,9 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
     if (row.Category == Iterators) CoreScriptingService().RegisterMethod(row.Class(), u"Reset");
     if (context.GetIsIDE()) service->RegisterPropertyPages(row.Class(), std::move(row.Pages));
   }
+  if (!context.GetIsIDE()) return;
+  RegisterFileEditors();
+  RegisterFolderEditors();
 }
 
 }  // namespace Norvik::FilePackage

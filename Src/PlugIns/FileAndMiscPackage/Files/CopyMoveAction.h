@@ -25,21 +25,21 @@ class TCustomCopyFilesAction : public TCZAction {
   void SetRecurse(bool recurse);
   void SetTargetIsDir(bool isDir);
 
-  String GetFormattedDescription() const override;
-
- protected:
   /// "Copy", "Copying" and "Copied".
   struct TVerb {
     StringView Present, Progressive, Past;
   };
+  virtual TVerb Verb() const = 0;
 
+  String GetFormattedDescription() const override;
+
+ protected:
   /// The texts of a subclass's table that name what it does.
   struct TTexts {
     StringView Section, FileSpec, Recurse, ClearAttributes, LogFilesAffected;
   };
   static void DescribeTexts(TActionBuilder& self, const TTexts& texts);
 
-  virtual TVerb Verb() const = 0;
   /// Raises `EOSError`.
   virtual void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite,
                           const Os::TCopyProgress& progress) = 0;

@@ -1,3 +1,5 @@
+#include "PlugIns/FileAndMiscPackage/Files/FileExistsAction.h"
+
 #include <algorithm>
 
 #include "Platform/Files/Path.h"
@@ -7,7 +9,6 @@
 namespace Norvik::FilePackage {
 namespace {
 
-CZ_ENUM(TFileExistsMode, feFailIfExists, feFailIfMissing, feIgnore);
 using enum TFileExistsMode;
 
 class TFileExistsAction final : public TCZAction {

@@ -112,10 +112,6 @@ void TTouchFilesAction::Touch(const Os::TFolderEntry& entry) {
   if (LogFilesAffected) SendMessage(u"Touched: " + entry.Path);
 }
 
-TDateTime CombineDateAndTime(TDateTime date, TDateTime time) {
-  return IncMilliSecond(DateOf(date), DateTimeToMilliSeconds(TimeOf(time)));
-}
-
 const TClassInfo& TouchFilesAction() { return TTouchFilesAction::Class(); }
 
 }  // namespace Norvik::FilePackage

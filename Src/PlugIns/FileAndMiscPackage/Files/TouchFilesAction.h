@@ -39,7 +39,4 @@ class TTouchFilesAction final : public TCZAction {
   int FFileCount = 0;
 };
 
-/// The day of `date` with the time of day of `time`.
-TDateTime CombineDateAndTime(TDateTime date, TDateTime time);
-
 }  // namespace Norvik::FilePackage

@@ -1,0 +1,39 @@
+#include "PlugIns/FileAndMiscPackage/Common/PageParts.h"
+
+#include "Core/ProjectObjects/FileSets/FileSetService.h"
+
+namespace Norvik::FilePackage {
+
+Ui::TChoice& FileSetChoice(TPageBuilder& page, StringView property) {
+  std::vector<Ui::TItem> names{u""};
+  for (const Ref<ICZFileSet>& fileSet : TCoreFileSets::DesignService()->GetFileSetList()) names.emplace_back(fileSet->GetName());
+  return page.Choice({}, property, std::move(names));
+}
+
+TFileSource::TFileSource(TPageBuilder& page, StringView specCaption, StringView setCaption)
+    : IsFileSpec(page.Radio(u"UseFileSet", {String(specCaption), false})),
+      FileSpec(page.File({}, u"FileSpec", AnyFile)),
+      IsFileSet(page.Radio(u"UseFileSet", {String(setCaption), true})) {
+  FileSpec.Hint = u"File Spec";
+  page.EnabledWhen(FileSpec, IsFileSpec);
+  page.EnabledWhen(FileSetChoice(page, u"FileSetName"), IsFileSet);
+}
+
+TExistingFiles::TExistingFiles(TPageBuilder& page, StringView readOnlyProperty)
+    : Section(page.Section(u"Existing files")),
+      Fail(page.Radio({}, u"Fail if any destination files exist")),
+      Skip(page.Radio({}, u"Skip existing files")),
+      Overwrite(page.Radio({}, u"Overwrite existing files")),
+      OverwriteReadOnly(page.Check(u"Overwrite read-only files", readOnlyProperty)) {
+  Skip.JoinRadios(Fail);
+  Overwrite.JoinRadios(Fail);
+  page.EnabledWhen(OverwriteReadOnly, Overwrite);
+}
+
+void Implies(Ui::TCheck& source, bool when, Ui::TCheck& target, bool value) {
+  source.OnChange += [=, &source, &target] {
+    if (source.IsChecked() == when) target.SetChecked(value);
+  };
+}
+
+}  // namespace Norvik::FilePackage

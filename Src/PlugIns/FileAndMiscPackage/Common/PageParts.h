@@ -1,0 +1,32 @@
+#pragma once
+
+#include "PlugIns/FileAndMiscPackage/Pages.h"
+
+namespace Norvik::FilePackage {
+
+inline constexpr TBrowseOptions AnyFile{.Filter = u"All Files (*.*)|*.*"};
+
+/// A drop-down of the project's file sets.
+Ui::TChoice& FileSetChoice(TPageBuilder& page, StringView property);
+
+/// The choice between a file spec and a file set, for the properties "UseFileSet", "FileSpec" and "FileSetName".
+struct TFileSource {
+  explicit TFileSource(TPageBuilder& page, StringView specCaption = u"File spec (eg C:\\MyDir\\*.exe)", StringView setCaption = u"FileSet");
+
+  Ui::TCheck& IsFileSpec;
+  Ui::TEdit& FileSpec;
+  Ui::TCheck& IsFileSet;
+};
+
+/// What a copy does about a target that exists.
+struct TExistingFiles {
+  explicit TExistingFiles(TPageBuilder& page, StringView readOnlyProperty = {});
+
+  Ui::TGroup& Section;
+  Ui::TCheck &Fail, &Skip, &Overwrite, &OverwriteReadOnly;
+};
+
+/// Whenever `source` is checked (or, with `when` false, cleared), `target` gets `value`.
+void Implies(Ui::TCheck& source, bool when, Ui::TCheck& target, bool value);
+
+}  // namespace Norvik::FilePackage
