@@ -82,7 +82,9 @@ TDateTime DateOf(TDateTime value) { return {static_cast<double>(DayNumber(value)
 
 TDateTime TimeOf(TDateTime value) { return MilliSecondsToDateTime(TimeOfDay(value)); }
 
-TDateTime CombineDateAndTime(TDateTime date, TDateTime time) { return IncMilliSecond(DateOf(date), DateTimeToMilliSeconds(TimeOf(time))); }
+TDateTime CombineDateAndTime(TDateTime date, TDateTime time) {
+  return IncMilliSecond(DateOf(date), DateTimeToMilliSeconds(TimeOf(time)));
+}
 
 TDateTime IncMilliSecond(TDateTime value, int64_t milliSeconds) {
   return MilliSecondsToDateTime(DateTimeToMilliSeconds(value) + milliSeconds);

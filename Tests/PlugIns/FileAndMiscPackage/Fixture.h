@@ -30,7 +30,9 @@ class TPackageTest : public testing::Test {
   }
 
   /// The paths of all that is below a folder, sorted, with a blank after each.
-  static std::string Tree(const std::string& folder = ".") { return Sh("find " + folder + " -mindepth 1 -printf '%P\\n' | LC_ALL=C sort | tr '\\n' ' '"); }
+  static std::string Tree(const std::string& folder = ".") {
+    return Sh("find " + folder + " -mindepth 1 -printf '%P\\n' | LC_ALL=C sort | tr '\\n' ' '");
+  }
 
   /// The log of a build that must succeed, and the errors of one that must fail.
   static std::vector<String> Succeeds(StringView outline) {

@@ -38,15 +38,20 @@ void FileCompareFrame(TPageBuilder& page) {
     StringView Caption;
     bool Fail, Inverted;
   };
-  static constexpr TBehaviour behaviours[] = {{u"Fail if files are the same", true, false}, {u"Fail if files are different", true, true},
-      {u"Execute child actions only if files are different", false, false}, {u"Execute child actions only if files are the same", false, true}};
-  const TBoundProperty fail = TBoundProperty::Find(page.Subject(), u"Fail").value(), inverted = TBoundProperty::Find(page.Subject(), u"Inverted").value();
+  static constexpr TBehaviour behaviours[] = {{u"Fail if files are the same", true, false},
+                                              {u"Fail if files are different", true, true},
+                                              {u"Execute child actions only if files are different", false, false},
+                                              {u"Execute child actions only if files are the same", false, true}};
+  const TBoundProperty fail = TBoundProperty::Find(page.Subject(), u"Fail").value(),
+                       inverted = TBoundProperty::Find(page.Subject(), u"Inverted").value();
   page.Section(u"Behaviour");
   for (Ui::TCheck* previous = nullptr; const TBehaviour& behaviour : behaviours) {
     Ui::TCheck& radio = page.Radio({}, String(behaviour.Caption));
     if (previous) radio.JoinRadios(*previous);
     previous = &radio;
-    page.OnRead += [=, &radio] { radio.SetChecked(fail.GetValue() == behaviour.Fail && inverted.GetValue() == behaviour.Inverted); };
+    page.OnRead += [=, &radio] {
+      radio.SetChecked(fail.GetValue() == behaviour.Fail && inverted.GetValue() == behaviour.Inverted);
+    };
     page.OnWrite += [=, &radio] {
       if (!radio.IsChecked()) return;
       fail.SetValue(behaviour.Fail);

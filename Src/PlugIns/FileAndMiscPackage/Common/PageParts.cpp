@@ -6,7 +6,8 @@ namespace Norvik::FilePackage {
 
 Ui::TChoice& FileSetChoice(TPageBuilder& page, StringView property) {
   std::vector<Ui::TItem> names{u""};
-  for (const Ref<ICZFileSet>& fileSet : TCoreFileSets::DesignService()->GetFileSetList()) names.emplace_back(fileSet->GetName());
+  for (const Ref<ICZFileSet>& fileSet : TCoreFileSets::DesignService()->GetFileSetList())
+    names.emplace_back(fileSet->GetName());
   return page.Choice({}, property, std::move(names));
 }
 

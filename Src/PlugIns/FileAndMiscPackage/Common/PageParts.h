@@ -11,7 +11,8 @@ Ui::TChoice& FileSetChoice(TPageBuilder& page, StringView property);
 
 /// The choice between a file spec and a file set, for the properties "UseFileSet", "FileSpec" and "FileSetName".
 struct TFileSource {
-  explicit TFileSource(TPageBuilder& page, StringView specCaption = u"File spec (eg C:\\MyDir\\*.exe)", StringView setCaption = u"FileSet");
+  explicit TFileSource(TPageBuilder& page, StringView specCaption = u"File spec (eg C:\\MyDir\\*.exe)",
+                       StringView setCaption = u"FileSet");
 
   Ui::TCheck& IsFileSpec;
   Ui::TEdit& FileSpec;

@@ -1,15 +1,18 @@
-#include "Platform/Files/Path.h"
 #include "Core/Pages/DesignUtils.h"
-#include "PlugIns/FileAndMiscPackage/Files/CopyMoveAction.h"
+#include "Platform/Files/Path.h"
 #include "PlugIns/FileAndMiscPackage/Common/PageParts.h"
+#include "PlugIns/FileAndMiscPackage/Files/CopyMoveAction.h"
 
 namespace Norvik::FilePackage {
 namespace {
 
 void BrowseForTarget(TPageBuilder& page, Ui::TEdit& target, bool isFolder) {
   String chosen;
-  const bool isChosen = isFolder ? TUIFunctions::ActionBrowseForDirectory(page.Action(), Os::ExtractFilePath(target.GetText()), chosen, u"Select Destination Directory")
-                                 : TUIFunctions::ActionBrowseForFile(page.Action(), target.GetText(), chosen, AnyFile.Filter, AnyFile.Title);
+  const bool isChosen =
+      isFolder
+          ? TUIFunctions::ActionBrowseForDirectory(page.Action(), Os::ExtractFilePath(target.GetText()), chosen,
+                                                   u"Select Destination Directory")
+          : TUIFunctions::ActionBrowseForFile(page.Action(), target.GetText(), chosen, AnyFile.Filter, AnyFile.Title);
   if (isChosen) target.Type(chosen);
 }
 
@@ -28,7 +31,9 @@ void CopyFrame(TPageBuilder& page) {
   target.Hint = u"Destination";
 
   const TExistingFiles existing(page, u"OverwriteReadOnly");
-  page.OnRead += [existing, &action] { (action.Overwrite ? existing.Overwrite : action.FailIfExists ? existing.Fail : existing.Skip).SetChecked(true); };
+  page.OnRead += [existing, &action] {
+    (action.Overwrite ? existing.Overwrite : action.FailIfExists ? existing.Fail : existing.Skip).SetChecked(true);
+  };
   page.OnWrite += [existing, &action] {
     action.FailIfExists = existing.Fail.IsChecked();
     action.Overwrite = existing.Overwrite.IsChecked();

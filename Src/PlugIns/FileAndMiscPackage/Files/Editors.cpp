@@ -1,8 +1,8 @@
 #include "Core/Pages/PropertyEditors.h"
 #include "Platform/Ui/Form.h"
+#include "PlugIns/FileAndMiscPackage/Common/PageParts.h"
 #include "PlugIns/FileAndMiscPackage/Files/SetFileAttributesAction.h"
 #include "PlugIns/FileAndMiscPackage/Files/TouchFilesAction.h"
-#include "PlugIns/FileAndMiscPackage/Common/PageParts.h"
 
 namespace Norvik::FilePackage {
 namespace {
@@ -18,7 +18,9 @@ class TFileAttributeEditor final : public TDCDsgnOrdinalProperty {
   TDCDsgnPropertyAttributes GetAttributes() const override { return {paValueList}; }
   String GetValue() const override { return String(Names[GetOrdValue()]); }
   void GetValues(const TGetStrProc& add) const override { std::ranges::for_each(Names, add); }
-  void SetValue(StringView value) override { SetOrdValue(SameText(value, Names[1]) ? 1 : SameText(value, Names[2]) ? 2 : 0); }
+  void SetValue(StringView value) override {
+    SetOrdValue(SameText(value, Names[1]) ? 1 : SameText(value, Names[2]) ? 2 : 0);
+  }
 };
 
 class TTouchFilesDateEditor final : public TDCDsgnPropertyEditor {
@@ -29,13 +31,17 @@ class TTouchFilesDateEditor final : public TDCDsgnPropertyEditor {
 
   String GetValue() const override {
     const TTouchFilesAction& action = Action();
-    return Trim((action.TouchDate ? DateToStr(action.DateTime) : u"") + (action.TouchTime ? FormatDateTime(u" t", action.DateTime) : u""));
+    return Trim((action.TouchDate ? DateToStr(action.DateTime) : u"") +
+                (action.TouchTime ? FormatDateTime(u" t", action.DateTime) : u""));
   }
 
   void Edit() override {
     TTouchFilesAction& action = Action();
-    const std::pair<StringView, bool*> options[] = {{u"Touch date", &action.TouchDate}, {u"Touch time", &action.TouchTime}, {u"Touch read only files", &action.TouchReadOnly},
-                                                    {u"Recurse directories", &action.Recurse}, {u"Use now for date/time", &action.UseNow}};
+    const std::pair<StringView, bool*> options[] = {{u"Touch date", &action.TouchDate},
+                                                    {u"Touch time", &action.TouchTime},
+                                                    {u"Touch read only files", &action.TouchReadOnly},
+                                                    {u"Recurse directories", &action.Recurse},
+                                                    {u"Use now for date/time", &action.UseNow}};
     const auto form = New<Ui::TForm>();
     form->Caption = u"Touch File(s) - Date/Time";
     auto& date = form->Add<Ui::TEdit>(u"Date", Ui::TEdit::TStyle::Date);

@@ -1,5 +1,5 @@
-#include "PlugIns/FileAndMiscPackage/Files/FileExistsAction.h"
 #include "PlugIns/FileAndMiscPackage/Common/PageParts.h"
+#include "PlugIns/FileAndMiscPackage/Files/FileExistsAction.h"
 
 namespace Norvik::FilePackage {
 
@@ -14,7 +14,10 @@ void CheckFileFrame(TPageBuilder& page) {
   Ui::TCheck& isFileSet = page.Radio(u"UseFileSpec", {u"FileSet", false});
   page.EnabledWhen(FileSetChoice(page, u"FileSet"), isFileSet);
 
-  page.Radios(u"Fail action if", u"ExistsMode", {{u"File or folder is missing", feFailIfMissing}, {u"File or folder exists", feFailIfExists}, {u"Do not fail", feIgnore}});
+  page.Radios(u"Fail action if", u"ExistsMode",
+              {{u"File or folder is missing", feFailIfMissing},
+               {u"File or folder exists", feFailIfExists},
+               {u"Do not fail", feIgnore}});
   page.Section(u"Set variable");
   page.Variable({}, u"Variable");
   page.Note(u"The variable will be set to true if the file/folder is found, false otherwise");

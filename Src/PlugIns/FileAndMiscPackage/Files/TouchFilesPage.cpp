@@ -18,7 +18,8 @@ void TouchFrame(TPageBuilder& page) {
   page.Check(u"Touch time", u"TouchTime");
   page.Check(u"Touch read only files", u"TouchReadOnly");
   Ui::TCheck& useNow = page.Check(u"Use now for date/time", u"UseNow");
-  Ui::TChoice& variable = page.Variable(u"Use Date/Time from Variable", u"VariableName", {.EditableOnly = true, .Types = {TVariableType::btDateTime}});
+  Ui::TChoice& variable = page.Variable(u"Use Date/Time from Variable", u"VariableName",
+                                        {.EditableOnly = true, .Types = {TVariableType::btDateTime}});
   useNow.OnChange += [&] {
     if (useNow.Edited && useNow.IsChecked()) variable.SetText({});
   };

@@ -11,8 +11,10 @@ void FileIteratorFrame(TPageBuilder& page) {
   page.EnabledWhen(page.Check(u"Include hidden and system files", u"FindAnyFile"), source.IsFileSpec);
   page.Check(u"Strict extension match", u"StrictExtensionMatch");
   page.Choice({}, u"IncludedAttributes", {u"Files only", u"Directories only", u"Files & directories"});
-  page.EnabledWhen(page.Check(u"Refresh FileSet contents before first iteration", u"FileSetRefreshBefore"), source.IsFileSet);
-  page.EnabledWhen(page.Check(u"Refresh FileSet contents after each iteration", u"FileSetRefreshAfterEach"), source.IsFileSet);
+  page.EnabledWhen(page.Check(u"Refresh FileSet contents before first iteration", u"FileSetRefreshBefore"),
+                   source.IsFileSet);
+  page.EnabledWhen(page.Check(u"Refresh FileSet contents after each iteration", u"FileSetRefreshAfterEach"),
+                   source.IsFileSet);
 
   page.Section(u"Iterator variable to set");
   page.Variable({}, u"CZVariable");
