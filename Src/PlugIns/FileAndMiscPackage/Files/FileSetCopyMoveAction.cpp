@@ -1,0 +1,120 @@
+#include "PlugIns/FileAndMiscPackage/Files/FileSetCopyMoveAction.h"
+
+#include "Core/Actions/MessageGroup.h"
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/Path.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+using enum TCopyOverwriteMode;
+
+CZ_EXCEPTION(ECopyMoveError, Exception);
+
+/// Puts `words` before the system's message when `step` fails.
+void Attempt(StringView words, const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Os::EOSError& error) {
+    throw ECopyMoveError(words + error.SystemMessage());
+  }
+}
+
+}  // namespace
+
+void TCZFileSetCopyMoveAction::Describe(TClassBuilder<TCZFileSetCopyMoveAction>& self) {
+  using T = TCZFileSetCopyMoveAction;
+  self.StoredAs(u"action.fileset.copy").Action({.Name = u"FileSet Copy/Move", .HelpTopic = 6330});
+  self.Property(u"DestinationFolder", &T::DestinationFolder).Caption(u"Destination Folder").Help(u"The new location to move or copy the files to");
+  self.Property(u"RecreateHierarchy", &T::RecreateHierarchy).Caption(u"Recreate Hierarchy").Help(u"If this option is not set, then all the files in the FileSet (regardless of their path) will be placed in the destination directory");
+  self.Property(u"Move", &T::Move).Caption(u"Move Files").Help(u"Set this to Move files, otherwise a copy will be performed");
+  self.Property(u"FailIfFileNotFound", &T::FailIfFileNotFound).Caption(u"Fail if file not found").Help(u"The action will fail if any of the files in the FileSet are not found when performing the copy or move");
+  self.Property(u"RefreshBefore", &T::RefreshBefore).Caption(u"Refresh before copy/move").Help(u"If this option is set the FileSet will be refreshed before this action runs.  This means it will be recreated by using the patterns/filters from the FileSet Define action.");
+  self.Property(u"OverwriteMode", &T::OverwriteMode).Caption(u"Overwrite mode").Help(u"Select what you would like the action to do if files of the same name are found in the destination directory");
+  self.Property(u"ClearAttributes", &T::ClearAttributes).Caption(u"Clear attributes").Help(u"This option removes the following flags from the newly created files: ReadOnly, System, Hidden, Archive");
+  self.About(u"FileSetName").Caption(u"FileSet name").Help(u"The name of the FileSet to use");
+}
+
+String TCZFileSetCopyMoveAction::GetFormattedDescription() const {
+  return FileSetName.empty() ? GetActionName() : (Move ? u"FileSet Move [ " : u"FileSet Copy [ ") + FileSetName + u" ]";
+}
+
+bool TCZFileSetCopyMoveAction::DoFileSetOperation(ICZFileSet& fileSet) {
+  try {
+    if (RefreshBefore) {
+      SendMessage(u"Refreshing file list...");
+      fileSet.RefreshFileSet(this);
+    }
+    const std::optional<String> destination = TryExpandExpression(u"Destination Folder", DestinationFolder);
+    if (!destination || !ProcessAll(fileSet, *destination)) return false;
+  } catch (const ECopyMoveError& error) {
+    return Fail(error.Message());
+  } catch (const Exception& error) {
+    return Fail(u"An error occurred : " + error.Message());
+  }
+  SendMessage(Format(u"Finished %s files in FileSet %s", Verb(), FileSetName), Success);
+  return true;
+}
+
+bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, StringView destination) {
+  const String baseFolder = fileSet.GetExpandedBaseDirectory();
+  const std::vector<String> files = fileSet.GetFileNames();
+  TRun run{.TotalBytes = fileSet.GetTotalSize()};
+  const TMessageGroup group(*this, Format(u"%s %d files", Verb(), files.size()));
+  for (const String& file : files) {
+    if (IsTerminateRequested()) return false;
+    if (Os::FileExists(file)) {
+      ProcessFile(file, Os::CombinePath(destination, RelativeTarget(baseFolder, file)), run);
+    } else if (FailIfFileNotFound) {
+      throw ECopyMoveError(u"File not found : " + file);
+    } else {
+      SendMessage(u"Skipping file not found : " + file, Warning);
+    }
+  }
+  return true;
+}
+
+String TCZFileSetCopyMoveAction::RelativeTarget(StringView baseFolder, StringView file) {
+  if (RecreateHierarchy) {
+    if (std::optional<String> below = PathBelow(baseFolder, file)) return *below;
+    SendMessage(u"WARNING : File " + file + u" not contained within FileSet base directory. Cannot recreate hierarchy. File will be copied to root of target directory.", Warning);
+  }
+  return Os::ExtractFileName(file);
+}
+
+void TCZFileSetCopyMoveAction::ProcessFile(StringView source, StringView target, TRun& run) {
+  const String progressText = Format(u"%s %s to %s...", Verb(), source, target);
+  SendMessage(progressText);
+  SendProgress(progressText, run.Percent);
+  Attempt(u"Error : Unable to create directory " + Os::ExtractFilePath(target) + u" - ", [&] { run.Folders.MakeFolderOf(target); });
+  if (!MayReplace(target)) return;
+
+  const auto progress = [&, before = run.DoneBytes](int64_t bytes) {
+    run.DoneBytes = before + bytes;
+    const int percent = Percentage(run.DoneBytes, run.TotalBytes);
+    if (std::exchange(run.Percent, percent) != percent) SendProgress(progressText, percent);
+  };
+  using enum Os::TOverwrite;
+  const Os::TOverwrite overwrite = OverwriteMode == owReadOnly ? Always : OverwriteMode == owOverwrite ? UnlessReadOnly : Never;
+  Attempt(u"Error : Unable to copy file. Received ", [&] {
+    Move ? Os::MovePath(source, target, overwrite, progress) : Os::CopyFile(source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
+  });
+  if (ClearAttributes) Attempt(u"Error : Could not clear attributes on destination file. Received ", [&] { ClearAllAttributes(target); });
+}
+
+bool TCZFileSetCopyMoveAction::MayReplace(StringView target) {
+  const std::optional<Os::TFileStatus> old = Os::FindFileStatus(target);
+  if (!old || old->IsFolder()) return true;
+  if (OverwriteMode == owFail) throw ECopyMoveError(u"Error : Destination file " + target + u" already exists.");
+  if (OverwriteMode == owIgnore) {
+    SendMessage(u"(Destination file already exists. Skipping.)", Warning);
+    return false;
+  }
+  SendMessage(u"Overwriting destination file " + target, Warning);
+  if (OverwriteMode == owOverwrite && old->IsReadOnly()) throw ECopyMoveError(u"Error : Destination file " + target + u" is read only.");
+  return true;
+}
+
+const TClassInfo& FileSetCopyMoveAction() { return TCZFileSetCopyMoveAction::Class(); }
+
+}  // namespace Norvik::FilePackage

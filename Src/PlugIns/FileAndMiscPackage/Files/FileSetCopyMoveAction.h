@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Core/Actions/BuiltIn/FileSetBaseAction.h"
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
+
+namespace Norvik::FilePackage {
+
+/// For a target that exists: fail, replace it unless it is read-only, replace it even then, or skip the file.
+CZ_ENUM(TCopyOverwriteMode, owFail, owOverwrite, owReadOnly, owIgnore);
+
+class TCZFileSetCopyMoveAction final : public TFileSetBaseAction {
+  CZ_CLASS(TCZFileSetCopyMoveAction, TFileSetBaseAction)
+ public:
+  TCZFileSetCopyMoveAction() { SetCanTerminate(true); }
+
+  String DestinationFolder;
+  bool RecreateHierarchy = true;
+  bool Move = false;
+  bool FailIfFileNotFound = false;
+  bool RefreshBefore = false;
+  TCopyOverwriteMode OverwriteMode = TCopyOverwriteMode::owFail;
+  bool ClearAttributes = false;
+
+  String GetFormattedDescription() const override;
+
+ protected:
+  bool DoFileSetOperation(ICZFileSet& fileSet) override;
+
+ private:
+  struct TRun {
+    int64_t TotalBytes = 0;
+    int64_t DoneBytes = 0;
+    int Percent = 0;
+    TFolderMaker Folders;
+  };
+
+  StringView Verb() const { return Move ? u"Moving" : u"Copying"; }
+  /// False when it was terminated.
+  bool ProcessAll(ICZFileSet& fileSet, StringView destination);
+  String RelativeTarget(StringView baseFolder, StringView file);
+  void ProcessFile(StringView source, StringView target, TRun& run);
+  /// False to skip the file.
+  bool MayReplace(StringView target);
+};
+
+}  // namespace Norvik::FilePackage

@@ -1,0 +1,160 @@
+#include "Fixture.h"
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+using FileActions = TPackageTest;
+
+/// Defines the set "S" of all files below "src".
+const String DefineSet = uR"(
+fileset.define FileSetName=S
+  fileset BaseDirectory=src
+    fileset.patterns Name=PATTERNLIST
+      fileset.pattern Item=* Recursive=true IncludedAttributes=FilesOnly
+)";
+
+TEST_F(FileActions, CopyKeepsModesAndTimesAndPassesOverItsTarget) {
+  Sh("mkdir -p src/sub src/out; cd src; touch -d 2001-02-03 Makefile run.sh sub/b; chmod 755 run.sh");
+  EXPECT_THAT(Succeeds(u"file.copy FileSpec=src/*.* Target=src/out Recurse=true Force=true"), Contains(u"3 files copied"));
+  EXPECT_EQ(Tree("src/out"), "Makefile run.sh sub sub/b ");
+  EXPECT_EQ(Sh("cd src/out; stat -c '%a %y' run.sh sub/b"), Sh("cd src; stat -c '%a %y' run.sh sub/b"));
+}
+
+TEST_F(FileActions, CopyRefusesWhatWouldLoseData) {
+  Sh("mkdir a b; echo 1 >a/1; echo 2 >a/2; echo old >b/2; chmod 444 b/2; ln -s a link");
+  EXPECT_THAT(Fails(u"file.copy FileSpec=a/1 Target=link/1"), Contains(u"Failed to copy File : a/1 -> link/1"));
+  EXPECT_THAT(Fails(u"file.copy FileSpec=a/0 Target=b/0"), ElementsAre(u"File not found \"a/0\"", u"Failing because zero files copied"));
+  EXPECT_THAT(Fails(u"file.copy FileSpec=a/* Target=b"),
+              ElementsAre(u"Failed to copy File : a/2 -> b/2", u"File Already Exists and is marked as Read Only", u"1 files copied before error occurred"));
+  EXPECT_THAT(Fails(u"file.move FileSpec=a/1 Target=b/1 FailIfExists=true"), Contains(u"File Already Exists!"));
+  EXPECT_THAT(Succeeds(u"file.move FileSpec=a/* Target=b Overwrite=false FailIfZeroFiles=false"), Contains(u"Skipping existing file b/2"));
+  EXPECT_THAT(Succeeds(u"file.move FileSpec=a/1 Target=a/1"), Contains(u"Skipping same file a/1"));
+  EXPECT_EQ(Sh("cat a/1 a/2 b/2"), "1\n2\nold\n");
+
+  Sh("chmod 444 a/2");
+  EXPECT_THAT(Succeeds(u"file.move FileSpec=a/2 Target=b/2 OverwriteReadOnly=true ClearAttributes=true"), Contains(u"1 files moved"));
+  EXPECT_EQ(Sh("ls a; cat b/2; stat -c %a b/2"), "1\n2\n644\n");
+}
+
+TEST_F(FileActions, DeleteTakesOnlyWhatMatchesAndMayGo) {
+  Sh("mkdir d; touch keep.s d/a.s d/b.S 'd/..\\keep.s' d/r d/sys; chmod 444 d/r; ln d/r other");
+  EXPECT_THAT(Succeeds(u"file.delete FileSpec=d/*.s"), Contains(u"2 files deleted."));
+  EXPECT_THAT(Fails(u"file.delete FileSpec=*.s FailIfNoFile=false"), ElementsAre(u"Unable to delete files: *.s", u"File spec must include a path"));
+  EXPECT_THAT(Fails(u"file.delete FileSpec=d/r"), ElementsAre(u"Error deleting file : d/r", u"Error Reason: Permission denied", u"Failing because 0 files deleted."));
+  EXPECT_THAT(Succeeds(u"file.delete FileSpec=d/r DeleteReadOnly=true"), Contains(u"1 file deleted."));
+  EXPECT_EQ(Sh("stat -c %a other"), "444\n");
+  EXPECT_EQ(Tree(), "d d/b.S d/sys keep.s other ");
+
+  Succeeds(u"file.setattributes FileSpec=d/sys SystemFile=asSet\nfile.delete FileSpec=d/*");
+  EXPECT_EQ(Tree("d"), "sys ");
+}
+
+TEST_F(FileActions, FileSetMoveFollowsItsOverwriteMode) {
+  Sh("mkdir -p src/a out/a; echo new >src/a/f; echo old >out/a/f; chmod 444 out/a/f");
+  const String move = DefineSet + u"fileset.copy FileSetName=S DestinationFolder=out Move=true OverwriteMode=";
+  EXPECT_THAT(Fails(move + u"owFail"), ElementsAre(u"Error : Destination file out/a/f already exists."));
+  EXPECT_THAT(Fails(move + u"owOverwrite"), ElementsAre(u"Error : Destination file out/a/f is read only."));
+  EXPECT_THAT(Succeeds(move + u"owIgnore"), Contains(u"(Destination file already exists. Skipping.)"));
+  EXPECT_EQ(Sh("cat src/a/f out/a/f"), "new\nold\n");
+  Succeeds(move + u"owReadOnly");
+  EXPECT_EQ(Sh("ls src/a; cat out/a/f"), "new\n");
+}
+
+TEST_F(FileActions, FileSetCopyNeverWritesOutsideItsDestination) {
+  Sh("mkdir src src2; touch src/a src2/b");
+  EXPECT_THAT(Succeeds(DefineSet + u"      fileset.pattern Item=../src2/b\nfileset.copy FileSetName=S DestinationFolder=out/deep"), Contains(BeginsWith(u"WARNING : File ")));
+  EXPECT_EQ(Tree("out"), "deep deep/a deep/b ");
+}
+
+TEST_F(FileActions, ReadOnlyComesAndGoesWithoutTheExecuteBits) {
+  Sh("mkdir -p src/sub; touch src/sub/run; chmod 755 src/sub/run");
+  Succeeds(u"file.setattributes FileSpec=src/run Recurse=true ReadOnly=asSet");
+  EXPECT_EQ(Sh("stat -c %a src/sub/run"), "555\n");
+  Succeeds(DefineSet + u"file.setattributes UseFileSet=true FileSetName=S ReadOnly=asClear");
+  EXPECT_EQ(Sh("stat -c %a src/sub/run"), "755\n");
+  EXPECT_THAT(Fails(u"file.setattributes FileSpec=src/run Hidden=asSet"), ElementsAre(u"No files were found matching the file spec."));
+}
+
+TEST_F(FileActions, TouchChangesOnlyWhatItIsAskedTo) {
+  Sh("mkdir src; touch -d '2001-02-03 04:05:06' src/a src/b src/r; chmod 444 src/r");
+  const String touch = u"file.touch DateTimeAsString=\"2020-10-11 12:13:15\" ";
+  EXPECT_THAT(Succeeds(touch + u"FileSpec=src/* TouchDate=false"), Contains(u"Processed 2 file(s)"));
+  Succeeds(touch + u"FileSpec=src/r TouchTime=false TouchReadOnly=true");
+  EXPECT_EQ(Sh("for f in a r; do date -r src/$f '+%F %T'; done"), "2001-02-03 12:13:15\n2020-10-11 04:05:06\n");
+
+  Sh("ln -s nowhere src/aa");
+  TTestRun run(DefineSet + touch + u"UseFileSet=true FileSetName=S");
+  EXPECT_FALSE(run.Build());
+  EXPECT_THAT(run.Log(), Contains(u"Processed 2 file(s) before error occurred"));
+}
+
+TEST_F(FileActions, ExistsReportsByItsMode) {
+  Sh("mkdir src; touch src/a.c src/b.c");
+  const struct {
+    StringView Properties;
+    bool Succeeds;
+    StringView Found, Line;
+  } cases[] = {
+      {u"FileOrDirectory=src", true, u"True", u"Found directory \"src\""},
+      {u"FileOrDirectory=src/*.c FailIfExists=true", false, u"True", u"Found a match (b.c) for the File Spec (src/*.c)"},
+      {u"FileOrDirectory=src/*.h ExistsMode=feIgnore", true, u"False", u"No match found for File Spec (src/*.h)"},
+      {u"UseFileSpec=false FileSet=S", true, u"True", u"Found files from FileSet (S)"},
+      {u"UseFileSpec=false FileSet=None", false, u"False", u"Could not find FileSet: None"}};
+  for (const auto& each : cases) {
+    TTestRun run(u"var Found = ?" + DefineSet + u"file.exists Variable=Found " + each.Properties);
+    EXPECT_EQ(run.Build(), each.Succeeds) << run;
+    EXPECT_EQ(run[u"Found"], each.Found);
+    EXPECT_THAT(run.Log(), Contains(each.Line));
+  }
+}
+
+TEST_F(FileActions, IteratorsVisitWhatTheirOptionsAllow) {
+  Sh("mkdir -p src/.git/x src/sub/deep; touch src/.h.c src/z.c src/sub/a.c src/.git/g.c");
+  const std::pair<StringView, StringView> cases[] = {
+      {u"file.iterate FileSpec=src/*.c Recurse=true IncludedAttributes=FilesOnly", u"src/z.c src/sub/a.c"},
+      {u"file.iterate FileSpec=src/* IncludeFilePath=false", u".git .h.c sub z.c"},
+      {u"file.iterate FileSpec=none/*", u""},
+      {u"directory.iterate StartingFolder=src Recurse=true", u"src/sub src/sub/deep"},
+      {u"directory.iterate StartingFolder=src IncludeHiddenSystem=true IncludeFolderPath=false", u".git sub"}};
+  for (const auto& [iterator, expected] : cases) {
+    TTestRun run(u"var F = \n" + iterator + u" CZVariable=F\n  log %F%");
+    EXPECT_TRUE(run.Build()) << run;
+    EXPECT_EQ(run.Trace(), String(expected));
+  }
+}
+
+TEST_F(FileActions, TheFileIteratorFollowsAChangingSet) {
+  Sh("mkdir src; touch src/a src/b src/c");
+  TTestRun run(u"var F = " + DefineSet + uR"(file.iterate CZVariable=F UseFileSet=true FileSetName=S FileSetRefreshAfterEach=true IncludeRelativePath=true Recurse=true
+  log %F%
+  file.move FileSpec=src/b Target=src/d FailIfZeroFiles=false)");
+  EXPECT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run.Trace(), u"./a ./c ./d");
+}
+
+TEST_F(FileActions, ChecksumsAgreeWithOtherTools) {
+  Sh("printf 123456789 >nine; printf 1 >one");
+  Succeeds(u"file.crc FileName=nine FailIfDiffToCRC=true CompareToCRC=$CBF43926\nfile.crc FileName=nine UseDecimal=true FailIfDiffToCRC=true CompareToCRC=3421780262");
+  EXPECT_THAT(Fails(u"file.crc FileName=nine FailIfDiffToFile=true CompareToFile=one"), ElementsAre(u"CRC don't match", u"File 2 CRC: $83DCEFB7"));
+  for (const int size : {0, 55, 56, 64, 600'001}) {
+    const std::string sum = Sh("seq 200000 | head -c " + std::to_string(size) + " >f; md5sum f").substr(0, 32);
+    Succeeds(u"file.md5 FileName=f FailIfDiffToMD5=true CompareToMD5=" + FromUtf8(sum));
+  }
+}
+
+TEST_F(FileActions, CompareDecidesTheResultOrTheChildren) {
+  Sh("echo 1 >a; echo 1 >same; echo 2 >other");
+  for (const bool differs : {false, true}) {
+    for (const bool inverted : {false, true}) {
+      const String compare = Format(u"file.compare FileA=a FileB=%s CompareSize=true Inverted=%s", differs ? u"other" : u"same", inverted ? u"true" : u"false");
+      EXPECT_EQ(TTestRun(compare + u" Fail=true").Build(), differs != inverted);
+      TTestRun run(compare + u"\n  log child\nlog next");
+      EXPECT_TRUE(run.Build());
+      EXPECT_EQ(run.Trace(), differs != inverted ? u"child next" : u"next");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Norvik::FilePackage
