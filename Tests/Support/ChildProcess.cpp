@@ -26,7 +26,7 @@ void InChildProcess(const std::function<void()>& work) {
 void AsOrdinaryUser(const std::function<void()>& work) {
   constexpr int Nobody = 65534;
   const bool isRoot = geteuid() == 0;
-  if (isRoot) Shell("chown -hR " + std::to_string(Nobody) + " .");
+  if (isRoot) Shell("chown -hR " + std::to_string(Nobody) + " . \"$TMPDIR\"");
   InChildProcess([&] {
     ASSERT_TRUE(!isRoot || (setgid(Nobody) == 0 && setuid(Nobody) == 0));
     work();

@@ -13,6 +13,7 @@ using namespace Core;
 const TClassInfo& CopyFilesAction();
 const TClassInfo& DeleteFilesAction();
 const TClassInfo& FileExistsAction();
+const TClassInfo& FileSetCopyMoveAction();
 const TClassInfo& MoveFilesAction();
 const TClassInfo& SetFileAttributesAction();
 const TClassInfo& TouchFilesAction();

@@ -54,6 +54,7 @@ std::vector<TActionRow> ActionRows() {
       {System, ShellExecuteAction, u"HSHELLEXECUTE"},
       {Files, FileCompareAction, u"FILECOMPARE", {FileCompareFrame}},
       {System, CloseProcessAction, u"CLOSEPROCESS"},
+      {u"File Sets", FileSetCopyMoveAction, u"FILESETCOPY", {FileSetCopyMoveFrame}},
       {Misc, MutexAction, u"MUTEXACTION"},
   };
 }

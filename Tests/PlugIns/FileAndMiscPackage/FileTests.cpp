@@ -7,16 +7,18 @@ namespace {
 using FileActions = TPackageTest;
 
 /// Defines the set "S" of all files below "src".
-const String DefineSet = uR"(
+const String DefineSet =
+    uR"(
 fileset.define FileSetName=S
   fileset BaseDirectory=src
     fileset.patterns Name=PATTERNLIST
-      fileset.pattern Item=* Recursive=true IncludedAttributes=FilesOnly
+      fileset.pattern Item=* Recurse=true IncludedAttributes=FilesOnly
 )";
 
 TEST_F(FileActions, CopyKeepsModesAndTimesAndPassesOverItsTarget) {
   Sh("mkdir -p src/sub src/out; cd src; touch -d 2001-02-03 Makefile run.sh sub/b; chmod 755 run.sh");
-  EXPECT_THAT(Succeeds(u"file.copy FileSpec=src/*.* Target=src/out Recurse=true Force=true"), Contains(u"3 files copied"));
+  EXPECT_THAT(Succeeds(u"file.copy FileSpec=src/*.* Target=src/out Recurse=true Force=true"),
+              Contains(u"3 files copied"));
   EXPECT_EQ(Tree("src/out"), "Makefile run.sh sub sub/b ");
   EXPECT_EQ(Sh("cd src/out; stat -c '%a %y' run.sh sub/b"), Sh("cd src; stat -c '%a %y' run.sh sub/b"));
 }
@@ -24,24 +26,31 @@ TEST_F(FileActions, CopyKeepsModesAndTimesAndPassesOverItsTarget) {
 TEST_F(FileActions, CopyRefusesWhatWouldLoseData) {
   Sh("mkdir a b; echo 1 >a/1; echo 2 >a/2; echo old >b/2; chmod 444 b/2; ln -s a link");
   EXPECT_THAT(Fails(u"file.copy FileSpec=a/1 Target=link/1"), Contains(u"Failed to copy File : a/1 -> link/1"));
-  EXPECT_THAT(Fails(u"file.copy FileSpec=a/0 Target=b/0"), ElementsAre(u"File not found \"a/0\"", u"Failing because zero files copied"));
+  EXPECT_THAT(Fails(u"file.copy FileSpec=a/0 Target=b/0"),
+              ElementsAre(u"File not found \"a/0\"", u"Failing because zero files copied"));
   EXPECT_THAT(Fails(u"file.copy FileSpec=a/* Target=b"),
-              ElementsAre(u"Failed to copy File : a/2 -> b/2", u"File Already Exists and is marked as Read Only", u"1 files copied before error occurred"));
+              ElementsAre(u"Failed to copy File : a/2 -> b/2", u"File Already Exists and is marked as Read Only",
+                          u"1 files copied before error occurred"));
   EXPECT_THAT(Fails(u"file.move FileSpec=a/1 Target=b/1 FailIfExists=true"), Contains(u"File Already Exists!"));
-  EXPECT_THAT(Succeeds(u"file.move FileSpec=a/* Target=b Overwrite=false FailIfZeroFiles=false"), Contains(u"Skipping existing file b/2"));
+  EXPECT_THAT(Succeeds(u"file.move FileSpec=a/* Target=b Overwrite=false FailIfZeroFiles=false"),
+              Contains(u"Skipping existing file b/2"));
   EXPECT_THAT(Succeeds(u"file.move FileSpec=a/1 Target=a/1"), Contains(u"Skipping same file a/1"));
   EXPECT_EQ(Sh("cat a/1 a/2 b/2"), "1\n2\nold\n");
 
   Sh("chmod 444 a/2");
-  EXPECT_THAT(Succeeds(u"file.move FileSpec=a/2 Target=b/2 OverwriteReadOnly=true ClearAttributes=true"), Contains(u"1 files moved"));
+  EXPECT_THAT(Succeeds(u"file.move FileSpec=a/2 Target=b/2 OverwriteReadOnly=true ClearAttributes=true"),
+              Contains(u"1 files moved"));
   EXPECT_EQ(Sh("ls a; cat b/2; stat -c %a b/2"), "1\n2\n644\n");
 }
 
 TEST_F(FileActions, DeleteTakesOnlyWhatMatchesAndMayGo) {
   Sh("mkdir d; touch keep.s d/a.s d/b.S 'd/..\\keep.s' d/r d/sys; chmod 444 d/r; ln d/r other");
   EXPECT_THAT(Succeeds(u"file.delete FileSpec=d/*.s"), Contains(u"2 files deleted."));
-  EXPECT_THAT(Fails(u"file.delete FileSpec=*.s FailIfNoFile=false"), ElementsAre(u"Unable to delete files: *.s", u"File spec must include a path"));
-  EXPECT_THAT(Fails(u"file.delete FileSpec=d/r"), ElementsAre(u"Error deleting file : d/r", u"Error Reason: Permission denied", u"Failing because 0 files deleted."));
+  EXPECT_THAT(Fails(u"file.delete FileSpec=*.s FailIfNoFile=false"),
+              ElementsAre(u"Unable to delete files: *.s", u"File spec must include a path"));
+  EXPECT_THAT(Fails(u"file.delete FileSpec=d/r"),
+              ElementsAre(u"Error deleting file : d/r", u"Error Reason: Permission denied",
+                          u"Failing because 0 files deleted."));
   EXPECT_THAT(Succeeds(u"file.delete FileSpec=d/r DeleteReadOnly=true"), Contains(u"1 file deleted."));
   EXPECT_EQ(Sh("stat -c %a other"), "444\n");
   EXPECT_EQ(Tree(), "d d/b.S d/sys keep.s other ");
@@ -63,7 +72,9 @@ TEST_F(FileActions, FileSetMoveFollowsItsOverwriteMode) {
 
 TEST_F(FileActions, FileSetCopyNeverWritesOutsideItsDestination) {
   Sh("mkdir src src2; touch src/a src2/b");
-  EXPECT_THAT(Succeeds(DefineSet + u"      fileset.pattern Item=../src2/b\nfileset.copy FileSetName=S DestinationFolder=out/deep"), Contains(BeginsWith(u"WARNING : File ")));
+  EXPECT_THAT(Succeeds(DefineSet +
+                       u"      fileset.pattern Item=/../src2/*\nfileset.copy FileSetName=S DestinationFolder=out/deep"),
+              Contains(BeginsWith(u"WARNING : File ")));
   EXPECT_EQ(Tree("out"), "deep deep/a deep/b ");
 }
 
@@ -73,7 +84,8 @@ TEST_F(FileActions, ReadOnlyComesAndGoesWithoutTheExecuteBits) {
   EXPECT_EQ(Sh("stat -c %a src/sub/run"), "555\n");
   Succeeds(DefineSet + u"file.setattributes UseFileSet=true FileSetName=S ReadOnly=asClear");
   EXPECT_EQ(Sh("stat -c %a src/sub/run"), "755\n");
-  EXPECT_THAT(Fails(u"file.setattributes FileSpec=src/run Hidden=asSet"), ElementsAre(u"No files were found matching the file spec."));
+  EXPECT_THAT(Fails(u"file.setattributes FileSpec=src/run Hidden=asSet"),
+              ElementsAre(u"No files were found matching the file spec."));
 }
 
 TEST_F(FileActions, TouchChangesOnlyWhatItIsAskedTo) {
@@ -83,10 +95,10 @@ TEST_F(FileActions, TouchChangesOnlyWhatItIsAskedTo) {
   Succeeds(touch + u"FileSpec=src/r TouchTime=false TouchReadOnly=true");
   EXPECT_EQ(Sh("for f in a r; do date -r src/$f '+%F %T'; done"), "2001-02-03 12:13:15\n2020-10-11 04:05:06\n");
 
-  Sh("ln -s nowhere src/aa");
-  TTestRun run(DefineSet + touch + u"UseFileSet=true FileSetName=S");
+  Sh("ln -s nowhere dead");
+  TTestRun run(DefineSet + u"file.move FileSpec=dead Target=src/a\n" + touch + u"UseFileSet=true FileSetName=S");
   EXPECT_FALSE(run.Build());
-  EXPECT_THAT(run.Log(), Contains(u"Processed 2 file(s) before error occurred"));
+  EXPECT_THAT(run.Log(), Contains(u"Processed 1 file(s) before error occurred"));
 }
 
 TEST_F(FileActions, ExistsReportsByItsMode) {
@@ -97,7 +109,8 @@ TEST_F(FileActions, ExistsReportsByItsMode) {
     StringView Found, Line;
   } cases[] = {
       {u"FileOrDirectory=src", true, u"True", u"Found directory \"src\""},
-      {u"FileOrDirectory=src/*.c FailIfExists=true", false, u"True", u"Found a match (b.c) for the File Spec (src/*.c)"},
+      {u"FileOrDirectory=src/*.c FailIfExists=true", false, u"True",
+       u"Found a match (b.c) for the File Spec (src/*.c)"},
       {u"FileOrDirectory=src/*.h ExistsMode=feIgnore", true, u"False", u"No match found for File Spec (src/*.h)"},
       {u"UseFileSpec=false FileSet=S", true, u"True", u"Found files from FileSet (S)"},
       {u"UseFileSpec=false FileSet=None", false, u"False", u"Could not find FileSet: None"}};
@@ -126,7 +139,9 @@ TEST_F(FileActions, IteratorsVisitWhatTheirOptionsAllow) {
 
 TEST_F(FileActions, TheFileIteratorFollowsAChangingSet) {
   Sh("mkdir src; touch src/a src/b src/c");
-  TTestRun run(u"var F = " + DefineSet + uR"(file.iterate CZVariable=F UseFileSet=true FileSetName=S FileSetRefreshAfterEach=true IncludeRelativePath=true Recurse=true
+  TTestRun run(
+      u"var F = " + DefineSet +
+      uR"(file.iterate CZVariable=F UseFileSet=true FileSetName=S FileSetRefreshAfterEach=true IncludeRelativePath=true Recurse=true
   log %F%
   file.move FileSpec=src/b Target=src/d FailIfZeroFiles=false)");
   EXPECT_TRUE(run.Build()) << run;
@@ -135,8 +150,11 @@ TEST_F(FileActions, TheFileIteratorFollowsAChangingSet) {
 
 TEST_F(FileActions, ChecksumsAgreeWithOtherTools) {
   Sh("printf 123456789 >nine; printf 1 >one");
-  Succeeds(u"file.crc FileName=nine FailIfDiffToCRC=true CompareToCRC=$CBF43926\nfile.crc FileName=nine UseDecimal=true FailIfDiffToCRC=true CompareToCRC=3421780262");
-  EXPECT_THAT(Fails(u"file.crc FileName=nine FailIfDiffToFile=true CompareToFile=one"), ElementsAre(u"CRC don't match", u"File 2 CRC: $83DCEFB7"));
+  Succeeds(
+      u"file.crc FileName=nine FailIfDiffToCRC=true CompareToCRC=$CBF43926\nfile.crc FileName=nine UseDecimal=true "
+      u"FailIfDiffToCRC=true CompareToCRC=3421780262");
+  EXPECT_THAT(Fails(u"file.crc FileName=nine FailIfDiffToFile=true CompareToFile=one"),
+              ElementsAre(u"CRC don't match", u"File 2 CRC: $83DCEFB7"));
   for (const int size : {0, 55, 56, 64, 600'001}) {
     const std::string sum = Sh("seq 200000 | head -c " + std::to_string(size) + " >f; md5sum f").substr(0, 32);
     Succeeds(u"file.md5 FileName=f FailIfDiffToMD5=true CompareToMD5=" + FromUtf8(sum));
@@ -147,7 +165,8 @@ TEST_F(FileActions, CompareDecidesTheResultOrTheChildren) {
   Sh("echo 1 >a; echo 1 >same; echo 2 >other");
   for (const bool differs : {false, true}) {
     for (const bool inverted : {false, true}) {
-      const String compare = Format(u"file.compare FileA=a FileB=%s CompareSize=true Inverted=%s", differs ? u"other" : u"same", inverted ? u"true" : u"false");
+      const String compare = Format(u"file.compare FileA=a FileB=%s CompareSize=true Inverted=%s",
+                                    differs ? u"other" : u"same", inverted ? u"true" : u"false");
       EXPECT_EQ(TTestRun(compare + u" Fail=true").Build(), differs != inverted);
       TTestRun run(compare + u"\n  log child\nlog next");
       EXPECT_TRUE(run.Build());

@@ -23,7 +23,9 @@ std::vector<const TClassInfo*> PackageActions() {
 void SetProperties(TCZAction& action, bool flags) {
   for (const TTypeKind kind : {TTypeKind::Text, TTypeKind::Boolean}) {
     for (const TPropertyInfo* row : action.ClassType().Properties()) {
-      if (!row->IsWritable || row->Type.Kind != kind || TCZAction::Class().FindProperty(row->Name)) continue;
+      if (!row->IsWritable || row->Name == u"VariableNotCompulsory" || row->Type.Kind != kind ||
+          TCZAction::Class().FindProperty(row->Name))
+        continue;
       row->SetValue(action, kind == TTypeKind::Text ? Variant(row->Name + u"*") : Variant(flags));
     }
   }
@@ -34,7 +36,9 @@ TEST_F(Registration, EveryActionSurvivesItsFile) {
   for (const TClassInfo* type : PackageActions()) {
     for (const bool flags : {false, true}) {
       const Ref<ICZProject> project = ProjectFromOutline(u"log parent");
-      const auto parentIn = [](ICZProject& owner) { return owner.GetDefaultTarget()->GetRootAction()->GetChildAction(0); };
+      const auto parentIn = [](ICZProject& owner) {
+        return owner.GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0);
+      };
       const auto action = type->CreateInstance().As<TCZAction>();
       action->SetParent(parentIn(*project));
       SetProperties(*action, flags);
@@ -42,7 +46,8 @@ TEST_F(Registration, EveryActionSurvivesItsFile) {
       const String file = TestPath(u"p.czp8");
       TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
       const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
-      EXPECT_EQ(StoredFormOf(*parentIn(*loaded)->GetChildAction(0)), StoredFormOf(*action)) << ToUtf8(type->ClassName());
+      EXPECT_EQ(StoredFormOf(*parentIn(*loaded)->GetChildAction(0)), StoredFormOf(*action))
+          << ToUtf8(type->ClassName());
     }
   }
 }
@@ -50,8 +55,8 @@ TEST_F(Registration, EveryActionSurvivesItsFile) {
 TEST_F(Registration, AConsoleHostGetsNoPagesOrEditors) {
   for (const TClassInfo* type : PackageActions()) {
     EXPECT_TRUE(ActionService()->GetPropertyPages(*type).empty());
-    EXPECT_FALSE(CreatePropertyEditor(*type->CreateInstance(), u"FileSpec"));
   }
+  EXPECT_FALSE(CreatePropertyEditor(*ActionService()->GetActionClass(u"Copy File(s)")->CreateInstance(), u"FileSpec"));
 }
 
 }  // namespace

@@ -12,6 +12,11 @@ bool Require(ICZActionValidationError& error, StringView value, StringView capti
   return !value.empty();
 }
 
+void ClearAllAttributes(StringView fileName) {
+  if (Os::GetFileStatus(fileName, Os::TLinks::Keep).Kind == Os::TFileKind::File)
+    Os::ChangeFileAttributes(fileName, {}, Os::AllFileAttributes);
+}
+
 bool CleansSystemFolder(StringView spec) {
   const String mask = Os::ExtractFileName(spec), folder = Os::ExtractFilePath(spec);
   return (mask == u"*" || mask == u"*.*") && Os::IsSystemFolder(folder.empty() ? u"." : folder);

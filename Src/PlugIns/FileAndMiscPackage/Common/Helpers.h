@@ -15,6 +15,9 @@ inline bool IsHiddenOrSystem(const Os::TFolderEntry& entry) {
   return entry.Attributes({Os::TFileAttribute::Hidden, Os::TFileAttribute::System}) != Os::TFileAttributes();
 }
 
+/// Gives a file that was copied or moved no attributes. A link that was moved does not change what it leads to.
+void ClearAllAttributes(StringView fileName);
+
 /// Whether a file spec takes every file of a folder that no action may empty.
 bool CleansSystemFolder(StringView spec);
 

@@ -151,10 +151,7 @@ void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, String
                                           : UnlessReadOnly,
                progress);
     ++FFilesAffected;
-    // A link that was moved must not change what it leads to.
-    if (ClearAttributes && Os::GetFileStatus(target, Os::TLinks::Keep).Kind == Os::TFileKind::File) {
-      Os::ChangeFileAttributes(target, {}, Os::AllFileAttributes);
-    }
+    if (ClearAttributes) ClearAllAttributes(target);
   } catch (const Os::EOSError& error) {
     throw FileFailure(source.Path, target, u"Win32 Error : " + error.SystemMessage());
   }

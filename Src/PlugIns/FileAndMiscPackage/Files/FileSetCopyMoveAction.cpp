@@ -25,13 +25,33 @@ void Attempt(StringView words, const std::function<void()>& step) {
 void TCZFileSetCopyMoveAction::Describe(TClassBuilder<TCZFileSetCopyMoveAction>& self) {
   using T = TCZFileSetCopyMoveAction;
   self.StoredAs(u"action.fileset.copy").Action({.Name = u"FileSet Copy/Move", .HelpTopic = 6330});
-  self.Property(u"DestinationFolder", &T::DestinationFolder).Caption(u"Destination Folder").Help(u"The new location to move or copy the files to");
-  self.Property(u"RecreateHierarchy", &T::RecreateHierarchy).Caption(u"Recreate Hierarchy").Help(u"If this option is not set, then all the files in the FileSet (regardless of their path) will be placed in the destination directory");
-  self.Property(u"Move", &T::Move).Caption(u"Move Files").Help(u"Set this to Move files, otherwise a copy will be performed");
-  self.Property(u"FailIfFileNotFound", &T::FailIfFileNotFound).Caption(u"Fail if file not found").Help(u"The action will fail if any of the files in the FileSet are not found when performing the copy or move");
-  self.Property(u"RefreshBefore", &T::RefreshBefore).Caption(u"Refresh before copy/move").Help(u"If this option is set the FileSet will be refreshed before this action runs.  This means it will be recreated by using the patterns/filters from the FileSet Define action.");
-  self.Property(u"OverwriteMode", &T::OverwriteMode).Caption(u"Overwrite mode").Help(u"Select what you would like the action to do if files of the same name are found in the destination directory");
-  self.Property(u"ClearAttributes", &T::ClearAttributes).Caption(u"Clear attributes").Help(u"This option removes the following flags from the newly created files: ReadOnly, System, Hidden, Archive");
+  self.Property(u"DestinationFolder", &T::DestinationFolder)
+      .Caption(u"Destination Folder")
+      .Help(u"The new location to move or copy the files to");
+  self.Property(u"RecreateHierarchy", &T::RecreateHierarchy)
+      .Caption(u"Recreate Hierarchy")
+      .Help(
+          u"If this option is not set, then all the files in the FileSet (regardless of their path) will be placed in "
+          u"the destination directory");
+  self.Property(u"Move", &T::Move)
+      .Caption(u"Move Files")
+      .Help(u"Set this to Move files, otherwise a copy will be performed");
+  self.Property(u"FailIfFileNotFound", &T::FailIfFileNotFound)
+      .Caption(u"Fail if file not found")
+      .Help(u"The action will fail if any of the files in the FileSet are not found when performing the copy or move");
+  self.Property(u"RefreshBefore", &T::RefreshBefore)
+      .Caption(u"Refresh before copy/move")
+      .Help(
+          u"If this option is set the FileSet will be refreshed before this action runs.  This means it will be "
+          u"recreated by using the patterns/filters from the FileSet Define action.");
+  self.Property(u"OverwriteMode", &T::OverwriteMode)
+      .Caption(u"Overwrite mode")
+      .Help(
+          u"Select what you would like the action to do if files of the same name are found in the destination "
+          u"directory");
+  self.Property(u"ClearAttributes", &T::ClearAttributes)
+      .Caption(u"Clear attributes")
+      .Help(u"This option removes the following flags from the newly created files: ReadOnly, System, Hidden, Archive");
   self.About(u"FileSetName").Caption(u"FileSet name").Help(u"The name of the FileSet to use");
 }
 
@@ -77,7 +97,10 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, StringView destin
 String TCZFileSetCopyMoveAction::RelativeTarget(StringView baseFolder, StringView file) {
   if (RecreateHierarchy) {
     if (std::optional<String> below = PathBelow(baseFolder, file)) return *below;
-    SendMessage(u"WARNING : File " + file + u" not contained within FileSet base directory. Cannot recreate hierarchy. File will be copied to root of target directory.", Warning);
+    SendMessage(u"WARNING : File " + file +
+                    u" not contained within FileSet base directory. Cannot recreate hierarchy. File will be copied to "
+                    u"root of target directory.",
+                Warning);
   }
   return Os::ExtractFileName(file);
 }
@@ -86,7 +109,8 @@ void TCZFileSetCopyMoveAction::ProcessFile(StringView source, StringView target,
   const String progressText = Format(u"%s %s to %s...", Verb(), source, target);
   SendMessage(progressText);
   SendProgress(progressText, run.Percent);
-  Attempt(u"Error : Unable to create directory " + Os::ExtractFilePath(target) + u" - ", [&] { run.Folders.MakeFolderOf(target); });
+  Attempt(u"Error : Unable to create directory " + Os::ExtractFilePath(target) + u" - ",
+          [&] { run.Folders.MakeFolderOf(target); });
   if (!MayReplace(target)) return;
 
   const auto progress = [&, before = run.DoneBytes](int64_t bytes) {
@@ -95,11 +119,16 @@ void TCZFileSetCopyMoveAction::ProcessFile(StringView source, StringView target,
     if (std::exchange(run.Percent, percent) != percent) SendProgress(progressText, percent);
   };
   using enum Os::TOverwrite;
-  const Os::TOverwrite overwrite = OverwriteMode == owReadOnly ? Always : OverwriteMode == owOverwrite ? UnlessReadOnly : Never;
+  const Os::TOverwrite overwrite = OverwriteMode == owReadOnly    ? Always
+                                   : OverwriteMode == owOverwrite ? UnlessReadOnly
+                                                                  : Never;
   Attempt(u"Error : Unable to copy file. Received ", [&] {
-    Move ? Os::MovePath(source, target, overwrite, progress) : Os::CopyFile(source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
+    Move ? Os::MovePath(source, target, overwrite, progress)
+         : Os::CopyFile(
+               source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
   });
-  if (ClearAttributes) Attempt(u"Error : Could not clear attributes on destination file. Received ", [&] { ClearAllAttributes(target); });
+  if (ClearAttributes)
+    Attempt(u"Error : Could not clear attributes on destination file. Received ", [&] { ClearAllAttributes(target); });
 }
 
 bool TCZFileSetCopyMoveAction::MayReplace(StringView target) {
@@ -111,7 +140,8 @@ bool TCZFileSetCopyMoveAction::MayReplace(StringView target) {
     return false;
   }
   SendMessage(u"Overwriting destination file " + target, Warning);
-  if (OverwriteMode == owOverwrite && old->IsReadOnly()) throw ECopyMoveError(u"Error : Destination file " + target + u" is read only.");
+  if (OverwriteMode == owOverwrite && old->IsReadOnly())
+    throw ECopyMoveError(u"Error : Destination file " + target + u" is read only.");
   return true;
 }
 
