@@ -317,7 +317,7 @@ TTable& TPageBuilder::NameValues(StringView caption, StringView property, String
 }
 
 void TPageBuilder::EnabledWhen(TControl& control, std::function<bool()> condition) {
-  control.OnUpdate += [&control, condition = std::move(condition)] { control.Enabled = condition(); };
+  control.EnableWhen(std::move(condition));
 }
 
 void TPageBuilder::EnabledWhen(TControl& control, TCheck& checked) {

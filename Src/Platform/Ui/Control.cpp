@@ -48,6 +48,10 @@ void TControl::Input(const std::function<void()>& work) {
 
 bool TControl::IsFocused() { return GetForm() && GetForm()->GetFocused() == this; }
 
+void TControl::EnableWhen(std::function<bool()> condition) {
+  OnUpdate += [this, condition = std::move(condition)] { Enabled = condition(); };
+}
+
 void TControl::Focus() {
   if (!GetForm() || IsFocused()) return;
   Input([&] {

@@ -93,6 +93,8 @@ class TControl : public TWeakReferencedObject {
   bool IsEnabled() const { return Enabled && (!FParent || FParent->IsEnabled()); }
   bool IsVisible() const { return Visible && (!FParent || FParent->IsVisible()); }
   bool IsFocused();
+  /// Keeps `Enabled` in step with a condition.
+  void EnableWhen(std::function<bool()> condition);
 
   // Input
 

@@ -43,6 +43,7 @@ TButton& TEdit::AddButton(StringView caption, StringView hint, std::function<voi
 void TEdit::Type(StringView text) {
   if (ReadOnly) return;
   Input([&] {
+    Focus();
     Edited = true;
     SetText(text);
   });
@@ -50,6 +51,7 @@ void TEdit::Type(StringView text) {
 
 void TNumber::Type(int64_t value) {
   Input([&] {
+    Focus();
     Edited = true;
     SetValue(value);
   });
@@ -76,6 +78,7 @@ void TCheck::JoinRadios(TCheck& other) {
 
 void TCheck::Click() {
   Input([&] {
+    Focus();
     Edited = true;
     if (Style == TStyle::ThreeStateBox && FState == TCheckState::Unchecked) {
       SetState(TCheckState::Grayed);
@@ -121,6 +124,7 @@ std::optional<Variant> TChoice::GetValue() const {
 
 void TChoice::Choose(int index) {
   Input([&] {
+    Focus();
     Edited = true;
     SetIndex(index);
     OnClick();
@@ -133,6 +137,7 @@ void TChoice::Type(StringView text) {
     return;
   }
   Input([&] {
+    Focus();
     Edited = true;
     SetText(text);
   });
