@@ -16,8 +16,8 @@ TFileListEditor::TFileListEditor(Ref<Core::IStringExpand> expander)
 
 void TFileListEditor::Browse() {
   String names;
-  if (!Core::TUIFunctions::BrowseForFile(FExpander, FEntry.GetText(), names, u"All Files (*.*)|*.*", u"Select Files", {},
-                                         {Ui::TOpenOption::AllowMultiSelect})) {
+  if (!Core::TUIFunctions::BrowseForFile(FExpander, FEntry.GetText(), names, u"All Files (*.*)|*.*", u"Select Files",
+                                         {}, {Ui::TOpenOption::AllowMultiSelect})) {
     return;
   }
   const TStringList files = TStringList::FromText(names);

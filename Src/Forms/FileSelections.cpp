@@ -56,8 +56,8 @@ TFileSelection TFileSelection::Parse(StringView line) {
 
 String TFileSelection::AsString() const {
   std::array<String, FieldCount> fields = {
-      IsFolder ? u"FOLDER" : u"FILE", Size,        Path, EffectivePattern(*this), Recurse ? u"YES" : u"NO",
-      Destination,                    IsRegExpr ? u"YES" : u"NO"};
+      IsFolder ? u"FOLDER" : u"FILE", Size, Path, EffectivePattern(*this), Recurse ? u"YES" : u"NO", Destination,
+      IsRegExpr ? u"YES" : u"NO"};
   for (String& field : fields) field = QuotedStr(field, u'"');
   return Join(fields, u",");
 }
@@ -102,7 +102,8 @@ TFileSelection& TFileSelectionList::GetSelectionAtIndex(int index) {
 
 std::optional<size_t> TFileSelectionList::IndexOf(StringView displayText, StringView destination) const {
   const auto found = std::ranges::find_if(FEntries, [&](const TFileSelection& entry) {
-    return entry.Destination == destination && displayText.starts_with(entry.Path) && entry.GetSelection() == displayText;
+    return entry.Destination == destination && displayText.starts_with(entry.Path) &&
+           entry.GetSelection() == displayText;
   });
   return found == FEntries.end() ? std::nullopt : std::optional<size_t>(found - FEntries.begin());
 }

@@ -63,7 +63,8 @@ TFrmFileSelections::TFrmFileSelections() {
 
   OnUpdate += [this] { EnableActions(); };
   OnShow += [this] {
-    if (const auto last = Os::TRegistry(Os::TRootKey::CurrentUser).Find(SettingsKey, LastPath)) FTree->SetFolder(last->Text);
+    if (const auto last = Os::TRegistry(Os::TRootKey::CurrentUser).Find(SettingsKey, LastPath))
+      FTree->SetFolder(last->Text);
     ShowList();
   };
   OnCloseQuery += [this](TModalResult result, bool&) {
@@ -137,7 +138,8 @@ void TFrmFileSelections::ShowList() {
   std::unordered_set<String> shown;
   for (const TFileSelection& entry : FList) {
     const String text = entry.GetSelection();
-    if (!text.empty() && shown.insert(text + LineBreak + entry.Destination).second) FTable->Rows.push_back(RowFor(entry));
+    if (!text.empty() && shown.insert(text + LineBreak + entry.Destination).second)
+      FTable->Rows.push_back(RowFor(entry));
   }
   if (FTable->Count() > 0) FTable->SetIndex(0);
 }
@@ -194,7 +196,8 @@ void TFrmFileSelections::EnableActions() {
   const bool hasPath = !FPath->GetText().empty();
   const bool showsSelectedRow = !selection.empty() && FTable->Row(selection[0]).Text(SelectionColumn) == text;
   const bool checksChanged = FOriginalChecks != std::pair(FRecurse->IsChecked(), FIsRegExpr->IsChecked());
-  const bool isChanged = FPath->Edited || FPattern->Edited || FDestination->Edited || (showsSelectedRow && checksChanged);
+  const bool isChanged =
+      FPath->Edited || FPattern->Edited || FDestination->Edited || (showsSelectedRow && checksChanged);
 
   FAdd->Enabled = hasPath && !FTable->IsFocused() && !FList.DoesSelectionExist(text, FDestination->GetText());
   FUpdate->Enabled = hasPath && !FShell->IsFocused() && selection.size() == 1 && isChanged;
@@ -205,7 +208,7 @@ void TFrmFileSelections::EnableActions() {
 void TFrmFileSelections::AddShellItems() {
   for (const String& path : FShell->Selection()) {
     const TFileSelection entry = EntryForShellItem(path);
-    entry.IsFolder && Modifiers.Contains(TModifier::Ctrl) ? AddFilesOf(path) : AddEntry(entry);
+    entry.IsFolder&& Modifiers.Contains(TModifier::Ctrl) ? AddFilesOf(path) : AddEntry(entry);
   }
 }
 

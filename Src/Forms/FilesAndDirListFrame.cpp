@@ -44,7 +44,8 @@ void TFilesAndDirListFrame::AddFiles() {
 void TFilesAndDirListFrame::AddFolder() {
   String folder;
   if (!Core::TUIFunctions::ActionBrowseForDirectory(FAction, {}, folder, u"Select a folder")) return;
-  if (!FList.GetLines().Contains(folder)) FList.AddRow({Os::IncludeTrailingPathDelimiter(folder) + DefaultFolderWildCard});
+  if (!FList.GetLines().Contains(folder))
+    FList.AddRow({Os::IncludeTrailingPathDelimiter(folder) + DefaultFolderWildCard});
 }
 
 void TFilesAndDirListFrame::AddOther() {

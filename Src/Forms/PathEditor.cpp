@@ -9,7 +9,7 @@ namespace {
 
 using namespace Ui;
 
-constexpr TColor FailedHintColor = 0x807FFF;
+constexpr TColor FailedHintColor = 0x8080FF;
 
 class TCZPathEdit final : public TForm {
  public:
@@ -47,8 +47,10 @@ class TCZPathEdit final : public TForm {
       if (key == TKey::Delete) Delete();
     };
     TGroup& arrows = row.Add<TGroup>();
-    AddAction(arrows, u"Move &Up", [this] { Move(-1); }, [this] { return Index() > 0; });
-    AddAction(arrows, u"Move Do&wn", [this] { Move(+1); }, [this] { return HasRow() && Index() + 1 < FRows->Count(); });
+    AddAction(
+        arrows, u"Move &Up", [this] { Move(-1); }, [this] { return Index() > 0; });
+    AddAction(
+        arrows, u"Move Do&wn", [this] { Move(+1); }, [this] { return HasRow() && Index() + 1 < FRows->Count(); });
   }
 
   void AddEntryBox(TGroup& group) {
@@ -59,10 +61,13 @@ class TCZPathEdit final : public TForm {
 
     TGroup& buttons = group.AddRow();
     const auto hasText = [this] { return !FEntry->GetText().empty(); };
-    AddAction(buttons, u"Add", [this] { AddPath(); }, hasText);
-    AddAction(buttons, u"Replace", [this] { FRows->Cell(Index()).Text = FEntry->GetText(); },
-              [=, this] { return hasText() && HasRow(); });
-    AddAction(buttons, u"Delete", [this] { Delete(); }, [this] { return HasRow(); });
+    AddAction(
+        buttons, u"Add", [this] { AddPath(); }, hasText);
+    AddAction(
+        buttons, u"Replace", [this] { FRows->Cell(Index()).Text = FEntry->GetText(); },
+        [=, this] { return hasText() && HasRow(); });
+    AddAction(
+        buttons, u"Delete", [this] { Delete(); }, [this] { return HasRow(); });
   }
 
   static void AddAction(TGroup& group, StringView caption, std::function<void()> run, std::function<bool()> canRun) {
@@ -114,8 +119,8 @@ class TCZPathEdit final : public TForm {
 
 bool EditPath(const Core::TCZAction* action, String& path, StringView caption, StringView title, StringView fileSpec,
               int helpContext, char16_t separator, TCZPathEditOptions options, TBrowseButton browseButton) {
-  const auto form =
-      New<TCZPathEdit>(action, TPathListOptions{caption, title, fileSpec, helpContext, separator, options, browseButton});
+  const auto form = New<TCZPathEdit>(
+      action, TPathListOptions{caption, title, fileSpec, helpContext, separator, options, browseButton});
   form->SetPath(path);
   if (form->ShowModal() != TModalResult::Ok) return false;
   path = form->GetPath();
@@ -129,8 +134,8 @@ TEdit& PathList(Core::TPageBuilder& page, StringView caption, StringView propert
                  [&page, &edit, options, formCaption = String(options.Caption), title = String(options.Title),
                   fileSpec = String(options.FileSpec)] {
                    String path = edit.GetText();
-                   if (EditPath(page.Action(), path, formCaption, title, fileSpec, options.HelpContext, options.Separator,
-                                options.Browse, options.BrowseButton)) {
+                   if (EditPath(page.Action(), path, formCaption, title, fileSpec, options.HelpContext,
+                                options.Separator, options.Browse, options.BrowseButton)) {
                      edit.Type(path);
                    }
                  });

@@ -22,7 +22,8 @@ TEST(FileSelection, StoredLines) {
     EXPECT_EQ(TFileSelection::Parse(line).AsString(), stored);
     EXPECT_EQ(TFileSelection::Parse(line).GetSelection(), shown);
   }
-  EXPECT_RAISES(Exception, TFileSelection::Parse(u"a,b,c,d,e,f"), u"Invalid data, expecting 7 strings: \"a,b,c,d,e,f\"");
+  EXPECT_RAISES(Exception, TFileSelection::Parse(u"a,b,c,d,e,f"),
+                u"Invalid data, expecting 7 strings: \"a,b,c,d,e,f\"");
 }
 
 TEST(FileSelection, ProcessFolderFindsWhatFindDoes) {
@@ -103,7 +104,8 @@ TEST_F(FileSelectionForm, ChecksTheDestinationAndUpdatesAndRemoves) {
   });
   EXPECT_THAT(Entries(), ElementsAre(u"/one <*.h> -> \\Two"));
   EXPECT_THAT(Dialogs.Shown,
-              ElementsAre(u"File Selection", u"Unable to add/modify selection: \r\n\r\nThe destination must start with a \"\\\"",
+              ElementsAre(u"File Selection",
+                          u"Unable to add/modify selection: \r\n\r\nThe destination must start with a \"\\\"",
                           HasText(u"can't contain")));
 }
 

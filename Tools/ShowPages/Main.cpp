@@ -46,7 +46,8 @@ void ShowCheckList() {
 }
 
 void ShowFileSelections() {
-  TFileSelectionList list({uR"("FILE","2KB","/etc/passwd","","NO","\","NO")", uR"("FOLDER","","/usr/include","*.h","YES","\Headers","NO")"});
+  TFileSelectionList list({uR"("FILE","2KB","/etc/passwd","","NO","\","NO")",
+                           uR"("FOLDER","","/usr/include","*.h","YES","\Headers","NO")"});
   EditFileSelections(list);
 }
 
@@ -55,15 +56,18 @@ void ShowFilesAndFolders() {
   New<TPageOwner>(*New<TCZAction>(), TPageList{describe})->ShowModal();
 }
 
-const std::map<StringView, void (*)()> SharedForms = {
-    {u"CheckList", ShowCheckList},           {u"FileList", ShowFileList},
-    {u"FileOrDirectory", ShowFileOrDirectory}, {u"FileSelections", ShowFileSelections},
-    {u"FilesAndFolders", ShowFilesAndFolders}, {u"PathEditor", ShowPathEditor}};
+const std::map<StringView, void (*)()> SharedForms = {{u"CheckList", ShowCheckList},
+                                                      {u"FileList", ShowFileList},
+                                                      {u"FileOrDirectory", ShowFileOrDirectory},
+                                                      {u"FileSelections", ShowFileSelections},
+                                                      {u"FilesAndFolders", ShowFilesAndFolders},
+                                                      {u"PathEditor", ShowPathEditor}};
 
 String Usage() {
   String usage =
       u"czpages [--png=PREFIX] [--plugin=FILE] NAME\n"
-      u"Shows the pages of the action or the options with this name, or a shared form. With --png, it needs no display\n"
+      u"Shows the pages of the action or the options with this name, or a shared form. With --png, it needs no "
+      u"display\n"
       u"and saves each tab. The shared forms are:";
   for (const auto& form : SharedForms) usage += u" " + form.first;
   return usage;
@@ -88,7 +92,8 @@ void Run(const std::vector<String>& arguments) {
   for (const Os::TFolderEntry& plugIn : Os::ListFolder(Os::TPathUtils::GetAppPath(), u"*.bpl")) {
     CorePackageLoaderService()->LoadPackage(plugIn.Path, context);
   }
-  if (options.ContainsName(u"--plugin")) CorePackageLoaderService()->LoadPackage(options.GetValue(u"--plugin"), context);
+  if (options.ContainsName(u"--plugin"))
+    CorePackageLoaderService()->LoadPackage(options.GetValue(u"--plugin"), context);
   options.ContainsName(u"--png") ? Ui::InstallScreenshotBackEnd(options.GetValue(u"--png")) : Ui::LoadQtBackEnd();
 
   if (const auto form = SharedForms.find(name); form != SharedForms.end()) return form->second();

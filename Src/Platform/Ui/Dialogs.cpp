@@ -1,7 +1,7 @@
 #include "Platform/Ui/Dialogs.h"
 
 #include "Platform/Files/FileSystem.h"
-#include "Platform/Files/Path.h"
+#include "Platform/Files/PathUtils.h"
 #include "Platform/Os/Console.h"
 #include "Platform/Os/SharedLibrary.h"
 
@@ -59,7 +59,9 @@ Ref<IBackEnd> GetBackEnd() {
   return currentBackEnd;
 }
 
-void LoadQtBackEnd() { Os::TSharedLibrary(u"libCZQt.so").Get<void()>("CZInstallBackEnd")(); }
+void LoadQtBackEnd() {
+  Os::TSharedLibrary(Os::TPathUtils::GetAppPath() + u"libCZQt.so").Get<void()>("CZInstallBackEnd")();
+}
 
 TModalResult ShowMessage(const TMessageBox& box) {
   if (const Ref<IBackEnd> backEnd = GetBackEnd()) return backEnd->ShowMessage(box);

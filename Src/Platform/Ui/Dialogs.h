@@ -74,7 +74,8 @@ class IBackEnd : public virtual IInterface {
 /// Null is none, which is how a process starts.
 void SetBackEnd(Ref<IBackEnd> backEnd);
 Ref<IBackEnd> GetBackEnd();
-/// Loads libCZQt.so and makes it the back end, for the calling thread. Raises when it cannot be loaded.
+/// Loads libCZQt.so, beside the program, and makes it the back end, for the calling thread. Raises when it cannot be
+/// loaded.
 void LoadQtBackEnd();
 
 TModalResult ShowMessage(const TMessageBox& box);

@@ -15,8 +15,9 @@ namespace Norvik::Ui {
 namespace {
 
 /// By `TModalResult`.
-constexpr std::array StandardButtons = {QMessageBox::NoButton, QMessageBox::Ok,     QMessageBox::Cancel, QMessageBox::Abort,
-                                        QMessageBox::Retry,    QMessageBox::Ignore, QMessageBox::Yes,    QMessageBox::No};
+constexpr std::array StandardButtons = {QMessageBox::NoButton, QMessageBox::Ok,    QMessageBox::Cancel,
+                                        QMessageBox::Abort,    QMessageBox::Retry, QMessageBox::Ignore,
+                                        QMessageBox::Yes,      QMessageBox::No};
 /// By `TMessageKind`.
 constexpr std::array MessageIcons = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
                                      QMessageBox::Critical, QMessageBox::Question};
@@ -24,8 +25,8 @@ constexpr std::array MessageIcons = {QMessageBox::NoIcon, QMessageBox::Informati
 void StartApplication(bool offscreen) {
   if (QApplication::instance()) return;
   // Qt would abort the process.
-  if (!offscreen && std::ranges::all_of(std::array{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-                                        qEnvironmentVariableIsEmpty)) {
+  if (!offscreen &&
+      std::ranges::all_of(std::array{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, qEnvironmentVariableIsEmpty)) {
     throw EInvalidOperation(u"There is no display to show forms on");
   }
   static char program[] = "Corzelle", option[] = "-platform", platform[] = "offscreen";
@@ -40,7 +41,8 @@ template <class Work>
 auto OnQtThread(Work work) {
   if (QThread::currentThread() == qApp->thread()) return work();
   decltype(work()) result{};
-  QMetaObject::invokeMethod(qApp, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&] { result = work(); }, Qt::BlockingQueuedConnection);
   return result;
 }
 
@@ -109,8 +111,9 @@ class TQtBackEnd : public TWeakReferencedObject, public IBackEnd {
   std::optional<String> ChooseFolder(StringView title, StringView folder) override {
     return OnQtThread([&] {
       const QString start = ToQtPath(folder.empty() ? Os::GetCurrentDir() : folder);
-      const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), ToQt(title), start,
-                                                               QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+      const QString chosen =
+          QFileDialog::getExistingDirectory(QApplication::activeWindow(), ToQt(title), start,
+                                            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
       return chosen.isEmpty() ? std::nullopt : std::optional(FromQtPath(chosen));
     });
   }

@@ -77,7 +77,8 @@ class TEditView : public TView {
   void SyncField() override {
     if (FShown != FModel.GetText()) ShowText(ToQt(FShown.emplace(FModel.GetText())));
     while (FButtons.size() < FModel.Children().size()) {
-      FLayout->addWidget(FButtons.emplace_back(new TButtonView(FWindow, *FModel.Children()[FButtons.size()].As<TButton>())));
+      FLayout->addWidget(
+          FButtons.emplace_back(new TButtonView(FWindow, *FModel.Children()[FButtons.size()].As<TButton>())));
     }
     for (TView* button : FButtons) {
       button->setVisible(button->Control().Visible && button->Control().GetParent());
@@ -140,7 +141,8 @@ class TMomentView final : public TEditView {
  private:
   bool IsDate() const { return FModel.Style == TEdit::TStyle::Date; }
   void ShowText(const QString& text) override {
-    IsDate() ? FField->setDate(QDate::fromString(text, Qt::ISODate)) : FField->setTime(QTime::fromString(text, Qt::ISODate));
+    IsDate() ? FField->setDate(QDate::fromString(text, Qt::ISODate))
+             : FField->setTime(QTime::fromString(text, Qt::ISODate));
   }
   void SyncField() override {
     TEditView::SyncField();
@@ -157,7 +159,9 @@ class TSpinBox final : public QAbstractSpinBox {
   std::function<void(int steps)> OnStep;
 
   void stepBy(int steps) override { OnStep(steps); }
-  QSize sizeHint() const override { return {fontMetrics().horizontalAdvance("-000000000000000"), QAbstractSpinBox::sizeHint().height()}; }
+  QSize sizeHint() const override {
+    return {fontMetrics().horizontalAdvance("-000000000000000"), QAbstractSpinBox::sizeHint().height()};
+  }
   QValidator::State validate(QString& text, int&) const override {
     if (text.isEmpty() || text == "-") return QValidator::Intermediate;
     return TryStrToInt64(FromQt(text)) ? QValidator::Acceptable : QValidator::Invalid;
@@ -198,7 +202,8 @@ class TCheckView final : public TView {
  public:
   TCheckView(TWindow& window, TCheck& check) : TView(window, check), FModel(check) {
     FField = SetField<QAbstractButton>(
-        check.Style == TCheck::TStyle::Radio ? static_cast<QAbstractButton*>(new QRadioButton) : new QCheckBox, TCaption::Own);
+        check.Style == TCheck::TStyle::Radio ? static_cast<QAbstractButton*>(new QRadioButton) : new QCheckBox,
+        TCaption::Own);
     FField->setAutoExclusive(false);
     On(FField, &QAbstractButton::clicked, [this](bool) { FModel.Click(); });
   }
@@ -221,9 +226,9 @@ class TChoiceView final : public TView {
   TChoiceView(TWindow& window, TChoice& choice) : TView(window, choice), FModel(choice) {
     FField->setEditable(choice.Editable);
     FField->setInsertPolicy(QComboBox::NoInsert);
-    FField->setCompleter(nullptr);
     On(FField, &QComboBox::activated, [this](int index) { FModel.Choose(index); });
     if (!choice.Editable) return;
+    FField->setCompleter(nullptr);
     On(FField->lineEdit(), &QLineEdit::textEdited, [this](const QString& text) { FModel.Type(FromQt(text)); });
   }
 

@@ -15,6 +15,7 @@ class TFilesView : public TView {
     FDisk->setRootPath("/");
     FDisk->setNameFilterDisables(false);
     FDisk->sort(0);
+    setMinimumSize(220, 180);
   }
 
   String PathOf(const QModelIndex& index) const { return FromQtPath(FDisk->filePath(index)); }
@@ -39,9 +40,10 @@ class TFolderTreeView final : public TFilesView {
     FTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (int column = 1; column < FDisk->columnCount(); ++column) FTree->hideColumn(column);
     On(FTree, &QTreeView::clicked, [this](const QModelIndex& index) { FModel.OpenFolder(PathOf(index)); });
-    On(FTree->selectionModel(), &QItemSelectionModel::currentChanged, [this](const QModelIndex& index, const QModelIndex&) {
-      if (FTree->hasFocus()) FModel.OpenFolder(PathOf(index));
-    });
+    On(FTree->selectionModel(), &QItemSelectionModel::currentChanged,
+       [this](const QModelIndex& index, const QModelIndex&) {
+         if (FTree->hasFocus()) FModel.OpenFolder(PathOf(index));
+       });
     // Folders are read in the background, and push the selected one out of sight.
     connect(FDisk, &QFileSystemModel::directoryLoaded, this, [this] {
       if (!FTree->hasFocus()) QTimer::singleShot(0, FTree, [this] { FTree->scrollTo(FTree->currentIndex()); });
@@ -68,7 +70,8 @@ class TFileListView final : public TFilesView {
     Watch(FReport);
     for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{FList, FReport}) {
       view->setModel(FDisk);
-      view->setSelectionMode(files.MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+      view->setSelectionMode(files.MultiSelect ? QAbstractItemView::ExtendedSelection
+                                               : QAbstractItemView::SingleSelection);
       view->setSelectionBehavior(QAbstractItemView::SelectRows);
       view->setContextMenuPolicy(Qt::CustomContextMenu);
       On(view, &QAbstractItemView::activated, [this](const QModelIndex& index) {

@@ -12,8 +12,9 @@ bool Is(const TControl& control) {
 }
 
 bool Holds(const TControl& control, bool (*test)(const TControl&)) {
-  return Is<TGroup>(control) &&
-         std::ranges::any_of(control.Children(), [&](const Ref<TControl>& child) { return child->Visible && test(*child); });
+  return Is<TGroup>(control) && std::ranges::any_of(control.Children(), [&](const Ref<TControl>& child) {
+           return child->Visible && test(*child);
+         });
 }
 
 /// Whether a control has use for more height, or width, than it needs.

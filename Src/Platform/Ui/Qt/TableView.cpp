@@ -32,7 +32,8 @@ class TCellDelegate final : public QStyledItemDelegate {
     auto* choice = new QComboBox(parent);
     choice->addItems(index.data(ChoicesRole).toStringList());
     choice->setCurrentIndex(-1);
-    connect(choice, &QComboBox::activated, this, [this, choice] { Q_EMIT const_cast<TCellDelegate*>(this)->commitData(choice); });
+    connect(choice, &QComboBox::activated, this,
+            [this, choice] { Q_EMIT const_cast<TCellDelegate*>(this)->commitData(choice); });
     return choice;
   }
 
@@ -52,6 +53,7 @@ class TTableView final : public TView {
     FField->setSelectionBehavior(QAbstractItemView::SelectRows);
     FField->setTabKeyNavigation(false);
     FField->setWordWrap(false);
+    FField->setMinimumHeight(120);
     FField->verticalHeader()->hide();
     FField->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     FField->horizontalHeader()->setStretchLastSection(true);
@@ -88,7 +90,8 @@ class TTableView final : public TView {
   }
 
   void SyncField() override {
-    FField->setSelectionMode(FModel.MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    FField->setSelectionMode(FModel.MultiSelect ? QAbstractItemView::ExtendedSelection
+                                                : QAbstractItemView::SingleSelection);
     if (FColumns != FModel.Columns) SyncColumns();
     FField->setRowCount(FModel.Count());
     bool hasChanged = false;
@@ -135,7 +138,8 @@ class TTableView final : public TView {
     item.setFlags(flags);
     item.setText(ToQt(cell.Text));
     item.setData(KindRole, static_cast<int>(kind));
-    item.setData(Qt::CheckStateRole, kind == TCellKind::Check ? QVariant(cell.Checked ? Qt::Checked : Qt::Unchecked) : QVariant());
+    item.setData(Qt::CheckStateRole,
+                 kind == TCellKind::Check ? QVariant(cell.Checked ? Qt::Checked : Qt::Unchecked) : QVariant());
     QStringList choices;
     for (const String& choice : cell.Choices.empty() ? FColumns[column].Choices : cell.Choices) choices << ToQt(choice);
     item.setData(ChoicesRole, choices);
@@ -143,7 +147,9 @@ class TTableView final : public TView {
     cellFont.setBold(cell.Bold);
     item.setFont(cellFont);
     const TIcon icon = column == 0 ? FModel.Rows[row].Icon : TIcon::None;
-    item.setIcon(icon == TIcon::None ? QIcon() : style()->standardIcon(icon == TIcon::Folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+    item.setIcon(icon == TIcon::None
+                     ? QIcon()
+                     : style()->standardIcon(icon == TIcon::Folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
   }
 
   void SyncSelection() {

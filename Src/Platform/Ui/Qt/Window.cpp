@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QtEvents>
@@ -60,7 +61,12 @@ TWindow::TWindow(TForm& form) : QDialog(QApplication::activeWindow()), FForm(for
   connect(&FTimer, &QTimer::timeout, this, [this] { Deliver([this] { FForm.RunTimers(); }); });
   form.OnUpdated = [this] { Sync(); };
   Sync();
-  resize(sizeHint().expandedTo({MinimumWidth, 0}));
+  // Qt measured the tabs while they were empty, and would measure each again only when it is shown.
+  for (QWidget* widget : findChildren<QWidget*>()) {
+    if (widget->layout()) widget->layout()->invalidate();
+    widget->updateGeometry();
+  }
+  resize(sizeHint().expandedTo({MinimumWidth, 0}).boundedTo(screen()->availableSize()));
 }
 
 TWindow::~TWindow() {
@@ -164,7 +170,8 @@ bool TView::eventFilter(QObject*, QEvent* event) {
       return false;
     case QEvent::KeyRelease:
       for (const auto& entry : Keys) {
-        if (entry.first == static_cast<QKeyEvent*>(event)->key()) FWindow.Deliver([&] { FControl->ReleaseKey(entry.second); });
+        if (entry.first == static_cast<QKeyEvent*>(event)->key())
+          FWindow.Deliver([&] { FControl->ReleaseKey(entry.second); });
       }
       return false;
     case QEvent::MouseButtonDblClick: FWindow.Deliver([&] { FControl->DoubleClick(); }); return false;

@@ -74,7 +74,8 @@ class TView : public QWidget {
   /// Has `input` delivered whenever `signal` is sent.
   template <class Sender, class Class, class... Arguments, class Input>
   void On(Sender* sender, void (Class::*signal)(Arguments...), Input input) {
-    connect(sender, signal, this, [this, input](Arguments... arguments) { FWindow.Deliver([&] { input(arguments...); }); });
+    connect(sender, signal, this,
+            [this, input](Arguments... arguments) { FWindow.Deliver([&] { input(arguments...); }); });
   }
   virtual void SyncField() = 0;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,6 +11,7 @@
 #include "Support/Pages.h"
 #include "Support/ScriptedDialogs.h"
 #include "Support/Test.h"
+#include "Support/TestClock.h"
 
 namespace Norvik::Ui {
 namespace {
@@ -37,7 +38,9 @@ class QtBackEnd : public testing::Test {
 
   template <class Widget = QWidget>
   Widget* Field(const char* name) {
-    return Window->findChild<Widget*>(name);
+    Widget* field = Window->findChild<Widget*>(name);
+    Assert(field != nullptr, u"No field " + FromUtf8(name));
+    return field;
   }
   void Type(const char* name, const char* text) {
     QTest::keyClick(Field(name), Qt::Key_A, Qt::ControlModifier);
@@ -52,6 +55,7 @@ class QtBackEnd : public testing::Test {
   void OpenTab(int index) {
     auto* tabs = Window->findChild<QTabBar*>();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    QCoreApplication::processEvents();  // Lays the tab out.
   }
   void ClickCell(const char* name, int row, int column) {
     auto* table = Field<QTableWidget>(name);
@@ -63,6 +67,7 @@ class QtBackEnd : public testing::Test {
 };
 
 Core::TCZAction& EditThroughModel(Core::TCZAction& action) {
+  TTestClock clock;
   const auto owner = New<TPageOwner>(action);
   owner->Find<TEdit>(u"TextFileName").Type(u"a & b.txt");
   owner->Find<TChoice>(u"VariableName").Type(u"Result");
@@ -73,7 +78,8 @@ Core::TCZAction& EditThroughModel(Core::TCZAction& action) {
   owner->Find<TNumber>(u"Count").Type(43);
   owner->Find<TEdit>(u"Notes").Type(u"one\r\ntwo");
   owner->Find<TTable>(u"Defines").TypeCell(0, 0, u"X");
-  while (owner->TimeToNextTimer()) owner->RunTimers();
+  clock.Advance(std::chrono::seconds(1));
+  owner->RunTimers();
   Click(*owner, u"OK");
   return action;
 }
