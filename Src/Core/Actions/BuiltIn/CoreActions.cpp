@@ -2,6 +2,7 @@
 
 #include "Core/Actions/BuiltIn/Registration.h"
 #include "Core/Actions/FlowControl/Registration.h"
+#include "Core/Actions/Variables/Registration.h"
 
 namespace Norvik::Core {
 
@@ -11,9 +12,17 @@ void RegisterCoreActions() {
   const Ref<ICoreActionService> service = ActionService();
 
   // Within a category, this is the order that a toolbox shows.
+  RegisterCommentAction(*service);
+  RegisterGroupAction(*service);
   RegisterRunTargetAction(*service);
   RegisterExitActions(*service);
   RegisterTryActions(*service);
+  RegisterIfThenAction(*service);
+  RegisterBranchActions(*service);
+  RegisterDelayAction(*service);
+  RegisterAppendToVariableAction(*service);
+  RegisterSetVariableAction(*service);
+  RegisterVariableDefinitionActions(*service);
   RegisterPropertySetActions(*service);
   RegisterFileSetActions(*service);
   RegisterListActions(*service);

@@ -8,8 +8,13 @@ namespace Norvik::Core {
 
 inline constexpr StringView FlowControlCategory = u"Flow Control";
 
+void RegisterCommentAction(ICoreActionService& service);
+void RegisterGroupAction(ICoreActionService& service);
 void RegisterRunTargetAction(ICoreActionService& service);
 void RegisterExitActions(ICoreActionService& service);
 void RegisterTryActions(ICoreActionService& service);
+void RegisterIfThenAction(ICoreActionService& service);
+void RegisterBranchActions(ICoreActionService& service);
+void RegisterDelayAction(ICoreActionService& service);
 
 }  // namespace Norvik::Core
