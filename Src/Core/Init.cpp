@@ -8,7 +8,6 @@
 #include "Core/Options/GeneralOptions.h"
 #include "Core/Options/OptionsService.h"
 #include "Core/Packages/LoaderService.h"
-#include "Core/Process/CommandLineBuilder.h"
 #include "Core/Process/Process.h"
 #include "Core/Project/Project.h"
 #include "Core/ProjectObjects/FileSets/FileSetService.h"
@@ -16,6 +15,8 @@
 #include "Core/ProjectObjects/PropertySets/PropertySetService.h"
 #include "Core/ProjectObjects/XmlObject.h"
 #include "Core/ScriptObjects/Registration.h"
+#include "Core/Scripting/ScriptFunctions.h"
+#include "Core/Scripting/ScriptLanguages.h"
 #include "Core/TolvaneContext.h"
 #include "Core/Utils/AntiRecursionStack.h"
 #include "Core/Utils/ValidationErrors.h"
@@ -44,7 +45,6 @@ void InitCore() {
   TMainThread::Adopt();
 
   RegisterProcessTypes();
-  InitCmdLineScriptProcs();
   RegisterOptionsCrypto();
   RegisterGeneralOptions();
   RegisterActionServiceTypes();
@@ -57,6 +57,8 @@ void InitCore() {
   RegisterListTypes();
   RegisterValidationErrorListTypes();
   InitOptionsService();
+  RegisterScriptFunctions();
+  RegScriptEngines();
   RegisterCoreActions();
   RegisterTolvaneContext();
 

@@ -25,12 +25,15 @@ struct TScriptParameter {
   String TypeName;
 };
 
+enum class TScriptKind { Function, Procedure, Standalone };
+
 /// A named procedure in some language: the script of an action's event, or of a custom action's definition.
 class IScriptDefinition : public virtual IInterface {
  public:
   virtual String GetName() const = 0;
   virtual String GetScript() const = 0;
   virtual std::span<TScriptParameter> GetScriptParameters() = 0;
+  virtual TScriptKind GetScriptKind() const { return TScriptKind::Procedure; }
 };
 
 }  // namespace Norvik::Core

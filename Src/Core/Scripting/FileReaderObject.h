@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Platform/Automation/DispatchTable.h"
+#include "Platform/Text/StreamReader.h"
+
+namespace Norvik::Core {
+
+/// Lets a script read a text file by lines: `Open`, `ReadLine`, `ReadAll`, `AtEnd` and `Close`. Reading raises while no
+/// file is open.
+class TFileReaderObject final : public TCZInterfacedDispatchWrapper {
+  CZ_SCRIPT_OBJECT(TFileReaderObject)
+ public:
+  static constexpr StringView ClassID = u"{DF5BDF82-3A93-48CD-A074-AC6953598005}";
+
+ private:
+  void Open(StringView fileName);
+  TStreamReader& Reader();
+
+  std::unique_ptr<TStreamReader> FReader;
+};
+
+}  // namespace Norvik::Core

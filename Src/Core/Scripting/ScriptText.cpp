@@ -1,0 +1,27 @@
+#include "Core/Scripting/ScriptText.h"
+
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::Core {
+
+void TScriptText::BeginSection(StringView label, int skippedLines) {
+  FSections.push_back({label, FLineCount + skippedLines});
+}
+
+void TScriptText::AddLines(std::span<const String> lines) {
+  for (const String& line : lines) {
+    FText.append(line).append(LineBreak);
+    FLineCount += 1 + static_cast<int>(std::ranges::count(line, u'\n'));
+  }
+}
+
+void TScriptText::AddEmptyLines(int count) { AddLines(std::vector<String>(count)); }
+
+String TScriptText::DescribeLine(int line) const {
+  for (auto section = FSections.rbegin(); section != FSections.rend(); ++section) {
+    if (line > section->LinesBefore) return Format(u"In %s, Line: %d", section->Label, line - section->LinesBefore);
+  }
+  return Format(u"Line: %d", line);
+}
+
+}  // namespace Norvik::Core
