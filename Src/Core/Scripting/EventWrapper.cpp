@@ -45,7 +45,8 @@ const TEventWrapper::TEventType& TEventWrapper::FindType(StringView name) {
   return *found;
 }
 
-TEventWrapper::TEventWrapper(TPersistent& component, StringView eventName, TExistingHandler existing, TEventHandler script)
+TEventWrapper::TEventWrapper(TPersistent& component, StringView eventName, TExistingHandler existing,
+                             TEventHandler script)
     : FInstance(&component),
       FEvent(FindEvent(component.ClassType(), eventName)),
       FType(FindType(FEvent.TypeName)),

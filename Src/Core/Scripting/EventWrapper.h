@@ -20,7 +20,8 @@ struct TPublishedEvent {
 
 template <class T>
 TPublishedEvent PublishedEvent(StringView name, StringView typeName, TEventHandler T::*handler) {
-  return {name, typeName, [handler](TPersistent& object) -> TEventHandler& { return static_cast<T&>(object).*handler; }};
+  return {name, typeName,
+          [handler](TPersistent& object) -> TEventHandler& { return static_cast<T&>(object).*handler; }};
 }
 
 /// Whether the handler that an event had is called after the script's.

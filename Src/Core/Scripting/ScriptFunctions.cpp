@@ -78,14 +78,17 @@ String VersionPart(StringView version) {
 }
 
 void Alert(const Variant& text) {
-  ScriptDialogs::MessageBox(text.IsNull() ? u"Error converting Variant value to string" : text.AsString(), u"Corzelle", 0);
+  ScriptDialogs::MessageBox(text.IsNull() ? u"Error converting Variant value to string" : text.AsString(), u"Corzelle",
+                            0);
 }
 
 String ScriptRunProcess(StringView program, StringView parameters, bool /*hideWindow*/, bool mustWait, String folder) {
   TStringList output;
-  const int exitCode = Os::RunProcess(
-      program, parameters,
-      {.Wait = mustWait, .WorkingDir = std::move(folder), .Output = &output, .AbortEvent = TScriptStop::CurrentEvent()});
+  const int exitCode = Os::RunProcess(program, parameters,
+                                      {.Wait = mustWait,
+                                       .WorkingDir = std::move(folder),
+                                       .Output = &output,
+                                       .AbortEvent = TScriptStop::CurrentEvent()});
   if (exitCode != 0) throw Exception(u"Error running process, exit code: " + IntToStr(exitCode));
   return output.GetText();
 }
@@ -224,7 +227,8 @@ void RegisterActionMethods() {
                    u"AMetricCategory, AMetric, AValue, ASingleton"),
       ScriptMethod(u"EncryptString", &T::EncryptString, u"Value"),
       ScriptMethod(u"DecryptString", &T::DecryptString, u"Value")};
-  for (const TMethodInfo& method : methods) TDispatchWrapperData::RegisterMethod(T::Class(), {String(method.Name), &method});
+  for (const TMethodInfo& method : methods)
+    TDispatchWrapperData::RegisterMethod(T::Class(), {String(method.Name), &method});
   ClassInfoCache().RemoveClassInfo(T::Class());
 }
 

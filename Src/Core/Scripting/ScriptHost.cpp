@@ -79,17 +79,16 @@ void TNorvikActiveScriptingEngine::Reset() {
 
 void TNorvikActiveScriptingEngine::CreateEvent(TPersistent& component, StringView eventName, TExistingHandler existing,
                                                StringView functionName) {
-  FEvents.emplace_back(component, eventName, existing,
-                       [this, name = String(functionName)](TScriptMethodArgs arguments) { DispatchMethod(name, arguments); });
+  FEvents.emplace_back(
+      component, eventName, existing,
+      [this, name = String(functionName)](TScriptMethodArgs arguments) { DispatchMethod(name, arguments); });
 }
 
 void TNorvikActiveScriptingEngine::RemoveAllEvents() {
   while (!FEvents.empty()) FEvents.pop_back();
 }
 
-void TNorvikActiveScriptingEngine::CheckSyntax(StringView text) {
-  FLanguage.Create(*this)->Parse(text);
-}
+void TNorvikActiveScriptingEngine::CheckSyntax(StringView text) { FLanguage.Create(*this)->Parse(text); }
 
 void TNorvikActiveScriptingEngine::CollectNames(Ref<IDispatch> userVariables) {
   ICoreScriptingService& service = CoreScriptingService();
@@ -127,7 +126,8 @@ int TNorvikActiveScriptingEngine::MessageBox(StringView text, StringView title, 
   return ScriptDialogs::MessageBox(text, title, flags);
 }
 
-std::optional<String> TNorvikActiveScriptingEngine::InputBox(StringView prompt, StringView title, StringView defaultText) {
+std::optional<String> TNorvikActiveScriptingEngine::InputBox(StringView prompt, StringView title,
+                                                             StringView defaultText) {
   return ScriptDialogs::InputBox(prompt, title, defaultText);
 }
 

@@ -8,7 +8,9 @@ namespace {
 
 constexpr StringView Keyword = u"USEUNIT ";
 
-bool IsNameCharacter(char16_t c) { return IsLetter(c) || IsDigit(c) || StringView(u".:\\/_").find(c) != StringView::npos; }
+bool IsNameCharacter(char16_t c) {
+  return IsLetter(c) || IsDigit(c) || StringView(u".:\\/_").find(c) != StringView::npos;
+}
 
 StringView UnitName(StringView text) {
   if (text.starts_with(u'"')) return text.substr(1, text.find(u'"', 1) - 1);

@@ -4,7 +4,7 @@ namespace Norvik::JavaScript {
 namespace {
 
 constexpr StringView LineEnds = u"\r\n\u2028\u2029";
-constexpr StringView Assignments[] = {u"=",  u"+=", u"-=", u"*=",  u"/=",  u"%=",  u"&=",
+constexpr StringView Assignments[] = {u"=",  u"+=", u"-=",  u"*=",  u"/=",  u"%=",  u"&=",
                                       u"|=", u"^=", u"**=", u"<<=", u">>=", u">>>="};
 /// A statement follows the parentheses of these words, and an operand follows the others.
 constexpr StringView StatementHeads[] = {u"if", u"for", u"while", u"with"};
@@ -69,7 +69,8 @@ class TScanner {
 };
 
 bool StartsWithAssignment(StringView text) {
-  return !text.starts_with(u"==") && std::ranges::any_of(Assignments, [&](auto sign) { return text.starts_with(sign); });
+  return !text.starts_with(u"==") &&
+         std::ranges::any_of(Assignments, [&](auto sign) { return text.starts_with(sign); });
 }
 
 /// What the tokens so far make of a parenthesis that opens next.

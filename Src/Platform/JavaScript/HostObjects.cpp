@@ -38,7 +38,8 @@ EHostFailure Failure(THResult result, StringView name) {
 Variant Invoke(const TBinding& member, TDispatchFlags flags, std::vector<Variant> arguments = {}) {
   Variant value;
   TExcepInfo exception;
-  const THResult result = member.Object->Invoke(member.Member.value_or(DISPID_VALUE), flags, arguments, value, &exception);
+  const THResult result =
+      member.Object->Invoke(member.Member.value_or(DISPID_VALUE), flags, arguments, value, &exception);
   if (result == DISP_E_EXCEPTION) throw EHostFailure(std::move(exception));
   if (result != S_OK) throw Failure(result, member.Name);
   return value;
@@ -97,7 +98,8 @@ duk_ret_t CallMember(THeap& heap) {
   for (duk_idx_t i = 0; i < duk_get_top(heap); ++i) member.Indexes.push_back(ValueAt(heap, i));
 
   // A plain property takes no arguments, so in `Action.Lines(0)` they are meant for its value.
-  if (member.Member && !member.Indexes.empty() && member.Object->GetMemberKind(*member.Member) == TMemberKind::Property) {
+  if (member.Member && !member.Indexes.empty() &&
+      member.Object->GetMemberKind(*member.Member) == TMemberKind::Property) {
     const Variant value = Invoke(member, MethodOrGet);
     member.Object = value.IsObject() ? value.AsObject().As<IDispatch>() : nullptr;
     member.Member.reset();
