@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Expressions/StringExpand.h"
+#include "Core/Actions/BuiltIn/ProjectApplication.h"
 #include "Core/Project/ProjectInfo.h"
 #include "Core/ProjectLog.h"
 
@@ -24,29 +24,11 @@ enum class TExpansionMode { Values, Defaults };
 /// Is asked about a custom action whose definition is missing. Unless it aborts the load, the action is removed.
 using TCZAPDefnNotFoundProc = std::function<void(StringView actionName, bool& abort)>;
 
-/// How to export the log of the present build.
-struct TLogExportRequest {
-  String OutputFile;
-  TExportFormat Format = TExportFormat::efText;
-  TCZLogExportOptions Options;
-  /// The id under which the caller has posted a `TCoreBuildExportLogMessage`. The export waits until the log has
-  /// reached that message; without an id it does not wait.
-  String WaitID;
-
-  // For HTML only.
-  TLogExportHTMLStyle Style = TLogExportHTMLStyle::Tree;
-  TLogExportHtmlTheme Theme = TLogExportHtmlTheme::Unset;
-  String TemplateFile;
-  /// "name=value" lines, and what expands them; it may be null.
-  TStringList StylesheetParameters;
-  IStringExpand* Expander = nullptr;
-};
-
 /// One project with all that a build of it needs: variables, message channels and the log. A top-level instance owns
 /// these; an included one posts to its parent's channels, and so into its parent's log.
 ///
 /// One thread loads, saves and closes it. While a build runs, the build's threads read it.
-class TCZApplication final : public TWeakReferencedObject, public IRunnerApplication {
+class TCZApplication final : public TWeakReferencedObject, public IRunnerApplication, public IProjectApplication {
  public:
   explicit TCZApplication(TLogFileUse logFile) : FUseLogFile(logFile == TLogFileUse::Keep) {}
 
@@ -107,6 +89,8 @@ class TCZApplication final : public TWeakReferencedObject, public IRunnerApplica
   /// Sets the instance up afresh: included in `parent`, or without one on its own.
   void SetParentApplication(TCZApplication* parent, TParentVariables parentVariables);
   const Ref<TCZApplication>& GetParent() const { return FParent; }
+  Ref<ICZProject> GetParentProject() const override { return FParent ? FParent->FProject : nullptr; }
+  Ref<ICZProject> GetTopProject() const override { return FParent ? FParent->GetTopProject() : FProject; }
   static bool GetIsConsole();
   Ref<IMessageChannel> GetActionMessageChannel() const override { return FActionMessageChannel; }
   Ref<IMessageChannel> GetVariableMessageChannel() const override { return FVariableMessageChannel; }
@@ -142,10 +126,9 @@ class TCZApplication final : public TWeakReferencedObject, public IRunnerApplica
   bool GetDisableSaveLogtoArchive() const override { return FDisableSaveLogtoArchive; }
   void SetDisableSaveLogtoArchive(bool disable) { FDisableSaveLogtoArchive = disable; }
 
-  /// These raise when the log holds no build.
-  bool ExportCurrentLog(const TLogExportRequest& request);
-  bool ExportTargetLog(const TLogExportRequest& request, StringView targetID);
-  bool ExportActionLog(const TLogExportRequest& request, StringView actionID, TChildActions children);
+  bool ExportCurrentLog(const TLogExportRequest& request) override;
+  bool ExportTargetLog(const TLogExportRequest& request, StringView targetID) override;
+  bool ExportActionLog(const TLogExportRequest& request, StringView actionID, TChildActions children) override;
 
  private:
   using TExportWriter = std::function<std::optional<String>(ICZLogArchive&, const TLogExport&)>;

@@ -1,6 +1,7 @@
 #include "Core/Application.h"
-#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Core {
 
@@ -56,13 +57,24 @@ bool TCZApplication::ExportLog(const TLogExportRequest& request, StringView titl
   const std::optional<TCZBuildHistoryItem> build = archive ? archive->GetLatestBuildHistoryItem() : std::nullopt;
   if (!build) throw Exception(u"Unable to open current log.");
 
-  const TLogExport job{.Format = request.Format,
+  TLogExport job{.Format = request.Format,
                        .BuildID = build->BuildID,
                        .LogTitle = String(title),
                        .ProjectFileName = String(projectFile),
                        .OutputFileName = request.OutputFile,
                        .Options = request.Options};
-  return write(*archive, job).has_value();
+  if (request.Format != TExportFormat::efHTML) return write(*archive, job).has_value();
+
+  // Without a name, the XML goes to a temporary file.
+  job.Format = TExportFormat::efXML;
+  job.OutputFileName.clear();
+  job.Options.Include(TCZLogExportOption::eoIncludeXMLRoot);
+  const std::optional<String> xmlFile = write(*archive, job);
+  if (!xmlFile) return false;
+  const Finally tidyUp([&] { Os::TryDeleteFile(*xmlFile); });
+  TCZLogTransformer::Transform(request.Expander, request.OutputFile, request.TemplateFile, request.StylesheetParameters,
+                               request.Options, request.Theme, request.Style, request.Format, *xmlFile);
+  return true;
 }
 
 }  // namespace Norvik::Core

@@ -20,6 +20,8 @@ class TRecordingContext final : public TWeakReferencedObject, public Core::ICZAc
   std::function<bool(ICZAction&, Core::TBuildScript&)> RunScript;
   /// Hears each entry, on the thread that sent it.
   std::function<void(StringView entry)> OnEntry;
+  /// Whether it passes for a parallel branch.
+  bool IsAsync = false;
 
   /// "Warning: text" for a message, and "<what details>" for everything else.
   std::vector<String> Entries() const;
@@ -52,7 +54,7 @@ class TRecordingContext final : public TWeakReferencedObject, public Core::ICZAc
   Ref<Core::TTarget> GetCurrentActionList() override { return nullptr; }
   String GetCurrentActionListID() override { return {}; }
   bool GetEnableBreakPoints() override { return false; }
-  bool GetIsAsync() override { return false; }
+  bool GetIsAsync() override { return IsAsync; }
   bool GetBuildStopped() override { return false; }
   bool GetBuildStoppedResult() override { return true; }
   bool GetExceptionOccurred() override { return false; }

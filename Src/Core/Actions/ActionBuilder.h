@@ -56,6 +56,9 @@ struct TPropertyText {
   StringView Text;
 };
 
+/// Attached to a row whose text is a secret, although files hold it as it is.
+struct TMaskedInLog {};
+
 /// Refines a row of an action's table.
 class TActionRowBuilder : public TPropertyBuilder {
  public:

@@ -176,7 +176,8 @@ void TCZAction::DoLogActionProperties() {
     GetHiddenProperties(hidden);
     for (const TPropertyInfo* property : GetPropertyList(*this, TPropertyOrder::ByName)) {
       if (hidden.Contains(property->Name) || !property->IsStored(*this)) continue;
-      const String value = property->PassPhrase ? String(PasswordMask) : MaskSecrets(GetPropAsString(*this, *property));
+      const bool isSecret = property->PassPhrase || property->Attachments.Find<TMaskedInLog>();
+ const String value = isSecret ? String(PasswordMask) : MaskSecrets(GetPropAsString(*this, *property));
       SendMessage(property->Name + u" = " + ShortenToOneLine(value));
     }
   } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 #include "Platform/Files/FileInfo.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/TextBuilders.h"
+#include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Core {
 namespace {
@@ -182,6 +183,10 @@ String ExportLog(Sql::TDatabase& database, const TCZBuildHistoryItem& build, con
                  const TExportScope& scope) {
   const auto newSink = SinkFactory(request.Format);
   const String fileName = PrepareOutputFile(request);
+  bool keepsFile = !request.OutputFileName.empty();
+  const Finally tidyUp([&] {
+    if (!keepsFile) Os::TryDeleteFile(fileName);
+  });
   const auto output = Os::CreateBufferedTextFileBuilder(fileName, Os::TOpenMode::Create, OutputBufferSize,
                                                         Os::TAfterUse::Keep, TEncoding::Utf8);
   const std::unique_ptr<IExportSink> sink = newSink({build, request, *output});
@@ -196,6 +201,7 @@ String ExportLog(Sql::TDatabase& database, const TCZBuildHistoryItem& build, con
   }
   if (framed) sink->Footer();
   output->Close();
+  keepsFile = true;
   return fileName;
 }
 

@@ -58,6 +58,30 @@ void TCZLogOptions::CompleteLoading(ICZOptionsReader& reader) {
   if (DefaultLogExportHtmlTheme == TLogExportHtmlTheme::Unset) DefaultLogExportHtmlTheme = ThemeOfHost();
 }
 
+TCZLogExportOptions TCZLogOptions::GetExportOptions() const {
+  using enum TCZLogExportOption;
+  const std::pair<TCZLogExportOption, bool> switches[] = {
+      {eoErrorActionsOnly, OnlyIncludeErrorAction},
+      {eoIncludeActionOutput, IncludeActionOutput},
+      {eoIncludeActionType, IncludeActionType},
+      {eoIncludeActionStartTime, IncludeActionStartTime},
+      {eoIncludeActionEndTime, IncludeActionEndTime},
+      {eoIncludeActionRunTime, IncludeActionRunTime},
+      {eoIncludeSummary, IncludeSummary},
+      {eoIncludeHeading, IncludeHeading},
+      {eoIncludeLineNumbers, IncludeLineNumbers},
+      {eoIncludeSearch, IncludeSearch},
+  };
+  TCZLogExportOptions options;
+  for (const auto& [option, isOn] : switches) options.Set(option, isOn);
+  return options;
+}
+
+Ref<ICZLogOptions> LogOptionsOrDefaults() {
+  const Ref<ICZLogOptions> options = LogOptions();
+  return options ? options : New<TCZLogOptions>();
+}
+
 void RegisterLogOptions() { OptionsService().RegisterOptions(TCZLogOptions::Class(), u"LOGOPT"); }
 
 }  // namespace Norvik::Core

@@ -39,6 +39,8 @@ class TCZLogOptions final : public TCZOptionsObject {
   bool SwitchToLiveLoggingTabIfEnabled = true;
   bool AutoCollapse = true;
 
+  /// What the settings for exports select.
+  TCZLogExportOptions GetExportOptions() const;
   void AssignOtherXMLOptions(StringView text) { OtherXMLOptions.SetText(text); }
   /// Does not count as a modification.
   void SetLiveLoggingForThisRun(bool live) { SetUnnoticed(u"LiveLogging", live); }
@@ -48,6 +50,8 @@ class TCZLogOptions final : public TCZOptionsObject {
 };
 using ICZLogOptions = TCZLogOptions;
 inline Ref<ICZLogOptions> LogOptions() { return GetOptions<TCZLogOptions>(); }
+/// With the initial values in a host that has not registered them.
+Ref<ICZLogOptions> LogOptionsOrDefaults();
 
 void RegisterLogOptions();
 

@@ -60,24 +60,12 @@ TLogExportRequest ExportRequestFor(const TArguments& arguments, const ICZLogOpti
   using enum TCZLogExportOption;
   TLogExportRequest request{.OutputFile = arguments.ExportFile,
                             .Format = arguments.ExportFormat,
-                            .Options = {eoIncludeXMLRoot},
+                            .Options = settings.GetExportOptions(),
                             .Style = settings.DefaultHTMLExportHtmlStyle,
                             .Theme = settings.DefaultLogExportHtmlTheme,
                             .StylesheetParameters = settings.OtherXMLOptions};
-  const std::pair<TCZLogExportOption, bool> switches[] = {
-      {eoErrorActionsOnly, settings.OnlyIncludeErrorAction},
-      {eoIncludeHiddedActions, settings.ShowHiddenActions},
-      {eoIncludeActionOutput, settings.IncludeActionOutput},
-      {eoIncludeActionType, settings.IncludeActionType},
-      {eoIncludeActionStartTime, settings.IncludeActionStartTime},
-      {eoIncludeActionEndTime, settings.IncludeActionEndTime},
-      {eoIncludeActionRunTime, settings.IncludeActionRunTime},
-      {eoIncludeSummary, settings.IncludeSummary},
-      {eoIncludeHeading, settings.IncludeHeading},
-      {eoIncludeLineNumbers, settings.IncludeLineNumbers},
-      {eoIncludeSearch, settings.IncludeSearch},
-  };
-  for (const auto& [option, isOn] : switches) request.Options.Set(option, isOn);
+  request.Options.Include(eoIncludeXMLRoot);
+  request.Options.Set(eoIncludeHiddedActions, settings.ShowHiddenActions);
   return request;
 }
 

@@ -1,5 +1,6 @@
 #include "Hosts/Console/StartUp.h"
 
+#include "Core/Actions/BuiltIn/Metrics.h"
 #include "Core/Expressions/TriggerFiles.h"
 #include "Core/Init.h"
 #include "Core/Options/LogOptions.h"
@@ -80,6 +81,8 @@ void StartCore() {
   RunStep(TReturnCode::InitError, u"The core could not be started: ", [] {
     InitCore();
     RegisterLogOptions();
+    RegisterMetrics();
+    RegisterSetMetricsAction();
     SetFileEncoding(u"UTF-8");
     LoadPlugIns();
     OptionsList();

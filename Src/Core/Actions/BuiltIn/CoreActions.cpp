@@ -16,6 +16,7 @@ void RegisterCoreActions() {
   RegisterGroupAction(*service);
   RegisterRunTargetAction(*service);
   RegisterExitActions(*service);
+  RegisterExportLogAction(*service);
   RegisterTryActions(*service);
   RegisterIfThenAction(*service);
   RegisterBranchActions(*service);
@@ -24,9 +25,11 @@ void RegisterCoreActions() {
   RegisterSetVariableAction(*service);
   RegisterVariableDefinitionActions(*service);
   RegisterPropertySetActions(*service);
+  RegisterSaveProjectAction(*service);
   RegisterFileSetActions(*service);
   RegisterListActions(*service);
   RegisterListIteratorAction(*service);
+  RegisterCredentialActions(*service);
 
   isRegistered = true;
 }
