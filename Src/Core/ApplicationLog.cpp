@@ -58,11 +58,11 @@ bool TCZApplication::ExportLog(const TLogExportRequest& request, StringView titl
   if (!build) throw Exception(u"Unable to open current log.");
 
   TLogExport job{.Format = request.Format,
-                       .BuildID = build->BuildID,
-                       .LogTitle = String(title),
-                       .ProjectFileName = String(projectFile),
-                       .OutputFileName = request.OutputFile,
-                       .Options = request.Options};
+                 .BuildID = build->BuildID,
+                 .LogTitle = String(title),
+                 .ProjectFileName = String(projectFile),
+                 .OutputFileName = request.OutputFile,
+                 .Options = request.Options};
   if (request.Format != TExportFormat::efHTML) return write(*archive, job).has_value();
 
   // Without a name, the XML goes to a temporary file.

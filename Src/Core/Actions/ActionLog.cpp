@@ -177,7 +177,7 @@ void TCZAction::DoLogActionProperties() {
     for (const TPropertyInfo* property : GetPropertyList(*this, TPropertyOrder::ByName)) {
       if (hidden.Contains(property->Name) || !property->IsStored(*this)) continue;
       const bool isSecret = property->PassPhrase || property->Attachments.Find<TMaskedInLog>();
- const String value = isSecret ? String(PasswordMask) : MaskSecrets(GetPropAsString(*this, *property));
+      const String value = isSecret ? String(PasswordMask) : MaskSecrets(GetPropAsString(*this, *property));
       SendMessage(property->Name + u" = " + ShortenToOneLine(value));
     }
   } catch (const std::exception& error) {

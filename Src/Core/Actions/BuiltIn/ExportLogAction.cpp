@@ -82,7 +82,8 @@ constexpr TOptionRow OptionRows[] = {
 void TExportLogAction::Describe(TClassBuilder<TExportLogAction>& self) {
   using T = TExportLogAction;
   self.StoredAs(u"action.log.export")
-      .Action({.Name = u"Export Log to File", .HelpTopic = 1340, .QuickHelp = u"ExportLog.html", .Keywords = u"Report"});
+      .Action(
+          {.Name = u"Export Log to File", .HelpTopic = 1340, .QuickHelp = u"ExportLog.html", .Keywords = u"Report"});
   self.Section(u"Export Log");
   self.Property(u"OutputFile", &T::OutputFile)
       .Caption(u"Output File")

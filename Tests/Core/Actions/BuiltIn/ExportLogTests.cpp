@@ -45,15 +45,16 @@ TEST(ExportLog, EachParameterChangesBothPagesAndLogTextStaysText) {
     EXPECT_THAT(page, Not(testing::ContainsRegex("<script|<b>|src=|href=|url\\(")));
 
     std::set<std::string> pages{page, Page(style, {}), Page(style, plain, TLogExportHtmlTheme::Dark)};
-    for (const auto option : {eoErrorActionsOnly, eoIncludeActionType, eoIncludeActionStartTime, eoIncludeActionEndTime,
-                              eoIncludeActionRunTime, eoIncludeSummary, eoIncludeHeading, eoIncludeLineNumbers,
-                              eoIncludeSearch}) {
+    for (const auto option :
+         {eoErrorActionsOnly, eoIncludeActionType, eoIncludeActionStartTime, eoIncludeActionEndTime,
+          eoIncludeActionRunTime, eoIncludeSummary, eoIncludeHeading, eoIncludeLineNumbers, eoIncludeSearch}) {
       pages.insert(Page(style, plain | TCZLogExportOptions{option}));
     }
     EXPECT_EQ(pages.size(), 12u);
   }
   Page(TLogExportHTMLStyle::Tree, {eoIncludeActionOutput});
-  EXPECT_EQ(Shell("xmllint --html --xpath '//details/details[@open]//pre/text()' page.html 2>/dev/null").Output, "List name is not set\n");
+  EXPECT_EQ(Shell("xmllint --html --xpath '//details/details[@open]//pre/text()' page.html 2>/dev/null").Output,
+            "List name is not set\n");
 }
 
 TEST(ExportLog, ATemplateGetsParametersLiterallyAndLeavesNoTemporaryFile) {
@@ -62,8 +63,10 @@ TEST(ExportLog, ATemplateGetsParametersLiterallyAndLeavesNoTemporaryFile) {
     <template match="/"><value-of select="concat($P, $IncludeOutput, name(*))"/></template></stylesheet>)xsl");
   WriteTestFile(u"broken.xsl", "<stylesheet");
   const auto withTemplate = [](StringView name) {
-    return u"var Q = P\n" + Export(u"out", u"OtherParameters=\"%Q%=it's \"\"x\"\"\\nIncludeOutput=7\\n=none\" "
-                                           u"TemplateFile=%TestFolder%/" + name);
+    return u"var Q = P\n" + Export(u"out",
+                                   u"OtherParameters=\"%Q%=it's \"\"x\"\"\\nIncludeOutput=7\\n=none\" "
+                                   u"TemplateFile=%TestFolder%/" +
+                                       name);
   };
   EXPECT_EQ(ErrorsOf(withTemplate(u"own.xsl")), u"(succeeded)");
   EXPECT_EQ(ErrorsOf(withTemplate(u"no.xsl")), u"Error Exporting Log : Stylesheet not found: " + TestPath(u"no.xsl"));
@@ -79,8 +82,8 @@ TEST(ExportLog, ATemplateGetsParametersLiterallyAndLeavesNoTemporaryFile) {
 
 TEST(ExportLog, AFragmentIsOneTargetOrAction) {
   const String ofTarget = u"ExportFragment=expActionList ActionListID=Other NoHeaderForFragment=true";
-  TTestRun run(u"log first ID=A\n  log child\ncall Other\n" +
-               Export(u"target.xml", ofTarget + u" ExportFormat=efXML") + Export(u"target.html", ofTarget) +
+  TTestRun run(u"log first ID=A\n  log child\ncall Other\n" + Export(u"target.xml", ofTarget + u" ExportFormat=efXML") +
+               Export(u"target.html", ofTarget) +
                Export(u"action.xml", u"ExportFragment=expAction ActionID=A RecursiveActions=false ExportFormat=efXML") +
                u"target Other\n  log second");
   ASSERT_TRUE(run.Build()) << run;

@@ -19,8 +19,9 @@ fileset.define FileSetName=S IncludeDateSizeInLog=false
 
 TEST(FileSetActions, DefineListsTheFilesAndRefreshFindsNewOnes) {
   const String a = WriteTestFile(u"in/a.c"), b = WriteTestFile(u"in/b.c");
-  TTestRun run(WithSet(u"*.c", u"log.export OutputFile=%TestFolder%/in/c.c ExportFormat=efText\n"
-                               u"fileset.logfiles FileSetName=s\nfileset.refresh FileSetName=S"));
+  TTestRun run(WithSet(u"*.c",
+                       u"log.export OutputFile=%TestFolder%/in/c.c ExportFormat=efText\n"
+                       u"fileset.logfiles FileSetName=s\nfileset.refresh FileSetName=S"));
   ASSERT_TRUE(run.Build()) << run;
   EXPECT_THAT(run.LogText(), HasText(a + u"\r\n" + b + u"\nFiles ASCII sorted by name\nFileSet S defined.\n"));
   EXPECT_THAT(run.LogText(), HasText(b + u"\nLogged 2 files\n"));
@@ -67,8 +68,9 @@ TEST(FileSetActions, SayWhatIsWrong) {
 }
 
 TEST(FileSetActions, PurgingCountsEachFileOnceAndEntersNoLink) {
-  Shell("mkdir -p in/d/e out && touch in/d/locked in/d/e/f in/d/.hidden out/kept && chmod a-w in/d/locked && "
-        "ln -s ../../out in/d/link && ln -s ../out in/listed");
+  Shell(
+      "mkdir -p in/d/e out && touch in/d/locked in/d/e/f in/d/.hidden out/kept && chmod a-w in/d/locked && "
+      "ln -s ../../out in/d/link && ln -s ../out in/listed");
   const std::string count = Shell("find in -type f -o -type l | wc -l | tr -d '\n'").Output;
   TTestRun run(
       WithSet(u"* Recurse=true", u"fileset.deletefiles FileSetName=S PurgeFolders=true LogEachFileDelete=true"));
@@ -79,8 +81,9 @@ TEST(FileSetActions, PurgingCountsEachFileOnceAndEntersNoLink) {
 }
 
 TEST(DefineActions, KeepTheirObjectRegisteredUnderANameOfItsOwn) {
-  TTestRun run(u"fileset.define FileSetName=A\n fileset\nfileset.define FileSetName=A\n fileset\n"
-               u"fileset.define FileSetName=B\n fileset");
+  TTestRun run(
+      u"fileset.define FileSetName=A\n fileset\nfileset.define FileSetName=A\n fileset\n"
+      u"fileset.define FileSetName=B\n fileset");
   const auto rename = [&](StringView name) {
     SetPropAsString(run.Action(2), run.Action(2).ClassType().GetProperty(u"FileSetName"), name);
     return run.Project()->GetObjectNames();

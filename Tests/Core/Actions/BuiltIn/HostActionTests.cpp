@@ -58,8 +58,9 @@ std::vector<String> MetricsOf(const TTestRun& run) {
 TEST(Metrics, SetMetricsSendsItsLinesUntilOneIsWrong) {
   InitCore();
   RegisterSetMetricsAction();
-  TTestRun run(u"var N = x\nmetrics.record MetricsList=\"UnitTests|TestsFailed|3|0\\nA|URL|a, b\\nA|B|1|7\\n"
-               u"A|Bad|%N%|0\\nA|Never|1\"");
+  TTestRun run(
+      u"var N = x\nmetrics.record MetricsList=\"UnitTests|TestsFailed|3|0\\nA|URL|a, b\\nA|B|1|7\\n"
+      u"A|Bad|%N%|0\\nA|Never|1\"");
   EXPECT_FALSE(run.Build());
   EXPECT_THAT(MetricsOf(run), ElementsAre(u"Unit_Tests Tests_Failed 3 ", u"A U_R_L 0 a, b"));
   EXPECT_EQ(run.Errors().front(), u"Error Sending Metric : A,Bad,%N%");
@@ -75,7 +76,6 @@ TEST(Metrics, TheWellKnownOnesAreRegisteredOnce) {
   ASSERT_EQ(metrics.size(), 4u);
   EXPECT_EQ(metrics[2].Name, u"TestsNotRun");
 }
-
 
 }  // namespace
 }  // namespace Norvik::Core

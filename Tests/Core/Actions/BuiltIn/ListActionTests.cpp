@@ -40,7 +40,8 @@ TEST(ListActions, AnIteratorThatFailedOnAnEmptyListLosesNoItemOnItsRetry) {
 }
 
 TEST(ListActions, ReadAndChangeTheList) {
-  TTestRun run(u"password Pw = 123456789012345678901234567890\n" + Define() + PushABC + uR"(
+  TTestRun run(u"password Pw = 123456789012345678901234567890\n" + Define() + PushABC +
+               uR"(
 stack-queue.insert ListName=L Item=%Pw% Index=3
 stack-queue.pop ListName=L
 stack-queue.peek ListName=L
@@ -52,10 +53,10 @@ stack-queue.push ListName=L Item=%Pw%
 stack-queue.push ListName=L Item="two\nlines that are too long"
 stack-queue.count ListName=L)");
   ASSERT_TRUE(run.Build()) << run;
-  EXPECT_THAT(run.Log(), ElementsAre(u"Queue [L] defined", u"Pushed: 4 items", u"Added (at index 3): %Pw%",
-                                     u"Item popped: A", u"Item peeked: B", u"Queue contains : c", u"B\r\nC\r\n%Pw%",
-                                     u"Items in Queue: 3", u"Queue cleared", u"Pushed: *****",
-                                     u"Pushed: two lines that are ...", u"Items in Queue: 2"));
+  EXPECT_THAT(run.Log(),
+              ElementsAre(u"Queue [L] defined", u"Pushed: 4 items", u"Added (at index 3): %Pw%", u"Item popped: A",
+                          u"Item peeked: B", u"Queue contains : c", u"B\r\nC\r\n%Pw%", u"Items in Queue: 3",
+                          u"Queue cleared", u"Pushed: *****", u"Pushed: two lines that are ...", u"Items in Queue: 2"));
   EXPECT_EQ(run[u"V"], u"3");
 }
 

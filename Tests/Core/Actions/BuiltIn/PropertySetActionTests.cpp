@@ -5,7 +5,8 @@ namespace {
 
 using namespace Testing;
 
-const String Define = uR"(var V
+const String Define =
+    uR"(var V
 propertyset.define PropertySetName=P
   propertyset.win32versioninfo
 propertyset.incvalue PropertySetName=P TheProperty=BuildVersion IncrementBy=6
@@ -17,7 +18,8 @@ const String Show =
 TEST(PropertySetActions, EachStoreCarriesValuesToAnotherProcess) {
   const std::string others = "; a comment\n[Other]\nkey = value\n";
   WriteTestFile(u"v.ini", "[Version]\nStale=1\n" + others);
-  const TShellResult saved = BuildApart(Define + uR"(
+  const TShellResult saved = BuildApart(Define +
+                                        uR"(
 propertyset.incvalue PropertySetName=P TheProperty=BuildVersion
 propertyset.savetoini PropertySetName=P INIFilename=v.ini Section=Version
 propertyset.savetoregistry PropertySetName=P RegRoot=2147483649 RegKey=Software\Test
@@ -58,14 +60,16 @@ TEST(PropertySetActions, DefaultsStandInForAMissingStoreAndLieBelowAnIniFile) {
 }
 
 TEST(PropertySetActions, LeaveOutWhatIsExcludedOrUnknown) {
-  TTestRun run(uR"(
+  TTestRun run(
+      uR"(
     propertyset.define PropertySetName=P ExcludedProperties=MinorVersion
       propertyset.win32versionnumbers
     propertyset.incvalue PropertySetName=P TheProperty=Nothing
     propertyset.setvalues PropertySetName=P ValuesToSet="MinorVersion=1\nName=1\nMajorVersion=1" SetValuesTo="1\nQ\n5"
     propertyset.logvalues PropertySetName=P)");
   ASSERT_TRUE(run.Build()) << run;
-  EXPECT_THAT(run.LogText(), BeginsWith(u"Setting 3 property values on PropertySet P\nProperty MajorVersion set to 5\n"));
+  EXPECT_THAT(run.LogText(),
+              BeginsWith(u"Setting 3 property values on PropertySet P\nProperty MajorVersion set to 5\n"));
   EXPECT_THAT(run.Log(), Contains(u"Property MajorVersion is set to 5"));
   EXPECT_THAT(run.LogText(), Not(HasText(u"MinorVersion")));
 }
@@ -80,7 +84,8 @@ TEST(PropertySetActions, SayWhatIsWrong) {
       {u"incvalue PropertySetName=P TheProperty=BuildVersion IncrementBy=2147483647", u"An error occured : "},
       {u"savetoregistry PropertySetName=P RegKey=K", u"An error occurred trying to save to the registry : "},
       {u"loadfromini" + file + u"T", u"Section not found: T"},
-      {u"setvalues PropertySetName=P ValuesToSet=CompanyName=1 SetValuesTo=%Lines%\npropertyset.savetoini" + file + u"S",
+      {u"setvalues PropertySetName=P ValuesToSet=CompanyName=1 SetValuesTo=%Lines%\npropertyset.savetoini" + file +
+           u"S",
        u"An error occured trying to save the property set : "},
   };
   for (const auto& [action, errors] : cases) {
