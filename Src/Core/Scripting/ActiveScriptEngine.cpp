@@ -163,6 +163,10 @@ Variant TCZActiveScriptEngine::Call(IScriptDefinition& script, StringView text) 
   const Finally discard([this] { FScripter.Discard(); });
   FScripter.Open(text, CreateUserVarWrapper(*variables));
   Variant answer = FScripter.DispatchMethod(script.GetName(), arguments);
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    // Converted here, a value that is no flag fails the script and not whoever reads it.
+    if (parameters[i].IsVar && parameters[i].TypeName == u"Boolean") values[i] = values[i].AsBoolean();
+  }
   FScripter.Close();
 
   for (size_t i = 0; i < parameters.size(); ++i) {

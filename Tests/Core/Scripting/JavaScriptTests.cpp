@@ -52,6 +52,7 @@ TEST(JavaScript, RewritesOnlyAssignmentsToCalls) {
 TEST(JavaScript, ReportsErrorsWithTheirSource) {
   ExpectOutcomes({
       {u"nosuch", u"JavaScript runtime error\r\nReferenceError: identifier 'nosuch' undefined"},
+      {u"SkipAction = 'abc'", u"Could not convert variant of type (String) into type (Boolean)"},
       {u"throw 5", u"JavaScript runtime error\r\n5"},
       {u"throw {toString: function () { throw 1; }}", u"JavaScript runtime error\r\nException thrown and not caught"},
       {u"mrOK = 2", u"JavaScript runtime error\r\nError: Member not found: mrOK"},
