@@ -76,7 +76,7 @@ TRunOutcome TTargetDependencyRunner::RunTarget(const TRunScope& scope, ITarget& 
 
   // Actions hold the state of their run, so two runs at a time cannot share them.
   Ref<ITarget> target = &original;
-  if (wasRunning || scope.IsAsync) {
+  if (wasRunning || scope.SharesProject) {
     target = original.Clone(New<TProjectProxy>(scope.Project), FVariables);
     if (start) start = target->FindActionByOriginalID(start->GetOriginalActionID());
   }

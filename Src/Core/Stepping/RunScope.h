@@ -36,6 +36,8 @@ struct TRunScope {
   int CallDepth = 0;
   /// Within a branch of a parallel group.
   bool IsAsync = false;
+  /// Whether other branches may run the targets of `Project` too; not so for one that this branch has included.
+  bool SharesProject = false;
   bool EnableBreakPoints = false;
   bool ScriptDebuggerEnable = false;
 };

@@ -3,7 +3,9 @@
 #include "Core/Actions/ActionInterfaces.h"
 #include "Core/Actions/ActionScript.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
+#include "Core/Stepping/ErrorCounters.h"
 #include "Core/Stepping/TargetRunner.h"
+#include "Core/Variables/VariableNamespace.h"
 #include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Core {
@@ -14,12 +16,7 @@ using enum TCZActionType;
 using enum TStatusTag;
 
 void IncrementCounters(ICZAction& action, std::initializer_list<StringView> names) {
-  // Branches count at the same time, and an included project counts in its caller's variables.
-  static std::mutex countingLock;
-  const std::lock_guard lock(countingLock);
-  for (const StringView name : names) {
-    action.SetVariable(name, TryStrToInt(action.GetVariableValue(name).AsString()).value_or(0) + 1);
-  }
+  for (const StringView name : names) AddToErrorCounter(*action.GetVariableNameSpace(), name, 1);
 }
 
 /// The result with which an action that has just executed stops the build, if it does.

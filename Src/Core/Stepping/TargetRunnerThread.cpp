@@ -8,7 +8,7 @@ TTargetRunnerThread::TTargetRunnerThread(const ICZAction& group, Ref<ITarget> ta
     : FScope(TTargetRunner::Of(group)->Scope()), FTarget(std::move(target)) {
   FScope.Stepper = New<TStepper>(FScope.Stepper->GetCancellationToken());
   FScope.RunningList = New<TTargetsRunning>();
-  FScope.IsAsync = true;
+  FScope.IsAsync = FScope.SharesProject = true;
   FScope.EnableBreakPoints = false;
 }
 

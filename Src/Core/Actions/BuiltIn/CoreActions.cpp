@@ -14,6 +14,9 @@ void RegisterCoreActions() {
   // Within a category, this is the order that a toolbox shows.
   RegisterCommentAction(*service);
   RegisterGroupAction(*service);
+  RegisterParallelGroupAction(*service);
+  RegisterWhileActions(*service);
+  RegisterIncludeProjectAction(*service);
   RegisterRunTargetAction(*service);
   RegisterExitActions(*service);
   RegisterExportLogAction(*service);
@@ -23,12 +26,14 @@ void RegisterCoreActions() {
   RegisterDelayAction(*service);
   RegisterAppendToVariableAction(*service);
   RegisterSetVariableAction(*service);
+  RegisterForLoopAction(*service);
   RegisterVariableDefinitionActions(*service);
   RegisterPropertySetActions(*service);
   RegisterSaveProjectAction(*service);
   RegisterFileSetActions(*service);
   RegisterListActions(*service);
   RegisterListIteratorAction(*service);
+  RegisterTriggerFilesIteratorAction(*service);
   RegisterCredentialActions(*service);
 
   isRegistered = true;

@@ -3,6 +3,11 @@
 #include "Core/Stepping/TargetRunner.h"
 
 namespace Norvik::Core {
+namespace {
+
+constexpr StringView ValuePath = u"Parameter.Value";
+
+}  // namespace
 
 void TNestedRunAction::Describe(TClassBuilder<TNestedRunAction>&) {}
 
@@ -22,6 +27,20 @@ String TNestedRunAction::GetErrorActionDescription() {
 void TNestedRunAction::StartAction(ICZActionContext& context) {
   FOutcome = {};
   Inherited::StartAction(context);
+}
+
+void TNestedRunAction::DoInternalSearch(const TSearchTest& matches, const TSearchHit& found) {
+  for (const String* value : ParameterValues()) {
+    if (matches(*value)) found(ValuePath, *value);
+  }
+}
+
+void TNestedRunAction::DoInternalReplace(StringView propertyPath, StringView text, StringView replacement,
+                                         TCase letterCase) {
+  if (!SameText(propertyPath, ValuePath)) return;
+  for (String* value : ParameterValues()) {
+    if (letterCase == TCase::Ignore ? SameText(*value, text) : *value == text) *value = replacement;
+  }
 }
 
 TRunScope TNestedRunAction::NestedScope() {

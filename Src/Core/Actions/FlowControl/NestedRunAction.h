@@ -7,7 +7,7 @@ namespace Norvik::Core {
 
 /// The base of the actions that run a target inside their own run, on the same thread. The stepper reaches the
 /// innermost action by itself, so stops, steps and terminations need no forwarding.
-class TNestedRunAction : public TCZAction, public INestedRunAction {
+class TNestedRunAction : public TCZAction, public INestedRunAction, public IActionSearchInternals {
   CZ_CLASS(TNestedRunAction, TCZAction)
  public:
   std::optional<bool> GetBuildStoppedResult() const override;
@@ -15,8 +15,12 @@ class TNestedRunAction : public TCZAction, public INestedRunAction {
   String GetErrors() const override;
   String GetErrorActionDescription() override;
   void StartAction(ICZActionContext& context) override;
+  void DoInternalSearch(const TSearchTest& matches, const TSearchHit& found) override;
+  void DoInternalReplace(StringView propertyPath, StringView text, StringView replacement, TCase letterCase) override;
 
  protected:
+  /// The values that the action hands to the target, for searching and replacing.
+  virtual std::vector<String*> ParameterValues() = 0;
   void BeforeActionExecute() override { FOutcome = {}; }
 
   /// The scope of this action's own run, one call deeper. Change what is to differ, and hand it to `RunNested`.

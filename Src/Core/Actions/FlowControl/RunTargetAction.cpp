@@ -8,8 +8,6 @@
 namespace Norvik::Core {
 namespace {
 
-constexpr StringView ValuePath = u"Parameter.Value";
-
 /// The id means nothing to a user, who chooses the target on the action's page.
 class TActionListPropertyEditor final : public TShowActionPropertiesEditor {
   String GetValue() const override { return {}; }
@@ -100,18 +98,10 @@ void TRunActionListAction::RenameVariableReference(const TStringList& renamings)
   }
 }
 
-void TRunActionListAction::DoInternalSearch(const TSearchTest& matches, const TSearchHit& found) {
-  for (const Ref<ITargetParamValue>& value : *FParamValues) {
-    if (matches(value->Value)) found(ValuePath, value->Value);
-  }
-}
-
-void TRunActionListAction::DoInternalReplace(StringView propertyPath, StringView text, StringView replacement,
-                                             TCase letterCase) {
-  if (!SameText(propertyPath, ValuePath)) return;
-  for (const Ref<ITargetParamValue>& value : *FParamValues) {
-    if (letterCase == TCase::Ignore ? SameText(value->Value, text) : value->Value == text) value->Value = replacement;
-  }
+std::vector<String*> TRunActionListAction::ParameterValues() {
+  std::vector<String*> values;
+  for (const Ref<ITargetParamValue>& value : *FParamValues) values.push_back(&value->Value);
+  return values;
 }
 
 void TRunActionListAction::GetChildren(const TSerializeChildProc& visit) {

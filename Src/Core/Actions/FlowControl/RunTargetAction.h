@@ -5,9 +5,7 @@
 namespace Norvik::Core {
 
 /// Runs another target of the project after its dependencies, with values for its parameters.
-class TRunActionListAction final : public TNestedRunAction,
-                                   public IActionSearchInternals,
-                                   public IActionRenameVariableReferences {
+class TRunActionListAction final : public TNestedRunAction, public IActionRenameVariableReferences {
   CZ_CLASS(TRunActionListAction, TNestedRunAction)
  public:
   /// The `TargetID` of the target.
@@ -24,14 +22,13 @@ class TRunActionListAction final : public TNestedRunAction,
   String GetFormattedDescription() const override;
   TStringList GetDefinedVariables() const override;
   void RenameVariableReference(const TStringList& renamings) override;
-  void DoInternalSearch(const TSearchTest& matches, const TSearchHit& found) override;
-  void DoInternalReplace(StringView propertyPath, StringView text, StringView replacement, TCase letterCase) override;
 
   void GetChildren(const TSerializeChildProc& visit) override;
   void AddChildObject(const Ref<ISerializable>& child) override;
 
  protected:
   bool Execute() override;
+  std::vector<String*> ParameterValues() override;
 
  private:
   /// Null outside a project.
