@@ -31,6 +31,7 @@ void RegisterCoreActions() {
   RegisterPropertySetActions(*service);
   RegisterSaveProjectAction(*service);
   RegisterFileSetActions(*service);
+  RegisterStatusActions(*service);
   RegisterListActions(*service);
   RegisterListIteratorAction(*service);
   RegisterTriggerFilesIteratorAction(*service);

@@ -12,6 +12,7 @@ inline constexpr StringView ListsCategory = u"Stacks & Queues";
 
 void RegisterExportLogAction(ICoreActionService& service);
 void RegisterSaveProjectAction(ICoreActionService& service);
+void RegisterStatusActions(ICoreActionService& service);
 void RegisterCredentialActions(ICoreActionService& service);
 void RegisterPropertySetActions(ICoreActionService& service);
 /// Called by the one above, since these come in the middle of its category.

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/BuiltIn/Metrics.h"
 #include "Core/Init.h"
+#include "Core/Scripting/ScriptFunctions.h"
 #include "Fixture.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
@@ -75,6 +76,26 @@ TEST(Metrics, TheWellKnownOnesAreRegisteredOnce) {
   const auto metrics = CZMetricsRegistry().GetMetrics(u"unit_tests", TCZMetricsRegistry::TNameForm::Compact);
   ASSERT_EQ(metrics.size(), 4u);
   EXPECT_EQ(metrics[2].Name, u"TestsNotRun");
+}
+
+TEST(StatusActions, TellAHostThatListens) {
+  EXPECT_EQ(ErrorsOf(u"setprogress EstimatedProgressTotal=0"), u"The new progress total must be greater than zero");
+  TTestRun run(u"setprogress\nsetstatus StatusMessage=linking SetBold=true");
+  EXPECT_TRUE(run.Build());
+  EXPECT_THAT(run.Log(), IsEmpty());
+  EXPECT_THAT(MetricsOf(run), ElementsAre(u"Build_Info Build_Status 0 linking"));
+
+  String heard;
+  SetEstimatedProgressTotalMethod.Set([&](int total) { heard += IntToStr(total); });
+  SetBuildStatusMethodEx.Set(
+      [&](StringView text, bool, uint32_t, bool setBold, bool) { heard += text + BoolToStr(setBold); });
+  const Finally unhook([] {
+    SetEstimatedProgressTotalMethod.Set({});
+    SetBuildStatusMethodEx.Set({});
+  });
+  EXPECT_TRUE(run.Build());
+  EXPECT_EQ(heard, u"100linkingTrue");
+  EXPECT_THAT(run.Log(), ElementsAre(u"Set estimated progress total to 100", u"Set status message to linking"));
 }
 
 }  // namespace
