@@ -2,9 +2,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Core/Actions/FlowControl/IfThenAction.h"
 #include "Core/Actions/FlowControl/RunTargetAction.h"
+#include "Core/Actions/Variables/SetVariableAction.h"
 #include "Core/Application.h"
 #include "Core/Init.h"
+#include "Core/Serialization/SerializationRegistry.h"
 #include "Core/Stepping/ProjectRunner.h"
 #include "Platform/Rtl/Convert.h"
 
@@ -75,6 +78,30 @@ void RunTargetCalls(benchmark::State& state) {
   project.Measure(state);
 }
 BENCHMARK(RunTargetCalls)->Arg(10)->Arg(100)->Arg(1'000)->UseRealTime()->Complexity(benchmark::oN);
+
+void LoopPasses(benchmark::State& state) {
+  const TMeasuredProject project;
+  ITarget& target = project.Default();
+  target.GetParameters()->GetParentNamespace()->AddVariable({.Name = u"N", .DefaultValue = u"0"});
+  const TClassInfo& type = *TSerializationRegistry::FindClass(u"action.forloop").ClassType;
+  const auto loop = TSerializationRegistry::CreateObject(type, &target, {}).As<ICZAction>();
+  loop->SetRootObject(target.GetRootObject());
+  loop->SetParent(target.GetRootAction());
+  type.FindProperty(u"ToValue")->SetValue(*loop, static_cast<int32_t>(state.range()));
+
+  auto& test = project.Add<TCZIfThenAction>(target);
+  test.LHSValues = {u"%N%"};
+  test.RHSValues = {u"^[0-9]+$"};
+  test.SetOperators(0, TCZIfOperator::coRegExpMatch);
+  test.SetParent(loop);
+  auto& count = project.Add<TSetVariableAction>(target);
+  count.VariableName = u"N";
+  count.ApplyToExisting = true;
+  count.Modifier = TCZSetVariableModifier::smIncrement;
+  count.SetParent(&test);
+  project.Measure(state);
+}
+BENCHMARK(LoopPasses)->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseRealTime()->Complexity(benchmark::oN);
 
 void StackedDiamonds(benchmark::State& state) {
   const TMeasuredProject project;

@@ -57,7 +57,8 @@ TEST(Czcmd, RunsTheExampleAndRecordsEachBuild) {
   Shell("mkdir 100%x && cp " + Hello() + " '100%x/My Build.czp8'");
   const TShellResult plain = Czcmd("'" + folder + "/My Build.czp8'");
   EXPECT_EQ(plain.Status, 0);
-  EXPECT_THAT(plain.Output, StartsWith("Target Default\n  Hello, World!\n\nBuild succeeded after "));
+  EXPECT_THAT(plain.Output, StartsWith("Target Default\n  Greet World\n    Variable Greeting set to: Hello, World!\n"
+                                       "    Success\n\nBuild succeeded after "));
 
   WriteTestFile(u"arguments", "--var=Name=a=b\n100%x/My Build.czp8\n");
   EXPECT_THAT(Czcmd("--file=arguments").Output, HasSubstr("Hello, a=b!"));
