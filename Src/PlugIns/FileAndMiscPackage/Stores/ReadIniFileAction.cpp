@@ -13,11 +13,12 @@ class TReadIniFileAction final : public TCustomIniValueAction {
  public:
   String VariableName;
   String DefaultValue;
-  bool ExpandVariablesInValue = false;
 
+  /// Only text is expanded.
+  void SetExpandVariablesInValue(bool expand) { FExpandsValue = expand && GetValueType() == vtString; }
   void SetValueType(TIniValueType type) override {
     Inherited::SetValueType(type);
-    if (type != vtString) ExpandVariablesInValue = false;
+    SetExpandVariablesInValue(FExpandsValue);
   }
 
  protected:
@@ -30,6 +31,8 @@ class TReadIniFileAction final : public TCustomIniValueAction {
  private:
   Variant ConvertDefault(const String& text) const;
   Variant Read(const Os::TIniFile& file, StringView section, StringView name, const Variant& fallback) const;
+
+  bool FExpandsValue = false;
 };
 
 void TReadIniFileAction::Describe(TClassBuilder<TReadIniFileAction>& self) {
@@ -43,7 +46,7 @@ void TReadIniFileAction::Describe(TClassBuilder<TReadIniFileAction>& self) {
   self.Property(u"DefaultValue", &T::DefaultValue)
       .Caption(u"Default Value")
       .Help(u"The default value to apply if the value is not present in the ini file.");
-  self.Property(u"ExpandVariablesInValue", &T::ExpandVariablesInValue);
+  self.Property(u"ExpandVariablesInValue", &T::FExpandsValue, &T::SetExpandVariablesInValue);
 }
 
 bool TReadIniFileAction::Execute() {
@@ -85,7 +88,7 @@ Variant TReadIniFileAction::Read(const Os::TIniFile& file, StringView section, S
   if (GetValueType() == vtBool) return TryStrToBool(file.ReadString(section, name)).value_or(fallback.AsBoolean());
   if (GetValueType() == vtInteger) return file.ReadInteger(section, name, fallback.AsInteger());
   const String text = file.ReadString(section, name, fallback.AsString());
-  return ExpandVariablesInValue ? ExpandExpression(text) : text;
+  return FExpandsValue ? ExpandExpression(text) : text;
 }
 
 }  // namespace
