@@ -21,7 +21,9 @@ struct TIntendedChange {
   StringView Reason;
 };
 
-const std::vector<TIntendedChange> IntendedChanges = {};
+const std::vector<TIntendedChange> IntendedChanges = {
+    {u"TCZRobocopyMirrorAction", u"Options", u"IncludeSubDirs", u"one box stands for this and IncludeEmptyDirs"},
+};
 
 bool IsIntended(TPersistent& subject, StringView page, StringView property) {
   return std::ranges::any_of(IntendedChanges, [&](const TIntendedChange& change) {

@@ -35,6 +35,7 @@ const TClassInfo& ShellExecuteAction();
 // Stores
 const TClassInfo& DeleteRegValueAction();
 const TClassInfo& EraseIniFileSectionAction();
+const TClassInfo& IfCOMClassRegistered();
 const TClassInfo& ReadIniFileAction();
 const TClassInfo& ReadRegValueAction();
 const TClassInfo& SetRegValueAction();

@@ -24,6 +24,45 @@ void MoveDirectoryFrame(TPageBuilder& page);
 void RenameDirFrame(TPageBuilder& page);
 void RegisterFolderEditors();
 
+// Programs
+void CloseProcessFrame(TPageBuilder& page);
+void RunDOSReadme(TPageBuilder& page);
+void RunDosCmdFrame(TPageBuilder& page);
+void RunProgramFrame(TPageBuilder& page);
+void ShellExecuteFrame(TPageBuilder& page);
+void RegisterProgramEditors();
+
+// Stores
+void DeleteRegistryFrame(TPageBuilder& page);
+void IfCOMClassRegFrame(TPageBuilder& page);
+void ReadIniFrame(TPageBuilder& page);
+void ReadRegistryFrame(TPageBuilder& page);
+void SetRegistryFrame(TPageBuilder& page);
+void WriteIniFrame(TPageBuilder& page);
+void RegisterIniEditors();
+void RegisterRegistryEditors();
+
+// Copy tools
+void RobocopyCopyOptionsFrame(TPageBuilder& page);
+void RobocopyExcludeDirFrame(TPageBuilder& page);
+void RobocopyExcludeFilesFrame(TPageBuilder& page);
+void RobocopyExcludeFrame(TPageBuilder& page);
+void RobocopyIncludeFilesFrame(TPageBuilder& page);
+void RobocopyIncludeFrame(TPageBuilder& page);
+void RobocopyJobsFrame(TPageBuilder& page);
+void RobocopyLogOptionsFrame(TPageBuilder& page);
+void RobocopyMainFrame(TPageBuilder& page);
+void RobocopyMirrorOptionsFrame(TPageBuilder& page);
+void RobocopyMoveOptionsFrame(TPageBuilder& page);
+void RobocopyOptionsFrame(TPageBuilder& page);
+void XCopyAttribFrame(TPageBuilder& page);
+void XCopyExcludeFilesFrame(TPageBuilder& page);
+void XCopyMainFrame(TPageBuilder& page);
+void XCopyOptionsFrame(TPageBuilder& page);
+
+// Locks
+void MutexActionFrame(TPageBuilder& page);
+
 // Iterators
 void FileIteratorFrame(TPageBuilder& page);
 void FolderIteratorFrame(TPageBuilder& page);

@@ -33,29 +33,30 @@ std::vector<TActionRow> ActionRows() {
       {Files, SetFileAttributesAction, u"HSETFILEATTRIB", {FileAttributeFrame}},
       {Iterators, FileIterator, u"HFILEITERATOR", {FileIteratorFrame}},
       {Iterators, FolderIterator, u"FOLDERITERATOR", {FolderIteratorFrame}},
-      {Stores, ReadIniFileAction, u"HREADINI"},
-      {Stores, WriteIniFileAction, u"HWRITEINI"},
-      {Stores, EraseIniFileSectionAction, u"HWRITEINI"},
+      {Stores, ReadIniFileAction, u"HREADINI", {ReadIniFrame}},
+      {Stores, WriteIniFileAction, u"HWRITEINI", {WriteIniFrame}},
+      {Stores, EraseIniFileSectionAction, u"HWRITEINI", {WriteIniFrame}},
       {Misc, ScriptAction, u"SCRIPTACTION"},
       {Files, TouchFilesAction, u"HTOUCHFILES", {TouchFrame}},
-      {System, RunProgramAction, u"HEXECUTEPROG"},
-      {System, RunDosCMDAction, u"HRUNDOS"},
-      {Stores, ReadRegValueAction, u"CZREADREG"},
-      {Stores, SetRegValueAction, u"CZSETREG"},
-      {Stores, DeleteRegValueAction, u"CZDELREG"},
+      {System, RunProgramAction, u"HEXECUTEPROG", {RunProgramFrame}},
+      {System, RunDosCMDAction, u"HRUNDOS", {RunDosCmdFrame, RunDOSReadme}},
+      {Stores, ReadRegValueAction, u"CZREADREG", {ReadRegistryFrame}},
+      {Stores, SetRegValueAction, u"CZSETREG", {SetRegistryFrame}},
+      {Stores, DeleteRegValueAction, u"CZDELREG", {DeleteRegistryFrame}},
       {Files, RenameDirAction, u"HRENAMEFILE", {RenameDirFrame}},
-      {Files, XCopyAction, u"HXCOPY"},
-      {Files, RobocopyCopyAction, u"ROBOCOPYICON"},
-      {Files, RobocopyJobAction, u"ROBOCOPYJOB"},
-      {Files, RobocopyMoveAction, u"ROBOCOPYMOVE"},
-      {Files, RobocopyMirrorAction, u"ROBOCOPYMIRROR"},
+      {System, IfCOMClassRegistered, u"HIFCOMREG", {IfCOMClassRegFrame}},
+      {Files, XCopyAction, u"HXCOPY", {XCopyMainFrame, XCopyOptionsFrame, XCopyAttribFrame, XCopyExcludeFilesFrame}},
+      {Files, RobocopyCopyAction, u"ROBOCOPYICON", {RobocopyMainFrame, RobocopyCopyOptionsFrame, RobocopyIncludeFrame, RobocopyExcludeFrame, RobocopyIncludeFilesFrame, RobocopyExcludeFilesFrame, RobocopyExcludeDirFrame, RobocopyLogOptionsFrame}},
+      {Files, RobocopyJobAction, u"ROBOCOPYJOB", {RobocopyMainFrame, RobocopyJobsFrame, RobocopyLogOptionsFrame}},
+      {Files, RobocopyMoveAction, u"ROBOCOPYMOVE", {RobocopyMainFrame, RobocopyMoveOptionsFrame, RobocopyIncludeFrame, RobocopyExcludeFrame, RobocopyIncludeFilesFrame, RobocopyExcludeFilesFrame, RobocopyExcludeDirFrame, RobocopyLogOptionsFrame}},
+      {Files, RobocopyMirrorAction, u"ROBOCOPYMIRROR", {RobocopyMainFrame, RobocopyIncludeFrame, RobocopyExcludeFrame, RobocopyIncludeFilesFrame, RobocopyExcludeFilesFrame, RobocopyExcludeDirFrame, RobocopyMirrorOptionsFrame, RobocopyLogOptionsFrame}},
       {Files, FileCRCAction, u"CRC32", {FileCRCFrame}},
       {Files, FileMD5Action, u"MD5", {FileMD5Frame}},
-      {System, ShellExecuteAction, u"HSHELLEXECUTE"},
+      {System, ShellExecuteAction, u"HSHELLEXECUTE", {ShellExecuteFrame}},
       {Files, FileCompareAction, u"FILECOMPARE", {FileCompareFrame}},
-      {System, CloseProcessAction, u"CLOSEPROCESS"},
+      {System, CloseProcessAction, u"CLOSEPROCESS", {CloseProcessFrame}},
       {u"File Sets", FileSetCopyMoveAction, u"FILESETCOPY", {FileSetCopyMoveFrame}},
-      {Misc, MutexAction, u"MUTEXACTION"},
+      {Misc, MutexAction, u"MUTEXACTION", {MutexActionFrame}},
   };
 }
 
@@ -75,6 +76,10 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   if (!context.GetIsIDE()) return;
   RegisterFileEditors();
   RegisterFolderEditors();
+  RegisterIniEditors();
+  RegisterProgramEditors();
+  RegisterRegistryEditors();
+  OptionsService().RegisterOptionPages(TCZRobocopyOptions::Class(), {RobocopyOptionsFrame});
 }
 
 }  // namespace Norvik::FilePackage
