@@ -32,8 +32,10 @@ TExistingFiles::TExistingFiles(TPageBuilder& page, StringView readOnlyProperty)
 }
 
 void Implies(Ui::TCheck& source, bool when, Ui::TCheck& target, bool value) {
-  source.OnChange += [=, &source, &target] {
-    if (source.IsChecked() == when) target.SetChecked(value);
+  source.OnClick += [=, &source, &target] {
+    if (source.IsChecked() != when || target.IsChecked() == value) return;
+    target.SetChecked(value);
+    target.OnClick();  // for what that implies in turn
   };
 }
 

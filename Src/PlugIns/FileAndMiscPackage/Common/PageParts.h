@@ -27,7 +27,7 @@ struct TExistingFiles {
   Ui::TCheck &Fail, &Skip, &Overwrite, &OverwriteReadOnly;
 };
 
-/// Whenever `source` is checked (or, with `when` false, cleared), `target` gets `value`.
+/// When the user checks `source` (or, with `when` false, clears it), `target` gets `value`.
 void Implies(Ui::TCheck& source, bool when, Ui::TCheck& target, bool value);
 
 }  // namespace Norvik::FilePackage
