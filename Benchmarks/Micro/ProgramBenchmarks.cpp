@@ -31,7 +31,8 @@ void Measure(benchmark::State& state, StringView program, StringView option, Str
 void ThousandEchoes(benchmark::State& state) {
   Measure(state, TPathUtils::GetAppPath() + u"czcmd", u"--log=temp", u".czp8",
           "project\nbegin\ntargets\nbegin\ntarget\nbegin\nname = Default\nrootaction\nbegin\n" +
-              Repeated("action.program.run\nbegin\nprogramname = echo\nparams = hello\nend\n") + "end\nend\nend\nend\n");
+              Repeated("action.program.run\nbegin\nprogramname = echo\nparams = hello\nend\n") +
+              "end\nend\nend\nend\n");
 }
 BENCHMARK(ThousandEchoes)->UseRealTime()->Unit(benchmark::kMillisecond);
 

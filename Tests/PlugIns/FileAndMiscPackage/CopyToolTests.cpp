@@ -27,41 +27,48 @@ class CopyTools : public TPackageTest {
 };
 
 TEST_F(CopyTools, XCopyPassesItsSwitchesInOrder) {
-  EXPECT_EQ(Arguments(u"xcopy.run Source=*.* Destination=\"o t\\\" ExcludeFiles=%Empty%", u"CopyEmptyDirectories OnlyArchiveFiles"),
+  EXPECT_EQ(Arguments(u"xcopy.run Source=*.* Destination=\"o t\\\" ExcludeFiles=%Empty%",
+                      u"CopyEmptyDirectories OnlyArchiveFiles"),
             "[*.*][o t/][/Y][/I][/A]");
-  EXPECT_EQ(Arguments(u"xcopy.run Source=a Destination=b XCopyMode=mdRecursive XCopyLogMode=logQuiet ChangedAfterDate=2024-03-07",
-                      u"OnlyArchiveFiles TurnOffArchiveBit CopyHiddenAndSys OverwriteReadOnly CopyAttributes "
-                      u"OnlyFilesThatAlreadyExist CopyUsingShortNames CopyNetworkedFiles CopyNewerFiles "
-                      u"CopyFilesChnagedAfter Verify IgnoreErrors CopyOwnershipAndACL CopyFileAuditSettings "
-                      u"CopyEncryptedIfNotSupportedInDest CopyEmptyDirectories"),
-            "[a][b/][/Y][/I][/Q][/S][/E][/M][/H][/R][/K][/U][/Z][/V][/C][/D][/D:3-7-2024][/N][/X][/G][/O]");
+  EXPECT_EQ(
+      Arguments(u"xcopy.run Source=a Destination=b XCopyMode=mdRecursive XCopyLogMode=logQuiet ChangedAfterDate=45358",
+                u"OnlyArchiveFiles TurnOffArchiveBit CopyHiddenAndSys OverwriteReadOnly CopyAttributes "
+                u"OnlyFilesThatAlreadyExist CopyUsingShortNames CopyNetworkedFiles CopyNewerFiles "
+                u"CopyFilesChnagedAfter Verify IgnoreErrors CopyOwnershipAndACL CopyFileAuditSettings "
+                u"CopyEncryptedIfNotSupportedInDest CopyEmptyDirectories"),
+      "[a][b/][/Y][/I][/Q][/S][/E][/M][/H][/R][/K][/U][/Z][/V][/C][/D][/D:3-7-2024][/N][/X][/G][/O]");
 }
 
 TEST_F(CopyTools, XCopyLeavesNoExclusionFile) {
   EXPECT_THAT(Succeeds(u"var Empty\nxcopy.run Source=a Destination=b ExcludeFiles=\"*.o\\n%Empty%\\nä\""),
               Contains(HasText(u"contains wildcard characters")));
   EXPECT_EQ(ReadTestFile(u"excluded"), "*.o\r\n?\r\n");
-  EXPECT_THAT(Fails(u"xcopy.run Source=no/a Destination=b ExcludeFiles=x"), ElementsAre(HasText(u"starting directory")));
+  EXPECT_THAT(Fails(u"xcopy.run Source=no/a Destination=b ExcludeFiles=x"),
+              ElementsAre(HasText(u"starting directory")));
   EXPECT_EQ(Sh("find \"$(dirname \"$(cat name)\")\" -name 'xcp*'"), "");
 }
 
 TEST_F(CopyTools, RobocopyPassesItsSwitchesInOrder) {
   const std::string start = "[s][d][/NP][/R:10][/W:30]";
   EXPECT_EQ(Arguments(u"robocopy.copy SourceDir=s DestDir=d"), start + "[/S][/COPY:DAT]");
-  EXPECT_EQ(Arguments(u"robocopy.move SourceDir=s DestDir=d", u"IncludeEmptyDirs ExcludeLargeFiles"), start + "[/MOVE]");
+  EXPECT_EQ(Arguments(u"robocopy.move SourceDir=s DestDir=d", u"IncludeEmptyDirs ExcludeLargeFiles"),
+            start + "[/MOVE]");
   EXPECT_EQ(Arguments(u"robocopy.mirror SourceDir=s DestDir=d IncludeFilesAttrib=[aHidden]"), start + "[/MIR]");
-  EXPECT_EQ(Arguments(u"robocopy.job SourceDir=s DestDir=d JobFiles=\"a b\\n%Empty%\\nc\""), start + "[/JOB:a b][/JOB:c]");
-  EXPECT_EQ(Arguments(uR"(robocopy.copy SourceDir="a b\" DestDir=d\ IncludeFiles="*.c\nx y" Retries=1 RetryWaitSec=2 )"
-                      uR"(ExtraCmdLine="/p /q\n%Empty%" LogFile="l g" IncludeFilesAttrib=[aEncrypted,aReadOnly] )"
-                      uR"(ExcludeFilesAttrib=[aOffline] MaxFileSizeBytes=9 MinFileSizeBytes=8 MaxAgeDate=2024-01-05 )"
-                      uR"(MinLADDays=7 ExcludeFiles="e f\ng" ExcludeDirs="h i\" DelayToFreeUpBandwidth=6 )"
-                      uR"(CopyFlags=[cfAuditing,cfData] SetAttribInCopiedFiles=[aSystem] TurnOffAttribInCopiedFiles=[aTemporary])",
-                      u"ReportExtraFiles SuppressFileDirSizes AppendToLogFile IncludeEmptyDirs DoIncludeUsingAttrib "
-                      u"ExcludeJunctionPoints ExcludeLargeFiles ExcludeSmallFiles ExcludeOldFiles ExcludeLADNewFiles "
-                      u"UseMinLADDays OnlyListFiles FATFileNames FATFileTimes"),
-            "[a b][d\\][*.c][x y][/NP][/R:1][/W:2][/p][/q][/NS][/X][/LOG+:l g][/TEE][/S][/E][/IA:R][/IA:E][/XA:O][/XJ]"
-            "[/MAX:9][/MIN:8][/MAXAGE:20240105][/MINLAD:7][/XF][e f][g][/XD][h i][/L][/IPG:6][/COPY:DU][/A+:S][/A-:T]"
-            "[/FFT][/FAT]");
+  EXPECT_EQ(Arguments(u"robocopy.job SourceDir=s DestDir=d JobFiles=\"a b\\n%Empty%\\nc\""),
+            start + "[/JOB:a b][/JOB:c]");
+  EXPECT_EQ(
+      Arguments(
+          uR"(robocopy.copy SourceDir="a b\" DestDir=d\ IncludeFiles="*.c\nx y" Retries=1 RetryWaitSec=2 )"
+          uR"(ExtraCmdLine="/p /q\n%Empty%" LogFile="l g" IncludeFilesAttrib=[aEncrypted,aReadOnly] )"
+          uR"(ExcludeFilesAttrib=[aOffline] MaxFileSizeBytes=9 MinFileSizeBytes=8 MaxAgeDate=45296 )"
+          uR"(MinLADDays=7 ExcludeFiles="e f\ng" ExcludeDirs="h i\" DelayToFreeUpBandwidth=6 )"
+          uR"(CopyFlags=[cfAuditing,cfData] SetAttribInCopiedFiles=[aSystem] TurnOffAttribInCopiedFiles=[aTemporary])",
+          u"ReportExtraFiles SuppressFileDirSizes AppendToLogFile IncludeEmptyDirs DoIncludeUsingAttrib "
+          u"ExcludeJunctionPoints ExcludeLargeFiles ExcludeSmallFiles ExcludeOldFiles ExcludeLADNewFiles "
+          u"UseMinLADDays OnlyListFiles FATFileNames FATFileTimes"),
+      "[a b][d\\][*.c][x y][/NP][/R:1][/W:2][/p][/q][/NS][/X][/LOG+:l g][/TEE][/S][/E][/IA:R][/IA:E][/XA:O][/XJ]"
+      "[/MAX:9][/MIN:8][/MAXAGE:20240105][/MINLAD:7][/XF][e f][g][/XD][h i][/L][/IPG:6][/COPY:DU][/A+:S][/A-:T]"
+      "[/FFT][/FAT]");
 }
 
 TEST_F(CopyTools, RobocopyFailsFromCodeFourAndWithoutJobsOrTool) {

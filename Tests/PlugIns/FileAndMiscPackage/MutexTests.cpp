@@ -15,8 +15,8 @@ class Mutex : public TPackageTest {
 };
 
 TEST_F(Mutex, KeepsTwoBuildsApart) {
-  for (const String& lock : {String(u"mutex.acquire FileName=lock"), Named,
-                             String(u"mutex.acquire FileName=passing DeleteOnUnlock=true")}) {
+  for (const String& lock :
+       {String(u"mutex.acquire FileName=lock"), Named, String(u"mutex.acquire FileName=passing DeleteOnUnlock=true")}) {
     String outline;
     for (int round = 0; round < 50; ++round)
       outline += lock + u"\n  command.run Command=\"read n < count; echo $$((n + 1)) > count\"\n";
@@ -29,7 +29,8 @@ TEST_F(Mutex, KeepsTwoBuildsApart) {
 }
 
 TEST_F(Mutex, IsHeldExactlyInsideItsBlock) {
-  Succeeds(uR"(
+  Succeeds(
+      uR"(
     try
       mutex.acquire FileName=lock
         program.run ProgramName=flock Params="-n lock true" ReturnCodeToCheck=1
@@ -57,7 +58,8 @@ TEST_F(Mutex, IsReleasedWhenTheBuildCompletes) {
 
 TEST_F(Mutex, TellsThatItsHolderWasKilled) {
   Sh("mkfifo held");
-  const std::string holder = BuildCommand(u"holder", Named + u"\n  command.run Command=\"echo $PPID > held; exec tail --pid=$PPID -f /dev/null\"");
+  const std::string holder = BuildCommand(
+      u"holder", Named + u"\n  command.run Command=\"echo $PPID > held; exec tail --pid=$PPID -f /dev/null\"");
   const Os::TChildProcess build({.Program = u"sh", .Arguments = {u"-c", FromUtf8("exec " + holder)}});
   const std::string id = Sh("cat held");
 

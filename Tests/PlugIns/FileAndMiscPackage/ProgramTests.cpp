@@ -16,7 +16,8 @@ TEST_F(RunProgram, SplitsItsParametersWithoutAShell) {
   WriteTestFile(u"file");
   EXPECT_THAT(Succeeds(uR"(program.run ProgramName=printf Params="[%%s] ""a b"" *")"), Contains(u"[a b][*]"));
   WriteStandIn(u"my tool");
-  Succeeds(uR"(program.run ProgramName="""%TestFolder%/my tool""" Params=b ExtraCmdLineParamsAtStart=a ExtraCmdLineParamsAtEnd=c)");
+  Succeeds(
+      uR"(program.run ProgramName="""%TestFolder%/my tool""" Params=b ExtraCmdLineParamsAtStart=a ExtraCmdLineParamsAtEnd=c)");
   EXPECT_EQ(ReadTestFile(u"args"), "[a][b][c]");
 }
 
@@ -32,15 +33,21 @@ TEST_F(RunProgram, SaysWhyItCannotStart) {
 TEST_F(RunProgram, ComparesTheExitCode) {
   // The outcomes of the codes 1, 2 and 3 against 2.
   const std::pair<StringView, StringView> cases[] = {
-      {u"ReturnCodeComparator=rcLessThan", u"+--"},         {u"ReturnCodeComparator=rcLessThanEqualTo", u"++-"},
-      {u"ReturnCodeComparator=rcEqualTo", u"-+-"},          {u"ReturnCodeComparator=rcNotEqual", u"+-+"},
-      {u"ReturnCodeComparator=rcGreaterThanEqualTo", u"-++"}, {u"ReturnCodeComparator=rcGreaterThan", u"--+"},
-      {u"EnableReturnCodeCheck=false", u"+++"},             {u"EnableReturnCodeCheck=false SuccessRC=2", u"++-"},
+      {u"ReturnCodeComparator=rcLessThan", u"+--"},
+      {u"ReturnCodeComparator=rcLessThanEqualTo", u"++-"},
+      {u"ReturnCodeComparator=rcEqualTo", u"-+-"},
+      {u"ReturnCodeComparator=rcNotEqual", u"+-+"},
+      {u"ReturnCodeComparator=rcGreaterThanEqualTo", u"-++"},
+      {u"ReturnCodeComparator=rcGreaterThan", u"--+"},
+      {u"EnableReturnCodeCheck=false", u"+++"},
+      {u"EnableReturnCodeCheck=false SuccessRC=2", u"++-"},
       {u"ReturnCodeComparator=rcGreaterThan ReturnCodeToCheck=4294967295", u"---"}};
   for (const auto& [settings, expected] : cases) {
     String outcomes;
     for (const int code : {1, 2, 3})
-      outcomes += TTestRun(Format(u"command.run Command=\"exit %d\" ReturnCodeToCheck=2 %s", code, settings)).Build() ? u'+' : u'-';
+      outcomes += TTestRun(Format(u"command.run Command=\"exit %d\" ReturnCodeToCheck=2 %s", code, settings)).Build()
+                      ? u'+'
+                      : u'-';
     EXPECT_EQ(outcomes, expected) << ToUtf8(settings);
   }
 }
@@ -56,16 +63,19 @@ TEST_F(RunProgram, KeepsAPasswordOutOfTheLog) {
 TEST_F(RunProgram, DecodesOutputAndStartsWithoutWaiting) {
   WriteTestFile(u"text", "\xE4\n");
   EXPECT_THAT(Succeeds(u"program.run ProgramName=cat InputFile=text OutputCodePage=1251"), Contains(u"д"));
-  EXPECT_THAT(Succeeds(u"program.run ProgramName=false WaitForCompletion=false"),
-              IsSupersetOf({u"WARNING: To Capture Output you must enable Wait For Completion. No output will be captured.",
-                            u"Program started."}));
+  EXPECT_THAT(
+      Succeeds(u"program.run ProgramName=false WaitForCompletion=false"),
+      IsSupersetOf({u"WARNING: To Capture Output you must enable Wait For Completion. No output will be captured.",
+                    u"Program started."}));
 }
 
 TEST_F(RunProgram, LetsAScriptDecideOnce) {
   for (const int code : {0, 1}) {
-    TTestRun run(Format(uR"(
+    TTestRun run(
+        Format(uR"(
       var Runs = x
-      command.run Command="exit %d" OnInterpretResult="Runs = Runs + 'x'; ActionResult = !ActionResult;")", code));
+      command.run Command="exit %d" OnInterpretResult="Runs = Runs + 'x'; ActionResult = !ActionResult;")",
+               code));
     EXPECT_EQ(run.Build(), code == 1) << run;
     EXPECT_EQ(run[u"Runs"], u"xx");
   }
@@ -79,7 +89,8 @@ TEST_F(RunCommand, HandsItsTextWholeToTheShell) {
   EXPECT_THAT(run.Log(), Contains(u"X  b"));
   EXPECT_THAT(run.Errors(), ElementsAre(u"Program returned code  : 3"));
 
-  Succeeds(uR"x(command.run Command="printf '%%s' 'a\b' > one\necho $$(cat one | wc -c)" ExtraCmdLineParamsAtEnd="> two")x");
+  Succeeds(
+      uR"x(command.run Command="printf '%%s' 'a\b' > one\necho $$(cat one | wc -c)" ExtraCmdLineParamsAtEnd="> two")x");
   EXPECT_EQ(ReadTestFile(u"one"), "a\\b");
   EXPECT_EQ(ReadTestFile(u"two"), "3\n");
   Fails(u"command.run Command=\"false; true\" ExtraCmdLineParamsAtStart=-e");
@@ -131,7 +142,8 @@ TEST_F(CloseProcess, KillsOnlyWhatDoesNotEndInTime) {
   EXPECT_EQ(willing.ExitCode(), 128 + 15);
 
   Sh("mkfifo ready");
-  const Os::TChildProcess stubborn({.Program = u"sh", .Arguments = {u"-c", u"trap '' TERM; echo > ready; exec sleep 600"}});
+  const Os::TChildProcess stubborn(
+      {.Program = u"sh", .Arguments = {u"-c", u"trap '' TERM; echo > ready; exec sleep 600"}});
   Sh("cat ready");
   EXPECT_THAT(Succeeds(Format(u"process.close ProcessID=%d Timeout=true TimeoutLimit=0", stubborn.Id())),
               Contains(u"Timed out waiting for process to close. Terminating process."));

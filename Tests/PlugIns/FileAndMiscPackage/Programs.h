@@ -9,7 +9,8 @@ namespace Norvik::FilePackage {
 
 /// A program that writes its arguments to the file "args", each in brackets, and then runs `more`.
 inline String WriteStandIn(StringView name, const std::string& more = {}) {
-  const String path = WriteTestFile(name, "#!/bin/sh\nprintf '[%s]' \"$@\" > '" + ToUtf8(TestPath(u"args")) + "'\n" + more);
+  const String path =
+      WriteTestFile(name, "#!/bin/sh\nprintf '[%s]' \"$@\" > '" + ToUtf8(TestPath(u"args")) + "'\n" + more);
   Shell("chmod +x '" + ToUtf8(path) + "'");
   return path;
 }

@@ -11,7 +11,8 @@ TEST_F(IniActions, WriteAndEraseTouchNothingElse) {
   WriteTestFile(u"a.ini", "; head\n[Main]\n# why\nold = 1\nname=x\n\n[Other]\nk=v\n");
   Succeeds(uR"(ini.write IniFile=./a.ini Section=" Main " ValueName=name NewValue="new\n")");
   EXPECT_EQ(ReadTestFile(u"a.ini"), "; head\n[Main]\n# why\nold = 1\nname=new\n\n[Other]\nk=v\n");
-  Succeeds(uR"(
+  Succeeds(
+      uR"(
     ini.write IniFile=./a.ini Section=Main ValueName=old DeleteIfBlank=true
     ini.write IniFile=./a.ini Section=Main ValueName=name ValueType=vtBool NewValue=TRUE
     ini.erasesection IniFile=./a.ini Section=other
@@ -43,7 +44,8 @@ TEST_F(IniActions, AFailureChangesNothing) {
   const std::pair<StringView, StringView> cases[] = {
       {u"ini.write IniFile=./a.ini ValueName=k NewValue=\"a\\nforged=1\"", u"Unable to Write to Ini File : ./a.ini"},
       {u"ini.write IniFile=./a.ini ValueName=\"a\\nb\"", u"Unable to Write to Ini File : ./a.ini"},
-      {u"ini.write IniFile=./a.ini ValueName=k ValueType=vtBool NewValue=maybe", u"Unable to Write to Ini File : ./a.ini"},
+      {u"ini.write IniFile=./a.ini ValueName=k ValueType=vtBool NewValue=maybe",
+       u"Unable to Write to Ini File : ./a.ini"},
       {u"ini.write IniFile=./a.ini ValueName=k ValueType=vtInteger NewValue=x", u"New Value is not an integer : x"},
       {u"ini.write IniFile=./a.ini ValueName=k NewValue=%Unknown%", u"Unable to Write Value to Ini File : %Unknown%"},
       {u"ini.write IniFile=a.ini ValueName=k", u"No path to the Ini File specified!"},
@@ -59,18 +61,20 @@ TEST_F(IniActions, AFailureChangesNothing) {
 using RegistryActions = TPackageTest;
 
 TEST_F(RegistryActions, ReadWhatAnotherProcessHasSet) {
-  Sh(BuildCommand(u"set", uR"(
+  Sh(BuildCommand(u"set",
+                  uR"(
     registry.set RegKey=Soft\../A RegValueName=n RegValType=rtDWord RegValue=4294967295 AllowCreateKey=true
     registry.set RegKey=Soft\../A RegValueName=s RegValType=rtExpandString RegValue=text)"));
-  const std::pair<StringView, StringView> cases[] = {{u"RegValueName=n RegValType=rtInteger", u"Read Value : -1"},
-                                                     {u"RegValueName=n RegValType=rtDWord", u"Read Value : 4294967295"},
-                                                     {u"RegValueName=n RegValType=rtBoolean", u"Read Value : True"},
-                                                     {u"RegValueName=s", u"Read Value : text"},
-                                                     {u"RegValueName=s RegValType=rtDWord", u"Invalid data type for 's'"},
-                                                     {u"RegValueName=x", u"Failed to get data for 'x'"},
-                                                     {u"CZVariable=W", u"Variable : W is not defined"},
-                                                     {u"RegRoot=2147483649", u"Key does not exist : [soft\\../a]"},
-                                                     {u"RegRoot=7", u"Key does not exist : [soft\\../a]"}};
+  const std::pair<StringView, StringView> cases[] = {
+      {u"RegValueName=n RegValType=rtInteger", u"Read Value : -1"},
+      {u"RegValueName=n RegValType=rtDWord", u"Read Value : 4294967295"},
+      {u"RegValueName=n RegValType=rtBoolean", u"Read Value : True"},
+      {u"RegValueName=s", u"Read Value : text"},
+      {u"RegValueName=s RegValType=rtDWord", u"Invalid data type for 's'"},
+      {u"RegValueName=x", u"Failed to get data for 'x'"},
+      {u"CZVariable=W", u"Variable : W is not defined"},
+      {u"RegRoot=2147483649", u"Key does not exist : [soft\\../a]"},
+      {u"RegRoot=7", u"Key does not exist : [soft\\../a]"}};
   for (const auto& [settings, message] : cases) {
     TTestRun run(u"var V\nregistry.read RegKey=soft\\../a CZVariable=V " + settings);
     const bool succeeded = run.Build();
@@ -84,7 +88,8 @@ TEST_F(RegistryActions, DeleteOnlyWhatIsNamed) {
   registry.Write(u"A\\B", u"v", Os::TRegistryValue(1));
   EXPECT_THAT(Fails(u"var Empty\nregistry.delete RegKey=%Empty% DeleteKey=true Recursive=true"),
               ElementsAre(u"Key does not exist : []"));
-  EXPECT_THAT(Fails(u"registry.delete RegKey=\\ DeleteKey=true Recursive=true"), ElementsAre(u"Key does not exist : [\\]"));
+  EXPECT_THAT(Fails(u"registry.delete RegKey=\\ DeleteKey=true Recursive=true"),
+              ElementsAre(u"Key does not exist : [\\]"));
   EXPECT_THAT(Fails(u"registry.delete RegKey=A DeleteKey=true"), ElementsAre(HasText(u"contains subkeys")));
   EXPECT_THAT(Fails(u"registry.set RegKey=New RegValue=x"), ElementsAre(u"Key does not exist : [New]"));
   EXPECT_THAT(Succeeds(u"registry.delete RegKey=A\\B RegValueName=v"), ElementsAre(u"Deleted Value v"));

@@ -30,8 +30,10 @@ class ToolPages : public testing::Test {
 
 TEST_F(ToolPages, RobocopyShowsTwoSetsInThreeStates) {
   using enum Ui::TCheckState;
-  Ui::TGroup& page = Open(u"robocopy.copy SetAttribInCopiedFiles=[aReadOnly,aArchive] TurnOffAttribInCopiedFiles=[aSystem,aArchive]")
-                         .FindPage(u"Options")->Controls();
+  Ui::TGroup& page =
+      Open(u"robocopy.copy SetAttribInCopiedFiles=[aReadOnly,aArchive] TurnOffAttribInCopiedFiles=[aSystem,aArchive]")
+          .FindPage(u"Options")
+          ->Controls();
   for (const auto& [caption, state] :
        {std::pair{u"Read only", Checked}, {u"System", Unchecked}, {u"Archive", Grayed}, {u"Hidden", Grayed}})
     EXPECT_EQ(page.Find<Ui::TCheck>(caption).GetState(), state);
@@ -43,7 +45,11 @@ TEST_F(ToolPages, RobocopyShowsTwoSetsInThreeStates) {
 
 TEST_F(ToolPages, AnIniValueIsCarriedFromTypeToType) {
   TPageOwner& page = Open(u"ini.write NewValue=5");
-  for (const auto& [type, value] : {std::pair{u"Integer", u"5"}, {u"Boolean", u"True"}, {u"Integer", u"1"}, {u"String", u"1"}, {u"Boolean", u"False"}}) {
+  for (const auto& [type, value] : {std::pair{u"Integer", u"5"},
+                                    {u"Boolean", u"True"},
+                                    {u"Integer", u"1"},
+                                    {u"String", u"1"},
+                                    {u"Boolean", u"False"}}) {
     Click(page, type);
     EXPECT_EQ(Applied(u"NewValue"), value);
   }

@@ -10,9 +10,9 @@ using enum TRobocopyAttribs;
 constexpr int64_t Largest = 10'000'000;
 
 constexpr std::pair<TRobocopyAttribs, StringView> AttributeCaptions[] = {
-    {aReadOnly, u"Read only"},  {aSystem, u"System"},       {aNotContentIndexed, u"Not content indexed"},
-    {aArchive, u"Archive"},     {aHidden, u"Hidden"},       {aTemporary, u"Temporary"},
-    {aEncrypted, u"Encrypted"}, {aOffline, u"Offline"},     {aCompressed, u"Compressed"},
+    {aReadOnly, u"Read only"},  {aSystem, u"System"},   {aNotContentIndexed, u"Not content indexed"},
+    {aArchive, u"Archive"},     {aHidden, u"Hidden"},   {aTemporary, u"Temporary"},
+    {aEncrypted, u"Encrypted"}, {aOffline, u"Offline"}, {aCompressed, u"Compressed"},
 };
 
 Ui::TGroup& AttributeBoxes(TPageBuilder& page, StringView property) {
@@ -27,7 +27,9 @@ void ThreeStateBox(TPageBuilder& page, StringView caption, TRobocopyAttribs attr
   auto& box = page.Current().Add<Ui::TCheck>(caption, Ui::TCheck::TStyle::ThreeStateBox);
   const int64_t bit = TRobocopyAttribSet{attribute}.Bits();
   const auto take = [&box, bit](Ui::TCheckState state) {
-    return [&box, bit, state](const Variant& stored) { return (stored.AsInt64() & ~bit) | (box.GetState() == state ? bit : 0); };
+    return [&box, bit, state](const Variant& stored) {
+      return (stored.AsInt64() & ~bit) | (box.GetState() == state ? bit : 0);
+    };
   };
   page.Bind({u"SetAttribInCopiedFiles",
              [&box, bit](const Variant& stored) { box.SetState(stored.AsInt64() & bit ? Checked : Grayed); },
@@ -108,8 +110,8 @@ void RobocopyCopyOptionsFrame(TPageBuilder& page) {
   page.Check(u"List files without copying, deleting or applying a time stamp to any files", u"OnlyListFiles");
   page.Check(u"Wait for share names to be defined on a \"Network name not found\" error", u"WaitForSharesToBeDefined");
   page.Row([&] {
-    page.Number(u"Insert delay after each 64k chunk of file data is copied (free up bandwith)", u"DelayToFreeUpBandwidth",
-                0, Largest);
+    page.Number(u"Insert delay after each 64k chunk of file data is copied (free up bandwith)",
+                u"DelayToFreeUpBandwidth", 0, Largest);
     page.Label(u"milliseconds");
   });
   page.Check(u"Copy files in restart mode", u"RestartableMode");

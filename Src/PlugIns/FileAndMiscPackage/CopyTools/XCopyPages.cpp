@@ -35,17 +35,18 @@ bool OfferToDropWildcards(String& entry) {
 void XCopyMainFrame(TPageBuilder& page) {
   page.Name(u"Main");
   page.Section(u"File locations");
-  AddFolderButton(page,
-                  page.File(u"Source (file, directory, or directory with filespec)", u"Source", {.Filter = u"All Files|*.*"}),
-                  u"*.*");
+  AddFolderButton(
+      page, page.File(u"Source (file, directory, or directory with filespec)", u"Source", {.Filter = u"All Files|*.*"}),
+      u"*.*");
   AddFolderButton(page, page.Text(u"Destination directory", u"Destination"), {});
   page.Note(u"(existing destination files will be overwritten)");
   page.Section(u"Logging options");
   page.Radios({}, u"XCopyLogMode", {u"Normal", u"Quiet", u"Verbose"});
   page.Section(u"Modes");
-  page.Radios({}, u"XCopyMode",
-              {u"Normal file/directory copy mode", u"Recursive file/directory copy mode",
-               u"Test mode (displays files that would be copied)", u"Create directory structure (does not copy files)"});
+  page.Radios(
+      {}, u"XCopyMode",
+      {u"Normal file/directory copy mode", u"Recursive file/directory copy mode",
+       u"Test mode (displays files that would be copied)", u"Create directory structure (does not copy files)"});
 }
 
 void XCopyOptionsFrame(TPageBuilder& page) {

@@ -58,7 +58,8 @@ void RunOptions(TPageBuilder& page) {
   Ui::TCheck& log = page.Check(u"Log output", {});
   page.EnabledWhen(log, wait);
   page.Bind({u"CaptureOutput", [&](const Variant& stored) { log.SetChecked(stored.AsBoolean() && wait.IsChecked()); },
-             [&](const Variant&) { return log.IsChecked() && wait.IsChecked(); }, [](const Variant&) { return false; }});
+             [&](const Variant&) { return log.IsChecked() && wait.IsChecked(); },
+             [](const Variant&) { return false; }});
   page.Check(u"Hide window", u"HideWindow");
   page.Row([&] { CodePageChoice(page); });
 }
@@ -113,7 +114,8 @@ void ShellExecuteFrame(TPageBuilder& page) {
   page.Text(u"Parameters:", u"Parameters");
   page.Text(u"Working dir:", u"WorkingDir");
   page.Check(u"Wait for ShellExecute to complete", u"WaitForCompletion").Hint =
-      u"Waits up to one minute for the ShellExecute to complete.  Recommended anytime the action is used inside a loop.";
+      u"Waits up to one minute for the ShellExecute to complete.  Recommended anytime the action is used inside a "
+      u"loop.";
 }
 
 void CloseProcessFrame(TPageBuilder& page) {
