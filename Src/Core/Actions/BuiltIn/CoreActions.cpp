@@ -26,9 +26,9 @@ void RegisterCoreActions() {
   RegisterDelayAction(*service);
   RegisterAppendToVariableAction(*service);
   RegisterSetVariableAction(*service);
+  RegisterPropertySetActions(*service);
   RegisterForLoopAction(*service);
   RegisterVariableDefinitionActions(*service);
-  RegisterPropertySetActions(*service);
   RegisterSaveProjectAction(*service);
   RegisterFileSetActions(*service);
   RegisterStatusActions(*service);

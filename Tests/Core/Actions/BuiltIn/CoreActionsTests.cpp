@@ -34,6 +34,16 @@ std::vector<String> StoredValues(ICZProject& project) {
   return values;
 }
 
+TEST(CoreActions, AreRegisteredOnce) {
+  ProjectFromOutline({});
+  RegisterCoreActions();
+  size_t count = 0;
+  for (const TBuildActionCategory& category : ActionService()->GetCategories()) count += category.Actions.size();
+  EXPECT_EQ(count, 61u);
+  EXPECT_EQ(ActionService()->GetCategories().size(), 8u);
+  EXPECT_EQ(ActionService()->GetActionClass(u"Set Metrics"), nullptr);
+}
+
 TEST(CoreActions, EveryTypeSurvivesEveryFormat) {
   const Ref<ICZProject> project = ProjectFromOutline({});
   const Ref<ICZAction> root = project->GetActionLists()->GetStartActionList()->GetRootAction();

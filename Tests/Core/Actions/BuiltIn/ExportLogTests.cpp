@@ -91,6 +91,18 @@ TEST(ExportLog, AFragmentIsOneTargetOrAction) {
             "target.xml:second\ntarget.html:second\naction.xml:<cz6log\naction.xml:first\n");
 }
 
+TEST(ExportLog, AnIncludedProjectExportsItselfItsCallerOrAll) {
+  const String asXml = u" ExportFormat=efXML";
+  const String inner = SaveOutline(
+      u"Inner.czp8", u"log ininner\nlog.export OutputFile=" + TestPath(u"own") + asXml +
+                         u"\nlog.export ExportFromParentTarget=true OutputFile=" + TestPath(u"caller") + asXml +
+                         u"\nlog.export ExportFromRoot=true OutputFile=" + TestPath(u"all") + asXml);
+  TTestRun run(u"log intop\ncall Other\ntarget Other\n  log incaller\n  project.include ProjectFile=" + inner);
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_EQ(Shell("grep -o 'intop\\|incaller\\|ininner' own caller all | xargs").Output,
+            "own:ininner caller:incaller caller:ininner all:intop all:incaller all:ininner\n");
+}
+
 TEST(ExportLog, TheConsoleRunnerWritesHtml) {
   EXPECT_EQ(BuildApart(u"raise ExceptionMessage=boom", "--export=log.html").Status, 1);
   EXPECT_THAT(ReadTestFile(u"log.html"), testing::ContainsRegex("^<!DOCTYPE html.*>Failed<.*boom"));

@@ -20,6 +20,17 @@ TEST(SaveProject, ACopyNeedsACurrentExtension) {
   EXPECT_EQ(Shell("ls; head -c2 x.czz8").Output, "x.czz8\nPK");
 }
 
+TEST(SaveProject, InAnIncludedProjectItSavesTheTopOne) {
+  const String inner = SaveOutline(u"Inner.czp8", u"saveproject");
+  const std::string innerBytes = ReadTestFile(inner);
+  const std::string topBytes =
+      ReadTestFile(SaveOutline(u"Top.czp8", u"project.include ProjectFile=\"" + inner + u"\""));
+  const TShellResult result = Czcmd("Top.czp8");
+  EXPECT_THAT(result.Output, HasSubstr("Saved project file to " + ToUtf8(TestPath(u"Top.czp8"))));
+  EXPECT_NE(ReadTestFile(u"Top.czp8"), topBytes);  // the console runner writes another encoding
+  EXPECT_EQ(ReadTestFile(inner), innerBytes);
+}
+
 TEST(SaveProject, LeavesAProjectOfAnOlderVersionAlone) {
   TTestRun run(u"saveproject");
   run.Project()->SetFileName(WriteTestFile(u"old.czp7", "as it was"));
