@@ -122,3 +122,12 @@ function(cz_embed_icons target)
   file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/Icons.inc" CONTENT "${rows}")
   target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
+
+# cz_deliver_files(<folder> <file>...) puts files into <folder>, below that of the programs.
+function(cz_deliver_files folder)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(name "${file}" NAME)
+    configure_file("${file}" "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${folder}/${name}" COPYONLY)
+  endforeach()
+  install(FILES ${ARGN} DESTINATION ${CZ_INSTALL_FOLDER}/${folder})
+endfunction()

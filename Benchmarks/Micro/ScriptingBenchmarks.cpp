@@ -4,6 +4,7 @@
 #include "Core/Actions/ActionScript.h"
 #include "Core/Init.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
+#include "Core/Scripting/Managed/ManagedLanguages.h"
 
 namespace Norvik::Core {
 namespace {
@@ -23,6 +24,14 @@ void OneLineBeforeScript(benchmark::State& state, StringView language) {
 }
 BENCHMARK_CAPTURE(OneLineBeforeScript, JavaScript, u"JavaScript");
 BENCHMARK_CAPTURE(OneLineBeforeScript, VBScript, u"VBScript");
+
+/// Starts a process, and should take less than 50 milliseconds.
+void OneLinePythonScript(benchmark::State& state) {
+  InitCore();
+  RegisterManagedScriptEngines();
+  for ([[maybe_unused]] auto iteration : state) TScriptEngineLoan(u"Python", nullptr)->EvaluateScript({}, u"True", {});
+}
+BENCHMARK(OneLinePythonScript)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Norvik::Core

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/ActionInterfaces.h"
 #include "Core/Actions/ActionScript.h"
+#include "Core/DotNet/CLRHost.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 #include "Core/Stepping/ErrorCounters.h"
 #include "Core/Stepping/TargetRunner.h"
@@ -153,6 +154,8 @@ bool TTargetRunner::ExecuteScript(ICZAction& action, StringView scriptName, Vari
       return true;
     if (!errorText.empty()) FScope.Stepper->GetStepState().SetErrorMsgs(MaskSecrets(action, errorText));
     return false;
+  } catch (const ECLRException& error) {
+    return action.Fail(heading + error.Message() + LineBreak + error.StackTrace);
   } catch (const std::exception& error) {
     return action.Fail(heading + ExceptionMessage(error));
   }

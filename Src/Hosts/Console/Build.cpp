@@ -1,5 +1,6 @@
 #include "Hosts/Console/Build.h"
 
+#include "Core/DotNet/AssemblyCache.h"
 #include "Core/Options/LogOptions.h"
 #include "Core/Stepping/ProjectRunner.h"
 #include "Core/Utils/TimeoutMonitor.h"
@@ -111,6 +112,7 @@ void PrepareAndRun(ICZApplicationInstance& application, const TArguments& argume
 
   application.GetLogReceiver()->WaitUntilDelivered();
   printer.WaitUntilPrinted();
+  status.Attempt([] { CoreAssemblyCache().BuildFinished(); });
   if (printer.WasBuildStarted()) {
     status.Attempt([&] { SaveProjectInfo(application); });
     if (!arguments.ExportFile.empty()) status.Attempt([&] { ExportLog(application, arguments); });

@@ -5,6 +5,7 @@
 #include "Core/TolvaneContext.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Hosts/Console/Failure.h"
+#include "Hosts/Console/StartUp.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::Console {
@@ -14,7 +15,10 @@ using namespace Core;
 using enum TReturnCode;
 
 void LoadProject(ICZApplicationInstance& application, const TArguments& arguments) {
-  application.CZAPDefnNotFoundProc = [](StringView, bool& abort) { abort = true; };
+  application.CZAPDefnNotFoundProc = [](StringView, bool& abort) {
+    ExplainMissingDotNet();
+    abort = true;
+  };
   RunStep(ProjectLoadError, u"The project " + arguments.Project + u" cannot be loaded: ", [&] {
     try {
       application.LoadProject(arguments.Project, arguments.LogMode);

@@ -1,6 +1,7 @@
 #include "Hosts/Console/StartUp.h"
 
 #include "Core/Actions/BuiltIn/Metrics.h"
+#include "Core/CLRHostReg.h"
 #include "Core/Expressions/TriggerFiles.h"
 #include "Core/Init.h"
 #include "Core/Options/LogOptions.h"
@@ -22,11 +23,26 @@ struct TStandardError {
   void Report(StringView message) { PrintError(message); }
 };
 
+/// Why there are no .NET actions, until the user has been told.
+String dotNetFailure;
+
+/// Most builds need no .NET, so a failure is kept until a project names an action type that is missing.
+void StartManagedFeatures() {
+  try {
+    CLRHostReg::CZRegister();
+  } catch (const std::exception& error) {
+    dotNetFailure = ExceptionMessage(error);
+  }
+}
+
 void SetHooks() {
   static TStandardError standardError;
   AssignGlobalErrorReportingProcedure({&standardError, &TStandardError::Report});
   // Otherwise the reader would skip the action, and the build would succeed without it.
-  TSerializationRegistry::SetClassNotFoundProc([](StringView, bool& raiseException) { raiseException = true; });
+  TSerializationRegistry::SetClassNotFoundProc([](StringView, bool& raiseException) {
+    ExplainMissingDotNet();
+    raiseException = true;
+  });
 }
 
 void WarnOfPackage(TPackageErrorReason reason, StringView package, StringView error) {
@@ -76,6 +92,10 @@ void LoadTriggers(StringView fileName) {
 
 }  // namespace
 
+void ExplainMissingDotNet() {
+  if (!dotNetFailure.empty()) PrintWarning(u".NET actions are not available: " + std::exchange(dotNetFailure, {}));
+}
+
 void StartCore() {
   SetHooks();
   RunStep(TReturnCode::InitError, u"The core could not be started: ", [] {
@@ -84,6 +104,7 @@ void StartCore() {
     RegisterMetrics();
     RegisterSetMetricsAction();
     SetFileEncoding(u"UTF-8");
+    StartManagedFeatures();
     LoadPlugIns();
     OptionsList();
   });

@@ -1,0 +1,195 @@
+#include "Core/Scripting/Managed/ManagedScriptEngine.h"
+
+#include "Core/Actions/Action.h"
+#include "Core/Actions/ActionScript.h"
+#include "Core/Options/GeneralOptions.h"
+#include "Core/ScriptObjects/ScriptEngineProvider.h"
+#include "Core/ScriptObjects/ScriptItems.h"
+#include "Core/ScriptObjects/ScriptingService.h"
+#include "Core/Scripting/Managed/HostObjects.h"
+#include "Core/Scripting/Managed/HostProcess.h"
+#include "Platform/Files/PathUtils.h"
+#include "Platform/Os/Spawn.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Finally.h"
+
+namespace Norvik::Core {
+namespace {
+
+constexpr StringView ResultName = u"Result";
+
+constexpr std::pair<StringView, TStatusTag> Outputs[] = {{u"WriteLine", TStatusTag::Information},
+                                                         {u"WriteVerboseLine", TStatusTag::Information},
+                                                         {u"WriteWarningLine", TStatusTag::Warning},
+                                                         {u"WriteErrorLine", TStatusTag::Error},
+                                                         {u"WriteDebugLine", TStatusTag::Debug}};
+
+bool IsResult(const TScriptParameter& parameter) { return SameText(parameter.Name, ResultName); }
+
+}  // namespace
+
+TCZManagedScriptEngine::TCZManagedScriptEngine(const TCZScriptEngineClass& engineClass, const TManagedLanguageRow& row)
+    : TCZScriptEngine(engineClass), FRow(row) {
+  const std::optional<String> program = Os::FindProgram(row.Program, Os::TEnvironment::Current());
+  if (!program) throw Exception(row.NotInstalled + LineBreak + u"There is no " + row.Program + u" in PATH.");
+  FProgram = *program;
+}
+
+bool TCZManagedScriptEngine::Evaluate(StringView scriptName) {
+  const Ref<ICZAction> action = GetAction().As<ICZAction>();
+  const Ref<TBuildScript> script = action ? action->GetScriptByName(scriptName) : nullptr;
+  if (!script) throw Exception(u"Failed to evaluate script.\r\nThere is no script named " + scriptName);
+  return EvaluateScript(scriptName, script->GetScript(), FRow.Language);
+}
+
+bool TCZManagedScriptEngine::EvaluateScript(StringView name, StringView expression, StringView language) {
+  if (!language.empty() && !EngineClass().IsScriptLanguage(language))
+    return TScriptEngineLoan(language, GetAction())->EvaluateScript(name, expression, language);
+
+  TParameters parameters{{.Name = String(ResultName), .IsVar = true}, {.Name = u"Action"}};
+  bool succeeded = false;
+  String reason;
+  try {
+    succeeded = InternalExecute(FRow.Assignment + expression, parameters);
+  } catch (const Exception& error) {
+    reason = error.Message();
+  }
+  if (!succeeded) throw Exception(u"Failed to evaluate script.\r\n" + reason);
+  return FRow.ToCondition(parameters[0].Value);
+}
+
+bool TCZManagedScriptEngine::ExecuteScript(StringView scriptName, Variant& result, StringView globalScript,
+                                           String& errorMessage) {
+  errorMessage.clear();
+  const Ref<ICZAction> action = GetAction().As<ICZAction>();
+  const Ref<TBuildScript> script = action ? action->GetScriptByName(scriptName) : nullptr;
+  if (!script) return true;
+
+  const std::span<TScriptParameter> parameters = script->GetScriptParameters();
+  const String prologue = TrimmedView(globalScript).empty() ? String() : globalScript + LineBreak;
+  bool succeeded = false;
+  try {
+    succeeded = InternalExecute(prologue + script->GetScript(), parameters);
+  } catch (const Exception& error) {
+    errorMessage = error.Message();
+  }
+  if (const auto found = std::ranges::find_if(parameters, IsResult); found != parameters.end())
+    result = LenientBoolean(found->Value);
+  return succeeded;
+}
+
+bool TCZManagedScriptEngine::ExecuteScript(IScriptDefinition& script, Variant& result, TScriptFailure onFailure,
+                                           StringView actionScript, StringView packageScript) {
+  const std::span<TScriptParameter> declared = script.GetScriptParameters();
+  TParameters parameters(declared.begin(), declared.end());
+  parameters.push_back({.Name = String(ResultName), .IsVar = true, .Value = true});
+  const String text = actionScript + LineBreak + packageScript + LineBreak + script.GetScript();
+  try {
+    const bool succeeded = InternalExecute(text, parameters);
+    std::ranges::copy(std::span(parameters).first(declared.size()), declared.begin());
+    result = parameters.back().Value;
+    return succeeded;
+  } catch (const Exception& error) {
+    if (onFailure == TScriptFailure::Raise) throw;
+    SendLogMessage(error.Message(), TStatusTag::Error);
+    return false;
+  }
+}
+
+void TCZManagedScriptEngine::AddItem(StringView, const Ref<IDispatch>&, TItemScope) {
+  throw Exception(u"AddITem not implemented on this script engine");
+}
+
+bool TCZManagedScriptEngine::InternalExecute(StringView text, std::span<TScriptParameter> parameters) {
+  if (std::exchange(FHasRun, true)) throw EInvalidOperation(u"A " + FRow.Language + u" engine runs only one script.");
+  if (TrimmedView(text).empty()) return true;
+
+  FIsRunning = true;
+  const Finally stopped([this] { FIsRunning = false; });
+  const Ref<TBridgeSession> session = New<TBridgeSession>();
+  try {
+    const TBridgeMessage done = Converse(*session, RunMessage(text, parameters));
+    if (FieldOf(done, 1) != Variant(true) || FErrorOccured) return false;
+    const auto isVar = &TScriptParameter::IsVar;
+    if (std::ssize(done) != 2 + std::ranges::count_if(parameters, isVar))
+      throw EBridgeProtocolError(u"The values do not match the parameters.");
+    auto value = done.begin() + 2;
+    for (TScriptParameter& parameter : parameters) {
+      if (parameter.IsVar) parameter.Value = *value++;
+    }
+    return true;
+  } catch (const EBridgeProtocolError& error) {
+    throw Exception(FRow.Program + u" broke the protocol: " + error.Message());
+  }
+}
+
+TBridgeMessage TCZManagedScriptEngine::Converse(TBridgeSession& session, const TBridgeMessage& request) {
+  TBridgeMessage done;
+  const auto onMessage = [&](StringView line) -> std::optional<String> {
+    TBridgeMessage message;
+    try {
+      message = session.Read(line);
+    } catch (const EDispatchError& unknownHandle) {
+      return session.Failure(unknownHandle);
+    }
+    if (TakeOutput(message)) return std::nullopt;
+    if (message[0].Text() != u"done") return session.Serve(message);
+    done = std::move(message);
+    return std::nullopt;
+  };
+  const THostListener listener{onMessage,
+                               [this](StringView line) {
+                                 TakeOutput({u"WriteLine", line});
+                               },
+                               [this](StringView line) {
+                                 TakeOutput({u"WriteErrorLine", line});
+                               }};
+
+  std::vector<String> arguments = SplitAt(FRow.Options, u' ');
+  arguments.push_back(Os::TPathUtils::GetAppPath() + u"ScriptHosts/" + FRow.HostScript);
+  const std::optional<int> exitCode =
+      RunHostProcess(FProgram, std::move(arguments), session.Write(request), listener, FTerminateEvent);
+  if (!exitCode) throw Exception(u"The script was interrupted.");
+  if (done.empty())
+    throw Exception(FRow.Program + u" ended with exit code " + IntToStr(*exitCode) +
+                    u" before the script had finished.");
+  return done;
+}
+
+TBridgeMessage TCZManagedScriptEngine::RunMessage(StringView text, std::span<const TScriptParameter> parameters) const {
+  std::vector<Variant> globals;
+  const Ref<TConstantsWrapper> constants = CoreScriptingService().GetConstantsWrapper();
+  for (const auto& [name, value] : constants->Entries()) globals.push_back(ListOf({name, value}));
+
+  const Ref<IScriptAction> action = GetAction();
+  const Ref<IDispatch> variables = CreateVariablesAccess(action ? action->GetScriptVariables() : nullptr);
+  for (const StringView name : {u"RVVariables", u"CZVariables"}) globals.push_back(ListOf({name, variables}));
+  globals.push_back(ListOf({u"CZTriggerFiles", CreateTriggerFilesAccess()}));
+
+  std::vector<Variant> wanted;
+  for (const TScriptParameter& parameter : parameters) {
+    globals.push_back(ListOf({parameter.Name, parameter.Value}));
+    if (parameter.IsVar) wanted.emplace_back(parameter.Name);
+  }
+  const Ref<ICZScriptOptions> options = ScriptOptions();
+  return {u"run", text, ListOf(std::move(globals)), ListOf(std::move(wanted)),
+          options ? options->PythonLibraryDir : String()};
+}
+
+bool TCZManagedScriptEngine::TakeOutput(const TBridgeMessage& message) {
+  const String& verb = message[0].Text();
+  if (verb == u"WriteProgress") {
+    if (const Ref<ICZAction> action = GetAction().As<ICZAction>())
+      action->SendProgress(FieldOf(message, 1).AsString(), FieldOf(message, 2).AsInteger());
+    return true;
+  }
+  for (const auto& [name, tag] : Outputs) {
+    if (verb != name) continue;
+    if (tag == TStatusTag::Error) FErrorOccured = true;
+    SendLogMessage(AdjustLineBreaks(FieldOf(message, 1).AsString()), tag);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace Norvik::Core
