@@ -28,11 +28,10 @@ class TBranch {
   TTargetRunnerThread& Thread() { return FThread; }
 
  private:
-  /// To the log, it is the group's target, and its root is the group.
+  /// Its root stands for the group in the log. Its own object id is what tells the branches apart.
   static Ref<ITarget> NewTarget(const ICZAction& group) {
     const Ref<ITarget> current = group.GetActionContext()->GetCurrentActionList();
     const Ref<ITarget> target = TTarget::NewPseudoTarget(current->TargetID, group.GetVariableNameSpace());
-    target->SetObjectID(current->GetObjectID());
     target->RunInstance = current->RunInstance.load();
     ICZAction& root = *target->GetRootAction();
     root.SetRootObject(group.GetRootObject());
