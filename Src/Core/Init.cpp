@@ -2,6 +2,7 @@
 
 #include "Core/Actions/ActionService.h"
 #include "Core/Actions/BuiltIn/CoreActions.h"
+#include "Core/Actions/Custom/UserAction.h"
 #include "Core/Actions/TargetParamValues.h"
 #include "Core/Logging/LogArchive.h"
 #include "Core/Messaging/MainThread.h"
@@ -60,6 +61,7 @@ void InitCore() {
   RegisterScriptFunctions();
   RegScriptEngines();
   RegisterCoreActions();
+  InitCustomActionServices();
   RegisterTolvaneContext();
 
   isInitialised = true;

@@ -11,6 +11,8 @@ namespace Norvik::Core {
 
 using enum TCZNextAction;
 
+void TCZLoopingAction::Describe(TClassBuilder<TCZLoopingAction>&) {}
+
 void TCZBaseIterator::Describe(TClassBuilder<TCZBaseIterator>& self) {
   using T = TCZBaseIterator;
   self.Section();
@@ -30,23 +32,23 @@ void TCZBaseIterator::Describe(TClassBuilder<TCZBaseIterator>& self) {
   self.Event(u"OnBeforeEachIteration", {{u"Action"}, {u"Iteration"}});
 }
 
-void TCZBaseIterator::SetIterationCount(int count) {
+void TCZLoopingAction::SetIterationCount(int count) {
   FLoop.IterationCount = count;
   FLoop.CountKnown = true;
 }
 
-bool TCZBaseIterator::NoMoreIterations() const {
+bool TCZLoopingAction::NoMoreIterations() const {
   if (FLoop.ExitLoopCalled) return true;
   return FLoop.Initialised && !(FLoop.CountKnown && FLoop.CurrentIteration <= FLoop.IterationCount);
 }
 
-void TCZBaseIterator::Reset() {
+void TCZLoopingAction::Reset() {
   if (!FLoop.Initialised) return;
   FLoop.Initialised = FLoop.CountKnown = FLoop.ExitLoopCalled = FResetOnNextRun = false;
   UpdateMirror();
 }
 
-String TCZBaseIterator::GetStatusText() const {
+String TCZLoopingAction::GetStatusText() const {
   const String text = Inherited::GetStatusText();
   if (!text.starts_with(u"Completed")) return text;
   if (!FLoop.Initialised || NoMoreIterations()) {
@@ -59,7 +61,7 @@ String TCZBaseIterator::GetStatusText() const {
   return longForm.size() <= 17 ? longForm : progress(u"/");
 }
 
-bool TCZBaseIterator::Execute() {
+bool TCZLoopingAction::Execute() {
   const Finally mirror([this] { UpdateMirror(); });
   if (!FPendingError.empty()) return Fail(std::exchange(FPendingError, {}));
   if (FResetOnNextRun) ResetChildrenAtRuntime(TResetSelf::Yes);
@@ -74,7 +76,7 @@ bool TCZBaseIterator::Execute() {
   return !NoMoreIterations() || Attempt([this] { AfterLastIteration(); }, u"Error cleaning up after iterator : ");
 }
 
-bool TCZBaseIterator::Attempt(const std::function<void()>& step, StringView heading) {
+bool TCZLoopingAction::Attempt(const std::function<void()>& step, StringView heading) {
   try {
     step();
     return true;
@@ -85,7 +87,7 @@ bool TCZBaseIterator::Attempt(const std::function<void()>& step, StringView head
   }
 }
 
-void TCZBaseIterator::SetUp() {
+void TCZLoopingAction::SetUp() {
   FLoop.ExitLoopCalled = false;
   RunEvent(u"OnFirstRun");
   if (!BeforeFirstIteration()) throw Exception({});
@@ -103,7 +105,7 @@ void TCZBaseIterator::SetUp() {
   RunEvent(u"OnAfterInitialisation", {{u"IterationCount", FLoop.IterationCount}});
 }
 
-void TCZBaseIterator::Advance() {
+void TCZLoopingAction::Advance() {
   RunEvent(u"OnAfterEachIteration", {{u"Iteration", FLoop.CurrentIteration}});
   AfterEachIteration();
   ++FLoop.CurrentIteration;
@@ -121,14 +123,14 @@ void TCZBaseIterator::Advance() {
   }
 }
 
-void TCZBaseIterator::TakeCurrentValue() {
+void TCZLoopingAction::TakeCurrentValue() {
   const Variant value = GetCurrentValue();
   if (CZVariable.empty()) return;
   SetVariable(CZVariable, value);
   SendMessage(u"Variable " + CZVariable + u" set to " + value.AsString());
 }
 
-void TCZBaseIterator::RunEvent(StringView name, std::initializer_list<TScriptArgument> arguments) {
+void TCZLoopingAction::RunEvent(StringView name, std::initializer_list<TScriptArgument> arguments) {
   if (RunScriptEvent(name, arguments) != TScriptOutcome::Failed) return;
   const String rule(54, u'-');
   SendMessage(rule, Error);
@@ -139,7 +141,7 @@ void TCZBaseIterator::RunEvent(StringView name, std::initializer_list<TScriptArg
   throw Exception(u"Script error : ");
 }
 
-void TCZBaseIterator::GetNextActionSource(TCZNextActionSourceState state, TCZNextAction& next) {
+void TCZLoopingAction::GetNextActionSource(TCZNextActionSourceState state, TCZNextAction& next) {
   const bool isAfterChildren = state == TCZNextActionSourceState::nsAfterChildren;
   if (!FLoop.Initialised) {
     next = naDelegateToParent;
@@ -159,8 +161,8 @@ void TCZBaseIterator::GetNextActionSource(TCZNextActionSourceState state, TCZNex
   if (isAfterChildren) FLoop.ExitLoopCalled = false;
 }
 
-void TCZBaseIterator::UpdateMirror() {
-  if (const auto mirror = GetMirror().As<TCZBaseIterator>()) mirror->FLoop = FLoop;
+void TCZLoopingAction::UpdateMirror() {
+  if (const auto mirror = GetMirror().As<TCZLoopingAction>()) mirror->FLoop = FLoop;
 }
 
 }  // namespace Norvik::Core

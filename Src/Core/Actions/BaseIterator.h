@@ -8,12 +8,12 @@ namespace Norvik::Core {
 /// Its message is logged as it is, without the words that say which step of the loop failed.
 CZ_EXCEPTION(EIteratorException, Exception);
 
-/// The base of the actions that run their children once for each value of a sequence. A subclass gives the sequence.
+/// Runs its children once for each value of a sequence, which a subclass gives. It publishes no property or event.
 ///
 /// There is no inner loop: after the last child the iterator names itself as the next action, and executing it again
 /// moves on to the next value.
-class TCZBaseIterator : public TCZAction, public ICZActionNeedsRuntimeReset, public ICZIteratorAction {
-  CZ_CLASS(TCZBaseIterator, TCZAction)
+class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, public ICZIteratorAction {
+  CZ_CLASS(TCZLoopingAction, TCZAction)
  public:
   /// Receives each value.
   String CZVariable;
@@ -68,6 +68,11 @@ class TCZBaseIterator : public TCZAction, public ICZActionNeedsRuntimeReset, pub
   bool FResetOnNextRun = false;
   /// What went wrong while the next action was chosen, for the next execution to report.
   String FPendingError;
+};
+
+/// The base of the built-in iterators, which publishes the loop's settings and events.
+class TCZBaseIterator : public TCZLoopingAction {
+  CZ_CLASS(TCZBaseIterator, TCZLoopingAction)
 };
 
 }  // namespace Norvik::Core

@@ -11,7 +11,7 @@ namespace Norvik::Core {
 class ICustomActionExecuteContext;
 class ICustomActionValidateContext;
 class ICustomActionDesignTimeContext;
-class TCommandLineBuilder;
+class TCommandLine;
 class TStringsObject;
 
 /// An action that does its work itself.
@@ -40,8 +40,8 @@ class ICustomExecuteAction : public virtual IInterface {
 
   virtual String GetExecutablePath(ICustomActionExecuteContext& context) = 0;
   virtual String GetStartDir(ICustomActionExecuteContext& context) = 0;
-  virtual bool GetCommandLine(ICustomActionExecuteContext& context, TCommandLineBuilder& commandLine) = 0;
-  virtual bool BeforeExecute(ICustomActionExecuteContext& context, TCommandLineBuilder& commandLine,
+  virtual bool GetCommandLine(ICustomActionExecuteContext& context, TCommandLine& commandLine) = 0;
+  virtual bool BeforeExecute(ICustomActionExecuteContext& context, TCommandLine& commandLine,
                              TCustomExecuteOptions& options) = 0;
 
   virtual void OnStdOut(ICustomActionExecuteContext& context, StringView text) = 0;

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/BuiltIn/Metrics.h"
 #include "Core/CLRHostReg.h"
+#include "Core/Actions/Custom/Service.h"
 #include "Core/Expressions/TriggerFiles.h"
 #include "Core/Init.h"
 #include "Core/Options/LogOptions.h"
@@ -12,6 +13,7 @@
 #include "Core/Utils/Diagnostics.h"
 #include "Hosts/Console/Failure.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
 
 namespace Norvik::Console {
@@ -46,6 +48,7 @@ void SetHooks() {
 }
 
 void WarnOfPackage(TPackageErrorReason reason, StringView package, StringView error) {
+  if (reason == TPackageErrorReason::erCustomErrorMessage) return PrintWarning(error);
   const bool isRepeated = reason == TPackageErrorReason::erAlreadyLoaded;
   PrintWarning(u"The package " + package + (isRepeated ? u" is already loaded" : u" cannot be loaded: " + error));
 }
@@ -66,6 +69,11 @@ void LoadPlugIns() {
       WarnOfPackage(TPackageErrorReason::erLoadingError, file.Path, ExceptionMessage(error));
     }
   }
+}
+
+void LoadCustomActions() {
+  CustomActionServices().ErrorCallback = WarnOfPackage;
+  CustomActionServices().LoadPackages(Os::CombinePath(Os::TPathUtils::GetAppPath(), u"ActionDefs"));
 }
 
 void RequireFile(StringView fileName) {
@@ -106,6 +114,7 @@ void StartCore() {
     SetFileEncoding(u"UTF-8");
     StartManagedFeatures();
     LoadPlugIns();
+    LoadCustomActions();
     OptionsList();
   });
 }

@@ -59,7 +59,8 @@ TNamedList<TScriptParameter> ParseParameters(StringView names) {
 using TDefaultScripts = std::map<std::array<String, 3>, String>;
 
 TDefaultScripts LoadDefaultScripts() try {
-  const auto file = Xml::TDocument::LoadFile(Os::CombinePath(Os::TPathUtils::GetAppPath(), u"DefaultActionScripts.xml"));
+  const auto file =
+      Xml::TDocument::LoadFile(Os::CombinePath(Os::TPathUtils::GetAppPath(), u"DefaultActionScripts.xml"));
   TDefaultScripts scripts;
   for (const Xml::TNode& script : file.SelectNodes(u"/defaultscripts/scripts/action/script")) {
     const Xml::TNode action = script.Parent();

@@ -71,7 +71,8 @@ struct TElement {
   void Choice(StringView name, T& value, const TChoices& choices) const {
     String text(choices.Texts[static_cast<size_t>(value)]);
     Attribute(name, text);
-    const StringView meant = &choices == &ImplTypes && SameText(text, u"RuntimeScript") ? u"PowerShell" : StringView(text);
+    const StringView meant =
+        &choices == &ImplTypes && SameText(text, u"RuntimeScript") ? u"PowerShell" : StringView(text);
     const auto found = std::ranges::find_if(choices.Texts, [&](StringView known) { return SameText(known, meant); });
     if (found == choices.Texts.end()) throw Exception(u"Unknown " + choices.TypeName + u" : " + text);
     value = static_cast<T>(found - choices.Texts.begin());
@@ -95,7 +96,8 @@ struct TElement {
     }
   }
   template <class T>
-  void List(StringView group, StringView name, TNamedList<T>& members, TWhen when = Always, const T& blank = T()) const {
+  void List(StringView group, StringView name, TNamedList<T>& members, TWhen when = Always,
+            const T& blank = T()) const {
     if (IsReading || when == Always || !members.empty()) Child(group).Each(name, members, blank);
   }
 };
@@ -135,14 +137,16 @@ void Map(const TElement& element, TCZUserActionEventDef& event) {
   for (const TNode& child : element.Node.SelectNodes(u"parameter[@name and @type]")) {
     TScriptParameter parameter;
     MapParameter({child, true}, parameter);
-    if (event.Parameters.Find(parameter.Name)) throw Exception(u"Parameter : " + parameter.Name + u" - already exists!");
+    if (event.Parameters.Find(parameter.Name))
+      throw Exception(u"Parameter : " + parameter.Name + u" - already exists!");
     event.Parameters.push_back(parameter);
   }
 }
 
 void Map(const TElement& element, TCZUserScriptDef& script) {
   element.Attribute(u"name", script.Name);
-  script.ScriptType = static_cast<TScriptKind>(element.StrictInteger(u"scripttype", static_cast<int>(script.ScriptType)));
+  script.ScriptType =
+      static_cast<TScriptKind>(element.StrictInteger(u"scripttype", static_cast<int>(script.ScriptType)));
   element.CData(u"scriptcode", script.Script);
 }
 
@@ -159,8 +163,10 @@ TNamedList<TCZUserScriptDef> ReadScriptsInto(const TElement& element, TNamedList
   element.List(u"scripts", u"script", stored);
   for (const TCZUserScriptDef& script : stored) {
     const auto namesake = std::ranges::find(scripts, script.Name, &TCZUserScriptDef::Name);
-    if (namesake == scripts.end()) others.push_back(script);
-    else namesake->Script = script.Script;
+    if (namesake == scripts.end())
+      others.push_back(script);
+    else
+      namesake->Script = script.Script;
   }
   return others;
 }
@@ -174,11 +180,15 @@ void Map(const TElement& element, TCZUserActionPropertyPageDef& page) {
     return;
   }
   if (page.HasOwnLanguage()) element.Attribute(u"language", page.ScriptLanguage);
-  if (!element.IsReading) element.Node.AppendCopy(Xml::TDocument::Parse(page.ControlsXMLSource).Root());
-  else if (const TNode controls = element.Node.Element(u"controls")) page.ControlsXMLSource = controls.ToXml();
+  if (!element.IsReading)
+    element.Node.AppendCopy(Xml::TDocument::Parse(page.ControlsXMLSource).Root());
+  else if (const TNode controls = element.Node.Element(u"controls"))
+    page.ControlsXMLSource = controls.ToXml();
   element.List(u"controlevents", u"controlevent", page.ControlEvents, IfSet);
-  if (element.IsReading) ReadScriptsInto(element, page.Scripts);
-  else element.List(u"scripts", u"script", page.Scripts);
+  if (element.IsReading)
+    ReadScriptsInto(element, page.Scripts);
+  else
+    element.List(u"scripts", u"script", page.Scripts);
 }
 
 void MapActionAttributes(const TElement& element, TCZUserActionDef& action) {
@@ -252,7 +262,8 @@ void ReadCommonScripts(const TNode& root, TCZUserActionPackageDef& package) {
   };
   take(u"VBScript", root.Element(u"CommonVBScript"));
   take(u"JavaScript", root.Element(u"CommonJScript"));
-  for (const TNode& script : root.SelectNodes(u"CommonScript/*[@Language]")) take(script.Attribute(u"Language"), script);
+  for (const TNode& script : root.SelectNodes(u"CommonScript/*[@Language]"))
+    take(script.Attribute(u"Language"), script);
 }
 
 void WriteCommonScripts(const TNode& root, const TCZUserActionPackageDef& package) {
@@ -270,8 +281,10 @@ void Map(const TElement& root, TCZUserActionPackageDef& package) {
   root.Attribute(u"author", package.Author, Escaped);
   root.Attribute(u"copyright", package.Copyright, Escaped);
   root.CData(u"description", package.Description);
-  if (root.IsReading) ReadCommonScripts(root.Node, package);
-  else WriteCommonScripts(root.Node, package);
+  if (root.IsReading)
+    ReadCommonScripts(root.Node, package);
+  else
+    WriteCommonScripts(root.Node, package);
   root.CData(u"AssociatedBPL", package.AssociatedBPL);
   root.List(u"propertypages", u"propertypage", package.PropertyPages, Always,
             TCZUserActionPropertyPageDef(TPageKind::Shared));

@@ -20,7 +20,8 @@ class TCZCustomActionServices {
   /// The installed packages, or else those of `options.Exclusive`. New ones in `folder` become installed.
   void LoadPackages(StringView folder, const TPackageLoadOptions& options = {});
   /// Reports a failure to `ErrorCallback`, and then answers null.
-  TLoadedPackage LoadPackageFile(StringView fileName, TPackageLoadContext::THost host = {}, StringView description = {});
+  TLoadedPackage LoadPackageFile(StringView fileName, TPackageLoadContext::THost host = {},
+                                 StringView description = {});
   /// From plain XML; see `DecipherPackage`. Raises for a package that cannot be read.
   TLoadedPackage LoadFromBytes(TBytesView xml, StringView fileName, TPackageLoadContext::THost host = {});
   /// Loads the package again if its file is newer.

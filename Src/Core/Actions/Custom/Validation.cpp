@@ -42,7 +42,8 @@ struct TValidator {
     for (const TScriptParameter& parameter : script.Params) names.Add(parameter.Name);
     String text = LineBreak + script.Script + LineBreak;
     if (script.ScriptType == TScriptKind::Function)
-      text = syntax.GetActionDefScriptFunctionHeader(script.Name, prefix, names) + text + syntax.GetScriptFunctionFooter();
+      text =
+          syntax.GetActionDefScriptFunctionHeader(script.Name, prefix, names) + text + syntax.GetScriptFunctionFooter();
     else if (script.ScriptType == TScriptKind::Procedure)
       text = syntax.GetActionDefScriptProcHeader(script.Name, prefix, names) + text + syntax.GetScriptFooter();
     engine->DisableDebugger = true;
@@ -121,8 +122,10 @@ std::vector<String> TCZUserActionPackageDef::Validate() const {
   TStringList storedNames;
   for (const TCZUserActionDef& action : Actions) {
     TValidator validator{messages, action.Name + u": "};
-    if (action.SerializeAs.empty()) validator.Report(u"Serialize A cannot be empty");
-    else if (storedNames.Contains(action.SerializeAs)) validator.Report(u"Serialize as is not unique : " + action.SerializeAs);
+    if (action.SerializeAs.empty())
+      validator.Report(u"Serialize A cannot be empty");
+    else if (storedNames.Contains(action.SerializeAs))
+      validator.Report(u"Serialize as is not unique : " + action.SerializeAs);
     storedNames.Add(action.SerializeAs);
     validator.Action(action);
   }

@@ -1,0 +1,67 @@
+#pragma once
+
+// What the user's code of an action is handed. A context serves one call: once that is over, its members raise.
+
+#include "Core/Actions/Action.h"
+#include "Core/ScriptObjects/PropertyStore.h"
+
+namespace Norvik::Core {
+
+class ICustomActionContext : public TCZInterfacedDispatchWrapper {
+ public:
+  ICustomActionContext(TCZAction& action, Ref<IPropertyStore> properties)
+      : FAction(&action), FProperties(std::move(properties)) {}
+
+  Ref<TCZAction> Action() const;
+  Ref<IPropertyStore> Properties() const;
+  void Close() { FIsClosed = true; }
+
+ private:
+  const TWeakReference<TCZAction> FAction;
+  const Ref<IPropertyStore> FProperties;
+  std::atomic<bool> FIsClosed = false;
+};
+
+class ICustomActionDesignTimeContext final : public ICustomActionContext {
+  CZ_SCRIPT_OBJECT(ICustomActionDesignTimeContext)
+ public:
+  using ICustomActionContext::ICustomActionContext;
+};
+
+class ICustomActionExecuteContext final : public ICustomActionContext {
+  CZ_SCRIPT_OBJECT(ICustomActionExecuteContext)
+ public:
+  using ICustomActionContext::ICustomActionContext;
+  /// Runs one of the events that the definition adds to the action.
+  bool ExecuteScriptEvent(StringView name);
+};
+
+class ICustomActionValidateContext final : public ICustomActionContext {
+  CZ_SCRIPT_OBJECT(ICustomActionValidateContext)
+ public:
+  ICustomActionValidateContext(TCZAction& action, Ref<IPropertyStore> properties, ICZActionValidationError& errors)
+      : ICustomActionContext(action, std::move(properties)), FErrors(&errors) {}
+
+  void SendValidationErrorMessage(StringView caption, StringView message);
+
+ private:
+  const Ref<ICZActionValidationError> FErrors;
+};
+
+/// Makes a context, and closes it at the end of the scope.
+template <class Context>
+class TContextScope {
+ public:
+  template <class... Arguments>
+  explicit TContextScope(Arguments&&... arguments) : FContext(New<Context>(std::forward<Arguments>(arguments)...)) {}
+  TContextScope(const TContextScope&) = delete;
+  TContextScope& operator=(const TContextScope&) = delete;
+  ~TContextScope() { FContext->Close(); }
+
+  Context& operator*() const { return *FContext; }
+
+ private:
+  const Ref<Context> FContext;
+};
+
+}  // namespace Norvik::Core

@@ -1,0 +1,146 @@
+#include "Core/Actions/Custom/PackageFile.h"
+#include "Core/Actions/Custom/UserAction.h"
+#include "Core/Init.h"
+#include "Platform/Automation/ProgIDTable.h"
+#include "Support/Test.h"
+#include "Support/TestRun.h"
+
+namespace Norvik::Core {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+std::string Script(const std::string& name, const std::string& code) {
+  return "<script name='" + name + "'><scriptcode><![CDATA[" + code + "]]></scriptcode></script>";
+}
+
+/// A package with the one action "mine", whose id is "ID".
+std::string Package(const std::string& base, const std::string& scripts, const std::string& type = "Script") {
+  return "<p name='P' author='A&amp;amp;B'><action name='Mine' id='ID' serialize-as='action.mine' progid='Test.Mine' "
+         "type='" +
+         type + "' base='" + base + " Action'><properties><property name='Variable'><defaultvalue><![CDATA[V]]>" +
+         "</defaultvalue></property><property name='FailIfNoIterations' type='boolean'><defaultvalue><![CDATA[True]]>" +
+         "</defaultvalue></property><property name='Secret' encrypted='true'/></properties><scripts>" + scripts +
+         "</scripts></action></p>";
+}
+
+class CustomActions : public testing::Test {
+ protected:
+  CustomActions() { InitCore(); }
+  ~CustomActions() override { CustomActionServices().UnloadPackage(u"P"); }
+
+  static void Load(const std::string& xml) {
+    CustomActionServices().UnloadPackage(u"P");
+    CustomActionServices().LoadFromBytes(xml, u"P");
+  }
+
+  static constexpr StringView WithChild = u"var V\nmine ActionTypeID=ID\n  log x%V%";
+};
+
+TEST_F(CustomActions, APackageSurvivesSavingAndExporting) {
+  TCZUserActionPackageDef first, second;
+  LoadFromBytes(first, Package("Iterator", Script("OnValidate", "return 1 < 2;")), {});
+  const TBytes saved = SaveToBytes(first, {});
+  EXPECT_THAT(saved, AllOf(HasSubstr("A&amp;amp;B"), HasSubstr("\r\n"), Not(HasSubstr("&#13;"))));
+  ExportActionPackage(first, u"word", TestPath(u"a.czapx"));
+  LoadFromFile(second, TestPath(u"a.czapx"));
+  EXPECT_EQ(SaveToBytes(second, {}), saved);
+  EXPECT_EQ(second.Actions[0].Scripts.Find(u"OnValidate")->Script, u"return 1 < 2;");
+}
+
+TEST_F(CustomActions, ReadsTheEncipheredFormAndRefusesBadFiles) {
+  TCZUserActionPackageDef package;
+  LoadFromFile(package, WriteTestFile(u"p.czapx",
+                                      "\xe7\x39\x21\x78\x41\xc7\x36\xa7\xb7\xb8\x19\xf8\x60\x63\x50\xd6\x59\xe8\x7c\x42"
+                                      "\x58\x16\xc7\x5f\xb7\xfe\x33"));
+  EXPECT_EQ(package.Name, u"P");
+  EXPECT_EQ(MessageOf([&] { LoadFromFile(package, TestPath(u"none.czap")); }), u"File not found");
+  EXPECT_EQ(MessageOf([&] { LoadFromBytes(package, "<p name='' czversion='81'/>", {}); }),
+            u"Invalid Action Package Version: 81");
+  EXPECT_THROW(LoadFromFile(package, WriteTestFile(u"q.czapx", "any old bytes")), EActionPackageError);
+}
+
+TEST_F(CustomActions, ValidationReportsInOrder) {
+  TCZUserActionPackageDef package;
+  package.Actions.AddUnique(u"Deploy");
+  EXPECT_THAT(package.Validate(), ElementsAre(u"Package name is blank", u"Deploy: Serialize A cannot be empty",
+                                              u"Deploy: Action ID is blank"));
+}
+
+TEST_F(CustomActions, UnloadingARefusedDuplicateLeavesTheFirst) {
+  Load(Package("Standard", ""));
+  EXPECT_FALSE(CustomActionServices().LoadFromBytes(Package("Standard", ""), u"Q"));
+  EXPECT_TRUE(CustomActionServices().UnloadPackage(u"Q"));
+  EXPECT_TRUE(TTestRun(WithChild).Build());
+}
+
+TEST_F(CustomActions, AnIteratorRunsItsChildForEachItem) {
+  Load(Package("Iterator", Script("OnInitialiseIterator", "IteratorList.Add('a'); IteratorList.Add('b');")));
+  TTestRun run(WithChild);
+  EXPECT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run.Trace(), u"xa xb");
+
+  Load(Package("Iterator", ""));
+  TTestRun empty(WithChild);
+  EXPECT_FALSE(empty.Build());
+  EXPECT_THAT(empty.Errors(), ElementsAre(u"Failing because there are no iterations to perform."));
+}
+
+TEST_F(CustomActions, ADecisionChoosesOrFails) {
+  for (const auto& [code, succeeds, trace] :
+       {std::tuple("return true;", true, u"x"), {"return false;", true, u""}, {"throw 'no';", false, u""}}) {
+    Load(Package("Decision", Script("OnExecute", code)));
+    TTestRun run(WithChild);
+    EXPECT_EQ(run.Build(), succeeds) << code << run;
+    EXPECT_EQ(run.Trace(), trace) << code;
+  }
+}
+
+TEST_F(CustomActions, AProgramGetsItsEnvironmentAndIsCapturedLive) {
+  const String program = WriteTestFile(u"p.sh", "#!/bin/sh\necho $ADDED; echo; echo two; exit 3\n");
+  Shell("chmod +x p.sh");
+  Load(Package("Execute Program", Script("GetExecutablePath", "return '" + ToUtf8(program) + "';") +
+                                      Script("GetEnvironmentBlock", "EnvironmentBlock.AddOrSet('ADDED', 'one');") +
+                                      Script("BeforeExecute", "LiveCapture = true;") +
+                                      Script("OnStdOut", "Context.SendLogMessage('[' + Data + ']');") +
+                                      Script("OnFailure", "Context.SendLogMessage(iRes); return false;")));
+  TTestRun run(WithChild);
+  EXPECT_FALSE(run.Build());
+  EXPECT_THAT(run.LogText(), HasText(u"[one]\n[]\n[two]\n3\n")) << run;
+}
+
+TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
+  Load(Package("Standard", ""));
+  TTestRun run(WithChild);
+  auto& action = run.Action<TCZBaseUserAction>();
+  action.GetPropertyStore()->Get(u"Secret").SetAsString(u"hunter2");
+  CustomActionServices().UnloadPackage(u"P");
+  action.ReloadFromActionDef();
+  EXPECT_EQ(action.GetActionTypeID(), u"");
+  ASSERT_TRUE(run.Application->SaveProject(TestPath(u"a.czp8"), TSavedName::Ignore));
+  EXPECT_THAT(ReadTestFile(u"a.czp8"), Not(HasSubstr("hunter2")));
+
+  Load(Package("Standard", ""));
+  run.Application->LoadProject(TestPath(u"a.czp8"), TProjectLogMode::UseTemp);
+  EXPECT_EQ(run.Action<TCZBaseUserAction>().GetPropertyStore()->Get(u"Secret").GetAsString(), u"hunter2");
+}
+
+TEST_F(CustomActions, ANativeObjectRunsAndAKeptContextFails) {
+  static Ref<ICustomActionExecuteContext> kept;
+  struct TNative final : TWeakReferencedObject, ICustomAction {
+    bool Validate(ICustomActionValidateContext&) override { return true; }
+    bool Execute(ICustomActionExecuteContext& context) override { return (kept = &context)->Action() != nullptr; }
+    bool GetCanTerminate() override { return false; }
+    void Terminate(ICustomActionExecuteContext&) override {}
+  };
+  RegisterObjectFactory(u"Test.Mine", {}, [] { return New<TNative>(); });
+  Load(Package("Standard", "", "ComObject"));
+  ASSERT_TRUE(TTestRun(WithChild).Build());
+  EXPECT_THROW(std::exchange(kept, nullptr)->Action(), EInvalidOperation);
+}
+
+}  // namespace
+}  // namespace Norvik::Core
