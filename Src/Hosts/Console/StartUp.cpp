@@ -1,8 +1,8 @@
 #include "Hosts/Console/StartUp.h"
 
 #include "Core/Actions/BuiltIn/Metrics.h"
-#include "Core/CLRHostReg.h"
 #include "Core/Actions/Custom/Service.h"
+#include "Core/CLRHostReg.h"
 #include "Core/Expressions/TriggerFiles.h"
 #include "Core/Init.h"
 #include "Core/Options/LogOptions.h"
