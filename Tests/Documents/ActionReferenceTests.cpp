@@ -1,0 +1,95 @@
+// Writes Docs/Actions.md from the tables of the registered actions.
+
+#include <cstdlib>
+
+#include "Core/Actions/ActionService.h"
+#include "Core/Classes/PropertyText.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Rtl/Format.h"
+#include "Support/Pages.h"
+#include "Support/Test.h"
+
+namespace Norvik::Core {
+namespace {
+
+using namespace Testing;
+
+constexpr StringView Introduction = uR"(# Actions
+
+Every action with the name that project files use for it, and its properties. Letter case does not matter in a file.
+[Guide.md](Guide.md) explains how to put them together.
+
+This page is written from the actions' own tables, by `Tools/update-docs`.
+)";
+
+String Cell(StringView text) {
+  String cell = ReplaceAll(ReplaceAll(AdjustLineBreaks(Trim(text), u" "), u"\\", u"\\\\"), u"<", u"&lt;");
+  return ReplaceAll(ReplaceAll(cell, u"|", u"\\|"), u"*", u"\\*");
+}
+
+String TypeOf(const TTypeInfo& type) {
+  if (type.Kind == TTypeKind::Strings) return u"lines";
+  if (type.Name == u"TVariableName") return u"variable name";
+  if (!type.Enum || type.Kind == TTypeKind::Boolean) return LowerCase(type.Name);
+  const std::vector<String> names(type.Enum->Names().begin(), type.Enum->Names().end());
+  return (type.Kind == TTypeKind::Set ? u"set of " : u"") + Join(names, u", ");
+}
+
+String InitialValue(TCZAction& action, const TPropertyInfo& row) {
+  if (row.Type.VarType == TVarType::Date) return u"(a date and time)";
+  // An id, or a copy of the name.
+  const bool isAutomatic = row.Owner == &TCZAction::Class() && row.Type.Kind == TTypeKind::Text;
+  return isAutomatic ? String() : Cell(GetPropAsString(action, row));
+}
+
+/// Without the hidden properties that are never stored.
+String Table(TCZAction& action, const std::function<bool(const TPropertyInfo&)>& isWanted) {
+  TStringList help, captions, hidden;
+  action.GetPropertyHelp(help);
+  action.GetPropertyAlias(captions);
+  action.GetHiddenProperties(hidden);
+  String rows;
+  for (const TPropertyInfo* row : action.ClassType().Properties()) {
+    if (!row->IsStorable() || !isWanted(*row) || (hidden.IndexOf(row->Name) >= 0 && !row->IsStored(action))) continue;
+    const String meaning = help.GetValue(row->Name).empty() ? captions.GetValue(row->Name) : help.GetValue(row->Name);
+    rows += Format(u"| `%s` | %s | %s | %s |\n", row->Name, TypeOf(row->Type), InitialValue(action, *row), Cell(meaning));
+  }
+  return rows.empty() ? rows : u"\n| Property | Type | Initial value | Meaning |\n|---|---|---|---|\n" + rows;
+}
+
+String Events(const TClassInfo& type, size_t skipped) {
+  std::vector<String> events;
+  for (const TScriptEventInfo& event : std::span(ActionInfoOf(type).Events).subspan(skipped)) {
+    std::vector<String> parameters;
+    for (const TScriptParamInfo& parameter : event.Params) parameters.emplace_back(parameter.Name);
+    events.push_back(Format(u"`%s(%s)`", event.Name, Join(parameters, u", ")));
+  }
+  return events.empty() ? String() : u"\nScript events: " + Join(events, u", ") + u"\n";
+}
+
+String ActionReference() {
+  const TClassInfo& base = TCZAction::Class();
+  const auto isCommon = [&](const TPropertyInfo& row) { return base.FindProperty(row.Name) != nullptr; };
+  String text = Introduction + u"\n## What every action has\n" + Table(*New<TCZAction>(), isCommon) + Events(base, 0);
+  for (const TBuildActionCategory& category : ActionService()->GetCategories()) {
+    text += u"\n## " + category.Name + u"\n";
+    for (const IBuildActionInfo& type : category.Actions) {
+      const TClassInfo& actionClass = *type->ActionClass;
+      text += Format(u"\n### %s: `%s`\n", type->Name, actionClass.Head().StoredName);
+      text += Table(*actionClass.CreateInstance().As<TCZAction>(), std::not_fn(isCommon));
+      text += Events(actionClass, ActionInfoOf(base).Events.size());
+    }
+  }
+  return text;
+}
+
+TEST(ActionReference, IsUpToDate) {
+  for (const Os::TFolderEntry& plugIn : Os::ListFolder(BinaryPath(u"."), u"*.bpl")) LoadPlugInWithPages(plugIn.Name);
+  const String page = SourcePath(u"Docs/Actions.md");
+  const TBytes text = ToUtf8(ActionReference());
+  if (std::getenv("CZ_UPDATE_DOCS")) WriteTestFile(page, text);
+  EXPECT_TRUE(ReadTestFile(page) == text) << "Docs/Actions.md is stale: run Tools/update-docs";
+}
+
+}  // namespace
+}  // namespace Norvik::Core

@@ -1,0 +1,41 @@
+// Runs the examples, and the project of the guide, as a reader would.
+
+#include "Support/Test.h"
+
+namespace Norvik {
+namespace {
+
+using namespace Testing;
+using testing::HasSubstr;
+
+/// Runs a program on a copy of the examples, and expects it to succeed.
+std::string Output(StringView program, StringView arguments) {
+  const TShellResult result = Shell(ToUtf8(u"cp -r " + QuotedStr(SourcePath(u"Examples") + u"/.") + u" . && " + QuotedStr(BinaryPath(program)) + u" " + arguments));
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  return result.Output;
+}
+
+TEST(Examples, TheCProgramIsBuiltAndPackaged) {
+  EXPECT_THAT(Output(u"czcmd", u"--log=temp CProgram/Build.czp8"), HasSubstr("Hello from version 1.4"));
+  EXPECT_THAT(Shell("tar tzf CProgram/out/hello-1.4.tar.gz").Output, testing::AllOf(HasSubstr("hello-1.4/hello"), HasSubstr("source/greeting.h")));
+  EXPECT_FALSE(TestPathExists(u"CProgram/out/work"));
+}
+
+TEST(Examples, TheScriptsShareAVariable) {
+  EXPECT_THAT(Output(u"czcmd", u"--log=temp Scripts.czp8"), testing::AllOf(HasSubstr("Sorted: apple fig pear"), HasSubstr("fig has 3 letters")));
+}
+
+TEST(Examples, TheHostPausesBeforeEachAction) {
+  EXPECT_EQ(Output(u"StepThrough", u"Scripts.czp8 Words").substr(0, 62), "Paused: Words = pear fig apple\nPaused: Words = apple fig pear\n");
+}
+
+TEST(Examples, TheProjectOfTheGuideRuns) {
+  const std::string guide = ReadTestFile(SourcePath(u"Docs/Guide.md"));
+  const size_t start = guide.find("```\n") + 4;
+  WriteTestFile(u"Guide.czp8", guide.substr(start, guide.find("```", start) - start));
+  WriteTestFile(u"Makefile", "all: ; @echo built with $(CFLAGS)\n");
+  EXPECT_THAT(Output(u"czcmd", u"Guide.czp8"), HasSubstr("built with -O2"));
+}
+
+}  // namespace
+}  // namespace Norvik
