@@ -29,6 +29,11 @@ TEST(Examples, TheHostPausesBeforeEachAction) {
   EXPECT_EQ(Output(u"StepThrough", u"Scripts.czp8 Words").substr(0, 62), "Paused: Words = pear fig apple\nPaused: Words = apple fig pear\n");
 }
 
+TEST(Examples, LibrariesNeverComeFromTheCurrentFolder) {
+  for (const StringView name : {u"libstdc++.so.6", u"libsqlite3.so.0"}) WriteTestFile(name, "not a library");
+  Output(u"czcmd", u"--log=temp Hello.czp8");
+}
+
 TEST(Examples, TheProjectOfTheGuideRuns) {
   const std::string guide = ReadTestFile(SourcePath(u"Docs/Guide.md"));
   const size_t start = guide.find("```\n") + 4;
