@@ -1,6 +1,7 @@
 // Writes Docs/Actions.md from the tables of the registered actions.
 
 #include <cstdlib>
+#include <ranges>
 
 #include "Core/Actions/ActionService.h"
 #include "Core/Classes/PropertyText.h"
@@ -59,7 +60,7 @@ String Table(TCZAction& action, const std::function<bool(const TPropertyInfo&)>&
 
 String Events(const TClassInfo& type, size_t skipped) {
   std::vector<String> events;
-  for (const TScriptEventInfo& event : std::span(ActionInfoOf(type).Events).subspan(skipped)) {
+  for (const TScriptEventInfo& event : ActionInfoOf(type).Events | std::views::drop(skipped)) {
     std::vector<String> parameters;
     for (const TScriptParamInfo& parameter : event.Params) parameters.emplace_back(parameter.Name);
     events.push_back(Format(u"`%s(%s)`", event.Name, Join(parameters, u", ")));
