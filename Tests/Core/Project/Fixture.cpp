@@ -1,47 +1,9 @@
 #include "Core/Project/Fixture.h"
 
-#include "Core/Actions/ActionService.h"
+#include "Core/Init.h"
 #include "Core/Serialization/SerializationRegistry.h"
 
 namespace Norvik::Core::ProjectTesting {
-namespace {
-
-// The project model knows the actions above it only by these names.
-
-class TRunActionListAction final : public TCZAction {
-  CZ_CLASS(TRunActionListAction, TCZAction)
-  String FActionListID;
-};
-
-void TRunActionListAction::Describe(TClassBuilder<TRunActionListAction>& self) {
-  self.StoredAs(u"test.run");
-  self.Property(u"ActionListID", &TRunActionListAction::FActionListID);
-}
-
-class TExportLogAction final : public TCZAction {
-  CZ_CLASS(TExportLogAction, TCZAction)
-  String FActionListID;
-  String FExportFragment;
-};
-
-void TExportLogAction::Describe(TClassBuilder<TExportLogAction>& self) {
-  self.StoredAs(u"test.export");
-  self.Property(u"ActionListID", &TExportLogAction::FActionListID);
-  self.Property(u"ExportFragment", &TExportLogAction::FExportFragment);
-}
-
-#define PLAIN_ACTION(Name)              \
-  class Name final : public TCZAction { \
-    CZ_CLASS(Name, TCZAction)           \
-  };                                    \
-  void Name::Describe(TClassBuilder<Name>& self) { self.StoredAs(u"test." #Name); }
-
-PLAIN_ACTION(TCZTryAction)
-PLAIN_ACTION(TCZExceptAction)
-PLAIN_ACTION(TCZStopBuildAction)
-PLAIN_ACTION(TCZEndBlockAction)
-
-}  // namespace
 
 void TSampleAction::Describe(TClassBuilder<TSampleAction>& self) {
   self.StoredAs(u"test.sample");
@@ -62,13 +24,8 @@ bool TSampleAction::Validate(ICZActionValidationError& error) {
 void TProjectTest::SetUpTestSuite() {
   static std::once_flag registered;
   std::call_once(registered, [] {
-    RegisterVariableTypes();
-    RegisterActionServiceTypes();
-    RegisterTargetParamValueTypes();
-    RegisterTargetTypes();
-    RegisterProjectTypes();
-    TSerializationRegistry::RegisterClasses<TSampleAction, TRunActionListAction, TExportLogAction, TCZTryAction,
-                                            TCZExceptAction, TCZStopBuildAction, TCZEndBlockAction>();
+    InitCore();
+    TSerializationRegistry::RegisterClass<TSampleAction>();
     TSerializationRegistry::RegisterEnumValueAlias<TTargetParamType>(u"paNumber", u"paInteger");
   });
 }

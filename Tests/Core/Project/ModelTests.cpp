@@ -1,4 +1,5 @@
 #include "Core/Classes/PropertyText.h"
+#include "Core/Classes/PropertyText.h"
 #include "Core/Project/Fixture.h"
 #include "Core/Project/Formats/TextFormat.h"
 #include "Core/Project/ProjectInfo.h"
@@ -94,7 +95,7 @@ TEST_F(Model, ADuplicateTargetIDIsRenewedAndReferencesFollowIt) {
   const auto referTo = [&](StringView className, StringView fragment) {
     const Ref<ICZAction> action = AddAction(*AddSample(RootOf(*Project)), className);
     action->ClassType().GetProperty(u"ActionListID").SetValue(*action, id);
-    if (!fragment.empty()) action->ClassType().GetProperty(u"ExportFragment").SetValue(*action, fragment);
+    if (!fragment.empty()) SetPropAsString(*action, action->ClassType().GetProperty(u"ExportFragment"), fragment);
     return [=] { return GetPropAsString(*action, action->ClassType().GetProperty(u"ActionListID")); };
   };
   const auto run = referTo(u"TRunActionListAction", u"");
