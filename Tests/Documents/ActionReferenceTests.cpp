@@ -15,7 +15,8 @@ namespace {
 
 using namespace Testing;
 
-constexpr StringView Introduction = uR"(# Actions
+constexpr StringView Introduction =
+    uR"(# Actions
 
 Every action with the name that project files use for it, and its properties. Letter case does not matter in a file.
 [Guide.md](Guide.md) explains how to put them together.
@@ -53,7 +54,8 @@ String Table(TCZAction& action, const std::function<bool(const TPropertyInfo&)>&
   for (const TPropertyInfo* row : action.ClassType().Properties()) {
     if (!row->IsStorable() || !isWanted(*row) || (hidden.IndexOf(row->Name) >= 0 && !row->IsStored(action))) continue;
     const String meaning = help.GetValue(row->Name).empty() ? captions.GetValue(row->Name) : help.GetValue(row->Name);
-    rows += Format(u"| `%s` | %s | %s | %s |\n", row->Name, TypeOf(row->Type), InitialValue(action, *row), Cell(meaning));
+    rows +=
+        Format(u"| `%s` | %s | %s | %s |\n", row->Name, TypeOf(row->Type), InitialValue(action, *row), Cell(meaning));
   }
   return rows.empty() ? rows : u"\n| Property | Type | Initial value | Meaning |\n|---|---|---|---|\n" + rows;
 }

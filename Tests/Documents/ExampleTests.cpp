@@ -10,23 +10,27 @@ using testing::HasSubstr;
 
 /// Runs a program on a copy of the examples, and expects it to succeed.
 std::string Output(StringView program, StringView arguments) {
-  const TShellResult result = Shell(ToUtf8(u"cp -r " + QuotedStr(SourcePath(u"Examples") + u"/.") + u" . && " + QuotedStr(BinaryPath(program)) + u" " + arguments));
+  const TShellResult result = Shell(ToUtf8(u"cp -r " + QuotedStr(SourcePath(u"Examples") + u"/.") + u" . && " +
+                                           QuotedStr(BinaryPath(program)) + u" " + arguments));
   EXPECT_EQ(result.Status, 0) << result.Output;
   return result.Output;
 }
 
 TEST(Examples, TheCProgramIsBuiltAndPackaged) {
   EXPECT_THAT(Output(u"czcmd", u"--log=temp CProgram/Build.czp8"), HasSubstr("Hello from version 1.4"));
-  EXPECT_THAT(Shell("tar tzf CProgram/out/hello-1.4.tar.gz").Output, testing::AllOf(HasSubstr("hello-1.4/hello"), HasSubstr("source/greeting.h")));
+  EXPECT_THAT(Shell("tar tzf CProgram/out/hello-1.4.tar.gz").Output,
+              testing::AllOf(HasSubstr("hello-1.4/hello"), HasSubstr("source/greeting.h")));
   EXPECT_FALSE(TestPathExists(u"CProgram/out/work"));
 }
 
 TEST(Examples, TheScriptsShareAVariable) {
-  EXPECT_THAT(Output(u"czcmd", u"--log=temp Scripts.czp8"), testing::AllOf(HasSubstr("Sorted: apple fig pear"), HasSubstr("fig has 3 letters")));
+  EXPECT_THAT(Output(u"czcmd", u"--log=temp Scripts.czp8"),
+              testing::AllOf(HasSubstr("Sorted: apple fig pear"), HasSubstr("fig has 3 letters")));
 }
 
 TEST(Examples, TheHostPausesBeforeEachAction) {
-  EXPECT_EQ(Output(u"StepThrough", u"Scripts.czp8 Words").substr(0, 62), "Paused: Words = pear fig apple\nPaused: Words = apple fig pear\n");
+  EXPECT_EQ(Output(u"StepThrough", u"Scripts.czp8 Words").substr(0, 62),
+            "Paused: Words = pear fig apple\nPaused: Words = apple fig pear\n");
 }
 
 TEST(Examples, LibrariesNeverComeFromTheCurrentFolder) {

@@ -1,5 +1,4 @@
 #include "Core/Classes/PropertyText.h"
-#include "Core/Classes/PropertyText.h"
 #include "Core/Project/Fixture.h"
 #include "Core/Project/Formats/TextFormat.h"
 #include "Core/Project/ProjectInfo.h"
