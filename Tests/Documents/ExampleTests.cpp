@@ -17,7 +17,8 @@ std::string Output(StringView program, StringView arguments) {
 }
 
 TEST(Examples, TheCProgramIsBuiltAndPackaged) {
-  EXPECT_THAT(Output(u"czcmd", u"--log=temp CProgram/Build.czp8"), HasSubstr("Hello from version 1.4"));
+  EXPECT_THAT(Output(u"czcmd", u"--log=temp CProgram/Build.czp8"),
+              testing::AllOf(HasSubstr("[Execute Program [ gcc ]] Executing"), HasSubstr("Hello from version 1.4")));
   EXPECT_THAT(Shell("tar tzf CProgram/out/hello-1.4.tar.gz").Output,
               testing::AllOf(HasSubstr("hello-1.4/hello"), HasSubstr("source/greeting.h")));
   EXPECT_FALSE(TestPathExists(u"CProgram/out/work"));
