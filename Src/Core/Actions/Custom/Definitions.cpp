@@ -76,6 +76,22 @@ TDefaultScripts LoadDefaultScripts() try {
 
 }  // namespace
 
+Ref<IPropertyStore> BuildStore(const TPropertyDefs& definitions) {
+  const auto store = New<TPropertyStore>();
+  for (const TCZUserActionPropertyDef& definition : definitions) {
+    IProperty& property = store->AddProperty(definition.Name, definition.PropertyType, definition.DefaultValue);
+    property.IsHidden = definition.IsHidden;
+    property.IsReadOnly = definition.IsReadOnly;
+    property.Encrypted = definition.Encrypted;
+    property.Category = definition.Category;
+    property.Description = definition.Description;
+    property.Alias = definition.Alias;
+    property.StringSubtype = static_cast<int>(definition.StringPropertySubtype);
+    property.FileFilter = definition.FileFilter;
+  }
+  return store;
+}
+
 String GetDefaultScript(StringView language, TCZUserActionBaseType baseType, StringView scriptName) {
   static const TDefaultScripts scripts = LoadDefaultScripts();
   const auto found = scripts.find({String(language), String(EnumName(baseType)), String(scriptName)});

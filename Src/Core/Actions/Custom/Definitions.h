@@ -33,6 +33,9 @@ struct TCZUserActionPropertyDef {
 };
 using TPropertyDefs = TNamedList<TCZUserActionPropertyDef>;
 
+/// A store of these properties, with their default values.
+Ref<IPropertyStore> BuildStore(const TPropertyDefs& definitions);
+
 struct TCZUserActionEventDef {
   String Name;
   String Description;

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/ActionService.h"
 #include "Core/Actions/Custom/PackageFile.h"
+#include "Core/Actions/Custom/UserOptions.h"
 #include "Core/Packages/PackagesList.h"
 #include "Core/ProjectObjects/PropertySets/CustomPropertySet.h"
 #include "Core/ProjectObjects/PropertySets/PropertySetService.h"
@@ -126,6 +127,7 @@ TLoadedPackage TCZCustomActionServices::RegisterPackage(TCZUserActionPackageDef 
   FPackages.push_back(package);
   if (!LoadAssociatedLibrary(*package, host)) return nullptr;
   RegisterPropertySets(*package);
+  bool hasActions = false;
   for (const TCZUserActionDef& action : package->Actions) {
     if (!FActionIndex.try_emplace(action.ActionID, package).second) {
       Report(erCustomErrorMessage, {},
@@ -139,7 +141,9 @@ TLoadedPackage TCZCustomActionServices::RegisterPackage(TCZUserActionPackageDef 
     ActionService()->RegisterCustomAction({action.Name, action.Category, package->FileName, actionClass->second,
                                            DecodeIcon(action.IconString), action.ActionID, action.SerializeAs,
                                            action.SearchKeyWords});
+    hasActions = true;
   }
+  if (hasActions) RegisterUserOptions(package->Options);
   return package;
 }
 
@@ -184,6 +188,12 @@ void TCZCustomActionServices::ReloadAll() {
 TLoadedPackage TCZCustomActionServices::FindActionPackage(StringView actionID) const {
   const auto found = FActionIndex.find(actionID);
   return found == FActionIndex.end() ? nullptr : found->second;
+}
+
+TLoadedPackage TCZCustomActionServices::FindOptionsPackage(StringView optionTypeID) const {
+  const auto found = std::ranges::find_if(
+      FPackages, [&](const auto& package) { return SameText(package->Options.OptionGUID, optionTypeID); });
+  return found == FPackages.end() ? nullptr : *found;
 }
 
 std::shared_ptr<const TCZUserActionDef> TCZCustomActionServices::FindActionDef(StringView actionID) const {

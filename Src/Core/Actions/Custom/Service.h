@@ -33,6 +33,7 @@ class TCZCustomActionServices {
   /// Ids ignore case. Null when there is none.
   TLoadedPackage FindActionPackage(StringView actionID) const;
   std::shared_ptr<const TCZUserActionDef> FindActionDef(StringView actionID) const;
+  TLoadedPackage FindOptionsPackage(StringView optionTypeID) const;
 
  private:
   TLoadedPackage RegisterPackage(TCZUserActionPackageDef definition, TPackageLoadContext::THost host,

@@ -10,22 +10,6 @@ namespace {
 using enum TCZUserActionBaseType;
 using enum TScriptParamType;
 
-Ref<IPropertyStore> BuildStore(const TPropertyDefs& definitions) {
-  const auto store = New<TPropertyStore>();
-  for (const TCZUserActionPropertyDef& definition : definitions) {
-    IProperty& property = store->AddProperty(definition.Name, definition.PropertyType, definition.DefaultValue);
-    property.IsHidden = definition.IsHidden;
-    property.IsReadOnly = definition.IsReadOnly;
-    property.Encrypted = definition.Encrypted;
-    property.Category = definition.Category;
-    property.Description = definition.Description;
-    property.Alias = definition.Alias;
-    property.StringSubtype = static_cast<int>(definition.StringPropertySubtype);
-    property.FileFilter = definition.FileFilter;
-  }
-  return store;
-}
-
 String ReplaceTags(StringView text, StringView open, StringView close, const std::function<String(StringView)>& fill) {
   String result;
   for (size_t start = 0; (start = text.find(open)) != StringView::npos;) {

@@ -1,5 +1,6 @@
 #include "Core/Actions/Custom/PackageFile.h"
 #include "Core/Actions/Custom/UserAction.h"
+#include "Core/Actions/Custom/UserOptions.h"
 #include "Core/Init.h"
 #include "Platform/Automation/ProgIDTable.h"
 #include "Support/Test.h"
@@ -126,6 +127,18 @@ TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
   Load(Package("Standard", ""));
   run.Application->LoadProject(TestPath(u"a.czp8"), TProjectLogMode::UseTemp);
   EXPECT_EQ(run.Action<TCZBaseUserAction>().GetPropertyStore()->Get(u"Secret").GetAsString(), u"hunter2");
+}
+
+TEST_F(CustomActions, AScriptSetsAnOptionOfTwoLines) {
+  std::string xml =
+      Package("Standard", Script("OnExecute", R"(Context.GetOptionsObject('Mine').Properties.L = 'a\r\nb';)"));
+  Load(xml.insert(xml.rfind("</p>"), "<options title='Mine'><properties><property name='L'/></properties></options>"));
+  TTestRun run(WithChild);
+  ASSERT_TRUE(run.Build()) << run;
+  OptionsList()->SaveOptions();
+  TCZOptionsStore stored(TCZOptionType::ktMachine);
+  stored.SetKey(u"Mine");
+  EXPECT_EQ(stored.ReadString(u"L"), u"a##_1310_##b");
 }
 
 TEST_F(CustomActions, ANativeObjectRunsAndAKeptContextFails) {
