@@ -68,6 +68,12 @@ void ICustomActionExecuteContext::DescribeMembers(TDispatchBuilder<ICustomAction
   self.Method(u"IsStopSignalled", [](T& context) { return context.Action()->IsStopSignalled(); });
   self.Method(u"StartMessageGroup", [](T& context, StringView name) { context.Action()->StartMessageGroup(name); });
   self.Method(u"EndMessageGroup", [](T& context) { context.Action()->EndMessageGroup(); });
+  self.Method(u"SendStringMetric", [](T& context, StringView category, StringView name, StringView value, bool single) {
+    context.Action()->SendMetricString(category, name, value, single ? TMetricKind::Singleton : TMetricKind::Series);
+  });
+  self.Method(u"SendIntegerMetric", [](T& context, StringView category, StringView name, int value, bool single) {
+    context.Action()->SendMetricInt(category, name, value, single ? TMetricKind::Singleton : TMetricKind::Series);
+  });
   self.Method(u"SetLogTitle", [](T& context, StringView title) { context.Action()->SetLogTitle(title); });
 }
 

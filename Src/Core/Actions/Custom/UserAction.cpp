@@ -150,7 +150,8 @@ TCZActionType TCZBaseUserAction::GetActionType() const {
 }
 
 String TCZBaseUserAction::GetFormattedDescription() const {
-  return FormatActionDescription(FDefinition ? FDefinition->DescriptionFormat : String(), FActionName, *FPropertyStore);
+  return FormatActionDescription(FDefinition ? FDefinition->DescriptionFormat : String(), InternalGetActionName(),
+                                 *FPropertyStore);
 }
 
 String TCZBaseUserAction::GetStatusText() const {

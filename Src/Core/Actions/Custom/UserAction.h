@@ -47,7 +47,7 @@ class TCZBaseUserAction : public TCZLoopingAction,
   bool CanImpersonateUser() const override { return GetCanTimeout(); }
   bool GetTimedOut() const override { return FTimedOut; }
 
-  String InternalGetActionName() const override { return FActionName; }
+  String InternalGetActionName() const override { return FDefinition ? FDefinition->Name : FActionName; }
   String GetFormattedDescription() const override;
   String GetStatusText() const override;
 
