@@ -1,5 +1,6 @@
 #include "Core/CLRHostReg.h"
 
+#include "Core/Actions/DotNet/DotNetAction.h"
 #include "Core/DotNet/AssemblyCache.h"
 #include "Core/DotNet/CLROptions.h"
 #include "Core/DotNet/FrameWorks.h"
@@ -18,6 +19,7 @@ void CZRegister() {
   if (!framework) throw Exception(u"Unable to load the CLR for .NET Framework version v4.0" + Requirement);
   if (!CLRHost().Start(framework->CLRVersion)) throw Exception(u"Unable to start the .NET CLR" + Requirement);
   if (!CoreAssemblyCache().GetDomain()) throw Exception(u"Unable to initialise the .NET CLR" + Requirement);
+  RegisterDotNetCustomAction();
 }
 
 }  // namespace Norvik::Core::CLRHostReg

@@ -75,7 +75,7 @@ TEST(FrameWorks, BackupsSDKsAndBadEntries) {
 /// The registration happens once in a process, so these run in one of their own.
 void ExpectInFreshProcess(const std::function<bool()>& holds) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(_exit(holds() ? 0 : 1), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(holds() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 bool PythonRuns() { return TScriptEngineLoan(u"Python", nullptr)->EvaluateScript({}, u"1 == 1", u"Python"); }

@@ -27,7 +27,24 @@ bool IsSet(const IProperty* property) {
   return value.IsText() ? !value.AsString().empty() : value.AsDouble() != 0;
 }
 
-/// For the hooks whose failure must not stop what set them off.
+}  // namespace
+
+Ref<IPropertyStore> BuildStore(const TPropertyDefs& definitions) {
+  const auto store = New<TPropertyStore>();
+  for (const TCZUserActionPropertyDef& definition : definitions) {
+    IProperty& property = store->AddProperty(definition.Name, definition.PropertyType, definition.DefaultValue);
+    property.IsHidden = definition.IsHidden;
+    property.IsReadOnly = definition.IsReadOnly;
+    property.Encrypted = definition.Encrypted;
+    property.Category = definition.Category;
+    property.Description = definition.Description;
+    property.Alias = definition.Alias;
+    property.StringSubtype = static_cast<int>(definition.StringPropertySubtype);
+    property.FileFilter = definition.FileFilter;
+  }
+  return store;
+}
+
 void ReportFailureOf(StringView event, const std::function<void()>& hook) try {
   hook();
 } catch (const std::exception& error) {
@@ -38,8 +55,6 @@ void ReportFailureOf(StringView event, const std::function<void()>& hook) try {
     TDiagnostics::Log()->Log(ILogger::TLevel::Error, text);
   }
 }
-
-}  // namespace
 
 String FormatActionDescription(StringView format, StringView actionName, const IPropertyStore& properties) {
   if (format.empty()) return String(actionName);

@@ -59,6 +59,7 @@ class TCZBaseUserAction : public TCZLoopingAction,
  protected:
   /// Called on first need; the object is kept until the definition changes.
   virtual Ref<IInterface> CreateUserCode() = 0;
+  Ref<IInterface> UserCode();
 
   bool Execute() override;
   bool Validate(ICZActionValidationError& error) override;
@@ -69,7 +70,6 @@ class TCZBaseUserAction : public TCZLoopingAction,
   bool Is(TCZUserActionBaseType baseType) const { return FDefinition && FDefinition->BaseType == baseType; }
   String GetStoredTypeID() const { return FStoredTypeID; }
   void AddEvents();
-  Ref<IInterface> UserCode();
   template <class Interface>
   Ref<Interface> UserCodeAs();
   void CallDesignTime(void (ICustomActionDesignTime::*hook)(ICustomActionDesignTimeContext&));
@@ -97,6 +97,10 @@ class TCZBaseUserAction : public TCZLoopingAction,
   Ref<IInterface> FUserCode;
   Ref<ICustomActionExecuteContext> FRunningContext;
 };
+
+Ref<IPropertyStore> BuildStore(const TPropertyDefs& definitions);
+/// For the hooks whose failure must not stop what set them off.
+void ReportFailureOf(StringView event, const std::function<void()>& hook);
 
 /// Fills the tags of a description format: "{Name}", "{Action Name}" and "{?Name:if set:if not?}".
 String FormatActionDescription(StringView format, StringView actionName, const IPropertyStore& properties);

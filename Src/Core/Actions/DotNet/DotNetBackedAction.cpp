@@ -1,0 +1,69 @@
+#include "Core/Actions/DotNet/DotNetBackedAction.h"
+
+#include "Core/Actions/Custom/UserAction.h"
+#include "Platform/Rtl/Finally.h"
+
+namespace Norvik::Core {
+
+using TDesignTimeScope = TContextScope<ICustomActionDesignTimeContext>;
+
+void TCZDotNetBackedAction::Describe(TClassBuilder<TCZDotNetBackedAction>&) {}
+
+void TCZDotNetBackedAction::Create() {
+  Inherited::Create();
+  SetCanTerminate(true);
+  FPropertyStore = BuildStore(DefineProperties());
+  FCode = New<TManagedCode>(*this, FPropertyStore, GetBackingAssembly(), GetBackingClassName(), TManagedCode::Standard);
+}
+
+void TCZDotNetBackedAction::BeforeDestruction() {
+  if (FCode) ReportFailureOf(u"Cleanup", [this] { FCode->CleanUp(*TDesignTimeScope(*this, FPropertyStore)); });
+  Inherited::BeforeDestruction();
+}
+
+String TCZDotNetBackedAction::GetFormattedDescription() const {
+  return FormatActionDescription(FDescriptionFormat, GetActionName(), *FPropertyStore);
+}
+
+void TCZDotNetBackedAction::Loaded() {
+  Inherited::Loaded();
+  ReportFailureOf(u"OnLoaded", [this] { FCode->OnLoaded(*TDesignTimeScope(*this, FPropertyStore)); });
+}
+
+void TCZDotNetBackedAction::Updated() try {
+  FCode->OnPropertiesChanged(*TDesignTimeScope(*this, FPropertyStore));
+} catch (const Exception& error) {
+  throw Exception(u"Error calling OnPropertiesChanged : " + error.Message());
+}
+
+bool TCZDotNetBackedAction::Validate(ICZActionValidationError& error) try {
+  return FCode->Validate(*TContextScope<ICustomActionValidateContext>(*this, FPropertyStore, error));
+} catch (const Exception& failure) {
+  error.AddError(u"Error Validating action :", AdjustLineBreaks(failure.Message(), u" "));
+  return false;
+}
+
+bool TCZDotNetBackedAction::Execute() try {
+  const TContextScope<ICustomActionExecuteContext> context(*this, FPropertyStore);
+  SetRunningContext(&*context);
+  const Finally end([this] { SetRunningContext(nullptr); });
+  SetCanTerminate(FCode->GetCanTerminate());
+  return FCode->Execute(*context);
+} catch (const Exception& error) {
+  return !error.Message().empty() && Fail(u"Error executing action : " + error.Message());
+}
+
+void TCZDotNetBackedAction::TerminateAction() {
+  Inherited::TerminateAction();
+  std::unique_lock lock(FRunLock);
+  const Ref<ICustomActionExecuteContext> context = FRunningContext;
+  lock.unlock();
+  if (context) FCode->Terminate(*context);
+}
+
+void TCZDotNetBackedAction::SetRunningContext(ICustomActionExecuteContext* context) {
+  const std::lock_guard lock(FRunLock);
+  FRunningContext = context;
+}
+
+}  // namespace Norvik::Core

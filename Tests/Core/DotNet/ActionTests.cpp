@@ -1,0 +1,73 @@
+#include "Core/Actions/Custom/Service.h"
+#include "Core/CLRHostReg.h"
+#include "Core/DotNet/AssemblyCache.h"
+#include "Core/Init.h"
+#include "Platform/Rtl/Finally.h"
+#include "Support/TestRun.h"
+
+namespace Norvik::Core {
+namespace {
+
+using namespace Testing;
+
+constexpr const char* Source = R"(using Corzelle.CustomActions;
+public class Plain : ICustomAction, ICustomActionDesignTimeCleanup {
+  public bool Validate(dynamic c) => true;
+  public virtual bool Execute(dynamic c) { c.SendLogMessage("got " + c.Properties.Variable); return true; }
+  public bool GetCanTerminate() => false;
+  public void Terminate(dynamic c) {}
+  public void CleanUp(dynamic c) { c.ActionInfo.Description = "cleaned"; } }
+public class Thrower : Plain { public override bool Execute(dynamic c) { throw new System.Exception("boom"); } }
+public class Loop : ICustomIteratorAction {
+  public bool Validate(dynamic c) => true;
+  public bool InitialiseIterator(dynamic c, dynamic items) { items.Add("a"); items.Add("b"); return true; }
+  public string GetCurrentValue(dynamic c, dynamic items, int i) => items[i - 1];
+  public bool IsVariableCompulsory(dynamic c) => true; }
+public class Tool : ICustomExecuteAction {
+  public bool Validate(dynamic c) => true;
+  public string GetExecutablePath(dynamic c) => "/bin/pwd";
+  public string GetStartDir(dynamic c) => "/usr";
+  public bool GetCommandLine(dynamic c, dynamic line) => true;
+  public bool BeforeExecute(dynamic c, dynamic l, ref bool o, ref bool e, ref bool live, ref bool h, ref bool w) => live = true;
+  public void OnStdOut(dynamic c, string text) { c.SendLogMessage("in " + text); }
+  public void OnStdErr(dynamic c, string text) {}
+  public bool InterpretResult(dynamic c, int code) => code == 0;
+  public bool OnSuccess(dynamic c, int code) => true;
+  public bool OnFailure(dynamic c, int code) => false; })";
+
+TEST(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
+  InitCore();
+  CLRHostReg::CZRegister();
+  // Assemblies must lie beside the program, so the name is this process's own.
+  const std::string name = "Acme.Actions" + std::to_string(getpid()) + ".dll";
+  const std::string folder = "'" + ToUtf8(BinaryPath(u"ActionDefs/Assemblies/4.0/")) + "'";
+  const Finally remove([&] { Shell("rm -f " + folder + name); });
+  WriteTestFile(u"Actions.cs", Source);
+  const TShellResult compiled = Shell("mkdir -p " + folder + " && mcs -t:library -r:'" +
+                                      ToUtf8(BinaryPath(u"Corzelle.Bridge.dll")) + "' -out:" + folder + name + " Actions.cs");
+  ASSERT_EQ(compiled.Status, 0) << compiled.Output;
+
+  const std::tuple<std::string, std::string, bool, StringView> cases[] = {
+      {"Standard", "Plain", true, u"got V"},
+      {"Decision", "Plain", true, u"child"},
+      {"Iterator", "Loop", true, u"child b"},
+      {"Execute Program", "Tool", true, u"in /usr"},
+      {"Standard", "Thrower", false, u"StackTrace : "},
+      {"Standard", "Loop", false, u"Error executing Action : Action does not implement the ICZCustomAction interface"}};
+  for (const auto& [base, type, succeeds, message] : cases) {
+    CustomActionServices().LoadFromBytes(
+        "<p name='P'><action name='Mine' id='ID' serialize-as='action.mine' type='@TYPE@' progid='" + type +
+            "' assembly='" + name + "' base='" + base + " Action'><properties>"
+            "<property name='Variable'><defaultvalue><![CDATA[V]]></defaultvalue></property>"
+            "<property name='FailIfNoIterations' type='boolean'/></properties></action></p>", u"P");
+    const Finally unload([] { CustomActionServices().UnloadPackage(u"P"); });
+    TTestRun run(u"var V\nmine ActionTypeID=ID\n  log \"child %V%\"");
+    EXPECT_EQ(run.Build(), succeeds) << run;
+    EXPECT_TRUE(Contains(run.LogText(), message)) << run;
+    CoreAssemblyCache().UnloadDomain();
+    if (type == "Plain") { EXPECT_EQ(run.Action().GetDescription(), u"cleaned"); }
+  }
+}
+
+}  // namespace
+}  // namespace Norvik::Core
