@@ -1,8 +1,10 @@
 #include "Core/Actions/Custom/Service.h"
+#include "Core/Actions/DotNet/DotNetBackedAction.h"
 #include "Core/CLRHostReg.h"
 #include "Core/DotNet/AssemblyCache.h"
 #include "Core/Init.h"
 #include "Platform/Rtl/Finally.h"
+#include "Support/ActionDriver.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::Core {
@@ -35,16 +37,29 @@ public class Tool : ICustomExecuteAction {
   public bool OnSuccess(dynamic c, int code) => true;
   public bool OnFailure(dynamic c, int code) => false; })";
 
-TEST(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
+// Assemblies must lie beside the program, so the name is this process's own.
+std::string AssemblyName() { return "Acme.Actions" + std::to_string(getpid()) + ".dll"; }
+
+class TBackedAction final : public TCZDotNetBackedAction {
+  CZ_CLASS(TBackedAction, TCZDotNetBackedAction)
+ public:
+  String GetBackingAssembly() const override { return FromUtf8(AssemblyName()); }
+  String GetBackingClassName() const override { return u"Thrower"; }
+};
+void TBackedAction::Describe(TClassBuilder<TBackedAction>&) {}
+
+using DotNetActions = TActionTest;
+
+TEST_F(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
   InitCore();
   CLRHostReg::CZRegister();
-  // Assemblies must lie beside the program, so the name is this process's own.
-  const std::string name = "Acme.Actions" + std::to_string(getpid()) + ".dll";
+  const std::string name = AssemblyName();
   const std::string folder = "'" + ToUtf8(BinaryPath(u"ActionDefs/Assemblies/4.0/")) + "'";
   const Finally remove([&] { Shell("rm -f " + folder + name); });
   WriteTestFile(u"Actions.cs", Source);
-  const TShellResult compiled = Shell("mkdir -p " + folder + " && mcs -t:library -r:'" +
-                                      ToUtf8(BinaryPath(u"Corzelle.Bridge.dll")) + "' -out:" + folder + name + " Actions.cs");
+  const TShellResult compiled =
+      Shell("mkdir -p " + folder + " && mcs -t:library -r:'" + ToUtf8(BinaryPath(u"Corzelle.Bridge.dll")) +
+            "' -out:" + folder + name + " Actions.cs");
   ASSERT_EQ(compiled.Status, 0) << compiled.Output;
 
   const std::tuple<std::string, std::string, bool, StringView> cases[] = {
@@ -56,17 +71,29 @@ TEST(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
       {"Standard", "Loop", false, u"Error executing Action : Action does not implement the ICZCustomAction interface"}};
   for (const auto& [base, type, succeeds, message] : cases) {
     CustomActionServices().LoadFromBytes(
-        "<p name='P'><action name='Mine' id='ID' serialize-as='action.mine' type='@TYPE@' progid='" + type +
-            "' assembly='" + name + "' base='" + base + " Action'><properties>"
+        "<p name='P'><action name='Mine' id='ID' serialize-as='action.mine' type='DotNet' progid='" + type +
+            "' assembly='" + name + "' base='" + base +
+            " Action'><properties>"
             "<property name='Variable'><defaultvalue><![CDATA[V]]></defaultvalue></property>"
-            "<property name='FailIfNoIterations' type='boolean'/></properties></action></p>", u"P");
+            "<property name='FailIfNoIterations' type='boolean'/></properties></action></p>",
+        u"P");
     const Finally unload([] { CustomActionServices().UnloadPackage(u"P"); });
     TTestRun run(u"var V\nmine ActionTypeID=ID\n  log \"child %V%\"");
     EXPECT_EQ(run.Build(), succeeds) << run;
     EXPECT_TRUE(Contains(run.LogText(), message)) << run;
     CoreAssemblyCache().UnloadDomain();
-    if (type == "Plain") { EXPECT_EQ(run.Action().GetDescription(), u"cleaned"); }
+    if (type == "Plain") {
+      EXPECT_EQ(run.Action().GetDescription(), u"cleaned");
+    }
   }
+
+  TBackedAction& backed = Add<TBackedAction>();
+  for (int build = 0; build < 2; ++build) {
+    EXPECT_FALSE(Run(backed));
+    CoreAssemblyCache().UnloadDomain();
+  }
+  const auto isBoom = [](const String& entry) { return Contains(entry, u"Error executing Action : System.Exception: boom"); };
+  EXPECT_EQ(std::ranges::count_if(Context->Entries(), isBoom), 2);
 }
 
 }  // namespace

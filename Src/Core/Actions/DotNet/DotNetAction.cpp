@@ -20,7 +20,9 @@ class TCZDotNetCustomAction final : public TCZBaseUserAction {
   Ref<IInterface> CreateUserCode() override {
     const TCZUserActionDef& definition = GetActionDef();
     const bool isProgram = definition.BaseType == TCZUserActionBaseType::ExecuteProgramAction;
-    const auto contract = isProgram ? TManagedCode::Program : IsLoopAction() ? TManagedCode::Iterator : TManagedCode::Standard;
+    const auto contract = isProgram        ? TManagedCode::Program
+                          : IsLoopAction() ? TManagedCode::Iterator
+                                           : TManagedCode::Standard;
     return New<TManagedCode>(*this, GetPropertyStore(), definition.Assembly, definition.ProgID, contract);
   }
 
@@ -32,7 +34,8 @@ class TCZDotNetCustomAction final : public TCZBaseUserAction {
 };
 
 void TCZDotNetCustomAction::Describe(TClassBuilder<TCZDotNetCustomAction>& self) {
-  self.Row(ScriptMethod(u"InvokeAssemblyMethod", &TCZDotNetCustomAction::InvokeAssemblyMethod, u"MethodName, Parameter"));
+  self.Row(
+      ScriptMethod(u"InvokeAssemblyMethod", &TCZDotNetCustomAction::InvokeAssemblyMethod, u"MethodName, Parameter"));
 }
 
 void RegisterDotNetCustomAction() {

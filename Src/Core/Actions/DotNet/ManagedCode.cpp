@@ -8,8 +8,11 @@ namespace Norvik::Core {
 
 TManagedCode::TManagedCode(TCZAction& action, Ref<IPropertyStore> properties, String assembly, String className,
                            TContract contract)
-    : FAction(&action), FProperties(std::move(properties)), FAssembly(std::move(assembly)),
-      FClassName(std::move(className)), FContract(contract) {}
+    : FAction(&action),
+      FProperties(std::move(properties)),
+      FAssembly(std::move(assembly)),
+      FClassName(std::move(className)),
+      FContract(contract) {}
 
 Ref<TManagedObject> TManagedCode::ExistingObject() {
   const std::lock_guard lock(FLock);
@@ -24,7 +27,8 @@ Ref<TManagedObject> TManagedCode::GetActionObject() try {
   throw EAssemblyLoadException(error.Message());
 }
 
-std::vector<Variant> TManagedCode::Call(TManagedObject& object, StringView method, std::vector<Variant> arguments) const {
+std::vector<Variant> TManagedCode::Call(TManagedObject& object, StringView method,
+                                        std::vector<Variant> arguments) const {
   if (!object.Supports(FContract.Name))
     throw Exception(u"Action does not implement the " + FContract.Caption + u" interface");
   return object.Invoke(FContract.Name, method, std::move(arguments));
@@ -66,13 +70,15 @@ bool TManagedCode::Validate(ICustomActionValidateContext& context) {
     context.SendValidationErrorMessage(u"Source", error.Source);
     if (!error.StackTrace.empty()) context.SendValidationErrorMessage(u"StackTrace", error.StackTrace);
   } catch (const Exception& error) {
-    context.SendValidationErrorMessage(FContract.Name == Program.Name ? u"Error" : u"Error executing Action", error.Message());
+    context.SendValidationErrorMessage(FContract.Name == Program.Name ? u"Error" : u"Error executing Action",
+                                       error.Message());
   }
   return false;
 }
 
 void TManagedCode::Terminate(TRun& context) try {
-  if (const Ref<TManagedObject> object = ExistingObject(); object && FCanTerminate) Call(*object, u"Terminate", {Ref(&context)});
+  if (const Ref<TManagedObject> object = ExistingObject(); object && FCanTerminate)
+    Call(*object, u"Terminate", {Ref(&context)});
 } catch (const Exception& error) {
   LogError(u"Error executing Action : " + error.Message());
 }
@@ -106,14 +112,18 @@ void TManagedCode::OnStdOut(TRun& context, StringView text) {
 }
 
 bool TManagedCode::InitialiseIterator(TRun& context, TStringsObject& items) {
-  return Run(u"InitialiseIterator", {Ref(&context), Ref(&items)}, u"Error occurred in OnInitialiseIterator: ")[0].AsBoolean();
+  return Run(u"InitialiseIterator", {Ref(&context), Ref(&items)}, u"Error occurred in OnInitialiseIterator: ")[0]
+      .AsBoolean();
 }
 
 String TManagedCode::GetCurrentValue(TRun& context, TStringsObject& items, int iteration) {
-  return Run(u"GetCurrentValue", {Ref(&context), Ref(&items), iteration}, u"Error calling OnGetCurrentValue: ")[0].AsString();
+  return Run(u"GetCurrentValue", {Ref(&context), Ref(&items), iteration}, u"Error calling OnGetCurrentValue: ")[0]
+      .AsString();
 }
 
-bool TManagedCode::IsVariableCompulsory(TRun& context) { return Run(u"IsVariableCompulsory", {Ref(&context)})[0].AsBoolean(); }
+bool TManagedCode::IsVariableCompulsory(TRun& context) {
+  return Run(u"IsVariableCompulsory", {Ref(&context)})[0].AsBoolean();
+}
 
 void TManagedCode::Notify(StringView event, ICustomActionDesignTimeContext& context) {
   constexpr StringView Interface = u"ICustomActionDesignTime";
@@ -141,7 +151,8 @@ void TManagedCode::CleanUp(ICustomActionDesignTimeContext& context) {
 void TManagedCode::RenameVariables(ICustomActionDesignTimeContext& context, TStringsObject& renames) {
   constexpr StringView Interface = u"ICustomActionRenameVariables";
   const Ref<TManagedObject> object = GetActionObject();
-  if (object && object->Supports(Interface)) object->Invoke(Interface, u"RenameVariables", {Ref(&context), Ref(&renames)});
+  if (object && object->Supports(Interface))
+    object->Invoke(Interface, u"RenameVariables", {Ref(&context), Ref(&renames)});
 }
 
 void TManagedCode::NotifyUnloadPending() {
@@ -149,7 +160,8 @@ void TManagedCode::NotifyUnloadPending() {
     const std::lock_guard lock(FLock);
     FActionObject = nullptr;
   });
-  if (const Ref<TCZAction> action = FAction.Data()) CleanUp(*TContextScope<ICustomActionDesignTimeContext>(*action, FProperties));
+  if (const Ref<TCZAction> action = FAction.Data())
+    CleanUp(*TContextScope<ICustomActionDesignTimeContext>(*action, FProperties));
 }
 
 }  // namespace Norvik::Core

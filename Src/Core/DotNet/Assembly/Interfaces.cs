@@ -54,12 +54,4 @@ namespace Corzelle.CustomActions
     {
         void RenameVariables(dynamic context, dynamic renames);
     }
-
-    /// <summary>Mail between actions. A registered mailbox can be used until it is unregistered.</summary>
-    public interface ICustomActionMailbox
-    {
-        void SendToAll(dynamic message, dynamic context);
-        void Register(dynamic mailbox);
-        void Unregister(dynamic mailbox);
-    }
 }
