@@ -92,7 +92,9 @@ TEST_F(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
     EXPECT_FALSE(Run(backed));
     CoreAssemblyCache().UnloadDomain();
   }
-  const auto isBoom = [](const String& entry) { return Contains(entry, u"Error executing Action : System.Exception: boom"); };
+  const auto isBoom = [](const String& entry) {
+    return Contains(entry, u"Error executing Action : System.Exception: boom");
+  };
   EXPECT_EQ(std::ranges::count_if(Context->Entries(), isBoom), 2);
 }
 

@@ -29,22 +29,6 @@ bool IsSet(const IProperty* property) {
 
 }  // namespace
 
-Ref<IPropertyStore> BuildStore(const TPropertyDefs& definitions) {
-  const auto store = New<TPropertyStore>();
-  for (const TCZUserActionPropertyDef& definition : definitions) {
-    IProperty& property = store->AddProperty(definition.Name, definition.PropertyType, definition.DefaultValue);
-    property.IsHidden = definition.IsHidden;
-    property.IsReadOnly = definition.IsReadOnly;
-    property.Encrypted = definition.Encrypted;
-    property.Category = definition.Category;
-    property.Description = definition.Description;
-    property.Alias = definition.Alias;
-    property.StringSubtype = static_cast<int>(definition.StringPropertySubtype);
-    property.FileFilter = definition.FileFilter;
-  }
-  return store;
-}
-
 void ReportFailureOf(StringView event, const std::function<void()>& hook) try {
   hook();
 } catch (const std::exception& error) {

@@ -98,7 +98,6 @@ class TCZBaseUserAction : public TCZLoopingAction,
   Ref<ICustomActionExecuteContext> FRunningContext;
 };
 
-Ref<IPropertyStore> BuildStore(const TPropertyDefs& definitions);
 /// For the hooks whose failure must not stop what set them off.
 void ReportFailureOf(StringView event, const std::function<void()>& hook);
 

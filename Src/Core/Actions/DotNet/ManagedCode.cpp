@@ -90,11 +90,11 @@ String TManagedCode::GetExecutablePath(TRun& context) {
   throw Exception({});
 }
 
-bool TManagedCode::GetCommandLine(TRun& context, TCommandLineBuilder& commandLine) {
+bool TManagedCode::GetCommandLine(TRun& context, TCommandLine& commandLine) {
   return Ask(u"GetCommandLine", context, Ref(&commandLine));
 }
 
-bool TManagedCode::BeforeExecute(TRun& context, TCommandLineBuilder& commandLine, TCustomExecuteOptions& options) {
+bool TManagedCode::BeforeExecute(TRun& context, TCommandLine& commandLine, TCustomExecuteOptions& options) {
   options.RedirectStdErr = false;
   const std::array flags{&options.RedirectStdOut, &options.RedirectStdErr, &options.LiveCapture, &options.HideWindow,
                          &options.WaitForCompletion};

@@ -43,8 +43,8 @@ class TManagedCode final : public TWeakReferencedObject,
 
   String GetExecutablePath(TRun& context) override;
   String GetStartDir(TRun& context) override { return Run(u"GetStartDir", {Ref(&context)})[0].AsString(); }
-  bool GetCommandLine(TRun& context, TCommandLineBuilder& commandLine) override;
-  bool BeforeExecute(TRun& context, TCommandLineBuilder& commandLine, TCustomExecuteOptions& options) override;
+  bool GetCommandLine(TRun& context, TCommandLine& commandLine) override;
+  bool BeforeExecute(TRun& context, TCommandLine& commandLine, TCustomExecuteOptions& options) override;
   void OnStdOut(TRun& context, StringView text) override;
   void OnStdErr(TRun& context, StringView text) override { Run(u"OnStdErr", {Ref(&context), text}); }
   bool InterpretResult(TRun& context, int exitCode) override { return Ask(u"InterpretResult", context, exitCode); }
