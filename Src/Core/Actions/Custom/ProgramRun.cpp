@@ -82,7 +82,8 @@ bool TCZBaseUserAction::RunProgram(ICustomExecuteAction& code, ICustomActionExec
     return code.InterpretResult(context, exitCode) ? code.OnSuccess(context, exitCode)
                                                    : code.OnFailure(context, exitCode);
   } catch (const std::exception& error) {
-    return Fail(u"Error executing program : " + ExceptionMessage(error));
+    const String message = ExceptionMessage(error);
+    return !message.empty() && Fail(u"Error executing program : " + message);
   }
 }
 

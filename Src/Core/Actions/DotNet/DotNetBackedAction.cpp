@@ -21,6 +21,12 @@ void TCZDotNetBackedAction::BeforeDestruction() {
   Inherited::BeforeDestruction();
 }
 
+void TCZDotNetBackedAction::SetTimeoutOptions(IProcess& process) const {
+  if (!GetEnableTimeout() || TimeoutLength <= 0) return;
+  process.Timeout = static_cast<uint32_t>(std::min<int64_t>(TimeoutLength * 60'000LL, UINT32_MAX));
+  process.TerminateOnTimeout = TerminateOnTimeout;
+}
+
 String TCZDotNetBackedAction::GetFormattedDescription() const {
   return FormatActionDescription(FDescriptionFormat, GetActionName(), *FPropertyStore);
 }

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/Custom/Definitions.h"
 #include "Core/Actions/DotNet/ManagedCode.h"
+#include "Core/Process/Process.h"
 
 namespace Norvik::Core {
 
@@ -9,12 +10,21 @@ namespace Norvik::Core {
 class TCZDotNetBackedAction : public TCZAction {
   CZ_CLASS(TCZDotNetBackedAction, TCZAction)
  public:
+  bool EnableTimeout = false;
+  /// In minutes.
+  int TimeoutLength = 2;
+  bool TerminateOnTimeout = true;
+
   virtual String GetBackingAssembly() const = 0;
   virtual String GetBackingClassName() const = 0;
 
   Ref<IPropertyStore> GetPropertyStore() const { return FPropertyStore; }
   /// Null when there is no such class. Raises `EAssemblyLoadException`.
   Ref<TManagedObject> GetActionObject() { return FCode->GetActionObject(); }
+
+  /// False unless a derived class overrides `GetCanTimeout`.
+  bool GetEnableTimeout() const { return EnableTimeout && GetCanTimeout(); }
+  void SetTimeoutOptions(IProcess& process) const;
 
   String GetFormattedDescription() const override;
   void Loaded() override;

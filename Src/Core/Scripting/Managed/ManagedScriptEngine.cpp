@@ -72,6 +72,7 @@ bool TCZManagedScriptEngine::ExecuteScript(StringView scriptName, Variant& resul
     succeeded = InternalExecute(prologue + script->GetScript(), parameters);
   } catch (const Exception& error) {
     errorMessage = error.Message();
+    SendLogMessage(errorMessage, TStatusTag::Error);
   }
   if (const auto found = std::ranges::find_if(parameters, IsResult); found != parameters.end())
     result = LenientBoolean(found->Value);

@@ -69,6 +69,7 @@ TEST_F(ManagedScripts, PythonConditionsAreStrict) {
 
 TEST_F(ManagedScripts, PythonErrorsAreLoggedAndFailTheAction) {
   for (const auto& [script, message] : {std::pair(u"\nraise Exception('x')", u"line 2"),
+                                        {u"import os; os._exit(1)", u"exit code 1"},
                                         {u"Action.Nothing", u"no member 'Nothing'"},
                                         {u"import sys; sys.stderr.write('unfinished')", u"unfinished"},
                                         {u"import os; os.system('echo from-child >&2')", u"from-child"},
@@ -77,7 +78,6 @@ TEST_F(ManagedScripts, PythonErrorsAreLoggedAndFailTheAction) {
     EXPECT_FALSE(run.Build());
     EXPECT_TRUE(Contains(Join(run.Errors(), u"\n"), message)) << run;
   }
-  EXPECT_TRUE(Contains(RunAlone(u"Python", u"import os; os._exit(1)"), u"exit code 1"));
 }
 
 struct TAppendAnswer : TWeakReferencedObject, IScriptDefinition {
