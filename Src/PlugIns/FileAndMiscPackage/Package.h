@@ -54,6 +54,37 @@ const TClassInfo& MutexAction();
 // Iterators
 const TClassInfo& FileIterator();
 const TClassInfo& FolderIterator();
+const TClassInfo& IniFileIterator();
+const TClassInfo& ListIterator();
+const TClassInfo& ReadTextFileIterator();
+
+// Text
+const TClassInfo& ConcatAction();
+const TClassInfo& CreateTextFileAction();
+const TClassInfo& ReadTextFileAction();
+const TClassInfo& SortAction();
+const TClassInfo& TextFindAction();
+const TClassInfo& TextGetLineAction();
+const TClassInfo& TextReplaceAction();
+const TClassInfo& WriteToTextFileAction();
+
+// Variables
+const TClassInfo& LogVariablesAction();
+const TClassInfo& ReplaceVariablesAction();
+const TClassInfo& VariablesLoadAction();
+const TClassInfo& VariablesSaveAction();
+
+// Values
+const TClassInfo& DateDiffAction();
+const TClassInfo& DateTimeAction();
+const TClassInfo& DiskInfoAction();
+const TClassInfo& ExtractFileVerInfoAction();
+const TClassInfo& GetFileSizeAction();
+const TClassInfo& RandomNumberAction();
+
+// Images
+const TClassInfo& ImagesAction();
+const TClassInfo& JPEGLosslessTransformAction();
 
 // Checksums
 const TClassInfo& FileCompareAction();

@@ -66,6 +66,45 @@ void MutexActionFrame(TPageBuilder& page);
 // Iterators
 void FileIteratorFrame(TPageBuilder& page);
 void FolderIteratorFrame(TPageBuilder& page);
+void IniFileIteratorFrame(TPageBuilder& page);
+void ListIteratorFrame(TPageBuilder& page);
+void ListIteratorSeparatorFrame(TPageBuilder& page);
+void ReadTextFileIteratorFrame(TPageBuilder& page);
+
+// Text
+void ConcatFilesFrame(TPageBuilder& page);
+void CreateFileFrame(TPageBuilder& page);
+void ReadFileFrame(TPageBuilder& page);
+void SortFrame(TPageBuilder& page);
+void TextFindBehaviourFrame(TPageBuilder& page);
+void TextFindFrame(TPageBuilder& page);
+void TextFindReplaceFrame(TPageBuilder& page);
+void TextGetLineFrame(TPageBuilder& page);
+void TextReplaceFrame(TPageBuilder& page);
+void WriteToTextFileFrame(TPageBuilder& page);
+
+// Variables
+void LogVarFrame(TPageBuilder& page);
+void ReplaceVariablesFrame(TPageBuilder& page);
+void VariablesLoadOptionsFrame(TPageBuilder& page);
+void VariablesSaveLoadForm(TPageBuilder& page);
+void VariablesSaveOptionsFrame(TPageBuilder& page);
+
+// Values
+void DateDiffActionFrame(TPageBuilder& page);
+void DiskFreeSpaceFrame(TPageBuilder& page);
+void ExtractFileVersionInfoFrame(TPageBuilder& page);
+void GetDateTimeFrame(TPageBuilder& page);
+void GetFileSizeFrame(TPageBuilder& page);
+void RandomFrame(TPageBuilder& page);
+
+// Images
+void ImagesFilesFrame(TPageBuilder& page);
+void ImagesOutputFrame(TPageBuilder& page);
+void ImagesResizeFrame(TPageBuilder& page);
+void ImagesRotateFrame(TPageBuilder& page);
+void JPEGLosslessTransformFilesFrame(TPageBuilder& page);
+void JPEGLosslessTransformFrame(TPageBuilder& page);
 
 // Checksums
 void FileCompareFrame(TPageBuilder& page);

@@ -2,6 +2,7 @@
 #include "Core/Packages/PackageContext.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "PlugIns/FileAndMiscPackage/CopyTools/RobocopyOptions.h"
+#include "PlugIns/FileAndMiscPackage/Iterators/ListSeparator.h"
 #include "PlugIns/FileAndMiscPackage/Pages.h"
 #include "PlugIns/FileAndMiscPackage/Stores/RegAction.h"
 
@@ -9,7 +10,7 @@ namespace Norvik::FilePackage {
 namespace {
 
 constexpr StringView Files = u"Files & Directories", Iterators = u"Iterators", Stores = u"Registry & Ini",
-                     System = u"Windows OS", Misc = u"Misc";
+                     System = u"Windows OS", Misc = u"Misc", Variables = u"Variables";
 
 struct TActionRow {
   StringView Category;
@@ -40,10 +41,17 @@ std::vector<TActionRow> ActionRows() {
       {Files, TouchFilesAction, u"HTOUCHFILES", {TouchFrame}},
       {System, RunProgramAction, u"HEXECUTEPROG", {RunProgramFrame}},
       {System, RunDosCMDAction, u"HRUNDOS", {RunDosCmdFrame, RunDOSReadme}},
+      {Files, ConcatAction, u"HCONCAT", {ConcatFilesFrame}},
+      {u"Disk Management", DiskInfoAction, u"HDISKSPACE", {DiskFreeSpaceFrame}},
+      {Misc, DateTimeAction, u"HDATETIME", {GetDateTimeFrame}},
+      {Misc, DateDiffAction, u"HDATETIME", {DateDiffActionFrame}},
       {Stores, ReadRegValueAction, u"CZREADREG", {ReadRegistryFrame}},
       {Stores, SetRegValueAction, u"CZSETREG", {SetRegistryFrame}},
       {Stores, DeleteRegValueAction, u"CZDELREG", {DeleteRegistryFrame}},
       {Files, RenameDirAction, u"HRENAMEFILE", {RenameDirFrame}},
+      {Files, CreateTextFileAction, u"HCREATEFILE", {CreateFileFrame}},
+      {Files, WriteToTextFileAction, u"WRITETOTEXTFILE", {WriteToTextFileFrame}},
+      {Files, GetFileSizeAction, u"FILESIZE", {GetFileSizeFrame}},
       {System, IfCOMClassRegistered, u"HIFCOMREG", {IfCOMClassRegFrame}},
       {Files, XCopyAction, u"HXCOPY", {XCopyMainFrame, XCopyOptionsFrame, XCopyAttribFrame, XCopyExcludeFilesFrame}},
       {Files,
@@ -62,12 +70,28 @@ std::vector<TActionRow> ActionRows() {
        u"ROBOCOPYMIRROR",
        {RobocopyMainFrame, RobocopyIncludeFrame, RobocopyExcludeFrame, RobocopyIncludeFilesFrame,
         RobocopyExcludeFilesFrame, RobocopyExcludeDirFrame, RobocopyMirrorOptionsFrame, RobocopyLogOptionsFrame}},
+      {Files, ReadTextFileAction, u"READTEXTFILE", {ReadFileFrame}},
+      {Iterators, ReadTextFileIterator, u"READTEXTFILEITERATOR", {ReadTextFileIteratorFrame}},
+      {Iterators, IniFileIterator, u"INIFILEITERATOR", {IniFileIteratorFrame}},
+      {Files, ExtractFileVerInfoAction, u"EXTRACTFILEINFO", {ExtractFileVersionInfoFrame}},
+      {Iterators, ListIterator, u"LISTITERATOR", {ListIteratorFrame, ListIteratorSeparatorFrame}},
       {Files, FileCRCAction, u"CRC32", {FileCRCFrame}},
       {Files, FileMD5Action, u"MD5", {FileMD5Frame}},
       {System, ShellExecuteAction, u"HSHELLEXECUTE", {ShellExecuteFrame}},
+      {Files, TextReplaceAction, u"TEXTREPLACE", {TextReplaceFrame}},
+      {Variables, VariablesSaveAction, u"SAVEVARTOINI", {VariablesSaveLoadForm, VariablesSaveOptionsFrame}},
+      {Variables, VariablesLoadAction, u"LOADVARFROMINI", {VariablesSaveLoadForm, VariablesLoadOptionsFrame}},
+      {Misc, TextFindAction, u"TEXTFIND", {TextFindFrame, TextFindReplaceFrame, TextFindBehaviourFrame}},
       {Files, FileCompareAction, u"FILECOMPARE", {FileCompareFrame}},
+      {Variables, LogVariablesAction, u"LOGVARIABLEVALS", {LogVarFrame}},
       {System, CloseProcessAction, u"CLOSEPROCESS", {CloseProcessFrame}},
       {u"File Sets", FileSetCopyMoveAction, u"FILESETCOPY", {FileSetCopyMoveFrame}},
+      {Variables, ReplaceVariablesAction, u"REPLACEVARS", {ReplaceVariablesFrame}},
+      {Misc, RandomNumberAction, u"FILESIZE", {RandomFrame}},
+      {Misc, SortAction, u"HSORT", {SortFrame}},
+      {Misc, TextGetLineAction, u"HSORT", {TextGetLineFrame}},
+      {Misc, ImagesAction, u"IMAGEACTION", {ImagesFilesFrame, ImagesOutputFrame, ImagesRotateFrame, ImagesResizeFrame}},
+      {Misc, JPEGLosslessTransformAction, u"IMAGEACTION", {JPEGLosslessTransformFilesFrame, JPEGLosslessTransformFrame}},
       {Misc, MutexAction, u"MUTEXACTION", {MutexActionFrame}},
   };
 }
@@ -78,6 +102,7 @@ extern "C" void Initialize() {}
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
   RegisterRegistryConstants();
+  CoreScriptingService().RegisterEnumConstants(EnumInfo<TCZListSeparator>());
   OptionsService().RegisterOptions(TCZRobocopyOptions::Class(), u"ROBOCOPYICON");
   const Ref<ICoreActionService> service = ActionService();
   for (TActionRow& row : ActionRows()) {

@@ -39,4 +39,32 @@ void Implies(Ui::TCheck& source, bool when, Ui::TCheck& target, bool value) {
   };
 }
 
+Ui::TCheck& Option(TPageBuilder& page, StringView property, StringView valueName, StringView caption) {
+  const TEnumInfo& type = *page.RequireProperty(property, {TTypeKind::Enumeration}).Type.Enum;
+  return page.Radio(property, {String(caption), type.Find(valueName).value()});
+}
+
+Ui::TCheck& FlagOption(TPageBuilder& page, Ui::TCheck& plain, StringView property, StringView caption) {
+  Ui::TCheck& radio = page.Radio({}, String(caption));
+  radio.Name = property;
+  radio.JoinRadios(plain);
+  const auto anyRadio = [&plain](std::function<bool(Ui::TCheck&)> test) {
+    return std::ranges::any_of(plain.GetParent()->Children(), [&](const Ref<Ui::TControl>& control) {
+      auto* other = dynamic_cast<Ui::TCheck*>(&*control);
+      return other && test(*other);
+    });
+  };
+  page.Bind({String(property),
+             [&, anyRadio](const Variant& stored) {
+               const auto isEarlierChoice = [&](Ui::TCheck& other) {
+                 return &other != &plain && &other != &radio && other.IsChecked();
+               };
+               radio.SetChecked(stored.AsBoolean() && !anyRadio(isEarlierChoice));
+             },
+             [&radio, anyRadio](const Variant&) {
+               return anyRadio(&Ui::TCheck::Edited) ? std::optional<Variant>(radio.IsChecked()) : std::nullopt;
+             }});
+  return radio;
+}
+
 }  // namespace Norvik::FilePackage

@@ -30,4 +30,11 @@ struct TExistingFiles {
 /// When the user checks `source` (or, with `when` false, clears it), `target` gets `value`.
 void Implies(Ui::TCheck& source, bool when, Ui::TCheck& target, bool value);
 
+/// The radio button for the value of an enumeration that has this name.
+Ui::TCheck& Option(TPageBuilder& page, StringView property, StringView valueName, StringView caption);
+
+/// One of the radio buttons around `plain`, each of which stands for a Boolean property of its own. Of several that are
+/// set, the first is shown, and all stay as they are until the user chooses.
+Ui::TCheck& FlagOption(TPageBuilder& page, Ui::TCheck& plain, StringView property, StringView caption);
+
 }  // namespace Norvik::FilePackage

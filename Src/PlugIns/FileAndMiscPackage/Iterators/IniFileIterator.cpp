@@ -1,0 +1,102 @@
+#include "Platform/Stores/IniFile.h"
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
+#include "PlugIns/FileAndMiscPackage/Common/ListBackedIterator.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+CZ_ENUM(TIniIteratorMode, iiSections, iiValues);
+
+class TIniFileIterator final : public TListBackedIterator {
+  CZ_CLASS(TIniFileIterator, TListBackedIterator)
+ public:
+  TIniFileIterator() { VariableNotCompulsory = true; }
+
+  String IniFilename;
+  TIniIteratorMode IteratorMode = TIniIteratorMode::iiSections;
+  String SectionsVar;
+  String SectionName;
+  String NameVariable;
+  String ValueVariable;
+
+  String GetFormattedDescription() const override { return GetActionName() + u" [ " + IniFilename + u" ]"; }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override;
+  bool BeforeFirstIteration() override;
+  Variant GetCurrentValue() override;
+
+ private:
+  bool IteratesSections() const { return IteratorMode == TIniIteratorMode::iiSections; }
+  TStringList ReadItems(const Os::TNorvikIniFile& ini);
+};
+
+void TIniFileIterator::Describe(TClassBuilder<TIniFileIterator>& self) {
+  using T = TIniFileIterator;
+  self.StoredAs(u"action.ini.iterate")
+      .Action({.Name = u"Ini File Iterator", .HelpTopic = 3330, .QuickHelp = u"Plugins\\IniFileIterator.html"});
+  self.Property(u"IniFilename", &T::IniFilename);
+  self.Property(u"IteratorMode", &T::IteratorMode);
+  self.Property(u"SectionsVar", &T::SectionsVar).NamesVariable();
+  self.Property(u"SectionName", &T::SectionName);
+  self.Property(u"NameVariable", &T::NameVariable).NamesVariable();
+  self.Property(u"ValueVariable", &T::ValueVariable).NamesVariable();
+  self.Property(u"ItemCount", &T::GetIterationCount).Hidden();
+  self.Property(u"ItemIndex", &T::GetCurrentIteration).Hidden();
+  self.Redeclare(u"CZVariable").NotStored();
+  self.About(u"CZVariable").Hidden();
+}
+
+bool TIniFileIterator::Validate(ICZActionValidationError& error) {
+  const bool hasFile = Require(error, IniFilename, u"Inifile", u"An INI file has not been set");
+  if (IteratesSections())
+    return Require(error, SectionsVar, u"Sections Variable", u"The Sections Variable has not been set") && hasFile;
+  return Require(error, NameVariable + ValueVariable, u"Variable",
+                 u"Both Name variable and Values variable has not been set") &&
+         hasFile;
+}
+
+bool TIniFileIterator::BeforeFirstIteration() {
+  if (IteratesSections() && SectionsVar.empty()) throw EIteratorException(u"Sections Variable not set");
+  if (!IteratesSections() && NameVariable.empty() && ValueVariable.empty())
+    throw EIteratorException(u"Name and Value variables not set");
+  const std::optional<String> path = TryExpandExpression(u"Ini File", IniFilename);
+  if (!path) return false;
+  SendMessage(u"Searching for items...");
+  try {
+    SetItems(ReadItems(Os::TNorvikIniFile(*path)).Lines());
+  } catch (const Exception& error) {
+    throw EIteratorException(u"Error while searching for items : " + error.Message());
+  }
+  SendMessage(Format(u"Found %d Items", Items().size()));
+  return true;
+}
+
+TStringList TIniFileIterator::ReadItems(const Os::TNorvikIniFile& ini) {
+  if (IteratesSections()) return ini.ReadSections();
+  const std::optional<String> section = TryExpandExpression(u"Section Name", SectionName);
+  if (!section) throw Exception(u"Failed to populate list from Ini file.");
+  return ini.ReadSectionValues(*section);
+}
+
+Variant TIniFileIterator::GetCurrentValue() {
+  try {
+    const String item = TListBackedIterator::GetCurrentValue().AsString();
+    if (IteratesSections()) {
+      SetVariable(SectionsVar, item);
+    } else {
+      const size_t equals = item.find(u'=');
+      SetVariable(NameVariable, item.substr(0, equals));
+      SetVariable(ValueVariable, equals == String::npos ? String() : item.substr(equals + 1));
+    }
+  } catch (const Exception& error) {
+    throw EIteratorException(u"Error Setting Variable: " + error.Message());
+  }
+  return Variant::Null();
+}
+
+}  // namespace
+
+const TClassInfo& IniFileIterator() { return TIniFileIterator::Class(); }
+
+}  // namespace Norvik::FilePackage

@@ -1,0 +1,77 @@
+#include "PlugIns/FileAndMiscPackage/Common/ListBackedIterator.h"
+#include "PlugIns/FileAndMiscPackage/Iterators/ListSeparator.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+class TCZListIterator final : public TListBackedIterator {
+  CZ_CLASS(TCZListIterator, TListBackedIterator)
+ public:
+  TStringList ListOfItems;
+  bool SkipBlankLines = true;
+  TCZListSeparator ListSeparator = TCZListSeparator::lsCRLF;
+  String SeparatorChar = u",";
+
+  String GetFormattedDescription() const override {
+    return GetActionName() + u" [Iterator variable: " + CZVariable + u"]";
+  }
+
+ protected:
+  bool BeforeFirstIteration() override;
+
+ private:
+  std::optional<std::vector<String>> ExpandItemList();
+};
+
+void TCZListIterator::Describe(TClassBuilder<TCZListIterator>& self) {
+  using T = TCZListIterator;
+  self.StoredAs(u"action.text.iterate")
+      .Action({.Name = u"List Iterator", .HelpTopic = 3140, .QuickHelp = u"Plugins\\ListIterator.html"});
+  self.Property(u"ListOfItems", &T::ListOfItems).Caption(u"Item List").Help(u"The list of items to iterate over");
+  self.Property(u"ItemCount", &T::GetIterationCount).Hidden();
+  self.Property(u"ItemIndex", &T::GetCurrentIteration).Hidden();
+  self.Property(u"SkipBlankLines", &T::SkipBlankLines)
+      .Caption(u"Skip blank lines")
+      .Help(u"Blank items will be skipped if this option is checked");
+  self.Property(u"ListSeparator", &T::ListSeparator)
+      .Caption(u"Separator")
+      .Help(u"The character that separates each item in the list");
+  self.Property(u"SeparatorChar", &T::SeparatorChar)
+      .Caption(u"Custom separator")
+      .Help(u"The character that separates each item in the list if Separator property is set to IsCharacter");
+}
+
+bool TCZListIterator::BeforeFirstIteration() {
+  SendMessage(u"Setting items...");
+  std::optional<std::vector<String>> items = ExpandItemList();
+  if (!items) throw EIteratorException(u"Error while searching for items : Failed to expand list of items.");
+  if (SkipBlankLines) std::erase(*items, String());
+  SetItems(std::move(*items));
+  SendMessage(Format(u"Found %d Items", Items().size()));
+  return true;
+}
+
+std::optional<std::vector<String>> TCZListIterator::ExpandItemList() {
+  const std::optional<String> text =
+      TryExpandExpression(u"Item List", Join(ListOfItems.Lines(), LineBreak), TIfBlank::Allow);
+  if (!text) return {};
+  if (ListSeparator == TCZListSeparator::lsCRLF) return SplitLines(*text);
+  const std::optional<String> separator =
+      ListSeparator == TCZListSeparator::lsTab ? u"\t" : TryExpandExpression(u"Custom Separator", SeparatorChar);
+  if (!separator) return {};
+
+  // An item keeps its line breaks, and a final separator starts no further one.
+  std::vector<String> items;
+  for (size_t start = 0; start < text->size();) {
+    const size_t end = std::min(text->find(*separator, start), text->size());
+    items.push_back(text->substr(start, end - start));
+    start = end + separator->size();
+  }
+  return items;
+}
+
+}  // namespace
+
+const TClassInfo& ListIterator() { return TCZListIterator::Class(); }
+
+}  // namespace Norvik::FilePackage

@@ -1,0 +1,79 @@
+#include "Platform/Files/File.h"
+#include "Platform/Files/Path.h"
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
+#include "PlugIns/FileAndMiscPackage/Text/TextFormats.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+class TCZCreateTextFileAction final : public TCZAction {
+  CZ_CLASS(TCZCreateTextFileAction, TCZAction)
+ public:
+  String FileContents;
+  bool OverwriteExisting = false;
+  String NewFileName;
+  bool CreateDirectory = true;
+  Os::TEncodingType Encoding = Os::TEncodingType::UTF8;
+  bool WriteBOM = false;
+
+  String GetFormattedDescription() const override {
+    return u"Create Text File [ " + Os::ExtractFileName(NewFileName) + u" ]";
+  }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override {
+    return Require(error, NewFileName, u"New File Name", u"New filename has not been set");
+  }
+  bool Execute() override;
+};
+
+void TCZCreateTextFileAction::Describe(TClassBuilder<TCZCreateTextFileAction>& self) {
+  using T = TCZCreateTextFileAction;
+  self.StoredAs(u"action.textfile.create")
+      .Action({.Name = u"Create Text File",
+               .HelpTopic = 3220,
+               .QuickHelp = u"Plugins\\CreateTextFile.html",
+               .Keywords = u"New"});
+  self.Property(u"FileContents", &T::FileContents)
+      .Caption(u"File Contents")
+      .Help(u"This text will be written to the file.  Any variables used will be expanded.");
+  self.Property(u"OverwriteExisting", &T::OverwriteExisting)
+      .Caption(u"Overwrite Existing File")
+      .Help(u"Replace the file if it exists");
+  self.Property(u"NewFileName", &T::NewFileName).Caption(u"New Filename").Help(u"The path of the new file");
+  self.Property(u"CreateDirectory", &T::CreateDirectory)
+      .Caption(u"Create Directory if required")
+      .Help(u"Create the file's directory if it is missing");
+  self.Property(u"Encoding", &T::Encoding);
+  self.Property(u"WriteBOM", &T::WriteBOM);
+}
+
+bool TCZCreateTextFileAction::Execute() {
+  const std::optional<String> path = TryExpandExpression(u"Text file path/name", NewFileName);
+  if (!path) return false;
+  if (const String folder = Os::ExtractFileDir(*path); CreateDirectory && !folder.empty()) {
+    try {
+      Os::ForceDirectories(folder);
+    } catch (const Os::EOSError& error) {
+      return Fail(Format(u"Failed to create directory \"%s\": %s", folder, error.Message()));
+    }
+  }
+  if (Os::FileExists(*path)) {
+    if (!OverwriteExisting) return Fail(u"ERROR - File already exists: " + *path);
+    SendMessage(u"Existing file found and will be overwritten");
+  }
+  const std::optional<String> text = TryExpandExpression(u"File Contents", FileContents, TIfBlank::Allow);
+  if (!text) return false;
+  try {
+    Os::ReplaceFile(*path, EncodeText(*text, FormatOf(Encoding, WriteBOM)));
+  } catch (const Exception& error) {
+    return Fail(u"File creation failed: " + error.Message());
+  }
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& CreateTextFileAction() { return TCZCreateTextFileAction::Class(); }
+
+}  // namespace Norvik::FilePackage

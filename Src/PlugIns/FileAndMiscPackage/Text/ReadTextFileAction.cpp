@@ -1,0 +1,79 @@
+#include "Platform/Files/FileReader.h"
+#include "Platform/Files/Path.h"
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+class TCZReadTextFileAction final : public TCZAction {
+  CZ_CLASS(TCZReadTextFileAction, TCZAction)
+ public:
+  String FileName;
+  String CZVariable;
+  bool PutContentsInVar = false;
+  bool EscapeVariables = true;
+  /// Changes nothing, since reading never locks a file.
+  bool AllowSharedReading = false;
+
+  String GetFormattedDescription() const override {
+    return u"Read Text File [ " + Os::ExtractFileName(FileName) + u" ]";
+  }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override {
+    return Require(error, FileName, u"File Name", u"Filename has not been set");
+  }
+  bool Execute() override;
+};
+
+void TCZReadTextFileAction::Describe(TClassBuilder<TCZReadTextFileAction>& self) {
+  using T = TCZReadTextFileAction;
+  self.StoredAs(u"action.textfile.read")
+      .Action({.Name = u"Read Text File", .HelpTopic = 3260, .QuickHelp = u"Plugins\\ReadTextFile.html"});
+  self.Property(u"FileName", &T::FileName).Caption(u"File Name").Help(u"The file to read");
+  self.Property(u"CZVariable", &T::CZVariable)
+      .NamesVariable()
+      .Caption(u"Variable")
+      .Help(u"Variable to hold contents of file");
+  self.Property(u"PutContentsInVar", &T::PutContentsInVar)
+      .Caption(u"Put File Contents in Variable")
+      .Help(u"Store the text in the variable");
+  self.Property(u"EscapeVariables", &T::EscapeVariables)
+      .Caption(u"Escape Variables")
+      .Help(u"All variable markers will be escaped in the text");
+  self.Property(u"AllowSharedReading", &T::AllowSharedReading);
+  self.Event(u"OnReadLine", {{u"Action"}, {u"LineText"}});
+}
+
+bool TCZReadTextFileAction::Execute() {
+  const std::optional<String> path = TryExpandExpression(u"FileName", FileName);
+  if (!path) return false;
+  if (!Os::FileExists(*path)) return Fail(u"ERROR - File does not exists: " + *path);
+  SendMessage(u"Reading file...");
+  try {
+    String text = Os::TFileReader::LoadFromFile(*path);
+    if (PutContentsInVar && !CZVariable.empty()) {
+      std::erase(text, u'\0');
+      if (EscapeVariables) {
+        SendMessage(u"Escaping variables...");
+        text = ReplaceAll(ReplaceAll(text, u"%", u"%%"), u"$(", u"$$(");
+      }
+      SetVariable(CZVariable, text);
+    }
+    if (HasScriptText(u"OnReadLine")) {
+      for (const String& line : SplitLines(text)) {
+        if (RunScriptEvent(u"OnReadLine", {{u"LineText", line}}) == TScriptOutcome::Failed) return false;
+      }
+    }
+  } catch (const Exception& error) {
+    return Fail({u"Failed to read from text file:", error.Message()});
+  }
+  SendMessage(u"Successfully read file " + *path, Success);
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& ReadTextFileAction() { return TCZReadTextFileAction::Class(); }
+
+}  // namespace Norvik::FilePackage

@@ -1,0 +1,318 @@
+#include <chrono>
+
+#include "Core/Expressions/ExpressionExpander.h"
+#include "Platform/Files/File.h"
+#include "Platform/Files/Path.h"
+#include "Platform/RegEx/RegEx.h"
+#include "Platform/Rtl/Encoding.h"
+#include "PlugIns/FileAndMiscPackage/Common/FileSetHandle.h"
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+CZ_ENUM(TTextFindBehaviour, tfDontFail, tfFailOnLess, tfFailOnMore, tfPutIntoVar);
+CZ_ENUM(TCZReplaceMode, trNone, trOriginalFile, trDestinationFile, trDestinationVariable);
+CZ_ENUM(TMatchType, mtAll, mtFirstOnly, mtLastOnly);
+CZ_EXCEPTION(EFindReplaceException, Exception);
+
+class TCZTextFindAction final : public TCZAction {
+  CZ_CLASS(TCZTextFindAction, TCZAction)
+ public:
+  bool UseVariable = false;
+  String CZVariable;
+  String SourcePath;
+  String SearchString;
+  bool MatchRegExpr = false;
+  bool CaseSensitive = true;
+  bool WholeWords = false;
+  TTextFindBehaviour TextFindBehaviour = TTextFindBehaviour::tfDontFail;
+  int32_t FailMatchCount = 1;
+  int32_t FailOnMoreMatchCount = 1;
+  String PutCountIntoVar;
+  bool MatchWildcards = false;
+  TCZReplaceMode ReplacementMode = TCZReplaceMode::trNone;
+  String DestinationFile;
+  String DestinationVariable;
+  bool WholeLinesOnly = false;
+  bool Substitute = false;
+  bool ExpandVarsWhenReplacing = true;
+  String ReplacementText;
+  bool UseFileSet = false;
+  String FileSetName;
+  bool FileSetCountAllMatches = false;
+  TMatchType MatchType = TMatchType::mtAll;
+  bool WriteBOM = false;
+
+  String GetFormattedDescription() const override;
+  bool GetCanTerminate() const override { return true; }
+
+ protected:
+  bool Execute() override;
+
+ private:
+  using enum TCZReplaceMode;
+
+  bool Replaces() const { return ReplacementMode != trNone; }
+  String Expand(StringView text, StringView failure, StringView ifBlank = {}) const;
+  String GetExpressionToMatch() const;
+  String GetReplacement(const TMatch& match) const;
+  String ProcessMatch(const TMatch& match);
+  /// Counts the matches, and answers whether it replaced any.
+  bool Search(String& text);
+  void SearchSingleSource();
+  void SearchFileSet();
+  void SendMatchCount();
+  void CheckActionResult();
+  void CheckTerminated() const {
+    if (IsTerminateRequested()) throw EFindReplaceException(u"Terminated.");
+  }
+  void WriteFile(StringView path, const TDecodedText& content, StringView ifReadOnly) const;
+
+  int FCount = 0;
+};
+
+void TCZTextFindAction::Describe(TClassBuilder<TCZTextFindAction>& self) {
+  using T = TCZTextFindAction;
+  self.StoredAs(u"action.text.find")
+      .Action({.Name = u"Text Find / Replace",
+               .HelpTopic = 5180,
+               .QuickHelp = u"Plugins\\TextFind.html",
+               .Keywords = u"String Regex"});
+  self.Property(u"UseVariable", &T::UseVariable);
+  self.Property(u"CZVariable", &T::CZVariable).NamesVariable();
+  self.Property(u"SourcePath", &T::SourcePath);
+  self.Property(u"SearchString", &T::SearchString);
+  self.Property(u"MatchRegExpr", &T::MatchRegExpr);
+  self.Property(u"CaseSensitive", &T::CaseSensitive);
+  self.Property(u"WholeWords", &T::WholeWords);
+  self.Property(u"TextFindBehaviour", &T::TextFindBehaviour);
+  self.Property(u"FailMatchCount", &T::FailMatchCount);
+  self.Property(u"FailOnMoreMatchCount", &T::FailOnMoreMatchCount);
+  self.Property(u"PutCountIntoVar", &T::PutCountIntoVar);
+  self.Property(u"MatchWildcards", &T::MatchWildcards);
+  self.Property(u"ReplacementMode", &T::ReplacementMode);
+  self.Property(u"DestinationFile", &T::DestinationFile);
+  self.Property(u"DestinationVariable", &T::DestinationVariable).NamesVariable();
+  self.Property(u"WholeLinesOnly", &T::WholeLinesOnly);
+  self.Property(u"Substitute", &T::Substitute);
+  self.Property(u"ExpandVarsWhenReplacing", &T::ExpandVarsWhenReplacing);
+  self.Property(u"ReplacementText", &T::ReplacementText);
+  self.Property(u"UseFileSet", &T::UseFileSet);
+  self.Property(u"FileSetName", &T::FileSetName);
+  self.Property(u"FileSetCountAllMatches", &T::FileSetCountAllMatches);
+  self.Property(u"MatchType", &T::MatchType);
+  self.Property(u"WriteBOM", &T::WriteBOM);
+  self.Event(u"OnFindText",
+             {{u"Action"}, {u"Count"}, {u"FoundText"}, {u"ReplaceText", TScriptParamType::ptVar}, {u"Offset"}});
+  self.Event(u"OnMatchGroup", {{u"Action"}, {u"Text"}, {u"MatchIndex"}, {u"GroupIndex"}});
+}
+
+String Shortened(StringView text) {
+  text = text.substr(0, text.find(LineBreak));
+  return text.size() > 10 ? text.substr(0, 8) + u"..." : String(text);
+}
+
+String TCZTextFindAction::GetFormattedDescription() const {
+  const String what =
+      Replaces() ? Format(u"Text Replace [ %s ] with [ %s ] ", Shortened(SearchString), Shortened(ReplacementText))
+                 : Format(u"Text Find [ %s ] ", Shortened(SearchString));
+  if (UseFileSet && !UseVariable) return what + u" in FileSet [ " + FileSetName + u" ]";
+  return what + u" in [ " + (UseVariable ? CZVariable : Os::ExtractFileName(SourcePath)) + u" ]";
+}
+
+bool TCZTextFindAction::Execute() {
+  FCount = 0;
+  if (UseVariable && UseFileSet) return Fail(u"Error: Both \"Use Variable\" and \"Use FileSet\" are enabled.");
+  if (UseVariable && CZVariable.empty()) return Fail(u"Error: Output variable not set.");
+  if (UseFileSet && Replaces() && ReplacementMode != trOriginalFile) {
+    return Fail(
+        Format(u"Error: Action is configured to search across a FileSet but output to a single destination %s. Invalid "
+               u"combination.",
+               ReplacementMode == trDestinationFile ? u"file" : u"variable"));
+  }
+  try {
+    UseFileSet ? SearchFileSet() : SearchSingleSource();
+  } catch (const EFindReplaceException& error) {
+    return Fail(error.Message());
+  } catch (const Exception& error) {
+    return Fail({u"An error occurred:", error.Message()});
+  }
+  return true;
+}
+
+String TCZTextFindAction::Expand(StringView text, StringView failure, StringView ifBlank) const {
+  String expanded;
+  try {
+    expanded = ExpandExpression(text);
+  } catch (const Exception& error) {
+    throw EFindReplaceException(failure + error.Message());
+  }
+  if (expanded.empty() && !ifBlank.empty()) throw EFindReplaceException(ifBlank);
+  return expanded;
+}
+
+String TCZTextFindAction::GetExpressionToMatch() const {
+  String text = Expand(SearchString, u"Could not expand search string : ", u"Search string is blank");
+  if (MatchRegExpr) return text;
+  text = RegEx::Escape(text, MatchWildcards ? TWildCards::Translate : TWildCards::Plain);
+  if (WholeWords) {
+    text = u"\\b" + text + u"\\b";
+  } else if (WholeLinesOnly) {
+    text = u"^" + text + u"$";
+  }
+  return CaseSensitive ? text : u"(?i)" + text;
+}
+
+String TCZTextFindAction::GetReplacement(const TMatch& match) const {
+  String text = ExpandVarsWhenReplacing && MayHoldReferences(ReplacementText)
+                    ? Expand(ReplacementText, u"Could not expand replacement string: ")
+                    : ReplacementText;
+  if (!Substitute) return text;
+  if (!MatchRegExpr) {
+    // Only the wildcards can be referred to, not the whole match.
+    for (const StringView whole : {u"$0", u"$&", u"${0}", u"${&}"}) text = ReplaceAll(text, whole, u"\\" + whole);
+  }
+  return match.ExpandTemplate(text);
+}
+
+String TCZTextFindAction::ProcessMatch(const TMatch& match) {
+  Variant replacement = Replaces() ? GetReplacement(match) : String();
+  if (RunScriptEvent(u"OnFindText", {{u"Count", FCount},
+                                     {u"FoundText", match.Value},
+                                     {u"ReplaceText", Variant::ReferenceTo(replacement)},
+                                     {u"Offset", match.Index - 1}}) == TScriptOutcome::Failed)
+    throw EFindReplaceException(u"OnFindText failed.");
+  for (int group = 0; MatchRegExpr && group < match.GroupCount(); ++group) {
+    if (RunScriptEvent(u"OnMatchGroup",
+                       {{u"Text", match.Group(group)->Value}, {u"MatchIndex", FCount}, {u"GroupIndex", group}}) ==
+        TScriptOutcome::Failed)
+      throw EFindReplaceException(u"OnMatchGroup failed.");
+  }
+  return replacement.AsString();
+}
+
+bool TCZTextFindAction::Search(String& text) {
+  const String expression = GetExpressionToMatch();
+  SendMessage(u"Expression to Match is : " + expression);
+  RegExOptions options{RegExOption::MultiLine};
+  options.Set(RegExOption::IgnoreCase, !CaseSensitive);
+
+  String output;
+  size_t copied = 0;
+  bool hasReplaced = false;
+  try {
+    const auto start = std::chrono::steady_clock::now();
+    TMatch next = TRegularExpression(expression, options).Match(text);
+    SendMessage(Format(u"Match took :%d", (std::chrono::steady_clock::now() - start) / std::chrono::milliseconds(1)));
+    for (int shownPercent = 0; next.Success && !IsTerminateRequested();) {
+      const TMatch match = std::exchange(next, MatchType == TMatchType::mtFirstOnly ? TMatch() : next.MatchNext());
+      const size_t offset = match.Index - 1;
+      const auto percent = static_cast<int>(offset * 100 / std::max<size_t>(text.size(), 1));
+      if (!UseFileSet && std::exchange(shownPercent, percent) != percent)
+        SendProgress(Format(u"Found %d matches", FCount), percent);
+      ++FCount;
+      if (MatchType == TMatchType::mtLastOnly && next.Success) continue;
+      const String replacement = ProcessMatch(match);
+      if (!Replaces()) continue;
+      output.append(text, copied, std::max(offset, copied) - copied).append(replacement);
+      copied = offset + match.Length;
+      hasReplaced = true;
+    }
+  } catch (const ERegularExpressionError& error) {
+    throw EFindReplaceException((MatchRegExpr ? u"A syntax error occurred parsing the Regular Expression : "
+                                              : u"An internal error occurred parsing the input string : ") +
+                                error.Message());
+  }
+  if (hasReplaced) text = std::move(output.append(text, copied));
+  return hasReplaced;
+}
+
+void TCZTextFindAction::SearchSingleSource() {
+  const String path = UseVariable
+                          ? String()
+                          : Expand(SourcePath, u"Could not expand source file path: ", u"Source file path is blank.");
+  TDecodedText content = UseVariable ? TDecodedText{GetVariableAsString(CZVariable), {TEncoding::Unicode}}
+                                     : DecodeText(Os::ReadFileBytes(path));
+  const bool hasReplaced = Search(content.Text);
+  SendMatchCount();
+  CheckActionResult();
+  CheckTerminated();
+
+  const auto toVariable = [&](StringView name) {
+    SendMessage(u"Writing replaced data to variable " + name + u"...");
+    SetVariable(name, content.Text);
+  };
+  const auto toFile = [&](StringView target) {
+    SendMessage(u"Writing replaced data to file " + target);
+    WriteFile(target, content, u"Unable to delete destination file.");
+  };
+  if (ReplacementMode == trDestinationVariable) {
+    toVariable(DestinationVariable);
+  } else if (ReplacementMode == trDestinationFile) {
+    toFile(Expand(DestinationFile, u"Unable to expand destination file : ", u"Output filename is blank."));
+  } else if (hasReplaced) {
+    UseVariable ? toVariable(CZVariable) : toFile(path);
+  } else if (Replaces() && !UseVariable) {
+    SendMessage(u"File not replaced as no matches found");
+  }
+  const String summary = Format(u"Found %d matches", FCount);
+  SendProgress(summary, 100);
+  SendMessage(summary, Success);
+}
+
+void TCZTextFindAction::SearchFileSet() {
+  const TFileSetHandle fileSet(*this, FileSetName);
+  if (!fileSet) throw EFindReplaceException(u"FileSet " + FileSetName + u" not found.");
+  const std::vector<String> files = fileSet->GetFileNames();
+  for (size_t done = 0; const String& file : files) {
+    SendMessage((Replaces() ? u"Replacing inside file " : u"Searching inside file ") + file + u"...");
+    TDecodedText content = DecodeText(Os::ReadFileBytes(file));
+    const bool hasReplaced = Search(content.Text);
+    CheckTerminated();
+    SendProgress(FileSetCountAllMatches ? Format(u"Found %d matches in %d files", FCount, done)
+                                        : Format(u"Searched in %d files", done),
+                 static_cast<int>(done * 100 / files.size()));
+    ++done;
+    if (!FileSetCountAllMatches) {
+      SendMatchCount();
+      CheckActionResult();
+      FCount = 0;
+    }
+    if (hasReplaced) WriteFile(file, content, u"File " + file + u" could not be overwritten.");
+  }
+  if (!FileSetCountAllMatches) return;
+  SendMatchCount();
+  CheckActionResult();
+}
+
+void TCZTextFindAction::SendMatchCount() {
+  SendMessage(FCount == 0   ? u"No matches were found."
+              : FCount == 1 ? u"Found 1 match."
+                            : Format(u"Found %d matches.", FCount));
+}
+
+void TCZTextFindAction::CheckActionResult() {
+  using enum TTextFindBehaviour;
+  if (TextFindBehaviour == tfFailOnLess && FCount < FailMatchCount)
+    throw EFindReplaceException(u"Failing due to insufficient matches.");
+  if (TextFindBehaviour == tfFailOnMore && FCount > FailOnMoreMatchCount)
+    throw EFindReplaceException(u"Failing due to too many matches.");
+  if (TextFindBehaviour == tfPutIntoVar) SetVariable(PutCountIntoVar, FCount);
+}
+
+void TCZTextFindAction::WriteFile(StringView path, const TDecodedText& content, StringView ifReadOnly) const {
+  if (Os::FileExists(path) && !Os::IsWritable(path)) throw EFindReplaceException(ifReadOnly);
+  try {
+    Os::ReplaceFile(path, EncodeText(content.Text, {content.Format.Encoding,
+                                                    WriteBOM ? TByteOrderMark::Present : content.Format.Mark}));
+  } catch (const Exception& error) {
+    throw EFindReplaceException(u"Unable to write to:" + path + LineBreak + error.Message());
+  }
+}
+
+}  // namespace
+
+const TClassInfo& TextFindAction() { return TCZTextFindAction::Class(); }
+
+}  // namespace Norvik::FilePackage

@@ -1,0 +1,93 @@
+#include "Platform/Files/FileReader.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/FileAndMiscPackage/Text/TextSourceAction.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+CZ_ENUM(TCZLine, tlFirst, tlIndex, tlLast);
+CZ_ENUM(TCZLineSep, tlsCRLF, tlsCR, tlsLF, tlsTab, tlsCustom);
+
+class TCZTextGetLineAction final : public TTextSourceAction {
+  CZ_CLASS(TCZTextGetLineAction, TTextSourceAction)
+ public:
+  TCZLine LineToGet = TCZLine::tlFirst;
+  int32_t LineIndex = 0;
+  TCZLineSep LineSepType = TCZLineSep::tlsCRLF;
+  char16_t CustomLineSepChar = u',';
+
+  String GetFormattedDescription() const override {
+    return Format(u"Get [%s] from [%s], output to [%%%s%%]", Position(), UseFile ? FileName : u"text list",
+                  OutVariable);
+  }
+
+ protected:
+  bool Execute() override;
+
+ private:
+  String Position() const {
+    if (LineToGet == TCZLine::tlIndex) return Format(u"Index %d", LineIndex);
+    return LineToGet == TCZLine::tlFirst ? u"First" : u"Last";
+  }
+  StringView Separator() const {
+    const std::array<StringView, 5> separators{LineBreak, u"\r", u"\n", u"\t", StringView(&CustomLineSepChar, 1)};
+    return separators.at(static_cast<size_t>(LineSepType));
+  }
+  std::optional<String> LoadText();
+};
+
+void TCZTextGetLineAction::Describe(TClassBuilder<TCZTextGetLineAction>& self) {
+  using T = TCZTextGetLineAction;
+  self.StoredAs(u"action.text.getline").Action({.Name = u"Get Text At Index"});
+  self.About(u"FileName").Caption(u"Filename");
+  self.Property(u"LineToGet", &T::LineToGet)
+      .Caption(u"Line To Get")
+      .Help(u"The line type of return. Allows for getting the first, last or a specific index line.");
+  self.Property(u"LineIndex", &T::LineIndex)
+      .Caption(u"Line Index")
+      .Help(u"The index line to return if index line type is choosen.");
+  self.Property(u"LineSepType", &T::LineSepType).Caption(u"Seperator Type");
+  self.Property(u"CustomLineSepChar", &T::CustomLineSepChar).Caption(u"Custom Seperator Char");
+}
+
+std::optional<String> TCZTextGetLineAction::LoadText() {
+  if (!UseFile) {
+    SendMessage(u"Loaded text.");
+    return SourceText;
+  }
+  const std::optional<String> path = TryExpandExpression(u"FileName", FileName);
+  if (!path) return {};
+  try {
+    String text = Os::TFileReader::LoadFromFile(*path);
+    SendMessage(u"Loaded text from [" + *path + u"].");
+    return text;
+  } catch (const Os::EOSError& error) {
+    Fail(Format(u"Unable to load [%s]. Error that occurred [%s]", *path, error.Message()));
+    return {};
+  }
+}
+
+bool TCZTextGetLineAction::Execute() {
+  if (OutVariable.empty()) return Fail(u"Output variable not set");
+  std::optional<String> text = LoadText();
+  if (!text) return false;
+  if (text->empty()) return Fail(Format(u"Unable to read line [%s]. No text was provided.", Position()));
+  if (ExpandVars) text = TryExpandExpression(u"Source Text", *text);
+  if (!text) return false;
+
+  const StringView separator = Separator();
+  if (!text->ends_with(separator)) *text += separator;
+  int index = LineToGet == TCZLine::tlIndex ? LineIndex : 0;
+  if (LineToGet == TCZLine::tlLast) index = StrCountSubStr(*text, separator) - 1;
+  const String line = StrBetween(*text, separator, separator, index, 1);
+  if (line.empty()) return Fail(Format(u"Not text was found at index [%d]", index));
+  SetVariable(OutVariable, line);
+  SendMessage(Format(u"Text at [%s] position is [%s]", Position(), line), Success);
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& TextGetLineAction() { return TCZTextGetLineAction::Class(); }
+
+}  // namespace Norvik::FilePackage

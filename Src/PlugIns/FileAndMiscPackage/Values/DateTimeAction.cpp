@@ -1,0 +1,162 @@
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Text/DateTimeUtils.h"
+#include "PlugIns/FileAndMiscPackage/Package.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+CZ_ENUM(TDateSource, UseCurrent, UseSpecified, UseInputVariable, UseUTC);
+CZ_ENUM(TManipulationType, Add, Subtract);
+CZ_ENUM(TManipulationUnit, Seconds, Minutes, Hours, Days, Weeks, Months, Years);
+
+/// A length in milliseconds, or else in calendar months.
+struct TUnit {
+  StringView ShortName;
+  int64_t MilliSeconds;
+  int Months;
+};
+
+/// By `TManipulationUnit`.
+constexpr std::array<TUnit, 7> Units{{{u"sec", 1000, 0},
+                                      {u"min", 60'000, 0},
+                                      {u"hrs", 3'600'000, 0},
+                                      {u"days", MSecsPerDay, 0},
+                                      {u"weeks", 7 * MSecsPerDay, 0},
+                                      {u"months", 0, 1},
+                                      {u"years", 0, 12}}};
+
+class TDateTimeAction final : public TCZAction {
+  CZ_CLASS(TDateTimeAction, TCZAction)
+ public:
+  String DateFormat = u"ddMMyyyy";
+  TDateSource DateSource = TDateSource::UseCurrent;
+  TDateTime TheDate = Now();
+  String CZVariable;
+  bool ForceSeparators = false;
+  String InputVariable;
+  TManipulationType ManipulationType = TManipulationType::Add;
+  TManipulationUnit ManipulationUnit = TManipulationUnit::Seconds;
+  String ManipulationValue;
+
+  bool GetUseNow() const { return DateSource == TDateSource::UseCurrent; }
+  void SetUseNow(bool usesNow) { DateSource = usesNow ? TDateSource::UseCurrent : TDateSource::UseSpecified; }
+  String GetFormattedDescription() const override;
+
+ protected:
+  bool Execute() override;
+
+ private:
+  bool Subtracts() const { return ManipulationType == TManipulationType::Subtract; }
+  const TUnit& Unit() const { return Units.at(static_cast<size_t>(ManipulationUnit)); }
+  TDateTime SourceValue() const;
+  bool Manipulate(TDateTime& value);
+  /// Answers the variable's new text.
+  String Store(StringView name, TDateTime value, StringView format);
+};
+
+void TDateTimeAction::Describe(TClassBuilder<TDateTimeAction>& self) {
+  using T = TDateTimeAction;
+  self.StoredAs(u"action.datetime.get")
+      .Action({.Name = u"Get DateTime", .HelpTopic = 1560, .QuickHelp = u"Plugins\\GetDateTime.html"});
+  self.Section(u"DateTime");
+  self.Property(u"InputVariable", &T::InputVariable).NamesVariable().Caption(u"Input Variable");
+  self.Property(u"CZVariable", &T::CZVariable).NamesVariable().Caption(u"Output Variable");
+  self.Property(u"DateFormat", &T::DateFormat)
+      .Caption(u"Date Format")
+      .Help(u"Date Format - eg. dd/mm/yyyy, d mmm yy, etc.");
+  self.Property(u"DateSource", &T::DateSource);
+  self.Property(u"TheDate", &T::TheDate).Caption(u"The Date");
+  self.Property(u"UseNow", &T::GetUseNow, &T::SetUseNow).NotStored().Caption(u"Use Now").Hidden();
+  self.Property(u"ForceSeparators", &T::ForceSeparators)
+      .Caption(u"ForceSeparators")
+      .Help(u"Ignore regional settings for the separators and literally use the separators specified in Date Format");
+  self.Property(u"ManipulationType", &T::ManipulationType).Caption(u"Manipulation Type");
+  self.Property(u"ManipulationUnit", &T::ManipulationUnit).Caption(u"Manipulation Unit");
+  self.Property(u"ManipulationValue", &T::ManipulationValue).Caption(u"Manipulation Value");
+}
+
+String TDateTimeAction::GetFormattedDescription() const {
+  const std::array<String, 4> sources{u"current", u"specified", u"input variable " + InputVariable, u"utc"};
+  const String period = ManipulationValue.empty()
+                            ? String()
+                            : Format(u"(%s %s %s) ", Subtracts() ? u"-" : u"+", ManipulationValue, Unit().ShortName);
+  return Format(u"Put %s date/time %sinto variable %s", sources.at(static_cast<size_t>(DateSource)), period,
+                CZVariable);
+}
+
+/// Quotes each separator exactly once.
+String WithLiteralSeparators(String format) {
+  for (const StringView separator : {u":", u"/"}) {
+    for (const char16_t quote : {u'"', u'\''}) format = ReplaceAll(format, QuotedStr(separator, quote), separator);
+    format = ReplaceAll(format, separator, QuotedStr(separator, u'"'));
+  }
+  return format;
+}
+
+TDateTime TDateTimeAction::SourceValue() const {
+  switch (DateSource) {
+    case TDateSource::UseSpecified: return TheDate;
+    case TDateSource::UseInputVariable: return GetVariableValue(InputVariable).AsDateTime();
+    case TDateSource::UseUTC: return NowUtc();
+    default: return Now();
+  }
+}
+
+bool TDateTimeAction::Manipulate(TDateTime& value) {
+  const std::optional<String> text = TryExpandExpression(u"Manipulation Value", ManipulationValue, TIfBlank::Allow);
+  if (!text || text->empty()) return text.has_value();
+  const std::optional<int64_t> given = TryStrToInt(*text);
+  if (!given) return Fail(u"Error converting manipulation value to integer: " + *text);
+  const int64_t count = Subtracts() ? -*given : *given;
+  constexpr int64_t BeyondAnyDate = 12 * 10'000;
+  value = Unit().Months
+              ? IncMonth(value, static_cast<int>(std::clamp(count * Unit().Months, -BeyondAnyDate, BeyondAnyDate)))
+              : IncMilliSecond(value, count * Unit().MilliSeconds);
+  SendMessage(Format(u"%s %d %s", Subtracts() ? u"Subtracted" : u"Added", Subtracts() ? std::abs(count) : count,
+                     LowerCase(EnumName(ManipulationUnit))));
+  return true;
+}
+
+String TDateTimeAction::Store(StringView name, TDateTime value, StringView format) {
+  const bool takesDate = GetVariableType(name) == TVariableType::btDateTime;
+  const String text =
+      SameText(format, u"o")
+          ? TDateTimeUtils::DateToISO8601(value, DateSource == TDateSource::UseUTC ? TTimeZone::Utc : TTimeZone::Local)
+          : FormatDateTime(format, value);
+  try {
+    SetVariable(name, takesDate ? Variant(value) : Variant(text));
+  } catch (const Exception& error) {
+    throw EFailAction(
+        takesDate ? Format(u"Error setting date time to variable [%s]. Reported error [%s].", name, error.Message())
+                  : Format(u"Error converting date time formatted string [%s] to variable [%s]. Reported error [%s].",
+                           text, name, error.Message()));
+  }
+  return takesDate ? GetVariableAsString(name) : text;
+}
+
+bool TDateTimeAction::Execute() {
+  String name, format;
+  TDateTime value;
+  StringView failure = u"Error Expanding String property (Variable) : ";
+  try {
+    name = Trim(ExpandExpression(CZVariable));
+    if (!IsVariableDefined(name)) return Fail(u"Variable : " + name + u" - does not exist!");
+    failure = u"Error Expanding String property (DateFormat) : ";
+    format = ExpandExpression(DateFormat);
+    if (TrimmedView(format).empty()) return Fail(u"A Date Format must be specified!");
+    failure = u"Error getting datetime from input variable : ";
+    value = SourceValue();
+  } catch (const Exception& error) {
+    return Fail(failure + error.Message());
+  }
+  if (!Manipulate(value)) return false;
+  const String text = Store(name, value, ForceSeparators ? WithLiteralSeparators(format) : format);
+  SendMessage(Format(u"Set Variable \"%s\" to \"%s\"", name, text), Success);
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& DateTimeAction() { return TDateTimeAction::Class(); }
+
+}  // namespace Norvik::FilePackage

@@ -1,0 +1,136 @@
+#include "Core/Actions/ActionHost.h"
+#include "Core/Expressions/ExpressionExpander.h"
+#include "Core/Variables/VariableNamespace.h"
+#include "Platform/Files/File.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Rtl/Encoding.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/FileAndMiscPackage/Package.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+CZ_ENUM(TCZReplaceDataType, rfVariable, rfFile);
+
+class TCZReplaceVariablesAction final : public TCZAction {
+  CZ_CLASS(TCZReplaceVariablesAction, TCZAction)
+ public:
+  using enum TCZReplaceDataType;
+
+  String SourceFile;
+  TCZReplaceDataType SourceType = rfFile;
+  String SourceVariable;
+  bool WriteBackToSource = true;
+  TCZReplaceDataType DestType = rfFile;
+  String DestFile;
+  String DestVariable;
+  bool FailOnVariableErrors = true;
+  bool WriteToLog = false;
+  bool IgnoreDollarExpressions = false;
+  bool IgnorePercentExpressions = false;
+
+  String GetFormattedDescription() const override {
+    return Format(u"%s [ %s%s ]", GetActionName(),
+                  SourceType == rfFile ? u"Source File: " + SourceFile : u"Source Variable: " + SourceVariable,
+                  WriteBackToSource ? String() : u" => " + (DestType == rfFile ? DestFile : DestVariable));
+  }
+
+ protected:
+  bool Execute() override;
+
+ private:
+  TDecodedText Load(StringView path);
+  String Expand(StringView text) const;
+  bool Write(const TDecodedText& content, StringView sourcePath);
+};
+
+void TCZReplaceVariablesAction::Describe(TClassBuilder<TCZReplaceVariablesAction>& self) {
+  using T = TCZReplaceVariablesAction;
+  self.StoredAs(u"action.variables.replace")
+      .Action({.Name = u"Replace Variables", .HelpTopic = 7770, .QuickHelp = u"Plugins\\ReplaceVars.html"});
+  self.Property(u"SourceFile", &T::SourceFile);
+  self.Property(u"SourceType", &T::SourceType);
+  self.Property(u"SourceVariable", &T::SourceVariable).NamesVariable();
+  self.Property(u"WriteBackToSource", &T::WriteBackToSource);
+  self.Property(u"DestType", &T::DestType);
+  self.Property(u"DestFile", &T::DestFile);
+  self.Property(u"DestVariable", &T::DestVariable).NamesVariable();
+  self.Property(u"FailOnVariableErrors", &T::FailOnVariableErrors);
+  self.Property(u"WriteToLog", &T::WriteToLog);
+  self.Property(u"IgnoreDollarExpressions", &T::IgnoreDollarExpressions);
+  self.Property(u"IgnorePercentExpressions", &T::IgnorePercentExpressions);
+}
+
+/// With CR LF between the lines, and none after the last.
+String AsVariableText(StringView text) { return StrEnsureLastIsnt(AdjustLineBreaks(text), LineBreak); }
+
+void SaveFile(StringView path, const TDecodedText& content) {
+  try {
+    Os::ReplaceFile(path, EncodeText(content.Text, content.Format));
+  } catch (const Exception& error) {
+    throw Exception(u"Could not save file: " + error.Message());
+  }
+}
+
+bool TCZReplaceVariablesAction::Execute() {
+  const std::optional<String> path =
+      SourceType == rfFile ? TryExpandExpression(u"Source File Path", SourceFile) : String();
+  if (!path) return false;
+  try {
+    TDecodedText content = Load(*path);
+    content.Text = Expand(content.Text);
+    if (WriteToLog) {
+      SendMessage(u"Contents with Replaced Variables:");
+      SendMessage(content.Text);
+    }
+    return Write(content, *path);
+  } catch (const Exception& error) {
+    return Fail({u"An error occurred:", error.Message()});
+  }
+}
+
+TDecodedText TCZReplaceVariablesAction::Load(StringView path) {
+  if (SourceType == rfVariable) {
+    if (!IsVariableDefined(SourceVariable)) throw Exception(u"Variable not defined: " + SourceVariable);
+    SendMessage(u"Loading data from variable " + SourceVariable);
+    return {AdjustLineBreaks(GetVariableAsString(SourceVariable)), {}};
+  }
+  if (!Os::FileExists(path)) throw Exception(u"Source file not found: " + path);
+  SendMessage(u"Loading data from file " + path + u"...");
+  return DecodeText(Os::ReadFileBytes(path));
+}
+
+String TCZReplaceVariablesAction::Expand(StringView text) const {
+  TExpansion expansion = TExpressionExpander::TryExpand(
+      GetProject(), GetVariableNameSpace(), text, {.Options = {IgnoreDollarExpressions, IgnorePercentExpressions}});
+  // A failed evaluation leaves no text, so it cannot be ignored.
+  if (expansion.Status == TExpansion::TStatus::EvaluationFailed || (FailOnVariableErrors && !expansion.Succeeded()))
+    throw Exception(u"Could not expand variables: " + expansion.Error);
+  return std::move(expansion.Text);
+}
+
+bool TCZReplaceVariablesAction::Write(const TDecodedText& content, StringView sourcePath) {
+  if (WriteBackToSource && SourceType == rfVariable) {
+    SendMessage(u"Writing result to source variable.");
+    SetVariable(SourceVariable, AsVariableText(content.Text));
+  } else if (WriteBackToSource) {
+    SendMessage(u"Writing result back to source file.");
+    SaveFile(sourcePath, content);
+  } else if (DestType == rfVariable) {
+    if (!IsVariableDefined(DestVariable)) throw Exception(u"Destination variable not defined: " + DestVariable);
+    SendMessage(u"Writing result to variable " + DestVariable);
+    SetVariable(DestVariable, AsVariableText(content.Text));
+  } else {
+    const std::optional<String> path = TryExpandExpression(u"Destination File Path", DestFile);
+    if (!path) return false;
+    SendMessage(u"Writing result to file " + *path);
+    SaveFile(*path, content);
+  }
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& ReplaceVariablesAction() { return TCZReplaceVariablesAction::Class(); }
+
+}  // namespace Norvik::FilePackage

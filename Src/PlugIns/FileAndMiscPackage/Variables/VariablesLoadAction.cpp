@@ -1,0 +1,108 @@
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Stores/IniFile.h"
+#include "PlugIns/FileAndMiscPackage/Variables/VariablesSaveLoadAction.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+class TCZVariablesLoadAction final : public TCZVariablesSaveLoadAction {
+  CZ_CLASS(TCZVariablesLoadAction, TCZVariablesSaveLoadAction)
+ public:
+  bool FailIfVariableNotDefined = true;
+  bool FailIfVariableNotInIniFile = true;
+  /// Line by line, those of `Variables`.
+  TStringList VariableTypes;
+  bool CreateVarInINIifNotExists = false;
+  bool IgnoreFileNotFound = false;
+
+ protected:
+  bool Transfer(const String& fileName, const String& section) override;
+
+ private:
+  bool Load(Os::TIniFile& ini, StringView section, int index);
+  bool Assign(StringView name, StringView type, StringView entry);
+  /// Answers whether the action goes on.
+  bool Report(StringView problem, bool isError) {
+    SendMessage(problem, isError ? Error : Warning);
+    return !isError;
+  }
+};
+
+void TCZVariablesLoadAction::Describe(TClassBuilder<TCZVariablesLoadAction>& self) {
+  using T = TCZVariablesLoadAction;
+  self.StoredAs(u"action.variables.load").Action({.Name = u"Load Variables from INI", .HelpTopic = 3180});
+  self.Property(u"FailIfVariableNotDefined", &T::FailIfVariableNotDefined).Caption(u"Fail if Variable not defined");
+  self.Property(u"FailIfVariableNotInIniFile", &T::FailIfVariableNotInIniFile)
+      .Caption(u"Fail if Variable not in INI file");
+  self.Property(u"VariableTypes", &T::VariableTypes)
+      .Caption(u"Variable Types")
+      .Help(u"List of the variable types (string, integer, or boolean) that match up to the variable names");
+  self.Property(u"CreateVarInINIifNotExists", &T::CreateVarInINIifNotExists)
+      .Caption(u"Create Var in INI if not exists");
+  self.Property(u"IgnoreFileNotFound", &T::IgnoreFileNotFound).Caption(u"Ignore INI file missing");
+}
+
+bool TCZVariablesLoadAction::Transfer(const String& fileName, const String& section) {
+  if (Os::FileExists(fileName)) {
+    SendMessage(u"Loading variables from INI file: " + fileName);
+  } else if (!Report(u"File " + fileName + u" does not exist.", !IgnoreFileNotFound)) {
+    return false;
+  }
+  Os::TIniFile ini(fileName);
+  for (int i = 0; i < Variables.Count(); ++i) {
+    try {
+      if (!Load(ini, section, i)) return false;
+    } catch (const Exception& error) {
+      return Fail(Format(u"Error setting variable %s %s", Variables[i], error.Message()));
+    }
+  }
+  SendMessage(u"Variables successfully loaded", Success);
+  return true;
+}
+
+bool TCZVariablesLoadAction::Load(Os::TIniFile& ini, StringView section, int index) {
+  const String& name = Variables[index];
+  if (!IsVariableDefined(name)) return Report(u"Variable not defined: " + name, FailIfVariableNotDefined);
+  if (ini.ValueExists(section, name)) return Assign(name, VariableTypes[index], ini.ReadString(section, name));
+  if (FailIfVariableNotInIniFile || !CreateVarInINIifNotExists)
+    return Report(u"Variable not found in INI: " + name, FailIfVariableNotInIniFile);
+
+  String text = GetVariableAsString(name);
+  if (IsPassword(name) || (!EncryptionKey.empty() && SameText(VariableTypes[index], u"String")))
+    text = Encipher(name, text);
+  ini.WriteString(section, name, Os::WithoutFinalLineBreaks(text));
+  SendMessage(u"Variable not found in INI, created: " + name);
+  return true;
+}
+
+bool TCZVariablesLoadAction::Assign(StringView name, StringView type, StringView entry) {
+  if (SameText(type, u"String")) {
+    const String value = Decipher(name, entry);
+    SetVariable(name, value);
+    SendMessage(Format(u"Set string variable \"%s\" to: \"%s\"", name, IsPassword(name) ? u"*****" : value));
+    return true;
+  }
+  // A variant was enciphered when it was saved, whatever it held.
+  const bool isEnciphered = GetVariableType(name) == TVariableType::btVariant && !TryStrToBool(entry);
+  const String text = isEnciphered ? Decipher(name, entry) : String(entry);
+  const String current = GetVariableAsString(name);
+  if (SameText(type, u"Boolean")) {
+    const bool value = TryStrToBool(text).value_or(TryStrToBool(current).value_or(false));
+    SetVariable(name, value);
+    SendMessage(Format(u"Set boolean variable \"%s\" to: %s", name, BoolToStr(value)));
+  } else if (SameText(type, u"Integer")) {
+    const int32_t value = TryStrToInt(text).value_or(TryStrToInt(current).value_or(0));
+    SetVariable(name, value);
+    SendMessage(Format(u"Set integer variable \"%s\" to: %d", name, value));
+  } else {
+    return Fail(u"Invalid value for variable type: " + type);
+  }
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& VariablesLoadAction() { return TCZVariablesLoadAction::Class(); }
+
+}  // namespace Norvik::FilePackage

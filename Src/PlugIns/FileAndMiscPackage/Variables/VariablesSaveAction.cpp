@@ -1,0 +1,69 @@
+#include "Platform/Stores/IniFile.h"
+#include "PlugIns/FileAndMiscPackage/Variables/VariableNames.h"
+#include "PlugIns/FileAndMiscPackage/Variables/VariablesSaveLoadAction.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+class TCZVariablesSaveAction final : public TCZVariablesSaveLoadAction {
+  CZ_CLASS(TCZVariablesSaveAction, TCZVariablesSaveLoadAction)
+ public:
+  bool EraseSection = true;
+  bool SaveAll = false;
+
+ protected:
+  bool Transfer(const String& fileName, const String& section) override;
+
+ private:
+  bool Save(Os::TIniFile& ini, StringView section, const String& name);
+};
+
+void TCZVariablesSaveAction::Describe(TClassBuilder<TCZVariablesSaveAction>& self) {
+  using T = TCZVariablesSaveAction;
+  self.StoredAs(u"action.variables.save").Action({.Name = u"Save Variables to INI", .HelpTopic = 3170});
+  self.Property(u"EraseSection", &T::EraseSection)
+      .Caption(u"Erase Section")
+      .Help(u"Erase section in INI file before saving values - a good way to clean out the section of other variables");
+  self.Property(u"SaveAll", &T::SaveAll);
+}
+
+bool TCZVariablesSaveAction::Transfer(const String& fileName, const String& section) {
+  SendMessage(u"Saving variables to INI file: " + fileName);
+  const TStringList names = SaveAll ? SortedVariableNames(*this) : Variables;
+  Os::TIniFile ini(fileName);
+  bool savedAll = false;
+  ini.GroupChanges([&] {
+    if (EraseSection) ini.EraseSection(section);
+    savedAll = std::ranges::all_of(names, [&](const String& name) { return Save(ini, section, name); });
+  });
+  if (savedAll) SendMessage(u"Variables successfully saved");
+  return savedAll;
+}
+
+bool TCZVariablesSaveAction::Save(Os::TIniFile& ini, StringView section, const String& name) {
+  String text;
+  try {
+    text = SaveAll ? GetVariableAsString(name) : ExpandExpression(u"%" + name + u"%");
+  } catch (const Exception&) {
+    if (!SaveAll) return Fail(u"Error expanding variable: " + name);
+  }
+  using enum TVariableType;
+  if (TVariableTypes{btVariant, btString, btPassword}.Contains(GetVariableType(name))) text = Encipher(name, text);
+
+  const StringView entry = Os::WithoutFinalLineBreaks(text);
+  if (entry.find_first_of(LineBreak) != StringView::npos) {
+    const String reason = Format(u"The value of variable \"%s\" has a line break", name);
+    if (!SaveAll) throw Os::EIniFileException(reason);
+    SendMessage(reason + u", and is not saved", Warning);
+    return true;
+  }
+  ini.WriteString(section, name, entry);
+  SendMessage(Format(u"Variable \"%s\" value saved", name));
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& VariablesSaveAction() { return TCZVariablesSaveAction::Class(); }
+
+}  // namespace Norvik::FilePackage

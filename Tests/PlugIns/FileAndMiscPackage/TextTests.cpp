@@ -1,0 +1,164 @@
+#include "Fixture.h"
+
+namespace Norvik::FilePackage {
+namespace {
+
+using Text = TPackageTest;
+
+const String Find = u"text.find SourcePath=f ReplacementMode=trOriginalFile ";
+
+TEST_F(Text, AnEditedFileChangesOnlyWhereAsked) {
+  for (const String& action :
+       std::vector<String>{Find + u"SearchString=%%V%% ReplacementText=%V%",
+                           u"textfile.replace Filename=f DoReplaceText=true SearchText=%%V%% ReplaceText=%V%",
+                           u"variables.replace SourceFile=f"}) {
+    const String outline = u"var V = é→\n" + action;
+    Sh("rm -f f s; printf '#!/bin/sh\\n\\necho %%V%%\\n' > s; chmod 755 s; ln -s s f");
+    Succeeds(outline);
+    EXPECT_EQ(Sh("cat s; stat -c %a s; readlink f"), "#!/bin/sh\n\necho é→\n755\ns\n");
+
+    WriteTestFile(u"s", {"\xFF\xFE%\0V\0%\0", 8});
+    Succeeds(outline);
+    EXPECT_EQ(ReadTestFile(u"s"), std::string("\xFF\xFE\xE9\0\x92\x21", 6));
+
+    Sh("printf %%V%% > s; chmod 444 s");
+    Fails(outline);
+    EXPECT_EQ(ReadTestFile(u"s"), "%V%");
+  }
+}
+
+TEST_F(Text, Replacements) {
+  const String old = u"textfile.replace Filename=f DoReplaceText=true ReplaceText=X ";
+  const std::tuple<const char*, String, const char*> cases[] = {
+      {"v=12 w=3", Find + uR"x(MatchRegExpr=true Substitute=true SearchString="(?<=v=)(\d+)" ReplacementText="[$1]")x",
+       "v=[12] w=3"},
+      {"a", Find + uR"(SearchString=a ReplacementText="echo $0")", "echo $0"},
+      {"f1.txt", Find + uR"(SearchString=f*.txt MatchWildcards=true Substitute=true ReplacementText="$1 $0")", "1 $0"},
+      {"a a a", Find + u"SearchString=a ReplacementText=X MatchType=mtLastOnly", "a a X"},
+      {"a a a", Find + u"SearchString=a ReplacementText=X MatchType=mtFirstOnly", "X a a"},
+      {"a\nab\rA\r\n", Find + u"SearchString=a ReplacementText=X WholeLinesOnly=true CaseSensitive=false",
+       "X\nab\rX\r\n"},
+      {"a a", Find + uR"(SearchString=a OnFindText="ReplaceText = FoundText + Count + Offset")", "a10 a22"},
+      {"a ab\n(a) a\na\n", old + u"SearchText=a WholeWordsOnly=true DoRepeat=2", "X ab\n(X) a\na\n"},
+      {"a A", old + u"SearchText=a MatchRegularExpression=true", "\uFEFFX X"},
+      {"a\nb", u"textfile.write FileName=f NewContent=c", "a\nb\nc"},
+      {"a", u"textfile.write FileName=f NewContent=c WriteToPosition=toStart", "c\r\na"},
+  };
+  for (const auto& [before, outline, after] : cases) {
+    WriteTestFile(u"f", before);
+    Succeeds(outline);
+    EXPECT_EQ(ReadTestFile(u"f"), after) << ToUtf8(outline);
+  }
+  EXPECT_THAT(Fails(Find + u"MatchRegExpr=true SearchString=("), ElementsAre(BeginsWith(u"A syntax error")));
+}
+
+TEST_F(Text, ConcatenatingOntoASource) {
+  Sh("printf 12 > a; printf 345 > b");
+  const String action = u"file.concatenate SourceFile1=a SourceFile2=b DestinationFile=a DestExistsAction=";
+  EXPECT_THAT(Fails(action + u"AppendIfExists"), Contains(u"Failed to open a"));
+  Succeeds(action + u"OverwriteIfExists");
+  EXPECT_EQ(ReadTestFile(u"a"), "12345");
+}
+
+TEST_F(Text, Iterators) {
+  WriteTestFile(u"f", "[s]\na=1=2\n");
+  const std::pair<String, String> cases[] = {
+      {u"text.iterate CZVariable=V ListOfItems=a,b,,c ListSeparator=lsCharacter", u"<a> <b> <c>"},
+      {u"text.iterate CZVariable=V ListOfItems=a,b,,c ListSeparator=lsCharacter SkipBlankLines=false",
+       u"<a> <b> <> <c>"},
+      {u"textfile.iterate CZVariable=V TextFileName=f", u"<[s]> <a=1=2>"},
+      {u"ini.iterate IniFilename=f SectionsVar=V", u"<s>"},
+      {u"ini.iterate IniFilename=f IteratorMode=iiValues SectionName=s ValueVariable=V", u"<1=2>"},
+  };
+  for (const auto& [action, trace] : cases) {
+    TTestRun run(u"var V = x\n" + action + u"\n  log <%V%>");
+    EXPECT_TRUE(run.Build()) << run;
+    EXPECT_EQ(run.Trace(), trace);
+  }
+}
+
+TEST_F(Text, ValuesThatReachAVariable) {
+  Sh(R"(mkdir -p d/e; truncate -s 5G d/e/big
+    echo '1 VERSIONINFO FILEVERSION 1,2,3,4 { BLOCK "StringFileInfo" { BLOCK "040904E4" { VALUE "CompanyName", "Acme" } }
+      BLOCK "VarFileInfo" { VALUE "Translation", 0x409, 1252 } }' > v.rc
+    x86_64-w64-mingw32-windres --preprocessor=cat v.rc v.o && x86_64-w64-mingw32-ld --dll -e 0 v.o -o v.dll)");
+  const String span =
+      u"var A = 2024-01-01\nvar B = 2024-01-02 00:10:00\ndatetime.difference StartDateVariableName=A "
+      u"EndDateSource=dsVariable EndDateVariableName=B ResultVariableName=V ";
+  const std::pair<String, String> cases[] = {
+      {u"textfile.create NewFileName=n/t FileContents=100%%\ntextfile.read FileName=n/t CZVariable=V "
+       u"PutContentsInVar=true",
+       u"100%%"},
+      {u"file.getsize FileName=d/ FormattedSizeVariable=V", u"5.00 GB"},
+      {uR"(text.sort SourceText="file10\nfile2\nfile1" OutVariable=V)", u"file1\r\nfile2\r\nfile10"},
+      {u"text.getline SourceText=x,y LineSepType=tlsCustom LineToGet=tlLast OutVariable=V", u"y"},
+      {u"number.random Variable=V LowerRange=7 Range=8", u"7"},
+      {uR"(file.getversion FileName=v.dll VerInfoList="File Version=V")", u"1.2.3.4"},
+      {uR"(file.getversion FileName=v.dll VerInfoList="CompanyName=V")", u"Acme"},
+      {u"var D = 2024-01-31\ndatetime.get CZVariable=V DateSource=UseInputVariable InputVariable=D "
+       u"ManipulationUnit=Months ManipulationValue=1",
+       u"29022024"},
+      {span + u"TimeFormat=ShortAbbreviated", u"24h 10m"},
+      {span + u"TimeFormat=ShortColonPadded", u"024:10:00.000"},
+      {span + u"ResultType=Minutes", u"1450"},
+      {span, u"1 day, 0 hours"},
+  };
+  for (const auto& [outline, value] : cases) {
+    TTestRun run(u"var V = x\n" + outline);
+    const Ref<TVariableNamespace> variables = run.Action().GetVariableNameSpace();
+    if (const Ref<IVariable> end = variables->ResolveVariable(u"B")) {
+      end->SetVariableType(TVariableType::btDateTime);
+      end->Reset();
+    }
+    EXPECT_TRUE(run.Build()) << run;
+    EXPECT_EQ(run[u"V"], value);
+  }
+  EXPECT_THAT(Fails(u"var V = x\nfile.getversion FileName=/bin/sh VerInfoList=\"Comments=V\""),
+              Contains(u"Version Information block not in file"));
+  Succeeds(u"var V = x\ndisk.getfreespace CZVariable=V");
+  EXPECT_THAT(Fails(u"var V = x\ndisk.getfreespace CZVariable=V Drive=D"),
+              ElementsAre(u"Error getting drive info : -1"));
+}
+
+TEST_F(Text, VariablesSurviveAnIniFileWithoutShowingSecrets) {
+  for (const StringView key : {u"", u" Cookie=sesame"}) {
+    const String common = uR"( INIFile=v.ini LogActionProperties=true Variables="S\nI\nB\nP")" + key;
+    const String log =
+        Join(Succeeds(u"var S = text\nvar I = 42\nvar B = True\npassword P = hunter2\nvariables.save" + common), u" ");
+    TTestRun load(u"var S = x\nvar I = 0\nvar B = False\npassword P = zzz\nvariables.load" + common +
+                  uR"( VariableTypes="String\ninteger\nBoolean\nString")");
+    EXPECT_TRUE(load.Build()) << load;
+    EXPECT_THAT((std::array{load[u"S"], load[u"I"], load[u"B"], load[u"P"]}),
+                ElementsAre(u"text", u"42", u"True", u"hunter2"));
+    EXPECT_THAT(log + load.LogText() + FromUtf8(ReadTestFile(u"v.ini")),
+                Not(AnyOf(HasText(u"hunter2"), HasText(u"sesame"))));
+    EXPECT_EQ(ReadTestFile(u"v.ini").find("S=text") != std::string::npos, key.empty());
+  }
+}
+
+TEST_F(Text, ALineBreakCannotForgeAnIniEntry) {
+  WriteTestFile(u"f", "a\nAdmin=1");
+  EXPECT_THAT(Fails(uR"(
+    var A = 1
+    var V = x
+    textfile.read FileName=f CZVariable=V PutContentsInVar=true
+    variables.save INIFile=v.ini Variables="A\nV")"),
+              ElementsAre(BeginsWith(u"Error Opening Ini File : ")));
+  EXPECT_EQ(Sh("grep = v.ini | tr -d '\\r'"), "A=1\n");
+}
+
+TEST_F(Text, LenientReplacingKeepsUnknownNamesButNeverEmptiesTheFile) {
+  const String outline =
+      u"var A = 1\nvar Loop = x\ntextfile.read FileName=loop CZVariable=Loop PutContentsInVar=true "
+      u"EscapeVariables=false\nvariables.replace SourceFile=f FailOnVariableErrors=false";
+  WriteTestFile(u"loop", "%Loop%");
+  WriteTestFile(u"f", "%A% %Missing%");
+  Succeeds(outline);
+  EXPECT_EQ(ReadTestFile(u"f"), "1 %Missing%");
+  WriteTestFile(u"f", "%Loop%");
+  EXPECT_THAT(Fails(outline), Contains(BeginsWith(u"Could not expand variables: ")));
+  EXPECT_EQ(ReadTestFile(u"f"), "%Loop%");
+}
+
+}  // namespace
+}  // namespace Norvik::FilePackage
