@@ -3,12 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include "Core/Actions/FlowControl/IfThenAction.h"
+#include "Core/Actions/ActionService.h"
 #include "Core/Actions/FlowControl/RunTargetAction.h"
 #include "Core/Actions/Variables/SetVariableAction.h"
 #include "Core/Application.h"
 #include "Core/Init.h"
 #include "Core/Serialization/SerializationRegistry.h"
+#include "Core/Packages/LoaderService.h"
 #include "Core/Stepping/ProjectRunner.h"
+#include "Core/Variables/VariableNamespace.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::Core {
@@ -118,6 +121,26 @@ void StackedDiamonds(benchmark::State& state) {
   project.Measure(state);
 }
 BENCHMARK(StackedDiamonds)->Arg(3)->Arg(10)->Arg(30)->UseRealTime()->Complexity(benchmark::oN);
+
+void TextFindMatches(benchmark::State& state) {
+  const TMeasuredProject project;
+  CorePackageLoaderService()->LoadPackages();
+  const TClassInfo* type = ActionService()->GetActionClass(u"Text Find / Replace");
+  const auto find = type->CreateInstance().As<TCZAction>();
+  const auto& idle = project.Add<TIdleAction>(project.Default());
+  find->SetRootObject(idle.GetRootObject());
+  find->SetParent(idle.GetParent());
+  const String text(state.range(), u'a');
+  find->GetVariableNameSpace()->AddVariable({.Name = u"Text", .DefaultValue = text});
+  const std::pair<StringView, Variant> properties[] = {{u"UseVariable", true},
+                                                       {u"CZVariable", u"Text"},
+                                                       {u"SearchString", u"a"},
+                                                       {u"ReplacementText", u"a"},
+                                                       {u"ReplacementMode", 1}};
+  for (const auto& [name, value] : properties) type->FindProperty(name)->SetValue(*find, value);
+  project.Measure(state);
+}
+BENCHMARK(TextFindMatches)->Arg(10'000)->Arg(100'000)->UseRealTime()->Complexity(benchmark::oN);
 
 }  // namespace
 }  // namespace Norvik::Core

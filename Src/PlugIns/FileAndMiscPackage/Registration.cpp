@@ -91,7 +91,10 @@ std::vector<TActionRow> ActionRows() {
       {Misc, SortAction, u"HSORT", {SortFrame}},
       {Misc, TextGetLineAction, u"HSORT", {TextGetLineFrame}},
       {Misc, ImagesAction, u"IMAGEACTION", {ImagesFilesFrame, ImagesOutputFrame, ImagesRotateFrame, ImagesResizeFrame}},
-      {Misc, JPEGLosslessTransformAction, u"IMAGEACTION", {JPEGLosslessTransformFilesFrame, JPEGLosslessTransformFrame}},
+      {Misc,
+       JPEGLosslessTransformAction,
+       u"IMAGEACTION",
+       {JPEGLosslessTransformFilesFrame, JPEGLosslessTransformFrame}},
       {Misc, MutexAction, u"MUTEXACTION", {MutexActionFrame}},
   };
 }

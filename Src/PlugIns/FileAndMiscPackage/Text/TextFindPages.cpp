@@ -1,3 +1,4 @@
+#include "Core/Pages/PageOwner.h"
 #include "PlugIns/FileAndMiscPackage/Common/PageParts.h"
 
 namespace Norvik::FilePackage {

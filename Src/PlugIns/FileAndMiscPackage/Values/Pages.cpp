@@ -1,5 +1,6 @@
 #include "Core/Pages/DesignUtils.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Ui/Form.h"
 #include "PlugIns/FileAndMiscPackage/Common/PageParts.h"
 
 namespace Norvik::FilePackage {
