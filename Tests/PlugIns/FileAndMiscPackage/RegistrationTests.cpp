@@ -26,6 +26,8 @@ void SetProperties(TCZAction& action, bool flags) {
       if (!row->IsWritable || row->Name == u"VariableNotCompulsory" || row->Type.Kind != kind ||
           TCZAction::Class().FindProperty(row->Name))
         continue;
+      // This iterator sets variables of its own, and does not store the usual one.
+      if (row->Name == u"CZVariable" && action.ClassName() == u"TIniFileIterator") continue;
       row->SetValue(action, kind == TTypeKind::Text ? Variant(row->Name + u"*") : Variant(flags));
     }
   }

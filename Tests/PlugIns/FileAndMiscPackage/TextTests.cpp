@@ -131,7 +131,7 @@ TEST_F(Text, VariablesSurviveAnIniFileWithoutShowingSecrets) {
     EXPECT_THAT((std::array{load[u"S"], load[u"I"], load[u"B"], load[u"P"]}),
                 ElementsAre(u"text", u"42", u"True", u"hunter2"));
     EXPECT_THAT(log + load.LogText() + FromUtf8(ReadTestFile(u"v.ini")),
-                Not(AnyOf(HasText(u"hunter2"), HasText(u"sesame"))));
+                testing::Not(testing::AnyOf(HasText(u"hunter2"), HasText(u"sesame"))));
     EXPECT_EQ(ReadTestFile(u"v.ini").find("S=text") != std::string::npos, key.empty());
   }
 }

@@ -68,7 +68,13 @@ void DiskFreeSpaceFrame(TPageBuilder& page) {
   std::vector<Ui::TItem> letters;
   for (char16_t letter = u'A'; letter <= u'Z'; ++letter) letters.emplace_back(String{letter}, String{letter});
   Ui::TCheck& byLetter = page.Radio(u"DriveFromVariable", {u"Drive letter:", false});
-  page.EnabledWhen(page.Choice({}, u"Drive", std::move(letters)), byLetter);
+  Ui::TChoice& drive = page.Choice({}, {}, std::move(letters));
+  page.Bind({u"Drive", [&](const Variant& stored) { drive.SetText(stored.AsString()); },
+             [&](const Variant&) {
+               return drive.Edited ? std::optional<Variant>(drive.GetIndex() < 0 ? u"C" : drive.GetText())
+                                   : std::nullopt;
+             }});
+  page.EnabledWhen(drive, byLetter);
   Ui::TCheck& byVariable = page.Radio(u"DriveFromVariable", {u"Drive letter from variable:", true});
   page.EnabledWhen(page.Variable({}, u"DriveVariable"), byVariable);
   page.Variable(u"Read into variable:", u"CZVariable");
