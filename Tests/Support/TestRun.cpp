@@ -1,6 +1,7 @@
 #include "Support/TestRun.h"
 
 #include "Core/Init.h"
+#include "Core/Stepping/LogReceiver.h"
 
 namespace Norvik::Testing {
 
@@ -76,6 +77,7 @@ void TTestRun::Start() {
 bool TTestRun::Finish() {
   TMainThread::PumpUntil([this] { return FIsCompleted; });
   FRecorder->Dispatcher->WaitUntilDelivered();
+  if (const auto& receiver = Application->GetLogReceiver()) receiver->WaitUntilDelivered();
   return GetRunResult();
 }
 
