@@ -1,11 +1,13 @@
 #include "Core/Actions/Custom/Contexts.h"
 
 #include "Core/Actions/ActionScript.h"
+#include "Core/Actions/Custom/Service.h"
 #include "Core/Options/OptionsService.h"
 #include "Core/ProjectObjects/FileSets/FileSetService.h"
 #include "Core/ProjectObjects/ObjectService.h"
 #include "Core/ProjectObjects/PropertySets/PropertySetService.h"
 #include "Core/ScriptObjects/ScriptingService.h"
+#include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Core {
 namespace {
@@ -13,8 +15,7 @@ namespace {
 template <class T>
 void DescribeCommonMembers(TDispatchBuilder<T>& self) {
   self.Property(u"Properties", [](T& context) { return context.Properties(); });
-  self.Property(u"ActionInfo",
-                [](T& context) { return CoreScriptingService().GetDispatchWrapper(context.Action().Get()); });
+  self.Property(u"ActionInfo", [](T& context) { return context.ActionInfo(); });
   self.Property(u"PropertySetService", [](T& context) { return Variant(context.Action()->GetPropertySetService()); });
   self.Property(u"ProjectObjectService",
                 [](T& context) { return Variant(context.Action()->GetProjectObjectService()); });
@@ -24,9 +25,15 @@ void DescribeCommonMembers(TDispatchBuilder<T>& self) {
                                               raises.value_or(true) ? TExpandErrors::Raise : TExpandErrors::Ignore);
   });
   self.Method(u"GetVariable", [](T& context, StringView name) { return context.Action()->GetVariableValue(name); });
-  self.Method(u"GetOptionsObject", [](T& context, StringView name) {
+  self.Method(u"GetVariablesList", [](T& context, std::optional<bool> editableOnly) {
+    TVariableFilter filter;
+    filter.EditableOnly = editableOnly.value_or(false);
+    return WrapVariablesList(*context.Action(), filter);
+  });
+  self.Method(u"GetOptionsObject", [](T& context, StringView nameOrCategory, std::optional<String> name) {
     context.Action();
-    const Ref<ICZOptionsObject> options = OptionsList()->FindOptionsObject(name);
+    const Ref<ICZOptionsObject> options = name ? OptionsList()->GetOptionsObject(nameOrCategory, *name)
+                                               : OptionsList()->FindOptionsObject(nameOrCategory);
     return options ? CoreScriptingService().GetDispatchWrapper(options.Get()) : Variant::Null();
   });
   self.Method(u"EncryptString", [](T& context, StringView text) { return context.Action()->EncryptString(text); });
@@ -46,6 +53,11 @@ Ref<IPropertyStore> ICustomActionContext::Properties() const {
   return FProperties;
 }
 
+Ref<TCZActionInfo> ICustomActionContext::ActionInfo() const {
+  Action();  // raises once the call is over
+  return FActionInfo;
+}
+
 void ICustomActionDesignTimeContext::DescribeMembers(TDispatchBuilder<ICustomActionDesignTimeContext>& self) {
   DescribeCommonMembers(self);
 }
@@ -60,11 +72,14 @@ void ICustomActionExecuteContext::DescribeMembers(TDispatchBuilder<ICustomAction
               [](T& context, StringView text, int percent) { context.Action()->SendProgress(text, percent); });
   self.Method(u"SetVariable",
               [](T& context, StringView name, const Variant& value) { context.Action()->SetVariable(name, value); });
-  self.Method(u"TryExpandExpression", [](T& context, StringView label, StringView text) {
-    const auto expanded = context.Action()->TryExpandExpression(label, text, TIfBlank::Allow);
-    return expanded ? Variant(*expanded) : Variant::Null();
-  });
+  self.Method(u"TryExpandExpression",
+              [](T& context, StringView label, StringView text, std::optional<bool> failIfEmpty) {
+                const auto expanded = context.Action()->TryExpandExpression(
+                    label, text, failIfEmpty.value_or(false) ? TIfBlank::Fail : TIfBlank::Allow);
+                return expanded ? Variant(*expanded) : Variant::Null();
+              });
   self.Method(u"ExecuteScriptEvent", &T::ExecuteScriptEvent);
+  self.Method(u"GetScriptEvents", [](T& context) { return WrapScriptEvents(*context.Action()); });
   self.Method(u"IsStopSignalled", [](T& context) { return context.Action()->IsStopSignalled(); });
   self.Method(u"StartMessageGroup", [](T& context, StringView name) { context.Action()->StartMessageGroup(name); });
   self.Method(u"EndMessageGroup", [](T& context) { context.Action()->EndMessageGroup(); });
@@ -78,21 +93,44 @@ void ICustomActionExecuteContext::DescribeMembers(TDispatchBuilder<ICustomAction
 }
 
 bool ICustomActionExecuteContext::ExecuteScriptEvent(StringView name) {
-  return Action()->RunScriptEvent(name, {{u"ActionProperties", Properties()}}) != TScriptOutcome::Failed;
+  const Ref<TCZAction> action = Action();
+  const Ref<TBuildScript> script = action->GetScriptByName(name);
+  if (!script || !script->HasText()) return script != nullptr;
+  const auto pass = [&](const Variant& self, const Variant& properties) {
+    if (TScriptParameter* parameter = script->Params.GetParamByName(u"Action")) parameter->Value = self;
+    if (TScriptParameter* parameter = script->Params.GetParamByName(u"ActionProperties")) parameter->Value = properties;
+  };
+  const Finally letGo([&] { pass(Variant::Null(), Variant::Null()); });
+  pass(CoreScriptingService().GetDispatchWrapper(action.Get()), Properties());
+  Variant result;
+  return action->ExecuteScript(name, result);
 }
 
 void ICustomActionValidateContext::DescribeMembers(TDispatchBuilder<ICustomActionValidateContext>& self) {
   using T = ICustomActionValidateContext;
   DescribeCommonMembers(self);
   self.Method(u"SendValidationErrorMessage", &T::SendValidationErrorMessage);
-  self.Method(u"TryExpandExpressionValidate", [](T& context, StringView caption, StringView text) {
-    try {
-      return Variant(context.Action()->ExpandExpression(text));
-    } catch (const Exception& error) {
-      context.SendValidationErrorMessage(caption, error.Message());
-      return Variant::Null();
-    }
-  });
+  self.Method(u"SendOptionsValidationError", &T::SendOptionsValidationError);
+  self.Method(u"TryExpandExpressionValidate",
+              [](T& context, StringView caption, StringView text, std::optional<bool> failIfEmpty) {
+                try {
+                  const String expanded = context.Action()->ExpandExpression(text);
+                  if (!expanded.empty() || !failIfEmpty.value_or(false)) return Variant(expanded);
+                  context.SendValidationErrorMessage(caption, u"Property " + caption + u" cannot be blank!");
+                } catch (const Exception& error) {
+                  context.SendValidationErrorMessage(caption, error.Message());
+                }
+                return Variant::Null();
+              });
+}
+
+void ICustomActionValidateContext::SendOptionsValidationError(StringView message) {
+  const TLoadedPackage package = CustomActionServices().FindActionPackage(Action()->GetActionTypeID());
+  const Ref<ICZOptionsObject> options =
+      package ? OptionsList()->GetOptionsObject(package->Options.Category, package->Options.OptionTitle) : nullptr;
+  String caption = options ? options->GetOptionsName() : u"Options";
+  if (LowerCase(caption).find(u"options") == String::npos) caption = TrimmedView(caption) + u" Options";
+  AddOptionsError(*FErrors, caption, message, options.Get());
 }
 
 void ICustomActionValidateContext::SendValidationErrorMessage(StringView caption, StringView message) {

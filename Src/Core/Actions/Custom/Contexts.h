@@ -2,23 +2,24 @@
 
 // What the user's code of an action is handed. A context serves one call: once that is over, its members raise.
 
-#include "Core/Actions/Action.h"
-#include "Core/ScriptObjects/PropertyStore.h"
+#include "Core/Actions/Custom/ActionInfo.h"
 
 namespace Norvik::Core {
 
 class ICustomActionContext : public TCZInterfacedDispatchWrapper {
  public:
   ICustomActionContext(TCZAction& action, Ref<IPropertyStore> properties)
-      : FAction(&action), FProperties(std::move(properties)) {}
+      : FAction(&action), FProperties(std::move(properties)), FActionInfo(New<TCZActionInfo>(action, FProperties)) {}
 
   Ref<TCZAction> Action() const;
   Ref<IPropertyStore> Properties() const;
+  Ref<TCZActionInfo> ActionInfo() const;
   void Close() { FIsClosed = true; }
 
  private:
   const TWeakReference<TCZAction> FAction;
   const Ref<IPropertyStore> FProperties;
+  const Ref<TCZActionInfo> FActionInfo;
   std::atomic<bool> FIsClosed = false;
 };
 
@@ -32,7 +33,8 @@ class ICustomActionExecuteContext final : public ICustomActionContext {
   CZ_SCRIPT_OBJECT(ICustomActionExecuteContext)
  public:
   using ICustomActionContext::ICustomActionContext;
-  /// Runs one of the events that the definition adds to the action.
+  /// Runs one of the events that the definition adds to the action. Its parameters keep their values, so that the
+  /// caller can set them before and read them after. False when it fails or does not exist.
   bool ExecuteScriptEvent(StringView name);
 };
 
@@ -43,6 +45,8 @@ class ICustomActionValidateContext final : public ICustomActionContext {
       : ICustomActionContext(action, std::move(properties)), FErrors(&errors) {}
 
   void SendValidationErrorMessage(StringView caption, StringView message);
+  /// For a problem that the user can put right in the options of the action's package.
+  void SendOptionsValidationError(StringView message);
 
  private:
   const Ref<ICZActionValidationError> FErrors;

@@ -24,18 +24,6 @@ class TScriptCall final : public TWeakReferencedObject, public IScriptDefinition
   TCZUserScriptDef Definition;
 };
 
-class TEnvironmentBlock final : public TCZInterfacedDispatchWrapper {
-  CZ_SCRIPT_OBJECT(TEnvironmentBlock)
- public:
-  TStringList Added;
-};
-
-void TEnvironmentBlock::DescribeMembers(TDispatchBuilder<TEnvironmentBlock>& self) {
-  self.Method(u"AddOrSet", [](TEnvironmentBlock& block, StringView name, StringView value) {
-    block.Added.Add(name + u"=" + value);
-  });
-}
-
 /// Answers each call with the definition's script for it. The action owns it.
 class TScriptCode final : public TWeakReferencedObject,
                           public ICustomAction,
@@ -74,9 +62,9 @@ class TScriptCode final : public TWeakReferencedObject,
     return PathOf(Require(u"GetStartDir", context, u"GetStartDir script failed."));
   }
   void GetEnvironmentBlock(TContext& context, TStringList& variables) override {
-    const auto block = New<TEnvironmentBlock>();
+    const auto block = New<TCustomEnvironmentBlock>();
     Require(u"GetEnvironmentBlock", context, u"GetEnvironmentVars script failed.", {{u"EnvironmentBlock", block}});
-    variables = block->Added;
+    variables = block->GetChanges();
   }
   bool GetCommandLine(TContext& context, TCommandLine& commandLine) override {
     return Holds(u"GetCommandLine", context, {{u"CommandLine", Wrap(commandLine)}});

@@ -10,14 +10,19 @@ constexpr StringView StoredLineBreak = u"##_1310_##";
 class TOptionsWrapper final : public TCZInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TOptionsWrapper)
  public:
-  explicit TOptionsWrapper(Ref<IPropertyStore> store) : FStore(std::move(store)) {}
+  explicit TOptionsWrapper(const TCZUserOptionsObject& options)
+      : FStore(options.GetPropertyStore()), FName(options.GetOptionsName()), FCategory(options.GetOptionsCategory()) {}
 
  private:
   Ref<IPropertyStore> FStore;
+  String FName;
+  String FCategory;
 };
 
 void TOptionsWrapper::DescribeMembers(TDispatchBuilder<TOptionsWrapper>& self) {
   self.Property(u"Properties", &TOptionsWrapper::FStore);
+  self.Property(u"Name", &TOptionsWrapper::FName);
+  self.Property(u"Category", &TOptionsWrapper::FCategory);
 }
 
 Variant ReadValue(const ICZOptionsReader& reader, const IProperty& property) {
@@ -50,7 +55,7 @@ void WriteValue(ICZOptionsWriter& writer, const IProperty& property) {
 
 void TCZUserOptionsObject::Describe(TClassBuilder<TCZUserOptionsObject>& self) { self.Options({}); }
 
-Ref<IDispatch> TCZUserOptionsObject::GetDispatchObject() { return New<TOptionsWrapper>(FStore); }
+Ref<IDispatch> TCZUserOptionsObject::GetDispatchObject() { return New<TOptionsWrapper>(*this); }
 
 void TCZUserOptionsObject::SetOptionTypeID(StringView id) {
   const TLoadedPackage package = CustomActionServices().FindOptionsPackage(id);

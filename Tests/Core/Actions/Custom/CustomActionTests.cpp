@@ -1,3 +1,5 @@
+#include "Core/Actions/ActionScript.h"
+#include "Core/Actions/Custom/Mailbox.h"
 #include "Core/Actions/Custom/PackageFile.h"
 #include "Core/Actions/Custom/UserAction.h"
 #include "Core/Actions/Custom/UserOptions.h"
@@ -139,6 +141,74 @@ TEST_F(CustomActions, AScriptSetsAnOptionOfTwoLines) {
   TCZOptionsStore stored(TCZOptionType::ktMachine);
   stored.SetKey(u"Mine");
   EXPECT_EQ(stored.ReadString(u"L"), u"a##_1310_##b");
+}
+
+TEST_F(CustomActions, AScriptSeesItsSettingsPropertiesAndVariables) {
+  Load(Package("Standard", Script("OnExecute", R"(
+      var info = Context.ActionInfo, list = Context.GetVariablesList(true);
+      info.Comment = info.Variable + info.Get_TimeoutLength();
+      info.Secret = 'set';
+      for (var i = 0; i < list.Count; i++) if (list.Item(i) == 'V') return true;
+      return false;)")));
+  Ref<TCZActionInfo> kept;
+  {
+    TTestRun run(WithChild);
+    ASSERT_TRUE(run.Build()) << run;
+    auto& action = run.Action<TCZBaseUserAction>();
+    EXPECT_EQ(action.ActionComment, u"V2");
+    EXPECT_EQ(action.GetPropertyStore()->Get(u"Secret").GetAsString(), u"set");
+    kept = New<TCZActionInfo>(action, action.GetPropertyStore());
+  }
+  EXPECT_THROW(kept->Action(), EInvalidOperation);
+}
+
+TEST_F(CustomActions, AnEventTakesArgumentsAndGivesThemBack) {
+  std::string xml = Package("Standard", Script("OnExecute", R"(
+      var events = Context.GetScriptEvents(), event = events.ActionEvents(0);
+      event.ParameterValues('N') = 20;
+      var ran = Context.ExecuteScriptEvent(event.EventName), absent = Context.ExecuteScriptEvent('None');
+      Context.SendLogMessage([events.Count, ran, absent, event.ParameterValues('N')].join());)"));
+  Load(xml.insert(xml.find("<scripts>"),
+                  "<events><event name='OnIt'><parameter name='N' type='inout'/></event></events>"));
+  TTestRun run(WithChild);
+  run.Action().GetScriptByName(u"OnIt")->SetScript(u"N = N + ActionProperties.Variable;");
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_THAT(run.LogText(), HasText(u"1,true,false,20V"));
+}
+
+TEST_F(CustomActions, ValidationNamesTheOptionsAndBlankProperties) {
+  std::string xml = Package("Standard", Script("OnValidate", R"(
+      Context.SendOptionsValidationError('unset');
+      return Context.TryExpandExpressionValidate('Path', '', true) != null;)"));
+  Load(xml.insert(xml.rfind("</p>"), "<options title='Tool'><properties><property name='L'/></properties></options>"));
+  TTestRun run(WithChild);
+  const auto errors = New<TCZActionValidateErrorList>();
+  ASSERT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
+  EXPECT_THAT(errors->GetValidationErrors(0)->GetErrors().Lines(),
+              ElementsAre(u"Tool Options=unset", u"Path=Property Path cannot be blank!"));
+  EXPECT_EQ(errors->GetValidationErrors(0)->GetErrorOption(0), u"Tool");
+}
+
+TEST_F(CustomActions, AnEnvironmentBlockReportsOnlyItsChanges) {
+  const auto block = New<TCustomEnvironmentBlock>();
+  block->SetEnvironment({u"no value", u"CZ_ADDED=a\nb"});
+  EXPECT_FALSE(block->GetIsAltered());
+  block->RemoveVariable(u"PATH");
+  EXPECT_TRUE(block->GetIsAltered());
+  EXPECT_THAT(block->GetChanges().Lines(), ElementsAre(u"PATH=", u"CZ_ADDED=a\nb"));
+}
+
+TEST_F(CustomActions, MailReachesEachRegisteredMailboxOnce) {
+  String received;
+  const auto sender = New<TCustomActionMailbox>();
+  const auto recipient = New<TCustomActionMailbox>([&](ICustomActionMessage& message) { received += message.Name; });
+  sender->Register(*New<TCustomActionMailbox>([&](ICustomActionMessage&) { received += u"gone"; }));
+  sender->Register(*recipient);
+  sender->Register(*recipient);
+  sender->SendToAll(*New<ICustomActionMessage>(u"a"));
+  sender->UnRegister(*recipient);
+  sender->SendToAll(*New<ICustomActionMessage>(u"b"));
+  EXPECT_EQ(received, u"a");
 }
 
 TEST_F(CustomActions, ANativeObjectRunsAndAKeptContextFails) {
