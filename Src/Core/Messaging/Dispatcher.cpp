@@ -13,6 +13,9 @@ namespace Norvik::Core {
 namespace {
 
 constexpr size_t BatchSize = 20;
+/// A thread that has run out of messages looks again after this time, before it asks to be woken. Waking it for each
+/// message of a steady stream would cost the sender more than the message does.
+constexpr std::chrono::milliseconds GatheringTime{2};
 
 /// Serves the main thread's queue once. What a call raises is not the waiting dispatcher's to handle: it is kept.
 void PumpOnce(std::vector<std::exception_ptr>& failures) {
@@ -81,12 +84,14 @@ class TMessageDispatcher::TQueue : public std::enable_shared_from_this<TQueue> {
     FMessages.push_back(message);
     ++FPosted;
     TMessagingControl::IncrementGlobalQueueDepth();
+    if (FMessages.size() == BatchSize) FHasWork.notify_one();  // enough has gathered
     WakeIfIdle(lock);
   }
 
   void WaitUntilDelivered() {
     TLock lock(FLock);
     const uint64_t posted = FPosted;
+    FHasWork.notify_one();
     Await(lock, [&] { return FSettled >= posted || (!IsDelivering() && (IsHeldBack() || FIsClosed)); });
   }
 
@@ -110,9 +115,16 @@ class TMessageDispatcher::TQueue : public std::enable_shared_from_this<TQueue> {
   void Work() {
     TMessagingControl::ExemptThisThread();  // a handler that posts would otherwise wait for itself
     TLock lock(FLock);
-    while (!FIsClosed) {
-      FIsIdle = !HasWork();
-      FIsIdle ? FHasWork.wait(lock) : DeliverBatch(lock);
+    for (bool wasBusy = false; !FIsClosed;) {
+      FIsIdle = !HasWork() && !wasBusy;
+      wasBusy = HasWork();
+      if (wasBusy) {
+        DeliverBatch(lock);
+      } else if (FIsIdle) {
+        FHasWork.wait(lock);
+      } else {
+        FHasWork.wait_for(lock, GatheringTime);
+      }
     }
   }
 
