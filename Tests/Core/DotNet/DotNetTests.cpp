@@ -12,6 +12,8 @@
 
 /// Mono never frees what it needs until the process ends.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libmonosgen\nleak:<unknown module>\n"; }
+// Its collector copies whole stacks, with the sanitizer's guard zones.
+extern "C" const char* __asan_default_suppressions() { return "interceptor_via_lib:libmonosgen-2.0.so.1\n"; }
 
 namespace Norvik::Core {
 namespace {

@@ -13,6 +13,9 @@
 #include "Support/Test.h"
 #include "Support/TestClock.h"
 
+// Fontconfig never frees its configuration.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace Norvik::Ui {
 namespace {
 
