@@ -76,6 +76,17 @@ TEST(Waits, EndAtARequestWhileTheClockStands) {
   }
 }
 
+TEST(DelayAction, NamesItsWaitInTheLargestWholeUnit) {
+  const std::pair<StringView, StringView> cases[] = {
+      {u"0", u"Delay 0ms"},          {u"1500", u"Delay 1500ms"},      {u"1000", u"Delay 1 second"},
+      {u"5000", u"Delay 5 seconds"}, {u"90000", u"Delay 90 seconds"}, {u"60000", u"Delay 1 minute"},
+      {u"7200000", u"Delay 2 hours"}};
+  for (const auto& [delay, description] : cases) {
+    const TTestRun run(u"delay Delay=" + delay);
+    EXPECT_EQ(run.Action<ICZAction>().GetDescription(), description) << ToUtf8(delay);
+  }
+}
+
 /// Waits until three have come since the last three, and notes the most that ran at once.
 class TMeetAction final : public TCZAction {
   CZ_CLASS(TMeetAction, TCZAction)
