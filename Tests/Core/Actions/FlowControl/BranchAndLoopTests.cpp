@@ -61,6 +61,11 @@ TEST(Flow, TakesTheRightPath) {
 log end)",
        u"2 end"},
       {u"switch SwitchValue=x\n case CaseValue=^y UseRegex=true\n  log no\n else\n  log else", u"else"},
+      // A misplaced branch ends the build.
+      {u"switch SwitchValue=a\n else\n  log else\n case CaseValue=a\n  log a\nlog end", u"",
+       u"Error : Else must be the last child of Switch!"},
+      {u"group\n case CaseValue=a\n  log a\nlog end", u"", u"Error : Parent Action not Switch Action!"},
+      {u"comment\nif.prevfailed\n log failed\nlog end", u"", u"Error : Action has no Previous Sibling!"},
       {u"forloop CZVariable=I FromValue=1 ToValue=10 StepValue=3\n log %I%\nlog %I%", u"1 4 7 10 13"},
       {u"forloop CZVariable=I FromValue=2 ToValue=1 StepValue=-1\n log %I%", u"2 1"},
       {u"forloop CZVariable=I FromValue=2147483646 ToValue=2147483647\n log %I%", u"2147483646 2147483647"},
