@@ -159,6 +159,9 @@ TEST_F(FileActions, ChecksumsAgreeWithOtherTools) {
     const std::string sum = Sh("seq 200000 | head -c " + std::to_string(size) + " >f; md5sum f").substr(0, 32);
     Succeeds(u"file.md5 FileName=f FailIfDiffToMD5=true CompareToMD5=" + FromUtf8(sum));
   }
+  EXPECT_THAT(
+      Fails(u"variable.define CZVariable=N BasicType=btInteger DefaultValue=1\nfile.md5 FileName=one CZVariable=N"),
+      ElementsAre(u"Couldn't compute MD5:", BeginsWith(u"Variable N Is of Type Integer")));
 }
 
 TEST_F(FileActions, CompareDecidesTheResultOrTheChildren) {

@@ -9,6 +9,14 @@ class TCZFileMD5Action final : public TChecksumAction {
  protected:
   TWording Wording() const override { return {u"MD5", u"MD5", u"MD5 matches "}; }
   bool AreEqual(StringView left, StringView right) const override { return SameText(left, right); }
+  /// A failure of the run itself, such as a variable that cannot hold the digest, fails it with the reason.
+  bool Execute() override {
+    try {
+      return Inherited::Execute();
+    } catch (const std::exception& error) {
+      return Fail({u"Couldn't compute MD5:", ExceptionMessage(error)});
+    }
+  }
 
   std::optional<String> Calculate(StringView fileName, TWhichFile /*which*/) override {
     try {
