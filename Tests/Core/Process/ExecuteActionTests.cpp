@@ -67,5 +67,33 @@ TEST_F(ExecuteAction, AMonitorEndsAStalledProgram) {
   EXPECT_THAT(run.LogText(), HasText(u"Ouptut Monitor : Terminated because "));
 }
 
+/// A display of the test's own, with nothing on it.
+class TVirtualDisplay {
+ public:
+  TVirtualDisplay() {
+    // The server writes its number once it takes connections.
+    std::string number =
+        Shell(
+            "mkfifo display && { Xvfb -displayfd 3 -nolisten tcp 3>display >/dev/null 2>&1 & echo $! > server; } &&"
+            "read number < display && echo $number")
+            .Output;
+    number.erase(number.find_last_not_of('\n') + 1);
+    EXPECT_THAT(number, testing::MatchesRegex("[0-9]+")) << "Xvfb did not start";
+    Os::SetEnvironmentVariable(u"DISPLAY", u":" + FromUtf8(number));
+  }
+  ~TVirtualDisplay() {
+    Os::SetEnvironmentVariable(u"DISPLAY", u"");
+    Shell("kill $(cat server)");
+  }
+};
+
+TEST_F(ExecuteAction, ClosesTheDialogOfAnIdleProgram) {
+  const TVirtualDisplay display;
+  TTestRun run(u"tool UseErrorDialogMonitor=true Program=\"" + BinaryPath(u"DialogProgram") + u"\"");
+  EXPECT_TRUE(run.Build());
+  EXPECT_THAT(run.Errors(), ElementsAre(u"Process displayed a modal dialog, which was then closed.\r\nThe following "
+                                        u"text was read from the dialog (may be incomplete):\r\nDisk full"));
+}
+
 }  // namespace
 }  // namespace Norvik::Core
