@@ -8,7 +8,9 @@ namespace {
 
 using namespace Testing;
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
+using testing::Field;
 
 class TToolAction final : public TCZExecuteAbstractAction {
   CZ_CLASS(TToolAction, TCZExecuteAbstractAction)
@@ -43,6 +45,9 @@ TEST_F(ExecuteAction, LogsTheOutputAndTheExitCodeButNoPassword) {
   EXPECT_FALSE(run.Build());
   EXPECT_THAT(run.Log(), ElementsAre(uR"(Parameters: -c "echo $0 | wc -c; exit 3" ****)", u"7",
                                      u"Action Failed\r\nsh returned : 3"));
+  const auto groupEnds = run.Records<TCoreActionEndMessageGroupMessage>();
+  EXPECT_EQ(groupEnds.size(), 2u);
+  EXPECT_THAT(groupEnds, Each(Field(&TCoreActionEndMessageGroupMessage::Status, TStatusTag::Error)));
 }
 
 TEST_F(ExecuteAction, ReportsAProgramThatCannotStart) {
