@@ -89,6 +89,18 @@ TEST_F(Options, AUserWhoCannotWriteTheMachineFileStillSavesHisOwn) {
   });
 }
 
+TEST_F(Options, AnUnknownDefaultAlgorithmLoadsAsTheFirst) {
+  using enum Crypto::TCryptoAlgorithm;
+  RegisterOptionsCrypto();
+  for (const auto& [stored, algorithm] : {std::pair{"1", AES256}, {"7", Blowfish}, {"-1", Blowfish}, {"x", Blowfish}}) {
+    WriteTestFile(UserFile, std::string("[Corzelle\\Encryption]\nDefaultCryptoAlgorithm=") + stored);
+    TCZOptionsStore::ForgetFiles();
+    ShutDownOptionsService();
+    EXPECT_EQ(CryptoOptions()->GetDefaultCryptoAlgorithm(), algorithm) << stored;
+  }
+  Crypto::SetDefaultCryptoAlgorithm(Blowfish);
+}
+
 TEST_F(Options, TheUsersKeysOverrideTheMachines) {
   WriteTestFile(Os::GetProductIniFileName(), "[Keys]\nBlowfish=machine\nActionSecret=shared");
   WriteTestFile(UserFile, "[Keys]\nblowfish=mine");
