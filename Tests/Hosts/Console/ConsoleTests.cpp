@@ -217,13 +217,13 @@ class CzcmdWithAnotherUser : public CzcmdWithPrograms {
     return Czcmd(arguments);
   }
 
-  string RunAs(const string& password, const string& script) {
+  string RunAs(const string& password, const string& script, const string& more = {}) {
     const String token = Crypto::TCryptoUtils::EncryptString(Crypto::TCryptoAlgorithm::Blowfish, FromUtf8(password),
                                                              Crypto::TPassPhrase::RunAsPassword);
     return Object("action.test.sh", "file = \"-c \\\"" + script +
                                         "\\\"\";impersonateuser = true;impersonateusername = czbuilder;"
                                         "impersonatetoken = \"" +
-                                        ToUtf8(token) + "\"");
+                                        ToUtf8(token) + "\";" + more);
   }
 
  private:
@@ -247,6 +247,9 @@ TEST_F(CzcmdWithAnotherUser, RunsAProgramAsThatUserOnlyWithThePassword) {
   EXPECT_EQ(wrong.Status, 1);
   EXPECT_THAT(wrong.Output, HasSubstr("Failed to execute program /bin/sh as user czbuilder. Error : "));
   EXPECT_FALSE(TestPathExists(u"ran"));
+
+  WriteProject("network", RunAs("guess", "id -un", "impersonateusenetcredonly = true"));
+  EXPECT_THAT(CzcmdAsItsHost("network.czp8").Output, HasSubstr("Output from /bin/sh\n        root\n"));
 }
 
 }  // namespace
