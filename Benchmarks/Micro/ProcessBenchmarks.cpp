@@ -18,7 +18,7 @@ void RunCaptured(benchmark::State& state, StringView program, StringView params)
   process->CallBack = &discard;
   for (auto _ : state) process->Execute();
 }
-BENCHMARK_CAPTURE(RunCaptured, NoOutput, u"true", u"")->UseRealTime();
+BENCHMARK_CAPTURE(RunCaptured, NoOutput, u"true", u"")->Iterations(1000)->UseRealTime();
 BENCHMARK_CAPTURE(RunCaptured, MillionLines, u"seq", u"1000000")->UseRealTime();
 
 }  // namespace

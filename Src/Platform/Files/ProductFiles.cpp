@@ -39,12 +39,10 @@ String GetCZUserVariablesIniFileName() { return GetProductUserFolder() + u"CZUse
 String GetUserPersistentVarFile() { return GetProductUserFolder() + u"CZPersistentVars.xml"; }
 
 bool IsCorzelleINIWritable() {
-  static const bool isWritable = [] {
-    String nearest = GetProductIniFileName();
-    while (!nearest.empty() && !PathExists(nearest)) nearest = ExtractFileDir(nearest);
-    return IsWritable(nearest);
-  }();
-  return isWritable;
+  // Asked again each time, since the folder may be made or given to us meanwhile.
+  String nearest = GetProductIniFileName();
+  while (!nearest.empty() && !PathExists(nearest)) nearest = ExtractFileDir(nearest);
+  return IsWritable(nearest);
 }
 
 String GetDefaultProjectDir() {

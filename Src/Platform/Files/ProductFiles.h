@@ -16,7 +16,7 @@ String GetProductUserIniFileName();
 String GetCZUserVariablesIniFileName();
 String GetUserPersistentVarFile();
 
-/// Whether the machine-wide options file can be written, or made. The first answer stands for the process's life.
+/// Whether the machine-wide options file can be written, or made.
 bool IsCorzelleINIWritable();
 /// The folder is made when it is missing. Empty when that fails.
 String GetDefaultProjectDir();

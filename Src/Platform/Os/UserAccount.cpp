@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Platform/Os/Error.h"
-#include "Platform/Os/SharedLibrary.h"
+#include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Os {
 namespace {
@@ -34,16 +34,17 @@ int AnswerWithPassword(int count, const pam_message** prompts, pam_response** an
   return PAM_SUCCESS;
 }
 
+/// Linked, not loaded: a library that stands in for PAM, as a test's does, must be able to take its place.
 bool MayLogOn(StringView name, StringView password) {
-  const TSharedLibrary pam(u"libpam.so.0");
   TBytes secret = ToUtf8(password);
+  const Finally wipe([&] { explicit_bzero(secret.data(), secret.size()); });
   const pam_conv conversation{AnswerWithPassword, secret.data()};
   pam_handle_t* session = nullptr;
-  int status = CZ_IMPORT(pam, pam_start)("corzelle", ToUtf8(name).c_str(), &conversation, &session);
+  int status = pam_start("corzelle", ToUtf8(name).c_str(), &conversation, &session);
   if (status != PAM_SUCCESS) return false;
-  status = CZ_IMPORT(pam, pam_authenticate)(session, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
-  if (status == PAM_SUCCESS) status = CZ_IMPORT(pam, pam_acct_mgmt)(session, PAM_SILENT);
-  CZ_IMPORT(pam, pam_end)(session, status);
+  status = pam_authenticate(session, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
+  if (status == PAM_SUCCESS) status = pam_acct_mgmt(session, PAM_SILENT);
+  pam_end(session, status);
   return status == PAM_SUCCESS;
 }
 

@@ -1,6 +1,8 @@
 #include "Core/Options/GeneralOptions.h"
 #include "Core/Options/LogOptions.h"
+#include "Core/Options/OptionsStore.h"
 #include "Platform/Files/ProductFiles.h"
+#include "Support/ChildProcess.h"
 #include "Support/Test.h"
 
 namespace Norvik::Core {
@@ -34,6 +36,8 @@ TEST_F(Options, StartFromDefaultsAndSurviveSaving) {
   const auto log = LogOptions();
   EXPECT_EQ(log->LogHistoryCount, 25);
   EXPECT_TRUE(log->IncludeActionType);
+  EXPECT_EQ(log->DefaultExportFormat, TExportFormat::efHTML);
+  EXPECT_EQ(log->DefaultHTMLExportHtmlStyle, TLogExportHTMLStyle::Flat);
   EXPECT_EQ(log->DefaultLogExportHtmlTheme, TLogExportHtmlTheme::Light);
   log->SetLiveLoggingForThisRun(true);
   EXPECT_FALSE(OptionsList()->IsModified());
@@ -55,7 +59,12 @@ TEST_F(Options, UpgradeOldEntriesAndKeepWhatOthersSavedMeanwhile) {
   WriteTestFile(UserFile,
                 "[Corzelle_General]\nDebugDisplayScriptError=0\n[Variables]\nVariableHintListTypes=[vsUser,vsLocal]");
   const auto list = OptionsList();
-  WriteTestFile(UserFile, ReadTestFile(UserFile) + "\n[Other]\nA=1");
+  InChildProcess([] {  // which has read the file too
+    TCZOptionsStore store(TCZOptionType::ktUser);
+    store.SetKey(u"Other");
+    store.WriteString(u"A", u"1");
+    store.Commit();
+  });
   list->SaveOptions();
   EXPECT_THAT(ReadTestFile(UserFile),
               AllOf(HasSubstr("[Scripting]\r\nEnableScriptDebugging=0"), HasSubstr("=[vsLocal]"),
@@ -68,6 +77,28 @@ TEST_F(Options, AnObjectThatFailsToSaveKeepsItsSection) {
   EXPECT_RAISES(Exception, New<TCZOptionsList>(std::span(&registration, 1))->SaveOptions(),
                 HasText(u"Failing (failed writing to Corzelle User INI)"));
   EXPECT_THAT(ReadTestFile(UserFile), HasSubstr("A=1"));
+}
+
+TEST_F(Options, AUserWhoCannotWriteTheMachineFileStillSavesHisOwn) {
+  Shell("chown 65534 \"$XDG_CONFIG_HOME\"");
+  AsOrdinaryUser([&] {
+    ScriptOptions()->PythonLibraryDir = u"lib";
+    EXPECT_RAISES(Exception, OptionsList()->SaveOptions(), HasText(u"\r\nLogging (failed writing to Corzelle INI)"));
+    EXPECT_THAT(ReadTestFile(UserFile), HasSubstr("PythonLibraryDir=lib"));
+    EXPECT_FALSE(TestPathExists(Os::GetProductIniFileName()));
+  });
+}
+
+TEST_F(Options, AnUnknownDefaultAlgorithmLoadsAsTheFirst) {
+  using enum Crypto::TCryptoAlgorithm;
+  RegisterOptionsCrypto();
+  for (const auto& [stored, algorithm] : {std::pair{"1", AES256}, {"7", Blowfish}, {"-1", Blowfish}, {"x", Blowfish}}) {
+    WriteTestFile(UserFile, std::string("[Corzelle\\Encryption]\nDefaultCryptoAlgorithm=") + stored);
+    TCZOptionsStore::ForgetFiles();
+    ShutDownOptionsService();
+    EXPECT_EQ(CryptoOptions()->GetDefaultCryptoAlgorithm(), algorithm) << stored;
+  }
+  Crypto::SetDefaultCryptoAlgorithm(Blowfish);
 }
 
 TEST_F(Options, TheUsersKeysOverrideTheMachines) {

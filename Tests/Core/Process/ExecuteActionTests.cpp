@@ -8,7 +8,9 @@ namespace {
 
 using namespace Testing;
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
+using testing::Field;
 
 class TToolAction final : public TCZExecuteAbstractAction {
   CZ_CLASS(TToolAction, TCZExecuteAbstractAction)
@@ -43,6 +45,9 @@ TEST_F(ExecuteAction, LogsTheOutputAndTheExitCodeButNoPassword) {
   EXPECT_FALSE(run.Build());
   EXPECT_THAT(run.Log(), ElementsAre(uR"(Parameters: -c "echo $0 | wc -c; exit 3" ****)", u"7",
                                      u"Action Failed\r\nsh returned : 3"));
+  const auto groupEnds = run.Records<TCoreActionEndMessageGroupMessage>();
+  EXPECT_EQ(groupEnds.size(), 2u);
+  EXPECT_THAT(groupEnds, Each(Field(&TCoreActionEndMessageGroupMessage::Status, TStatusTag::Error)));
 }
 
 TEST_F(ExecuteAction, ReportsAProgramThatCannotStart) {
@@ -65,6 +70,34 @@ TEST_F(ExecuteAction, AMonitorEndsAStalledProgram) {
   EXPECT_FALSE(run.Build());
   EXPECT_THAT(run.Log(), Contains(u"Process was terminated."));
   EXPECT_THAT(run.LogText(), HasText(u"Ouptut Monitor : Terminated because "));
+}
+
+/// A display of the test's own, with nothing on it.
+class TVirtualDisplay {
+ public:
+  TVirtualDisplay() {
+    // The server writes its number once it takes connections.
+    std::string number =
+        Shell(
+            "mkfifo display && { Xvfb -displayfd 3 -nolisten tcp 3>display >/dev/null 2>&1 & echo $! > server; } &&"
+            "read number < display && echo $number")
+            .Output;
+    number.erase(number.find_last_not_of('\n') + 1);
+    EXPECT_THAT(number, testing::MatchesRegex("[0-9]+")) << "Xvfb did not start";
+    Os::SetEnvironmentVariable(u"DISPLAY", u":" + FromUtf8(number));
+  }
+  ~TVirtualDisplay() {
+    Os::SetEnvironmentVariable(u"DISPLAY", u"");
+    Shell("kill $(cat server)");
+  }
+};
+
+TEST_F(ExecuteAction, ClosesTheDialogOfAnIdleProgram) {
+  const TVirtualDisplay display;
+  TTestRun run(u"tool UseErrorDialogMonitor=true Program=\"" + BinaryPath(u"DialogProgram") + u"\"");
+  EXPECT_TRUE(run.Build());
+  EXPECT_THAT(run.Errors(), ElementsAre(u"Process displayed a modal dialog, which was then closed.\r\nThe following "
+                                        u"text was read from the dialog (may be incomplete):\r\nDisk full"));
 }
 
 }  // namespace

@@ -1,3 +1,9 @@
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "Core/Process/CommandLineBuilder.h"
 #include "Core/Process/LineCutter.h"
 #include "Core/Process/Process.h"
@@ -11,6 +17,10 @@ namespace Norvik::Core {
 namespace {
 
 using namespace Testing;
+using namespace std::chrono_literals;
+using testing::Each;
+using testing::Field;
+using testing::Ne;
 using TLines = std::vector<String>;
 
 Ref<IProcess> Script(StringView text) {
@@ -37,6 +47,29 @@ struct TCallback final : IStdIOCallback {
 };
 
 bool Exists(int id) { return Os::DirectoryExists(u"/proc/" + IntToStr(id)); }
+
+struct TProcessStat {
+  int Id = 0;
+  char State = 0;
+  int Parent = 0;
+  int Session = 0;
+};
+
+std::vector<TProcessStat> AllProcesses() {
+  std::vector<TProcessStat> processes;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+    TProcessStat process;
+    if (!(std::istringstream(entry.path().filename()) >> process.Id)) continue;
+    std::ifstream file(entry.path() / "stat");
+    const std::string stat{std::istreambuf_iterator<char>(file), {}};
+    const size_t name = stat.rfind(')');  // a name may hold anything
+    int group;
+    if (name != std::string::npos &&
+        std::istringstream(stat.substr(name + 1)) >> process.State >> process.Parent >> group >> process.Session)
+      processes.push_back(process);
+  }
+  return processes;
+}
 
 TEST(CommandLineBuilder, ValuesCannotBreakOutOfTheirArgument) {
   const auto line = New<TCommandLine>();
@@ -82,28 +115,59 @@ TEST(Process, DeliversBatchesAlsoWhileTheProgramStalls) {
   EXPECT_EQ(sizes, (std::vector<size_t>{1, 8, 8, 3}));
 }
 
-TEST(Process, CapturesEverythingAndLeavesNothingBehind) {
-  const size_t descriptors = Os::ListFolder(u"/proc/self/fd").size();
-  const auto process = Script(u"seq 100000");
-  const TLines lines = OutputOf(process);
-  ASSERT_EQ(lines.size(), 100'000u);
-  EXPECT_EQ(lines.back(), u"100000");
-  EXPECT_FALSE(Exists(process->GetProcessID()));
-  EXPECT_LE(Os::ListFolder(u"/proc/self/fd").size(), descriptors);
+TEST(Process, SplitsTheParametersAndKeepsAShellsTextWhole) {
+  const auto process = TProcess::NewProcess();
+  process->SetExecutable(u"printf");
+  process->Params = uR"("[%s]\n" "ab\"c" "\\" d)";
+  EXPECT_EQ(OutputOf(process), (TLines{uR"([ab"c])", uR"([\])", u"[d]"}));
   EXPECT_EQ(OutputOf(Script(u"echo \"a  b\" | tr a X")), TLines{u"X  b"});
 }
 
+TEST(Process, CapturesEverythingInOrder) {
+  const TLines lines = OutputOf(Script(u"seq 1000000"));
+  ASSERT_EQ(lines.size(), 1'000'000u);
+  for (size_t index = 0; index < lines.size(); ++index) ASSERT_EQ(lines[index], IntToStr(index + 1));
+}
+
+TEST(Process, ACharacterOrALineBreakInTwoHalvesArrivesWhole) {
+  for (const TEncoding encoding : {TEncoding::Ansi, TEncoding::Utf8}) {
+    const auto process = Script(uR"(printf '\303'; sleep 0.1; printf '\251\r'; sleep 0.1; printf '\nend')");
+    process->Encoding = encoding;
+    EXPECT_EQ(OutputOf(process), (TLines{u"\u00E9", u"end"}));
+  }
+}
+
+TEST(Process, ManyRunsLeaveNoDescriptorAndNoChild) {
+  const auto run = [] { ASSERT_EQ(OutputOf(Script(u"echo out; echo error >&2")), (TLines{u"out", u"error"})); };
+  run();  // whatever lives as long as the process is made now
+  const size_t descriptors = Os::ListFolder(u"/proc/self/fd").size();
+  for (int count = 0; count < 200; ++count) run();
+  EXPECT_EQ(Os::ListFolder(u"/proc/self/fd").size(), descriptors);
+  EXPECT_THAT(AllProcesses(), Each(Field(&TProcessStat::Parent, Ne(getpid()))));
+}
+
 TEST(Process, DoesNotWaitForADaemon) {
-  const TLines lines = OutputOf(Script(u"sleep 600 & echo $!"));
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(Shell("kill " + ToUtf8(lines[0])).Status, 0);
+  const TLines lines = OutputOf(Script(u"sleep 600 & echo hi; echo $! > daemon"));
+  EXPECT_EQ(lines, TLines{u"hi"});
+  EXPECT_EQ(Shell("kill $(cat daemon)").Status, 0);
+}
+
+/// Whether every other member of the session that a child of ours led ends within ten seconds.
+bool SessionEnds(int leader) {
+  for (const TProcessStat& process : AllProcesses()) {
+    if (process.Session != leader || process.Id == leader || process.State == 'Z') continue;
+    const Os::THandle handle(static_cast<int>(syscall(SYS_pidfd_open, process.Id, 0)));
+    if (handle && !Os::WaitForReadable(std::array{handle.Get()}, 10s)) return false;
+  }
+  return true;
 }
 
 TEST(Process, ATimeOutEndsTheProgramOnlyIfAsked) {
-  auto process = Script(u"sleep 600 & wait");
-  process->Timeout = 50;
+  auto process = Script(u"sh -c 'sleep 600' & wait");
+  process->Timeout = 200;
   EXPECT_EQ(process->Execute(), IProcess::TerminatedCode);
   EXPECT_TRUE(process->GetTimedOut());
+  EXPECT_TRUE(SessionEnds(process->GetProcessID()));
 
   process->TerminateOnTimeout = false;
   EXPECT_EQ(process->Execute(), IProcess::StillActive);

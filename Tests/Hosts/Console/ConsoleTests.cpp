@@ -1,6 +1,7 @@
 // These run the program, in the test's folder.
 
 #include "Core/Packages/PackagesList.h"
+#include "Platform/Crypto/CryptoUtils.h"
 #include "Support/Test.h"
 
 namespace Norvik::Console {
@@ -198,6 +199,57 @@ TEST_F(CzcmdWithPrograms, TheLogOfARunningBuildIsLocked) {
   EXPECT_EQ(Czcmd("p.czp8").Status, 0);
   EXPECT_EQ(ReadTestFile(u"status"), "5\n");
   EXPECT_THAT(ReadTestFile(u"message"), HasSubstr("p.cz"));
+}
+
+/// Runs czcmd where an account "czbuilder" with the password "secret" exists: the wrappers of the user database and of
+/// PAM, which the build's programs inherit, know it, and the machine does not.
+class CzcmdWithAnotherUser : public CzcmdWithPrograms {
+ protected:
+  TShellResult CzcmdAsItsHost(const string& arguments) {
+    WriteTestFile(u"passwd", "root:x:0:0::/root:/bin/sh\nczbuilder:x:4321:4321::/home/czbuilder:/bin/sh\n");
+    WriteTestFile(u"group", "root:x:0:\nczbuilder:x:4321:\ntesters:x:4322:czbuilder\n");
+    const string passwords = ToUtf8(WriteTestFile(u"passdb", "czbuilder:secret:corzelle\n"));
+    string modules = Shell("pkg-config --variable=modules pam_wrapper").Output;
+    modules.erase(modules.find_last_not_of('\n') + 1);
+    const string matrix = " required " + modules + "/pam_matrix.so passdb=" + passwords + "\n";
+    for (const StringView service : {u"pam/corzelle", u"pam/other"})
+      WriteTestFile(service, "auth" + matrix + "account" + matrix);
+    return Czcmd(arguments);
+  }
+
+  string RunAs(const string& password, const string& script, const string& more = {}) {
+    const String token = Crypto::TCryptoUtils::EncryptString(Crypto::TCryptoAlgorithm::Blowfish, FromUtf8(password),
+                                                             Crypto::TPassPhrase::RunAsPassword);
+    return Object("action.test.sh", "file = \"-c \\\"" + script +
+                                        "\\\"\";impersonateuser = true;impersonateusername = czbuilder;"
+                                        "impersonatetoken = \"" +
+                                        ToUtf8(token) + "\";" + more);
+  }
+
+ private:
+  TShellResult Czcmd(const string& arguments) {
+    const string folder = ToUtf8(TestFolder());
+    return Shell("LD_PRELOAD='libpam_wrapper.so libnss_wrapper.so' PAM_WRAPPER=1 PAM_WRAPPER_SERVICE_DIR='" + folder +
+                 "/pam' NSS_WRAPPER_PASSWD='" + folder + "/passwd' NSS_WRAPPER_GROUP='" + folder + "/group' " +
+                 Program() + arguments);
+  }
+};
+
+TEST_F(CzcmdWithAnotherUser, RunsAProgramAsThatUserOnlyWithThePassword) {
+  WriteProject("right", RunAs("secret", "id -un && id -G && echo $HOME $USER $LOGNAME"));
+  const TShellResult right = CzcmdAsItsHost("right.czp8");
+  EXPECT_EQ(right.Status, 0) << right.Output;
+  EXPECT_THAT(right.Output,
+              HasSubstr("    czbuilder\n        4321 4322\n        /home/czbuilder czbuilder czbuilder\n"));
+
+  WriteProject("wrong", RunAs("guess", "touch " + ToUtf8(TestPath(u"ran"))));
+  const TShellResult wrong = CzcmdAsItsHost("wrong.czp8");
+  EXPECT_EQ(wrong.Status, 1);
+  EXPECT_THAT(wrong.Output, HasSubstr("Failed to execute program /bin/sh as user czbuilder. Error : "));
+  EXPECT_FALSE(TestPathExists(u"ran"));
+
+  WriteProject("network", RunAs("guess", "id -un", "impersonateusenetcredonly = true"));
+  EXPECT_THAT(CzcmdAsItsHost("network.czp8").Output, HasSubstr("Output from /bin/sh\n        root\n"));
 }
 
 }  // namespace
