@@ -10,7 +10,8 @@ namespace {
 constexpr StringView HiddenValue = u"****";
 constexpr StringView Blanks = u" \t";
 
-bool EndsInEscape(StringView text) { return (text.size() - (text.find_last_not_of(u'\\') + 1)) % 2 == 1; }
+size_t TrailingBackslashes(StringView text) { return text.size() - (text.find_last_not_of(u'\\') + 1); }
+bool EndsInEscape(StringView text) { return TrailingBackslashes(text) % 2 == 1; }
 
 String EscapeQuotes(StringView text) {
   String escaped;
@@ -27,7 +28,8 @@ String DoubleQuoteValue(StringView value, TQuoteWhen when) {
   const bool cameQuoted = value.size() >= 2 && value.front() == u'"' && value.back() == u'"';
   if (!cameQuoted) text = EscapeQuotes(text);
   if (when == TQuoteWhen::OnlyIfSpace && text.find_first_of(Blanks) == String::npos) return text;
-  return u"\"" + text + (EndsInEscape(text) ? u"\\\"" : u"\"");
+  // Backslashes before the closing quote are doubled, or the splitter would halve them or take the quote as text.
+  return u"\"" + text + String(TrailingBackslashes(text), u'\\') + u"\"";
 }
 
 String Quote(StringView text, TQuoted quoted, String (*doubleQuote)(StringView, TQuoteWhen)) {

@@ -73,11 +73,11 @@ std::vector<TProcessStat> AllProcesses() {
 
 TEST(CommandLineBuilder, ValuesCannotBreakOutOfTheirArgument) {
   const auto line = New<TCommandLine>();
-  for (const StringView value : {uR"(a" --evil "b)", uR"(my dir\)", u"x\ty", uR"("a b" "c d")"})
+  for (const StringView value : {uR"(a" --evil "b)", uR"(my dir\)", uR"(my share\\)", u"x\ty", uR"("a b" "c d")"})
     line->AddArgument({}, value, TQuoted::qtAutoDouble);
   line->AddPasswordArgument(u"-p", u"secret", TQuoted::qtNone);
   EXPECT_EQ(Os::SplitCommandLine(line->GetAsString()),
-            (TLines{uR"(a" --evil "b)", uR"(my dir\)", u"x\ty", u"a b", u"c d", u"-p", u"secret"}));
+            (TLines{uR"(a" --evil "b)", uR"(my dir\)", uR"(my share\\)", u"x\ty", u"a b", u"c d", u"-p", u"secret"}));
   EXPECT_TRUE(line->GetAsLogString().ends_with(u" -p ****"));
 }
 
