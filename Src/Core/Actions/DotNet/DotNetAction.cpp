@@ -16,6 +16,16 @@ class TCZDotNetCustomAction final : public TCZBaseUserAction {
     Inherited::ReloadFromActionDef();
   }
 
+  void RenameVariableReference(const TStringList& renamings) override {
+    if (GetActionTypeID().empty()) return;
+    const Ref<TManagedCode> code = UserCode().As<TManagedCode>();
+    const auto renames = New<TStringsObject>();
+    renames->Lines = renamings;
+    ReportFailureOf(u"OnRenameVariables", [&] {
+      code->RenameVariables(*TContextScope<ICustomActionDesignTimeContext>(*this, GetPropertyStore()), *renames);
+    });
+  }
+
  private:
   Ref<IInterface> CreateUserCode() override {
     const TCZUserActionDef& definition = GetActionDef();
