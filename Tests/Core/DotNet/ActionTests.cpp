@@ -94,9 +94,13 @@ TEST_F(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
             "<property name='FailIfNoIterations' type='boolean'/></properties></action></p>",
         u"P");
     const Finally unload([] { CustomActionServices().UnloadPackage(u"P"); });
-    TTestRun run(u"var V\nmine ActionTypeID=ID\n  log \"child %V%\"");
+    // Only a scripted iterator has that event.
+    const String after =
+        base == "Iterator" ? u" Language=JavaScript OnAfterInitialisation=\"Action.Echo('after')\"" : u"";
+    TTestRun run(u"var V\nmine ActionTypeID=ID" + after + u"\n  log \"child %V%\"");
     EXPECT_EQ(run.Build(), succeeds) << run;
     EXPECT_TRUE(Contains(run.LogText(), message)) << run;
+    EXPECT_FALSE(Contains(run.LogText(), u"after")) << run;
     if (type == "Post") {
       TStringList renames;
       renames.Add(u"V=W");

@@ -81,6 +81,8 @@ class TCZBaseUserAction : public TCZLoopingAction,
   bool RunProgram(ICustomExecuteAction& code, ICustomActionExecuteContext& context);
   bool BeforeFirstIteration() override;
   Variant GetCurrentValue() override;
+  /// Only scripts have that event; a library's or an assembly's iterator goes without.
+  bool RunsAfterInitialisation() const override { return FDefinition && FDefinition->IsScripted(); }
 
   TLoadedPackage FPackage;
   /// Lies in `FPackage`.
