@@ -27,7 +27,8 @@ public class Post : Plain, ICustomActionMailbox, ICustomActionRenameVariables {
   public void SendToAll(dynamic message, dynamic c) {
     message.Set_Params(c.ActionInfo.Description);
     foreach (dynamic box in boxes) box.Deliver(message); }
-  public void RenameVariables(dynamic c, dynamic renames) { c.ActionInfo.Description = renames[0]; } }
+  public void RenameVariables(dynamic c, dynamic renames) { c.ActionInfo.Description = renames[0]; }
+  public string Shout(object text) => text + "!"; }
 public class Loop : ICustomIteratorAction {
   public bool Validate(dynamic c) => true;
   public bool InitialiseIterator(dynamic c, dynamic items) { items.Add("a"); items.Add("b"); return true; }
@@ -94,14 +95,17 @@ TEST_F(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
             "<property name='FailIfNoIterations' type='boolean'/></properties></action></p>",
         u"P");
     const Finally unload([] { CustomActionServices().UnloadPackage(u"P"); });
-    // Only a scripted iterator has that event.
-    const String after =
-        base == "Iterator" ? u" Language=JavaScript OnAfterInitialisation=\"Action.Echo('after')\"" : u"";
-    TTestRun run(u"var V\nmine ActionTypeID=ID" + after + u"\n  log \"child %V%\"");
+    // Only a scripted iterator has that event, and scripts can call the class's own methods.
+    const String script = base == "Iterator" ? u" Language=JavaScript OnAfterInitialisation=\"Action.Echo('after')\""
+                          : type == "Post"   ? u" Language=JavaScript BeforeAction=\"Action.Echo("
+                                             u"Action.InvokeAssemblyMethod('Shout', 'hi'))\""
+                                           : u"";
+    TTestRun run(u"var V\nmine ActionTypeID=ID" + script + u"\n  log \"child %V%\"");
     EXPECT_EQ(run.Build(), succeeds) << run;
     EXPECT_TRUE(Contains(run.LogText(), message)) << run;
     EXPECT_FALSE(Contains(run.LogText(), u"after")) << run;
     if (type == "Post") {
+      EXPECT_TRUE(Contains(run.LogText(), u"hi!")) << run;
       TStringList renames;
       renames.Add(u"V=W");
       dynamic_cast<IActionRenameVariableReferences&>(run.Action()).RenameVariableReference(renames);

@@ -37,6 +37,7 @@ class TCZDotNetCustomAction final : public TCZBaseUserAction {
   }
 
   Variant InvokeAssemblyMethod(StringView methodName, const Variant& parameter) {
+    if (GetActionTypeID().empty()) throw Exception(u"Could not find ActionDef for this action.");
     const Ref<TManagedObject> object = UserCode().As<TManagedCode>()->GetActionObject();
     if (!object) throw Exception(u"Unable to create an instance of " + GetActionDef().ProgID);
     return object->Invoke({}, methodName, {parameter})[0];
