@@ -1,10 +1,12 @@
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionScript.h"
+#include "Core/Actions/Custom/Service.h"
 #include "Core/Init.h"
 #include "Core/Options/GeneralOptions.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 #include "Core/Scripting/Managed/ManagedLanguages.h"
 #include "Platform/Os/Environment.h"
+#include "Platform/Rtl/Finally.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::Core {
@@ -117,6 +119,20 @@ TEST_F(ManagedScripts, ValuesSurviveTheRoundTripAndCommonScriptsStayApart) {
   expected.emplace_back(42);
   EXPECT_TRUE(script->Params[0].Value.Array().Items == expected);
   EXPECT_THROW(engine->ExecuteScript(*script, result, TScriptFailure::Raise, {}, {}), EInvalidOperation);
+}
+
+TEST_F(ManagedScripts, APythonCustomActionValidatesByDefaultAndRunsAfterACommentedPackageScript) {
+  CustomActionServices().LoadFromBytes(
+      "<p name='P'><CommonScript><Script Language='Python'><![CDATA[greeting = 'first'\n# a last comment]]>"
+      "</Script></CommonScript><action name='Mine' id='ID' serialize-as='action.mine' type='Script' language='Python' "
+      "base='Standard Action'><scripts><script name='OnExecute'><scriptcode><![CDATA[print(greeting)]]></scriptcode>"
+      "</script></scripts></action></p>",
+      u"P");
+  const Finally unload([] { CustomActionServices().UnloadPackage(u"P"); });
+  TTestRun run(u"mine ActionTypeID=ID");
+  EXPECT_EQ(run.Project()->ValidateProject(run.Application.Get())->GetErrorCount(), 0);
+  EXPECT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run.LogText(), u"first\n") << run;
 }
 
 TEST_F(ManagedScripts, AnInterruptEndsAScriptThatSwallowsEverything) {
