@@ -85,7 +85,7 @@ class TCZDotNetBackedAction : public TCZAction,
   Ref<IPropertyStore> FPropertyStore;
   Ref<TManagedCode> FCode;
   Ref<TCustomActionMailbox> FMailbox;
-  bool FIsMailboxRegistered = false;
+  std::atomic<bool> FIsMailboxRegistered = false;
 
   mutable std::mutex FRunLock;
   Ref<ICustomActionExecuteContext> FRunningContext;
