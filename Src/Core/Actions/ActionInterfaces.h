@@ -8,6 +8,7 @@
 namespace Norvik::Core {
 
 class TBuildScript;
+class TCZOptionsObject;
 
 /// An action that keeps state between the passes of a loop, which must go when the loop or the build starts anew.
 class ICZActionNeedsRuntimeReset : public virtual IInterface {
@@ -75,7 +76,8 @@ class ICZTimeoutAction : public virtual IInterface {
 class ICZActionValidation : public virtual IInterface {
  public:
   virtual void AddValidationErrorMessage(StringView propertyName, StringView message) = 0;
-  virtual void AddOptionsValidationError(StringView message, StringView optionsName) = 0;
+  /// For a problem that the user can put right in `options`; nothing without them.
+  virtual void AddOptionsValidationError(StringView message, const TCZOptionsObject* options) = 0;
 };
 
 /// An action whose definition adds script events to those that it has of itself.

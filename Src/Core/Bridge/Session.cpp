@@ -27,18 +27,27 @@ Number ReadNumber(StringView text) {
   return number;
 }
 
-Variant Perform(const TBridgeMessage& request) {
+/// The answer's values, after "ok".
+TBridgeMessage Perform(const TBridgeMessage& request) {
   const String& verb = request[0].Text();
   const Ref<IDispatch> object = FieldOf(request, 1).AsObject().As<IDispatch>();
   if (!object) throw EDispatchError(E_INVALIDARG);
   if (verb == u"describe")
-    return request.size() == 2 ? DescribeObject(*object) : DescribeMember(*object, request[2].AsString());
+    return {request.size() == 2 ? DescribeObject(*object) : DescribeMember(*object, request[2].AsString())};
 
   const String name = FieldOf(request, 2).AsString();
-  if (verb != u"put") return object->Call(name, {request.begin() + 3, request.end()});
+  if (verb == u"get") return {object->Call(name, {request.begin() + 3, request.end()})};
+  if (verb == u"call") {
+    // Each argument goes by reference, and comes back, so that a peer can fill its own by-reference arguments.
+    TBridgeMessage values(request.begin() + 3, request.end());
+    std::vector<Variant> arguments;
+    for (Variant& value : values) arguments.push_back(Variant::ReferenceTo(value));
+    values.insert(values.begin(), object->Call(name, std::move(arguments)));
+    return values;
+  }
   const Variant& value = FieldOf(request, 3);
   object->Put(name, value, {request.begin() + 4, request.end()});
-  return {};
+  return {Variant()};
 }
 
 }  // namespace
@@ -68,16 +77,16 @@ class TBridgeSession::TWriter {
     }
   }
 
+  static Ref<IDispatch> ScriptObjectOf(const Variant& value) {
+    if (!value.IsObject()) return nullptr;
+    return CoreScriptingService().GetDispatchWrapper(value.AsObject(), TOwnership::Owned).AsObject().As<IDispatch>();
+  }
+
  private:
   static void AddTyped(TYAMLSequence& list, StringView type, StringView text) {
     const Ref<TYAMLSequence> pair = list.AddSequence();
     pair->AddValue(type);
     pair->AddValue(text);
-  }
-
-  static Ref<IDispatch> ScriptObjectOf(const Variant& value) {
-    if (!value.IsObject()) return nullptr;
-    return CoreScriptingService().GetDispatchWrapper(value.AsObject(), TOwnership::Owned).AsObject().As<IDispatch>();
   }
 
   int64_t HandleOf(const Ref<IDispatch>& object) {
@@ -159,9 +168,20 @@ String TBridgeSession::Serve(const TBridgeMessage& request) {
   if (verb != u"get" && verb != u"put" && verb != u"call" && verb != u"describe")
     throw EBridgeProtocolError(u"Unknown message: " + verb);
   try {
-    return Write({u"ok", Perform(request)});
+    TBridgeMessage answer = Perform(request);
+    answer.insert(answer.begin(), u"ok");
+    return Write(answer);
   } catch (const std::exception& error) {
     return Failure(error);
+  }
+}
+
+void TBridgeSession::Forget(const Variant& value) {
+  const Ref<IDispatch> object = TWriter::ScriptObjectOf(value);
+  const std::lock_guard lock(FLock);
+  if (const auto found = FHandles.find(object); found != FHandles.end()) {
+    FObjects.erase(found->second);
+    FHandles.erase(found);
   }
 }
 

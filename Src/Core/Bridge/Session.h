@@ -28,6 +28,8 @@ class TBridgeSession : public TWeakReferencedObject {
 
   /// The answer to "get", "put", "call" or "describe". A call that fails is answered too; only another verb raises.
   String Serve(const TBridgeMessage& request);
+  /// Its handle means nothing from now on.
+  void Forget(const Variant& value);
   /// The line that tells the peer of a failed call.
   String Failure(const std::exception& error) { return Write({u"error", ExceptionMessage(error)}); }
 

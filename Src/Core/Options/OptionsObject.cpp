@@ -126,4 +126,10 @@ void AddOptionsError(TCZActionValidationError& error, StringView propertyName, S
   error.AddError(propertyName, message, options ? options->GetOptionsName() : String());
 }
 
+void AddOptionsValidationError(TCZActionValidationError& error, StringView message, const ICZOptionsObject& options) {
+  String caption = options.GetOptionsName();
+  if (LowerCase(caption).find(u"options") == String::npos) caption = TrimmedView(caption) + u" Options";
+  AddOptionsError(error, caption, message, &options);
+}
+
 }  // namespace Norvik::Core

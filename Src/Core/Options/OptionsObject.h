@@ -91,5 +91,7 @@ using ICZOptionsObject = TCZOptionsObject;
 /// Adds a problem that the user can put right in `options`, which may be null.
 void AddOptionsError(TCZActionValidationError& error, StringView propertyName, StringView message,
                      const ICZOptionsObject* options);
+/// The same, under the options' name, which ends in " Options" unless it holds that word.
+void AddOptionsValidationError(TCZActionValidationError& error, StringView message, const ICZOptionsObject& options);
 
 }  // namespace Norvik::Core

@@ -20,6 +20,15 @@ public class Plain : ICustomAction, ICustomActionDesignTimeCleanup {
   public void Terminate(dynamic c) {}
   public void CleanUp(dynamic c) { c.ActionInfo.Description = "cleaned"; } }
 public class Thrower : Plain { public override bool Execute(dynamic c) { throw new System.Exception("boom"); } }
+public class Post : Plain, ICustomActionMailbox, ICustomActionRenameVariables {
+  System.Collections.Generic.List<object> boxes = new System.Collections.Generic.List<object>();
+  public void Register(dynamic box) { boxes.Add(box); }
+  public void UnRegister(dynamic box) { boxes.Clear(); }
+  public void SendToAll(dynamic message, dynamic c) {
+    message.Set_Params(c.ActionInfo.Description);
+    foreach (dynamic box in boxes) box.Deliver(message); }
+  public void RenameVariables(dynamic c, dynamic renames) { c.ActionInfo.Description = renames[0]; }
+  public string Shout(object text) => text + "!"; }
 public class Loop : ICustomIteratorAction {
   public bool Validate(dynamic c) => true;
   public bool InitialiseIterator(dynamic c, dynamic items) { items.Add("a"); items.Add("b"); return true; }
@@ -40,13 +49,20 @@ public class Tool : ICustomExecuteAction {
 // Assemblies must lie beside the program, so the name is this process's own.
 std::string AssemblyName() { return "Acme.Actions" + std::to_string(getpid()) + ".dll"; }
 
-class TBackedAction final : public TCZDotNetBackedAction {
+class TBackedAction : public TCZDotNetBackedAction {
   CZ_CLASS(TBackedAction, TCZDotNetBackedAction)
  public:
   String GetBackingAssembly() const override { return FromUtf8(AssemblyName()); }
   String GetBackingClassName() const override { return u"Thrower"; }
 };
 void TBackedAction::Describe(TClassBuilder<TBackedAction>&) {}
+
+class TPostAction final : public TBackedAction {
+  CZ_CLASS(TPostAction, TBackedAction)
+ public:
+  String GetBackingClassName() const override { return u"Post"; }
+};
+void TPostAction::Describe(TClassBuilder<TPostAction>&) {}
 
 using DotNetActions = TActionTest;
 
@@ -63,6 +79,7 @@ TEST_F(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
   ASSERT_EQ(compiled.Status, 0) << compiled.Output;
 
   const std::tuple<std::string, std::string, bool, StringView> cases[] = {
+      {"Standard", "Post", true, u"got V"},
       {"Standard", "Plain", true, u"got V"},
       {"Decision", "Plain", true, u"child"},
       {"Iterator", "Loop", true, u"child b"},
@@ -78,9 +95,22 @@ TEST_F(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
             "<property name='FailIfNoIterations' type='boolean'/></properties></action></p>",
         u"P");
     const Finally unload([] { CustomActionServices().UnloadPackage(u"P"); });
-    TTestRun run(u"var V\nmine ActionTypeID=ID\n  log \"child %V%\"");
+    // Only a scripted iterator has that event, and scripts can call the class's own methods.
+    const String script = base == "Iterator" ? u" Language=JavaScript OnAfterInitialisation=\"Action.Echo('after')\""
+                          : type == "Post"   ? u" Language=JavaScript BeforeAction=\"Action.Echo("
+                                             u"Action.InvokeAssemblyMethod('Shout', 'hi'))\""
+                                           : u"";
+    TTestRun run(u"var V\nmine ActionTypeID=ID" + script + u"\n  log \"child %V%\"");
     EXPECT_EQ(run.Build(), succeeds) << run;
     EXPECT_TRUE(Contains(run.LogText(), message)) << run;
+    EXPECT_FALSE(Contains(run.LogText(), u"after")) << run;
+    if (type == "Post") {
+      EXPECT_TRUE(Contains(run.LogText(), u"hi!")) << run;
+      TStringList renames;
+      renames.Add(u"V=W");
+      dynamic_cast<IActionRenameVariableReferences&>(run.Action()).RenameVariableReference(renames);
+      EXPECT_EQ(run.Action().GetDescription(), u"V=W");
+    }
     CoreAssemblyCache().UnloadDomain();
     if (type == "Plain") {
       EXPECT_EQ(run.Action().GetDescription(), u"cleaned");
@@ -96,6 +126,22 @@ TEST_F(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
     return Contains(entry, u"Error executing Action : System.Exception: boom");
   };
   EXPECT_EQ(std::ranges::count_if(Context->Entries(), isBoom), 2);
+
+  // Mail goes through the managed class's mailbox, and a handler sees it on the sender's thread.
+  TPostAction& sender = Add<TPostAction>();
+  TPostAction& recipient = Add<TPostAction>();
+  sender.SetDescription(u"from sender");
+  String received;
+  recipient.SetOnReceivedActionMail([&](ICustomActionMessage& message, TCZDotNetBackedAction& action) {
+    received = message.Params + u" to " + action.GetDescription();
+  });
+  recipient.SetDescription(u"recipient");
+  sender.SendToAll(*New<ICustomActionMessage>(u"Hello"));
+  EXPECT_EQ(received, u"");  // each action has its own instance, and so its own mailbox
+  recipient.SendToAll(*New<ICustomActionMessage>(u"Hello"));
+  EXPECT_EQ(received, u"recipient to recipient");
+
+  EXPECT_THROW(recipient.RenameVariableReference({}), Exception);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Core/Init.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 #include "Core/ScriptObjects/StringsObject.h"
+#include "Platform/Automation/DispatchTable.h"
 #include "Platform/Stores/Registry.h"
 #include "Support/Test.h"
 
@@ -151,6 +152,19 @@ TEST_F(Assemblies, ManagedCodeCallsOurObjectsFromAnyThreadUntilTheCallEnds) {
       FailureOf<ECLRException>([&] { probe->Invoke({}, u"Throw", {}); }).ends_with(u"\r\nSystem.Exception: inner"));
   EXPECT_FALSE(cache.LoadAssembly(u"Acme.Actions.dll")->CreateInstance(u"Acme.Missing"));
   cache.UnloadDomain();
+}
+
+class TDoubler final : public TCZInterfacedDispatchWrapper {
+  CZ_SCRIPT_OBJECT(TDoubler)
+};
+void TDoubler::DescribeMembers(TDispatchBuilder<TDoubler>& self) {
+  self.Method(u"Double", [](TDoubler&, int& value) { value *= 2; });
+}
+
+TEST_F(Assemblies, ByReferenceArgumentsComeBack) {
+  Compile("4.0", "public int Twice(dynamic o) { int n = 21; o.Double(ref n); return n; }");
+  TCZAssemblyCache cache(TestFolder());
+  EXPECT_EQ(Probe(cache)->Invoke({}, u"Twice", {New<TDoubler>()})[0], Variant(42));
 }
 
 TEST_F(Assemblies, AnAssemblyForAnotherRuntimeIsExplained) {

@@ -62,6 +62,10 @@ void ICustomActionDesignTimeContext::DescribeMembers(TDispatchBuilder<ICustomAct
   DescribeCommonMembers(self);
 }
 
+void ICustomActionMailboxContext::DescribeMembers(TDispatchBuilder<ICustomActionMailboxContext>& self) {
+  DescribeCommonMembers(self);
+}
+
 void ICustomActionExecuteContext::DescribeMembers(TDispatchBuilder<ICustomActionExecuteContext>& self) {
   using T = ICustomActionExecuteContext;
   DescribeCommonMembers(self);
@@ -128,9 +132,8 @@ void ICustomActionValidateContext::SendOptionsValidationError(StringView message
   const TLoadedPackage package = CustomActionServices().FindActionPackage(Action()->GetActionTypeID());
   const Ref<ICZOptionsObject> options =
       package ? OptionsList()->GetOptionsObject(package->Options.Category, package->Options.OptionTitle) : nullptr;
-  String caption = options ? options->GetOptionsName() : u"Options";
-  if (LowerCase(caption).find(u"options") == String::npos) caption = TrimmedView(caption) + u" Options";
-  AddOptionsError(*FErrors, caption, message, options.Get());
+  if (options) return AddOptionsValidationError(*FErrors, message, *options);
+  AddOptionsError(*FErrors, u"Options", message, nullptr);
 }
 
 void ICustomActionValidateContext::SendValidationErrorMessage(StringView caption, StringView message) {

@@ -38,6 +38,13 @@ class ICustomActionExecuteContext final : public ICustomActionContext {
   bool ExecuteScriptEvent(StringView name);
 };
 
+/// Goes with the mail that an action sends or asks for.
+class ICustomActionMailboxContext final : public ICustomActionContext {
+  CZ_SCRIPT_OBJECT(ICustomActionMailboxContext)
+ public:
+  using ICustomActionContext::ICustomActionContext;
+};
+
 class ICustomActionValidateContext final : public ICustomActionContext {
   CZ_SCRIPT_OBJECT(ICustomActionValidateContext)
  public:

@@ -17,6 +17,7 @@ void TCustomActionMailbox::DescribeMembers(TDispatchBuilder<TCustomActionMailbox
   self.Method(u"Register", &TCustomActionMailbox::Register);
   self.Method(u"UnRegister", &TCustomActionMailbox::UnRegister);
   self.Method(u"SendToAll", &TCustomActionMailbox::SendToAll);
+  self.Method(u"Deliver", &TCustomActionMailbox::Deliver);
 }
 
 void TCustomActionMailbox::Register(TCustomActionMailbox& recipient) {
@@ -35,8 +36,12 @@ void TCustomActionMailbox::SendToAll(ICustomActionMessage& message) {
   const TRecipients recipients = FRecipients;
   lock.unlock();  // an opener may register, unregister or send
   for (const auto& known : recipients) {
-    if (const auto recipient = known.Data(); recipient && recipient->FOpener) recipient->FOpener(message);
+    if (const auto recipient = known.Data()) recipient->Deliver(message);
   }
+}
+
+void TCustomActionMailbox::Deliver(ICustomActionMessage& message) {
+  if (FOpener) FOpener(message);
 }
 
 }  // namespace Norvik::Core

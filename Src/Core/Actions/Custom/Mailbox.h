@@ -31,6 +31,8 @@ class TCustomActionMailbox final : public TCZInterfacedDispatchWrapper {
   void UnRegister(TCustomActionMailbox& recipient);
   /// Delivers at once, on this thread, in the order of registration.
   void SendToAll(ICustomActionMessage& message);
+  /// Hands the message to this mailbox's own opener.
+  void Deliver(ICustomActionMessage& message);
 
  private:
   using TRecipients = std::vector<TWeakReference<TCustomActionMailbox>>;

@@ -21,7 +21,8 @@ class TCZBaseUserAction : public TCZLoopingAction,
                           public ISerializeAs,
                           public IDecisionAction,
                           public ICZCustomUserAction,
-                          public ICustomPropertyObject {
+                          public ICustomPropertyObject,
+                          public IActionRenameVariableReferences {
   CZ_CLASS(TCZBaseUserAction, TCZLoopingAction)
  public:
   bool EnableTimeout = false;
@@ -39,6 +40,8 @@ class TCZBaseUserAction : public TCZLoopingAction,
   void Loaded() override;
   void Updated() override;
   void TerminateAction() override;
+  /// Tells the user's code of renamed variables; the techniques whose code can follow them override it.
+  void RenameVariableReference(const TStringList&) override {}
 
   TCZActionType GetActionType() const override;
   bool IsLoopAction() const override { return Is(TCZUserActionBaseType::IteratorAction); }
@@ -78,6 +81,8 @@ class TCZBaseUserAction : public TCZLoopingAction,
   bool RunProgram(ICustomExecuteAction& code, ICustomActionExecuteContext& context);
   bool BeforeFirstIteration() override;
   Variant GetCurrentValue() override;
+  /// Only scripts have that event; a library's or an assembly's iterator goes without.
+  bool RunsAfterInitialisation() const override { return FDefinition && FDefinition->IsScripted(); }
 
   TLoadedPackage FPackage;
   /// Lies in `FPackage`.

@@ -16,6 +16,16 @@ class TCZDotNetCustomAction final : public TCZBaseUserAction {
     Inherited::ReloadFromActionDef();
   }
 
+  void RenameVariableReference(const TStringList& renamings) override {
+    if (GetActionTypeID().empty()) return;
+    const Ref<TManagedCode> code = UserCode().As<TManagedCode>();
+    const auto renames = New<TStringsObject>();
+    renames->Lines = renamings;
+    ReportFailureOf(u"OnRenameVariables", [&] {
+      code->RenameVariables(*TContextScope<ICustomActionDesignTimeContext>(*this, GetPropertyStore()), *renames);
+    });
+  }
+
  private:
   Ref<IInterface> CreateUserCode() override {
     const TCZUserActionDef& definition = GetActionDef();
@@ -27,6 +37,7 @@ class TCZDotNetCustomAction final : public TCZBaseUserAction {
   }
 
   Variant InvokeAssemblyMethod(StringView methodName, const Variant& parameter) {
+    if (GetActionTypeID().empty()) throw Exception(u"Could not find ActionDef for this action.");
     const Ref<TManagedObject> object = UserCode().As<TManagedCode>()->GetActionObject();
     if (!object) throw Exception(u"Unable to create an instance of " + GetActionDef().ProgID);
     return object->Invoke({}, methodName, {parameter})[0];

@@ -125,14 +125,23 @@ bool TManagedCode::IsVariableCompulsory(TRun& context) {
   return Run(u"IsVariableCompulsory", {Ref(&context)})[0].AsBoolean();
 }
 
+namespace {
+
+/// The message, its source and its stack trace, a line each.
+String WithOrigin(const ECLRException& error) {
+  return error.Message() + u"\r\nSource : " + error.Source + LineBreak +
+         (error.StackTrace.empty() ? String() : u"StackTrace : " + error.StackTrace);
+}
+
+}  // namespace
+
 void TManagedCode::Notify(StringView event, ICustomActionDesignTimeContext& context) {
   constexpr StringView Interface = u"ICustomActionDesignTime";
   const Ref<TManagedObject> object = GetActionObject();
   try {
     if (object && object->Supports(Interface)) object->Invoke(Interface, event, {Ref(&context)});
   } catch (const ECLRException& error) {
-    throw Exception(u"Error calling " + event + u" of action : " + error.Message() + u"\r\nSource : " + error.Source +
-                    LineBreak + (error.StackTrace.empty() ? String() : u"StackTrace : " + error.StackTrace));
+    throw Exception(u"Error calling " + event + u" of action : " + WithOrigin(error));
   }
 }
 
@@ -151,8 +160,12 @@ void TManagedCode::CleanUp(ICustomActionDesignTimeContext& context) {
 void TManagedCode::RenameVariables(ICustomActionDesignTimeContext& context, TStringsObject& renames) {
   constexpr StringView Interface = u"ICustomActionRenameVariables";
   const Ref<TManagedObject> object = GetActionObject();
-  if (object && object->Supports(Interface))
-    object->Invoke(Interface, u"RenameVariables", {Ref(&context), Ref(&renames)});
+  try {
+    if (object && object->Supports(Interface))
+      object->Invoke(Interface, u"RenameVariables", {Ref(&context), Ref(&renames)});
+  } catch (const ECLRException& error) {
+    throw Exception(WithOrigin(error));
+  }
 }
 
 void TManagedCode::NotifyUnloadPending() {
@@ -162,6 +175,23 @@ void TManagedCode::NotifyUnloadPending() {
   });
   if (const Ref<TCZAction> action = FAction.Data())
     CleanUp(*TContextScope<ICustomActionDesignTimeContext>(*action, FProperties));
+}
+
+bool TManagedCode::Mailbox(StringView method, const Variant& argument, TCZAction& action) {
+  constexpr StringView Interface = u"ICustomActionMailbox";
+  const Ref<TManagedObject> object = method == u"UnRegister" ? ExistingObject() : GetActionObject();
+  if (!object || !object->Supports(Interface)) return false;
+  if (method != u"SendToAll") {
+    object->Invoke(Interface, method, {argument}, FMailSession.Get());
+    return true;
+  }
+  const TContextScope<ICustomActionMailboxContext> context(action, FProperties);
+  const std::vector<Variant> arguments{argument, Variant(Ref<IDispatch>(&*context))};
+  const Finally forget([&] {
+    for (const Variant& sent : arguments) FMailSession->Forget(sent);
+  });
+  object->Invoke(Interface, method, arguments, FMailSession.Get());
+  return true;
 }
 
 }  // namespace Norvik::Core

@@ -62,6 +62,10 @@ class TManagedCode final : public TWeakReferencedObject,
   void RenameVariables(ICustomActionDesignTimeContext& context, TStringsObject& renames) override;
   void NotifyUnloadPending() override;
 
+  /// Calls "Register", "UnRegister" (without making an instance) or "SendToAll" of the class's mailbox, and answers
+  /// whether there is one. Raises what the call raises.
+  bool Mailbox(StringView method, const Variant& argument, TCZAction& action);
+
  private:
   void Create() override { CoreAssemblyCache().AddUnloadNotify(*this); }
   Ref<TManagedObject> ExistingObject();
@@ -81,6 +85,8 @@ class TManagedCode final : public TWeakReferencedObject,
 
   std::mutex FLock;
   Ref<TManagedObject> FActionObject;
+  /// The class may keep the mailboxes that are registered with it, for as long as this lives.
+  const Ref<TBridgeSession> FMailSession = New<TBridgeSession>();
 };
 
 }  // namespace Norvik::Core

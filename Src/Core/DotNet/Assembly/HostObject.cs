@@ -40,7 +40,10 @@ namespace Corzelle.Bridge
 
         public override bool TryInvokeMember(InvokeMemberBinder binder, object[] arguments, out object result)
         {
-            result = Ask("call", binder.Name, arguments);
+            object[] reply = Reply("call", binder.Name, arguments);
+            result = reply[1];
+            // The binder writes back only those that the caller passed by reference.
+            Array.Copy(reply, 2, arguments, 0, Math.Min(arguments.Length, reply.Length - 2));
             return true;
         }
 
@@ -56,12 +59,14 @@ namespace Corzelle.Bridge
             return true;
         }
 
-        object Ask(string verb, string name, params object[] arguments)
+        object Ask(string verb, string name, params object[] arguments) => Reply(verb, name, arguments)[1];
+
+        object[] Reply(string verb, string name, object[] arguments)
         {
             string request = Wire.Write(new object[] { verb, this, name }.Concat(arguments));
             object[] reply = Wire.Read(Entry.Send(session, request), session);
             if (!"ok".Equals(reply[0])) throw new HostException((string)reply[1]);
-            return reply[1];
+            return reply;
         }
     }
 }

@@ -54,4 +54,14 @@ namespace Corzelle.CustomActions
     {
         void RenameVariables(dynamic context, dynamic renames);
     }
+
+    /// <summary>Mail between the running actions of a plug-in. Each action registers its own mailbox, whose Deliver
+    /// hands a message to that action; what reaches whom is the implementer's choice.</summary>
+    public interface ICustomActionMailbox
+    {
+        void Register(dynamic mailbox);
+        void UnRegister(dynamic mailbox);
+        /// <summary>The message has a Name and Params; both it and the context last until the call returns.</summary>
+        void SendToAll(dynamic message, dynamic context);
+    }
 }

@@ -65,7 +65,8 @@ def receive():
 def ask(*request):
     with lock:
         send(*request)
-        outcome, value = receive()
+        # A call also answers its arguments, for peers that pass them by reference; Python does not.
+        outcome, value, *_ = receive()
     if outcome != "ok":
         raise HostError(value)
     return value

@@ -1,10 +1,12 @@
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionScript.h"
+#include "Core/Actions/Custom/Service.h"
 #include "Core/Init.h"
 #include "Core/Options/GeneralOptions.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 #include "Core/Scripting/Managed/ManagedLanguages.h"
 #include "Platform/Os/Environment.h"
+#include "Platform/Rtl/Finally.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::Core {
@@ -18,7 +20,13 @@ class ManagedScripts : public testing::Test {
     InitCore();
     RegisterManagedScriptEngines();
   }
-  ~ManagedScripts() override { Os::SetEnvironmentVariable(u"PATH", FPath); }
+  ~ManagedScripts() override {
+    Os::SetEnvironmentVariable(u"PATH", FPath);
+    Shell("rm -f '" + ToUtf8(StandIns()) + "/pwsh'");
+  }
+
+  /// Outside the test folder, which each test gets afresh.
+  static String StandIns() { return TestPath(u"../stand-ins"); }
 
   static String Outline(StringView language, StringView event, StringView script) {
     const String quoted = QuotedStr(ReplaceAll(script, u"\n", u"\\n"), u'"');
@@ -27,14 +35,13 @@ class ManagedScripts : public testing::Test {
 
   /// Puts a Python program in the place of pwsh.
   void InstallPwsh(const std::string& body) {
-    WriteTestFile(u"bin/pwsh",
+    WriteTestFile(u"../stand-ins/pwsh",
                   "#!/usr/bin/env python3\nimport json, socket, sys\n"
                   "s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[-1]); f = s.makefile('rw')\n"
                   "request = json.loads(f.readline())\n"
                   "def send(*m): print(json.dumps(m), file=f, flush=True)\n" +
                       body);
-    Shell("chmod +x bin/pwsh");
-    Os::SetEnvironmentVariable(u"PATH", TestPath(u"bin:") + FPath);
+    Shell("chmod +x ../stand-ins/pwsh");
   }
 
   static String RunAlone(StringView language, StringView script) {
@@ -46,7 +53,16 @@ class ManagedScripts : public testing::Test {
     return succeeded ? u"succeeded" : error;
   }
 
-  const String FPath = FromUtf8(getenv("PATH"));
+  /// Before the core keeps the environment's start values, which every build puts back, the stand-ins go first.
+  static String PathWithStandIns() {
+    [[maybe_unused]] static const bool isOnPath = [] {
+      Os::SetEnvironmentVariable(u"PATH", StandIns() + u":" + Os::GetEnvironmentVariable(u"PATH"));
+      return true;
+    }();
+    return Os::GetEnvironmentVariable(u"PATH");
+  }
+
+  const String FPath = PathWithStandIns();
 };
 
 TEST_F(ManagedScripts, PythonReachesTheActionVariablesAndVarParameters) {
@@ -103,6 +119,20 @@ TEST_F(ManagedScripts, ValuesSurviveTheRoundTripAndCommonScriptsStayApart) {
   expected.emplace_back(42);
   EXPECT_TRUE(script->Params[0].Value.Array().Items == expected);
   EXPECT_THROW(engine->ExecuteScript(*script, result, TScriptFailure::Raise, {}, {}), EInvalidOperation);
+}
+
+TEST_F(ManagedScripts, APythonCustomActionValidatesByDefaultAndRunsAfterACommentedPackageScript) {
+  CustomActionServices().LoadFromBytes(
+      "<p name='P'><CommonScript><Script Language='Python'><![CDATA[greeting = 'first'\n# a last comment]]>"
+      "</Script></CommonScript><action name='Mine' id='ID' serialize-as='action.mine' type='Script' language='Python' "
+      "base='Standard Action'><scripts><script name='OnExecute'><scriptcode><![CDATA[print(greeting)]]></scriptcode>"
+      "</script></scripts></action></p>",
+      u"P");
+  const Finally unload([] { CustomActionServices().UnloadPackage(u"P"); });
+  TTestRun run(u"mine ActionTypeID=ID");
+  EXPECT_EQ(run.Project()->ValidateProject(run.Application.Get())->GetErrorCount(), 0);
+  EXPECT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run.LogText(), u"first\n") << run;
 }
 
 TEST_F(ManagedScripts, AnInterruptEndsAScriptThatSwallowsEverything) {
