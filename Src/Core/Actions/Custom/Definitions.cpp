@@ -1,6 +1,7 @@
 #include "Core/Actions/Custom/Definitions.h"
 
 #include "Core/Actions/Custom/DefaultActionScripts.h"
+#include "Core/ProjectObjects/PropertySets/CustomPropertySet.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 
 namespace Norvik::Core {
@@ -149,6 +150,34 @@ TScriptParameter& TCZUserScriptDef::AddParam(StringView name, bool isVar) {
   return *parameter;
 }
 
+String TCZUserScriptDef::GetScriptHeader(StringView language, StringView prefix) const {
+  const TCZScriptEngineClass* engine = TCoreScripting::Provider().EngineClassByLanguage(language);
+  if (!engine || ScriptType == Standalone) return {};
+  TStringList names;
+  for (const TScriptParameter& parameter : Params) names.Add(parameter.Name);
+  return ScriptType == Function ? engine->GetActionDefScriptFunctionHeader(Name, prefix, names)
+                                : engine->GetActionDefScriptProcHeader(Name, prefix, names);
+}
+
+String TCZUserScriptDef::GetScriptFooter(StringView language) const {
+  const TCZScriptEngineClass* engine = TCoreScripting::Provider().EngineClassByLanguage(language);
+  if (!engine || ScriptType == Standalone) return {};
+  return ScriptType == Function ? engine->GetScriptFunctionFooter() : engine->GetScriptFooter();
+}
+
+String TCZUserActionControlEventDef::GetScriptHeader(StringView language, StringView controlName) const {
+  const TCZScriptEngineClass* engine = TCoreScripting::Provider().EngineClassByLanguage(language);
+  if (!engine) return {};
+  TStringList names;
+  names.SetCommaText(Parameters);
+  return engine->GetActionDefScriptProcHeader(Name, controlName, names);
+}
+
+String TCZUserActionControlEventDef::GetScriptFooter(StringView language) const {
+  const TCZScriptEngineClass* engine = TCoreScripting::Provider().EngineClassByLanguage(language);
+  return engine ? engine->GetScriptFooter() : String();
+}
+
 TCZUserActionPropertyPageDef::TCZUserActionPropertyPageDef(TPageKind kind) : Kind(kind) {
   if (kind == TPageKind::SharedPageProxy) return;
   const StringView parameters = kind == TPageKind::Action   ? u"Action,Page,Properties"
@@ -268,11 +297,7 @@ TCZUserActionPropertyPageDef& TCZUserOptionsDef::AddOptionPage(StringView name) 
   return MakePage(OptionPages, name, TPageKind::WithScript);
 }
 
-String TCZUserPropertySetDef::GetPropertySetTypeID() const {
-  String name = LowerCase(Name);
-  std::erase_if(name, [](char16_t c) { return c == u' ' || c == u'.'; });
-  return u"propertyset." + name;
-}
+String TCZUserPropertySetDef::GetPropertySetTypeID() const { return PropertySetStoredName(Name); }
 
 bool TCZUserActionPackageDef::GetIsEncrypted() const { return FileName.empty() || EndsWithText(FileName, u".czapx"); }
 

@@ -96,6 +96,9 @@ struct TCZUserScriptDef : TCheckedScript {
 
   /// Sets only the direction of a parameter that it has.
   TScriptParameter& AddParam(StringView name, bool isVar);
+  /// What the language's engine puts around the text. Empty for a standalone script, or a language without engine.
+  String GetScriptHeader(StringView language, StringView prefix) const;
+  String GetScriptFooter(StringView language) const;
 
   String Name;
   TCZScriptType ScriptType = TScriptKind::Function;
@@ -104,6 +107,10 @@ struct TCZUserScriptDef : TCheckedScript {
 
 /// The handler of an event of a control on a property page.
 struct TCZUserActionControlEventDef : TCheckedScript {
+  /// A procedure named after the event, behind the control's name. Empty for a language without engine.
+  String GetScriptHeader(StringView language, StringView controlName) const;
+  String GetScriptFooter(StringView language) const;
+
   String Name;
   String ControlName;
   /// The handler's parameters, as comma text.

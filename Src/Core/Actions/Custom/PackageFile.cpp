@@ -399,6 +399,7 @@ void LoadFromFile(TCZUserActionPackageDef& package, StringView fileName) {
 void LoadFromBytes(TCZUserActionPackageDef& package, TBytesView xml, StringView password) {
   const auto required = Read(package, xml, {}).FindAttribute(u"Password");
   if (required && *required != password) throw EActionPackageError(u"Incorrect password");
+  package.FileName.clear();
 }
 
 TBytes DecipherPackage(TBytesView bytes) {

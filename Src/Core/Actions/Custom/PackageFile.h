@@ -19,7 +19,7 @@ enum class TActionIDs { Keep, New };
 void LoadFromXMLFile(TCZUserActionPackageDef& package, StringView fileName, TPackageReadOptions options = {});
 /// Plain or enciphered, by the extension. It checks no password.
 void LoadFromFile(TCZUserActionPackageDef& package, StringView fileName);
-/// Plain XML. The definition keeps what was read even when the password is wrong.
+/// Plain XML, from no file. The definition keeps what was read even when the password is wrong.
 void LoadFromBytes(TCZUserActionPackageDef& package, TBytesView xml, StringView password);
 TBytes DecipherPackage(TBytesView bytes);
 

@@ -53,36 +53,21 @@ struct TValidator {
     return !error;
   }
 
-  /// The text between the header and footer of its language, which a standalone script does not have.
   void Script(TCZUserScriptDef& script, StringView language) {
     if (script.ScriptIsValid) return;
-    String text = LineBreak + script.Script + LineBreak;
-    if (const TCZScriptEngineClass* syntax = TCoreScripting::Provider().EngineClassByLanguage(language);
-        syntax && script.ScriptType != TScriptKind::Standalone) {
-      TStringList names;
-      for (const TScriptParameter& parameter : script.Params) names.Add(parameter.Name);
-      text = script.ScriptType == TScriptKind::Function
-                 ? syntax->GetActionDefScriptFunctionHeader(script.Name, {}, names) + text +
-                       syntax->GetScriptFunctionFooter()
-                 : syntax->GetActionDefScriptProcHeader(script.Name, {}, names) + text + syntax->GetScriptFooter();
-    }
+    const String text =
+        script.GetScriptHeader(language, {}) + LineBreak + script.Script + LineBreak + script.GetScriptFooter(language);
     script.ScriptIsValid = CheckScriptText(script.Name, text, language);
   }
 
-  /// A handler is a procedure named after its event, with the control's name as prefix.
   void ControlEvent(TCZUserActionControlEventDef& event, StringView language) {
     if (event.ScriptIsValid) return;
     if (language == u"PowerShell") {
       event.ScriptIsValid = true;
       return;
     }
-    String text = LineBreak + event.Script + LineBreak;
-    if (const TCZScriptEngineClass* syntax = TCoreScripting::Provider().EngineClassByLanguage(language)) {
-      TStringList names;
-      names.SetCommaText(event.Parameters);
-      text =
-          syntax->GetActionDefScriptProcHeader(event.Name, event.ControlName, names) + text + syntax->GetScriptFooter();
-    }
+    const String text = event.GetScriptHeader(language, event.ControlName) + LineBreak + event.Script + LineBreak +
+                        event.GetScriptFooter(language);
     event.ScriptIsValid = CheckScriptText(event.ControlName + event.Name, text, language);
   }
 
