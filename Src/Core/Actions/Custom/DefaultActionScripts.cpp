@@ -6,9 +6,8 @@
 
 namespace Norvik::Core {
 
-TCZDefaultActionScriptProvider::TCZDefaultActionScriptProvider() try {
-  const auto file =
-      Xml::TDocument::LoadFile(Os::CombinePath(Os::TPathUtils::GetAppPath(), u"DefaultActionScripts.xml"));
+TCZDefaultActionScriptProvider::TCZDefaultActionScriptProvider(StringView fileName) try {
+  const auto file = Xml::TDocument::LoadFile(fileName);
   for (const Xml::TNode& script : file.SelectNodes(u"/defaultscripts/scripts/action/script")) {
     const Xml::TNode action = script.Parent();
     const std::vector<Xml::TNode> children = script.Children();
@@ -28,7 +27,8 @@ String TCZDefaultActionScriptProvider::GetDefaultScript(StringView language, Str
 }
 
 const TCZDefaultActionScriptProvider& CZDefaultActionScriptProvider() {
-  static const TCZDefaultActionScriptProvider provider;
+  static const TCZDefaultActionScriptProvider provider(
+      Os::CombinePath(Os::TPathUtils::GetAppPath(), u"DefaultActionScripts.xml"));
   return provider;
 }
 

@@ -13,7 +13,7 @@ namespace Norvik::Core {
 class TCZDefaultActionScriptProvider {
  public:
   /// Reads the file, and raises "Error loading DefaultActionScripts.xml : " and the parser's reason.
-  TCZDefaultActionScriptProvider();
+  explicit TCZDefaultActionScriptProvider(StringView fileName);
 
   /// Empty when the file has no such script. The three match exactly, with case.
   String GetDefaultScript(StringView language, StringView actionType, StringView scriptName) const;
@@ -23,7 +23,7 @@ class TCZDefaultActionScriptProvider {
   std::map<std::array<String, 3>, String> FScripts;
 };
 
-/// Made at the first call. One that fails leaves the next call to try again.
+/// Of the file beside the program, made at the first call. One that fails leaves the next call to try again.
 const TCZDefaultActionScriptProvider& CZDefaultActionScriptProvider();
 
 }  // namespace Norvik::Core

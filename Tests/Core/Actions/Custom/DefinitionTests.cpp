@@ -188,6 +188,16 @@ TEST_F(Definitions, DefaultScriptsMatchExactly) {
   }
 }
 
+TEST_F(Definitions, ADefaultScriptIsTheFirstCDataOfItsElement) {
+  const TCZDefaultActionScriptProvider provider(WriteTestFile(u"d.xml", R"(<defaultscripts><scripts language="L">
+      <action type="T"><script name="Plain">text</script><script name="Two">t<![CDATA[a]]><!--x--><![CDATA[b]]></script>
+      <script name="Two"><![CDATA[later]]></script></action></scripts></defaultscripts>)"));
+  EXPECT_EQ(provider.GetDefaultScript(u"L", u"T", u"Plain"), u"");
+  EXPECT_EQ(provider.GetDefaultScript(u"L", u"T", u"Two"), u"a");
+  EXPECT_THAT(MessageOf([] { TCZDefaultActionScriptProvider(WriteTestFile(u"bad.xml", "<defaultscripts>")); }),
+              BeginsWith(u"Error loading DefaultActionScripts.xml : "));
+}
+
 /// Every default script of each language that has an engine here passes its syntax check.
 TEST_F(Definitions, TheShippedDefaultScriptsAreSound) {
   int checked = 0;
