@@ -3,6 +3,7 @@
 #include "Core/Actions/Custom/UserOptions.h"
 #include "Core/Init.h"
 #include "Core/Packages/PackagesList.h"
+#include "Core/Serialization/SerializationRegistry.h"
 #include "Support/Test.h"
 
 namespace Norvik::Core {
@@ -58,6 +59,28 @@ TEST_F(Service, ASecondPackageWithTheSameIdIsRefusedAndUnloadedAlone) {
   EXPECT_FALSE(Services.FindActionPackage(u"{same}"));
   EXPECT_FALSE(Services.FindOptionsPackage(u"{11111111-2222-4333-8444-555555555555}"));
   EXPECT_FALSE(Services.UnloadPackage(u"P"));
+}
+
+TEST_F(Service, ARefreshedPackageReplacesItsActions) {
+  const String file = WriteTestFile(u"p.czap", Package("P", "{Refreshed}"));
+  const TLoadedPackage old = Services.LoadPackageFile(file);
+  ASSERT_TRUE(old);
+  EXPECT_TRUE(Services.RefreshPackage(file));
+  EXPECT_EQ(Services.FindActionPackage(u"{Refreshed}"), old);
+
+  std::string changed = Package("P", "{Refreshed}");
+  changed.replace(changed.find("'Script'"), 8, "'ComObject'");
+  WriteTestFile(u"p.czap", changed);
+  Shell("touch -d '+1 minute' p.czap");
+  EXPECT_TRUE(Services.RefreshPackage(file));
+  EXPECT_NE(Services.FindActionPackage(u"{Refreshed}"), old);
+  EXPECT_EQ(TSerializationRegistry::FindClass(u"action.test.P").ClassType,
+            Services.CustomActionClasses.at(TCZUserActionImplType::atComObject));
+
+  EXPECT_RAISES(Exception, Services.RefreshPackage(u"other.czap"), u"Package file not loaded : other.czap");
+  Shell("rm p.czap");
+  EXPECT_RAISES(Exception, Services.RefreshPackage(file), u"Package file not found : " + file);
+  EXPECT_FALSE(Services.FindActionPackage(u"{Refreshed}"));
 }
 
 TEST_F(Service, AStreamThatIsNoPackageGivesNothing) {
