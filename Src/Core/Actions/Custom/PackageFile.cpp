@@ -352,12 +352,22 @@ TBytes Cipher(decltype(Crypto::TCryptoUtils::EncryptStream) direction, TBytesVie
 
 }  // namespace
 
+namespace {
+
+/// A document whose root is the member. Only a page's declares its encoding.
 template <class T>
-String GetXML(T& member) {
+Xml::TDocument DocumentOf(T& member) {
   const Xml::TDocument document =
       std::is_same_v<T, TCZUserActionPropertyPageDef> ? Xml::GetEmptyXMLDoc() : Xml::TDocument();
   Map({document.AppendElement(ElementName(&member)), false}, member);
-  return document.ToString();
+  return document;
+}
+
+}  // namespace
+
+template <class T>
+String GetXML(T& member) {
+  return DocumentOf(member).ToString();
 }
 
 template <class T>
@@ -378,11 +388,7 @@ CZ_MEMBER_XML(TCZUserOptionsDef)
 CZ_MEMBER_XML(TCZUserPropertySetDef)
 #undef CZ_MEMBER_XML
 
-Xml::TDocument GetXMLDocument(TCZUserActionPropertyPageDef& page) {
-  const Xml::TDocument document = Xml::GetEmptyXMLDoc();
-  Map({document.AppendElement(u"propertypage"), false}, page);
-  return document;
-}
+Xml::TDocument GetXMLDocument(TCZUserActionPropertyPageDef& page) { return DocumentOf(page); }
 
 void LoadFromXMLFile(TCZUserActionPackageDef& package, StringView fileName, TPackageReadOptions options) {
   Read(package, ReadPackageFile(fileName), options);
