@@ -10,6 +10,7 @@ namespace {
 using enum TCZUserActionBaseType;
 using enum TCZUserActionImplType;
 using enum TScriptKind;
+using enum TScriptParamType;
 
 struct TEventScript {
   StringView Name;
@@ -49,7 +50,7 @@ std::vector<TEventScript> EventScriptsOf(TCZUserActionBaseType baseType) {
 void AddParameters(TCZUserScriptDef& script, StringView names) {
   for (const String& name : SplitAt(names, u',')) {
     const bool isVar = name.starts_with(u'&');
-    script.AddParam(StringView(name).substr(isVar ? 1 : 0), isVar);
+    script.AddParam(StringView(name).substr(isVar ? 1 : 0), isVar ? ptVar : ptConst);
   }
 }
 
@@ -108,22 +109,20 @@ TCZUserActionPropertyType CZUserPropertyStringToType(StringView text) {
       ParseChoice(text, CZUserActionPropertyTypeToString, u"CZUserActionPropertyType"));
 }
 
-bool CZUserEventStringToType(StringView text) {
-  return ParseChoice(text, CZEventParamTypeToString, u"CZEventParamType") == 1;
+TCZEventParamType CZUserEventStringToType(StringView text) {
+  return static_cast<TCZEventParamType>(ParseChoice(text, CZEventParamTypeToString, u"CZEventParamType"));
 }
 
-TCZUserActionPropertyDef& TPropertyDefs::Add(StringView name, TCZUserActionPropertyType type, bool required) {
+TCZUserActionPropertyDef& TPropertyDefs::Add(StringView name, TCZUserActionPropertyType type) {
   TCZUserActionPropertyDef& property = AddUnique(name);
   property.PropertyType = type;
-  property.Required = required;
   return property;
 }
 
 TCZUserActionPropertyDef& TPropertyDefs::Insert(const TCZUserActionPropertyDef* before, StringView name,
-                                                TCZUserActionPropertyType type, bool required) {
+                                                TCZUserActionPropertyType type) {
   TCZUserActionPropertyDef& property = TNamedList::Insert(before, name, u"Property");
   property.PropertyType = type;
-  property.Required = required;
   return property;
 }
 
@@ -143,10 +142,10 @@ Ref<IPropertyStore> BuildStore(const TPropertyDefs& definitions) {
   return store;
 }
 
-TScriptParameter& TCZUserScriptDef::AddParam(StringView name, bool isVar) {
+TScriptParameter& TCZUserScriptDef::AddParam(StringView name, TCZEventParamType direction) {
   TScriptParameter* parameter = Params.Find(name);
   if (!parameter) parameter = &Params.emplace_back(TScriptParameter{String(name)});
-  parameter->IsVar = isVar;
+  parameter->IsVar = direction == ptVar;
   return *parameter;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Core/Actions/Custom/NamedList.h"
+#include "Core/Actions/ScriptParams.h"
 #include "Core/ScriptObjects/PropertyStore.h"
 #include "Core/ScriptObjects/ScriptAction.h"
 #include "Platform/Rtl/DateTime.h"
@@ -29,13 +30,13 @@ extern const std::array<StringView, 4> CZUserActionTypeToString;
 extern const std::array<StringView, 4> CZUserActionBaseTypeToString;
 extern const std::array<StringView, 6> CZUserActionPropertyTypeToString;
 /// A script's parameter is passed by value ("in") or by reference ("inout").
+using TCZEventParamType = TScriptParamType;
 extern const std::array<StringView, 2> CZEventParamTypeToString;
 /// "RuntimeScript" is read as "PowerShell".
 TCZUserActionImplType CZUserActionStringToType(StringView text);
 TCZUserActionBaseType CZUserActionStringToBaseType(StringView text);
 TCZUserActionPropertyType CZUserPropertyStringToType(StringView text);
-/// Whether the parameter is passed by reference.
-bool CZUserEventStringToType(StringView text);
+TCZEventParamType CZUserEventStringToType(StringView text);
 
 struct TCZUserActionPropertyDef {
   String Name;
@@ -57,10 +58,10 @@ struct TCZUserActionPropertyDef {
 class TPropertyDefs : public TNamedList<TCZUserActionPropertyDef> {
  public:
   /// Under a free name.
-  TCZUserActionPropertyDef& Add(StringView name, TCZUserActionPropertyType type, bool required = false);
+  TCZUserActionPropertyDef& Add(StringView name, TCZUserActionPropertyType type);
   /// Raises for a name that is taken.
   TCZUserActionPropertyDef& Insert(const TCZUserActionPropertyDef* before, StringView name,
-                                   TCZUserActionPropertyType type, bool required = false);
+                                   TCZUserActionPropertyType type);
 };
 
 /// A store of these properties, with their default values.
@@ -95,7 +96,7 @@ struct TCZUserScriptDef : TCheckedScript {
       : TCheckedScript{String(script)}, Name(name), ScriptType(type), Params(std::move(params)) {}
 
   /// Sets only the direction of a parameter that it has.
-  TScriptParameter& AddParam(StringView name, bool isVar);
+  TScriptParameter& AddParam(StringView name, TCZEventParamType direction);
   /// What the language's engine puts around the text. Empty for a standalone script, or a language without engine.
   String GetScriptHeader(StringView language, StringView prefix) const;
   String GetScriptFooter(StringView language) const;

@@ -119,7 +119,9 @@ void Map(const TElement& element, TCZUserActionPropertyDef& property) {
 
 void MapParameter(const TElement& element, TScriptParameter& parameter) {
   element.Attribute(u"name", parameter.Name, Escaped);
-  element.Choice(u"type", parameter.IsVar, Directions);
+  TCZEventParamType direction = parameter.IsVar ? TCZEventParamType::ptVar : TCZEventParamType::ptConst;
+  element.Choice(u"type", direction, Directions);
+  parameter.IsVar = direction == TCZEventParamType::ptVar;
 }
 
 void Map(const TElement& element, TCZUserActionEventDef& event) {

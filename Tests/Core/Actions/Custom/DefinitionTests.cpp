@@ -72,7 +72,7 @@ TEST_F(Definitions, NamesAreMadeUniqueOrRefused) {
 
   TCZUserActionDef& action = package.Actions[0];
   action.Properties.Add(u"Path", TPropertyTypeCode::String);
-  action.Properties.Insert(&action.Properties[0], u"First", TPropertyTypeCode::Integer, true);
+  action.Properties.Insert(&action.Properties[0], u"First", TPropertyTypeCode::Integer);
   EXPECT_RAISES(Exception, action.Properties.Insert(nullptr, u"path", TPropertyTypeCode::String),
                 u"Property : path - already exists!");
   EXPECT_RAISES(Exception, action.InsertEvent(&action.InsertEvent(nullptr, u"OnA"), u"ona"),
@@ -132,8 +132,8 @@ TEST_F(Definitions, ControlEventsAndParametersChangeInPlace) {
   EXPECT_EQ(page.ControlEvents[1].ControlName, u"x");
 
   TCZUserScriptDef script(u"S", TScriptKind::Function, {}, {});
-  script.AddParam(u"Context", false);
-  script.AddParam(u"context", true);
+  script.AddParam(u"Context", TScriptParamType::ptConst);
+  script.AddParam(u"context", TScriptParamType::ptVar);
   ASSERT_EQ(script.Params.size(), 1u);
   EXPECT_EQ(script.Params[0].Name, u"Context");
   EXPECT_TRUE(script.Params[0].IsVar);
@@ -158,6 +158,7 @@ TEST_F(Definitions, TextsAndTypeNamesConvert) {
   EXPECT_EQ(CZUserActionStringToType(u"powershell"), TCZUserActionImplType::atRuntimeScript);
   EXPECT_EQ(CZUserActionStringToBaseType(u"DECISION ACTION"), DecisionAction);
   EXPECT_RAISES(Exception, CZUserPropertyStringToType(u"Text"), u"Unknown CZUserActionPropertyType : Text");
+  EXPECT_EQ(CZUserEventStringToType(u"INOUT"), TScriptParamType::ptVar);
   EXPECT_RAISES(Exception, CZUserEventStringToType(u"out"), u"Unknown CZEventParamType : out");
 
   TCZUserPropertySetDef set;
