@@ -52,7 +52,11 @@ void TCoreActionService::RegisterCustomAction(const TCustomActionRegoRec& custom
        .ActionTypeID = custom.CustomActionID,
        .Keywords = custom.SearchKeyWords,
        .ImageIndex = FImages.AddInFreeSlot(custom.Bitmap)});
-  TSerializationRegistry::RegisterClass(*custom.ActionClass, custom.SerializeAs);
+  // A package that is loaded again may have given its actions another technique, and so another class.
+  if (TSerializationRegistry::FindClass(custom.SerializeAs).ClassType)
+    TSerializationRegistry::RegisterProxy(*custom.ActionClass, custom.SerializeAs, {});
+  else
+    TSerializationRegistry::RegisterClass(*custom.ActionClass, custom.SerializeAs);
 }
 
 void TCoreActionService::Add(TCZActionTypeData data) {

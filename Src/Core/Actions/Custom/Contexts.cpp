@@ -2,6 +2,7 @@
 
 #include "Core/Actions/ActionScript.h"
 #include "Core/Actions/Custom/Service.h"
+#include "Core/Actions/Custom/UserOptions.h"
 #include "Core/Options/OptionsService.h"
 #include "Core/ProjectObjects/FileSets/FileSetService.h"
 #include "Core/ProjectObjects/ObjectService.h"
@@ -34,6 +35,8 @@ void DescribeCommonMembers(TDispatchBuilder<T>& self) {
     context.Action();
     const Ref<ICZOptionsObject> options = name ? OptionsList()->GetOptionsObject(nameOrCategory, *name)
                                                : OptionsList()->FindOptionsObject(nameOrCategory);
+    if (const auto* custom = dynamic_cast<const TCZUserOptionsObject*>(options.Get()))
+      return Variant(WrapCustomOptions(*custom));
     return options ? CoreScriptingService().GetDispatchWrapper(options.Get()) : Variant::Null();
   });
   self.Method(u"EncryptString", [](T& context, StringView text) { return context.Action()->EncryptString(text); });

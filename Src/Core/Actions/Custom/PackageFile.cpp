@@ -19,17 +19,16 @@ struct TBooleanForm {
 };
 constexpr TBooleanForm Numeric{u"-1", u"0"}, Worded{u"True", u"False"}, OnlyTrue{u"true", {}};
 
-/// The texts of an enumeration, in the order of its values.
+/// The texts of an enumeration, in the order of its values, and the reading of one.
+template <class T, size_t N>
 struct TChoices {
-  StringView TypeName;
-  std::vector<StringView> Texts;
+  const std::array<StringView, N>& Texts;
+  T (*Parse)(StringView);
 };
-const TChoices ImplTypes{u"CZUserActionType", {u"Script", u"ComObject", u"DotNet", u"PowerShell"}};
-const TChoices BaseTypes{u"CZUserActionBaseType",
-                         {u"Standard Action", u"Execute Program Action", u"Iterator Action", u"Decision Action"}};
-const TChoices PropertyTypes{u"CZUserActionPropertyType",
-                             {u"string", u"strings", u"integer", u"boolean", u"datetime", u"double"}};
-const TChoices Directions{u"CZEventParamType", {u"in", u"inout"}};
+const TChoices ImplTypes{CZUserActionTypeToString, CZUserActionStringToType};
+const TChoices BaseTypes{CZUserActionBaseTypeToString, CZUserActionStringToBaseType};
+const TChoices PropertyTypes{CZUserActionPropertyTypeToString, CZUserPropertyStringToType};
+const TChoices Directions{CZEventParamTypeToString, CZUserEventStringToType};
 
 String CDataOf(const TNode& element) { return element.FirstChild().IsCData() ? element.FirstChild().Text() : String(); }
 
@@ -67,15 +66,11 @@ struct TElement {
     Attribute(name, text);
     return StrToInt(text);
   }
-  template <class T>
-  void Choice(StringView name, T& value, const TChoices& choices) const {
-    String text(choices.Texts[static_cast<size_t>(value)]);
-    Attribute(name, text);
-    const StringView meant =
-        &choices == &ImplTypes && SameText(text, u"RuntimeScript") ? u"PowerShell" : StringView(text);
-    const auto found = std::ranges::find_if(choices.Texts, [&](StringView known) { return SameText(known, meant); });
-    if (found == choices.Texts.end()) throw Exception(u"Unknown " + choices.TypeName + u" : " + text);
-    value = static_cast<T>(found - choices.Texts.begin());
+  /// An unknown text raises.
+  template <class T, size_t N>
+  void Choice(StringView name, T& value, const TChoices<T, N>& choices) const {
+    if (!IsReading) return Node.SetAttribute(name, choices.Texts[static_cast<size_t>(value)]);
+    if (const auto stored = Node.FindAttribute(name)) value = choices.Parse(*stored);
   }
 
   void CData(StringView name, String& value, TText text = Escaped) const {
@@ -86,7 +81,7 @@ struct TElement {
     }
   }
 
-  /// The children of that name. Each that is read starts as `blank`.
+  /// The children of that name. Each that is read starts as `blank`, and is added to what the list holds.
   template <class T>
   void Each(StringView name, TNamedList<T>& members, const T& blank = T()) const {
     if (IsReading) {
@@ -124,7 +119,9 @@ void Map(const TElement& element, TCZUserActionPropertyDef& property) {
 
 void MapParameter(const TElement& element, TScriptParameter& parameter) {
   element.Attribute(u"name", parameter.Name, Escaped);
-  element.Choice(u"type", parameter.IsVar, Directions);
+  TCZEventParamType direction = parameter.IsVar ? TCZEventParamType::ptVar : TCZEventParamType::ptConst;
+  element.Choice(u"type", direction, Directions);
+  parameter.IsVar = direction == TCZEventParamType::ptVar;
 }
 
 void Map(const TElement& element, TCZUserActionEventDef& event) {
@@ -148,6 +145,7 @@ void Map(const TElement& element, TCZUserScriptDef& script) {
   script.ScriptType =
       static_cast<TScriptKind>(element.StrictInteger(u"scripttype", static_cast<int>(script.ScriptType)));
   element.CData(u"scriptcode", script.Script);
+  if (element.IsReading) script.ScriptIsValid = false;
 }
 
 void Map(const TElement& element, TCZUserActionControlEventDef& event) {
@@ -155,6 +153,7 @@ void Map(const TElement& element, TCZUserActionControlEventDef& event) {
   element.Attribute(u"controlname", event.ControlName);
   element.Attribute(u"parameters", event.Parameters);
   element.CData(u"scriptcode", event.Script);
+  if (element.IsReading) event.ScriptIsValid = false;
 }
 
 /// A stored script gives only its text to the one of exactly its name. Answers those that have no such namesake.
@@ -163,12 +162,23 @@ TNamedList<TCZUserScriptDef> ReadScriptsInto(const TElement& element, TNamedList
   element.List(u"scripts", u"script", stored);
   for (const TCZUserScriptDef& script : stored) {
     const auto namesake = std::ranges::find(scripts, script.Name, &TCZUserScriptDef::Name);
-    if (namesake == scripts.end())
+    if (namesake == scripts.end()) {
       others.push_back(script);
-    else
+    } else {
       namesake->Script = script.Script;
+      namesake->ScriptIsValid = false;
+    }
   }
   return others;
+}
+
+/// A page's scripts keep their kinds and parameters. One that the element lacks becomes blank.
+void ReadPageScripts(const TElement& element, TCZUserActionPropertyPageDef& page) {
+  for (TCZUserScriptDef& script : page.Scripts) {
+    const TNode stored = element.Node.SelectSingleNode(u"scripts/script[@name = '" + script.Name + u"']");
+    script.Script = Xml::UnEscapeForXML(CDataOf(stored.Element(u"scriptcode")));
+    script.ScriptIsValid = false;
+  }
 }
 
 void Map(const TElement& element, TCZUserActionPropertyPageDef& page) {
@@ -184,11 +194,17 @@ void Map(const TElement& element, TCZUserActionPropertyPageDef& page) {
     element.Node.AppendCopy(Xml::TDocument::Parse(page.ControlsXMLSource).Root());
   else if (const TNode controls = element.Node.Element(u"controls"))
     page.ControlsXMLSource = controls.ToXml();
-  element.List(u"controlevents", u"controlevent", page.ControlEvents, IfSet);
-  if (element.IsReading)
-    ReadScriptsInto(element, page.Scripts);
-  else
+  if (!element.IsReading) {
+    element.List(u"controlevents", u"controlevent", page.ControlEvents, IfSet);
     element.List(u"scripts", u"script", page.Scripts);
+    return;
+  }
+  // Stored control events replace those that the page had; without any, it keeps them.
+  if (!element.Node.SelectNodes(u"controlevents/controlevent").empty()) {
+    page.ControlEvents.clear();
+    element.List(u"controlevents", u"controlevent", page.ControlEvents);
+  }
+  ReadPageScripts(element, page);
 }
 
 void MapActionAttributes(const TElement& element, TCZUserActionDef& action) {
@@ -200,7 +216,12 @@ void MapActionAttributes(const TElement& element, TCZUserActionDef& action) {
   element.Attribute(u"progid", action.ProgID);
   element.Attribute(u"typeenabled", action.Enabled, Numeric);
   element.Attribute(u"searchkeywords", action.SearchKeyWords, Escaped);
-  element.Attribute(u"codepage", action.CodePage, TCZUserActionDef::DefaultCodePage);
+  if (element.IsReading) {
+    action.CodePage = TryStrToInt(Xml::UnEscapeForXML(element.Node.Attribute(u"codepage")))
+                          .value_or(TCZUserActionDef::DefaultCodePage);
+  } else {
+    element.Attribute(u"codepage", action.CodePage, TCZUserActionDef::DefaultCodePage);
+  }
   element.Attribute(u"propertypagefactory", action.PropertyPageFactory, Plain, IfSet);
   element.Attribute(u"assembly", action.Assembly, Plain, IfSet);
   element.Attribute(u"descriptionformat", action.DescriptionFormat);
@@ -228,7 +249,7 @@ void Map(const TElement& element, TCZUserActionDef& action) {
 
   action.CreateDefaultScripts();
   for (TCZUserScriptDef& script : ReadScriptsInto(element, action.Scripts)) {
-    script.Params = action.DefaultScriptParams(script.Name);
+    action.AddDefaultScriptParams(script);
     action.Scripts.push_back(script);
   }
 }
@@ -247,13 +268,14 @@ void Map(const TElement& element, TCZUserOptionsDef& options) {
   element.Attribute(u"category", options.Category);
   element.Attribute(u"optionkeyname", options.OptionsKeyName);
   options.OptionsFrameHelpTopic = element.StrictInteger(u"framehelptopic", options.OptionsFrameHelpTopic);
-  String location = options.IsPerUser ? u"USER" : u"MACHINE";
+  using enum TCZOptionsSaveLocation;
+  String location = options.OptionsLocation == olUser ? u"USER" : u"MACHINE";
   element.Attribute(u"optionslocation", location);
-  options.IsPerUser = location == u"USER";
+  options.OptionsLocation = location == u"USER" ? olUser : olMachine;
   element.Attribute(u"searchkeywords", options.SearchKeyWords, Escaped);
   element.List(u"properties", u"property", options.Properties, IfSet);
   element.List(u"optionpages", u"propertypage", options.OptionPages, IfSet,
-               TCZUserActionPropertyPageDef(TPageKind::Options));
+               TCZUserActionPropertyPageDef(TPageKind::WithScript));
 }
 
 void ReadCommonScripts(const TNode& root, TCZUserActionPackageDef& package) {
@@ -288,15 +310,26 @@ void Map(const TElement& root, TCZUserActionPackageDef& package) {
   root.CData(u"AssociatedBPL", package.AssociatedBPL);
   root.List(u"propertypages", u"propertypage", package.PropertyPages, Always,
             TCZUserActionPropertyPageDef(TPageKind::Shared));
-  root.Each(u"action", package.Actions);
-  root.Each(u"propertyset", package.PropertySets);
+  // A definition read now takes the package's file name as it stands.
+  root.Each(u"action", package.Actions, TCZUserActionDef(package.FileName));
+  root.Each(u"propertyset", package.PropertySets, TCZUserPropertySetDef(package.FileName));
   Map(root.Child(u"options"), package.Options);
 }
+
+constexpr StringView ElementName(const TCZUserActionDef*) { return u"action"; }
+constexpr StringView ElementName(const TCZUserActionPropertyDef*) { return u"property"; }
+constexpr StringView ElementName(const TCZUserActionEventDef*) { return u"event"; }
+constexpr StringView ElementName(const TCZUserScriptDef*) { return u"script"; }
+constexpr StringView ElementName(const TCZUserActionControlEventDef*) { return u"controlevent"; }
+constexpr StringView ElementName(const TCZUserActionPropertyPageDef*) { return u"propertypage"; }
+constexpr StringView ElementName(const TCZUserOptionsDef*) { return u"options"; }
+constexpr StringView ElementName(const TCZUserPropertySetDef*) { return u"propertyset"; }
 
 /// Answers the root element.
 TNode Read(TCZUserActionPackageDef& package, TBytesView xml, TPackageReadOptions options) try {
   const TNode root = Xml::TDocument::ParseBytes(xml).Root();
   if (!root.HasAttribute(u"name")) throw EActionPackageError(u"Missing action package name attribute");
+  package.Name = Xml::UnEscapeForXML(root.Attribute(u"name"));
   const int version = TryStrToInt(root.FindAttribute(u"czversion").value_or(u"3")).value_or(0);
   if (options.CheckVersion && version > package.PackageVersion)
     throw EActionPackageError(u"Invalid Action Package Version: " + IntToStr(version));
@@ -321,6 +354,44 @@ TBytes Cipher(decltype(Crypto::TCryptoUtils::EncryptStream) direction, TBytesVie
 
 }  // namespace
 
+namespace {
+
+/// A document whose root is the member. Only a page's declares its encoding.
+template <class T>
+Xml::TDocument DocumentOf(T& member) {
+  const Xml::TDocument document =
+      std::is_same_v<T, TCZUserActionPropertyPageDef> ? Xml::GetEmptyXMLDoc() : Xml::TDocument();
+  Map({document.AppendElement(ElementName(&member)), false}, member);
+  return document;
+}
+
+}  // namespace
+
+template <class T>
+String GetXML(T& member) {
+  return DocumentOf(member).ToString();
+}
+
+template <class T>
+void LoadFromXML(const Xml::TNode& element, T& member) {
+  if (element) Map({element, true}, member);
+}
+
+#define CZ_MEMBER_XML(T)                 \
+  template String GetXML<T>(T & member); \
+  template void LoadFromXML<T>(const Xml::TNode& element, T& member);
+CZ_MEMBER_XML(TCZUserActionDef)
+CZ_MEMBER_XML(TCZUserActionPropertyDef)
+CZ_MEMBER_XML(TCZUserActionEventDef)
+CZ_MEMBER_XML(TCZUserScriptDef)
+CZ_MEMBER_XML(TCZUserActionControlEventDef)
+CZ_MEMBER_XML(TCZUserActionPropertyPageDef)
+CZ_MEMBER_XML(TCZUserOptionsDef)
+CZ_MEMBER_XML(TCZUserPropertySetDef)
+#undef CZ_MEMBER_XML
+
+Xml::TDocument GetXMLDocument(TCZUserActionPropertyPageDef& page) { return DocumentOf(page); }
+
 void LoadFromXMLFile(TCZUserActionPackageDef& package, StringView fileName, TPackageReadOptions options) {
   Read(package, ReadPackageFile(fileName), options);
   package.FileName = fileName;
@@ -336,6 +407,7 @@ void LoadFromFile(TCZUserActionPackageDef& package, StringView fileName) {
 void LoadFromBytes(TCZUserActionPackageDef& package, TBytesView xml, StringView password) {
   const auto required = Read(package, xml, {}).FindAttribute(u"Password");
   if (required && *required != password) throw EActionPackageError(u"Incorrect password");
+  package.FileName.clear();
 }
 
 TBytes DecipherPackage(TBytesView bytes) {
@@ -367,7 +439,13 @@ void ExportActionPackage(TCZUserActionPackageDef& package, StringView password, 
                          Crypto::TPassPhrase product) {
   const auto target = Os::FindFileStatus(fileName);
   if (target && target->IsReadOnly()) throw Exception(u"Cannot overwrite read only file!");
-  Os::ReplaceFile(fileName, Cipher(Crypto::TCryptoUtils::EncryptStream, SaveToBytes(package, password), product));
+  TBytes xml;
+  try {
+    xml = SaveToBytes(package, password);
+  } catch (const Exception&) {
+    throw Exception(u"Error exporting action package - unable to save to xml stream");
+  }
+  Os::ReplaceFile(fileName, Cipher(Crypto::TCryptoUtils::EncryptStream, xml, product));
 }
 
 }  // namespace Norvik::Core

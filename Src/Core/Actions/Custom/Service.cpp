@@ -105,9 +105,18 @@ TLoadedPackage TCZCustomActionServices::LoadPackageFile(StringView fileName, TPa
 TLoadedPackage TCZCustomActionServices::LoadFromBytes(TBytesView xml, StringView fileName,
                                                       TPackageLoadContext::THost host) {
   TCZUserActionPackageDef package;
-  Core::LoadFromBytes(package, xml, {});
+  try {
+    Core::LoadFromBytes(package, xml, {});
+  } catch (const EActionPackageError&) {
+    return nullptr;
+  }
   package.FileName = fileName;
   return RegisterPackage(std::move(package), host, {});
+}
+
+TLoadedPackage TCZCustomActionServices::LoadFromEncryptedBytes(TBytesView bytes, StringView fileName,
+                                                               TPackageLoadContext::THost host) {
+  return LoadFromBytes(DecipherPackage(bytes), fileName, host);
 }
 
 bool TCZCustomActionServices::LoadAssociatedLibrary(const TCZUserActionPackageDef& package,
@@ -143,7 +152,11 @@ TLoadedPackage TCZCustomActionServices::RegisterPackage(TCZUserActionPackageDef 
                                            action.SearchKeyWords});
     hasActions = true;
   }
-  if (hasActions) RegisterUserOptions(package->Options);
+  const TCZUserOptionsDef& options = package->Options;
+  if (hasActions && (!options.Properties.empty() || !options.OptionPages.empty())) {
+    FOptionIndex.insert_or_assign(options.OptionGUID, package);
+    RegisterUserOptions(options);
+  }
   return package;
 }
 
@@ -155,6 +168,7 @@ bool TCZCustomActionServices::UnloadPackage(StringView fileName) {
     ActionService()->UnregisterCustomAction(action.Name, action.Category, action.ActionID);
     FActionIndex.erase(action.ActionID);
   }
+  if (FindOptionsPackage((*found)->Options.OptionGUID) == *found) FOptionIndex.erase((*found)->Options.OptionGUID);
   FPackages.erase(found);
   return true;
 }
@@ -191,9 +205,15 @@ TLoadedPackage TCZCustomActionServices::FindActionPackage(StringView actionID) c
 }
 
 TLoadedPackage TCZCustomActionServices::FindOptionsPackage(StringView optionTypeID) const {
-  const auto found = std::ranges::find_if(
-      FPackages, [&](const auto& package) { return SameText(package->Options.OptionGUID, optionTypeID); });
-  return found == FPackages.end() ? nullptr : *found;
+  const auto found = FOptionIndex.find(optionTypeID);
+  return found == FOptionIndex.end() ? nullptr : found->second;
+}
+
+void TCZCustomActionServices::ClearPackages() {
+  FPackages.clear();
+  FActionIndex.clear();
+  FOptionIndex.clear();
+  ErrorCallback = nullptr;
 }
 
 std::shared_ptr<const TCZUserActionDef> TCZCustomActionServices::FindActionDef(StringView actionID) const {

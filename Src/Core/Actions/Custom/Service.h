@@ -22,8 +22,11 @@ class TCZCustomActionServices {
   /// Reports a failure to `ErrorCallback`, and then answers null.
   TLoadedPackage LoadPackageFile(StringView fileName, TPackageLoadContext::THost host = {},
                                  StringView description = {});
-  /// From plain XML; see `DecipherPackage`. Raises for a package that cannot be read.
+  /// From plain XML, which must not ask for a password. Null for one that is not a package or is refused; a text
+  /// that names an unknown type raises.
   TLoadedPackage LoadFromBytes(TBytesView xml, StringView fileName, TPackageLoadContext::THost host = {});
+  /// The same, from the enciphered form.
+  TLoadedPackage LoadFromEncryptedBytes(TBytesView bytes, StringView fileName, TPackageLoadContext::THost host = {});
   /// Loads the package again if its file is newer.
   bool RefreshPackage(const String& fileName);
   void ReloadAll();
@@ -34,6 +37,8 @@ class TCZCustomActionServices {
   TLoadedPackage FindActionPackage(StringView actionID) const;
   std::shared_ptr<const TCZUserActionDef> FindActionDef(StringView actionID) const;
   TLoadedPackage FindOptionsPackage(StringView optionTypeID) const;
+  /// Forgets every package, and the callback. The action types stay registered.
+  void ClearPackages();
 
  private:
   TLoadedPackage RegisterPackage(TCZUserActionPackageDef definition, TPackageLoadContext::THost host,
@@ -43,7 +48,9 @@ class TCZCustomActionServices {
   void Report(TPackageErrorReason reason, StringView package, StringView text) const;
 
   std::vector<TLoadedPackage> FPackages;
+  /// Of the packages whose actions and options are registered.
   TTextMap<TLoadedPackage> FActionIndex;
+  TTextMap<TLoadedPackage> FOptionIndex;
 };
 
 TCZCustomActionServices& CustomActionServices();

@@ -7,96 +7,119 @@ namespace {
 
 constexpr StringView StoredLineBreak = u"##_1310_##";
 
-class TOptionsWrapper final : public TCZInterfacedDispatchWrapper {
-  CZ_SCRIPT_OBJECT(TOptionsWrapper)
+class TCZCustomOptionsObjectWrapper final : public TCZInterfacedDispatchWrapper {
+  CZ_SCRIPT_OBJECT(TCZCustomOptionsObjectWrapper)
  public:
-  explicit TOptionsWrapper(const TCZUserOptionsObject& options)
-      : FStore(options.GetPropertyStore()), FName(options.GetOptionsName()), FCategory(options.GetOptionsCategory()) {}
+  explicit TCZCustomOptionsObjectWrapper(const TCZUserOptionsObject& options)
+      : FProperties(options.GetPropertyStore()),
+        FName(options.GetOptionsName()),
+        FCategory(options.GetOptionsCategory()),
+        FSearchKeywords(options.GetSearchKeyWords()) {}
 
  private:
-  Ref<IPropertyStore> FStore;
+  Ref<IPropertyStore> FProperties;
   String FName;
   String FCategory;
+  String FSearchKeywords;
 };
 
-void TOptionsWrapper::DescribeMembers(TDispatchBuilder<TOptionsWrapper>& self) {
-  self.Property(u"Properties", &TOptionsWrapper::FStore);
-  self.Property(u"Name", &TOptionsWrapper::FName);
-  self.Property(u"Category", &TOptionsWrapper::FCategory);
-}
-
-Variant ReadValue(const ICZOptionsReader& reader, const IProperty& property) {
-  const Variant old = property.GetValue();
-  switch (property.PropertyType) {
-    case TPropertyTypeCode::Integer: return reader.ReadInteger(property.Name, old.AsInteger());
-    case TPropertyTypeCode::Boolean: return reader.ReadBool(property.Name, old.AsBoolean());
-    case TPropertyTypeCode::DateTime: return reader.ReadDateTime(property.Name, old.AsDateTime());
-    case TPropertyTypeCode::Double: return reader.ReadFloat(property.Name, old.AsDouble());
-    default:
-      const String text = reader.ReadString(property.Name);
-      return ReplaceAll(property.Encrypted ? TCZOptionsObject::DecryptString(text) : text, StoredLineBreak, LineBreak);
-  }
-}
-
-void WriteValue(ICZOptionsWriter& writer, const IProperty& property) {
-  const Variant value = property.GetValue();
-  switch (property.PropertyType) {
-    case TPropertyTypeCode::Integer: return writer.WriteInteger(property.Name, value.AsInteger());
-    case TPropertyTypeCode::Boolean: return writer.WriteBool(property.Name, value.AsBoolean());
-    case TPropertyTypeCode::DateTime: return writer.WriteDateTime(property.Name, value.AsDateTime());
-    case TPropertyTypeCode::Double: return writer.WriteFloat(property.Name, value.AsDouble());
-    default:
-      const String text = AdjustLineBreaks(value.AsString(), StoredLineBreak);
-      writer.WriteString(property.Name, property.Encrypted ? TCZOptionsObject::EncryptString(text) : text);
-  }
+void TCZCustomOptionsObjectWrapper::DescribeMembers(TDispatchBuilder<TCZCustomOptionsObjectWrapper>& self) {
+  self.Property(u"Properties", &TCZCustomOptionsObjectWrapper::FProperties);
+  self.Property(u"Name", &TCZCustomOptionsObjectWrapper::FName);
+  self.Property(u"Category", &TCZCustomOptionsObjectWrapper::FCategory);
+  self.Property(u"SearchKeywords", &TCZCustomOptionsObjectWrapper::FSearchKeywords);
 }
 
 }  // namespace
 
 void TCZUserOptionsObject::Describe(TClassBuilder<TCZUserOptionsObject>& self) { self.Options({}); }
 
-Ref<IDispatch> TCZUserOptionsObject::GetDispatchObject() { return New<TOptionsWrapper>(*this); }
-
 void TCZUserOptionsObject::SetOptionTypeID(StringView id) {
+  FOptionTypeID = id;
   const TLoadedPackage package = CustomActionServices().FindOptionsPackage(id);
   if (!package) return;
-  FName = package->Options.OptionTitle;
-  FCategory = package->Options.Category;
-  FStore = BuildStore(package->Options.Properties);
-  FUnmodifiedTexts = Texts();
+  FOptionDef = {package, &package->Options};
+  FName = FOptionDef->OptionTitle;
+  FCategory = FOptionDef->Category;
+  FPropertyStore = New<TPropertyStore>();
+  for (const TCZUserActionPropertyDef& property : FOptionDef->Properties)
+    FPropertyStore->AddProperty(property.Name, property.PropertyType, property.DefaultValue);
 }
 
-std::vector<String> TCZUserOptionsObject::Texts() const {
-  std::vector<String> texts;
-  for (const Ref<IProperty>& property : *FStore) texts.push_back(property->GetAsString());
-  return texts;
+bool TCZUserOptionsObject::IsEncrypted(const IProperty& property) const {
+  const TCZUserActionPropertyDef* definition = FOptionDef ? FOptionDef->Properties.Find(property.Name) : nullptr;
+  return definition && definition->Encrypted;
+}
+
+Variant TCZUserOptionsObject::ReadValue(const ICZOptionsReader& reader, const IProperty& property) const {
+  switch (property.PropertyType) {
+    case TPropertyTypeCode::Integer: return reader.ReadInteger(property.Name, 0);
+    case TPropertyTypeCode::Boolean: return reader.ReadBool(property.Name, true);
+    case TPropertyTypeCode::DateTime: return reader.ReadDateTime(property.Name, Now());
+    case TPropertyTypeCode::Double: return reader.ReadFloat(property.Name, 0);
+    default:
+      const String text = reader.ReadString(property.Name);
+      return ReplaceAll(IsEncrypted(property) ? DecryptString(text) : text, StoredLineBreak, LineBreak);
+  }
 }
 
 void TCZUserOptionsObject::LoadOptions(ICZOptionsReader& reader) {
-  for (const Ref<IProperty>& property : *FStore) {
+  TCZOptionsObject::LoadOptions(reader);
+  for (const Ref<IProperty>& property : *FPropertyStore) {
     try {
       if (reader.ValueExists(property->Name)) property->SetValue(ReadValue(reader, *property));
     } catch (const Exception&) {
-      // What does not decipher leaves the default.
+      // What does not fit, or does not decipher, leaves the value as it was.
     }
   }
-  FUnmodifiedTexts = Texts();
 }
 
 void TCZUserOptionsObject::SaveOptions(ICZOptionsWriter& writer) {
-  for (const Ref<IProperty>& property : *FStore) WriteValue(writer, *property);
-  FUnmodifiedTexts = Texts();
+  TCZOptionsObject::SaveOptions(writer);
+  for (const Ref<IProperty>& property : *FPropertyStore) {
+    const Variant value = property->GetValue();
+    switch (property->PropertyType) {
+      case TPropertyTypeCode::Integer: writer.WriteInteger(property->Name, value.AsInteger()); break;
+      case TPropertyTypeCode::Boolean: writer.WriteBool(property->Name, value.AsBoolean()); break;
+      case TPropertyTypeCode::DateTime: writer.WriteDateTime(property->Name, value.AsDateTime()); break;
+      case TPropertyTypeCode::Double: writer.WriteFloat(property->Name, value.AsDouble()); break;
+      default:
+        const String text = AdjustLineBreaks(value.AsString(), StoredLineBreak);
+        writer.WriteString(property->Name, IsEncrypted(*property) ? EncryptString(text) : text);
+    }
+  }
+}
+
+bool TCZUserOptionsObject::IsModified() const {
+  if (FPropertyStore->Count() == 0) return false;
+  ICZOptionsReader reader(FCustomOptionType);
+  reader.SetKey(GetOptionKey());
+  for (const Ref<IProperty>& property : *FPropertyStore) {
+    if (!reader.ValueExists(property->Name)) return true;
+    try {
+      const auto stored = New<IProperty>(property->Name, property->PropertyType, ReadValue(reader, *property));
+      if (stored->GetValue() != property->GetValue()) return true;
+    } catch (const Exception&) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Ref<IDispatch> WrapCustomOptions(const TCZUserOptionsObject& options) {
+  return New<TCZCustomOptionsObjectWrapper>(options);
 }
 
 void RegisterUserOptions(const TCZUserOptionsDef& options) {
   if (options.Properties.empty() && options.OptionPages.empty()) return;
-  OptionsService().RegisterCustomOptions(
-      {.OptionClass = &TCZUserOptionsObject::Class(),
-       .Name = options.Category + u"\\" + options.OptionTitle,
-       .Category = options.Category,
-       .SearchKeyWords = options.SearchKeyWords,
-       .OptionTypeID = options.OptionGUID,
-       .OptionType = options.IsPerUser ? TCZOptionType::ktUser : TCZOptionType::ktMachine});
+  OptionsService().RegisterCustomOptions({.OptionClass = &TCZUserOptionsObject::Class(),
+                                          .Name = options.Category + u"\\" + options.OptionTitle,
+                                          .Category = options.Category,
+                                          .SearchKeyWords = options.SearchKeyWords,
+                                          .OptionTypeID = options.OptionGUID,
+                                          .OptionType = options.OptionsLocation == TCZOptionsSaveLocation::olUser
+                                                            ? TCZOptionType::ktUser
+                                                            : TCZOptionType::ktMachine});
 }
 
 }  // namespace Norvik::Core

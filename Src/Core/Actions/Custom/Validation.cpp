@@ -15,9 +15,9 @@ struct TValidator {
     if (value.empty()) Report(subject + u" is blank");
   }
 
-  /// Reports each pair of equal names, and checks each member.
+  /// Reports each pair of equal names, and checks each member after its pairs.
   template <class T>
-  void Each(const TNamedList<T>& members, StringView kind, const auto& check) {
+  void Each(TNamedList<T>& members, StringView kind, const auto& check) {
     for (auto member = members.begin(); member != members.end(); ++member) {
       for (auto later = member + 1; later != members.end(); ++later) {
         if (later->Name == member->Name) Report(u"Duplicate " + kind + u" name: " + member->Name);
@@ -31,64 +31,79 @@ struct TValidator {
     if (Contains(name, u" ")) Report(kind + u" names cannot contain spaces");
   }
 
-  void Properties(const TPropertyDefs& properties, StringView kind) {
+  void Properties(TPropertyDefs& properties, StringView kind) {
     Each(properties, kind, [&](const auto& property) { Identifier(property.Name, u"Property"); });
   }
 
-  void Script(const TCZUserScriptDef& script, StringView language, StringView prefix = {}) try {
-    const TScriptEngineLoan engine(language, nullptr);
-    const TCZScriptEngineClass& syntax = engine->EngineClass();
-    TStringList names;
-    for (const TScriptParameter& parameter : script.Params) names.Add(parameter.Name);
-    String text = LineBreak + script.Script + LineBreak;
-    if (script.ScriptType == TScriptKind::Function)
-      text =
-          syntax.GetActionDefScriptFunctionHeader(script.Name, prefix, names) + text + syntax.GetScriptFunctionFooter();
-    else if (script.ScriptType == TScriptKind::Procedure)
-      text = syntax.GetActionDefScriptProcHeader(script.Name, prefix, names) + text + syntax.GetScriptFooter();
-    engine->DisableDebugger = true;
-    if (const auto error = engine->CheckScriptSyntax(text)) {
-      Report(prefix + script.Name +
-             Format(u" script error at line %d, char %d: %s", error->Line, error->Character, error->Message));
+  /// Whether the text passes the syntax check of its language. A language without an engine fails, so that the next
+  /// validation reports it again.
+  bool CheckScriptText(StringView name, StringView text, StringView language) {
+    if (text.empty()) return true;
+    std::optional<TScriptEngineLoan> engine;
+    try {
+      engine.emplace(language, nullptr);
+    } catch (const Exception& error) {
+      Report(error.Message());
+      return false;
     }
-  } catch (const Exception& error) {
-    Report(error.Message());
+    (*engine)->DisableDebugger = true;
+    const auto error = (*engine)->CheckScriptSyntax(text);
+    if (error)
+      Report(name + Format(u" script error at line %d, char %d: %s", error->Line, error->Character, error->Message));
+    return !error;
   }
 
-  void Page(const TCZUserActionPropertyPageDef& page, StringView actionLanguage) {
-    if (page.Kind == TPageKind::SharedPageProxy) return;
+  void Script(TCZUserScriptDef& script, StringView language) {
+    if (script.ScriptIsValid) return;
+    const String text =
+        script.GetScriptHeader(language, {}) + LineBreak + script.Script + LineBreak + script.GetScriptFooter(language);
+    script.ScriptIsValid = CheckScriptText(script.Name, text, language);
+  }
+
+  void ControlEvent(TCZUserActionControlEventDef& event, StringView language) {
+    if (event.ScriptIsValid) return;
+    if (language == u"PowerShell") {
+      event.ScriptIsValid = true;
+      return;
+    }
+    const String text = event.GetScriptHeader(language, event.ControlName) + LineBreak + event.Script + LineBreak +
+                        event.GetScriptFooter(language);
+    event.ScriptIsValid = CheckScriptText(event.ControlName + event.Name, text, language);
+  }
+
+  /// A page with a language of its own uses that one.
+  void Page(TCZUserActionPropertyPageDef& page, StringView actionLanguage) {
+    if (page.GetIsSharedPageProxy()) return;
     const StringView language = page.HasOwnLanguage() ? page.ScriptLanguage : actionLanguage;
     Require(Trim(page.Name), u"Property Page name");
-    for (const TCZUserScriptDef& script : page.Scripts) Script(script, language);
-    if (language == u"PowerShell") return;
-    for (const TCZUserActionControlEventDef& event : page.ControlEvents) {
-      TCZUserScriptDef handler{event.Name, TScriptKind::Procedure, event.Script, {}};
-      TStringList names;
-      names.SetCommaText(event.Parameters);
-      for (const String& name : names) handler.Params.AddUnique(name);
-      Script(handler, language, event.ControlName);
-    }
+    for (TCZUserScriptDef& script : page.Scripts) Script(script, language);
+    for (TCZUserActionControlEventDef& event : page.ControlEvents) ControlEvent(event, language);
   }
 
-  void Pages(const TPageDefs& pages, StringView kind, StringView actionLanguage = {}) {
-    Each(pages, kind, [&](const auto& page) { Page(page, actionLanguage); });
+  void Pages(TPageDefs& pages, StringView kind, StringView actionLanguage = {}) {
+    Each(pages, kind, [&](auto& page) { Page(page, actionLanguage); });
   }
 
+  /// A name between braces is a property's, or "Action Name"; "{?" starts none. The scan ends where the text has
+  /// one character left.
   void DescriptionFormat(const TCZUserActionDef& action) {
-    StringView rest = action.DescriptionFormat;
-    for (size_t open = 0; (open = rest.find(u'{')) != StringView::npos;) {
-      rest.remove_prefix(open + 1);
-      if (rest.starts_with(u'?')) continue;
-      const size_t close = rest.find(u'}');
-      if (close == StringView::npos) return Report(u"Unterminated property name in Format string : " + rest);
-      const StringView name = rest.substr(0, close);
+    const StringView format = action.DescriptionFormat;
+    for (size_t position = 0; position + 1 < format.size();) {
+      const size_t open = format.find(u'{', position);
+      if (open == StringView::npos) return;
+      position = open + 1;
+      if (format.substr(position).starts_with(u'?')) continue;
+      const size_t close = format.find(u'}', position);
+      if (close == StringView::npos)
+        return Report(u"Unterminated property name in Format string : " + format.substr(position));
+      const StringView name = format.substr(position, close - position);
+      position = close + 1;
       if (!SameText(name, u"Action Name") && !action.Properties.Find(name))
         Report(u"Property not found from format string : " + name);
-      rest.remove_prefix(close + 1);
     }
   }
 
-  void Action(const TCZUserActionDef& action) {
+  void Action(TCZUserActionDef& action) {
     Require(Trim(action.Name), u"Action name");
     Require(action.ActionID, u"Action ID");
     Properties(action.Properties, u"property");
@@ -98,10 +113,10 @@ struct TValidator {
       Report(u"Property pages cannot be loaded from both a Property Page Factory Class and also from Deckwright.");
     DescriptionFormat(action);
     Pages(action.PropertyPages, u"property page", action.GetUIScriptLanguage());
-    for (const TCZUserScriptDef& script : action.Scripts) Script(script, action.ScriptLanguage);
+    for (TCZUserScriptDef& script : action.Scripts) Script(script, action.ScriptLanguage);
   }
 
-  void Options(const TCZUserOptionsDef& options) {
+  void Options(TCZUserOptionsDef& options) {
     Pages(options.OptionPages, u"option page");
     Properties(options.Properties, u"option property");
     if (options.OptionPages.empty()) return;
@@ -113,22 +128,33 @@ struct TValidator {
 
 }  // namespace
 
-std::vector<String> TCZUserActionPackageDef::Validate() const {
+std::vector<String> TCZUserActionPackageDef::Validate() {
   std::vector<String> messages;
   TValidator package{messages, {}};
   package.Require(Name, u"Package name");
   package.Options(Options);
   package.Pages(PropertyPages, u"shared property page");
   TStringList storedNames;
-  for (const TCZUserActionDef& action : Actions) {
+  for (TCZUserActionDef& action : Actions) {
     TValidator validator{messages, action.Name + u": "};
     if (action.SerializeAs.empty())
       validator.Report(u"Serialize A cannot be empty");
     else if (storedNames.Contains(action.SerializeAs))
       validator.Report(u"Serialize as is not unique : " + action.SerializeAs);
-    storedNames.Add(action.SerializeAs);
+    else
+      storedNames.Add(action.SerializeAs);
     validator.Action(action);
   }
+  return messages;
+}
+
+std::vector<String> TCZUserPropertySetDef::Validate() const {
+  std::vector<String> messages;
+  TValidator set{messages, {}};
+  set.Require(Trim(Name), u"Action name");
+  set.Require(ID, u"PropertySet ID");
+  TPropertyDefs properties = Properties;
+  set.Properties(properties, u"property");
   return messages;
 }
 
