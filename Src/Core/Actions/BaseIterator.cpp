@@ -102,7 +102,7 @@ void TCZLoopingAction::SetUp() {
     throw EIteratorException(u"Iterator variable " + CZVariable + u" has not been defined.");
   }
   if (!NoMoreIterations()) TakeCurrentValue();
-  RunEvent(u"OnAfterInitialisation", {{u"IterationCount", FLoop.IterationCount}});
+  if (RunsAfterInitialisation()) RunEvent(u"OnAfterInitialisation", {{u"IterationCount", FLoop.IterationCount}});
 }
 
 void TCZLoopingAction::Advance() {

@@ -41,6 +41,8 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
   virtual void AfterEachIteration() {}
   virtual void AfterLastIteration() {}
   virtual bool NoMoreIterations() const;
+  /// Whether the event "OnAfterInitialisation" runs once the sequence is set up.
+  virtual bool RunsAfterInitialisation() const { return true; }
   bool GetExitLoopCalled() const { return FLoop.ExitLoopCalled; }
 
   bool Execute() override;

@@ -30,7 +30,8 @@ class TScriptCode final : public TWeakReferencedObject,
                           public ICustomExecuteAction,
                           public ICustomActionEnvironment,
                           public ICustomIteratorAction,
-                          public ICustomActionDesignTime {
+                          public ICustomActionDesignTime,
+                          public ICustomActionRenameVariables {
   using TContext = ICustomActionExecuteContext;
   using TArguments = std::initializer_list<TScriptArgument>;
 
@@ -61,10 +62,9 @@ class TScriptCode final : public TWeakReferencedObject,
   String GetStartDir(TContext& context) override {
     return PathOf(Require(u"GetStartDir", context, u"GetStartDir script failed."));
   }
-  void GetEnvironmentBlock(TContext& context, TStringList& variables) override {
-    const auto block = New<TCustomEnvironmentBlock>();
-    Require(u"GetEnvironmentBlock", context, u"GetEnvironmentVars script failed.", {{u"EnvironmentBlock", block}});
-    variables = block->GetChanges();
+  void GetEnvironmentBlock(TContext& context, TCustomEnvironmentBlock& block) override {
+    Require(u"GetEnvironmentBlock", context, u"GetEnvironmentVars script failed.",
+            {{u"EnvironmentBlock", Ref(&block)}});
   }
   bool GetCommandLine(TContext& context, TCommandLine& commandLine) override {
     return Holds(u"GetCommandLine", context, {{u"CommandLine", Wrap(commandLine)}});
@@ -106,6 +106,10 @@ class TScriptCode final : public TWeakReferencedObject,
   void OnLoaded(ICustomActionDesignTimeContext& context) override { Notify(u"OnLoaded", context); }
   void OnPropertiesChanged(ICustomActionDesignTimeContext& context) override {
     Notify(u"OnPropertiesChanged", context);
+  }
+  void RenameVariables(ICustomActionDesignTimeContext& context, TStringsObject& renames) override {
+    if (!FAction.GetActionDef().Scripts.Find(u"OnRenameVariables")) return;
+    Run(u"OnRenameVariables", context, {{u"Properties", context.Properties()}, {u"List", Ref(&renames)}});
   }
 
  private:
@@ -162,8 +166,9 @@ class TScriptCode final : public TWeakReferencedObject,
     FAction.Fail(failure);
     throw Exception({});
   }
+  /// A missing script is skipped.
   void Notify(StringView name, ICustomActionContext& context) try {
-    Run(name, context);
+    if (FAction.GetActionDef().Scripts.Find(name)) Run(name, context);
   } catch (const std::exception& error) {
     throw Exception(name + u" script execution failed : " + ExceptionMessage(error));
   }
@@ -179,10 +184,15 @@ class TCZScriptBasedAction final : public TCZBaseUserAction {
   Ref<IInterface> CreateUserCode() override { return New<TScriptCode>(*this); }
 };
 
+/// The object comes from the ProgID table, anew for each validation and each run.
 class TCZComBasedAction final : public TCZBaseUserAction {
   CZ_CLASS(TCZComBasedAction, TCZBaseUserAction)
  protected:
   Ref<IInterface> CreateUserCode() override { return CreateRegisteredObject(GetActionDef().ProgID); }
+  std::optional<String> GetUserCodeProblem() const override {
+    if (GetActionDef().ProgID.empty()) return u"ProgID not set in Action definition!";
+    return {};
+  }
 };
 
 void TCZScriptBasedAction::Describe(TClassBuilder<TCZScriptBasedAction>&) {}

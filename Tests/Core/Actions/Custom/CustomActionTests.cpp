@@ -5,6 +5,8 @@
 #include "Core/Actions/Custom/UserOptions.h"
 #include "Core/Init.h"
 #include "Platform/Automation/ProgIDTable.h"
+#include "Platform/Os/Environment.h"
+#include "Platform/Rtl/Finally.h"
 #include "Support/Test.h"
 #include "Support/TestRun.h"
 
@@ -103,16 +105,21 @@ TEST_F(CustomActions, ADecisionChoosesOrFails) {
 }
 
 TEST_F(CustomActions, AProgramGetsItsEnvironmentAndIsCapturedLive) {
-  const String program = WriteTestFile(u"p.sh", "#!/bin/sh\necho $ADDED; echo; echo two; exit 3\n");
+  const String program =
+      WriteTestFile(u"p.sh", "#!/bin/sh\necho $ADDED; echo ${CZ_GONE-absent}; echo; echo two; exit 3\n");
   Shell("chmod +x p.sh");
-  Load(Package("Execute Program", Script("GetExecutablePath", "return '" + ToUtf8(program) + "';") +
-                                      Script("GetEnvironmentBlock", "EnvironmentBlock.AddOrSet('ADDED', 'one');") +
-                                      Script("BeforeExecute", "LiveCapture = true;") +
-                                      Script("OnStdOut", "Context.SendLogMessage('[' + Data + ']');") +
-                                      Script("OnFailure", "Context.SendLogMessage(iRes); return false;")));
+  Os::SetEnvironmentVariable(u"CZ_GONE", u"here");
+  const Finally restore([] { Os::RemoveEnvironmentVariable(u"CZ_GONE"); });
+  Load(Package("Execute Program",
+               Script("GetExecutablePath", "return '" + ToUtf8(program) + "';") +
+                   Script("GetEnvironmentBlock",
+                          "EnvironmentBlock.AddOrSet('ADDED', 'one'); EnvironmentBlock.RemoveVariable('CZ_GONE');") +
+                   Script("BeforeExecute", "LiveCapture = true;") +
+                   Script("OnStdOut", "Context.SendLogMessage('[' + Data + ']');") +
+                   Script("OnFailure", "Context.SendLogMessage(iRes); return false;")));
   TTestRun run(WithChild);
   EXPECT_FALSE(run.Build());
-  EXPECT_THAT(run.LogText(), HasText(u"[one]\n[]\n[two]\n3\n")) << run;
+  EXPECT_THAT(run.LogText(), HasText(u"[one]\n[absent]\n[]\n[two]\n3\n")) << run;
 }
 
 TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
@@ -146,20 +153,37 @@ TEST_F(CustomActions, AScriptSetsAnOptionOfTwoLines) {
 TEST_F(CustomActions, AScriptSeesItsSettingsPropertiesAndVariables) {
   Load(Package("Standard", Script("OnExecute", R"(
       var info = Context.ActionInfo, list = Context.GetVariablesList(true);
-      info.Comment = info.Variable + info.Get_TimeoutLength();
+      info.Description = info.Variable + info.Enabled;
       info.Secret = 'set';
       for (var i = 0; i < list.Count; i++) if (list.Item(i) == 'V') return true;
       return false;)")));
-  Ref<TCZActionInfo> kept;
+  TTestRun run(WithChild);
+  ASSERT_TRUE(run.Build()) << run;
+  auto& action = run.Action<TCZBaseUserAction>();
+  EXPECT_EQ(action.GetDescription(), u"Vtrue");
+  EXPECT_EQ(action.GetPropertyStore()->Get(u"Secret").GetAsString(), u"set");
+}
+
+TEST_F(CustomActions, AnInformationObjectCallsByNameAndFailsOnceItsActionIsGone) {
+  Load(Package("Execute Program", ""));
+  Ref<TCZActionInfo> info;
   {
     TTestRun run(WithChild);
-    ASSERT_TRUE(run.Build()) << run;
     auto& action = run.Action<TCZBaseUserAction>();
-    EXPECT_EQ(action.ActionComment, u"V2");
-    EXPECT_EQ(action.GetPropertyStore()->Get(u"Secret").GetAsString(), u"set");
-    kept = New<TCZActionInfo>(action, action.GetPropertyStore());
+    info = New<TCZActionInfo>(action, action.GetPropertyStore());
+    EXPECT_EQ(info->GetIDOfName(u"get_enabled"), 200);
+    EXPECT_EQ(info->GetIDOfName(u"PrivateSetLogTitle"), 248);
+    EXPECT_EQ(info->GetIDOfName(u"Variable"), -1);
+    info->Call(u"Set_LogToVariable", {u"Log"});
+    info->Call(u"Set_TimeoutLength", {7});
+    EXPECT_EQ(action.LogToVariable, u"Log");
+    EXPECT_EQ(info->Call(u"Get_TimeoutLength").AsInteger(), 7);
+    EXPECT_EQ(info->Call(u"Get_EnableTimeout"), false);
+    Variant expanded;
+    EXPECT_EQ(info->Call(u"PrivateTryExpandExpression", {u"P", u"x%V%", false, Variant::ReferenceTo(expanded)}), true);
+    EXPECT_EQ(expanded.AsString(), u"x");
   }
-  EXPECT_THROW(kept->Action(), EInvalidOperation);
+  EXPECT_THROW(info->Call(u"Get_Enabled"), Exception);
 }
 
 TEST_F(CustomActions, AnEventTakesArgumentsAndGivesThemBack) {
@@ -189,13 +213,14 @@ TEST_F(CustomActions, ValidationNamesTheOptionsAndBlankProperties) {
   EXPECT_EQ(errors->GetValidationErrors(0)->GetErrorOption(0), u"Tool");
 }
 
-TEST_F(CustomActions, AnEnvironmentBlockReportsOnlyItsChanges) {
+TEST_F(CustomActions, AnEnvironmentBlockCountsOnlyWhatItsUserChanges) {
   const auto block = New<TCustomEnvironmentBlock>();
   block->SetEnvironment({u"no value", u"CZ_ADDED=a\nb"});
   EXPECT_FALSE(block->GetIsAltered());
-  block->RemoveVariable(u"PATH");
+  EXPECT_EQ(block->GetVariables().Find(u"CZ_ADDED"), u"a\nb");
+  block->RemoveVariable(u"CZ_NEVER_SET");
   EXPECT_TRUE(block->GetIsAltered());
-  EXPECT_THAT(block->GetChanges().Lines(), ElementsAre(u"PATH=", u"CZ_ADDED=a\nb"));
+  EXPECT_EQ(block->GetIDOfName(u"Clear"), 200);
 }
 
 TEST_F(CustomActions, MailReachesEachRegisteredMailboxOnce) {
@@ -221,7 +246,8 @@ TEST_F(CustomActions, ANativeObjectRunsAndAKeptContextFails) {
   };
   RegisterObjectFactory(u"Test.Mine", {}, [] { return New<TNative>(); });
   Load(Package("Standard", "", "ComObject"));
-  ASSERT_TRUE(TTestRun(WithChild).Build());
+  TTestRun run(WithChild);
+  ASSERT_TRUE(run.Build()) << run;
   EXPECT_THROW(std::exchange(kept, nullptr)->Action(), EInvalidOperation);
 }
 
