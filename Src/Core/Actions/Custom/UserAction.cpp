@@ -292,7 +292,7 @@ bool TCZBaseUserAction::Execute() try {
 bool TCZBaseUserAction::ExecuteUserCode(ICustomActionExecuteContext& context) {
   const Ref<IInterface> code = RunningCode();
   if (Is(ExecuteProgramAction)) return RunProgram(*UserCodeAs<ICustomExecuteAction>(code), context);
-  if (IsLoopAction()) return TCZLoopingAction::Execute();
+  if (IsLoopAction()) return UserCodeAs<ICustomIteratorAction>(code) && TCZLoopingAction::Execute();
   const auto action = UserCodeAs<ICustomAction>(code);
   SetCanTerminate(action->GetCanTerminate());
   if (Is(StandardAction)) return action->Execute(context);

@@ -7,6 +7,7 @@
 #include "Platform/Automation/ProgIDTable.h"
 #include "Platform/Os/Environment.h"
 #include "Platform/Rtl/Finally.h"
+#include "Platform/Stores/Registry.h"
 #include "Support/Test.h"
 #include "Support/TestRun.h"
 
@@ -101,6 +102,17 @@ TEST_F(CustomActions, ADecisionChoosesOrFails) {
     TTestRun run(WithChild);
     EXPECT_EQ(run.Build(), succeeds) << code << run;
     EXPECT_EQ(run.Trace(), trace) << code;
+  }
+}
+
+TEST_F(CustomActions, RenamingAVariableReachesTheScriptWithThePropertiesAndTheList) {
+  for (const auto& [code, variable] :
+       {std::pair("Properties.Variable = List.Values(Properties.Variable);", u"W"), {"throw 'no';", u"V"}}) {
+    Load(Package("Standard", Script("OnRenameVariables", code)));
+    TTestRun run(WithChild);
+    auto& action = run.Action<TCZBaseUserAction>();
+    EXPECT_NO_THROW(action.RenameVariableReference({u"V=W"}));
+    EXPECT_EQ(action.GetPropertyStore()->Get(u"Variable").GetAsString(), variable) << code;
   }
 }
 
@@ -236,19 +248,60 @@ TEST_F(CustomActions, MailReachesEachRegisteredMailboxOnce) {
   EXPECT_EQ(received, u"a");
 }
 
-TEST_F(CustomActions, ANativeObjectRunsAndAKeptContextFails) {
-  static Ref<ICustomActionExecuteContext> kept;
-  struct TNative final : TWeakReferencedObject, ICustomAction {
-    bool Validate(ICustomActionValidateContext&) override { return true; }
-    bool Execute(ICustomActionExecuteContext& context) override { return (kept = &context)->Action() != nullptr; }
-    bool GetCanTerminate() override { return false; }
-    void Terminate(ICustomActionExecuteContext&) override {}
-  };
-  RegisterObjectFactory(u"Test.Mine", {}, [] { return New<TNative>(); });
-  Load(Package("Standard", "", "ComObject"));
-  TTestRun run(WithChild);
+/// The actions of the library SampleActions, each under the ProgID "Sample." + its name.
+std::string LibraryPackage(const std::vector<std::array<std::string, 3>>& actions) {
+  std::string xml = "<p name='P'>";
+  for (const auto& [name, base, progID] : actions) {
+    xml += "<action name='" + name + "' id='" + name + "' serialize-as='action." + name + "' progid='" + progID +
+           "' type='ComObject' base='" + base + " Action'><properties><property name='Variable'><defaultvalue>" +
+           "<![CDATA[V]]></defaultvalue></property><property name='FailIfNoIterations' type='boolean'/>" +
+           "</properties></action>";
+  }
+  return xml + "</p>";
+}
+
+void EnterSampleActions() {
+  Os::TRegistry classes(Os::TRootKey::ClassesRoot);
+  for (const auto& [name, number] : {std::pair(u"Greeting", u'1'), {u"Letters", u'2'}, {u"KeptContextUser", u'3'}}) {
+    const String id = u"{0B0B0B0B-0000-0000-0000-00000000000" + String(1, number) + u"}";
+    classes.Write(u"Sample." + String(name) + u"\\CLSID", {}, Os::TRegistryValue(id));
+    classes.Write(u"CLSID\\" + id + u"\\InprocServer32", {}, Os::TRegistryValue(BinaryPath(u"libSampleActions.so")));
+  }
+}
+
+TEST_F(CustomActions, ALibraryRunsAStandardActionAndAnIteratorAndAKeptContextFails) {
+  EnterSampleActions();
+  Load(LibraryPackage({{"Greet", "Standard", "Sample.Greeting"},
+                       {"Letters", "Iterator", "Sample.Letters"},
+                       {"Kept", "Standard", "Sample.KeptContextUser"}}));
+  TTestRun run(u"var V\ngreet ActionTypeID=Greet\nletters ActionTypeID=Letters\n  log x%V%\nkept ActionTypeID=Kept");
+  run.Action(1).GetScriptByName(u"OnAfterInitialisation")->SetScript(u"throw 'an event that must not run';");
   ASSERT_TRUE(run.Build()) << run;
-  EXPECT_THROW(std::exchange(kept, nullptr)->Action(), EInvalidOperation);
+  EXPECT_EQ(run.Trace(), u"xa xb xc");
+  EXPECT_THAT(run.LogText(),
+              testing::AllOf(HasText(u"Hello from the library, V\n"), HasText(u"Iterator initialised with 3 items\n"),
+                             HasText(u"Kept context: The context is no longer attached to an action\n")));
+}
+
+TEST_F(CustomActions, AnObjectThatCannotServeFailsWithItsReason) {
+  EnterSampleActions();
+  for (const auto& [base, progID, error] :
+       {std::tuple("Standard", "", u"ProgID not set in Action definition!"),
+        {"Standard", "No.Such", u"Error executing action : Invalid class string"},
+        {"Standard", "Sample.Letters", u"Action does not implement ICZCustomAction interface!"},
+        {"Execute Program", "Sample.Greeting", u"Action does not implement ICZCustomExecuteAction interface!"},
+        {"Iterator", "Sample.Greeting", u"Action does not implement ICZCustomIteratorAction interface!"}}) {
+    Load(LibraryPackage({{"Mine", base, progID}}));
+    TTestRun run(u"var V\nmine ActionTypeID=Mine\n  log x%V%");
+    EXPECT_FALSE(run.Build()) << progID;
+    EXPECT_THAT(run.Errors(), ElementsAre(error)) << progID;
+    const auto errors = New<TCZActionValidateErrorList>();
+    EXPECT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
+  }
+  Load(LibraryPackage({{"Mine", "Decision", "Sample.Greeting"}}));
+  TTestRun decision(u"var V\nmine ActionTypeID=Mine\n  log x%V%");
+  EXPECT_FALSE(decision.Build());
+  EXPECT_THAT(decision.LogText(), Not(HasText(u"Hello")));
 }
 
 }  // namespace
