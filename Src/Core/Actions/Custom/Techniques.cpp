@@ -79,10 +79,16 @@ class TScriptCode final : public TWeakReferencedObject,
     for (const auto& [name, flag] : flags) call->Definition.Params.Find(name)->Value = flag;
     if (!Run(*call).value_or(false).AsBoolean()) return false;
     for (const auto& [name, flag] : flags) flag = call->Definition.Params.Find(name)->Value.AsBoolean();
+    FIsLive = options.LiveCapture && options.WaitForCompletion;
     return true;
   }
-  void OnStdOut(TContext& context, StringView text) override { Run(u"OnStdOut", context, {{u"Data", text}}); }
-  void OnStdErr(TContext& context, StringView text) override { Run(u"OnStdErr", context, {{u"Data", text}}); }
+  /// While output arrives line by line, a missing script is skipped; the whole output needs one.
+  void OnStdOut(TContext& context, StringView text) override {
+    if (!FIsLive || Has(u"OnStdOut")) Run(u"OnStdOut", context, {{u"Data", text}});
+  }
+  void OnStdErr(TContext& context, StringView text) override {
+    if (Has(u"OnStdErr")) Run(u"OnStdErr", context, {{u"Data", text}});
+  }
   bool InterpretResult(TContext& context, int code) override {
     return Holds(u"OnInterpretResult", context, {{u"iRes", code}});
   }
@@ -108,7 +114,7 @@ class TScriptCode final : public TWeakReferencedObject,
     Notify(u"OnPropertiesChanged", context);
   }
   void RenameVariables(ICustomActionDesignTimeContext& context, TStringsObject& renames) override {
-    if (!FAction.GetActionDef().Scripts.Find(u"OnRenameVariables")) return;
+    if (!Has(u"OnRenameVariables")) return;
     Run(u"OnRenameVariables", context, {{u"Properties", context.Properties()}, {u"List", Ref(&renames)}});
   }
 
@@ -121,6 +127,7 @@ class TScriptCode final : public TWeakReferencedObject,
     throw Exception(name + u" Script not found!");
   }
   bool IsBlank(StringView name) const { return TrimmedView(Script(name).Script).empty(); }
+  bool Has(StringView name) const { return FAction.GetActionDef().Scripts.Find(name) != nullptr; }
 
   Ref<TScriptCall> Prepare(StringView name, ICustomActionContext& context, TArguments arguments) const {
     const auto call = New<TScriptCall>(Script(name));
@@ -168,12 +175,14 @@ class TScriptCode final : public TWeakReferencedObject,
   }
   /// A missing script is skipped.
   void Notify(StringView name, ICustomActionContext& context) try {
-    if (FAction.GetActionDef().Scripts.Find(name)) Run(name, context);
+    if (Has(name)) Run(name, context);
   } catch (const std::exception& error) {
     throw Exception(name + u" script execution failed : " + ExceptionMessage(error));
   }
 
   TCZBaseUserAction& FAction;
+  /// Set by the run's "BeforeExecute".
+  bool FIsLive = false;
 };
 
 }  // namespace

@@ -144,6 +144,22 @@ void TCZBaseUserAction::WriteProperties(ICustomPropertyWriter& writer) {
   }
 }
 
+void TCZBaseUserAction::GetHiddenProperties(TStringList& names) const {
+  Inherited::GetHiddenProperties(names);
+  names.AddStrings({u"ActionTypeID", u"PropertyStore"});
+  if (!GetCanTimeout()) names.AddStrings({u"EnableTimeout", u"TimeoutLength", u"TerminateOnTimeout"});
+}
+
+void TCZBaseUserAction::GetReadOnlyProperties(TStringList& names) const {
+  Inherited::GetReadOnlyProperties(names);
+  names.Add(u"CustomActionName");
+}
+
+void TCZBaseUserAction::GetNonSearchProperties(TStringList& names) const {
+  Inherited::GetNonSearchProperties(names);
+  names.AddStrings({u"ActionTypeID", u"CustomActionName"});
+}
+
 TCZActionType TCZBaseUserAction::GetActionType() const {
   if (IsLoopAction()) return TCZActionType::atIteratorAction;
   return Is(DecisionAction) ? TCZActionType::atIfThenAction : TCZActionType::atStandardAction;

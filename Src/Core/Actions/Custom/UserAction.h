@@ -94,6 +94,12 @@ class TCZBaseUserAction : public TCZLoopingAction,
   bool CanImpersonateUser() const override { return GetCanTimeout(); }
   bool GetTimedOut() const override { return FTimedOut; }
 
+  String GetQuickHelpFilename() const override { return FDefinition ? FDefinition->QuickHelpFilename : String(); }
+  int GetHelpTopicID() const override { return FDefinition ? FDefinition->HelpTopicID : -1; }
+  void GetHiddenProperties(TStringList& names) const override;
+  void GetReadOnlyProperties(TStringList& names) const override;
+  void GetNonSearchProperties(TStringList& names) const override;
+
   String InternalGetActionName() const override { return FDefinition ? FDefinition->Name : FActionName; }
   String GetFormattedDescription() const override;
   String GetStatusText() const override;

@@ -150,6 +150,19 @@ TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
   EXPECT_EQ(run.Action<TCZBaseUserAction>().GetPropertyStore()->Get(u"Secret").GetAsString(), u"hunter2");
 }
 
+TEST_F(CustomActions, OnlyAProgramCanTimeOut) {
+  for (const auto& [base, canTimeOut] : {std::pair("Standard", false), {"Execute Program", true}}) {
+    Load(Package(base, ""));
+    TTestRun run(WithChild);
+    auto& action = run.Action<TCZBaseUserAction>();
+    action.EnableTimeout = true;
+    TStringList hidden;
+    action.GetHiddenProperties(hidden);
+    EXPECT_EQ(action.GetEnableTimeout(), canTimeOut) << base;
+    EXPECT_EQ(hidden.IndexOf(u"TerminateOnTimeout") >= 0, !canTimeOut) << base;
+  }
+}
+
 TEST_F(CustomActions, AScriptSetsAnOptionOfTwoLines) {
   std::string xml =
       Package("Standard", Script("OnExecute", R"(Context.GetOptionsObject('Mine').Properties.L = 'a\r\nb';)"));
