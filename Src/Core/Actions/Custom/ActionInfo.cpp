@@ -91,39 +91,95 @@ Ref<TBuildScript> ConditionOf(TCZAction& action) {
   throw EInvalidOperation(u"The action cannot have a condition");
 }
 
-using TInfoBuilder = TDispatchBuilder<TCZActionInfo>;
+/// How a setting appears: as the methods "Get_" and "Set_" + its name, for scripts, or as a property of its name, for
+/// code that is written against the typed interface, which the bridge to .NET reaches by name.
+enum class TSettingForm { Methods, Property };
 
-template <class Getter>
-void ReadOnlySetting(TInfoBuilder& self, StringView name, Getter get) {
-  self.Method(u"Get_" + name, [get](TCZActionInfo& info) { return std::invoke(get, *info.Action()); });
-}
+/// Adds the rows of the settings in one form, and leaves out those that are named in `skipped`.
+template <class T>
+class TSettingRows {
+ public:
+  TSettingRows(TDispatchBuilder<T>& self, TSettingForm form, std::initializer_list<StringView> skipped)
+      : FSelf(self), FForm(form), FSkipped(skipped) {}
 
-template <class Getter, class Setter>
-void Setting(TInfoBuilder& self, StringView name, Getter get, Setter set) {
-  using TValue = std::remove_cvref_t<std::invoke_result_t<Getter, TCZAction&>>;
-  ReadOnlySetting(self, name, get);
-  self.Method(u"Set_" + name,
-              [set](TCZActionInfo& info, const TValue& value) { std::invoke(set, *info.Action(), value); });
-}
+  template <class Getter>
+  void ReadOnly(StringView name, Getter get) {
+    if (IsSkipped(name)) return;
+    const auto read = [get](T& info) { return std::invoke(get, *info.Action()); };
+    if (FForm == TSettingForm::Methods) {
+      FSelf.Method(u"Get_" + name, read);
+    } else {
+      FSelf.Property(name, read);
+    }
+  }
 
-template <class Value>
-void Setting(TInfoBuilder& self, StringView name, Value TCZAction::*field) {
-  Setting(self, name, field, [field](TCZAction& action, const Value& value) { action.*field = value; });
-}
+  template <class Getter, class Setter>
+  void ReadWrite(StringView name, Getter get, Setter set) {
+    if (IsSkipped(name)) return;
+    using TValue = std::remove_cvref_t<std::invoke_result_t<Getter, TCZAction&>>;
+    const auto read = [get](T& info) -> TValue { return std::invoke(get, *info.Action()); };
+    const auto write = [set](T& info, const TValue& value) { std::invoke(set, *info.Action(), value); };
+    if (FForm == TSettingForm::Methods) {
+      FSelf.Method(u"Get_" + name, read);
+      FSelf.Method(u"Set_" + name, write);
+    } else {
+      FSelf.Property(name, read, write);
+    }
+  }
 
-/// Any action without a time limit reads false or 0, and ignores a write.
-template <class Value>
-void TimeoutSetting(TInfoBuilder& self, StringView name, Value (ICZTimeoutAction::*get)() const,
-                    void (ICZTimeoutAction::*set)(Value)) {
-  Setting(
-      self, name,
-      [get](TCZAction& action) {
-        const auto* timeout = dynamic_cast<ICZTimeoutAction*>(&action);
-        return timeout ? std::invoke(get, *timeout) : Value();
-      },
-      [set](TCZAction& action, Value value) {
-        if (auto* timeout = dynamic_cast<ICZTimeoutAction*>(&action)) std::invoke(set, *timeout, value);
-      });
+  template <class Value>
+  void ReadWrite(StringView name, Value TCZAction::*field) {
+    ReadWrite(name, field, [field](TCZAction& action, const Value& value) { action.*field = value; });
+  }
+
+  /// Any action without a time limit reads false or 0, and ignores a write.
+  template <class Value>
+  void Timeout(StringView name, Value (ICZTimeoutAction::*get)() const, void (ICZTimeoutAction::*set)(Value)) {
+    ReadWrite(
+        name,
+        [get](TCZAction& action) {
+          const auto* timeout = dynamic_cast<ICZTimeoutAction*>(&action);
+          return timeout ? std::invoke(get, *timeout) : Value();
+        },
+        [set](TCZAction& action, Value value) {
+          if (auto* timeout = dynamic_cast<ICZTimeoutAction*>(&action)) std::invoke(set, *timeout, value);
+        });
+  }
+
+ private:
+  bool IsSkipped(StringView name) const {
+    return std::ranges::any_of(FSkipped, [&](StringView skipped) { return SameText(skipped, name); });
+  }
+
+  TDispatchBuilder<T>& FSelf;
+  const TSettingForm FForm;
+  const std::vector<StringView> FSkipped;
+};
+
+/// The settings of the typed interface, in its order.
+template <class T>
+void DescribeSettings(TDispatchBuilder<T>& self, TSettingForm form, std::initializer_list<StringView> skipped = {}) {
+  TSettingRows<T> rows(self, form, skipped);
+  rows.ReadWrite(u"Enabled", &TCZAction::Enabled);
+  rows.ReadWrite(u"IgnoreFailure", &TCZAction::GetIgnoreFailure, &TCZAction::SetIgnoreFailure);
+  rows.ReadWrite(u"Description", &TCZAction::GetDescription, &TCZAction::SetDescription);
+  rows.ReadWrite(u"Comment", &TCZAction::ActionComment);
+  rows.ReadWrite(u"PauseInterval", &TCZAction::GetPauseInterval, &TCZAction::SetPauseInterval);
+  rows.ReadWrite(u"MaxRetryAttempts", &TCZAction::MaxRetryAttempts);
+  rows.ReadWrite(u"RetryPauseInterval", &TCZAction::RetryPauseInterval);
+  rows.ReadWrite(u"SuppressStatusMessages", &TCZAction::SuppressStatusMessages);
+  rows.ReadWrite(u"LogToVariable", &TCZAction::LogToVariable);
+  rows.ReadWrite(
+      u"ExecuteConditionScriptText", [](TCZAction& action) { return String(ConditionOf(action)->GetScript()); },
+      [](TCZAction& action, StringView text) { ConditionOf(action)->SetScript(text); });
+  rows.ReadWrite(
+      u"ExecuteConditionScriptLang", [](TCZAction& action) { return ConditionOf(action)->ScriptLanguage; },
+      [](TCZAction& action, StringView language) { ConditionOf(action)->ScriptLanguage = language; });
+  rows.ReadOnly(u"Copyright", [](TCZAction& action) { return action.TCZAction::GetCopyRight(); });
+  rows.ReadOnly(u"CanTimeout", &TCZAction::GetCanTimeout);
+  rows.Timeout(u"EnableTimeout", &ICZTimeoutAction::GetEnableTimeout, &ICZTimeoutAction::SetEnableTimeout);
+  rows.Timeout(u"TimeoutLength", &ICZTimeoutAction::GetTimeoutLength, &ICZTimeoutAction::SetTimeoutLength);
+  if (form == TSettingForm::Property) self.Property(u"EnvironmentBlock", &T::GetEnvironmentBlock);
 }
 
 }  // namespace
@@ -246,26 +302,7 @@ void TActionInfoBase::PrivateSetLogTitle(StringView title) { Action()->SetLogTit
 void TCZActionInfo::DescribeMembers(TDispatchBuilder<TCZActionInfo>& self) {
   using T = TCZActionInfo;
   self.NextID = 200;
-  Setting(self, u"Enabled", &TCZAction::Enabled);
-  Setting(self, u"IgnoreFailure", &TCZAction::GetIgnoreFailure, &TCZAction::SetIgnoreFailure);
-  Setting(self, u"Description", &TCZAction::GetDescription, &TCZAction::SetDescription);
-  Setting(self, u"Comment", &TCZAction::ActionComment);
-  Setting(self, u"PauseInterval", &TCZAction::GetPauseInterval, &TCZAction::SetPauseInterval);
-  Setting(self, u"MaxRetryAttempts", &TCZAction::MaxRetryAttempts);
-  Setting(self, u"RetryPauseInterval", &TCZAction::RetryPauseInterval);
-  Setting(self, u"SuppressStatusMessages", &TCZAction::SuppressStatusMessages);
-  Setting(self, u"LogToVariable", &TCZAction::LogToVariable);
-  Setting(
-      self, u"ExecuteConditionScriptText", [](TCZAction& action) { return String(ConditionOf(action)->GetScript()); },
-      [](TCZAction& action, StringView text) { ConditionOf(action)->SetScript(text); });
-  Setting(
-      self, u"ExecuteConditionScriptLang", [](TCZAction& action) { return ConditionOf(action)->ScriptLanguage; },
-      [](TCZAction& action, StringView language) { ConditionOf(action)->ScriptLanguage = language; });
-  ReadOnlySetting(self, u"Copyright", [](TCZAction& action) { return action.TCZAction::GetCopyRight(); });
-  ReadOnlySetting(self, u"CanTimeout", &TCZAction::GetCanTimeout);
-  TimeoutSetting(self, u"EnableTimeout", &ICZTimeoutAction::GetEnableTimeout, &ICZTimeoutAction::SetEnableTimeout);
-  TimeoutSetting(self, u"TimeoutLength", &ICZTimeoutAction::GetTimeoutLength, &ICZTimeoutAction::SetTimeoutLength);
-
+  DescribeSettings(self, TSettingForm::Methods);
   const auto kind = [](std::optional<bool> single) {
     return single.value_or(false) ? TMetricKind::Singleton : TMetricKind::Series;
   };
@@ -312,6 +349,7 @@ void TCZActionInfo::DescribeMembers(TDispatchBuilder<TCZActionInfo>& self) {
                 info.PrivateSendIntegerMetric(category, metric, value, kind(single));
               });
   self.Method(u"PrivateSetLogTitle", &T::PrivateSetLogTitle);
+  DescribeSettings(self, TSettingForm::Property);
 }
 
 void TCZUserActionInfo::DescribeMembers(TDispatchBuilder<TCZUserActionInfo>& self) {
@@ -326,6 +364,17 @@ void TCZUserActionInfo::DescribeMembers(TDispatchBuilder<TCZUserActionInfo>& sel
   self.Property(
       u"Enabled", [](T& info) { return info.Action()->Enabled; },
       [](T& info, bool enabled) { info.Action()->Enabled = enabled; });
+  // Below the property store, for code written against the typed interface.
+  self.NextID = 1000;
+  DescribeSettings(self, TSettingForm::Property, {u"Description", u"IgnoreFailure", u"Enabled"});
+  self.FirstRunTimeID = 2000;
+}
+
+TDispID TCZUserActionInfo::GetIDOfName(StringView name) {
+  const TDispatchRow* row = Members().Find(name);
+  if (row && row->ID < 1000) return row->ID;
+  if (const std::optional<int> index = FindRunTimeMember(name)) return Members().FirstRunTimeID + *index;
+  return TCZInterfacedDispatchWrapper::GetIDOfName(name);
 }
 
 std::optional<int> TCZUserActionInfo::FindRunTimeMember(StringView name) {

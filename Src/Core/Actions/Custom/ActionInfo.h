@@ -64,19 +64,21 @@ class TActionInfoBase : public TCZInterfacedDispatchWrapper {
   Ref<TCustomEnvironmentBlock> FEnvironmentBlock;
 };
 
-/// For any action: each setting as "Get_" and "Set_" methods and each request by its own name, with the ids from 200.
+/// For any action: each setting as "Get_" and "Set_" methods and each request by its own name, with the ids from 200;
+/// then each setting as a property.
 class TCZActionInfo final : public TActionInfoBase {
   CZ_SCRIPT_OBJECT(TCZActionInfo)
  public:
   using TActionInfoBase::TActionInfoBase;
 };
 
-/// For an action whose type a package defines: "Enabled", "IgnoreFailure" and "Description", and under any other name
-/// the value of that name in the property store.
+/// For an action whose type a package defines: "Enabled", "IgnoreFailure" and "Description" (997 to 999), and under any
+/// other name the value of that name in the property store; failing that, the action's setting of that name.
 class TCZUserActionInfo final : public TActionInfoBase {
   CZ_SCRIPT_OBJECT(TCZUserActionInfo)
  public:
   using TActionInfoBase::TActionInfoBase;
+  TDispID GetIDOfName(StringView name) override;
 
  private:
   std::optional<int> FindRunTimeMember(StringView name) override;
