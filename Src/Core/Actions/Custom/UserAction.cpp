@@ -117,8 +117,20 @@ void TCZBaseUserAction::AddEvents() {
 void TCZBaseUserAction::ReloadFromActionDef() {
   if (CustomActionServices().FindActionPackage(FStoredTypeID) == FPackage) return;
   const Ref<IPropertyStore> old = FPropertyStore;
+  // The events of the new definition take the place of the old ones, keeping what the user wrote in them; while the
+  // package is away, they all stay.
+  std::vector<Ref<TBuildScript>> kept;
+  for (int index = 0; index < GetScriptCount(); ++index) kept.push_back(GetScript(index));
+  if (CustomActionServices().FindActionDef(FStoredTypeID)) ClearScripts();
   TCZAction::SetActionTypeID({});
   SetActionTypeID(FStoredTypeID);
+  for (const Ref<TBuildScript>& script : kept) {
+    if (const Ref<TBuildScript> namesake = GetScriptByName(script->Name)) {
+      namesake->ScriptLanguage = script->ScriptLanguage;
+      namesake->SetScript(script->GetScript());
+      namesake->SetBreakPointsStore(script->GetBreakPointsStore());
+    }
+  }
   if (!FDefinition) FActionName = u"Invalid Action (Action Definition Not Found)";
   for (const Ref<IProperty>& property : *old) {
     try {

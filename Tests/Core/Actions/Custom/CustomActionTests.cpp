@@ -150,6 +150,23 @@ TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
   EXPECT_EQ(run.Action<TCZBaseUserAction>().GetPropertyStore()->Get(u"Secret").GetAsString(), u"hunter2");
 }
 
+TEST_F(CustomActions, ReloadingKeepsValuesAndWhatTheUserWroteInTheEventsThatRemain) {
+  const auto withEvents = [](const std::string& events) {
+    std::string xml = Package("Standard", "");
+    return xml.insert(xml.find("<scripts>"), "<events>" + events + "</events>");
+  };
+  Load(withEvents("<event name='Kept'/><event name='Dropped'/>"));
+  TTestRun run(WithChild);
+  auto& action = run.Action<TCZBaseUserAction>();
+  action.GetScriptByName(u"Kept")->SetScript(u"kept();");
+  action.GetPropertyStore()->Get(u"Variable").SetAsString(u"W");
+  Load(withEvents("<event name='Kept'/>"));
+  action.ReloadFromActionDef();
+  EXPECT_EQ(String(action.GetScriptByName(u"Kept")->GetScript()), u"kept();");
+  EXPECT_EQ(action.GetScriptByName(u"Dropped"), nullptr);
+  EXPECT_EQ(action.GetPropertyStore()->Get(u"Variable").GetAsString(), u"W");
+}
+
 TEST_F(CustomActions, OnlyAProgramCanTimeOut) {
   for (const auto& [base, canTimeOut] : {std::pair("Standard", false), {"Execute Program", true}}) {
     Load(Package(base, ""));
