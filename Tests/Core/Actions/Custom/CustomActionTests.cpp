@@ -216,6 +216,11 @@ TEST_F(CustomActions, AnInformationObjectCallsByNameAndFailsOnceItsActionIsGone)
     EXPECT_EQ(info->GetIDOfName(u"get_enabled"), 200);
     EXPECT_EQ(info->GetIDOfName(u"PrivateSetLogTitle"), 248);
     EXPECT_EQ(info->GetIDOfName(u"Variable"), -1);
+    const auto user = New<TCZUserActionInfo>(action, action.GetPropertyStore());
+    EXPECT_EQ(user->GetIDOfName(u"enabled"), 999);
+    EXPECT_EQ(user->GetIDOfName(u"Description"), 997);
+    EXPECT_EQ(user->Call(u"Variable"), Variant(u"V"));
+    EXPECT_EQ(user->GetIDOfName(u"Nonsense"), -1);
     info->Call(u"Set_LogToVariable", {u"Log"});
     info->Call(u"Set_TimeoutLength", {7});
     EXPECT_EQ(action.LogToVariable, u"Log");
