@@ -52,14 +52,7 @@ void TCoreActionService::RegisterCustomAction(const TCustomActionRegoRec& custom
        .ActionTypeID = custom.CustomActionID,
        .Keywords = custom.SearchKeyWords,
        .ImageIndex = FImages.AddInFreeSlot(custom.Bitmap)});
-  // A package that is loaded again may have changed its technique, and with it the class; a built-in name stays.
-  const TClassInfo* known = TSerializationRegistry::FindClass(custom.SerializeAs).ClassType;
-  const TClassInfo* family = custom.ActionClass->Base();
-  if (known && family && known->InheritsFrom(*family)) {
-    TSerializationRegistry::ReplaceClass(*custom.ActionClass, custom.SerializeAs);
-  } else {
-    TSerializationRegistry::RegisterClass(*custom.ActionClass, custom.SerializeAs);
-  }
+  TSerializationRegistry::RegisterClass(*custom.ActionClass, custom.SerializeAs);
 }
 
 void TCoreActionService::Add(TCZActionTypeData data) {

@@ -41,7 +41,7 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
   virtual void AfterEachIteration() {}
   virtual void AfterLastIteration() {}
   virtual bool NoMoreIterations() const;
-  /// Whether the event "OnAfterInitialisation" runs once the sequence is set up.
+  /// Whether the event "OnAfterInitialisation" follows the set-up.
   virtual bool RunsAfterInitialisation() const { return true; }
   bool GetExitLoopCalled() const { return FLoop.ExitLoopCalled; }
 

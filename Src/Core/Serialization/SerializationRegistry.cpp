@@ -51,15 +51,6 @@ void TSerializationRegistry::RegisterClass(const TClassInfo& type, StringView st
   }
 }
 
-void TSerializationRegistry::ReplaceClass(const TClassInfo& type, StringView storedName) {
-  TRegistry& registry = Registry();
-  {
-    const std::lock_guard lock(registry.Lock);
-    registry.RegisteredTypes.erase(LowerCase(storedName));
-  }
-  RegisterClass(type, storedName);
-}
-
 void TSerializationRegistry::RegisterClassAlias(const TClassInfo& type, StringView oldClassName) {
   const std::lock_guard lock(Registry().Lock);
   Registry().ClassAliases[String(oldClassName)] = type.ClassName();

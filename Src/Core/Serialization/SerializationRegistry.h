@@ -38,8 +38,6 @@ class TSerializationRegistry {
     RegisterClass(T::Class(), storedName.empty() && namesItself ? T::Class().ClassName() : storedName);
   }
   static void RegisterClass(const TClassInfo& type, StringView storedName = {});
-  /// For a name whose class can change while the process runs, as that of an action that a package defines.
-  static void ReplaceClass(const TClassInfo& type, StringView storedName);
   template <class... Classes>
   static void RegisterClasses() {
     (RegisterClass<Classes>(), ...);

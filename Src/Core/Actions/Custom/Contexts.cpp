@@ -74,6 +74,10 @@ void ICustomActionDesignTimeContext::DescribeMembers(TDispatchBuilder<ICustomAct
   DescribeCommonMembers(self);
 }
 
+void ICustomActionMailboxContext::DescribeMembers(TDispatchBuilder<ICustomActionMailboxContext>& self) {
+  DescribeCommonMembers(self);
+}
+
 void ICustomActionExecuteContext::DescribeMembers(TDispatchBuilder<ICustomActionExecuteContext>& self) {
   using T = ICustomActionExecuteContext;
   DescribeCommonMembers(self);
@@ -134,10 +138,6 @@ void ICustomActionValidateContext::SendOptionsValidationError(StringView message
 
 void ICustomActionValidateContext::SendValidationErrorMessage(StringView caption, StringView message) {
   ActionInfo()->PrivateSendValidationErrorMessage(caption, message);
-}
-
-void ICustomActionMailboxContext::DescribeMembers(TDispatchBuilder<ICustomActionMailboxContext>& self) {
-  DescribeCommonMembers(self);
 }
 
 }  // namespace Norvik::Core

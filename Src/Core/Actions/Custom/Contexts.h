@@ -36,6 +36,13 @@ class ICustomActionExecuteContext final : public ICustomActionContext {
   using ICustomActionContext::ICustomActionContext;
 };
 
+/// Goes with the mail that an action sends or asks for.
+class ICustomActionMailboxContext final : public ICustomActionContext {
+  CZ_SCRIPT_OBJECT(ICustomActionMailboxContext)
+ public:
+  using ICustomActionContext::ICustomActionContext;
+};
+
 class ICustomActionValidateContext final : public ICustomActionContext {
   CZ_SCRIPT_OBJECT(ICustomActionValidateContext)
  public:
@@ -44,13 +51,6 @@ class ICustomActionValidateContext final : public ICustomActionContext {
   void SendValidationErrorMessage(StringView caption, StringView message);
   /// For a problem that the user can put right in the options of the action's package.
   void SendOptionsValidationError(StringView message);
-};
-
-/// What the code of one action is handed when it sends mail to others or registers for theirs.
-class ICustomActionMailboxContext final : public ICustomActionContext {
-  CZ_SCRIPT_OBJECT(ICustomActionMailboxContext)
- public:
-  using ICustomActionContext::ICustomActionContext;
 };
 
 /// Makes a context, and closes it at the end of the scope.

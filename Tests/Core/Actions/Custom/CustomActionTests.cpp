@@ -326,15 +326,15 @@ TEST_F(CustomActions, AnObjectThatCannotServeFailsWithItsReason) {
         {"Standard", "Sample.Letters", u"Action does not implement ICZCustomAction interface!"},
         {"Execute Program", "Sample.Greeting", u"Action does not implement ICZCustomExecuteAction interface!"},
         {"Iterator", "Sample.Greeting", u"Action does not implement ICZCustomIteratorAction interface!"}}) {
-    Load(LibraryPackage({{"Mine", base, progID}}));
-    TTestRun run(u"var V\nmine ActionTypeID=Mine\n  log x%V%");
+    Load(LibraryPackage({{"Native", base, progID}}));
+    TTestRun run(u"var V\nnative ActionTypeID=Native\n  log x%V%");
     EXPECT_FALSE(run.Build()) << progID;
     EXPECT_THAT(run.Errors(), ElementsAre(error)) << progID;
     const auto errors = New<TCZActionValidateErrorList>();
     EXPECT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
   }
-  Load(LibraryPackage({{"Mine", "Decision", "Sample.Greeting"}}));
-  TTestRun decision(u"var V\nmine ActionTypeID=Mine\n  log x%V%");
+  Load(LibraryPackage({{"Native", "Decision", "Sample.Greeting"}}));
+  TTestRun decision(u"var V\nnative ActionTypeID=Native\n  log x%V%");
   EXPECT_FALSE(decision.Build());
   EXPECT_THAT(decision.LogText(), Not(HasText(u"Hello")));
 }
