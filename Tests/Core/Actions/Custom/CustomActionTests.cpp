@@ -290,14 +290,15 @@ std::string LibraryPackage(const std::vector<std::array<std::string, 3>>& action
     xml += "<action name='" + name + "' id='" + name + "' serialize-as='action." + name + "' progid='" + progID +
            "' type='ComObject' base='" + base + " Action'><properties><property name='Variable'><defaultvalue>" +
            "<![CDATA[V]]></defaultvalue></property><property name='FailIfNoIterations' type='boolean'/>" +
-           "</properties></action>";
+           "<property name='Path'/></properties></action>";
   }
   return xml + "</p>";
 }
 
 void EnterSampleActions() {
   Os::TRegistry classes(Os::TRootKey::ClassesRoot);
-  for (const auto& [name, number] : {std::pair(u"Greeting", u'1'), {u"Letters", u'2'}, {u"KeptContextUser", u'3'}}) {
+  for (const auto& [name, number] :
+       {std::pair(u"Greeting", u'1'), {u"Letters", u'2'}, {u"KeptContextUser", u'3'}, {u"Tool", u'4'}}) {
     const String id = u"{0B0B0B0B-0000-0000-0000-00000000000" + String(1, number) + u"}";
     classes.Write(u"Sample." + String(name) + u"\\CLSID", {}, Os::TRegistryValue(id));
     classes.Write(u"CLSID\\" + id + u"\\InprocServer32", {}, Os::TRegistryValue(BinaryPath(u"libSampleActions.so")));
@@ -316,6 +317,20 @@ TEST_F(CustomActions, ALibraryRunsAStandardActionAndAnIteratorAndAKeptContextFai
   EXPECT_THAT(run.LogText(),
               testing::AllOf(HasText(u"Hello from the library, V\n"), HasText(u"Iterator initialised with 3 items\n"),
                              HasText(u"Kept context: The context is no longer attached to an action\n")));
+}
+
+TEST_F(CustomActions, ALibraryRunsAProgramAndIsHandedItsCapturedOutputOnce) {
+  EnterSampleActions();
+  const String program = WriteTestFile(u"p.sh", "#!/bin/sh\necho a; echo b >&2; echo c\n");
+  Shell("chmod +x p.sh");
+  Load(LibraryPackage({{"Tool", "Execute Program", "Sample.Tool"}}));
+  for (const auto& [path, succeeds, log] :
+       {std::tuple(program, true, u"out: a\r\nc\n"), {u"", false, u"Executable Path not set\n"}}) {
+    TTestRun run(u"tool ActionTypeID=Tool");
+    run.Action<TCZBaseUserAction>().GetPropertyStore()->Get(u"Path").SetAsString(path);
+    EXPECT_EQ(run.Build(), succeeds) << run;
+    EXPECT_THAT(run.LogText(), HasText(log)) << run;
+  }
 }
 
 TEST_F(CustomActions, AnObjectThatCannotServeFailsWithItsReason) {

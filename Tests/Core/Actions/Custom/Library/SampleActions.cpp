@@ -1,5 +1,6 @@
 // A library of native custom actions that the ProgID table can load: a standard action, an iterator over "a", "b" and
-// "c", and a standard action that tries the context that the first one kept.
+// "c", a standard action that tries the context that the first one kept, and one that runs the program in its
+// property "Path".
 
 #include "Core/Actions/Custom/Contexts.h"
 #include "Core/ScriptObjects/CustomActionInterfaces.h"
@@ -58,6 +59,24 @@ class TKeptContextUser final : public TWeakReferencedObject, public ICustomActio
   void Terminate(ICustomActionExecuteContext&) override {}
 };
 
+class TTool final : public TWeakReferencedObject, public ICustomExecuteAction {
+ public:
+  bool Validate(ICustomActionValidateContext&) override { return true; }
+  String GetExecutablePath(ICustomActionExecuteContext& context) override {
+    return context.Properties()->Get(u"Path").GetAsString();
+  }
+  String GetStartDir(ICustomActionExecuteContext&) override { return {}; }
+  bool GetCommandLine(ICustomActionExecuteContext&, TCommandLine&) override { return true; }
+  bool BeforeExecute(ICustomActionExecuteContext&, TCommandLine&, TCustomExecuteOptions&) override { return true; }
+  void OnStdOut(ICustomActionExecuteContext& context, StringView text) override {
+    context.ActionInfo()->PrivateSendLogMessage(u"out: " + text, TStatusTag::Information);
+  }
+  void OnStdErr(ICustomActionExecuteContext&, StringView) override {}
+  bool InterpretResult(ICustomActionExecuteContext&, int exitCode) override { return exitCode == 0; }
+  bool OnSuccess(ICustomActionExecuteContext&, int) override { return true; }
+  bool OnFailure(ICustomActionExecuteContext&, int) override { return false; }
+};
+
 }  // namespace
 }  // namespace Norvik::Core
 
@@ -68,4 +87,5 @@ void CZCreateObject(const char16_t* classID, Norvik::Ref<Norvik::IInterface>* ob
   if (id == u"{0B0B0B0B-0000-0000-0000-000000000001}") *object = New<TGreeting>();
   if (id == u"{0B0B0B0B-0000-0000-0000-000000000002}") *object = New<TLetters>();
   if (id == u"{0B0B0B0B-0000-0000-0000-000000000003}") *object = New<TKeptContextUser>();
+  if (id == u"{0B0B0B0B-0000-0000-0000-000000000004}") *object = New<TTool>();
 }
