@@ -208,7 +208,7 @@ const TUserCodeSteps& TCZBaseUserAction::Steps() const {
         .KeepsLiveCapture = true,
         .InitialiseError = u"Error occurred in OnInitialiseIterator: ",
         .CurrentValueError = u"Error calling OnGetCurrentValue: "}},
-      {atDotNet, {}}};
+      {atDotNet, {.ProgramError = u"Error executing Action : "}}};
   const TCZUserActionImplType type = GetActionDef().ActionImplType;
   return steps.at(type == atRuntimeScript ? atScript : type);
 }
