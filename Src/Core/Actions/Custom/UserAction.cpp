@@ -10,6 +10,9 @@ namespace {
 using enum TCZUserActionBaseType;
 using enum TScriptParamType;
 
+/// What the user's code of an action reports as it stands, without the words that say where it failed.
+CZ_EXCEPTION(EUserCodeError, Exception);
+
 String ReplaceTags(StringView text, StringView open, StringView close, const std::function<String(StringView)>& fill) {
   String result;
   for (size_t start = 0; (start = text.find(open)) != StringView::npos;) {

@@ -168,9 +168,6 @@ class TCZBaseUserAction : public TCZLoopingAction,
   Ref<ICustomActionExecuteContext> FRunningContext;
 };
 
-/// What the user's code of an action reports as it stands, without the words that say where it failed.
-CZ_EXCEPTION(EUserCodeError, Exception);
-
 /// For the hooks whose failure must not stop what set them off.
 void ReportFailureOf(StringView event, const std::function<void()>& hook);
 
