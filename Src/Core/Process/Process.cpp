@@ -171,6 +171,7 @@ void TCZProcess::Start(Os::TSpawnOptions options) {
     const std::optional<String> program = Os::FindProgram(FExecutable, options.Environment);
     if (!program) throw Os::EOSError(ENOENT);
     options.Program = *program;
+    if (Environment) options.Environment = *Environment;
     if (ImpersonateUser && !ImpersonateUserNetCredsOnly) options.RunAs(Os::LogOn(FUserName, ImpersonateUserPassword));
     options.Environment.ApplyValues(EnvironmentVariables.Lines());
     SetRun(std::make_shared<Os::TChildProcess>(options), nullptr);

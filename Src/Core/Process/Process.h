@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Process/DialogMonitor.h"
+#include "Platform/Os/Environment.h"
 #include "Platform/Rtl/Encoding.h"
 #include "Platform/Rtl/Enum.h"
 #include "Platform/Rtl/StringList.h"
@@ -43,7 +44,9 @@ class TCZProcess final : public TWeakReferencedObject {
   bool ShellMode = false;
   /// When empty, a start makes it the current folder.
   String StartDir;
-  /// "name=value" lines, on top of the process-wide environment.
+  /// When set, the program's whole environment in place of the process-wide one.
+  std::optional<Os::TEnvironment> Environment;
+  /// "name=value" lines, on top of that environment.
   TStringList EnvironmentVariables;
   TCZExecuteThreadPriority ThreadPriority = TCZExecuteThreadPriority::tpNormal;
   /// A bit for each processor; 0 for all.

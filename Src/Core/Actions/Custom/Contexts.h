@@ -8,18 +8,19 @@ namespace Norvik::Core {
 
 class ICustomActionContext : public TCZInterfacedDispatchWrapper {
  public:
-  ICustomActionContext(TCZAction& action, Ref<IPropertyStore> properties)
-      : FAction(&action), FProperties(std::move(properties)), FActionInfo(New<TCZActionInfo>(action, FProperties)) {}
+  /// An action whose type a package defines gets a `TCZUserActionInfo`, any other a `TCZActionInfo`.
+  ICustomActionContext(TCZAction& action, Ref<IPropertyStore> properties);
 
   Ref<TCZAction> Action() const;
   Ref<IPropertyStore> Properties() const;
-  Ref<TCZActionInfo> ActionInfo() const;
+  /// What the context's members forward to.
+  Ref<TActionInfoBase> ActionInfo() const;
   void Close() { FIsClosed = true; }
 
  private:
   const TWeakReference<TCZAction> FAction;
   const Ref<IPropertyStore> FProperties;
-  const Ref<TCZActionInfo> FActionInfo;
+  const Ref<TActionInfoBase> FActionInfo;
   std::atomic<bool> FIsClosed = false;
 };
 
@@ -33,9 +34,6 @@ class ICustomActionExecuteContext final : public ICustomActionContext {
   CZ_SCRIPT_OBJECT(ICustomActionExecuteContext)
  public:
   using ICustomActionContext::ICustomActionContext;
-  /// Runs one of the events that the definition adds to the action. Its parameters keep their values, so that the
-  /// caller can set them before and read them after. False when it fails or does not exist.
-  bool ExecuteScriptEvent(StringView name);
 };
 
 /// Goes with the mail that an action sends or asks for.
@@ -48,15 +46,11 @@ class ICustomActionMailboxContext final : public ICustomActionContext {
 class ICustomActionValidateContext final : public ICustomActionContext {
   CZ_SCRIPT_OBJECT(ICustomActionValidateContext)
  public:
-  ICustomActionValidateContext(TCZAction& action, Ref<IPropertyStore> properties, ICZActionValidationError& errors)
-      : ICustomActionContext(action, std::move(properties)), FErrors(&errors) {}
+  ICustomActionValidateContext(TCZAction& action, Ref<IPropertyStore> properties, ICZActionValidationError& errors);
 
   void SendValidationErrorMessage(StringView caption, StringView message);
   /// For a problem that the user can put right in the options of the action's package.
   void SendOptionsValidationError(StringView message);
-
- private:
-  const Ref<ICZActionValidationError> FErrors;
 };
 
 /// Makes a context, and closes it at the end of the scope.

@@ -26,16 +26,4 @@ TStringList TCustomEnvironmentBlock::GetEnvironmentVars() const {
   return lines;
 }
 
-TStringList TCustomEnvironmentBlock::GetChanges() const {
-  const Os::TEnvironment current = Os::TEnvironment::Current();
-  TStringList lines;
-  for (const auto& entry : current.Entries()) {
-    if (!FVariables.Find(entry.Name)) lines.Add(entry.Name + u"=");
-  }
-  for (const auto& [name, value] : FVariables.Entries()) {
-    if (current.Find(name) != value) lines.Add(name + u"=" + value);
-  }
-  return lines;
-}
-
 }  // namespace Norvik::Core

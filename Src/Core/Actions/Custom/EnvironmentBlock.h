@@ -20,8 +20,8 @@ class TCustomEnvironmentBlock final : public TCZInterfacedDispatchWrapper {
   bool GetIsAltered() const { return FIsAltered; }
   /// "name=value" for each variable.
   TStringList GetEnvironmentVars() const;
-  /// The same for what differs from the process's environment. A variable that was removed has an empty value.
-  TStringList GetChanges() const;
+  /// The whole block, for a program to get in place of the process's.
+  const Os::TEnvironment& GetVariables() const { return FVariables; }
 
  private:
   Os::TEnvironment& Altered();

@@ -30,7 +30,8 @@ class TScriptCode final : public TWeakReferencedObject,
                           public ICustomExecuteAction,
                           public ICustomActionEnvironment,
                           public ICustomIteratorAction,
-                          public ICustomActionDesignTime {
+                          public ICustomActionDesignTime,
+                          public ICustomActionRenameVariables {
   using TContext = ICustomActionExecuteContext;
   using TArguments = std::initializer_list<TScriptArgument>;
 
@@ -61,10 +62,9 @@ class TScriptCode final : public TWeakReferencedObject,
   String GetStartDir(TContext& context) override {
     return PathOf(Require(u"GetStartDir", context, u"GetStartDir script failed."));
   }
-  void GetEnvironmentBlock(TContext& context, TStringList& variables) override {
-    const auto block = New<TCustomEnvironmentBlock>();
-    Require(u"GetEnvironmentBlock", context, u"GetEnvironmentVars script failed.", {{u"EnvironmentBlock", block}});
-    variables = block->GetChanges();
+  void GetEnvironmentBlock(TContext& context, TCustomEnvironmentBlock& block) override {
+    Require(u"GetEnvironmentBlock", context, u"GetEnvironmentVars script failed.",
+            {{u"EnvironmentBlock", Ref(&block)}});
   }
   bool GetCommandLine(TContext& context, TCommandLine& commandLine) override {
     return Holds(u"GetCommandLine", context, {{u"CommandLine", Wrap(commandLine)}});
@@ -79,10 +79,16 @@ class TScriptCode final : public TWeakReferencedObject,
     for (const auto& [name, flag] : flags) call->Definition.Params.Find(name)->Value = flag;
     if (!Run(*call).value_or(false).AsBoolean()) return false;
     for (const auto& [name, flag] : flags) flag = call->Definition.Params.Find(name)->Value.AsBoolean();
+    FIsLive = options.LiveCapture && options.WaitForCompletion;
     return true;
   }
-  void OnStdOut(TContext& context, StringView text) override { Run(u"OnStdOut", context, {{u"Data", text}}); }
-  void OnStdErr(TContext& context, StringView text) override { Run(u"OnStdErr", context, {{u"Data", text}}); }
+  /// While output arrives line by line, a missing script is skipped; the whole output needs one.
+  void OnStdOut(TContext& context, StringView text) override {
+    if (!FIsLive || Has(u"OnStdOut")) Run(u"OnStdOut", context, {{u"Data", text}});
+  }
+  void OnStdErr(TContext& context, StringView text) override {
+    if (Has(u"OnStdErr")) Run(u"OnStdErr", context, {{u"Data", text}});
+  }
   bool InterpretResult(TContext& context, int code) override {
     return Holds(u"OnInterpretResult", context, {{u"iRes", code}});
   }
@@ -107,6 +113,10 @@ class TScriptCode final : public TWeakReferencedObject,
   void OnPropertiesChanged(ICustomActionDesignTimeContext& context) override {
     Notify(u"OnPropertiesChanged", context);
   }
+  void RenameVariables(ICustomActionDesignTimeContext& context, TStringsObject& renames) override {
+    if (!Has(u"OnRenameVariables")) return;
+    Run(u"OnRenameVariables", context, {{u"Properties", context.Properties()}, {u"List", Ref(&renames)}});
+  }
 
  private:
   /// A script that returns nothing leaves the preset true.
@@ -117,6 +127,7 @@ class TScriptCode final : public TWeakReferencedObject,
     throw Exception(name + u" Script not found!");
   }
   bool IsBlank(StringView name) const { return TrimmedView(Script(name).Script).empty(); }
+  bool Has(StringView name) const { return FAction.GetActionDef().Scripts.Find(name) != nullptr; }
 
   Ref<TScriptCall> Prepare(StringView name, ICustomActionContext& context, TArguments arguments) const {
     const auto call = New<TScriptCall>(Script(name));
@@ -162,13 +173,16 @@ class TScriptCode final : public TWeakReferencedObject,
     FAction.Fail(failure);
     throw Exception({});
   }
+  /// A missing script is skipped.
   void Notify(StringView name, ICustomActionContext& context) try {
-    Run(name, context);
+    if (Has(name)) Run(name, context);
   } catch (const std::exception& error) {
     throw Exception(name + u" script execution failed : " + ExceptionMessage(error));
   }
 
   TCZBaseUserAction& FAction;
+  /// Set by the run's "BeforeExecute".
+  bool FIsLive = false;
 };
 
 }  // namespace
@@ -179,10 +193,15 @@ class TCZScriptBasedAction final : public TCZBaseUserAction {
   Ref<IInterface> CreateUserCode() override { return New<TScriptCode>(*this); }
 };
 
+/// The object comes from the ProgID table, anew for each validation and each run.
 class TCZComBasedAction final : public TCZBaseUserAction {
   CZ_CLASS(TCZComBasedAction, TCZBaseUserAction)
  protected:
   Ref<IInterface> CreateUserCode() override { return CreateRegisteredObject(GetActionDef().ProgID); }
+  std::optional<String> GetUserCodeProblem() const override {
+    if (GetActionDef().ProgID.empty()) return u"ProgID not set in Action definition!";
+    return {};
+  }
 };
 
 void TCZScriptBasedAction::Describe(TClassBuilder<TCZScriptBasedAction>&) {}

@@ -10,6 +10,9 @@ namespace {
 using enum TCZUserActionBaseType;
 using enum TScriptParamType;
 
+/// What the user's code of an action reports as it stands, without the words that say where it failed.
+CZ_EXCEPTION(EUserCodeError, Exception);
+
 String ReplaceTags(StringView text, StringView open, StringView close, const std::function<String(StringView)>& fill) {
   String result;
   for (size_t start = 0; (start = text.find(open)) != StringView::npos;) {
@@ -106,6 +109,7 @@ void TCZBaseUserAction::AddEvents() {
     add(u"OnAfterEachIteration", u"Iteration");
     add(u"OnBeforeEachIteration", u"Iteration");
   }
+  FBaseEventCount = GetScriptCount();
   for (const TCZUserActionEventDef& event : FDefinition->Events) {
     TScriptParams& params = add(event.Name, u"ActionProperties");
     for (const TScriptParameter& parameter : event.Parameters)
@@ -116,8 +120,20 @@ void TCZBaseUserAction::AddEvents() {
 void TCZBaseUserAction::ReloadFromActionDef() {
   if (CustomActionServices().FindActionPackage(FStoredTypeID) == FPackage) return;
   const Ref<IPropertyStore> old = FPropertyStore;
+  // The events of the new definition take the place of the old ones, keeping what the user wrote in them; while the
+  // package is away, they all stay.
+  std::vector<Ref<TBuildScript>> kept;
+  for (int index = 0; index < GetScriptCount(); ++index) kept.push_back(GetScript(index));
+  if (CustomActionServices().FindActionDef(FStoredTypeID)) ClearScripts();
   TCZAction::SetActionTypeID({});
   SetActionTypeID(FStoredTypeID);
+  for (const Ref<TBuildScript>& script : kept) {
+    if (const Ref<TBuildScript> namesake = GetScriptByName(script->Name)) {
+      namesake->ScriptLanguage = script->ScriptLanguage;
+      namesake->SetScript(script->GetScript());
+      namesake->SetBreakPointsStore(script->GetBreakPointsStore());
+    }
+  }
   if (!FDefinition) FActionName = u"Invalid Action (Action Definition Not Found)";
   for (const Ref<IProperty>& property : *old) {
     try {
@@ -143,6 +159,22 @@ void TCZBaseUserAction::WriteProperties(ICustomPropertyWriter& writer) {
   }
 }
 
+void TCZBaseUserAction::GetHiddenProperties(TStringList& names) const {
+  Inherited::GetHiddenProperties(names);
+  names.AddStrings({u"ActionTypeID", u"PropertyStore"});
+  if (!GetCanTimeout()) names.AddStrings({u"EnableTimeout", u"TimeoutLength", u"TerminateOnTimeout"});
+}
+
+void TCZBaseUserAction::GetReadOnlyProperties(TStringList& names) const {
+  Inherited::GetReadOnlyProperties(names);
+  names.Add(u"CustomActionName");
+}
+
+void TCZBaseUserAction::GetNonSearchProperties(TStringList& names) const {
+  Inherited::GetNonSearchProperties(names);
+  names.AddStrings({u"ActionTypeID", u"CustomActionName"});
+}
+
 TCZActionType TCZBaseUserAction::GetActionType() const {
   if (IsLoopAction()) return TCZActionType::atIteratorAction;
   return Is(DecisionAction) ? TCZActionType::atIfThenAction : TCZActionType::atStandardAction;
@@ -157,20 +189,51 @@ String TCZBaseUserAction::GetStatusText() const {
   return IsLoopAction() ? TCZLoopingAction::GetStatusText() : TCZAction::GetStatusText();
 }
 
+const TUserCodeSteps& TCZBaseUserAction::Steps() const {
+  using enum TCZUserActionImplType;
+  static const std::map<TCZUserActionImplType, TUserCodeSteps> steps = {
+      {atScript,
+       {.ChecksPathFirst = true,
+        .RedirectsStdErr = true,
+        .AlwaysHandsOutput = true,
+        .FailsWhenTerminated = true,
+        .ProgramError = u"Error executing program : ",
+        .RunsAfterInitialisation = true,
+        .CountsRefusedList = false}},
+      {atComObject,
+       {.IsMadeForEachCall = true,
+        .HasDesignTimeEvents = false,
+        .MissingInterface = {u"Action does not implement ICZCustomAction interface!",
+                             u"Action does not implement ICZCustomExecuteAction interface!",
+                             u"Action does not implement ICZCustomIteratorAction interface!"},
+        .ValidationError = u"Error executing action",
+        .CanDecide = false,
+        .KeepsLiveCapture = true,
+        .InitialiseError = u"Error occurred in OnInitialiseIterator: ",
+        .CurrentValueError = u"Error calling OnGetCurrentValue: "}},
+      {atDotNet, {.ProgramError = u"Error executing Action : "}}};
+  const TCZUserActionImplType type = GetActionDef().ActionImplType;
+  return steps.at(type == atRuntimeScript ? atScript : type);
+}
+
 Ref<IInterface> TCZBaseUserAction::UserCode() {
   if (FUserCode) return FUserCode;
   const Ref<IInterface> code = CreateUserCode();
+  if (Steps().IsMadeForEachCall) return code;
   const std::lock_guard guard(FRunLock);
   return FUserCode = code;
 }
 
 template <class Interface>
-Ref<Interface> TCZBaseUserAction::UserCodeAs() {
-  if (Ref<Interface> code = UserCode().As<Interface>()) return code;
-  throw Exception(u"Interface not supported");
+Ref<Interface> TCZBaseUserAction::UserCodeAs(const Ref<IInterface>& code) const {
+  if (Ref<Interface> answer = code.As<Interface>()) return answer;
+  const size_t kind = Is(ExecuteProgramAction) ? 1 : IsLoopAction() ? 2 : 0;
+  const StringView missing = Steps().MissingInterface[kind];
+  throw EUserCodeError(missing.empty() ? u"Interface not supported" : missing);
 }
 
 void TCZBaseUserAction::CallDesignTime(void (ICustomActionDesignTime::*hook)(ICustomActionDesignTimeContext&)) {
+  if (!Steps().HasDesignTimeEvents) return;
   if (const auto code = UserCode().As<ICustomActionDesignTime>())
     std::invoke(hook, *code, *TContextScope<ICustomActionDesignTimeContext>(*this, FPropertyStore));
 }
@@ -181,12 +244,24 @@ void TCZBaseUserAction::Loaded() {
 }
 
 void TCZBaseUserAction::Updated() {
+  Inherited::Updated();
   if (!FDefinition) throw Exception(u"[PropertiesChanged] Action Definition Missing for this Action!");
   try {
     CallDesignTime(&ICustomActionDesignTime::OnPropertiesChanged);
   } catch (const std::exception& error) {
     throw Exception(u"Error calling OnPropertiesChanged : " + ExceptionMessage(error));
   }
+}
+
+void TCZBaseUserAction::RenameVariableReference(const TStringList& renamings) {
+  if (!FDefinition || !Steps().HasDesignTimeEvents) return;
+  ReportFailureOf(u"OnRenameVariables", [&] {
+    const auto code = UserCode().As<ICustomActionRenameVariables>();
+    if (!code) return;
+    const auto renames = New<TStringsObject>();
+    renames->Lines = renamings;
+    code->RenameVariables(*TContextScope<ICustomActionDesignTimeContext>(*this, FPropertyStore), *renames);
+  });
 }
 
 void TCZBaseUserAction::BeforeDestruction() {
@@ -197,45 +272,62 @@ void TCZBaseUserAction::BeforeDestruction() {
   Inherited::BeforeDestruction();
 }
 
-bool TCZBaseUserAction::Validate(ICZActionValidationError& error) try {
+bool TCZBaseUserAction::Validate(ICZActionValidationError& error) {
   if (!FDefinition) {
     error.AddError(u"Action", u"Action Definition (czap) Missing for this action.");
     return false;
   }
-  const TContextScope<ICustomActionValidateContext> context(*this, FPropertyStore, error);
-  if (Is(ExecuteProgramAction)) return UserCodeAs<ICustomExecuteAction>()->Validate(*context);
-  if (IsLoopAction()) return UserCodeAs<ICustomIteratorAction>()->Validate(*context);
-  return UserCodeAs<ICustomAction>()->Validate(*context);
-} catch (const std::exception& failure) {
-  error.AddError(u"Error Validating action :", AdjustLineBreaks(ExceptionMessage(failure), u" "));
+  try {
+    if (const std::optional<String> problem = GetUserCodeProblem()) throw EUserCodeError(*problem);
+    if (Is(DecisionAction) && !Steps().CanDecide) return false;
+    const Ref<IInterface> code = UserCode();
+    const TContextScope<ICustomActionValidateContext> context(*this, FPropertyStore, error);
+    if (Is(ExecuteProgramAction)) return UserCodeAs<ICustomExecuteAction>(code)->Validate(*context);
+    if (IsLoopAction()) return UserCodeAs<ICustomIteratorAction>(code)->Validate(*context);
+    return UserCodeAs<ICustomAction>(code)->Validate(*context);
+  } catch (const EUserCodeError& failure) {
+    error.AddError(u"Error", failure.Message());
+  } catch (const std::exception& failure) {
+    error.AddError(Steps().ValidationError, AdjustLineBreaks(ExceptionMessage(failure), u" "));
+  }
   return false;
 }
 
-void TCZBaseUserAction::SetRunningContext(ICustomActionExecuteContext* context) {
+void TCZBaseUserAction::SetRunning(Ref<IInterface> code, ICustomActionExecuteContext* context) {
   const std::lock_guard guard(FRunLock);
+  FRunningCode = std::move(code);
   FRunningContext = context;
+}
+
+Ref<IInterface> TCZBaseUserAction::RunningCode() {
+  const std::lock_guard guard(FRunLock);
+  return FRunningCode;
 }
 
 bool TCZBaseUserAction::Execute() try {
   if (!FDefinition) return Fail(u"Action Definition Missing for this Action!");
   FDecision = FTimedOut = false;
+  if (const std::optional<String> problem = GetUserCodeProblem()) return Fail(*problem);
+  if (Is(DecisionAction) && !Steps().CanDecide) return false;
   const TContextScope<ICustomActionExecuteContext> context(*this, FPropertyStore);
-  SetRunningContext(&*context);
-  const Finally end([this] { SetRunningContext(nullptr); });
+  SetRunning(UserCode(), &*context);
+  const Finally end([this] { SetRunning(nullptr, nullptr); });
   return ExecuteUserCode(*context);
+} catch (const EUserCodeError& error) {
+  return Fail(error.Message());
 } catch (const std::exception& error) {
   const String message = ExceptionMessage(error);
   return !message.empty() && Fail(u"Error executing action : " + message);
 }
 
 bool TCZBaseUserAction::ExecuteUserCode(ICustomActionExecuteContext& context) {
-  if (Is(ExecuteProgramAction)) return RunProgram(*UserCodeAs<ICustomExecuteAction>(), context);
-  if (IsLoopAction()) return TCZLoopingAction::Execute();
-  const auto code = UserCodeAs<ICustomAction>();
-  SetCanTerminate(code->GetCanTerminate());
-  if (Is(StandardAction)) return code->Execute(context);
-  if (GetActionDef().ActionImplType == TCZUserActionImplType::atComObject) return false;
-  FDecision = code->Execute(context);
+  const Ref<IInterface> code = RunningCode();
+  if (Is(ExecuteProgramAction)) return RunProgram(*UserCodeAs<ICustomExecuteAction>(code), context);
+  if (IsLoopAction()) return UserCodeAs<ICustomIteratorAction>(code) && TCZLoopingAction::Execute();
+  const auto action = UserCodeAs<ICustomAction>(code);
+  SetCanTerminate(action->GetCanTerminate());
+  if (Is(StandardAction)) return action->Execute(context);
+  FDecision = action->Execute(context);
   if (!FDecision) SetActionStatus(bsCompletedSkipped);
   return true;
 }
@@ -243,10 +335,10 @@ bool TCZBaseUserAction::ExecuteUserCode(ICustomActionExecuteContext& context) {
 void TCZBaseUserAction::TerminateAction() {
   Inherited::TerminateAction();
   std::unique_lock lock(FRunLock);
-  const auto code = FUserCode.As<ICustomAction>();
+  const auto code = FRunningCode.As<ICustomAction>();
   const auto context = FRunningContext;
   lock.unlock();
-  if (code && context) code->Terminate(*context);
+  if (code && context && GetCanTerminate()) code->Terminate(*context);
 }
 
 bool TCZBaseUserAction::BeforeFirstIteration() {
@@ -256,17 +348,33 @@ bool TCZBaseUserAction::BeforeFirstIteration() {
   };
   CZVariable = setting(u"Variable").AsString();
   FailIfNoIterations = setting(u"FailIfNoIterations").AsBoolean();
-  const auto code = UserCodeAs<ICustomIteratorAction>();
+  const TUserCodeSteps& steps = Steps();
+  const auto code = UserCodeAs<ICustomIteratorAction>(RunningCode());
   FIteratorList = New<TStringsObject>();
-  if (!code->InitialiseIterator(*FRunningContext, *FIteratorList)) return false;
+  bool isInitialised = false;
+  try {
+    isInitialised = code->InitialiseIterator(*FRunningContext, *FIteratorList);
+  } catch (const std::exception& error) {
+    if (steps.InitialiseError.empty()) throw;
+    throw Exception(steps.InitialiseError + ExceptionMessage(error));
+  }
+  if (!isInitialised && !steps.CountsRefusedList) return false;
   SetIterationCount(FIteratorList->Lines.Count());
   SendMessage(u"Iterator initialised with " + IntToStr(GetIterationCount()) + u" items");
   VariableNotCompulsory = CZVariable.empty() && !code->IsVariableCompulsory(*FRunningContext);
-  return true;
+  return isInitialised;
 }
 
 Variant TCZBaseUserAction::GetCurrentValue() {
-  return UserCodeAs<ICustomIteratorAction>()->GetCurrentValue(*FRunningContext, *FIteratorList, GetCurrentIteration());
+  const auto code = UserCodeAs<ICustomIteratorAction>(RunningCode());
+  try {
+    return code->GetCurrentValue(*FRunningContext, *FIteratorList, GetCurrentIteration());
+  } catch (const EIteratorException&) {
+    throw;
+  } catch (const std::exception& error) {
+    if (Steps().CurrentValueError.empty()) throw;
+    throw Exception(Steps().CurrentValueError + ExceptionMessage(error));
+  }
 }
 
 void TCZBaseUserAction::GetNextActionSource(TCZNextActionSourceState state, TCZNextAction& next) {

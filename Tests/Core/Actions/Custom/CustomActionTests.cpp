@@ -5,6 +5,9 @@
 #include "Core/Actions/Custom/UserOptions.h"
 #include "Core/Init.h"
 #include "Platform/Automation/ProgIDTable.h"
+#include "Platform/Os/Environment.h"
+#include "Platform/Rtl/Finally.h"
+#include "Platform/Stores/Registry.h"
 #include "Support/Test.h"
 #include "Support/TestRun.h"
 
@@ -102,17 +105,33 @@ TEST_F(CustomActions, ADecisionChoosesOrFails) {
   }
 }
 
+TEST_F(CustomActions, RenamingAVariableReachesTheScriptWithThePropertiesAndTheList) {
+  for (const auto& [code, variable] :
+       {std::pair("Properties.Variable = List.Values(Properties.Variable);", u"W"), {"throw 'no';", u"V"}}) {
+    Load(Package("Standard", Script("OnRenameVariables", code)));
+    TTestRun run(WithChild);
+    auto& action = run.Action<TCZBaseUserAction>();
+    EXPECT_NO_THROW(action.RenameVariableReference({u"V=W"}));
+    EXPECT_EQ(action.GetPropertyStore()->Get(u"Variable").GetAsString(), variable) << code;
+  }
+}
+
 TEST_F(CustomActions, AProgramGetsItsEnvironmentAndIsCapturedLive) {
-  const String program = WriteTestFile(u"p.sh", "#!/bin/sh\necho $ADDED; echo; echo two; exit 3\n");
+  const String program =
+      WriteTestFile(u"p.sh", "#!/bin/sh\necho $ADDED; echo ${CZ_GONE-absent}; echo; echo two; exit 3\n");
   Shell("chmod +x p.sh");
-  Load(Package("Execute Program", Script("GetExecutablePath", "return '" + ToUtf8(program) + "';") +
-                                      Script("GetEnvironmentBlock", "EnvironmentBlock.AddOrSet('ADDED', 'one');") +
-                                      Script("BeforeExecute", "LiveCapture = true;") +
-                                      Script("OnStdOut", "Context.SendLogMessage('[' + Data + ']');") +
-                                      Script("OnFailure", "Context.SendLogMessage(iRes); return false;")));
+  Os::SetEnvironmentVariable(u"CZ_GONE", u"here");
+  const Finally restore([] { Os::RemoveEnvironmentVariable(u"CZ_GONE"); });
+  Load(Package("Execute Program",
+               Script("GetExecutablePath", "return '" + ToUtf8(program) + "';") +
+                   Script("GetEnvironmentBlock",
+                          "EnvironmentBlock.AddOrSet('ADDED', 'one'); EnvironmentBlock.RemoveVariable('CZ_GONE');") +
+                   Script("BeforeExecute", "LiveCapture = true;") +
+                   Script("OnStdOut", "Context.SendLogMessage('[' + Data + ']');") +
+                   Script("OnFailure", "Context.SendLogMessage(iRes); return false;")));
   TTestRun run(WithChild);
   EXPECT_FALSE(run.Build());
-  EXPECT_THAT(run.LogText(), HasText(u"[one]\n[]\n[two]\n3\n")) << run;
+  EXPECT_THAT(run.LogText(), HasText(u"[one]\n[absent]\n[]\n[two]\n3\n")) << run;
 }
 
 TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
@@ -131,6 +150,36 @@ TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
   EXPECT_EQ(run.Action<TCZBaseUserAction>().GetPropertyStore()->Get(u"Secret").GetAsString(), u"hunter2");
 }
 
+TEST_F(CustomActions, ReloadingKeepsValuesAndWhatTheUserWroteInTheEventsThatRemain) {
+  const auto withEvents = [](const std::string& events) {
+    std::string xml = Package("Standard", "");
+    return xml.insert(xml.find("<scripts>"), "<events>" + events + "</events>");
+  };
+  Load(withEvents("<event name='Kept'/><event name='Dropped'/>"));
+  TTestRun run(WithChild);
+  auto& action = run.Action<TCZBaseUserAction>();
+  action.GetScriptByName(u"Kept")->SetScript(u"kept();");
+  action.GetPropertyStore()->Get(u"Variable").SetAsString(u"W");
+  Load(withEvents("<event name='Kept'/>"));
+  action.ReloadFromActionDef();
+  EXPECT_EQ(String(action.GetScriptByName(u"Kept")->GetScript()), u"kept();");
+  EXPECT_EQ(action.GetScriptByName(u"Dropped"), nullptr);
+  EXPECT_EQ(action.GetPropertyStore()->Get(u"Variable").GetAsString(), u"W");
+}
+
+TEST_F(CustomActions, OnlyAProgramCanTimeOut) {
+  for (const auto& [base, canTimeOut] : {std::pair("Standard", false), {"Execute Program", true}}) {
+    Load(Package(base, ""));
+    TTestRun run(WithChild);
+    auto& action = run.Action<TCZBaseUserAction>();
+    action.EnableTimeout = true;
+    TStringList hidden;
+    action.GetHiddenProperties(hidden);
+    EXPECT_EQ(action.GetEnableTimeout(), canTimeOut) << base;
+    EXPECT_EQ(hidden.IndexOf(u"TerminateOnTimeout") >= 0, !canTimeOut) << base;
+  }
+}
+
 TEST_F(CustomActions, AScriptSetsAnOptionOfTwoLines) {
   std::string xml =
       Package("Standard", Script("OnExecute", R"(Context.GetOptionsObject('Mine').Properties.L = 'a\r\nb';)"));
@@ -146,20 +195,42 @@ TEST_F(CustomActions, AScriptSetsAnOptionOfTwoLines) {
 TEST_F(CustomActions, AScriptSeesItsSettingsPropertiesAndVariables) {
   Load(Package("Standard", Script("OnExecute", R"(
       var info = Context.ActionInfo, list = Context.GetVariablesList(true);
-      info.Comment = info.Variable + info.Get_TimeoutLength();
+      info.Description = info.Variable + info.Enabled;
       info.Secret = 'set';
       for (var i = 0; i < list.Count; i++) if (list.Item(i) == 'V') return true;
       return false;)")));
-  Ref<TCZActionInfo> kept;
+  TTestRun run(WithChild);
+  ASSERT_TRUE(run.Build()) << run;
+  auto& action = run.Action<TCZBaseUserAction>();
+  EXPECT_EQ(action.GetDescription(), u"Vtrue");
+  EXPECT_EQ(action.GetPropertyStore()->Get(u"Secret").GetAsString(), u"set");
+}
+
+TEST_F(CustomActions, AnInformationObjectCallsByNameAndFailsOnceItsActionIsGone) {
+  Load(Package("Execute Program", ""));
+  Ref<TCZActionInfo> info;
   {
     TTestRun run(WithChild);
-    ASSERT_TRUE(run.Build()) << run;
     auto& action = run.Action<TCZBaseUserAction>();
-    EXPECT_EQ(action.ActionComment, u"V2");
-    EXPECT_EQ(action.GetPropertyStore()->Get(u"Secret").GetAsString(), u"set");
-    kept = New<TCZActionInfo>(action, action.GetPropertyStore());
+    info = New<TCZActionInfo>(action, action.GetPropertyStore());
+    EXPECT_EQ(info->GetIDOfName(u"get_enabled"), 200);
+    EXPECT_EQ(info->GetIDOfName(u"PrivateSetLogTitle"), 248);
+    EXPECT_EQ(info->GetIDOfName(u"Variable"), -1);
+    const auto user = New<TCZUserActionInfo>(action, action.GetPropertyStore());
+    EXPECT_EQ(user->GetIDOfName(u"enabled"), 999);
+    EXPECT_EQ(user->GetIDOfName(u"Description"), 997);
+    EXPECT_EQ(user->Call(u"Variable"), Variant(u"V"));
+    EXPECT_EQ(user->GetIDOfName(u"Nonsense"), -1);
+    info->Call(u"Set_LogToVariable", {u"Log"});
+    info->Call(u"Set_TimeoutLength", {7});
+    EXPECT_EQ(action.LogToVariable, u"Log");
+    EXPECT_EQ(info->Call(u"Get_TimeoutLength").AsInteger(), 7);
+    EXPECT_EQ(info->Call(u"Get_EnableTimeout"), false);
+    Variant expanded;
+    EXPECT_EQ(info->Call(u"PrivateTryExpandExpression", {u"P", u"x%V%", false, Variant::ReferenceTo(expanded)}), true);
+    EXPECT_EQ(expanded.AsString(), u"x");
   }
-  EXPECT_THROW(kept->Action(), EInvalidOperation);
+  EXPECT_THROW(info->Call(u"Get_Enabled"), Exception);
 }
 
 TEST_F(CustomActions, AnEventTakesArgumentsAndGivesThemBack) {
@@ -189,13 +260,14 @@ TEST_F(CustomActions, ValidationNamesTheOptionsAndBlankProperties) {
   EXPECT_EQ(errors->GetValidationErrors(0)->GetErrorOption(0), u"Tool");
 }
 
-TEST_F(CustomActions, AnEnvironmentBlockReportsOnlyItsChanges) {
+TEST_F(CustomActions, AnEnvironmentBlockCountsOnlyWhatItsUserChanges) {
   const auto block = New<TCustomEnvironmentBlock>();
   block->SetEnvironment({u"no value", u"CZ_ADDED=a\nb"});
   EXPECT_FALSE(block->GetIsAltered());
-  block->RemoveVariable(u"PATH");
+  EXPECT_EQ(block->GetVariables().Find(u"CZ_ADDED"), u"a\nb");
+  block->RemoveVariable(u"CZ_NEVER_SET");
   EXPECT_TRUE(block->GetIsAltered());
-  EXPECT_THAT(block->GetChanges().Lines(), ElementsAre(u"PATH=", u"CZ_ADDED=a\nb"));
+  EXPECT_EQ(block->GetIDOfName(u"Clear"), 200);
 }
 
 TEST_F(CustomActions, MailReachesEachRegisteredMailboxOnce) {
@@ -211,18 +283,75 @@ TEST_F(CustomActions, MailReachesEachRegisteredMailboxOnce) {
   EXPECT_EQ(received, u"a");
 }
 
-TEST_F(CustomActions, ANativeObjectRunsAndAKeptContextFails) {
-  static Ref<ICustomActionExecuteContext> kept;
-  struct TNative final : TWeakReferencedObject, ICustomAction {
-    bool Validate(ICustomActionValidateContext&) override { return true; }
-    bool Execute(ICustomActionExecuteContext& context) override { return (kept = &context)->Action() != nullptr; }
-    bool GetCanTerminate() override { return false; }
-    void Terminate(ICustomActionExecuteContext&) override {}
-  };
-  RegisterObjectFactory(u"Test.Mine", {}, [] { return New<TNative>(); });
-  Load(Package("Standard", "", "ComObject"));
-  ASSERT_TRUE(TTestRun(WithChild).Build());
-  EXPECT_THROW(std::exchange(kept, nullptr)->Action(), EInvalidOperation);
+/// The actions of the library SampleActions, each under the ProgID "Sample." + its name.
+std::string LibraryPackage(const std::vector<std::array<std::string, 3>>& actions) {
+  std::string xml = "<p name='P'>";
+  for (const auto& [name, base, progID] : actions) {
+    xml += "<action name='" + name + "' id='" + name + "' serialize-as='action." + name + "' progid='" + progID +
+           "' type='ComObject' base='" + base + " Action'><properties><property name='Variable'><defaultvalue>" +
+           "<![CDATA[V]]></defaultvalue></property><property name='FailIfNoIterations' type='boolean'/>" +
+           "<property name='Path'/></properties></action>";
+  }
+  return xml + "</p>";
+}
+
+void EnterSampleActions() {
+  Os::TRegistry classes(Os::TRootKey::ClassesRoot);
+  for (const auto& [name, number] :
+       {std::pair(u"Greeting", u'1'), {u"Letters", u'2'}, {u"KeptContextUser", u'3'}, {u"Tool", u'4'}}) {
+    const String id = u"{0B0B0B0B-0000-0000-0000-00000000000" + String(1, number) + u"}";
+    classes.Write(u"Sample." + String(name) + u"\\CLSID", {}, Os::TRegistryValue(id));
+    classes.Write(u"CLSID\\" + id + u"\\InprocServer32", {}, Os::TRegistryValue(BinaryPath(u"libSampleActions.so")));
+  }
+}
+
+TEST_F(CustomActions, ALibraryRunsAStandardActionAndAnIteratorAndAKeptContextFails) {
+  EnterSampleActions();
+  Load(LibraryPackage({{"Greet", "Standard", "Sample.Greeting"},
+                       {"Letters", "Iterator", "Sample.Letters"},
+                       {"Kept", "Standard", "Sample.KeptContextUser"}}));
+  TTestRun run(u"var V\ngreet ActionTypeID=Greet\nletters ActionTypeID=Letters\n  log x%V%\nkept ActionTypeID=Kept");
+  run.Action(1).GetScriptByName(u"OnAfterInitialisation")->SetScript(u"throw 'an event that must not run';");
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run.Trace(), u"xa xb xc");
+  EXPECT_THAT(run.LogText(),
+              testing::AllOf(HasText(u"Hello from the library, V\n"), HasText(u"Iterator initialised with 3 items\n"),
+                             HasText(u"Kept context: The context is no longer attached to an action\n")));
+}
+
+TEST_F(CustomActions, ALibraryRunsAProgramAndIsHandedItsCapturedOutputOnce) {
+  EnterSampleActions();
+  const String program = WriteTestFile(u"p.sh", "#!/bin/sh\necho a; echo b >&2; echo c\n");
+  Shell("chmod +x p.sh");
+  Load(LibraryPackage({{"Tool", "Execute Program", "Sample.Tool"}}));
+  for (const auto& [path, succeeds, log] :
+       {std::tuple(program, true, u"out: a\r\nc\n"), {u"", false, u"Executable Path not set\n"}}) {
+    TTestRun run(u"tool ActionTypeID=Tool");
+    run.Action<TCZBaseUserAction>().GetPropertyStore()->Get(u"Path").SetAsString(path);
+    EXPECT_EQ(run.Build(), succeeds) << run;
+    EXPECT_THAT(run.LogText(), HasText(log)) << run;
+  }
+}
+
+TEST_F(CustomActions, AnObjectThatCannotServeFailsWithItsReason) {
+  EnterSampleActions();
+  for (const auto& [base, progID, error] :
+       {std::tuple("Standard", "", u"ProgID not set in Action definition!"),
+        {"Standard", "No.Such", u"Error executing action : Invalid class string"},
+        {"Standard", "Sample.Letters", u"Action does not implement ICZCustomAction interface!"},
+        {"Execute Program", "Sample.Greeting", u"Action does not implement ICZCustomExecuteAction interface!"},
+        {"Iterator", "Sample.Greeting", u"Action does not implement ICZCustomIteratorAction interface!"}}) {
+    Load(LibraryPackage({{"Native", base, progID}}));
+    TTestRun run(u"var V\nnative ActionTypeID=Native\n  log x%V%");
+    EXPECT_FALSE(run.Build()) << progID;
+    EXPECT_THAT(run.Errors(), ElementsAre(error)) << progID;
+    const auto errors = New<TCZActionValidateErrorList>();
+    EXPECT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
+  }
+  Load(LibraryPackage({{"Native", "Decision", "Sample.Greeting"}}));
+  TTestRun decision(u"var V\nnative ActionTypeID=Native\n  log x%V%");
+  EXPECT_FALSE(decision.Build());
+  EXPECT_THAT(decision.LogText(), Not(HasText(u"Hello")));
 }
 
 }  // namespace
