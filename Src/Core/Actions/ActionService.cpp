@@ -52,8 +52,11 @@ void TCoreActionService::RegisterCustomAction(const TCustomActionRegoRec& custom
        .ActionTypeID = custom.CustomActionID,
        .Keywords = custom.SearchKeyWords,
        .ImageIndex = FImages.AddInFreeSlot(custom.Bitmap)});
-  // A package that is loaded again may have given its actions another technique, and so another class.
-  if (TSerializationRegistry::FindClass(custom.SerializeAs).ClassType)
+  // A package that is loaded again may have given its actions another technique, and so another class of the same
+  // family; a built-in or a plug-in's action keeps its stored name.
+  const TClassInfo* stored = TSerializationRegistry::FindClass(custom.SerializeAs).ClassType;
+  const TClassInfo* family = custom.ActionClass->Base();
+  if (stored && family && stored->InheritsFrom(*family))
     TSerializationRegistry::RegisterProxy(*custom.ActionClass, custom.SerializeAs, {});
   else
     TSerializationRegistry::RegisterClass(*custom.ActionClass, custom.SerializeAs);

@@ -83,6 +83,15 @@ TEST_F(Service, ARefreshedPackageReplacesItsActions) {
   EXPECT_FALSE(Services.FindActionPackage(u"{Refreshed}"));
 }
 
+TEST_F(Service, APackageCannotTakeABuiltInActionsStoredName) {
+  const TClassInfo* builtIn = TSerializationRegistry::FindClass(u"action.variable.set").ClassType;
+  ASSERT_TRUE(builtIn);
+  std::string package = Package("R", "{Usurper}");
+  package.replace(package.find("action.test.R"), 13, "action.variable.set");
+  ASSERT_TRUE(Services.LoadFromBytes(package, u"R"));
+  EXPECT_EQ(TSerializationRegistry::FindClass(u"action.variable.set").ClassType, builtIn);
+}
+
 TEST_F(Service, AStreamThatIsNoPackageGivesNothing) {
   EXPECT_FALSE(Services.LoadFromBytes("<unclosed", u"R"));
   EXPECT_FALSE(Services.LoadFromBytes("<czactionpackage name='R' Password='x'/>", u"R"));
