@@ -200,5 +200,31 @@ TEST_F(CzcmdWithPrograms, TheLogOfARunningBuildIsLocked) {
   EXPECT_THAT(ReadTestFile(u"message"), HasSubstr("p.cz"));
 }
 
+TEST_F(CzcmdWithPrograms, AFullDiskUnderTheArchiveFailsTheBuildsStatusAndDamagesNothing) {
+  if (Shell("unshare --mount true").Status != 0) GTEST_SKIP() << "this user or container may not mount";
+  const String fill = WriteTestFile(u"fill", "cd '" + ToUtf8(TestPath(u"disk")) +
+                                                 "'\ndd if=/dev/zero of=filler bs=1k count=$1 2>/dev/null; seq 3000\n");
+  WriteProject("p", Object("action.test.sh", "file = \"" + ToUtf8(fill) + " %Fill%\""),
+               Variable("Fill", "defaultvalue = 4000"));
+  // The file system lives only as long as the namespace of this script.
+  WriteTestFile(u"full",
+                "mount --make-rprivate / && mkdir disk && mount -t tmpfs -o size=1m none disk || exit\n"
+                "cp p.czp8 disk && " +
+                    Program() +
+                    "--var=Fill=0 disk/p.czp8 >/dev/null; echo $?\n"
+                    "cp disk/p.czpInf kept; " +
+                    Program() +
+                    "disk/p.czp8 >/dev/null 2>message; echo $?\n"
+                    "cmp disk/p.czp8 p.czp8 && cmp disk/p.czpInf kept && sqlite3 disk/p.czl8 'pragma integrity_check'\n"
+                    "rm disk/filler; " +
+                    Program() +
+                    "--var=Fill=0 disk/p.czp8 >/dev/null; echo $?\n"
+                    "sqlite3 disk/p.czl8 'select count(*) from CZBuildHistory where EndTime > 0'\n");
+  EXPECT_EQ(Shell("unshare --mount sh full").Output, "0\n5\nok\n0\n2\n");
+  EXPECT_THAT(ReadTestFile(u"message"), AllOf(HasSubstr("disk is full"), HasSubstr("VALUES (?,?,?) and "),
+                                              Not(HasSubstr("),(")), HasSubstr("could not record all of this build"),
+                                              Not(HasSubstr("missing from the log file's history"))));
+}
+
 }  // namespace
 }  // namespace Norvik::Console
