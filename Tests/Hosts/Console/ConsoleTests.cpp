@@ -179,6 +179,28 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
   }
 }
 
+TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
+  const string child = Script("echo $$ >> children; exec sleep 600");
+  WriteProject("included", child);
+  const std::pair<string, string> cases[] = {
+      {"delay", Object("action.delay", "delay = 600000")},
+      {"script", Object("action.script.run", Object("action.script",
+                                                    "name = OnExecute;scriptlanguage = JavaScript;"
+                                                    "script = \"while (true) {}\""))},
+      {"parallel", Object("action.group.parallel", child + Object("action.delay", "delay = 600000"))},
+      {"include", Object("action.project.include", "projectfile = \"" + ToUtf8(TestPath(u"included.czp8")) + "\"")},
+  };
+  for (const auto& [name, action] : cases) {
+    WriteProject(name, action);
+    EXPECT_EQ(Shell(Program() + name + ".czp8 >/dev/null & sleep 0.5; kill -INT $!; wait $!; echo $?").Output, "8\n")
+        << name;
+    EXPECT_EQ(EndedBuilds(name + ".czl8"), "1\n") << name;
+  }
+  EXPECT_EQ(
+      Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
+      "2\n");
+}
+
 TEST_F(CzcmdWithPrograms, TheTimeLimitEndsTheBuild) {
   WriteProject("p", Script("exec sleep 600"));
   EXPECT_EQ(Czcmd("p.czp8 --timeout=0").Status, 124);
