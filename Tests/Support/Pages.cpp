@@ -5,6 +5,7 @@
 #include "Core/Init.h"
 #include "Core/Packages/LoaderService.h"
 #include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/StringList.h"
 #include "Support/Sandbox.h"
 
 namespace Norvik::Testing {
@@ -46,8 +47,14 @@ class TStoredFormWriter final : private ICustomPropertyWriter {
 
 void LoadPlugInWithPages(StringView fileName) {
   InitCore();
+  // A process loads a plug-in once, so one that a console host has loaded will never have pages.
+  static TStringList loadedHere;
+  const String path = BinaryPath(fileName);
+  if (loadedHere.Contains(path)) return;
+  Assert(!CorePackageLoaderService()->IsPackageLoaded(path), fileName + u" was loaded without its pages before");
   TPackageLoadContext context(TPackageLoadContext::THost::IDE);
-  Assert(CorePackageLoaderService()->LoadPackage(BinaryPath(fileName), context), fileName + u" registers nothing");
+  Assert(CorePackageLoaderService()->LoadPackage(path, context), fileName + u" registers nothing");
+  loadedHere.Add(path);
 }
 
 Ref<TCZAction> NewSampleAction() {

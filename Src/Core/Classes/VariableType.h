@@ -15,6 +15,11 @@ inline StringView VariableTypeName(TVariableType type) {
   return name.substr(2);
 }
 
+/// Whether empty text is a value of the type; for a number, date or truth value it is none.
+constexpr bool TakesEmptyText(TVariableType type) {
+  return type == TVariableType::btVariant || type == TVariableType::btString || type == TVariableType::btPassword;
+}
+
 /// A variable could not be set back to its default.
 class EVariableResetException : public Exception {
  public:

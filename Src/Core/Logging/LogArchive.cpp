@@ -167,7 +167,14 @@ void TCZLogArchive::Receiver_StartBuild(const TLogBuildStart& start) {
 }
 
 void TCZLogArchive::Receiver_EndBuild(const TLogBuildEnd& end) {
-  FinishBuild([&](TArchiveFile& file) { file.EndBuild(end, FMaxEntries); });
+  FinishBuild([&](TArchiveFile& file) {
+    if (!FRecordingFailed) return file.EndBuild(end, FMaxEntries);
+    // What was recorded may still take its end. Should it be gone, the first failure has been reported already.
+    try {
+      file.EndBuild(end, FMaxEntries);
+    } catch (const std::exception&) {
+    }
+  });
 }
 
 void TCZLogArchive::Receiver_TerminateBuildNOW() {

@@ -48,6 +48,7 @@ void TCZLogReceiver::Write(TRecoverFrom recoverFrom, const std::function<void(IC
   try {
     write(*FArchive);
   } catch (const std::exception& error) {
+    FWriteFailed = true;
     if (recoverFrom == TRecoverFrom::DatabaseError && !dynamic_cast<const Sql::EDatabaseError*>(&error)) throw;
     FArchive->RecoverFromBrokenLogFile(error);
   }
@@ -63,6 +64,7 @@ void TCZLogReceiver::AddBuildHandlers() {
   using enum TRecoverFrom;
   FHandlers.On<TCoreBuildStartMessage>([this](const auto& m) {
     FFinished = false;
+    FWriteFailed = false;
     const Ref<IRunnerApplication> application = FApplication.Data();
     FWriteToLogFile = application && !application->GetDisableSaveLogtoArchive();
     Write(DatabaseError, [&](ICZLogArchive& log) {

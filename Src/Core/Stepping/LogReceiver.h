@@ -19,6 +19,8 @@ class TCZLogReceiver final : public TWeakReferencedObject {
   void SetArchive(Ref<ICZLogArchive> archive);
   /// False between the start of a build and its end.
   bool GetFinished() const { return FFinished; }
+  /// Whether a write of the latest build failed, so that the archive lacks some or all of that build.
+  bool GetWriteFailed() const { return FWriteFailed; }
 
   /// Returns when all that was posted before the call is written. Call it before closing the archive.
   void WaitUntilDelivered() { FDispatcher->WaitUntilDelivered(); }
@@ -39,6 +41,7 @@ class TCZLogReceiver final : public TWeakReferencedObject {
   TMessageTarget FHandlers;
   const Ref<IMessageDispatcher> FDispatcher = TMessageDispatcherFactory::CreateDispatcher();
   std::atomic<bool> FFinished = true;
+  std::atomic<bool> FWriteFailed = false;
   /// Only for the dispatcher's thread.
   bool FWriteToLogFile = true;
 

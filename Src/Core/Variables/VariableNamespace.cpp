@@ -183,6 +183,8 @@ Ref<IVariable> TVariableNamespace::AddVariable(const TVariableDefinition& defini
   if (!definition.XMLID.empty()) variable->SetObjectID(definition.XMLID);
   AddVariable(variable);
 
+  // Without a default, a number, date or truth value keeps the start value of its type.
+  if (definition.DefaultValue.empty() && !TakesEmptyText(definition.Type)) return variable;
   const bool keepsText = FNameSpaceScope == vtEnvironment || variable->GetIsPassword();
   variable->SetAsVariant(keepsText ? Variant(definition.DefaultValue) : CreateDefaultValue(definition.DefaultValue));
   return variable;

@@ -78,6 +78,13 @@ void SaveProjectInfo(ICZApplicationInstance& application) {
   });
 }
 
+/// The archive has reported the failure itself; this is why the status says so.
+[[noreturn]] void ReportLostRecord(ICZApplicationInstance& application) {
+  const Ref<ICZLogArchive> archive = application.GetLogFile();
+  throw EStepFailure(LogFileProblem, u"The log file " + (archive ? archive->GetFileName() : String()) +
+                                         u" could not record all of this build.");
+}
+
 void ExportLog(ICZApplicationInstance& application, const TArguments& arguments) {
   RunStep(LogFileProblem, u"The log cannot be exported to " + arguments.ExportFile + u": ", [&] {
     if (!application.ExportCurrentLog(ExportRequestFor(arguments, *LogOptions())))
@@ -112,6 +119,7 @@ void PrepareAndRun(ICZApplicationInstance& application, const TArguments& argume
 
   application.GetLogReceiver()->WaitUntilDelivered();
   printer.WaitUntilPrinted();
+  if (application.GetLogReceiver()->GetWriteFailed()) status.Attempt([&] { ReportLostRecord(application); });
   status.Attempt([] { CoreAssemblyCache().BuildFinished(); });
   if (printer.WasBuildStarted()) {
     status.Attempt([&] { SaveProjectInfo(application); });

@@ -34,6 +34,24 @@ void CreateLockFile(const TBytes& path) {
   if (!exists) throw EOSError(error);
 }
 
+TBytes LockFilePath(StringView name) {
+  const String folder = IsWritable(u"/run/lock") ? u"/run/lock" : TPathUtils::GetTemporaryPath();
+  return ToNativePath(Format(u"%s/corzelle-%.16x.lock", folder, StableHash(ToUtf8(name))));
+}
+
+THandle OpenExisting(const TBytes& path) {
+  return THandle(open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+}
+
+THandle OpenOrCreate(const TBytes& path) {
+  // In a shared folder the system refuses O_CREAT on another user's file.
+  for (;;) {
+    if (THandle file = OpenExisting(path)) return file;
+    if (errno != ENOENT) throw EOSError(errno);
+    CreateLockFile(path);  // its holder may remove it again before we open it
+  }
+}
+
 /// The locks that threads of this process hold or are about to get. It stands in front of `flock`, which knows open
 /// files and no threads.
 class TOwners {
@@ -49,8 +67,7 @@ class TOwners {
     lock.unlock();
 
     try {
-      THandle file = OpenLockFile(name);
-      if (LockExclusively(file, deadline)) {
+      if (THandle file = AcquireLockFile(name, deadline)) {
         const std::lock_guard guard(FLock);
         owner.File = std::move(file);
         return true;
@@ -67,8 +84,7 @@ class TOwners {
     const std::lock_guard guard(FLock);
     TOwner& owner = FOwners.at(name);
     if (--owner.Depth > 0) return;
-    // Closing is not enough while a child that is just being started shares the open file.
-    if (owner.File) flock(owner.File.Get(), LOCK_UN);
+    if (owner.File) ReleaseLockFile(name, owner.File.Get());
     FOwners.erase(name);
     FReleased.notify_all();
   }
@@ -109,17 +125,26 @@ void TFileMutex::Release() {
   if (!FHeldName.empty()) Owners().Release(std::exchange(FHeldName, {}));
 }
 
-THandle OpenLockFile(StringView name) {
-  const String folder = IsWritable(u"/run/lock") ? u"/run/lock" : TPathUtils::GetTemporaryPath();
-  const TBytes path = ToNativePath(Format(u"%s/corzelle-%.16x.lock", folder, StableHash(ToUtf8(name))));
-  // In a shared folder the system refuses O_CREAT on another user's file.
-  const auto openExisting = [&] { return THandle(open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)); };
-  THandle file = openExisting();
-  if (!file && errno == ENOENT) {
-    CreateLockFile(path);
-    file = openExisting();
+THandle AcquireLockFile(StringView name, const TDeadline& deadline) {
+  const TBytes path = LockFilePath(name);
+  for (;;) {
+    THandle file = OpenOrCreate(path);
+    if (!LockExclusively(file, deadline)) return {};
+    if (Native::LeadsTo(path, file.Get(), TLinks::Keep)) return file;
   }
-  if (!file) throw EOSError(errno);
+}
+
+void ReleaseLockFile(StringView name, int file) {
+  const TBytes path = LockFilePath(name);
+  // A file of another user in a shared folder stays: only its owner may remove it.
+  if (Native::LeadsTo(path, file, TLinks::Keep)) unlink(path.c_str());
+  // Closing is not enough while a child that is just being started shares the open file.
+  flock(file, LOCK_UN);
+}
+
+THandle OpenExistingLockFile(StringView name) {
+  THandle file = OpenExisting(LockFilePath(name));
+  if (!file && errno != ENOENT) throw EOSError(errno);
   return file;
 }
 

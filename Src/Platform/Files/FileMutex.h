@@ -29,9 +29,16 @@ class TFileMutex {
   String FHeldName;  // empty while nothing is held
 };
 
-/// Opens the lock file that all users of the machine share for `name`, to read and write. It is never deleted, and
-/// programs that we start do not inherit it. Raises `EOSError`.
-THandle OpenLockFile(StringView name);
+/// Opens the lock file that all users of the machine share for `name`, creating it when missing, and takes its
+/// `flock`. Programs that we start do not inherit it. Empty when the time ran out. Raises `EOSError`.
+///
+/// The holder removes the file as it lets go (`ReleaseLockFile`). Whoever was waiting then holds a file without a name,
+/// sees that, and tries again; so only the holder of the file that the name leads to holds the lock.
+THandle AcquireLockFile(StringView name, const TDeadline& deadline);
+/// Removes the lock file, which `file` holds, unless another user owns it; then lets go of it.
+void ReleaseLockFile(StringView name, int file);
+/// The lock file for `name` as it is, to read and write; empty when there is none.
+THandle OpenExistingLockFile(StringView name);
 
 /// Takes the `flock` of an open file. False when the time ran out; close the file then, since it may still get the
 /// lock.

@@ -21,12 +21,6 @@ THandle Open(const TBytes& path, TLockFileOptions options) {
   return file;
 }
 
-bool LeadsTo(const TBytes& path, const THandle& file, TLinks links) {
-  const auto named = Native::StatusAt(AT_FDCWD, path, links);
-  const auto opened = Native::StatusAt(file.Get(), {}, TLinks::Keep);
-  return named && opened && named->IsSameFile(*opened);
-}
-
 }  // namespace
 
 std::unique_ptr<TLockFile> TLockFile::TryAcquire(StringView path, TLockFileOptions options) {
@@ -35,13 +29,13 @@ std::unique_ptr<TLockFile> TLockFile::TryAcquire(StringView path, TLockFileOptio
     THandle file = Open(nativePath, options);
     if (!LockExclusively(file, TDeadline::InRealTime(TMilliSeconds(0)))) return nullptr;
     // Its last holder may have removed the file between our opening and our locking.
-    if (LeadsTo(nativePath, file, options.Links))
+    if (Native::LeadsTo(nativePath, file.Get(), options.Links))
       return std::unique_ptr<TLockFile>(new TLockFile(path, nativePath, std::move(file), options));
   }
 }
 
 TLockFile::~TLockFile() {
-  if (FOptions.DeleteOnUnlock && LeadsTo(FNativePath, FFile, FOptions.Links)) unlink(FNativePath.c_str());
+  if (FOptions.DeleteOnUnlock && Native::LeadsTo(FNativePath, FFile.Get(), FOptions.Links)) unlink(FNativePath.c_str());
   flock(FFile.Get(), LOCK_UN);  // a child that is just being started shares the open file
 }
 

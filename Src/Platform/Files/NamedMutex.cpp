@@ -33,7 +33,7 @@ THolders& Holders() {
   return holders;
 }
 
-THandle OpenMutexFile(StringView name) { return OpenLockFile(u"mutex:" + name); }
+String LockNameOf(StringView name) { return u"mutex:" + name; }
 
 }  // namespace
 
@@ -45,8 +45,8 @@ std::unique_ptr<TNamedMutex> TNamedMutex::TryAcquire(StringView name) {
     if (held->second.Thread != std::this_thread::get_id()) return nullptr;
     ++held->second.Depth;
   } else {
-    THandle handle = OpenMutexFile(name);
-    if (!LockExclusively(handle, TDeadline::InRealTime(TMilliSeconds(0)))) return nullptr;
+    THandle handle = AcquireLockFile(LockNameOf(name), TDeadline::InRealTime(TMilliSeconds(0)));
+    if (!handle) return nullptr;
     TFile file(std::move(handle), name);
     wasAbandoned = file.GetSize() != 0;
     file.SetSize(MarkedSize);
@@ -57,8 +57,8 @@ std::unique_ptr<TNamedMutex> TNamedMutex::TryAcquire(StringView name) {
 
 bool TNamedMutex::Exists(StringView name) {
   // A shared lock, so that two who ask at once do not take each other for the holder.
-  const THandle file = OpenMutexFile(name);
-  return flock(file.Get(), LOCK_SH | LOCK_NB) != 0 || flock(file.Get(), LOCK_UN) != 0;
+  const THandle file = OpenExistingLockFile(LockNameOf(name));
+  return file && (flock(file.Get(), LOCK_SH | LOCK_NB) != 0 || flock(file.Get(), LOCK_UN) != 0);
 }
 
 TNamedMutex::~TNamedMutex() {
@@ -66,8 +66,8 @@ TNamedMutex::~TNamedMutex() {
   const std::lock_guard guard(lock);
   THolder& holder = holders.at(FName);
   if (--holder.Depth > 0) return;
-  std::ignore = ftruncate(holder.File.Descriptor(), 0);
-  flock(holder.File.Descriptor(), LOCK_UN);  // a child that is just being started shares the open file
+  std::ignore = ftruncate(holder.File.Descriptor(), 0);  // for when the file cannot be removed
+  ReleaseLockFile(LockNameOf(FName), holder.File.Descriptor());
   holders.erase(FName);
 }
 

@@ -70,6 +70,12 @@ void CopyStoredBits(const TBytes& from, int to) {
   if (size > 0) fsetxattr(to, StoredBitsAttribute, bits.data(), size, 0);
 }
 
+bool LeadsTo(const TBytes& path, int file, TLinks links) {
+  const auto named = StatusAt(AT_FDCWD, path, links);
+  const auto opened = StatusAt(file, {}, TLinks::Keep);
+  return named && opened && named->IsSameFile(*opened);
+}
+
 TBytes TemporaryNameBeside(const TBytes& path) {
   return path.substr(0, path.rfind('/') + 1) + ".cz" + ToUtf8(NewGUIDString().substr(1, 36)) + ".tmp";
 }

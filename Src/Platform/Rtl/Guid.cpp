@@ -1,10 +1,17 @@
 #include "Platform/Rtl/Guid.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
 #include <random>
 
 namespace Norvik {
 namespace {
+
+/// Goes up in every child that the process forks, which would otherwise repeat the ids of its parent.
+std::atomic<unsigned> forks = 0;
+[[maybe_unused]] const int forksCounted = pthread_atfork(nullptr, nullptr, [] { ++forks; });
 
 std::mt19937_64 SeededGenerator() {
   std::random_device device;
@@ -16,7 +23,12 @@ std::mt19937_64 SeededGenerator() {
 
 String NewGUIDString() {
   // Every stored object takes an id, so this must not cost a system call.
+  thread_local unsigned seededAfter = forks;
   thread_local std::mt19937_64 generator = SeededGenerator();
+  if (seededAfter != forks) {
+    seededAfter = forks;
+    generator = SeededGenerator();
+  }
   constexpr StringView digits = u"0123456789ABCDEF";
 
   String id = u"{xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx}";

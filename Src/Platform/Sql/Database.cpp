@@ -34,8 +34,21 @@ EDatabaseError Failure(sqlite3* connection, StringView before = {}, StringView a
   return {before + FromUtf8(sqlite3_errmsg(connection)) + after, CauseOfFailure(connection)};
 }
 
+/// A statement as a message shows it: an insert of many rows gives its first row and their number.
+std::string Abridged(std::string_view sql) {
+  const size_t start = sql.find(" VALUES (");
+  const size_t end = start == std::string_view::npos ? start : sql.find(')', start);
+  if (end == std::string_view::npos) return std::string(sql);
+  const std::string next = "," + std::string(sql.substr(start + 8, end + 1 - (start + 8)));
+  size_t rest = end + 1, rows = 1;
+  for (; sql.substr(rest, next.size()) == next; rest += next.size()) ++rows;
+  if (rows == 1) return std::string(sql);
+  return std::string(sql.substr(0, end + 1)) + " and " + std::to_string(rows - 1) + " rows more" +
+         std::string(sql.substr(rest));
+}
+
 EDatabaseError RunFailure(sqlite3* connection, std::string_view sql) {
-  return Failure(connection, u"Exception class : EDatabaseError\r\n", u"\r\nSQL : " + FromUtf8(sql));
+  return Failure(connection, u"Exception class : EDatabaseError\r\n", u"\r\nSQL : " + FromUtf8(Abridged(sql)));
 }
 
 EDatabaseError QueryFailure(sqlite3* connection, std::string_view sql) {

@@ -180,6 +180,28 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
   }
 }
 
+TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
+  const string child = Script("echo $$ >> children; exec sleep 600");
+  WriteProject("included", child);
+  const std::pair<string, string> cases[] = {
+      {"delay", Object("action.delay", "delay = 600000")},
+      {"script", Object("action.script.run", Object("action.script",
+                                                    "name = OnExecute;scriptlanguage = JavaScript;"
+                                                    "script = \"while (true) {}\""))},
+      {"parallel", Object("action.group.parallel", child + Object("action.delay", "delay = 600000"))},
+      {"include", Object("action.project.include", "projectfile = \"" + ToUtf8(TestPath(u"included.czp8")) + "\"")},
+  };
+  for (const auto& [name, action] : cases) {
+    WriteProject(name, action);
+    EXPECT_EQ(Shell(Program() + name + ".czp8 >/dev/null & sleep 0.5; kill -INT $!; wait $!; echo $?").Output, "8\n")
+        << name;
+    EXPECT_EQ(EndedBuilds(name + ".czl8"), "1\n") << name;
+  }
+  EXPECT_EQ(
+      Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
+      "2\n");
+}
+
 TEST_F(CzcmdWithPrograms, TheTimeLimitEndsTheBuild) {
   WriteProject("p", Script("exec sleep 600"));
   EXPECT_EQ(Czcmd("p.czp8 --timeout=0").Status, 124);
@@ -250,6 +272,32 @@ TEST_F(CzcmdWithAnotherUser, RunsAProgramAsThatUserOnlyWithThePassword) {
 
   WriteProject("network", RunAs("guess", "id -un", "impersonateusenetcredonly = true"));
   EXPECT_THAT(CzcmdAsItsHost("network.czp8").Output, HasSubstr("Output from /bin/sh\n        root\n"));
+}
+
+TEST_F(CzcmdWithPrograms, AFullDiskUnderTheArchiveFailsTheBuildsStatusAndDamagesNothing) {
+  if (Shell("unshare --mount true").Status != 0) GTEST_SKIP() << "this user or container may not mount";
+  const String fill = WriteTestFile(u"fill", "cd '" + ToUtf8(TestPath(u"disk")) +
+                                                 "'\ndd if=/dev/zero of=filler bs=1k count=$1 2>/dev/null; seq 3000\n");
+  WriteProject("p", Object("action.test.sh", "file = \"" + ToUtf8(fill) + " %Fill%\""),
+               Variable("Fill", "defaultvalue = 4000"));
+  // The file system lives only as long as the namespace of this script.
+  WriteTestFile(u"full",
+                "mount --make-rprivate / && mkdir disk && mount -t tmpfs -o size=1m none disk || exit\n"
+                "cp p.czp8 disk && " +
+                    Program() +
+                    "--var=Fill=0 disk/p.czp8 >/dev/null; echo $?\n"
+                    "cp disk/p.czpInf kept; " +
+                    Program() +
+                    "disk/p.czp8 >/dev/null 2>message; echo $?\n"
+                    "cmp disk/p.czp8 p.czp8 && cmp disk/p.czpInf kept && sqlite3 disk/p.czl8 'pragma integrity_check'\n"
+                    "rm disk/filler; " +
+                    Program() +
+                    "--var=Fill=0 disk/p.czp8 >/dev/null; echo $?\n"
+                    "sqlite3 disk/p.czl8 'select count(*) from CZBuildHistory where EndTime > 0'\n");
+  EXPECT_EQ(Shell("unshare --mount sh full").Output, "0\n5\nok\n0\n2\n");
+  EXPECT_THAT(ReadTestFile(u"message"), AllOf(HasSubstr("disk is full"), HasSubstr("VALUES (?,?,?) and "),
+                                              Not(HasSubstr("),(")), HasSubstr("could not record all of this build"),
+                                              Not(HasSubstr("missing from the log file's history"))));
 }
 
 }  // namespace

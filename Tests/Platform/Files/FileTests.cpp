@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "Platform/Files/FileInfo.h"
@@ -10,6 +12,7 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
 #include "Platform/Os/Event.h"
+#include "Platform/Rtl/Guid.h"
 #include "Support/ChildProcess.h"
 #include "Support/Test.h"
 
@@ -90,6 +93,49 @@ TEST(FileMutex, IsReentrantForItsThreadAndExcludesOthers) {
   threads.clear();
   EXPECT_EQ(count, 200);
   AsOrdinaryUser([&] { const TFileMutex sharedWithAllUsers(path); });
+}
+
+/// For a child process: adds one to the number in `counter`, each time under the lock file of `name`.
+[[noreturn]] void CountUnderLockFile(const String& name, const std::string& counter, int rounds) {
+  try {
+    const THandle file(open(counter.c_str(), O_RDWR));
+    for (int round = 0; round < rounds; ++round) {
+      const THandle lock = AcquireLockFile(name, TDeadline::InRealTime(TMilliSeconds(60'000)));
+      uint64_t count = 0;
+      if (!lock || pread(file.Get(), &count, sizeof count, 0) != sizeof count) _exit(1);
+      std::this_thread::yield();
+      ++count;
+      if (pwrite(file.Get(), &count, sizeof count, 0) != sizeof count) _exit(1);
+      ReleaseLockFile(name, lock.Get());
+    }
+    _exit(0);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    _exit(1);
+  }
+}
+
+TEST(LockFiles, AreGoneWhenLetGoAndStillExcludeWhileOthersWait) {
+  // Each holder removes the file that the others are waiting on: none of them may take it for the lock.
+  const String name = u"test:" + TestFolder();
+  const std::string counter = ToUtf8(WriteTestFile(u"counter", std::string(8, '\0')));
+  NewGUIDString();  // the children must not draw the names of their new lock files from what they inherit
+  std::vector<pid_t> children;
+  for (int index = 0; index < 4; ++index) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) CountUnderLockFile(name, counter, 250);
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+  }
+  uint64_t count = 0;
+  std::memcpy(&count, ReadTestFile(u"counter").data(), sizeof count);
+  EXPECT_EQ(count, 1000u);
+  EXPECT_FALSE(OpenExistingLockFile(name));
 }
 
 TEST(FileReader, DetectsTheEncodingAndSkipsAnyMark) {

@@ -116,14 +116,15 @@ TEST_F(RunScript, TakesItsOutcomeFromTheScript) {
 using ShellExecute = TPackageTest;
 
 TEST_F(ShellExecute, HandsAnAbsolutePathToTheToolOfTheVerb) {
-  const String path = Os::GetEnvironmentVariable(u"PATH");
   WriteStandIn(u"bin/xdg-open");
   WriteTestFile(u"-a b.txt");
-  Os::SetEnvironmentVariable(u"PATH", TestPath(u"bin"));
-  Succeeds(u"shell.execute FileSpec=\"-a b.txt\" Action=open WaitForCompletion=true");
-  EXPECT_THAT(Fails(u"shell.execute FileSpec=\"-a b.txt\""),
+  // The build sets it: each new build gives the environment back the values that the process started with.
+  const auto onlyOurTools = [](StringView action) {
+    return u"variable.set VariableName=PATH NewValue=%TestFolder%/bin ForceType=ftString\n" + action;
+  };
+  Succeeds(onlyOurTools(u"shell.execute FileSpec=\"-a b.txt\" Action=open WaitForCompletion=true"));
+  EXPECT_THAT(Fails(onlyOurTools(u"shell.execute FileSpec=\"-a b.txt\"")),
               ElementsAre(u"ShellExecute Failed with error: No such file or directory"));
-  Os::SetEnvironmentVariable(u"PATH", path);
   EXPECT_EQ(FromUtf8(ReadTestFile(u"args")), u"[" + TestPath(u"-a b.txt") + u"]");
 
   EXPECT_THAT(Fails(u"shell.execute FileSpec=\"-a b.txt\" Action=find"),

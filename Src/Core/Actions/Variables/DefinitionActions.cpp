@@ -185,8 +185,8 @@ void TCZDefineVariableAction::Define(ICZProject& project, const String& name, co
                                                                        .MakeEnv = EnvironmentVariable,
                                                                        .IsMacro = Macro,
                                                                        .IsPersistent = Persistent});
-  // Without a default, a number or date keeps the start value of its type.
-  if (!defaultValue.empty() || variable->GetAsString().empty()) SetVariable(name, defaultValue);
+  // Without a default, a number, date or truth value keeps the start value of its type.
+  if (!defaultValue.empty() || TakesEmptyText(BasicType)) SetVariable(name, defaultValue);
   SendMessage(u"New project variable " + name + u" defined.", Success);
   if (!defaultValue.empty()) SendMessage(u"Default value : " + defaultValue, Success);
   if (project.GetIsIncluded()) project.AddRuntimeDefinedVariable(variable->Clone());

@@ -102,5 +102,21 @@ TEST(VariableActions, AppendResetAndDefine) {
   EXPECT_THAT(run.Errors(), testing::ElementsAre(u"Error: Variable D is already defined."));
 }
 
+TEST(VariableActions, DefineWithoutADefaultKeepsTheStartValueOfItsType) {
+  const struct {
+    StringView Type;
+    Variant Value;
+  } cases[] = {
+      {u"btInteger", int64_t{0}}, {u"btDouble", 0.0}, {u"btBoolean", false}, {u"btString", u""}, {u"btVariant", u""}};
+  for (const auto& [type, value] : cases) {
+    TTestRun run(u"variable.define CZVariable=N BasicType=" + type + u"\nvariable.define CZVariable=N");
+    EXPECT_TRUE(run.Build()) << run;
+    EXPECT_TRUE(run.Action().GetVariableValue(u"N") == value) << run;
+  }
+  TTestRun dated(u"variable.define CZVariable=N BasicType=btDateTime");
+  EXPECT_TRUE(dated.Build()) << dated;
+  EXPECT_TRUE(dated.Action().GetVariableValue(u"N").Type() == TVarType::Date);
+}
+
 }  // namespace
 }  // namespace Norvik::Core

@@ -1,10 +1,15 @@
-#include "Fixture.h"
+// The pages live in a test program of their own: a process loads a plug-in once, and here as a designer does.
+
 #include "Support/Pages.h"
 #include "Support/ScriptedDialogs.h"
 #include "Support/TestClock.h"
+#include "Support/TestRun.h"
 
 namespace Norvik::FilePackage {
 namespace {
+
+using namespace Core;
+using namespace Testing;
 
 class ToolPages : public testing::Test {
  protected:
