@@ -178,7 +178,7 @@ TEST_F(Runner, PausesAtBreakPointsAndSteps) {
 }
 
 TEST_F(Runner, APauseWaitsForTheActionAndSkippingCutsItsInterval) {
-  TTestRun run(u"log a PauseInterval=3600000\nfail Language=Test Condition=false\n log child\nlog z");
+  TTestRun run(u"log a PauseInterval=3600000\nfail Condition=false\n log child\nlog z");
   run.Start();
   run.Await([&] { return run.GetState().CanSkipPauseInterval; });
   run.Send(Pause);
@@ -201,10 +201,10 @@ TEST_F(Runner, CommandsEndABuildWhereverItIs) {
       {u"hold", &T::Stop},
       {u"hold IgnoreFailure=true", &T::TerminateAction},
       {u"hold", &T::Shutdown},
-      {u"fork\n   call Hold", &T::Stop},
-      {u"fork\n   call Hold", &T::TerminateAction},
-      {u"block Language=Test Condition=hang", &T::TerminateAction},
-      {u"block Language=Test BeforeAction=hang", &T::TerminateAction},
+      {u"group.parallel\n   call Hold", &T::Stop},
+      {u"group.parallel\n   call Hold", &T::TerminateAction},
+      {u"block Condition=\"WScript.Echo('hanging');for(;;);\"", &T::TerminateAction},
+      {u"block BeforeAction=\"Action.Echo('hanging');for(;;);\"", &T::TerminateAction},
   };
   for (int round = 0; round < 10; ++round) {
     for (const auto& [line, command] : cases) {
