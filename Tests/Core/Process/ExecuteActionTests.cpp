@@ -13,7 +13,7 @@ using testing::ElementsAre;
 class TToolAction final : public TCZExecuteAbstractAction {
   CZ_CLASS(TToolAction, TCZExecuteAbstractAction)
 
-  String GetExecutable() override { return FProgram; }
+  String GetExecutable() override { return ExpandExpression(FProgram); }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     commandLine.AddArgument(u"-c", FScript, TQuoted::qtDouble);
     commandLine.AddPasswordArgument({}, u"secret", TQuoted::qtNone);

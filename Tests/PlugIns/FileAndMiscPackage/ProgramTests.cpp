@@ -19,6 +19,12 @@ TEST_F(RunProgram, SplitsItsParametersWithoutAShell) {
   Succeeds(
       uR"(program.run ProgramName="""%TestFolder%/my tool""" Params=b ExtraCmdLineParamsAtStart=a ExtraCmdLineParamsAtEnd=c)");
   EXPECT_EQ(ReadTestFile(u"args"), "[a][b][c]");
+  // The program's name is expanded once, as the command's text is.
+  WriteStandIn(u"100% done");
+  Succeeds(u"program.run ProgramName=\"%TestFolder%/100%% done\" Params=50%%");
+  EXPECT_EQ(ReadTestFile(u"args"), "[50%]");
+  Succeeds(u"command.run Command=\"'%TestFolder%/100%% done' 5%%\"");
+  EXPECT_EQ(ReadTestFile(u"args"), "[5%]");
 }
 
 TEST_F(RunProgram, SaysWhyItCannotStart) {
