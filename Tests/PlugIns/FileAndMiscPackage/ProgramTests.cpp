@@ -32,7 +32,8 @@ TEST_F(RunProgram, SaysWhyItCannotStart) {
   EXPECT_THAT(Fails(u"var Empty\nprogram.run ProgramName=%Empty%"),
               ElementsAre(u"Program Name is empty", u"Target executable not specified."));
   EXPECT_THAT(Fails(u"command.run Command=\"touch ran\" StartInDir=%Unknown%"),
-              ElementsAre(u"Unable to Execute Program  : ", BeginsWith(u"--> ")));
+              ElementsAre(u"Unable to Execute Program  : ", BeginsWith(u"--> "),
+                          u"A $( or % that is not a reference is written $$( or %%."));
   EXPECT_FALSE(TestPathExists(u"ran"));
 }
 
