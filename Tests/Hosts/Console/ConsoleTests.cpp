@@ -77,6 +77,9 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
   WriteProject("open", Object("action.try"));
   WriteProject("empty", {});
   WriteProject("circle", Titled("x"), Variable("A", "defaultvalue = %B%") + Variable("B", "defaultvalue = %A%"));
+  const string dependency = Object("target.dependencies", Object("target.dependency", "targetid = Idle"));
+  WriteTestFile(u"waiting.czp8",
+                Object("project", Object("targets", Target("Default", {}, dependency) + Target("Idle", Titled("x")))));
   WriteTestFile(u"damaged.czp8", "project\nbegin\n");
   WriteTestFile(u"self", "--file=self");
   WriteTestFile(u"v2.xml", "<context context-major-version='2.0'/>");
@@ -110,6 +113,7 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
       {"info.czp8", 21, "Unable to save project information: "},
       {"empty.czp8", 23, "Default"},
       {"ok.czp8 --target=idle", 23, "Idle"},
+      {"waiting.czp8", 23, "Default has no action to run. Its dependencies run only before an action of its own"},
   };
   for (const auto& [arguments, status, message] : cases) {
     const TShellResult result = Czcmd(arguments + " >/dev/null");
