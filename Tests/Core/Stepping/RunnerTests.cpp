@@ -4,6 +4,7 @@
 #include "Core/Stepping/DependencyResolver.h"
 #include "Core/Stepping/Fixture.h"
 #include "Core/Stepping/LogReceiver.h"
+#include "Support/TestClock.h"
 
 namespace Norvik::Core {
 namespace {
@@ -149,6 +150,24 @@ TEST_F(Runner, NoSecretReachesARecordOrTheArchive) {
   std::erase(bytes, '\0');
   EXPECT_THAT(bytes, testing::HasSubstr("b *****"));
   EXPECT_THAT(bytes, Not(testing::HasSubstr("zq")));
+}
+
+TEST_F(Runner, WhatABuildLoggedIsCommittedWhileItIsSilent) {
+  TTestClock clock;
+  TTestRun run(u"log hello\nhold");
+  const Ref<ICZLogReceiver> receiver = run.Application->GetLogReceiver();
+  run.Start();
+  run.AwaitLog(u"holding");
+  receiver->WaitUntilDelivered();
+  // Another process sees only what is committed, and it is what a kill leaves.
+  const std::string count = "sqlite3 '" + ToUtf8(receiver->GetArchive()->GetFileName()) +
+                            "' 'select count(*) from CZMessages where Message = \"hello\"'";
+  EXPECT_EQ(Shell(count).Output, "0\n");
+  // Each turn lets the time pass, whether or not the commit waits for it yet; it needs only one.
+  for (int turn = 0; turn < 1000 && Shell(count).Output == "0\n"; ++turn) clock.Advance(Os::TMilliSeconds(2100));
+  EXPECT_EQ(Shell(count).Output, "1\n");
+  run.Stop();
+  EXPECT_FALSE(run.Finish());
 }
 
 TEST_F(Runner, PausesAtBreakPointsAndSteps) {
