@@ -69,12 +69,13 @@ void TCZLogReceiver::ScheduleCommit() {
 }
 
 void TCZLogReceiver::CommitWhenDue() {
-  // A little more than the archive's interval, so that a build that keeps writing has committed by itself.
+  // A little more than the archive's interval, so that a build that keeps writing has committed by itself. It is real
+  // time, which a kill comes in, and so no test clock meets this wait in place of the one that it is waiting for.
   constexpr Os::TMilliSeconds delay{2100};
   std::unique_lock lock(FDueLock);
   while (true) {
     FDueChanged.wait(lock, [this] { return FIsCommitDue || FIsEnding; });
-    if (Os::WaitUntil(FDueChanged, lock, delay, [this] { return FIsEnding; })) return;
+    if (Os::WaitUntil(FDueChanged, lock, Os::TDeadline::InRealTime(delay), [this] { return FIsEnding; })) return;
     FIsCommitDue = false;
     lock.unlock();
     CommitNow();

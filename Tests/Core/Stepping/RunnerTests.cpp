@@ -153,7 +153,8 @@ TEST_F(Runner, NoSecretReachesARecordOrTheArchive) {
 }
 
 TEST_F(Runner, WhatABuildLoggedIsCommittedWhileItIsSilent) {
-  TTestClock clock;
+  // The archive's own interval never passes, and so it never commits by itself.
+  const TTestClock clock;
   TTestRun run(u"log hello\nhold");
   const Ref<ICZLogReceiver> receiver = run.Application->GetLogReceiver();
   run.Start();
@@ -163,9 +164,8 @@ TEST_F(Runner, WhatABuildLoggedIsCommittedWhileItIsSilent) {
   const std::string count = "sqlite3 '" + ToUtf8(receiver->GetArchive()->GetFileName()) +
                             "' 'select count(*) from CZMessages where Message = \"hello\"'";
   EXPECT_EQ(Shell(count).Output, "0\n");
-  // Each turn lets the time pass, whether or not the commit waits for it yet; it needs only one.
-  for (int turn = 0; turn < 1000 && Shell(count).Output == "0\n"; ++turn) clock.Advance(Os::TMilliSeconds(2100));
-  EXPECT_EQ(Shell(count).Output, "1\n");
+  EXPECT_EQ(Shell("for turn in $(seq 600); do [ $(" + count + ") = 1 ] && break; sleep 0.1; done; " + count).Output,
+            "1\n");
   run.Stop();
   EXPECT_FALSE(run.Finish());
 }
