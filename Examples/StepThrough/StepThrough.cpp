@@ -5,6 +5,7 @@
 #include "Core/Actions/BreakPoint.h"
 #include "Core/Actions/RunMessages.h"
 #include "Core/Application.h"
+#include "Core/CLRHostReg.h"
 #include "Core/Init.h"
 #include "Core/Messaging/Dispatcher.h"
 #include "Core/Packages/LoaderService.h"
@@ -44,6 +45,11 @@ class TDebugger final : public TProjectRunner {
 int main(int count, char** arguments) try {
   if (count != 3) throw Exception(u"Usage: StepThrough <project> <variable>");
   InitCore();
+  try {
+    CLRHostReg::CZRegister();
+  } catch (const Exception&) {
+    // Without .NET there are Python and PowerShell scripts still, and no .NET actions.
+  }
   TPackageLoadContext context;
   CorePackageLoaderService()->LoadPackage(ResolvePackagePath(u"CZFile.bpl"), context);
 

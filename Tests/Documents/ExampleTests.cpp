@@ -26,7 +26,15 @@ TEST(Examples, TheCProgramIsBuiltAndPackaged) {
 
 TEST(Examples, TheScriptsShareAVariable) {
   EXPECT_THAT(Output(u"czcmd", u"--log=temp Scripts.czp8"),
-              testing::AllOf(HasSubstr("Sorted: apple fig pear"), HasSubstr("fig has 3 letters")));
+              testing::AllOf(HasSubstr("Sorted: apple fig pear"), HasSubstr("fig has 3 letters"),
+                             HasSubstr("The longest is apple"), HasSubstr("Build succeeded")));
+}
+
+TEST(Examples, ACustomActionIsFoundThroughThePackageList) {
+  Shell(R"(mkdir -p "$XDG_CONFIG_DIRS/Norvik/Corzelle8" && printf '[KnownPackages]\n%s=Versions\n' )"
+        R"("$PWD/CustomAction/Versions.czap" > "$XDG_CONFIG_DIRS/Norvik/Corzelle8/Corzelle8.ini")");
+  EXPECT_THAT(Output(u"czcmd", u"--log=temp CustomAction/Release.czp8"),
+              testing::AllOf(HasSubstr("Version is now 1.5.0"), HasSubstr("Version is now 1.5.1")));
 }
 
 TEST(Examples, TheHostPausesBeforeEachAction) {

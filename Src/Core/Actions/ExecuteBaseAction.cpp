@@ -101,7 +101,7 @@ String TCZExecuteAbstractAction::GetStartingDir(StringView executable) { return 
 bool TCZExecuteAbstractAction::LocateProgram(TProgram& program) {
   String& executable = program.Executable;
   try {
-    executable = ExpandExpression(GetExecutable());
+    executable = GetExecutable();
   } catch (const EVariableException& error) {
     return Fail(u"Failed to get executable : " + error.Message());
   }

@@ -44,7 +44,7 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
   virtual bool BeforeGetCommandLine() { return true; }
   virtual bool GetCommandLine(ICommandLineBuilder& /*commandLine*/) { return true; }
   virtual bool AfterGetCommandLine() { return true; }
-  /// May hold references to variables.
+  /// The program to run, already expanded: a literal % in its name must reach the system as one.
   virtual String GetExecutable() = 0;
   virtual String GetStartingDir(StringView executable);
   virtual void OnExeNotFound(StringView executable);

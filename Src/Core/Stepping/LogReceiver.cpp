@@ -1,6 +1,7 @@
 #include "Core/Stepping/LogReceiver.h"
 
 #include "Core/Actions/RunMessages.h"
+#include "Platform/Os/Clock.h"
 #include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Core {
@@ -21,6 +22,12 @@ TCZLogReceiver::TCZLogReceiver(IRunnerApplication& application) : FApplication(&
 }
 
 TCZLogReceiver::~TCZLogReceiver() {
+  {
+    const std::lock_guard lock(FDueLock);
+    FIsEnding = true;
+    FDueChanged.notify_all();
+  }
+  FCommitter.join();
   FDispatcher->SetEnabled(false);
   FDispatcher->SetTarget(nullptr);
   FDispatcher->SetChannel(nullptr);
@@ -51,6 +58,44 @@ void TCZLogReceiver::Write(TRecoverFrom recoverFrom, const std::function<void(IC
     FWriteFailed = true;
     if (recoverFrom == TRecoverFrom::DatabaseError && !dynamic_cast<const Sql::EDatabaseError*>(&error)) throw;
     FArchive->RecoverFromBrokenLogFile(error);
+  }
+  ScheduleCommit();
+}
+
+void TCZLogReceiver::ScheduleCommit() {
+  if (FIsCommitDue.load(std::memory_order_relaxed)) return;
+  const std::lock_guard lock(FDueLock);
+  FIsCommitDue = true;
+  FDueChanged.notify_all();
+}
+
+void TCZLogReceiver::CommitWhenDue() {
+  // A little more than the archive's interval, so that a build that keeps writing has committed by itself. It is real
+  // time, which a kill comes in, and so no test clock meets this wait in place of the one that it is waiting for.
+  constexpr Os::TMilliSeconds delay{2100};
+  std::unique_lock lock(FDueLock);
+  while (true) {
+    FDueChanged.wait(lock, [this] { return FIsCommitDue || FIsEnding; });
+    if (Os::WaitUntil(FDueChanged, lock, Os::TDeadline::InRealTime(delay), [this] { return FIsEnding; })) return;
+    FIsCommitDue = false;
+    lock.unlock();
+    CommitNow();
+    lock.lock();
+  }
+}
+
+void TCZLogReceiver::CommitNow() {
+  const std::lock_guard lock(FLock);
+  if (!FArchive) return;
+  try {
+    try {
+      FArchive->Receiver_CommitLog();
+    } catch (const std::exception& error) {
+      FArchive->RecoverFromBrokenLogFile(error);
+    }
+  } catch (const std::exception& error) {
+    if (const Ref<IRunnerApplication> application = FApplication.Data())
+      application->GetActionMessageChannel()->HandleError(ExceptionMessage(error));
   }
 }
 

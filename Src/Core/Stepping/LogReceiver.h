@@ -1,5 +1,7 @@
 #pragma once
 
+#include <thread>
+
 #include "Core/Logging/LogArchive.h"
 #include "Core/Messaging/Dispatcher.h"
 #include "Core/Stepping/RunnerApplication.h"
@@ -7,7 +9,7 @@
 namespace Norvik::Core {
 
 /// Writes the run messages of an application instance into its log archive, on a thread of its own. Any thread may call
-/// it.
+/// it. What it writes is committed within a little more than two seconds, also when the build falls silent.
 class TCZLogReceiver final : public TWeakReferencedObject {
  public:
   /// The instance is held weakly.
@@ -36,6 +38,11 @@ class TCZLogReceiver final : public TWeakReferencedObject {
   template <class Record>
   void Store(TRecoverFrom recoverFrom, void (*write)(ICZLogArchive&, const Record&));
   void Write(TRecoverFrom recoverFrom, const std::function<void(ICZLogArchive&)>& write);
+  /// The archive commits only as it writes, so a long silent action would keep what came before it uncommitted, and a
+  /// kill would lose that. This commits it once the archive's own interval has passed.
+  void ScheduleCommit();
+  void CommitWhenDue();
+  void CommitNow();
 
   const TWeakReference<IRunnerApplication> FApplication;
   TMessageTarget FHandlers;
@@ -52,6 +59,13 @@ class TCZLogReceiver final : public TWeakReferencedObject {
   std::mutex FExportLock;
   std::condition_variable FExportReached;
   std::unordered_multiset<String> FExportFlaggedFor;
+
+  std::mutex FDueLock;
+  std::condition_variable FDueChanged;
+  /// Set by a write, cleared as the commit that takes it in begins.
+  std::atomic<bool> FIsCommitDue = false;
+  bool FIsEnding = false;
+  std::thread FCommitter{[this] { CommitWhenDue(); }};
 };
 using ICZLogReceiver = TCZLogReceiver;
 

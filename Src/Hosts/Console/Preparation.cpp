@@ -90,8 +90,10 @@ std::vector<String> ChooseTargets(const ITargetCollection& targets, std::span<co
   if (chosen.empty()) chosen.push_back(targets.GetStartActionList());
   for (const Ref<ITarget>& target : chosen) {
     if (target && target->HasActions()) continue;
-    throw EStepFailure(EmptyMainActionList,
-                       u"The target " + (target ? target->Name : DefaultTargetName) + u" has no action to run");
+    String problem = u"The target " + (target ? target->Name : DefaultTargetName) + u" has no action to run";
+    if (target && target->GetDependencies()->GetCount() > 0)
+      problem += u". Its dependencies run only before an action of its own, such as action.comment";
+    throw EStepFailure(EmptyMainActionList, problem);
   }
   return ids;
 }

@@ -15,7 +15,7 @@ using testing::Field;
 class TToolAction final : public TCZExecuteAbstractAction {
   CZ_CLASS(TToolAction, TCZExecuteAbstractAction)
 
-  String GetExecutable() override { return FProgram; }
+  String GetExecutable() override { return ExpandExpression(FProgram); }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     commandLine.AddArgument(u"-c", FScript, TQuoted::qtDouble);
     commandLine.AddPasswordArgument({}, u"secret", TQuoted::qtNone);

@@ -1,17 +1,13 @@
 #pragma once
 
-// Small actions and a script language, with which the runner is tested apart from the real ones.
+// Small actions with which the runner is tested apart from the real ones. Loops, Exit Loop, parallel groups and the
+// scripts (in JavaScript, the outlines' default) are the real ones.
 //
 //     fail Times=N               fails the first N times that it executes
 //     hold                       waits until it is stopped or terminated, after logging "holding"
 //     inc Variable=N             adds 1
 //     block Name=x               a group; as the run leaves it before its end, `BlocksLeft` gets its name
-//     twice                      a loop of two passes, which "leave" leaves
 //     secret Value=x             a group with the password variable "Secret"
-//     fork                       runs each of its children as a branch
-//
-// A script in the language "Test" is "true", "false", "raise", "hang" (logs "hanging" and runs until it is
-// interrupted), or "Name=true Other=false" to set its parameters.
 
 #include "Support/TestRun.h"
 

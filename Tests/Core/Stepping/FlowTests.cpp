@@ -10,7 +10,7 @@ using testing::ElementsAre;
 using enum TCZActionStatus;
 using Flow = TRunnerTest;
 
-const String Skipped = u" Language=Test Condition=false";
+const String Skipped = u" Condition=false";
 const String Cleanup = u"\nfinally\n log f\nend\nlog z";
 
 TEST_F(Flow, TryStatements) {
@@ -23,12 +23,12 @@ TEST_F(Flow, TryStatements) {
       {u"try\n try\n  raise\n finally\n  log i\n end\n log b\ncatch\n log c\nend", u"i c"},
       {u"try MaxRetryAttempts=2\n log a\n raise\ncatch\n log c\nend", u"a a a c"},
       {u"try MaxRetryAttempts=2\n log a\nfinally\n raise\nend", u"a", false},
-      {u"twice\n try MaxRetryAttempts=1\n  log a\n  raise\n catch\n end", u"a a a a"},
-      {u"twice\n try\n  fail Times=1\n catch\n  log c\n end", u"c"},
+      {u"forloop ToValue=1\n try MaxRetryAttempts=1\n  log a\n  raise\n catch\n end", u"a a a a"},
+      {u"forloop ToValue=1\n try\n  fail Times=1\n catch\n  log c\n end", u"c"},
       {u"try\n call T\ncatch\n log c\nend\ncall T\nlog z\ntarget T\n try\n  fail Times=1\n finally\n  log f\n end",
        u"f c f z"},
       {u"try\n end" + Cleanup, u"", false},
-      {u"try\n log a Language=Test Condition=raise" + Cleanup, u"", false},
+      {u"try\n log a Condition=\"throw 'raise'\"" + Cleanup, u"", false},
   });
 }
 
@@ -45,21 +45,23 @@ TEST_F(Flow, ExitsAndStopsRunFinallyBlocks) {
        u"i f"},
       {u"try\n call T\ncatch\n log c" + Cleanup + u"\ntarget T\n build.stop", u"f", false},
       {u"try\n build.stop BuildResult=true\nfinally\n raise\nend", u"", false},
-      {u"fork\n build.stop BuildResult=true\nlog z", u""},
-      {u"twice\n try\n  try\n   leave\n  catch\n   log c\n  finally\n   log i\n  end\n finally\n  log o\n end\n log "
-       u"b\nlog z",
+      {u"group.parallel\n build.stop BuildResult=true\nlog z", u""},
+      {u"forloop ToValue=1\n try\n  try\n   loop.exit\n  catch\n   log c\n  finally\n   log i\n  end\n"
+       u" finally\n  log o\n end\n log b\nlog z",
        u"i o z"},
-      {u"try\n twice\n  log a\n  leave\n log b" + Cleanup, u"a b f z"},
-      {u"twice\n twice\n  log a\n  leave\n log b", u"a b a b"},
-      {u"twice\n log a\n leave" + Skipped, u"a a"},
-      {u"twice\n try\n  try\n   leave\n  finally\n   raise\n  end\n catch\n  log c\n end\n log b\nlog z", u"c z"},
+      {u"try\n forloop ToValue=1\n  log a\n  loop.exit\n log b" + Cleanup, u"a b f z"},
+      {u"forloop ToValue=1\n forloop ToValue=1\n  log a\n  loop.exit\n log b", u"a b a b"},
+      {u"forloop ToValue=1\n log a\n loop.exit" + Skipped, u"a a"},
+      {u"forloop ToValue=1\n try\n  try\n   loop.exit\n  finally\n   raise\n  end\n catch\n  log c\n end\n"
+       u" log b\nlog z",
+       u"c z"},
   });
 }
 
 TEST_F(Flow, ABlockThatIsLeftIsReset) {
-  for (const StringView exit : {u"raise", u"leave", u"actionlist.exit", u"build.stop", u"end"}) {
+  for (const StringView exit : {u"raise", u"loop.exit", u"actionlist.exit", u"build.stop", u"end"}) {
     for (const StringView outline :
-         {u"twice\n block Name=x\n  @", u"twice\n try\n  block Name=x\n   @\n finally\n end"}) {
+         {u"forloop ToValue=1\n block Name=x\n  @", u"forloop ToValue=1\n try\n  block Name=x\n   @\n finally\n end"}) {
       BlocksLeft.clear();
       TTestRun(ReplaceAll(outline, u"@", exit)).Build();
       EXPECT_EQ(BlocksLeft, u"x") << ToUtf8(exit);
@@ -112,14 +114,14 @@ TEST_F(Flow, ScriptsAndSettingsDecideTheOutcomeOfAStep) {
   } cases[] = {
       {u"fail", bsError, u"1", u"0"},
       {u"fail IgnoreFailure=true", bsErrorIgnored, u"1", u"1"},
-      {u"fail Language=Test Condition=false", bsSkipped, u"0", u"0"},
-      {u"block Language=Test Condition=raise", bsError, u"0", u"0"},
+      {u"fail Condition=false", bsSkipped, u"0", u"0"},
+      {u"block Condition=\"throw 'raise'\"", bsError, u"0", u"0"},
       {u"block Language=Unknown Condition=true", bsError, u"0", u"0"},
-      {u"fail Language=Test BeforeAction=SkipAction=true AfterAction=raise", bsSkipped, u"0", u"0"},
-      {u"block Language=Test BeforeAction=raise", bsError, u"1", u"0"},
-      {u"block Language=Test AfterAction=raise", bsError, u"1", u"0"},
-      {u"block Language=Test AfterAction=ActionResult=false", bsErrorIgnored, u"1", u"1"},
-      {u"fail Language=Test AfterAction=\"ActionResult=true Continue=true\"", bsCompleted, u"0", u"0"},
+      {u"fail BeforeAction=SkipAction=true AfterAction=\"throw 'raise'\"", bsSkipped, u"0", u"0"},
+      {u"block BeforeAction=\"throw 'raise'\"", bsError, u"1", u"0"},
+      {u"block AfterAction=\"throw 'raise'\"", bsError, u"1", u"0"},
+      {u"block AfterAction=ActionResult=false", bsErrorIgnored, u"1", u"1"},
+      {u"fail AfterAction=\"ActionResult=true;Continue=true\"", bsCompleted, u"0", u"0"},
   };
   for (const auto& [line, status, errors, ignored] : cases) {
     SCOPED_TRACE(ToUtf8(line));
@@ -136,13 +138,13 @@ TEST_F(Flow, ScriptsAndSettingsDecideTheOutcomeOfAStep) {
 }
 
 TEST_F(Flow, BranchesCountEveryErrorAndKeepTheCallDepth) {
-  String outline = u"target T\n twice\n  twice\n   fail IgnoreFailure=true\nfork";
+  String outline = u"target T\n forloop ToValue=1\n  forloop ToValue=1\n   fail IgnoreFailure=true\ngroup.parallel";
   for (int branch = 0; branch < 16; ++branch) outline += u"\n call T";
   TTestRun counting(outline);
   EXPECT_TRUE(counting.Build());
   EXPECT_EQ(counting[u"CZBUILDERRORS"], u"64");
 
-  TTestRun endless(u"call T\ntarget T\n fork\n  call T");
+  TTestRun endless(u"call T\ntarget T\n group.parallel\n  call T");
   EXPECT_FALSE(endless.Build());
   EXPECT_THAT(endless.Errors(), ElementsAre(u"Error: Call stack limit has been reached!"));
 }

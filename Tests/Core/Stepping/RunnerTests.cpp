@@ -4,6 +4,7 @@
 #include "Core/Stepping/DependencyResolver.h"
 #include "Core/Stepping/Fixture.h"
 #include "Core/Stepping/LogReceiver.h"
+#include "Support/TestClock.h"
 
 namespace Norvik::Core {
 namespace {
@@ -151,6 +152,24 @@ TEST_F(Runner, NoSecretReachesARecordOrTheArchive) {
   EXPECT_THAT(bytes, Not(testing::HasSubstr("zq")));
 }
 
+TEST_F(Runner, WhatABuildLoggedIsCommittedWhileItIsSilent) {
+  // The archive's own interval never passes, and so it never commits by itself.
+  const TTestClock clock;
+  TTestRun run(u"log hello\nhold");
+  const Ref<ICZLogReceiver> receiver = run.Application->GetLogReceiver();
+  run.Start();
+  run.AwaitLog(u"holding");
+  receiver->WaitUntilDelivered();
+  // Another process sees only what is committed, and it is what a kill leaves.
+  const std::string count = "sqlite3 '" + ToUtf8(receiver->GetArchive()->GetFileName()) +
+                            "' 'select count(*) from CZMessages where Message = \"hello\"'";
+  EXPECT_EQ(Shell(count).Output, "0\n");
+  EXPECT_EQ(Shell("for turn in $(seq 600); do [ $(" + count + ") = 1 ] && break; sleep 0.1; done; " + count).Output,
+            "1\n");
+  run.Stop();
+  EXPECT_FALSE(run.Finish());
+}
+
 TEST_F(Runner, PausesAtBreakPointsAndSteps) {
   TTestRun run(u"call T\ncall T\ncall U\nlog z\ntarget T\n log a\n log b\n call U\n call U\ntarget U\n log u\n log v");
   run.GetProjectTask()->EnableBreakPoints = true;
@@ -178,7 +197,7 @@ TEST_F(Runner, PausesAtBreakPointsAndSteps) {
 }
 
 TEST_F(Runner, APauseWaitsForTheActionAndSkippingCutsItsInterval) {
-  TTestRun run(u"log a PauseInterval=3600000\nfail Language=Test Condition=false\n log child\nlog z");
+  TTestRun run(u"log a PauseInterval=3600000\nfail Condition=false\n log child\nlog z");
   run.Start();
   run.Await([&] { return run.GetState().CanSkipPauseInterval; });
   run.Send(Pause);
@@ -201,10 +220,10 @@ TEST_F(Runner, CommandsEndABuildWhereverItIs) {
       {u"hold", &T::Stop},
       {u"hold IgnoreFailure=true", &T::TerminateAction},
       {u"hold", &T::Shutdown},
-      {u"fork\n   call Hold", &T::Stop},
-      {u"fork\n   call Hold", &T::TerminateAction},
-      {u"block Language=Test Condition=hang", &T::TerminateAction},
-      {u"block Language=Test BeforeAction=hang", &T::TerminateAction},
+      {u"group.parallel\n   call Hold", &T::Stop},
+      {u"group.parallel\n   call Hold", &T::TerminateAction},
+      {u"block Condition=\"WScript.Echo('hanging');for(;;);\"", &T::TerminateAction},
+      {u"block BeforeAction=\"Action.Echo('hanging');for(;;);\"", &T::TerminateAction},
   };
   for (int round = 0; round < 10; ++round) {
     for (const auto& [line, command] : cases) {

@@ -83,6 +83,16 @@ TEST_F(RunTarget, ThatCallsItselfMeetsTheLimit) {
   EXPECT_THAT(run.Errors(), ElementsAre(u"Error: Call stack limit has been reached!"));
 }
 
+TEST_F(RunTarget, SaysWhenATargetIsCalledByItsName) {
+  TTestRun run(u"call Build\ntarget Build\n log b");
+  run.Project()->GetActionLists()->GetListByName(u"Build")->TargetID = u"{B}";
+  EXPECT_FALSE(run.Build());
+  EXPECT_THAT(run.Errors(),
+              ElementsAre(u"Target : Build not found in project!",
+                          u"A target is called by its targetid, not its name: give the target Build the line "
+                          u"\"targetid = Build\"."));
+}
+
 TEST_F(RunTarget, PassesValuesInAndOut) {
   const auto outline = [](StringView call) {
     return u"var R\ncall T " + call +

@@ -78,6 +78,9 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
   WriteProject("open", Object("action.try"));
   WriteProject("empty", {});
   WriteProject("circle", Titled("x"), Variable("A", "defaultvalue = %B%") + Variable("B", "defaultvalue = %A%"));
+  const string dependency = Object("target.dependencies", Object("target.dependency", "targetid = Idle"));
+  WriteTestFile(u"waiting.czp8",
+                Object("project", Object("targets", Target("Default", {}, dependency) + Target("Idle", Titled("x")))));
   WriteTestFile(u"damaged.czp8", "project\nbegin\n");
   WriteTestFile(u"self", "--file=self");
   WriteTestFile(u"v2.xml", "<context context-major-version='2.0'/>");
@@ -111,6 +114,7 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
       {"info.czp8", 21, "Unable to save project information: "},
       {"empty.czp8", 23, "Default"},
       {"ok.czp8 --target=idle", 23, "Idle"},
+      {"waiting.czp8", 23, "Default has no action to run. Its dependencies run only before an action of its own"},
   };
   for (const auto& [arguments, status, message] : cases) {
     const TShellResult result = Czcmd(arguments + " >/dev/null");
@@ -142,6 +146,32 @@ TEST(Czcmd, VariablesComeFromTheContextAndTheArgumentsAndPersistAfterAFailure) {
   EXPECT_EQ(Shell("xmllint --noout l.xml && grep -q 'mine server' l.xml && ! grep -a hunter2 l.xml p.cz*").Status, 0);
   EXPECT_THAT(Shell("xmllint --encode UTF-8 p.czpInf").Output, ContainsRegex("LastBuildState[^/]*False"));
   EXPECT_THAT(Czcmd("p.czp8").Output, HasSubstr("mine  True"));
+}
+
+TEST(Czcmd, AFullDiskSpoilsNoFile) {
+  if (Shell("unshare --mount true").Status != 0) GTEST_SKIP() << "this user or container may not mount";
+  WriteTestFile(u"big", std::string(200000, 'x'));
+  WriteProject("p",
+               Object("action.variable.set", "variablename = Kept;newvalue = %Kept%x") +
+                   Object("action.file.copy", "filespec = big;target = disk/big;ignorefailure = true") +
+                   Object("action.saveproject"),
+               Variable("Kept", "ispersistent = true"));
+  WriteTestFile(u"full.sh",
+                "mount --make-rprivate / && mkdir disk && mount -t tmpfs -o size=400k none disk\n"
+                "cp p.czp8 disk && " +
+                    Program() +
+                    "disk/p.czp8 > /dev/null && rm disk/big || exit\n"
+                    "mkdir before && cp disk/p.* before && cat /dev/zero > disk/filler 2> /dev/null\n" +
+                    Program() +
+                    "disk/p.czp8; echo status $?; ls disk\n"
+                    "cmp disk/p.czp8 before/p.czp8 && cmp disk/p.czpInf before/p.czpInf && sqlite3 disk/p.czl8 "
+                    "'pragma integrity_check; select count(*) from CZBuildHistory where EndTime > 0'\n");
+  const TShellResult result = Shell("unshare --mount sh full.sh");
+  EXPECT_THAT(result.Output, AllOf(HasSubstr("Win32 Error : No space left on device"),
+                                   HasSubstr("Cannot write file \"" + ToUtf8(TestPath(u"disk/p.czp8")) +
+                                             "\". No space left on device"),
+                                   HasSubstr("The log file p.czl8 could not be written. It was left in place."),
+                                   HasSubstr("status 1\nfiller\np.czl8\np.czp8\np.czpInf\nok\n1\n")));
 }
 
 /// For projects that run shell scripts, through a plug-in of the package list.

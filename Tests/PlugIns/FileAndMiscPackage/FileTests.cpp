@@ -27,7 +27,9 @@ TEST_F(FileActions, CopyRefusesWhatWouldLoseData) {
   Sh("mkdir a b; echo 1 >a/1; echo 2 >a/2; echo old >b/2; chmod 444 b/2; ln -s a link");
   EXPECT_THAT(Fails(u"file.copy FileSpec=a/1 Target=link/1"), Contains(u"Failed to copy File : a/1 -> link/1"));
   EXPECT_THAT(Fails(u"file.copy FileSpec=a/0 Target=b/0"),
-              ElementsAre(u"File not found \"a/0\"", u"Failing because zero files copied"));
+              ElementsAre(u"File not found \"a/0\"",
+                          u"That is " + TestPath(u"a/0") + u": a relative path starts from the current folder.",
+                          u"Failing because zero files copied"));
   EXPECT_THAT(Fails(u"file.copy FileSpec=a/* Target=b"),
               ElementsAre(u"Failed to copy File : a/2 -> b/2", u"File Already Exists and is marked as Read Only",
                           u"1 files copied before error occurred"));

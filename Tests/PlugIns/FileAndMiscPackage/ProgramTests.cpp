@@ -19,6 +19,12 @@ TEST_F(RunProgram, SplitsItsParametersWithoutAShell) {
   Succeeds(
       uR"(program.run ProgramName="""%TestFolder%/my tool""" Params=b ExtraCmdLineParamsAtStart=a ExtraCmdLineParamsAtEnd=c)");
   EXPECT_EQ(ReadTestFile(u"args"), "[a][b][c]");
+  // The program's name is expanded once, as the command's text is.
+  WriteStandIn(u"100% done");
+  Succeeds(u"program.run ProgramName=\"%TestFolder%/100%% done\" Params=50%%");
+  EXPECT_EQ(ReadTestFile(u"args"), "[50%]");
+  Succeeds(u"command.run Command=\"'%TestFolder%/100%% done' 5%%\"");
+  EXPECT_EQ(ReadTestFile(u"args"), "[5%]");
 }
 
 TEST_F(RunProgram, SaysWhyItCannotStart) {
@@ -26,7 +32,8 @@ TEST_F(RunProgram, SaysWhyItCannotStart) {
   EXPECT_THAT(Fails(u"var Empty\nprogram.run ProgramName=%Empty%"),
               ElementsAre(u"Program Name is empty", u"Target executable not specified."));
   EXPECT_THAT(Fails(u"command.run Command=\"touch ran\" StartInDir=%Unknown%"),
-              ElementsAre(u"Unable to Execute Program  : ", BeginsWith(u"--> ")));
+              ElementsAre(u"Unable to Execute Program  : ", BeginsWith(u"--> "),
+                          u"A $( or % that is not a reference is written $$( or %%."));
   EXPECT_FALSE(TestPathExists(u"ran"));
 }
 

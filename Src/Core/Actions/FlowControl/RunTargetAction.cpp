@@ -34,7 +34,15 @@ void TRunActionListAction::Describe(TClassBuilder<TRunActionListAction>& self) {
 bool TRunActionListAction::Execute() {
   if (ActionListID.empty()) return Fail(u"No Target selected");
   const Ref<ITarget> target = Targets()->GetListByTargetID(ActionListID);
-  if (!target) return Fail(u"Target : " + ActionListID + u" not found in project!");
+  if (!target) {
+    const String missing = u"Target : " + ActionListID + u" not found in project!";
+    // A file written by hand names the target that it calls, and forgets to give that target the id.
+    if (const Ref<ITarget> named = Targets()->GetListByName(ActionListID)) {
+      return Fail({missing, u"A target is called by its targetid, not its name: give the target " + named->Name +
+                                u" the line \"targetid = " + ActionListID + u"\"."});
+    }
+    return Fail(missing);
+  }
   if (!target->HasActions()) {
     SendMessage(u"Target Has No Actions", FailIfActionListEmpty ? Error : Information);
     return !FailIfActionListEmpty;

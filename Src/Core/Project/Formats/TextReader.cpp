@@ -21,6 +21,7 @@ enum class TDSLParserErrorType {
   ExpectedEqualsOrGreaterThanOrLineEnd,
   ExpectedText,
   ProjectClassNotFound,
+  ExpectedBlanksAroundEquals,
 };
 using enum TDSLParserErrorType;
 
@@ -35,6 +36,7 @@ constexpr StringView ErrorMessages[] = {
     u"Expected = or > or CRLF but got \"%s\".",
     u"Expected Text but got \"%s\".",
     u"Could not load the project seralization class.",
+    u"Expected a blank on each side of = but got \"%s\".",
 };
 
 /// Removes up to `indent` blanks from each line.
@@ -86,6 +88,8 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
 
   bool MatchMember(ISerializable& object, int depth) {
     const StringView name = CurrentToken().Value;
+    // Without the blanks, "name=value" is one word, which would be taken for an object of an unknown type.
+    if (name.find(u'=') != StringView::npos) return Fail(ExpectedBlanksAroundEquals);
     AdvanceToNext();
     AdvanceToNextIf(tkWhiteSpace);
     if (AdvanceToNextIf(tkEquals)) return MatchPropertyValue(object, name);

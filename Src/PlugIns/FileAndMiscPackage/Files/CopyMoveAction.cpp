@@ -124,7 +124,13 @@ void TCustomCopyFilesAction::TransferAll(StringView spec, StringView target) {
   Os::SearchFileSpec(spec, visit, FRecurse ? isNotTarget : nullptr);
 
   group.Close();
-  if (!hasMatch && FailIfZeroFiles && !FRecurse) SendMessage(Format(u"File not found \"%s\"", spec), Error);
+  if (!hasMatch && FailIfZeroFiles && !FRecurse) {
+    SendMessage(Format(u"File not found \"%s\"", spec), Error);
+    // Users expect the project's folder, which is seldom the current one.
+    if (!Os::IsAbsolutePath(spec)) {
+      SendMessage(u"That is " + Os::ExpandFileName(spec) + u": a relative path starts from the current folder.", Error);
+    }
+  }
 }
 
 void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, StringView target) {

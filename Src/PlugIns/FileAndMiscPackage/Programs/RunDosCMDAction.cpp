@@ -17,7 +17,7 @@ class TRunDosCMDAction final : public TCustomRunProgramAction {
   bool Validate(ICZActionValidationError& error) override {
     return Require(error, Params, u"DOS Command", u"The DOS command has not been set");
   }
-  String GetExecutable() override { return u"%DOSCMD%"; }
+  String GetExecutable() override { return ExpandExpression(u"%DOSCMD%"); }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     commandLine.AddArgument(u"-c", {}, TQuoted::qtNone);
     return Inherited::GetCommandLine(commandLine);

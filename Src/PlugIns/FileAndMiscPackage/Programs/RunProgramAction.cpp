@@ -62,7 +62,9 @@ bool TCustomRunProgramAction::GetCommandLine(ICommandLineBuilder& commandLine) {
     commandLine.AddArgument(params, {}, TQuoted::qtNone);
     return true;
   } catch (const Exception& error) {
-    return Fail({u"Unable to Execute Program  : ", u"--> " + error.Message()});
+    // Shell commands are full of both, and the expression error does not say what to write in their place.
+    return Fail({u"Unable to Execute Program  : ", u"--> " + error.Message(),
+                 u"A $( or % that is not a reference is written $$( or %%."});
   }
 }
 

@@ -132,6 +132,8 @@ TEST_F(TextFormat, ReportsBadSyntaxWithItsPlace) {
       {u"project begin\nname = two words\nend", u"Expected begin but got \"end\"."},
       {u"project begin\nname =\nend", u"[2],[7] [Expression Error]: Expected Text but got \"CRLF\"."},
       {u"project begin\nname x\nend", u"Expected = or > or CRLF but got \"x\"."},
+      {u"project begin\nname=x\nend",
+       u"[2],[1] [Expression Error]: Expected a blank on each side of = but got \"name=x\"."},
       {u"project begin\nname > x\nend", u"Expected beginscript but got \"x\"."},
       {u"project begin\nname > beginscript\nend", u"Expected endscript but got"},
       {u"project begin\nname = \"open\nend", u"Expected end but got"},
