@@ -111,6 +111,7 @@ void TMeetAction::Describe(TClassBuilder<TMeetAction>& self) { self.StoredAs(u"m
 
 TEST(ParallelGroup, KeepsToItsLimitAndTakesItsChildrenBack) {
   TSerializationRegistry::RegisterClass<TMeetAction>();
+  TMeetAction::Arrived = TMeetAction::Inside = TMeetAction::Most = 0;
   TTestRun run(u"group.parallel LimitThreads=true MaxThreads=3\n" + Repeated(u" meet\n", 6));
   EXPECT_TRUE(run.Build()) << run;
   EXPECT_EQ(TMeetAction::Arrived, 6);
