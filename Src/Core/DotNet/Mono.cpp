@@ -45,6 +45,19 @@ class TVisit {
   void* FPrevious;
 };
 
+/// While it lives, the collector may run without waiting for this thread, which must touch no managed object.
+class TSafeRegion {
+ public:
+  TSafeRegion() : FCookie(Call<void*>("mono_threads_enter_gc_safe_region", &FStackMark)) {}
+  TSafeRegion(const TSafeRegion&) = delete;
+  TSafeRegion& operator=(const TSafeRegion&) = delete;
+  ~TSafeRegion() { Call("mono_threads_exit_gc_safe_region", FCookie, &FStackMark); }
+
+ private:
+  void* FStackMark = nullptr;
+  void* FCookie;
+};
+
 void* ToManaged(StringView text) {
   return Call<void*>("mono_string_new_utf16", Call<TDomain*>("mono_domain_get"), text.data(),
                      static_cast<int32_t>(text.size()));
@@ -54,7 +67,17 @@ String FromManaged(void* text) {
   return {Call<const char16_t*>("mono_string_chars", text), static_cast<size_t>(Call<int>("mono_string_length", text))};
 }
 
-void* Receive(int64_t session, void* line) { return ToManaged(runtime->Receiver(session, FromManaged(line))); }
+/// The collector waits while this handles the two strings, so that neither moves under us; our own work, which may
+/// take long or wait for other threads, lets it run.
+void* Receive(int64_t session, void* line) {
+  const String request = FromManaged(line);
+  String answer;
+  {
+    const TSafeRegion collectorMayRun;
+    answer = runtime->Receiver(session, request);
+  }
+  return ToManaged(answer);
+}
 
 void Configure(TDomain* domain) {
   Call("mono_domain_set_config", domain, Os::ToNativePath(Os::TPathUtils::GetAppPath()).c_str(), "Corzelle.config");
@@ -81,7 +104,8 @@ TDomain* Start(StringView version, TReceiver receiver) {
     runtime->Root = Call<TDomain*>("mono_jit_init_version", "root", ToUtf8(version).c_str());
     if (!runtime->Root) throw Exception(u"CLR not loaded!");
     const TVisit visit(runtime->Root);
-    Call("mono_add_internal_call", "Corzelle.Bridge.Entry::Send", &Receive);
+    // A plain internal call would run while the collector may move objects, and our answer with them.
+    Call("mono_dangerous_add_raw_internal_call", "Corzelle.Bridge.Entry::Send", &Receive);
     Configure(runtime->Root);
     return runtime->Root;
   }();

@@ -16,6 +16,17 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libmonosgen\
 // Its collector copies whole stacks, with the sanitizer's guard zones.
 extern "C" const char* __asan_default_suppressions() { return "interceptor_via_lib:libmonosgen-2.0.so.1\n"; }
 
+// Its collector and its compiled code use the managed heap under locks of their own, which the thread sanitizer
+// cannot see. This ignores only what uninstrumented code does through the C library; locks taken there still count.
+extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
+#if defined(__SANITIZE_THREAD__)
+// The thread sanitizer holds a signal back until the thread leaves the call that it is in, and a thread in
+// pthread_mutex_lock leaves it only with the lock. Mono's collector stops threads with signals and waits for each to
+// answer, so a thread that waits for the collector's lock would keep it waiting for ever. In its cooperative mode Mono
+// stops threads without signals.
+[[maybe_unused]] const bool cooperativeCollector = setenv("MONO_THREADS_SUSPEND", "coop", 0) == 0;
+#endif
+
 namespace Norvik::Core {
 namespace {
 
@@ -165,6 +176,30 @@ TEST_F(Assemblies, ByReferenceArgumentsComeBack) {
   Compile("4.0", "public int Twice(dynamic o) { int n = 21; o.Double(ref n); return n; }");
   TCZAssemblyCache cache(TestFolder());
   EXPECT_EQ(Probe(cache)->Invoke({}, u"Twice", {New<TDoubler>()})[0], Variant(42));
+}
+
+TEST_F(Assemblies, TheCollectorMovesNoAnswerWhileItStopsThreadsCooperatively) {
+  ExpectInFreshProcess([] {
+    setenv("MONO_THREADS_SUSPEND", "coop", 1);
+    Compile("4.0", R"(public object Fill(dynamic list) {
+      for (int i = 0; i < 50; ++i) System.Threading.Tasks.Task.Run(() => { list.Add("b"); GC.Collect(); }).Wait();
+      return list.Count; })");
+    TCZAssemblyCache cache(TestFolder());
+    const auto probe = Probe(cache);
+    std::atomic<int> filled = 0;
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < 8; ++i) {
+      threads.emplace_back([&] {
+        try {
+          if (probe->Invoke({}, u"Fill", {New<TStringsObject>()})[0] == Variant(50)) ++filled;
+        } catch (const std::exception& error) {
+          std::cerr << ToUtf8(ExceptionMessage(error)) << "\n";
+        }
+      });
+    }
+    threads.clear();
+    return filled == 8;
+  });
 }
 
 TEST_F(Assemblies, AnAssemblyForAnotherRuntimeIsExplained) {

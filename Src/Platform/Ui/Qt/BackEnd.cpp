@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QThread>
+#include <future>
 
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
@@ -37,13 +38,16 @@ void StartApplication(bool offscreen) {
   std::setlocale(LC_ALL, "C");  // Qt has just taken the user's locale.
 }
 
+/// Runs `work` on Qt's thread and waits for it; what it raises is raised here. A blocking connection would wait on a
+/// semaphore of Qt's, which hides from the thread sanitizer that the result is written before it is read.
 template <class Work>
 auto OnQtThread(Work work) {
   if (QThread::currentThread() == qApp->thread()) return work();
-  decltype(work()) result{};
+  std::packaged_task<decltype(work())()> task(std::move(work));
+  auto result = task.get_future();
   QMetaObject::invokeMethod(
-      qApp, [&] { result = work(); }, Qt::BlockingQueuedConnection);
-  return result;
+      qApp, [&task] { task(); }, Qt::QueuedConnection);
+  return result.get();
 }
 
 QStringList NameFilters(StringView filter) {

@@ -15,6 +15,9 @@
 
 // Fontconfig never frees its configuration.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+// Qt's own threads hand memory over under locks that the thread sanitizer cannot see. This ignores only what
+// uninstrumented code does through the C library; locks taken there still count.
+extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
 
 namespace Norvik::Ui {
 namespace {
