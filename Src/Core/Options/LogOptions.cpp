@@ -53,7 +53,9 @@ void TCZLogOptions::Describe(TClassBuilder<TCZLogOptions>& self) {
 
 void TCZLogOptions::CompleteLoading(ICZOptionsReader& reader) {
   const bool isStock = DefaultHTMLExportTemplate.empty() || SameText(DefaultHTMLExportTemplate, StockTemplate);
-  if (!isStock && reader.ReadInteger(u"DefExportHtmlStyle", -1) < 0)
+  // A style that the table could not read counts as missing, whose default follows the template.
+  const int32_t style = reader.ReadInteger(u"DefExportHtmlStyle", -1);
+  if (!isStock && (style < 0 || style > static_cast<int32_t>(TLogExportHTMLStyle::Custom)))
     DefaultHTMLExportHtmlStyle = TLogExportHTMLStyle::Custom;
   if (DefaultLogExportHtmlTheme == TLogExportHtmlTheme::Unset) DefaultLogExportHtmlTheme = ThemeOfHost();
 }

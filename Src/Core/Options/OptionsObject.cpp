@@ -64,8 +64,10 @@ Variant Decode(const TPropertyInfo& row, const String& text) {
 bool TryLoad(TPersistent& object, const TPropertyInfo& row, const ICZOptionsReader& reader) {
   if (!reader.ValueExists(KeyOf(row))) return false;
   try {
-    row.SetValue(object, Decode(row, reader.ReadString(KeyOf(row))));
-    return true;
+    const Variant value = Decode(row, reader.ReadString(KeyOf(row)));
+    row.SetValue(object, value);
+    // A number that its field cannot hold is as unreadable as a word.
+    return row.Type.Kind != TTypeKind::Integer || row.GetValue(object).AsInt64() == value.AsInt64();
   } catch (const Exception&) {
     return false;  // an unreadable value counts as a missing one
   }

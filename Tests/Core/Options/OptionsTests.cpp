@@ -55,6 +55,33 @@ TEST_F(Options, StartFromDefaultsAndSurviveSaving) {
   EXPECT_TRUE(ValidateOptions()->ValidateOnRunFrom);
 }
 
+TEST_F(Options, MissingOrUnreadableLogValuesFollowTheirRules) {
+  using enum TLogExportHTMLStyle;
+  using enum TLogExportHtmlTheme;
+  const struct {
+    const char* Stored;
+    int32_t Count;
+    TLogExportHTMLStyle Style;
+    TLogExportHtmlTheme Theme;
+  } cases[] = {
+      {"", 25, Flat, Dark},
+      {"LogHistoryCount=99999999999\nDefaultHTMLExportTemplate=Mine.xsl", 25, Custom, Dark},
+      {"LogHistoryCount=7\nDefaultHTMLExportTemplate=Mine.xsl\nDefExportHtmlStyle=9", 7, Custom, Dark},
+      {"DefaultHTMLExportTemplate=convertlogtohtml.XSL\nDefExportHtmlTheme=1", 25, Flat, Light},
+      {"DefaultHTMLExportTemplate=Mine.xsl\nDefExportHtmlStyle=1\nDefExportHtmlTheme=2", 25, Tree, Dark},
+  };
+  WriteTestFile(UserFile, "[IDEDesignTime]\nTheme=0");
+  for (const auto& [stored, count, style, theme] : cases) {
+    WriteTestFile(Os::GetProductIniFileName(), std::string("[Corzelle\\Logging]\n") + stored);
+    TCZOptionsStore::ForgetFiles();
+    ShutDownOptionsService();
+    const auto log = LogOptions();
+    EXPECT_EQ(log->LogHistoryCount, count) << stored;
+    EXPECT_EQ(log->DefaultHTMLExportHtmlStyle, style) << stored;
+    EXPECT_EQ(log->DefaultLogExportHtmlTheme, theme) << stored;
+  }
+}
+
 TEST_F(Options, UpgradeOldEntriesAndKeepWhatOthersSavedMeanwhile) {
   WriteTestFile(UserFile,
                 "[Corzelle_General]\nDebugDisplayScriptError=0\n[Variables]\nVariableHintListTypes=[vsUser,vsLocal]");
