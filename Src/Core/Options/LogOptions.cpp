@@ -19,6 +19,33 @@ TLogExportHtmlTheme ThemeOfHost() {
 
 void TCZLogOptions::Describe(TClassBuilder<TCZLogOptions>& self) {
   self.Options({.Category = u"Corzelle", .Name = u"Logging", .Key = u"Corzelle\\Logging"});
+  self.With(TSaveOrder{{u"ConfirmClearLogFile",
+                        u"ConfirmDeleteRunLog",
+                        u"IncludeActionOutput",
+                        u"OnlyIncludeErrorAction",
+                        u"LogHistoryCount",
+                        u"DefExportFormat",
+                        u"DefExportHtmlTheme",
+                        u"DefExportHtmlStyle",
+                        u"DefaultHTMLExportTemplate",
+                        u"IncludeActionRunTime",
+                        u"IncludeActionStartTime",
+                        u"IncludeActionEndTime",
+                        u"IncludeActionType",
+                        u"IncludeSummary",
+                        u"IncludeHeading",
+                        u"IncludeLineNumbers",
+                        u"IncludeSearch",
+                        u"IncludeOtherXMLOptions",
+                        u"AutoCollapse",
+                        u"LiveLogging",
+                        u"ShowMessagesError",
+                        u"ShowMessagesInfo",
+                        u"ShowMessagesSuccess",
+                        u"ShowMessagesWarning",
+                        u"ShowMessageHierarchy",
+                        u"ShowHiddenActions",
+                        u"SwitchToLiveLoggingTabIfEnabled"}});
   self.Property(u"LogHistoryCount", &TCZLogOptions::LogHistoryCount);
   self.Property(u"DefaultExportFormat", &TCZLogOptions::DefaultExportFormat).With(TOptionKey{u"DefExportFormat"});
   self.Property(u"IncludeActionOutput", &TCZLogOptions::IncludeActionOutput);

@@ -73,6 +73,13 @@ bool TryLoad(TPersistent& object, const TPropertyInfo& row, const ICZOptionsRead
   }
 }
 
+const TSaveOrder* SaveOrderOf(const TClassInfo& optionsClass) {
+  for (const TClassInfo* type = &optionsClass; type; type = type->Base()) {
+    if (const auto* order = type->Head().Attachments.Find<TSaveOrder>()) return order;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const TOptionsClassInfo& OptionsInfoOf(const TClassInfo& optionsClass) {
@@ -96,9 +103,16 @@ void TCZOptionsObject::LoadOptions(ICZOptionsReader& reader) {
 }
 
 void TCZOptionsObject::SaveOptions(ICZOptionsWriter& writer) {
+  std::vector<const TPropertyInfo*> rows;
   for (const TPropertyInfo* row : ClassType().Properties()) {
-    if (IsInFile(*this, *row)) writer.WriteString(KeyOf(*row), Encode(*row, row->GetValue(*this)));
+    if (IsInFile(*this, *row)) rows.push_back(row);
   }
+  if (const TSaveOrder* order = SaveOrderOf(ClassType())) {
+    std::ranges::stable_sort(rows, {}, [&](const TPropertyInfo* row) {
+      return std::ranges::find(order->Keys, KeyOf(*row)) - order->Keys.begin();
+    });
+  }
+  for (const TPropertyInfo* row : rows) writer.WriteString(KeyOf(*row), Encode(*row, row->GetValue(*this)));
   ClearModified();
 }
 

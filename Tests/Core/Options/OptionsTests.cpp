@@ -48,6 +48,11 @@ TEST_F(Options, StartFromDefaultsAndSurviveSaving) {
   ValidateOptions()->ValidateOnRunFrom = false;
   EXPECT_TRUE(OptionsList()->IsModified());
   OptionsList()->SaveOptions();
+  EXPECT_THAT(ReadTestFile(Os::GetProductIniFileName()),
+              AllOf(HasSubstr("[Corzelle\\Logging]\r\nConfirmClearLogFile=1\r\nConfirmDeleteRunLog=1\r\n"
+                              "IncludeActionOutput=1\r\nOnlyIncludeErrorAction=0\r\nLogHistoryCount=25\r\n"
+                              "DefExportFormat=1\r\nDefExportHtmlTheme=1\r\nDefExportHtmlStyle=0\r\n"),
+                    HasSubstr("ShowMessageHierarchy=1\r\nShowHiddenActions=0\r\nSwitchToLiveLoggingTabIfEnabled=1")));
   ShutDownOptionsService();
   EXPECT_EQ(LogOptions()->OtherXMLOptions, log->OtherXMLOptions);
   EXPECT_FALSE(LogOptions()->AutoCollapse);
