@@ -19,6 +19,33 @@ TLogExportHtmlTheme ThemeOfHost() {
 
 void TCZLogOptions::Describe(TClassBuilder<TCZLogOptions>& self) {
   self.Options({.Category = u"Corzelle", .Name = u"Logging", .Key = u"Corzelle\\Logging"});
+  self.With(TSaveOrder{{u"ConfirmClearLogFile",
+                        u"ConfirmDeleteRunLog",
+                        u"IncludeActionOutput",
+                        u"OnlyIncludeErrorAction",
+                        u"LogHistoryCount",
+                        u"DefExportFormat",
+                        u"DefExportHtmlTheme",
+                        u"DefExportHtmlStyle",
+                        u"DefaultHTMLExportTemplate",
+                        u"IncludeActionRunTime",
+                        u"IncludeActionStartTime",
+                        u"IncludeActionEndTime",
+                        u"IncludeActionType",
+                        u"IncludeSummary",
+                        u"IncludeHeading",
+                        u"IncludeLineNumbers",
+                        u"IncludeSearch",
+                        u"IncludeOtherXMLOptions",
+                        u"AutoCollapse",
+                        u"LiveLogging",
+                        u"ShowMessagesError",
+                        u"ShowMessagesInfo",
+                        u"ShowMessagesSuccess",
+                        u"ShowMessagesWarning",
+                        u"ShowMessageHierarchy",
+                        u"ShowHiddenActions",
+                        u"SwitchToLiveLoggingTabIfEnabled"}});
   self.Property(u"LogHistoryCount", &TCZLogOptions::LogHistoryCount);
   self.Property(u"DefaultExportFormat", &TCZLogOptions::DefaultExportFormat).With(TOptionKey{u"DefExportFormat"});
   self.Property(u"IncludeActionOutput", &TCZLogOptions::IncludeActionOutput);
@@ -53,7 +80,9 @@ void TCZLogOptions::Describe(TClassBuilder<TCZLogOptions>& self) {
 
 void TCZLogOptions::CompleteLoading(ICZOptionsReader& reader) {
   const bool isStock = DefaultHTMLExportTemplate.empty() || SameText(DefaultHTMLExportTemplate, StockTemplate);
-  if (!isStock && reader.ReadInteger(u"DefExportHtmlStyle", -1) < 0)
+  // A style that the table could not read counts as missing, whose default follows the template.
+  const int32_t style = reader.ReadInteger(u"DefExportHtmlStyle", -1);
+  if (!isStock && (style < 0 || style > static_cast<int32_t>(TLogExportHTMLStyle::Custom)))
     DefaultHTMLExportHtmlStyle = TLogExportHTMLStyle::Custom;
   if (DefaultLogExportHtmlTheme == TLogExportHtmlTheme::Unset) DefaultLogExportHtmlTheme = ThemeOfHost();
 }

@@ -64,11 +64,20 @@ Variant Decode(const TPropertyInfo& row, const String& text) {
 bool TryLoad(TPersistent& object, const TPropertyInfo& row, const ICZOptionsReader& reader) {
   if (!reader.ValueExists(KeyOf(row))) return false;
   try {
-    row.SetValue(object, Decode(row, reader.ReadString(KeyOf(row))));
-    return true;
+    const Variant value = Decode(row, reader.ReadString(KeyOf(row)));
+    row.SetValue(object, value);
+    // A number that its field cannot hold is as unreadable as a word.
+    return row.Type.Kind != TTypeKind::Integer || row.GetValue(object).AsInt64() == value.AsInt64();
   } catch (const Exception&) {
     return false;  // an unreadable value counts as a missing one
   }
+}
+
+const TSaveOrder* SaveOrderOf(const TClassInfo& optionsClass) {
+  for (const TClassInfo* type = &optionsClass; type; type = type->Base()) {
+    if (const auto* order = type->Head().Attachments.Find<TSaveOrder>()) return order;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -94,9 +103,16 @@ void TCZOptionsObject::LoadOptions(ICZOptionsReader& reader) {
 }
 
 void TCZOptionsObject::SaveOptions(ICZOptionsWriter& writer) {
+  std::vector<const TPropertyInfo*> rows;
   for (const TPropertyInfo* row : ClassType().Properties()) {
-    if (IsInFile(*this, *row)) writer.WriteString(KeyOf(*row), Encode(*row, row->GetValue(*this)));
+    if (IsInFile(*this, *row)) rows.push_back(row);
   }
+  if (const TSaveOrder* order = SaveOrderOf(ClassType())) {
+    std::ranges::stable_sort(rows, {}, [&](const TPropertyInfo* row) {
+      return std::ranges::find(order->Keys, KeyOf(*row)) - order->Keys.begin();
+    });
+  }
+  for (const TPropertyInfo* row : rows) writer.WriteString(KeyOf(*row), Encode(*row, row->GetValue(*this)));
   ClearModified();
 }
 

@@ -36,6 +36,10 @@ struct TOptionKey {
 struct TIfMissing {
   Variant Value;
 };
+/// The order of the values in the section, where it is not that of the table. Keys that it leaves out come last.
+struct TSaveOrder {
+  std::vector<StringView> Keys;
+};
 
 class TOptionsBuilder : public TClassBuilderBase {
  public:

@@ -14,7 +14,10 @@ Os::TSharedLibrary OpenLibrary(StringView path) {
   try {
     return Os::TSharedLibrary(path);
   } catch (const Os::ELibraryLoadError& error) {
-    throw EPackageError(Format(u"Can't load package %s. %s", path, error.Message()));
+    // The system's text starts with the path, which the message names already.
+    const String prefix = path + u": ";
+    const String& text = error.Message();
+    throw EPackageError(path, text.starts_with(prefix) ? text.substr(prefix.size()) : text);
   }
 }
 
@@ -22,7 +25,7 @@ Os::TSharedLibrary OpenLibrary(StringView path) {
 bool LoadLibrary(StringView path, IPackageLoadContext& context) {
   const Os::TSharedLibrary library = OpenLibrary(path);
   const auto initialize = library.Find<void()>("Initialize");
-  if (!initialize) throw EPackageError(Format(u"Invalid package file '%s'", path));
+  if (!initialize) throw EPackageError(path, u"it is no package, since it exports no function Initialize");
   initialize();
   ActionService()->SetCurrentPackageName(path);
   const auto registerAll = library.Find<void(IPackageLoadContext&)>("CZRegister");
@@ -37,6 +40,9 @@ bool IsLoadedIn(const TPackageList& packages, StringView path) {
 
 }  // namespace
 
+EPackageError::EPackageError(StringView path, StringView reason)
+    : Exception(Format(u"Can't load package %s: %s", path, reason)), FReason(reason) {}
+
 void TCorePackageLoaderService::LoadPackages(const TPackageLoadOptions& options) {
   AddKnownPackages(options.Exclusive);
   TStringList tried;
@@ -50,8 +56,9 @@ void TCorePackageLoaderService::LoadPackages(const TPackageLoadOptions& options)
 
 void TCorePackageLoaderService::AddKnownPackages(StringView exclusive) {
   for (const String& entry : SplitAt(exclusive, u';')) {
-    const size_t pathEnd = std::min(entry.find(u'='), entry.size());
-    FKnown.push_back({ResolvePackagePath(entry.substr(0, pathEnd)), entry.substr(std::min(pathEnd + 1, entry.size()))});
+    const size_t pathEnd = entry.find(u'=');
+    FKnown.push_back({.Path = ResolvePackagePath(entry.substr(0, pathEnd))});
+    if (pathEnd != String::npos) FKnown.back().Description = entry.substr(pathEnd + 1);
   }
   if (!exclusive.empty()) return;
   TCZPackagesList installed;
@@ -63,13 +70,15 @@ void TCorePackageLoaderService::AddKnownPackages(StringView exclusive) {
 
 void TCorePackageLoaderService::LoadKnown(size_t index, const TPackageLoadOptions& options, TStringList& tried) {
   const auto [path, description, isLoaded] = FKnown[index];
-  const String& title = description.empty() ? path : description;
+  const String entry = description ? path + u'=' + *description : path;
+  const String& title = description && !description->empty() ? *description : entry;
   const String fileName = Os::ExtractFileName(path);
   const bool isRepeated = isLoaded || tried.Contains(fileName);
   FDescriptions.Add(title);
   tried.Add(fileName);
   if (isRepeated) {
-    const String package = Format(u"%s (%s)", path, description.empty() ? u" - No Description - " : description);
+    const String shown = description.value_or(path);
+    const String package = Format(u"%s (%s)", path, shown.empty() ? u" - No Description - " : shown);
     if (ErrorCallback) ErrorCallback(TPackageErrorReason::erAlreadyLoaded, package, {});
     return;
   }
@@ -79,6 +88,8 @@ void TCorePackageLoaderService::LoadKnown(size_t index, const TPackageLoadOption
   try {
     TPackageLoadContext context(options.Host);
     FKnown[index].IsLoaded = LoadLibrary(path, context);
+  } catch (const EPackageError& error) {
+    if (ErrorCallback) ErrorCallback(TPackageErrorReason::erLoadingError, path, error.Reason());
   } catch (const std::exception& error) {
     if (ErrorCallback) ErrorCallback(TPackageErrorReason::erLoadingError, path, ExceptionMessage(error));
   }

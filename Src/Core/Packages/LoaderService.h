@@ -10,7 +10,16 @@
 
 namespace Norvik::Core {
 
-CZ_EXCEPTION(EPackageError, Exception);
+/// A library that is no package. The message names it, and the reason does not.
+class EPackageError : public Exception {
+ public:
+  EPackageError(StringView path, StringView reason);
+  const String& Reason() const { return FReason; }
+
+ private:
+  String FReason;
+};
+
 CZ_ENUM(TPackageErrorReason, erLoadingError, erAlreadyLoaded, erCustomErrorMessage);
 
 using TPackageLoadErrorCallback = std::function<void(TPackageErrorReason, StringView package, StringView error)>;
@@ -18,7 +27,8 @@ using TPackageLoadFeedbackProc = std::function<void(StringView message)>;
 
 struct TPackageEntry {
   String Path;
-  String Description;
+  /// Absent where an exclusive list named only the path.
+  std::optional<String> Description;
   bool IsLoaded = false;
 };
 using TPackageList = std::vector<TPackageEntry>;

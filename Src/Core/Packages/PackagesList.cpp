@@ -84,7 +84,7 @@ void TCZPackagesList::Delete(int index) {
   const String fileName = ExtractFileName(GetFileName(index));
   FKnown.erase(FKnown.begin() + index);
   if (IsActionDefPackage(fileName)) FRemoved.EnsureInList(fileName);
-  RemoveAll(FDisabled, fileName);
+  if (const int disabled = DisabledIndex(fileName); disabled >= 0) FDisabled.Delete(disabled);
 }
 
 void TCZPackagesList::Clear() {
@@ -103,15 +103,23 @@ void TCZPackagesList::AddRemovedActionDefPAckage(StringView packageFile) {
 void TCZPackagesList::Enable(StringView packageFile) {
   const int index = KnownPackageIndex(packageFile);
   if (index < 0) return Add(packageFile, packageFile);
-  RemoveAll(FDisabled, ExtractFileName(GetFileName(index)));
+  for (int disabled; (disabled = DisabledIndex(GetFileName(index))) >= 0;) FDisabled.Delete(disabled);
 }
 
 void TCZPackagesList::Disable(StringView packageFile) {
-  if (const int index = KnownPackageIndex(packageFile); index >= 0)
-    FDisabled.EnsureInList(ExtractFileName(GetFileName(index)));
+  const int index = KnownPackageIndex(packageFile);
+  if (index >= 0 && DisabledIndex(GetFileName(index)) < 0) FDisabled.Add(ExtractFileName(GetFileName(index)));
 }
 
-bool TCZPackagesList::IsEnabled(int index) const { return !FDisabled.Contains(ExtractFileName(GetFileName(index))); }
+bool TCZPackagesList::IsEnabled(int index) const { return DisabledIndex(GetFileName(index)) < 0; }
+
+int TCZPackagesList::DisabledIndex(StringView packageFile) const {
+  const String fileName = ExtractFileName(packageFile);
+  int index = FDisabled.IndexOf(fileName);
+  if (index < 0) index = FDisabled.IndexOf(Os::TPathUtils::GetAppPath() + packageFile);
+  if (index < 0 && EndsWithText(fileName, u".czap")) index = FDisabled.IndexOf(fileName + u'x');
+  return index;
+}
 
 bool TCZPackagesList::IsPackageEnabled(StringView packageFile) const {
   const int index = KnownPackageIndex(packageFile);

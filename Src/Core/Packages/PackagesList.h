@@ -36,6 +36,10 @@ class TCZPackagesList {
   bool IsPackageEnabled(StringView packageFile) const;
 
  private:
+  /// Where the file stands in the disabled list: by its name, by its path from the application folder, or, for a custom
+  /// package, by the name of its enciphered form. -1 when it is not there.
+  int DisabledIndex(StringView packageFile) const;
+
   struct TPackage {
     String Path;
     String Description;

@@ -112,6 +112,21 @@ bool BecomeUser(const std::optional<TUserAccount>& user) {
   return id;
 }
 
+/// The system says only "No such file or directory" when the interpreter that a script names is missing.
+EOSError StartError(int error, const char* program, const char* folder) {
+  if (error != ENOENT || access(folder, F_OK) != 0) return EOSError(error);
+  std::array<char, 256> head{};
+  const THandle file(open(program, O_RDONLY | O_CLOEXEC));
+  const ssize_t size = file ? Uninterrupted([&] { return read(file.Get(), head.data(), head.size()); }) : -1;
+  const std::string_view text(head.data(), std::max<ssize_t>(size, 0));
+  if (!text.starts_with("#!")) return EOSError(error);
+  const size_t start = text.find_first_not_of(" \t", 2);
+  const size_t end = text.find_first_of(" \t\r\n", start);
+  if (start == std::string_view::npos || end == std::string_view::npos) return EOSError(error);
+  const String interpreter = FromNativePath(TBytesView(text.substr(start, end - start)));
+  return EOSError(error, SysErrorMessage(error) + u": the script's interpreter \"" + interpreter + u"\" is missing");
+}
+
 void Reap(pid_t id) {
   Uninterrupted([&] { return waitpid(id, nullptr, 0); });
 }
@@ -147,7 +162,7 @@ pid_t Start(const TSpawnOptions& options) {
   writer = {};
   if (int error = 0; Uninterrupted([&] { return read(reader.Get(), &error, sizeof error); }) > 0) {
     Reap(id);
-    throw EOSError(error);
+    throw StartError(error, path.c_str(), folder.c_str());
   }
   return id;
 }

@@ -48,11 +48,43 @@ TEST_F(Options, StartFromDefaultsAndSurviveSaving) {
   ValidateOptions()->ValidateOnRunFrom = false;
   EXPECT_TRUE(OptionsList()->IsModified());
   OptionsList()->SaveOptions();
+  EXPECT_THAT(ReadTestFile(Os::GetProductIniFileName()),
+              AllOf(HasSubstr("[Corzelle\\Logging]\r\nConfirmClearLogFile=1\r\nConfirmDeleteRunLog=1\r\n"
+                              "IncludeActionOutput=1\r\nOnlyIncludeErrorAction=0\r\nLogHistoryCount=25\r\n"
+                              "DefExportFormat=1\r\nDefExportHtmlTheme=1\r\nDefExportHtmlStyle=0\r\n"),
+                    HasSubstr("ShowMessageHierarchy=1\r\nShowHiddenActions=0\r\nSwitchToLiveLoggingTabIfEnabled=1")));
   ShutDownOptionsService();
   EXPECT_EQ(LogOptions()->OtherXMLOptions, log->OtherXMLOptions);
   EXPECT_FALSE(LogOptions()->AutoCollapse);
   EXPECT_EQ(ScriptOptions()->PythonLibraryDir, u"x\r\n[Forged]");
   EXPECT_TRUE(ValidateOptions()->ValidateOnRunFrom);
+}
+
+TEST_F(Options, MissingOrUnreadableLogValuesFollowTheirRules) {
+  using enum TLogExportHTMLStyle;
+  using enum TLogExportHtmlTheme;
+  const struct {
+    const char* Stored;
+    int32_t Count;
+    TLogExportHTMLStyle Style;
+    TLogExportHtmlTheme Theme;
+  } cases[] = {
+      {"", 25, Flat, Dark},
+      {"LogHistoryCount=99999999999\nDefaultHTMLExportTemplate=Mine.xsl", 25, Custom, Dark},
+      {"LogHistoryCount=7\nDefaultHTMLExportTemplate=Mine.xsl\nDefExportHtmlStyle=9", 7, Custom, Dark},
+      {"DefaultHTMLExportTemplate=convertlogtohtml.XSL\nDefExportHtmlTheme=1", 25, Flat, Light},
+      {"DefaultHTMLExportTemplate=Mine.xsl\nDefExportHtmlStyle=1\nDefExportHtmlTheme=2", 25, Tree, Dark},
+  };
+  WriteTestFile(UserFile, "[IDEDesignTime]\nTheme=0");
+  for (const auto& [stored, count, style, theme] : cases) {
+    WriteTestFile(Os::GetProductIniFileName(), std::string("[Corzelle\\Logging]\n") + stored);
+    TCZOptionsStore::ForgetFiles();
+    ShutDownOptionsService();
+    const auto log = LogOptions();
+    EXPECT_EQ(log->LogHistoryCount, count) << stored;
+    EXPECT_EQ(log->DefaultHTMLExportHtmlStyle, style) << stored;
+    EXPECT_EQ(log->DefaultLogExportHtmlTheme, theme) << stored;
+  }
 }
 
 TEST_F(Options, UpgradeOldEntriesAndKeepWhatOthersSavedMeanwhile) {

@@ -13,11 +13,18 @@ TEST(PackageLoader, RegistersAPlugInAndReportsMissingAndRepeatedOnes) {
   RegisterActionServiceTypes();
   const String plugIn = WriteTestFile(u"a.bpl", ReadTestFile(BinaryPath(u"SamplePlugIn.plugin")));
   const auto loader = CorePackageLoaderService();
-  std::vector<TPackageErrorReason> reasons;
-  loader->ErrorCallback = [&](TPackageErrorReason reason, StringView, StringView) { reasons.push_back(reason); };
-  loader->LoadPackages({.Exclusive = plugIn + u";;b.txt;missing.bpl;sub/a.bpl"});
+  std::vector<String> reports;
+  loader->ErrorCallback = [&](TPackageErrorReason reason, StringView package, StringView error) {
+    reports.push_back(EnumName(reason) + u" " + package + u" " + error);
+  };
+  loader->LoadPackages({.Exclusive = plugIn + u";;b.txt;missing.bpl;sub/a.bpl;=;" + plugIn + u"=Described"});
 
-  EXPECT_EQ(reasons, (std::vector{TPackageErrorReason::erLoadingError, TPackageErrorReason::erAlreadyLoaded}));
+  const String missing = BinaryPath(u"missing.bpl"), repeated = BinaryPath(u"sub/a.bpl");
+  EXPECT_EQ(reports, (std::vector<String>{
+                         u"erLoadingError " + missing + u" cannot open shared object file: No such file or directory",
+                         u"erAlreadyLoaded " + repeated + u" (" + repeated + u") ",
+                         u"erAlreadyLoaded " + plugIn + u" (Described) ",
+                     }));
   EXPECT_EQ(ActionService()->GetActionPackageByName(u"Sample"), plugIn);
   EXPECT_TRUE(loader->IsPackageLoaded(plugIn));
   TPackageLoadContext context;
@@ -41,6 +48,17 @@ TEST(PackagesList, KeepsKnownDisabledAndRemovedPackages) {
   EXPECT_FALSE(loaded.IsPackageEnabled(u"a.bpl"));
   EXPECT_EQ(loaded.KnownPackageIndex(u"/opt/b.czap"), 1);
   EXPECT_TRUE(loaded.IsRemovedActionDefPackage(u"/elsewhere/c.czap"));
+}
+
+TEST(PackagesList, DisablingTheEncipheredFormDisablesTheCustomPackage) {
+  TCZPackagesList list;
+  list.Add(u"/opt/d.czapx", u"Enciphered", TCZPackagesList::TEnabled::No);
+  list.Add(u"/opt/d.czap", u"Plain");
+  EXPECT_FALSE(list.IsPackageEnabled(u"/opt/d.czap"));
+  list.Disable(u"/opt/d.czap");
+  list.Enable(u"/opt/d.czap");
+  EXPECT_TRUE(list.IsEnabled(0));
+  EXPECT_TRUE(list.IsEnabled(1));
 }
 
 }  // namespace

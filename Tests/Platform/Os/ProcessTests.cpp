@@ -64,6 +64,12 @@ TEST(Spawn, AChildThatNobodyWaitsForIsReaped) {
   EXPECT_EQ(Shell("timeout 100 tail -s 0.01 --pid " + std::to_string(id) + " -f /dev/null").Status, 0);
 }
 
+TEST(Spawn, AScriptWhoseInterpreterIsMissingSaysSo) {
+  Shell("printf '#! /no/such/shell -e\\necho\\n' > script; chmod +x script");
+  EXPECT_RAISES(EOSError, TChildProcess({.Program = TestPath(u"script")}),
+                HasText(u"No such file or directory: the script's interpreter \"/no/such/shell\" is missing"));
+}
+
 TEST(RunProcess, GivesTheExitCodeAndBothStreams) {
   TStringList output{u"old"};
   EXPECT_EQ(RunProcess(u"sh", uR"(-c "echo a; echo b >&2; exit 3")", {.Output = &output}), 3);
