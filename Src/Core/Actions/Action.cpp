@@ -119,24 +119,26 @@ bool TCZAction::InternalValidate(IActionApplication* application, ICZActionValid
     FIsValidating = false;
   });
 
-  const Ref<ICZActionValidationError> record = AddActionValidationError(errors, *this);
+  // Most actions are valid, and their record goes again: only one that stays is worth describing.
+  const Ref<ICZActionValidationError> record = errors.AddActionValidationError(GetObjectID(), {}, -1);
   bool isValid = false;
   try {
     isValid = Validate(*record);
   } catch (const std::exception& error) {
     record->AddError({}, ExceptionMessage(error));
   }
-  if (isValid) errors.Remove(record);
+  if (isValid) {
+    errors.Remove(record);
+  } else {
+    record->ActionDesc = GetDescription();
+    record->ImageIndex = GetImageIndex();
+  }
 
   if (children == TChildActions::Exclude) return isValid;
   for (const Ref<ICZAction>& child : FChildren) {
     if (child->Enabled && !child->InternalValidate(application, errors, children)) isValid = false;
   }
   return isValid;
-}
-
-Ref<ICZActionValidationError> AddActionValidationError(ICZActionValidateErrorList& errors, const ICZAction& action) {
-  return errors.AddActionValidationError(action.GetObjectID(), action.GetDescription(), action.GetImageIndex());
 }
 
 TActionBreakPoint& TCZAction::CreateBreakPoint() {

@@ -530,7 +530,4 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   std::unique_ptr<Os::TEvent> FExecuteEvent;
 };
 
-/// Adds a record that names `action`, for its problems.
-Ref<ICZActionValidationError> AddActionValidationError(ICZActionValidateErrorList& errors, const ICZAction& action);
-
 }  // namespace Norvik::Core

@@ -32,9 +32,15 @@ TContainer& Container() {
 
 String KeyOf(StringView typeName, StringView name) { return name.empty() ? String(typeName) : typeName + u"_" + name; }
 
+/// A service without a name is looked up often, and its key is its type's name as it stands.
+template <class Work>
+auto WithKey(StringView typeName, StringView name, const Work& work) {
+  return name.empty() ? work(typeName) : work(StringView(KeyOf(typeName, name)));
+}
+
 std::shared_ptr<TRegistration> GetRegistration(StringView typeName, StringView name) {
   const std::lock_guard lock(Container().Lock);
-  const auto* found = FindValue(Container().Registrations, KeyOf(typeName, name));
+  const auto* found = WithKey(typeName, name, [](StringView key) { return FindValue(Container().Registrations, key); });
   if (!found) throw EIoCResolutionException(Format(u"No implementation registered for type %s", typeName));
   return *found;
 }
@@ -83,7 +89,7 @@ Ref<IInterface> TCoreIoC::Produce(StringView typeName, StringView name) {
 
 bool TCoreIoC::Has(StringView typeName, StringView name) {
   const std::lock_guard lock(Container().Lock);
-  return Container().Registrations.contains(KeyOf(typeName, name));
+  return WithKey(typeName, name, [](StringView key) { return Container().Registrations.contains(key); });
 }
 
 void TCoreIoC::Release(StringView typeName) { ExchangeInstance(*GetRegistration(typeName, {}), nullptr); }

@@ -35,10 +35,14 @@ UChar32 NextUtf8(TBytesView bytes, size_t& position) {
 enum class TEscapedBytes { Restore, Replace };
 
 TBytes EncodeUtf8(StringView text, TEscapedBytes escapedBytes) {
-  TBytes result(text.size() * U8_MAX_LENGTH, '\0');
+  // Most text is ASCII, which is copied as it stands.
+  const auto ascii = std::ranges::find_if(text, [](char16_t c) { return c >= 0x80; });
+  TBytes result(text.begin(), ascii);
+  if (ascii == text.end()) return result;
+  size_t length = result.size();
+  result.resize(length + (text.size() - length) * U8_MAX_LENGTH);
   auto* out = reinterpret_cast<uint8_t*>(result.data());
-  size_t length = 0;
-  for (size_t position = 0; position < text.size();) {
+  for (size_t position = length; position < text.size();) {
     UChar32 c;
     U16_NEXT(text.data(), position, text.size(), c);
     if (escapedBytes == TEscapedBytes::Restore && c >= EscapedByteBase + 0x80 && c <= EscapedByteBase + 0xFF) {

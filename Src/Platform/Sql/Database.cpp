@@ -11,6 +11,13 @@ using TCause = EDatabaseError::TCause;
 
 constexpr int BusyTimeoutMilliSeconds = 300'000;
 
+/// Settings of the engine as a whole, which it takes only before its first connection.
+void ConfigureEngine() {
+  // Counting the memory in use would take a global lock at every allocation; nothing reads the count.
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
+}
+
 TCause CauseOfFailure(sqlite3* connection) {
   const std::string_view text = sqlite3_errmsg(connection);
   switch (sqlite3_errcode(connection)) {
@@ -113,6 +120,7 @@ TDatabase::TDatabase(StringView fileName) {
   const TBytes path = Os::ToNativePath(fileName);
   // To the engine, an empty name means a temporary database.
   if (path.empty()) throw EDatabaseError(FromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)), TCause::Environment);
+  ConfigureEngine();
   sqlite3* connection = nullptr;
   const int status = sqlite3_open_v2(path.c_str(), &connection,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -121,7 +129,7 @@ TDatabase::TDatabase(StringView fileName) {
       status == SQLITE_OK && sqlite3_busy_timeout(connection, BusyTimeoutMilliSeconds) == SQLITE_OK &&
       sqlite3_create_function(connection, "ContainsText", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                               ContainsTextFunction, nullptr, nullptr) == SQLITE_OK &&
-      sqlite3_exec(connection, "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -4096; PRAGMA secure_delete = FAST",
+      sqlite3_exec(connection, "PRAGMA synchronous = OFF; PRAGMA cache_size = -4096; PRAGMA secure_delete = FAST",
                    nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ready) throw Failure(connection);
 }

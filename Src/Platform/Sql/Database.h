@@ -57,6 +57,8 @@ class TRows {
 };
 
 /// It keeps a rollback journal, so a closed database is one file, and closing rolls an open transaction back.
+/// A commit is safe once the engine has handed it to the system, so a killed process leaves the file whole with every
+/// transaction that it committed; nothing is flushed to the disk, which only a crash of the system itself would need.
 /// Statements may call `ContainsText(text, part)`, which ignores case in every script.
 class TDatabase {
  public:

@@ -123,6 +123,8 @@ TEST_F(ActionStorage, ValidationGoesOnAfterAFailureAndSkipsDisabledActions) {
   EXPECT_FALSE(Root->InternalValidate(nullptr, *errors, TChildActions::Include));
   ASSERT_EQ(errors->GetErrorCount(), 2);
   EXPECT_EQ(errors->GetValidationErrors(1)->ActionID, inner.GetObjectID());
+  EXPECT_EQ(errors->GetValidationErrors(1)->ActionDesc, u"Copy ");
+  EXPECT_EQ(errors->GetValidationErrors(1)->ImageIndex, inner.GetImageIndex());
   EXPECT_THAT(errors->GetValidationErrors(1)->GetErrors().Lines(), ElementsAre(u"=no source"));
 }
 

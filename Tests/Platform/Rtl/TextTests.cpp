@@ -13,6 +13,7 @@ TEST(String, BytesThatAreNotUtf8SurviveTheTripThroughText) {
   const String text = FromUtf8(bytes);
   EXPECT_TRUE(text.starts_with(u"é😀 \xDCFF"));
   EXPECT_EQ(ToUtf8(text), bytes);
+  EXPECT_EQ(ToUtf8(u"ascii first " + text), "ascii first " + bytes);
   EXPECT_FALSE(IsValidUtf8(bytes));
   EXPECT_TRUE(IsValidUtf8(ToValidUtf8(text)));
 }
