@@ -90,6 +90,8 @@ TEST_F(Service, APackageCannotTakeABuiltInActionsStoredName) {
   package.replace(package.find("action.test.R"), 13, "action.variable.set");
   ASSERT_TRUE(Services.LoadFromBytes(package, u"R"));
   EXPECT_EQ(TSerializationRegistry::FindClass(u"action.variable.set").ClassType, builtIn);
+  EXPECT_THAT(Reports, ElementsAre(u"WARNING : R: the action ActR is stored as action.variable.set, which another "
+                                   u"action has already; projects that name it get that action."));
 }
 
 TEST_F(Service, AStreamThatIsNoPackageGivesNothing) {
