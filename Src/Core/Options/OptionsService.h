@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Options/OptionsObject.h"
+#include "Core/Utils/Bitmap.h"
 
 namespace Norvik::Core {
 
@@ -20,8 +21,9 @@ struct TOptionInfo {
   String IconName;
   String SearchKeyWords;
   TOptionPages Pages;
-  /// Only for the options of a custom package.
+  /// Only for the options of a custom package: its id, and its icon when that is 16 by 16 pixels.
   String OptionTypeID;
+  TBitmap Bitmap;
   TCZOptionType OptionType = TCZOptionType::ktMachine;
 };
 

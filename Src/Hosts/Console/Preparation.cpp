@@ -103,11 +103,14 @@ void Validate(ICZApplicationInstance& application) {
   if (findings->GetErrorCount() == 0) return;
   for (const Ref<ICZActionValidationError>& action : *findings) {
     const TStringList& errors = action->GetErrors();
-    for (int i = 0; i < errors.Count(); ++i) {
-      std::vector<String> parts{action->ActionListName, action->ActionDesc, errors.NameAt(i), errors.ValueAt(i)};
+    const auto print = [&](StringView caption, StringView message) {
+      std::vector<String> parts{action->ActionListName, action->ActionDesc, String(caption), String(message)};
       std::erase(parts, u"");
       PrintError(Join(parts, u": "));
-    }
+    };
+    for (int i = 0; i < errors.Count(); ++i) print(errors.NameAt(i), errors.ValueAt(i));
+    // The user's code of a package's action may refuse without a word.
+    if (errors.Count() == 0) print({}, u"the action is not valid, and gives no reason");
   }
   throw EStepFailure(ValidationError, u"The project " + application.GetProjectFileName() + u" is not valid");
 }

@@ -6,6 +6,7 @@
 #include "Core/Packages/PackagesList.h"
 #include "Core/ProjectObjects/PropertySets/CustomPropertySet.h"
 #include "Core/ProjectObjects/PropertySets/PropertySetService.h"
+#include "Core/Serialization/SerializationRegistry.h"
 #include "Core/Utils/Bitmap.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
@@ -147,6 +148,13 @@ TLoadedPackage TCZCustomActionServices::RegisterPackage(TCZUserActionPackageDef 
     }
     const auto actionClass = CustomActionClasses.find(action.ActionImplType);
     if (actionClass == CustomActionClasses.end()) continue;
+    // Another package's action gives way; a built-in or a plug-in's action does not.
+    const TClassInfo* holder = TSerializationRegistry::FindClass(action.SerializeAs).ClassType;
+    if (holder && !holder->InheritsFrom(*actionClass->second->Base())) {
+      Report(erCustomErrorMessage, {},
+             u"WARNING : " + package->FileName + u": the action " + action.Name + u" is stored as " +
+                 action.SerializeAs + u", which another action has already; projects that name it get that action.");
+    }
     ActionService()->RegisterCustomAction({action.Name, action.Category, package->FileName, actionClass->second,
                                            DecodeIcon(action.IconString), action.ActionID, action.SerializeAs,
                                            action.SearchKeyWords});

@@ -61,6 +61,7 @@ String FormatActionDescription(StringView format, StringView actionName, const I
 void TCZBaseUserAction::Describe(TClassBuilder<TCZBaseUserAction>& self) {
   using T = TCZBaseUserAction;
   self.Property(u"ActionTypeID", &T::GetStoredTypeID, &T::SetActionTypeID);
+  self.Property(u"PropertyStore", &T::GetPropertyStore);
   self.Property(u"EnableTimeout", &T::EnableTimeout);
   self.Property(u"TimeoutLength", &T::TimeoutLength);
   self.Property(u"TerminateOnTimeout", &T::TerminateOnTimeout);
@@ -134,7 +135,7 @@ void TCZBaseUserAction::ReloadFromActionDef() {
       namesake->SetBreakPointsStore(script->GetBreakPointsStore());
     }
   }
-  if (!FDefinition) FActionName = u"Invalid Action (Action Definition Not Found)";
+  FIsOrphaned = !FDefinition;
   for (const Ref<IProperty>& property : *old) {
     try {
       if (IProperty* namesake = FPropertyStore->Find(property->Name)) namesake->SetValue(property->GetValue());
@@ -173,6 +174,11 @@ void TCZBaseUserAction::GetReadOnlyProperties(TStringList& names) const {
 void TCZBaseUserAction::GetNonSearchProperties(TStringList& names) const {
   Inherited::GetNonSearchProperties(names);
   names.AddStrings({u"ActionTypeID", u"CustomActionName"});
+}
+
+String TCZBaseUserAction::InternalGetActionName() const {
+  if (FDefinition) return FDefinition->Name;
+  return FIsOrphaned ? String(u"Invalid Action (Action Definition Not Found)") : FActionName;
 }
 
 TCZActionType TCZBaseUserAction::GetActionType() const {

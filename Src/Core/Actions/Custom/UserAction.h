@@ -100,7 +100,8 @@ class TCZBaseUserAction : public TCZLoopingAction,
   void GetReadOnlyProperties(TStringList& names) const override;
   void GetNonSearchProperties(TStringList& names) const override;
 
-  String InternalGetActionName() const override { return FDefinition ? FDefinition->Name : FActionName; }
+  /// While a reload finds no definition, it says so, and the stored name is kept for when the package is back.
+  String InternalGetActionName() const override;
   String GetFormattedDescription() const override;
   String GetStatusText() const override;
 
@@ -151,6 +152,8 @@ class TCZBaseUserAction : public TCZLoopingAction,
   String FStoredTypeID;
   String FSerializeAs;
   String FActionName;
+  /// A reload found no definition.
+  bool FIsOrphaned = false;
   Ref<IPropertyStore> FPropertyStore = New<TPropertyStore>();
   /// The scripts that the action had before the definition's events were added.
   int FBaseEventCount = 0;

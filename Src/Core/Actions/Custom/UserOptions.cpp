@@ -1,6 +1,7 @@
 #include "Core/Actions/Custom/UserOptions.h"
 
 #include "Core/Actions/Custom/Service.h"
+#include "Core/Utils/Bitmap.h"
 
 namespace Norvik::Core {
 namespace {
@@ -112,11 +113,19 @@ Ref<IDispatch> WrapCustomOptions(const TCZUserOptionsObject& options) {
 
 void RegisterUserOptions(const TCZUserOptionsDef& options) {
   if (options.Properties.empty() && options.OptionPages.empty()) return;
+  TBitmap icon;
+  try {
+    TBitmapUtils::SetBitmapFromString(options.IconString, icon);
+  } catch (const EInvalidGraphic&) {
+    // The page goes without an icon.
+  }
+  if (icon.Width() != 16 || icon.Height() != 16) icon = {};
   OptionsService().RegisterCustomOptions({.OptionClass = &TCZUserOptionsObject::Class(),
                                           .Name = options.Category + u"\\" + options.OptionTitle,
                                           .Category = options.Category,
                                           .SearchKeyWords = options.SearchKeyWords,
                                           .OptionTypeID = options.OptionGUID,
+                                          .Bitmap = std::move(icon),
                                           .OptionType = options.OptionsLocation == TCZOptionsSaveLocation::olUser
                                                             ? TCZOptionType::ktUser
                                                             : TCZOptionType::ktMachine});

@@ -5,6 +5,7 @@
 #include "Core/Actions/Custom/UserOptions.h"
 #include "Core/Init.h"
 #include "Platform/Automation/ProgIDTable.h"
+#include "Platform/Files/FileReader.h"
 #include "Platform/Os/Environment.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Stores/Registry.h"
@@ -142,8 +143,10 @@ TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
   CustomActionServices().UnloadPackage(u"P");
   action.ReloadFromActionDef();
   EXPECT_EQ(action.GetActionTypeID(), u"");
+  EXPECT_EQ(action.InternalGetActionName(), u"Invalid Action (Action Definition Not Found)");
   ASSERT_TRUE(run.Application->SaveProject(TestPath(u"a.czp8"), TSavedName::Ignore));
-  EXPECT_THAT(ReadTestFile(u"a.czp8"), Not(HasSubstr("hunter2")));
+  EXPECT_THAT(ToUtf8(Os::TFileReader::LoadFromFile(TestPath(u"a.czp8"))),
+              AllOf(Not(HasSubstr("hunter2")), HasSubstr("customactionname = Mine"), HasSubstr("as.secret = ")));
 
   Load(Package("Standard", ""));
   run.Application->LoadProject(TestPath(u"a.czp8"), TProjectLogMode::UseTemp);
@@ -242,9 +245,10 @@ TEST_F(CustomActions, AnEventTakesArgumentsAndGivesThemBack) {
   Load(xml.insert(xml.find("<scripts>"),
                   "<events><event name='OnIt'><parameter name='N' type='inout'/></event></events>"));
   TTestRun run(WithChild);
-  run.Action().GetScriptByName(u"OnIt")->SetScript(u"N = N + ActionProperties.Variable;");
+  run.Action().GetScriptByName(u"OnIt")->SetScript(
+      u"N = N + ActionProperties.Variable + Action.PropertyStore.Variable;");
   ASSERT_TRUE(run.Build()) << run;
-  EXPECT_THAT(run.LogText(), HasText(u"1,true,false,20V"));
+  EXPECT_THAT(run.LogText(), HasText(u"1,true,false,20VV"));
 }
 
 TEST_F(CustomActions, ValidationNamesTheOptionsAndBlankProperties) {

@@ -66,6 +66,9 @@ TEST_P(DefaultScripts, RunAProgramAndJudgeItByItsExitCode) {
     TTestRun run(WithChild);
     EXPECT_EQ(run.Build(), exitCode == 0) << language << run;
     EXPECT_TRUE(Contains(run.LogText(), u"out\n")) << run;
+    EXPECT_EQ(run.Errors(),
+              exitCode == 0 ? std::vector<String>() : std::vector<String>{u"The program ended with exit code 3"})
+        << language << run;
   }
 }
 

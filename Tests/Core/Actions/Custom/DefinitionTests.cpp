@@ -180,7 +180,7 @@ TEST_F(Definitions, TextsAndTypeNamesConvert) {
 TEST_F(Definitions, DefaultScriptsMatchExactly) {
   const TCZDefaultActionScriptProvider& provider = CZDefaultActionScriptProvider();
   EXPECT_EQ(&provider, &CZDefaultActionScriptProvider());
-  EXPECT_EQ(provider.GetDefaultScript(u"JavaScript", u"ExecuteProgramAction", u"OnFailure"), u"return false;");
+  EXPECT_EQ(provider.GetDefaultScript(u"JavaScript", u"ExecuteProgramAction", u"OnSuccess"), u"return true;");
   for (const auto& [language, type, name] : {std::tuple(u"javascript", u"StandardAction", u"OnExecute"),
                                              {u"JavaScript", u"standardaction", u"OnExecute"},
                                              {u"JavaScript", u"StandardAction", u"OnLoaded"},

@@ -90,6 +90,8 @@ TEST_F(Service, APackageCannotTakeABuiltInActionsStoredName) {
   package.replace(package.find("action.test.R"), 13, "action.variable.set");
   ASSERT_TRUE(Services.LoadFromBytes(package, u"R"));
   EXPECT_EQ(TSerializationRegistry::FindClass(u"action.variable.set").ClassType, builtIn);
+  EXPECT_THAT(Reports, ElementsAre(u"WARNING : R: the action ActR is stored as action.variable.set, which another "
+                                   u"action has already; projects that name it get that action."));
 }
 
 TEST_F(Service, AStreamThatIsNoPackageGivesNothing) {
@@ -193,6 +195,23 @@ TEST_F(PackageOptions, AreStoredAsTextWithTheirLineBreaksAndSecrets) {
   EXPECT_EQ(fresh->GetPropertyStore()->Get(u"Token").GetAsString(), u"hunter2");
   EXPECT_EQ(fresh->GetPropertyStore()->Get(u"Lines").GetAsString(), u"a\r\nb");
   EXPECT_EQ(fresh->GetPropertyStore()->Get(u"Retries").GetAsString(), u"3");
+}
+
+TEST_F(PackageOptions, KeepOnlyAnIconOfSixteenBySixteen) {
+  /// The headers of a bitmap of that width and height.
+  const auto icon = [](const std::string& size) { return "424D" + std::string(24, '0') + "28000000" + size + size; };
+  const auto options = [](const std::string& title, const std::string& bitmap) {
+    return "<options title='" + title + "' guid='{" + title + "}' category='Icons'><bitmap><![CDATA[" + bitmap +
+           "]]></bitmap><properties><property name='X'/></properties></options>";
+  };
+  Services.LoadFromBytes(Package("Q", "{Small}", options("Small", icon("10000000"))), u"Q");
+  Services.LoadFromBytes(Package("R", "{Large}", options("Large", icon("20000000"))), u"R");
+  for (const auto& [id, width] : {std::pair(u"{Small}", 16), {u"{Large}", 0}}) {
+    const std::vector<TOptionInfo> infos = OptionsService().GetOptionInfos();
+    const auto info = std::ranges::find(infos, String(id), &TOptionInfo::OptionTypeID);
+    ASSERT_NE(info, infos.end()) << ToUtf8(id);
+    EXPECT_EQ(info->Bitmap.Width(), width) << ToUtf8(id);
+  }
 }
 
 TEST_F(PackageOptions, WithoutADefinitionHoldNothing) {
