@@ -76,7 +76,8 @@ TEST_F(ManagedScripts, PythonReachesTheActionVariablesAndVarParameters) {
 }
 
 TEST_F(ManagedScripts, PythonConditionsAreStrict) {
-  for (const auto& [condition, trace] : {std::pair(u"0", u""), {u"2 > 1", u"ran"}}) {
+  for (const auto& [condition, trace] :
+       {std::pair(u"0", u""), {u"2 > 1", u"ran"}, {u"Action.Description == 'Greeter'", u"ran"}}) {
     TTestRun run(Outline(u"Python", u"Condition", condition));
     EXPECT_TRUE(run.Build()) << run;
     EXPECT_EQ(run.Trace(), trace);
