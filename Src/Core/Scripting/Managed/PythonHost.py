@@ -111,6 +111,10 @@ class HostObject:
     def __setitem__(self, index, value):
         Indexer(self, "")[index] = value
 
+    def __repr__(self):
+        description = ask("describe", self)
+        return "<%s>" % (description[0] if description else "object %s" % self._handle)
+
     def __dir__(self):
         _, methods, properties = ask("describe", self) or ("", [], [])
         return [member[0] for member in methods + properties]
