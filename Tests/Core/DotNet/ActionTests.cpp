@@ -19,6 +19,8 @@ public class Plain : ICustomAction, ICustomActionDesignTimeCleanup {
   public bool GetCanTerminate() => false;
   public void Terminate(dynamic c) {}
   public void CleanUp(dynamic c) { c.ActionInfo.Description = "cleaned"; } }
+public class Tidy : Plain, ICustomActionDesignTimeCleanup {
+  public new void CleanUp(dynamic c) { System.IO.File.WriteAllText(c.Properties.Log, "cleaned " + c.Properties.Variable); } }
 public class Thrower : Plain { public override bool Execute(dynamic c) { throw new System.Exception("boom"); } }
 public class Post : Plain, ICustomActionMailbox, ICustomActionRenameVariables {
   System.Collections.Generic.List<object> boxes = new System.Collections.Generic.List<object>();
@@ -86,15 +88,21 @@ TEST_F(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
       {"Execute Program", "Tool", true, u"in /usr"},
       {"Standard", "Thrower", false, u"StackTrace : "},
       {"Standard", "Loop", false, u"Error executing Action : Action does not implement the ICZCustomAction interface"}};
-  for (const auto& [base, type, succeeds, message] : cases) {
+  const auto load = [&](const std::string& base, const std::string& type, const std::string& log = {}) {
     CustomActionServices().LoadFromBytes(
         "<p name='P'><action name='Mine' id='ID' serialize-as='action.mine' type='DotNet' progid='" + type +
             "' assembly='" + name + "' base='" + base +
             " Action'><properties>"
             "<property name='Variable'><defaultvalue><![CDATA[V]]></defaultvalue></property>"
+            "<property name='Log'><defaultvalue><![CDATA[" +
+            log +
+            "]]></defaultvalue></property>"
             "<property name='FailIfNoIterations' type='boolean'/></properties></action></p>",
         u"P");
-    const Finally unload([] { CustomActionServices().UnloadPackage(u"P"); });
+  };
+  const Finally unload([] { CustomActionServices().UnloadPackage(u"P"); });
+  for (const auto& [base, type, succeeds, message] : cases) {
+    load(base, type);
     // Only a scripted iterator has that event, and scripts can call the class's own methods.
     const String script = base == "Iterator" ? u" Language=JavaScript OnAfterInitialisation=\"Action.Echo('after')\""
                           : type == "Post"   ? u" Language=JavaScript BeforeAction=\"Action.Echo("
@@ -104,6 +112,7 @@ TEST_F(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
     EXPECT_EQ(run.Build(), succeeds) << run;
     EXPECT_TRUE(Contains(run.LogText(), message)) << run;
     EXPECT_FALSE(Contains(run.LogText(), u"after")) << run;
+    EXPECT_FALSE(Contains(run.LogText(), u"System.Reflection")) << run;  // the frames of our own call
     if (type == "Post") {
       EXPECT_TRUE(Contains(run.LogText(), u"hi!")) << run;
       TStringList renames;
@@ -115,7 +124,16 @@ TEST_F(DotNetActions, EachKindRunsAndIsCleanedUpBeforeAnUnload) {
     if (type == "Plain") {
       EXPECT_EQ(run.Action().GetDescription(), u"cleaned");
     }
+    CustomActionServices().UnloadPackage(u"P");
   }
+
+  // An action that is destroyed cleans its instance up, with a context that still has the properties.
+  load("Standard", "Tidy", ToUtf8(TestPath(u"cleaned.txt")));
+  {
+    TTestRun run(u"var V\nmine ActionTypeID=ID");
+    EXPECT_TRUE(run.Build()) << run;
+  }
+  EXPECT_EQ(ReadTestFile(u"cleaned.txt"), "cleaned V");
 
   TBackedAction& backed = Add<TBackedAction>();
   for (int build = 0; build < 2; ++build) {

@@ -62,7 +62,8 @@ Ref<TCZAction> ICustomActionContext::Action() const {
 }
 
 Ref<IPropertyStore> ICustomActionContext::Properties() const {
-  Action();  // raises once the call is over
+  // Also while the action is being destroyed, for the clean-up that it calls then.
+  if (FIsClosed) throw EInvalidOperation(u"The context is no longer attached to an action");
   return FProperties;
 }
 

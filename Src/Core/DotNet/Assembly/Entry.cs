@@ -106,7 +106,18 @@ namespace Corzelle.Bridge
             Exception inner = error.InnerException;
             string text = error + (inner == null ? "" : "\n" + inner);
             string stackTrace = error.StackTrace + (inner == null ? "" : "\n" + inner.StackTrace);
-            return Wire.Write(new object[] { "error", text, error.Source, stackTrace });
+            return Wire.Write(new object[] { "error", WithoutOurCall(text), error.Source, WithoutOurCall(stackTrace) });
+        }
+
+        /// <summary>Drops the frames of the reflection through which the user's method was called, which end a trace
+        /// and say nothing to its author.</summary>
+        static string WithoutOurCall(string trace)
+        {
+            if (trace == null) return null;
+            string[] lines = trace.Split('\n');
+            int ours = Array.FindLastIndex(lines, line => line.Contains("(wrapper managed-to-native) System.Reflection.Runtime"));
+            bool isLast = ours >= 0 && lines.Skip(ours + 1).All(line => line.TrimStart().StartsWith("at System.Reflection."));
+            return isLast ? string.Join("\n", lines.Take(ours)) : trace;
         }
     }
 }

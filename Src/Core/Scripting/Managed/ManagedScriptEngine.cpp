@@ -46,7 +46,11 @@ bool TCZManagedScriptEngine::EvaluateScript(StringView name, StringView expressi
   if (!language.empty() && !EngineClass().IsScriptLanguage(language))
     return TScriptEngineLoan(language, GetAction())->EvaluateScript(name, expression, language);
 
-  TParameters parameters{{.Name = String(ResultName), .IsVar = true}, {.Name = u"Action"}};
+  // A condition, like an event, reaches the action that it belongs to.
+  const Ref<ICZAction> action = GetAction().As<ICZAction>();
+  TParameters parameters{
+      {.Name = String(ResultName), .IsVar = true},
+      {.Name = u"Action", .Value = action ? CoreScriptingService().GetDispatchWrapper(action) : Variant()}};
   bool succeeded = false;
   String reason;
   try {

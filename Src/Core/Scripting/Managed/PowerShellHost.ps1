@@ -24,13 +24,15 @@ function Send-Output($Record) {
     }
 }
 
-function Write-Progress([string] $Activity, [string] $Status, [int] $Id, [int] $PercentComplete, [switch] $Completed) {
-    $Peer::Post(@('WriteProgress', "$Activity $Status".Trim(), $PercentComplete))
-}
-
 $Request = $Peer::Receive()
-# The script runs in a scope of its own, so that its variables cannot replace ours.
-$Scope = New-Module {}
+# The script runs in a scope of its own, so that its variables cannot replace ours. What it calls must be defined
+# there, since a module does not see the scope of this script.
+$Scope = New-Module {
+    function Write-Progress([string] $Activity, [string] $Status, [int] $Id, [int] $PercentComplete,
+                            [switch] $Completed) {
+        [Corzelle.Bridge.Entry]::Post(@('WriteProgress', "$Activity $Status".Trim(), $PercentComplete))
+    }
+}
 foreach ($Pair in $Request[2]) { $Scope.SessionState.PSVariable.Set($Pair[0], $Pair[1]) }
 
 $Succeeded = $true

@@ -111,6 +111,20 @@ class HostObject:
     def __setitem__(self, index, value):
         Indexer(self, "")[index] = value
 
+    def __bool__(self):
+        return True
+
+    # A list of ours has a Count and a default member that takes the index.
+    def __len__(self):
+        return ask("get", self, "Count")
+
+    def __iter__(self):
+        return (self[index] for index in range(len(self)))
+
+    def __repr__(self):
+        description = ask("describe", self)
+        return "<%s>" % (description[0] if description else "object %s" % self._handle)
+
     def __dir__(self):
         _, methods, properties = ask("describe", self) or ("", [], [])
         return [member[0] for member in methods + properties]

@@ -4,6 +4,7 @@
 #include "Core/Init.h"
 #include "Core/Options/GeneralOptions.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
+#include "Core/ScriptObjects/StringsObject.h"
 #include "Core/Scripting/Managed/ManagedLanguages.h"
 #include "Platform/Os/Environment.h"
 #include "Platform/Rtl/Finally.h"
@@ -76,7 +77,8 @@ TEST_F(ManagedScripts, PythonReachesTheActionVariablesAndVarParameters) {
 }
 
 TEST_F(ManagedScripts, PythonConditionsAreStrict) {
-  for (const auto& [condition, trace] : {std::pair(u"0", u""), {u"2 > 1", u"ran"}}) {
+  for (const auto& [condition, trace] :
+       {std::pair(u"0", u""), {u"2 > 1", u"ran"}, {u"Action.Description == 'Greeter'", u"ran"}}) {
     TTestRun run(Outline(u"Python", u"Condition", condition));
     EXPECT_TRUE(run.Build()) << run;
     EXPECT_EQ(run.Trace(), trace);
@@ -98,9 +100,10 @@ TEST_F(ManagedScripts, PythonErrorsAreLoggedAndFailTheAction) {
 
 struct TAppendAnswer : TWeakReferencedObject, IScriptDefinition {
   String GetName() const override { return u"Append"; }
-  String GetScript() const override { return u"Values = Values + [library.Answer]"; }
+  String GetScript() const override { return Script; }
   std::span<TScriptParameter> GetScriptParameters() override { return Params; }
   std::vector<TScriptParameter> Params;
+  String Script = u"Values = Values + [library.Answer]";
 };
 
 TEST_F(ManagedScripts, ValuesSurviveTheRoundTripAndCommonScriptsStayApart) {
@@ -119,6 +122,18 @@ TEST_F(ManagedScripts, ValuesSurviveTheRoundTripAndCommonScriptsStayApart) {
   expected.emplace_back(42);
   EXPECT_TRUE(script->Params[0].Value.Array().Items == expected);
   EXPECT_THROW(engine->ExecuteScript(*script, result, TScriptFailure::Raise, {}, {}), EInvalidOperation);
+}
+
+TEST_F(ManagedScripts, PythonIteratesOverOurLists) {
+  const auto items = New<TStringsObject>();
+  items->Lines.Add(u"a");
+  items->Lines.Add(u"b");
+  const auto script = New<TAppendAnswer>();
+  script->Script = u"Values = [len(Items), bool(Items)] + list(Items)";
+  script->Params = {{.Name = u"Items", .Value = Ref<IDispatch>(items)}, {.Name = u"Values", .IsVar = true}};
+  Variant result;
+  ASSERT_TRUE(TScriptEngineLoan(u"Python", nullptr)->ExecuteScript(*script, result, TScriptFailure::Raise, {}, {}));
+  EXPECT_TRUE(script->Params[1].Value.Array().Items == std::vector<Variant>({2, true, u"a", u"b"}));
 }
 
 TEST_F(ManagedScripts, APythonCustomActionValidatesByDefaultAndRunsAfterACommentedPackageScript) {
