@@ -12,6 +12,8 @@ namespace Norvik::Core {
 namespace {
 
 constexpr StringView GlobalScriptLabel = u"Project Global Script";
+/// The procedure line that comes before the body of every script.
+constexpr int HeaderLines = 1;
 
 TScriptError ErrorOf(const std::exception& error) {
   const auto* located = dynamic_cast<const EScriptError*>(&error);
@@ -26,7 +28,10 @@ std::vector<String> Report(IScriptDefinition& script, const TScriptError& error,
   if (error.Line == 0) return messages;
 
   const bool hasParameters = !script.GetScriptParameters().empty();
-  messages.push_back(hasParameters ? text.DescribeLine(error.Line) : u"Line : " + IntToStr(error.Line));
+  const TScriptText::TLocation location = text.Locate(error.Line);
+  const bool isOwnLine = location.Label.empty();
+  messages.push_back(hasParameters || !isOwnLine ? text.DescribeLine(error.Line)
+                                                 : u"Line : " + IntToStr(location.Line));
   if (error.Character != 0) {
     String& last = hasParameters ? messages.back().append(LineBreak) : messages.emplace_back();
     last += u"Char : " + IntToStr(error.Character);
@@ -86,9 +91,13 @@ bool TCZActiveScriptEngine::ExecuteScript(StringView scriptName, Variant& result
   const std::vector<String> report = Run(*script, result, [&](TScriptText& text) {
     const Ref<ICZScriptOptions> options = ScriptOptions();
     if (options && options->OptionExplicit) text.AddLines(SplitLines(FLanguage.Row.ExplicitLine));
+    text.BeginSection({}, HeaderLines);
     text.AddLines(ProcessUseUnitLines(FLanguage.GetScriptText(*script)));
-    if (script->GetScriptParameters().empty()) return text.AddLines(SplitLines(globalScript));
     if (globalScript.empty()) return;
+    if (script->GetScriptParameters().empty()) {
+      text.BeginSection(GlobalScriptLabel);
+      return text.AddLines(SplitLines(globalScript));
+    }
     text.AddEmptyLines(1);
     text.BeginSection(GlobalScriptLabel);
     text.AddLines(ProcessUseUnitLines(globalScript));
@@ -104,6 +113,7 @@ bool TCZActiveScriptEngine::ExecuteScript(IScriptDefinition& script, Variant& re
   if (script.GetScript().empty()) return true;
 
   const std::vector<String> report = Run(script, result, [&](TScriptText& text) {
+    text.BeginSection({}, HeaderLines);
     text.AddLines(ProcessUseUnitLines(FLanguage.GetScriptText(script)));
     if (script.GetScriptParameters().empty()) return;
     for (const auto& [label, common] :

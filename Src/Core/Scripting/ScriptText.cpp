@@ -17,11 +17,17 @@ void TScriptText::AddLines(std::span<const String> lines) {
 
 void TScriptText::AddEmptyLines(int count) { AddLines(std::vector<String>(count)); }
 
-String TScriptText::DescribeLine(int line) const {
+TScriptText::TLocation TScriptText::Locate(int line) const {
   for (auto section = FSections.rbegin(); section != FSections.rend(); ++section) {
-    if (line > section->LinesBefore) return Format(u"In %s, Line: %d", section->Label, line - section->LinesBefore);
+    if (line > section->LinesBefore) return {section->Label, line - section->LinesBefore};
   }
-  return Format(u"Line: %d", line);
+  return {{}, line};
+}
+
+String TScriptText::DescribeLine(int line) const {
+  const TLocation location = Locate(line);
+  if (location.Label.empty()) return Format(u"Line: %d", location.Line);
+  return Format(u"In %s, Line: %d", location.Label, location.Line);
 }
 
 }  // namespace Norvik::Core

@@ -54,7 +54,7 @@ TEST(Engines, OptionsGovernBareNames) {
   ScriptOptions()->OptionExplicit = true;
   EXPECT_EQ(basic.Outcome(u"MyVar = MyVar & mrYES"), u"old6");
   EXPECT_THAT(basic.Outcome(u"x = 1"), HasText(u"Variable is undefined"));
-  EXPECT_THAT(basic.Errors().at(2), BeginsWith(u"Line: 3\r\n"));
+  EXPECT_THAT(basic.Errors().at(2), BeginsWith(u"Line: 1\r\n"));
 
   ScriptOptions()->AddVariablesToGlobalScope = false;
   EXPECT_EQ(script.Outcome(u"myvar = 'x'"), u"old");
@@ -70,6 +70,15 @@ TEST(Engines, VBScriptSeesTheSameHost) {
 }
 
 TEST(Engines, AnErrorNamesItsSectionAndLine) {
+  // The line is that of the text its author wrote, whatever we put before it.
+  for (const auto& [language, body] :
+       {std::pair(u"JavaScript", u"var a;\nnosuch();"), {u"VBScript", u"a = 1\nNoSuch.x"}}) {
+    for (const StringView event : {u"BeforeAction", u"AfterAction"}) {
+      TScriptRun run(language);
+      EXPECT_FALSE(run.On(event, body).Global(u"\n\n").Build());
+      EXPECT_THAT(run.Errors(), Contains(u"Line: 2\r\nChar : 1")) << run;
+    }
+  }
   for (const StringView fault : {u"nosuch();", u"throw 'text';", u"SaveProject();", u"var a = ;", u"eval('(');"}) {
     TScriptRun run;
     EXPECT_FALSE(run.Before(u"1;").Global(u"var a;\nvar b;\n" + fault + u"\nvar c;").Build());
@@ -83,7 +92,7 @@ TEST(Engines, AnErrorNamesItsSectionAndLine) {
   String message;
   EXPECT_FALSE(TScriptEngineLoan(u"JavaScript", &run.Action())->ExecuteScript(u"Plain", result, {}, message));
   EXPECT_THAT(message, BeginsWith(u"JavaScript compilation error\r\nSyntaxError"));
-  EXPECT_RAISES(Exception, Execute(*TScriptEngineLoan(u"JavaScript", nullptr), *New<TDefinition>(u"var a = ;")),
+  EXPECT_RAISES(Exception, Execute(*TScriptEngineLoan(u"JavaScript", nullptr), *New<TDefinition>(u"\nvar a = ;")),
                 HasText(u"\r\nLine : 2\r\nChar : 1"));
 }
 
@@ -127,7 +136,7 @@ TEST(Engines, ADefinitionRunsWithItsCommonScripts) {
 
   EXPECT_RAISES(Exception, Execute(*engine, *script, u"\n\nno()", u"1"), HasText(u"In Action CommonScript, Line: 3"));
   EXPECT_RAISES(Exception, Execute(*engine, *script, common, u"\nno()"), HasText(u"In Package Common Script, Line: 2"));
-  EXPECT_RAISES(Exception, Execute(*engine, *script, {}, u"1"), HasText(u"\r\nLine: 2\r\n"));
+  EXPECT_RAISES(Exception, Execute(*engine, *script, {}, u"1"), HasText(u"\r\nLine: 1\r\n"));
 
   script->Kind = TScriptKind::Standalone;
   EXPECT_RAISES(Exception, Execute(*TScriptEngineLoan(u"VBScript", nullptr), *script),

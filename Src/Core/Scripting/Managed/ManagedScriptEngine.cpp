@@ -17,6 +17,7 @@ namespace Norvik::Core {
 namespace {
 
 constexpr StringView ResultName = u"Result";
+constexpr StringView GlobalScriptLabel = u"Project Global Script";
 
 constexpr std::pair<StringView, TStatusTag> Outputs[] = {{u"WriteLine", TStatusTag::Information},
                                                          {u"WriteVerboseLine", TStatusTag::Information},
@@ -54,7 +55,8 @@ bool TCZManagedScriptEngine::EvaluateScript(StringView name, StringView expressi
   bool succeeded = false;
   String reason;
   try {
-    succeeded = InternalExecute(FRow.Assignment + expression, parameters);
+    const String text = FRow.Assignment + expression;
+    succeeded = InternalExecute(std::array{TTextPart{{}, text}}, parameters);
   } catch (const Exception& error) {
     reason = error.Message();
   }
@@ -70,10 +72,11 @@ bool TCZManagedScriptEngine::ExecuteScript(StringView scriptName, Variant& resul
   if (!script) return true;
 
   const std::span<TScriptParameter> parameters = script->GetScriptParameters();
-  const String prologue = TrimmedView(globalScript).empty() ? String() : globalScript + LineBreak;
+  const StringView prologue = TrimmedView(globalScript).empty() ? StringView() : globalScript;
+  const String body = script->GetScript();
   bool succeeded = false;
   try {
-    succeeded = InternalExecute(prologue + script->GetScript(), parameters);
+    succeeded = InternalExecute(std::array{TTextPart{GlobalScriptLabel, prologue}, TTextPart{{}, body}}, parameters);
   } catch (const Exception& error) {
     errorMessage = error.Message();
     SendLogMessage(errorMessage, TStatusTag::Error);
@@ -88,9 +91,11 @@ bool TCZManagedScriptEngine::ExecuteScript(IScriptDefinition& script, Variant& r
   const std::span<TScriptParameter> declared = script.GetScriptParameters();
   TParameters parameters(declared.begin(), declared.end());
   parameters.push_back({.Name = String(ResultName), .IsVar = true, .Value = true});
-  const String text = actionScript + LineBreak + packageScript + LineBreak + script.GetScript();
+  const String body = script.GetScript();
+  const std::array parts{TTextPart{u"Action CommonScript", actionScript},
+                         TTextPart{u"Package Common Script", packageScript}, TTextPart{{}, body}};
   try {
-    const bool succeeded = InternalExecute(text, parameters);
+    const bool succeeded = InternalExecute(parts, parameters);
     std::ranges::copy(std::span(parameters).first(declared.size()), declared.begin());
     result = parameters.back().Value;
     return succeeded;
@@ -105,15 +110,15 @@ void TCZManagedScriptEngine::AddItem(StringView, const Ref<IDispatch>&, TItemSco
   throw Exception(u"AddITem not implemented on this script engine");
 }
 
-bool TCZManagedScriptEngine::InternalExecute(StringView text, std::span<TScriptParameter> parameters) {
+bool TCZManagedScriptEngine::InternalExecute(std::span<const TTextPart> parts, std::span<TScriptParameter> parameters) {
   if (std::exchange(FHasRun, true)) throw EInvalidOperation(u"A " + FRow.Language + u" engine runs only one script.");
-  if (TrimmedView(text).empty()) return true;
+  if (std::ranges::all_of(parts, [](const TTextPart& part) { return TrimmedView(part.Text).empty(); })) return true;
 
   FIsRunning = true;
   const Finally stopped([this] { FIsRunning = false; });
   const Ref<TBridgeSession> session = New<TBridgeSession>();
   try {
-    const TBridgeMessage done = Converse(*session, RunMessage(text, parameters));
+    const TBridgeMessage done = Converse(*session, RunMessage(parts, parameters));
     if (FieldOf(done, 1) != Variant(true) || FErrorOccured) return false;
     const auto isVar = &TScriptParameter::IsVar;
     if (std::ssize(done) != 2 + std::ranges::count_if(parameters, isVar))
@@ -161,7 +166,17 @@ TBridgeMessage TCZManagedScriptEngine::Converse(TBridgeSession& session, const T
   return done;
 }
 
-TBridgeMessage TCZManagedScriptEngine::RunMessage(StringView text, std::span<const TScriptParameter> parameters) const {
+TBridgeMessage TCZManagedScriptEngine::RunMessage(std::span<const TTextPart> parts,
+                                                  std::span<const TScriptParameter> parameters) const {
+  // The whole text for a host that runs it as one, and its parts for one that counts the lines of each on its own.
+  std::vector<String> texts;
+  std::vector<Variant> labelled;
+  for (const TTextPart& part : parts) {
+    if (part.Text.empty()) continue;
+    texts.emplace_back(part.Text);
+    labelled.push_back(ListOf({part.Label, part.Text}));
+  }
+
   std::vector<Variant> globals;
   const Ref<TConstantsWrapper> constants = CoreScriptingService().GetConstantsWrapper();
   for (const auto& [name, value] : constants->Entries()) globals.push_back(ListOf({name, value}));
@@ -177,8 +192,12 @@ TBridgeMessage TCZManagedScriptEngine::RunMessage(StringView text, std::span<con
     if (parameter.IsVar) wanted.emplace_back(parameter.Name);
   }
   const Ref<ICZScriptOptions> options = ScriptOptions();
-  return {u"run", text, ListOf(std::move(globals)), ListOf(std::move(wanted)),
-          options ? options->PythonLibraryDir : String()};
+  return {u"run",
+          Join(texts, LineBreak),
+          ListOf(std::move(globals)),
+          ListOf(std::move(wanted)),
+          options ? options->PythonLibraryDir : String(),
+          ListOf(std::move(labelled))};
 }
 
 bool TCZManagedScriptEngine::TakeOutput(const TBridgeMessage& message) {

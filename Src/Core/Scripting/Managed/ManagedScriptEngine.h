@@ -26,12 +26,17 @@ class TCZManagedScriptEngine final : public TCZScriptEngine {
 
  private:
   using TParameters = std::vector<TScriptParameter>;
+  /// A piece of the text of a run, and the name that the host gives its lines. The author's own has none.
+  struct TTextPart {
+    StringView Label;
+    StringView Text;
+  };
 
-  /// Only a run that succeeds changes the var parameters.
-  bool InternalExecute(StringView text, std::span<TScriptParameter> parameters);
+  /// Only a run that succeeds changes the var parameters. Empty parts are left out.
+  bool InternalExecute(std::span<const TTextPart> parts, std::span<TScriptParameter> parameters);
   /// The host's last message.
   TBridgeMessage Converse(TBridgeSession& session, const TBridgeMessage& request);
-  TBridgeMessage RunMessage(StringView text, std::span<const TScriptParameter> parameters) const;
+  TBridgeMessage RunMessage(std::span<const TTextPart> parts, std::span<const TScriptParameter> parameters) const;
   /// False for a message that is no output.
   bool TakeOutput(const TBridgeMessage& message);
 

@@ -151,30 +151,38 @@ class LogStream(io.TextIOBase):
             self.write("\n")
 
 
-def report(error, text):
+def file_name(label):
+    """The author's own text is the script; what we put before it is named, so that its lines count on their own."""
+    return "<%s>" % label if label else SCRIPT
+
+
+def report(error, parts):
     import linecache
     import traceback
-    linecache.cache[SCRIPT] = (len(text), None, text.splitlines(True), SCRIPT)
+    for label, text in parts:
+        linecache.cache[file_name(label)] = (len(text), None, text.splitlines(True), file_name(label))
     summary = traceback.TracebackException.from_exception(error)
     summary.stack[:] = [frame for frame in summary.stack if frame.filename != __file__]
     send("WriteErrorLine", "".join(summary.format()).rstrip())
 
 
-def run(text, names):
+def run(parts, names):
     try:
-        exec(compile(text, SCRIPT, "exec"), names)
+        # All compiled first, so that a syntax error anywhere runs nothing, as in one text.
+        for code in [compile(text, file_name(label), "exec") for label, text in parts]:
+            exec(code, names)
     except SystemExit as request:
         if request.code not in (None, 0):
             send("WriteErrorLine", "The script exited with: %s" % request.code)
             return False
     except BaseException as error:
-        report(error, text)
+        report(error, parts)
         return False
     return True
 
 
 def main():
-    _, text, values, wanted, library = receive()
+    _, _, values, wanted, library, parts = receive()
     if library:
         sys.path.append(library)
     streams = LogStream("WriteLine", sys.stdout), LogStream("WriteErrorLine", sys.stderr)
@@ -182,7 +190,7 @@ def main():
     names = dict(values, __name__="__main__")
     # Last of all at exit: a file that the script left open is flushed only when its last reference goes.
     atexit.register(names.clear)
-    succeeded = run(text, names)
+    succeeded = run(parts, names)
     for stream in streams:
         stream.finish()
     send("done", succeeded, *[names.get(name) for name in wanted])

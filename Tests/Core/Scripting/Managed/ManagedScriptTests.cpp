@@ -98,6 +98,29 @@ TEST_F(ManagedScripts, PythonErrorsAreLoggedAndFailTheAction) {
   }
 }
 
+TEST_F(ManagedScripts, PythonErrorsCountTheLinesOfTheirOwnPart) {
+  for (const auto& [global, script, where] :
+       {std::tuple(u"a = 1\n", u"x = 1\nnosuch", u"File \"<script>\", line 2,"),
+        {u"a = 1\nnosuch", u"x = 1", u"File \"<Project Global Script>\", line 2,"},
+        {u"print('global ran')", u"x = (", u"File \"<script>\", line 1"}}) {
+    TTestRun run(Outline(u"Python", u"BeforeAction", script));
+    run.Project()->GetProjectGlobalScript(u"Python")->Script = global;
+    EXPECT_FALSE(run.Build());
+    EXPECT_TRUE(Contains(run.LogText(), where)) << run;
+    EXPECT_FALSE(Contains(run.LogText(), u"global ran")) << run;
+  }
+
+  CustomActionServices().LoadFromBytes(
+      "<p name='P'><CommonScript><Script Language='Python'><![CDATA[a = 1\nb = 2]]></Script></CommonScript>"
+      "<action name='Mine' id='ID' serialize-as='action.mine' type='Script' language='Python' base='Standard Action'>"
+      "<scripts><script name='OnExecute'><scriptcode><![CDATA[nosuch]]></scriptcode></script></scripts></action></p>",
+      u"P");
+  const Finally unload([] { CustomActionServices().UnloadPackage(u"P"); });
+  TTestRun custom(u"mine ActionTypeID=ID");
+  EXPECT_FALSE(custom.Build());
+  EXPECT_TRUE(Contains(custom.LogText(), u"File \"<script>\", line 1,")) << custom;
+}
+
 struct TAppendAnswer : TWeakReferencedObject, IScriptDefinition {
   String GetName() const override { return u"Append"; }
   String GetScript() const override { return Script; }
