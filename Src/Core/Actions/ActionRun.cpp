@@ -226,13 +226,15 @@ void TCZAction::StopSignalled() {
 
 void TCZAction::TerminateAction() {
   const std::lock_guard announcing(FAnnouncementLock);
+  bool wasRequested = false;
   {
     const std::lock_guard guard(FLock);
-    FTerminateRequested = true;
+    wasRequested = FTerminateRequested.exchange(true);
     SignalExecuteEvent();
   }
   Wake();
-  ReportError(u"Terminating...");
+  // A stop, the host and an output monitor may each ask; the log says it once a run.
+  if (!wasRequested) ReportError(u"Terminating...");
 }
 
 void TCZAction::AwaitAnnouncements() const { const std::lock_guard announcing(FAnnouncementLock); }

@@ -223,9 +223,12 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
   };
   for (const auto& [name, action] : cases) {
     WriteProject(name, action);
-    EXPECT_EQ(Shell(Program() + name + ".czp8 >/dev/null & sleep 0.5; kill -INT $!; wait $!; echo $?").Output, "8\n")
+    EXPECT_EQ(Shell(Program() + name + ".czp8 >" + name + ".log & sleep 0.5; kill -INT $!; wait $!; echo $?").Output,
+              "8\n")
         << name;
     EXPECT_EQ(EndedBuilds(name + ".czl8"), "1\n") << name;
+    // The stop and the host's terminate both reach the action, which says once that it is terminating.
+    EXPECT_EQ(Shell("grep Terminating " + name + ".log | sort | uniq -d").Output, "") << name;
   }
   EXPECT_EQ(
       Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
