@@ -13,8 +13,13 @@ class TRootAction final : public TCZAction {
   /// That namespace while it lives; otherwise the project's variables.
   Ref<TVariableNamespace> GetVariableNameSpace() const override;
 
+  /// The action that this root takes the place of, as a parallel group does for each of its branches; held weakly.
+  void SetStandsFor(ICZAction* action) { FStandsFor = action; }
+  Ref<ICZAction> GetStandsFor() const { return FStandsFor.Data(); }
+
  private:
   TWeakReference<TVariableNamespace> FVariables;
+  TWeakReference<ICZAction> FStandsFor;
 };
 using IRootAction = TRootAction;
 

@@ -1,6 +1,7 @@
 #include "Core/Scripting/ScriptFunctions.h"
 
 #include "Core/Actions/Action.h"
+#include "Core/Actions/RootAction.h"
 #include "Core/Process/CommandLineBuilder.h"
 #include "Core/ScriptObjects/ClassDescription.h"
 #include "Core/ScriptObjects/DispatchWrapperData.h"
@@ -207,6 +208,15 @@ void SendMetric(TCZAction& action, StringView category, StringView name, Value v
   (action.*Send)(category, name, value, isSingleton ? TMetricKind::Singleton : TMetricKind::Series);
 }
 
+/// A branch of a parallel group runs below a root of its own, which takes the place of the group while it runs.
+Ref<ICZAction> ScriptParent(TCZAction& action) {
+  Ref<ICZAction> parent = action.GetParent();
+  if (const auto* root = dynamic_cast<const TRootAction*>(parent.Get())) {
+    if (Ref<ICZAction> group = root->GetStandsFor()) return group;
+  }
+  return parent;
+}
+
 /// They are not rows of the action's own table, since they are for scripts alone and `Sleep` must know of this folder.
 void RegisterActionMethods() {
   using T = TCZAction;
@@ -217,7 +227,7 @@ void RegisterActionMethods() {
       ScriptMethod(u"SetLogTitle", &T::SetLogTitle, u"value"),
       ScriptMethod(u"SetVariable", &T::SetVariable, u"variableName, Value"),
       ScriptMethod(u"ChildActions", &T::GetChildAction, u"index"),
-      ScriptMethod(u"Parent", &T::GetParent),
+      ScriptMethod(u"Parent", ScriptParent),
       ScriptMethod(u"SendProgress", &T::SendProgress, u"statustext, progress"),
       StaticScriptMethod(u"Sleep", TScriptStop::Sleep, u"value"),
       ScriptMethod(u"Echo", &T::Echo, u"MessageText"),

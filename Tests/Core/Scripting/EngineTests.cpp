@@ -96,6 +96,16 @@ TEST(Engines, AnErrorNamesItsSectionAndLine) {
                 HasText(u"\r\nLine : 2\r\nChar : 1"));
 }
 
+TEST(Engines, AScriptInAParallelBranchSeesTheGroupAsItsParent) {
+  for (const auto& [language, echo] : {std::pair(u"JavaScript", u"Action.Echo(Action.Parent.Description)"),
+                                       {u"VBScript", u"Action.Echo Action.Parent.Description"}}) {
+    TTestRun run(u"group.parallel Description=Both\n log x Language=" + String(language) + u" BeforeAction=\"" + echo +
+                 u"\"");
+    EXPECT_TRUE(run.Build()) << run;
+    EXPECT_THAT(run.Log(), Contains(u"Both")) << run;
+  }
+}
+
 TEST(Engines, AConditionRaisesAndDoesNotSeeTheGlobalScript) {
   TScriptRun run;
   EXPECT_FALSE(run.On(u"Condition", u"known").Global(u"var known = true;").Build());

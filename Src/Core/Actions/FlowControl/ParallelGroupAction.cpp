@@ -2,6 +2,7 @@
 
 #include "Core/Actions/FlowControl/GroupAction.h"
 #include "Core/Actions/FlowControl/Registration.h"
+#include "Core/Actions/RootAction.h"
 #include "Core/Stepping/TargetRunnerThread.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
@@ -29,11 +30,12 @@ class TBranch {
 
  private:
   /// Its root stands for the group in the log. Its own object id is what tells the branches apart.
-  static Ref<ITarget> NewTarget(const ICZAction& group) {
+  static Ref<ITarget> NewTarget(ICZAction& group) {
     const Ref<ITarget> current = group.GetActionContext()->GetCurrentActionList();
     const Ref<ITarget> target = TTarget::NewPseudoTarget(current->TargetID, group.GetVariableNameSpace());
     target->RunInstance = current->RunInstance.load();
-    ICZAction& root = *target->GetRootAction();
+    TRootAction& root = *target->GetRootAction();
+    root.SetStandsFor(&group);
     root.SetRootObject(group.GetRootObject());
     root.SetObjectID(group.GetObjectID());
     root.SetRunCount(group.GetRunCount());
