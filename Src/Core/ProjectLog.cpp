@@ -86,6 +86,14 @@ void TProjectLog::OpenTemporary() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     Close();
     FTmpFile = NewTemporaryLogName();
+    // The log is the user's own, so it is created private; its journal takes the same mode.
+    try {
+      Os::TFile(FTmpFile, Os::TOpenMode::CreatePrivate);
+    } catch (const std::exception& error) {
+      failure = ExceptionMessage(error);
+      FTmpFile.clear();
+      continue;
+    }
     failure = TryOpen(FTmpFile);
     if (!failure) return;
   }

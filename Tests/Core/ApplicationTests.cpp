@@ -127,6 +127,8 @@ TEST_F(Application, ANewProjectHasAHistoryAndLeavesNothingBehind) {
   Build(App);
   App->GetLogReceiver()->WaitUntilDelivered();
   EXPECT_EQ(App->GetBuildHistoryCollection()->GetCount(), 1);
+  // Only its user may read what the build logged.
+  EXPECT_EQ(Shell("stat -c %a \"$TMPDIR\"/CZTempLog-*.czl8").Output, "600\n");
   EXPECT_TRUE(App->SaveProject(TestPath(u"copy.czp8"), TSavedName::Ignore));
   App->CloseProject();
   EXPECT_EQ(Shell("ls").Output, "copy.czp8\n");

@@ -146,7 +146,8 @@ TEST_F(Flow, BranchesCountEveryErrorAndKeepTheCallDepth) {
 
   TTestRun endless(u"call T\ntarget T\n group.parallel\n  call T");
   EXPECT_FALSE(endless.Build());
-  EXPECT_THAT(endless.Errors(), ElementsAre(u"Error: Call stack limit has been reached!"));
+  const String limit = u"Error: Call stack limit has been reached!";
+  EXPECT_THAT(endless.Errors(), ElementsAre(limit, limit));
 }
 
 }  // namespace

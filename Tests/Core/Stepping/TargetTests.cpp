@@ -80,7 +80,9 @@ TEST_F(RunTarget, ThatCallsItselfMeetsTheLimit) {
   TTestRun run(u"log x\ncall Default");
   EXPECT_FALSE(run.Build());
   EXPECT_EQ(SplitAt(run.Trace(), u' ').size(), 101u);
-  EXPECT_THAT(run.Errors(), ElementsAre(u"Error: Call stack limit has been reached!"));
+  // The innermost target says why it did not run, and so does the call that failed for it, which the build blames.
+  const String limit = u"Error: Call stack limit has been reached!";
+  EXPECT_THAT(run.Errors(), ElementsAre(limit, limit));
 }
 
 TEST_F(RunTarget, SaysWhenATargetIsCalledByItsName) {

@@ -133,6 +133,10 @@ TEST(Czcmd, PrintsByDepthAndShowsAHiddenActionOnlyWhenItFails) {
                                  "   Fails\n        error: boom\n"));
   EXPECT_THAT(output, ContainsRegex("Build failed after .* s.\nFailed action: Fails\n  boom\n$"));
   EXPECT_THAT(Czcmd("p.czp8 --quiet").Output, StartsWith("error: boom\n"));
+
+  WriteProject("endless", Object("action.target.execute", "actionlistid = Default"));
+  EXPECT_THAT(Czcmd("endless.czp8").Output,
+              HasSubstr("Failed action: Run Target [ Default ]\n  Error: Call stack limit has been reached!\n"));
 }
 
 TEST(Czcmd, VariablesComeFromTheContextAndTheArgumentsAndPersistAfterAFailure) {

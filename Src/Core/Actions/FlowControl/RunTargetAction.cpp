@@ -54,6 +54,9 @@ bool TRunActionListAction::Execute() {
   try {
     // A stop is no failure of this action: the runner takes it from here.
     const TRunOutcome& outcome = RunNested(std::move(scope), GetVariableNameSpace(), *target, *FParamValues);
+    // A failure outside the target's actions, as at the call limit, is this action's: no other carries its text.
+    if (outcome.Failure && outcome.Failure->ActionID.empty() && !outcome.BuildStopped())
+      return Fail(outcome.Failure->MaskedTexts.Errors);
     return outcome.BuildStopped() || outcome.Result();
   } catch (const ETargetParameterException& error) {
     return Fail(u"Error running Target : " + error.Message());
