@@ -17,6 +17,8 @@ class TEvent;
 
 namespace Norvik::Core {
 
+struct TExpansion;
+
 class IActionApplication;
 class IActionProject;
 class ICZActionContext;
@@ -158,6 +160,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   void SetDescription(StringView description);
   /// The description, until another is set.
   virtual String GetActionLogTitle() const;
+  /// The title that was set, or empty while it follows the description.
+  String GetOwnLogTitle() const;
   virtual void SetActionLogTitle(StringView title);
   virtual String GetErrorActionDescription();
   virtual String GetStatusText() const;
@@ -219,6 +223,9 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   // The run (ActionRun.cpp)
 
   virtual void StartAction(ICZActionContext& context);
+  /// The runner has just expanded the log title as the check before `Execute` would, found it plain
+  /// (`TExpansion::IsPlain`), and will run no script before `DoExecute`: that run leaves the check out.
+  void SetLogTitleChecked() { FLogTitleChecked = true; }
   /// Runs `Execute` with its retries and the pause after it, and sets the status. Exceptions end up in the log.
   bool DoExecute();
   virtual void EndAction(bool actionResult);
@@ -353,6 +360,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   String ExpandExpression(StringView text, TExpandErrors errors = TExpandErrors::Raise) const;
   /// With passwords masked, for a text that is shown.
   String SafeExpandExpression(StringView text, TExpandErrors errors = TExpandErrors::Raise) const;
+  /// The same, reporting a failure in its result.
+  TExpansion TrySafeExpandExpression(StringView text) const;
   /// With the variables' default values.
   String ExpandExpressionDefaults(StringView text, TExpandErrors errors = TExpandErrors::Raise) const;
   String ExpandString(StringView text, TExpandErrors errors) const final { return ExpandExpression(text, errors); }
@@ -526,6 +535,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   std::optional<String> FLogBuffer;
   TCanTerminateChangedCallback FCanTerminateChanged;
   bool FIsExecuting = false;
+  bool FLogTitleChecked = false;
   /// Made on first use and dropped when `DoExecute` ends, so that an idle action holds no descriptor.
   std::unique_ptr<Os::TEvent> FExecuteEvent;
 };

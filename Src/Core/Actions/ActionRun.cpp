@@ -23,6 +23,7 @@ Ref<ICZActionContext> TCZAction::ExchangeContext(Ref<ICZActionContext> context) 
 void TCZAction::StartAction(ICZActionContext& context) {
   FStopSignalled = false;
   FTerminateRequested = false;
+  FLogTitleChecked = false;
   ExchangeContext(&context);
   SetActionStatus(bsReady);
   SetRunCount(FRunCount + 1);
@@ -31,6 +32,7 @@ void TCZAction::StartAction(ICZActionContext& context) {
 
 void TCZAction::EndAction(bool /*actionResult*/) {
   AwaitAnnouncements();
+  FLogTitleChecked = false;
   ExchangeContext(nullptr);
   const std::lock_guard guard(FLock);
   FLogBuffer.reset();
@@ -83,7 +85,7 @@ void TCZAction::BeginRun() {
     if (capturesLog) FLogBuffer.emplace();
   }
   try {
-    if (ExpandActionLogTitle) ExpandExpression(GetActionLogTitle());
+    if (ExpandActionLogTitle && !std::exchange(FLogTitleChecked, false)) ExpandExpression(GetActionLogTitle());
   } catch (const std::exception& error) {
     SendMessage(u"Expanding log title failed : " + ExceptionMessage(error), Warning);
   }

@@ -56,6 +56,11 @@ String TCZAction::GetActionLogTitle() const {
   return GetDescription();
 }
 
+String TCZAction::GetOwnLogTitle() const {
+  const std::lock_guard guard(FLock);
+  return FLogTitle;
+}
+
 void TCZAction::SetActionLogTitle(StringView title) {
   const bool isAutomatic = !IsReading() && title == GetDescription();
   {

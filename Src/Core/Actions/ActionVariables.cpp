@@ -13,10 +13,13 @@ Ref<IVariable> FindVariable(const ICZAction& action, StringView name) {
   return variables ? variables->ResolveVariable(name) : nullptr;
 }
 
+TExpansion TryExpand(const ICZAction& action, String text, const TExpansionSettings& settings) {
+  if (!MayHoldReferences(text)) return {.Text = std::move(text), .IsPlain = true};
+  return TExpressionExpander::TryExpand(action.GetProject(), action.GetVariableNameSpace(), text, settings);
+}
+
 String Expand(const ICZAction& action, String text, TExpandErrors errors, const TExpansionSettings& settings) {
-  if (!MayHoldReferences(text)) return text;
-  return TExpressionExpander::TryExpand(action.GetProject(), action.GetVariableNameSpace(), text, settings)
-      .Take(errors);
+  return TryExpand(action, std::move(text), settings).Take(errors);
 }
 
 }  // namespace
@@ -80,6 +83,10 @@ String TCZAction::ExpandExpression(StringView text, TExpandErrors errors) const 
 
 String TCZAction::SafeExpandExpression(StringView text, TExpandErrors errors) const {
   return Expand(*this, ActionExpandExpression(text), errors, {.MaskPasswords = true});
+}
+
+TExpansion TCZAction::TrySafeExpandExpression(StringView text) const {
+  return TryExpand(*this, ActionExpandExpression(text), {.MaskPasswords = true});
 }
 
 String TCZAction::ExpandExpressionDefaults(StringView text, TExpandErrors errors) const {

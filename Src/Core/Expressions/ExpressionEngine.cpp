@@ -37,7 +37,9 @@ String NonTextValue(const TVariableReading& reading, TVariableType kind) {
 
 TExpansion TExpressionEngine::TryExpand(StringView text) {
   try {
-    return Expand(text, FSettings.Options, TSecrecy::Plain);
+    TExpansion result = Expand(text, FSettings.Options, TSecrecy::Plain);
+    result.IsPlain = result.Succeeded() && FNotPlain == 0;
+    return result;
   } catch (const std::exception& error) {
     return {.Status = TExpansion::TStatus::EvaluationFailed, .Error = ExceptionMessage(error)};
   }
@@ -72,6 +74,7 @@ String TExpressionEngine::ExpandValue(StringView text, TSecrecy secrecy) {
 String TExpressionEngine::ValueOf(const TExpressionNode& node) {
   if (node.IsType(Literal) || node.IsType(Escaped)) return node.Text;
   if (node.Variable && node.Variable->GetIsPassword()) ++FPasswordsRead;
+  if (!node.ChildNodes.empty() || !node.IsType(VariableExpression)) ++FNotPlain;
   if (!node.ChildNodes.empty()) return ValueOfMembers(node);
   return node.IsType(VariableExpression) ? ValueOfVariable(node) : node.Descriptor->ToString();
 }
@@ -100,6 +103,7 @@ std::vector<String> TExpressionEngine::EvaluateParameters(const TExpressionNode&
 String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference) {
   IVariable& variable = *reference.Variable;
   const TVariableType type = variable.GetVariableType();
+  if (type == btPassword || variable.GetIsMacro()) ++FNotPlain;
   if (type == btPassword && FSettings.MaskPasswords) return String(PasswordMask);
 
   const bool useDefault = reference.UseDefault || FSettings.UseDefaults;
@@ -112,8 +116,12 @@ String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference) {
     if (!IsText(*kind)) return NonTextValue(reading, *kind);
     text = reading.Text();
   }
-  if (useDefault) text = variable.GetDefaultValue();
+  if (useDefault) {
+    ++FNotPlain;
+    text = variable.GetDefaultValue();
+  }
   if (!reference.ExpandExpression) return text;
+  if (MayHoldReferences(text)) ++FNotPlain;
 
   const bool isSecret = type == btPassword || FPasswordsRead != passwordsBefore;
   return ExpandAgain(variable, std::move(text), isSecret ? TSecrecy::Secret : TSecrecy::Plain);

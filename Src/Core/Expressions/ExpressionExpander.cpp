@@ -21,7 +21,7 @@ String TExpansion::Take(TExpandErrors errors) && {
 TExpansion TExpressionExpander::TryExpand(IExpressionProject* project, IVariableNameSpace* variables, StringView text,
                                           const TExpansionSettings& settings) {
   Assert(variables || (settings.UseDefaults && text.empty()), u"Need a variable namespace");
-  if (!MayHoldReferences(text)) return {.Text = String(text)};
+  if (!MayHoldReferences(text)) return {.Text = String(text), .IsPlain = true};
 
   TVariableAntiRecursion ownGuard;
   return TExpressionEngine(project, *variables, settings.Guard ? *settings.Guard : ownGuard, settings).TryExpand(text);

@@ -35,6 +35,9 @@ struct TExpansion {
   TStatus Status = TStatus::Expanded;
   String Text;
   String Error;
+  /// Only literal text and plain variables were read: none a password or a macro, none of their values holding a
+  /// reference, and no member or function. Masked or not, the same text gives the same result, and nothing changed.
+  bool IsPlain = false;
 
   bool Succeeded() const { return Status == TStatus::Expanded; }
   /// The text, or with `Raise` an `EInvalidExpressionException` for a failure.

@@ -53,8 +53,10 @@ class TBuildRecorder {
     std::optional<int64_t> TestCache(TLogKey key) const;
 
    private:
-    struct THash : std::hash<StringView> {
+    struct THash {
       using is_transparent = void;
+      // Not noexcept: the map then keeps each key's hash, and a lookup does not hash every key in its bucket again.
+      size_t operator()(StringView id) const { return std::hash<StringView>()(id); }
     };
     struct TEntry {
       int Instance;

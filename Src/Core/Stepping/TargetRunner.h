@@ -106,6 +106,10 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   template <class Record>
   Record About(const ICZAction* action) const;
   String LogTitleOf(ICZAction& action);
+  /// The secrets of the action's scope and of its callers'.
+  std::vector<String> SecretsInScope(ICZAction& action) const;
+  /// The expansion of a log title, or the title itself where it fails.
+  TExpansion ExpandLogTitle(ICZAction& action, String title);
   /// Runs `work` with the action's engine, while Terminate can reach it.
   bool WithEngine(TCZScriptEngine& engine, const std::function<bool()>& work);
 

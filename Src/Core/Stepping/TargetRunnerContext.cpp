@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Core/Expressions/ExpressionExpander.h"
 #include "Core/Messaging/MainThread.h"
 #include "Core/Stepping/Secrets.h"
 #include "Core/Stepping/TargetRunner.h"
@@ -38,8 +39,7 @@ Record TTargetRunner::About(const ICZAction* action) const {
   return record;
 }
 
-String TTargetRunner::MaskSecrets(ICZAction& action, StringView text) {
-  if (text.empty()) return {};
+std::vector<String> TTargetRunner::SecretsInScope(ICZAction& action) const {
   std::vector<String> secrets;
   const auto collect = [&](const ICZAction& each) {
     if (const Ref<IVariableNameSpace> variables = each.GetVariableNameSpace()) {
@@ -48,17 +48,29 @@ String TTargetRunner::MaskSecrets(ICZAction& action, StringView text) {
   };
   collect(action);
   for (const Ref<ICZAction>& caller : FScope.Callers) collect(*caller);
-  return WithoutSecrets(text, std::move(secrets));
+  return secrets;
+}
+
+String TTargetRunner::MaskSecrets(ICZAction& action, StringView text) {
+  if (text.empty()) return {};
+  return WithoutSecrets(text, SecretsInScope(action));
+}
+
+TExpansion TTargetRunner::ExpandLogTitle(ICZAction& action, String title) {
+  if (!action.ExpandActionLogTitle) return {.Text = std::move(title)};
+  TExpansion expansion;
+  try {
+    expansion = action.TrySafeExpandExpression(title);
+  } catch (const std::exception&) {
+    expansion.Status = TExpansion::TStatus::EvaluationFailed;
+  }
+  // The title stays as it was written; the action warns of it.
+  if (!expansion.Succeeded()) expansion.Text = std::move(title);
+  return expansion;
 }
 
 String TTargetRunner::LogTitleOf(ICZAction& action) {
-  String title = action.GetActionLogTitle();
-  try {
-    if (action.ExpandActionLogTitle) title = action.SafeExpandExpression(title);
-  } catch (const std::exception&) {
-    // The title stays as it was written; the action warns of it.
-  }
-  return MaskSecrets(action, title);
+  return MaskSecrets(action, ExpandLogTitle(action, action.GetActionLogTitle()).Text);
 }
 
 void TTargetRunner::PostTargetStart() {
@@ -87,8 +99,18 @@ void TTargetRunner::PostActionStart(ICZAction& action) {
   record.ActionImageIndex = action.GetImageIndex();
   record.ActionClassName = ClassNameOf(action);
   record.ActionName = action.InternalGetActionName();
-  record.ActionDescription = MaskSecrets(action, action.GetDescription());
-  record.ActionLogTitle = LogTitleOf(action);
+  // One formatting of the description serves both texts, and one look at the secrets both masks.
+  String description = action.GetDescription();
+  String title = action.GetOwnLogTitle();
+  const TExpansion expansion = ExpandLogTitle(action, title.empty() ? description : std::move(title));
+  std::vector<String> secrets = SecretsInScope(action);
+  record.ActionDescription = description.empty() ? String() : WithoutSecrets(description, secrets);
+  record.ActionLogTitle = expansion.Text.empty() ? String() : WithoutSecrets(expansion.Text, std::move(secrets));
+  // Without a script before the run, the check of the title would expand the same text in the same variables.
+  if (action.ExpandActionLogTitle && expansion.IsPlain && !action.ActionHasCondition() &&
+      !action.HasScriptText(u"BeforeAction")) {
+    action.SetLogTitleChecked();
+  }
   record.ActionStatus = action.GetActionStatus();
   record.IgnoreErrors = action.GetIgnoreFailure();
   FChannel->Send(std::move(record));

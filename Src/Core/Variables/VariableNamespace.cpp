@@ -235,7 +235,11 @@ Ref<IVariableNameSpace> TVariableNamespace::ResolveNamespace(TVariableScope scop
 }
 
 Ref<IVariable> TVariableNamespace::ResolveVariable(StringView name) const {
-  return FindInChain([=](const TVariableNamespace& space) { return space.GetVariable(name); });
+  // The chain holds each space's lock while it looks.
+  return FindInChain([=](const TVariableNamespace& space) -> Ref<IVariable> {
+    const Ref<IVariable>* found = FindValue(space.FVariables, name);
+    return found ? *found : nullptr;
+  });
 }
 
 Ref<IVariable> TVariableNamespace::ResolveVariable(StringView namespaceName, StringView name) {

@@ -93,6 +93,26 @@ TEST_F(Expressions, ErrorsPointAtThePlaceAndLeaveTheTextAlone) {
   }
 }
 
+// A plain expansion is one whose result a caller may reuse for the same text, masked or not.
+TEST_F(Expressions, PlainExpansionsReadOnlyPlainVariables) {
+  Set(u"A", u"x");
+  Set(u"B", u"%A%y");
+  Shared->AddVariable({.Name = u"P", .Type = btPassword})->SetAsString(u"secret");
+  Shared->AddVariable({.Name = u"M", .DefaultValue = u"m", .IsMacro = true});
+  const std::vector<std::pair<StringView, bool>> cases = {
+      {u"no reference", true}, {u"%A%-1 $(A)", true}, {u"50%% and %!B%", true}, {u"%B%", false},
+      {u"%P%", false},         {u"%M%", false},       {u"%A.Length%", false},   {u"%UpperCase(A)%", false},
+      {u"%Project.A%", true},  {u"%Nope%", false},
+  };
+  for (const auto& [text, isPlain] : cases) {
+    const TExpansion masked = TExpressionExpander::TryExpand(Project, Local, text, {.MaskPasswords = true});
+    EXPECT_EQ(masked.IsPlain, isPlain) << ToUtf8(text);
+    if (isPlain) {
+      EXPECT_EQ(masked.Text, TExpressionExpander::TryExpand(Project, Local, text).Text) << ToUtf8(text);
+    }
+  }
+}
+
 TEST_F(Expressions, RecursionAndDepthAreRefused) {
   Set(u"A", u"%A%");
   Set(u"H", u"h");

@@ -152,6 +152,23 @@ TEST_F(Runner, NoSecretReachesARecordOrTheArchive) {
   EXPECT_THAT(bytes, Not(testing::HasSubstr("zq")));
 }
 
+// The start record's expansion stands for the action's own check only where both would read the same plain text.
+TEST_F(Runner, TheLogTitleIsCheckedUnlessItsExpansionWasPlain) {
+  TTestRun run(
+      uR"(
+    var A = x
+    password P = %P%
+    log a ActionLogTitle="plain %A%"
+    log b ActionLogTitle="masked %P%"
+    log c ActionLogTitle="missing %Nope%")");
+  EXPECT_TRUE(run.Build());
+  std::vector<String> titles;
+  for (const auto& record : run.Records<TCoreActionStartMessage>()) titles.push_back(record.ActionLogTitle);
+  EXPECT_THAT(titles, ElementsAre(u"plain x", u"masked *****", u"missing %Nope%"));
+  // Masked, the password is not read; the check reads it and finds that it refers to itself.
+  EXPECT_THAT(run.Warnings(), ElementsAre(HasText(u"Recursive Variable reference found : P"), HasText(u"\"Nope\"")));
+}
+
 TEST_F(Runner, WhatABuildLoggedIsCommittedWhileItIsSilent) {
   // The archive's own interval never passes, and so it never commits by itself.
   const TTestClock clock;

@@ -74,8 +74,16 @@ void TSetVariableAction::Describe(TClassBuilder<TSetVariableAction>& self) {
 
 String TSetVariableAction::GetFormattedDescription() const {
   const StringView modifier = ModifierOf(Modifier).Name;
-  if (!ApplyToExisting)
-    return GetActionName() + Format(u" %s to %s[ %s ]", VariableName, modifier, IsSecret() ? PasswordMask : NewValue);
+  if (!ApplyToExisting) {
+    // Every step formats this more than once, so it is joined rather than formatted.
+    const StringView value = IsSecret() ? PasswordMask : NewValue;
+    String text = GetActionName();
+    for (const StringView part : {StringView(u" "), StringView(VariableName), StringView(u" to "), modifier,
+                                  StringView(u"[ "), value, StringView(u" ]")}) {
+      text += part;
+    }
+    return text;
+  }
   if (modifier.empty()) return u"Force variable " + VariableName + u" to a " + SetVariableForceType(ForceType);
   return GetActionName() + Format(u" [ %s variable %s ]", modifier, VariableName);
 }
