@@ -279,9 +279,21 @@ class CzcmdWithAnotherUser : public CzcmdWithPrograms {
   }
 
  private:
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // The sanitizers refuse the deep binding with which the wrappers load the real libraries, and the address sanitizer
+  // wants its run-time first; the wrappers replace only lookups that it merely watches. (This release of the PAM
+  // wrapper reads its switch under the name of the uid wrapper's.)
+  inline static const string SanitizerTerms =
+      "UID_WRAPPER_DISABLE_DEEPBIND=1 PAM_WRAPPER_DISABLE_DEEPBIND=1 NSS_WRAPPER_DISABLE_DEEPBIND=1 "
+      "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 ";
+#else
+  inline static const string SanitizerTerms;
+#endif
+
   TShellResult Czcmd(const string& arguments) {
     const string folder = ToUtf8(TestFolder());
-    return Shell("LD_PRELOAD='libpam_wrapper.so libnss_wrapper.so' PAM_WRAPPER=1 PAM_WRAPPER_SERVICE_DIR='" + folder +
+    return Shell(SanitizerTerms +
+                 "LD_PRELOAD='libpam_wrapper.so libnss_wrapper.so' PAM_WRAPPER=1 PAM_WRAPPER_SERVICE_DIR='" + folder +
                  "/pam' NSS_WRAPPER_PASSWD='" + folder + "/passwd' NSS_WRAPPER_GROUP='" + folder + "/group' " +
                  Program() + arguments);
   }
