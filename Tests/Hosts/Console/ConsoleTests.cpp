@@ -288,9 +288,31 @@ class CzcmdWithAnotherUser : public CzcmdWithPrograms {
  private:
   TShellResult Czcmd(const string& arguments) {
     const string folder = ToUtf8(TestFolder());
-    return Shell("LD_PRELOAD='libpam_wrapper.so libnss_wrapper.so' PAM_WRAPPER=1 PAM_WRAPPER_SERVICE_DIR='" + folder +
+    return Shell(SanitizerTerms() +
+                 "LD_PRELOAD='libpam_wrapper.so libnss_wrapper.so' PAM_WRAPPER=1 PAM_WRAPPER_SERVICE_DIR='" + folder +
                  "/pam' NSS_WRAPPER_PASSWD='" + folder + "/passwd' NSS_WRAPPER_GROUP='" + folder + "/group' " +
                  Program() + arguments);
+  }
+
+  /// The wrappers were not built for a sanitizer, and under one czcmd needs a few more terms to load them.
+  string SanitizerTerms() {
+    string terms;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers refuse the deep binding with which the wrappers load the real libraries. (This release of the PAM
+    // wrapper reads its switch under the name of the uid wrapper's.)
+    terms += "UID_WRAPPER_DISABLE_DEEPBIND=1 PAM_WRAPPER_DISABLE_DEEPBIND=1 NSS_WRAPPER_DISABLE_DEEPBIND=1 ";
+#endif
+#ifdef __SANITIZE_ADDRESS__
+    // The address sanitizer wants its run-time first, yet the wrappers replace only lookups that it merely watches.
+    terms += "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 ";
+#endif
+#ifdef __SANITIZE_THREAD__
+    // The user database's wrapper leaves its own locks where the sanitizer did not see it take them, in its lookups,
+    // its handlers of a fork and its end: quiet what is said of a lock that lives in the wrapper.
+    const string ignored = ToUtf8(WriteTestFile(u"ignored-libraries", "mutex:libnss_wrapper.so\n"));
+    terms += "TSAN_OPTIONS=\"${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=" + ignored + "\" ";
+#endif
+    return terms;
   }
 };
 
@@ -303,7 +325,7 @@ TEST_F(CzcmdWithAnotherUser, RunsAProgramAsThatUserOnlyWithThePassword) {
 
   WriteProject("wrong", RunAs("guess", "touch " + ToUtf8(TestPath(u"ran"))));
   const TShellResult wrong = CzcmdAsItsHost("wrong.czp8");
-  EXPECT_EQ(wrong.Status, 1);
+  EXPECT_EQ(wrong.Status, 1) << wrong.Output;
   EXPECT_THAT(wrong.Output, HasSubstr("Failed to execute program /bin/sh as user czbuilder. Error : "));
   EXPECT_FALSE(TestPathExists(u"ran"));
 
