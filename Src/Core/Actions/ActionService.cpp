@@ -148,6 +148,4 @@ void RegisterActionServiceTypes() {
   TSerializationRegistry::RegisterClasses<TRootAction, TBuildScript, TCZActionOutputMonitor>();
 }
 
-void ShutdownActionService() { TCoreIoC::ReleaseSingleton<ICoreActionService>(); }
-
 }  // namespace Norvik::Core

@@ -129,6 +129,5 @@ Ref<ICoreActionService> FindActionService();
 
 /// Registers the service, and the stored classes that any tree of actions is made of. A second call does nothing.
 void RegisterActionServiceTypes();
-void ShutdownActionService();
 
 }  // namespace Norvik::Core

@@ -49,10 +49,6 @@ void TPropertyPage::Bind(TBinding binding) {
   FBindings.push_back(std::move(binding));
 }
 
-void TPropertyPage::Unbind(StringView path) {
-  std::erase_if(FBindings, [&](const TBinding& binding) { return SameText(binding.Path, path); });
-}
-
 void TPropertyPage::Read() {
   for (const TBinding& binding : std::vector(FBindings)) binding.Show(Resolve(binding.Path).GetValue());
   OnRead();

@@ -93,8 +93,6 @@ class TPropertyPage {
   /// Raises unless the subject has such a property, which can be written and is of one of these kinds.
   const TPropertyInfo& RequireProperty(StringView path, TSet<TTypeKind> kinds);
   void Bind(TBinding binding);
-  /// Leaves a property to handlers, or alone, on a page that builds on another.
-  void Unbind(StringView path);
   const std::vector<TBinding>& Bindings() const { return FBindings; }
 
   void Read();

@@ -26,12 +26,6 @@ String RequireText(const Variant& value) {
   return value.AsString();
 }
 
-std::optional<bool> BooleanWord(StringView text) {
-  if (SameText(text, u"true")) return true;
-  if (SameText(text, u"false")) return false;
-  return std::nullopt;
-}
-
 /// The moment that a script's date object stands for.
 std::optional<TDateTime> ReadScriptDate(const Variant& value) {
   static constexpr std::pair<StringView, int TDateTimeParts::*> Getters[] = {
@@ -206,7 +200,7 @@ Variant TCustomVariable::GetAsVariant() {
   if (reading.IsVerbatim && !reading.IsMacro) {
     // The environment may have been changed behind the variable's back.
     const String text = reading.Text();
-    const std::optional<bool> truth = reading.Type == btPassword ? std::nullopt : BooleanWord(text);
+    const std::optional<bool> truth = reading.Type == btPassword ? std::nullopt : TryBooleanWord(text);
     reading.Value = truth ? Variant(*truth) : Variant(text);
     Variant converted = Convert(reading.Value, reading.Type);
     Fields()->ValueOf(reading.Type) = std::move(converted);
@@ -429,7 +423,7 @@ Variant CreateDefaultValue(StringView text) {
   if (looksHexadecimal) return text;
   if (const std::optional<int32_t> integer = TryStrToInt(text)) return *integer;
   if (const std::optional<double> number = TryStrToFloat(text)) return *number;
-  if (const std::optional<bool> truth = BooleanWord(text)) return *truth;
+  if (const std::optional<bool> truth = TryBooleanWord(text)) return *truth;
   return text;
 }
 

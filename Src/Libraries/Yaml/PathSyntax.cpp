@@ -220,8 +220,9 @@ class TPathParser {
     if (IsDigit(c) || c == u'-') return ParseNumber();
     if (IsOneOf(c, u"tTfF")) {
       const StringView word = TakeUntilBlankOr(u")]");
-      if (!SameText(word, u"true") && !SameText(word, u"false")) Fail(InvalidOperand);
-      return BooleanConstant(SameText(word, u"true"));
+      const std::optional<bool> truth = TryBooleanWord(word);
+      if (!truth) Fail(InvalidOperand);
+      return BooleanConstant(*truth);
     }
     if (!IsAsciiLetter(c) && c != u'_') Fail(InvalidOperand);
     return Constant(TakeWhile([](char16_t each) { return IsLetter(each) || IsDigit(each) || each == u'_'; }));

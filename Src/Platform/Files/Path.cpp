@@ -133,6 +133,8 @@ String CollapsePath(StringView path) {
 
 String ExpandFileName(StringView path) { return path.empty() ? u"" : CollapsePath(CombinePath(GetCurrentDir(), path)); }
 
+String AbsolutePath(StringView path) { return NormalizeSeparators(CombinePath(GetCurrentDir(), path)); }
+
 String GetCurrentDir() {
   const std::lock_guard guard(currentDirLock);
   return CurrentDir();
@@ -178,7 +180,7 @@ TBytes ToNativeText(StringView text) {
 
 TBytes ToNativePath(StringView path) {
   if (path.empty() || HasWindowsRoot(path) || path.find(u'\0') != StringView::npos) return {};
-  return ToNativeText(IsAbsolutePath(path) ? WithSlashes(path) : CombinePath(GetCurrentDir(), WithSlashes(path)));
+  return ToNativeText(AbsolutePath(path));
 }
 
 String CanonicalPath(StringView path) {

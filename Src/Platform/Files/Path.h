@@ -38,6 +38,9 @@ String CombinePath(StringView folder, StringView path);
 String CollapsePath(StringView path);
 /// The collapsed, absolute form of a path.
 String ExpandFileName(StringView path);
+/// The absolute form of a path that is not empty, with "/" between its parts. Unlike `ExpandFileName` it keeps "." and
+/// "..", which a link before them may give another meaning.
+String AbsolutePath(StringView path);
 
 /// The folder that relative paths start from: one process-wide value. We never call `chdir`.
 String GetCurrentDir();

@@ -101,8 +101,6 @@ String TPathUtils::GetTemporaryPath() {
   return folder;
 }
 
-String TPathUtils::GetHomeFolder() { return HomeFolder(u""); }
-
 String TPathUtils::GetUserAppDataFolder() {
   if (std::optional<String> folder = FolderIn(InheritedValue(u"XDG_CONFIG_HOME"))) return *folder;
   return CombinePath(HomeFolder(u"Unable to get Application Data folder path for user : "), u".config");

@@ -36,7 +36,6 @@ struct TPathUtils {
   static String GetWinDirectory() { return u"/usr"; }
   /// TMPDIR as it is now. The folder is made when it is missing.
   static String GetTemporaryPath();
-  static String GetHomeFolder();
   /// XDG_CONFIG_HOME.
   static String GetUserAppDataFolder();
 

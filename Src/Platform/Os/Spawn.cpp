@@ -249,12 +249,11 @@ class TReaper {
 
 std::optional<String> FindExactProgram(StringView program, const TEnvironment& environment) {
   if (program.find_first_of(PathDelimiters) != StringView::npos) {
-    return FileExists(program) ? std::optional(NormalizeSeparators(CombinePath(GetCurrentDir(), program)))
-                               : std::nullopt;
+    return FileExists(program) ? std::optional(AbsolutePath(program)) : std::nullopt;
   }
   for (const String& folder : SplitAt(environment.Find(u"PATH").value_or(u"/usr/bin:/bin"), u':')) {
-    const String candidate = CombinePath(GetCurrentDir(), CombinePath(folder, program));
-    if (!folder.empty() && IsExecutable(candidate)) return NormalizeSeparators(candidate);
+    const String candidate = AbsolutePath(CombinePath(folder, program));
+    if (!folder.empty() && IsExecutable(candidate)) return candidate;
   }
   return std::nullopt;
 }

@@ -79,8 +79,6 @@ uint32_t TSystemUtils::GetRGBColor(uint32_t color) {
   return color == DefaultColor ? 0xFF000000 : color & 0x00FFFFFF;
 }
 
-int GetCurrentProcessId() { return getpid(); }
-
 bool IsIDE() { return isIde; }
 
 void SetIsIDE() { isIde = true; }

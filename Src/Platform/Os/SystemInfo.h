@@ -68,8 +68,6 @@ struct TWow64Redirect {
 using IWow64Redirect = TWow64Redirect;
 inline IWow64Redirect NewWow64Redirect() { return {}; }
 
-int GetCurrentProcessId();
-
 /// Whether the host is the IDE, which says so at start-up.
 bool IsIDE();
 void SetIsIDE();

@@ -166,9 +166,14 @@ double StrToFloat(StringView text) { return OrRaise(TryStrToFloat(text), text, u
 
 String BoolToStr(bool value) { return value ? u"True" : u"False"; }
 
-std::optional<bool> TryStrToBool(StringView text) {
+std::optional<bool> TryBooleanWord(StringView text) {
   if (SameText(text, u"true")) return true;
   if (SameText(text, u"false")) return false;
+  return std::nullopt;
+}
+
+std::optional<bool> TryStrToBool(StringView text) {
+  if (const std::optional<bool> word = TryBooleanWord(text)) return word;
   if (const std::optional<double> number = TryStrToFloat(text)) return *number != 0;
   return std::nullopt;
 }

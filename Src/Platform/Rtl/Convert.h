@@ -36,6 +36,8 @@ double StrToFloat(StringView text);
 
 /// "True" or "False".
 String BoolToStr(bool value);
+/// Reads "true" and "false" in any case, and nothing else.
+std::optional<bool> TryBooleanWord(StringView text);
 /// Reads "true" and "false" in any case, and a number, which is true unless it is 0.
 std::optional<bool> TryStrToBool(StringView text);
 bool StrToBool(StringView text);

@@ -70,7 +70,6 @@ TModalResult ShowMessage(const TMessageBox& box) {
 }
 
 void ShowInformation(StringView text) { ShowMessage({String(text), u"Information", TMessageKind::Information}); }
-void ShowWarning(StringView text) { ShowMessage({String(text), u"Warning", TMessageKind::Warning}); }
 void ShowError(StringView text) { ShowMessage({String(text), u"Error", TMessageKind::Error}); }
 
 bool Confirm(StringView question) {

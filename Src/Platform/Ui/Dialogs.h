@@ -80,7 +80,6 @@ void LoadQtBackEnd();
 
 TModalResult ShowMessage(const TMessageBox& box);
 void ShowInformation(StringView text);
-void ShowWarning(StringView text);
 void ShowError(StringView text);
 /// Yes or No; without a back end, No.
 bool Confirm(StringView question);

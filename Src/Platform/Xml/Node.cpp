@@ -222,12 +222,6 @@ TNode TNode::AppendComment(StringView text) const {
   return Append(xmlNewDocComment(Require(FNode).doc, TXmlText(CommentText(text))));
 }
 
-TNode TNode::AppendProcessingInstruction(StringView target, StringView data) const {
-  CheckName(target);
-  if (SameText(target, u"xml")) throw EXmlError(u"The XML declaration belongs to the document's output format");
-  return Append(xmlNewDocPI(Require(FNode).doc, TXmlText(target), TXmlText(Separated(String(data), u"?>"))));
-}
-
 TNode TNode::AppendCopy(const TNode& node) const {
   return Append(xmlDocCopyNode(&Require(node.FNode), Require(FNode).doc, 1));
 }
@@ -240,10 +234,6 @@ void TNode::SetAttribute(StringView name, StringView value) const {
   } else {
     xmlSetProp(&element, TXmlText(name), TXmlText(value));
   }
-}
-
-void TNode::RemoveAttribute(StringView name) const {
-  if (const TNode attribute = Wrap(FindAttributeNode(RequireElement(FNode), name))) attribute.Remove();
 }
 
 void TNode::SetText(StringView text) const {

@@ -83,13 +83,11 @@ class TNode {
   TNode AppendText(StringView text) const;
   TNode AppendCData(StringView text) const;
   TNode AppendComment(StringView text) const;
-  TNode AppendProcessingInstruction(StringView target, StringView data) const;
   /// A deep copy of a node of any document.
   TNode AppendCopy(const TNode& node) const;
 
   /// "xmlns" and "xmlns:prefix" declare a namespace.
   void SetAttribute(StringView name, StringView value) const;
-  void RemoveAttribute(StringView name) const;
   /// Replaces an element's children, or another node's value.
   void SetText(StringView text) const;
   /// Moves this node in front of another child of its parent.

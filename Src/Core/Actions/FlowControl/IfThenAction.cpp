@@ -65,13 +65,11 @@ struct TComparison {
   std::partial_ordering Order;
 };
 
-bool IsBooleanWord(StringView text) { return SameText(text, u"true") || SameText(text, u"false"); }
-
 /// As the first type that both texts spell.
 TComparison Compare(StringView left, StringView right) {
   if (const auto a = TryDecimalInteger(left), b = TryDecimalInteger(right); a && b) return {u"integer", *a <=> *b};
   if (const auto a = TryStrToFloat(left), b = TryStrToFloat(right); a && b) return {u"floating point", *a <=> *b};
-  if (IsBooleanWord(left) && IsBooleanWord(right)) return {u"boolean", StrToBool(left) <=> StrToBool(right)};
+  if (const auto a = TryBooleanWord(left), b = TryBooleanWord(right); a && b) return {u"boolean", *a <=> *b};
   return {u"string", CompareAsciiText(left, right) <=> 0};
 }
 

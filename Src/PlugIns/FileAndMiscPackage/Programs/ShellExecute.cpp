@@ -76,7 +76,7 @@ bool TCZShellExecute::Execute() {
 
 Os::TSpawnOptions TCZShellExecute::CommandFor(StringView fileName, StringView parameters, StringView folder) const {
   // No tool can take an absolute path for an option or a URL.
-  const String path = Os::NormalizeSeparators(Os::CombinePath(Os::GetCurrentDir(), fileName));
+  const String path = Os::AbsolutePath(fileName);
   if (SameText(Action, u"open") && Os::IsExecutable(path))
     return {.Program = path, .Arguments = Os::SplitCommandLine(parameters), .StartFolder = String(folder)};
   return {.Program = String(ToolFor(Action)), .Arguments = {path}, .StartFolder = String(folder)};

@@ -71,8 +71,7 @@ bool TReadIniFileAction::Execute() {
 
 Variant TReadIniFileAction::ConvertDefault(const String& text) const {
   if (GetValueType() == vtBool) {
-    const String word = LowerCase(Trim(text));
-    if (word == u"true" || word == u"false") return word == u"true";
+    if (const std::optional<bool> truth = TryBooleanWord(Trim(text))) return *truth;
     throw EFailAction(u"Default Value is not True or False and the Value Type is Boolean");
   }
   if (GetValueType() == vtInteger) {
