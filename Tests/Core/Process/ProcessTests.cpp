@@ -60,8 +60,14 @@ std::vector<TProcessStat> AllProcesses() {
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
     TProcessStat process;
     if (!(std::istringstream(entry.path().filename()) >> process.Id)) continue;
-    std::ifstream file(entry.path() / "stat");
-    const std::string stat{std::istreambuf_iterator<char>(file), {}};
+    // A process may end between the listing and the reading, and reading its file then fails.
+    std::string stat;
+    try {
+      std::ifstream file(entry.path() / "stat");
+      stat.assign(std::istreambuf_iterator<char>(file), {});
+    } catch (const std::ios_base::failure&) {
+      continue;
+    }
     const size_t name = stat.rfind(')');  // a name may hold anything
     int group;
     if (name != std::string::npos &&
