@@ -66,11 +66,13 @@ bool MatchesWildcards(StringView name, StringView mask) {
 
 std::mutex currentDirLock;
 
+/// Never destroyed: a thread that outlives `main`, such as a dispatcher that lets go of the last application and so
+/// deletes its temporary log, still makes paths absolute.
 String& CurrentDir() {
-  static String folder = [] {
+  static String& folder = *new String([] {
     std::error_code deleted;
     return FromNativePath(fs::current_path(deleted).native());
-  }();
+  }());
   return folder;
 }
 
