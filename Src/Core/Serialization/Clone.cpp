@@ -35,7 +35,7 @@ Ref<ISerializable> Copy(ISerializable& source, ISerializable* parent, ISerializa
   const Ref<ISerializable> copy = TSerializationRegistry::CreateObject(source.ClassType(), parent, source.ClassName());
   copy->SetRootObject(root);
 
-  const TObjectStateScope writing(source, TObjectState::osWriting);
+  // The source is only read, and may be running on another thread meanwhile: mark the copy alone.
   const TObjectStateScope reading(*copy, TObjectState::osReading);
   CopyProperties(source, *copy);
   source.GetChildren([&](ISerializable& child) { copy->AddChildObject(Copy(child, copy, root ? root : copy.Get())); });

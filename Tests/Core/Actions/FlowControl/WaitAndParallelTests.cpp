@@ -146,5 +146,12 @@ TEST(ParallelGroup, CollectsWhatItsBranchesEndWith) {
   }
 }
 
+TEST(ParallelGroup, BranchesCanCallTheTargetThatRunsThem) {
+  // Each branch copies the target while the group, its children and the other branches' copies run.
+  TTestRun run(u"call T N=0\ntarget T\n param N ParamType=paInteger\n group.parallel\n" +
+               Repeated(u"  forloop ToValue=3\n   ifthen Value1=%N% Value2=0\n    call T N=1\n", 16));
+  EXPECT_TRUE(run.Build()) << run;
+}
+
 }  // namespace
 }  // namespace Norvik::Core
