@@ -98,10 +98,21 @@ function(cz_plugin name)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".bpl")
 endfunction()
 
+# cz_use_fast_allocator(<program>) has the program allocate with jemalloc in place of the C library's malloc. A build
+# spends much of its time allocating texts and records on one thread that another thread frees, where the C library's
+# arenas take a contended lock. The sanitizers bring their own allocator, so they keep theirs.
+function(cz_use_fast_allocator target)
+  if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    pkg_check_modules(jemalloc REQUIRED QUIET IMPORTED_TARGET GLOBAL jemalloc)
+    target_link_libraries(${target} PRIVATE PkgConfig::jemalloc)
+  endif()
+endfunction()
+
 # cz_program(<name> ...): this folder is a host program. Installing links it into bin.
 function(cz_program name)
   add_executable(${name})
   cz_deliver(${name} ${ARGN})
+  cz_use_fast_allocator(${name})
   install(CODE "set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
                 file(MAKE_DIRECTORY \"\${bin}\")
                 file(CREATE_LINK ../${CZ_INSTALL_FOLDER}/${name} \"\${bin}/${name}\" SYMBOLIC)")
