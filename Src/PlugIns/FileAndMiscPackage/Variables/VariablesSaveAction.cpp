@@ -50,14 +50,16 @@ bool TCZVariablesSaveAction::Save(Os::TIniFile& ini, StringView section, const S
   using enum TVariableType;
   if (TVariableTypes{btVariant, btString, btPassword}.Contains(GetVariableType(name))) text = Encipher(name, text);
 
-  const StringView entry = Os::WithoutFinalLineBreaks(text);
-  if (entry.find_first_of(LineBreak) != StringView::npos) {
-    const String reason = Format(u"The value of variable \"%s\" has a line break", name);
+  if (Os::WithoutFinalLineBreaks(text).find_first_of(LineBreak) != StringView::npos) {
+    const String reason = Format(
+        u"The value of variable \"%s\" has a line break, which an ini file cannot hold unless an encryption key "
+        u"enciphers the value",
+        name);
     if (!SaveAll) throw Os::EIniFileException(reason);
-    SendMessage(reason + u", and is not saved", Warning);
+    SendMessage(reason + u". It is not saved", Warning);
     return true;
   }
-  ini.WriteString(section, name, entry);
+  ini.WriteString(section, name, Entry(text));
   SendMessage(Format(u"Variable \"%s\" value saved", name));
   return true;
 }
