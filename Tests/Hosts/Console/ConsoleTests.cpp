@@ -134,6 +134,14 @@ TEST(Czcmd, PrintsByDepthAndShowsAHiddenActionOnlyWhenItFails) {
   EXPECT_THAT(output, ContainsRegex("Build failed after .* s.\nFailed action: Fails\n  boom\n$"));
   EXPECT_THAT(Czcmd("p.czp8 --quiet").Output, StartsWith("error: boom\n"));
 
+  WriteProject("quiet", Object("action.script.run",
+                               "description = Check;" + Object("action.script",
+                                                               "name = OnExecute;scriptlanguage = "
+                                                               "JavaScript;script = \"ActionResult = false\"")));
+  EXPECT_THAT(
+      Czcmd("quiet.czp8").Output,
+      ContainsRegex("Failed action: Check\n  It logged no error, as when one of its scripts answers false.\n$"));
+
   WriteProject("endless", Object("action.target.execute", "actionlistid = Default"));
   EXPECT_THAT(Czcmd("endless.czp8").Output,
               HasSubstr("Failed action: Run Target [ Default ]\n  Error: Call stack limit has been reached!\n"));
