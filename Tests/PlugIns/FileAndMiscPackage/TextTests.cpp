@@ -159,6 +159,14 @@ TEST_F(Text, AVariableComesBackFromAnIniFileAsItWasSaved) {
   EXPECT_EQ(run[u"V"], u"a\r\nb");
 }
 
+TEST_F(Text, SavingAllPassesOverANameThatAnIniFileCannotHold) {
+  TTestRun run(u"var [x] = 1\nvar A = 2\nvariables.save INIFile=v.ini SaveAll=true");
+  EXPECT_TRUE(run.Build()) << run;
+  // The environment may add warnings of its own.
+  EXPECT_THAT(run.Warnings(), Contains(u"The name of variable \"[x]\" cannot stand in an ini file. It is not saved"));
+  EXPECT_THAT(ReadTestFile(u"v.ini"), testing::HasSubstr("\nA=2"));
+}
+
 TEST_F(Text, LoadingMoreVariablesThanTypesNamesTheMissingLine) {
   WriteTestFile(u"v.ini", "[CZVariables]\nA=1\nB=2\n");
   const String outline = u"var A = x\nvar B = x\nvar C = x\nvariables.load INIFile=v.ini VariableTypes=String ";

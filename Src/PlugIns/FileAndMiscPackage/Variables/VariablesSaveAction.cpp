@@ -1,4 +1,5 @@
 #include "Platform/Stores/IniFile.h"
+#include "Platform/Stores/IniLines.h"
 #include "PlugIns/FileAndMiscPackage/Variables/VariableNames.h"
 #include "PlugIns/FileAndMiscPackage/Variables/VariablesSaveLoadAction.h"
 
@@ -59,7 +60,13 @@ bool TCZVariablesSaveAction::Save(Os::TIniFile& ini, StringView section, const S
     SendMessage(reason + u". It is not saved", Warning);
     return true;
   }
-  ini.WriteString(section, name, Entry(text));
+  const String entry = Entry(text);
+  // Every variable that the build sees includes the environment's, whose names may be anything.
+  if (SaveAll && !Os::IsWritableIniEntry(section, name, entry, Os::THeaderTail::Ignore)) {
+    SendMessage(Format(u"The name of variable \"%s\" cannot stand in an ini file. It is not saved", name), Warning);
+    return true;
+  }
+  ini.WriteString(section, name, entry);
   SendMessage(Format(u"Variable \"%s\" value saved", name));
   return true;
 }
