@@ -33,10 +33,9 @@ void TOptionsAPIGlobalWrapper::Describe(TClassBuilder<TOptionsAPIGlobalWrapper>&
 
 /// A misspelt name would leave the built-in pass phrase in use while the user believes it replaced.
 void WarnOfUnknownPassPhrase(const TCZOptionsStore& store, StringView name) {
-  const String text = Format(
-      u"The section Keys of %s names \"%s\", which is no pass phrase, and is ignored. The "
-      u"names are %s.",
-      store.GetFilename(), name, Join(Crypto::PassPhraseNames(), u", "));
+  const String text = Format(u"The section Keys of %s names \"%s\", which is no pass phrase, and is ignored.",
+                             store.GetFilename(), name) +
+                      u" The names are " + Join(Crypto::PassPhraseNames(), u", ") + u".";
   try {
     ReportGlobalError(text);
   } catch (const Exception&) {
