@@ -4,6 +4,7 @@
 #include "Core/Project/Formats/CZ1Converter.h"
 #include "Core/Utils/Diagnostics.h"
 #include "Core/Variables/VariableNamespace.h"
+#include "Platform/Files/File.h"
 #include "Platform/Files/FileInfo.h"
 #include "Platform/Files/FileMutex.h"
 #include "Platform/Files/FileSystem.h"
@@ -57,6 +58,8 @@ void TCZApplication::LoadProject(StringView fileName, TProjectLogMode logMode, T
 
   try {
     ReadProject(Os::ExpandFileName(fileName));
+    // A build that was killed while it saved the project or a side file left a draft beside them.
+    if (!parent) Os::RemoveStaleDrafts(Os::ExtractFileDir(FFileName));
     SetParentApplication(parent, parentVariables);
     for (const Ref<ITarget>& target : FProject->GetActionLists()->ToList()) {
       CheckForCustomActionsMissingDefn(*target->GetRootAction());

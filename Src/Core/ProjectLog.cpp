@@ -5,6 +5,7 @@
 #include "Core/Utils/Diagnostics.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileOperations.h"
+#include "Platform/Files/LockFile.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Os/SystemInfo.h"
 #include "Platform/Rtl/Finally.h"
@@ -21,10 +22,33 @@ void PreCheckProjectLogfile(StringView fileName) {
   }
 }
 
+constexpr StringView TemporaryLogPrefix = u"CZTempLog-";
+
 String NewTemporaryLogName() {
   const String braced = NewGUIDString();
-  const String name = u"CZTempLog-" + braced.substr(1, braced.size() - 2) + u".czl8";
+  const String name = TemporaryLogPrefix + braced.substr(1, braced.size() - 2) + u".czl8";
   return Os::CombinePath(Os::TPathUtils::GetTemporaryPath(), name);
+}
+
+/// Those that killed processes left. A temporary log is locked before a byte of it is written, and a killed process
+/// leaves its lock free; an empty one may still wait for its lock, and stays.
+void RemoveStaleTemporaryLogs() {
+  std::vector<Os::TFolderEntry> logs;
+  try {
+    logs = Os::ListFolder(Os::TPathUtils::GetTemporaryPath(), TemporaryLogPrefix + u"*.czl8");
+  } catch (const std::exception&) {
+    return;
+  }
+  for (const Os::TFolderEntry& log : logs) {
+    if (log.IsLink || log.Status.Kind != Os::TFileKind::File || log.Status.Size == 0) continue;
+    try {
+      if (!Os::TLockFile::TryAcquire(Os::ChangeFileExt(log.Path, u".cz8lck"))) continue;
+      Os::TryDeleteFile(log.Path);
+      Os::TryDeleteFile(log.Path + u"-journal");
+    } catch (const std::exception&) {
+      // what cannot be locked or removed is left
+    }
+  }
 }
 
 }  // namespace
@@ -82,6 +106,7 @@ void TProjectLog::Open(StringView fileName, const TDBProgressCallback& upgradePr
 }
 
 void TProjectLog::OpenTemporary() {
+  RemoveStaleTemporaryLogs();
   std::optional<String> failure;
   for (int attempt = 0; attempt < 2; ++attempt) {
     Close();

@@ -45,7 +45,10 @@ int64_t DecodeSet(const TEnumInfo& type, StringView text) {
 /// Raises when the text is no value of the row.
 Variant Decode(const TPropertyInfo& row, const String& text) {
   switch (row.Type.Kind) {
-    case TTypeKind::Boolean: return StrToInt(text) != 0;
+    case TTypeKind::Boolean: {
+      if (const std::optional<bool> value = OptionBoolean(text)) return *value;
+      throw EConvertError(u"\"" + text + u"\" is not a Boolean");
+    }
     case TTypeKind::Enumeration: CheckedIndex(StrToInt(text), row.Type.Enum->Names().size()); return StrToInt(text);
     case TTypeKind::Integer:
     case TTypeKind::Int64: return StrToInt64(text);

@@ -5,6 +5,7 @@
 #include "Core/ScriptObjects/MethodInfo.h"
 #include "Core/ScriptObjects/ScriptItems.h"
 #include "Core/ScriptObjects/ScriptingService.h"
+#include "Core/Utils/Diagnostics.h"
 #include "Platform/Crypto/PassPhrase.h"
 
 namespace Norvik::Core {
@@ -30,11 +31,27 @@ void TOptionsAPIGlobalWrapper::Describe(TClassBuilder<TOptionsAPIGlobalWrapper>&
   self.Row(StaticScriptMethod(u"GetOptionsObject", &GetOptionsObject, u"Name").Published());
 }
 
+/// A misspelt name would leave the built-in pass phrase in use while the user believes it replaced.
+void WarnOfUnknownPassPhrase(const TCZOptionsStore& store, StringView name) {
+  const String text = Format(u"The section Keys of %s names \"%s\", which is no pass phrase, and is ignored.",
+                             store.GetFilename(), name) +
+                      u" The names are " + Join(Crypto::PassPhraseNames(), u", ") + u".";
+  try {
+    ReportGlobalError(text);
+  } catch (const Exception&) {
+    TDiagnostics::Log()->Log(ILogger::TLevel::Warning, text);
+  }
+}
+
 void LoadPassPhrases(TCZOptionType type) {
   TCZOptionsStore store(type);
   store.SetKey(u"Keys");
   for (const String& name : store.ReadCurrentSectionNames()) {
-    if (const auto row = Crypto::FindPassPhrase(name)) Crypto::SetPassPhrase(*row, store.ReadString(name));
+    if (const auto row = Crypto::FindPassPhrase(name)) {
+      Crypto::SetPassPhrase(*row, store.ReadString(name));
+    } else {
+      WarnOfUnknownPassPhrase(store, name);
+    }
   }
 }
 

@@ -16,6 +16,11 @@ constexpr uint32_t CommitTimeOut = 20'000;
 
 }  // namespace
 
+std::optional<bool> OptionBoolean(StringView text) {
+  if (const std::optional<int32_t> number = TryStrToInt(text)) return *number != 0;
+  return TryBooleanWord(text);
+}
+
 struct TCZOptionsStore::TSharedFile {
   explicit TSharedFile(StringView fileName) : Ini(fileName, TEncoding::Utf8) {}
 

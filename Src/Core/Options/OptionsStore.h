@@ -1,12 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "Platform/Rtl/DateTime.h"
 #include "Platform/Rtl/Enum.h"
 #include "Platform/Rtl/StringList.h"
 
 namespace Norvik::Core {
+
+/// What a file holds for a Boolean: an integer, true unless 0, or the words "true" and "false" of a file that someone
+/// wrote by hand. Nothing for any other text.
+std::optional<bool> OptionBoolean(StringView text);
 
 /// The user's options file, or the machine's.
 CZ_ENUM(TCZOptionType, ktUser, ktMachine);
@@ -37,7 +42,7 @@ class TCZOptionsStore {
 
   String ReadString(StringView name, StringView fallback = {}) const;
   int32_t ReadInteger(StringView name, int32_t fallback) const;
-  bool ReadBool(StringView name, bool fallback) const { return ReadInteger(name, fallback) != 0; }
+  bool ReadBool(StringView name, bool fallback) const { return OptionBoolean(ReadString(name)).value_or(fallback); }
   double ReadFloat(StringView name, double fallback) const;
   TDateTime ReadDateTime(StringView name, TDateTime fallback) const;
   TDateTime ReadDate(StringView name, TDateTime fallback) const;

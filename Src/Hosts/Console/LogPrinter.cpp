@@ -208,6 +208,8 @@ void TLogPrinter::PrintSummary(StringView outcome) {
   if (const TNode* action = Find(FFailed, FEnd.ErrorActionID, FEnd.ErrorActionInstance)) {
     PrintLines(u"Failed action: ", action->Title);
     for (const String& error : action->Errors) PrintLines(u"  ", error);
+    // A script that answers false fails its action without a message of the action's own.
+    if (action->Errors.empty()) PrintLines(u"  ", u"It logged no error, as when one of its scripts answers false.");
   }
   Flush();
 }

@@ -58,4 +58,10 @@ std::optional<TPassPhrase> FindPassPhrase(StringView name) {
   return std::nullopt;
 }
 
+std::vector<String> PassPhraseNames() {
+  std::vector<String> names;
+  for (const TRow& row : Rows()) names.emplace_back(row.Name);
+  return names;
+}
+
 }  // namespace Norvik::Crypto

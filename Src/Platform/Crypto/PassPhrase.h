@@ -4,6 +4,7 @@
 // secret from a casual reader, and the section "Keys" of the options file overrides them. Safe from any thread.
 
 #include <optional>
+#include <vector>
 
 #include "Platform/Rtl/String.h"
 
@@ -33,5 +34,7 @@ String GetPassPhrase(TPassPhrase row);
 void SetPassPhrase(TPassPhrase row, StringView value);
 /// The row that a setting names: the enumerator's name, in any case.
 std::optional<TPassPhrase> FindPassPhrase(StringView name);
+/// Those names, in the table's order.
+std::vector<String> PassPhraseNames();
 
 }  // namespace Norvik::Crypto

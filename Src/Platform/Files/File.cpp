@@ -1,6 +1,7 @@
 #include "Platform/Files/File.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,9 +110,11 @@ THandle TFileReplacement::Open(StringView path, TFileAccess access) {
   if (FTarget.empty() || FTarget.ends_with('/')) throw EFCreateError(ENOENT, u"create file", path);
 
   if (!isPrivate) FTarget = ToNativePath(CanonicalPath(path));
-  FTemporary = Native::TemporaryNameBeside(FTarget);
+  FTemporary = Native::TemporaryNameBeside(FTarget, Native::ReplacementDraftExtension);
   THandle handle(open(FTemporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, isPrivate || keepsOld ? 0600 : 0666));
   if (!handle) throw EFCreateError(errno, u"create file", path);
+  // Locked before a byte is written: a cleaner takes an empty draft for one that is being made.
+  if (flock(handle.Get(), LOCK_EX) == 0) FLock = THandle(fcntl(handle.Get(), F_DUPFD_CLOEXEC, 0));
   if (keepsOld) {
     Native::CopyStoredBits(FTarget, handle.Get());
     const bool keptOwner = fchown(handle.Get(), old.st_uid, old.st_gid) == 0;
@@ -130,6 +133,34 @@ void TFileReplacement::Commit() {
   if (FTemporary.empty()) return;
   if (rename(FTemporary.c_str(), FTarget.c_str()) != 0) throw EFCreateError(errno, u"create file", FFile.Path());
   FTemporary.clear();
+  FLock = {};
+}
+
+void RemoveStaleDrafts(StringView folder) {
+  constexpr size_t GuidLength = 36;
+  const auto isDraftName = [](StringView name) {
+    const auto isGuidCharacter = [](char16_t c) {
+      return c == u'-' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    };
+    return name.size() == 3 + GuidLength + Native::ReplacementDraftExtension.size() &&
+           std::ranges::all_of(name.substr(3, GuidLength), isGuidCharacter);
+  };
+  std::vector<TFolderEntry> entries;
+  try {
+    entries = ListFolder(folder, u".cz*" + FromUtf8(Native::ReplacementDraftExtension));
+  } catch (const std::exception&) {
+    return;
+  }
+  for (const TFolderEntry& entry : entries) {
+    if (!isDraftName(entry.Name)) continue;
+    const TBytes path = ToNativePath(entry.Path);
+    const THandle draft(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status;
+    // An empty draft may not be locked yet; one with contents is locked while its writer lives.
+    if (!draft || fstat(draft.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) continue;
+    if (flock(draft.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (Native::LeadsTo(path, draft.Get(), TLinks::Keep)) unlink(path.c_str());
+  }
 }
 
 void ReplaceFile(StringView path, TBytesView bytes, TFileAccess access) {

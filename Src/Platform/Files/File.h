@@ -62,7 +62,8 @@ enum class TFileAccess {
 };
 
 /// New contents for a file, which need not exist. They are written beside it and take its place at `Commit`, so nobody
-/// sees half a file, and without `Commit` nothing changes. A pipe or device is written in place.
+/// sees half a file, and without `Commit` nothing changes. A pipe or device is written in place. The draft is locked
+/// until it has its place or is gone, so that `RemoveStaleDrafts` can tell the draft of a killed writer.
 class TFileReplacement {
  public:
   /// Raises `EFCreateError`.
@@ -79,8 +80,14 @@ class TFileReplacement {
 
   TBytes FTarget;
   TBytes FTemporary;  // empty when there is none
+  /// Keeps the draft's lock after `FFile` is closed.
+  THandle FLock;
   TFile FFile;
 };
+
+/// Removes from `folder` the drafts of replacements whose writer was killed. One that a live process writes stays, and
+/// so does any other file. Never raises: what cannot be removed is left.
+void RemoveStaleDrafts(StringView folder);
 
 /// Saves a whole file through `TFileReplacement`.
 void ReplaceFile(StringView path, TBytesView bytes, TFileAccess access = TFileAccess::Usual);

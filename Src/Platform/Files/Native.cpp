@@ -76,8 +76,8 @@ bool LeadsTo(const TBytes& path, int file, TLinks links) {
   return named && opened && named->IsSameFile(*opened);
 }
 
-TBytes TemporaryNameBeside(const TBytes& path) {
-  return path.substr(0, path.rfind('/') + 1) + ".cz" + ToUtf8(NewGUIDString().substr(1, 36)) + ".tmp";
+TBytes TemporaryNameBeside(const TBytes& path, std::string_view extension) {
+  return path.substr(0, path.rfind('/') + 1) + ".cz" + ToUtf8(NewGUIDString().substr(1, 36)) + TBytes(extension);
 }
 
 void RaiseIfCancelled(const TCancelFlag& isCancelled) {

@@ -20,8 +20,10 @@ std::optional<std::vector<TBytes>> ReadNames(const THandle& folder);
 void CopyStoredBits(const TBytes& from, int to);
 /// Whether `path` still names the open `file`, which another process may have removed or replaced since.
 bool LeadsTo(const TBytes& path, int file, TLinks links);
-/// A name in the folder of `path` that nothing else uses.
-TBytes TemporaryNameBeside(const TBytes& path);
+/// A hidden name in the folder of `path` that nothing else uses. Only the drafts of `TFileReplacement` take the
+/// extension `ReplacementDraftExtension`, since only they are locked while they are written (see `RemoveStaleDrafts`).
+TBytes TemporaryNameBeside(const TBytes& path, std::string_view extension = ".part");
+inline constexpr std::string_view ReplacementDraftExtension = ".tmp";
 void RaiseIfCancelled(const TCancelFlag& isCancelled);
 
 }  // namespace Norvik::Os::Native

@@ -7,14 +7,6 @@
 #include "Platform/Rtl/Format.h"
 
 namespace Norvik::Os {
-namespace {
-
-StringView Unquoted(StringView value) {
-  const bool isQuoted = value.size() >= 2 && value.front() == value.back() && (value[0] == u'"' || value[0] == u'\'');
-  return isQuoted ? value.substr(1, value.size() - 2) : value;
-}
-
-}  // namespace
 
 void TIniFile::Refresh() const {
   if (FInGroup) return;

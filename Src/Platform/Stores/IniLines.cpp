@@ -49,4 +49,13 @@ bool IsWritableIniEntry(StringView section, StringView key, StringView value, TH
          parsed[0].Keys[0].Name == TrimmedView(key);
 }
 
+StringView Unquoted(StringView value) {
+  const bool isQuoted = value.size() >= 2 && value.front() == value.back() && (value[0] == u'"' || value[0] == u'\'');
+  return isQuoted ? value.substr(1, value.size() - 2) : value;
+}
+
+String IniValueFor(StringView value) {
+  return Unquoted(TrimmedView(value)) == value ? String(value) : u"\"" + value + u"\"";
+}
+
 }  // namespace Norvik::Os

@@ -33,6 +33,11 @@ std::vector<TIniSection> ParseIni(StringView text, THeaderTail tail);
 
 /// Whether an entry can be written so that it reads back as one key of that name in that section.
 bool IsWritableIniEntry(StringView section, StringView key, StringView value, THeaderTail tail);
+/// A value as a reader gives it: without one pair of quotes around it, after the parser has trimmed it.
+StringView Unquoted(StringView value);
+/// The text to write for a value of one line so that a reader gives it back unchanged, blanks and quotes at its ends
+/// too.
+String IniValueFor(StringView value);
 /// A value that came from a file or a program often ends in a line break, which is no reason to refuse it.
 inline StringView WithoutFinalLineBreaks(StringView value) {
   return value.substr(0, value.find_last_not_of(LineBreak) + 1);

@@ -1,7 +1,9 @@
 #include "Core/Options/GeneralOptions.h"
 #include "Core/Options/LogOptions.h"
 #include "Core/Options/OptionsStore.h"
+#include "Core/Utils/Diagnostics.h"
 #include "Platform/Files/ProductFiles.h"
+#include "Platform/Rtl/Finally.h"
 #include "Support/ChildProcess.h"
 #include "Support/Test.h"
 
@@ -9,6 +11,7 @@ namespace Norvik::Core {
 namespace {
 
 using namespace Testing;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -133,12 +136,38 @@ TEST_F(Options, AnUnknownDefaultAlgorithmLoadsAsTheFirst) {
   Crypto::SetDefaultCryptoAlgorithm(Blowfish);
 }
 
-TEST_F(Options, TheUsersKeysOverrideTheMachines) {
+TEST_F(Options, ABooleanWrittenByHandMayBeAWord) {
+  const std::pair<std::string, bool> cases[] = {{"false", false}, {"TRUE", true}, {"0", false},
+                                                {"2", true},      {"no", true},   {"", true}};
+  for (const auto& [stored, value] : cases) {
+    WriteTestFile(UserFile,
+                  "[Scripting]\nEnableScriptDebugging=" + stored + "\n[Validation]\nAutoValidation=" + stored);
+    TCZOptionsStore::ForgetFiles();
+    ShutDownOptionsService();
+    EXPECT_EQ(ScriptOptions()->ScriptDebugging, value) << stored;
+    EXPECT_EQ(ValidateOptions()->AutoValidation, value) << stored;
+  }
+}
+
+struct TReports {
+  void Report(StringView message) { Messages.emplace_back(message); }
+  std::vector<String> Messages;
+};
+
+TEST_F(Options, TheUsersKeysOverrideTheMachinesAndAnUnknownNameIsReported) {
   WriteTestFile(Os::GetProductIniFileName(), "[Keys]\nBlowfish=machine\nActionSecret=shared");
-  WriteTestFile(UserFile, "[Keys]\nblowfish=mine");
+  WriteTestFile(UserFile, "[Keys]\nblowfish=mine\nBlowfsh=typo");
+  TReports reports;
+  const TErrorReporter reporter(&reports, &TReports::Report);
+  AssignGlobalErrorReportingProcedure(reporter);
+  const Finally remove([&] { RemoveGlobalErrorReportingProcedure(reporter); });
   InitOptionsService();
   EXPECT_EQ(Crypto::GetPassPhrase(Crypto::TPassPhrase::Blowfish), u"mine");
   EXPECT_EQ(Crypto::GetPassPhrase(Crypto::TPassPhrase::ActionSecret), u"shared");
+  EXPECT_THAT(reports.Messages,
+              ElementsAre(testing::AllOf(HasText(UserFile),
+                                         HasText(u"names \"Blowfsh\", which is no pass phrase, and is ignored"),
+                                         HasText(u"The names are Blowfish, AES256, RunAsPassword, "))));
 }
 
 }  // namespace

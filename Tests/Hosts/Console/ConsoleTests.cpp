@@ -134,6 +134,14 @@ TEST(Czcmd, PrintsByDepthAndShowsAHiddenActionOnlyWhenItFails) {
   EXPECT_THAT(output, ContainsRegex("Build failed after .* s.\nFailed action: Fails\n  boom\n$"));
   EXPECT_THAT(Czcmd("p.czp8 --quiet").Output, StartsWith("error: boom\n"));
 
+  WriteProject("quiet", Object("action.script.run",
+                               "description = Check;" + Object("action.script",
+                                                               "name = OnExecute;scriptlanguage = "
+                                                               "JavaScript;script = \"ActionResult = false\"")));
+  EXPECT_THAT(
+      Czcmd("quiet.czp8").Output,
+      ContainsRegex("Failed action: Check\n  It logged no error, as when one of its scripts answers false.\n$"));
+
   WriteProject("endless", Object("action.target.execute", "actionlistid = Default"));
   EXPECT_THAT(Czcmd("endless.czp8").Output,
               HasSubstr("Failed action: Run Target [ Default ]\n  Error: Call stack limit has been reached!\n"));
@@ -237,6 +245,22 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
   EXPECT_EQ(
       Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
       "2\n");
+}
+
+TEST_F(CzcmdWithPrograms, TheNextBuildRemovesWhatAKilledOneLeftAndNothingThatALiveOneHolds) {
+  WriteProject("slow", Script("echo $$ > child; echo > ready; exec sleep 600"));
+  WriteProject("quick", Titled("x"));
+  const string draft = ".cz00000000-0000-0000-0000-000000000000.tmp";
+  WriteTestFile(FromUtf8(draft), "the draft of a killed save");
+  const string temporary = "ls $TMPDIR | grep -c 'CZTempLog-.*czl8$'; ";
+  const TShellResult result = Shell(
+      "mkfifo ready\n" + Program() +
+      "--log=temp slow.czp8 > /dev/null & read _ < ready; kill -KILL $!; { wait $!; } 2> /dev/null\n" +
+      "kill $(cat child); " + temporary + Program() + "--log=temp slow.czp8 > /dev/null & live=$!; read _ < ready\n" +
+      Program() + "--log=temp quick.czp8 > /dev/null; echo quick $?; " + temporary + "ls -A | grep -c '^\\.cz'\n" +
+      "kill $(cat child); wait $live; echo live $?; ls -A $TMPDIR");
+  // The live build's log stays until its end.
+  EXPECT_EQ(result.Output, "1\nquick 0\n1\n0\nlive 1\n");
 }
 
 TEST_F(CzcmdWithPrograms, TheTimeLimitEndsTheBuild) {

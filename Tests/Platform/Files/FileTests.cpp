@@ -40,6 +40,28 @@ TEST(Replace, ARefusedOrUnfinishedOneChangesNothing) {
   EXPECT_EQ(Shell("ls -A; cat a b").Output, "a\nb\nloop\na\nb\n");
 }
 
+TEST(Replace, OnlyTheDraftOfAKilledWriterIsStale) {
+  InChildProcess([] {
+    TFileReplacement killed(TestPath(u"a"));
+    killed.File().Write("lost");
+    _exit(0);
+  });
+  const std::string killed = Shell("ls -A | tr -d '\\n'").Output;
+  const String guid = u"00000000-0000-0000-0000-00000000000A";
+  WriteTestFile(u".cz" + guid + u".tmp");  // not yet locked
+  WriteTestFile(u".cz" + guid + u".part", "a copy, which is never locked");
+  WriteTestFile(u"x.tmp", "the user's");
+  TFileReplacement live(TestPath(u"b"));
+  live.File().Write("new");
+
+  RemoveStaleDrafts(TestFolder());
+  EXPECT_FALSE(TestPathExists(FromUtf8(killed))) << killed;
+  EXPECT_EQ(Shell("ls -A | wc -l").Output, "4\n");
+  live.Commit();
+  EXPECT_EQ(Shell("LC_ALL=C ls -A; cat b").Output,
+            ".cz00000000-0000-0000-0000-00000000000A.part\n.cz00000000-0000-0000-0000-00000000000A.tmp\nb\nx.tmp\nnew");
+}
+
 TEST(Replace, APipeIsWrittenInPlace) {
   Shell("mkfifo pipe");
   const std::string bytes(100'000, 'x');

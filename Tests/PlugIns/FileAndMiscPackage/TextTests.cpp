@@ -136,6 +136,47 @@ TEST_F(Text, VariablesSurviveAnIniFileWithoutShowingSecrets) {
   }
 }
 
+TEST_F(Text, AVariableComesBackFromAnIniFileAsItWasSaved) {
+  const String save = u"variables.save INIFile=v.ini Variables=V";
+  const String load =
+      u"\nvariable.set VariableName=V NewValue=changed\nvariables.load INIFile=v.ini Variables=V "
+      u"VariableTypes=String";
+  const auto setTo = [](StringView value) {
+    return u"var V = x\nvariable.set VariableName=V NewValue=\"" + ReplaceAll(value, u"\"", u"\"\"") + u"\"\n";
+  };
+  for (const StringView value : {u"  padded  ", u"\"quoted\"", u"'single'", u"\"", u"a = b ; c"}) {
+    TTestRun run(setTo(value) + save + load);
+    EXPECT_TRUE(run.Build()) << run;
+    EXPECT_EQ(run[u"V"], value);
+  }
+
+  // An ini file cannot hold a line break, but an enciphered value has none.
+  EXPECT_THAT(Fails(setTo(uR"(a\nb)") + save),
+              ElementsAre(u"Error Opening Ini File : The value of variable \"V\" has a line break, which an ini file "
+                          u"cannot hold unless an encryption key enciphers the value"));
+  TTestRun run(setTo(uR"(a\nb)") + save + u" Cookie=k" + load + u" Cookie=k");
+  EXPECT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run[u"V"], u"a\r\nb");
+}
+
+TEST_F(Text, SavingAllPassesOverANameThatAnIniFileCannotHold) {
+  TTestRun run(u"var [x] = 1\nvar A = 2\nvariables.save INIFile=v.ini SaveAll=true");
+  EXPECT_TRUE(run.Build()) << run;
+  // The environment may add warnings of its own.
+  EXPECT_THAT(run.Warnings(), Contains(u"The name of variable \"[x]\" cannot stand in an ini file. It is not saved"));
+  EXPECT_THAT(ReadTestFile(u"v.ini"), testing::HasSubstr("\nA=2"));
+}
+
+TEST_F(Text, LoadingMoreVariablesThanTypesNamesTheMissingLine) {
+  WriteTestFile(u"v.ini", "[CZVariables]\nA=1\nB=2\n");
+  const String outline = u"var A = x\nvar B = x\nvar C = x\nvariables.load INIFile=v.ini VariableTypes=String ";
+  EXPECT_THAT(Fails(outline + uR"(Variables="A\nB")"),
+              ElementsAre(u"Error setting variable B (VariableTypes has no line 2 to give its type: String, Integer or "
+                          u"Boolean)"));
+  // A name without a type fails only when there is an entry to read.
+  Succeeds(outline + uR"(Variables="A\nC" FailIfVariableNotInIniFile=false)");
+}
+
 TEST_F(Text, ALineBreakCannotForgeAnIniEntry) {
   WriteTestFile(u"f", "a\nAdmin=1");
   EXPECT_THAT(Fails(uR"(

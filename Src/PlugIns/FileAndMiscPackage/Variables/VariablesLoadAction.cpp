@@ -22,6 +22,8 @@ class TCZVariablesLoadAction final : public TCZVariablesSaveLoadAction {
  private:
   bool Load(Os::TIniFile& ini, StringView section, int index);
   bool Assign(StringView name, StringView type, StringView entry);
+  /// Raises when `VariableTypes` is too short.
+  const String& TypeOf(int index) const;
   /// Answers whether the action goes on.
   bool Report(StringView problem, bool isError) {
     SendMessage(problem, isError ? Error : Warning);
@@ -64,16 +66,20 @@ bool TCZVariablesLoadAction::Transfer(const String& fileName, const String& sect
 bool TCZVariablesLoadAction::Load(Os::TIniFile& ini, StringView section, int index) {
   const String& name = Variables[index];
   if (!IsVariableDefined(name)) return Report(u"Variable not defined: " + name, FailIfVariableNotDefined);
-  if (ini.ValueExists(section, name)) return Assign(name, VariableTypes[index], ini.ReadString(section, name));
+  if (ini.ValueExists(section, name)) return Assign(name, TypeOf(index), ini.ReadString(section, name));
   if (FailIfVariableNotInIniFile || !CreateVarInINIifNotExists)
     return Report(u"Variable not found in INI: " + name, FailIfVariableNotInIniFile);
 
   String text = GetVariableAsString(name);
-  if (IsPassword(name) || (!EncryptionKey.empty() && SameText(VariableTypes[index], u"String")))
-    text = Encipher(name, text);
-  ini.WriteString(section, name, Os::WithoutFinalLineBreaks(text));
+  if (IsPassword(name) || (!EncryptionKey.empty() && SameText(TypeOf(index), u"String"))) text = Encipher(name, text);
+  ini.WriteString(section, name, Entry(text));
   SendMessage(u"Variable not found in INI, created: " + name);
   return true;
+}
+
+const String& TCZVariablesLoadAction::TypeOf(int index) const {
+  if (index < VariableTypes.Count()) return VariableTypes[index];
+  throw Exception(Format(u"(VariableTypes has no line %d to give its type: String, Integer or Boolean)", index + 1));
 }
 
 bool TCZVariablesLoadAction::Assign(StringView name, StringView type, StringView entry) {

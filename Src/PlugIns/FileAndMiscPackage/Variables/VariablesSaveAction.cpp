@@ -1,4 +1,5 @@
 #include "Platform/Stores/IniFile.h"
+#include "Platform/Stores/IniLines.h"
 #include "PlugIns/FileAndMiscPackage/Variables/VariableNames.h"
 #include "PlugIns/FileAndMiscPackage/Variables/VariablesSaveLoadAction.h"
 
@@ -50,11 +51,19 @@ bool TCZVariablesSaveAction::Save(Os::TIniFile& ini, StringView section, const S
   using enum TVariableType;
   if (TVariableTypes{btVariant, btString, btPassword}.Contains(GetVariableType(name))) text = Encipher(name, text);
 
-  const StringView entry = Os::WithoutFinalLineBreaks(text);
-  if (entry.find_first_of(LineBreak) != StringView::npos) {
-    const String reason = Format(u"The value of variable \"%s\" has a line break", name);
+  if (Os::WithoutFinalLineBreaks(text).find_first_of(LineBreak) != StringView::npos) {
+    const String reason = Format(
+        u"The value of variable \"%s\" has a line break, which an ini file cannot hold unless an encryption key "
+        u"enciphers the value",
+        name);
     if (!SaveAll) throw Os::EIniFileException(reason);
-    SendMessage(reason + u", and is not saved", Warning);
+    SendMessage(reason + u". It is not saved", Warning);
+    return true;
+  }
+  const String entry = Entry(text);
+  // Every variable that the build sees includes the environment's, whose names may be anything.
+  if (SaveAll && !Os::IsWritableIniEntry(section, name, entry, Os::THeaderTail::Ignore)) {
+    SendMessage(Format(u"The name of variable \"%s\" cannot stand in an ini file. It is not saved", name), Warning);
     return true;
   }
   ini.WriteString(section, name, entry);

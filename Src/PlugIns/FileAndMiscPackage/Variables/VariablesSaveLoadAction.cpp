@@ -2,6 +2,7 @@
 
 #include "Platform/Crypto/CryptoUtils.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Stores/IniLines.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Variables/VariableNames.h"
 
@@ -63,5 +64,7 @@ String TCZVariablesSaveLoadAction::Decipher(StringView name, StringView entry) c
   if (!EncryptionKey.empty()) return DecryptStringWithKey(entry, EncryptionKey);
   return IsPassword(name) ? Crypto::DecodeSecret(entry) : String(entry);
 }
+
+String TCZVariablesSaveLoadAction::Entry(StringView text) { return Os::IniValueFor(Os::WithoutFinalLineBreaks(text)); }
 
 }  // namespace Norvik::FilePackage

@@ -31,6 +31,8 @@ class TCZVariablesSaveLoadAction : public TCZAction,
   /// What the file holds for a variable's text, and the reverse. A password is never in clear, even without a key.
   String Encipher(StringView name, StringView text) const;
   String Decipher(StringView name, StringView entry) const;
+  /// The text of an entry that reads back as `text`, which holds no line break but perhaps a final one.
+  static String Entry(StringView text);
 };
 
 }  // namespace Norvik::FilePackage
