@@ -113,11 +113,13 @@ TEST(Copy, AFailureTouchesNothing) {
   EXPECT_EQ(copy(u"a", u"pipe", TOverwrite::Always), ENOTSUP);
   EXPECT_EQ(copy(u"a", u"folder", TOverwrite::Always), EISDIR);
   EXPECT_EQ(copy(u"b", u"a", TOverwrite::Always, [] { return true; }), ECANCELED);
+  EXPECT_EQ(copy(u"b", u"new", TOverwrite::Always, [] { return true; }), ECANCELED);
   EXPECT_EQ(Listing(), before);
   EXPECT_EQ(Shell("cat a b").Output, "a\nb\n");
 
   EXPECT_EQ(copy(u"a", u"b", TOverwrite::Always), 0);
   EXPECT_EQ(ReadTestFile(u"b"), "a\n");
+  EXPECT_EQ(Listing(), before);  // no draft is left beside it
 }
 
 TEST(Move, ReplacesOnlyWhenAskedAndNeverItself) {
