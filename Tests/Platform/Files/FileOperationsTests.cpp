@@ -1,5 +1,8 @@
 #include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "Platform/Files/FileOperations.h"
 #include "Support/ChildProcess.h"
@@ -120,6 +123,25 @@ TEST(Copy, AFailureTouchesNothing) {
   EXPECT_EQ(copy(u"a", u"b", TOverwrite::Always), 0);
   EXPECT_EQ(ReadTestFile(u"b"), "a\n");
   EXPECT_EQ(Listing(), before);  // no draft is left beside it
+}
+
+TEST(Copy, AKilledCopyLeavesNothingBehind) {
+  Shell("echo a > a; echo b > b");
+  for (const char16_t* target : {u"new", u"b"}) {
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ErrorOf(
+          [&] { CopyFile(TestPath(u"a"), TestPath(target), TOverwrite::Always, {}, [](int64_t) { raise(SIGKILL); }); });
+      _exit(0);  // the copy ended without a step
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+  }
+  EXPECT_EQ(Listing(), "a b ");
+  EXPECT_EQ(ReadTestFile(u"b"), "b\n");
 }
 
 TEST(Move, ReplacesOnlyWhenAskedAndNeverItself) {
