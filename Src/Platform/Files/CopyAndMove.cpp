@@ -86,7 +86,8 @@ class TTransfer {
     FNativeSource = ToNativePath(FSource);
     FNativeTarget = ToNativePath(FTarget);
     const TFileStatus source = known ? *known : SourceStatus(TLinks::Follow);
-    if (FNativeTarget.empty()) Fail(ENOENT);
+    // A listing reports a link that leads nowhere as a link.
+    if (FNativeTarget.empty() || source.Kind == TFileKind::Link) Fail(ENOENT);
     if (source.Kind != TFileKind::File) Fail(source.IsFolder() ? EISDIR : ENOTSUP);
     // Not blocking guards against a pipe that took the file's place since its status was read.
     TFile from = Open(FNativeSource, O_RDONLY | O_NONBLOCK | O_NOCTTY, FSource);
