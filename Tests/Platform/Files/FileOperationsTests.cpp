@@ -104,7 +104,7 @@ TEST(Copy, KeepsModeAndTimeAndWritesThroughALink) {
 }
 
 TEST(Copy, AFailureTouchesNothing) {
-  Shell("echo a > a; echo b > b; chmod 444 b; ln -s . here; mkfifo pipe; mkdir folder");
+  Shell("echo a > a; echo b > b; chmod 444 b; ln -s . here; ln -s gone nowhere; mkfifo pipe; mkdir folder");
   const std::string before = Listing();
   const auto copy = [](StringView from, StringView to, TOverwrite overwrite, const TCancelFlag& cancel = {}) {
     return ErrorOf([&] { CopyFile(TestPath(from), TestPath(to), overwrite, cancel); });
@@ -115,6 +115,9 @@ TEST(Copy, AFailureTouchesNothing) {
   EXPECT_EQ(copy(u"pipe", u"a", TOverwrite::Always), ENOTSUP);
   EXPECT_EQ(copy(u"a", u"pipe", TOverwrite::Always), ENOTSUP);
   EXPECT_EQ(copy(u"a", u"folder", TOverwrite::Always), EISDIR);
+  EXPECT_EQ(copy(u"nowhere", u"x", TOverwrite::Always), ENOENT);
+  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"nowhere").at(0), TestPath(u"x")); }), ENOENT);
+  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"pipe").at(0), TestPath(u"x")); }), ENOTSUP);
   EXPECT_EQ(copy(u"b", u"a", TOverwrite::Always, [] { return true; }), ECANCELED);
   EXPECT_EQ(copy(u"b", u"new", TOverwrite::Always, [] { return true; }), ECANCELED);
   EXPECT_EQ(Listing(), before);
