@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 
@@ -32,7 +33,8 @@ bool Rename(const TBytes& from, const TBytes& to, TOverwrite overwrite) {
   return rename(from.c_str(), to.c_str()) == 0;
 }
 
-void CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+/// `size` is what the source held when its status was read; a copy that reaches it need not ask for more.
+void CopyContents(TFile& from, TFile& to, int64_t size, const TCancelFlag& isCancelled, const TCopyProgress& progress) {
   int64_t done = 0;
   const auto advance = [&](int64_t count) {
     done += count;
@@ -44,6 +46,7 @@ void CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled, const 
     if (count == 0 && done > 0) return;
     if (count <= 0) break;
     advance(count);
+    if (size > 0 && done >= size) return;
   }
   // The kernel cannot do it, or takes a file of /proc for empty. A real fault shows again here.
   const auto buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
@@ -54,22 +57,57 @@ void CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled, const 
   }
 }
 
+/// How a file without a name gets one: through its descriptor, which needs a privilege, through its link in /proc, or,
+/// where neither works, not at all; then no copy is made without a name.
+enum class TNaming { Descriptor, Proc, None };
+std::atomic<TNaming> naming = TNaming::Descriptor;
+
+/// Gives an open file that has no name yet the path `name`, which must be free. False with `errno` set when it cannot.
+bool Link(const TFile& file, const TBytes& name) {
+  if (naming == TNaming::Descriptor) {
+    if (linkat(file.Descriptor(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT) return false;
+    naming = TNaming::Proc;
+  }
+  const std::string proc = "/proc/self/fd/" + std::to_string(file.Descriptor());
+  if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == ENOENT) naming = TNaming::None;
+  return false;
+}
+
 /// One copy or move.
 class TTransfer {
  public:
   TTransfer(StringView verb, StringView source, StringView target, TOverwrite overwrite, TCopyProgress progress = {})
       : FVerb(verb), FSource(source), FTarget(target), FOverwrite(overwrite), FProgress(std::move(progress)) {}
 
-  void Copy(const TCancelFlag& isCancelled) {
+  /// `known` is the source's status when the caller has just read it.
+  void Copy(const TCancelFlag& isCancelled, const TFileStatus* known = nullptr) {
     FNativeSource = ToNativePath(FSource);
     FNativeTarget = ToNativePath(FTarget);
-    const TFileStatus source = SourceStatus(TLinks::Follow);
+    const TFileStatus source = known ? *known : SourceStatus(TLinks::Follow);
+    // A listing reports a link that leads nowhere as a link.
+    if (FNativeTarget.empty() || source.Kind == TFileKind::Link) Fail(ENOENT);
     if (source.Kind != TFileKind::File) Fail(source.IsFolder() ? EISDIR : ENOTSUP);
+    // Not blocking guards against a pipe that took the file's place since its status was read.
+    TFile from = Open(FNativeSource, O_RDONLY | O_NONBLOCK | O_NOCTTY, FSource);
+
+    // Mostly the target is new. Then the copy is made without a name in the target's folder and named when it is
+    // whole, which is cheaper than a draft that is renamed, and leaves nothing behind when the process is killed.
+    std::optional<TFile> unnamed = CopyUnnamed(from, source, isCancelled);
+    const bool wasRead = unnamed.has_value();
+    if (unnamed && Link(*unnamed, FNativeTarget)) return CloseNamed(*unnamed, FNativeTarget);
+    if (unnamed && errno != EEXIST) unnamed.reset();  // what is left to do copies anew
+
     if (const std::optional<TFileStatus> old = Native::StatusAt(AT_FDCWD, FNativeTarget, TLinks::Keep)) {
       CheckReplaceable(FindFileStatus(FTarget).value_or(*old));
       if (old->Kind == TFileKind::Link) FNativeTarget = ToNativePath(CanonicalPath(FTarget));
     }
-    PlaceCopy(source, TDurability::Cached, isCancelled);
+    Place([&](const TBytes& draft) {
+      if (unnamed && Link(*unnamed, draft)) return unnamed->Close();
+      if (wasRead) from.SetPosition(0);
+      FillCopy(from, source, draft, TDurability::Cached, isCancelled);
+    });
   }
 
   /// False when the two lie on different file systems.
@@ -147,17 +185,47 @@ class TTransfer {
 
   void PlaceCopy(const TFileStatus& source, TDurability durability, const TCancelFlag& isCancelled) const {
     TFile from = Open(FNativeSource, O_RDONLY, FSource);
-    Place([&](const TBytes& draft) {
-      TFile to = Open(draft, O_WRONLY | O_CREAT | O_EXCL, FTarget);
-      CopyContents(from, to, isCancelled, FProgress);
-      // A file system that knows no modes or attributes still takes the copy.
-      Native::CopyStoredBits(FNativeSource, to.Descriptor());
-      fchmod(to.Descriptor(), source.Mode & ~(S_ISUID | S_ISGID));
-      const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
-      futimens(to.Descriptor(), times);
-      if (durability == TDurability::Synced) to.Sync();
-      to.Close();
-    });
+    Place([&](const TBytes& draft) { FillCopy(from, source, draft, durability, isCancelled); });
+  }
+
+  /// Copies into a new file `draft`.
+  void FillCopy(TFile& from, const TFileStatus& source, const TBytes& draft, TDurability durability,
+                const TCancelFlag& isCancelled) const {
+    TFile to = Open(draft, O_WRONLY | O_CREAT | O_EXCL, FTarget);
+    CopyInto(from, to, source, isCancelled);
+    if (durability == TDurability::Synced) to.Sync();
+    to.Close();
+  }
+
+  /// A copy in a file without a name, or nothing when the target's file system makes none.
+  std::optional<TFile> CopyUnnamed(TFile& from, const TFileStatus& source, const TCancelFlag& isCancelled) const {
+    if (naming == TNaming::None || FNativeTarget.ends_with('/')) return std::nullopt;
+    const TBytes folder = FNativeTarget.substr(0, FNativeTarget.rfind('/') + 1);
+    THandle handle(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (!handle) return std::nullopt;  // a draft then tries it again, and fails as it does
+    TFile to(std::move(handle), FTarget);
+    CopyInto(from, to, source, isCancelled);
+    return to;
+  }
+
+  /// Gives the contents, the stored bits, the mode and the time of the source to a file that is not in place yet.
+  void CopyInto(TFile& from, TFile& to, const TFileStatus& source, const TCancelFlag& isCancelled) const {
+    CopyContents(from, to, source.Size, isCancelled, FProgress);
+    // A file system that knows no modes or attributes still takes the copy.
+    Native::CopyStoredBits(from.Descriptor(), to.Descriptor());
+    fchmod(to.Descriptor(), source.Mode & ~(S_ISUID | S_ISGID));
+    const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
+    futimens(to.Descriptor(), times);
+  }
+
+  /// A write that fails only at the end takes the new name away again.
+  static void CloseNamed(TFile& file, const TBytes& name) {
+    try {
+      file.Close();
+    } catch (const EOSError&) {
+      unlink(name.c_str());
+      throw;
+    }
   }
 
   void PlaceLink() const {
@@ -178,6 +246,11 @@ class TTransfer {
 void CopyFile(StringView source, StringView target, TOverwrite overwrite, const TCancelFlag& isCancelled,
               const TCopyProgress& progress) {
   TTransfer(u"copy", source, target, overwrite, progress).Copy(isCancelled);
+}
+
+void CopyFile(const TFolderEntry& source, StringView target, TOverwrite overwrite, const TCancelFlag& isCancelled,
+              const TCopyProgress& progress) {
+  TTransfer(u"copy", source.Path, target, overwrite, progress).Copy(isCancelled, &source.Status);
 }
 
 void RenamePath(StringView source, StringView target, TOverwrite overwrite) {

@@ -49,8 +49,13 @@ enum class TOverwrite { Never, UnlessReadOnly, Always };
 using TCopyProgress = std::function<void(int64_t bytes)>;
 
 /// Copies a file with its mode (less the set-id bits), attributes and modification time. The target appears whole or
-/// not at all. Two paths that lead to one file fail.
+/// not at all: a new one is written without a name and then linked in place, so that even a killed copy leaves nothing
+/// behind, and one that exists is replaced through a draft beside it. Two paths that lead to one file fail.
 void CopyFile(StringView source, StringView target, TOverwrite overwrite = TOverwrite::UnlessReadOnly,
+              const TCancelFlag& isCancelled = {}, const TCopyProgress& progress = {});
+/// The same, for a file that a listing has just found: its status, the mode and time that the copy gets, is taken as
+/// the listing read it.
+void CopyFile(const TFolderEntry& source, StringView target, TOverwrite overwrite = TOverwrite::UnlessReadOnly,
               const TCancelFlag& isCancelled = {}, const TCopyProgress& progress = {});
 
 /// Gives a file, link or folder a new path on the same file system. Two paths that lead to one file fail.

@@ -21,6 +21,11 @@ TFileKind KindOf(unsigned mode) {
 
 TFileTime TimeOf(const statx_timestamp& time) { return {time.tv_sec, time.tv_nsec}; }
 
+/// `size` is what reading the bits answered.
+void SetStoredBits(int to, const std::array<char, 16>& bits, ssize_t size) {
+  if (size > 0) fsetxattr(to, StoredBitsAttribute, bits.data(), size, 0);
+}
+
 }  // namespace
 
 std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links) {
@@ -66,8 +71,12 @@ std::optional<std::vector<TBytes>> ReadNames(const THandle& folder) {
 
 void CopyStoredBits(const TBytes& from, int to) {
   std::array<char, 16> bits;
-  const ssize_t size = getxattr(from.c_str(), StoredBitsAttribute, bits.data(), bits.size());
-  if (size > 0) fsetxattr(to, StoredBitsAttribute, bits.data(), size, 0);
+  SetStoredBits(to, bits, getxattr(from.c_str(), StoredBitsAttribute, bits.data(), bits.size()));
+}
+
+void CopyStoredBits(int from, int to) {
+  std::array<char, 16> bits;
+  SetStoredBits(to, bits, fgetxattr(from, StoredBitsAttribute, bits.data(), bits.size()));
 }
 
 bool LeadsTo(const TBytes& path, int file, TLinks links) {

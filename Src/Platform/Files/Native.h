@@ -18,6 +18,7 @@ bool ForEachName(const THandle& folder, const std::function<void(TBytesView name
 std::optional<std::vector<TBytes>> ReadNames(const THandle& folder);
 /// Gives the open file `to` the stored bits of `from`, as far as its file system can hold them.
 void CopyStoredBits(const TBytes& from, int to);
+void CopyStoredBits(int from, int to);
 /// Whether `path` still names the open `file`, which another process may have removed or replaced since.
 bool LeadsTo(const TBytes& path, int file, TLinks links);
 /// A hidden name in the folder of `path` that nothing else uses. Only the drafts of `TFileReplacement` take the

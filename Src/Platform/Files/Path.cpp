@@ -135,7 +135,21 @@ String CollapsePath(StringView path) {
 
 String ExpandFileName(StringView path) { return path.empty() ? u"" : CollapsePath(CombinePath(GetCurrentDir(), path)); }
 
-String AbsolutePath(StringView path) { return NormalizeSeparators(CombinePath(GetCurrentDir(), path)); }
+String AbsolutePath(StringView path) {
+  if (IsAbsolutePath(path)) return NormalizeSeparators(path);
+  // One string, built in place: the current folder never has a root of Windows.
+  String result;
+  {
+    const std::lock_guard guard(currentDirLock);
+    const String& folder = CurrentDir();
+    result.reserve(folder.size() + 1 + path.size());
+    result = folder;
+  }
+  if (!result.empty() && !EndsWithPathDelimiter(result)) result += u'/';
+  result += path;
+  std::ranges::replace(result, u'\\', u'/');
+  return result;
+}
 
 String GetCurrentDir() {
   const std::lock_guard guard(currentDirLock);

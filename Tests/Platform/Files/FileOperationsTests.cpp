@@ -1,5 +1,8 @@
 #include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "Platform/Files/FileOperations.h"
 #include "Support/ChildProcess.h"
@@ -101,7 +104,7 @@ TEST(Copy, KeepsModeAndTimeAndWritesThroughALink) {
 }
 
 TEST(Copy, AFailureTouchesNothing) {
-  Shell("echo a > a; echo b > b; chmod 444 b; ln -s . here; mkfifo pipe; mkdir folder");
+  Shell("echo a > a; echo b > b; chmod 444 b; ln -s . here; ln -s gone nowhere; mkfifo pipe; mkdir folder");
   const std::string before = Listing();
   const auto copy = [](StringView from, StringView to, TOverwrite overwrite, const TCancelFlag& cancel = {}) {
     return ErrorOf([&] { CopyFile(TestPath(from), TestPath(to), overwrite, cancel); });
@@ -112,12 +115,36 @@ TEST(Copy, AFailureTouchesNothing) {
   EXPECT_EQ(copy(u"pipe", u"a", TOverwrite::Always), ENOTSUP);
   EXPECT_EQ(copy(u"a", u"pipe", TOverwrite::Always), ENOTSUP);
   EXPECT_EQ(copy(u"a", u"folder", TOverwrite::Always), EISDIR);
+  EXPECT_EQ(copy(u"nowhere", u"x", TOverwrite::Always), ENOENT);
+  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"nowhere").at(0), TestPath(u"x")); }), ENOENT);
+  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"pipe").at(0), TestPath(u"x")); }), ENOTSUP);
   EXPECT_EQ(copy(u"b", u"a", TOverwrite::Always, [] { return true; }), ECANCELED);
+  EXPECT_EQ(copy(u"b", u"new", TOverwrite::Always, [] { return true; }), ECANCELED);
   EXPECT_EQ(Listing(), before);
   EXPECT_EQ(Shell("cat a b").Output, "a\nb\n");
 
   EXPECT_EQ(copy(u"a", u"b", TOverwrite::Always), 0);
   EXPECT_EQ(ReadTestFile(u"b"), "a\n");
+  EXPECT_EQ(Listing(), before);  // no draft is left beside it
+}
+
+TEST(Copy, AKilledCopyLeavesNothingBehind) {
+  Shell("echo a > a; echo b > b");
+  for (const char16_t* target : {u"new", u"b"}) {
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ErrorOf(
+          [&] { CopyFile(TestPath(u"a"), TestPath(target), TOverwrite::Always, {}, [](int64_t) { raise(SIGKILL); }); });
+      _exit(0);  // the copy ended without a step
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+  }
+  EXPECT_EQ(Listing(), "a b ");
+  EXPECT_EQ(ReadTestFile(u"b"), "b\n");
 }
 
 TEST(Move, ReplacesOnlyWhenAskedAndNeverItself) {

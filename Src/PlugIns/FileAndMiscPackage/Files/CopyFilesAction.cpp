@@ -8,7 +8,7 @@ class TCopyFilesAction final : public TCustomCopyFilesAction {
  protected:
   TVerb Verb() const override { return {u"Copy", u"Copying", u"Copied"}; }
 
-  void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite,
+  void DoCopyMove(const Os::TFolderEntry& source, StringView target, Os::TOverwrite overwrite,
                   const Os::TCopyProgress& progress) override {
     Os::CopyFile(
         source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);

@@ -141,7 +141,7 @@ void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, String
       throw FileFailure(source.Path, target, u"File Already Exists and is marked as Read Only");
   }
 
-  const String progressText = Format(u"%s File : %s to : %s", Verb().Progressive, source.Path, target);
+  const String progressText = Verb().Progressive + u" File : " + source.Path + u" to : " + target;
   int percent = 0;
   SendProgress(progressText, percent);
   const auto progress = [&](int64_t bytes) {
@@ -151,7 +151,7 @@ void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, String
 
   using enum Os::TOverwrite;
   try {
-    DoCopyMove(source.Path, target,
+    DoCopyMove(source, target,
                FailIfExists || !Overwrite ? Never
                : OverwriteReadOnly        ? Always
                                           : UnlessReadOnly,
@@ -161,7 +161,7 @@ void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, String
   } catch (const Os::EOSError& error) {
     throw FileFailure(source.Path, target, u"Win32 Error : " + error.SystemMessage());
   }
-  if (LogFilesAffected) SendMessage(Format(u"%s %s to %s", Verb().Past, source.Path, target));
+  if (LogFilesAffected) SendMessage(Verb().Past + u" " + source.Path + u" to " + target);
 }
 
 TCustomCopyFilesAction::TFailure TCustomCopyFilesAction::FileFailure(StringView source, StringView target,

@@ -40,8 +40,8 @@ class TCustomCopyFilesAction : public TCZAction {
   };
   static void DescribeTexts(TActionBuilder& self, const TTexts& texts);
 
-  /// Raises `EOSError`.
-  virtual void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite,
+  /// Raises `EOSError`. `source` comes from the listing just made.
+  virtual void DoCopyMove(const Os::TFolderEntry& source, StringView target, Os::TOverwrite overwrite,
                           const Os::TCopyProgress& progress) = 0;
   /// Raises when the file spec must not be touched.
   virtual void CheckFileSpec(StringView /*spec*/) const {}

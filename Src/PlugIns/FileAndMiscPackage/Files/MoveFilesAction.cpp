@@ -15,10 +15,10 @@ class TMoveFilesAction final : public TCustomCopyFilesAction {
     if (CleansSystemFolder(spec)) throw Os::EOSError(EPERM);
   }
 
-  void DoCopyMove(StringView source, StringView target, Os::TOverwrite overwrite,
+  void DoCopyMove(const Os::TFolderEntry& source, StringView target, Os::TOverwrite overwrite,
                   const Os::TCopyProgress& progress) override {
-    if (source == target) return SendMessage(u"Skipping same file " + source);
-    Os::MovePath(source, target, overwrite, progress);
+    if (source.Path == target) return SendMessage(u"Skipping same file " + source.Path);
+    Os::MovePath(source.Path, target, overwrite, progress);
   }
 };
 
