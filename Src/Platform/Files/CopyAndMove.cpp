@@ -33,8 +33,8 @@ bool Rename(const TBytes& from, const TBytes& to, TOverwrite overwrite) {
   return rename(from.c_str(), to.c_str()) == 0;
 }
 
-/// `size` is what the source held when its status was read; a copy that reaches it need not ask for more.
-void CopyContents(TFile& from, TFile& to, int64_t size, const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+/// Copies up to the end that the source has now: a file that grew since it was listed is copied whole.
+void CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled, const TCopyProgress& progress) {
   int64_t done = 0;
   const auto advance = [&](int64_t count) {
     done += count;
@@ -46,7 +46,6 @@ void CopyContents(TFile& from, TFile& to, int64_t size, const TCancelFlag& isCan
     if (count == 0 && done > 0) return;
     if (count <= 0) break;
     advance(count);
-    if (size > 0 && done >= size) return;
   }
   // The kernel cannot do it, or takes a file of /proc for empty. A real fault shows again here.
   const auto buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
@@ -71,7 +70,11 @@ bool Link(const TFile& file, const TBytes& name) {
   }
   const std::string proc = "/proc/self/fd/" + std::to_string(file.Descriptor());
   if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-  if (errno == ENOENT) naming = TNaming::None;
+  // The target's folder may have gone since; only a missing /proc ends naming for good.
+  if (errno == ENOENT && access("/proc/self/fd", F_OK) != 0) {
+    naming = TNaming::None;
+    errno = ENOENT;
+  }
   return false;
 }
 
@@ -210,7 +213,7 @@ class TTransfer {
 
   /// Gives the contents, the stored bits, the mode and the time of the source to a file that is not in place yet.
   void CopyInto(TFile& from, TFile& to, const TFileStatus& source, const TCancelFlag& isCancelled) const {
-    CopyContents(from, to, source.Size, isCancelled, FProgress);
+    CopyContents(from, to, isCancelled, FProgress);
     // A file system that knows no modes or attributes still takes the copy.
     Native::CopyStoredBits(from.Descriptor(), to.Descriptor());
     fchmod(to.Descriptor(), source.Mode & ~(S_ISUID | S_ISGID));

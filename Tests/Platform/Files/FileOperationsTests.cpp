@@ -103,6 +103,14 @@ TEST(Copy, KeepsModeAndTimeAndWritesThroughALink) {
   EXPECT_EQ(Shell("cmp /proc/version version").Status, 0);
 }
 
+TEST(Copy, TakesAllThatAListedFileHoldsWhenItIsCopied) {
+  Shell("truncate -s 16M grows");  // as much as the kernel copies in one step
+  const TFolderEntry listed = ListFolder(TestFolder(), u"grows").at(0);
+  Shell("echo more >> grows");
+  CopyFile(listed, TestPath(u"copy"));
+  EXPECT_EQ(Shell("cmp grows copy").Status, 0);
+}
+
 TEST(Copy, AFailureTouchesNothing) {
   Shell("echo a > a; echo b > b; chmod 444 b; ln -s . here; ln -s gone nowhere; mkfifo pipe; mkdir folder");
   const std::string before = Listing();
