@@ -19,15 +19,77 @@ constexpr TDateTime TerminatedEndTime{2.0};
 // from keeping what it would need to undo a part of the statement.
 constexpr size_t MessagesInBatch = 64;
 constexpr size_t ValuesInMessage = 3;
-constexpr std::string_view InsertMessage = "INSERT OR FAIL INTO CZMessages (ParentID, Message, Tag) VALUES (?,?,?)";
+constexpr size_t RowsInBatch = 32;
 
-const std::string& InsertMessageBatch() {
-  static const std::string statement = [] {
-    std::string text(InsertMessage);
-    for (size_t row = 1; row < MessagesInBatch; ++row) text += ",(?,?,?)";
-    return text;
-  }();
-  return statement;
+/// The statements that insert from 1 to `Rows` rows.
+template <size_t Rows>
+class TInserts {
+ public:
+  TInserts(std::string_view insert, size_t columns) {
+    std::string row = ",(?";
+    for (size_t column = 1; column < columns; ++column) row += ",?";
+    row += ")";
+    std::string text(insert);
+    text += row.substr(1);
+    for (std::string& statement : FStatements) {
+      statement = text;
+      text += row;
+    }
+  }
+
+  const std::string& For(size_t rows) const { return FStatements[rows - 1]; }
+
+ private:
+  std::array<std::string, Rows> FStatements;
+};
+
+const TInserts<MessagesInBatch>& MessageInserts() {
+  static const TInserts<MessagesInBatch> inserts("INSERT OR FAIL INTO CZMessages (ParentID, Message, Tag) VALUES ",
+                                                 ValuesInMessage);
+  return inserts;
+}
+
+/// The columns of a row that waits, in the order of its insert.
+namespace TColumn {
+enum TColumn {
+  LogID,
+  ParentID,
+  BuildID,
+  ActionID,
+  OriginalActionID,
+  Instance,
+  LogType,
+  StartTime,
+  EndTime,
+  Result,
+  ItemName,
+  ActionName,
+  ActionType,
+  Status,
+  Hidden,
+  HasChildErrors,
+  Count
+};
+}  // namespace TColumn
+
+const TInserts<RowsInBatch>& RowInserts() {
+  static const TInserts<RowsInBatch> inserts(
+      "INSERT OR FAIL INTO CZLog (LogID, ParentID, BuildID, ActionID, OriginalActionID, Instance, LogType, StartTime, "
+      "EndTime, Result, ItemName, ActionName, ActionType, Status, Hidden, HasChildErrors) VALUES ",
+      TColumn::Count);
+  return inserts;
+}
+
+/// As the engine would give it: an id is never used twice, also not after its row was deleted.
+int64_t NextFreeLogID(Sql::TDatabase& database) {
+  const int64_t highest = database.QueryInteger("SELECT max(LogID) FROM CZLog");
+  const bool counted = database.QueryInteger("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'") > 0;
+  return 1 + std::max(highest, counted ? database.QueryInteger("SELECT seq FROM sqlite_sequence WHERE name = 'CZLog'")
+                                       : int64_t{0});
+}
+
+bool HasType(const Sql::TValue* row, TLogType type) {
+  return std::get<int64_t>(row[TColumn::LogType].Data) == static_cast<int64_t>(type);
 }
 
 Sql::TValue NullIfEmpty(StringView text) { return text.empty() ? Sql::TValue() : Sql::TValue(text); }
@@ -67,21 +129,67 @@ void TBuildRecorder::TActionCounts::Count(TCZActionStatus status) {
   Ignored += status == bsErrorIgnored;
 }
 
+bool TBuildRecorder::TPendingRows::IsFull() const { return FValues.size() == RowsInBatch * TColumn::Count; }
+
+Sql::TValue* TBuildRecorder::TPendingRows::Find(int64_t logID) {
+  const auto row = static_cast<size_t>(logID - FFirstID);
+  return logID >= FFirstID && row < FValues.size() / TColumn::Count ? &FValues[row * TColumn::Count] : nullptr;
+}
+
+Sql::TValue* TBuildRecorder::TPendingRows::Add(int64_t logID) {
+  if (FValues.empty()) {
+    FValues.reserve(RowsInBatch * TColumn::Count);
+    FFirstID = logID;
+  }
+  Assert(logID == FFirstID + static_cast<int64_t>(FValues.size() / TColumn::Count), u"Rows must wait in order");
+  FValues.resize(FValues.size() + TColumn::Count);
+  Sql::TValue* row = &FValues[FValues.size() - TColumn::Count];
+  row[TColumn::LogID] = logID;
+  return row;
+}
+
+void TBuildRecorder::TPendingRows::Write(Sql::TDatabase& database) {
+  const Finally forget([&] { FValues.clear(); });
+  if (!FValues.empty()) database.Run(RowInserts().For(FValues.size() / TColumn::Count), FValues);
+}
+
 Sql::TDatabase& TBuildRecorder::Writer() {
   FDatabase.Begin();
   return FDatabase;
 }
 
-void TBuildRecorder::Flush() {
+void TBuildRecorder::FlushMessages() {
   const Finally forget([&] { FPendingMessages.clear(); });
-  std::span<const Sql::TValue> values = FPendingMessages;
-  if (values.size() == MessagesInBatch * ValuesInMessage) {
-    Writer().Run(InsertMessageBatch(), values);
-    return;
+  if (!FPendingMessages.empty()) {
+    Writer().Run(MessageInserts().For(FPendingMessages.size() / ValuesInMessage), FPendingMessages);
   }
-  for (; !values.empty(); values = values.subspan(ValuesInMessage)) {
-    Writer().Run(InsertMessage, values.first(ValuesInMessage));
-  }
+}
+
+void TBuildRecorder::Flush() {
+  const Finally forget([&] {
+    FPendingRows.Clear();
+    FPendingMessages.clear();
+  });
+  if (!FPendingRows.IsEmpty()) FPendingRows.Write(Writer());
+  FlushMessages();
+}
+
+Sql::TValue* TBuildRecorder::AddRow(TLogType type, TLogKey key, int64_t parent) {
+  if (FPendingRows.IsFull()) FPendingRows.Write(Writer());
+  Sql::TValue* row = FPendingRows.Add(FNextLogID++);
+  row[TColumn::ParentID] = parent;
+  row[TColumn::BuildID] = Sql::TValue::TUtf8View{FBuild->IDBytes};
+  row[TColumn::ActionID] = key.ID;
+  row[TColumn::Instance] = key.Instance;
+  row[TColumn::LogType] = type;
+  row[TColumn::Result] = true;
+  FBuild->Rows.Add(key, std::get<int64_t>(row[TColumn::LogID].Data));
+  return row;
+}
+
+Sql::TValue* TBuildRecorder::PendingRow(int64_t logID, std::optional<TLogType> type) {
+  Sql::TValue* row = FPendingRows.Find(logID);
+  return row && (!type || HasType(row, *type)) ? row : nullptr;
 }
 
 void TBuildRecorder::Commit() {
@@ -102,7 +210,8 @@ void TBuildRecorder::CheckTransaction() {
 }
 
 void TBuildRecorder::Abandon() {
-  FBuild.reset();
+  // The rows that wait take their build id from it.
+  const Finally forget([&] { FBuild.reset(); });
   Commit();
 }
 
@@ -111,6 +220,7 @@ void TBuildRecorder::StartBuild(const TLogBuildStart& start) {
   const auto previous = start.IsRestart ? ArchiveQueries::LatestHistoryItem(FDatabase, FServerProjectID) : std::nullopt;
   FServerProjectID = start.ServerProjectID;
   FBuild = previous ? ContinueBuild(previous->BuildID) : InsertBuild(start);
+  FNextLogID = NextFreeLogID(FDatabase);
 }
 
 TBuildRecorder::TBuild TBuildRecorder::InsertBuild(const TLogBuildStart& start) {
@@ -130,7 +240,9 @@ TBuildRecorder::TBuild TBuildRecorder::ContinueBuild(StringView buildID) {
   Sql::TRows row = FDatabase.Query("SELECT count(*), LogID FROM CZLog WHERE BuildID = ? AND LogType = ?",
                                    {buildID, TLogType::Build});
   if (!row.Next() || row.Integer(0) != 1) throw Exception(u"Unable to find LogID of inserted record in StartBuild");
-  return {.ID = String(buildID), .LogID = row.Int64(1)};
+  TBuild build{.ID = String(buildID)};
+  build.LogID = row.Int64(1);
+  return build;
 }
 
 void TBuildRecorder::EndBuild(const TLogBuildEnd& end) {
@@ -192,6 +304,7 @@ std::optional<int64_t> TBuildRecorder::FindRow(TLogKey key) {
   if (key.ID.empty()) return std::nullopt;
   if (const auto cached = FBuild->Rows.TestCache(key)) return cached;
   if (key.Instance < 0) return std::nullopt;
+  Flush();
   const int64_t logID =
       FDatabase.QueryInteger("SELECT LogID FROM CZLog WHERE BuildID = ? AND ActionID = ? AND Instance = ?",
                              {FBuild->ID, key.ID, key.Instance});
@@ -201,19 +314,21 @@ std::optional<int64_t> TBuildRecorder::FindRow(TLogKey key) {
 }
 
 void TBuildRecorder::StartActionList(TLogKey list, TLogKey parentAction, StringView title, TDateTime time) {
-  const int64_t parent = FindRow(parentAction).value_or(FBuild->LogID);
-  const int64_t logID = Writer().Insert(
-      "INSERT INTO CZLog (BuildID, ActionID, Instance, ParentID, LogType, StartTime, ItemName, Result) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, TRUE)",
-      {FBuild->ID, list.ID, list.Instance, parent, TLogType::ActionList, time, title});
-  FBuild->Rows.Add(list, logID);
+  Sql::TValue* row = AddRow(TLogType::ActionList, list, FindRow(parentAction).value_or(FBuild->LogID));
+  row[TColumn::StartTime] = time;
+  row[TColumn::ItemName] = title;
   CheckTransaction();
 }
 
 void TBuildRecorder::EndActionList(TLogKey list, TDateTime time, bool result) {
-  if (const auto row = FindRow(list)) {
+  const auto logID = FindRow(list);
+  if (!logID) return;
+  if (Sql::TValue* row = PendingRow(*logID, TLogType::ActionList)) {
+    row[TColumn::EndTime] = time;
+    row[TColumn::Result] = result;
+  } else {
     Writer().Run("UPDATE CZLog SET EndTime = ?, Result = ? WHERE LogID = ? AND LogType = ?",
-                 {time, result, *row, TLogType::ActionList});
+                 {time, result, *logID, TLogType::ActionList});
   }
 }
 
@@ -233,29 +348,41 @@ int64_t TBuildRecorder::ParentRowOf(const TLogActionStart& start) {
 }
 
 void TBuildRecorder::StartAction(const TLogActionStart& start) {
-  const int64_t parent = ParentRowOf(start);
-  const int64_t logID = Writer().Insert(
-      "INSERT INTO CZLog (BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, StartTime, ItemName, "
-      "ActionName, ActionType, Status, Hidden, Result) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, TRUE)",
-      {FBuild->ID, start.Action.ID, start.OriginalActionID, start.Action.Instance, parent, TLogType::Action, start.Time,
-       start.Title, start.ActionName, start.ActionType, start.Status, start.Hidden});
-  FBuild->Rows.Add(start.Action, logID);
+  Sql::TValue* row = AddRow(TLogType::Action, start.Action, ParentRowOf(start));
+  row[TColumn::OriginalActionID] = start.OriginalActionID;
+  row[TColumn::StartTime] = start.Time;
+  row[TColumn::ItemName] = start.Title;
+  row[TColumn::ActionName] = start.ActionName;
+  row[TColumn::ActionType] = start.ActionType;
+  row[TColumn::Status] = start.Status;
+  row[TColumn::Hidden] = start.Hidden;
   CheckTransaction();
 }
 
 void TBuildRecorder::EndAction(const TLogActionEnd& end) {
   if (!end.IsGroup) FBuild->Counts.Count(end.Status);
-  if (const auto row = FindRow(end.Action)) {
-    if (end.IsGroup) {
-      Writer().Run("UPDATE CZLog SET EndTime = ? WHERE LogID = ? AND LogType = ?", {end.Time, *row, TLogType::Action});
+  if (const auto logID = FindRow(end.Action)) {
+    if (Sql::TValue* row = PendingRow(*logID, TLogType::Action)) {
+      row[TColumn::EndTime] = end.Time;
+      if (!end.IsGroup) {
+        row[TColumn::Result] = end.Result;
+        row[TColumn::Status] = end.Status;
+      }
+    } else if (end.IsGroup) {
+      Writer().Run("UPDATE CZLog SET EndTime = ? WHERE LogID = ? AND LogType = ?",
+                   {end.Time, *logID, TLogType::Action});
     } else {
       Writer().Run("UPDATE CZLog SET EndTime = ?, Result = ?, Status = ? WHERE LogID = ? AND LogType = ?",
-                   {end.Time, end.Result, end.Status, *row, TLogType::Action});
+                   {end.Time, end.Result, end.Status, *logID, TLogType::Action});
     }
-    FBuild->OpenGroups.erase(*row);
+    if (!FBuild->OpenGroups.empty()) FBuild->OpenGroups.erase(*logID);
   }
   if (const auto list = end.Result || end.IsGroup ? std::nullopt : FindRow(end.ActionList)) {
-    Writer().Run("UPDATE CZLog SET Result = FALSE WHERE LogID = ? AND LogType = ?", {*list, TLogType::ActionList});
+    if (Sql::TValue* row = PendingRow(*list, TLogType::ActionList)) {
+      row[TColumn::Result] = false;
+    } else {
+      Writer().Run("UPDATE CZLog SET Result = FALSE WHERE LogID = ? AND LogType = ?", {*list, TLogType::ActionList});
+    }
   }
   CheckTransaction();
 }
@@ -263,7 +390,13 @@ void TBuildRecorder::EndAction(const TLogActionEnd& end) {
 void TBuildRecorder::ActionChildrenDone(TLogKey action, TLogKey list, bool hasChildErrors) {
   if (hasChildErrors) {
     for (const TLogKey key : {action, list}) {
-      if (const auto row = FindRow(key)) Writer().Run("UPDATE CZLog SET HasChildErrors = TRUE WHERE LogID = ?", {*row});
+      const auto logID = FindRow(key);
+      if (!logID) continue;
+      if (Sql::TValue* row = PendingRow(*logID)) {
+        row[TColumn::HasChildErrors] = true;
+      } else {
+        Writer().Run("UPDATE CZLog SET HasChildErrors = TRUE WHERE LogID = ?", {*logID});
+      }
     }
   }
   CheckTransaction();
@@ -272,10 +405,15 @@ void TBuildRecorder::ActionChildrenDone(TLogKey action, TLogKey list, bool hasCh
 void TBuildRecorder::SetActionLogTitle(TLogKey action, StringView title) {
   const String text = SafeSQLString(title);
   if (action.Instance < 0) {
+    Flush();
     Writer().Run("UPDATE CZLog SET ItemName = ? WHERE BuildID = ? AND ActionID = ? AND LogType = ?",
                  {text, FBuild->ID, action.ID, TLogType::Action});
-  } else if (const auto row = FindRow(action)) {
-    Writer().Run("UPDATE CZLog SET ItemName = ? WHERE LogID = ? AND LogType = ?", {text, *row, TLogType::Action});
+  } else if (const auto logID = FindRow(action)) {
+    if (Sql::TValue* row = PendingRow(*logID, TLogType::Action)) {
+      row[TColumn::ItemName] = text;
+    } else {
+      Writer().Run("UPDATE CZLog SET ItemName = ? WHERE LogID = ? AND LogType = ?", {text, *logID, TLogType::Action});
+    }
   }
 }
 
@@ -283,7 +421,7 @@ void TBuildRecorder::AddMessage(int64_t row, StringView text, TStatusTag tag) {
   Sql::TValue values[ValuesInMessage] = {row, text, tag};
   FPendingMessages.insert(FPendingMessages.end(), std::move_iterator(std::begin(values)),
                           std::move_iterator(std::end(values)));
-  if (FPendingMessages.size() == MessagesInBatch * ValuesInMessage) Flush();
+  if (FPendingMessages.size() == MessagesInBatch * ValuesInMessage) FlushMessages();
 }
 
 void TBuildRecorder::LogMessage(TLogKey action, StringView text, TStatusTag tag, TDateTime time) {
@@ -300,9 +438,9 @@ void TBuildRecorder::LogTargetMessage(TLogKey parent, StringView text, TStatusTa
 void TBuildRecorder::StartMessageGroup(TLogKey action, StringView name, TMessageGroupType type, TStatusTag tag) {
   const auto row = FindRow(action);
   if (!row) RaiseUnknownAction(action, u" Group: " + name);
-  Flush();
+  FlushMessages();
   const String marker = GroupStartMarker + IntToStr(static_cast<int>(type)) + u"@" + name;
-  const int64_t messageID = Writer().Insert(InsertMessage, {*row, marker, tag});
+  const int64_t messageID = Writer().Insert(MessageInserts().For(1), {*row, marker, tag});
   FBuild->OpenGroups[*row].push_back({messageID, tag});
   CheckTransaction();
 }

@@ -9,8 +9,10 @@
 namespace Norvik::Core {
 
 /// Writes the running build into an archive file. This is the hottest path of a build: writes share a transaction that
-/// is committed every two seconds, messages are inserted in batches, and memory does not grow with the build's length.
-/// What records a part of a build may be called only while `IsRecording`.
+/// is committed every two seconds, and rows and messages are inserted in batches. A row waits in memory until its batch
+/// is full, so an action that ends soon after its start takes one insert and no update; it is given its id at once,
+/// which is safe since only the holder of the archive's lock writes to it. Everything that reads the file must `Flush`
+/// first. What records a part of a build may be called only while `IsRecording`.
 class TBuildRecorder {
  public:
   explicit TBuildRecorder(Sql::TDatabase& database) : FDatabase(database) {}
@@ -82,15 +84,39 @@ class TBuildRecorder {
 
   struct TBuild {
     String ID;
+    TBytes IDBytes = ToValidUtf8(ID);
     int64_t LogID = 0;
     TActionCounts Counts;
     TLogIdCache Rows;
     std::unordered_map<int64_t, std::vector<TOpenGroup>> OpenGroups;  // by row, the innermost last
   };
 
+  /// Rows of action lists and actions that are not written yet, in the order of their ids, with all their columns.
+  class TPendingRows {
+   public:
+    bool IsEmpty() const { return FValues.empty(); }
+    bool IsFull() const;
+    /// Null when the row is written already.
+    Sql::TValue* Find(int64_t logID);
+    /// Answers the new row's values, all NULL but its id.
+    Sql::TValue* Add(int64_t logID);
+    void Write(Sql::TDatabase& database);
+    void Clear() { FValues.clear(); }
+
+   private:
+    std::vector<Sql::TValue> FValues;  // `Count` for each row, one row after the other
+    int64_t FFirstID = 0;
+  };
+
   /// The database, with a transaction open.
   Sql::TDatabase& Writer();
   void CheckTransaction();
+
+  void FlushMessages();
+  /// Answers the values of a new row of the current build, with its id, build and type.
+  Sql::TValue* AddRow(TLogType type, TLogKey key, int64_t parent);
+  /// The values of the row when it waits and has this type, or of any type; null when it does not wait.
+  Sql::TValue* PendingRow(int64_t logID, std::optional<TLogType> type = std::nullopt);
 
   TBuild InsertBuild(const TLogBuildStart& start);
   TBuild ContinueBuild(StringView buildID);
@@ -105,6 +131,8 @@ class TBuildRecorder {
   Sql::TDatabase& FDatabase;
   std::optional<TBuild> FBuild;
   String FServerProjectID;
+  TPendingRows FPendingRows;
+  int64_t FNextLogID = 0;
   std::vector<Sql::TValue> FPendingMessages;  // the values of their inserts, one after the other
   Os::TMilliSeconds FLastCommit{};
 };

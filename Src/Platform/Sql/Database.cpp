@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include "Platform/Files/Path.h"
 
 namespace Norvik::Sql {
@@ -72,6 +74,9 @@ bool Bind(sqlite3_stmt* statement, std::span<const TValue> values, sqlite3_destr
     int operator()(const TBytes& text) const {
       return sqlite3_bind_text64(Statement, Index, text.data(), text.size(), Texts, SQLITE_UTF8);
     }
+    int operator()(TValue::TUtf8View text) const {
+      return sqlite3_bind_text64(Statement, Index, text.Bytes.data(), text.Bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
 
     sqlite3_stmt* Statement;
     int Index;
@@ -82,6 +87,36 @@ bool Bind(sqlite3_stmt* statement, std::span<const TValue> values, sqlite3_destr
     if (std::visit(TBinder{statement, ++index, texts}, value.Data) != SQLITE_OK) return false;
   }
   return true;
+}
+
+/// The engine's NOCASE: the common length is compared with A to Z folded to a to z, up to a zero byte in the first
+/// text, and then the lengths. Most keys of an index share a long prefix, such as a build id, which is stepped over
+/// eight bytes at a time.
+int CompareIgnoringAsciiCase(void*, int leftLength, const void* leftBytes, int rightLength, const void* rightBytes) {
+  if (!leftBytes || !rightBytes) {
+    if (leftBytes || rightBytes) return leftBytes ? 1 : -1;
+    return leftLength - rightLength;
+  }
+  const auto* left = static_cast<const unsigned char*>(leftBytes);
+  const auto* right = static_cast<const unsigned char*>(rightBytes);
+  const int common = std::min(leftLength, rightLength);
+  int position = 0;
+  for (; position + 8 <= common; position += 8) {
+    uint64_t leftWord, rightWord;
+    std::memcpy(&leftWord, left + position, 8);
+    std::memcpy(&rightWord, right + position, 8);
+    const bool hasZeroByte = ((leftWord - 0x0101010101010101) & ~leftWord & 0x8080808080808080) != 0;
+    if (leftWord != rightWord || hasZeroByte) break;
+  }
+  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int{c}; };
+  for (; position < common; ++position) {
+    const int l = lower(left[position]), r = lower(right[position]);
+    if (l != r || l == 0) {
+      if (l != r) return l - r;
+      break;
+    }
+  }
+  return leftLength - rightLength;
 }
 
 String TextOf(sqlite3_value* value) {
@@ -129,6 +164,7 @@ TDatabase::TDatabase(StringView fileName) {
       status == SQLITE_OK && sqlite3_busy_timeout(connection, BusyTimeoutMilliSeconds) == SQLITE_OK &&
       sqlite3_create_function(connection, "ContainsText", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                               ContainsTextFunction, nullptr, nullptr) == SQLITE_OK &&
+      sqlite3_create_collation(connection, "NOCASE", SQLITE_UTF8, nullptr, CompareIgnoringAsciiCase) == SQLITE_OK &&
       sqlite3_exec(connection, "PRAGMA synchronous = OFF; PRAGMA cache_size = -4096; PRAGMA secure_delete = FAST",
                    nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ready) throw Failure(connection);
