@@ -1,5 +1,7 @@
 #include "Core/Logging/BuildRecorder.h"
 
+#include <cstring>
+
 #include "Core/Logging/ArchiveQueries.h"
 #include "Core/Logging/LogUtils.h"
 #include "Platform/Rtl/Convert.h"
@@ -107,16 +109,31 @@ String LongDateTime(TDateTime time) { return DateToStr(time) + u" " + TimeToStr(
 
 }  // namespace
 
-void TBuildRecorder::TLogIdCache::Add(TLogKey key, int64_t logID) {
-  if (TEntry* entry = FindValue(FCache, key.ID)) {
-    *entry = {key.Instance, logID};
-  } else {
-    FCache.emplace(key.ID, TEntry{key.Instance, logID});
+TBuildRecorder::TLogIdCache::TEntry* TBuildRecorder::TLogIdCache::FindRecent(StringView id) {
+  for (TRecent& recent : FRecent) {
+    // The ids of a build have the same length, so nearly every comparison that starts finds its id.
+    if (recent.ID.size() == id.size() && recent.LastUse != 0 &&
+        std::memcmp(recent.ID.data(), id.data(), id.size() * sizeof(char16_t)) == 0) {
+      recent.LastUse = ++FUses;
+      return &recent.Entry;
+    }
   }
+  return nullptr;
 }
 
-std::optional<int64_t> TBuildRecorder::TLogIdCache::TestCache(TLogKey key) const {
-  const TEntry* entry = FindValue(FCache, key.ID);
+void TBuildRecorder::TLogIdCache::Add(TLogKey key, int64_t logID) {
+  if (TEntry* entry = FindRecent(key.ID)) {
+    *entry = {key.Instance, logID};
+    return;
+  }
+  TRecent& oldest = *std::ranges::min_element(FRecent, {}, &TRecent::LastUse);
+  if (oldest.LastUse != 0) FCache.insert_or_assign(std::move(oldest.ID), oldest.Entry);
+  oldest = {String(key.ID), {key.Instance, logID}, ++FUses};
+}
+
+std::optional<int64_t> TBuildRecorder::TLogIdCache::TestCache(TLogKey key) {
+  const TEntry* entry = FindRecent(key.ID);
+  if (!entry) entry = FindValue(FCache, key.ID);
   return entry && entry->Instance == key.Instance ? std::optional(entry->LogID) : std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <unordered_map>
 
 #include "Core/Logging/ArchiveSchema.h"
@@ -48,11 +49,12 @@ class TBuildRecorder {
   void EndMessageGroup(TLogKey action, TStatusTag tag);
 
  private:
-  /// The row of the instance of each id that was used last, so a loop does not grow it.
+  /// The row of the instance of each id that was used last, so a loop does not grow it. Nearly every look-up is of
+  /// one of the few ids used last, which are compared before any is hashed.
   class TLogIdCache {
    public:
     void Add(TLogKey key, int64_t logID);
-    std::optional<int64_t> TestCache(TLogKey key) const;
+    std::optional<int64_t> TestCache(TLogKey key);
 
    private:
     struct THash {
@@ -64,6 +66,18 @@ class TBuildRecorder {
       int Instance;
       int64_t LogID;
     };
+    struct TRecent {
+      String ID;
+      TEntry Entry;
+      uint64_t LastUse = 0;  // 0 for a free slot
+    };
+
+    /// Null when the id was not used lately.
+    TEntry* FindRecent(StringView id);
+
+    // The ids used last, and the older ones. An id is in one of the two.
+    std::array<TRecent, 4> FRecent;
+    uint64_t FUses = 0;
     std::unordered_map<String, TEntry, THash, std::equal_to<>> FCache;
   };
 

@@ -89,6 +89,14 @@ bool Bind(sqlite3_stmt* statement, std::span<const TValue> values, sqlite3_destr
   return true;
 }
 
+/// Whether the eight bytes at `left` and `right` are equal and none of them is zero.
+bool AreSameWord(const unsigned char* left, const unsigned char* right) {
+  uint64_t leftWord, rightWord;
+  std::memcpy(&leftWord, left, sizeof leftWord);
+  std::memcpy(&rightWord, right, sizeof rightWord);
+  return leftWord == rightWord && ((leftWord - 0x0101'0101'0101'0101) & ~leftWord & 0x8080'8080'8080'8080) == 0;
+}
+
 /// The engine's NOCASE: the common length is compared with A to Z folded to a to z, up to a zero byte in the first
 /// text, and then the lengths. Most keys of an index share a long prefix, such as a build id, which is stepped over
 /// eight bytes at a time.
@@ -101,20 +109,15 @@ int CompareIgnoringAsciiCase(void*, int leftLength, const void* leftBytes, int r
   const auto* right = static_cast<const unsigned char*>(rightBytes);
   const int common = std::min(leftLength, rightLength);
   int position = 0;
-  for (; position + 8 <= common; position += 8) {
-    uint64_t leftWord, rightWord;
-    std::memcpy(&leftWord, left + position, 8);
-    std::memcpy(&rightWord, right + position, 8);
-    const bool hasZeroByte = ((leftWord - 0x0101010101010101) & ~leftWord & 0x8080808080808080) != 0;
-    if (leftWord != rightWord || hasZeroByte) break;
-  }
-  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int{c}; };
+  while (position + 8 <= common && AreSameWord(left + position, right + position)) position += 8;
+  // The last word may overlap the ones before it, which are known to be alike.
+  if (position >= 8 && position < common && AreSameWord(left + common - 8, right + common - 8)) position = common;
   for (; position < common; ++position) {
-    const int l = lower(left[position]), r = lower(right[position]);
-    if (l != r || l == 0) {
-      if (l != r) return l - r;
-      break;
-    }
+    const unsigned char l = left[position], r = right[position];
+    const int foldedLeft = l + (static_cast<unsigned>(l - 'A') < 26 ? 'a' - 'A' : 0);
+    const int foldedRight = r + (static_cast<unsigned>(r - 'A') < 26 ? 'a' - 'A' : 0);
+    if (foldedLeft != foldedRight) return foldedLeft - foldedRight;
+    if (l == 0) break;
   }
   return leftLength - rightLength;
 }
