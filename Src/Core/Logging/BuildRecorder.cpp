@@ -146,28 +146,30 @@ void TBuildRecorder::TActionCounts::Count(TCZActionStatus status) {
   Ignored += status == bsErrorIgnored;
 }
 
-bool TBuildRecorder::TPendingRows::IsFull() const { return FValues.size() == RowsInBatch * TColumn::Count; }
+bool TBuildRecorder::TPendingRows::IsFull() const { return FRows == RowsInBatch; }
 
 Sql::TValue* TBuildRecorder::TPendingRows::Find(int64_t logID) {
   const auto row = static_cast<size_t>(logID - FFirstID);
-  return logID >= FFirstID && row < FValues.size() / TColumn::Count ? &FValues[row * TColumn::Count] : nullptr;
+  return logID >= FFirstID && row < FRows ? &FValues[row * TColumn::Count] : nullptr;
 }
 
 Sql::TValue* TBuildRecorder::TPendingRows::Add(int64_t logID) {
-  if (FValues.empty()) {
-    FValues.reserve(RowsInBatch * TColumn::Count);
-    FFirstID = logID;
+  if (FRows == 0) FFirstID = logID;
+  Assert(logID == FFirstID + static_cast<int64_t>(FRows), u"Rows must wait in order");
+  if (FValues.size() == FRows * TColumn::Count) FValues.resize(FValues.size() + TColumn::Count);
+  Sql::TValue* row = &FValues[FRows++ * TColumn::Count];
+  for (const TColumn::TColumn column :
+       {TColumn::ParentID, TColumn::BuildID, TColumn::Instance, TColumn::LogType, TColumn::StartTime, TColumn::EndTime,
+        TColumn::Result, TColumn::Status, TColumn::Hidden, TColumn::HasChildErrors}) {
+    row[column] = {};
   }
-  Assert(logID == FFirstID + static_cast<int64_t>(FValues.size() / TColumn::Count), u"Rows must wait in order");
-  FValues.resize(FValues.size() + TColumn::Count);
-  Sql::TValue* row = &FValues[FValues.size() - TColumn::Count];
   row[TColumn::LogID] = logID;
   return row;
 }
 
 void TBuildRecorder::TPendingRows::Write(Sql::TDatabase& database) {
-  const Finally forget([&] { FValues.clear(); });
-  if (!FValues.empty()) database.Run(RowInserts().For(FValues.size() / TColumn::Count), FValues);
+  const Finally forget([&] { FRows = 0; });
+  if (FRows > 0) database.Run(RowInserts().For(FRows), std::span(FValues).first(FRows * TColumn::Count));
 }
 
 Sql::TDatabase& TBuildRecorder::Writer() {
@@ -176,16 +178,17 @@ Sql::TDatabase& TBuildRecorder::Writer() {
 }
 
 void TBuildRecorder::FlushMessages() {
-  const Finally forget([&] { FPendingMessages.clear(); });
-  if (!FPendingMessages.empty()) {
-    Writer().Run(MessageInserts().For(FPendingMessages.size() / ValuesInMessage), FPendingMessages);
+  const Finally forget([&] { FPendingMessages = 0; });
+  if (FPendingMessages > 0) {
+    Writer().Run(MessageInserts().For(FPendingMessages),
+                 std::span(FMessageValues).first(FPendingMessages * ValuesInMessage));
   }
 }
 
 void TBuildRecorder::Flush() {
   const Finally forget([&] {
     FPendingRows.Clear();
-    FPendingMessages.clear();
+    FPendingMessages = 0;
   });
   if (!FPendingRows.IsEmpty()) FPendingRows.Write(Writer());
   FlushMessages();
@@ -196,7 +199,7 @@ Sql::TValue* TBuildRecorder::AddRow(TLogType type, TLogKey key, int64_t parent) 
   Sql::TValue* row = FPendingRows.Add(FNextLogID++);
   row[TColumn::ParentID] = parent;
   row[TColumn::BuildID] = Sql::TValue::TUtf8View{FBuild->IDBytes};
-  row[TColumn::ActionID] = key.ID;
+  row[TColumn::ActionID].SetText(key.ID);
   row[TColumn::Instance] = key.Instance;
   row[TColumn::LogType] = type;
   row[TColumn::Result] = true;
@@ -333,7 +336,10 @@ std::optional<int64_t> TBuildRecorder::FindRow(TLogKey key) {
 void TBuildRecorder::StartActionList(TLogKey list, TLogKey parentAction, StringView title, TDateTime time) {
   Sql::TValue* row = AddRow(TLogType::ActionList, list, FindRow(parentAction).value_or(FBuild->LogID));
   row[TColumn::StartTime] = time;
-  row[TColumn::ItemName] = title;
+  row[TColumn::ItemName].SetText(title);
+  for (const TColumn::TColumn column : {TColumn::OriginalActionID, TColumn::ActionName, TColumn::ActionType}) {
+    row[column] = {};
+  }
   CheckTransaction();
 }
 
@@ -366,11 +372,11 @@ int64_t TBuildRecorder::ParentRowOf(const TLogActionStart& start) {
 
 void TBuildRecorder::StartAction(const TLogActionStart& start) {
   Sql::TValue* row = AddRow(TLogType::Action, start.Action, ParentRowOf(start));
-  row[TColumn::OriginalActionID] = start.OriginalActionID;
+  row[TColumn::OriginalActionID].SetText(start.OriginalActionID);
   row[TColumn::StartTime] = start.Time;
-  row[TColumn::ItemName] = start.Title;
-  row[TColumn::ActionName] = start.ActionName;
-  row[TColumn::ActionType] = start.ActionType;
+  row[TColumn::ItemName].SetText(start.Title);
+  row[TColumn::ActionName].SetText(start.ActionName);
+  row[TColumn::ActionType].SetText(start.ActionType);
   row[TColumn::Status] = start.Status;
   row[TColumn::Hidden] = start.Hidden;
   CheckTransaction();
@@ -427,7 +433,7 @@ void TBuildRecorder::SetActionLogTitle(TLogKey action, StringView title) {
                  {text, FBuild->ID, action.ID, TLogType::Action});
   } else if (const auto logID = FindRow(action)) {
     if (Sql::TValue* row = PendingRow(*logID, TLogType::Action)) {
-      row[TColumn::ItemName] = text;
+      row[TColumn::ItemName].SetText(text);
     } else {
       Writer().Run("UPDATE CZLog SET ItemName = ? WHERE LogID = ? AND LogType = ?", {text, *logID, TLogType::Action});
     }
@@ -435,10 +441,13 @@ void TBuildRecorder::SetActionLogTitle(TLogKey action, StringView title) {
 }
 
 void TBuildRecorder::AddMessage(int64_t row, StringView text, TStatusTag tag) {
-  Sql::TValue values[ValuesInMessage] = {row, text, tag};
-  FPendingMessages.insert(FPendingMessages.end(), std::move_iterator(std::begin(values)),
-                          std::move_iterator(std::end(values)));
-  if (FPendingMessages.size() == MessagesInBatch * ValuesInMessage) FlushMessages();
+  if (FMessageValues.size() == FPendingMessages * ValuesInMessage)
+    FMessageValues.resize((FPendingMessages + 1) * ValuesInMessage);
+  Sql::TValue* values = &FMessageValues[FPendingMessages++ * ValuesInMessage];
+  values[0] = row;
+  values[1].SetText(text);
+  values[2] = tag;
+  if (FPendingMessages == MessagesInBatch) FlushMessages();
 }
 
 void TBuildRecorder::LogMessage(TLogKey action, StringView text, TStatusTag tag, TDateTime time) {

@@ -106,19 +106,22 @@ class TBuildRecorder {
   };
 
   /// Rows of action lists and actions that are not written yet, in the order of their ids, with all their columns.
+  /// The memory of their texts serves the rows of later batches.
   class TPendingRows {
    public:
-    bool IsEmpty() const { return FValues.empty(); }
+    bool IsEmpty() const { return FRows == 0; }
     bool IsFull() const;
     /// Null when the row is written already.
     Sql::TValue* Find(int64_t logID);
-    /// Answers the new row's values, all NULL but its id.
+    /// Answers the new row's values: its id, NULL in every column that is not text, and texts that the caller must
+    /// set, each to a text or to NULL.
     Sql::TValue* Add(int64_t logID);
     void Write(Sql::TDatabase& database);
-    void Clear() { FValues.clear(); }
+    void Clear() { FRows = 0; }
 
    private:
-    std::vector<Sql::TValue> FValues;  // `Count` for each row, one row after the other
+    std::vector<Sql::TValue> FValues;  // for each row one after each column, one row after the other
+    size_t FRows = 0;
     int64_t FFirstID = 0;
   };
 
@@ -147,7 +150,8 @@ class TBuildRecorder {
   String FServerProjectID;
   TPendingRows FPendingRows;
   int64_t FNextLogID = 0;
-  std::vector<Sql::TValue> FPendingMessages;  // the values of their inserts, one after the other
+  std::vector<Sql::TValue> FMessageValues;  // of the inserts of the messages that wait, one after the other
+  size_t FPendingMessages = 0;
   Os::TMilliSeconds FLastCommit{};
 };
 

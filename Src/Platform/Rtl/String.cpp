@@ -51,11 +51,12 @@ size_t CopyAscii(StringView text, char* out) {
   return length;
 }
 
-TBytes EncodeUtf8(StringView text, TEscapedBytes escapedBytes) {
+/// Into `result`, whose memory serves again.
+void EncodeUtf8(StringView text, TEscapedBytes escapedBytes, TBytes& result) {
   // Most text is ASCII, which is copied as it stands.
-  TBytes result(text.size(), '\0');
+  result.resize(text.size());
   size_t length = CopyAscii(text, result.data());
-  if (length == text.size()) return result;
+  if (length == text.size()) return;
   result.resize(length + (text.size() - length) * U8_MAX_LENGTH);
   auto* out = reinterpret_cast<uint8_t*>(result.data());
   for (size_t position = length; position < text.size();) {
@@ -68,7 +69,6 @@ TBytes EncodeUtf8(StringView text, TEscapedBytes escapedBytes) {
     }
   }
   result.resize(length);
-  return result;
 }
 
 template <class Find>
@@ -125,9 +125,19 @@ String FromUtf8(TBytesView bytes) {
   return result;
 }
 
-TBytes ToUtf8(StringView text) { return EncodeUtf8(text, TEscapedBytes::Restore); }
+TBytes ToUtf8(StringView text) {
+  TBytes bytes;
+  EncodeUtf8(text, TEscapedBytes::Restore, bytes);
+  return bytes;
+}
 
-TBytes ToValidUtf8(StringView text) { return EncodeUtf8(text, TEscapedBytes::Replace); }
+TBytes ToValidUtf8(StringView text) {
+  TBytes bytes;
+  EncodeUtf8(text, TEscapedBytes::Replace, bytes);
+  return bytes;
+}
+
+void AssignValidUtf8(StringView text, TBytes& bytes) { EncodeUtf8(text, TEscapedBytes::Replace, bytes); }
 
 bool IsValidUtf8(TBytesView bytes) {
   for (size_t position = 0; position < bytes.size();) {

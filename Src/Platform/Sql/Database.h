@@ -35,6 +35,15 @@ struct TValue {
   TValue(const char16_t* value) : TValue(StringView(value)) {}
   TValue(TUtf8View value) : Data(value) {}
 
+  /// The same as assigning `TValue(text)`, only the memory of an earlier text serves again.
+  void SetText(StringView text) {
+    if (auto* bytes = std::get_if<TBytes>(&Data)) {
+      AssignValidUtf8(text, *bytes);
+    } else {
+      Data = ToValidUtf8(text);
+    }
+  }
+
   std::variant<std::monostate, int64_t, double, TBytes, TUtf8View> Data;
 };
 
