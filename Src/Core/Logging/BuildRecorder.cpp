@@ -109,31 +109,43 @@ String LongDateTime(TDateTime time) { return DateToStr(time) + u" " + TimeToStr(
 
 }  // namespace
 
-TBuildRecorder::TLogIdCache::TEntry* TBuildRecorder::TLogIdCache::FindRecent(StringView id) {
+TBuildRecorder::TLogIdCache::TRecent* TBuildRecorder::TLogIdCache::FindRecent(StringView id) {
   for (TRecent& recent : FRecent) {
     // The ids of a build have the same length, so nearly every comparison that starts finds its id.
     if (recent.ID.size() == id.size() && recent.LastUse != 0 &&
         std::memcmp(recent.ID.data(), id.data(), id.size() * sizeof(char16_t)) == 0) {
       recent.LastUse = ++FUses;
-      return &recent.Entry;
+      return &recent;
     }
   }
   return nullptr;
 }
 
 void TBuildRecorder::TLogIdCache::Add(TLogKey key, int64_t logID) {
-  if (TEntry* entry = FindRecent(key.ID)) {
-    *entry = {key.Instance, logID};
+  if (TRecent* recent = FindRecent(key.ID)) {
+    recent->Entry = {key.Instance, logID};
     return;
   }
   TRecent& oldest = *std::ranges::min_element(FRecent, {}, &TRecent::LastUse);
   if (oldest.LastUse != 0) FCache.insert_or_assign(std::move(oldest.ID), oldest.Entry);
-  oldest = {String(key.ID), {key.Instance, logID}, ++FUses};
+  oldest.ID.assign(key.ID);
+  oldest.Entry = {key.Instance, logID};
+  oldest.LastUse = ++FUses;
+}
+
+void TBuildRecorder::TLogIdCache::Remove(TLogKey key) {
+  if (TRecent* recent = FindRecent(key.ID)) {
+    if (recent->Entry.Instance == key.Instance) recent->LastUse = 0;
+    return;
+  }
+  if (const auto found = FCache.find(key.ID); found != FCache.end() && found->second.Instance == key.Instance) {
+    FCache.erase(found);
+  }
 }
 
 std::optional<int64_t> TBuildRecorder::TLogIdCache::TestCache(TLogKey key) {
-  const TEntry* entry = FindRecent(key.ID);
-  if (!entry) entry = FindValue(FCache, key.ID);
+  const TRecent* recent = FindRecent(key.ID);
+  const TEntry* entry = recent ? &recent->Entry : FindValue(FCache, key.ID);
   return entry && entry->Instance == key.Instance ? std::optional(entry->LogID) : std::nullopt;
 }
 
@@ -422,6 +434,7 @@ void TBuildRecorder::ActionChildrenDone(TLogKey action, TLogKey list, bool hasCh
       }
     }
   }
+  FBuild->Rows.Remove(action);
   CheckTransaction();
 }
 

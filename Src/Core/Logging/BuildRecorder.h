@@ -13,7 +13,9 @@ namespace Norvik::Core {
 /// is committed every two seconds, and rows and messages are inserted in batches. A row waits in memory until its batch
 /// is full, so an action that ends soon after its start takes one insert and no update; it is given its id at once,
 /// which is safe since only the holder of the archive's lock writes to it. Everything that reads the file must `Flush`
-/// first. What records a part of a build may be called only while `IsRecording`.
+/// first. Memory does not grow with the build's length, since an action leaves the cache of rows once its children
+/// are done; what comes for it later finds its row in the file. What records a part of a build may be called only
+/// while `IsRecording`.
 class TBuildRecorder {
  public:
   explicit TBuildRecorder(Sql::TDatabase& database) : FDatabase(database) {}
@@ -55,6 +57,8 @@ class TBuildRecorder {
    public:
     void Add(TLogKey key, int64_t logID);
     std::optional<int64_t> TestCache(TLogKey key);
+    /// Forgets the instance, if it is the one cached.
+    void Remove(TLogKey key);
 
    private:
     struct THash {
@@ -73,7 +77,7 @@ class TBuildRecorder {
     };
 
     /// Null when the id was not used lately.
-    TEntry* FindRecent(StringView id);
+    TRecent* FindRecent(StringView id);
 
     // The ids used last, and the older ones. An id is in one of the two.
     std::array<TRecent, 4> FRecent;

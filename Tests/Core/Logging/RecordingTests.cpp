@@ -70,12 +70,14 @@ TEST_F(Recording, RowsThatWaitForTheirBatchAreReadAndChangedAsWrittenOnes) {
   Archive->Receiver_ActionChildrenDone({u"39"}, Target, true);
   Archive->Receiver_ActionChildrenDone({u"0"}, Target, true);
   Archive->Receiver_SetActionLogTitle({u"38"}, u"renamed");
+  Log(u"0", u"after its children");  // it has left the cache
   const TCZLogItemCollection last = Archive->GetLogsForAction(buildID, u"39");
   ASSERT_EQ(last.size(), 1);
   EXPECT_EQ(last[0].Status, bsCompleted);
   EXPECT_EQ(last[0].EndTime, At(u"10:00:03"));
   EndBuild();
   EXPECT_EQ(Sqlite("SELECT LogID, ItemName, Result, Status, HasChildErrors FROM CZLog WHERE LogID > 1"), expected);
+  EXPECT_EQ(Sqlite("SELECT ParentID, Message FROM CZMessages"), "3|after its children\n");
 
   // An id is not given again after its row was deleted.
   Archive->DeleteBuildLog(buildID);
