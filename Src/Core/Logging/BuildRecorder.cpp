@@ -22,6 +22,9 @@ constexpr TDateTime TerminatedEndTime{2.0};
 constexpr size_t MessagesInBatch = 64;
 constexpr size_t ValuesInMessage = 3;
 constexpr size_t RowsInBatch = 32;
+// Messages are written with the rows, which are mostly complete then. Only an action that logs much, which leaves its
+// row open, writes them by themselves.
+constexpr size_t MessagesWaiting = 4 * MessagesInBatch;
 
 /// The statements that insert from 1 to `Rows` rows.
 template <size_t Rows>
@@ -191,9 +194,21 @@ Sql::TDatabase& TBuildRecorder::Writer() {
 
 void TBuildRecorder::FlushMessages() {
   const Finally forget([&] { FPendingMessages = 0; });
-  if (FPendingMessages > 0) {
-    Writer().Run(MessageInserts().For(FPendingMessages),
-                 std::span(FMessageValues).first(FPendingMessages * ValuesInMessage));
+  const std::span values = std::span(FMessageValues).first(FPendingMessages * ValuesInMessage);
+  for (size_t first = 0; first < FPendingMessages; first += MessagesInBatch) {
+    const size_t count = std::min(MessagesInBatch, FPendingMessages - first);
+    Writer().Run(MessageInserts().For(count), values.subspan(first * ValuesInMessage, count * ValuesInMessage));
+  }
+}
+
+void TBuildRecorder::WriteRows() {
+  if (FPendingRows.IsEmpty()) return;
+  try {
+    FPendingRows.Write(Writer());
+  } catch (...) {
+    // Their rows may be among those that were not written, and the ids of those may be given again.
+    FPendingMessages = 0;
+    throw;
   }
 }
 
@@ -202,12 +217,12 @@ void TBuildRecorder::Flush() {
     FPendingRows.Clear();
     FPendingMessages = 0;
   });
-  if (!FPendingRows.IsEmpty()) FPendingRows.Write(Writer());
+  WriteRows();
   FlushMessages();
 }
 
 Sql::TValue* TBuildRecorder::AddRow(TLogType type, TLogKey key, int64_t parent) {
-  if (FPendingRows.IsFull()) FPendingRows.Write(Writer());
+  if (FPendingRows.IsFull()) Flush();
   Sql::TValue* row = FPendingRows.Add(FNextLogID++);
   row[TColumn::ParentID] = parent;
   row[TColumn::BuildID] = Sql::TValue::TUtf8View{FBuild->IDBytes};
@@ -460,7 +475,7 @@ void TBuildRecorder::AddMessage(int64_t row, StringView text, TStatusTag tag) {
   values[0] = row;
   values[1].SetText(text);
   values[2] = tag;
-  if (FPendingMessages == MessagesInBatch) FlushMessages();
+  if (FPendingMessages == MessagesWaiting) Flush();
 }
 
 void TBuildRecorder::LogMessage(TLogKey action, StringView text, TStatusTag tag, TDateTime time) {
@@ -477,7 +492,7 @@ void TBuildRecorder::LogTargetMessage(TLogKey parent, StringView text, TStatusTa
 void TBuildRecorder::StartMessageGroup(TLogKey action, StringView name, TMessageGroupType type, TStatusTag tag) {
   const auto row = FindRow(action);
   if (!row) RaiseUnknownAction(action, u" Group: " + name);
-  FlushMessages();
+  Flush();
   const String marker = GroupStartMarker + IntToStr(static_cast<int>(type)) + u"@" + name;
   const int64_t messageID = Writer().Insert(MessageInserts().For(1), {*row, marker, tag});
   FBuild->OpenGroups[*row].push_back({messageID, tag});

@@ -79,7 +79,7 @@ class TBuildRecorder {
     /// Null when the id was not used lately.
     TRecent* FindRecent(StringView id);
 
-    // The ids used last, and the older ones. An id is in one of the two.
+    // The ids used last, and the older ones. Where an id is in both, the recent entry is the newer.
     std::array<TRecent, 4> FRecent;
     uint64_t FUses = 0;
     std::unordered_map<String, TEntry, THash, std::equal_to<>> FCache;
@@ -124,7 +124,7 @@ class TBuildRecorder {
     void Clear() { FRows = 0; }
 
    private:
-    std::vector<Sql::TValue> FValues;  // for each row one after each column, one row after the other
+    std::vector<Sql::TValue> FValues;  // each row's columns in order, one row after the other
     size_t FRows = 0;
     int64_t FFirstID = 0;
   };
@@ -133,6 +133,8 @@ class TBuildRecorder {
   Sql::TDatabase& Writer();
   void CheckTransaction();
 
+  /// A message is written only after its row, so that no message can be left without one.
+  void WriteRows();
   void FlushMessages();
   /// Answers the values of a new row of the current build, with its id, build and type.
   Sql::TValue* AddRow(TLogType type, TLogKey key, int64_t parent);

@@ -85,6 +85,26 @@ TEST_F(Recording, RowsThatWaitForTheirBatchAreReadAndChangedAsWrittenOnes) {
   EXPECT_EQ(Sqlite("SELECT min(LogID) FROM CZLog"), "43\n");
 }
 
+TEST_F(Recording, ARowThatCannotBeWrittenTakesItsMessagesWithIt) {
+  RecordBuild();
+  // Going on with that build, the action's row takes a key that the build has already.
+  Archive->Receiver_StartBuild({.IsRestart = true});
+  bool raised = false;
+  try {
+    StartAction(u"Say");
+    for (int number = 0; number < 300; ++number) Log(u"Say", u"again");
+    Archive->Receiver_CommitLog();
+  } catch (const Sql::EDatabaseError&) {
+    raised = true;
+  }
+  EXPECT_TRUE(raised);
+  EndBuild();
+  RecordBuild();
+  EXPECT_EQ(
+      Sqlite("SELECT count(*) FROM CZMessages WHERE Message = 'again' OR ParentID NOT IN (SELECT LogID FROM CZLog)"),
+      "0\n");
+}
+
 TEST_F(Recording, MessagesKeepTheirOrderAcrossBatchesAndGroupsTakeTheTagOfTheirEnd) {
   StartBuild();
   StartAction(u"A");
