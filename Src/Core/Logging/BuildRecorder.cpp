@@ -1,5 +1,7 @@
 #include "Core/Logging/BuildRecorder.h"
 
+#include <cstring>
+
 #include "Core/Logging/ArchiveQueries.h"
 #include "Core/Logging/LogUtils.h"
 #include "Platform/Rtl/Convert.h"
@@ -19,15 +21,80 @@ constexpr TDateTime TerminatedEndTime{2.0};
 // from keeping what it would need to undo a part of the statement.
 constexpr size_t MessagesInBatch = 64;
 constexpr size_t ValuesInMessage = 3;
-constexpr std::string_view InsertMessage = "INSERT OR FAIL INTO CZMessages (ParentID, Message, Tag) VALUES (?,?,?)";
+constexpr size_t RowsInBatch = 32;
+// Messages are written with the rows, which are mostly complete then. Only an action that logs much, which leaves its
+// row open, writes them by themselves.
+constexpr size_t MessagesWaiting = 4 * MessagesInBatch;
 
-const std::string& InsertMessageBatch() {
-  static const std::string statement = [] {
-    std::string text(InsertMessage);
-    for (size_t row = 1; row < MessagesInBatch; ++row) text += ",(?,?,?)";
-    return text;
-  }();
-  return statement;
+/// The statements that insert from 1 to `Rows` rows.
+template <size_t Rows>
+class TInserts {
+ public:
+  TInserts(std::string_view insert, size_t columns) {
+    std::string row = ",(?";
+    for (size_t column = 1; column < columns; ++column) row += ",?";
+    row += ")";
+    std::string text(insert);
+    text += row.substr(1);
+    for (std::string& statement : FStatements) {
+      statement = text;
+      text += row;
+    }
+  }
+
+  const std::string& For(size_t rows) const { return FStatements[rows - 1]; }
+
+ private:
+  std::array<std::string, Rows> FStatements;
+};
+
+const TInserts<MessagesInBatch>& MessageInserts() {
+  static const TInserts<MessagesInBatch> inserts("INSERT OR FAIL INTO CZMessages (ParentID, Message, Tag) VALUES ",
+                                                 ValuesInMessage);
+  return inserts;
+}
+
+/// The columns of a row that waits, in the order of its insert.
+namespace TColumn {
+enum TColumn {
+  LogID,
+  ParentID,
+  BuildID,
+  ActionID,
+  OriginalActionID,
+  Instance,
+  LogType,
+  StartTime,
+  EndTime,
+  Result,
+  ItemName,
+  ActionName,
+  ActionType,
+  Status,
+  Hidden,
+  HasChildErrors,
+  Count
+};
+}  // namespace TColumn
+
+const TInserts<RowsInBatch>& RowInserts() {
+  static const TInserts<RowsInBatch> inserts(
+      "INSERT OR FAIL INTO CZLog (LogID, ParentID, BuildID, ActionID, OriginalActionID, Instance, LogType, StartTime, "
+      "EndTime, Result, ItemName, ActionName, ActionType, Status, Hidden, HasChildErrors) VALUES ",
+      TColumn::Count);
+  return inserts;
+}
+
+/// As the engine would give it: an id is never used twice, also not after its row was deleted.
+int64_t NextFreeLogID(Sql::TDatabase& database) {
+  const int64_t highest = database.QueryInteger("SELECT max(LogID) FROM CZLog");
+  const bool counted = database.QueryInteger("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'") > 0;
+  return 1 + std::max(highest, counted ? database.QueryInteger("SELECT seq FROM sqlite_sequence WHERE name = 'CZLog'")
+                                       : int64_t{0});
+}
+
+bool HasType(const Sql::TValue* row, TLogType type) {
+  return std::get<int64_t>(row[TColumn::LogType].Data) == static_cast<int64_t>(type);
 }
 
 Sql::TValue NullIfEmpty(StringView text) { return text.empty() ? Sql::TValue() : Sql::TValue(text); }
@@ -45,16 +112,43 @@ String LongDateTime(TDateTime time) { return DateToStr(time) + u" " + TimeToStr(
 
 }  // namespace
 
+TBuildRecorder::TLogIdCache::TRecent* TBuildRecorder::TLogIdCache::FindRecent(StringView id) {
+  for (TRecent& recent : FRecent) {
+    // The ids of a build have the same length, so nearly every comparison that starts finds its id.
+    if (recent.ID.size() == id.size() && recent.LastUse != 0 &&
+        std::memcmp(recent.ID.data(), id.data(), id.size() * sizeof(char16_t)) == 0) {
+      recent.LastUse = ++FUses;
+      return &recent;
+    }
+  }
+  return nullptr;
+}
+
 void TBuildRecorder::TLogIdCache::Add(TLogKey key, int64_t logID) {
-  if (TEntry* entry = FindValue(FCache, key.ID)) {
-    *entry = {key.Instance, logID};
-  } else {
-    FCache.emplace(key.ID, TEntry{key.Instance, logID});
+  if (TRecent* recent = FindRecent(key.ID)) {
+    recent->Entry = {key.Instance, logID};
+    return;
+  }
+  TRecent& oldest = *std::ranges::min_element(FRecent, {}, &TRecent::LastUse);
+  if (oldest.LastUse != 0) FCache.insert_or_assign(std::move(oldest.ID), oldest.Entry);
+  oldest.ID.assign(key.ID);
+  oldest.Entry = {key.Instance, logID};
+  oldest.LastUse = ++FUses;
+}
+
+void TBuildRecorder::TLogIdCache::Remove(TLogKey key) {
+  if (TRecent* recent = FindRecent(key.ID)) {
+    if (recent->Entry.Instance == key.Instance) recent->LastUse = 0;
+    return;
+  }
+  if (const auto found = FCache.find(key.ID); found != FCache.end() && found->second.Instance == key.Instance) {
+    FCache.erase(found);
   }
 }
 
-std::optional<int64_t> TBuildRecorder::TLogIdCache::TestCache(TLogKey key) const {
-  const TEntry* entry = FindValue(FCache, key.ID);
+std::optional<int64_t> TBuildRecorder::TLogIdCache::TestCache(TLogKey key) {
+  const TRecent* recent = FindRecent(key.ID);
+  const TEntry* entry = recent ? &recent->Entry : FindValue(FCache, key.ID);
   return entry && entry->Instance == key.Instance ? std::optional(entry->LogID) : std::nullopt;
 }
 
@@ -67,21 +161,82 @@ void TBuildRecorder::TActionCounts::Count(TCZActionStatus status) {
   Ignored += status == bsErrorIgnored;
 }
 
+bool TBuildRecorder::TPendingRows::IsFull() const { return FRows == RowsInBatch; }
+
+Sql::TValue* TBuildRecorder::TPendingRows::Find(int64_t logID) {
+  const auto row = static_cast<size_t>(logID - FFirstID);
+  return logID >= FFirstID && row < FRows ? &FValues[row * TColumn::Count] : nullptr;
+}
+
+Sql::TValue* TBuildRecorder::TPendingRows::Add(int64_t logID) {
+  if (FRows == 0) FFirstID = logID;
+  Assert(logID == FFirstID + static_cast<int64_t>(FRows), u"Rows must wait in order");
+  if (FValues.size() == FRows * TColumn::Count) FValues.resize(FValues.size() + TColumn::Count);
+  Sql::TValue* row = &FValues[FRows++ * TColumn::Count];
+  for (const TColumn::TColumn column :
+       {TColumn::ParentID, TColumn::BuildID, TColumn::Instance, TColumn::LogType, TColumn::StartTime, TColumn::EndTime,
+        TColumn::Result, TColumn::Status, TColumn::Hidden, TColumn::HasChildErrors}) {
+    row[column] = {};
+  }
+  row[TColumn::LogID] = logID;
+  return row;
+}
+
+void TBuildRecorder::TPendingRows::Write(Sql::TDatabase& database) {
+  const Finally forget([&] { FRows = 0; });
+  if (FRows > 0) database.Run(RowInserts().For(FRows), std::span(FValues).first(FRows * TColumn::Count));
+}
+
 Sql::TDatabase& TBuildRecorder::Writer() {
   FDatabase.Begin();
   return FDatabase;
 }
 
+void TBuildRecorder::FlushMessages() {
+  const Finally forget([&] { FPendingMessages = 0; });
+  const std::span values = std::span(FMessageValues).first(FPendingMessages * ValuesInMessage);
+  for (size_t first = 0; first < FPendingMessages; first += MessagesInBatch) {
+    const size_t count = std::min(MessagesInBatch, FPendingMessages - first);
+    Writer().Run(MessageInserts().For(count), values.subspan(first * ValuesInMessage, count * ValuesInMessage));
+  }
+}
+
+void TBuildRecorder::WriteRows() {
+  if (FPendingRows.IsEmpty()) return;
+  try {
+    FPendingRows.Write(Writer());
+  } catch (...) {
+    // Their rows may be among those that were not written, and the ids of those may be given again.
+    FPendingMessages = 0;
+    throw;
+  }
+}
+
 void TBuildRecorder::Flush() {
-  const Finally forget([&] { FPendingMessages.clear(); });
-  std::span<const Sql::TValue> values = FPendingMessages;
-  if (values.size() == MessagesInBatch * ValuesInMessage) {
-    Writer().Run(InsertMessageBatch(), values);
-    return;
-  }
-  for (; !values.empty(); values = values.subspan(ValuesInMessage)) {
-    Writer().Run(InsertMessage, values.first(ValuesInMessage));
-  }
+  const Finally forget([&] {
+    FPendingRows.Clear();
+    FPendingMessages = 0;
+  });
+  WriteRows();
+  FlushMessages();
+}
+
+Sql::TValue* TBuildRecorder::AddRow(TLogType type, TLogKey key, int64_t parent) {
+  if (FPendingRows.IsFull()) Flush();
+  Sql::TValue* row = FPendingRows.Add(FNextLogID++);
+  row[TColumn::ParentID] = parent;
+  row[TColumn::BuildID] = Sql::TValue::TUtf8View{FBuild->IDBytes};
+  row[TColumn::ActionID].SetText(key.ID);
+  row[TColumn::Instance] = key.Instance;
+  row[TColumn::LogType] = type;
+  row[TColumn::Result] = true;
+  FBuild->Rows.Add(key, std::get<int64_t>(row[TColumn::LogID].Data));
+  return row;
+}
+
+Sql::TValue* TBuildRecorder::PendingRow(int64_t logID, std::optional<TLogType> type) {
+  Sql::TValue* row = FPendingRows.Find(logID);
+  return row && (!type || HasType(row, *type)) ? row : nullptr;
 }
 
 void TBuildRecorder::Commit() {
@@ -102,7 +257,8 @@ void TBuildRecorder::CheckTransaction() {
 }
 
 void TBuildRecorder::Abandon() {
-  FBuild.reset();
+  // The rows that wait take their build id from it.
+  const Finally forget([&] { FBuild.reset(); });
   Commit();
 }
 
@@ -111,6 +267,7 @@ void TBuildRecorder::StartBuild(const TLogBuildStart& start) {
   const auto previous = start.IsRestart ? ArchiveQueries::LatestHistoryItem(FDatabase, FServerProjectID) : std::nullopt;
   FServerProjectID = start.ServerProjectID;
   FBuild = previous ? ContinueBuild(previous->BuildID) : InsertBuild(start);
+  FNextLogID = NextFreeLogID(FDatabase);
 }
 
 TBuildRecorder::TBuild TBuildRecorder::InsertBuild(const TLogBuildStart& start) {
@@ -130,7 +287,9 @@ TBuildRecorder::TBuild TBuildRecorder::ContinueBuild(StringView buildID) {
   Sql::TRows row = FDatabase.Query("SELECT count(*), LogID FROM CZLog WHERE BuildID = ? AND LogType = ?",
                                    {buildID, TLogType::Build});
   if (!row.Next() || row.Integer(0) != 1) throw Exception(u"Unable to find LogID of inserted record in StartBuild");
-  return {.ID = String(buildID), .LogID = row.Int64(1)};
+  TBuild build{.ID = String(buildID)};
+  build.LogID = row.Int64(1);
+  return build;
 }
 
 void TBuildRecorder::EndBuild(const TLogBuildEnd& end) {
@@ -192,6 +351,7 @@ std::optional<int64_t> TBuildRecorder::FindRow(TLogKey key) {
   if (key.ID.empty()) return std::nullopt;
   if (const auto cached = FBuild->Rows.TestCache(key)) return cached;
   if (key.Instance < 0) return std::nullopt;
+  Flush();
   const int64_t logID =
       FDatabase.QueryInteger("SELECT LogID FROM CZLog WHERE BuildID = ? AND ActionID = ? AND Instance = ?",
                              {FBuild->ID, key.ID, key.Instance});
@@ -201,19 +361,24 @@ std::optional<int64_t> TBuildRecorder::FindRow(TLogKey key) {
 }
 
 void TBuildRecorder::StartActionList(TLogKey list, TLogKey parentAction, StringView title, TDateTime time) {
-  const int64_t parent = FindRow(parentAction).value_or(FBuild->LogID);
-  const int64_t logID = Writer().Insert(
-      "INSERT INTO CZLog (BuildID, ActionID, Instance, ParentID, LogType, StartTime, ItemName, Result) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, TRUE)",
-      {FBuild->ID, list.ID, list.Instance, parent, TLogType::ActionList, time, title});
-  FBuild->Rows.Add(list, logID);
+  Sql::TValue* row = AddRow(TLogType::ActionList, list, FindRow(parentAction).value_or(FBuild->LogID));
+  row[TColumn::StartTime] = time;
+  row[TColumn::ItemName].SetText(title);
+  for (const TColumn::TColumn column : {TColumn::OriginalActionID, TColumn::ActionName, TColumn::ActionType}) {
+    row[column] = {};
+  }
   CheckTransaction();
 }
 
 void TBuildRecorder::EndActionList(TLogKey list, TDateTime time, bool result) {
-  if (const auto row = FindRow(list)) {
+  const auto logID = FindRow(list);
+  if (!logID) return;
+  if (Sql::TValue* row = PendingRow(*logID, TLogType::ActionList)) {
+    row[TColumn::EndTime] = time;
+    row[TColumn::Result] = result;
+  } else {
     Writer().Run("UPDATE CZLog SET EndTime = ?, Result = ? WHERE LogID = ? AND LogType = ?",
-                 {time, result, *row, TLogType::ActionList});
+                 {time, result, *logID, TLogType::ActionList});
   }
 }
 
@@ -233,29 +398,41 @@ int64_t TBuildRecorder::ParentRowOf(const TLogActionStart& start) {
 }
 
 void TBuildRecorder::StartAction(const TLogActionStart& start) {
-  const int64_t parent = ParentRowOf(start);
-  const int64_t logID = Writer().Insert(
-      "INSERT INTO CZLog (BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, StartTime, ItemName, "
-      "ActionName, ActionType, Status, Hidden, Result) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, TRUE)",
-      {FBuild->ID, start.Action.ID, start.OriginalActionID, start.Action.Instance, parent, TLogType::Action, start.Time,
-       start.Title, start.ActionName, start.ActionType, start.Status, start.Hidden});
-  FBuild->Rows.Add(start.Action, logID);
+  Sql::TValue* row = AddRow(TLogType::Action, start.Action, ParentRowOf(start));
+  row[TColumn::OriginalActionID].SetText(start.OriginalActionID);
+  row[TColumn::StartTime] = start.Time;
+  row[TColumn::ItemName].SetText(start.Title);
+  row[TColumn::ActionName].SetText(start.ActionName);
+  row[TColumn::ActionType].SetText(start.ActionType);
+  row[TColumn::Status] = start.Status;
+  row[TColumn::Hidden] = start.Hidden;
   CheckTransaction();
 }
 
 void TBuildRecorder::EndAction(const TLogActionEnd& end) {
   if (!end.IsGroup) FBuild->Counts.Count(end.Status);
-  if (const auto row = FindRow(end.Action)) {
-    if (end.IsGroup) {
-      Writer().Run("UPDATE CZLog SET EndTime = ? WHERE LogID = ? AND LogType = ?", {end.Time, *row, TLogType::Action});
+  if (const auto logID = FindRow(end.Action)) {
+    if (Sql::TValue* row = PendingRow(*logID, TLogType::Action)) {
+      row[TColumn::EndTime] = end.Time;
+      if (!end.IsGroup) {
+        row[TColumn::Result] = end.Result;
+        row[TColumn::Status] = end.Status;
+      }
+    } else if (end.IsGroup) {
+      Writer().Run("UPDATE CZLog SET EndTime = ? WHERE LogID = ? AND LogType = ?",
+                   {end.Time, *logID, TLogType::Action});
     } else {
       Writer().Run("UPDATE CZLog SET EndTime = ?, Result = ?, Status = ? WHERE LogID = ? AND LogType = ?",
-                   {end.Time, end.Result, end.Status, *row, TLogType::Action});
+                   {end.Time, end.Result, end.Status, *logID, TLogType::Action});
     }
-    FBuild->OpenGroups.erase(*row);
+    if (!FBuild->OpenGroups.empty()) FBuild->OpenGroups.erase(*logID);
   }
   if (const auto list = end.Result || end.IsGroup ? std::nullopt : FindRow(end.ActionList)) {
-    Writer().Run("UPDATE CZLog SET Result = FALSE WHERE LogID = ? AND LogType = ?", {*list, TLogType::ActionList});
+    if (Sql::TValue* row = PendingRow(*list, TLogType::ActionList)) {
+      row[TColumn::Result] = false;
+    } else {
+      Writer().Run("UPDATE CZLog SET Result = FALSE WHERE LogID = ? AND LogType = ?", {*list, TLogType::ActionList});
+    }
   }
   CheckTransaction();
 }
@@ -263,27 +440,42 @@ void TBuildRecorder::EndAction(const TLogActionEnd& end) {
 void TBuildRecorder::ActionChildrenDone(TLogKey action, TLogKey list, bool hasChildErrors) {
   if (hasChildErrors) {
     for (const TLogKey key : {action, list}) {
-      if (const auto row = FindRow(key)) Writer().Run("UPDATE CZLog SET HasChildErrors = TRUE WHERE LogID = ?", {*row});
+      const auto logID = FindRow(key);
+      if (!logID) continue;
+      if (Sql::TValue* row = PendingRow(*logID)) {
+        row[TColumn::HasChildErrors] = true;
+      } else {
+        Writer().Run("UPDATE CZLog SET HasChildErrors = TRUE WHERE LogID = ?", {*logID});
+      }
     }
   }
+  FBuild->Rows.Remove(action);
   CheckTransaction();
 }
 
 void TBuildRecorder::SetActionLogTitle(TLogKey action, StringView title) {
   const String text = SafeSQLString(title);
   if (action.Instance < 0) {
+    Flush();
     Writer().Run("UPDATE CZLog SET ItemName = ? WHERE BuildID = ? AND ActionID = ? AND LogType = ?",
                  {text, FBuild->ID, action.ID, TLogType::Action});
-  } else if (const auto row = FindRow(action)) {
-    Writer().Run("UPDATE CZLog SET ItemName = ? WHERE LogID = ? AND LogType = ?", {text, *row, TLogType::Action});
+  } else if (const auto logID = FindRow(action)) {
+    if (Sql::TValue* row = PendingRow(*logID, TLogType::Action)) {
+      row[TColumn::ItemName].SetText(text);
+    } else {
+      Writer().Run("UPDATE CZLog SET ItemName = ? WHERE LogID = ? AND LogType = ?", {text, *logID, TLogType::Action});
+    }
   }
 }
 
 void TBuildRecorder::AddMessage(int64_t row, StringView text, TStatusTag tag) {
-  Sql::TValue values[ValuesInMessage] = {row, text, tag};
-  FPendingMessages.insert(FPendingMessages.end(), std::move_iterator(std::begin(values)),
-                          std::move_iterator(std::end(values)));
-  if (FPendingMessages.size() == MessagesInBatch * ValuesInMessage) Flush();
+  if (FMessageValues.size() == FPendingMessages * ValuesInMessage)
+    FMessageValues.resize((FPendingMessages + 1) * ValuesInMessage);
+  Sql::TValue* values = &FMessageValues[FPendingMessages++ * ValuesInMessage];
+  values[0] = row;
+  values[1].SetText(text);
+  values[2] = tag;
+  if (FPendingMessages == MessagesWaiting) Flush();
 }
 
 void TBuildRecorder::LogMessage(TLogKey action, StringView text, TStatusTag tag, TDateTime time) {
@@ -302,7 +494,7 @@ void TBuildRecorder::StartMessageGroup(TLogKey action, StringView name, TMessage
   if (!row) RaiseUnknownAction(action, u" Group: " + name);
   Flush();
   const String marker = GroupStartMarker + IntToStr(static_cast<int>(type)) + u"@" + name;
-  const int64_t messageID = Writer().Insert(InsertMessage, {*row, marker, tag});
+  const int64_t messageID = Writer().Insert(MessageInserts().For(1), {*row, marker, tag});
   FBuild->OpenGroups[*row].push_back({messageID, tag});
   CheckTransaction();
 }

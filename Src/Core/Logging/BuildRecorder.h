@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <unordered_map>
 
 #include "Core/Logging/ArchiveSchema.h"
@@ -9,8 +10,12 @@
 namespace Norvik::Core {
 
 /// Writes the running build into an archive file. This is the hottest path of a build: writes share a transaction that
-/// is committed every two seconds, messages are inserted in batches, and memory does not grow with the build's length.
-/// What records a part of a build may be called only while `IsRecording`.
+/// is committed every two seconds, and rows and messages are inserted in batches. A row waits in memory until its batch
+/// is full, so an action that ends soon after its start takes one insert and no update; it is given its id at once,
+/// which is safe since only the holder of the archive's lock writes to it. Everything that reads the file must `Flush`
+/// first. Memory does not grow with the build's length, since an action leaves the cache of rows once its children
+/// are done; what comes for it later finds its row in the file. What records a part of a build may be called only
+/// while `IsRecording`.
 class TBuildRecorder {
  public:
   explicit TBuildRecorder(Sql::TDatabase& database) : FDatabase(database) {}
@@ -46,11 +51,14 @@ class TBuildRecorder {
   void EndMessageGroup(TLogKey action, TStatusTag tag);
 
  private:
-  /// The row of the instance of each id that was used last, so a loop does not grow it.
+  /// The row of the instance of each id that was used last, so a loop does not grow it. Nearly every look-up is of
+  /// one of the few ids used last, which are compared before any is hashed.
   class TLogIdCache {
    public:
     void Add(TLogKey key, int64_t logID);
-    std::optional<int64_t> TestCache(TLogKey key) const;
+    std::optional<int64_t> TestCache(TLogKey key);
+    /// Forgets the instance, if it is the one cached.
+    void Remove(TLogKey key);
 
    private:
     struct THash {
@@ -62,6 +70,18 @@ class TBuildRecorder {
       int Instance;
       int64_t LogID;
     };
+    struct TRecent {
+      String ID;
+      TEntry Entry;
+      uint64_t LastUse = 0;  // 0 for a free slot
+    };
+
+    /// Null when the id was not used lately.
+    TRecent* FindRecent(StringView id);
+
+    // The ids used last, and the older ones. Where an id is in both, the recent entry is the newer.
+    std::array<TRecent, 4> FRecent;
+    uint64_t FUses = 0;
     std::unordered_map<String, TEntry, THash, std::equal_to<>> FCache;
   };
 
@@ -82,15 +102,44 @@ class TBuildRecorder {
 
   struct TBuild {
     String ID;
+    TBytes IDBytes = ToValidUtf8(ID);
     int64_t LogID = 0;
     TActionCounts Counts;
     TLogIdCache Rows;
     std::unordered_map<int64_t, std::vector<TOpenGroup>> OpenGroups;  // by row, the innermost last
   };
 
+  /// Rows of action lists and actions that are not written yet, in the order of their ids, with all their columns.
+  /// The memory of their texts serves the rows of later batches.
+  class TPendingRows {
+   public:
+    bool IsEmpty() const { return FRows == 0; }
+    bool IsFull() const;
+    /// Null when the row is written already.
+    Sql::TValue* Find(int64_t logID);
+    /// Answers the new row's values: its id, NULL in every column that is not text, and texts that the caller must
+    /// set, each to a text or to NULL.
+    Sql::TValue* Add(int64_t logID);
+    void Write(Sql::TDatabase& database);
+    void Clear() { FRows = 0; }
+
+   private:
+    std::vector<Sql::TValue> FValues;  // each row's columns in order, one row after the other
+    size_t FRows = 0;
+    int64_t FFirstID = 0;
+  };
+
   /// The database, with a transaction open.
   Sql::TDatabase& Writer();
   void CheckTransaction();
+
+  /// A message is written only after its row, so that no message can be left without one.
+  void WriteRows();
+  void FlushMessages();
+  /// Answers the values of a new row of the current build, with its id, build and type.
+  Sql::TValue* AddRow(TLogType type, TLogKey key, int64_t parent);
+  /// The values of the row when it waits and has this type, or of any type; null when it does not wait.
+  Sql::TValue* PendingRow(int64_t logID, std::optional<TLogType> type = std::nullopt);
 
   TBuild InsertBuild(const TLogBuildStart& start);
   TBuild ContinueBuild(StringView buildID);
@@ -105,7 +154,10 @@ class TBuildRecorder {
   Sql::TDatabase& FDatabase;
   std::optional<TBuild> FBuild;
   String FServerProjectID;
-  std::vector<Sql::TValue> FPendingMessages;  // the values of their inserts, one after the other
+  TPendingRows FPendingRows;
+  int64_t FNextLogID = 0;
+  std::vector<Sql::TValue> FMessageValues;  // of the inserts of the messages that wait, one after the other
+  size_t FPendingMessages = 0;
   Os::TMilliSeconds FLastCommit{};
 };
 

@@ -49,7 +49,8 @@ void TCZLogReceiver::WaitForExportReady(const String& actionID) {
   FExportFlaggedFor.erase(FExportFlaggedFor.find(actionID));
 }
 
-void TCZLogReceiver::Write(TRecoverFrom recoverFrom, const std::function<void(ICZLogArchive&)>& write) {
+template <class Writer>
+void TCZLogReceiver::Write(TRecoverFrom recoverFrom, const Writer& write) {
   const std::lock_guard lock(FLock);
   if (!FWriteToLogFile || !FArchive) return;
   try {

@@ -37,7 +37,9 @@ class TCZLogReceiver final : public TWeakReferencedObject {
   void AddActionHandlers();
   template <class Record>
   void Store(TRecoverFrom recoverFrom, void (*write)(ICZLogArchive&, const Record&));
-  void Write(TRecoverFrom recoverFrom, const std::function<void(ICZLogArchive&)>& write);
+  /// `write` is given the archive.
+  template <class Writer>
+  void Write(TRecoverFrom recoverFrom, const Writer& write);
   /// The archive commits only as it writes, so a long silent action would keep what came before it uncommitted, and a
   /// kill would lose that. This commits it once the archive's own interval has passed.
   void ScheduleCommit();

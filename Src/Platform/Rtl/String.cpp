@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace Norvik {
 namespace {
@@ -34,12 +35,28 @@ UChar32 NextUtf8(TBytesView bytes, size_t& position) {
 
 enum class TEscapedBytes { Restore, Replace };
 
-TBytes EncodeUtf8(StringView text, TEscapedBytes escapedBytes) {
+/// Copies the ASCII characters that `text` begins with, and answers how many there are.
+size_t CopyAscii(StringView text, char* out) {
+  size_t length = 0;
+  // Four characters at a time.
+  for (uint64_t four; length + 4 <= text.size(); length += 4) {
+    std::memcpy(&four, text.data() + length, sizeof four);
+    if (four & 0xFF80'FF80'FF80'FF80) break;
+    for (size_t i = 0; i < 4; ++i) out[length + i] = static_cast<char>(text[length + i]);
+  }
+  while (length < text.size() && text[length] < 0x80) {
+    out[length] = static_cast<char>(text[length]);
+    ++length;
+  }
+  return length;
+}
+
+/// Into `result`, whose memory serves again.
+void EncodeUtf8(StringView text, TEscapedBytes escapedBytes, TBytes& result) {
   // Most text is ASCII, which is copied as it stands.
-  const auto ascii = std::ranges::find_if(text, [](char16_t c) { return c >= 0x80; });
-  TBytes result(text.begin(), ascii);
-  if (ascii == text.end()) return result;
-  size_t length = result.size();
+  result.resize(text.size());
+  size_t length = CopyAscii(text, result.data());
+  if (length == text.size()) return;
   result.resize(length + (text.size() - length) * U8_MAX_LENGTH);
   auto* out = reinterpret_cast<uint8_t*>(result.data());
   for (size_t position = length; position < text.size();) {
@@ -52,7 +69,6 @@ TBytes EncodeUtf8(StringView text, TEscapedBytes escapedBytes) {
     }
   }
   result.resize(length);
-  return result;
 }
 
 template <class Find>
@@ -109,9 +125,19 @@ String FromUtf8(TBytesView bytes) {
   return result;
 }
 
-TBytes ToUtf8(StringView text) { return EncodeUtf8(text, TEscapedBytes::Restore); }
+TBytes ToUtf8(StringView text) {
+  TBytes bytes;
+  EncodeUtf8(text, TEscapedBytes::Restore, bytes);
+  return bytes;
+}
 
-TBytes ToValidUtf8(StringView text) { return EncodeUtf8(text, TEscapedBytes::Replace); }
+TBytes ToValidUtf8(StringView text) {
+  TBytes bytes;
+  EncodeUtf8(text, TEscapedBytes::Replace, bytes);
+  return bytes;
+}
+
+void AssignValidUtf8(StringView text, TBytes& bytes) { EncodeUtf8(text, TEscapedBytes::Replace, bytes); }
 
 bool IsValidUtf8(TBytesView bytes) {
   for (size_t position = 0; position < bytes.size();) {

@@ -33,6 +33,8 @@ String FromUtf8(TBytesView bytes);
 TBytes ToUtf8(StringView text);
 /// For readers that insist on well-formed UTF-8: every lone surrogate becomes U+FFFD.
 TBytes ToValidUtf8(StringView text);
+/// The same into `bytes`, whose memory serves again.
+void AssignValidUtf8(StringView text, TBytes& bytes);
 bool IsValidUtf8(TBytesView bytes);
 
 constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }

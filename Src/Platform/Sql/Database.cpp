@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include "Platform/Files/Path.h"
 
 namespace Norvik::Sql {
@@ -72,6 +74,9 @@ bool Bind(sqlite3_stmt* statement, std::span<const TValue> values, sqlite3_destr
     int operator()(const TBytes& text) const {
       return sqlite3_bind_text64(Statement, Index, text.data(), text.size(), Texts, SQLITE_UTF8);
     }
+    int operator()(TValue::TUtf8View text) const {
+      return sqlite3_bind_text64(Statement, Index, text.Bytes.data(), text.Bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
 
     sqlite3_stmt* Statement;
     int Index;
@@ -82,6 +87,39 @@ bool Bind(sqlite3_stmt* statement, std::span<const TValue> values, sqlite3_destr
     if (std::visit(TBinder{statement, ++index, texts}, value.Data) != SQLITE_OK) return false;
   }
   return true;
+}
+
+/// Whether the eight bytes at `left` and `right` are equal and none of them is zero.
+bool AreSameWord(const unsigned char* left, const unsigned char* right) {
+  uint64_t leftWord, rightWord;
+  std::memcpy(&leftWord, left, sizeof leftWord);
+  std::memcpy(&rightWord, right, sizeof rightWord);
+  return leftWord == rightWord && ((leftWord - 0x0101'0101'0101'0101) & ~leftWord & 0x8080'8080'8080'8080) == 0;
+}
+
+/// The engine's NOCASE: the common length is compared with A to Z folded to a to z, up to a zero byte in the first
+/// text, and then the lengths. Most keys of an index share a long prefix, such as a build id, which is stepped over
+/// eight bytes at a time.
+int CompareIgnoringAsciiCase(void*, int leftLength, const void* leftBytes, int rightLength, const void* rightBytes) {
+  if (!leftBytes || !rightBytes) {
+    if (leftBytes || rightBytes) return leftBytes ? 1 : -1;
+    return leftLength - rightLength;
+  }
+  const auto* left = static_cast<const unsigned char*>(leftBytes);
+  const auto* right = static_cast<const unsigned char*>(rightBytes);
+  const int common = std::min(leftLength, rightLength);
+  int position = 0;
+  while (position + 8 <= common && AreSameWord(left + position, right + position)) position += 8;
+  // The last word may overlap the ones before it, which are known to be alike.
+  if (position >= 8 && position < common && AreSameWord(left + common - 8, right + common - 8)) position = common;
+  for (; position < common; ++position) {
+    const unsigned char l = left[position], r = right[position];
+    const int foldedLeft = l + (static_cast<unsigned>(l - 'A') < 26 ? 'a' - 'A' : 0);
+    const int foldedRight = r + (static_cast<unsigned>(r - 'A') < 26 ? 'a' - 'A' : 0);
+    if (foldedLeft != foldedRight) return foldedLeft - foldedRight;
+    if (l == 0) break;
+  }
+  return leftLength - rightLength;
 }
 
 String TextOf(sqlite3_value* value) {
@@ -129,6 +167,7 @@ TDatabase::TDatabase(StringView fileName) {
       status == SQLITE_OK && sqlite3_busy_timeout(connection, BusyTimeoutMilliSeconds) == SQLITE_OK &&
       sqlite3_create_function(connection, "ContainsText", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                               ContainsTextFunction, nullptr, nullptr) == SQLITE_OK &&
+      sqlite3_create_collation(connection, "NOCASE", SQLITE_UTF8, nullptr, CompareIgnoringAsciiCase) == SQLITE_OK &&
       sqlite3_exec(connection, "PRAGMA synchronous = OFF; PRAGMA cache_size = -4096; PRAGMA secure_delete = FAST",
                    nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ready) throw Failure(connection);

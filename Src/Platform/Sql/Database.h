@@ -20,6 +20,11 @@ namespace Norvik::Sql {
 
 /// The value of one parameter. Text is stored as UTF-8, in which a lone surrogate becomes U+FFFD.
 struct TValue {
+  /// Text that is UTF-8 already, and that outlives every statement that the value is given to.
+  struct TUtf8View {
+    std::string_view Bytes;
+  };
+
   /// NULL.
   TValue() = default;
   template <class Number>
@@ -28,8 +33,18 @@ struct TValue {
   TValue(StringView value) : Data(ToValidUtf8(value)) {}
   TValue(const String& value) : TValue(StringView(value)) {}
   TValue(const char16_t* value) : TValue(StringView(value)) {}
+  TValue(TUtf8View value) : Data(value) {}
 
-  std::variant<std::monostate, int64_t, double, TBytes> Data;
+  /// The same as assigning `TValue(text)`, only the memory of an earlier text serves again.
+  void SetText(StringView text) {
+    if (auto* bytes = std::get_if<TBytes>(&Data)) {
+      AssignValidUtf8(text, *bytes);
+    } else {
+      Data = ToValidUtf8(text);
+    }
+  }
+
+  std::variant<std::monostate, int64_t, double, TBytes, TUtf8View> Data;
 };
 
 /// The rows of a query, read one at a time. Columns count from 0; NULL reads as 0, false or empty text.
@@ -59,7 +74,8 @@ class TRows {
 /// It keeps a rollback journal, so a closed database is one file, and closing rolls an open transaction back.
 /// A commit is safe once the engine has handed it to the system, so a killed process leaves the file whole with every
 /// transaction that it committed; nothing is flushed to the disk, which only a crash of the system itself would need.
-/// Statements may call `ContainsText(text, part)`, which ignores case in every script.
+/// Statements may call `ContainsText(text, part)`, which ignores case in every script. The collation NOCASE orders
+/// text exactly as the engine's own does, so that other programs read the same indexes, only faster.
 class TDatabase {
  public:
   /// Creates a missing file. One that cannot be written is opened for reading.

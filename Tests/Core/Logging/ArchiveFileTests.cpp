@@ -109,6 +109,7 @@ TEST_F(ArchiveFile, AfterARecoveryInMidBuildTheNextBuildRecords) {
   Sqlite("ALTER TABLE CZLog DROP COLUMN Hidden");
   try {
     StartAction(u"A");
+    Archive->Receiver_CommitLog();  // the row waits until then
     FAIL();
   } catch (const Sql::EDatabaseError& error) {
     EXPECT_TRUE(Archive->RecoverFromBrokenLogFile(error));

@@ -54,6 +54,57 @@ TEST_F(Recording, RowsAndMessagesFindTheirParents) {
   EXPECT_EQ(Sqlite("SELECT ParentID, Message FROM CZMessages"), "3|first\n4|second\n1|build\n");
 }
 
+TEST_F(Recording, RowsThatWaitForTheirBatchAreReadAndChangedAsWrittenOnes) {
+  const String buildID = StartBuild();
+  std::string expected = "2|Default|0||1\n";
+  // Every seventh action is written between its start and its end, so its end changes the file.
+  for (int number = 0; number < 40; ++number) {
+    const String id = IntToStr(number);
+    StartAction(id);
+    if (number % 7 == 0) Archive->Receiver_CommitLog();
+    EndAction(id, number % 5 == 0 ? bsError : bsCompleted);
+    const bool hasChildErrors = number == 0 || number == 39;
+    expected += std::to_string(number + 3) + "|" + (number == 38 ? "renamed" : std::to_string(number)) + "|" +
+                (number % 5 == 0 ? "0|6|" : "1|5|") + (hasChildErrors ? "1" : "") + "\n";
+  }
+  Archive->Receiver_ActionChildrenDone({u"39"}, Target, true);
+  Archive->Receiver_ActionChildrenDone({u"0"}, Target, true);
+  Archive->Receiver_SetActionLogTitle({u"38"}, u"renamed");
+  Log(u"0", u"after its children");  // it has left the cache
+  const TCZLogItemCollection last = Archive->GetLogsForAction(buildID, u"39");
+  ASSERT_EQ(last.size(), 1);
+  EXPECT_EQ(last[0].Status, bsCompleted);
+  EXPECT_EQ(last[0].EndTime, At(u"10:00:03"));
+  EndBuild();
+  EXPECT_EQ(Sqlite("SELECT LogID, ItemName, Result, Status, HasChildErrors FROM CZLog WHERE LogID > 1"), expected);
+  EXPECT_EQ(Sqlite("SELECT ParentID, Message FROM CZMessages"), "3|after its children\n");
+
+  // An id is not given again after its row was deleted.
+  Archive->DeleteBuildLog(buildID);
+  RecordBuild();
+  EXPECT_EQ(Sqlite("SELECT min(LogID) FROM CZLog"), "43\n");
+}
+
+TEST_F(Recording, ARowThatCannotBeWrittenTakesItsMessagesWithIt) {
+  RecordBuild();
+  // Going on with that build, the action's row takes a key that the build has already.
+  Archive->Receiver_StartBuild({.IsRestart = true});
+  bool raised = false;
+  try {
+    StartAction(u"Say");
+    for (int number = 0; number < 300; ++number) Log(u"Say", u"again");
+    Archive->Receiver_CommitLog();
+  } catch (const Sql::EDatabaseError&) {
+    raised = true;
+  }
+  EXPECT_TRUE(raised);
+  EndBuild();
+  RecordBuild();
+  EXPECT_EQ(
+      Sqlite("SELECT count(*) FROM CZMessages WHERE Message = 'again' OR ParentID NOT IN (SELECT LogID FROM CZLog)"),
+      "0\n");
+}
+
 TEST_F(Recording, MessagesKeepTheirOrderAcrossBatchesAndGroupsTakeTheTagOfTheirEnd) {
   StartBuild();
   StartAction(u"A");

@@ -13,7 +13,10 @@ TEST(String, BytesThatAreNotUtf8SurviveTheTripThroughText) {
   const String text = FromUtf8(bytes);
   EXPECT_TRUE(text.starts_with(u"é😀 \xDCFF"));
   EXPECT_EQ(ToUtf8(text), bytes);
-  EXPECT_EQ(ToUtf8(u"ascii first " + text), "ascii first " + bytes);
+  for (size_t ascii = 0; ascii <= 9; ++ascii) {
+    EXPECT_EQ(ToUtf8(String(ascii, u'a') + text), std::string(ascii, 'a') + bytes);
+    EXPECT_EQ(ToUtf8(String(ascii, u'\x7F')), std::string(ascii, '\x7F'));
+  }
   EXPECT_FALSE(IsValidUtf8(bytes));
   EXPECT_TRUE(IsValidUtf8(ToValidUtf8(text)));
 }

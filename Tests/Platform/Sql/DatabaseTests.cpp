@@ -30,6 +30,43 @@ TEST(Database, AFailedTransactionLeavesNothingAndItsStatementsRunAgain) {
   EXPECT_RAISES(EDatabaseError, database.Query("SELECT * FROM U"), u"no such table: U : SELECT * FROM U");
 }
 
+TEST(Database, NoCaseOrdersTextAsTheEngineOfOtherProgramsDoes) {
+  const StringView texts[] = {u"",
+                              u"a",
+                              u"A",
+                              u"_",
+                              u"[",
+                              u"ab",
+                              u"aB",
+                              u"Ab",
+                              u"x\0b"sv,
+                              u"x\0a"sv,
+                              u"X\0C"sv,
+                              u"x",
+                              u"\u00E9",
+                              u"\u00C9",
+                              u"{A1B2C3D4-E5F6-0000}",
+                              u"{a1b2c3d4-e5f6-0000}",
+                              u"{A1B2C3D4-E5F6-0001}",
+                              u"{a1b2c3d4-e5f6-000}",
+                              u"{a1b2c3d4-e5f6-00_}",
+                              u"zzzzzzzzZ",
+                              u"ZZZZZZZZz",
+                              u"zzzzzzzz",
+                              u"zzzzzzzz\0"sv,
+                              u"ZZZZZZZZ\0!"sv};
+  std::string ours = "ok\n";
+  {
+    TDatabase database(TestPath(u"a.db"));
+    database.Run("CREATE TABLE T (X TEXT COLLATE NOCASE)");
+    database.Run("CREATE INDEX I ON T (X)");
+    for (const StringView text : texts) database.Run("INSERT INTO T VALUES (?)", {text});
+    for (const String& hex : database.QueryTexts("SELECT hex(X) FROM T ORDER BY X, rowid")) ours += ToUtf8(hex) + "\n";
+  }
+  WriteTestFile(u"query.sql", "PRAGMA integrity_check; SELECT hex(X) FROM T NOT INDEXED ORDER BY X, rowid;");
+  EXPECT_EQ(Shell("sqlite3 -bail '" + ToUtf8(TestPath(u"a.db")) + "' < query.sql").Output, ours);
+}
+
 TEST(Database, AnEmptyNameIsNoDatabase) { EXPECT_THROW(TDatabase(u""), EDatabaseError); }
 
 }  // namespace
