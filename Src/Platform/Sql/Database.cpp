@@ -110,8 +110,12 @@ int CompareIgnoringAsciiCase(void*, int leftLength, const void* leftBytes, int r
   const int common = std::min(leftLength, rightLength);
   int position = 0;
   while (position + 8 <= common && AreSameWord(left + position, right + position)) position += 8;
-  // The last word may overlap the ones before it, which are known to be alike.
-  if (position >= 8 && position < common && AreSameWord(left + common - 8, right + common - 8)) position = common;
+  // Fewer than eight bytes are left: the last word may overlap the ones before it, which are known to be alike. Where
+  // a word differed, the bytes are compared from there.
+  if (position >= 8 && position < common && position + 8 > common &&
+      AreSameWord(left + common - 8, right + common - 8)) {
+    position = common;
+  }
   for (; position < common; ++position) {
     const unsigned char l = left[position], r = right[position];
     const int foldedLeft = l + (static_cast<unsigned>(l - 'A') < 26 ? 'a' - 'A' : 0);

@@ -62,6 +62,11 @@ TEST(Database, NoCaseOrdersTextAsTheEngineOfOtherProgramsDoes) {
     database.Run("CREATE INDEX I ON T (X)");
     for (const StringView text : texts) database.Run("INSERT INTO T VALUES (?)", {text});
     for (const String& hex : database.QueryTexts("SELECT hex(X) FROM T ORDER BY X, rowid")) ours += ToUtf8(hex) + "\n";
+    // Texts that differ in a word before the last, and only there, are two keys.
+    database.Run("CREATE TABLE U (X TEXT COLLATE NOCASE UNIQUE)");
+    for (const StringView text : {u"{A1B2C3D4-E5F6-0000}", u"{A1B2C3D4_E5F6-0000}", u"{A1B2C3D4-E5F6-0000}-1234567"})
+      database.Run("INSERT INTO U VALUES (?)", {text});
+    EXPECT_EQ(database.QueryInteger("SELECT count(*) FROM U WHERE X = '{a1b2c3d4-e5f6-0000}'"), 1);
   }
   WriteTestFile(u"query.sql", "PRAGMA integrity_check; SELECT hex(X) FROM T NOT INDEXED ORDER BY X, rowid;");
   EXPECT_EQ(Shell("sqlite3 -bail '" + ToUtf8(TestPath(u"a.db")) + "' < query.sql").Output, ours);
