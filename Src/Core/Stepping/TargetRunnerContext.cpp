@@ -41,6 +41,7 @@ Record TTargetRunner::About(const ICZAction* action) const {
 
 std::vector<String> TTargetRunner::SecretsInScope(ICZAction& action) const {
   std::vector<String> secrets;
+  if (!IVariable::PasswordsExist()) return secrets;
   const auto collect = [&](const ICZAction& each) {
     if (const Ref<IVariableNameSpace> variables = each.GetVariableNameSpace()) {
       std::ranges::move(variables->GetSecrets(), std::back_inserter(secrets));

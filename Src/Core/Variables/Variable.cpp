@@ -16,6 +16,15 @@ using enum TVariableType;
 using enum TVariableScope;
 
 std::atomic<uint64_t> CurrentKindsVersion = 0;
+/// How many variables are passwords now, proxies not counted.
+std::atomic<int64_t> PasswordCount = 0;
+
+/// Notes that a variable's own type changed from `old` to `type`.
+void NoteTypeChange(TVariableType old, TVariableType type) {
+  if ((old == btPassword) == (type == btPassword)) return;
+  PasswordCount.fetch_add(type == btPassword ? 1 : -1, std::memory_order_acq_rel);
+  ++CurrentKindsVersion;
+}
 
 String TextOrEmpty(const Variant& value) {
   return TVariantUtils::VarCanConvertToString(value) ? value.AsString() : String();
@@ -136,6 +145,8 @@ Variant& TCustomVariable::TFields::ValueOf(TVariableType type) {
 
 TCustomVariable::TCustomVariable(Ref<IVariable> proxied) : FProxied(std::move(proxied)) {}
 
+TCustomVariable::~TCustomVariable() { NoteTypeChange(FFields.Type, btVariant); }
+
 void TCustomVariable::Describe(TClassBuilder<TCustomVariable>&) {}
 
 TCustomVariable::TLockedFields TCustomVariable::Fields() const { return TLockedFields(FProxied ? *FProxied : *this); }
@@ -160,10 +171,7 @@ TVariableType TCustomVariable::GetVariableType() const { return Fields()->Type; 
 bool TCustomVariable::GetIsMacro() const { return Fields()->IsMacro; }
 TVarType TCustomVariable::GetVariantType() const { return Fields()->VariantValue.Type(); }
 
-void TCustomVariable::SetVariableType(TVariableType type) {
-  const TVariableType old = std::exchange(Fields()->Type, type);
-  if ((old == btPassword) != (type == btPassword)) ++CurrentKindsVersion;
-}
+void TCustomVariable::SetVariableType(TVariableType type) { NoteTypeChange(std::exchange(Fields()->Type, type), type); }
 
 void TCustomVariable::SetIsMacro(bool isMacro) {
   const bool old = std::exchange(Fields()->IsMacro, isMacro);
@@ -171,6 +179,8 @@ void TCustomVariable::SetIsMacro(bool isMacro) {
 }
 
 uint64_t TCustomVariable::KindsVersion() { return CurrentKindsVersion; }
+
+bool TCustomVariable::PasswordsExist() { return PasswordCount.load(std::memory_order_acquire) > 0; }
 
 String TCustomVariable::GetFullName() const {
   const TLockedFields fields = Fields();
@@ -373,7 +383,9 @@ String TCustomVariable::GetRenamedProperty(StringView name) const {
 void TCustomVariable::CopyFrom(const TCustomVariable& source) {
   TFields fields = *source.Fields();
   fields.NamespaceName.clear();
-  *Fields() = std::move(fields);
+  const TLockedFields own = Fields();
+  NoteTypeChange(own->Type, fields.Type);
+  *own = std::move(fields);
   SetVariableScope(source.GetVariableScope());
 }
 

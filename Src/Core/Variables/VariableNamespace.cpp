@@ -297,6 +297,7 @@ std::vector<Ref<IVariable>> TVariableNamespace::AllInChain(TSpecialList list) co
 
 std::vector<String> TVariableNamespace::GetSecrets() {
   std::vector<String> secrets;
+  if (!IVariable::PasswordsExist()) return secrets;
   for (const Ref<IVariable>& password : AllInChain(&TSpecialVariables::Passwords)) {
     String text = password->GetIsMacro() ? password->GetDefaultValue() : password->GetAsString();
     if (MayHoldReferences(text)) {
