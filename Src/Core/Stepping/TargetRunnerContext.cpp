@@ -97,7 +97,7 @@ void TTargetRunner::PostTargetStatus(StringView text, TStatusTag tag) {
 
 void TTargetRunner::PostActionStart(ICZAction& action) {
   auto record = About<TCoreActionStartMessage>(&action);
-  record.ActionImageIndex = action.GetImageIndex();
+  record.ActionImageIndex = action.ImageIndexIn(FActionService);
   record.ActionClassName = ClassNameOf(action);
   record.ActionName = action.InternalGetActionName();
   // One formatting of the description serves both texts, and one look at the secrets both masks.
