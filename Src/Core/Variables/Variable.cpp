@@ -16,13 +16,20 @@ using enum TVariableType;
 using enum TVariableScope;
 
 std::atomic<uint64_t> CurrentKindsVersion = 0;
-/// How many variables are passwords now, proxies not counted.
+/// How many variables are passwords, and how many macros, now; proxies are not counted.
 std::atomic<int64_t> PasswordCount = 0;
+std::atomic<int64_t> MacroCount = 0;
 
 /// Notes that a variable's own type changed from `old` to `type`.
 void NoteTypeChange(TVariableType old, TVariableType type) {
   if ((old == btPassword) == (type == btPassword)) return;
   PasswordCount.fetch_add(type == btPassword ? 1 : -1, std::memory_order_acq_rel);
+  ++CurrentKindsVersion;
+}
+
+void NoteMacroChange(bool old, bool isMacro) {
+  if (old == isMacro) return;
+  MacroCount.fetch_add(isMacro ? 1 : -1, std::memory_order_acq_rel);
   ++CurrentKindsVersion;
 }
 
@@ -145,7 +152,10 @@ Variant& TCustomVariable::TFields::ValueOf(TVariableType type) {
 
 TCustomVariable::TCustomVariable(Ref<IVariable> proxied) : FProxied(std::move(proxied)) {}
 
-TCustomVariable::~TCustomVariable() { NoteTypeChange(FFields.Type, btVariant); }
+TCustomVariable::~TCustomVariable() {
+  NoteTypeChange(FFields.Type, btVariant);
+  NoteMacroChange(FFields.IsMacro, false);
+}
 
 void TCustomVariable::Describe(TClassBuilder<TCustomVariable>&) {}
 
@@ -174,13 +184,14 @@ TVarType TCustomVariable::GetVariantType() const { return Fields()->VariantValue
 void TCustomVariable::SetVariableType(TVariableType type) { NoteTypeChange(std::exchange(Fields()->Type, type), type); }
 
 void TCustomVariable::SetIsMacro(bool isMacro) {
-  const bool old = std::exchange(Fields()->IsMacro, isMacro);
-  if (old != isMacro) ++CurrentKindsVersion;
+  NoteMacroChange(std::exchange(Fields()->IsMacro, isMacro), isMacro);
 }
 
 uint64_t TCustomVariable::KindsVersion() { return CurrentKindsVersion; }
 
 bool TCustomVariable::PasswordsExist() { return PasswordCount.load(std::memory_order_acquire) > 0; }
+
+bool TCustomVariable::MacrosExist() { return MacroCount.load(std::memory_order_acquire) > 0; }
 
 String TCustomVariable::GetFullName() const {
   const TLockedFields fields = Fields();
@@ -385,6 +396,7 @@ void TCustomVariable::CopyFrom(const TCustomVariable& source) {
   fields.NamespaceName.clear();
   const TLockedFields own = Fields();
   NoteTypeChange(own->Type, fields.Type);
+  NoteMacroChange(own->IsMacro, fields.IsMacro);
   *own = std::move(fields);
   SetVariableScope(source.GetVariableScope());
 }

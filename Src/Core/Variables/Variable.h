@@ -105,6 +105,8 @@ class TCustomVariable : public TSerializableObject {
   static uint64_t KindsVersion();
   /// Whether any variable is a password now. While none is, no text has anything to mask.
   static bool PasswordsExist();
+  /// The same for macros.
+  static bool MacrosExist();
 
   String GetRenamedProperty(StringView name) const override;
 

@@ -131,6 +131,15 @@ TEST_F(Variables, SecretsFollowTheVariablesThatArePasswordsNow) {
   Shared->RemoveVariable(u"Key");
   copy = nullptr;
   EXPECT_FALSE(IVariable::PasswordsExist());
+
+  // Macros are counted the same way, so that a change looks for the macros that show it only while there are some.
+  const bool hadMacros = IVariable::MacrosExist();
+  Local->AddVariable({.Name = u"M", .DefaultValue = u"%Key%", .IsMacro = true})->SetIsMacro(false);
+  EXPECT_EQ(IVariable::MacrosExist(), hadMacros);
+  Local->GetVariable(u"M")->SetIsMacro(true);
+  EXPECT_TRUE(IVariable::MacrosExist());
+  Local->RemoveVariable(u"M");
+  EXPECT_EQ(IVariable::MacrosExist(), hadMacros);
 }
 
 TEST_F(Variables, APasswordIsStoredUnderTheCipherOfItsRoot) {
