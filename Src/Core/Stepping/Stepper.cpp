@@ -36,7 +36,8 @@ TSummaryState TStepper::Summarise() const {
           .IsWaiting = state.IsPaused};
 }
 
-void TStepper::Change(const std::function<void()>& change) {
+template <class Work>
+void TStepper::Change(const Work& change) {
   const std::lock_guard lock(FLock);
   change();
   if (!OnStateChanged) return;

@@ -183,9 +183,7 @@ TVarType TCustomVariable::GetVariantType() const { return Fields()->VariantValue
 
 void TCustomVariable::SetVariableType(TVariableType type) { NoteTypeChange(std::exchange(Fields()->Type, type), type); }
 
-void TCustomVariable::SetIsMacro(bool isMacro) {
-  NoteMacroChange(std::exchange(Fields()->IsMacro, isMacro), isMacro);
-}
+void TCustomVariable::SetIsMacro(bool isMacro) { NoteMacroChange(std::exchange(Fields()->IsMacro, isMacro), isMacro); }
 
 uint64_t TCustomVariable::KindsVersion() { return CurrentKindsVersion; }
 
