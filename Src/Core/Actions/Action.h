@@ -28,6 +28,7 @@ class IPropertySetService;
 class TActionBreakPoint;
 class TBuildScript;
 class TCZActionOutputMonitor;
+class TCoreActionService;
 
 enum class TCloneIDs { Same, New };
 enum class TIfBlank { Allow, Fail };
@@ -152,6 +153,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   virtual String GetActionPackage() const;
   virtual String GetCopyRight() const;
   virtual int GetImageIndex() const;
+  /// The same, with the action service already found; null where there is none.
+  int ImageIndexIn(const TCoreActionService* service) const;
   void SetimageIndex(int index) { FImageIndex = index; }
 
   /// The automatic description, made of the unexpanded properties. It holds until the user sets another.

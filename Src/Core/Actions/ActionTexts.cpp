@@ -33,9 +33,10 @@ String TCZAction::GetActionPackage() const {
 
 String TCZAction::GetCopyRight() const { return u"Copyright (c) Norvik " + IntToStr(DecodeDateTime(Now()).Year); }
 
-int TCZAction::GetImageIndex() const {
+int TCZAction::GetImageIndex() const { return ImageIndexIn(FImageIndex ? nullptr : FindActionService().Get()); }
+
+int TCZAction::ImageIndexIn(const TCoreActionService* service) const {
   if (FImageIndex) return *FImageIndex;
-  const Ref<TCoreActionService> service = FindActionService();
   if (!service) return -1;
   return FActionTypeID.empty() ? service->GetImageIndex(ClassType()) : service->GetImageIndexByTypeID(FActionTypeID);
 }

@@ -29,6 +29,10 @@ class TExpressionLexer final : public TBaseLexer<TExpressionTokenKind> {
  public:
   using TBaseLexer::TBaseLexer;
 
+  /// Passes over the tokens up to the last one before a percent sign, a dollar sign, a line end or the end, so that
+  /// this last one is read next. Outside a reference they mean nothing, but the last is shown in errors.
+  void SkipPlainText();
+
  protected:
   TToken<TExpressionTokenKind> ReadToken() override;
 };

@@ -59,6 +59,7 @@ TExpressionNode TExpressionParser::DoParse() {
     } else if (Expect(tkDollar) && !FOptions.IgnoreDollarExpressions) {
       goOn = MatchDollarExpression(source);
     } else {
+      Lexer().SkipPlainText();
       AdvanceToNext();
     }
   }

@@ -13,7 +13,7 @@ constexpr std::chrono::minutes LongestPushback(10);
 struct TBacklog {
   std::mutex Lock;
   std::condition_variable Released;
-  /// Changed under the lock; posters look at it without.
+  /// Posters add to it without the lock, and take the lock only to start blocking.
   std::atomic<int> Depth = 0;
   bool IsBlocking = false;
   /// Lets a poster see that it was released even when others have filled the queues again.
@@ -39,8 +39,10 @@ int TMessagingControl::GetGlobalQueueDepth() { return Backlog().Depth; }
 
 void TMessagingControl::IncrementGlobalQueueDepth() {
   TBacklog& backlog = Backlog();
+  if (backlog.Depth.fetch_add(1) + 1 != BlockingDepth) return;
+  // A release may have come in between, which this must not undo.
   const std::lock_guard lock(backlog.Lock);
-  if (++backlog.Depth == BlockingDepth) backlog.IsBlocking = true;
+  if (backlog.Depth >= BlockingDepth) backlog.IsBlocking = true;
 }
 
 void TMessagingControl::DecrementGlobalQueueDepth(int count) {

@@ -78,6 +78,11 @@ class TBaseLexer {
     return {FState.TokenIndex++, kind, value, displayString, {start, end}};
   }
 
+  /// Goes on at `offset`, as if the tokens before it had been read. No line may end in between.
+  void SkipTo(int offset) {
+    FState.Reader.SetOffset(offset);
+    FState.TokenStart = offset;
+  }
   /// Leaves the first character out of the token being read.
   void IncTokenStart() { ++FState.TokenStart; }
   /// Notes a line break that was just read inside a token.

@@ -113,6 +113,25 @@ bool TTargetRunnerState::CanSkipPauseInterval() const {
   return IsExecuting() && FNext.Exists && FCurrentActionCanSkipPause;
 }
 
+TTargetRunnerState::TCommands TTargetRunnerState::Commands() const {
+  const std::lock_guard lock(FStateLock);
+  const TTargetState state = RunStateHeld();
+  const bool canRun = state == asStopped || state == asPaused;
+  const bool isExecuting = state == asStepping || state == asRunning;
+  const TCZActionType next = FNext.Type;
+  return {.CanPause = isExecuting && Foremost().Type != atAsyncAction,
+          .CanRun = canRun,
+          .CanStepOver = canRun && FNext.Exists,
+          .CanStepInto = canRun && FNext.Exists &&
+                         (next == atAsyncAction || next == atRunActionListAction || next == atIncludeProjectAction),
+          .CanStop = state == asPaused || isExecuting,
+          .IsPausing = state == asPausing,
+          .IsStopped = state == asStopped,
+          .IsRunning = state == asRunning,
+          .IsPaused = state == asPaused,
+          .CurrentActionCanSkipPause = FCurrentActionCanSkipPause};
+}
+
 Ref<ISteppingTargetState> TTargetRunnerState::Clone() const {
   const auto copy = New<TTargetRunnerState>();
   const std::lock_guard lock(FStateLock);

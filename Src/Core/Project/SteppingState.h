@@ -85,6 +85,8 @@ class TSteppingTargetState : public TWeakReferencedObject {
   }
   /// This class's share of `Clone`; the caller holds the source's lock.
   void Assign(const TSteppingTargetState& source);
+  /// The caller holds the lock.
+  TTargetState RunStateHeld() const { return FRunState; }
 
   /// Recursive, so that a decision can hold it across the getters that it combines.
   mutable std::recursive_mutex FStateLock;
@@ -129,6 +131,21 @@ class TTargetRunnerState final : public TSteppingTargetState {
   bool CanTerminateAction() const override;
   bool CanSkipPauseInterval() const override;
   Ref<ISteppingTargetState> Clone() const override;
+
+  /// What the getters of the same names say, all at one moment and under one lock.
+  struct TCommands {
+    bool CanPause = false;
+    bool CanRun = false;
+    bool CanStepOver = false;
+    bool CanStepInto = false;
+    bool CanStop = false;
+    bool IsPausing = false;
+    bool IsStopped = false;
+    bool IsRunning = false;
+    bool IsPaused = false;
+    bool CurrentActionCanSkipPause = false;
+  };
+  TCommands Commands() const;
 
  private:
   struct TActionFacts {

@@ -7,6 +7,7 @@
 namespace Norvik::Core {
 
 String WithoutSecrets(StringView text, std::vector<String> secrets) {
+  if (secrets.empty()) return String(text);
   // The longest goes first, or a secret that holds another would show its rest.
   std::ranges::sort(
       secrets, [](const String& a, const String& b) { return a.size() != b.size() ? a.size() > b.size() : a < b; });

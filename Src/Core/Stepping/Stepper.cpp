@@ -21,21 +21,23 @@ TSummaryState TStepper::GetSummaryState() const {
 
 TSummaryState TStepper::Summarise() const {
   const TLevel* level = FLevels.empty() ? nullptr : &FLevels.back();
-  const bool canSkipPause = FState->GetCurrentActionCanSkipPause();  // also while a pause is pending
+  const TTargetRunnerState::TCommands state = FState->Commands();
+  const bool canSkipPause = state.CurrentActionCanSkipPause;  // also while a pause is pending
   return {.CanTerminateAction = level && level->Action && (level->CanTerminate || level->Scripts > 0 || canSkipPause),
           .CanSkipPauseInterval = canSkipPause,
-          .CanPause = FState->CanPause(),
-          .CanRun = FState->CanRun(),
-          .CanStepOver = FState->CanStepOver(),
-          .CanStepInto = FState->CanStepInto(),
-          .CanStop = FState->CanStop() || FState->GetIsPausing(),
+          .CanPause = state.CanPause,
+          .CanRun = state.CanRun,
+          .CanStepOver = state.CanStepOver,
+          .CanStepInto = state.CanStepInto,
+          .CanStop = state.CanStop || state.IsPausing,
           .CanProcessCommands = true,
-          .IsStopped = FState->GetIsStopped(),
-          .IsRunning = FState->GetIsRunning(),
-          .IsWaiting = FState->GetIsPaused()};
+          .IsStopped = state.IsStopped,
+          .IsRunning = state.IsRunning,
+          .IsWaiting = state.IsPaused};
 }
 
-void TStepper::Change(const std::function<void()>& change) {
+template <class Work>
+void TStepper::Change(const Work& change) {
   const std::lock_guard lock(FLock);
   change();
   if (!OnStateChanged) return;

@@ -117,7 +117,8 @@ class TStepper final : public TWeakReferencedObject {
   /// Calls the innermost action, if there is one, while it cannot end.
   void WithAction(const std::function<void(ICZAction&)>& request);
   /// Makes a change under the lock, and publishes its effect.
-  void Change(const std::function<void()>& change);
+  template <class Work>
+  void Change(const Work& change);
   TSummaryState Summarise() const;
 
   const Ref<Os::ICancellationTokenManage> FToken;

@@ -1,6 +1,7 @@
 #include "Core/Stepping/TargetRunner.h"
 
 #include "Core/Actions/ActionInterfaces.h"
+#include "Core/Actions/ActionService.h"
 #include "Core/Actions/BreakPoint.h"
 #include "Platform/Rtl/Finally.h"
 
@@ -20,6 +21,7 @@ TTargetRunner::TTargetRunner(TRunScope scope, Ref<ITarget> target)
       FTarget(std::move(target)),
       FChannel(FScope.Application->GetActionMessageChannel()),
       FRoot(FTarget->GetRootAction()),
+      FActionService(FindActionService()),
       FRunInstance(FTarget->RunInstance) {}
 
 Ref<TTargetRunner> TTargetRunner::Of(const ICZAction& action) {

@@ -6,6 +6,7 @@
 namespace Norvik::Core {
 
 class TCZScriptEngine;
+class TCoreActionService;
 
 /// Runs the actions of one target once, one at a time, on the calling thread, and is their context. Whatever they
 /// report becomes a run message here, which is the one place where secrets are masked.
@@ -117,6 +118,8 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   const Ref<ITarget> FTarget;
   const Ref<IMessageChannel> FChannel;
   const Ref<ICZAction> FRoot;
+  /// Found once, for the image index of each action that starts.
+  const Ref<TCoreActionService> FActionService;
   int FRunInstance;
   Ref<ICZAction> FCurrentAction;
   TRunOutcome FOutcome;

@@ -41,6 +41,7 @@ Record TTargetRunner::About(const ICZAction* action) const {
 
 std::vector<String> TTargetRunner::SecretsInScope(ICZAction& action) const {
   std::vector<String> secrets;
+  if (!IVariable::PasswordsExist()) return secrets;
   const auto collect = [&](const ICZAction& each) {
     if (const Ref<IVariableNameSpace> variables = each.GetVariableNameSpace()) {
       std::ranges::move(variables->GetSecrets(), std::back_inserter(secrets));
@@ -96,7 +97,7 @@ void TTargetRunner::PostTargetStatus(StringView text, TStatusTag tag) {
 
 void TTargetRunner::PostActionStart(ICZAction& action) {
   auto record = About<TCoreActionStartMessage>(&action);
-  record.ActionImageIndex = action.GetImageIndex();
+  record.ActionImageIndex = action.ImageIndexIn(FActionService);
   record.ActionClassName = ClassNameOf(action);
   record.ActionName = action.InternalGetActionName();
   // One formatting of the description serves both texts, and one look at the secrets both masks.

@@ -16,6 +16,22 @@ using enum TVariableType;
 using enum TVariableScope;
 
 std::atomic<uint64_t> CurrentKindsVersion = 0;
+/// How many variables are passwords, and how many macros, now; proxies are not counted.
+std::atomic<int64_t> PasswordCount = 0;
+std::atomic<int64_t> MacroCount = 0;
+
+/// Notes that a variable's own type changed from `old` to `type`.
+void NoteTypeChange(TVariableType old, TVariableType type) {
+  if ((old == btPassword) == (type == btPassword)) return;
+  PasswordCount.fetch_add(type == btPassword ? 1 : -1, std::memory_order_acq_rel);
+  ++CurrentKindsVersion;
+}
+
+void NoteMacroChange(bool old, bool isMacro) {
+  if (old == isMacro) return;
+  MacroCount.fetch_add(isMacro ? 1 : -1, std::memory_order_acq_rel);
+  ++CurrentKindsVersion;
+}
 
 String TextOrEmpty(const Variant& value) {
   return TVariantUtils::VarCanConvertToString(value) ? value.AsString() : String();
@@ -136,6 +152,11 @@ Variant& TCustomVariable::TFields::ValueOf(TVariableType type) {
 
 TCustomVariable::TCustomVariable(Ref<IVariable> proxied) : FProxied(std::move(proxied)) {}
 
+TCustomVariable::~TCustomVariable() {
+  NoteTypeChange(FFields.Type, btVariant);
+  NoteMacroChange(FFields.IsMacro, false);
+}
+
 void TCustomVariable::Describe(TClassBuilder<TCustomVariable>&) {}
 
 TCustomVariable::TLockedFields TCustomVariable::Fields() const { return TLockedFields(FProxied ? *FProxied : *this); }
@@ -160,17 +181,15 @@ TVariableType TCustomVariable::GetVariableType() const { return Fields()->Type; 
 bool TCustomVariable::GetIsMacro() const { return Fields()->IsMacro; }
 TVarType TCustomVariable::GetVariantType() const { return Fields()->VariantValue.Type(); }
 
-void TCustomVariable::SetVariableType(TVariableType type) {
-  const TVariableType old = std::exchange(Fields()->Type, type);
-  if ((old == btPassword) != (type == btPassword)) ++CurrentKindsVersion;
-}
+void TCustomVariable::SetVariableType(TVariableType type) { NoteTypeChange(std::exchange(Fields()->Type, type), type); }
 
-void TCustomVariable::SetIsMacro(bool isMacro) {
-  const bool old = std::exchange(Fields()->IsMacro, isMacro);
-  if (old != isMacro) ++CurrentKindsVersion;
-}
+void TCustomVariable::SetIsMacro(bool isMacro) { NoteMacroChange(std::exchange(Fields()->IsMacro, isMacro), isMacro); }
 
 uint64_t TCustomVariable::KindsVersion() { return CurrentKindsVersion; }
+
+bool TCustomVariable::PasswordsExist() { return PasswordCount.load(std::memory_order_acquire) > 0; }
+
+bool TCustomVariable::MacrosExist() { return MacroCount.load(std::memory_order_acquire) > 0; }
 
 String TCustomVariable::GetFullName() const {
   const TLockedFields fields = Fields();
@@ -373,7 +392,10 @@ String TCustomVariable::GetRenamedProperty(StringView name) const {
 void TCustomVariable::CopyFrom(const TCustomVariable& source) {
   TFields fields = *source.Fields();
   fields.NamespaceName.clear();
-  *Fields() = std::move(fields);
+  const TLockedFields own = Fields();
+  NoteTypeChange(own->Type, fields.Type);
+  NoteMacroChange(own->IsMacro, fields.IsMacro);
+  *own = std::move(fields);
   SetVariableScope(source.GetVariableScope());
 }
 

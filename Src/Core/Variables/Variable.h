@@ -103,11 +103,16 @@ class TCustomVariable : public TSerializableObject {
 
   /// Changes whenever any variable becomes, or stops being, a macro or a password, so lists of those can be kept.
   static uint64_t KindsVersion();
+  /// Whether any variable is a password now. While none is, no text has anything to mask.
+  static bool PasswordsExist();
+  /// The same for macros.
+  static bool MacrosExist();
 
   String GetRenamedProperty(StringView name) const override;
 
  protected:
   TCustomVariable() = default;
+  ~TCustomVariable() override;
   /// A proxy of `proxied`.
   explicit TCustomVariable(Ref<IVariable> proxied);
 

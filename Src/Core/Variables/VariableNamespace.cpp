@@ -297,6 +297,7 @@ std::vector<Ref<IVariable>> TVariableNamespace::AllInChain(TSpecialList list) co
 
 std::vector<String> TVariableNamespace::GetSecrets() {
   std::vector<String> secrets;
+  if (!IVariable::PasswordsExist()) return secrets;
   for (const Ref<IVariable>& password : AllInChain(&TSpecialVariables::Passwords)) {
     String text = password->GetIsMacro() ? password->GetDefaultValue() : password->GetAsString();
     if (MayHoldReferences(text)) {
@@ -340,7 +341,7 @@ void TVariableNamespace::AppendToVariable(StringView name, StringView separator,
 void TVariableNamespace::ValueChanged(const IVariable& variable, const Variant& value) const {
   const TChangeNotices notices(GetMessageChannel(), TChangeNotices::TCause::Set);
   if (notices.AreHeard()) notices.Post(variable, variable.GetIsPassword() ? Variant(PasswordMask) : value);
-  if (variable.GetVariableScope() == vtSystem) return;
+  if (variable.GetVariableScope() == vtSystem || !IVariable::MacrosExist()) return;
 
   for (const Ref<IVariable>& macro : AllInChain(&TSpecialVariables::Macros)) {
     // Reading a `MakeEnv` macro refreshes the environment, which matters even when nobody listens.

@@ -111,7 +111,24 @@ StringView MonthName(int month) { return MonthNames[CheckedIndex(month - 1, std:
 
 StringView DayName(int dayOfWeek) { return DayNames[CheckedIndex(dayOfWeek - 1, std::size(DayNames))]; }
 
-TDateTime Now() { return UnixMilliSecondsToLocal(UnixNow()); }
+TDateTime Now() {
+  // The offset from UTC changes only on a whole second, and a busy thread asks many times a second. The program never
+  // changes its time zone.
+  struct TOffset {
+    time_t Second = 0;
+    int64_t MilliSeconds = 0;
+    bool IsKnown = false;
+  };
+  thread_local TOffset last;
+  const int64_t milliSeconds = UnixNow();
+  const time_t seconds = FloorDivide(milliSeconds, 1000);
+  if (!last.IsKnown || last.Second != seconds) {
+    tm local{};
+    localtime_r(&seconds, &local);
+    last = {seconds, int64_t{local.tm_gmtoff} * 1000, true};
+  }
+  return MilliSecondsToDateTime(UnixEpoch + milliSeconds + last.MilliSeconds);
+}
 
 TDateTime NowUtc() { return MilliSecondsToDateTime(UnixEpoch + UnixNow()); }
 

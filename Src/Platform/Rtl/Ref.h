@@ -24,7 +24,7 @@ class IInterface {
   IInterface& operator=(const IInterface&) = delete;
 
   /// The number of strong references; 0 while the object is being destroyed.
-  uint32_t GetRefCount() const { return FRefCount.load(std::memory_order_relaxed) & ~Destroying; }
+  uint32_t GetRefCount() const;
 
  protected:
   IInterface() = default;
@@ -42,20 +42,49 @@ class IInterface {
   friend Ref<T> New(Arguments&&... arguments);
   friend class TWeakLink;
 
-  struct TWeakBlock;
+  /// Made by the first weak reference, it takes over the count, so that a weak reference can follow it without
+  /// touching the object's memory. It outlives the object for as long as a weak reference holds a share.
+  struct TWeakBlock {
+    std::atomic<uint32_t> Strong;
+    /// One for the object and one for each weak reference.
+    std::atomic<uint32_t> Shares = 1;
+    const IInterface* const Object;
+  };
   /// Set in the count by the last release, so that a passing reference cannot destroy the object a second time.
   static constexpr uint32_t Destroying = 1u << 31;
+  /// Marks `FCountOrBlock` as the address of a block; otherwise it holds the count in the bits above the tag.
+  static constexpr uintptr_t BlockTag = 1;
+  static constexpr uintptr_t CountUnit = 2;
+  static_assert(sizeof(uintptr_t) == sizeof(uint64_t) && alignof(TWeakBlock) > BlockTag);
 
-  void AddRef() const { FRefCount.fetch_add(1, std::memory_order_relaxed); }
-  void Release() const {
-    if (FRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1) const_cast<IInterface*>(this)->Destroy();
+  static TWeakBlock* BlockOf(uintptr_t word) { return reinterpret_cast<TWeakBlock*>(word & ~BlockTag); }
+  void AddRef() const {
+    uintptr_t word = FCountOrBlock.load(std::memory_order_acquire);
+    do {
+      if (word & BlockTag) {
+        BlockOf(word)->Strong.fetch_add(1, std::memory_order_relaxed);
+        return;
+      }
+    } while (!FCountOrBlock.compare_exchange_weak(word, word + CountUnit, std::memory_order_acquire));
   }
-  bool AddRefIfAlive() const;
+  void Release() const {
+    uintptr_t word = FCountOrBlock.load(std::memory_order_acquire);
+    do {
+      if (word & BlockTag) {
+        if (BlockOf(word)->Strong.fetch_sub(1, std::memory_order_acq_rel) == 1)
+          const_cast<IInterface*>(this)->Destroy();
+        return;
+      }
+    } while (!FCountOrBlock.compare_exchange_weak(word, word - CountUnit, std::memory_order_acq_rel));
+    if (word == CountUnit) const_cast<IInterface*>(this)->Destroy();
+  }
+  /// The object's block, made if it has none.
+  TWeakBlock& WeakBlock() const;
+  static void DropShare(TWeakBlock* block);
   void Destroy();
 
   // The first reference is that of `New`, so an object can hand itself out while it is being constructed.
-  mutable std::atomic<uint32_t> FRefCount = 1;
-  mutable std::atomic<TWeakBlock*> FWeakBlock = nullptr;
+  mutable std::atomic<uintptr_t> FCountOrBlock = CountUnit;
 };
 
 /// The base of shared classes.

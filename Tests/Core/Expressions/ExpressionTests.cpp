@@ -84,6 +84,12 @@ TEST_F(Expressions, ErrorsPointAtThePlaceAndLeaveTheTextAlone) {
       {u"%X.Contains(%Missing%)%", u"\"Missing\" does not exist!"},
       {u"%X.Contains('\\n')%", u"Unexpected escape character [\\]"},
       {u"%CZ.Nope%", u"Property \"Nope\" does not exist!"},
+      // The token before the place sets how much of the text comes with it.
+      {u"one two three four five six seven ab!!%", u"[e four five six seven ab!!‸%]"},
+      {u"one two three four five six seven !!%", u"[ee four five six seven !!‸%]"},
+      {u"one two three four five six seven, x  \t %", u"[four five six seven, x  \t ‸%]"},
+      {u"one two three four five six seven [x] y!z%", u"[our five six seven [x] y!z‸%]"},
+      {u"first line\r\nsecond line, and a third part of it %", u"[, and a third part of it ‸%]"},
   };
   for (const auto& [text, error] : cases) {
     const TExpansion result = TExpressionExpander::TryExpand(Project, Local, text);

@@ -58,6 +58,11 @@ TEST(SteppingState, AllowsCommandsByStateAndActions) {
     state->SetNextAction(ActionOf(row.Next));
     state->SetCurrentActionCanSkipPause(true);
     EXPECT_EQ(AllowedCommands(*state), row.Allowed) << "row " << &row - cases;
+    const TTargetRunnerState::TCommands at = state->Commands();
+    EXPECT_EQ(std::tuple(at.CanRun, at.CanStepOver, at.CanStepInto, at.CanPause, at.CanStop, at.IsPaused),
+              std::tuple(state->CanRun(), state->CanStepOver(), state->CanStepInto(), state->CanPause(),
+                         state->CanStop(), state->GetIsPaused()))
+        << "row " << &row - cases;
     EXPECT_EQ(state->GetIsFinished(), !row.Next || row.State == asInteruptStopped);
 
     state->ResetBuildStatus();

@@ -112,6 +112,36 @@ TEST_F(Variables, PasswordsAreMaskedButNeverStoredMasked) {
   EXPECT_THAT(Local->GetSecrets(), ElementsAre(u"t0ken", u"%Token%", u"left%right"));
 }
 
+// While no variable is a password the chain is not searched; a variable that becomes one, or a clone of one, is seen at
+// once, and one that stops being one or goes is not.
+TEST_F(Variables, SecretsFollowTheVariablesThatArePasswordsNow) {
+  const Ref<IVariable> key = Local->AddVariable({.Name = u"Key", .DefaultValue = u"k3y"});
+  ASSERT_FALSE(IVariable::PasswordsExist());
+  EXPECT_THAT(Local->GetSecrets(), testing::IsEmpty());
+  key->SetVariableType(btPassword);
+  key->Reset();
+  EXPECT_THAT(Local->GetSecrets(), ElementsAre(u"k3y"));
+
+  Ref<IVariable> copy = key->Clone();
+  key->SetVariableType(btString);
+  EXPECT_TRUE(IVariable::PasswordsExist());
+  EXPECT_THAT(Local->GetSecrets(), testing::IsEmpty());
+  Shared->AddVariable(copy);
+  EXPECT_THAT(Local->GetSecrets(), ElementsAre(u"k3y"));
+  Shared->RemoveVariable(u"Key");
+  copy = nullptr;
+  EXPECT_FALSE(IVariable::PasswordsExist());
+
+  // Macros are counted the same way, so that a change looks for the macros that show it only while there are some.
+  const bool hadMacros = IVariable::MacrosExist();
+  Local->AddVariable({.Name = u"M", .DefaultValue = u"%Key%", .IsMacro = true})->SetIsMacro(false);
+  EXPECT_EQ(IVariable::MacrosExist(), hadMacros);
+  Local->GetVariable(u"M")->SetIsMacro(true);
+  EXPECT_TRUE(IVariable::MacrosExist());
+  Local->RemoveVariable(u"M");
+  EXPECT_EQ(IVariable::MacrosExist(), hadMacros);
+}
+
 TEST_F(Variables, APasswordIsStoredUnderTheCipherOfItsRoot) {
   RegisterVariableTypes();
   Project->Algorithm = Crypto::TCryptoAlgorithm::AES256;

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/Action.h"
 #include "Core/Actions/Variables/Modifiers.h"
+#include "Core/Variables/Variable.h"
 
 namespace Norvik::Core {
 
@@ -29,7 +30,11 @@ class TSetVariableAction final : public TCZAction {
 
  private:
   bool IsForcedToPassword() const { return ForceType == TCZSetVariableForceType::ftPassword; }
-  bool IsSecret() const { return IsForcedToPassword() || GetVariableType(VariableName) == TVariableType::btPassword; }
+  /// The variable is looked up only while some variable is a password.
+  bool IsSecret() const {
+    return IsForcedToPassword() ||
+           (IVariable::PasswordsExist() && GetVariableType(VariableName) == TVariableType::btPassword);
+  }
   StringView Shown(StringView value) const { return IsSecret() ? ShortPasswordMask : value; }
 
   /// Copies a date without the detour through its text. False when that is not what the action is asked to do.
