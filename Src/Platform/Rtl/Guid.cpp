@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <random>
 
@@ -19,25 +20,36 @@ std::mt19937_64 SeededGenerator() {
   return std::mt19937_64(seed);
 }
 
+constexpr StringView Digits = u"0123456789ABCDEF";
+constexpr StringView Form = u"{xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx}";
+
+/// Where `Form` has an "x" or a "y".
+constexpr auto RandomDigits = [] {
+  std::array<uint8_t, 31> positions{};
+  for (size_t position = 0, count = 0; position < Form.size(); ++position) {
+    if (Form[position] == u'x' || Form[position] == u'y') positions[count++] = static_cast<uint8_t>(position);
+  }
+  return positions;
+}();
+
 }  // namespace
 
 String NewGUIDString() {
   // Every stored object takes an id, so this must not cost a system call.
-  thread_local unsigned seededAfter = forks;
-  thread_local std::mt19937_64 generator = SeededGenerator();
-  if (seededAfter != forks) {
-    seededAfter = forks;
-    generator = SeededGenerator();
-  }
-  constexpr StringView digits = u"0123456789ABCDEF";
+  struct TGenerator {
+    unsigned SeededAfter = forks;
+    std::mt19937_64 Engine = SeededGenerator();
+  };
+  thread_local TGenerator generator;
+  if (generator.SeededAfter != forks) generator = TGenerator();
 
-  String id = u"{xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx}";
-  uint64_t bits = 0;
-  int used = 0;
-  for (char16_t& c : id) {
-    if (c != u'x' && c != u'y') continue;
-    bits = used++ % 16 == 0 ? generator() : bits >> 4;
-    c = digits[c == u'x' ? bits & 15 : 8 | (bits & 3)];
+  // 31 random digits: the "4" says that they are random, and the "y" is one of 8 to B.
+  String id(Form);
+  uint64_t bits = generator.Engine();
+  for (size_t used = 0; const size_t position : RandomDigits) {
+    if (used++ == 16) bits = generator.Engine();
+    id[position] = Digits[Form[position] == u'x' ? bits & 15 : 8 | (bits & 3)];
+    bits >>= 4;
   }
   return id;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace Norvik {
 namespace {
@@ -23,6 +24,17 @@ String Mapped(StringView text) {
   String result(text);
   for (char16_t& c : result) c = Map(c);
   return result;
+}
+
+/// Where the run of ASCII bytes that starts at `position` ends. Most text is ASCII, and is read eight bytes at a time.
+size_t EndOfAscii(TBytesView bytes, size_t position) {
+  constexpr uint64_t HighBits = 0x8080808080808080;
+  for (uint64_t word; position + sizeof word <= bytes.size(); position += sizeof word) {
+    std::memcpy(&word, bytes.data() + position, sizeof word);
+    if (word & HighBits) break;
+  }
+  while (position < bytes.size() && static_cast<uint8_t>(bytes[position]) < 0x80) ++position;
+  return position;
 }
 
 /// Reads the character at `position` and steps over it. Negative when the bytes there are not UTF-8.
@@ -98,6 +110,10 @@ String FromUtf8(TBytesView bytes) {
   String result(bytes.size(), u'\0');
   size_t length = 0;
   for (size_t position = 0; position < bytes.size();) {
+    const size_t ascii = EndOfAscii(bytes, position);
+    std::copy(bytes.begin() + position, bytes.begin() + ascii, result.begin() + length);
+    length += ascii - position;
+    if ((position = ascii) == bytes.size()) break;
     const size_t start = position;
     if (const UChar32 c = NextUtf8(bytes, position); c >= 0) {
       U16_APPEND_UNSAFE(result.data(), length, c);
@@ -114,7 +130,7 @@ TBytes ToUtf8(StringView text) { return EncodeUtf8(text, TEscapedBytes::Restore)
 TBytes ToValidUtf8(StringView text) { return EncodeUtf8(text, TEscapedBytes::Replace); }
 
 bool IsValidUtf8(TBytesView bytes) {
-  for (size_t position = 0; position < bytes.size();) {
+  for (size_t position = EndOfAscii(bytes, 0); position < bytes.size(); position = EndOfAscii(bytes, position)) {
     if (NextUtf8(bytes, position) < 0) return false;
   }
   return true;

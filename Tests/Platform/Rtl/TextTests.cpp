@@ -16,6 +16,13 @@ TEST(String, BytesThatAreNotUtf8SurviveTheTripThroughText) {
   EXPECT_EQ(ToUtf8(u"ascii first " + text), "ascii first " + bytes);
   EXPECT_FALSE(IsValidUtf8(bytes));
   EXPECT_TRUE(IsValidUtf8(ToValidUtf8(text)));
+  // ASCII is read a word at a time, so the other bytes are tried at every place in a word.
+  for (size_t length = 0; length <= 16; ++length) {
+    const TBytes ascii(length, 'a');
+    EXPECT_EQ(FromUtf8(ascii + bytes + ascii), String(length, u'a') + text + String(length, u'a')) << length;
+    EXPECT_FALSE(IsValidUtf8(ascii + "\xFF" + ascii)) << length;
+    EXPECT_TRUE(IsValidUtf8(ascii + "\xC3\xA9" + ascii)) << length;
+  }
 }
 
 TEST(String, CaseAndLines) {

@@ -67,7 +67,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   bool MatchProject() {
     AdvanceToNext();
     if (!Take(tkProject, ExpectedProject)) return false;
-    FProject = CreateStoredObject(u"project", nullptr, nullptr).As<ICZProject>();
+    FProject = CreateStoredObject(u"project", nullptr, nullptr, FNames).As<ICZProject>();
     return FProject ? MatchObject(*FProject, 1) : Fail(ProjectClassNotFound);
   }
 
@@ -99,7 +99,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   }
 
   bool MatchChild(ISerializable& parent, StringView typeName, int depth) {
-    const Ref<ISerializable> child = CreateStoredObject(typeName, &parent, FProject);
+    const Ref<ISerializable> child = CreateStoredObject(typeName, &parent, FProject, FNames);
     if (!child) {
       TSerializationRegistry::ReportClassNotFound(typeName);
       return MatchObject(*New<TSerializableObject>(), depth);
@@ -110,7 +110,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   }
 
   bool MatchPropertyValue(ISerializable& object, StringView name) {
-    const std::optional<TValueTarget> target = TValueTarget::Find(object, name);
+    const std::optional<TValueTarget> target = TValueTarget::Find(object, name, FNames);
     const bool hasCustomName = CustomPropertyName(name).has_value();
     const std::optional<String> value = ReadPropertyValue();
     if (!value) return !target && !hasCustomName;  // the error stands, but later ones are worth finding too
@@ -155,7 +155,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     const int end = (isIndented ? PrevToken() : CurrentToken()).Range.Start.Offset;
     if (!Take(tkEndScript, ExpectedScriptEnd)) return false;
 
-    const auto target = CustomPropertyName(name) ? std::nullopt : TValueTarget::Find(object, name);
+    const auto target = CustomPropertyName(name) ? std::nullopt : TValueTarget::Find(object, name, FNames);
     if (target) target->SetVerbatim(Outdent(Lexer().Text().substr(start - 1, end - start), indent));
     return true;
   }
@@ -172,6 +172,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   }
 
   Ref<ICZProject> FProject;
+  TStoredNames FNames;
 };
 
 }  // namespace
