@@ -53,12 +53,11 @@ void MakeTargetIDsUnique(ICZProject& project, TStringList& messages) {
 }
 
 void MakeObjectIDsUnique(ISerializable& object, TSeenIDs& seen, TStringList& messages) {
-  const String id = object.GetObjectID();
-  if (!seen.insert(id).second) {
+  if (const auto [seenID, isNew] = seen.insert(object.GetObjectID()); !isNew) {
     object.ResetID();
     const String newID = object.GetObjectID();
+    messages.Add(Format(u"Duplicate action id [%s] found. Updated to [%s] so that it is unique.", *seenID, newID));
     seen.insert(newID);
-    messages.Add(Format(u"Duplicate action id [%s] found. Updated to [%s] so that it is unique.", id, newID));
   }
   object.GetChildren([&](ISerializable& child) { MakeObjectIDsUnique(child, seen, messages); });
 }
