@@ -22,12 +22,14 @@ std::mt19937_64 SeededGenerator() {
 
 constexpr StringView Digits = u"0123456789ABCDEF";
 constexpr StringView Form = u"{xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx}";
+/// The "y" is one of 8 to B.
+constexpr size_t VariantDigit = Form.find(u'y');
 
-/// Where `Form` has an "x" or a "y".
+/// Where `Form` has an "x".
 constexpr auto RandomDigits = [] {
-  std::array<uint8_t, 31> positions{};
+  std::array<uint8_t, 30> positions{};
   for (size_t position = 0, count = 0; position < Form.size(); ++position) {
-    if (Form[position] == u'x' || Form[position] == u'y') positions[count++] = static_cast<uint8_t>(position);
+    if (Form[position] == u'x') positions[count++] = static_cast<uint8_t>(position);
   }
   return positions;
 }();
@@ -43,15 +45,15 @@ String NewGUIDString() {
   thread_local TGenerator generator;
   if (generator.SeededAfter != forks) generator = TGenerator();
 
-  // 31 random digits: the "4" says that they are random, and the "y" is one of 8 to B.
-  String id(Form);
+  // 122 random bits: the "4" says that they are random.
+  std::array<char16_t, Form.size()> id;
+  std::ranges::copy(Form, id.begin());
   uint64_t bits = generator.Engine();
-  for (size_t used = 0; const size_t position : RandomDigits) {
-    if (used++ == 16) bits = generator.Engine();
-    id[position] = Digits[Form[position] == u'x' ? bits & 15 : 8 | (bits & 3)];
-    bits >>= 4;
-  }
-  return id;
+  for (size_t digit = 0; digit < 16; ++digit, bits >>= 4) id[RandomDigits[digit]] = Digits[bits & 15];
+  bits = generator.Engine();
+  for (size_t digit = 16; digit < RandomDigits.size(); ++digit, bits >>= 4) id[RandomDigits[digit]] = Digits[bits & 15];
+  id[VariantDigit] = Digits[8 | (bits & 3)];
+  return String(id.begin(), id.end());
 }
 
 bool IsGUIDString(StringView text) {

@@ -1,5 +1,6 @@
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
+#include "Platform/Rtl/Guid.h"
 #include "Platform/Rtl/StringList.h"
 #include "Support/Test.h"
 
@@ -22,6 +23,17 @@ TEST(String, BytesThatAreNotUtf8SurviveTheTripThroughText) {
     EXPECT_EQ(FromUtf8(ascii + bytes + ascii), String(length, u'a') + text + String(length, u'a')) << length;
     EXPECT_FALSE(IsValidUtf8(ascii + "\xFF" + ascii)) << length;
     EXPECT_TRUE(IsValidUtf8(ascii + "\xC3\xA9" + ascii)) << length;
+  }
+}
+
+TEST(String, IdsAreRandomAndSayWhatKindTheyAre) {
+  const String first = NewGUIDString();
+  const String second = NewGUIDString();
+  EXPECT_NE(first, second);
+  for (const String& id : {first, second}) {
+    EXPECT_TRUE(IsGUIDString(id)) << ToUtf8(id);
+    EXPECT_EQ(id[15], u'4');
+    EXPECT_TRUE(Contains(u"89AB", StringView(&id[20], 1))) << ToUtf8(id);
   }
 }
 

@@ -70,10 +70,12 @@ void CheckObjectDepth(int depth) {
 }
 
 const TClassInfo* TStoredNames::FindClass(StringView typeName) {
+  if (FLastClassName && TEqual()(typeName, FLastClassName->first)) return FLastClassName->second;
   auto found = FClasses.find(typeName);
   if (found == FClasses.end()) {
     found = FClasses.emplace(typeName, TSerializationRegistry::FindClass(typeName).ClassType).first;
   }
+  FLastClassName = &*found;
   return found->second;
 }
 

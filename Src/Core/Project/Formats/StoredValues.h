@@ -46,6 +46,8 @@ class TStoredNames {
   using TExactMap = std::unordered_map<String, Value, THash, TEqual>;
 
   TExactMap<const TClassInfo*> FClasses;
+  /// Children mostly follow their siblings' class.
+  const TExactMap<const TClassInfo*>::value_type* FLastClassName = nullptr;
   std::unordered_map<const TClassInfo*, TExactMap<const TPropertyInfo*>> FProperties;
   /// Those of the class asked about last, which is mostly the next one asked about too.
   const TClassInfo* FLastClass = nullptr;
