@@ -436,7 +436,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   virtual bool ShowInCodeCompleteEx(StringView /*typeName*/, StringView /*propertyName*/) const { return true; }
   const Ref<ICZAction>& GetMirror() const { return FMirror; }
 
-  /// Adds the events of the table.
+  /// Adds the events of the table. It runs while the action is being made, or under `FLock`, so it takes no lock.
   virtual void AddActionScripts();
   /// Declares the parameters of an event that the table does not have.
   virtual void InitialiseScriptParams(TBuildScript& /*script*/) {}

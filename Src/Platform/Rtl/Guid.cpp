@@ -46,14 +46,15 @@ String NewGUIDString() {
   if (generator.SeededAfter != forks) generator = TGenerator();
 
   // 122 random bits: the "4" says that they are random.
-  std::array<char16_t, Form.size()> id;
-  std::ranges::copy(Form, id.begin());
+  String id(Form);
+  char16_t* const text = id.data();
   uint64_t bits = generator.Engine();
-  for (size_t digit = 0; digit < 16; ++digit, bits >>= 4) id[RandomDigits[digit]] = Digits[bits & 15];
+  for (size_t digit = 0; digit < 16; ++digit, bits >>= 4) text[RandomDigits[digit]] = Digits[bits & 15];
   bits = generator.Engine();
-  for (size_t digit = 16; digit < RandomDigits.size(); ++digit, bits >>= 4) id[RandomDigits[digit]] = Digits[bits & 15];
-  id[VariantDigit] = Digits[8 | (bits & 3)];
-  return String(id.begin(), id.end());
+  for (size_t digit = 16; digit < RandomDigits.size(); ++digit, bits >>= 4)
+    text[RandomDigits[digit]] = Digits[bits & 15];
+  text[VariantDigit] = Digits[8 | (bits & 3)];
+  return id;
 }
 
 bool IsGUIDString(StringView text) {

@@ -25,7 +25,8 @@ TToken<TDSLTokenKind> TDSLLexer::ReadToken() {
 }
 
 TToken<TDSLTokenKind> TDSLLexer::ReadWord(int start) {
-  Reader().ReadWhile([](char16_t c) { return !EndsWord(c); });
+  // Every character that ends a word is a blank or below, so one comparison settles most.
+  Reader().ReadWhile([](char16_t c) { return c > u' ' || !EndsWord(c); });
   const TDSLTokenKind kind = GetKeyword(Reader().SubString(start, Offset() - start));
   if (kind == tkBeginScript || kind == tkEndScript) FInScript = kind == tkBeginScript;
   return CreateToken(kind == tkProject && start > 1 ? tkText : kind);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Core/Parsing/BaseParser.h"
 #include "Core/Project/Formats/StoredValues.h"
 #include "Core/Project/Formats/TextFormat.h"
@@ -94,7 +96,12 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     AdvanceToNextIf(tkWhiteSpace);
     if (AdvanceToNextIf(tkEquals)) return MatchPropertyValue(object, name);
     if (AdvanceToNextIf(tkGreaterThan)) return MatchScriptProperty(object, name);
-    if (Expect(tkLineEnd)) return MatchChild(object, LowerCase(name), depth + 1);
+    if (Expect(tkLineEnd)) {
+      // Type names are mostly written in lower case already, and then need no copy.
+      const bool isLowerCase = std::ranges::none_of(name, [](char16_t c) { return c >= u'A' && c <= u'Z'; });
+      if (isLowerCase) return MatchChild(object, name, depth + 1);
+      return MatchChild(object, LowerCase(name), depth + 1);
+    }
     return Fail(ExpectedEqualsOrGreaterThanOrLineEnd);
   }
 
