@@ -120,6 +120,8 @@ void ForEachStoredValue(ISerializable& object, TCryptoAlgorithm algorithm, const
 }
 
 std::optional<StringView> CustomPropertyName(StringView storedName) {
+  // Only "." itself reads as "." in any case, and that test spares most names the comparison.
+  if (storedName.size() < CustomPrefix.size() || storedName[CustomPrefix.size() - 1] != u'.') return std::nullopt;
   if (!StartsWithText(storedName, CustomPrefix)) return std::nullopt;
   return storedName.substr(CustomPrefix.size());
 }

@@ -34,11 +34,16 @@ TToken<TDSLTokenKind> TDSLLexer::ReadWord(int start) {
 
 TToken<TDSLTokenKind> TDSLLexer::ReadQuotedText() {
   IncTokenStart();
-  for (bool isEscaped = false; !IsAtEnd() && (isEscaped || Reader().Peek() != u'"');) {
-    const char16_t c = Reader().Read();
-    isEscaped = c == u'\\' && !isEscaped;
-    if (c == u'\n') IncLine();
+  const StringView text = Reader().Content();
+  size_t next = Reader().Offset() - 1;  // an index, where offsets count from 1
+  for (bool isEscaped = false; next < text.size() && (isEscaped || text[next] != u'"'); ++next) {
+    isEscaped = text[next] == u'\\' && !isEscaped;
+    if (text[next] == u'\n') {
+      Reader().SetOffset(static_cast<int>(next) + 2);
+      IncLine();
+    }
   }
+  Reader().SetOffset(static_cast<int>(next) + 1);
   const TToken<TDSLTokenKind> token = CreateToken(tkQuotedText);
   if (Reader().Read() == u'"') IncTokenStart();
   return token;
