@@ -119,25 +119,40 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   bool MatchPropertyValue(ISerializable& object, StringView name) {
     const std::optional<TValueTarget> target = TValueTarget::Find(object, name, FNames);
     const bool hasCustomName = CustomPropertyName(name).has_value();
-    const std::optional<String> value = ReadPropertyValue();
-    if (!value) return !target && !hasCustomName;  // the error stands, but later ones are worth finding too
+    if (!ReadPropertyValue()) return !target && !hasCustomName;  // the error stands, but later ones are worth finding
 
     // An object with custom properties keeps the names with "as." for those.
     const bool wantsCustom = hasCustomName && dynamic_cast<ICustomPropertyObject*>(&object);
     if (target && target->IsCustom() == wantsCustom) {
-      target->Set(*value, FProject->GetCryptoAlgorithm(), TValueTarget::TUndecipherable::TryBlowfishElseEmpty);
+      target->Set(FValue, FProject->GetCryptoAlgorithm(), TValueTarget::TUndecipherable::TryBlowfishElseEmpty);
     }
     return true;
   }
 
-  std::optional<String> ReadPropertyValue() {
+  /// Into `FValue`, which keeps its room from one value to the next.
+  bool ReadPropertyValue() {
+    FValue.clear();
     AdvanceToNextIf(tkWhiteSpace);
-    if (AdvanceToNextIf(tkText)) return UnEscapeString(PrevToken().Value);
-    if (!Take(tkQuotedText, ExpectedText)) return std::nullopt;
+    if (AdvanceToNextIf(tkText)) {
+      AppendUnescaped(PrevToken().Value);
+      return true;
+    }
+    if (!Take(tkQuotedText, ExpectedText)) return false;
 
-    String value = UnEscapeString(PrevToken().Value);
-    while (TakeNextQuotedLine()) value.append(LineBreak).append(UnEscapeString(PrevToken().Value));
-    return value;
+    AppendUnescaped(PrevToken().Value);
+    while (TakeNextQuotedLine()) {
+      FValue.append(LineBreak);
+      AppendUnescaped(PrevToken().Value);
+    }
+    return true;
+  }
+
+  void AppendUnescaped(StringView text) {
+    if (text.find(u'\\') == StringView::npos) {
+      FValue.append(text);
+    } else {
+      FValue.append(UnEscapeString(text));
+    }
   }
 
   /// A "+" that no quoted line follows just ends the value.
@@ -180,6 +195,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
 
   Ref<ICZProject> FProject;
   TStoredNames FNames;
+  String FValue;
 };
 
 }  // namespace
