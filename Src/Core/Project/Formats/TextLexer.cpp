@@ -4,6 +4,10 @@ namespace Norvik::Core {
 
 using enum TDSLTokenKind;
 
+// As views, so that their length is not counted again for every token.
+constexpr StringView WhiteSpaceText = u"White Space";
+constexpr StringView LineEndText = u"CRLF";
+
 TToken<TDSLTokenKind> TDSLLexer::ReadToken() {
   const int start = Offset();
   switch (Reader().Read()) {
@@ -15,11 +19,11 @@ TToken<TDSLTokenKind> TDSLLexer::ReadToken() {
     case u' ':
     case u'\t':
       Reader().ReadWhile([](char16_t c) { return c == u' ' || c == u'\t'; });
-      return CreateToken(tkWhiteSpace, u"White Space");
+      return CreateToken(tkWhiteSpace, WhiteSpaceText);
     case u'\r':
       if (Reader().Peek() == u'\n') Reader().Read();
       [[fallthrough]];
-    case u'\n': return CreateToken(tkLineEnd, u"CRLF", TLineEnd::Yes);
+    case u'\n': return CreateToken(tkLineEnd, LineEndText, TLineEnd::Yes);
     default: return ReadWord(start);
   }
 }
