@@ -146,7 +146,7 @@ void LeaveIdleActionsToTheSystem(const ICZApplicationInstance& application) {
 void BuildProject(const TArguments& arguments, TExitStatus& status) {
   const Ref<ICZApplicationInstance> application = NewApplicationInstance();
   status.Attempt([&] { PrepareAndRun(*application, arguments, status); });
-  LeaveIdleActionsToTheSystem(*application);
+  status.Attempt([&] { LeaveIdleActionsToTheSystem(*application); });
   status.Attempt([&] { RunStep(LogFileProblem, u"The log cannot be closed: ", [&] { application->CloseProject(); }); });
 }
 
