@@ -5,6 +5,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -26,14 +27,36 @@ String Mapped(StringView text) {
   return result;
 }
 
+constexpr uint64_t HighBits = 0x8080808080808080;
+
 /// Where the run of ASCII bytes that starts at `position` ends. Most text is ASCII, and is read eight bytes at a time.
 size_t EndOfAscii(TBytesView bytes, size_t position) {
-  constexpr uint64_t HighBits = 0x8080808080808080;
   for (uint64_t word; position + sizeof word <= bytes.size(); position += sizeof word) {
     std::memcpy(&word, bytes.data() + position, sizeof word);
     if (word & HighBits) break;
   }
   while (position < bytes.size() && static_cast<uint8_t>(bytes[position]) < 0x80) ++position;
+  return position;
+}
+
+/// Four bytes, each in the low half of a 16-bit lane.
+constexpr uint64_t SpreadBytes(uint64_t fourBytes) {
+  const uint64_t pairs = (fourBytes | fourBytes << 16) & 0x0000FFFF0000FFFF;
+  return (pairs | pairs << 8) & 0x00FF00FF00FF00FF;
+}
+
+/// Copies the run of ASCII bytes that starts at `position` to `out`, a character for each byte, and returns where the
+/// run ends. On a machine that stores the low byte first, eight bytes at a time become eight characters.
+size_t WidenAscii(TBytesView bytes, size_t position, char16_t* out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (uint64_t word; position + sizeof word <= bytes.size(); position += sizeof word, out += sizeof word) {
+      std::memcpy(&word, bytes.data() + position, sizeof word);
+      if (word & HighBits) break;
+      const uint64_t characters[] = {SpreadBytes(word & 0xFFFFFFFF), SpreadBytes(word >> 32)};
+      std::memcpy(out, characters, sizeof characters);
+    }
+  }
+  for (; position < bytes.size() && static_cast<uint8_t>(bytes[position]) < 0x80; ++position) *out++ = bytes[position];
   return position;
 }
 
@@ -110,8 +133,7 @@ String FromUtf8(TBytesView bytes) {
   String result(bytes.size(), u'\0');
   size_t length = 0;
   for (size_t position = 0; position < bytes.size();) {
-    const size_t ascii = EndOfAscii(bytes, position);
-    std::copy(bytes.begin() + position, bytes.begin() + ascii, result.begin() + length);
+    const size_t ascii = WidenAscii(bytes, position, result.data() + length);
     length += ascii - position;
     if ((position = ascii) == bytes.size()) break;
     const size_t start = position;
