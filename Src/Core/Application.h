@@ -3,6 +3,7 @@
 #include "Core/Actions/BuiltIn/ProjectApplication.h"
 #include "Core/Project/ProjectInfo.h"
 #include "Core/ProjectLog.h"
+#include "Platform/Rtl/CastCache.h"
 
 namespace Norvik::Core {
 
@@ -144,7 +145,7 @@ class TCZApplication final : public TWeakReferencedObject, public IRunnerApplica
   void ResetProjectState();
 
   void ReadProject(const String& fileName);
-  void CheckForCustomActionsMissingDefn(ICZAction& parent) const;
+  void CheckForCustomActionsMissingDefn(ICZAction& parent, TCastCache<ICZCustomUserAction>& customActions) const;
   bool AbortsForMissingDefn(StringView actionName) const;
   void LoadSideFiles(TOlderSideFiles olderFiles);
   void AdoptFileName(const String& fileName);

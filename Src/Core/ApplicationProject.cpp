@@ -61,8 +61,9 @@ void TCZApplication::LoadProject(StringView fileName, TProjectLogMode logMode, T
     // A build that was killed while it saved the project or a side file left a draft beside them.
     if (!parent) Os::RemoveStaleDrafts(Os::ExtractFileDir(FFileName));
     SetParentApplication(parent, parentVariables);
+    TCastCache<ICZCustomUserAction> customActions;
     for (const Ref<ITarget>& target : FProject->GetActionLists()->ToList()) {
-      CheckForCustomActionsMissingDefn(*target->GetRootAction());
+      CheckForCustomActionsMissingDefn(*target->GetRootAction(), customActions);
     }
     FProjectLoaded = true;
   } catch (const std::exception& error) {
@@ -83,10 +84,11 @@ void TCZApplication::ReadProject(const String& fileName) {
   FFileName = fileName;
 }
 
-void TCZApplication::CheckForCustomActionsMissingDefn(ICZAction& parent) const {
+void TCZApplication::CheckForCustomActionsMissingDefn(ICZAction& parent,
+                                                      TCastCache<ICZCustomUserAction>& customActions) const {
   for (const Ref<ICZAction>& action : std::vector(parent.ChildActions())) {
-    CheckForCustomActionsMissingDefn(*action);
-    if (!action->GetActionTypeID().empty() || !action.As<ICZCustomUserAction>()) continue;
+    CheckForCustomActionsMissingDefn(*action, customActions);
+    if (!action->GetActionTypeID().empty() || !customActions.Cast(*action)) continue;
     const String name = action->InternalGetActionName();
     if (AbortsForMissingDefn(name)) throw Exception(u"CZAP Definition not found for action: " + name);
     action->SetParent(nullptr);

@@ -64,8 +64,9 @@ void TCZAction::GetChildren(const TSerializeChildProc& visit) {
 }
 
 void TCZAction::AddChildObject(const Ref<ISerializable>& child) {
-  if (const auto action = child.As<ICZAction>()) {
-    action->SetParent(this);
+  // The table tells an action from the other children at less cost than a cast.
+  if (child->ClassType().InheritsFrom(TCZAction::Class())) {
+    static_cast<ICZAction&>(*child).SetParent(this);
   } else if (const auto script = child.As<TBuildScript>()) {
     AddChildScript(script);
   } else if (const auto monitor = child.As<TCZActionOutputMonitor>()) {
@@ -108,6 +109,13 @@ void TCZAction::Clear() {
   BeforeDeletion();
   for (const Ref<ICZAction>& child : FChildren) child->Clear();
   RemoveChildren();
+}
+
+bool TCZAction::CanBeLeftToTheSystem() const {
+  const std::lock_guard guard(FLock);
+  return FreesOnlyMemory() && FChildren.empty() && OutputMonitors.empty() && !FMirror && !FContext && !FExecuteEvent &&
+         !FIsExecuting &&
+         std::ranges::none_of(FScripts, [](const TScriptSlot& slot) { return slot.Script != nullptr; });
 }
 
 bool TCZAction::InternalValidate(IActionApplication* application, ICZActionValidateErrorList& errors,

@@ -103,6 +103,13 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   virtual bool GetCanTimeout() const { return false; }
   virtual bool CanImpersonateUser() const { return false; }
   virtual bool CanRunUnderAsync() const { return true; }
+  /// Whether the action's going away, once it is idle, does nothing but free its memory, so that a process about to
+  /// end may leave that to the system. What this class adds to its base frees only memory; only a final class whose
+  /// own parts do the same says yes, since a subclass could add more.
+  virtual bool FreesOnlyMemory() const { return false; }
+  /// Whether the action could end with the process, unfreed: its class frees nothing but memory, it is idle, and it
+  /// holds no other action, script or monitor whose going away could do more.
+  bool CanBeLeftToTheSystem() const;
 
   // Identity, storage and validation (Action.cpp)
 
@@ -432,7 +439,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   virtual bool ShowInCodeCompleteEx(StringView /*typeName*/, StringView /*propertyName*/) const { return true; }
   const Ref<ICZAction>& GetMirror() const { return FMirror; }
 
-  /// Adds the events of the table.
+  /// Adds the events of the table. It runs while the action is being made, or under `FLock`, so it takes no lock.
   virtual void AddActionScripts();
   /// Declares the parameters of an event that the table does not have.
   virtual void InitialiseScriptParams(TBuildScript& /*script*/) {}

@@ -21,7 +21,6 @@ StringView TCZAction::TScriptSlot::Name() const { return Script ? Script->Name :
 
 void TCZAction::AddActionScripts() {
   const std::span events = ActionInfoOf(ClassType()).Events;
-  const std::lock_guard guard(FLock);
   FScripts.reserve(events.size());
   // A comment has only the first, the condition.
   for (const TScriptEventInfo& event : IsComment() ? events.first(1) : events) FScripts.push_back({&event});

@@ -2,13 +2,14 @@
 
 #include "Core/Actions/ActionHost.h"
 #include "Core/Variables/VariableNamespace.h"
+#include "Platform/Rtl/CastCache.h"
 
 namespace Norvik::Core {
 namespace {
 
-void UpdateNamespaceParents(ICZAction& action) {
-  if (auto* owner = dynamic_cast<IOwnsVariableNamespace*>(&action)) owner->UpdateNamespaceParent();
-  for (const Ref<ICZAction>& child : action.ChildActions()) UpdateNamespaceParents(*child);
+void UpdateNamespaceParents(ICZAction& action, TCastCache<IOwnsVariableNamespace>& owners) {
+  if (auto* owner = owners.Cast(action)) owner->UpdateNamespaceParent();
+  for (const Ref<ICZAction>& child : action.ChildActions()) UpdateNamespaceParents(*child, owners);
 }
 
 }  // namespace
@@ -20,7 +21,7 @@ void TRootAction::Describe(TClassBuilder<TRootAction>& self) {
 
 void TRootAction::SetVariableNameSpace(TVariableNamespace* variables) {
   FVariables = variables;
-  if (variables) UpdateNamespaceParents(*this);
+  if (TCastCache<IOwnsVariableNamespace> owners; variables) UpdateNamespaceParents(*this, owners);
 }
 
 Ref<TVariableNamespace> TRootAction::GetVariableNameSpace() const {

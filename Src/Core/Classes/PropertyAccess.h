@@ -24,6 +24,14 @@ class TMemberAccess final : public IPropertyAccess {
     }
   }
 
+  void SetText(TPersistent& object, StringView text) const override {
+    if constexpr (std::same_as<Value, String>) {
+      object.*FMember = text;
+    } else {
+      Set(object, Variant(text));
+    }
+  }
+
   TStringList* Strings([[maybe_unused]] TPersistent& object) const override {
     if constexpr (std::same_as<Value, TStringList>) return &(object.*FMember);
     return nullptr;

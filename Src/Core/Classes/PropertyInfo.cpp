@@ -10,6 +10,11 @@ void TPropertyInfo::SetValue(TPersistent& object, const Variant& value) const {
   Access->Set(object, value.Target());
 }
 
+void TPropertyInfo::SetText(TPersistent& object, StringView text) const {
+  if (!IsWritable) throw EInvalidOperation(u"Property " + Name + u" is read-only");
+  Access->SetText(object, text);
+}
+
 bool TPropertyInfo::IsStored(TPersistent& object) const {
   return IsStorable() && (IsForced || !StoredIf || StoredIf(object));
 }

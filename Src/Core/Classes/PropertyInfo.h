@@ -51,6 +51,8 @@ class IPropertyAccess {
   virtual ~IPropertyAccess() = default;
   virtual Variant Get(TPersistent& object) const = 0;
   virtual void Set(TPersistent& object, const Variant& value) const = 0;
+  /// The same as `Set` with the text as a variant, which a text member takes without the detour.
+  virtual void SetText(TPersistent& object, StringView text) const { Set(object, Variant(text)); }
   /// The list itself, when the row is a string list that lives in the object.
   virtual TStringList* Strings(TPersistent& object) const = 0;
 };
@@ -85,6 +87,8 @@ struct TPropertyInfo {
   Variant GetValue(TPersistent& object) const { return Access->Get(object); }
   /// Converts the value to the property's type. Raises when it does not fit or the property is read-only.
   void SetValue(TPersistent& object, const Variant& value) const;
+  /// The same for a text, for a row of that kind.
+  void SetText(TPersistent& object, StringView text) const;
   TStringList* GetStrings(TPersistent& object) const { return Access->Strings(object); }
 
   /// Whether files can hold the property at all: it is published, writable and no object.

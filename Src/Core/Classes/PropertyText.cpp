@@ -55,6 +55,7 @@ String GetPropAsString(TPersistent& object, const TPropertyInfo& property) {
 }
 
 void SetPropAsString(TPersistent& object, const TPropertyInfo& property, StringView text) {
+  if (property.Type.Kind == TTypeKind::Text) return property.SetText(object, text);
   if (const std::optional<Variant> value = TextToValue(property.Type, text)) property.SetValue(object, *value);
 }
 

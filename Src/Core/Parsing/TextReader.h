@@ -28,7 +28,12 @@ class TTextReader {
   /// Reads on while the next character passes `test`, but not past the end or a character 0.
   template <class Test>
   void ReadWhile(Test test) {
-    for (char16_t c = Peek(); c != u'\0' && test(c); c = Peek()) ++FOffset;
+    if (IsAtEnd() || FOffset < 1) return;
+    const char16_t* const start = FContent.data();
+    const char16_t* const end = start + FContent.size();
+    const char16_t* c = start + FOffset - 1;
+    while (c != end && *c != u'\0' && test(*c)) ++c;
+    FOffset = static_cast<int>(c - start) + 1;
   }
 
   /// Reads up to and including `wanted`. False when it does not come.

@@ -1,5 +1,7 @@
 // The checks of `TCZProject`: unique ids, and what the actions say about themselves.
 
+#include <algorithm>
+
 #include "Core/Classes/PropertyText.h"
 #include "Core/Project/Project.h"
 #include "Platform/Rtl/Format.h"
@@ -52,13 +54,25 @@ void MakeTargetIDsUnique(ICZProject& project, TStringList& messages) {
   if (!renamed.empty()) RedirectTargetReferences(project, renamed);
 }
 
+/// Whether two objects below `root` may share an id. When no two hashes of the ids agree, no two ids do, and hashes
+/// cost far less to compare than a set of all the ids costs to build.
+bool MayRepeatIDs(ISerializable& root) {
+  std::vector<size_t> hashes;
+  const TSerializeChildProc collect = [&](ISerializable& object) {
+    hashes.push_back(std::hash<String>()(object.GetObjectID()));
+    object.GetChildren(collect);
+  };
+  collect(root);
+  std::ranges::sort(hashes);
+  return std::ranges::adjacent_find(hashes) != hashes.end();
+}
+
 void MakeObjectIDsUnique(ISerializable& object, TSeenIDs& seen, TStringList& messages) {
-  const String id = object.GetObjectID();
-  if (!seen.insert(id).second) {
+  if (const auto [seenID, isNew] = seen.insert(object.GetObjectID()); !isNew) {
     object.ResetID();
     const String newID = object.GetObjectID();
+    messages.Add(Format(u"Duplicate action id [%s] found. Updated to [%s] so that it is unique.", *seenID, newID));
     seen.insert(newID);
-    messages.Add(Format(u"Duplicate action id [%s] found. Updated to [%s] so that it is unique.", id, newID));
   }
   object.GetChildren([&](ISerializable& child) { MakeObjectIDsUnique(child, seen, messages); });
 }
@@ -78,8 +92,10 @@ void CheckObjectNames(ICZProject& project, ICZActionValidateErrorList& errors) {
 TStringList TCZProject::ValidateProjectIDs() {
   TStringList messages;
   MakeTargetIDsUnique(*this, messages);
-  TSeenIDs seen;
-  MakeObjectIDsUnique(*this, seen, messages);
+  if (MayRepeatIDs(*this)) {
+    TSeenIDs seen;
+    MakeObjectIDsUnique(*this, seen, messages);
+  }
   return messages;
 }
 

@@ -41,7 +41,7 @@ class TSerializableObject : public TPersistent {
   Ref<ISerializable> GetRootObject() const { return FRootObject.Data(); }
   void SetRootObject(ISerializable* root) { FRootObject = root; }
 
-  virtual String GetObjectID() const { return FId; }
+  virtual const String& GetObjectID() const { return FId; }
   virtual void SetObjectID(StringView id) { FId = id; }
   /// The id to store: an object that has none is given one first.
   String RequireObjectID();

@@ -100,8 +100,11 @@ TSerializationRegistry::TTypeConvertor TSerializationRegistry::GetTypeConvertor(
 
 Ref<ISerializable> TSerializationRegistry::CreateObject(const TClassInfo& type, ISerializable* parent,
                                                         StringView foundAs) {
-  Ref<ISerializable> object = type.CreateInstance().As<ISerializable>();
-  if (!object) throw EArgumentException(type.ClassName() + u" is not a stored class");
+  // The table says what the class derives from, which costs less to ask than the object.
+  if (!type.InheritsFrom(TSerializableObject::Class())) {
+    throw EArgumentException(type.ClassName() + u" is not a stored class");
+  }
+  Ref<ISerializable> object = static_cast<ISerializable*>(type.CreateInstance().Get());
   object->FOriginalClass = foundAs;
   object->CreateIn(parent);
   return object;

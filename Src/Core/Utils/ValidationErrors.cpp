@@ -1,5 +1,7 @@
 #include "Core/Utils/ValidationErrors.h"
 
+#include <algorithm>
+
 #include "Core/IoC/IoC.h"
 
 namespace Norvik::Core {
@@ -22,7 +24,12 @@ void TCZActionValidateErrorList::SetActionList(StringView id, StringView name) {
 Ref<ICZActionValidationError> TCZActionValidateErrorList::AddActionValidationError(StringView actionID,
                                                                                    StringView description,
                                                                                    int imageIndex) {
-  const auto error = New<TCZActionValidationError>();
+  Ref<ICZActionValidationError> error = std::exchange(FSpare, nullptr);
+  if (error && error->GetRefCount() == 1) {
+    error->Clear();
+  } else {
+    error = New<TCZActionValidationError>();
+  }
   error->ActionID = actionID;
   error->ActionDesc = description;
   error->ActionListID = FActionListID;
@@ -32,6 +39,9 @@ Ref<ICZActionValidationError> TCZActionValidateErrorList::AddActionValidationErr
 }
 
 void TCZActionValidateErrorList::Remove(const ICZActionValidationError* error) {
+  const auto found = std::ranges::find(FErrors, error, &Ref<ICZActionValidationError>::Get);
+  if (found == FErrors.end()) return;
+  FSpare = *found;
   std::erase_if(FErrors, [&](const auto& held) { return held.Get() == error; });
 }
 

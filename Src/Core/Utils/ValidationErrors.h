@@ -46,6 +46,9 @@ class TCZActionValidateErrorList : public TWeakReferencedObject {
 
  private:
   std::vector<Ref<ICZActionValidationError>> FErrors;
+  /// The record removed last, which the next one reuses unless somebody still holds it: most actions are valid, and
+  /// each has a record only while it is checked.
+  Ref<ICZActionValidationError> FSpare;
   String FActionListID;
   String FActionListName;
 };

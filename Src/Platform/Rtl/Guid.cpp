@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <random>
 
@@ -19,26 +20,40 @@ std::mt19937_64 SeededGenerator() {
   return std::mt19937_64(seed);
 }
 
+constexpr StringView Digits = u"0123456789ABCDEF";
+constexpr StringView Form = u"{xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx}";
+/// The "y" is one of 8 to B.
+constexpr size_t VariantDigit = Form.find(u'y');
+
+/// Where `Form` has an "x".
+constexpr auto RandomDigits = [] {
+  std::array<uint8_t, 30> positions{};
+  for (size_t position = 0, count = 0; position < Form.size(); ++position) {
+    if (Form[position] == u'x') positions[count++] = static_cast<uint8_t>(position);
+  }
+  return positions;
+}();
+
 }  // namespace
 
 String NewGUIDString() {
   // Every stored object takes an id, so this must not cost a system call.
-  thread_local unsigned seededAfter = forks;
-  thread_local std::mt19937_64 generator = SeededGenerator();
-  if (seededAfter != forks) {
-    seededAfter = forks;
-    generator = SeededGenerator();
-  }
-  constexpr StringView digits = u"0123456789ABCDEF";
+  struct TGenerator {
+    unsigned SeededAfter = forks;
+    std::mt19937_64 Engine = SeededGenerator();
+  };
+  thread_local TGenerator generator;
+  if (generator.SeededAfter != forks) generator = TGenerator();
 
-  String id = u"{xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx}";
-  uint64_t bits = 0;
-  int used = 0;
-  for (char16_t& c : id) {
-    if (c != u'x' && c != u'y') continue;
-    bits = used++ % 16 == 0 ? generator() : bits >> 4;
-    c = digits[c == u'x' ? bits & 15 : 8 | (bits & 3)];
-  }
+  // 122 random bits: the "4" says that they are random.
+  String id(Form);
+  char16_t* const text = id.data();
+  uint64_t bits = generator.Engine();
+  for (size_t digit = 0; digit < 16; ++digit, bits >>= 4) text[RandomDigits[digit]] = Digits[bits & 15];
+  bits = generator.Engine();
+  for (size_t digit = 16; digit < RandomDigits.size(); ++digit, bits >>= 4)
+    text[RandomDigits[digit]] = Digits[bits & 15];
+  text[VariantDigit] = Digits[8 | (bits & 3)];
   return id;
 }
 

@@ -5,6 +5,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -24,6 +25,39 @@ String Mapped(StringView text) {
   String result(text);
   for (char16_t& c : result) c = Map(c);
   return result;
+}
+
+constexpr uint64_t HighBits = 0x8080808080808080;
+
+/// Where the run of ASCII bytes that starts at `position` ends. Most text is ASCII, and is read eight bytes at a time.
+size_t EndOfAscii(TBytesView bytes, size_t position) {
+  for (uint64_t word; position + sizeof word <= bytes.size(); position += sizeof word) {
+    std::memcpy(&word, bytes.data() + position, sizeof word);
+    if (word & HighBits) break;
+  }
+  while (position < bytes.size() && static_cast<uint8_t>(bytes[position]) < 0x80) ++position;
+  return position;
+}
+
+/// Four bytes, each in the low half of a 16-bit lane.
+constexpr uint64_t SpreadBytes(uint64_t fourBytes) {
+  const uint64_t pairs = (fourBytes | fourBytes << 16) & 0x0000FFFF0000FFFF;
+  return (pairs | pairs << 8) & 0x00FF00FF00FF00FF;
+}
+
+/// Copies the run of ASCII bytes that starts at `position` to `out`, a character for each byte, and returns where the
+/// run ends. On a machine that stores the low byte first, eight bytes at a time become eight characters.
+size_t WidenAscii(TBytesView bytes, size_t position, char16_t* out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (uint64_t word; position + sizeof word <= bytes.size(); position += sizeof word, out += sizeof word) {
+      std::memcpy(&word, bytes.data() + position, sizeof word);
+      if (word & HighBits) break;
+      const uint64_t characters[] = {SpreadBytes(word & 0xFFFFFFFF), SpreadBytes(word >> 32)};
+      std::memcpy(out, characters, sizeof characters);
+    }
+  }
+  for (; position < bytes.size() && static_cast<uint8_t>(bytes[position]) < 0x80; ++position) *out++ = bytes[position];
+  return position;
 }
 
 /// Reads the character at `position` and steps over it. Negative when the bytes there are not UTF-8.
@@ -114,6 +148,9 @@ String FromUtf8(TBytesView bytes) {
   String result(bytes.size(), u'\0');
   size_t length = 0;
   for (size_t position = 0; position < bytes.size();) {
+    const size_t ascii = WidenAscii(bytes, position, result.data() + length);
+    length += ascii - position;
+    if ((position = ascii) == bytes.size()) break;
     const size_t start = position;
     if (const UChar32 c = NextUtf8(bytes, position); c >= 0) {
       U16_APPEND_UNSAFE(result.data(), length, c);
@@ -140,7 +177,7 @@ TBytes ToValidUtf8(StringView text) {
 void AssignValidUtf8(StringView text, TBytes& bytes) { EncodeUtf8(text, TEscapedBytes::Replace, bytes); }
 
 bool IsValidUtf8(TBytesView bytes) {
-  for (size_t position = 0; position < bytes.size();) {
+  for (size_t position = EndOfAscii(bytes, 0); position < bytes.size(); position = EndOfAscii(bytes, position)) {
     if (NextUtf8(bytes, position) < 0) return false;
   }
   return true;

@@ -1,5 +1,6 @@
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
+#include "Platform/Rtl/Guid.h"
 #include "Platform/Rtl/StringList.h"
 #include "Support/Test.h"
 
@@ -19,6 +20,25 @@ TEST(String, BytesThatAreNotUtf8SurviveTheTripThroughText) {
   }
   EXPECT_FALSE(IsValidUtf8(bytes));
   EXPECT_TRUE(IsValidUtf8(ToValidUtf8(text)));
+  // ASCII is read a word at a time, so the other bytes are tried at every place in a word.
+  for (size_t length = 0; length <= 17; ++length) {
+    const TBytes ascii = TBytes("abcdefghijklmnopq").substr(0, length);
+    const String wide = String(u"abcdefghijklmnopq").substr(0, length);
+    EXPECT_EQ(FromUtf8(ascii + bytes + ascii), wide + text + wide) << length;
+    EXPECT_FALSE(IsValidUtf8(ascii + "\xFF" + ascii)) << length;
+    EXPECT_TRUE(IsValidUtf8(ascii + "\xC3\xA9" + ascii)) << length;
+  }
+}
+
+TEST(String, IdsAreRandomAndSayWhatKindTheyAre) {
+  const String first = NewGUIDString();
+  const String second = NewGUIDString();
+  EXPECT_NE(first, second);
+  for (const String& id : {first, second}) {
+    EXPECT_TRUE(IsGUIDString(id)) << ToUtf8(id);
+    EXPECT_EQ(id[15], u'4');
+    EXPECT_TRUE(Contains(u"89AB", StringView(&id[20], 1))) << ToUtf8(id);
+  }
 }
 
 TEST(String, CaseAndLines) {

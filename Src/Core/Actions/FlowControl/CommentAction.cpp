@@ -14,6 +14,7 @@ class TCommentAction final : public TCZAction {
   bool IsComment() const override { return true; }
   bool GetCanIgnoreFailure() const override { return false; }
   bool GetCanHaveScripts() const override { return false; }
+  bool FreesOnlyMemory() const override { return true; }
 
  protected:
   bool Execute() override { return true; }

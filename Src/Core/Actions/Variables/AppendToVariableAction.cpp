@@ -18,6 +18,7 @@ class TAppendToVariableAction final : public TCZAction {
   TAppendSeparator Separator = sepNone;
 
   String GetFormattedDescription() const override { return GetActionName() + u"[" + VariableName + u"]"; }
+  bool FreesOnlyMemory() const override { return true; }
   void Loaded() override {
     Inherited::Loaded();
     if (FSeparateWithCRLF || FSeparateWithTAB) Separator = FSeparateWithCRLF ? sepCRLF : sepTab;

@@ -24,6 +24,7 @@ class TSetVariableAction final : public TCZAction {
 
   String GetFormattedDescription() const override;
   void GetHiddenProperties(TStringList& names) const override;
+  bool FreesOnlyMemory() const override { return true; }
 
  protected:
   bool Execute() override;

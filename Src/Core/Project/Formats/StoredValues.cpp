@@ -69,8 +69,30 @@ void CheckObjectDepth(int depth) {
   if (depth > MaxObjectDepth) throw Exception(Format(u"The project is nested more than %d deep", MaxObjectDepth));
 }
 
-Ref<ISerializable> CreateStoredObject(StringView typeName, ISerializable* parent, ISerializable* root) {
-  const TClassInfo* type = TSerializationRegistry::FindClass(typeName).ClassType;
+const TClassInfo* TStoredNames::FindClass(StringView typeName) {
+  if (FLastClassName && TEqual()(typeName, FLastClassName->first)) return FLastClassName->second;
+  auto found = FClasses.find(typeName);
+  if (found == FClasses.end()) {
+    found = FClasses.emplace(typeName, TSerializationRegistry::FindClass(typeName).ClassType).first;
+  }
+  FLastClassName = &*found;
+  return found->second;
+}
+
+const TPropertyInfo* TStoredNames::FindProperty(const TClassInfo& type, StringView name) {
+  if (FLastClass != &type) {
+    FLastClass = &type;
+    FLastProperties = &FProperties[&type];
+  }
+  TExactMap<const TPropertyInfo*>& properties = *FLastProperties;
+  auto found = properties.find(name);
+  if (found == properties.end()) found = properties.emplace(name, type.FindProperty(name)).first;
+  return found->second;
+}
+
+Ref<ISerializable> CreateStoredObject(StringView typeName, ISerializable* parent, ISerializable* root,
+                                      TStoredNames& names) {
+  const TClassInfo* type = names.FindClass(typeName);
   if (!type) return nullptr;
   if (!type->CanCreate() || !type->InheritsFrom(TSerializableObject::Class())) {
     throw Exception(u"Invalid Implememtation Class : " + type->ClassName());
@@ -98,17 +120,19 @@ void ForEachStoredValue(ISerializable& object, TCryptoAlgorithm algorithm, const
 }
 
 std::optional<StringView> CustomPropertyName(StringView storedName) {
+  // Only "." itself reads as "." in any case, and that test spares most names the comparison.
+  if (storedName.size() < CustomPrefix.size() || storedName[CustomPrefix.size() - 1] != u'.') return std::nullopt;
   if (!StartsWithText(storedName, CustomPrefix)) return std::nullopt;
   return storedName.substr(CustomPrefix.size());
 }
 
-std::optional<TValueTarget> TValueTarget::Find(ISerializable& object, StringView storedName) {
+std::optional<TValueTarget> TValueTarget::Find(ISerializable& object, StringView storedName, TStoredNames& names) {
   if (const std::optional<StringView> name = CustomPropertyName(storedName)) {
     auto* custom = dynamic_cast<ICustomPropertyObject*>(&object);
     if (custom && custom->HasProperty(LowerCase(*name))) return TValueTarget(*custom, LowerCase(*name));
     storedName = *name;
   }
-  const TPropertyInfo* property = object.ClassType().FindProperty(storedName);
+  const TPropertyInfo* property = names.FindProperty(object.ClassType(), storedName);
   if (!property || !property->IsStorable()) return std::nullopt;
   return TValueTarget(object, *property);
 }

@@ -2,6 +2,9 @@
 
 // What the text format and the XML format share: which values of an object a file holds, and how they get back in.
 
+#include <cstring>
+#include <unordered_map>
+
 #include "Core/Serialization/SerializableObject.h"
 #include "Platform/Crypto/CryptoUtils.h"
 
@@ -13,8 +16,47 @@ inline constexpr int MaxObjectDepth = 900;
 /// Raises when `depth` objects are too many to be open at once. Writers ask too, so what they save can be loaded.
 void CheckObjectDepth(int depth);
 
+/// What the names in one file lead to. A file repeats a few names thousands of times, and finding each again in the
+/// registry or in a class's table, without regard to case, would cost a good part of reading it. A reader keeps one
+/// for one file: a name is remembered as it stands, and what it led to holds until the file is read.
+class TStoredNames {
+ public:
+  /// By stored name, alias or class name; null when no class is registered under the name.
+  const TClassInfo* FindClass(StringView typeName);
+  /// Null when the class has no such property.
+  const TPropertyInfo* FindProperty(const TClassInfo& type, StringView name);
+
+ private:
+  // Names are short, and these are cheaper for them than the standard hash and comparison.
+  struct THash {
+    using is_transparent = void;
+    size_t operator()(StringView text) const {
+      uint64_t hash = 0xCBF29CE484222325;  // FNV-1a
+      for (const char16_t c : text) hash = (hash ^ c) * 0x100000001B3;
+      return hash;
+    }
+  };
+  struct TEqual {
+    using is_transparent = void;
+    bool operator()(StringView left, StringView right) const {
+      return left.size() == right.size() && std::memcmp(left.data(), right.data(), left.size() * sizeof(char16_t)) == 0;
+    }
+  };
+  template <class Value>
+  using TExactMap = std::unordered_map<String, Value, THash, TEqual>;
+
+  TExactMap<const TClassInfo*> FClasses;
+  /// Children mostly follow their siblings' class.
+  const TExactMap<const TClassInfo*>::value_type* FLastClassName = nullptr;
+  std::unordered_map<const TClassInfo*, TExactMap<const TPropertyInfo*>> FProperties;
+  /// Those of the class asked about last, which is mostly the next one asked about too.
+  const TClassInfo* FLastClass = nullptr;
+  TExactMap<const TPropertyInfo*>* FLastProperties = nullptr;
+};
+
 /// Makes the object that a file holds under `typeName`, as a part of `root`. Null when there is no such class.
-Ref<ISerializable> CreateStoredObject(StringView typeName, ISerializable* parent, ISerializable* root);
+Ref<ISerializable> CreateStoredObject(StringView typeName, ISerializable* parent, ISerializable* root,
+                                      TStoredNames& names);
 
 struct TStoredValue {
   enum class TKind { Text, Script, Lines, Custom, Other };
@@ -40,7 +82,7 @@ class TValueTarget {
   enum class TUndecipherable { TryBlowfishElseEmpty, KeepPresentValue };
 
   /// Nothing when the object has no such property. A name with "as." is first looked for among the custom ones.
-  static std::optional<TValueTarget> Find(ISerializable& object, StringView storedName);
+  static std::optional<TValueTarget> Find(ISerializable& object, StringView storedName, TStoredNames& names);
 
   bool IsCustom() const { return FCustomObject != nullptr; }
   /// Deciphers the text if the property is kept so, and sets it. A value that a published property refuses is

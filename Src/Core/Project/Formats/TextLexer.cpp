@@ -4,6 +4,10 @@ namespace Norvik::Core {
 
 using enum TDSLTokenKind;
 
+// As views, so that their length is not counted again for every token.
+constexpr StringView WhiteSpaceText = u"White Space";
+constexpr StringView LineEndText = u"CRLF";
+
 TToken<TDSLTokenKind> TDSLLexer::ReadToken() {
   const int start = Offset();
   switch (Reader().Read()) {
@@ -15,17 +19,18 @@ TToken<TDSLTokenKind> TDSLLexer::ReadToken() {
     case u' ':
     case u'\t':
       Reader().ReadWhile([](char16_t c) { return c == u' ' || c == u'\t'; });
-      return CreateToken(tkWhiteSpace, u"White Space");
+      return CreateToken(tkWhiteSpace, WhiteSpaceText);
     case u'\r':
       if (Reader().Peek() == u'\n') Reader().Read();
       [[fallthrough]];
-    case u'\n': return CreateToken(tkLineEnd, u"CRLF", TLineEnd::Yes);
+    case u'\n': return CreateToken(tkLineEnd, LineEndText, TLineEnd::Yes);
     default: return ReadWord(start);
   }
 }
 
 TToken<TDSLTokenKind> TDSLLexer::ReadWord(int start) {
-  Reader().ReadWhile([](char16_t c) { return !EndsWord(c); });
+  // Every character that ends a word is a blank or below, so one comparison settles most.
+  Reader().ReadWhile([](char16_t c) { return c > u' ' || !EndsWord(c); });
   const TDSLTokenKind kind = GetKeyword(Reader().SubString(start, Offset() - start));
   if (kind == tkBeginScript || kind == tkEndScript) FInScript = kind == tkBeginScript;
   return CreateToken(kind == tkProject && start > 1 ? tkText : kind);
@@ -33,11 +38,16 @@ TToken<TDSLTokenKind> TDSLLexer::ReadWord(int start) {
 
 TToken<TDSLTokenKind> TDSLLexer::ReadQuotedText() {
   IncTokenStart();
-  for (bool isEscaped = false; !IsAtEnd() && (isEscaped || Reader().Peek() != u'"');) {
-    const char16_t c = Reader().Read();
-    isEscaped = c == u'\\' && !isEscaped;
-    if (c == u'\n') IncLine();
+  const StringView text = Reader().Content();
+  size_t next = Reader().Offset() - 1;  // an index, where offsets count from 1
+  for (bool isEscaped = false; next < text.size() && (isEscaped || text[next] != u'"'); ++next) {
+    isEscaped = text[next] == u'\\' && !isEscaped;
+    if (text[next] == u'\n') {
+      Reader().SetOffset(static_cast<int>(next) + 2);
+      IncLine();
+    }
   }
+  Reader().SetOffset(static_cast<int>(next) + 1);
   const TToken<TDSLTokenKind> token = CreateToken(tkQuotedText);
   if (Reader().Read() == u'"') IncTokenStart();
   return token;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Core/Parsing/BaseParser.h"
 #include "Core/Project/Formats/StoredValues.h"
 #include "Core/Project/Formats/TextFormat.h"
@@ -67,7 +69,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   bool MatchProject() {
     AdvanceToNext();
     if (!Take(tkProject, ExpectedProject)) return false;
-    FProject = CreateStoredObject(u"project", nullptr, nullptr).As<ICZProject>();
+    FProject = CreateStoredObject(u"project", nullptr, nullptr, FNames).As<ICZProject>();
     return FProject ? MatchObject(*FProject, 1) : Fail(ProjectClassNotFound);
   }
 
@@ -94,12 +96,17 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     AdvanceToNextIf(tkWhiteSpace);
     if (AdvanceToNextIf(tkEquals)) return MatchPropertyValue(object, name);
     if (AdvanceToNextIf(tkGreaterThan)) return MatchScriptProperty(object, name);
-    if (Expect(tkLineEnd)) return MatchChild(object, LowerCase(name), depth + 1);
+    if (Expect(tkLineEnd)) {
+      // Type names are mostly written in lower case already, and then need no copy.
+      const bool isLowerCase = std::ranges::none_of(name, [](char16_t c) { return c >= u'A' && c <= u'Z'; });
+      if (isLowerCase) return MatchChild(object, name, depth + 1);
+      return MatchChild(object, LowerCase(name), depth + 1);
+    }
     return Fail(ExpectedEqualsOrGreaterThanOrLineEnd);
   }
 
   bool MatchChild(ISerializable& parent, StringView typeName, int depth) {
-    const Ref<ISerializable> child = CreateStoredObject(typeName, &parent, FProject);
+    const Ref<ISerializable> child = CreateStoredObject(typeName, &parent, FProject, FNames);
     if (!child) {
       TSerializationRegistry::ReportClassNotFound(typeName);
       return MatchObject(*New<TSerializableObject>(), depth);
@@ -110,27 +117,42 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   }
 
   bool MatchPropertyValue(ISerializable& object, StringView name) {
-    const std::optional<TValueTarget> target = TValueTarget::Find(object, name);
+    const std::optional<TValueTarget> target = TValueTarget::Find(object, name, FNames);
     const bool hasCustomName = CustomPropertyName(name).has_value();
-    const std::optional<String> value = ReadPropertyValue();
-    if (!value) return !target && !hasCustomName;  // the error stands, but later ones are worth finding too
+    if (!ReadPropertyValue()) return !target && !hasCustomName;  // the error stands, but later ones are worth finding
 
     // An object with custom properties keeps the names with "as." for those.
     const bool wantsCustom = hasCustomName && dynamic_cast<ICustomPropertyObject*>(&object);
     if (target && target->IsCustom() == wantsCustom) {
-      target->Set(*value, FProject->GetCryptoAlgorithm(), TValueTarget::TUndecipherable::TryBlowfishElseEmpty);
+      target->Set(FValue, FProject->GetCryptoAlgorithm(), TValueTarget::TUndecipherable::TryBlowfishElseEmpty);
     }
     return true;
   }
 
-  std::optional<String> ReadPropertyValue() {
+  /// Into `FValue`, which keeps its room from one value to the next.
+  bool ReadPropertyValue() {
+    FValue.clear();
     AdvanceToNextIf(tkWhiteSpace);
-    if (AdvanceToNextIf(tkText)) return UnEscapeString(PrevToken().Value);
-    if (!Take(tkQuotedText, ExpectedText)) return std::nullopt;
+    if (AdvanceToNextIf(tkText)) {
+      AppendUnescaped(PrevToken().Value);
+      return true;
+    }
+    if (!Take(tkQuotedText, ExpectedText)) return false;
 
-    String value = UnEscapeString(PrevToken().Value);
-    while (TakeNextQuotedLine()) value.append(LineBreak).append(UnEscapeString(PrevToken().Value));
-    return value;
+    AppendUnescaped(PrevToken().Value);
+    while (TakeNextQuotedLine()) {
+      FValue.append(LineBreak);
+      AppendUnescaped(PrevToken().Value);
+    }
+    return true;
+  }
+
+  void AppendUnescaped(StringView text) {
+    if (text.find(u'\\') == StringView::npos) {
+      FValue.append(text);
+    } else {
+      FValue.append(UnEscapeString(text));
+    }
   }
 
   /// A "+" that no quoted line follows just ends the value.
@@ -155,7 +177,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     const int end = (isIndented ? PrevToken() : CurrentToken()).Range.Start.Offset;
     if (!Take(tkEndScript, ExpectedScriptEnd)) return false;
 
-    const auto target = CustomPropertyName(name) ? std::nullopt : TValueTarget::Find(object, name);
+    const auto target = CustomPropertyName(name) ? std::nullopt : TValueTarget::Find(object, name, FNames);
     if (target) target->SetVerbatim(Outdent(Lexer().Text().substr(start - 1, end - start), indent));
     return true;
   }
@@ -172,6 +194,8 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   }
 
   Ref<ICZProject> FProject;
+  TStoredNames FNames;
+  String FValue;
 };
 
 }  // namespace

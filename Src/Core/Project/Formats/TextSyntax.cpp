@@ -15,8 +15,9 @@ constexpr StringView EscapedCharacters = u"\\\"+=>";
 }  // namespace
 
 TDSLTokenKind GetKeyword(StringView word) {
+  // The keywords differ in length, and most words have none of theirs.
   for (const auto& [keyword, kind] : Keywords) {
-    if (SameText(word, keyword)) return kind;
+    if (word.size() == keyword.size()) return SameText(word, keyword) ? kind : tkText;
   }
   return tkText;
 }

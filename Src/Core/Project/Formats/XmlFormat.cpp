@@ -62,7 +62,7 @@ class TXMLReader {
  public:
   explicit TXMLReader(ICZProject& project) : FProject(project) {}
 
-  void ReadObject(ISerializable& object, const TNode& element, int depth) const {
+  void ReadObject(ISerializable& object, const TNode& element, int depth) {
     CheckObjectDepth(depth);
     if (!element.FirstChild()) return;
     const TObjectStateScope reading(object, TObjectState::osReading);
@@ -71,15 +71,15 @@ class TXMLReader {
   }
 
  private:
-  void ReadMember(ISerializable& object, const TNode& member, int depth) const {
+  void ReadMember(ISerializable& object, const TNode& member, int depth) {
     const String storedName = ElementName(member);
-    if (const std::optional<TValueTarget> target = TValueTarget::Find(object, storedName)) {
+    if (const std::optional<TValueTarget> target = TValueTarget::Find(object, storedName, FNames)) {
       return target->Set(Xml::UnEscapeForXML(member.FirstChild().Text()), FProject.GetCryptoAlgorithm(),
                          TValueTarget::TUndecipherable::KeepPresentValue);
     }
 
     const StringView name = CustomPropertyName(storedName).value_or(storedName);
-    if (const Ref<ISerializable> child = CreateStoredObject(name, &object, &FProject)) {
+    if (const Ref<ISerializable> child = CreateStoredObject(name, &object, &FProject, FNames)) {
       ReadObject(*child, member, depth + 1);
       object.AddChildObject(child);
     } else if (Contains(name, u".")) {  // only that tells an unknown class from an unknown property
@@ -88,6 +88,7 @@ class TXMLReader {
   }
 
   ICZProject& FProject;
+  TStoredNames FNames;
 };
 
 /// The message for the root differs from that for a child.
@@ -103,7 +104,8 @@ Ref<ISerializable> Deserialize(const Xml::TDocument& document, ICZProject* root)
   if (!SameText(document.Root().Name(), RootElementName)) throw Exception(InvalidProjectFile);
   const TNode element = document.Root().FirstChild();
   const String name = element ? ElementName(element) : String();
-  const Ref<ISerializable> object = CreateStoredObject(name, nullptr, root);
+  TStoredNames names;
+  const Ref<ISerializable> object = CreateStoredObject(name, nullptr, root, names);
   if (element && !object) ReportRootClassNotFound(name);
 
   const Ref<ICZProject> project = root ? Ref(root) : object.As<ICZProject>();

@@ -40,6 +40,19 @@ TEST(SetVariable, ModifiesAndConverts) {
   }
 }
 
+TEST(SetVariable, IsLeftToTheSystemOnlyWhileNothingThatItHoldsCouldDoMoreThanFreeMemory) {
+  const auto action = New<TSetVariableAction>();
+  EXPECT_TRUE(action->CanBeLeftToTheSystem());
+  EXPECT_FALSE(New<TCZAction>()->CanBeLeftToTheSystem());
+
+  const auto child = New<TSetVariableAction>();
+  child->SetParent(action);
+  EXPECT_FALSE(action->CanBeLeftToTheSystem());
+  child->SetParent(nullptr);
+  ASSERT_TRUE(action->GetCondition());
+  EXPECT_FALSE(action->CanBeLeftToTheSystem());
+}
+
 TEST(SetVariable, EnciphersWithTheFixedKey) {
   TTestRun run(
       u"var E\nvar D\nvariable.set VariableName=E NewValue=plain Modifier=smEncrypt\n"
