@@ -22,12 +22,13 @@ if(CZ_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
-# Paths are hashed relative to the checkout, so that several checkouts share one cache.
+# Paths are hashed relative to the checkout, so that several checkouts share one cache. A header that changes while a
+# file is compiled keeps that object out of the cache, which would otherwise hand out the old object for the new text.
 find_program(CZ_CCACHE ccache)
 if(CZ_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER
       env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_INODECACHE=1
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${CZ_CCACHE}")
+      CCACHE_SLOPPINESS=pch_defines,time_macros "${CZ_CCACHE}")
 endif()
 
 # Programs, libraries and plug-ins lie side by side, in the build folder and once installed.
