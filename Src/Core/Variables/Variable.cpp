@@ -171,14 +171,14 @@ String TCustomVariable::GetDefaultValue() const { return Fields()->DefaultValue;
 void TCustomVariable::SetDefaultValue(StringView text) { Fields()->DefaultValue = text; }
 String TCustomVariable::GetFormatString() const { return Fields()->FormatString; }
 void TCustomVariable::SetFormatString(StringView pattern) { Fields()->FormatString = pattern; }
-bool TCustomVariable::GetMakeEnv() const { return Fields()->MakeEnv; }
+bool TCustomVariable::GetMakeEnv() const { return AtomicFields().MakeEnv; }
 void TCustomVariable::SetMakeEnv(bool makeEnv) { Fields()->MakeEnv = makeEnv; }
 bool TCustomVariable::GetIsPersistent() const { return Fields()->IsPersistent; }
 void TCustomVariable::SetIsPersistent(bool isPersistent) { Fields()->IsPersistent = isPersistent; }
 bool TCustomVariable::GetCanonicalizePath() const { return Fields()->CanonicalizePath; }
 void TCustomVariable::SetCanonicalizePath(bool canonicalize) { Fields()->CanonicalizePath = canonicalize; }
-TVariableType TCustomVariable::GetVariableType() const { return Fields()->Type; }
-bool TCustomVariable::GetIsMacro() const { return Fields()->IsMacro; }
+TVariableType TCustomVariable::GetVariableType() const { return AtomicFields().Type; }
+bool TCustomVariable::GetIsMacro() const { return AtomicFields().IsMacro; }
 TVarType TCustomVariable::GetVariantType() const { return Fields()->VariantValue.Type(); }
 
 void TCustomVariable::SetVariableType(TVariableType type) { NoteTypeChange(std::exchange(Fields()->Type, type), type); }
