@@ -440,7 +440,17 @@ Ref<IVariable> TVariableProxy::Clone() const {
   return copy;
 }
 
+bool MayBeNumber(StringView text) {
+  const StringView trimmed = TrimmedView(text);
+  return !trimmed.empty() &&
+         (IsDigit(trimmed.front()) || StringView(u".+-$").find(trimmed.front()) != StringView::npos);
+}
+
 Variant CreateDefaultValue(StringView text) {
+  if (!MayBeNumber(text)) {
+    if (const std::optional<bool> truth = TryBooleanWord(text)) return *truth;
+    return text;
+  }
   const bool looksHexadecimal = StartsWithText(text, u"0x") || StartsWithText(text, u"x") || text.starts_with(u'$');
   if (looksHexadecimal) return text;
   if (const std::optional<int32_t> integer = TryStrToInt(text)) return *integer;

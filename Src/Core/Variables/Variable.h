@@ -203,5 +203,8 @@ class TVariableProxy final : public TCustomVariable {
 
 /// The integer, float or Boolean that a default value spells, else the text itself.
 Variant CreateDefaultValue(StringView text);
+/// False for a text that no reading takes for a number: after blanks, every number begins with a digit, a point, a
+/// sign or a "$". Most values are words, which this tells before any reading is tried.
+bool MayBeNumber(StringView text);
 
 }  // namespace Norvik::Core

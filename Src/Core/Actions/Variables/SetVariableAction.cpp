@@ -20,7 +20,7 @@ Variant ToInteger(StringView text) {
 Variant Convert(const String& text, TCZSetVariableForceType type) {
   switch (type) {
     // A float would lose the last digits of a long integer.
-    case ftDefault: return TryDecimalInteger(text) ? ToInteger(text) : CreateDefaultValue(text);
+    case ftDefault: return MayBeNumber(text) && TryDecimalInteger(text) ? ToInteger(text) : CreateDefaultValue(text);
     case ftInteger: return ToInteger(text);
     case ftFloat: return StrToFloat(text);
     case ftBoolean: return StrToBool(text);
