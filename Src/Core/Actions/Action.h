@@ -529,6 +529,9 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   std::atomic<bool> FIsPausing = false;
   std::atomic<bool> FPauseSkipped = false;
   std::atomic<bool> FInStatusMessageScript = false;
+  /// Whether some slot of `FScripts` holds a script, so that a step asks for its scripts without the lock while none
+  /// does.
+  std::atomic<bool> FHasScriptObjects = false;
 
   std::mutex FWakeLock;
   std::condition_variable FWakeSignal;

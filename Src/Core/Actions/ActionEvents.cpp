@@ -29,6 +29,7 @@ void TCZAction::AddActionScripts() {
 void TCZAction::ClearScripts() {
   const std::lock_guard guard(FLock);
   FScripts.clear();
+  FHasScriptObjects = false;
   AddActionScripts();
 }
 
@@ -50,11 +51,13 @@ Ref<TBuildScript> TCZAction::GetScript(int index) {
     slot.Script = New<TBuildScript>();
     slot.Script->Name = slot.Event->Name;
     DeclareParams(slot.Event, *slot.Script);
+    FHasScriptObjects = true;
   }
   return FScripts[index].Script;
 }
 
 bool TCZAction::HasScriptText(StringView name) const {
+  if (!FHasScriptObjects) return false;
   const std::lock_guard guard(FLock);
   return std::ranges::any_of(FScripts, [&](const TScriptSlot& slot) {
     return slot.Script && SameText(slot.Name(), name) && slot.Script->HasText();
@@ -62,6 +65,7 @@ bool TCZAction::HasScriptText(StringView name) const {
 }
 
 bool TCZAction::ActionHasScript() const {
+  if (!FHasScriptObjects) return false;
   const std::lock_guard guard(FLock);
   return std::ranges::any_of(FScripts, [](const TScriptSlot& slot) {
     return slot.Script && !SameText(slot.Name(), u"Condition") && slot.Script->HasText();
@@ -74,6 +78,7 @@ Ref<TBuildScript> TCZAction::AddScript(StringView name) {
   const Ref<TBuildScript> script = New<TBuildScript>();
   script->Name = name;
   FScripts.push_back({.Script = script});
+  FHasScriptObjects = true;
   DeclareParams(nullptr, *script);
   return script;
 }
@@ -86,6 +91,7 @@ void TCZAction::AddChildScript(const Ref<TBuildScript>& script) {
   if (index >= 0) script->Name = String(slot.Name());
   if (slot.Script) script->Params = slot.Script->Params;
   slot.Script = script;
+  FHasScriptObjects = true;
   DeclareParams(slot.Event, *script);
 }
 

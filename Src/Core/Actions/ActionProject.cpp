@@ -23,7 +23,23 @@ std::optional<Variant> WrapIfNamed(const Ref<IProjectObject>& object, StringView
 
 }  // namespace
 
-Ref<IActionProject> TCZAction::GetProject() const { return GetRootObject().As<IActionProject>(); }
+Ref<IActionProject> TCZAction::GetProject() const {
+  // A step asks for the project three times, and the cast costs more than the rest of the question. While the project
+  // that was found last lives, no other object can have its root's address, so a match needs no cast.
+  thread_local const ISerializable* lastRoot = nullptr;
+  thread_local TWeakReference<IActionProject> lastProject;
+  const Ref<ISerializable> root = GetRootObject();
+  if (!root) return nullptr;
+  if (root.Get() == lastRoot) {
+    if (Ref<IActionProject> project = lastProject.Data()) return project;
+  }
+  Ref<IActionProject> project = root.As<IActionProject>();
+  if (project) {
+    lastRoot = root.Get();
+    lastProject = project.Get();
+  }
+  return project;
+}
 
 String TCZAction::GetProjectFileName() const {
   const Ref<IActionProject> project = GetProject();

@@ -33,8 +33,9 @@ void TCZAction::StartAction(ICZActionContext& context) {
 void TCZAction::EndAction(bool /*actionResult*/) {
   AwaitAnnouncements();
   FLogTitleChecked = false;
-  ExchangeContext(nullptr);
+  Ref<ICZActionContext> context;  // released after the lock
   const std::lock_guard guard(FLock);
+  context = std::exchange(FContext, nullptr);
   FLogBuffer.reset();
 }
 

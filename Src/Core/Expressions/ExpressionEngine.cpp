@@ -50,7 +50,8 @@ TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options
   const TExpressionParser::TResult parsed = TExpressionParser(text, FResolver, options, secrecy).Parse();
 
   TExpansion result;
-  result.Text.reserve(text.size());
+  // A value is mostly longer than its reference: room for a little more spares growing the text once or twice.
+  result.Text.reserve(text.size() + 32);
   size_t copied = 0;
   for (const TExpressionNode& node : parsed.AST.ChildNodes) {
     result.Text += text.substr(copied, node.Range.Start.Offset - 1 - copied);

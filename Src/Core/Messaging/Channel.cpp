@@ -1,6 +1,8 @@
 #include "Core/Messaging/Channel.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "Core/Messaging/Dispatcher.h"
@@ -14,7 +16,7 @@ class TNorvikMessageChannel final : public TWeakReferencedObject, public IMessag
   void PostMessage(const IMessage& message) override {
     if (!FEnabled) return;
     TMessagingControl::PushbackIfNeeded();
-    const auto subscribers = Read(FSubscribers);
+    const std::shared_ptr<const TSubscribers> subscribers = FSubscribers.load();
     for (const Ref<IMessageDispatcher>& dispatcher : *subscribers) {
       if (FEnabled) dispatcher->PostMessage(message);
     }
@@ -40,7 +42,7 @@ class TNorvikMessageChannel final : public TWeakReferencedObject, public IMessag
     ChangeSubscribers([&](TSubscribers& list) { std::erase(list, &dispatcher); });
   }
 
-  bool HasSubscribers() const override { return !Read(FSubscribers)->empty(); }
+  bool HasSubscribers() const override { return !FSubscribers.load()->empty(); }
 
  private:
   using TSubscribers = std::vector<Ref<IMessageDispatcher>>;
@@ -60,9 +62,9 @@ class TNorvikMessageChannel final : public TWeakReferencedObject, public IMessag
   void ChangeSubscribers(const std::function<void(TSubscribers&)>& change) {
     std::shared_ptr<const TSubscribers> former;  // outlives the lock, since destroying a dispatcher waits for it
     const std::lock_guard lock(FLock);
-    auto changed = std::make_shared<TSubscribers>(*FSubscribers);
+    auto changed = std::make_shared<TSubscribers>(*FSubscribers.load());
     change(*changed);
-    former = std::exchange(FSubscribers, std::move(changed));
+    former = FSubscribers.exchange(std::move(changed));
   }
 
   std::atomic<bool> FEnabled = true;
@@ -70,8 +72,8 @@ class TNorvikMessageChannel final : public TWeakReferencedObject, public IMessag
   mutable std::mutex FLock;
   String FOwnerID;
   TOnErrorMethod FOnError;
-  /// Replaced, never changed, so that posting needs no copy of it.
-  std::shared_ptr<const TSubscribers> FSubscribers = std::make_shared<TSubscribers>();
+  /// Replaced under the lock, never changed, so that posting needs neither a copy of it nor the lock.
+  std::atomic<std::shared_ptr<const TSubscribers>> FSubscribers = std::make_shared<const TSubscribers>();
 };
 
 }  // namespace

@@ -171,14 +171,14 @@ String TCustomVariable::GetDefaultValue() const { return Fields()->DefaultValue;
 void TCustomVariable::SetDefaultValue(StringView text) { Fields()->DefaultValue = text; }
 String TCustomVariable::GetFormatString() const { return Fields()->FormatString; }
 void TCustomVariable::SetFormatString(StringView pattern) { Fields()->FormatString = pattern; }
-bool TCustomVariable::GetMakeEnv() const { return Fields()->MakeEnv; }
+bool TCustomVariable::GetMakeEnv() const { return AtomicFields().MakeEnv; }
 void TCustomVariable::SetMakeEnv(bool makeEnv) { Fields()->MakeEnv = makeEnv; }
 bool TCustomVariable::GetIsPersistent() const { return Fields()->IsPersistent; }
 void TCustomVariable::SetIsPersistent(bool isPersistent) { Fields()->IsPersistent = isPersistent; }
 bool TCustomVariable::GetCanonicalizePath() const { return Fields()->CanonicalizePath; }
 void TCustomVariable::SetCanonicalizePath(bool canonicalize) { Fields()->CanonicalizePath = canonicalize; }
-TVariableType TCustomVariable::GetVariableType() const { return Fields()->Type; }
-bool TCustomVariable::GetIsMacro() const { return Fields()->IsMacro; }
+TVariableType TCustomVariable::GetVariableType() const { return AtomicFields().Type; }
+bool TCustomVariable::GetIsMacro() const { return AtomicFields().IsMacro; }
 TVarType TCustomVariable::GetVariantType() const { return Fields()->VariantValue.Type(); }
 
 void TCustomVariable::SetVariableType(TVariableType type) { NoteTypeChange(std::exchange(Fields()->Type, type), type); }
@@ -440,7 +440,17 @@ Ref<IVariable> TVariableProxy::Clone() const {
   return copy;
 }
 
+bool MayBeNumber(StringView text) {
+  const StringView trimmed = TrimmedView(text);
+  return !trimmed.empty() &&
+         (IsDigit(trimmed.front()) || StringView(u".+-$").find(trimmed.front()) != StringView::npos);
+}
+
 Variant CreateDefaultValue(StringView text) {
+  if (!MayBeNumber(text)) {
+    if (const std::optional<bool> truth = TryBooleanWord(text)) return *truth;
+    return text;
+  }
   const bool looksHexadecimal = StartsWithText(text, u"0x") || StartsWithText(text, u"x") || text.starts_with(u'$');
   if (looksHexadecimal) return text;
   if (const std::optional<int32_t> integer = TryStrToInt(text)) return *integer;

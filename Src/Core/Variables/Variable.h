@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 #include "Core/Serialization/SerializableObject.h"
@@ -124,6 +125,23 @@ class TCustomVariable : public TSerializableObject {
   const Ref<IVariable> FProxied;
 
  private:
+  /// A field that is written under the lock and read without it, since every step asks for it several times.
+  template <class T>
+  class TAtomicField {
+   public:
+    TAtomicField(T value) : FValue(value) {}
+    TAtomicField(const TAtomicField& other) : FValue(other) {}
+    TAtomicField& operator=(const TAtomicField& other) { return *this = static_cast<T>(other); }
+    TAtomicField& operator=(T value) {
+      FValue.store(value, std::memory_order_release);
+      return *this;
+    }
+    operator T() const { return FValue.load(std::memory_order_acquire); }
+
+   private:
+    std::atomic<T> FValue;
+  };
+
   /// What a proxy shares with its variable.
   struct TFields {
     String Name;
@@ -132,9 +150,9 @@ class TCustomVariable : public TSerializableObject {
     String Comment;
     String DefaultValue;
     String FormatString;
-    TVariableType Type = TVariableType::btVariant;
-    bool MakeEnv = false;
-    bool IsMacro = false;
+    TAtomicField<TVariableType> Type = TVariableType::btVariant;
+    TAtomicField<bool> MakeEnv = false;
+    TAtomicField<bool> IsMacro = false;
     bool IsPersistent = false;
     bool CanonicalizePath = false;
 
@@ -154,6 +172,8 @@ class TCustomVariable : public TSerializableObject {
   struct TEvaluation;
 
   TLockedFields Fields() const;
+  /// The shared fields, for those that are read without the lock.
+  const TFields& AtomicFields() const { return FProxied ? FProxied->FFields : FFields; }
   bool IsMirrored() const;
   TEvaluation EvaluateDefault(const TVariableExpanderFunc& expander, IVariableAntiRecursion& guard,
                               TExpandErrors errors);
@@ -183,5 +203,8 @@ class TVariableProxy final : public TCustomVariable {
 
 /// The integer, float or Boolean that a default value spells, else the text itself.
 Variant CreateDefaultValue(StringView text);
+/// False for a text that no reading takes for a number: after blanks, every number begins with a digit, a point, a
+/// sign or a "$". Most values are words, which this tells before any reading is tried.
+bool MayBeNumber(StringView text);
 
 }  // namespace Norvik::Core

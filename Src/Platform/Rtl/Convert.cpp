@@ -39,7 +39,16 @@ bool TakePrefix(StringView& text, StringView prefix) {
 }
 
 /// Removes a sign, and tells whether it was a minus.
-bool TakeMinus(StringView& text) { return !TakePrefix(text, u"+") && TakePrefix(text, u"-"); }
+bool TakeMinus(StringView& text) {
+  if (!text.starts_with(u'+') && !text.starts_with(u'-')) return false;
+  const bool minus = text.front() == u'-';
+  text.remove_prefix(1);
+  return minus;
+}
+
+bool IsDigitIn(char16_t c, int base) {
+  return IsDigit(c) || (base == 16 && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+}
 
 template <class Integer>
 std::optional<Integer> ReadInteger(StringView text) {
@@ -47,7 +56,10 @@ std::optional<Integer> ReadInteger(StringView text) {
   while (text.starts_with(u' ')) text.remove_prefix(1);
   const bool negative = TakeMinus(text);
   const bool hexadecimal = TakePrefix(text, u"$") || TakePrefix(text, u"0x");
-  const std::optional<Unsigned> magnitude = ReadWhole<Unsigned>(text, hexadecimal ? 16 : 10);
+  const int base = hexadecimal ? 16 : 10;
+  // Most texts that are tried are words, which the first character tells before anything is copied.
+  if (text.empty() || !IsDigitIn(text.front(), base)) return std::nullopt;
+  const std::optional<Unsigned> magnitude = ReadWhole<Unsigned>(text, base);
   if (!magnitude) return std::nullopt;
   // Hexadecimal digits give the bit pattern, so "$FFFFFFFF" is -1.
   if (!hexadecimal && *magnitude > Unsigned{std::numeric_limits<Integer>::max()} + negative) return std::nullopt;

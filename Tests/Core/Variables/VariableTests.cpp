@@ -23,8 +23,9 @@ TEST_F(Variables, ValuesKeepToTheirTypeAndFormat) {
                 BeginsWith(u"Variable N Is of Type Integer"));
   EXPECT_EQ(Expand(u"%N%"), u"0007");
 
-  const std::pair<StringView, Variant> defaults[] = {{u"42", 42},        {u"1.10", 1.1},       {u"tRue", true},
-                                                     {u"0x1F", u"0x1F"}, {u"1.0.3", u"1.0.3"}, {u"", u""}};
+  const std::pair<StringView, Variant> defaults[] = {
+      {u"42", 42},  {u"1.10", 1.1}, {u"tRue", true}, {u"0x1F", u"0x1F"},     {u"1.0.3", u"1.0.3"}, {u"", u""},
+      {u" -7", -7}, {u"+.5", 0.5},  {u" $1F", 31},   {u"seed-5", u"seed-5"}, {u"falSE", false},    {u" ", u" "}};
   for (const auto& [text, value] : defaults) EXPECT_EQ(CreateDefaultValue(text), value) << ToUtf8(text);
 }
 

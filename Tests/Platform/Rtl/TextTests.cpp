@@ -53,7 +53,11 @@ TEST(String, CaseAndLines) {
 TEST(Convert, ReadsIntegersStrictly) {
   EXPECT_EQ(TryStrToInt(u" -2147483648"), INT32_MIN);
   EXPECT_EQ(TryStrToInt(u"$FFFFFFFF"), -1);
-  for (const StringView bad : {u"", u"2147483648", u"1 ", u"--1", u"+-1", u"1.0", u"$"}) {
+  EXPECT_EQ(TryStrToInt(u"+7"), 7);
+  EXPECT_EQ(TryStrToInt(u"0X1f"), 31);
+  EXPECT_EQ(TryStrToInt64(u"-$10"), -16);
+  for (const StringView bad :
+       {u"", u"2147483648", u"1 ", u"--1", u"+-1", u"1.0", u"$", u"0x", u"$g", u"seed-5", u"٣"}) {
     EXPECT_FALSE(TryStrToInt(bad)) << ToUtf8(bad);
   }
   EXPECT_RAISES(EConvertError, StrToFloat(u"inf"), u"'inf' is not a valid floating point value");

@@ -20,7 +20,7 @@ Variant ToInteger(StringView text) {
 Variant Convert(const String& text, TCZSetVariableForceType type) {
   switch (type) {
     // A float would lose the last digits of a long integer.
-    case ftDefault: return TryDecimalInteger(text) ? ToInteger(text) : CreateDefaultValue(text);
+    case ftDefault: return MayBeNumber(text) && TryDecimalInteger(text) ? ToInteger(text) : CreateDefaultValue(text);
     case ftInteger: return ToInteger(text);
     case ftFloat: return StrToFloat(text);
     case ftBoolean: return StrToBool(text);
@@ -75,13 +75,15 @@ void TSetVariableAction::Describe(TClassBuilder<TSetVariableAction>& self) {
 String TSetVariableAction::GetFormattedDescription() const {
   const StringView modifier = ModifierOf(Modifier).Name;
   if (!ApplyToExisting) {
-    // Every step formats this more than once, so it is joined rather than formatted.
+    // Every step formats this more than once, so it is joined rather than formatted, into one allocation.
     const StringView value = IsSecret() ? PasswordMask : NewValue;
-    String text = GetActionName();
-    for (const StringView part : {StringView(u" "), StringView(VariableName), StringView(u" to "), modifier,
-                                  StringView(u"[ "), value, StringView(u" ]")}) {
-      text += part;
-    }
+    const StringView parts[] = {
+        ActionInfoOf(ClassType()).Name, u" ", VariableName, u" to ", modifier, u"[ ", value, u" ]"};
+    size_t size = 0;
+    for (const StringView part : parts) size += part.size();
+    String text;
+    text.reserve(size);
+    for (const StringView part : parts) text += part;
     return text;
   }
   if (modifier.empty()) return u"Force variable " + VariableName + u" to a " + SetVariableForceType(ForceType);
