@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Rtl/Guid.h"
@@ -30,13 +33,14 @@ TEST(String, BytesThatAreNotUtf8SurviveTheTripThroughText) {
   }
 }
 
-TEST(String, IdsAreRandomAndSayWhatKindTheyAre) {
-  const String first = NewGUIDString();
-  const String second = NewGUIDString();
-  EXPECT_NE(first, second);
-  for (const String& id : {first, second}) {
+TEST(String, IdsGoUpAndSayWhatKindTheyAre) {
+  // Far more ids than a millisecond's counter holds, so the time is also taken ahead.
+  std::vector<String> ids(20'000);
+  std::ranges::generate(ids, NewGUIDString);
+  EXPECT_TRUE(std::ranges::is_sorted(ids, std::less<>()) && std::ranges::adjacent_find(ids) == ids.end());
+  for (const String& id : {ids.front(), ids.back()}) {
     EXPECT_TRUE(IsGUIDString(id)) << ToUtf8(id);
-    EXPECT_EQ(id[15], u'4');
+    EXPECT_EQ(id[15], u'7');
     EXPECT_TRUE(Contains(u"89AB", StringView(&id[20], 1))) << ToUtf8(id);
   }
 }
