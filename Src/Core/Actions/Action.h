@@ -447,8 +447,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// Values that hide the variables of these names.
   virtual std::optional<Variant> GetLocalVariableValue(StringView /*name*/) const { return {}; }
   virtual std::optional<String> GetLocalVariableValueAsString(StringView /*name*/) const { return {}; }
-  /// Sees every text before it is expanded.
-  virtual String ActionExpandExpression(StringView text) const { return String(text); }
+  /// Sees every text before it is expanded: what the action makes of it, or nothing when it leaves it as it is.
+  virtual std::optional<String> ActionExpandExpression(StringView /*text*/) const { return std::nullopt; }
 
  private:
   /// No percentage that is ever sent.

@@ -13,13 +13,24 @@ Ref<IVariable> FindVariable(const ICZAction& action, StringView name) {
   return variables ? variables->ResolveVariable(name) : nullptr;
 }
 
-TExpansion TryExpand(const ICZAction& action, String text, const TExpansionSettings& settings) {
-  if (!MayHoldReferences(text)) return {.Text = std::move(text), .IsPlain = true};
-  return TExpressionExpander::TryExpand(action.GetProject(), action.GetVariableNameSpace(), text, settings);
+/// `changed` is what the action's hook made of the text, if anything.
+TExpansion TryExpand(const ICZAction& action, StringView text, const std::optional<String>& changed,
+                     const TExpansionSettings& settings) {
+  if (changed) text = *changed;
+  if (!MayHoldReferences(text)) return {.Text = String(text), .IsPlain = true};
+  const Ref<TVariableNamespace> variables = action.GetVariableNameSpace();
+  // Most texts need no project.
+  if (variables) {
+    if (std::optional<TExpansion> plain = TExpressionExpander::TryExpandPlainly(*variables, text, settings)) {
+      return std::move(*plain);
+    }
+  }
+  return TExpressionExpander::TryExpandFully(action.GetProject(), variables, text, settings);
 }
 
-String Expand(const ICZAction& action, String text, TExpandErrors errors, const TExpansionSettings& settings) {
-  return TryExpand(action, std::move(text), settings).Take(errors);
+String Expand(const ICZAction& action, StringView text, const std::optional<String>& changed, TExpandErrors errors,
+              const TExpansionSettings& settings) {
+  return TryExpand(action, text, changed, settings).Take(errors);
 }
 
 }  // namespace
@@ -78,19 +89,19 @@ void TCZAction::ResetLocalVariblesForDesignTime() {
 }
 
 String TCZAction::ExpandExpression(StringView text, TExpandErrors errors) const {
-  return Expand(*this, ActionExpandExpression(text), errors, {});
+  return Expand(*this, text, ActionExpandExpression(text), errors, {});
 }
 
 String TCZAction::SafeExpandExpression(StringView text, TExpandErrors errors) const {
-  return Expand(*this, ActionExpandExpression(text), errors, {.MaskPasswords = true});
+  return Expand(*this, text, ActionExpandExpression(text), errors, {.MaskPasswords = true});
 }
 
 TExpansion TCZAction::TrySafeExpandExpression(StringView text) const {
-  return TryExpand(*this, ActionExpandExpression(text), {.MaskPasswords = true});
+  return TryExpand(*this, text, ActionExpandExpression(text), {.MaskPasswords = true});
 }
 
 String TCZAction::ExpandExpressionDefaults(StringView text, TExpandErrors errors) const {
-  return Expand(*this, ActionExpandExpression(text), errors, {.UseDefaults = true});
+  return Expand(*this, text, ActionExpandExpression(text), errors, {.UseDefaults = true});
 }
 
 std::optional<String> TCZAction::TryExpandExpression(StringView label, StringView text, TIfBlank ifBlank) {
@@ -118,8 +129,9 @@ TVariableExpanderFunc TCZAction::ExpandExpressionFunc() {
     const Ref<ICZAction> self = weakSelf.Data();
     if (!self) throw EVariableException(u"ExpanderFunc not assigned");
     const Ref<IVariableNameSpace> scope = variables ? Ref(variables) : self->GetVariableNameSpace();
-    return TExpressionExpander::ExpandExpression(self->GetProject(), scope, self->ActionExpandExpression(text), errors,
-                                                 &guard);
+    const std::optional<String> changed = self->ActionExpandExpression(text);
+    return TExpressionExpander::ExpandExpression(self->GetProject(), scope, changed ? StringView(*changed) : text,
+                                                 errors, &guard);
   };
 }
 

@@ -1,10 +1,36 @@
 #include "Core/Expressions/ExpressionExpander.h"
 
 #include "Core/Expressions/ExpressionEngine.h"
+#include "Core/Expressions/ExpressionLexer.h"
 #include "Core/Variables/AntiRecursion.h"
+#include "Core/Variables/VariableNamespace.h"
 
 namespace Norvik::Core {
 namespace {
+
+/// Where a plain reference ends: an optional "!", a name of one run of text, and the closing character. Nothing when
+/// what begins at `from` is anything else.
+struct TPlainReference {
+  StringView Name;
+  bool Expand = true;
+  /// Behind the closing character.
+  size_t End = 0;
+};
+
+std::optional<TPlainReference> PlainReferenceAt(StringView text, size_t from, char16_t closing) {
+  TPlainReference reference;
+  if (from < text.size() && text[from] == u'!') {
+    reference.Expand = false;
+    ++from;
+  }
+  if (from >= text.size() || TokenKindOf(text[from]) != TExpressionTokenKind::tkText) return std::nullopt;
+  size_t end = from + 1;
+  while (end < text.size() && ContinuesText(text[end])) ++end;
+  if (end >= text.size() || text[end] != closing) return std::nullopt;
+  reference.Name = text.substr(from, end - from);
+  reference.End = end + 1;
+  return reference;
+}
 
 void CollectVariables(const TExpressionNode& node, std::vector<Ref<IVariable>>& variables) {
   if (node.Variable) variables.push_back(node.Variable);
@@ -20,6 +46,60 @@ String TExpansion::Take(TExpandErrors errors) && {
 
 TExpansion TExpressionExpander::TryExpand(IExpressionProject* project, IVariableNameSpace* variables, StringView text,
                                           const TExpansionSettings& settings) {
+  if (variables) {
+    if (std::optional<TExpansion> plain = TryExpandPlainly(*variables, text, settings)) return std::move(*plain);
+  }
+  return TryExpandFully(project, variables, text, settings);
+}
+
+/// It follows the grammar where the parser would build only references to variables and escapes, and a variable's
+/// reading where the engine would take the text as it is; everywhere else it gives up.
+std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpace& variables, StringView text,
+                                                                const TExpansionSettings& settings) {
+  // A guard that is passed on may already be deep, or hold a variable that would be read again.
+  const TExpressionOptions& options = settings.Options;
+  if (settings.UseDefaults || settings.Guard || options.IgnoreDollarExpressions || options.IgnorePercentExpressions) {
+    return std::nullopt;
+  }
+  const auto at = [&](size_t index) { return index < text.size() ? text[index] : u'\0'; };
+  const auto next = [&](size_t from) { return FindReferenceStart(text, from, TCharacterZero::EndsText); };
+
+  std::optional<TExpansion> result(std::in_place, TExpansion{.IsPlain = true});
+  String& expanded = result->Text;
+  expanded.reserve(text.size() + 32);
+  size_t copied = 0;
+  for (size_t i = next(0); i < text.size(); i = next(i)) {
+    const char16_t c = text[i];
+    const char16_t after = at(i + 1);
+    if (c == u'\0') return std::nullopt;  // the parser would end the text here
+    if (c == u'$' && after != u'(' && !(after == u'$' && at(i + 2) == u'(')) {
+      i += after == u'$' ? 2 : 1;  // plain text, and what follows it is read on its own
+      continue;
+    }
+
+    expanded += text.substr(copied, i - copied);
+    if (after == c) {
+      const StringView escaped = c == u'%' ? u"%" : u"$(";
+      expanded += escaped;
+      i += escaped.size() + 1;
+    } else {
+      const bool isPercent = c == u'%';
+      const std::optional<TPlainReference> reference =
+          PlainReferenceAt(text, i + (isPercent ? 1 : 2), isPercent ? u'%' : u')');
+      const Ref<IVariable> variable = reference ? variables.ResolveVariable(reference->Name) : nullptr;
+      const size_t start = expanded.size();
+      if (!variable || !variable->AppendPlainText(expanded)) return std::nullopt;
+      if (reference->Expand && MayHoldReferences(StringView(expanded).substr(start))) return std::nullopt;
+      i = reference->End;
+    }
+    copied = i;
+  }
+  expanded += text.substr(copied);
+  return result;
+}
+
+TExpansion TExpressionExpander::TryExpandFully(IExpressionProject* project, IVariableNameSpace* variables,
+                                               StringView text, const TExpansionSettings& settings) {
   Assert(variables || (settings.UseDefaults && text.empty()), u"Need a variable namespace");
   if (!MayHoldReferences(text)) return {.Text = String(text), .IsPlain = true};
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "Core/Variables/VariableTypes.h"
 
 namespace Norvik::Core {
@@ -44,12 +46,31 @@ struct TExpansion {
   String Take(TExpandErrors errors) &&;
 };
 
-/// Whether expanding a text could change it.
-constexpr bool MayHoldReferences(StringView text) {
-  for (const char16_t c : text) {
-    if (c == u'%' || c == u'$') return true;
+/// What a character 0 means to `FindReferenceStart`.
+enum class TCharacterZero { IsText, EndsText };
+
+/// The place of the first "%" or "$" at or after `from`, or of a character 0 that ends the text; the size of the text
+/// when there is none. Every text that is expanded passes through here, so it tests four characters at a time.
+inline size_t FindReferenceStart(StringView text, size_t from, TCharacterZero zero) {
+  constexpr uint64_t ones = 0x0001'0001'0001'0001;
+  constexpr uint64_t signs = 0x8000'8000'8000'8000;
+  // The sign of a lane of (x - 1) & ~x is set where x is 0, and "$" and "%" differ in their lowest bit only.
+  const auto hasZeroLane = [=](uint64_t x) { return ((x - ones) & ~x & signs) != 0; };
+  for (; from + 4 <= text.size(); from += 4) {
+    uint64_t block;
+    std::memcpy(&block, text.data() + from, sizeof block);
+    if (hasZeroLane((block | ones) ^ (u'%' * ones)) || (zero == TCharacterZero::EndsText && hasZeroLane(block))) break;
   }
-  return false;
+  for (; from < text.size(); ++from) {
+    const char16_t c = text[from];
+    if ((c | 1) == u'%' || (c == u'\0' && zero == TCharacterZero::EndsText)) break;
+  }
+  return from;
+}
+
+/// Whether expanding a text could change it.
+inline bool MayHoldReferences(StringView text) {
+  return FindReferenceStart(text, 0, TCharacterZero::IsText) < text.size();
 }
 
 /// The one door to the expression language: replaces `%Name%` and `$(Name)` by their values. Docs/Expressions.md
@@ -59,6 +80,14 @@ class TExpressionExpander {
   /// The general form. It reports a failure in its result.
   static TExpansion TryExpand(IExpressionProject* project, IVariableNameSpace* variables, StringView text,
                               const TExpansionSettings& settings = {});
+  /// What `TryExpand` gives for a text whose references are all plain (`%Name%`, `%!Name%`, `$(Name)` and the two
+  /// escapes) and name variables whose values are plain text, found in one pass and without the project. Nothing for
+  /// any other text, or any other settings than masking.
+  static std::optional<TExpansion> TryExpandPlainly(IVariableNameSpace& variables, StringView text,
+                                                    const TExpansionSettings& settings = {});
+  /// `TryExpand` for a text that `TryExpandPlainly` did not take.
+  static TExpansion TryExpandFully(IExpressionProject* project, IVariableNameSpace* variables, StringView text,
+                                   const TExpansionSettings& settings = {});
 
   static String ExpandExpression(IExpressionProject* project, IVariableNameSpace* variables, StringView text,
                                  TExpandErrors errors = TExpandErrors::Raise, IVariableAntiRecursion* guard = nullptr);

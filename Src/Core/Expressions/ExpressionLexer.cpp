@@ -5,49 +5,23 @@ namespace {
 
 using enum TExpressionTokenKind;
 
-/// The kind of the token that a character starts.
-constexpr TExpressionTokenKind KindOf(char16_t c) {
-  switch (c) {
-    case u'\0': return tkEOF;
-    case u'\t':
-    case u' ': return tkWhiteSpace;
-    case u'\r':
-    case u'\n': return tkLineEnd;
-    case u'!': return tkExclamation;
-    case u'"': return tkDoubleQuote;
-    case u'$': return tkDollar;
-    case u'%': return tkPercent;
-    case u'\'': return tkSingleQuote;
-    case u'(': return tkOpenParenthesis;
-    case u')': return tkCloseParenthesis;
-    case u',': return tkComma;
-    case u'.': return tkDot;
-    case u'[': return tkOpenBracket;
-    case u'\\': return tkEscape;
-    case u']': return tkCloseBracket;
-    default: return tkText;
-  }
-}
-
 bool EndsPlainText(char16_t c) {
-  const TExpressionTokenKind kind = KindOf(c);
+  const TExpressionTokenKind kind = TokenKindOf(c);
   return kind == tkPercent || kind == tkDollar || kind == tkLineEnd || kind == tkEOF;
 }
-
-bool IsInTextRun(char16_t c) { return KindOf(c) == tkText || c == u'!'; }
 
 /// Where `ReadToken`, starting at `from`, would begin the last token before `end`.
 size_t StartOfLastToken(StringView text, size_t from, size_t end) {
   if (end == from) return from;
   size_t start = end - 1;
-  const TExpressionTokenKind kind = KindOf(text[start]);
+  const TExpressionTokenKind kind = TokenKindOf(text[start]);
   if (kind == tkWhiteSpace) {
-    while (start > from && KindOf(text[start - 1]) == tkWhiteSpace) --start;
+    while (start > from && TokenKindOf(text[start - 1]) == tkWhiteSpace) --start;
     return start;
   }
-  if (!IsInTextRun(text[start])) return start;
+  if (!ContinuesText(text[start])) return start;
   // A run of text may begin with exclamation marks, each a token of its own; its first text takes the rest.
-  while (start > from && IsInTextRun(text[start - 1])) --start;
+  while (start > from && ContinuesText(text[start - 1])) --start;
   const size_t firstText = text.find_first_not_of(u'!', start);
   return firstText < end ? firstText : end - 1;
 }
@@ -64,17 +38,15 @@ void TExpressionLexer::SkipPlainText() {
 
 TToken<TExpressionTokenKind> TExpressionLexer::ReadToken() {
   const char16_t first = Reader().Read();
-  switch (const TExpressionTokenKind kind = KindOf(first)) {
+  switch (const TExpressionTokenKind kind = TokenKindOf(first)) {
     case tkEOF: return CreateToken(kind, u"EOF");
     case tkWhiteSpace:
-      Reader().ReadWhile([](char16_t c) { return KindOf(c) == tkWhiteSpace; });
+      Reader().ReadWhile([](char16_t c) { return TokenKindOf(c) == tkWhiteSpace; });
       return CreateToken(kind, u" ");
     case tkLineEnd:
       if (first == u'\r' && Reader().Peek() == u'\n') Reader().Read();
       return CreateToken(kind, u"CRLF", TLineEnd::Yes);
-    case tkText:
-      Reader().ReadWhile([](char16_t c) { return KindOf(c) == tkText || c == u'!'; });
-      return CreateToken(kind);
+    case tkText: Reader().ReadWhile([](char16_t c) { return ContinuesText(c); }); return CreateToken(kind);
     default: return CreateToken(kind);
   }
 }

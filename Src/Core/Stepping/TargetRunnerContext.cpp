@@ -59,12 +59,13 @@ String TTargetRunner::MaskSecrets(ICZAction& action, StringView text) {
 
 TExpansion TTargetRunner::ExpandLogTitle(ICZAction& action, String title) {
   if (!action.ExpandActionLogTitle) return {.Text = std::move(title)};
-  TExpansion expansion;
-  try {
-    expansion = action.TrySafeExpandExpression(title);
-  } catch (const std::exception&) {
-    expansion.Status = TExpansion::TStatus::EvaluationFailed;
-  }
+  TExpansion expansion = [&] {
+    try {
+      return action.TrySafeExpandExpression(title);
+    } catch (const std::exception&) {
+      return TExpansion{.Status = TExpansion::TStatus::EvaluationFailed};
+    }
+  }();
   // The title stays as it was written; the action warns of it.
   if (!expansion.Succeeded()) expansion.Text = std::move(title);
   return expansion;

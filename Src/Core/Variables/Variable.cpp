@@ -262,6 +262,17 @@ TVariableReading TCustomVariable::Read(const TVariableExpanderFunc& expander, IV
   return {evaluation.Type, evaluation.Value, fields->FormatString, /*IsMacro=*/true, /*IsVerbatim=*/true};
 }
 
+bool TCustomVariable::AppendPlainText(String& text) const {
+  const TLockedFields fields = Fields();
+  const TVariableType type = fields->Type;
+  if (fields->IsMacro || IsMirrored()) return false;
+  if (type == btString ? !fields->FormatString.empty() : type != btVariant) return false;
+  const Variant& value = fields->ValueOf(type);
+  if (!value.IsText()) return false;
+  text += value.Text();
+  return true;
+}
+
 Variant TCustomVariable::Convert(const Variant& value, TVariableType type) const {
   try {
     switch (type) {

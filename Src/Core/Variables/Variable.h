@@ -71,6 +71,9 @@ class TCustomVariable : public TSerializableObject {
                         TExpandErrors errors = TExpandErrors::Raise, TMacroResult result = TMacroResult::Keep);
   /// The same with the variable's own expander.
   TVariableReading Read(IVariableAntiRecursion& guard, TExpandErrors errors = TExpandErrors::Raise);
+  /// Adds the value to `text` when it is text that a reading gives as it is: not a macro's, a password's or the
+  /// environment's, and not formatted. For any other value it adds nothing and answers false.
+  bool AppendPlainText(String& text) const;
   /// The variant type of a `btVariant` variable's value.
   TVarType GetVariantType() const;
   bool CanConvertToString() const;

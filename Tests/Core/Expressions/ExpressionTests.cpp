@@ -119,6 +119,112 @@ TEST_F(Expressions, PlainExpansionsReadOnlyPlainVariables) {
   }
 }
 
+/// What the one pass gives, where it takes the text, must be what the parser and the engine give.
+class OnePass : public Expressions {
+ protected:
+  OnePass() {
+    Set(u"A", u"x");
+    Set(u"B", u"%A%y");
+    Set(u"D", u"a$b");
+    Set(u"Z", u"");
+    Set(u"A!b", u"bang");
+    Set(u"Items(1)", u"item");
+    Set(u"Gr\u00F6\u00DFe", u"big");
+    Local->AddVariable({.Name = u"L", .Type = btString})->SetAsString(u"near");
+    Shared->AddVariable({.Name = u"V", .DefaultValue = u"seed"});
+    Shared->AddVariable({.Name = u"VI", .DefaultValue = u"42"});
+    Shared->AddVariable({.Name = u"I", .Type = btInteger, .DefaultValue = u"7"});
+    Shared->AddVariable({.Name = u"N", .Type = btInteger, .FormatString = u"%.4d", .DefaultValue = u"7"});
+    Shared->AddVariable({.Name = u"F", .Type = btString, .FormatString = u"<%s>", .DefaultValue = u"f"});
+    Shared->AddVariable({.Name = u"P", .Type = btPassword})->SetAsString(u"secret");
+    Shared->AddVariable({.Name = u"M", .DefaultValue = u"m", .IsMacro = true});
+    Shared->AddVariable({.Name = u"E", .Type = btString, .DefaultValue = u"env", .MakeEnv = true});
+    Project->FileSets[u"FS"] = New<TTwoFiles>();
+  }
+
+  /// Whether the one pass took the text; it fails the test when the two disagree.
+  bool Agrees(StringView text, const TExpansionSettings& settings = {}) {
+    const std::optional<TExpansion> plain = TExpressionExpander::TryExpandPlainly(*Local, text, settings);
+    if (!plain) return false;
+    const TExpansion full = TExpressionExpander::TryExpandFully(Project, Local, text, settings);
+    EXPECT_EQ(plain->Status, full.Status) << ToUtf8(text);
+    EXPECT_EQ(ToUtf8(plain->Text), ToUtf8(full.Text)) << ToUtf8(text);
+    EXPECT_EQ(ToUtf8(plain->Error), ToUtf8(full.Error)) << ToUtf8(text);
+    EXPECT_EQ(plain->IsPlain, full.IsPlain) << ToUtf8(text);
+    return true;
+  }
+};
+
+TEST_F(OnePass, TakesPlainReferencesToPlainTextAndNothingElse) {
+  const std::pair<StringView, bool> cases[] = {
+      // Plain text, references and escapes.
+      {u"", true},
+      {u"no reference at all", true},
+      {u"%A%", true},
+      {u"$(a)", true},
+      {u"%!B% and %!D%", true},
+      {u"a%A%b$(A)c%A%$(A)", true},
+      {u"50%% off, $$(A), $$x, $x, $ and $$", true},
+      {u"$$$(A) $%A% $$%A% $(A)x) %A%)", true},
+      {u"%V% %Z%%A!b% %L% %Gr\u00F6\u00DFe%", true},
+      {u"\t%A%\r\n%A%\n", true},
+      // What the grammar reads otherwise.
+      {u"100%", false},
+      {u"%A%%", false},
+      {u"%%%", false},
+      {u"%A", false},
+      {u"$(A", false},
+      {u"$()", false},
+      {u"% A%", false},
+      {u"%A %", false},
+      {u"%!!A%", false},
+      {u"%A.Length%", false},
+      {u"%Project.A%", false},
+      {u"%Items(1)%", false},
+      {u"$(A%)", false},
+      {StringView(u"a\0%A%", 6), false},
+      {u"%Missing%", false},
+      {u"%FS%", false},
+      {u"%CZ.Name%", false},
+      // Values that a reading does not give as they are.
+      {u"%B%", false},
+      {u"%D%", false},
+      {u"%P%", false},
+      {u"%M%", false},
+      {u"%I%", false},
+      {u"%VI%", false},
+      {u"%N%", false},
+      {u"%F%", false},
+      {u"%E%", false},
+      {u"plain %A% then %B%", false},
+  };
+  for (const auto& [text, isTaken] : cases) EXPECT_EQ(Agrees(text), isTaken) << ToUtf8(text);
+
+  EXPECT_TRUE(Agrees(u"%A% %L%", {.MaskPasswords = true}));
+  EXPECT_FALSE(Agrees(u"%P%", {.MaskPasswords = true}));
+  TVariableAntiRecursion guard;
+  const TExpansionSettings others[] = {{.Options = {.IgnoreDollarExpressions = true}},
+                                       {.Options = {.IgnorePercentExpressions = true}},
+                                       {.UseDefaults = true},
+                                       {.Guard = &guard}};
+  for (const TExpansionSettings& settings : others) EXPECT_FALSE(Agrees(u"%A%", settings));
+}
+
+TEST_F(OnePass, AgreesOnRandomTexts) {
+  const StringView zero(u"\0", 1);
+  const StringView pieces[] = {u"%", u"$", u"(", u")", u"!",   u".",  u" ", u"\r\n", u"A", u"B",
+                               u"D", u"P", u"Z", u"x", u"%A%", u"$(", u"L", u"A!b",  zero};
+  std::mt19937 random(2);
+  int taken = 0;
+  for (int round = 0; round < 20'000; ++round) {
+    String text;
+    for (int count = random() % 10; count > 0; --count) text += pieces[random() % std::size(pieces)];
+    taken += Agrees(text);
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(taken, 4'000);
+}
+
 TEST_F(Expressions, RecursionAndDepthAreRefused) {
   Set(u"A", u"%A%");
   Set(u"H", u"h");
