@@ -1,6 +1,8 @@
 #include "Core/Variables/VariableNamespace.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 
 #include "Core/Expressions/ExpressionExpander.h"
 #include "Core/IoC/IoC.h"
@@ -48,6 +50,24 @@ Variant ValueToShow(IVariable& variable) {
   }
 }
 
+/// Moves whenever a namespace gains or loses a variable, changes its parent or goes, so that an answer of
+/// `ResolveVariable` holds for as long as it stays.
+std::atomic<uint64_t> ChainsVersion = 0;
+
+/// After the change, so that whoever reads the version before looking sees the change too.
+void NoteChainChange() { ChainsVersion.fetch_add(1, std::memory_order_release); }
+
+/// One of the last answers of `ResolveVariable` on a thread. A step looks for the same few names several times.
+struct TRecentLookup {
+  const TVariableNamespace* Start = nullptr;
+  uint64_t Version = 0;
+  String Name;
+  TWeakReference<IVariable> Variable;
+};
+
+thread_local std::array<TRecentLookup, 4> RecentLookups;
+thread_local size_t NextRecentLookup = 0;
+
 }  // namespace
 
 TVariableNamespace::TVariableNamespace() : TVariableNamespace(u"No name", vtLocal) {}
@@ -56,6 +76,9 @@ TVariableNamespace::TVariableNamespace(StringView name, TVariableScope scope, IV
     : FID(NewGUIDString()), FName(name), FNameSpaceScope(scope) {
   SetParentNamespace(parent);
 }
+
+// Its address may be taken by another namespace.
+TVariableNamespace::~TVariableNamespace() { NoteChainChange(); }
 
 void TVariableNamespace::Describe(TClassBuilder<TVariableNamespace>& self) {
   self.StoredAs(u"variables");
@@ -101,6 +124,7 @@ void TVariableNamespace::SetParentNamespace(IVariableNameSpace* parent) {
   const auto lock = Lock();
   FParentNamespace = parent;
   std::swap(FMessageChannel, channel);
+  NoteChainChange();
 }
 
 Ref<IVariableNameSpace> TVariableNamespace::GetRootVariableNamespace() {
@@ -165,6 +189,7 @@ void TVariableNamespace::AddVariable(const Ref<IVariable>& variable) {
 
   const auto lock = Lock();
   const Ref<IVariable> replaced = std::exchange(FVariables[variable->GetName()], variable);
+  NoteChainChange();
   NoteMembershipChange(replaced);
   NoteMembershipChange(variable);
 }
@@ -196,11 +221,13 @@ void TVariableNamespace::RemoveVariable(StringView name) {
   if (found == FVariables.end()) return;
   NoteMembershipChange(found->second);
   FVariables.erase(found);
+  NoteChainChange();
 }
 
 void TVariableNamespace::Clear() {
   const auto lock = Lock();
   FVariables.clear();
+  NoteChainChange();
   FSpecialVariables = {};
 }
 
@@ -235,11 +262,27 @@ Ref<IVariableNameSpace> TVariableNamespace::ResolveNamespace(TVariableScope scop
 }
 
 Ref<IVariable> TVariableNamespace::ResolveVariable(StringView name) const {
+  const uint64_t version = ChainsVersion.load(std::memory_order_acquire);
+  for (const TRecentLookup& lookup : RecentLookups) {
+    if (lookup.Start != this || lookup.Version != version) continue;
+    // The same text mostly writes a name the same way.
+    if (lookup.Name != name && !SameText(lookup.Name, name)) continue;
+    if (Ref<IVariable> variable = lookup.Variable.Data()) return variable;
+  }
+
   // The chain holds each space's lock while it looks.
-  return FindInChain([=](const TVariableNamespace& space) -> Ref<IVariable> {
+  Ref<IVariable> variable = FindInChain([=](const TVariableNamespace& space) -> Ref<IVariable> {
     const Ref<IVariable>* found = FindValue(space.FVariables, name);
     return found ? *found : nullptr;
   });
+  if (variable) {
+    TRecentLookup& lookup = RecentLookups[NextRecentLookup++ % RecentLookups.size()];
+    lookup.Start = this;
+    lookup.Version = version;
+    lookup.Name.assign(name);
+    lookup.Variable = variable;
+  }
+  return variable;
 }
 
 Ref<IVariable> TVariableNamespace::ResolveVariable(StringView namespaceName, StringView name) {
@@ -385,6 +428,7 @@ void TVariableNamespace::RemoveProxies() {
     if (variable->GetIsProxy()) variable->SetExpander(nullptr);
   }
   std::erase_if(FVariables, [](const auto& entry) { return entry.second->GetIsProxy(); });
+  NoteChainChange();
   FSpecialVariables = {};
 }
 

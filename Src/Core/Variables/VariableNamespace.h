@@ -41,6 +41,7 @@ class TVariableNamespace : public TSerializableObject {
  public:
   TVariableNamespace();
   TVariableNamespace(StringView name, TVariableScope scope, IVariableNameSpace* parent = nullptr);
+  ~TVariableNamespace() override;
 
   const String& GetID() const { return FID; }
   String GetName() const;

@@ -1,3 +1,5 @@
+#include <semaphore>
+
 #include "Core/Messaging/Dispatcher.h"
 #include "Core/Serialization/Clone.h"
 #include "Core/Serialization/NVXMLReader.h"
@@ -178,6 +180,55 @@ TEST_F(Variables, AProxySharesTheValueAndACloneDoesNot) {
   included = nullptr;
   EXPECT_RAISES(Exception, own->GetAsString(), u"ExpanderFunc not assigned");
   EXPECT_RAISES(Exception, Shared->SetParentNamespace(Local), HasText(u"own parent"));
+}
+
+// A thread keeps its last answers, which every change of a chain must make it forget, even while the variables that
+// they found live on.
+TEST_F(Variables, ALookUpFollowsEveryChangeOfTheChain) {
+  const auto found = [&] {
+    const Ref<IVariable> variable = Local->ResolveVariable(u"a");
+    return variable ? variable->GetAsString() : String(u"none");
+  };
+  const auto add = [](TVariableNamespace& variables, StringView value) {
+    const Ref<IVariable> variable = variables.AddVariable({.Name = u"A", .Type = btString});
+    variable->SetAsString(value);
+    return variable;
+  };
+  const Ref<IVariable> shared = add(*Shared, u"project");
+  EXPECT_EQ(found(), u"project");
+  const Ref<IVariable> local = add(*Local, u"local");
+  EXPECT_EQ(found(), u"local");
+  EXPECT_EQ(Expand(u"%A%"), u"local");
+  Local->RemoveVariable(u"A");
+  EXPECT_EQ(found(), u"project");
+
+  auto other = New<TVariableNamespace>(u"Other", TVariableScope::vtProject);
+  const Ref<IVariable> own = add(*other, u"other");
+  EXPECT_EQ(found(), u"project");
+  Local->SetParentNamespace(other);
+  EXPECT_EQ(found(), u"other");
+  other->InsertProxyOf(*shared, TVariableScope::vtProject);
+  const Ref<IVariable> proxy = other->GetVariable(u"A");
+  EXPECT_EQ(found(), u"project");
+  other->RemoveProxies();
+  EXPECT_EQ(found(), u"none");
+  const Ref<IVariable> last = add(*other, u"other");
+  EXPECT_EQ(found(), u"other");
+  other = nullptr;  // the chain ends with the parent that went
+  EXPECT_EQ(found(), u"none");
+
+  Local->SetParentNamespace(Shared);
+  EXPECT_EQ(found(), u"project");
+  std::binary_semaphore looked(0), changed(0);
+  std::jthread reader([&] {
+    EXPECT_EQ(found(), u"project");
+    looked.release();
+    changed.acquire();
+    EXPECT_EQ(found(), u"none");
+  });
+  looked.acquire();
+  Shared->Clear();
+  changed.release();
 }
 
 TEST_F(Variables, ThreadsSetReadAndExpandAtOnce) {
