@@ -263,11 +263,13 @@ Ref<IVariableNameSpace> TVariableNamespace::ResolveNamespace(TVariableScope scop
 
 Ref<IVariable> TVariableNamespace::ResolveVariable(StringView name) const {
   const uint64_t version = ChainsVersion.load(std::memory_order_acquire);
-  for (const TRecentLookup& lookup : RecentLookups) {
-    if (lookup.Start != this || lookup.Version != version) continue;
-    // The same text mostly writes a name the same way.
-    if (lookup.Name != name && !SameText(lookup.Name, name)) continue;
-    if (Ref<IVariable> variable = lookup.Variable.Data()) return variable;
+  // A name is mostly written the same way each time, so that is looked for first.
+  for (const bool exactly : {true, false}) {
+    for (const TRecentLookup& lookup : RecentLookups) {
+      if (lookup.Start != this || lookup.Version != version) continue;
+      if (exactly ? lookup.Name != name : !SameText(lookup.Name, name)) continue;
+      if (Ref<IVariable> variable = lookup.Variable.Data()) return variable;
+    }
   }
 
   // The chain holds each space's lock while it looks.
