@@ -56,43 +56,51 @@ TExpansion TExpressionExpander::TryExpand(IExpressionProject* project, IVariable
 /// reading where the engine would take the text as it is; everywhere else it gives up.
 std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpace& variables, StringView text,
                                                                 const TExpansionSettings& settings) {
+  // Every way out gives `result`, so that it is made where the caller wants it.
+  std::optional<TExpansion> result;
   // A guard that is passed on may already be deep, or hold a variable that would be read again.
   const TExpressionOptions& options = settings.Options;
   if (settings.UseDefaults || settings.Guard || options.IgnoreDollarExpressions || options.IgnorePercentExpressions) {
-    return std::nullopt;
+    return result;
   }
   const auto at = [&](size_t index) { return index < text.size() ? text[index] : u'\0'; };
   const auto next = [&](size_t from) { return FindReferenceStart(text, from, TCharacterZero::EndsText); };
 
-  std::optional<TExpansion> result(std::in_place, TExpansion{.IsPlain = true});
-  String& expanded = result->Text;
+  String& expanded = result.emplace(TExpansion{.IsPlain = true}).Text;
   expanded.reserve(text.size() + 32);
+  // Each adds what the escape or the reference at `i` gives, and answers where it ends.
+  const auto escape = [&](size_t i, char16_t c) {
+    const StringView escaped = c == u'%' ? u"%" : u"$(";
+    expanded += escaped;
+    return std::optional(i + escaped.size() + 1);
+  };
+  const auto reference = [&](size_t i, char16_t c) -> std::optional<size_t> {
+    const bool isPercent = c == u'%';
+    const std::optional<TPlainReference> found =
+        PlainReferenceAt(text, i + (isPercent ? 1 : 2), isPercent ? u'%' : u')');
+    const Ref<IVariable> variable = found ? variables.ResolveVariable(found->Name) : nullptr;
+    const size_t start = expanded.size();
+    if (!variable || !variable->AppendPlainText(expanded)) return std::nullopt;
+    if (found->Expand && MayHoldReferences(StringView(expanded).substr(start))) return std::nullopt;
+    return found->End;
+  };
+
   size_t copied = 0;
   for (size_t i = next(0); i < text.size(); i = next(i)) {
     const char16_t c = text[i];
     const char16_t after = at(i + 1);
-    if (c == u'\0') return std::nullopt;  // the parser would end the text here
     if (c == u'$' && after != u'(' && !(after == u'$' && at(i + 2) == u'(')) {
       i += after == u'$' ? 2 : 1;  // plain text, and what follows it is read on its own
       continue;
     }
-
     expanded += text.substr(copied, i - copied);
-    if (after == c) {
-      const StringView escaped = c == u'%' ? u"%" : u"$(";
-      expanded += escaped;
-      i += escaped.size() + 1;
-    } else {
-      const bool isPercent = c == u'%';
-      const std::optional<TPlainReference> reference =
-          PlainReferenceAt(text, i + (isPercent ? 1 : 2), isPercent ? u'%' : u')');
-      const Ref<IVariable> variable = reference ? variables.ResolveVariable(reference->Name) : nullptr;
-      const size_t start = expanded.size();
-      if (!variable || !variable->AppendPlainText(expanded)) return std::nullopt;
-      if (reference->Expand && MayHoldReferences(StringView(expanded).substr(start))) return std::nullopt;
-      i = reference->End;
+    // The parser would end the text at a character 0.
+    const std::optional<size_t> end = c == u'\0' ? std::nullopt : after == c ? escape(i, c) : reference(i, c);
+    if (!end) {
+      result.reset();
+      return result;
     }
-    copied = i;
+    i = copied = *end;
   }
   expanded += text.substr(copied);
   return result;

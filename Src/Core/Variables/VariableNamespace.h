@@ -35,7 +35,9 @@ struct TResetOptions {
 /// A named set of variables with a scope and a parent. "The chain" is this namespace, its parent and so on; a variable
 /// hides one of the same name further up. Names ignore case, and what is not found is null.
 ///
-/// Any thread may use it. It holds its lock only while it reads or changes its own members.
+/// Any thread may use it. It holds its lock only while it reads or changes its own members. Each thread keeps its last
+/// few answers of `ResolveVariable`, which hold while no namespace gains or loses a variable, takes another parent or
+/// goes.
 class TVariableNamespace : public TSerializableObject {
   CZ_CLASS(TVariableNamespace, TSerializableObject)
  public:
