@@ -26,18 +26,15 @@ constexpr size_t RowsInBatch = 32;
 // row open, writes them by themselves.
 constexpr size_t MessagesWaiting = 4 * MessagesInBatch;
 
-/// The statements that insert from 1 to `Rows` rows.
+/// The statements that insert from 1 to `Rows` rows, each row as `row` says.
 template <size_t Rows>
 class TInserts {
  public:
-  TInserts(std::string_view insert, size_t columns) {
-    std::string row = ",(?";
-    for (size_t column = 1; column < columns; ++column) row += ",?";
-    row += ")";
-    std::string text(insert);
-    text += row.substr(1);
+  TInserts(std::string_view insert, std::string_view row) {
+    std::string text = std::string(insert) + std::string(row);
     for (std::string& statement : FStatements) {
       statement = text;
+      text += ",";
       text += row;
     }
   }
@@ -50,16 +47,16 @@ class TInserts {
 
 const TInserts<MessagesInBatch>& MessageInserts() {
   static const TInserts<MessagesInBatch> inserts("INSERT OR FAIL INTO CZMessages (ParentID, Message, Tag) VALUES ",
-                                                 ValuesInMessage);
+                                                 "(?,?,?)");
   return inserts;
 }
 
-/// The columns of a row that waits, in the order of its insert.
+/// The columns of a row that waits, in the order of its insert. Neither its id nor its build is among them: the engine
+/// gives the next id, which is the one that the row was given, and finds the end of the table faster than the place of
+/// an id; the build, the same for every row, is bound once for a statement.
 namespace TColumn {
 enum TColumn {
-  LogID,
   ParentID,
-  BuildID,
   ActionID,
   OriginalActionID,
   Instance,
@@ -79,9 +76,9 @@ enum TColumn {
 
 const TInserts<RowsInBatch>& RowInserts() {
   static const TInserts<RowsInBatch> inserts(
-      "INSERT OR FAIL INTO CZLog (LogID, ParentID, BuildID, ActionID, OriginalActionID, Instance, LogType, StartTime, "
+      "INSERT OR FAIL INTO CZLog (BuildID, ParentID, ActionID, OriginalActionID, Instance, LogType, StartTime, "
       "EndTime, Result, ItemName, ActionName, ActionType, Status, Hidden, HasChildErrors) VALUES ",
-      TColumn::Count);
+      "(?1,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
   return inserts;
 }
 
@@ -163,28 +160,33 @@ void TBuildRecorder::TActionCounts::Count(TCZActionStatus status) {
 
 bool TBuildRecorder::TPendingRows::IsFull() const { return FRows == RowsInBatch; }
 
+Sql::TValue* TBuildRecorder::TPendingRows::RowAt(size_t row) { return &FValues[1 + row * TColumn::Count]; }
+
 Sql::TValue* TBuildRecorder::TPendingRows::Find(int64_t logID) {
   const auto row = static_cast<size_t>(logID - FFirstID);
-  return logID >= FFirstID && row < FRows ? &FValues[row * TColumn::Count] : nullptr;
+  return logID >= FFirstID && row < FRows ? RowAt(row) : nullptr;
 }
 
 Sql::TValue* TBuildRecorder::TPendingRows::Add(int64_t logID) {
   if (FRows == 0) FFirstID = logID;
   Assert(logID == FFirstID + static_cast<int64_t>(FRows), u"Rows must wait in order");
-  if (FValues.size() == FRows * TColumn::Count) FValues.resize(FValues.size() + TColumn::Count);
-  Sql::TValue* row = &FValues[FRows++ * TColumn::Count];
+  if (FValues.size() == 1 + FRows * TColumn::Count) FValues.resize(FValues.size() + TColumn::Count);
+  Sql::TValue* row = RowAt(FRows++);
   for (const TColumn::TColumn column :
-       {TColumn::ParentID, TColumn::BuildID, TColumn::Instance, TColumn::LogType, TColumn::StartTime, TColumn::EndTime,
-        TColumn::Result, TColumn::Status, TColumn::Hidden, TColumn::HasChildErrors}) {
+       {TColumn::ParentID, TColumn::Instance, TColumn::LogType, TColumn::StartTime, TColumn::EndTime, TColumn::Result,
+        TColumn::Status, TColumn::Hidden, TColumn::HasChildErrors}) {
     row[column] = {};
   }
-  row[TColumn::LogID] = logID;
   return row;
 }
 
-void TBuildRecorder::TPendingRows::Write(Sql::TDatabase& database) {
+void TBuildRecorder::TPendingRows::Write(Sql::TDatabase& database, StringView buildID) {
   const Finally forget([&] { FRows = 0; });
-  if (FRows > 0) database.Run(RowInserts().For(FRows), std::span(FValues).first(FRows * TColumn::Count));
+  if (FRows == 0) return;
+  FValues[0].SetText(buildID);
+  const int64_t last = database.Insert(RowInserts().For(FRows), std::span(FValues).first(1 + FRows * TColumn::Count));
+  // Their messages and children point to these ids already.
+  Assert(last == FFirstID + static_cast<int64_t>(FRows) - 1, u"The log file gave its rows other ids than expected");
 }
 
 Sql::TDatabase& TBuildRecorder::Writer() {
@@ -204,7 +206,7 @@ void TBuildRecorder::FlushMessages() {
 void TBuildRecorder::WriteRows() {
   if (FPendingRows.IsEmpty()) return;
   try {
-    FPendingRows.Write(Writer());
+    FPendingRows.Write(Writer(), FBuild->ID);
   } catch (...) {
     // Their rows may be among those that were not written, and the ids of those may be given again.
     FPendingMessages = 0;
@@ -223,14 +225,14 @@ void TBuildRecorder::Flush() {
 
 Sql::TValue* TBuildRecorder::AddRow(TLogType type, TLogKey key, int64_t parent) {
   if (FPendingRows.IsFull()) Flush();
-  Sql::TValue* row = FPendingRows.Add(FNextLogID++);
+  const int64_t logID = FNextLogID++;
+  Sql::TValue* row = FPendingRows.Add(logID);
   row[TColumn::ParentID] = parent;
-  row[TColumn::BuildID] = Sql::TValue::TUtf8View{FBuild->IDBytes};
   row[TColumn::ActionID].SetText(key.ID);
   row[TColumn::Instance] = key.Instance;
   row[TColumn::LogType] = type;
   row[TColumn::Result] = true;
-  FBuild->Rows.Add(key, std::get<int64_t>(row[TColumn::LogID].Data));
+  FBuild->Rows.Add(key, logID);
   return row;
 }
 
@@ -399,7 +401,12 @@ int64_t TBuildRecorder::ParentRowOf(const TLogActionStart& start) {
 
 void TBuildRecorder::StartAction(const TLogActionStart& start) {
   Sql::TValue* row = AddRow(TLogType::Action, start.Action, ParentRowOf(start));
-  row[TColumn::OriginalActionID].SetText(start.OriginalActionID);
+  // Mostly the action's own id, which is converted already.
+  if (start.OriginalActionID == start.Action.ID) {
+    row[TColumn::OriginalActionID] = row[TColumn::ActionID];
+  } else {
+    row[TColumn::OriginalActionID].SetText(start.OriginalActionID);
+  }
   row[TColumn::StartTime] = start.Time;
   row[TColumn::ItemName].SetText(start.Title);
   row[TColumn::ActionName].SetText(start.ActionName);

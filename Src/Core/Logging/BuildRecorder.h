@@ -102,7 +102,6 @@ class TBuildRecorder {
 
   struct TBuild {
     String ID;
-    TBytes IDBytes = ToValidUtf8(ID);
     int64_t LogID = 0;
     TActionCounts Counts;
     TLogIdCache Rows;
@@ -120,11 +119,13 @@ class TBuildRecorder {
     /// Answers the new row's values: its id, NULL in every column that is not text, and texts that the caller must
     /// set, each to a text or to NULL.
     Sql::TValue* Add(int64_t logID);
-    void Write(Sql::TDatabase& database);
+    void Write(Sql::TDatabase& database, StringView buildID);
     void Clear() { FRows = 0; }
 
    private:
-    std::vector<Sql::TValue> FValues;  // each row's columns in order, one row after the other
+    Sql::TValue* RowAt(size_t row);
+
+    std::vector<Sql::TValue> FValues{1};  // the build, then each row's columns in order, one row after the other
     size_t FRows = 0;
     int64_t FFirstID = 0;
   };

@@ -203,7 +203,7 @@ int TDatabase::Run(std::string_view sql, std::span<const TValue> values) {
   return sqlite3_changes(FConnection.get());
 }
 
-int64_t TDatabase::Insert(std::string_view sql, std::initializer_list<TValue> values) {
+int64_t TDatabase::Insert(std::string_view sql, std::span<const TValue> values) {
   Run(sql, values);
   return sqlite3_last_insert_rowid(FConnection.get());
 }

@@ -88,8 +88,11 @@ class TDatabase {
   int Run(std::string_view sql, std::initializer_list<TValue> values = {}) {
     return Run(sql, std::span(values.begin(), values.size()));
   }
-  /// Runs an INSERT and answers the id of the new row.
-  int64_t Insert(std::string_view sql, std::initializer_list<TValue> values);
+  /// Runs an INSERT and answers the id of the new row, or of the last new row.
+  int64_t Insert(std::string_view sql, std::span<const TValue> values);
+  int64_t Insert(std::string_view sql, std::initializer_list<TValue> values) {
+    return Insert(sql, std::span(values.begin(), values.size()));
+  }
   /// The same text cannot be queried again while its rows are being read.
   TRows Query(std::string_view sql, std::initializer_list<TValue> values = {});
   /// The first column of the first row; 0 without one.
