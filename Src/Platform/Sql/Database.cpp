@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cstring>
 
 #include "Platform/Files/Path.h"
@@ -89,12 +90,30 @@ bool Bind(sqlite3_stmt* statement, std::span<const TValue> values, sqlite3_destr
   return true;
 }
 
+uint64_t WordAt(const unsigned char* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+/// Whether a byte of `word` is zero.
+bool HasZeroByte(uint64_t word) { return ((word - 0x0101'0101'0101'0101) & ~word & 0x8080'8080'8080'8080) != 0; }
+
 /// Whether the eight bytes at `left` and `right` are equal and none of them is zero.
 bool AreSameWord(const unsigned char* left, const unsigned char* right) {
-  uint64_t leftWord, rightWord;
-  std::memcpy(&leftWord, left, sizeof leftWord);
-  std::memcpy(&rightWord, right, sizeof rightWord);
-  return leftWord == rightWord && ((leftWord - 0x0101'0101'0101'0101) & ~leftWord & 0x8080'8080'8080'8080) == 0;
+  const uint64_t word = WordAt(left);
+  return word == WordAt(right) && !HasZeroByte(word);
+}
+
+/// How many of the eight bytes at `left` and `right` are equal, not zero, and before any that differ. On a machine
+/// that stores the low byte first, that is read from the two words at once.
+int SameBytesAt(const unsigned char* left, const unsigned char* right) {
+  const uint64_t leftWord = WordAt(left), rightWord = WordAt(right);
+  if (leftWord == rightWord) return HasZeroByte(leftWord) ? 0 : 8;
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  const int same = std::countr_zero(leftWord ^ rightWord) / 8;
+  const uint64_t alike = leftWord & ((uint64_t{1} << (8 * same)) - 1);
+  return HasZeroByte(alike | ~((uint64_t{1} << (8 * same)) - 1)) ? 0 : same;
 }
 
 /// The engine's NOCASE: the common length is compared with A to Z folded to a to z, up to a zero byte in the first
@@ -109,7 +128,11 @@ int CompareIgnoringAsciiCase(void*, int leftLength, const void* leftBytes, int r
   const auto* right = static_cast<const unsigned char*>(rightBytes);
   const int common = std::min(leftLength, rightLength);
   int position = 0;
-  while (position + 8 <= common && AreSameWord(left + position, right + position)) position += 8;
+  while (position + 8 <= common) {
+    const int same = SameBytesAt(left + position, right + position);
+    position += same;
+    if (same < 8) break;
+  }
   // Fewer than eight bytes are left: the last word may overlap the ones before it, which are known to be alike. Where
   // a word differed, the bytes are compared from there.
   if (position >= 8 && position < common && position + 8 > common &&
