@@ -65,30 +65,76 @@ EDatabaseError QueryFailure(sqlite3* connection, std::string_view sql) {
   return Failure(connection, {}, u" : " + FromUtf8(sql));
 }
 
-/// Answers whether every value was taken. `texts` says whether they are copied or outlive the statement's run.
-bool Bind(sqlite3_stmt* statement, std::span<const TValue> values, sqlite3_destructor_type texts) {
-  Assert(std::ssize(values) == sqlite3_bind_parameter_count(statement), u"Wrong number of SQL parameters");
-  struct TBinder {
-    int operator()(std::monostate) const { return sqlite3_bind_null(Statement, Index); }
-    int operator()(int64_t value) const { return sqlite3_bind_int64(Statement, Index, value); }
-    int operator()(double value) const { return sqlite3_bind_double(Statement, Index, value); }
-    int operator()(const TBytes& text) const {
-      return sqlite3_bind_text64(Statement, Index, text.data(), text.size(), Texts, SQLITE_UTF8);
-    }
-    int operator()(TValue::TUtf8View text) const {
-      return sqlite3_bind_text64(Statement, Index, text.Bytes.data(), text.Bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
-    }
+}  // namespace
 
-    sqlite3_stmt* Statement;
-    int Index;
-    sqlite3_destructor_type Texts;
+/// A statement, and what was bound to its parameters at its last run: the engine keeps that, and binding the same
+/// value again would only cost time. A text that is not copied is read where it lies whenever the statement runs, so
+/// one that lies where the last one lay and is as long needs no binding either. The place of a copied text is unknown.
+struct TDatabase::TPrepared {
+  struct TBound {
+    enum class TKind { Unknown, Null, Integer, Real, Text } Kind = TKind::Unknown;
+    int64_t Bits = 0;  // the number, or the place of the text
+    size_t Length = 0;
+
+    bool operator==(const TBound&) const = default;
   };
-  int index = 0;
-  for (const TValue& value : values) {
-    if (std::visit(TBinder{statement, ++index, texts}, value.Data) != SQLITE_OK) return false;
+
+  static TBound BoundFor(const TValue& value, sqlite3_destructor_type texts) {
+    using enum TBound::TKind;
+    struct TDescriber {
+      TBound operator()(std::monostate) const { return {Null}; }
+      TBound operator()(int64_t number) const { return {Integer, number}; }
+      TBound operator()(double number) const { return {Real, std::bit_cast<int64_t>(number)}; }
+      TBound operator()(const TBytes& text) const { return Place(text); }
+      TBound operator()(TValue::TUtf8View text) const { return Place(text.Bytes); }
+
+      TBound Place(std::string_view text) const {
+        if (Texts != SQLITE_STATIC) return {};
+        return {Text, reinterpret_cast<intptr_t>(text.data()), text.size()};
+      }
+
+      sqlite3_destructor_type Texts;
+    };
+    return std::visit(TDescriber{texts}, value.Data);
   }
-  return true;
-}
+
+  /// Answers whether every value was taken. `texts` says whether they are copied or outlive the statement's run.
+  bool Bind(std::span<const TValue> values, sqlite3_destructor_type texts) {
+    sqlite3_stmt* statement = Statement.get();
+    Assert(std::ssize(values) == sqlite3_bind_parameter_count(statement), u"Wrong number of SQL parameters");
+    struct TBinder {
+      int operator()(std::monostate) const { return sqlite3_bind_null(Statement, Index); }
+      int operator()(int64_t value) const { return sqlite3_bind_int64(Statement, Index, value); }
+      int operator()(double value) const { return sqlite3_bind_double(Statement, Index, value); }
+      int operator()(const TBytes& text) const {
+        return sqlite3_bind_text64(Statement, Index, text.data(), text.size(), Texts, SQLITE_UTF8);
+      }
+      int operator()(TValue::TUtf8View text) const {
+        return sqlite3_bind_text64(Statement, Index, text.Bytes.data(), text.Bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+
+      sqlite3_stmt* Statement;
+      int Index;
+      sqlite3_destructor_type Texts;
+    };
+    Bound.resize(values.size());
+    for (size_t index = 0; index < values.size(); ++index) {
+      const TBound value = BoundFor(values[index], texts);
+      if (value.Kind != TBound::TKind::Unknown && value == Bound[index]) continue;
+      Bound[index] = {};
+      if (std::visit(TBinder{statement, static_cast<int>(index) + 1, texts}, values[index].Data) != SQLITE_OK) {
+        return false;
+      }
+      Bound[index] = value;
+    }
+    return true;
+  }
+
+  TStatement Statement;
+  std::vector<TBound> Bound;  // by parameter
+};
+
+namespace {
 
 uint64_t WordAt(const unsigned char* bytes) {
   uint64_t word;
@@ -202,25 +248,29 @@ TDatabase::TDatabase(StringView fileName) {
 
 bool TDatabase::IsReadOnly() const { return sqlite3_db_readonly(FConnection.get(), "main") == 1; }
 
-sqlite3_stmt* TDatabase::Prepare(std::string_view sql) {
+TDatabase::TDatabase(TDatabase&&) noexcept = default;
+TDatabase& TDatabase::operator=(TDatabase&&) noexcept = default;
+TDatabase::~TDatabase() = default;
+
+TDatabase::TPrepared* TDatabase::Prepare(std::string_view sql) {
   if (const auto known = FStatements.find(sql); known != FStatements.end()) {
-    Assert(!sqlite3_stmt_busy(known->second.get()), u"The statement is still being read");
+    Assert(!sqlite3_stmt_busy(known->second->Statement.get()), u"The statement is still being read");
     return known->second.get();
   }
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v3(FConnection.get(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
                      nullptr);
   if (!statement) return nullptr;
-  TStatement owner(statement);
+  auto prepared = std::make_unique<TPrepared>(TPrepared{.Statement = TStatement(statement)});
   Assert(sqlite3_sql(statement) == sql, u"Only one statement can be run at a time");
-  FStatements.emplace(sqlite3_sql(statement), std::move(owner));
-  return statement;
+  return FStatements.emplace(sqlite3_sql(statement), std::move(prepared)).first->second.get();
 }
 
 int TDatabase::Run(std::string_view sql, std::span<const TValue> values) {
-  sqlite3_stmt* statement = Prepare(sql);
-  const TRows resetAfterwards(statement);
-  if (!statement || !Bind(statement, values, SQLITE_STATIC) || sqlite3_step(statement) != SQLITE_DONE) {
+  TPrepared* prepared = Prepare(sql);
+  if (!prepared) throw RunFailure(FConnection.get(), sql);
+  const TRows resetAfterwards(prepared->Statement.get());
+  if (!prepared->Bind(values, SQLITE_STATIC) || sqlite3_step(prepared->Statement.get()) != SQLITE_DONE) {
     throw RunFailure(FConnection.get(), sql);
   }
   return sqlite3_changes(FConnection.get());
@@ -232,9 +282,9 @@ int64_t TDatabase::Insert(std::string_view sql, std::span<const TValue> values) 
 }
 
 TRows TDatabase::Query(std::string_view sql, std::initializer_list<TValue> values) {
-  sqlite3_stmt* statement = Prepare(sql);
-  if (!statement || !Bind(statement, values, SQLITE_TRANSIENT)) throw QueryFailure(FConnection.get(), sql);
-  return TRows(statement);
+  TPrepared* prepared = Prepare(sql);
+  if (!prepared || !prepared->Bind(values, SQLITE_TRANSIENT)) throw QueryFailure(FConnection.get(), sql);
+  return TRows(prepared->Statement.get());
 }
 
 int64_t TDatabase::QueryInteger(std::string_view sql, std::initializer_list<TValue> values) {

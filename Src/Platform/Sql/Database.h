@@ -80,6 +80,9 @@ class TDatabase {
  public:
   /// Creates a missing file. One that cannot be written is opened for reading.
   explicit TDatabase(StringView fileName);
+  TDatabase(TDatabase&&) noexcept;
+  TDatabase& operator=(TDatabase&&) noexcept;
+  ~TDatabase();
 
   bool IsReadOnly() const;
 
@@ -115,12 +118,14 @@ class TDatabase {
   };
   using TStatement = std::unique_ptr<sqlite3_stmt, TRelease>;
 
+  struct TPrepared;
+
   /// Null when the text does not compile.
-  sqlite3_stmt* Prepare(std::string_view sql);
+  TPrepared* Prepare(std::string_view sql);
   void Rollback() noexcept;
 
   std::unique_ptr<sqlite3, TRelease> FConnection;
-  std::unordered_map<std::string_view, TStatement> FStatements;  // each key is its statement's own text
+  std::unordered_map<std::string_view, std::unique_ptr<TPrepared>> FStatements;  // each key is its statement's own text
 };
 
 }  // namespace Norvik::Sql
