@@ -19,30 +19,49 @@ constexpr TDateTime TerminatedEndTime{2.0};
 
 // Most of the cost of an insert is paid once for a statement, however many rows it has. "OR FAIL" spares the engine
 // from keeping what it would need to undo a part of the statement.
-constexpr size_t MessagesInBatch = 64;
+constexpr size_t MessagesInBatch = 128;
 constexpr size_t ValuesInMessage = 3;
-constexpr size_t RowsInBatch = 32;
+constexpr size_t RowsInBatch = 64;
 // Messages are written with the rows, which are mostly complete then. Only an action that logs much, which leaves its
 // row open, writes them by themselves.
-constexpr size_t MessagesWaiting = 4 * MessagesInBatch;
+constexpr size_t MessagesWaiting = 2 * MessagesInBatch;
 
-/// The statements that insert from 1 to `Rows` rows, each row as `row` says.
+/// The statements that insert 1, 2, 4 and so on up to `Rows` rows, each row as `row` says. A batch that is not full is
+/// written in such parts, so that a few statements, each prepared once, serve every size.
 template <size_t Rows>
 class TInserts {
+  static_assert(std::has_single_bit(Rows));
+
  public:
   TInserts(std::string_view insert, std::string_view row) {
     std::string text = std::string(insert) + std::string(row);
-    for (std::string& statement : FStatements) {
+    for (size_t rows = 1; std::string & statement : FStatements) {
       statement = text;
-      text += ",";
-      text += row;
+      for (size_t more = 0; more < rows; ++more) text += "," + std::string(row);
+      rows *= 2;
     }
   }
 
-  const std::string& For(size_t rows) const { return FStatements[rows - 1]; }
+  /// Inserts the rows of `values` in as few parts as there can be, the larger first, and answers the id of the last.
+  int64_t Write(Sql::TDatabase& database, std::span<const Sql::TValue> values, size_t valuesInRow) const {
+    const size_t rows = values.size() / valuesInRow;
+    int64_t last = 0;
+    for (size_t part = Rows, written = 0; written < rows;) {
+      if (rows - written < part) {
+        part /= 2;
+        continue;
+      }
+      last = database.Insert(FStatements[std::countr_zero(part)],
+                             values.subspan(written * valuesInRow, part * valuesInRow));
+      written += part;
+    }
+    return last;
+  }
+
+  const std::string& ForOne() const { return FStatements.front(); }
 
  private:
-  std::array<std::string, Rows> FStatements;
+  std::array<std::string, std::bit_width(Rows)> FStatements;
 };
 
 const TInserts<MessagesInBatch>& MessageInserts() {
@@ -51,12 +70,12 @@ const TInserts<MessagesInBatch>& MessageInserts() {
   return inserts;
 }
 
-/// The columns of a row that waits, in the order of its insert. Neither its id nor its build is among them: the engine
-/// gives the next id, which is the one that the row was given, and finds the end of the table faster than the place of
-/// an id; the build, the same for every row, is bound once for a statement.
+/// The columns of a row that waits, in the order of its insert. Its id is not among them: the engine gives the next,
+/// which is the one that the row was given, and finds the end of the table faster than the place of an id.
 namespace TColumn {
 enum TColumn {
   ParentID,
+  BuildID,
   ActionID,
   OriginalActionID,
   Instance,
@@ -76,9 +95,9 @@ enum TColumn {
 
 const TInserts<RowsInBatch>& RowInserts() {
   static const TInserts<RowsInBatch> inserts(
-      "INSERT OR FAIL INTO CZLog (BuildID, ParentID, ActionID, OriginalActionID, Instance, LogType, StartTime, "
+      "INSERT OR FAIL INTO CZLog (ParentID, BuildID, ActionID, OriginalActionID, Instance, LogType, StartTime, "
       "EndTime, Result, ItemName, ActionName, ActionType, Status, Hidden, HasChildErrors) VALUES ",
-      "(?1,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+      "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
   return inserts;
 }
 
@@ -160,31 +179,27 @@ void TBuildRecorder::TActionCounts::Count(TCZActionStatus status) {
 
 bool TBuildRecorder::TPendingRows::IsFull() const { return FRows == RowsInBatch; }
 
-Sql::TValue* TBuildRecorder::TPendingRows::RowAt(size_t row) { return &FValues[1 + row * TColumn::Count]; }
-
 Sql::TValue* TBuildRecorder::TPendingRows::Find(int64_t logID) {
   const auto row = static_cast<size_t>(logID - FFirstID);
-  return logID >= FFirstID && row < FRows ? RowAt(row) : nullptr;
+  return logID >= FFirstID && row < FRows ? &FValues[row * TColumn::Count] : nullptr;
 }
 
 Sql::TValue* TBuildRecorder::TPendingRows::Add(int64_t logID) {
   if (FRows == 0) FFirstID = logID;
   Assert(logID == FFirstID + static_cast<int64_t>(FRows), u"Rows must wait in order");
-  if (FValues.size() == 1 + FRows * TColumn::Count) FValues.resize(FValues.size() + TColumn::Count);
-  Sql::TValue* row = RowAt(FRows++);
+  if (FValues.size() == FRows * TColumn::Count) FValues.resize(FValues.size() + TColumn::Count);
+  Sql::TValue* row = &FValues[FRows++ * TColumn::Count];
   for (const TColumn::TColumn column :
-       {TColumn::ParentID, TColumn::Instance, TColumn::LogType, TColumn::StartTime, TColumn::EndTime, TColumn::Result,
-        TColumn::Status, TColumn::Hidden, TColumn::HasChildErrors}) {
+       {TColumn::StartTime, TColumn::EndTime, TColumn::Status, TColumn::Hidden, TColumn::HasChildErrors}) {
     row[column] = {};
   }
   return row;
 }
 
-void TBuildRecorder::TPendingRows::Write(Sql::TDatabase& database, StringView buildID) {
+void TBuildRecorder::TPendingRows::Write(Sql::TDatabase& database) {
   const Finally forget([&] { FRows = 0; });
   if (FRows == 0) return;
-  FValues[0].SetText(buildID);
-  const int64_t last = database.Insert(RowInserts().For(FRows), std::span(FValues).first(1 + FRows * TColumn::Count));
+  const int64_t last = RowInserts().Write(database, std::span(FValues).first(FRows * TColumn::Count), TColumn::Count);
   // Their messages and children point to these ids already.
   Assert(last == FFirstID + static_cast<int64_t>(FRows) - 1, u"The log file gave its rows other ids than expected");
 }
@@ -196,17 +211,14 @@ Sql::TDatabase& TBuildRecorder::Writer() {
 
 void TBuildRecorder::FlushMessages() {
   const Finally forget([&] { FPendingMessages = 0; });
-  const std::span values = std::span(FMessageValues).first(FPendingMessages * ValuesInMessage);
-  for (size_t first = 0; first < FPendingMessages; first += MessagesInBatch) {
-    const size_t count = std::min(MessagesInBatch, FPendingMessages - first);
-    Writer().Run(MessageInserts().For(count), values.subspan(first * ValuesInMessage, count * ValuesInMessage));
-  }
+  MessageInserts().Write(Writer(), std::span(FMessageValues).first(FPendingMessages * ValuesInMessage),
+                         ValuesInMessage);
 }
 
 void TBuildRecorder::WriteRows() {
   if (FPendingRows.IsEmpty()) return;
   try {
-    FPendingRows.Write(Writer(), FBuild->ID);
+    FPendingRows.Write(Writer());
   } catch (...) {
     // Their rows may be among those that were not written, and the ids of those may be given again.
     FPendingMessages = 0;
@@ -228,6 +240,7 @@ Sql::TValue* TBuildRecorder::AddRow(TLogType type, TLogKey key, int64_t parent) 
   const int64_t logID = FNextLogID++;
   Sql::TValue* row = FPendingRows.Add(logID);
   row[TColumn::ParentID] = parent;
+  row[TColumn::BuildID] = Sql::TValue::TUtf8View{FBuild->IDBytes};
   row[TColumn::ActionID].SetText(key.ID);
   row[TColumn::Instance] = key.Instance;
   row[TColumn::LogType] = type;
@@ -501,7 +514,7 @@ void TBuildRecorder::StartMessageGroup(TLogKey action, StringView name, TMessage
   if (!row) RaiseUnknownAction(action, u" Group: " + name);
   Flush();
   const String marker = GroupStartMarker + IntToStr(static_cast<int>(type)) + u"@" + name;
-  const int64_t messageID = Writer().Insert(MessageInserts().For(1), {*row, marker, tag});
+  const int64_t messageID = Writer().Insert(MessageInserts().ForOne(), {*row, marker, tag});
   FBuild->OpenGroups[*row].push_back({messageID, tag});
   CheckTransaction();
 }

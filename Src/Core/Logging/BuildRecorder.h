@@ -102,6 +102,7 @@ class TBuildRecorder {
 
   struct TBuild {
     String ID;
+    TBytes IDBytes = ToValidUtf8(ID);  // where every row of the build binds it
     int64_t LogID = 0;
     TActionCounts Counts;
     TLogIdCache Rows;
@@ -116,16 +117,14 @@ class TBuildRecorder {
     bool IsFull() const;
     /// Null when the row is written already.
     Sql::TValue* Find(int64_t logID);
-    /// Answers the new row's values: its id, NULL in every column that is not text, and texts that the caller must
-    /// set, each to a text or to NULL.
+    /// Answers the new row's values: NULL in its times, status and marks, and the others, which the caller must set,
+    /// each to a value or to NULL.
     Sql::TValue* Add(int64_t logID);
-    void Write(Sql::TDatabase& database, StringView buildID);
+    void Write(Sql::TDatabase& database);
     void Clear() { FRows = 0; }
 
    private:
-    Sql::TValue* RowAt(size_t row);
-
-    std::vector<Sql::TValue> FValues{1};  // the build, then each row's columns in order, one row after the other
+    std::vector<Sql::TValue> FValues;  // each row's columns in order, one row after the other
     size_t FRows = 0;
     int64_t FFirstID = 0;
   };
