@@ -129,15 +129,20 @@ String LongDateTime(TDateTime time) { return DateToStr(time) + u" " + TimeToStr(
 }  // namespace
 
 TBuildRecorder::TLogIdCache::TRecent* TBuildRecorder::TLogIdCache::FindRecent(StringView id) {
-  for (TRecent& recent : FRecent) {
-    // The ids of a build have the same length, so nearly every comparison that starts finds its id.
-    if (recent.ID.size() == id.size() && recent.LastUse != 0 &&
-        std::memcmp(recent.ID.data(), id.data(), id.size() * sizeof(char16_t)) == 0) {
-      recent.LastUse = ++FUses;
-      return &recent;
-    }
+  const auto isID = [&](const TRecent& recent) {
+    return recent.LastUse != 0 && recent.ID.size() == id.size() &&
+           std::memcmp(recent.ID.data(), id.data(), id.size() * sizeof(char16_t)) == 0;
+  };
+  // Most look-ups are of the id used last: the messages of the action that has just started.
+  TRecent* found = &FRecent[FLastFound];
+  if (!isID(*found)) {
+    const auto other = std::ranges::find_if(FRecent, isID);
+    if (other == FRecent.end()) return nullptr;
+    found = &*other;
+    FLastFound = static_cast<size_t>(found - FRecent.data());
   }
-  return nullptr;
+  found->LastUse = ++FUses;
+  return found;
 }
 
 void TBuildRecorder::TLogIdCache::Add(TLogKey key, int64_t logID) {
@@ -149,6 +154,7 @@ void TBuildRecorder::TLogIdCache::Add(TLogKey key, int64_t logID) {
   if (oldest.LastUse != 0) FCache.insert_or_assign(std::move(oldest.ID), oldest.Entry);
   oldest.ID.assign(key.ID);
   oldest.Entry = {key.Instance, logID};
+  FLastFound = static_cast<size_t>(&oldest - FRecent.data());
   oldest.LastUse = ++FUses;
 }
 

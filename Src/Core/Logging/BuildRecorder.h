@@ -81,6 +81,7 @@ class TBuildRecorder {
 
     // The ids used last, and the older ones. Where an id is in both, the recent entry is the newer.
     std::array<TRecent, 4> FRecent;
+    size_t FLastFound = 0;
     uint64_t FUses = 0;
     std::unordered_map<String, TEntry, THash, std::equal_to<>> FCache;
   };
