@@ -1,7 +1,8 @@
 #pragma once
 
 // The embedded database: one connection to one file. Values reach a statement only as bound parameters, and each
-// statement text is prepared once. A failure raises `EDatabaseError`. One thread at a time may use a connection.
+// statement text is prepared once; when it runs again, only the values that changed are bound again. A failure raises
+// `EDatabaseError`. One thread at a time may use a connection.
 
 #include <cstdint>
 #include <functional>
