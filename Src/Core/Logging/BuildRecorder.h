@@ -103,7 +103,7 @@ class TBuildRecorder {
 
   struct TBuild {
     String ID;
-    TBytes IDBytes = ToValidUtf8(ID);  // where every row of the build binds it
+    TBytes IDBytes = ToValidUtf8(ID);  // every row binds its build here, so a statement binds it once
     int64_t LogID = 0;
     TActionCounts Counts;
     TLogIdCache Rows;
