@@ -26,8 +26,9 @@ constexpr size_t RowsInBatch = 64;
 // row open, writes them by themselves.
 constexpr size_t MessagesWaiting = 2 * MessagesInBatch;
 
-/// The statements that insert 1, 2, 4 and so on up to `Rows` rows, each row as `row` says. A batch that is not full is
-/// written in such parts, so that a few statements, each prepared once, serve every size.
+/// The statements that insert 1, 2, 4 and so on up to `Rows` rows, each row as `row` says. A full batch takes one
+/// statement, and a batch that is not full is written in parts of at most eight rows, so that few statements, each
+/// prepared once and none of them large, serve every size.
 template <size_t Rows>
 class TInserts {
   static_assert(std::has_single_bit(Rows));
@@ -42,15 +43,14 @@ class TInserts {
     }
   }
 
-  /// Inserts the rows of `values` in as few parts as there can be, the larger first, and answers the id of the last.
+  /// Inserts the rows of `values` in order, and answers the id of the last.
   int64_t Write(Sql::TDatabase& database, std::span<const Sql::TValue> values, size_t valuesInRow) const {
+    constexpr size_t LargestPart = 8;
     const size_t rows = values.size() / valuesInRow;
     int64_t last = 0;
-    for (size_t part = Rows, written = 0; written < rows;) {
-      if (rows - written < part) {
-        part /= 2;
-        continue;
-      }
+    for (size_t written = 0; written < rows;) {
+      const size_t left = rows - written;
+      const size_t part = left >= Rows ? Rows : std::bit_floor(std::min(left, LargestPart));
       last = database.Insert(FStatements[std::countr_zero(part)],
                              values.subspan(written * valuesInRow, part * valuesInRow));
       written += part;
@@ -195,10 +195,8 @@ Sql::TValue* TBuildRecorder::TPendingRows::Add(int64_t logID) {
   Assert(logID == FFirstID + static_cast<int64_t>(FRows), u"Rows must wait in order");
   if (FValues.size() == FRows * TColumn::Count) FValues.resize(FValues.size() + TColumn::Count);
   Sql::TValue* row = &FValues[FRows++ * TColumn::Count];
-  for (const TColumn::TColumn column :
-       {TColumn::StartTime, TColumn::EndTime, TColumn::Status, TColumn::Hidden, TColumn::HasChildErrors}) {
-    row[column] = {};
-  }
+  row[TColumn::EndTime] = {};
+  row[TColumn::HasChildErrors] = {};
   return row;
 }
 
@@ -385,7 +383,8 @@ void TBuildRecorder::StartActionList(TLogKey list, TLogKey parentAction, StringV
   Sql::TValue* row = AddRow(TLogType::ActionList, list, FindRow(parentAction).value_or(FBuild->LogID));
   row[TColumn::StartTime] = time;
   row[TColumn::ItemName].SetText(title);
-  for (const TColumn::TColumn column : {TColumn::OriginalActionID, TColumn::ActionName, TColumn::ActionType}) {
+  for (const TColumn::TColumn column :
+       {TColumn::OriginalActionID, TColumn::ActionName, TColumn::ActionType, TColumn::Status, TColumn::Hidden}) {
     row[column] = {};
   }
   CheckTransaction();

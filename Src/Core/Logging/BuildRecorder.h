@@ -118,7 +118,7 @@ class TBuildRecorder {
     bool IsFull() const;
     /// Null when the row is written already.
     Sql::TValue* Find(int64_t logID);
-    /// Answers the new row's values: NULL in its times, status and marks, and the others, which the caller must set,
+    /// Answers the new row's values: NULL in its end time and child errors, and the others, which the caller must set,
     /// each to a value or to NULL.
     Sql::TValue* Add(int64_t logID);
     void Write(Sql::TDatabase& database);
