@@ -19,45 +19,61 @@ constexpr TDateTime TerminatedEndTime{2.0};
 
 // Most of the cost of an insert is paid once for a statement, however many rows it has. "OR FAIL" spares the engine
 // from keeping what it would need to undo a part of the statement.
-constexpr size_t MessagesInBatch = 64;
+constexpr size_t MessagesInBatch = 128;
 constexpr size_t ValuesInMessage = 3;
-constexpr size_t RowsInBatch = 32;
+constexpr size_t RowsInBatch = 64;
 // Messages are written with the rows, which are mostly complete then. Only an action that logs much, which leaves its
 // row open, writes them by themselves.
-constexpr size_t MessagesWaiting = 4 * MessagesInBatch;
+constexpr size_t MessagesWaiting = 2 * MessagesInBatch;
 
-/// The statements that insert from 1 to `Rows` rows.
+/// The statements that insert 1, 2, 4 and so on up to `Rows` rows, each row as `row` says. A full batch takes one
+/// statement, and a batch that is not full is written in parts of at most eight rows, so that few statements, each
+/// prepared once and none of them large, serve every size.
 template <size_t Rows>
 class TInserts {
+  static_assert(std::has_single_bit(Rows));
+
  public:
-  TInserts(std::string_view insert, size_t columns) {
-    std::string row = ",(?";
-    for (size_t column = 1; column < columns; ++column) row += ",?";
-    row += ")";
-    std::string text(insert);
-    text += row.substr(1);
-    for (std::string& statement : FStatements) {
+  TInserts(std::string_view insert, std::string_view row) {
+    std::string text = std::string(insert) + std::string(row);
+    for (size_t rows = 1; std::string & statement : FStatements) {
       statement = text;
-      text += row;
+      for (size_t more = 0; more < rows; ++more) text += "," + std::string(row);
+      rows *= 2;
     }
   }
 
-  const std::string& For(size_t rows) const { return FStatements[rows - 1]; }
+  /// Inserts the rows of `values` in order, and answers the id of the last.
+  int64_t Write(Sql::TDatabase& database, std::span<const Sql::TValue> values, size_t valuesInRow) const {
+    constexpr size_t LargestPart = 8;
+    const size_t rows = values.size() / valuesInRow;
+    int64_t last = 0;
+    for (size_t written = 0; written < rows;) {
+      const size_t left = rows - written;
+      const size_t part = left >= Rows ? Rows : std::bit_floor(std::min(left, LargestPart));
+      last = database.Insert(FStatements[std::countr_zero(part)],
+                             values.subspan(written * valuesInRow, part * valuesInRow));
+      written += part;
+    }
+    return last;
+  }
+
+  const std::string& ForOne() const { return FStatements.front(); }
 
  private:
-  std::array<std::string, Rows> FStatements;
+  std::array<std::string, std::bit_width(Rows)> FStatements;
 };
 
 const TInserts<MessagesInBatch>& MessageInserts() {
   static const TInserts<MessagesInBatch> inserts("INSERT OR FAIL INTO CZMessages (ParentID, Message, Tag) VALUES ",
-                                                 ValuesInMessage);
+                                                 "(?,?,?)");
   return inserts;
 }
 
-/// The columns of a row that waits, in the order of its insert.
+/// The columns of a row that waits, in the order of its insert. Its id is not among them: the engine gives the next,
+/// which is the one that the row was given, and finds the end of the table faster than the place of an id.
 namespace TColumn {
 enum TColumn {
-  LogID,
   ParentID,
   BuildID,
   ActionID,
@@ -79,9 +95,9 @@ enum TColumn {
 
 const TInserts<RowsInBatch>& RowInserts() {
   static const TInserts<RowsInBatch> inserts(
-      "INSERT OR FAIL INTO CZLog (LogID, ParentID, BuildID, ActionID, OriginalActionID, Instance, LogType, StartTime, "
+      "INSERT OR FAIL INTO CZLog (ParentID, BuildID, ActionID, OriginalActionID, Instance, LogType, StartTime, "
       "EndTime, Result, ItemName, ActionName, ActionType, Status, Hidden, HasChildErrors) VALUES ",
-      TColumn::Count);
+      "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
   return inserts;
 }
 
@@ -113,15 +129,20 @@ String LongDateTime(TDateTime time) { return DateToStr(time) + u" " + TimeToStr(
 }  // namespace
 
 TBuildRecorder::TLogIdCache::TRecent* TBuildRecorder::TLogIdCache::FindRecent(StringView id) {
-  for (TRecent& recent : FRecent) {
-    // The ids of a build have the same length, so nearly every comparison that starts finds its id.
-    if (recent.ID.size() == id.size() && recent.LastUse != 0 &&
-        std::memcmp(recent.ID.data(), id.data(), id.size() * sizeof(char16_t)) == 0) {
-      recent.LastUse = ++FUses;
-      return &recent;
-    }
+  const auto isID = [&](const TRecent& recent) {
+    return recent.LastUse != 0 && recent.ID.size() == id.size() &&
+           std::memcmp(recent.ID.data(), id.data(), id.size() * sizeof(char16_t)) == 0;
+  };
+  // Most look-ups are of the id used last: the messages of the action that has just started.
+  TRecent* found = &FRecent[FLastFound];
+  if (!isID(*found)) {
+    const auto other = std::ranges::find_if(FRecent, isID);
+    if (other == FRecent.end()) return nullptr;
+    found = &*other;
+    FLastFound = static_cast<size_t>(found - FRecent.data());
   }
-  return nullptr;
+  found->LastUse = ++FUses;
+  return found;
 }
 
 void TBuildRecorder::TLogIdCache::Add(TLogKey key, int64_t logID) {
@@ -133,6 +154,7 @@ void TBuildRecorder::TLogIdCache::Add(TLogKey key, int64_t logID) {
   if (oldest.LastUse != 0) FCache.insert_or_assign(std::move(oldest.ID), oldest.Entry);
   oldest.ID.assign(key.ID);
   oldest.Entry = {key.Instance, logID};
+  FLastFound = static_cast<size_t>(&oldest - FRecent.data());
   oldest.LastUse = ++FUses;
 }
 
@@ -173,18 +195,17 @@ Sql::TValue* TBuildRecorder::TPendingRows::Add(int64_t logID) {
   Assert(logID == FFirstID + static_cast<int64_t>(FRows), u"Rows must wait in order");
   if (FValues.size() == FRows * TColumn::Count) FValues.resize(FValues.size() + TColumn::Count);
   Sql::TValue* row = &FValues[FRows++ * TColumn::Count];
-  for (const TColumn::TColumn column :
-       {TColumn::ParentID, TColumn::BuildID, TColumn::Instance, TColumn::LogType, TColumn::StartTime, TColumn::EndTime,
-        TColumn::Result, TColumn::Status, TColumn::Hidden, TColumn::HasChildErrors}) {
-    row[column] = {};
-  }
-  row[TColumn::LogID] = logID;
+  row[TColumn::EndTime] = {};
+  row[TColumn::HasChildErrors] = {};
   return row;
 }
 
 void TBuildRecorder::TPendingRows::Write(Sql::TDatabase& database) {
   const Finally forget([&] { FRows = 0; });
-  if (FRows > 0) database.Run(RowInserts().For(FRows), std::span(FValues).first(FRows * TColumn::Count));
+  if (FRows == 0) return;
+  const int64_t last = RowInserts().Write(database, std::span(FValues).first(FRows * TColumn::Count), TColumn::Count);
+  // Their messages and children point to these ids already.
+  Assert(last == FFirstID + static_cast<int64_t>(FRows) - 1, u"The log file gave its rows other ids than expected");
 }
 
 Sql::TDatabase& TBuildRecorder::Writer() {
@@ -194,11 +215,8 @@ Sql::TDatabase& TBuildRecorder::Writer() {
 
 void TBuildRecorder::FlushMessages() {
   const Finally forget([&] { FPendingMessages = 0; });
-  const std::span values = std::span(FMessageValues).first(FPendingMessages * ValuesInMessage);
-  for (size_t first = 0; first < FPendingMessages; first += MessagesInBatch) {
-    const size_t count = std::min(MessagesInBatch, FPendingMessages - first);
-    Writer().Run(MessageInserts().For(count), values.subspan(first * ValuesInMessage, count * ValuesInMessage));
-  }
+  MessageInserts().Write(Writer(), std::span(FMessageValues).first(FPendingMessages * ValuesInMessage),
+                         ValuesInMessage);
 }
 
 void TBuildRecorder::WriteRows() {
@@ -223,14 +241,15 @@ void TBuildRecorder::Flush() {
 
 Sql::TValue* TBuildRecorder::AddRow(TLogType type, TLogKey key, int64_t parent) {
   if (FPendingRows.IsFull()) Flush();
-  Sql::TValue* row = FPendingRows.Add(FNextLogID++);
+  const int64_t logID = FNextLogID++;
+  Sql::TValue* row = FPendingRows.Add(logID);
   row[TColumn::ParentID] = parent;
   row[TColumn::BuildID] = Sql::TValue::TUtf8View{FBuild->IDBytes};
   row[TColumn::ActionID].SetText(key.ID);
   row[TColumn::Instance] = key.Instance;
   row[TColumn::LogType] = type;
   row[TColumn::Result] = true;
-  FBuild->Rows.Add(key, std::get<int64_t>(row[TColumn::LogID].Data));
+  FBuild->Rows.Add(key, logID);
   return row;
 }
 
@@ -364,7 +383,8 @@ void TBuildRecorder::StartActionList(TLogKey list, TLogKey parentAction, StringV
   Sql::TValue* row = AddRow(TLogType::ActionList, list, FindRow(parentAction).value_or(FBuild->LogID));
   row[TColumn::StartTime] = time;
   row[TColumn::ItemName].SetText(title);
-  for (const TColumn::TColumn column : {TColumn::OriginalActionID, TColumn::ActionName, TColumn::ActionType}) {
+  for (const TColumn::TColumn column :
+       {TColumn::OriginalActionID, TColumn::ActionName, TColumn::ActionType, TColumn::Status, TColumn::Hidden}) {
     row[column] = {};
   }
   CheckTransaction();
@@ -399,7 +419,12 @@ int64_t TBuildRecorder::ParentRowOf(const TLogActionStart& start) {
 
 void TBuildRecorder::StartAction(const TLogActionStart& start) {
   Sql::TValue* row = AddRow(TLogType::Action, start.Action, ParentRowOf(start));
-  row[TColumn::OriginalActionID].SetText(start.OriginalActionID);
+  // Mostly the action's own id, which is converted already.
+  if (start.OriginalActionID == start.Action.ID) {
+    row[TColumn::OriginalActionID] = row[TColumn::ActionID];
+  } else {
+    row[TColumn::OriginalActionID].SetText(start.OriginalActionID);
+  }
   row[TColumn::StartTime] = start.Time;
   row[TColumn::ItemName].SetText(start.Title);
   row[TColumn::ActionName].SetText(start.ActionName);
@@ -494,7 +519,7 @@ void TBuildRecorder::StartMessageGroup(TLogKey action, StringView name, TMessage
   if (!row) RaiseUnknownAction(action, u" Group: " + name);
   Flush();
   const String marker = GroupStartMarker + IntToStr(static_cast<int>(type)) + u"@" + name;
-  const int64_t messageID = Writer().Insert(MessageInserts().For(1), {*row, marker, tag});
+  const int64_t messageID = Writer().Insert(MessageInserts().ForOne(), {*row, marker, tag});
   FBuild->OpenGroups[*row].push_back({messageID, tag});
   CheckTransaction();
 }

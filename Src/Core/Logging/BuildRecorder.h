@@ -81,6 +81,7 @@ class TBuildRecorder {
 
     // The ids used last, and the older ones. Where an id is in both, the recent entry is the newer.
     std::array<TRecent, 4> FRecent;
+    size_t FLastFound = 0;
     uint64_t FUses = 0;
     std::unordered_map<String, TEntry, THash, std::equal_to<>> FCache;
   };
@@ -102,7 +103,7 @@ class TBuildRecorder {
 
   struct TBuild {
     String ID;
-    TBytes IDBytes = ToValidUtf8(ID);
+    TBytes IDBytes = ToValidUtf8(ID);  // every row binds its build here, so a statement binds it once
     int64_t LogID = 0;
     TActionCounts Counts;
     TLogIdCache Rows;
@@ -117,8 +118,8 @@ class TBuildRecorder {
     bool IsFull() const;
     /// Null when the row is written already.
     Sql::TValue* Find(int64_t logID);
-    /// Answers the new row's values: its id, NULL in every column that is not text, and texts that the caller must
-    /// set, each to a text or to NULL.
+    /// Answers the new row's values: NULL in its end time and child errors, and the others, which the caller must set,
+    /// each to a value or to NULL.
     Sql::TValue* Add(int64_t logID);
     void Write(Sql::TDatabase& database);
     void Clear() { FRows = 0; }

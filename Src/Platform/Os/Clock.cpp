@@ -1,17 +1,20 @@
 #include "Platform/Os/Clock.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Norvik::Os {
 namespace {
 
 constexpr TMilliSeconds LongestBlock = std::chrono::hours(24);
 
+TMilliSeconds SystemTicks() {
+  return std::chrono::duration_cast<TMilliSeconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 class TSystemClock final : public IClock {
  public:
-  TMilliSeconds Ticks() override {
-    return std::chrono::duration_cast<TMilliSeconds>(std::chrono::steady_clock::now().time_since_epoch());
-  }
+  TMilliSeconds Ticks() override { return SystemTicks(); }
   TMilliSeconds BlockingTime(TMilliSeconds deadline) override { return deadline - Ticks(); }
 };
 
@@ -19,6 +22,8 @@ struct TClocks {
   const std::shared_ptr<IClock> System = std::make_shared<TSystemClock>();
   std::mutex Lock;
   std::shared_ptr<IClock> Current = System;
+  /// Whether `Current` is another than `System`, so that reading the system's clock takes no lock.
+  std::atomic<bool> IsReplaced = false;
 };
 
 TClocks& Clocks() {
@@ -36,9 +41,10 @@ std::shared_ptr<IClock> CurrentClock() {
 void ReplaceClock(std::shared_ptr<IClock> clock) {
   const std::lock_guard guard(Clocks().Lock);
   Clocks().Current = clock ? std::move(clock) : Clocks().System;
+  Clocks().IsReplaced = Clocks().Current != Clocks().System;
 }
 
-TMilliSeconds TickCount() { return CurrentClock()->Ticks(); }
+TMilliSeconds TickCount() { return Clocks().IsReplaced ? CurrentClock()->Ticks() : SystemTicks(); }
 
 TDeadline::TDeadline(TMilliSeconds timeout, TBase base) {
   if (timeout > Infinite / 2) return;

@@ -4,6 +4,10 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -69,14 +73,33 @@ UChar32 NextUtf8(TBytesView bytes, size_t& position) {
 
 enum class TEscapedBytes { Restore, Replace };
 
-/// Copies the ASCII characters that `text` begins with, and answers how many there are.
+/// Four characters below 256, each in a 16-bit lane, as four bytes in the low half.
+constexpr uint64_t GatherBytes(uint64_t fourCharacters) {
+  const uint64_t pairs = (fourCharacters | fourCharacters >> 8) & 0x0000FFFF0000FFFF;
+  return (pairs | pairs >> 16) & 0xFFFFFFFF;
+}
+
+/// Copies the ASCII characters that `text` begins with, and answers how many there are. Where the processor has them,
+/// sixteen characters at a time are packed into bytes; on a machine that stores the low byte first, eight at a time.
 size_t CopyAscii(StringView text, char* out) {
   size_t length = 0;
-  // Four characters at a time.
-  for (uint64_t four; length + 4 <= text.size(); length += 4) {
-    std::memcpy(&four, text.data() + length, sizeof four);
-    if (four & 0xFF80'FF80'FF80'FF80) break;
-    for (size_t i = 0; i < 4; ++i) out[length + i] = static_cast<char>(text[length + i]);
+#if defined(__SSE2__)
+  const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  for (; length + 16 <= text.size(); length += 16) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + length));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + length + 8));
+    const __m128i outside = _mm_and_si128(_mm_or_si128(low, high), notAscii);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + length), _mm_packus_epi16(low, high));
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    for (uint64_t words[2]; length + 8 <= text.size(); length += 8) {
+      std::memcpy(words, text.data() + length, sizeof words);
+      if ((words[0] | words[1]) & 0xFF80'FF80'FF80'FF80) break;
+      const uint64_t bytes = GatherBytes(words[0]) | GatherBytes(words[1]) << 32;
+      std::memcpy(out + length, &bytes, sizeof bytes);
+    }
   }
   while (length < text.size() && text[length] < 0x80) {
     out[length] = static_cast<char>(text[length]);

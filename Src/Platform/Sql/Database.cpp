@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cstring>
 
 #include "Platform/Files/Path.h"
@@ -64,37 +65,101 @@ EDatabaseError QueryFailure(sqlite3* connection, std::string_view sql) {
   return Failure(connection, {}, u" : " + FromUtf8(sql));
 }
 
-/// Answers whether every value was taken. `texts` says whether they are copied or outlive the statement's run.
-bool Bind(sqlite3_stmt* statement, std::span<const TValue> values, sqlite3_destructor_type texts) {
-  Assert(std::ssize(values) == sqlite3_bind_parameter_count(statement), u"Wrong number of SQL parameters");
-  struct TBinder {
-    int operator()(std::monostate) const { return sqlite3_bind_null(Statement, Index); }
-    int operator()(int64_t value) const { return sqlite3_bind_int64(Statement, Index, value); }
-    int operator()(double value) const { return sqlite3_bind_double(Statement, Index, value); }
-    int operator()(const TBytes& text) const {
-      return sqlite3_bind_text64(Statement, Index, text.data(), text.size(), Texts, SQLITE_UTF8);
-    }
-    int operator()(TValue::TUtf8View text) const {
-      return sqlite3_bind_text64(Statement, Index, text.Bytes.data(), text.Bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
-    }
+}  // namespace
 
-    sqlite3_stmt* Statement;
-    int Index;
-    sqlite3_destructor_type Texts;
+/// A statement, and what was bound to its parameters at its last run: the engine keeps that, and binding the same
+/// value again would only cost time. A text that is not copied is read where it lies whenever the statement runs, so
+/// one that lies where the last one lay and is as long needs no binding either. The place of a copied text is unknown.
+struct TDatabase::TPrepared {
+  struct TBound {
+    enum class TKind { Unknown, Null, Integer, Real, Text } Kind = TKind::Unknown;
+    int64_t Bits = 0;  // the number, or the place of the text
+    size_t Length = 0;
+
+    bool operator==(const TBound&) const = default;
   };
-  int index = 0;
-  for (const TValue& value : values) {
-    if (std::visit(TBinder{statement, ++index, texts}, value.Data) != SQLITE_OK) return false;
+
+  static TBound BoundFor(const TValue& value, sqlite3_destructor_type texts) {
+    using enum TBound::TKind;
+    struct TDescriber {
+      TBound operator()(std::monostate) const { return {Null}; }
+      TBound operator()(int64_t number) const { return {Integer, number}; }
+      TBound operator()(double number) const { return {Real, std::bit_cast<int64_t>(number)}; }
+      TBound operator()(const TBytes& text) const { return Place(text); }
+      TBound operator()(TValue::TUtf8View text) const { return Place(text.Bytes); }
+
+      TBound Place(std::string_view text) const {
+        if (Texts != SQLITE_STATIC) return {};
+        return {Text, reinterpret_cast<intptr_t>(text.data()), text.size()};
+      }
+
+      sqlite3_destructor_type Texts;
+    };
+    return std::visit(TDescriber{texts}, value.Data);
   }
-  return true;
+
+  /// Answers whether every value was taken. `texts` says whether they are copied or outlive the statement's run.
+  bool Bind(std::span<const TValue> values, sqlite3_destructor_type texts) {
+    sqlite3_stmt* statement = Statement.get();
+    Assert(std::ssize(values) == sqlite3_bind_parameter_count(statement), u"Wrong number of SQL parameters");
+    struct TBinder {
+      int operator()(std::monostate) const { return sqlite3_bind_null(Statement, Index); }
+      int operator()(int64_t value) const { return sqlite3_bind_int64(Statement, Index, value); }
+      int operator()(double value) const { return sqlite3_bind_double(Statement, Index, value); }
+      int operator()(const TBytes& text) const {
+        return sqlite3_bind_text64(Statement, Index, text.data(), text.size(), Texts, SQLITE_UTF8);
+      }
+      int operator()(TValue::TUtf8View text) const {
+        return sqlite3_bind_text64(Statement, Index, text.Bytes.data(), text.Bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+
+      sqlite3_stmt* Statement;
+      int Index;
+      sqlite3_destructor_type Texts;
+    };
+    Bound.resize(values.size());
+    for (size_t index = 0; index < values.size(); ++index) {
+      const TBound value = BoundFor(values[index], texts);
+      if (value.Kind != TBound::TKind::Unknown && value == Bound[index]) continue;
+      Bound[index] = {};
+      if (std::visit(TBinder{statement, static_cast<int>(index) + 1, texts}, values[index].Data) != SQLITE_OK) {
+        return false;
+      }
+      Bound[index] = value;
+    }
+    return true;
+  }
+
+  TStatement Statement;
+  std::vector<TBound> Bound;  // by parameter
+};
+
+namespace {
+
+uint64_t WordAt(const unsigned char* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
 }
+
+/// Whether a byte of `word` is zero.
+bool HasZeroByte(uint64_t word) { return ((word - 0x0101'0101'0101'0101) & ~word & 0x8080'8080'8080'8080) != 0; }
 
 /// Whether the eight bytes at `left` and `right` are equal and none of them is zero.
 bool AreSameWord(const unsigned char* left, const unsigned char* right) {
-  uint64_t leftWord, rightWord;
-  std::memcpy(&leftWord, left, sizeof leftWord);
-  std::memcpy(&rightWord, right, sizeof rightWord);
-  return leftWord == rightWord && ((leftWord - 0x0101'0101'0101'0101) & ~leftWord & 0x8080'8080'8080'8080) == 0;
+  const uint64_t word = WordAt(left);
+  return word == WordAt(right) && !HasZeroByte(word);
+}
+
+/// How many of the eight bytes at `left` and `right` are equal, not zero, and before any that differ. On a machine
+/// that stores the low byte first, that is read from the two words at once.
+int SameBytesAt(const unsigned char* left, const unsigned char* right) {
+  const uint64_t leftWord = WordAt(left), rightWord = WordAt(right);
+  if (leftWord == rightWord) return HasZeroByte(leftWord) ? 0 : 8;
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  const int same = std::countr_zero(leftWord ^ rightWord) / 8;
+  const uint64_t alike = leftWord & ((uint64_t{1} << (8 * same)) - 1);
+  return HasZeroByte(alike | ~((uint64_t{1} << (8 * same)) - 1)) ? 0 : same;
 }
 
 /// The engine's NOCASE: the common length is compared with A to Z folded to a to z, up to a zero byte in the first
@@ -109,7 +174,11 @@ int CompareIgnoringAsciiCase(void*, int leftLength, const void* leftBytes, int r
   const auto* right = static_cast<const unsigned char*>(rightBytes);
   const int common = std::min(leftLength, rightLength);
   int position = 0;
-  while (position + 8 <= common && AreSameWord(left + position, right + position)) position += 8;
+  while (position + 8 <= common) {
+    const int same = SameBytesAt(left + position, right + position);
+    position += same;
+    if (same < 8) break;
+  }
   // Fewer than eight bytes are left: the last word may overlap the ones before it, which are known to be alike. Where
   // a word differed, the bytes are compared from there.
   if (position >= 8 && position < common && position + 8 > common &&
@@ -179,39 +248,43 @@ TDatabase::TDatabase(StringView fileName) {
 
 bool TDatabase::IsReadOnly() const { return sqlite3_db_readonly(FConnection.get(), "main") == 1; }
 
-sqlite3_stmt* TDatabase::Prepare(std::string_view sql) {
+TDatabase::TDatabase(TDatabase&&) noexcept = default;
+TDatabase& TDatabase::operator=(TDatabase&&) noexcept = default;
+TDatabase::~TDatabase() = default;
+
+TDatabase::TPrepared* TDatabase::Prepare(std::string_view sql) {
   if (const auto known = FStatements.find(sql); known != FStatements.end()) {
-    Assert(!sqlite3_stmt_busy(known->second.get()), u"The statement is still being read");
+    Assert(!sqlite3_stmt_busy(known->second->Statement.get()), u"The statement is still being read");
     return known->second.get();
   }
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v3(FConnection.get(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
                      nullptr);
   if (!statement) return nullptr;
-  TStatement owner(statement);
+  auto prepared = std::make_unique<TPrepared>(TPrepared{.Statement = TStatement(statement)});
   Assert(sqlite3_sql(statement) == sql, u"Only one statement can be run at a time");
-  FStatements.emplace(sqlite3_sql(statement), std::move(owner));
-  return statement;
+  return FStatements.emplace(sqlite3_sql(statement), std::move(prepared)).first->second.get();
 }
 
 int TDatabase::Run(std::string_view sql, std::span<const TValue> values) {
-  sqlite3_stmt* statement = Prepare(sql);
-  const TRows resetAfterwards(statement);
-  if (!statement || !Bind(statement, values, SQLITE_STATIC) || sqlite3_step(statement) != SQLITE_DONE) {
+  TPrepared* prepared = Prepare(sql);
+  if (!prepared) throw RunFailure(FConnection.get(), sql);
+  const TRows resetAfterwards(prepared->Statement.get());
+  if (!prepared->Bind(values, SQLITE_STATIC) || sqlite3_step(prepared->Statement.get()) != SQLITE_DONE) {
     throw RunFailure(FConnection.get(), sql);
   }
   return sqlite3_changes(FConnection.get());
 }
 
-int64_t TDatabase::Insert(std::string_view sql, std::initializer_list<TValue> values) {
+int64_t TDatabase::Insert(std::string_view sql, std::span<const TValue> values) {
   Run(sql, values);
   return sqlite3_last_insert_rowid(FConnection.get());
 }
 
 TRows TDatabase::Query(std::string_view sql, std::initializer_list<TValue> values) {
-  sqlite3_stmt* statement = Prepare(sql);
-  if (!statement || !Bind(statement, values, SQLITE_TRANSIENT)) throw QueryFailure(FConnection.get(), sql);
-  return TRows(statement);
+  TPrepared* prepared = Prepare(sql);
+  if (!prepared || !prepared->Bind(values, SQLITE_TRANSIENT)) throw QueryFailure(FConnection.get(), sql);
+  return TRows(prepared->Statement.get());
 }
 
 int64_t TDatabase::QueryInteger(std::string_view sql, std::initializer_list<TValue> values) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The embedded database: one connection to one file. Values reach a statement only as bound parameters, and each
-// statement text is prepared once. A failure raises `EDatabaseError`. One thread at a time may use a connection.
+// statement text is prepared once; when it runs again, only the values that changed are bound again. A failure raises
+// `EDatabaseError`. One thread at a time may use a connection.
 
 #include <cstdint>
 #include <functional>
@@ -80,6 +81,9 @@ class TDatabase {
  public:
   /// Creates a missing file. One that cannot be written is opened for reading.
   explicit TDatabase(StringView fileName);
+  TDatabase(TDatabase&&) noexcept;
+  TDatabase& operator=(TDatabase&&) noexcept;
+  ~TDatabase();
 
   bool IsReadOnly() const;
 
@@ -88,8 +92,11 @@ class TDatabase {
   int Run(std::string_view sql, std::initializer_list<TValue> values = {}) {
     return Run(sql, std::span(values.begin(), values.size()));
   }
-  /// Runs an INSERT and answers the id of the new row.
-  int64_t Insert(std::string_view sql, std::initializer_list<TValue> values);
+  /// Runs an INSERT and answers the id of the new row, or of the last new row.
+  int64_t Insert(std::string_view sql, std::span<const TValue> values);
+  int64_t Insert(std::string_view sql, std::initializer_list<TValue> values) {
+    return Insert(sql, std::span(values.begin(), values.size()));
+  }
   /// The same text cannot be queried again while its rows are being read.
   TRows Query(std::string_view sql, std::initializer_list<TValue> values = {});
   /// The first column of the first row; 0 without one.
@@ -112,12 +119,14 @@ class TDatabase {
   };
   using TStatement = std::unique_ptr<sqlite3_stmt, TRelease>;
 
+  struct TPrepared;
+
   /// Null when the text does not compile.
-  sqlite3_stmt* Prepare(std::string_view sql);
+  TPrepared* Prepare(std::string_view sql);
   void Rollback() noexcept;
 
   std::unique_ptr<sqlite3, TRelease> FConnection;
-  std::unordered_map<std::string_view, TStatement> FStatements;  // each key is its statement's own text
+  std::unordered_map<std::string_view, std::unique_ptr<TPrepared>> FStatements;  // each key is its statement's own text
 };
 
 }  // namespace Norvik::Sql

@@ -110,7 +110,7 @@ TEST_F(Recording, MessagesKeepTheirOrderAcrossBatchesAndGroupsTakeTheTagOfTheirE
   StartAction(u"A");
   std::string expected;
   const auto logMany = [&] {
-    for (int number = 0; number < 150; ++number) {
+    for (int number = 0; number < 300; ++number) {
       Log(u"A", IntToStr(number));
       expected += std::to_string(number) + "|0\n";
     }

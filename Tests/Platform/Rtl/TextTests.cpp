@@ -24,10 +24,12 @@ TEST(String, BytesThatAreNotUtf8SurviveTheTripThroughText) {
   EXPECT_FALSE(IsValidUtf8(bytes));
   EXPECT_TRUE(IsValidUtf8(ToValidUtf8(text)));
   // ASCII is read a word at a time, so the other bytes are tried at every place in a word.
-  for (size_t length = 0; length <= 17; ++length) {
-    const TBytes ascii = TBytes("abcdefghijklmnopq").substr(0, length);
-    const String wide = String(u"abcdefghijklmnopq").substr(0, length);
+  for (size_t length = 0; length <= 33; ++length) {
+    const TBytes ascii = TBytes("abcdefghijklmnopqrstuvwxyz0123456").substr(0, length);
+    const String wide = String(u"abcdefghijklmnopqrstuvwxyz0123456").substr(0, length);
     EXPECT_EQ(FromUtf8(ascii + bytes + ascii), wide + text + wide) << length;
+    EXPECT_EQ(ToUtf8(wide + text + wide), ascii + bytes + ascii) << length;
+    EXPECT_EQ(ToValidUtf8(wide + u"\x0141\xD800" + wide), ascii + "\xC5\x81\xEF\xBF\xBD" + ascii) << length;
     EXPECT_FALSE(IsValidUtf8(ascii + "\xFF" + ascii)) << length;
     EXPECT_TRUE(IsValidUtf8(ascii + "\xC3\xA9" + ascii)) << length;
   }

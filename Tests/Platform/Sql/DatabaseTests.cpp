@@ -54,7 +54,11 @@ TEST(Database, NoCaseOrdersTextAsTheEngineOfOtherProgramsDoes) {
                               u"ZZZZZZZZz",
                               u"zzzzzzzz",
                               u"zzzzzzzz\0"sv,
-                              u"ZZZZZZZZ\0!"sv};
+                              u"ZZZZZZZZ\0!"sv,
+                              u"ab\0cdefXhi"sv,
+                              u"AB\0cdefYhi"sv,
+                              u"abcdefgHijklmnoP",
+                              u"ABCDEFGhIJKLMNOq"};
   std::string ours = "ok\n";
   {
     TDatabase database(TestPath(u"a.db"));
@@ -70,6 +74,25 @@ TEST(Database, NoCaseOrdersTextAsTheEngineOfOtherProgramsDoes) {
   }
   WriteTestFile(u"query.sql", "PRAGMA integrity_check; SELECT hex(X) FROM T NOT INDEXED ORDER BY X, rowid;");
   EXPECT_EQ(Shell("sqlite3 -bail '" + ToUtf8(TestPath(u"a.db")) + "' < query.sql").Output, ours);
+}
+
+TEST(Database, AStatementRunAgainTakesEachValueAsItIsThen) {
+  TDatabase database(TestPath(u"a.db"));
+  database.Run("CREATE TABLE T (N, X)");
+  std::vector<TValue> values{1, u"aaa"};
+  const auto insert = [&] { database.Run("INSERT INTO T VALUES (?, ?)", values); };
+  insert();
+  values[1].SetText(u"bbb");  // where the last text lay, and as long
+  insert();
+  values[0] = TDateTime{2.5};
+  values[1].SetText(u"cc");
+  insert();
+  values[1] = {};
+  insert();
+  EXPECT_EQ(database.QueryTexts("SELECT N || ':' || ifnull(X, 'null') FROM T"),
+            (std::vector<String>{u"1:aaa", u"1:bbb", u"2.5:cc", u"2.5:null"}));
+  // A copied text is taken anew.
+  for (const StringView text : {u"abc", u"xyz"}) EXPECT_EQ(database.QueryTexts("SELECT ?", {text}).at(0), text);
 }
 
 TEST(Database, AnEmptyNameIsNoDatabase) { EXPECT_THROW(TDatabase(u""), EDatabaseError); }
