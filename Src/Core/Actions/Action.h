@@ -114,7 +114,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   // Identity, storage and validation (Action.cpp)
 
   /// The id that the action had before `ResetID`, so in a copy that of its source.
-  virtual String GetOriginalActionID() const { return FOriginalActionID; }
+  virtual const String& GetOriginalActionID() const { return FOriginalActionID; }
   void SetOriginalActionID(StringView id) { FOriginalActionID = id; }
   /// The id followed by the run count.
   String GetInstanceID() const;

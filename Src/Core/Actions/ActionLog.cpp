@@ -13,9 +13,13 @@
 namespace Norvik::Core {
 namespace {
 
+bool HasLineBreaks(StringView text) {
+  return std::ranges::any_of(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+}
+
 /// The lines joined by CR LF, without a final break.
 void NormaliseLines(String& text) {
-  if (std::ranges::none_of(text, [](char16_t c) { return c == u'\r' || c == u'\n'; })) return;
+  if (!HasLineBreaks(text)) return;
   text = AdjustLineBreaks(text);
   if (text.ends_with(LineBreak)) text.resize(text.size() - LineBreak.size());
 }
@@ -31,6 +35,7 @@ String ShortenToOneLine(String text) {
 }  // namespace
 
 void TCZAction::SendMessage(StringView text, TStatusTag tag) {
+  Ref<ICZActionContext> context;
   {
     const std::lock_guard guard(FLock);
     if (!FContext || ObjectStates.Contains(TObjectState::osDestroying)) return;
@@ -38,8 +43,24 @@ void TCZAction::SendMessage(StringView text, TStatusTag tag) {
       ++FErrorCount;
       FErrors.append(FErrors.empty() ? StringView() : LineBreak).append(text);
     }
+    if (SuppressStatusMessages) return;
+    // With nothing to pass it through, a message goes straight to the log, and this one look at the action serves.
+    if (OutputMonitors.empty() && !FLogBuffer && !HasScriptText(u"OnStatusMessage")) {
+      context = FContext;
+      if (!FStatusStack.empty()) FStatusStack.back() = std::max(FStatusStack.back(), tag);
+    }
   }
-  if (SuppressStatusMessages) return;
+  if (context) {
+    if (!HasLineBreaks(text)) {
+      context->SendMessage(*this, text, tag);
+    } else {
+      String shown(text);
+      NormaliseLines(shown);
+      context->SendMessage(*this, shown, tag);
+    }
+    return;
+  }
+
   String shown(text);
   if (!OutputMonitors.empty() && !MonitorActionOutput(shown, tag)) return;
   ProcessStatusMessage(std::move(shown), tag);

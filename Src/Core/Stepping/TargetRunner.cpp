@@ -31,6 +31,7 @@ Ref<TTargetRunner> TTargetRunner::Of(const ICZAction& action) {
 }
 
 TRunOutcome TTargetRunner::Run(ICZAction* start) {
+  FThread = std::this_thread::get_id();
   // To the log, a branch of a parallel group is a part of the target around it.
   const bool isLogged = !FTarget->GetIsPseudoActionList();
   if (isLogged) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <thread>
+
 #include "Core/Actions/RunMessages.h"
 #include "Core/Stepping/BlockStack.h"
 
@@ -103,9 +105,12 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   void PostChildrenDone(ICZAction& action, String logTitle);
   void PostPause(ICZAction& action);
   void PostContinue(ICZAction& action);
-  /// A record that says whom it is about.
+  /// A record that says whom it is about, ready to be filled and posted.
   template <class Record>
-  Record About(const ICZAction* action) const;
+  std::shared_ptr<Record> About(const ICZAction* action);
+  /// A copy of `text` that shares the characters of `slot` when they are the same. Only the thread that runs the target
+  /// keeps them there.
+  TSharedText Share(TSharedText& slot, StringView text) const;
   String LogTitleOf(ICZAction& action);
   /// The secrets of the action's scope and of its callers'.
   std::vector<String> SecretsInScope(ICZAction& action) const;
@@ -128,6 +133,11 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   std::vector<TOpenAction> FCallStack;
   std::mutex FGroupLock;
   std::vector<String> FGroupNames;
+  /// What the records of one step and the next repeat.
+  struct TSharedIDs {
+    TSharedText ActionID, OriginalActionID, ParentActionID, ClassName, TargetCurrentID, TargetID;
+  } FIDs;
+  std::thread::id FThread;
 };
 using ITargetRunner = TTargetRunner;
 

@@ -1,6 +1,7 @@
 // How what a run and its actions report becomes run messages.
 
 #include <algorithm>
+#include <thread>
 
 #include "Core/Expressions/ExpressionExpander.h"
 #include "Core/Messaging/MainThread.h"
@@ -11,32 +12,52 @@
 namespace Norvik::Core {
 namespace {
 
-String ClassNameOf(const ICZAction& action) {
-  return action.GetActionTypeID().empty() ? String(action.ClassName()) : action.GetActionTypeID();
+StringView ClassNameOf(const ICZAction& action) {
+  return action.GetActionTypeID().empty() ? action.ClassName() : StringView(action.GetActionTypeID());
 }
 
 }  // namespace
 
 template <class Record>
-Record TTargetRunner::About(const ICZAction* action) const {
-  Record record;
+std::shared_ptr<Record> TTargetRunner::About(const ICZAction* action) {
+  auto record = std::make_shared<Record>();
   if constexpr (std::derived_from<Record, TOfAction>) {
-    static_cast<TOfAction&>(record) = {action->GetObjectID(), action->GetRunCount(), action->IsHiddenFromLog()};
+    record->ActionID = Share(FIDs.ActionID, action->GetObjectID());
+    record->ActionInstance = action->GetRunCount();
+    record->ActionHidden = action->IsHiddenFromLog();
   }
-  if constexpr (std::derived_from<Record, TOfOriginalAction>) record.OriginalActionID = action->GetOriginalActionID();
+  if constexpr (std::derived_from<Record, TOfOriginalAction>) {
+    const String& id = action->GetOriginalActionID();
+    // That of an action that is no copy is its own id.
+    if constexpr (std::derived_from<Record, TOfAction>) {
+      record->OriginalActionID = record->ActionID == id ? record->ActionID : Share(FIDs.OriginalActionID, id);
+    } else {
+      record->OriginalActionID = Share(FIDs.OriginalActionID, id);
+    }
+  }
   if constexpr (std::derived_from<Record, TOfTarget>) {
-    static_cast<TOfTarget&>(record) = {FTarget->GetObjectID(), FTarget->TargetID, FRunInstance, FScope.IsAsync};
+    record->TargetCurrentID = Share(FIDs.TargetCurrentID, FTarget->GetObjectID());
+    record->TargetID = Share(FIDs.TargetID, FTarget->TargetID);
+    record->ActionListInstance = FRunInstance;
+    record->IsAsync = FScope.IsAsync;
   }
   if constexpr (std::derived_from<Record, TOfParent>) {
     const Ref<ICZAction> parent = action                   ? action->GetParent()
                                   : FScope.Callers.empty() ? nullptr
                                                            : FScope.Callers.back();
     // The root of a branch stands for its parallel group.
-    if (parent && (!parent->GetIsRootAction() || FTarget->GetIsPseudoActionList()))
-      static_cast<TOfParent&>(record) = {parent->GetObjectID(), parent->GetRunCount()};
+    if (parent && (!parent->GetIsRootAction() || FTarget->GetIsPseudoActionList())) {
+      record->ParentActionID = Share(FIDs.ParentActionID, parent->GetObjectID());
+      record->ParentActionInstance = parent->GetRunCount();
+    }
   }
-  if constexpr (std::derived_from<Record, TActionResultFields>) record.ActionStatus = action->GetActionStatus();
+  if constexpr (std::derived_from<Record, TActionResultFields>) record->ActionStatus = action->GetActionStatus();
   return record;
+}
+
+TSharedText TTargetRunner::Share(TSharedText& slot, StringView text) const {
+  if (std::this_thread::get_id() != FThread) return TSharedText(text);
+  return TSharedText::Reuse(slot, text);
 }
 
 std::vector<String> TTargetRunner::SecretsInScope(ICZAction& action) const {
@@ -76,136 +97,136 @@ String TTargetRunner::LogTitleOf(ICZAction& action) {
 
 void TTargetRunner::PostTargetStart() {
   auto record = About<TCoreActionListStartMessage>(nullptr);
-  record.ActionListName = FTarget->Name;
-  FChannel->Send(std::move(record));
+  record->ActionListName = FTarget->Name;
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::PostTargetEnd() {
   auto record = About<TCoreActionListEndMessage>(nullptr);
-  record.ActionListName = FTarget->Name;
-  record.ActionListResult = FOutcome.Result();
-  FChannel->Send(std::move(record));
+  record->ActionListName = FTarget->Name;
+  record->ActionListResult = FOutcome.Result();
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::PostTargetStatus(StringView text, TStatusTag tag) {
   auto record = About<TCoreTargetStatusMessage>(nullptr);
-  record.TargetName = FTarget->Name;
-  record.MessageText = text;
-  record.Status = tag;
-  FChannel->Send(std::move(record));
+  record->TargetName = FTarget->Name;
+  record->MessageText = text;
+  record->Status = tag;
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::PostActionStart(ICZAction& action) {
   auto record = About<TCoreActionStartMessage>(&action);
-  record.ActionImageIndex = action.ImageIndexIn(FActionService);
-  record.ActionClassName = ClassNameOf(action);
-  record.ActionName = action.InternalGetActionName();
+  record->ActionImageIndex = action.ImageIndexIn(FActionService);
+  record->ActionClassName = Share(FIDs.ClassName, ClassNameOf(action));
+  record->ActionName = action.InternalGetActionName();
   // One formatting of the description serves both texts, and one look at the secrets both masks.
   String description = action.GetDescription();
   String title = action.GetOwnLogTitle();
   const TExpansion expansion = ExpandLogTitle(action, title.empty() ? description : std::move(title));
   std::vector<String> secrets = SecretsInScope(action);
-  record.ActionDescription = description.empty() ? String() : WithoutSecrets(description, secrets);
-  record.ActionLogTitle = expansion.Text.empty() ? String() : WithoutSecrets(expansion.Text, std::move(secrets));
+  record->ActionDescription = description.empty() ? String() : WithoutSecrets(description, secrets);
+  record->ActionLogTitle = expansion.Text.empty() ? String() : WithoutSecrets(expansion.Text, std::move(secrets));
   // Without a script before the run, the check of the title would expand the same text in the same variables.
   if (action.ExpandActionLogTitle && expansion.IsPlain && !action.ActionHasCondition() &&
       !action.HasScriptText(u"BeforeAction")) {
     action.SetLogTitleChecked();
   }
-  record.ActionStatus = action.GetActionStatus();
-  record.IgnoreErrors = action.GetIgnoreFailure();
-  FChannel->Send(std::move(record));
+  record->ActionStatus = action.GetActionStatus();
+  record->IgnoreErrors = action.GetIgnoreFailure();
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::PostActionEnd(ICZAction& action, bool result, const String& logTitle) {
   auto record = About<TCoreActionEndMessage>(&action);
-  record.ActionResult = result;
-  record.ActionLogTitle = logTitle;
-  if (action.GetActionType() == TCZActionType::atCatchAction && record.ActionStatus == TCZActionStatus::bsCompleted) {
-    record.MessageSubType = TCoreEndActionMessageSubType::msExceptionHandled;
+  record->ActionResult = result;
+  record->ActionLogTitle = logTitle;
+  if (action.GetActionType() == TCZActionType::atCatchAction && record->ActionStatus == TCZActionStatus::bsCompleted) {
+    record->MessageSubType = TCoreEndActionMessageSubType::msExceptionHandled;
   }
-  FChannel->Send(std::move(record));
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::PostChildrenDone(ICZAction& action, String logTitle) {
   auto record = About<TCoreActionChildrenDoneMessage>(&action);
-  record.ActionResult = record.ActionStatus != TCZActionStatus::bsError;
-  record.MessageText = std::move(logTitle);
-  record.HasChildErrors = action.GetHasChildErrors();
-  FChannel->Send(std::move(record));
+  record->ActionResult = record->ActionStatus != TCZActionStatus::bsError;
+  record->MessageText = std::move(logTitle);
+  record->HasChildErrors = action.GetHasChildErrors();
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::PostPause(ICZAction& action) {
   FChannel->Send(TCoreBuildPauseMessage());
-  FChannel->Send(About<TCoreActionBreakPointMessage>(&action));
+  FChannel->PostMessage(About<TCoreActionBreakPointMessage>(&action));
 }
 
 void TTargetRunner::PostContinue(ICZAction& action) {
   if (!FScope.Stepper->IsInterrupted()) FChannel->Send(TCoreBuildContinueMessage());
-  FChannel->Send(About<TCoreActionEndBreakPointMessage>(&action));
+  FChannel->PostMessage(About<TCoreActionEndBreakPointMessage>(&action));
 }
 
 void TTargetRunner::SendMessage(ICZAction& action, StringView text, TStatusTag tag) {
   if (action.SuppressStatusMessages) return;
   auto record = About<TCoreActionStatusMessage>(&action);
-  record.ActionClassName = ClassNameOf(action);
-  record.MessageText = MaskSecrets(action, text);
-  record.Status = tag;
-  record.ActionIgnoreErrors = action.GetIgnoreFailure();
-  FChannel->Send(std::move(record));
+  record->ActionClassName = Share(FIDs.ClassName, ClassNameOf(action));
+  record->MessageText = MaskSecrets(action, text);
+  record->Status = tag;
+  record->ActionIgnoreErrors = action.GetIgnoreFailure();
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendProgress(ICZAction& action, StringView statusText, int percent) {
   auto record = About<TCoreActionProgressMessage>(&action);
-  record.MessageText = MaskSecrets(action, statusText);
-  record.Progress = std::clamp(percent, 0, 100);
-  FChannel->Send(std::move(record));
+  record->MessageText = MaskSecrets(action, statusText);
+  record->Progress = std::clamp(percent, 0, 100);
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendMetricInt(ICZAction& action, StringView category, StringView name, int value,
                                   TMetricKind kind) {
   auto record = About<TCoreMetricsDataMessage>(&action);
-  std::tie(record.Category, record.Name, record.IntValue) = std::tie(category, name, value);
-  record.Singleton = kind == TMetricKind::Singleton;
-  FChannel->Send(std::move(record));
+  std::tie(record->Category, record->Name, record->IntValue) = std::tie(category, name, value);
+  record->Singleton = kind == TMetricKind::Singleton;
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendMetricString(ICZAction& action, StringView category, StringView name, StringView value,
                                      TMetricKind kind) {
   auto record = About<TCoreMetricsDataMessage>(&action);
-  std::tie(record.Category, record.Name) = std::tie(category, name);
-  record.MetricType = TCoreMetricType::mtString;
-  record.StringValue = MaskSecrets(action, value);
-  record.Singleton = kind == TMetricKind::Singleton;
-  FChannel->Send(std::move(record));
+  std::tie(record->Category, record->Name) = std::tie(category, name);
+  record->MetricType = TCoreMetricType::mtString;
+  record->StringValue = MaskSecrets(action, value);
+  record->Singleton = kind == TMetricKind::Singleton;
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendStartMessageGroup(ICZAction& action, StringView name, TMessageGroupType type, TStatusTag tag) {
   auto record = About<TCoreActionStartMessageGroupMessage>(&action);
-  record.MessageGroupType = type;
-  record.MessageGroupName = MaskSecrets(action, name);
-  record.Status = tag;
+  record->MessageGroupType = type;
+  record->MessageGroupName = MaskSecrets(action, name);
+  record->Status = tag;
   {
     const std::lock_guard lock(FGroupLock);
-    FGroupNames.push_back(record.MessageGroupName);
+    FGroupNames.push_back(record->MessageGroupName);
   }
-  FChannel->Send(std::move(record));
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendEndMessageGroup(ICZAction& action, TStatusTag tag) {
   auto record = About<TCoreActionEndMessageGroupMessage>(&action);
-  record.Status = tag;
+  record->Status = tag;
   if (const std::lock_guard lock(FGroupLock); !FGroupNames.empty()) {
-    record.GroupName = std::move(FGroupNames.back());
+    record->GroupName = std::move(FGroupNames.back());
     FGroupNames.pop_back();
   }
-  FChannel->Send(std::move(record));
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendActionGroupEndMessage(ICZAction& action, bool result) {
   auto record = About<TCoreActionEndGroupMessage>(&action);
-  record.ActionResult = result;
-  FChannel->Send(std::move(record));
+  record->ActionResult = result;
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendActionPausingMessage(ICZAction& action) {
@@ -228,8 +249,8 @@ void TTargetRunner::SendSetLogTitleMessage(StringView title) {
 
 void TTargetRunner::SendSetActionLogTitleMessage(ICZAction& action, StringView title) {
   auto record = About<TCoreActionSetLogTitleMessage>(&action);
-  record.LogTitle = MaskSecrets(action, title);
-  FChannel->Send(std::move(record));
+  record->LogTitle = MaskSecrets(action, title);
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendExportLogMessage() {
