@@ -162,6 +162,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   virtual int GetImageIndex() const;
   /// The same, with the action service already found; null where there is none.
   int ImageIndexIn(const TCoreActionService* service) const;
+  /// Whether the index was set on this action rather than found for its type.
+  bool HasOwnImageIndex() const { return FImageIndex.has_value(); }
   void SetimageIndex(int index) { FImageIndex = index; }
 
   /// The automatic description, made of the unexpanded properties. It holds until the user sets another.

@@ -74,17 +74,19 @@ bool TCZAction::Run() {
 }
 
 void TCZAction::BeginRun() {
-  const Ref<ICZActionContext> context = GetActionContext();
+  const bool capturesLog = !SuppressStatusMessages && IsVariableDefined(LogToVariable);
+  Ref<ICZActionContext> context;
+  {
+    const std::lock_guard guard(FLock);
+    context = FContext;
+    if (context) {
+      FStatusStack.clear();
+      if (capturesLog) FLogBuffer.emplace();
+    }
+  }
   if (!context) throw Exception(u"FContext is nil in DoExecute");
   FCurrentActionListID = context->GetCurrentActionListID();
   SetActionStatus(bsRunning);
-
-  const bool capturesLog = !SuppressStatusMessages && IsVariableDefined(LogToVariable);
-  {
-    const std::lock_guard guard(FLock);
-    FStatusStack.clear();
-    if (capturesLog) FLogBuffer.emplace();
-  }
   try {
     if (ExpandActionLogTitle && !std::exchange(FLogTitleChecked, false)) ExpandExpression(GetActionLogTitle());
   } catch (const std::exception& error) {

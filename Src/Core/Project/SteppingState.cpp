@@ -77,6 +77,14 @@ void TTargetRunnerState::SetCurrentAction(ICZAction* action) {
   FCurrentActionCanSkipPause = canSkipPause;
 }
 
+void TTargetRunnerState::SetCurrentAndNextAction(ICZAction& action) {
+  const TActionFacts facts = FactsOf(&action);
+  const bool canSkipPause = action.CanSkipPause();
+  const std::lock_guard lock(FStateLock);
+  FCurrent = FNext = facts;
+  FCurrentActionCanSkipPause = canSkipPause;
+}
+
 bool TTargetRunnerState::GetIsFinished() const {
   const std::lock_guard lock(FStateLock);
   return TSteppingTargetState::GetIsFinished() || !FNext.Exists;

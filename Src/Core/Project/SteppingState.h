@@ -109,6 +109,8 @@ class TTargetRunnerState final : public TSteppingTargetState {
   /// Both note what the action says now and keep no reference to it. Null stands for "no action".
   void SetCurrentAction(ICZAction* action);
   void SetNextAction(ICZAction* action) { Write(FNext, FactsOf(action)); }
+  /// Both at once, for the action that starts.
+  void SetCurrentAndNextAction(ICZAction& action);
   void SetCurrentActionCanSkipPause(bool canSkip) { Write(FCurrentActionCanSkipPause, canSkip); }
 
   bool GetHasCurrentAction() const { return Read(FCurrent.Exists); }

@@ -182,8 +182,7 @@ void TStepper::EnterAction(ICZAction& action) {
   const bool canTerminate = action.GetCanTerminate();
   Change([&] {
     FLevels[level] = {&action, canTerminate};
-    FState->SetCurrentAction(&action);
-    FState->SetNextAction(&action);
+    FState->SetCurrentAndNextAction(action);
   });
 }
 

@@ -111,6 +111,7 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   /// A copy of `text` that shares the characters of `slot` when they are the same. Only the thread that runs the target
   /// keeps them there.
   TSharedText Share(TSharedText& slot, StringView text) const;
+  int ImageIndexOf(const ICZAction& action);
   String LogTitleOf(ICZAction& action);
   /// The secrets of the action's scope and of its callers'.
   std::vector<String> SecretsInScope(ICZAction& action) const;
@@ -138,6 +139,11 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
     TSharedText ActionID, OriginalActionID, ParentActionID, ClassName, TargetCurrentID, TargetID;
   } FIDs;
   std::thread::id FThread;
+  /// The icon of the class that started last.
+  struct TIcon {
+    const TClassInfo* Class = nullptr;
+    int Index = -1;
+  } FIcon;
 };
 using ITargetRunner = TTargetRunner;
 

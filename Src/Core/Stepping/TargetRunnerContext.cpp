@@ -21,8 +21,11 @@ StringView ClassNameOf(const ICZAction& action) {
 template <class Record>
 std::shared_ptr<Record> TTargetRunner::About(const ICZAction* action) {
   auto record = std::make_shared<Record>();
+  // Another thread makes its own texts: the slots are the running thread's.
+  TSharedIDs others;
+  TSharedIDs& ids = std::this_thread::get_id() == FThread ? FIDs : others;
   if constexpr (std::derived_from<Record, TOfAction>) {
-    record->ActionID = Share(FIDs.ActionID, action->GetObjectID());
+    record->ActionID = TSharedText::Reuse(ids.ActionID, action->GetObjectID());
     record->ActionInstance = action->GetRunCount();
     record->ActionHidden = action->IsHiddenFromLog();
   }
@@ -30,14 +33,15 @@ std::shared_ptr<Record> TTargetRunner::About(const ICZAction* action) {
     const String& id = action->GetOriginalActionID();
     // That of an action that is no copy is its own id.
     if constexpr (std::derived_from<Record, TOfAction>) {
-      record->OriginalActionID = record->ActionID == id ? record->ActionID : Share(FIDs.OriginalActionID, id);
+      record->OriginalActionID =
+          record->ActionID == id ? record->ActionID : TSharedText::Reuse(ids.OriginalActionID, id);
     } else {
-      record->OriginalActionID = Share(FIDs.OriginalActionID, id);
+      record->OriginalActionID = TSharedText::Reuse(ids.OriginalActionID, id);
     }
   }
   if constexpr (std::derived_from<Record, TOfTarget>) {
-    record->TargetCurrentID = Share(FIDs.TargetCurrentID, FTarget->GetObjectID());
-    record->TargetID = Share(FIDs.TargetID, FTarget->TargetID);
+    record->TargetCurrentID = TSharedText::Reuse(ids.TargetCurrentID, FTarget->GetObjectID());
+    record->TargetID = TSharedText::Reuse(ids.TargetID, FTarget->TargetID);
     record->ActionListInstance = FRunInstance;
     record->IsAsync = FScope.IsAsync;
   }
@@ -47,7 +51,7 @@ std::shared_ptr<Record> TTargetRunner::About(const ICZAction* action) {
                                                            : FScope.Callers.back();
     // The root of a branch stands for its parallel group.
     if (parent && (!parent->GetIsRootAction() || FTarget->GetIsPseudoActionList())) {
-      record->ParentActionID = Share(FIDs.ParentActionID, parent->GetObjectID());
+      record->ParentActionID = TSharedText::Reuse(ids.ParentActionID, parent->GetObjectID());
       record->ParentActionInstance = parent->GetRunCount();
     }
   }
@@ -58,6 +62,15 @@ std::shared_ptr<Record> TTargetRunner::About(const ICZAction* action) {
 TSharedText TTargetRunner::Share(TSharedText& slot, StringView text) const {
   if (std::this_thread::get_id() != FThread) return TSharedText(text);
   return TSharedText::Reuse(slot, text);
+}
+
+int TTargetRunner::ImageIndexOf(const ICZAction& action) {
+  if (!FActionService || action.HasOwnImageIndex() || !action.GetActionTypeID().empty())
+    return action.ImageIndexIn(FActionService);
+  // The types are all registered before a build starts, so a class keeps its icon while the target runs.
+  const TClassInfo* type = &action.ClassType();
+  if (type != FIcon.Class) FIcon = {type, action.ImageIndexIn(FActionService)};
+  return FIcon.Index;
 }
 
 std::vector<String> TTargetRunner::SecretsInScope(ICZAction& action) const {
@@ -118,7 +131,7 @@ void TTargetRunner::PostTargetStatus(StringView text, TStatusTag tag) {
 
 void TTargetRunner::PostActionStart(ICZAction& action) {
   auto record = About<TCoreActionStartMessage>(&action);
-  record->ActionImageIndex = action.ImageIndexIn(FActionService);
+  record->ActionImageIndex = ImageIndexOf(action);
   record->ActionClassName = Share(FIDs.ClassName, ClassNameOf(action));
   record->ActionName = action.InternalGetActionName();
   // One formatting of the description serves both texts, and one look at the secrets both masks.

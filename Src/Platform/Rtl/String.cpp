@@ -263,6 +263,15 @@ String Join(std::span<const String> pieces, StringView separator) {
   return result;
 }
 
+String Concat(std::initializer_list<StringView> pieces) {
+  size_t size = 0;
+  for (const StringView piece : pieces) size += piece.size();
+  String result;
+  result.reserve(size);
+  for (const StringView piece : pieces) result += piece;
+  return result;
+}
+
 StringView FirstLineBreak(StringView text) {
   const size_t end = text.find_first_of(LineBreak);
   if (end == StringView::npos || text.substr(end).starts_with(LineBreak)) return LineBreak;
