@@ -108,9 +108,9 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   /// A record that says whom it is about, ready to be filled and posted.
   template <class Record>
   std::shared_ptr<Record> About(const ICZAction* action);
-  /// A copy of `text` that shares the characters of `slot` when they are the same. Only the thread that runs the target
-  /// keeps them there.
-  TSharedText Share(TSharedText& slot, StringView text) const;
+  /// Of a custom action, its type id.
+  TSharedText ClassNameOf(const ICZAction& action);
+  void NoteStepIDs(ICZAction& action);
   int ImageIndexOf(const ICZAction& action);
   String LogTitleOf(ICZAction& action);
   /// The secrets of the action's scope and of its callers'.
@@ -134,11 +134,22 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   std::vector<TOpenAction> FCallStack;
   std::mutex FGroupLock;
   std::vector<String> FGroupNames;
-  /// What the records of one step and the next repeat.
-  struct TSharedIDs {
-    TSharedText ActionID, OriginalActionID, ParentActionID, ClassName, TargetCurrentID, TargetID;
-  } FIDs;
+  // The ids that record after record repeats. Only the running thread uses them, apart from the target's, which stay
+  // as they were when the run began: the records of a run, and those of a step, must name their target and action
+  // alike for their readers to pair them.
   std::thread::id FThread;
+  struct TTargetIDs {
+    TSharedText CurrentID, TargetID;
+  } FTargetIDs;
+  /// Of the action that started last.
+  struct TStepIDs {
+    Ref<ICZAction> Action;
+    TSharedText ActionID, OriginalActionID;
+  } FStepIDs;
+  /// What the last record about another action, a parent or a class named.
+  struct TOtherIDs {
+    TSharedText ActionID, OriginalActionID, ParentActionID, ClassName;
+  } FOtherIDs;
   /// The icon of the class that started last.
   struct TIcon {
     const TClassInfo* Class = nullptr;

@@ -10,38 +10,34 @@
 #include "Platform/Os/Locks.h"
 
 namespace Norvik::Core {
-namespace {
-
-StringView ClassNameOf(const ICZAction& action) {
-  return action.GetActionTypeID().empty() ? action.ClassName() : StringView(action.GetActionTypeID());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 template <class Record>
 std::shared_ptr<Record> TTargetRunner::About(const ICZAction* action) {
   auto record = std::make_shared<Record>();
-  // Another thread makes its own texts: the slots are the running thread's.
-  TSharedIDs others;
-  TSharedIDs& ids = std::this_thread::get_id() == FThread ? FIDs : others;
+  // The slots are the running thread's: another makes texts of its own.
+  const bool isRunningThread = std::this_thread::get_id() == FThread;
+  const auto share = [&](TSharedText& slot, StringView text) {
+    return isRunningThread ? TSharedText::Reuse(slot, text) : TSharedText(text);
+  };
+  if constexpr (std::derived_from<Record, TOfAction> || std::derived_from<Record, TOfOriginalAction>) {
+    if (isRunningThread && action == FStepIDs.Action.Get()) {
+      if constexpr (std::derived_from<Record, TOfAction>) record->ActionID = FStepIDs.ActionID;
+      if constexpr (std::derived_from<Record, TOfOriginalAction>) record->OriginalActionID = FStepIDs.OriginalActionID;
+    } else {
+      if constexpr (std::derived_from<Record, TOfAction>)
+        record->ActionID = share(FOtherIDs.ActionID, action->GetObjectID());
+      if constexpr (std::derived_from<Record, TOfOriginalAction>)
+        record->OriginalActionID = share(FOtherIDs.OriginalActionID, action->GetOriginalActionID());
+    }
+  }
   if constexpr (std::derived_from<Record, TOfAction>) {
-    record->ActionID = TSharedText::Reuse(ids.ActionID, action->GetObjectID());
     record->ActionInstance = action->GetRunCount();
     record->ActionHidden = action->IsHiddenFromLog();
   }
-  if constexpr (std::derived_from<Record, TOfOriginalAction>) {
-    const String& id = action->GetOriginalActionID();
-    // That of an action that is no copy is its own id.
-    if constexpr (std::derived_from<Record, TOfAction>) {
-      record->OriginalActionID =
-          record->ActionID == id ? record->ActionID : TSharedText::Reuse(ids.OriginalActionID, id);
-    } else {
-      record->OriginalActionID = TSharedText::Reuse(ids.OriginalActionID, id);
-    }
-  }
   if constexpr (std::derived_from<Record, TOfTarget>) {
-    record->TargetCurrentID = TSharedText::Reuse(ids.TargetCurrentID, FTarget->GetObjectID());
-    record->TargetID = TSharedText::Reuse(ids.TargetID, FTarget->TargetID);
+    record->TargetCurrentID = FTargetIDs.CurrentID;
+    record->TargetID = FTargetIDs.TargetID;
     record->ActionListInstance = FRunInstance;
     record->IsAsync = FScope.IsAsync;
   }
@@ -51,7 +47,7 @@ std::shared_ptr<Record> TTargetRunner::About(const ICZAction* action) {
                                                            : FScope.Callers.back();
     // The root of a branch stands for its parallel group.
     if (parent && (!parent->GetIsRootAction() || FTarget->GetIsPseudoActionList())) {
-      record->ParentActionID = TSharedText::Reuse(ids.ParentActionID, parent->GetObjectID());
+      record->ParentActionID = share(FOtherIDs.ParentActionID, parent->GetObjectID());
       record->ParentActionInstance = parent->GetRunCount();
     }
   }
@@ -59,9 +55,18 @@ std::shared_ptr<Record> TTargetRunner::About(const ICZAction* action) {
   return record;
 }
 
-TSharedText TTargetRunner::Share(TSharedText& slot, StringView text) const {
-  if (std::this_thread::get_id() != FThread) return TSharedText(text);
-  return TSharedText::Reuse(slot, text);
+TSharedText TTargetRunner::ClassNameOf(const ICZAction& action) {
+  const StringView name = action.GetActionTypeID().empty() ? action.ClassName() : StringView(action.GetActionTypeID());
+  return std::this_thread::get_id() == FThread ? TSharedText::Reuse(FOtherIDs.ClassName, name) : TSharedText(name);
+}
+
+void TTargetRunner::NoteStepIDs(ICZAction& action) {
+  const String& id = action.GetObjectID();
+  const String& originalID = action.GetOriginalActionID();
+  FStepIDs.Action = &action;
+  FStepIDs.ActionID = TSharedText(id);
+  // That of an action that is no copy is its own id.
+  FStepIDs.OriginalActionID = originalID == id ? FStepIDs.ActionID : TSharedText(originalID);
 }
 
 int TTargetRunner::ImageIndexOf(const ICZAction& action) {
@@ -130,9 +135,10 @@ void TTargetRunner::PostTargetStatus(StringView text, TStatusTag tag) {
 }
 
 void TTargetRunner::PostActionStart(ICZAction& action) {
+  NoteStepIDs(action);
   auto record = About<TCoreActionStartMessage>(&action);
   record->ActionImageIndex = ImageIndexOf(action);
-  record->ActionClassName = Share(FIDs.ClassName, ClassNameOf(action));
+  record->ActionClassName = ClassNameOf(action);
   record->ActionName = action.InternalGetActionName();
   // One formatting of the description serves both texts, and one look at the secrets both masks.
   String description = action.GetDescription();
@@ -182,7 +188,7 @@ void TTargetRunner::PostContinue(ICZAction& action) {
 void TTargetRunner::SendMessage(ICZAction& action, StringView text, TStatusTag tag) {
   if (action.SuppressStatusMessages) return;
   auto record = About<TCoreActionStatusMessage>(&action);
-  record->ActionClassName = Share(FIDs.ClassName, ClassNameOf(action));
+  record->ActionClassName = ClassNameOf(action);
   record->MessageText = MaskSecrets(action, text);
   record->Status = tag;
   record->ActionIgnoreErrors = action.GetIgnoreFailure();
