@@ -4,9 +4,11 @@
 
 #include "Core/Actions/RunMessages.h"
 #include "Core/Stepping/BlockStack.h"
+#include "Platform/Rtl/CastCache.h"
 
 namespace Norvik::Core {
 
+class INestedRunAction;
 class TCZScriptEngine;
 class TCoreActionService;
 
@@ -132,6 +134,7 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   TCZActionExceptionBlockStack FBlocks;
   /// Outermost first.
   std::vector<TOpenAction> FCallStack;
+  TCastCache<INestedRunAction> FNestedRuns;
   std::mutex FGroupLock;
   std::vector<String> FGroupNames;
   // The ids that record after record repeats. Only the running thread uses them, apart from the target's, which stay
@@ -144,7 +147,7 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   /// Of the action that started last.
   struct TStepIDs {
     Ref<ICZAction> Action;
-    TSharedText ActionID, OriginalActionID;
+    TSharedText ActionID, OriginalActionID, ClassName;
   } FStepIDs;
   /// What the last record about another action, a parent or a class named.
   struct TOtherIDs {

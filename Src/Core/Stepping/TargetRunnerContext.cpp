@@ -56,17 +56,21 @@ std::shared_ptr<Record> TTargetRunner::About(const ICZAction* action) {
 }
 
 TSharedText TTargetRunner::ClassNameOf(const ICZAction& action) {
+  const bool isRunningThread = std::this_thread::get_id() == FThread;
+  if (isRunningThread && &action == FStepIDs.Action.Get()) return FStepIDs.ClassName;
   const StringView name = action.GetActionTypeID().empty() ? action.ClassName() : StringView(action.GetActionTypeID());
-  return std::this_thread::get_id() == FThread ? TSharedText::Reuse(FOtherIDs.ClassName, name) : TSharedText(name);
+  return isRunningThread ? TSharedText::Reuse(FOtherIDs.ClassName, name) : TSharedText(name);
 }
 
 void TTargetRunner::NoteStepIDs(ICZAction& action) {
   const String& id = action.GetObjectID();
   const String& originalID = action.GetOriginalActionID();
-  FStepIDs.Action = &action;
+  FStepIDs.Action = nullptr;
   FStepIDs.ActionID = TSharedText(id);
   // That of an action that is no copy is its own id.
-  FStepIDs.OriginalActionID = originalID == id ? FStepIDs.ActionID : TSharedText(originalID);
+  FStepIDs.OriginalActionID = FStepIDs.ActionID == originalID ? FStepIDs.ActionID : TSharedText(originalID);
+  FStepIDs.ClassName = ClassNameOf(action);
+  FStepIDs.Action = &action;
 }
 
 int TTargetRunner::ImageIndexOf(const ICZAction& action) {
