@@ -551,6 +551,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   TCanTerminateChangedCallback FCanTerminateChanged;
   bool FIsExecuting = false;
   bool FLogTitleChecked = false;
+  /// Whether this run made a log buffer. Only the thread that runs the action uses it.
+  bool FCapturesLog = false;
   /// Made on first use and dropped when `DoExecute` ends, so that an idle action holds no descriptor.
   std::unique_ptr<Os::TEvent> FExecuteEvent;
 };

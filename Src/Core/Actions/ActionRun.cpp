@@ -82,6 +82,7 @@ void TCZAction::BeginRun() {
     if (context) {
       FStatusStack.clear();
       if (capturesLog) FLogBuffer.emplace();
+      FCapturesLog = capturesLog;
     }
   }
   if (!context) throw Exception(u"FContext is nil in DoExecute");
@@ -154,11 +155,13 @@ bool TCZAction::IsRetryAllowed() {
 }
 
 void TCZAction::ResetMonitors() {
+  if (OutputMonitors.empty()) return;
   const std::lock_guard guard(FLock);
   for (const Ref<TCZActionOutputMonitor>& monitor : OutputMonitors) monitor->Reset();
 }
 
 bool TCZAction::WriteLogToVariable() {
+  if (!std::exchange(FCapturesLog, false)) return true;
   std::unique_lock guard(FLock);
   const std::optional<String> log = std::exchange(FLogBuffer, {});
   guard.unlock();

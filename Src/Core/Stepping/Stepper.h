@@ -116,10 +116,12 @@ class TStepper final : public TWeakReferencedObject {
   void Terminate();
   /// Calls the innermost action, if there is one, while it cannot end.
   void WithAction(const std::function<void(ICZAction&)>& request);
-  /// Makes a change under the lock, and publishes its effect.
+  /// Makes a change under the lock, and publishes its effect. A change that answers the commands of the state as it
+  /// left them spares asking the state again.
   template <class Work>
   void Change(const Work& change);
-  TSummaryState Summarise() const;
+  void Publish(const TTargetRunnerState::TCommands& commands);
+  TSummaryState Summarise(const TTargetRunnerState::TCommands& state) const;
 
   const Ref<Os::ICancellationTokenManage> FToken;
   const Ref<TTargetRunnerState> FState = New<TTargetRunnerState>();

@@ -97,7 +97,7 @@ std::vector<String> TTargetRunner::SecretsInScope(ICZAction& action) const {
 
 String TTargetRunner::MaskSecrets(ICZAction& action, StringView text) {
   if (text.empty()) return {};
-  return WithoutSecrets(text, SecretsInScope(action));
+  return WithoutSecrets(String(text), SecretsInScope(action));
 }
 
 TExpansion TTargetRunner::ExpandLogTitle(ICZAction& action, String title) {
@@ -147,10 +147,10 @@ void TTargetRunner::PostActionStart(ICZAction& action) {
   // One formatting of the description serves both texts, and one look at the secrets both masks.
   String description = action.GetDescription();
   String title = action.GetOwnLogTitle();
-  const TExpansion expansion = ExpandLogTitle(action, title.empty() ? description : std::move(title));
+  TExpansion expansion = ExpandLogTitle(action, title.empty() ? description : std::move(title));
   std::vector<String> secrets = SecretsInScope(action);
-  record->ActionDescription = description.empty() ? String() : WithoutSecrets(description, secrets);
-  record->ActionLogTitle = expansion.Text.empty() ? String() : WithoutSecrets(expansion.Text, std::move(secrets));
+  record->ActionDescription = WithoutSecrets(std::move(description), secrets);
+  record->ActionLogTitle = WithoutSecrets(std::move(expansion.Text), std::move(secrets));
   // Without a script before the run, the check of the title would expand the same text in the same variables.
   if (action.ExpandActionLogTitle && expansion.IsPlain && !action.ActionHasCondition() &&
       !action.HasScriptText(u"BeforeAction")) {

@@ -266,9 +266,14 @@ String Join(std::span<const String> pieces, StringView separator) {
 String Concat(std::initializer_list<StringView> pieces) {
   size_t size = 0;
   for (const StringView piece : pieces) size += piece.size();
-  String result;
-  result.reserve(size);
-  for (const StringView piece : pieces) result += piece;
+  // Copied into place, since each append would check the room again.
+  String result(size, u'\0');
+  char16_t* end = result.data();
+  for (const StringView piece : pieces) {
+    if (piece.empty()) continue;
+    std::memcpy(end, piece.data(), piece.size() * sizeof(char16_t));
+    end += piece.size();
+  }
   return result;
 }
 
