@@ -14,7 +14,8 @@ namespace Norvik::Core {
 namespace {
 
 bool HasLineBreaks(StringView text) {
-  return std::ranges::any_of(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+  // Most characters fail the first test.
+  return std::ranges::any_of(text, [](char16_t c) { return c <= u'\r' && (c == u'\r' || c == u'\n'); });
 }
 
 /// The lines joined by CR LF, without a final break.

@@ -159,20 +159,21 @@ void TStepper::SetIdle(ICZAction* firstAction) {
 }
 
 void TStepper::EnterTarget() {
-  Change([&] { FLevels.emplace_back(); });
+  Change([&] {
+    FLevels.emplace_back();
+    FLevelCount = FLevels.size();
+  });
 }
 
 void TStepper::LeaveTarget() {
   Change([&] {
     FLevels.pop_back();
+    FLevelCount = FLevels.size();
     return FState->ChangeCurrentAction(FLevels.empty() ? nullptr : FLevels.back().Action.Get());
   });
 }
 
-bool TStepper::WantsPause() const {
-  const std::lock_guard lock(FLock);
-  return FLevels.size() <= FPauseDepth;
-}
+bool TStepper::WantsPause() const { return FLevelCount <= FPauseDepth; }
 
 void TStepper::PauseBefore(ICZAction& next, const std::function<void()>& announce) {
   Change([&] {

@@ -134,8 +134,10 @@ class TStepper final : public TWeakReferencedObject {
   std::condition_variable FResumed;
   /// One for each target that is running, innermost last.
   std::vector<TLevel> FLevels;
-  /// The run pauses at the next action that has at most this many levels.
-  size_t FPauseDepth = 0;
+  /// The run pauses at the next action that has at most this many levels. It changes under the lock, like the count
+  /// of levels that it is compared with, and both are read without it before each action.
+  std::atomic<size_t> FPauseDepth = 0;
+  std::atomic<size_t> FLevelCount = 0;
   TStepperMessage FLastCommand = TStepperMessage::Run;
   TSummaryState FPublished;
 };

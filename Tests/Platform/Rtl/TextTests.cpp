@@ -43,9 +43,9 @@ TEST(SharedText, ReuseKeepsTheSharedCharactersOnlyWhileTheyAreTheSame) {
     TSharedText slot(held);
     const TSharedText copy = slot;
     const TSharedText reused = TSharedText::Reuse(slot, wanted);
-    EXPECT_EQ(reused.Text(), wanted) << ToUtf8(held);
+    EXPECT_EQ(reused.View(), wanted) << ToUtf8(held);
     EXPECT_EQ(reused.empty(), wanted.empty());
-    EXPECT_EQ(&reused.Text() == &copy.Text(), held == wanted) << ToUtf8(held) << " " << ToUtf8(wanted);
+    EXPECT_EQ(reused.View().data() == copy.View().data(), held == wanted) << ToUtf8(held) << " " << ToUtf8(wanted);
   }
 }
 
