@@ -1,5 +1,7 @@
 // What an action reports: messages and their groups, progress and metrics.
 
+#include <cstring>
+
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionContext.h"
 #include "Core/Actions/OutputMonitor.h"
@@ -13,9 +15,19 @@
 namespace Norvik::Core {
 namespace {
 
+/// Every message is looked through, and nearly all have no break, so four characters are tested at a time for one
+/// below CR; only from where one is found does it look at each.
 bool HasLineBreaks(StringView text) {
-  // Most characters fail the first test.
-  return std::ranges::any_of(text, [](char16_t c) { return c <= u'\r' && (c == u'\r' || c == u'\n'); });
+  constexpr uint64_t Lanes = 0x0001'0001'0001'0001;
+  constexpr uint64_t HighBits = 0x8000'8000'8000'8000;
+  size_t start = 0;
+  for (; start + 4 <= text.size(); start += 4) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + start, sizeof word);
+    // A lane below 14 borrows into its high bit, which it did not have; no lane borrows while none is below.
+    if (((word - 14 * Lanes) & ~word & HighBits) != 0) break;
+  }
+  return std::ranges::any_of(text.substr(start), [](char16_t c) { return c == u'\r' || c == u'\n'; });
 }
 
 /// The lines joined by CR LF, without a final break.
