@@ -96,7 +96,8 @@ std::vector<String> TTargetRunner::SecretsInScope(ICZAction& action) const {
 }
 
 String TTargetRunner::MaskSecrets(ICZAction& action, StringView text) {
-  if (text.empty()) return {};
+  // While no variable is a password, no text has anything to mask.
+  if (text.empty() || !IVariable::PasswordsExist()) return String(text);
   return WithoutSecrets(String(text), SecretsInScope(action));
 }
 
@@ -148,9 +149,13 @@ void TTargetRunner::PostActionStart(ICZAction& action) {
   String description = action.GetDescription();
   String title = action.GetOwnLogTitle();
   TExpansion expansion = ExpandLogTitle(action, title.empty() ? description : std::move(title));
-  std::vector<String> secrets = SecretsInScope(action);
-  record->ActionDescription = WithoutSecrets(std::move(description), secrets);
-  record->ActionLogTitle = WithoutSecrets(std::move(expansion.Text), std::move(secrets));
+  record->ActionDescription = std::move(description);
+  record->ActionLogTitle = std::move(expansion.Text);
+  if (IVariable::PasswordsExist()) {
+    std::vector<String> secrets = SecretsInScope(action);
+    record->ActionDescription = WithoutSecrets(std::move(record->ActionDescription), secrets);
+    record->ActionLogTitle = WithoutSecrets(std::move(record->ActionLogTitle), std::move(secrets));
+  }
   // Without a script before the run, the check of the title would expand the same text in the same variables.
   if (action.ExpandActionLogTitle && expansion.IsPlain && !action.ActionHasCondition() &&
       !action.HasScriptText(u"BeforeAction")) {
