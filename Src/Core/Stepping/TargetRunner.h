@@ -52,7 +52,7 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   Ref<TStepper> GetStepper() override { return FScope.Stepper; }
   Ref<TTargetsRunning> GetRunningList() override { return FScope.RunningList; }
   Ref<TTarget> GetCurrentActionList() override { return FTarget; }
-  String GetCurrentActionListID() override { return FTarget->GetObjectID(); }
+  const String& GetCurrentActionListID() override { return FTarget->GetObjectID(); }
   bool GetEnableBreakPoints() override { return FScope.EnableBreakPoints; }
   bool GetIsAsync() override { return FScope.IsAsync; }
   bool GetBuildStopped() override { return FScope.Stepper->IsInterrupted(); }
