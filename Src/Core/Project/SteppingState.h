@@ -122,7 +122,7 @@ class TTargetRunnerState final : public TSteppingTargetState {
   TCommands Commands() const;
 
   /// Both note what the action says now and keep no reference to it. Null stands for "no action".
-  void SetCurrentAction(ICZAction* action) { (void)ChangeCurrentAction(action); }
+  void SetCurrentAction(ICZAction* action) { ChangeCurrentAction(action); }
   void SetNextAction(ICZAction* action) { Write(FNext, FactsOf(action)); }
   /// These answer the commands as the change leaves them, seen under the same lock.
   TCommands ChangeCurrentAction(ICZAction* action);

@@ -10,7 +10,6 @@
 #include "Platform/Os/Locks.h"
 
 namespace Norvik::Core {
-namespace {}  // namespace
 
 template <class Record>
 std::shared_ptr<Record> TTargetRunner::About(const ICZAction* action) {
@@ -63,10 +62,9 @@ TSharedText TTargetRunner::ClassNameOf(const ICZAction& action) {
 }
 
 void TTargetRunner::NoteStepIDs(ICZAction& action) {
-  const String& id = action.GetObjectID();
   const String& originalID = action.GetOriginalActionID();
-  FStepIDs.Action = nullptr;
-  FStepIDs.ActionID = TSharedText(id);
+  FStepIDs.Action = nullptr;  // or the class name would be the last step's
+  FStepIDs.ActionID = TSharedText(action.GetObjectID());
   // That of an action that is no copy is its own id.
   FStepIDs.OriginalActionID = FStepIDs.ActionID == originalID ? FStepIDs.ActionID : TSharedText(originalID);
   FStepIDs.ClassName = ClassNameOf(action);
