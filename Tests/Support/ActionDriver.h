@@ -52,7 +52,10 @@ class TRecordingContext final : public TWeakReferencedObject, public Core::ICZAc
   Ref<Core::TStepper> GetStepper() override { return nullptr; }
   Ref<Core::TTargetsRunning> GetRunningList() override { return nullptr; }
   Ref<Core::TTarget> GetCurrentActionList() override { return nullptr; }
-  String GetCurrentActionListID() override { return {}; }
+  const String& GetCurrentActionListID() override {
+    static const String none;
+    return none;
+  }
   bool GetEnableBreakPoints() override { return false; }
   bool GetIsAsync() override { return IsAsync; }
   bool GetBuildStopped() override { return false; }

@@ -114,7 +114,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   // Identity, storage and validation (Action.cpp)
 
   /// The id that the action had before `ResetID`, so in a copy that of its source.
-  virtual String GetOriginalActionID() const { return FOriginalActionID; }
+  virtual const String& GetOriginalActionID() const { return FOriginalActionID; }
   void SetOriginalActionID(StringView id) { FOriginalActionID = id; }
   /// The id followed by the run count.
   String GetInstanceID() const;
@@ -162,6 +162,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   virtual int GetImageIndex() const;
   /// The same, with the action service already found; null where there is none.
   int ImageIndexIn(const TCoreActionService* service) const;
+  /// Whether the index was set on this action rather than found for its type.
+  bool HasOwnImageIndex() const { return FImageIndex.has_value(); }
   void SetimageIndex(int index) { FImageIndex = index; }
 
   /// The automatic description, made of the unexpanded properties. It holds until the user sets another.
@@ -549,6 +551,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   TCanTerminateChangedCallback FCanTerminateChanged;
   bool FIsExecuting = false;
   bool FLogTitleChecked = false;
+  /// Whether this run made a log buffer. Only the thread that runs the action uses it.
+  bool FCapturesLog = false;
   /// Made on first use and dropped when `DoExecute` ends, so that an idle action holds no descriptor.
   std::unique_ptr<Os::TEvent> FExecuteEvent;
 };

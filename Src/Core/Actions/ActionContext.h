@@ -51,7 +51,7 @@ class ICZActionContext : public virtual IInterface {
   virtual Ref<TTargetsRunning> GetRunningList() = 0;
   /// The running target, and its object id.
   virtual Ref<TTarget> GetCurrentActionList() = 0;
-  virtual String GetCurrentActionListID() = 0;
+  virtual const String& GetCurrentActionListID() = 0;
 
   virtual bool GetEnableBreakPoints() = 0;
   /// Whether this is a branch of a parallel group.

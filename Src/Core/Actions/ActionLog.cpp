@@ -1,5 +1,7 @@
 // What an action reports: messages and their groups, progress and metrics.
 
+#include <cstring>
+
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionContext.h"
 #include "Core/Actions/OutputMonitor.h"
@@ -13,9 +15,24 @@
 namespace Norvik::Core {
 namespace {
 
+/// Every message is looked through, and nearly all have no break, so four characters are tested at a time for one
+/// below CR; only from where one is found does it look at each.
+bool HasLineBreaks(StringView text) {
+  constexpr uint64_t Lanes = 0x0001'0001'0001'0001;
+  constexpr uint64_t HighBits = 0x8000'8000'8000'8000;
+  size_t start = 0;
+  for (; start + 4 <= text.size(); start += 4) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + start, sizeof word);
+    // A lane below 14 borrows into its high bit, which it did not have; no lane borrows while none is below.
+    if (((word - 14 * Lanes) & ~word & HighBits) != 0) break;
+  }
+  return std::ranges::any_of(text.substr(start), [](char16_t c) { return c == u'\r' || c == u'\n'; });
+}
+
 /// The lines joined by CR LF, without a final break.
 void NormaliseLines(String& text) {
-  if (std::ranges::none_of(text, [](char16_t c) { return c == u'\r' || c == u'\n'; })) return;
+  if (!HasLineBreaks(text)) return;
   text = AdjustLineBreaks(text);
   if (text.ends_with(LineBreak)) text.resize(text.size() - LineBreak.size());
 }
@@ -31,6 +48,7 @@ String ShortenToOneLine(String text) {
 }  // namespace
 
 void TCZAction::SendMessage(StringView text, TStatusTag tag) {
+  Ref<ICZActionContext> context;
   {
     const std::lock_guard guard(FLock);
     if (!FContext || ObjectStates.Contains(TObjectState::osDestroying)) return;
@@ -38,8 +56,24 @@ void TCZAction::SendMessage(StringView text, TStatusTag tag) {
       ++FErrorCount;
       FErrors.append(FErrors.empty() ? StringView() : LineBreak).append(text);
     }
+    if (SuppressStatusMessages) return;
+    // With nothing to pass it through, a message goes straight to the log, and this one look at the action serves.
+    if (OutputMonitors.empty() && !FLogBuffer && !HasScriptText(u"OnStatusMessage")) {
+      context = FContext;
+      if (!FStatusStack.empty()) FStatusStack.back() = std::max(FStatusStack.back(), tag);
+    }
   }
-  if (SuppressStatusMessages) return;
+  if (context) {
+    if (!HasLineBreaks(text)) {
+      context->SendMessage(*this, text, tag);
+    } else {
+      String shown(text);
+      NormaliseLines(shown);
+      context->SendMessage(*this, shown, tag);
+    }
+    return;
+  }
+
   String shown(text);
   if (!OutputMonitors.empty() && !MonitorActionOutput(shown, tag)) return;
   ProcessStatusMessage(std::move(shown), tag);

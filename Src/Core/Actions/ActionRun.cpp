@@ -74,17 +74,20 @@ bool TCZAction::Run() {
 }
 
 void TCZAction::BeginRun() {
-  const Ref<ICZActionContext> context = GetActionContext();
+  const bool capturesLog = !SuppressStatusMessages && IsVariableDefined(LogToVariable);
+  Ref<ICZActionContext> context;
+  {
+    const std::lock_guard guard(FLock);
+    context = FContext;
+    if (context) {
+      FStatusStack.clear();
+      if (capturesLog) FLogBuffer.emplace();
+      FCapturesLog = capturesLog;
+    }
+  }
   if (!context) throw Exception(u"FContext is nil in DoExecute");
   FCurrentActionListID = context->GetCurrentActionListID();
   SetActionStatus(bsRunning);
-
-  const bool capturesLog = !SuppressStatusMessages && IsVariableDefined(LogToVariable);
-  {
-    const std::lock_guard guard(FLock);
-    FStatusStack.clear();
-    if (capturesLog) FLogBuffer.emplace();
-  }
   try {
     if (ExpandActionLogTitle && !std::exchange(FLogTitleChecked, false)) ExpandExpression(GetActionLogTitle());
   } catch (const std::exception& error) {
@@ -152,11 +155,13 @@ bool TCZAction::IsRetryAllowed() {
 }
 
 void TCZAction::ResetMonitors() {
+  if (OutputMonitors.empty()) return;
   const std::lock_guard guard(FLock);
   for (const Ref<TCZActionOutputMonitor>& monitor : OutputMonitors) monitor->Reset();
 }
 
 bool TCZAction::WriteLogToVariable() {
+  if (!std::exchange(FCapturesLog, false)) return true;
   std::unique_lock guard(FLock);
   const std::optional<String> log = std::exchange(FLogBuffer, {});
   guard.unlock();

@@ -134,6 +134,12 @@ Ref<ICZAction> TCZAction::GetNextAction(ICZAction& action) {
 }
 
 Ref<ICZAction> TCZAction::GetNextAction(ICZActionContext* context, ICZAction& action) {
+  // The runner asks while the action still holds it.
+  const bool holdsIt = [&] {
+    const std::lock_guard guard(FLock);
+    return FContext.Get() == context;
+  }();
+  if (holdsIt) return GetNextAction(action);
   const Finally restore([this, held = ExchangeContext(context)] { ExchangeContext(held); });
   return GetNextAction(action);
 }

@@ -6,6 +6,7 @@
 #include "Core/Messaging/Message.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/DateTime.h"
+#include "Platform/Rtl/SharedText.h"
 
 namespace Norvik::Core {
 
@@ -18,9 +19,10 @@ struct TRunMessage : TMessage {
 };
 
 // The parts that say whom a record is about. An instance numbers the runs of an action or target within one build.
+// Their ids are shared texts, since every record of a step repeats them.
 
 struct TOfAction {
-  String ActionID;
+  TSharedText ActionID;
   int ActionInstance = 0;
   bool ActionHidden = false;
 
@@ -29,12 +31,12 @@ struct TOfAction {
 
 /// In a copy of a target, this is the action that the user sees.
 struct TOfOriginalAction {
-  String OriginalActionID;
+  TSharedText OriginalActionID;
 };
 
 /// Of an action, its parent; of a target, the action that called it. Empty when there is none.
 struct TOfParent {
-  String ParentActionID;
+  TSharedText ParentActionID;
   int ParentActionInstance = 0;
 
   String ParentActionInstanceID() const { return ParentActionID + IntToStr(ParentActionInstance); }
@@ -42,8 +44,8 @@ struct TOfParent {
 
 struct TOfTarget {
   /// The object id, which a copy of the target does not share.
-  String TargetCurrentID;
-  String TargetID;
+  TSharedText TargetCurrentID;
+  TSharedText TargetID;
   int ActionListInstance = 0;
   /// Posted by a branch of a parallel group.
   bool IsAsync = false;
@@ -105,7 +107,7 @@ struct TCoreTargetStatusMessage : TRunMessage<0x1418>, TOfTarget, TOfParent {
 struct TCoreActionStartMessage : TRunMessage<0x141E>, TOfAction, TOfOriginalAction, TOfParent, TOfTarget {
   int ActionImageIndex = -1;
   /// Of a custom action, its type id.
-  String ActionClassName;
+  TSharedText ActionClassName;
   String ActionName;
   String ActionDescription;
   String ActionLogTitle;
@@ -123,7 +125,7 @@ struct TCoreActionBreakPointMessage : TRunMessage<0x1421>, TOfOriginalAction, TO
 struct TCoreActionEndBreakPointMessage : TRunMessage<0x1422>, TOfOriginalAction, TOfTarget {};
 
 struct TCoreActionStatusMessage : TRunMessage<0x1423>, TOfAction, TOfTarget {
-  String ActionClassName;
+  TSharedText ActionClassName;
   String MessageText;
   TStatusTag Status{};
   bool ActionIgnoreErrors = false;

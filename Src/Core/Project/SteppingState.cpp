@@ -69,12 +69,22 @@ TTargetRunnerState::TActionFacts TTargetRunnerState::FactsOf(ICZAction* action) 
           .EngineIsRunning = engine && engine->IsRunning()};
 }
 
-void TTargetRunnerState::SetCurrentAction(ICZAction* action) {
+TTargetRunnerState::TCommands TTargetRunnerState::ChangeCurrentAction(ICZAction* action) {
   const TActionFacts facts = FactsOf(action);
   const bool canSkipPause = action && action->CanSkipPause();
   const std::lock_guard lock(FStateLock);
   FCurrent = facts;
   FCurrentActionCanSkipPause = canSkipPause;
+  return CommandsHeld();
+}
+
+TTargetRunnerState::TCommands TTargetRunnerState::ChangeCurrentAndNextAction(ICZAction& action) {
+  const TActionFacts facts = FactsOf(&action);
+  const bool canSkipPause = action.CanSkipPause();
+  const std::lock_guard lock(FStateLock);
+  FCurrent = FNext = facts;
+  FCurrentActionCanSkipPause = canSkipPause;
+  return CommandsHeld();
 }
 
 bool TTargetRunnerState::GetIsFinished() const {
@@ -115,6 +125,10 @@ bool TTargetRunnerState::CanSkipPauseInterval() const {
 
 TTargetRunnerState::TCommands TTargetRunnerState::Commands() const {
   const std::lock_guard lock(FStateLock);
+  return CommandsHeld();
+}
+
+TTargetRunnerState::TCommands TTargetRunnerState::CommandsHeld() const {
   const TTargetState state = RunStateHeld();
   const bool canRun = state == asStopped || state == asPaused;
   const bool isExecuting = state == asStepping || state == asRunning;

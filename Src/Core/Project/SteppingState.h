@@ -106,9 +106,28 @@ class TSteppingTargetState : public TWeakReferencedObject {
 /// The state of a target runner, which also knows the action that is executing and the one that comes next.
 class TTargetRunnerState final : public TSteppingTargetState {
  public:
+  /// What the getters of the same names say, all at one moment and under one lock.
+  struct TCommands {
+    bool CanPause = false;
+    bool CanRun = false;
+    bool CanStepOver = false;
+    bool CanStepInto = false;
+    bool CanStop = false;
+    bool IsPausing = false;
+    bool IsStopped = false;
+    bool IsRunning = false;
+    bool IsPaused = false;
+    bool CurrentActionCanSkipPause = false;
+  };
+  TCommands Commands() const;
+
   /// Both note what the action says now and keep no reference to it. Null stands for "no action".
-  void SetCurrentAction(ICZAction* action);
+  void SetCurrentAction(ICZAction* action) { ChangeCurrentAction(action); }
   void SetNextAction(ICZAction* action) { Write(FNext, FactsOf(action)); }
+  /// These answer the commands as the change leaves them, seen under the same lock.
+  TCommands ChangeCurrentAction(ICZAction* action);
+  /// Both at once, for the action that starts.
+  TCommands ChangeCurrentAndNextAction(ICZAction& action);
   void SetCurrentActionCanSkipPause(bool canSkip) { Write(FCurrentActionCanSkipPause, canSkip); }
 
   bool GetHasCurrentAction() const { return Read(FCurrent.Exists); }
@@ -132,21 +151,6 @@ class TTargetRunnerState final : public TSteppingTargetState {
   bool CanSkipPauseInterval() const override;
   Ref<ISteppingTargetState> Clone() const override;
 
-  /// What the getters of the same names say, all at one moment and under one lock.
-  struct TCommands {
-    bool CanPause = false;
-    bool CanRun = false;
-    bool CanStepOver = false;
-    bool CanStepInto = false;
-    bool CanStop = false;
-    bool IsPausing = false;
-    bool IsStopped = false;
-    bool IsRunning = false;
-    bool IsPaused = false;
-    bool CurrentActionCanSkipPause = false;
-  };
-  TCommands Commands() const;
-
  private:
   struct TActionFacts {
     bool Exists = false;
@@ -156,6 +160,8 @@ class TTargetRunnerState final : public TSteppingTargetState {
   };
 
   static TActionFacts FactsOf(ICZAction* action);
+  /// The caller holds the lock.
+  TCommands CommandsHeld() const;
   /// The action that a pause or a terminate would meet.
   const TActionFacts& Foremost() const { return FCurrent.Exists ? FCurrent : FNext; }
   bool IsExecuting() const { return GetIsStepping() || GetIsRunning(); }

@@ -6,13 +6,13 @@
 
 namespace Norvik::Core {
 
-String WithoutSecrets(StringView text, std::vector<String> secrets) {
-  if (secrets.empty()) return String(text);
+String WithoutSecrets(String text, std::vector<String> secrets) {
+  if (secrets.empty()) return text;
   // The longest goes first, or a secret that holds another would show its rest.
   std::ranges::sort(
       secrets, [](const String& a, const String& b) { return a.size() != b.size() ? a.size() > b.size() : a < b; });
   secrets.erase(std::unique(secrets.begin(), secrets.end()), secrets.end());
-  String masked(text);
+  String masked = std::move(text);
   for (const String& secret : secrets) masked = ReplaceAll(masked, secret, PasswordMask);
   return masked;
 }

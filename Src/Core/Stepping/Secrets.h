@@ -5,6 +5,6 @@
 namespace Norvik::Core {
 
 /// `text` with asterisks in place of each exact occurrence of a secret.
-String WithoutSecrets(StringView text, std::vector<String> secrets);
+String WithoutSecrets(String text, std::vector<String> secrets);
 
 }  // namespace Norvik::Core

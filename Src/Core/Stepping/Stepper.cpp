@@ -16,12 +16,11 @@ constexpr size_t AnyDepth = SIZE_MAX;
 
 TSummaryState TStepper::GetSummaryState() const {
   const std::lock_guard lock(FLock);
-  return Summarise();
+  return Summarise(FState->Commands());
 }
 
-TSummaryState TStepper::Summarise() const {
+TSummaryState TStepper::Summarise(const TTargetRunnerState::TCommands& state) const {
   const TLevel* level = FLevels.empty() ? nullptr : &FLevels.back();
-  const TTargetRunnerState::TCommands state = FState->Commands();
   const bool canSkipPause = state.CurrentActionCanSkipPause;  // also while a pause is pending
   return {.CanTerminateAction = level && level->Action && (level->CanTerminate || level->Scripts > 0 || canSkipPause),
           .CanSkipPauseInterval = canSkipPause,
@@ -39,9 +38,18 @@ TSummaryState TStepper::Summarise() const {
 template <class Work>
 void TStepper::Change(const Work& change) {
   const std::lock_guard lock(FLock);
-  change();
-  if (!OnStateChanged) return;
-  if (const TSummaryState summary = Summarise(); std::exchange(FPublished, summary) != summary) OnStateChanged(summary);
+  if constexpr (std::is_void_v<decltype(change())>) {
+    change();
+    if (OnStateChanged) Publish(FState->Commands());
+  } else {
+    const TTargetRunnerState::TCommands commands = change();
+    if (OnStateChanged) Publish(commands);
+  }
+}
+
+void TStepper::Publish(const TTargetRunnerState::TCommands& commands) {
+  if (const TSummaryState summary = Summarise(commands); std::exchange(FPublished, summary) != summary)
+    OnStateChanged(summary);
 }
 
 void TStepper::Send(TStepperMessage message) {
@@ -151,20 +159,21 @@ void TStepper::SetIdle(ICZAction* firstAction) {
 }
 
 void TStepper::EnterTarget() {
-  Change([&] { FLevels.emplace_back(); });
+  Change([&] {
+    FLevels.emplace_back();
+    FLevelCount = FLevels.size();
+  });
 }
 
 void TStepper::LeaveTarget() {
   Change([&] {
     FLevels.pop_back();
-    FState->SetCurrentAction(FLevels.empty() ? nullptr : FLevels.back().Action);
+    FLevelCount = FLevels.size();
+    return FState->ChangeCurrentAction(FLevels.empty() ? nullptr : FLevels.back().Action.Get());
   });
 }
 
-bool TStepper::WantsPause() const {
-  const std::lock_guard lock(FLock);
-  return FLevels.size() <= FPauseDepth;
-}
+bool TStepper::WantsPause() const { return FLevelCount <= FPauseDepth; }
 
 void TStepper::PauseBefore(ICZAction& next, const std::function<void()>& announce) {
   Change([&] {
@@ -182,8 +191,7 @@ void TStepper::EnterAction(ICZAction& action) {
   const bool canTerminate = action.GetCanTerminate();
   Change([&] {
     FLevels[level] = {&action, canTerminate};
-    FState->SetCurrentAction(&action);
-    FState->SetNextAction(&action);
+    return FState->ChangeCurrentAndNextAction(action);
   });
 }
 
@@ -192,7 +200,7 @@ void TStepper::LeaveAction() {
   FLevels.back().Action->SetCanTerminateChanged(nullptr);
   Change([&] {
     FLevels.back() = {};
-    FState->SetCurrentAction(nullptr);
+    return FState->ChangeCurrentAction(nullptr);
   });
 }
 

@@ -116,10 +116,12 @@ class TStepper final : public TWeakReferencedObject {
   void Terminate();
   /// Calls the innermost action, if there is one, while it cannot end.
   void WithAction(const std::function<void(ICZAction&)>& request);
-  /// Makes a change under the lock, and publishes its effect.
+  /// Makes a change under the lock, and publishes its effect. A change that answers the commands of the state as it
+  /// left them spares asking the state again.
   template <class Work>
   void Change(const Work& change);
-  TSummaryState Summarise() const;
+  void Publish(const TTargetRunnerState::TCommands& commands);
+  TSummaryState Summarise(const TTargetRunnerState::TCommands& state) const;
 
   const Ref<Os::ICancellationTokenManage> FToken;
   const Ref<TTargetRunnerState> FState = New<TTargetRunnerState>();
@@ -132,8 +134,10 @@ class TStepper final : public TWeakReferencedObject {
   std::condition_variable FResumed;
   /// One for each target that is running, innermost last.
   std::vector<TLevel> FLevels;
-  /// The run pauses at the next action that has at most this many levels.
-  size_t FPauseDepth = 0;
+  /// The run pauses at the next action that has at most this many levels. It changes under the lock, like the count
+  /// of levels that it is compared with, and both are read without it before each action.
+  std::atomic<size_t> FPauseDepth = 0;
+  std::atomic<size_t> FLevelCount = 0;
   TStepperMessage FLastCommand = TStepperMessage::Run;
   TSummaryState FPublished;
 };

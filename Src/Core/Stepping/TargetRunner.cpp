@@ -31,6 +31,8 @@ Ref<TTargetRunner> TTargetRunner::Of(const ICZAction& action) {
 }
 
 TRunOutcome TTargetRunner::Run(ICZAction* start) {
+  FThread = std::this_thread::get_id();
+  FTargetIDs = {TSharedText(FTarget->GetObjectID()), TSharedText(FTarget->TargetID)};
   // To the log, a branch of a parallel group is a part of the target around it.
   const bool isLogged = !FTarget->GetIsPseudoActionList();
   if (isLogged) {
@@ -39,6 +41,7 @@ TRunOutcome TTargetRunner::Run(ICZAction* start) {
   }
   const Finally end([&] {
     if (isLogged) PostTargetEnd();
+    FStepIDs = {};
   });
 
   if (FScope.CallDepth > MaxCallDepth) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <thread>
+
 #include "Core/Actions/RunMessages.h"
 #include "Core/Stepping/BlockStack.h"
+#include "Platform/Rtl/CastCache.h"
 
 namespace Norvik::Core {
 
+class INestedRunAction;
 class TCZScriptEngine;
 class TCoreActionService;
 
@@ -48,7 +52,7 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   Ref<TStepper> GetStepper() override { return FScope.Stepper; }
   Ref<TTargetsRunning> GetRunningList() override { return FScope.RunningList; }
   Ref<TTarget> GetCurrentActionList() override { return FTarget; }
-  String GetCurrentActionListID() override { return FTarget->GetObjectID(); }
+  const String& GetCurrentActionListID() override { return FTarget->GetObjectID(); }
   bool GetEnableBreakPoints() override { return FScope.EnableBreakPoints; }
   bool GetIsAsync() override { return FScope.IsAsync; }
   bool GetBuildStopped() override { return FScope.Stepper->IsInterrupted(); }
@@ -103,9 +107,13 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   void PostChildrenDone(ICZAction& action, String logTitle);
   void PostPause(ICZAction& action);
   void PostContinue(ICZAction& action);
-  /// A record that says whom it is about.
+  /// A record that says whom it is about, ready to be filled and posted.
   template <class Record>
-  Record About(const ICZAction* action) const;
+  std::shared_ptr<Record> About(const ICZAction* action);
+  /// Of a custom action, its type id.
+  TSharedText ClassNameOf(const ICZAction& action);
+  void NoteStepIDs(ICZAction& action);
+  int ImageIndexOf(const ICZAction& action);
   String LogTitleOf(ICZAction& action);
   /// The secrets of the action's scope and of its callers'.
   std::vector<String> SecretsInScope(ICZAction& action) const;
@@ -126,8 +134,30 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   TCZActionExceptionBlockStack FBlocks;
   /// Outermost first.
   std::vector<TOpenAction> FCallStack;
+  TCastCache<INestedRunAction> FNestedRuns;
   std::mutex FGroupLock;
   std::vector<String> FGroupNames;
+  // The ids that record after record repeats. Only the running thread uses them, apart from the target's, which stay
+  // as they were when the run began: the records of a run, and those of a step, must name their target and action
+  // alike for their readers to pair them.
+  std::thread::id FThread;
+  struct TTargetIDs {
+    TSharedText CurrentID, TargetID;
+  } FTargetIDs;
+  /// Of the action that started last.
+  struct TStepIDs {
+    Ref<ICZAction> Action;
+    TSharedText ActionID, OriginalActionID, ClassName;
+  } FStepIDs;
+  /// What the last record about another action, a parent or a class named.
+  struct TOtherIDs {
+    TSharedText ActionID, OriginalActionID, ParentActionID, ClassName;
+  } FOtherIDs;
+  /// The icon of the class that started last.
+  struct TIcon {
+    const TClassInfo* Class = nullptr;
+    int Index = -1;
+  } FIcon;
 };
 using ITargetRunner = TTargetRunner;
 

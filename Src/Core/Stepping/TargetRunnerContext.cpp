@@ -1,6 +1,7 @@
 // How what a run and its actions report becomes run messages.
 
 #include <algorithm>
+#include <thread>
 
 #include "Core/Expressions/ExpressionExpander.h"
 #include "Core/Messaging/MainThread.h"
@@ -9,34 +10,74 @@
 #include "Platform/Os/Locks.h"
 
 namespace Norvik::Core {
-namespace {
-
-String ClassNameOf(const ICZAction& action) {
-  return action.GetActionTypeID().empty() ? String(action.ClassName()) : action.GetActionTypeID();
-}
-
-}  // namespace
 
 template <class Record>
-Record TTargetRunner::About(const ICZAction* action) const {
-  Record record;
-  if constexpr (std::derived_from<Record, TOfAction>) {
-    static_cast<TOfAction&>(record) = {action->GetObjectID(), action->GetRunCount(), action->IsHiddenFromLog()};
+std::shared_ptr<Record> TTargetRunner::About(const ICZAction* action) {
+  auto record = std::make_shared<Record>();
+  // The slots are the running thread's: another makes texts of its own.
+  const bool isRunningThread = std::this_thread::get_id() == FThread;
+  const auto share = [&](TSharedText& slot, StringView text) {
+    return isRunningThread ? TSharedText::Reuse(slot, text) : TSharedText(text);
+  };
+  if constexpr (std::derived_from<Record, TOfAction> || std::derived_from<Record, TOfOriginalAction>) {
+    if (isRunningThread && action == FStepIDs.Action.Get()) {
+      if constexpr (std::derived_from<Record, TOfAction>) record->ActionID = FStepIDs.ActionID;
+      if constexpr (std::derived_from<Record, TOfOriginalAction>) record->OriginalActionID = FStepIDs.OriginalActionID;
+    } else {
+      if constexpr (std::derived_from<Record, TOfAction>)
+        record->ActionID = share(FOtherIDs.ActionID, action->GetObjectID());
+      if constexpr (std::derived_from<Record, TOfOriginalAction>)
+        record->OriginalActionID = share(FOtherIDs.OriginalActionID, action->GetOriginalActionID());
+    }
   }
-  if constexpr (std::derived_from<Record, TOfOriginalAction>) record.OriginalActionID = action->GetOriginalActionID();
+  if constexpr (std::derived_from<Record, TOfAction>) {
+    record->ActionInstance = action->GetRunCount();
+    record->ActionHidden = action->IsHiddenFromLog();
+  }
   if constexpr (std::derived_from<Record, TOfTarget>) {
-    static_cast<TOfTarget&>(record) = {FTarget->GetObjectID(), FTarget->TargetID, FRunInstance, FScope.IsAsync};
+    record->TargetCurrentID = FTargetIDs.CurrentID;
+    record->TargetID = FTargetIDs.TargetID;
+    record->ActionListInstance = FRunInstance;
+    record->IsAsync = FScope.IsAsync;
   }
   if constexpr (std::derived_from<Record, TOfParent>) {
     const Ref<ICZAction> parent = action                   ? action->GetParent()
                                   : FScope.Callers.empty() ? nullptr
                                                            : FScope.Callers.back();
     // The root of a branch stands for its parallel group.
-    if (parent && (!parent->GetIsRootAction() || FTarget->GetIsPseudoActionList()))
-      static_cast<TOfParent&>(record) = {parent->GetObjectID(), parent->GetRunCount()};
+    if (parent && (!parent->GetIsRootAction() || FTarget->GetIsPseudoActionList())) {
+      record->ParentActionID = share(FOtherIDs.ParentActionID, parent->GetObjectID());
+      record->ParentActionInstance = parent->GetRunCount();
+    }
   }
-  if constexpr (std::derived_from<Record, TActionResultFields>) record.ActionStatus = action->GetActionStatus();
+  if constexpr (std::derived_from<Record, TActionResultFields>) record->ActionStatus = action->GetActionStatus();
   return record;
+}
+
+TSharedText TTargetRunner::ClassNameOf(const ICZAction& action) {
+  const bool isRunningThread = std::this_thread::get_id() == FThread;
+  if (isRunningThread && &action == FStepIDs.Action.Get()) return FStepIDs.ClassName;
+  const StringView name = action.GetActionTypeID().empty() ? action.ClassName() : StringView(action.GetActionTypeID());
+  return isRunningThread ? TSharedText::Reuse(FOtherIDs.ClassName, name) : TSharedText(name);
+}
+
+void TTargetRunner::NoteStepIDs(ICZAction& action) {
+  const String& originalID = action.GetOriginalActionID();
+  FStepIDs.Action = nullptr;  // or the class name would be the last step's
+  FStepIDs.ActionID = TSharedText(action.GetObjectID());
+  // That of an action that is no copy is its own id.
+  FStepIDs.OriginalActionID = FStepIDs.ActionID == originalID ? FStepIDs.ActionID : TSharedText(originalID);
+  FStepIDs.ClassName = ClassNameOf(action);
+  FStepIDs.Action = &action;
+}
+
+int TTargetRunner::ImageIndexOf(const ICZAction& action) {
+  if (!FActionService || action.HasOwnImageIndex() || !action.GetActionTypeID().empty())
+    return action.ImageIndexIn(FActionService);
+  // The types are all registered before a build starts, so a class keeps its icon while the target runs.
+  const TClassInfo* type = &action.ClassType();
+  if (type != FIcon.Class) FIcon = {type, action.ImageIndexIn(FActionService)};
+  return FIcon.Index;
 }
 
 std::vector<String> TTargetRunner::SecretsInScope(ICZAction& action) const {
@@ -53,8 +94,9 @@ std::vector<String> TTargetRunner::SecretsInScope(ICZAction& action) const {
 }
 
 String TTargetRunner::MaskSecrets(ICZAction& action, StringView text) {
-  if (text.empty()) return {};
-  return WithoutSecrets(text, SecretsInScope(action));
+  // While no variable is a password, no text has anything to mask.
+  if (text.empty() || !IVariable::PasswordsExist()) return String(text);
+  return WithoutSecrets(String(text), SecretsInScope(action));
 }
 
 TExpansion TTargetRunner::ExpandLogTitle(ICZAction& action, String title) {
@@ -77,136 +119,141 @@ String TTargetRunner::LogTitleOf(ICZAction& action) {
 
 void TTargetRunner::PostTargetStart() {
   auto record = About<TCoreActionListStartMessage>(nullptr);
-  record.ActionListName = FTarget->Name;
-  FChannel->Send(std::move(record));
+  record->ActionListName = FTarget->Name;
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::PostTargetEnd() {
   auto record = About<TCoreActionListEndMessage>(nullptr);
-  record.ActionListName = FTarget->Name;
-  record.ActionListResult = FOutcome.Result();
-  FChannel->Send(std::move(record));
+  record->ActionListName = FTarget->Name;
+  record->ActionListResult = FOutcome.Result();
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::PostTargetStatus(StringView text, TStatusTag tag) {
   auto record = About<TCoreTargetStatusMessage>(nullptr);
-  record.TargetName = FTarget->Name;
-  record.MessageText = text;
-  record.Status = tag;
-  FChannel->Send(std::move(record));
+  record->TargetName = FTarget->Name;
+  record->MessageText = text;
+  record->Status = tag;
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::PostActionStart(ICZAction& action) {
+  NoteStepIDs(action);
   auto record = About<TCoreActionStartMessage>(&action);
-  record.ActionImageIndex = action.ImageIndexIn(FActionService);
-  record.ActionClassName = ClassNameOf(action);
-  record.ActionName = action.InternalGetActionName();
+  record->ActionImageIndex = ImageIndexOf(action);
+  record->ActionClassName = ClassNameOf(action);
+  record->ActionName = action.InternalGetActionName();
   // One formatting of the description serves both texts, and one look at the secrets both masks.
   String description = action.GetDescription();
   String title = action.GetOwnLogTitle();
-  const TExpansion expansion = ExpandLogTitle(action, title.empty() ? description : std::move(title));
-  std::vector<String> secrets = SecretsInScope(action);
-  record.ActionDescription = description.empty() ? String() : WithoutSecrets(description, secrets);
-  record.ActionLogTitle = expansion.Text.empty() ? String() : WithoutSecrets(expansion.Text, std::move(secrets));
+  TExpansion expansion = ExpandLogTitle(action, title.empty() ? description : std::move(title));
+  record->ActionDescription = std::move(description);
+  record->ActionLogTitle = std::move(expansion.Text);
+  if (IVariable::PasswordsExist()) {
+    std::vector<String> secrets = SecretsInScope(action);
+    record->ActionDescription = WithoutSecrets(std::move(record->ActionDescription), secrets);
+    record->ActionLogTitle = WithoutSecrets(std::move(record->ActionLogTitle), std::move(secrets));
+  }
   // Without a script before the run, the check of the title would expand the same text in the same variables.
   if (action.ExpandActionLogTitle && expansion.IsPlain && !action.ActionHasCondition() &&
       !action.HasScriptText(u"BeforeAction")) {
     action.SetLogTitleChecked();
   }
-  record.ActionStatus = action.GetActionStatus();
-  record.IgnoreErrors = action.GetIgnoreFailure();
-  FChannel->Send(std::move(record));
+  record->ActionStatus = action.GetActionStatus();
+  record->IgnoreErrors = action.GetIgnoreFailure();
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::PostActionEnd(ICZAction& action, bool result, const String& logTitle) {
   auto record = About<TCoreActionEndMessage>(&action);
-  record.ActionResult = result;
-  record.ActionLogTitle = logTitle;
-  if (action.GetActionType() == TCZActionType::atCatchAction && record.ActionStatus == TCZActionStatus::bsCompleted) {
-    record.MessageSubType = TCoreEndActionMessageSubType::msExceptionHandled;
+  record->ActionResult = result;
+  record->ActionLogTitle = logTitle;
+  if (action.GetActionType() == TCZActionType::atCatchAction && record->ActionStatus == TCZActionStatus::bsCompleted) {
+    record->MessageSubType = TCoreEndActionMessageSubType::msExceptionHandled;
   }
-  FChannel->Send(std::move(record));
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::PostChildrenDone(ICZAction& action, String logTitle) {
   auto record = About<TCoreActionChildrenDoneMessage>(&action);
-  record.ActionResult = record.ActionStatus != TCZActionStatus::bsError;
-  record.MessageText = std::move(logTitle);
-  record.HasChildErrors = action.GetHasChildErrors();
-  FChannel->Send(std::move(record));
+  record->ActionResult = record->ActionStatus != TCZActionStatus::bsError;
+  record->MessageText = std::move(logTitle);
+  record->HasChildErrors = action.GetHasChildErrors();
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::PostPause(ICZAction& action) {
   FChannel->Send(TCoreBuildPauseMessage());
-  FChannel->Send(About<TCoreActionBreakPointMessage>(&action));
+  FChannel->PostMessage(About<TCoreActionBreakPointMessage>(&action));
 }
 
 void TTargetRunner::PostContinue(ICZAction& action) {
   if (!FScope.Stepper->IsInterrupted()) FChannel->Send(TCoreBuildContinueMessage());
-  FChannel->Send(About<TCoreActionEndBreakPointMessage>(&action));
+  FChannel->PostMessage(About<TCoreActionEndBreakPointMessage>(&action));
 }
 
 void TTargetRunner::SendMessage(ICZAction& action, StringView text, TStatusTag tag) {
   if (action.SuppressStatusMessages) return;
   auto record = About<TCoreActionStatusMessage>(&action);
-  record.ActionClassName = ClassNameOf(action);
-  record.MessageText = MaskSecrets(action, text);
-  record.Status = tag;
-  record.ActionIgnoreErrors = action.GetIgnoreFailure();
-  FChannel->Send(std::move(record));
+  record->ActionClassName = ClassNameOf(action);
+  record->MessageText = MaskSecrets(action, text);
+  record->Status = tag;
+  record->ActionIgnoreErrors = action.GetIgnoreFailure();
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendProgress(ICZAction& action, StringView statusText, int percent) {
   auto record = About<TCoreActionProgressMessage>(&action);
-  record.MessageText = MaskSecrets(action, statusText);
-  record.Progress = std::clamp(percent, 0, 100);
-  FChannel->Send(std::move(record));
+  record->MessageText = MaskSecrets(action, statusText);
+  record->Progress = std::clamp(percent, 0, 100);
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendMetricInt(ICZAction& action, StringView category, StringView name, int value,
                                   TMetricKind kind) {
   auto record = About<TCoreMetricsDataMessage>(&action);
-  std::tie(record.Category, record.Name, record.IntValue) = std::tie(category, name, value);
-  record.Singleton = kind == TMetricKind::Singleton;
-  FChannel->Send(std::move(record));
+  std::tie(record->Category, record->Name, record->IntValue) = std::tie(category, name, value);
+  record->Singleton = kind == TMetricKind::Singleton;
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendMetricString(ICZAction& action, StringView category, StringView name, StringView value,
                                      TMetricKind kind) {
   auto record = About<TCoreMetricsDataMessage>(&action);
-  std::tie(record.Category, record.Name) = std::tie(category, name);
-  record.MetricType = TCoreMetricType::mtString;
-  record.StringValue = MaskSecrets(action, value);
-  record.Singleton = kind == TMetricKind::Singleton;
-  FChannel->Send(std::move(record));
+  std::tie(record->Category, record->Name) = std::tie(category, name);
+  record->MetricType = TCoreMetricType::mtString;
+  record->StringValue = MaskSecrets(action, value);
+  record->Singleton = kind == TMetricKind::Singleton;
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendStartMessageGroup(ICZAction& action, StringView name, TMessageGroupType type, TStatusTag tag) {
   auto record = About<TCoreActionStartMessageGroupMessage>(&action);
-  record.MessageGroupType = type;
-  record.MessageGroupName = MaskSecrets(action, name);
-  record.Status = tag;
+  record->MessageGroupType = type;
+  record->MessageGroupName = MaskSecrets(action, name);
+  record->Status = tag;
   {
     const std::lock_guard lock(FGroupLock);
-    FGroupNames.push_back(record.MessageGroupName);
+    FGroupNames.push_back(record->MessageGroupName);
   }
-  FChannel->Send(std::move(record));
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendEndMessageGroup(ICZAction& action, TStatusTag tag) {
   auto record = About<TCoreActionEndMessageGroupMessage>(&action);
-  record.Status = tag;
+  record->Status = tag;
   if (const std::lock_guard lock(FGroupLock); !FGroupNames.empty()) {
-    record.GroupName = std::move(FGroupNames.back());
+    record->GroupName = std::move(FGroupNames.back());
     FGroupNames.pop_back();
   }
-  FChannel->Send(std::move(record));
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendActionGroupEndMessage(ICZAction& action, bool result) {
   auto record = About<TCoreActionEndGroupMessage>(&action);
-  record.ActionResult = result;
-  FChannel->Send(std::move(record));
+  record->ActionResult = result;
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendActionPausingMessage(ICZAction& action) {
@@ -229,8 +276,8 @@ void TTargetRunner::SendSetLogTitleMessage(StringView title) {
 
 void TTargetRunner::SendSetActionLogTitleMessage(ICZAction& action, StringView title) {
   auto record = About<TCoreActionSetLogTitleMessage>(&action);
-  record.LogTitle = MaskSecrets(action, title);
-  FChannel->Send(std::move(record));
+  record->LogTitle = MaskSecrets(action, title);
+  FChannel->PostMessage(std::move(record));
 }
 
 void TTargetRunner::SendExportLogMessage() {

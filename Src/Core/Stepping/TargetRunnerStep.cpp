@@ -21,9 +21,9 @@ void IncrementCounters(ICZAction& action, std::initializer_list<StringView> name
 }
 
 /// The result with which an action that has just executed stops the build, if it does.
-std::optional<bool> StopResultOf(ICZAction& action, bool result) {
+std::optional<bool> StopResultOf(ICZAction& action, bool result, TCastCache<INestedRunAction>& nestedRuns) {
   if (action.GetActionType() == atStopAction) return result;
-  const auto* nested = dynamic_cast<INestedRunAction*>(&action);
+  const auto* nested = nestedRuns.Cast(action);
   if (!nested || (action.GetActionType() == atIncludeProjectAction && action.GetIgnoreFailure())) return std::nullopt;
   const std::optional<bool> stopResult = nested->GetBuildStoppedResult();
   return stopResult && action.GetIgnoreFailure() ? true : stopResult;
@@ -87,6 +87,7 @@ TTargetRunner::TStep TTargetRunner::ExecuteWithScripts(ICZAction& action) {
   using enum TStep::TVerdict;
   Variant skip = false;
   const bool mayExecute =
+      !action.HasScriptText(u"BeforeAction") ||
       action.RunScriptEvent(u"BeforeAction", {{u"SkipAction", Variant::ReferenceTo(skip)}}) != TScriptOutcome::Failed;
   if (!mayExecute) {
     action.SetActionStatus(bsError);
@@ -98,7 +99,7 @@ TTargetRunner::TStep TTargetRunner::ExecuteWithScripts(ICZAction& action) {
   }
 
   TStep step{.ActionResult = mayExecute && action.DoExecute()};
-  if (mayExecute) step.StopResult = StopResultOf(action, step.ActionResult);
+  if (mayExecute) step.StopResult = StopResultOf(action, step.ActionResult, FNestedRuns);
   bool goOn = step.ActionResult && step.StopResult.value_or(true);
   goOn |= action.GetIgnoreFailure();
   if (!FScope.Stepper->IsInterrupted()) RunAfterScript(action, step.ActionResult, goOn);
@@ -117,6 +118,7 @@ TTargetRunner::TStep TTargetRunner::ExecuteWithScripts(ICZAction& action) {
 }
 
 void TTargetRunner::RunAfterScript(ICZAction& action, bool& actionResult, bool& goOn) {
+  if (!action.HasScriptText(u"AfterAction")) return;
   Variant result = actionResult, shallContinue = goOn;
   const TScriptOutcome outcome = action.RunScriptEvent(
       u"AfterAction",

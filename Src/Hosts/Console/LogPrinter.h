@@ -33,10 +33,11 @@ class TLogPrinter final : private Core::TMessageTarget {
 
   /// One run of a target or an action.
   struct TNode {
-    String ID;
+    /// Shared with the records.
+    TSharedText ID;
     int Instance = 0;
     /// The id of the target that it is, or is in.
-    String TargetID;
+    TSharedText TargetID;
     String Title;
     /// "[name] " within a branch of a parallel group.
     String Branch;

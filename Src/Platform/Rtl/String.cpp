@@ -286,6 +286,20 @@ String Join(std::span<const String> pieces, StringView separator) {
   return result;
 }
 
+String Concat(std::initializer_list<StringView> pieces) {
+  size_t size = 0;
+  for (const StringView piece : pieces) size += piece.size();
+  // Copied into place, since each append would check the room again.
+  String result(size, u'\0');
+  char16_t* end = result.data();
+  for (const StringView piece : pieces) {
+    if (piece.empty()) continue;
+    std::memcpy(end, piece.data(), piece.size() * sizeof(char16_t));
+    end += piece.size();
+  }
+  return result;
+}
+
 StringView FirstLineBreak(StringView text) {
   const size_t end = text.find_first_of(LineBreak);
   if (end == StringView::npos || text.substr(end).starts_with(LineBreak)) return LineBreak;

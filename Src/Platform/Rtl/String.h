@@ -3,6 +3,7 @@
 // Text is UTF-16 throughout, and positions count UTF-16 units from 0. It becomes bytes only at the edge of the system.
 
 #include <concepts>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,6 +83,8 @@ std::vector<String> SplitAt(StringView text, char16_t separator);
 /// The lines of a text, which end at CR LF, LF or CR. A final break starts no further line.
 std::vector<String> SplitLines(StringView text);
 String Join(std::span<const String> pieces, StringView separator);
+/// The pieces one after another, in one allocation.
+String Concat(std::initializer_list<StringView> pieces);
 /// The way that the first line of a text ends; CR LF when it has only one.
 StringView FirstLineBreak(StringView text);
 /// Turns every CR LF, LF and CR into `lineBreak`.

@@ -34,6 +34,26 @@ TEST_F(ActionLog, GroupsEndWithTheHighestTagInThem) {
                                               u"<end Warning>", u"<end Warning>"));
 }
 
+TEST_F(ActionLog, EveryLineBreakIsFoundWhereverItStands) {
+  TFunctionAction& action = Add();
+  action.StartAction(*Context);
+  std::vector<String> expected;
+  for (size_t place = 0; place < 9; ++place) {
+    for (const char16_t c : {u'\n', u'\r', u'\t'}) {
+      String text(9, u'x');
+      text[place] = c;
+      action.SendMessage(text);
+      if (c == u'\t') {
+        expected.push_back(u"Information: " + text);
+      } else {
+        String lines = text.substr(0, place) + (place < 8 ? u"\r\n" + text.substr(place + 1) : String());
+        expected.push_back(u"Information: " + lines);
+      }
+    }
+  }
+  EXPECT_EQ(Context->Entries(), expected);
+}
+
 TEST_F(ActionLog, OnStatusMessageRewritesMessagesButNotItsOwn) {
   Define(u"Log");
   TFunctionAction& action = AddLogging({u"one"});

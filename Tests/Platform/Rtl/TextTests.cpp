@@ -4,6 +4,7 @@
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Rtl/Guid.h"
+#include "Platform/Rtl/SharedText.h"
 #include "Platform/Rtl/StringList.h"
 #include "Support/Test.h"
 
@@ -32,6 +33,21 @@ TEST(String, BytesThatAreNotUtf8SurviveTheTripThroughText) {
     EXPECT_EQ(ToValidUtf8(wide + u"\x0141\xD800" + wide), ascii + "\xC5\x81\xEF\xBF\xBD" + ascii) << length;
     EXPECT_FALSE(IsValidUtf8(ascii + "\xFF" + ascii)) << length;
     EXPECT_TRUE(IsValidUtf8(ascii + "\xC3\xA9" + ascii)) << length;
+  }
+}
+
+TEST(SharedText, ReuseKeepsTheSharedCharactersOnlyWhileTheyAreTheSame) {
+  struct TCase {
+    StringView Held, Wanted;
+  };
+  for (const auto& [held, wanted] : {TCase{u"", u""}, TCase{u"ab", u"ab"}, TCase{u"ab", u"a"}, TCase{u"a", u"ab"},
+                                     TCase{u"ab", u"ac"}, TCase{u"", u"a"}, TCase{u"a", u""}}) {
+    TSharedText slot(held);
+    const TSharedText copy = slot;
+    const TSharedText reused = TSharedText::Reuse(slot, wanted);
+    EXPECT_EQ(reused.View(), wanted) << ToUtf8(held);
+    EXPECT_EQ(reused.empty(), wanted.empty());
+    EXPECT_EQ(reused.View().data() == copy.View().data(), held == wanted) << ToUtf8(held) << " " << ToUtf8(wanted);
   }
 }
 

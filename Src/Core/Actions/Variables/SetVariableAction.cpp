@@ -75,16 +75,9 @@ void TSetVariableAction::Describe(TClassBuilder<TSetVariableAction>& self) {
 String TSetVariableAction::GetFormattedDescription() const {
   const StringView modifier = ModifierOf(Modifier).Name;
   if (!ApplyToExisting) {
-    // Every step formats this more than once, so it is joined rather than formatted, into one allocation.
+    // Every step formats this more than once, so it is joined rather than formatted.
     const StringView value = IsSecret() ? PasswordMask : NewValue;
-    const StringView parts[] = {
-        ActionInfoOf(ClassType()).Name, u" ", VariableName, u" to ", modifier, u"[ ", value, u" ]"};
-    size_t size = 0;
-    for (const StringView part : parts) size += part.size();
-    String text;
-    text.reserve(size);
-    for (const StringView part : parts) text += part;
-    return text;
+    return Concat({ActionInfoOf(ClassType()).Name, u" ", VariableName, u" to ", modifier, u"[ ", value, u" ]"});
   }
   if (modifier.empty()) return u"Force variable " + VariableName + u" to a " + SetVariableForceType(ForceType);
   return GetActionName() + Format(u" [ %s variable %s ]", modifier, VariableName);
@@ -146,7 +139,7 @@ String TSetVariableAction::Modify(String text) {
 void TSetVariableAction::Store(const String& text) {
   SetVariable(VariableName, Convert(text, ForceType));
   const String type = ForceType == ftDefault ? String() : u" (" + LowerCase(SetVariableForceType(ForceType)) + u")";
-  SendMessage(u"Variable " + VariableName + u" set to" + type + u": " + Shown(text));
+  SendMessage(Concat({u"Variable ", VariableName, u" set to", type, u": ", Shown(text)}));
 }
 
 void RegisterSetVariableAction(ICoreActionService& service) {
