@@ -105,7 +105,11 @@ Ref<ISerializable> TSerializationRegistry::CreateObject(const TClassInfo& type, 
     throw EArgumentException(type.ClassName() + u" is not a stored class");
   }
   Ref<ISerializable> object = static_cast<ISerializable*>(type.CreateInstance().Get());
-  object->FOriginalClass = foundAs;
+  if (foundAs == type.Head().StoredName) {
+    object->FStoredNameFoundAs = type.Head().StoredName;
+  } else {
+    object->FOriginalClass = foundAs;
+  }
   object->CreateIn(parent);
   return object;
 }
