@@ -25,7 +25,7 @@ void CloneBreakPoints(const ICZAction& source, ICZAction& copy) {
 
 }  // namespace
 
-TCZAction::TCZAction() : FOriginalActionID(TSerializableObject::GetObjectID()) {}
+TCZAction::TCZAction() = default;
 
 TCZAction::~TCZAction() { RemoveChildren(); }
 
@@ -76,24 +76,30 @@ void TCZAction::AddChildObject(const Ref<ISerializable>& child) {
 }
 
 void TCZAction::Loaded() {
-  FOriginalActionID = GetObjectID();
+  FIsOriginalIDCurrent = true;
   // Only now are the properties known that the automatic texts are made of.
   if (!FDescription.empty() && SameText(FDescription, GetFormattedDescription())) FDescription.clear();
   if (!FLogTitle.empty() && FLogTitle == GetDescription()) FLogTitle.clear();
 }
 
+void TCZAction::SetObjectID(StringView id) {
+  // Until the action is loaded, its original id stays the one that it was made with.
+  if (FIsOriginalIDCurrent) SetOriginalActionID(GetObjectID());
+  Inherited::SetObjectID(id);
+}
+
 void TCZAction::ResetID() {
-  FOriginalActionID = GetObjectID();
+  SetOriginalActionID(GetObjectID());
   Inherited::ResetID();
 }
 
 void TCZAction::ResetAllIDs() {
   Inherited::ResetAllIDs();
-  FOriginalActionID = GetObjectID();
+  FIsOriginalIDCurrent = true;
 }
 
 void TCZAction::RestoreID() {
-  SetObjectID(FOriginalActionID);
+  if (!FIsOriginalIDCurrent) SetObjectID(FOriginalActionID);
   Inherited::RestoreID();
 }
 
