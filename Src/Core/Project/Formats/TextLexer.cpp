@@ -45,7 +45,9 @@ std::optional<StringView> TDSLLexer::ReadPlainValue() {
   if (FInScript) return std::nullopt;
   const StringView text = Reader().Content();
   size_t start = Offset() - 1;  // an index, where offsets count from 1
-  if (text.substr(start, 3) != u" = ") return std::nullopt;
+  if (start + 3 > text.size() || text[start] != u' ' || text[start + 1] != u'=' || text[start + 2] != u' ') {
+    return std::nullopt;
+  }
   start += 3;
 
   size_t end = start;
