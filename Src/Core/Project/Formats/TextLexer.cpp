@@ -63,9 +63,10 @@ std::optional<StringView> TDSLLexer::ReadPlainValue() {
     // These begin tokens of their own.
     if (start < text.size() && (text[start] == u'+' || text[start] == u'=' || text[start] == u'>')) return std::nullopt;
     while (end < text.size() && (text[end] > u' ' || !EndsWord(text[end]))) ++end;
+    if (end == start) return std::nullopt;
     // A keyword would be a token of its own kind, and no value.
     const TDSLTokenKind kind = GetKeyword(text.substr(start, end - start));
-    if (end == start || (kind != TDSLTokenKind::tkText && kind != TDSLTokenKind::tkProject)) return std::nullopt;
+    if (kind != TDSLTokenKind::tkText && kind != TDSLTokenKind::tkProject) return std::nullopt;
     lineEnd = end;
   }
   if (lineEnd == text.size() || (text[lineEnd] != u'\r' && text[lineEnd] != u'\n')) return std::nullopt;

@@ -133,7 +133,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     return true;
   }
 
-  /// Sets `FValue`.
+  /// Gives `FValue` to the property that `target` found, unless a custom property was named and is not one.
   void StoreValue(ISerializable& object, StringView name, const std::optional<TValueTarget>& target) {
     // An object with custom properties keeps the names with "as." for those.
     const bool wantsCustom = CustomPropertyName(name) && dynamic_cast<ICustomPropertyObject*>(&object);
