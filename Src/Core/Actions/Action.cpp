@@ -25,7 +25,7 @@ void CloneBreakPoints(const ICZAction& source, ICZAction& copy) {
 
 }  // namespace
 
-TCZAction::TCZAction() : FOriginalActionID(TSerializableObject::GetObjectID()) {}
+TCZAction::TCZAction() = default;
 
 TCZAction::~TCZAction() { RemoveChildren(); }
 
@@ -53,7 +53,8 @@ String TCZAction::GetEffectiveLockID() const {
 void TCZAction::GetChildren(const TSerializeChildProc& visit) {
   for (const Ref<ICZAction>& child : FChildren) visit(*child);
   std::vector<Ref<TBuildScript>> scripts;
-  {
+  // Most actions hold no script, and then need not take the lock.
+  if (FHasScriptObjects) {
     const std::lock_guard guard(FLock);
     for (const TScriptSlot& slot : FScripts) {
       if (slot.Script && slot.Script->HasText()) scripts.push_back(slot.Script);
@@ -75,24 +76,30 @@ void TCZAction::AddChildObject(const Ref<ISerializable>& child) {
 }
 
 void TCZAction::Loaded() {
-  FOriginalActionID = GetObjectID();
+  FIsOriginalIDCurrent = true;
   // Only now are the properties known that the automatic texts are made of.
   if (!FDescription.empty() && SameText(FDescription, GetFormattedDescription())) FDescription.clear();
   if (!FLogTitle.empty() && FLogTitle == GetDescription()) FLogTitle.clear();
 }
 
+void TCZAction::SetObjectID(StringView id) {
+  // Until the action is loaded, its original id stays the one that it was made with.
+  if (FIsOriginalIDCurrent) SetOriginalActionID(GetObjectID());
+  Inherited::SetObjectID(id);
+}
+
 void TCZAction::ResetID() {
-  FOriginalActionID = GetObjectID();
+  SetOriginalActionID(GetObjectID());
   Inherited::ResetID();
 }
 
 void TCZAction::ResetAllIDs() {
   Inherited::ResetAllIDs();
-  FOriginalActionID = GetObjectID();
+  FIsOriginalIDCurrent = true;
 }
 
 void TCZAction::RestoreID() {
-  SetObjectID(FOriginalActionID);
+  if (!FIsOriginalIDCurrent) SetObjectID(FOriginalActionID);
   Inherited::RestoreID();
 }
 
@@ -127,19 +134,17 @@ bool TCZAction::InternalValidate(IActionApplication* application, ICZActionValid
     FIsValidating = false;
   });
 
-  // Most actions are valid, and their record goes again: only one that stays is worth describing.
-  const Ref<ICZActionValidationError> record = errors.AddActionValidationError(GetObjectID(), {}, -1);
   bool isValid = false;
-  try {
-    isValid = Validate(*record);
-  } catch (const std::exception& error) {
-    record->AddError({}, ExceptionMessage(error));
-  }
-  if (isValid) {
-    errors.Remove(record);
-  } else {
-    record->ActionDesc = GetDescription();
-    record->ImageIndex = GetImageIndex();
+  {
+    // Most actions are valid, and their record is not kept: only one that is kept is worth describing. It goes before
+    // the children check, so that they may reuse it.
+    const Ref<ICZActionValidationError> record = errors.Draft();
+    try {
+      isValid = Validate(*record);
+    } catch (const std::exception& error) {
+      record->AddError({}, ExceptionMessage(error));
+    }
+    if (!isValid) errors.Keep(record, GetObjectID(), GetDescription(), GetImageIndex());
   }
 
   if (children == TChildActions::Exclude) return isValid;

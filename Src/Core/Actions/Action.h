@@ -114,8 +114,11 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   // Identity, storage and validation (Action.cpp)
 
   /// The id that the action had before `ResetID`, so in a copy that of its source.
-  virtual const String& GetOriginalActionID() const { return FOriginalActionID; }
-  void SetOriginalActionID(StringView id) { FOriginalActionID = id; }
+  virtual const String& GetOriginalActionID() const { return FIsOriginalIDCurrent ? GetObjectID() : FOriginalActionID; }
+  void SetOriginalActionID(StringView id) {
+    FOriginalActionID = id;
+    FIsOriginalIDCurrent = false;
+  }
   /// The id followed by the run count.
   String GetInstanceID() const;
   /// Both are empty for a root action and its children.
@@ -127,6 +130,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   void GetChildren(const TSerializeChildProc& visit) override;
   void AddChildObject(const Ref<ISerializable>& child) override;
   void Loaded() override;
+  void SetObjectID(StringView id) override;
   void ResetID() override;
   void ResetAllIDs() override;
   void RestoreID() override;
@@ -504,6 +508,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   String FOriginalActionID;
   String FActionTypeID;
   String FDescription;
+  /// Whether the original id is the present one, which most actions keep and then need not copy.
+  bool FIsOriginalIDCurrent = true;
   bool FIgnoreFailure = false;
   uint32_t FPauseInterval = 0;
   std::optional<int> FImageIndex;

@@ -1,6 +1,9 @@
 // The checks of `TCZProject`: unique ids, and what the actions say about themselves.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "Core/Classes/PropertyText.h"
 #include "Core/Project/Project.h"
@@ -54,12 +57,25 @@ void MakeTargetIDsUnique(ICZProject& project, TStringList& messages) {
   if (!renamed.empty()) RedirectTargetReferences(project, renamed);
 }
 
+/// A hash of an id, eight bytes at a time: ids are mostly of one length, and equal ones only need equal hashes.
+uint64_t HashOfID(StringView id) {
+  const char* const bytes = reinterpret_cast<const char*>(id.data());
+  const size_t size = id.size() * sizeof(char16_t);
+  const auto mix = [](uint64_t hash, uint64_t word) { return (std::rotl(hash, 29) ^ word) * 0x9E3779B97F4A7C15; };
+  uint64_t hash = size;
+  size_t at = 0;
+  for (uint64_t word; at + sizeof word <= size; at += sizeof word)
+    hash = mix(hash, (std::memcpy(&word, bytes + at, sizeof word), word));
+  for (; at < size; ++at) hash = mix(hash, static_cast<unsigned char>(bytes[at]));
+  return hash ^ hash >> 32;
+}
+
 /// Whether two objects below `root` may share an id. When no two hashes of the ids agree, no two ids do, and hashes
 /// cost far less to compare than a set of all the ids costs to build.
 bool MayRepeatIDs(ISerializable& root) {
-  std::vector<size_t> hashes;
+  std::vector<uint64_t> hashes;
   const TSerializeChildProc collect = [&](ISerializable& object) {
-    hashes.push_back(std::hash<String>()(object.GetObjectID()));
+    hashes.push_back(HashOfID(object.GetObjectID()));
     object.GetChildren(collect);
   };
   collect(root);

@@ -26,8 +26,8 @@ class TSerializableObject : public TPersistent {
   TObjectStates ObjectStates;
   bool IsReading() const { return ObjectStates.Contains(TObjectState::osReading); }
 
-  /// The name under which a reader found the object's class.
-  const String& GetOriginalClass() const { return FOriginalClass; }
+  /// The name under which a reader found the object's class; empty for an object that no reader made.
+  StringView GetOriginalClass() const { return FIsFoundAsStored ? ClassType().Head().StoredName : FOriginalClass; }
 
   /// Visits the children in the order in which they are stored.
   virtual void GetChildren(const TSerializeChildProc& /*visit*/) {}
@@ -59,7 +59,10 @@ class TSerializableObject : public TPersistent {
   friend class TSerializationRegistry;
 
   String FId;
+  /// A name other than the class's own stored name, which most files use. That one stays in the class's table and is
+  /// not copied.
   String FOriginalClass;
+  bool FIsFoundAsStored = false;
   TWeakReference<ISerializable> FRootObject;
 };
 

@@ -1,5 +1,6 @@
 #include "Core/Serialization/SerializationRegistry.h"
 
+#include <cstring>
 #include <shared_mutex>
 
 #include "Platform/Rtl/TextMap.h"
@@ -105,7 +106,11 @@ Ref<ISerializable> TSerializationRegistry::CreateObject(const TClassInfo& type, 
     throw EArgumentException(type.ClassName() + u" is not a stored class");
   }
   Ref<ISerializable> object = static_cast<ISerializable*>(type.CreateInstance().Get());
-  object->FOriginalClass = foundAs;
+  // Compared as memory: a view's own comparison goes a character at a time.
+  const StringView storedName = type.Head().StoredName;
+  object->FIsFoundAsStored = &object->ClassType() == &type && foundAs.size() == storedName.size() &&
+                             std::memcmp(foundAs.data(), storedName.data(), foundAs.size() * sizeof(char16_t)) == 0;
+  if (!object->FIsFoundAsStored) object->FOriginalClass = foundAs;
   object->CreateIn(parent);
   return object;
 }

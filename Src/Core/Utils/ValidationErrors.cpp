@@ -38,6 +38,26 @@ Ref<ICZActionValidationError> TCZActionValidateErrorList::AddActionValidationErr
   return FErrors.emplace_back(error);
 }
 
+Ref<ICZActionValidationError> TCZActionValidateErrorList::Draft() {
+  if (FSpare && FSpare->GetRefCount() == 1) {
+    FSpare->Clear();
+  } else {
+    FSpare = New<TCZActionValidationError>();
+  }
+  return FSpare;
+}
+
+void TCZActionValidateErrorList::Keep(const Ref<ICZActionValidationError>& draft, StringView actionID,
+                                      StringView description, int imageIndex) {
+  if (FSpare == draft) FSpare = nullptr;
+  draft->ActionID = actionID;
+  draft->ActionDesc = description;
+  draft->ActionListID = FActionListID;
+  draft->ActionListName = FActionListName;
+  draft->ImageIndex = imageIndex;
+  FErrors.push_back(draft);
+}
+
 void TCZActionValidateErrorList::Remove(const ICZActionValidationError* error) {
   const auto found = std::ranges::find(FErrors, error, &Ref<ICZActionValidationError>::Get);
   if (found == FErrors.end()) return;

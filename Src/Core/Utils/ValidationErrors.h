@@ -36,6 +36,11 @@ class TCZActionValidateErrorList : public TWeakReferencedObject {
   void SetActionList(StringView id, StringView name);
   Ref<ICZActionValidationError> AddActionValidationError(StringView actionID, StringView description, int imageIndex);
   void Remove(const ICZActionValidationError* error);
+  /// An empty record that is not in the list yet. Most actions are valid and their record is never kept, so the next
+  /// draft reuses it once nobody holds it.
+  Ref<ICZActionValidationError> Draft();
+  /// Adds a record of `Draft` to the list, as `AddActionValidationError` would have made it.
+  void Keep(const Ref<ICZActionValidationError>& draft, StringView actionID, StringView description, int imageIndex);
   void Clear() { FErrors.clear(); }
 
   int GetErrorCount() const { return static_cast<int>(FErrors.size()); }
@@ -46,8 +51,7 @@ class TCZActionValidateErrorList : public TWeakReferencedObject {
 
  private:
   std::vector<Ref<ICZActionValidationError>> FErrors;
-  /// The record removed last, which the next one reuses unless somebody still holds it: most actions are valid, and
-  /// each has a record only while it is checked.
+  /// The record removed last or drafted last and not kept, which the next one reuses unless somebody still holds it.
   Ref<ICZActionValidationError> FSpare;
   String FActionListID;
   String FActionListName;

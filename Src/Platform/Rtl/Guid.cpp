@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <random>
 
 namespace Norvik {
@@ -24,25 +25,23 @@ std::mt19937_64 SeededGenerator() {
 constexpr StringView Digits = u"0123456789ABCDEF";
 /// "t" is a digit of the time, "c" of the counter, "r" random, and "y" one of 8 to B.
 constexpr StringView Form = u"{tttttttt-tttt-7ccc-yrrr-rrrrrrrrrrrr}";
+static_assert(Form.substr(1, 8) == u"tttttttt" && Form.substr(10, 4) == u"tttt" && Form.substr(16, 3) == u"ccc");
+static_assert(Form[20] == u'y' && Form.substr(21, 3) == u"rrr" && Form.substr(25, 12) == u"rrrrrrrrrrrr");
 
-/// The positions in `Form` of one kind of digit, from the first to the last.
-template <char16_t Kind, size_t Count>
-constexpr std::array<uint8_t, Count> PositionsOf() {
-  std::array<uint8_t, Count> positions{};
-  for (size_t position = 0, count = 0; position < Form.size(); ++position) {
-    if (Form[position] == Kind) positions[count++] = static_cast<uint8_t>(position);
-  }
-  return positions;
-}
-constexpr auto TimeDigits = PositionsOf<u't', 12>();
-constexpr auto CounterDigits = PositionsOf<u'c', 3>();
-constexpr auto RandomDigits = PositionsOf<u'r', 15>();
-constexpr size_t VariantDigit = Form.find(u'y');
+/// The two digits of each byte, so that a byte costs one step.
+constexpr auto DigitPairs = [] {
+  std::array<std::array<char16_t, 2>, 256> pairs{};
+  for (size_t byte = 0; byte < pairs.size(); ++byte) pairs[byte] = {Digits[byte >> 4], Digits[byte & 15]};
+  return pairs;
+}();
 
-/// Writes the lowest 4 * N bits of `bits` into the digits at `positions`, the highest first.
-template <size_t N>
-void WriteDigits(char16_t* text, const std::array<uint8_t, N>& positions, uint64_t bits) {
-  for (size_t digit = N; digit-- > 0; bits >>= 4) text[positions[digit]] = Digits[bits & 15];
+/// Writes the lowest 4 * `count` bits of `bits` as that many digits from `text` on, the highest first, and returns
+/// the bits above them.
+uint64_t WriteDigits(char16_t* text, size_t count, uint64_t bits) {
+  for (; count >= 2; count -= 2, bits >>= 8) std::memcpy(text + count - 2, DigitPairs[bits & 255].data(), 4);
+  if (count == 0) return bits;
+  text[0] = Digits[bits & 15];
+  return bits >> 4;
 }
 
 uint64_t MillisecondsSince1970() {
@@ -61,7 +60,9 @@ String NewGUIDString() {
     uint64_t LastTime = 0;
     uint64_t Counter = 0;
   };
-  thread_local TGenerator generator;
+  // Once: every use of a thread's variable in a shared library costs a call.
+  thread_local TGenerator threadGenerator;
+  TGenerator& generator = threadGenerator;
   if (generator.SeededAfter != forks) generator = TGenerator();
 
   // The time in milliseconds comes first and a counter next, so the ids that one thread makes follow each other in
@@ -78,11 +79,11 @@ String NewGUIDString() {
   }
   String id(Form);
   char16_t* const text = id.data();
-  WriteDigits(text, TimeDigits, generator.LastTime);
-  WriteDigits(text, CounterDigits, generator.Counter);
+  WriteDigits(text + 1, 8, WriteDigits(text + 10, 4, generator.LastTime));
+  WriteDigits(text + 16, 3, generator.Counter);
   const uint64_t bits = generator.Engine();
-  WriteDigits(text, RandomDigits, bits);
-  text[VariantDigit] = Digits[8 | (bits >> 60 & 3)];
+  WriteDigits(text + 21, 3, WriteDigits(text + 25, 12, bits));
+  text[20] = Digits[8 | (bits >> 60 & 3)];
   return id;
 }
 

@@ -81,6 +81,26 @@ TEST_F(ActionStorage, ACloneWithNewIdsRemembersItsSourceAndOwnsItsBreakPoints) {
   EXPECT_FALSE(action.CloneAction(TChildActions::Exclude, nullptr, TCloneIDs::New)->GetHasChildActions());
 }
 
+TEST_F(ActionStorage, TheOriginalIdIsTheOneBeforeTheLastResetUntilTheActionIsLoaded) {
+  TFunctionAction& action = Add();
+  const String made = action.GetObjectID();
+  EXPECT_EQ(action.GetOriginalActionID(), made);
+  action.SetObjectID(u"{given}");
+  EXPECT_EQ(action.GetOriginalActionID(), made);
+  action.Loaded();
+  EXPECT_EQ(action.GetOriginalActionID(), u"{given}");
+
+  action.ResetID();
+  EXPECT_EQ(action.GetOriginalActionID(), u"{given}");
+  action.SetObjectID(u"{other}");
+  EXPECT_EQ(action.GetOriginalActionID(), u"{given}");
+  action.RestoreID();
+  EXPECT_EQ(action.GetObjectID(), u"{given}");
+  action.ResetAllIDs();
+  EXPECT_EQ(action.GetOriginalActionID(), action.GetObjectID());
+  EXPECT_NE(action.GetObjectID(), u"{given}");
+}
+
 TEST_F(ActionStorage, TheDescriptionIsAutomaticUntilItDiffers) {
   TCopyAction& action = Add<TCopyAction>();
   action.SetDescription(u"COPY ");

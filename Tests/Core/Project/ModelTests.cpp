@@ -132,14 +132,24 @@ TEST_F(Model, ValidationNamesTheTargetAndFindsAnObjectNamedLikeAVariable) {
   };
   Project->GetProjObjListPriv()->AddObject(New<TObject>());
   Project->GetVariables()->AddVariable({.Name = u"files"});
-  AddSample(*Targets.AddNewActionList(u"Other")->GetRootAction(), u"invalid");
+  ICZAction& other = *Targets.AddNewActionList(u"Other")->GetRootAction();
+  // Valid actions between and below the invalid ones have records too while they are checked.
+  const auto first = AddSample(other, u"invalid");
+  AddSample(*first, u"valid");
+  AddSample(other, u"valid");
+  const auto second = AddSample(other, u"invalid");
 
   const auto errors = Project->ValidateProject(nullptr);
 
-  ASSERT_EQ(errors->GetErrorCount(), 2);
+  ASSERT_EQ(errors->GetErrorCount(), 3);
   EXPECT_THAT(errors->GetValidationErrors(0)->GetErrors().Lines(),
               ElementsAre(u"\"Files\"=FileSetObject \"Files\"  has the same name as a Corzelle variable."));
-  EXPECT_EQ(errors->GetValidationErrors(1)->ActionListName, u"Other");
+  for (const auto& [index, action] : {std::pair{1, first}, std::pair{2, second}}) {
+    const auto record = errors->GetValidationErrors(index);
+    EXPECT_EQ(record->ActionListName, u"Other");
+    EXPECT_EQ(record->ActionID, action->GetObjectID());
+    EXPECT_THAT(record->GetErrors().Lines(), ElementsAre(u"Text=is invalid"));
+  }
 }
 
 TEST_F(Model, OnlyAnIncludedProjectTakesRuntimeVariables) {

@@ -29,11 +29,49 @@ TToken<TDSLTokenKind> TDSLLexer::ReadToken() {
 }
 
 TToken<TDSLTokenKind> TDSLLexer::ReadWord(int start) {
-  // Every character that ends a word is a blank or below, so one comparison settles most.
-  Reader().ReadWhile([](char16_t c) { return c > u' ' || !EndsWord(c); });
+  // Every character that ends a word is a blank or below (a character 0 too), so one comparison settles most.
+  const StringView text = Reader().Content();
+  const char16_t* const end = text.data() + text.size();
+  const char16_t* c = text.data() + Offset() - 1;
+  while (c != end && (*c > u' ' || !EndsWord(*c))) ++c;
+  Reader().SetOffset(static_cast<int>(c - text.data()) + 1);
   const TDSLTokenKind kind = GetKeyword(Reader().SubString(start, Offset() - start));
   if (kind == tkBeginScript || kind == tkEndScript) FInScript = kind == tkBeginScript;
   return CreateToken(kind == tkProject && start > 1 ? tkText : kind);
+}
+
+std::optional<StringView> TDSLLexer::ReadPlainValue() {
+  // Within a script block a quote is an ordinary character.
+  if (FInScript) return std::nullopt;
+  const StringView text = Reader().Content();
+  size_t start = Offset() - 1;  // an index, where offsets count from 1
+  if (start + 3 > text.size() || text[start] != u' ' || text[start + 1] != u'=' || text[start + 2] != u' ') {
+    return std::nullopt;
+  }
+  start += 3;
+
+  size_t end = start;
+  size_t lineEnd = start;
+  if (start < text.size() && text[start] == u'"') {
+    end = ++start;
+    while (end < text.size() && text[end] != u'"' && text[end] != u'\\' && text[end] != u'\r' && text[end] != u'\n') {
+      ++end;
+    }
+    if (end == text.size() || text[end] != u'"') return std::nullopt;
+    lineEnd = end + 1;
+  } else {
+    // These begin tokens of their own.
+    if (start < text.size() && (text[start] == u'+' || text[start] == u'=' || text[start] == u'>')) return std::nullopt;
+    while (end < text.size() && (text[end] > u' ' || !EndsWord(text[end]))) ++end;
+    if (end == start) return std::nullopt;
+    // A keyword would be a token of its own kind, and no value.
+    const TDSLTokenKind kind = GetKeyword(text.substr(start, end - start));
+    if (kind != TDSLTokenKind::tkText && kind != TDSLTokenKind::tkProject) return std::nullopt;
+    lineEnd = end;
+  }
+  if (lineEnd == text.size() || (text[lineEnd] != u'\r' && text[lineEnd] != u'\n')) return std::nullopt;
+  SkipTo(static_cast<int>(lineEnd) + 1);
+  return text.substr(start, end - start);
 }
 
 TToken<TDSLTokenKind> TDSLLexer::ReadQuotedText() {

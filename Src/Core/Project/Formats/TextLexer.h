@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "Core/Parsing/BaseLexer.h"
 #include "Core/Project/Formats/TextSyntax.h"
 
@@ -10,6 +12,12 @@ namespace Norvik::Core {
 class TDSLLexer final : public TBaseLexer<TDSLTokenKind> {
  public:
   using TBaseLexer::TBaseLexer;
+
+  /// Reads " = value" when that is the rest of the line in one of the forms that files mostly hold: a bare word, or a
+  /// quoted text without a backslash or a line break. Answers the value as its token would hold it, still escaped,
+  /// and the next token is the line's end. Reads nothing and answers nothing for any other form, which the tokens
+  /// then take apart as before.
+  std::optional<StringView> ReadPlainValue();
 
  private:
   TToken<TDSLTokenKind> ReadToken() override;

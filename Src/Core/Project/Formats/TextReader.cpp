@@ -92,6 +92,14 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     const StringView name = CurrentToken().Value;
     // Without the blanks, "name=value" is one word, which would be taken for an object of an unknown type.
     if (name.find(u'=') != StringView::npos) return Fail(ExpectedBlanksAroundEquals);
+    if (const std::optional<StringView> value = Lexer().ReadPlainValue()) {
+      const std::optional<TValueTarget> target = TValueTarget::Find(object, name, FNames);
+      FValue.clear();
+      AppendUnescaped(*value);
+      StoreValue(object, name, target);
+      AdvanceToNext();
+      return true;
+    }
     AdvanceToNext();
     AdvanceToNextIf(tkWhiteSpace);
     if (AdvanceToNextIf(tkEquals)) return MatchPropertyValue(object, name);
@@ -118,15 +126,20 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
 
   bool MatchPropertyValue(ISerializable& object, StringView name) {
     const std::optional<TValueTarget> target = TValueTarget::Find(object, name, FNames);
-    const bool hasCustomName = CustomPropertyName(name).has_value();
-    if (!ReadPropertyValue()) return !target && !hasCustomName;  // the error stands, but later ones are worth finding
+    if (!ReadPropertyValue()) {
+      return !target && !CustomPropertyName(name);  // the error stands, but later ones are worth finding
+    }
+    StoreValue(object, name, target);
+    return true;
+  }
 
+  /// Gives `FValue` to the property that `target` found, unless a custom property was named and is not one.
+  void StoreValue(ISerializable& object, StringView name, const std::optional<TValueTarget>& target) {
     // An object with custom properties keeps the names with "as." for those.
-    const bool wantsCustom = hasCustomName && dynamic_cast<ICustomPropertyObject*>(&object);
+    const bool wantsCustom = CustomPropertyName(name) && dynamic_cast<ICustomPropertyObject*>(&object);
     if (target && target->IsCustom() == wantsCustom) {
       target->Set(FValue, FProject->GetCryptoAlgorithm(), TValueTarget::TUndecipherable::TryBlowfishElseEmpty);
     }
-    return true;
   }
 
   /// Into `FValue`, which keeps its room from one value to the next.

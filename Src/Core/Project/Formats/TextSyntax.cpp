@@ -1,5 +1,7 @@
 #include "Core/Project/Formats/TextSyntax.h"
 
+#include <cstring>
+
 namespace Norvik::Core {
 namespace {
 
@@ -17,7 +19,10 @@ constexpr StringView EscapedCharacters = u"\\\"+=>";
 TDSLTokenKind GetKeyword(StringView word) {
   // The keywords differ in length, and most words have none of theirs.
   for (const auto& [keyword, kind] : Keywords) {
-    if (word.size() == keyword.size()) return SameText(word, keyword) ? kind : tkText;
+    // Keywords are mostly written in lower case, and then need no case mapping.
+    if (word.size() != keyword.size()) continue;
+    const bool isExact = std::memcmp(word.data(), keyword.data(), word.size() * sizeof(char16_t)) == 0;
+    return isExact || SameText(word, keyword) ? kind : tkText;
   }
   return tkText;
 }
