@@ -100,11 +100,12 @@ endfunction()
 
 # cz_use_fast_allocator(<program>) has the program allocate with jemalloc in place of the C library's malloc. A build
 # spends much of its time allocating texts and records on one thread that another thread frees, where the C library's
-# arenas take a contended lock. The sanitizers bring their own allocator, so they keep theirs.
+# arenas take a contended lock. Src/Hosts/FastAllocator holds its settings. The sanitizers bring their own allocator, so
+# they keep theirs.
 function(cz_use_fast_allocator target)
   if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
     pkg_check_modules(jemalloc REQUIRED QUIET IMPORTED_TARGET GLOBAL jemalloc)
-    target_link_libraries(${target} PRIVATE PkgConfig::jemalloc)
+    target_link_libraries(${target} PRIVATE PkgConfig::jemalloc Hosts.FastAllocator)
   endif()
 endfunction()
 
