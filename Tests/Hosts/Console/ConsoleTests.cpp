@@ -359,8 +359,12 @@ TEST_F(CzcmdWithAnotherUser, RunsAProgramAsThatUserOnlyWithThePassword) {
 
 TEST_F(CzcmdWithPrograms, AFullDiskUnderTheArchiveFailsTheBuildsStatusAndDamagesNothing) {
   if (Shell("unshare --mount true").Status != 0) GTEST_SKIP() << "this user or container may not mount";
-  const String fill = WriteTestFile(u"fill", "cd '" + ToUtf8(TestPath(u"disk")) +
-                                                 "'\ndd if=/dev/zero of=filler bs=1k count=$1 2>/dev/null; seq 3000\n");
+  // The disk fills only once the archive has begun to write this build, which its journal shows, so that what fails
+  // is the writing of the build's rows and messages, never of its start.
+  const String fill =
+      WriteTestFile(u"fill", "cd '" + ToUtf8(TestPath(u"disk")) +
+                                 "'\nfor i in $(seq 200); do [ -e p.czl8-journal ] && break; sleep 0.05; done\n"
+                                 "dd if=/dev/zero of=filler bs=1k count=$1 2>/dev/null; seq 3000\n");
   WriteProject("p", Object("action.test.sh", "file = \"" + ToUtf8(fill) + " %Fill%\""),
                Variable("Fill", "defaultvalue = 4000"));
   // The file system lives only as long as the namespace of this script.
