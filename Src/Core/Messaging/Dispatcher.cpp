@@ -16,6 +16,14 @@ constexpr size_t BatchSize = 20;
 /// A thread that has run out of messages looks again after this time, before it asks to be woken. Waking it for each
 /// message of a steady stream would cost the sender more than the message does.
 constexpr std::chrono::milliseconds GatheringTime{2};
+/// How often a thread that finds a queue's lock taken tries again before it sleeps.
+constexpr int AttemptsBeforeSleeping = 100;
+
+void PauseBriefly() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 /// Serves the main thread's queue once. What a call raises is not the waiting dispatcher's to handle: it is kept.
 void PumpOnce(std::vector<std::exception_ptr>& failures) {
@@ -79,7 +87,7 @@ class TMessageDispatcher::TQueue : public std::enable_shared_from_this<TQueue> {
   }
 
   void Post(const IMessage& message) {
-    TLock lock(FLock);
+    TLock lock = Acquire();
     if (!FEnabled) return;
     FMessages.push_back(message);
     ++FPosted;
@@ -96,6 +104,23 @@ class TMessageDispatcher::TQueue : public std::enable_shared_from_this<TQueue> {
   }
 
  private:
+  /// The lock is held for a few instructions at a time, while a message goes in or a batch comes out. A thread that
+  /// finds it taken therefore tries again for a moment before it sleeps: to sleep and be woken would cost it, and the
+  /// thread that wakes it, far more than the wait, and would leave the builder idle while a dispatcher takes a batch.
+  TLock Acquire() {
+    TLock lock(FLock, std::defer_lock);
+    Reacquire(lock);
+    return lock;
+  }
+
+  void Reacquire(TLock& lock) {
+    for (int attempt = 0; attempt < AttemptsBeforeSleeping; ++attempt) {
+      if (lock.try_lock()) return;
+      PauseBriefly();
+    }
+    lock.lock();
+  }
+
   bool IsHeldBack() const { return FDelivery == TDelivery::MainThread && !FEnabled; }
   bool HasWork() const { return !FMessages.empty() && !IsHeldBack(); }
   bool IsDelivering() const { return FDeliverer != std::thread::id(); }
@@ -147,7 +172,7 @@ class TMessageDispatcher::TQueue : public std::enable_shared_from_this<TQueue> {
     TMessagingControl::DecrementGlobalQueueDepth(static_cast<int>(count));
     for (size_t i = 0; i < count; ++i) Deliver(std::move(batch[i]));
 
-    lock.lock();
+    Reacquire(lock);
     if (TMessageTarget* target = FTarget; target && FMessages.empty()) {
       lock.unlock();
       target->QueueEmptied();
