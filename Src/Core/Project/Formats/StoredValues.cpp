@@ -150,6 +150,18 @@ void TValueTarget::Set(StringView text, TCryptoAlgorithm algorithm, TUndeciphera
 }
 
 void TValueTarget::SetVerbatim(StringView text) const {
+  // A name that the enumeration does not know leaves the property as it is. That is said, since a value that was
+  // meant, such as "Password" for "btPassword", would otherwise be lost without a word, and with it a secret's mask.
+  if (const TEnumInfo* values = FProperty->Type.Kind == TTypeKind::Enumeration ? FProperty->Type.Enum : nullptr;
+      values && !values->Find(text)) {
+    String known;
+    for (const StringView name : values->Names()) known.append(known.empty() ? u"" : u", ").append(name);
+    std::puts(ToUtf8(Format(u"\"%s\" is no value of %s, which keeps its value. Its values are %s.", String(text),
+                            String(FProperty->Name), known))
+                  .c_str());
+    std::fflush(stdout);
+    return;
+  }
   ReportingFailure([&] { SetPropAsString(*FObject, *FProperty, text); });
 }
 

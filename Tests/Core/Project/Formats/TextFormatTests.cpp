@@ -128,6 +128,18 @@ TEST_F(TextFormat, ReadsValuesLeniently) {
   for (const auto& row : cases) EXPECT_EQ(FirstSampleOf(*ReadSample(row.Lines)).*row.Property, row.Expected);
 }
 
+TEST_F(TextFormat, SaysSoWhenAnEnumerationHasNoSuchValue) {
+  testing::internal::CaptureStdout();
+  const Ref<ICZProject> read = ReadTextProject(
+      u"project begin\nvariable\nbegin\nname = P\nvariabletype = Password\nend\nvariable\nbegin\nname = Q\n"
+      u"variabletype = BTPASSWORD\nend\nend");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\"Password\" is no value of VariableType, which keeps its value. Its values are btVariant, btString, "
+            "btInteger, btDouble, btDateTime, btBoolean, btPassword.\n");
+  EXPECT_EQ(read->GetVariables()->ResolveVariable(u"P")->GetVariableType(), TVariableType::btVariant);
+  EXPECT_EQ(read->GetVariables()->ResolveVariable(u"Q")->GetVariableType(), TVariableType::btPassword);
+}
+
 TEST_F(TextFormat, ReportsBadSyntaxWithItsPlace) {
   const std::pair<StringView, StringView> cases[] = {
       {u" project\nbegin\nend", u"[1],[1] [Expression Error]: Expected project but got \"White Space\"."},
