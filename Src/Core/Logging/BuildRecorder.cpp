@@ -208,41 +208,64 @@ void TBuildRecorder::TPendingRows::Write(Sql::TDatabase& database) {
   Assert(last == FFirstID + static_cast<int64_t>(FRows) - 1, u"The log file gave its rows other ids than expected");
 }
 
-Sql::TDatabase& TBuildRecorder::Writer() {
-  FDatabase.Begin();
+void TBuildRecorder::TPendingMessages::Add(int64_t row, StringView text, TStatusTag tag) {
+  if (FValues.size() == FCount * ValuesInMessage) FValues.resize((FCount + 1) * ValuesInMessage);
+  Sql::TValue* values = &FValues[FCount++ * ValuesInMessage];
+  values[0] = row;
+  values[1].SetText(text);
+  values[2] = tag;
+}
+
+void TBuildRecorder::TPendingMessages::Write(Sql::TDatabase& database) {
+  const Finally forget([&] { FCount = 0; });
+  MessageInserts().Write(database, std::span(FValues).first(FCount * ValuesInMessage), ValuesInMessage);
+}
+
+void TBuildRecorder::TBatch::Write(Sql::TDatabase& database) {
+  // When rows fail, their ids may be given again, and the messages would belong to the rows that take them.
+  const Finally forget([&] { Clear(); });
+  Rows.Write(database);
+  Messages.Write(database);
+}
+
+void TBuildRecorder::TBatch::Clear() {
+  Rows.Clear();
+  Messages.Clear();
+}
+
+Sql::TDatabase& TBuildRecorder::Database() {
+  try {
+    FWritingThread.Wait();
+  } catch (...) {
+    // What waits may point to the rows that were lost, and their ids may be given again.
+    FPending.Clear();
+    throw;
+  }
   return FDatabase;
 }
 
-void TBuildRecorder::FlushMessages() {
-  const Finally forget([&] { FPendingMessages = 0; });
-  MessageInserts().Write(Writer(), std::span(FMessageValues).first(FPendingMessages * ValuesInMessage),
-                         ValuesInMessage);
-}
-
-void TBuildRecorder::WriteRows() {
-  if (FPendingRows.IsEmpty()) return;
-  try {
-    FPendingRows.Write(Writer());
-  } catch (...) {
-    // Their rows may be among those that were not written, and the ids of those may be given again.
-    FPendingMessages = 0;
-    throw;
-  }
+Sql::TDatabase& TBuildRecorder::Writer() {
+  Sql::TDatabase& database = Database();
+  database.Begin();
+  return database;
 }
 
 void TBuildRecorder::Flush() {
-  const Finally forget([&] {
-    FPendingRows.Clear();
-    FPendingMessages = 0;
-  });
-  WriteRows();
-  FlushMessages();
+  const Finally forget([&] { FPending.Clear(); });
+  FPending.Write(Writer());
+}
+
+void TBuildRecorder::WriteInBackground() {
+  // The transaction is opened here, so that the writing thread only inserts.
+  Sql::TDatabase& database = Writer();
+  std::swap(FPending, FWriting);
+  FWritingThread.Run([this, &database] { FWriting.Write(database); });
 }
 
 Sql::TValue* TBuildRecorder::AddRow(TLogType type, TLogKey key, int64_t parent) {
-  if (FPendingRows.IsFull()) Flush();
+  if (FPending.Rows.IsFull()) WriteInBackground();
   const int64_t logID = FNextLogID++;
-  Sql::TValue* row = FPendingRows.Add(logID);
+  Sql::TValue* row = FPending.Rows.Add(logID);
   row[TColumn::ParentID] = parent;
   row[TColumn::BuildID] = Sql::TValue::TUtf8View{FBuild->IDBytes};
   row[TColumn::ActionID].SetText(key.ID);
@@ -254,13 +277,13 @@ Sql::TValue* TBuildRecorder::AddRow(TLogType type, TLogKey key, int64_t parent) 
 }
 
 Sql::TValue* TBuildRecorder::PendingRow(int64_t logID, std::optional<TLogType> type) {
-  Sql::TValue* row = FPendingRows.Find(logID);
+  Sql::TValue* row = FPending.Rows.Find(logID);
   return row && (!type || HasType(row, *type)) ? row : nullptr;
 }
 
 void TBuildRecorder::Commit() {
   Flush();
-  FDatabase.Commit();
+  Database().Commit();
   FLastCommit = Os::TickCount();
 }
 
@@ -283,10 +306,11 @@ void TBuildRecorder::Abandon() {
 
 void TBuildRecorder::StartBuild(const TLogBuildStart& start) {
   FLastCommit = Os::TickCount();
-  const auto previous = start.IsRestart ? ArchiveQueries::LatestHistoryItem(FDatabase, FServerProjectID) : std::nullopt;
+  const auto previous =
+      start.IsRestart ? ArchiveQueries::LatestHistoryItem(Database(), FServerProjectID) : std::nullopt;
   FServerProjectID = start.ServerProjectID;
   FBuild = previous ? ContinueBuild(previous->BuildID) : InsertBuild(start);
-  FNextLogID = NextFreeLogID(FDatabase);
+  FNextLogID = NextFreeLogID(Database());
 }
 
 TBuildRecorder::TBuild TBuildRecorder::InsertBuild(const TLogBuildStart& start) {
@@ -303,8 +327,8 @@ TBuildRecorder::TBuild TBuildRecorder::InsertBuild(const TLogBuildStart& start) 
 }
 
 TBuildRecorder::TBuild TBuildRecorder::ContinueBuild(StringView buildID) {
-  Sql::TRows row = FDatabase.Query("SELECT count(*), LogID FROM CZLog WHERE BuildID = ? AND LogType = ?",
-                                   {buildID, TLogType::Build});
+  Sql::TRows row = Database().Query("SELECT count(*), LogID FROM CZLog WHERE BuildID = ? AND LogType = ?",
+                                    {buildID, TLogType::Build});
   if (!row.Next() || row.Integer(0) != 1) throw Exception(u"Unable to find LogID of inserted record in StartBuild");
   TBuild build{.ID = String(buildID)};
   build.LogID = row.Int64(1);
@@ -352,10 +376,10 @@ String TBuildRecorder::LastActionErrorText(TLogKey action) {
   const std::optional<int64_t> logID = FindRow(action);
   if (!logID) return {};
   std::vector<String> messages =
-      FDatabase.QueryTexts("SELECT Message FROM CZMessages WHERE ParentID = ? ORDER BY MessageID DESC LIMIT ?",
-                           {*logID, MessagesInLastError});
+      Database().QueryTexts("SELECT Message FROM CZMessages WHERE ParentID = ? ORDER BY MessageID DESC LIMIT ?",
+                            {*logID, MessagesInLastError});
   std::ranges::reverse(messages);
-  Sql::TRows row = FDatabase.Query("SELECT ItemName, ActionName FROM CZLog WHERE LogID = ?", {*logID});
+  Sql::TRows row = Database().Query("SELECT ItemName, ActionName FROM CZLog WHERE LogID = ?", {*logID});
   const String heading = row.Next() ? Format(u"Action \"%s\" [%s] failed.\r\n", row.Text(0), row.Text(1)) : String();
   return heading + Join(messages, LineBreak);
 }
@@ -372,8 +396,8 @@ std::optional<int64_t> TBuildRecorder::FindRow(TLogKey key) {
   if (key.Instance < 0) return std::nullopt;
   Flush();
   const int64_t logID =
-      FDatabase.QueryInteger("SELECT LogID FROM CZLog WHERE BuildID = ? AND ActionID = ? AND Instance = ?",
-                             {FBuild->ID, key.ID, key.Instance});
+      Database().QueryInteger("SELECT LogID FROM CZLog WHERE BuildID = ? AND ActionID = ? AND Instance = ?",
+                              {FBuild->ID, key.ID, key.Instance});
   if (logID == 0) return std::nullopt;
   FBuild->Rows.Add(key, logID);
   return logID;
@@ -494,13 +518,8 @@ void TBuildRecorder::SetActionLogTitle(TLogKey action, StringView title) {
 }
 
 void TBuildRecorder::AddMessage(int64_t row, StringView text, TStatusTag tag) {
-  if (FMessageValues.size() == FPendingMessages * ValuesInMessage)
-    FMessageValues.resize((FPendingMessages + 1) * ValuesInMessage);
-  Sql::TValue* values = &FMessageValues[FPendingMessages++ * ValuesInMessage];
-  values[0] = row;
-  values[1].SetText(text);
-  values[2] = tag;
-  if (FPendingMessages == MessagesWaiting) Flush();
+  FPending.Messages.Add(row, text, tag);
+  if (FPending.Messages.Count() == MessagesWaiting) WriteInBackground();
 }
 
 void TBuildRecorder::LogMessage(TLogKey action, StringView text, TStatusTag tag, TDateTime time) {

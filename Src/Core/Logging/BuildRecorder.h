@@ -6,16 +6,19 @@
 #include "Core/Logging/ArchiveSchema.h"
 #include "Core/Logging/LogRecords.h"
 #include "Platform/Os/Clock.h"
+#include "Platform/Os/WorkerThread.h"
 
 namespace Norvik::Core {
 
 /// Writes the running build into an archive file. This is the hottest path of a build: writes share a transaction that
 /// is committed every two seconds, and rows and messages are inserted in batches. A row waits in memory until its batch
 /// is full, so an action that ends soon after its start takes one insert and no update; it is given its id at once,
-/// which is safe since only the holder of the archive's lock writes to it. Everything that reads the file must `Flush`
-/// first. Memory does not grow with the build's length, since an action leaves the cache of rows once its children
-/// are done; what comes for it later finds its row in the file. What records a part of a build may be called only
-/// while `IsRecording`.
+/// which is safe since only the holder of the archive's lock writes to it. A full batch is inserted on a thread of its
+/// own while the next one gathers, so that the records of the build keep flowing meanwhile; every other use of the
+/// file waits for that insert, and what it raised is raised there. Everything that reads the file must `Flush` first.
+/// Memory does not grow with the build's length, since an action leaves the cache of rows once its children are done;
+/// what comes for it later finds its row in the file. What records a part of a build may be called only while
+/// `IsRecording`.
 class TBuildRecorder {
  public:
   explicit TBuildRecorder(Sql::TDatabase& database) : FDatabase(database) {}
@@ -130,13 +133,36 @@ class TBuildRecorder {
     int64_t FFirstID = 0;
   };
 
+  /// Messages that are not written yet, in order. The memory of their texts serves later batches.
+  class TPendingMessages {
+   public:
+    size_t Count() const { return FCount; }
+    void Add(int64_t row, StringView text, TStatusTag tag);
+    void Write(Sql::TDatabase& database);
+    void Clear() { FCount = 0; }
+
+   private:
+    std::vector<Sql::TValue> FValues;  // of the inserts, one message after the other
+    size_t FCount = 0;
+  };
+
+  /// What waits to be written. A message is written only after its row, so that no message can be left without one.
+  struct TBatch {
+    /// Forgets all, also when it raises.
+    void Write(Sql::TDatabase& database);
+    void Clear();
+
+    TPendingRows Rows;
+    TPendingMessages Messages;
+  };
+
+  /// The database, once the batch that is being written, if any, is.
+  Sql::TDatabase& Database();
   /// The database, with a transaction open.
   Sql::TDatabase& Writer();
   void CheckTransaction();
-
-  /// A message is written only after its row, so that no message can be left without one.
-  void WriteRows();
-  void FlushMessages();
+  /// Hands the batch that waits to the writing thread, and starts the next.
+  void WriteInBackground();
   /// Answers the values of a new row of the current build, with its id, build and type.
   Sql::TValue* AddRow(TLogType type, TLogKey key, int64_t parent);
   /// The values of the row when it waits and has this type, or of any type; null when it does not wait.
@@ -155,11 +181,11 @@ class TBuildRecorder {
   Sql::TDatabase& FDatabase;
   std::optional<TBuild> FBuild;
   String FServerProjectID;
-  TPendingRows FPendingRows;
+  TBatch FPending;
+  TBatch FWriting;  // the writing thread's, while it runs
   int64_t FNextLogID = 0;
-  std::vector<Sql::TValue> FMessageValues;  // of the inserts of the messages that wait, one after the other
-  size_t FPendingMessages = 0;
   Os::TMilliSeconds FLastCommit{};
+  Os::TWorkerThread FWritingThread{"Archive writer"};  // first to go, since it uses the others
 };
 
 }  // namespace Norvik::Core

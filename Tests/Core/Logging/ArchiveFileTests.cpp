@@ -154,6 +154,7 @@ TEST_F(ArchiveFile, AFullDiskLeavesTheHistoryInPlace) {
     const Finally restore([&] { setrlimit(RLIMIT_FSIZE, &usual); });
     try {
       for (int line = 0; line < 1000; ++line) Log(u"Loud", String(6000, u'x'));
+      Archive->Receiver_CommitLog();  // the last full batch may be written only meanwhile
       FAIL();
     } catch (const Sql::EDatabaseError& error) {
       EXPECT_FALSE(Archive->RecoverFromBrokenLogFile(error));

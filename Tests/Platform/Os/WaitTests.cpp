@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "Platform/Os/CancellationToken.h"
 #include "Platform/Os/Locks.h"
+#include "Platform/Os/WorkerThread.h"
 #include "Platform/Rtl/Finally.h"
 #include "Support/Test.h"
 #include "Support/TestClock.h"
@@ -98,6 +102,24 @@ TEST(LockList, NamesIgnoreCaseAndAreReentrant) {
   LockList().Unlock(u"another");
   LockList().Unlock(u"unknown");
   EXPECT_EQ(count, 200);
+}
+
+TEST(WorkerThread, RunsOneWorkAfterTheOtherAndRaisesAFailureOnceAtTheNextWait) {
+  std::vector<int> done;  // only the worker touches it until a wait returns
+  {
+    TWorkerThread worker("test");
+    for (int work = 0; work < 100; ++work) worker.Run([&, work] { done.push_back(work); });
+    worker.Wait();
+    EXPECT_EQ(done.size(), 100u);
+    EXPECT_TRUE(std::ranges::is_sorted(done));
+
+    worker.Run([] { throw std::runtime_error("full"); });
+    EXPECT_THROW(worker.Run([&] { done.push_back(100); }), std::runtime_error);
+    worker.Wait();
+    EXPECT_EQ(done.size(), 100u);  // the work after the failure was not started
+
+    worker.Run([] { throw std::runtime_error("dropped"); });
+  }  // the failure nobody waited for goes with the worker
 }
 
 }  // namespace
