@@ -16,6 +16,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
                       -Wno-stringop-overread -fpch-preprocess)
 endif()
 add_link_options(LINKER:--as-needed LINKER:-Bsymbolic-functions)
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--version-script=${PROJECT_SOURCE_DIR}/CMake/SharedLibrary.map")
 
 find_program(CZ_MOLD mold)
 if(CZ_MOLD)

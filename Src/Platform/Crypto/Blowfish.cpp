@@ -1,7 +1,5 @@
 #include "Platform/Crypto/Blowfish.h"
 
-#include <openssl/provider.h>
-
 #include "Platform/Crypto/Hash.h"
 
 namespace Norvik::Crypto {
@@ -11,10 +9,10 @@ constexpr size_t BlockSize = 8;
 
 /// Blowfish is a legacy cipher. A private context keeps the other legacy ones away from the rest of the process.
 const EVP_CIPHER* BlowfishEcb() {
-  static OSSL_LIB_CTX* const context = OSSL_LIB_CTX_new();
+  static OSSL_LIB_CTX* const context = OpenSsl().OSSL_LIB_CTX_new();
   static const EVP_CIPHER* const cipher = [] {
-    Check(context && OSSL_PROVIDER_load(context, "legacy"));
-    const EVP_CIPHER* fetched = EVP_CIPHER_fetch(context, "BF-ECB", nullptr);
+    Check(context && OpenSsl().OSSL_PROVIDER_load(context, "legacy"));
+    const EVP_CIPHER* fetched = OpenSsl().EVP_CIPHER_fetch(context, "BF-ECB", nullptr);
     Check(fetched != nullptr);
     return fetched;
   }();
@@ -24,7 +22,7 @@ const EVP_CIPHER* BlowfishEcb() {
 TCipher BlockCipher(TDirection direction, StringView passPhrase) {
   const TBytes bytes = TEncoding::Windows1252.TryGetBytes(passPhrase).value_or(ToUtf8(passPhrase));
   TCipher cipher(BlowfishEcb(), direction, Hash(THashAlgorithm::SHA1, bytes));
-  Check(EVP_CIPHER_CTX_set_padding(cipher.Context(), 0));
+  Check(OpenSsl().EVP_CIPHER_CTX_set_padding(cipher.Context(), 0));
   return cipher;
 }
 

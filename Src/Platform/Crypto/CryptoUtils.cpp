@@ -27,7 +27,7 @@ TBytes Transform(TCryptoAlgorithm algorithm, TDirection direction, TBytesView in
   switch (algorithm) {
     case TCryptoAlgorithm::Blowfish: return TBlowfish(direction, key).FeedBack(input);
     case TCryptoAlgorithm::AES256: {
-      TCipher cipher(EVP_aes_256_ecb(), direction, Hash(THashAlgorithm::SHA256, ToUtf8(key)));
+      TCipher cipher(OpenSsl().EVP_aes_256_ecb(), direction, Hash(THashAlgorithm::SHA256, ToUtf8(key)));
       const TBytes output = cipher.Update(input);
       return output + cipher.Finish();
     }

@@ -10,21 +10,23 @@ namespace {
 class TDigest {
  public:
   explicit TDigest(THashAlgorithm algorithm) {
-    constexpr const EVP_MD* (*Methods[])() = {EVP_md5, EVP_sha1, EVP_sha256};
+    const TOpenSsl& openSsl = OpenSsl();
+    const decltype(&EVP_md5) methods[] = {openSsl.EVP_md5, openSsl.EVP_sha1, openSsl.EVP_sha256};
     Check(FContext != nullptr);
-    Check(EVP_DigestInit_ex2(FContext.get(), Methods[static_cast<int>(algorithm)](), nullptr));
+    Check(OpenSsl().EVP_DigestInit_ex2(FContext.get(), methods[static_cast<int>(algorithm)](), nullptr));
   }
 
-  void Add(TBytesView bytes) { Check(EVP_DigestUpdate(FContext.get(), bytes.data(), bytes.size())); }
+  void Add(TBytesView bytes) { Check(OpenSsl().EVP_DigestUpdate(FContext.get(), bytes.data(), bytes.size())); }
 
   TBytes Finish() {
-    TBytes digest(EVP_MD_CTX_get_size(FContext.get()), '\0');
-    Check(EVP_DigestFinal_ex(FContext.get(), Writable(digest), nullptr));
+    TBytes digest(OpenSsl().EVP_MD_get_size(OpenSsl().EVP_MD_CTX_get0_md(FContext.get())), '\0');
+    Check(OpenSsl().EVP_DigestFinal_ex(FContext.get(), Writable(digest), nullptr));
     return digest;
   }
 
  private:
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> FContext{EVP_MD_CTX_new(), EVP_MD_CTX_free};
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> FContext{OpenSsl().EVP_MD_CTX_new(),
+                                                                   OpenSsl().EVP_MD_CTX_free};
 };
 
 }  // namespace

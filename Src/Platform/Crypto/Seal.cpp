@@ -1,7 +1,5 @@
 #include "Platform/Crypto/Seal.h"
 
-#include <openssl/rand.h>
-
 #include "Platform/Crypto/OpenSsl.h"
 
 namespace Norvik::Crypto {
@@ -12,14 +10,14 @@ constexpr int TagSize = 16;
 
 TCipher Gcm(TDirection direction, TBytesView key, TBytesView nonce) {
   if (key.size() != SealKeySize) throw ECryptoError(u"Cipher error: the key has the wrong length");
-  return TCipher(EVP_aes_256_gcm(), direction, key, nonce);
+  return TCipher(OpenSsl().EVP_aes_256_gcm(), direction, key, nonce);
 }
 
 }  // namespace
 
 TBytes RandomBytes(size_t count) {
   TBytes bytes(count, '\0');
-  Check(RAND_bytes_ex(nullptr, Writable(bytes), count, 0));
+  Check(OpenSsl().RAND_bytes_ex(nullptr, Writable(bytes), count, 0));
   return bytes;
 }
 
@@ -29,7 +27,7 @@ TBytes Seal(TBytesView plain, TBytesView key) {
   sealed += cipher.Update(plain);
   sealed += cipher.Finish();
   TBytes tag(TagSize, '\0');
-  Check(EVP_CIPHER_CTX_ctrl(cipher.Context(), EVP_CTRL_AEAD_GET_TAG, TagSize, tag.data()));
+  Check(OpenSsl().EVP_CIPHER_CTX_ctrl(cipher.Context(), EVP_CTRL_AEAD_GET_TAG, TagSize, tag.data()));
   return sealed + tag;
 }
 
@@ -37,7 +35,7 @@ TBytes Unseal(TBytesView sealed, TBytesView key) {
   if (sealed.size() < NonceSize + TagSize) throw ECryptoError(u"Cipher error: the data is cut short");
   TCipher cipher = Gcm(TDirection::Decrypt, key, sealed.substr(0, NonceSize));
   TBytes tag(sealed.substr(sealed.size() - TagSize));
-  Check(EVP_CIPHER_CTX_ctrl(cipher.Context(), EVP_CTRL_AEAD_SET_TAG, TagSize, tag.data()));
+  Check(OpenSsl().EVP_CIPHER_CTX_ctrl(cipher.Context(), EVP_CTRL_AEAD_SET_TAG, TagSize, tag.data()));
   const TBytes plain = cipher.Update(sealed.substr(NonceSize, sealed.size() - NonceSize - TagSize));
   return plain + cipher.Finish();
 }

@@ -10,8 +10,10 @@ CZ_EXCEPTION(ELibraryLoadError, Exception);
 /// anywhere.
 class TSharedLibrary {
  public:
-  /// Whether libraries that are loaded later can bind to this one's symbols.
-  enum class TSymbols { Local, Global };
+  /// Whether libraries that are loaded later can bind to this one's symbols. `Interposable` is `Global`, and a
+  /// function is then found where the program would find it first, so that a library that was loaded before this one
+  /// to stand in for it (a test's, through LD_PRELOAD) takes its place.
+  enum class TSymbols { Local, Global, Interposable };
 
   /// A name without "/" is searched for as the system's loader does. Raises with the loader's message.
   explicit TSharedLibrary(StringView name, TSymbols symbols = TSymbols::Local);
@@ -34,6 +36,7 @@ class TSharedLibrary {
 
   String FName;
   void* FHandle;
+  bool FIsInterposable;
 };
 
 }  // namespace Norvik::Os

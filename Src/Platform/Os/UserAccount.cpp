@@ -7,10 +7,25 @@
 #include <cstring>
 
 #include "Platform/Os/Error.h"
+#include "Platform/Os/SharedLibrary.h"
 #include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Os {
 namespace {
+
+/// PAM, with the two libraries that it needs, is loaded when a user first logs on, since most builds log nobody on.
+struct TPam {
+  TSharedLibrary Library{u"libpam.so.0", TSharedLibrary::TSymbols::Interposable};
+  decltype(pam_start)* const Start = CZ_IMPORT(Library, pam_start);
+  decltype(pam_authenticate)* const Authenticate = CZ_IMPORT(Library, pam_authenticate);
+  decltype(pam_acct_mgmt)* const CheckAccount = CZ_IMPORT(Library, pam_acct_mgmt);
+  decltype(pam_end)* const End = CZ_IMPORT(Library, pam_end);
+};
+
+const TPam& Pam() {
+  static const TPam library;
+  return library;
+}
 
 std::optional<TUserAccount> FindAccount(StringView name) {
   passwd entry, *found = nullptr;
@@ -34,17 +49,17 @@ int AnswerWithPassword(int count, const pam_message** prompts, pam_response** an
   return PAM_SUCCESS;
 }
 
-/// Linked, not loaded: a library that stands in for PAM, as a test's does, must be able to take its place.
 bool MayLogOn(StringView name, StringView password) {
+  const TPam& pam = Pam();
   TBytes secret = ToUtf8(password);
   const Finally wipe([&] { explicit_bzero(secret.data(), secret.size()); });
   const pam_conv conversation{AnswerWithPassword, secret.data()};
   pam_handle_t* session = nullptr;
-  int status = pam_start("corzelle", ToUtf8(name).c_str(), &conversation, &session);
+  int status = pam.Start("corzelle", ToUtf8(name).c_str(), &conversation, &session);
   if (status != PAM_SUCCESS) return false;
-  status = pam_authenticate(session, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
-  if (status == PAM_SUCCESS) status = pam_acct_mgmt(session, PAM_SILENT);
-  pam_end(session, status);
+  status = pam.Authenticate(session, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
+  if (status == PAM_SUCCESS) status = pam.CheckAccount(session, PAM_SILENT);
+  pam.End(session, status);
   return status == PAM_SUCCESS;
 }
 

@@ -14,10 +14,41 @@
 
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Os/SharedLibrary.h"
 #include "Platform/Xml/LibXml.h"
 
 namespace Norvik::Xml {
 namespace {
+
+/// libxslt is loaded when a stylesheet is first read, since most builds transform nothing.
+struct TLibXslt {
+  Os::TSharedLibrary Library{u"libxslt.so.1"};
+#define CZ_XSLT_FUNCTION(name) decltype(xslt##name)* const name = Library.Get<decltype(xslt##name)>("xslt" #name)
+  CZ_XSLT_FUNCTION(ApplyStylesheetUser);
+  CZ_XSLT_FUNCTION(FreeStylesheet);
+  CZ_XSLT_FUNCTION(FreeTransformContext);
+  CZ_XSLT_FUNCTION(FunctionNodeSet);
+  CZ_XSLT_FUNCTION(Init);
+  CZ_XSLT_FUNCTION(NewSecurityPrefs);
+  CZ_XSLT_FUNCTION(NewTransformContext);
+  CZ_XSLT_FUNCTION(ParseStylesheetDoc);
+  CZ_XSLT_FUNCTION(QuoteOneUserParam);
+  CZ_XSLT_FUNCTION(RegisterExtModuleFunction);
+  CZ_XSLT_FUNCTION(SaveResultToString);
+  CZ_XSLT_FUNCTION(SecurityForbid);
+  CZ_XSLT_FUNCTION(SetDefaultSecurityPrefs);
+  CZ_XSLT_FUNCTION(SetGenericErrorFunc);
+  CZ_XSLT_FUNCTION(SetLoaderFunc);
+  CZ_XSLT_FUNCTION(SetSecurityPrefs);
+#undef CZ_XSLT_FUNCTION
+};
+
+const TLibXslt& LibXslt() {
+  static const TLibXslt library;
+  return library;
+}
+
+void FreeTransformContext(xsltTransformContext* context) { LibXslt().FreeTransformContext(context); }
 
 /// Loads what a stylesheet imports or reads with our own parser, which knows only local files.
 xmlDoc* LoadReferenced(const xmlChar* reference, xmlDict*, int, void*, xsltLoadType) {
@@ -34,22 +65,23 @@ xmlDoc* LoadReferenced(const xmlChar* reference, xmlDict*, int, void*, xsltLoadT
 
 /// These are settings of the process.
 void ConfigureLibrary() {
-  xsltInit();
-  xsltSetGenericErrorFunc(nullptr, TLibraryScope::Collect);
-  xsltSetLoaderFunc(LoadReferenced);
-  xsltRegisterExtModuleFunction(BAD_CAST "node-set", BAD_CAST "urn:schemas-microsoft-com:xslt", xsltFunctionNodeSet);
-  xsltSecurityPrefs* limits = xsltNewSecurityPrefs();
+  LibXslt().Init();
+  LibXslt().SetGenericErrorFunc(nullptr, TLibraryScope::Collect);
+  LibXslt().SetLoaderFunc(LoadReferenced);
+  LibXslt().RegisterExtModuleFunction(BAD_CAST "node-set", BAD_CAST "urn:schemas-microsoft-com:xslt",
+                                      LibXslt().FunctionNodeSet);
+  xsltSecurityPrefs* limits = LibXslt().NewSecurityPrefs();
   for (const xsltSecurityOption option : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
                                           XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
-    xsltSetSecurityPrefs(limits, option, xsltSecurityForbid);
+    LibXslt().SetSecurityPrefs(limits, option, LibXslt().SecurityForbid);
   }
-  xsltSetDefaultSecurityPrefs(limits);
+  LibXslt().SetDefaultSecurityPrefs(limits);
 }
 
 void SetParameters(xsltTransformContext& context, std::span<const TNameValue> parameters) {
   std::map<StringView, StringView> lastValues;
   for (const auto& [name, value] : parameters) lastValues[name] = value;
-  for (const auto& [name, value] : lastValues) xsltQuoteOneUserParam(&context, TXmlText(name), TXmlText(value));
+  for (const auto& [name, value] : lastValues) LibXslt().QuoteOneUserParam(&context, TXmlText(name), TXmlText(value));
 }
 
 /// XPath knows no CDATA: a section is one text with its neighbours.
@@ -73,10 +105,10 @@ TStylesheet::TStylesheet(StringView fileName) {
   std::call_once(configured, ConfigureLibrary);
 
   TOwnedDocument source = LoadForXslt(fileName);
-  xsltStylesheet* stylesheet = xsltParseStylesheetDoc(source.get());
+  xsltStylesheet* stylesheet = LibXslt().ParseStylesheetDoc(source.get());
   if (!stylesheet) throw EXsltError(library.Messages());
   source.release();  // the stylesheet has taken it over
-  FStylesheet.reset(stylesheet, xsltFreeStylesheet);
+  FStylesheet.reset(stylesheet, LibXslt().FreeStylesheet);
   if (stylesheet->errors) throw EXsltError(library.Messages());
 }
 
@@ -84,17 +116,17 @@ TBytes TStylesheet::Transform(const TDocument& input, std::span<const TNameValue
   const TLibraryScope library;
   const TOwnedDocument source(xmlCopyDoc(input.FNode->doc, 1));  // a transformation changes its input
   MergeCData(source->children);
-  const TOwned<xsltTransformContext, xsltFreeTransformContext> context(
-      xsltNewTransformContext(FStylesheet.get(), source.get()));
+  const TOwned<xsltTransformContext, FreeTransformContext> context(
+      LibXslt().NewTransformContext(FStylesheet.get(), source.get()));
   if (!context) throw EXsltError(library.Messages());
   SetParameters(*context, parameters);
   const TOwnedDocument result(
-      xsltApplyStylesheetUser(FStylesheet.get(), source.get(), nullptr, nullptr, nullptr, context.get()));
+      LibXslt().ApplyStylesheetUser(FStylesheet.get(), source.get(), nullptr, nullptr, nullptr, context.get()));
 
   xmlChar* text = nullptr;
   int size = 0;
   if (!result || context->state != XSLT_STATE_OK ||
-      xsltSaveResultToString(&text, &size, result.get(), FStylesheet.get()) != 0) {
+      LibXslt().SaveResultToString(&text, &size, result.get(), FStylesheet.get()) != 0) {
     throw EXsltError(library.Messages());
   }
   TBytes output(text, text + size);
