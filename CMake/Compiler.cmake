@@ -16,7 +16,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
                       -Wno-stringop-overread -fpch-preprocess)
 endif()
 add_link_options(LINKER:--as-needed LINKER:-Bsymbolic-functions)
-string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--version-script=${PROJECT_SOURCE_DIR}/CMake/SharedLibrary.map")
+# Every shared library links again when the script changes (see Targets.cmake).
+set(CZ_SHARED_LIBRARY_MAP "${PROJECT_SOURCE_DIR}/CMake/SharedLibrary.map")
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--version-script=${CZ_SHARED_LIBRARY_MAP}")
 
 find_program(CZ_MOLD mold)
 if(CZ_MOLD)

@@ -18,6 +18,7 @@ set(CZ_STANDARD_HEADERS
 cz_precompile(StandardHeaders ${CZ_STANDARD_HEADERS})
 
 add_library(Norvik.Core SHARED "${PROJECT_BINARY_DIR}/Empty.cpp")
+set_property(TARGET Norvik.Core APPEND PROPERTY LINK_DEPENDS "${CZ_SHARED_LIBRARY_MAP}")
 target_link_options(Norvik.Core PRIVATE $<$<CONFIG:Release>:LINKER:--no-undefined>)
 add_dependencies(Product Norvik.Core)
 install(TARGETS Norvik.Core DESTINATION ${CZ_INSTALL_FOLDER})
@@ -89,6 +90,7 @@ endfunction()
 # cz_library(<name> ...): this folder is lib<name>.so, on top of the core.
 function(cz_library name)
   add_library(${name} SHARED)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${CZ_SHARED_LIBRARY_MAP}")
   cz_deliver(${name} ${ARGN})
 endfunction()
 
