@@ -86,12 +86,19 @@ void TCZApplication::ReadProject(const String& fileName) {
 
 void TCZApplication::CheckForCustomActionsMissingDefn(ICZAction& parent,
                                                       TCastCache<ICZCustomUserAction>& customActions) const {
-  for (const Ref<ICZAction>& action : std::vector(parent.ChildActions())) {
-    CheckForCustomActionsMissingDefn(*action, customActions);
-    if (!action->GetActionTypeID().empty() || !customActions.Cast(*action)) continue;
-    const String name = action->InternalGetActionName();
+  // The children are not copied, nor is each held, since only a custom action without its definition leaves them.
+  for (size_t index = 0; index < parent.ChildActions().size();) {
+    ICZAction& action = *parent.ChildActions()[index];
+    CheckForCustomActionsMissingDefn(action, customActions);
+    if (!customActions.Cast(action) || !action.GetActionTypeID().empty()) {
+      ++index;
+      continue;
+    }
+    const String name = action.InternalGetActionName();
     if (AbortsForMissingDefn(name)) throw Exception(u"CZAP Definition not found for action: " + name);
-    action->SetParent(nullptr);
+    const Ref<ICZAction> orphan = &action;
+    orphan->SetParent(nullptr);
+    if (index < parent.ChildActions().size() && parent.ChildActions()[index] == orphan) ++index;
   }
 }
 

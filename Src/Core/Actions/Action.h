@@ -426,8 +426,6 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   bool SaveDynamicProperties();
 
  protected:
-  /// An override calls this one first.
-  void Create() override { AddActionScripts(); }
   void BeforeDestruction() override;
 
   /// One attempt at the action's work. To fail, log the reason and answer false, or raise `EFailAction`.
@@ -445,8 +443,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   virtual bool ShowInCodeCompleteEx(StringView /*typeName*/, StringView /*propertyName*/) const { return true; }
   const Ref<ICZAction>& GetMirror() const { return FMirror; }
 
-  /// Adds the events of the table. It runs while the action is being made, or under `FLock`, so it takes no lock.
-  virtual void AddActionScripts();
+  /// The events of the table, in the order of their slots.
+  std::span<const TScriptEventInfo> TableEvents() const;
   /// Declares the parameters of an event that the table does not have.
   virtual void InitialiseScriptParams(TBuildScript& /*script*/) {}
 
@@ -502,6 +500,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   void RunStatusMessageScript(String& text, TStatusTag& tag);
   void CheckStatusStack(TStatusTag tag);
 
+  /// Gives each event of the table its slot, unless they have them. Under `FLock`.
+  void MakeSlots();
   void AddChildScript(const Ref<TBuildScript>& script);
   void DeclareParams(const TScriptEventInfo* event, TBuildScript& script);
 
@@ -548,6 +548,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// Guards what follows, and the monitors' state. It is never held while a script runs or the context is called.
   mutable std::recursive_mutex FLock;
   Ref<ICZActionContext> FContext;
+  /// Empty until some event needs its slot: until then the table's events stand for their empty slots, which spares
+  /// the many actions that never hold a script a list of their own.
   std::vector<TScriptSlot> FScripts;
   String FLogTitle;
   String FErrors;

@@ -19,27 +19,37 @@ TScriptParameter& ParameterOf(TBuildScript& script, StringView name) {
 
 StringView TCZAction::TScriptSlot::Name() const { return Script ? Script->Name : Event->Name; }
 
-void TCZAction::AddActionScripts() {
+std::span<const TScriptEventInfo> TCZAction::TableEvents() const {
   const std::span events = ActionInfoOf(ClassType()).Events;
-  FScripts.reserve(events.size());
   // A comment has only the first, the condition.
-  for (const TScriptEventInfo& event : IsComment() ? events.first(1) : events) FScripts.push_back({&event});
+  return IsComment() ? events.first(1) : events;
+}
+
+void TCZAction::MakeSlots() {
+  if (!FScripts.empty()) return;
+  const std::span events = TableEvents();
+  FScripts.reserve(events.size());
+  for (const TScriptEventInfo& event : events) FScripts.push_back({&event});
 }
 
 void TCZAction::ClearScripts() {
   const std::lock_guard guard(FLock);
   FScripts.clear();
   FHasScriptObjects = false;
-  AddActionScripts();
 }
 
 int TCZAction::GetScriptCount() const {
   const std::lock_guard guard(FLock);
-  return static_cast<int>(FScripts.size());
+  return static_cast<int>(FScripts.empty() ? TableEvents().size() : FScripts.size());
 }
 
 int TCZAction::GetIndexOfScript(StringView name) const {
   const std::lock_guard guard(FLock);
+  if (FScripts.empty()) {
+    const std::span events = TableEvents();
+    const auto found = std::ranges::find_if(events, [&](const auto& event) { return SameText(event.Name, name); });
+    return found == events.end() ? -1 : static_cast<int>(found - events.begin());
+  }
   const auto found = std::ranges::find_if(FScripts, [&](const auto& slot) { return SameText(slot.Name(), name); });
   return found == FScripts.end() ? -1 : static_cast<int>(found - FScripts.begin());
 }
@@ -47,6 +57,7 @@ int TCZAction::GetIndexOfScript(StringView name) const {
 Ref<TBuildScript> TCZAction::GetScript(int index) {
   const std::lock_guard guard(FLock);
   if (index < 0 || index >= GetScriptCount()) return nullptr;
+  MakeSlots();
   if (TScriptSlot& slot = FScripts[index]; !slot.Script) {
     slot.Script = New<TBuildScript>();
     slot.Script->Name = slot.Event->Name;
@@ -77,6 +88,7 @@ Ref<TBuildScript> TCZAction::AddScript(StringView name) {
   if (Ref<TBuildScript> existing = GetScriptByName(name)) return existing;
   const Ref<TBuildScript> script = New<TBuildScript>();
   script->Name = name;
+  MakeSlots();
   FScripts.push_back({.Script = script});
   FHasScriptObjects = true;
   DeclareParams(nullptr, *script);
@@ -87,6 +99,7 @@ void TCZAction::AddChildScript(const Ref<TBuildScript>& script) {
   if (IsComment()) return;
   const std::lock_guard guard(FLock);
   const int index = GetIndexOfScript(script->Name);
+  MakeSlots();
   TScriptSlot& slot = index < 0 ? FScripts.emplace_back() : FScripts[index];
   if (index >= 0) script->Name = String(slot.Name());
   if (slot.Script) script->Params = slot.Script->Params;

@@ -83,6 +83,14 @@ class TBaseLexer {
     FState.Reader.SetOffset(offset);
     FState.TokenStart = offset;
   }
+  /// The same where one line ends in between, and the next one begins at `lineStart`.
+  void SkipToNextLine(int lineStart, int offset) {
+    FState.Reader.SetOffset(lineStart);
+    IncLine();
+    FState.TokenLine = FState.CurrentLine;
+    FState.TokenLineStart = FState.CurrentLineStart;
+    SkipTo(offset);
+  }
   /// Leaves the first character out of the token being read.
   void IncTokenStart() { ++FState.TokenStart; }
   /// Notes a line break that was just read inside a token.

@@ -3,12 +3,25 @@
 namespace Norvik::Core {
 
 Ref<ICZAction> FindAction(ICZAction& root, const TActionPredicate& matches) {
-  std::vector<Ref<ICZAction>> pending{&root};
-  while (!pending.empty()) {
-    Ref<ICZAction> action = std::move(pending.back());
-    pending.pop_back();
-    if (matches(*action)) return action;
-    pending.insert(pending.end(), action->ChildActions().rbegin(), action->ChildActions().rend());
+  if (matches(root)) return &root;
+  // A parent whose children are being visited, and the next of them. Only parents are held: a walk over thousands of
+  // actions that changed the count of each would wait for every one of them to come from memory, one after the other.
+  struct TFrame {
+    Ref<ICZAction> Parent;
+    size_t Next = 0;
+  };
+  std::vector<TFrame> frames;
+  if (root.GetHasChildActions()) frames.push_back({&root});
+  while (!frames.empty()) {
+    TFrame& frame = frames.back();
+    const std::vector<Ref<ICZAction>>& children = frame.Parent->ChildActions();
+    if (frame.Next >= children.size()) {
+      frames.pop_back();
+      continue;
+    }
+    ICZAction& action = *children[frame.Next++];
+    if (matches(action)) return &action;
+    if (action.GetHasChildActions()) frames.push_back({&action});
   }
   return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The one walk over a tree of actions: depth first, a parent before its children, the root included.
+// The one walk over a tree of actions: depth first, a parent before its children, the root included. A visit may
+// change the action that it is given and the children of that action, but not the list that holds the action.
 
 #include "Core/Actions/Action.h"
 

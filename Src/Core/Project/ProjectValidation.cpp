@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Core/Classes/PropertyText.h"
 #include "Core/Project/Project.h"
@@ -79,8 +80,27 @@ bool MayRepeatIDs(ISerializable& root) {
     object.GetChildren(collect);
   };
   collect(root);
-  std::ranges::sort(hashes);
-  return std::ranges::adjacent_find(hashes) != hashes.end();
+  // A table of open slots, at least twice as many as the hashes, costs less than sorting them. The hash 0 marks a free
+  // slot, so it is counted apart.
+  std::vector<uint64_t> slots(std::bit_ceil(std::max<size_t>(hashes.size() * 2, 16)));
+  const size_t mask = slots.size() - 1;
+  const int shift = std::countl_zero(mask);
+  bool hasZero = false;
+  for (const uint64_t hash : hashes) {
+    if (hash == 0) {
+      if (std::exchange(hasZero, true)) return true;
+      continue;
+    }
+    // The high bits of a product, since the low bits of the hash are the weakest.
+    for (size_t at = (hash * 0x9E3779B97F4A7C15) >> shift;; at = (at + 1) & mask) {
+      if (slots[at] == hash) return true;
+      if (slots[at] == 0) {
+        slots[at] = hash;
+        break;
+      }
+    }
+  }
+  return false;
 }
 
 void MakeObjectIDsUnique(ISerializable& object, TSeenIDs& seen, TStringList& messages) {

@@ -44,9 +44,11 @@ uint64_t WriteDigits(char16_t* text, size_t count, uint64_t bits) {
   return bits >> 4;
 }
 
+/// As of the system's last tick, a few milliseconds at most ago: that costs a tenth of reading the clock itself, which
+/// a project of many thousand objects would do for each of them. The counter keeps the ids in order within a tick.
 uint64_t MillisecondsSince1970() {
   timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
   return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1'000'000;
 }
 

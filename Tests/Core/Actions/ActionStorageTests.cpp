@@ -69,6 +69,21 @@ TEST_F(ActionStorage, ChildrenScriptsAndMonitorsSurviveCopying) {
   }
 }
 
+TEST_F(ActionStorage, TheEventsOfTheTableKeepTheirPlacesBeforeAnAddedOne) {
+  TFunctionAction& action = Add();
+  EXPECT_EQ(action.GetScriptCount(), 5);
+  EXPECT_EQ(action.GetIndexOfScript(u"beforeaction"), 1);
+  const Ref<TBuildScript> extra = action.AddScript(u"Extra");
+  EXPECT_EQ(action.GetScript(5), extra);
+  EXPECT_EQ(action.GetScript(1)->Name, u"BeforeAction");
+  EXPECT_EQ(action.GetScriptCount(), 6);
+
+  action.ClearScripts();
+  EXPECT_EQ(action.GetScriptCount(), 5);
+  EXPECT_EQ(action.GetIndexOfScript(u"Extra"), -1);
+  EXPECT_EQ(action.GetScriptByName(u"AfterAction"), action.GetScript(action.GetIndexOfScript(u"AfterAction")));
+}
+
 TEST_F(ActionStorage, ACloneWithNewIdsRemembersItsSourceAndOwnsItsBreakPoints) {
   TFunctionAction& action = Add();
   Add(&action).CreateBreakPoint().PassCount = 2;

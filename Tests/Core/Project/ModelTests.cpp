@@ -123,6 +123,23 @@ TEST_F(Model, OfTwoActionsWithOneIDTheFirstKeepsIt) {
   EXPECT_NE(second->GetObjectID(), id);
 }
 
+TEST_F(Model, AnIDRepeatedAmongManyActionsIsFoundInTheOrderOfTheTree) {
+  // Enough actions that their hashes share slots of the table that looks for repeats, nested to walk back up.
+  std::vector<Ref<TSampleAction>> actions;
+  for (int group = 0; group < 40; ++group) {
+    actions.push_back(AddSample(RootOf(*Project)));
+    for (int i = 0; i < 50; ++i) actions.push_back(AddSample(*actions[group * 51]));
+  }
+  const String id = actions[1]->GetObjectID();
+  actions.back()->SetObjectID(id);
+  actions[1500]->SetObjectID(id);
+
+  EXPECT_THAT(Project->ValidateProjectIDs().Lines(),
+              ElementsAre(BeginsWith(u"Duplicate action id [" + id), BeginsWith(u"Duplicate action id [" + id)));
+  EXPECT_EQ(Targets.GetStartActionList()->FindActionByID(id), actions[1].Get());
+  EXPECT_TRUE(Project->ValidateProjectIDs().IsEmpty());
+}
+
 TEST_F(Model, ValidationNamesTheTargetAndFindsAnObjectNamedLikeAVariable) {
   struct TObject : TWeakReferencedObject, IProjectObject {
     String GetCategory() const override { return String(FileSetCategory); }

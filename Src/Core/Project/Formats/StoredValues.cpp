@@ -83,10 +83,15 @@ const TPropertyInfo* TStoredNames::FindProperty(const TClassInfo& type, StringVi
   if (FLastClass != &type) {
     FLastClass = &type;
     FLastProperties = &FProperties[&type];
+    FRecentProperties.fill(nullptr);
+  }
+  for (const auto* recent : FRecentProperties) {
+    if (recent && TEqual()(name, recent->first)) return recent->second;
   }
   TExactMap<const TPropertyInfo*>& properties = *FLastProperties;
   auto found = properties.find(name);
   if (found == properties.end()) found = properties.emplace(name, type.FindProperty(name)).first;
+  FRecentProperties[FNextRecent++ % FRecentProperties.size()] = &*found;
   return found->second;
 }
 

@@ -2,6 +2,7 @@
 
 // What the text format and the XML format share: which values of an object a file holds, and how they get back in.
 
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -52,6 +53,10 @@ class TStoredNames {
   /// Those of the class asked about last, which is mostly the next one asked about too.
   const TClassInfo* FLastClass = nullptr;
   TExactMap<const TPropertyInfo*>* FLastProperties = nullptr;
+  /// The last names found for that class, which its next object mostly names again in the same order: comparing a
+  /// few costs less than hashing one.
+  std::array<const TExactMap<const TPropertyInfo*>::value_type*, 4> FRecentProperties{};
+  size_t FNextRecent = 0;
 };
 
 /// Makes the object that a file holds under `typeName`, as a part of `root`. Null when there is no such class.

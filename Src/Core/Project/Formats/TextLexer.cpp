@@ -1,5 +1,7 @@
 #include "Core/Project/Formats/TextLexer.h"
 
+#include <algorithm>
+
 namespace Norvik::Core {
 
 using enum TDSLTokenKind;
@@ -7,6 +9,22 @@ using enum TDSLTokenKind;
 // As views, so that their length is not counted again for every token.
 constexpr StringView WhiteSpaceText = u"White Space";
 constexpr StringView LineEndText = u"CRLF";
+constexpr StringView BeginKeyword = u"begin";
+constexpr StringView EndKeyword = u"end";
+
+namespace {
+
+/// The index behind `keyword`, when the line from `at` holds blanks and the keyword and then ends.
+std::optional<size_t> EndOfKeywordLine(StringView text, size_t at, StringView keyword) {
+  while (at < text.size() && (text[at] == u' ' || text[at] == u'\t')) ++at;
+  // Most lines hold no line's end where the keyword's would be, which settles them at once.
+  const size_t end = at + keyword.size();
+  if (end >= text.size() || (text[end] != u'\r' && text[end] != u'\n')) return std::nullopt;
+  if (!std::equal(keyword.begin(), keyword.end(), text.begin() + static_cast<ptrdiff_t>(at))) return std::nullopt;
+  return end;
+}
+
+}  // namespace
 
 TToken<TDSLTokenKind> TDSLLexer::ReadToken() {
   const int start = Offset();
@@ -72,6 +90,31 @@ std::optional<StringView> TDSLLexer::ReadPlainValue() {
   if (lineEnd == text.size() || (text[lineEnd] != u'\r' && text[lineEnd] != u'\n')) return std::nullopt;
   SkipTo(static_cast<int>(lineEnd) + 1);
   return text.substr(start, end - start);
+}
+
+bool TDSLLexer::ReadBeginLine() {
+  if (FInScript) return false;
+  const StringView text = Reader().Content();
+  size_t lineStart = Offset() - 1;  // an index, where offsets count from 1
+  if (lineStart < text.size() && text[lineStart] == u'\r') ++lineStart;
+  if (lineStart >= text.size() || text[lineStart++] != u'\n') return false;
+  const std::optional<size_t> end = EndOfKeywordLine(text, lineStart, BeginKeyword);
+  if (!end) return false;
+  SkipToNextLine(static_cast<int>(lineStart) + 1, static_cast<int>(*end) + 1);
+  return true;
+}
+
+bool TDSLLexer::ReadEndLine() {
+  const StringView text = Reader().Content();
+  const size_t start = Offset() - 1;  // an index, where offsets count from 1
+  // Most lines begin with the name of a property, whose first letter settles them.
+  if (FInScript || start >= text.size() || (text[start] != u'e' && text[start] != u' ' && text[start] != u'\t')) {
+    return false;
+  }
+  const std::optional<size_t> end = EndOfKeywordLine(text, start, EndKeyword);
+  if (!end) return false;
+  SkipTo(static_cast<int>(*end) + 1);
+  return true;
 }
 
 TToken<TDSLTokenKind> TDSLLexer::ReadQuotedText() {

@@ -18,6 +18,13 @@ class TDSLLexer final : public TBaseLexer<TDSLTokenKind> {
   /// and the next token is the line's end. Reads nothing and answers nothing for any other form, which the tokens
   /// then take apart as before.
   std::optional<StringView> ReadPlainValue();
+  /// Reads the end of the line and the next line up to its end, when that line holds "begin" in lower case and at
+  /// most blanks before it: how files mostly go on after the name of an object's type. Answers whether it did; the
+  /// next token is then the line's end behind "begin".
+  bool ReadBeginLine();
+  /// Reads the line up to its end, when it holds "end" in lower case and at most blanks before it, and the line
+  /// before it has just ended. Answers whether it did; the next token is then the line's end.
+  bool ReadEndLine();
 
  private:
   TToken<TDSLTokenKind> ReadToken() override;

@@ -51,6 +51,9 @@ String Outdent(StringView script, size_t indent) {
   return result;
 }
 
+/// Whether an object's "begin" is still to come or has been read.
+enum class TBegin { ToRead, Read };
+
 /// Builds the objects while it parses. Each `Match...` answers false after an error that ends the parse.
 class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLParserErrorType> {
  public:
@@ -73,18 +76,33 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     return FProject ? MatchObject(*FProject, 1) : Fail(ProjectClassNotFound);
   }
 
-  bool MatchObject(ISerializable& object, int depth) {
+  bool MatchObject(ISerializable& object, int depth, TBegin begin = TBegin::ToRead) {
     CheckObjectDepth(depth);
     const TObjectStateScope reading(object, TObjectState::osReading);
-    SkipBlankLines();
-    if (!Take(tkBegin, ExpectedBegin)) return false;
-    for (SkipBlankLines(); Expect(tkText); SkipBlankLines()) {
-      if (!MatchMember(object, depth)) return false;
+    if (begin == TBegin::ToRead) {
+      SkipBlankLines();
+      if (!Take(tkBegin, ExpectedBegin)) return false;
     }
-    if (!Take(tkEnd, ExpectedEnd)) return false;
-    AdvanceToNextIf(tkWhiteSpace);
-    if (!Expect(tkEOF) && !Expect(tkLineEnd)) return Fail(ExpectedLineEnd);
+    while (!TakeEndLine()) {
+      SkipBlankLines();
+      if (Expect(tkText)) {
+        if (!MatchMember(object, depth)) return false;
+        continue;
+      }
+      if (!Take(tkEnd, ExpectedEnd)) return false;
+      AdvanceToNextIf(tkWhiteSpace);
+      if (!Expect(tkEOF) && !Expect(tkLineEnd)) return Fail(ExpectedLineEnd);
+      break;
+    }
     object.Loaded();
+    return true;
+  }
+
+  /// "end" alone on the next line, the form that files mostly hold, without its tokens. Its line's end is then the
+  /// current token, as after the other forms.
+  bool TakeEndLine() {
+    if (!Expect(tkLineEnd) || !Lexer().ReadEndLine()) return false;
+    AdvanceToNext();
     return true;
   }
 
@@ -100,26 +118,33 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
       AdvanceToNext();
       return true;
     }
+    // The name of a type, and "begin" alone on the next line, without their tokens.
+    if (Lexer().ReadBeginLine()) {
+      AdvanceToNext();
+      return MatchChild(object, name, depth + 1, TBegin::Read);
+    }
     AdvanceToNext();
     AdvanceToNextIf(tkWhiteSpace);
     if (AdvanceToNextIf(tkEquals)) return MatchPropertyValue(object, name);
     if (AdvanceToNextIf(tkGreaterThan)) return MatchScriptProperty(object, name);
-    if (Expect(tkLineEnd)) {
-      // Type names are mostly written in lower case already, and then need no copy.
-      const bool isLowerCase = std::ranges::none_of(name, [](char16_t c) { return c >= u'A' && c <= u'Z'; });
-      if (isLowerCase) return MatchChild(object, name, depth + 1);
-      return MatchChild(object, LowerCase(name), depth + 1);
-    }
+    if (Expect(tkLineEnd)) return MatchChild(object, name, depth + 1, TBegin::ToRead);
     return Fail(ExpectedEqualsOrGreaterThanOrLineEnd);
   }
 
-  bool MatchChild(ISerializable& parent, StringView typeName, int depth) {
+  bool MatchChild(ISerializable& parent, StringView typeName, int depth, TBegin begin) {
+    // Type names are mostly written in lower case already, and then need no copy.
+    const bool isLowerCase = std::ranges::none_of(typeName, [](char16_t c) { return c >= u'A' && c <= u'Z'; });
+    if (!isLowerCase) return MatchChildOfType(parent, LowerCase(typeName), depth, begin);
+    return MatchChildOfType(parent, typeName, depth, begin);
+  }
+
+  bool MatchChildOfType(ISerializable& parent, StringView typeName, int depth, TBegin begin) {
     const Ref<ISerializable> child = CreateStoredObject(typeName, &parent, FProject, FNames);
     if (!child) {
       TSerializationRegistry::ReportClassNotFound(typeName);
-      return MatchObject(*New<TSerializableObject>(), depth);
+      return MatchObject(*New<TSerializableObject>(), depth, begin);
     }
-    if (!MatchObject(*child, depth)) return false;
+    if (!MatchObject(*child, depth, begin)) return false;
     parent.AddChildObject(child);
     return true;
   }

@@ -158,6 +158,10 @@ TEST_F(TextFormat, ReportsBadSyntaxWithItsPlace) {
       {u"project begin\nname = \"open\nend", u"Expected end but got"},
       {u"project begin\nend end", u"Expected CRLF but got \"end\"."},
       {u"project begin\nunknown =\nname =\nend", u"\r\nError 2 [3],[7]"},
+      // Where "begin" and "end" stand alone on their lines, they are read without their tokens.
+      {u"project begin\ntargets\nbegin\nname x\nend\nend", u"[4],[6] [Expression Error]: Expected = or > or CRLF"},
+      {u"project begin\r\ntargets\r\n  begin\r\n  end\r\nname x\r\nend", u"[5],[6] [Expression Error]: Expected ="},
+      {u"project begin\ntargets\nbegin\ntarget\nbegin \nend\nend end", u"[7],[5] [Expression Error]: Expected CRLF"},
   };
   for (const auto& row : cases) {
     EXPECT_RAISES(Exception, ReadTextProject(row.first),
