@@ -101,6 +101,19 @@ StringView OutcomeOf(TReturnCode code) {
   }
 }
 
+/// The process ends soon after the project is closed, and the system takes its memory back at once. Freeing a large
+/// project's actions one by one would take longer than all the rest of the ending, so those whose going away would
+/// free nothing but memory are held until the end; the others go as always.
+void LeaveIdleActionsToTheSystem(const ICZApplicationInstance& application) {
+  const Ref<ICZProject> project = application.GetProject();
+  if (!project) return;
+  // Held from a global, so that a leak checker sees them still in use.
+  static auto* const kept = new std::vector<Ref<ICZAction>>();
+  project->ForEachAction([](ICZAction& action) {
+    if (action.CanBeLeftToTheSystem()) kept->emplace_back(&action);
+  });
+}
+
 void PrepareAndRun(ICZApplicationInstance& application, const TArguments& arguments, TExitStatus& status) {
   const std::vector<String> targetIDs = PrepareProject(application, arguments);
   IMessageChannel& channel = *application.GetActionMessageChannel();
@@ -116,6 +129,9 @@ void PrepareAndRun(ICZApplicationInstance& application, const TArguments& argume
       [&] { RunStep(ProjThreadException, {}, [&] { RunToTheEnd(runner, arguments.TimeoutMinutes, status); }); });
   runner.Shutdown();
   const StringView outcome = OutcomeOf(status.Code());
+  // The actions are idle now, and looking at each of them takes about as long as the archive needs for its last
+  // records, which it stores meanwhile.
+  status.Attempt([&] { LeaveIdleActionsToTheSystem(application); });
 
   application.GetLogReceiver()->WaitUntilDelivered();
   printer.WaitUntilPrinted();
@@ -128,25 +144,11 @@ void PrepareAndRun(ICZApplicationInstance& application, const TArguments& argume
   printer.PrintSummary(outcome);
 }
 
-/// The process ends soon after the project is closed, and the system takes its memory back at once. Freeing a large
-/// project's actions one by one would take longer than all the rest of the ending, so those whose going away would
-/// free nothing but memory are held until the end; the others go as always.
-void LeaveIdleActionsToTheSystem(const ICZApplicationInstance& application) {
-  const Ref<ICZProject> project = application.GetProject();
-  if (!project) return;
-  // Held from a global, so that a leak checker sees them still in use.
-  static auto* const kept = new std::vector<Ref<ICZAction>>();
-  project->ForEachAction([](ICZAction& action) {
-    if (action.CanBeLeftToTheSystem()) kept->emplace_back(&action);
-  });
-}
-
 }  // namespace
 
 void BuildProject(const TArguments& arguments, TExitStatus& status) {
   const Ref<ICZApplicationInstance> application = NewApplicationInstance();
   status.Attempt([&] { PrepareAndRun(*application, arguments, status); });
-  status.Attempt([&] { LeaveIdleActionsToTheSystem(*application); });
   status.Attempt([&] { RunStep(LogFileProblem, u"The log cannot be closed: ", [&] { application->CloseProject(); }); });
 }
 
