@@ -17,21 +17,19 @@ struct TCurl {
   }
 
   Os::TSharedLibrary Library{u"libcurl.so.4"};
-#define CZ_CURL_FUNCTION(name) decltype(curl_##name)* name = Library.Get<decltype(curl_##name)>("curl_" #name)
-  CZ_CURL_FUNCTION(global_init);
-  CZ_CURL_FUNCTION(easy_init);
-  CZ_CURL_FUNCTION(easy_setopt);
-  CZ_CURL_FUNCTION(easy_getinfo);
-  CZ_CURL_FUNCTION(easy_cleanup);
-  CZ_CURL_FUNCTION(multi_init);
-  CZ_CURL_FUNCTION(multi_add_handle);
-  CZ_CURL_FUNCTION(multi_perform);
-  CZ_CURL_FUNCTION(multi_poll);
-  CZ_CURL_FUNCTION(multi_info_read);
-  CZ_CURL_FUNCTION(multi_cleanup);
-  CZ_CURL_FUNCTION(slist_append);
-  CZ_CURL_FUNCTION(slist_free_all);
-#undef CZ_CURL_FUNCTION
+  CZ_IMPORTED(curl_, global_init);
+  CZ_IMPORTED(curl_, easy_init);
+  CZ_IMPORTED(curl_, easy_setopt);
+  CZ_IMPORTED(curl_, easy_getinfo);
+  CZ_IMPORTED(curl_, easy_cleanup);
+  CZ_IMPORTED(curl_, multi_init);
+  CZ_IMPORTED(curl_, multi_add_handle);
+  CZ_IMPORTED(curl_, multi_perform);
+  CZ_IMPORTED(curl_, multi_poll);
+  CZ_IMPORTED(curl_, multi_info_read);
+  CZ_IMPORTED(curl_, multi_cleanup);
+  CZ_IMPORTED(curl_, slist_append);
+  CZ_IMPORTED(curl_, slist_free_all);
 };
 
 const TCurl& Curl() {

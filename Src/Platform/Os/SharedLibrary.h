@@ -43,3 +43,7 @@ class TSharedLibrary {
 
 /// The function of a `TSharedLibrary` that a header declares under this name.
 #define CZ_IMPORT(library, function) (library).Get<decltype(function)>(#function)
+
+/// A member of a table of the functions of the `TSharedLibrary` that the table holds as `Library`: the function that a
+/// header declares as `prefix` followed by `name`, under `name`.
+#define CZ_IMPORTED(prefix, name) decltype(prefix##name)* const name = CZ_IMPORT(Library, prefix##name)

@@ -23,24 +23,22 @@ namespace {
 /// libxslt is loaded when a stylesheet is first read, since most builds transform nothing.
 struct TLibXslt {
   Os::TSharedLibrary Library{u"libxslt.so.1"};
-#define CZ_XSLT_FUNCTION(name) decltype(xslt##name)* const name = Library.Get<decltype(xslt##name)>("xslt" #name)
-  CZ_XSLT_FUNCTION(ApplyStylesheetUser);
-  CZ_XSLT_FUNCTION(FreeStylesheet);
-  CZ_XSLT_FUNCTION(FreeTransformContext);
-  CZ_XSLT_FUNCTION(FunctionNodeSet);
-  CZ_XSLT_FUNCTION(Init);
-  CZ_XSLT_FUNCTION(NewSecurityPrefs);
-  CZ_XSLT_FUNCTION(NewTransformContext);
-  CZ_XSLT_FUNCTION(ParseStylesheetDoc);
-  CZ_XSLT_FUNCTION(QuoteOneUserParam);
-  CZ_XSLT_FUNCTION(RegisterExtModuleFunction);
-  CZ_XSLT_FUNCTION(SaveResultToString);
-  CZ_XSLT_FUNCTION(SecurityForbid);
-  CZ_XSLT_FUNCTION(SetDefaultSecurityPrefs);
-  CZ_XSLT_FUNCTION(SetGenericErrorFunc);
-  CZ_XSLT_FUNCTION(SetLoaderFunc);
-  CZ_XSLT_FUNCTION(SetSecurityPrefs);
-#undef CZ_XSLT_FUNCTION
+  CZ_IMPORTED(xslt, ApplyStylesheetUser);
+  CZ_IMPORTED(xslt, FreeStylesheet);
+  CZ_IMPORTED(xslt, FreeTransformContext);
+  CZ_IMPORTED(xslt, FunctionNodeSet);
+  CZ_IMPORTED(xslt, Init);
+  CZ_IMPORTED(xslt, NewSecurityPrefs);
+  CZ_IMPORTED(xslt, NewTransformContext);
+  CZ_IMPORTED(xslt, ParseStylesheetDoc);
+  CZ_IMPORTED(xslt, QuoteOneUserParam);
+  CZ_IMPORTED(xslt, RegisterExtModuleFunction);
+  CZ_IMPORTED(xslt, SaveResultToString);
+  CZ_IMPORTED(xslt, SecurityForbid);
+  CZ_IMPORTED(xslt, SetDefaultSecurityPrefs);
+  CZ_IMPORTED(xslt, SetGenericErrorFunc);
+  CZ_IMPORTED(xslt, SetLoaderFunc);
+  CZ_IMPORTED(xslt, SetSecurityPrefs);
 };
 
 const TLibXslt& LibXslt() {

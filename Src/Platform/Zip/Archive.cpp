@@ -14,31 +14,29 @@ namespace {
 /// costs a short build as much as all its other libraries together.
 struct TLibZip {
   Os::TSharedLibrary Library{u"libzip.so.4"};
-#define CZ_ZIP_FUNCTION(name) decltype(zip_##name)* const name = Library.Get<decltype(zip_##name)>("zip_" #name)
-  CZ_ZIP_FUNCTION(close);
-  CZ_ZIP_FUNCTION(discard);
-  CZ_ZIP_FUNCTION(error_fini);
-  CZ_ZIP_FUNCTION(error_init);
-  CZ_ZIP_FUNCTION(error_strerror);
-  CZ_ZIP_FUNCTION(fclose);
-  CZ_ZIP_FUNCTION(file_add);
-  CZ_ZIP_FUNCTION(file_get_error);
-  CZ_ZIP_FUNCTION(file_set_encryption);
-  CZ_ZIP_FUNCTION(fopen_index);
-  CZ_ZIP_FUNCTION(fread);
-  CZ_ZIP_FUNCTION(get_error);
-  CZ_ZIP_FUNCTION(get_num_entries);
-  CZ_ZIP_FUNCTION(name_locate);
-  CZ_ZIP_FUNCTION(open_from_source);
-  CZ_ZIP_FUNCTION(set_default_password);
-  CZ_ZIP_FUNCTION(set_file_compression);
-  CZ_ZIP_FUNCTION(source_buffer_create);
-  CZ_ZIP_FUNCTION(source_error);
-  CZ_ZIP_FUNCTION(source_free);
-  CZ_ZIP_FUNCTION(source_keep);
-  CZ_ZIP_FUNCTION(source_open);
-  CZ_ZIP_FUNCTION(source_read);
-#undef CZ_ZIP_FUNCTION
+  CZ_IMPORTED(zip_, close);
+  CZ_IMPORTED(zip_, discard);
+  CZ_IMPORTED(zip_, error_fini);
+  CZ_IMPORTED(zip_, error_init);
+  CZ_IMPORTED(zip_, error_strerror);
+  CZ_IMPORTED(zip_, fclose);
+  CZ_IMPORTED(zip_, file_add);
+  CZ_IMPORTED(zip_, file_get_error);
+  CZ_IMPORTED(zip_, file_set_encryption);
+  CZ_IMPORTED(zip_, fopen_index);
+  CZ_IMPORTED(zip_, fread);
+  CZ_IMPORTED(zip_, get_error);
+  CZ_IMPORTED(zip_, get_num_entries);
+  CZ_IMPORTED(zip_, name_locate);
+  CZ_IMPORTED(zip_, open_from_source);
+  CZ_IMPORTED(zip_, set_default_password);
+  CZ_IMPORTED(zip_, set_file_compression);
+  CZ_IMPORTED(zip_, source_buffer_create);
+  CZ_IMPORTED(zip_, source_error);
+  CZ_IMPORTED(zip_, source_free);
+  CZ_IMPORTED(zip_, source_keep);
+  CZ_IMPORTED(zip_, source_open);
+  CZ_IMPORTED(zip_, source_read);
 };
 
 const TLibZip& LibZip() {
