@@ -3,6 +3,7 @@
 #include "Core/Actions/ActionScript.h"
 #include "Core/Options/GeneralOptions.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
+#include "Core/Scripting/UseUnits.h"
 #include "Core/Scripting/UserVariables.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Rtl/Convert.h"
@@ -149,6 +150,7 @@ std::vector<String> TCZActiveScriptEngine::Run(IScriptDefinition& script, Varian
   TScriptText text;
   try {
     compose(text);
+    AppendUsedUnits(text, FLanguage.Row.BackEnd.CommentToken);
     if (Variant answer = Call(script, text.Text()); !answer.IsEmpty()) result = std::move(answer);
     return {};
   } catch (const std::exception& error) {

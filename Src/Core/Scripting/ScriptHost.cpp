@@ -3,7 +3,6 @@
 #include "Core/ScriptObjects/ScriptItems.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/Scripting/ScriptDialogs.h"
-#include "Core/Scripting/UseUnits.h"
 #include "Platform/Automation/ProgIDTable.h"
 
 namespace Norvik::Core {
@@ -35,11 +34,10 @@ void TNorvikActiveScriptingEngine::RemoveItem(StringView name) { FItems.erase(St
 
 void TNorvikActiveScriptingEngine::Open(StringView text, Ref<IDispatch> userVariables) {
   Discard();
-  const String whole = AppendUsedUnits(text, FLanguage.CommentToken);
   CollectNames(std::move(userVariables));
   Execute([&] {
     FBackEnd = FLanguage.Create(*this);
-    FBackEnd->Start(whole);
+    FBackEnd->Start(text);
   });
   for (TEventWrapper& event : FEvents) event.Hook();
 }

@@ -29,7 +29,7 @@ class TNorvikActiveScriptingEngine final : private IScriptHost {
   void AddObjectToScript(IInterface& object, StringView name);
   void RemoveItem(StringView name);
 
-  /// Starts a script, with its USEUNIT files, in a fresh back end. The members of `userVariables` are bare names.
+  /// Starts a script in a fresh back end. The members of `userVariables` are bare names.
   void Open(StringView text, Ref<IDispatch> userVariables = nullptr);
   /// These two need an open script. A function that it lacks gives Empty.
   Variant Evaluate(StringView expression);

@@ -5,7 +5,7 @@
 namespace Norvik::Core {
 
 void TScriptText::BeginSection(StringView label, int skippedLines) {
-  FSections.push_back({label, FLineCount + skippedLines});
+  FSections.push_back({String(label), FLineCount + skippedLines});
 }
 
 void TScriptText::AddLines(std::span<const String> lines) {

@@ -26,7 +26,7 @@ class TScriptText {
 
  private:
   struct TSection {
-    StringView Label;
+    String Label;
     int LinesBefore;
   };
 

@@ -29,15 +29,14 @@ std::vector<String> GetUsedUnits(StringView script, StringView commentToken) {
   return names;
 }
 
-String AppendUsedUnits(StringView script, StringView commentToken) {
-  String text(script);
-  for (const String& name : GetUsedUnits(script, commentToken)) {
+void AppendUsedUnits(TScriptText& text, StringView commentToken) {
+  for (const String& name : GetUsedUnits(text.Text(), commentToken)) {
     if (!Os::FileExists(name)) throw Exception(u"Unabled to load file : " + name);
-    if (!text.ends_with(u'\n')) text += LineBreak;
-    text += u"\r\n\r\n" + commentToken + Keyword + name + u"\r\n\r\n";
-    text += AdjustLineBreaks(Os::TFileReader::LoadFromFile(name));
+    text.AddEmptyLines(2);
+    text.AddLines({{commentToken + Keyword + name, String()}});
+    text.BeginSection(name);
+    text.AddLines(SplitLines(Os::TFileReader::LoadFromFile(name)));
   }
-  return text;
 }
 
 }  // namespace Norvik::Core

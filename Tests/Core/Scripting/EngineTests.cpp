@@ -121,6 +121,12 @@ TEST(Engines, UseUnitIncludesFiles) {
   EXPECT_EQ(run.Outcome(u"//USEUNIT \"%TestFolder%/lib.js\"\nMyVar = twice(2)"), u"4");
   EXPECT_EQ(run.Outcome(u"//USEUNIT no/such.js // why"), u"Unabled to load file : no/such.js");
   EXPECT_EQ(TScriptRun(u"VBScript").Outcome(u"'USEUNIT \"%TestFolder%/lib.vbs\nMyVar = Twice(3)"), u"6");
+
+  // An error in a used file names that file and its own line, also after a global script.
+  const String broken = WriteTestFile(u"broken.js", "function broken() {\n  nosuch();\n}\n");
+  TScriptRun failed;
+  EXPECT_FALSE(failed.Before(u"//USEUNIT \"%TestFolder%/broken.js\"\nbroken();").Global(u"var a;\nvar b;").Build());
+  EXPECT_THAT(failed.Errors(), Contains(BeginsWith(u"In " + broken + u", Line: 2\r\n"))) << failed;
 }
 
 TEST(Engines, ASyntaxCheckRunsNothing) {
