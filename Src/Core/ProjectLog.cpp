@@ -31,7 +31,7 @@ String NewTemporaryLogName() {
 }
 
 /// Those that killed processes left. A temporary log is locked before a byte of it is written, and a killed process
-/// leaves its lock free; an empty one may still wait for its lock, and stays.
+/// leaves its lock free.
 void RemoveStaleTemporaryLogs() {
   std::vector<Os::TFolderEntry> logs;
   try {
@@ -40,7 +40,7 @@ void RemoveStaleTemporaryLogs() {
     return;
   }
   for (const Os::TFolderEntry& log : logs) {
-    if (log.IsLink || log.Status.Kind != Os::TFileKind::File || log.Status.Size == 0) continue;
+    if (log.IsLink || log.Status.Kind != Os::TFileKind::File || log.Status.MayAwaitItsLock()) continue;
     try {
       if (!Os::TLockFile::TryAcquire(Os::ChangeFileExt(log.Path, u".cz8lck"))) continue;
       Os::TryDeleteFile(log.Path);

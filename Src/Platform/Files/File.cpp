@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
 
@@ -156,8 +157,11 @@ void RemoveStaleDrafts(StringView folder) {
     const TBytes path = ToNativePath(entry.Path);
     const THandle draft(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status;
-    // An empty draft may not be locked yet; one with contents is locked while its writer lives.
-    if (!draft || fstat(draft.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) continue;
+    if (!draft || fstat(draft.Get(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    const TFileStatus seen{.Size = status.st_size,
+                           .Modified = {status.st_mtim.tv_sec, static_cast<uint32_t>(status.st_mtim.tv_nsec)}};
+    // A draft is locked while its writer lives.
+    if (seen.MayAwaitItsLock()) continue;
     if (flock(draft.Get(), LOCK_EX | LOCK_NB) != 0) continue;
     if (Native::LeadsTo(path, draft.Get(), TLinks::Keep)) unlink(path.c_str());
   }

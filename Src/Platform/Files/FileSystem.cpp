@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
@@ -119,6 +120,14 @@ bool Walk(const TOpenFolder& folder, const std::function<TWalkStep(const TFolder
 }
 
 }  // namespace
+
+bool TFileStatus::MayAwaitItsLock() const {
+  // Far longer than the few instructions between creating a file and locking it, even on a machine under load.
+  constexpr int64_t GraceSeconds = 60;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return Size == 0 && now.tv_sec - Modified.Seconds < GraceSeconds;
+}
 
 TFileTime TFileTime::FromLocal(TDateTime local) {
   const int64_t milliSeconds = LocalToUnixMilliSeconds(local);

@@ -42,6 +42,9 @@ struct TFileStatus {
   bool IsReadOnly() const { return !(Mode & 0200); }
   bool IsSameFile(const TFileStatus& other) const { return Device == other.Device && Inode == other.Inode; }
   bool operator==(const TFileStatus&) const = default;
+  /// Whether it is empty and changed so recently that its writer may not yet have locked it. A writer locks a file
+  /// that it makes before writing a byte, so only a killed one leaves an old file empty and unlocked.
+  bool MayAwaitItsLock() const;
 };
 
 /// Nothing when the entry is missing or cannot be reached.

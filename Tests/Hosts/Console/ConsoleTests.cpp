@@ -253,14 +253,17 @@ TEST_F(CzcmdWithPrograms, TheNextBuildRemovesWhatAKilledOneLeftAndNothingThatALi
   const string draft = ".cz00000000-0000-0000-0000-000000000000.tmp";
   WriteTestFile(FromUtf8(draft), "the draft of a killed save");
   const string temporary = "ls $TMPDIR | grep -c 'CZTempLog-.*czl8$'; ";
-  const TShellResult result = Shell(
-      "mkfifo ready\n" + Program() +
-      "--log=temp slow.czp8 > /dev/null & read _ < ready; kill -KILL $!; { wait $!; } 2> /dev/null\n" +
-      "kill $(cat child); " + temporary + Program() + "--log=temp slow.czp8 > /dev/null & live=$!; read _ < ready\n" +
-      Program() + "--log=temp quick.czp8 > /dev/null; echo quick $?; " + temporary + "ls -A | grep -c '^\\.cz'\n" +
-      "kill $(cat child); wait $live; echo live $?; ls -A $TMPDIR");
+  // One build is killed while it runs, and one before it locked its log.
+  const string killed =
+      "--log=temp slow.czp8 > /dev/null & read _ < ready; kill -KILL $!; { wait $!; } 2> /dev/null\n"
+      "touch -d '-2 minutes' $TMPDIR/CZTempLog-00000000-0000-0000-0000-000000000000.czl8\n";
+  const TShellResult result =
+      Shell("mkfifo ready\n" + Program() + killed + "kill $(cat child); " + temporary + Program() +
+            "--log=temp slow.czp8 > /dev/null & live=$!; read _ < ready\n" + Program() +
+            "--log=temp quick.czp8 > /dev/null; echo quick $?; " + temporary + "ls -A | grep -c '^\\.cz'\n" +
+            "kill $(cat child); wait $live; echo live $?; ls -A $TMPDIR");
   // The live build's log stays until its end.
-  EXPECT_EQ(result.Output, "1\nquick 0\n1\n0\nlive 1\n");
+  EXPECT_EQ(result.Output, "2\nquick 0\n1\n0\nlive 1\n");
 }
 
 TEST_F(CzcmdWithPrograms, TheTimeLimitEndsTheBuild) {

@@ -49,6 +49,8 @@ TEST(Replace, OnlyTheDraftOfAKilledWriterIsStale) {
   const std::string killed = Shell("ls -A | tr -d '\\n'").Output;
   const String guid = u"00000000-0000-0000-0000-00000000000A";
   WriteTestFile(u".cz" + guid + u".tmp");  // not yet locked
+  // A writer killed before it locked its draft left this one.
+  Shell("touch -d '-2 minutes' .cz00000000-0000-0000-0000-00000000000B.tmp");
   WriteTestFile(u".cz" + guid + u".part", "a copy, which is never locked");
   WriteTestFile(u"x.tmp", "the user's");
   TFileReplacement live(TestPath(u"b"));
