@@ -225,17 +225,28 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
 TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
   const string child = Script("echo $$ >> children; exec sleep 600");
   WriteProject("included", child);
-  const std::pair<string, string> cases[] = {
-      {"delay", Object("action.delay", "delay = 600000")},
-      {"script", Object("action.script.run", Object("action.script",
-                                                    "name = OnExecute;scriptlanguage = JavaScript;"
-                                                    "script = \"while (true) {}\""))},
-      {"parallel", Object("action.group.parallel", child + Object("action.delay", "delay = 600000"))},
-      {"include", Object("action.project.include", "projectfile = \"" + ToUtf8(TestPath(u"included.czp8")) + "\"")},
+  struct TCase {
+    string Name, Action;
+    /// Holds once the build waits.
+    string IsWaiting;
   };
-  for (const auto& [name, action] : cases) {
+  const TCase cases[] = {
+      {"delay", Object("action.delay", "delay = 600000"), "grep -q Delay delay.log"},
+      {"script",
+       Object("action.script.run", Object("action.script",
+                                          "name = OnExecute;scriptlanguage = JavaScript;"
+                                          "script = \"while (true) {}\"")),
+       "grep -q 'Run Script' script.log"},
+      {"parallel", Object("action.group.parallel", child + Object("action.delay", "delay = 600000")),
+       "[ -s children ] && grep -q Delay parallel.log"},
+      {"include", Object("action.project.include", "projectfile = \"" + ToUtf8(TestPath(u"included.czp8")) + "\""),
+       "[ $(wc -l < children) = 2 ]"},
+  };
+  for (const auto& [name, action, isWaiting] : cases) {
     WriteProject(name, action);
-    EXPECT_EQ(Shell(Program() + name + ".czp8 >" + name + ".log & sleep 0.5; kill -INT $!; wait $!; echo $?").Output,
+    EXPECT_EQ(Shell(Program() + name + ".czp8 >" + name + ".log & for i in $(seq 500); do " + isWaiting +
+                    " && break; sleep 0.02; done 2> /dev/null; kill -INT $!; wait $!; echo $?")
+                  .Output,
               "8\n")
         << name;
     EXPECT_EQ(EndedBuilds(name + ".czl8"), "1\n") << name;
