@@ -1,19 +1,12 @@
 #pragma once
 
-// The other processes of a test: stand-ins for tools, and a second build.
+// A second build of a test, in a process of its own.
 
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
+#include "Support/StandIn.h"
 
 namespace Norvik::FilePackage {
-
-/// A program that writes its arguments to the file "args", each in brackets, and then runs `more`.
-inline String WriteStandIn(StringView name, const std::string& more = {}) {
-  const String path =
-      WriteTestFile(name, "#!/bin/sh\nprintf '[%s]' \"$@\" > '" + ToUtf8(TestPath(u"args")) + "'\n" + more);
-  Shell("chmod +x '" + ToUtf8(path) + "'");
-  return path;
-}
 
 /// Saves a project, and answers the shell command that builds it.
 inline std::string BuildCommand(StringView name, StringView outline) {
