@@ -1,0 +1,17 @@
+#pragma once
+
+// The actions and pages of the package, for the table in Registration.cpp. Each is defined in a file of its own.
+
+#include "Core/Actions/Action.h"
+#include "Core/Pages/PageBuilder.h"
+
+namespace Norvik::ExtrasPackage {
+
+using namespace Core;
+
+const TClassInfo& FileDependencyAction();
+
+void DependencyFileFrame(TPageBuilder& page);
+void DependencyDateFrame(TPageBuilder& page);
+
+}  // namespace Norvik::ExtrasPackage
