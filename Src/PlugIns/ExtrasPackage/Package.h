@@ -9,8 +9,10 @@ namespace Norvik::ExtrasPackage {
 
 using namespace Core;
 
+const TClassInfo& EncryptPackageAction();
 const TClassInfo& FileDependencyAction();
 
+void DeckwrightEncryptPkgFrame(TPageBuilder& page);
 void DependencyFileFrame(TPageBuilder& page);
 void DependencyDateFrame(TPageBuilder& page);
 

@@ -16,6 +16,7 @@ struct TActionRow {
 std::vector<TActionRow> ActionRows() {
   return {
       {u"Files & Directories", FileDependencyAction, u"FILEDEP", {DependencyFileFrame, DependencyDateFrame}},
+      {u"Misc", EncryptPackageAction, u"HEXPORTCZAP", {DeckwrightEncryptPkgFrame}},
   };
 }
 
