@@ -11,9 +11,13 @@ using namespace Core;
 
 const TClassInfo& EncryptPackageAction();
 const TClassInfo& FileDependencyAction();
+const TClassInfo& SpellCheckAction();
 
 void DeckwrightEncryptPkgFrame(TPageBuilder& page);
 void DependencyFileFrame(TPageBuilder& page);
 void DependencyDateFrame(TPageBuilder& page);
+void SpellCheckSourceFrame(TPageBuilder& page);
+void SpellCheckOptionsFrame(TPageBuilder& page);
+void SpellCheckDictionaryFrame(TPageBuilder& page);
 
 }  // namespace Norvik::ExtrasPackage

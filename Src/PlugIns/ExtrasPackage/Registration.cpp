@@ -16,6 +16,10 @@ struct TActionRow {
 std::vector<TActionRow> ActionRows() {
   return {
       {u"Files & Directories", FileDependencyAction, u"FILEDEP", {DependencyFileFrame, DependencyDateFrame}},
+      {u"Misc",
+       SpellCheckAction,
+       u"HSPELL",
+       {SpellCheckSourceFrame, SpellCheckOptionsFrame, SpellCheckDictionaryFrame}},
       {u"Misc", EncryptPackageAction, u"HEXPORTCZAP", {DeckwrightEncryptPkgFrame}},
   };
 }
