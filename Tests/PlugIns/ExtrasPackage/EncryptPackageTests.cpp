@@ -32,6 +32,7 @@ TEST_F(EncryptPackage, WritesAPackageThatTheCoreDeciphers) {
   EXPECT_EQ(package.Actions[0].SerializeAs, u"action.greet");
   const TBytes xml = DecipherPackage(ReadTestFile(u"g.czapx"));
   EXPECT_RAISES(EActionPackageError, LoadFromBytes(package, xml, u"wrong"), u"Incorrect password");
+  EXPECT_NO_THROW(LoadFromBytes(package, xml, u"s3cret"));
   EXPECT_NE(ReadTestFile(u"r.czapx"), ReadTestFile(u"g.czapx"));
 }
 

@@ -48,13 +48,16 @@ void TCZDeckwrightEncryptPkgAction::Describe(TClassBuilder<TCZDeckwrightEncryptP
 }
 
 bool TCZDeckwrightEncryptPkgAction::Validate(ICZActionValidationError& error) {
-  const std::pair<StringView, StringView> required[] = {{ActionPackageFile, u"ActionPackageFile"},
-                                                        {PWDCookie, u"Password"},
-                                                        {OutputEncryptedFile, u"OutputEncryptedFile"}};
+  struct TRequired {
+    StringView Value, Caption, Message;
+  };
+  const TRequired required[] = {{ActionPackageFile, u"ActionPackageFile", u"ActionPackageFile has not been set"},
+                                {PWDCookie, u"Password", u"Password has not been set"},
+                                {OutputEncryptedFile, u"OutputEncryptedFile", u"OutputEncryptedFile has not been set"}};
   bool isValid = true;
-  for (const auto& [value, caption] : required) {
+  for (const auto& [value, caption, message] : required) {
     if (!value.empty()) continue;
-    error.AddError(caption, caption + u" has not been set");
+    error.AddError(caption, message);
     isValid = false;
   }
   return isValid;
