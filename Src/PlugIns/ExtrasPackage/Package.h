@@ -1,23 +1,20 @@
 #pragma once
 
-// The actions and pages of the package, for the table in Registration.cpp. Each is defined in a file of its own.
+// The actions of the package, for the table in Registration.cpp. Each is defined in a file of its own.
 
 #include "Core/Actions/Action.h"
-#include "Core/Pages/PageBuilder.h"
 
 namespace Norvik::ExtrasPackage {
 
 using namespace Core;
 
+// Encryption
 const TClassInfo& EncryptPackageAction();
-const TClassInfo& FileDependencyAction();
-const TClassInfo& SpellCheckAction();
 
-void DeckwrightEncryptPkgFrame(TPageBuilder& page);
-void DependencyFileFrame(TPageBuilder& page);
-void DependencyDateFrame(TPageBuilder& page);
-void SpellCheckSourceFrame(TPageBuilder& page);
-void SpellCheckOptionsFrame(TPageBuilder& page);
-void SpellCheckDictionaryFrame(TPageBuilder& page);
+// FileDependency
+const TClassInfo& FileDependencyAction();
+
+// Spelling
+const TClassInfo& SpellCheckAction();
 
 }  // namespace Norvik::ExtrasPackage

@@ -1,26 +1,18 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/Packages/PackageContext.h"
-#include "PlugIns/ExtrasPackage/Package.h"
+#include "PlugIns/ExtrasPackage/Pages.h"
 
 namespace Norvik::ExtrasPackage {
 namespace {
 
-struct TActionRow {
-  StringView Category;
-  const TClassInfo& (*Class)();
-  StringView Icon;
-  /// In the order of their tabs.
-  std::vector<TPropertyPageClass> Pages;
-};
+constexpr StringView Misc = u"Misc";
 
+/// Within a category, this is the order that a toolbox shows.
 std::vector<TActionRow> ActionRows() {
   return {
       {u"Files & Directories", FileDependencyAction, u"FILEDEP", {DependencyFileFrame, DependencyDateFrame}},
-      {u"Misc",
-       SpellCheckAction,
-       u"HSPELL",
-       {SpellCheckSourceFrame, SpellCheckOptionsFrame, SpellCheckDictionaryFrame}},
-      {u"Misc", EncryptPackageAction, u"HEXPORTCZAP", {DeckwrightEncryptPkgFrame}},
+      {Misc, SpellCheckAction, u"HSPELL", {SpellCheckSourceFrame, SpellCheckOptionsFrame, SpellCheckDictionaryFrame}},
+      {Misc, EncryptPackageAction, u"HEXPORTCZAP", {DeckwrightEncryptPkgFrame}},
   };
 }
 
@@ -29,11 +21,7 @@ std::vector<TActionRow> ActionRows() {
 extern "C" void Initialize() {}
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
-  const Ref<ICoreActionService> service = ActionService();
-  for (TActionRow& row : ActionRows()) {
-    service->RegisterAction(row.Category, row.Class(), row.Icon);
-    if (context.GetIsIDE()) service->RegisterPropertyPages(row.Class(), std::move(row.Pages));
-  }
+  ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
 }
 
 }  // namespace Norvik::ExtrasPackage

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "Core/Init.h"
-#include "Core/Packages/LoaderService.h"
-#include "Platform/Files/Path.h"
-#include "Support/TestRun.h"
+#include "Support/PlugInTest.h"
 
 namespace Norvik::ExtrasPackage {
 
@@ -11,17 +8,10 @@ using namespace Core;
 using namespace Testing;
 using testing::Contains;
 using testing::ElementsAre;
-using testing::Not;
 
-/// Loads the package as `czcmd` does. Relative paths start from the test's folder.
-class TPackageTest : public testing::Test {
+class TPackageTest : public TPlugInTest {
  protected:
-  void SetUp() override {
-    InitCore();
-    TPackageLoadContext context;
-    CorePackageLoaderService()->LoadPackage(BinaryPath(u"CZExtras.bpl"), context);
-    Os::SetCurrentDir(TestFolder());
-  }
+  TPackageTest() : TPlugInTest(u"CZExtras.bpl") {}
 
   /// Sets a property through the action's table, for values that an outline cannot spell.
   static void Set(TCZAction& action, StringView property, const Variant& value) {

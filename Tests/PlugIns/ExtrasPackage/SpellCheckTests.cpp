@@ -1,3 +1,4 @@
+#include "Core/Packages/LoaderService.h"
 #include "Fixture.h"
 
 namespace Norvik::ExtrasPackage {

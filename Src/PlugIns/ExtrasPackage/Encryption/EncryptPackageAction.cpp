@@ -1,5 +1,5 @@
 #include "Core/Actions/Custom/PackageFile.h"
-#include "PlugIns/ExtrasPackage/Package.h"
+#include "PlugIns/ExtrasPackage/Pages.h"
 
 namespace Norvik::ExtrasPackage {
 namespace {

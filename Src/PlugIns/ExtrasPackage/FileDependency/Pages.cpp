@@ -1,3 +1,5 @@
+#include "PlugIns/ExtrasPackage/Pages.h"
+
 #include "Core/Pages/DesignUtils.h"
 #include "PlugIns/ExtrasPackage/FileDependency/FileDependencyAction.h"
 

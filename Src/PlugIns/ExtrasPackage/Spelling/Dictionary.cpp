@@ -1,6 +1,6 @@
 #include "PlugIns/ExtrasPackage/Spelling/Dictionary.h"
 
-#include <hunspell/hunspell.h>
+#include <hunspell.h>
 
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"

@@ -1,3 +1,5 @@
+#include "PlugIns/ExtrasPackage/Pages.h"
+
 #include "Core/Pages/DesignUtils.h"
 #include "Core/ProjectObjects/FileSets/FileSetService.h"
 #include "Platform/Files/Path.h"
