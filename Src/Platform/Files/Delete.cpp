@@ -2,8 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
@@ -11,37 +9,19 @@
 namespace Norvik::Os {
 namespace {
 
-bool IsSystemName(TBytesView name) {
-  constexpr TBytesView Names[] = {"bin",  "boot", "dev",  "etc", "home", "opt", "proc",
-                                  "root", "run",  "sbin", "sys", "usr",  "var"};
-  return name.starts_with("lib") || std::ranges::find(Names, name) != std::end(Names);
-}
-
-/// The root and its guarded children, each as the entry and as what it leads to.
-std::vector<TFileStatus> SystemFolders() {
-  const THandle root = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow);
-  std::vector<TFileStatus> folders{GetFileStatus(u"/")};
-  for (const TBytes& name : Native::ReadNames(root).value_or(std::vector<TBytes>())) {
-    if (!IsSystemName(name)) continue;
-    for (const TLinks links : {TLinks::Keep, TLinks::Follow}) {
-      if (const auto status = Native::StatusAt(root.Get(), name, links)) folders.push_back(*status);
-    }
-  }
-  return folders;
-}
-
-/// A folder's path with a real name at its end, as `rmdir` needs it.
+/// A folder's path with a real name at its end, as `rmdir` needs it. As the guard does, it collapses "." and ".." by
+/// text, so that "link/." and "link/sub/.." name the link and not what it leads to.
 String NamedEntry(StringView path) {
   const String entry = ExcludeTrailingPathDelimiter(path);
   const String name = ExtractFileName(entry);
-  return (name == u"." || name == u"..") && DirectoryExists(entry) ? CanonicalPath(entry) : entry;
+  return name == u"." || name == u".." ? ExcludeTrailingPathDelimiter(ExpandFileName(entry)) : entry;
 }
 
 /// The status of an entry that may be deleted.
 TFileStatus StatusForDeletion(StringView path, StringView verb) {
   const std::optional<TFileStatus> status = FindFileStatus(path, TLinks::Keep);
   if (!status) throw EOSError(errno, verb, path);
-  if (IsSystemFolder(path, TLinks::Keep)) throw EOSError(EPERM, verb, path);
+  if (IsGuardedFolder(path, TLinks::Keep)) throw EGuardedPath(EPERM, verb, path);
   return *status;
 }
 
@@ -119,15 +99,6 @@ class TTreeDeleter {
 
 }  // namespace
 
-bool IsSystemFolder(StringView path, TLinks links) {
-  const std::optional<TFileStatus> entry = FindFileStatus(path, TLinks::Keep);
-  if (!entry || (!entry->IsFolder() && entry->Kind != TFileKind::Link)) return false;
-  const TFileStatus target = FindFileStatus(path, links).value_or(*entry);
-  return std::ranges::any_of(SystemFolders(), [&](const TFileStatus& folder) {
-    return folder.IsSameFile(*entry) || folder.IsSameFile(target);
-  });
-}
-
 void DeleteFile(StringView path, TDeletion deletion) {
   if (StatusForDeletion(path, u"delete file").IsReadOnly() && deletion == TDeletion::Plain) {
     throw EOSError(EACCES, u"delete file", path);
@@ -137,7 +108,7 @@ void DeleteFile(StringView path, TDeletion deletion) {
 }
 
 bool TryDeleteFile(StringView path) {
-  return !IsSystemFolder(path, TLinks::Keep) && unlink(ToNativePath(path).c_str()) == 0;
+  return !IsGuardedFolder(path, TLinks::Keep) && unlink(ToNativePath(path).c_str()) == 0;
 }
 
 void RemoveDir(StringView path) {
@@ -159,7 +130,7 @@ void DeleteTree(StringView path, TDeletion deletion, const TCancelFlag& isCancel
 }
 
 void CleanFolder(StringView path, TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver&& observer) {
-  if (IsSystemFolder(path)) throw EOSError(EPERM, u"clean directory", path);
+  if (IsGuardedFolder(path, TLinks::Follow)) throw EGuardedPath(EPERM, u"clean directory", path);
   const THandle folder = Native::OpenFolderAt(AT_FDCWD, ToNativePath(path), TLinks::Follow);
   if (!folder) throw EOSError(errno, u"clean directory", path);
   TTreeDeleter deleter(deletion, isCancelled, observer);

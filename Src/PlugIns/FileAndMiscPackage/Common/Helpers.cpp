@@ -19,7 +19,7 @@ void ClearAllAttributes(StringView fileName) {
 
 bool CleansSystemFolder(StringView spec) {
   const String mask = Os::ExtractFileName(spec), folder = Os::ExtractFilePath(spec);
-  return (mask == u"*" || mask == u"*.*") && Os::IsSystemFolder(folder.empty() ? u"." : folder);
+  return Os::TakesEveryName(mask) && Os::IsGuardedFolder(folder.empty() ? u"." : folder, Os::TLinks::Follow);
 }
 
 std::optional<String> PathBelow(StringView baseFolder, StringView fileName) {

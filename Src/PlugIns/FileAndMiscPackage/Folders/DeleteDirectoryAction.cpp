@@ -108,7 +108,7 @@ void TDeleteDirectoryAction::Delete(StringView folder) {
   const auto failure = [](int code) {
     return Exception(Format(u"Error deleting directory : [%s] ", Os::SysErrorMessage(code)));
   };
-  if (Os::IsSystemFolder(folder, Os::TLinks::Keep)) throw failure(EPERM);
+  if (Os::IsGuardedFolder(folder, Os::TLinks::Keep)) throw failure(EPERM);
 
   // Of a link, only the link goes.
   if (DeleteTree && Os::GetFileStatus(Os::ExcludeTrailingPathDelimiter(folder), Os::TLinks::Keep).IsFolder()) {

@@ -1,0 +1,93 @@
+#include "Platform/Files/DeletionGuard.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "Platform/Files/Path.h"
+#include "Platform/Os/Environment.h"
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::Os {
+namespace {
+
+constexpr StringView Verbs[] = {u"delete", u"clean", u"move", u"rename"};
+constexpr StringView PastVerbs[] = {u"deleted", u"cleaned", u"moved", u"renamed"};
+
+StringView Verb(TGuardedOperation operation) { return Verbs[static_cast<size_t>(operation)]; }
+
+/// The folder with the links before its last name followed, by its text and by what the system makes of it, since a
+/// link before ".." leads the system elsewhere than the text does; with `TLinks::Follow` also where a last link leads.
+std::vector<String> PlacesOf(StringView path, TLinks links) {
+  std::vector<String> places;
+  const auto add = [&](StringView folder) {
+    const String entry = ExcludeTrailingPathDelimiter(folder);
+    const String name = ExtractFileName(entry);
+    const String place = name.empty() ? entry : CombinePath(CanonicalPath(ExtractFileDir(entry)), name);
+    places.push_back(place);
+    if (links == TLinks::Follow) places.push_back(CanonicalPath(place));
+  };
+  add(ExpandFileName(path));
+  add(AbsolutePath(path));
+  return places;
+}
+
+String PasswdHome() {
+  passwd entry;
+  passwd* found = nullptr;
+  std::array<char, 4096> buffer;
+  getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
+  return found ? FromNativePath(found->pw_dir) : String();
+}
+
+bool IsGuardedPlace(StringView place) {
+  if (place == u"/" || ExtractFileDir(place) == u"/") return true;
+  const auto isHome = [&](StringView home) {
+    return IsAbsolutePath(home) && ExcludeTrailingPathDelimiter(home) != u"/" && CanonicalPath(home) == place;
+  };
+  return isHome(GetEnvironmentVariable(u"HOME")) || isHome(PasswdHome());
+}
+
+[[noreturn]] void Refuse(StringView path, TGuardedOperation operation) {
+  throw EGuardedPath(EPERM, Verb(operation), path);
+}
+
+void GuardEmptyLead(const TWrittenPath& path, TGuardedOperation operation) {
+  if (path.EmptyLead.empty()) return;
+  const String why = Format(u"The path \"%s\" starts with %s, which is empty, so \"%s\" was not %s.", path.Written,
+                            path.EmptyLead, path.Expanded, PastVerbs[static_cast<size_t>(operation)]);
+  throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
+}
+
+}  // namespace
+
+bool IsGuardedFolder(StringView path, TLinks links) {
+  if (path.empty() || HasWindowsRoot(path)) return false;
+  const std::optional<TFileStatus> entry = FindFileStatus(path, TLinks::Keep);
+  if (!entry || !(entry->IsFolder() || DirectoryExists(path))) return false;
+  return std::ranges::any_of(PlacesOf(path, links), IsGuardedPlace);
+}
+
+bool TakesEveryName(StringView mask) { return mask.find_first_not_of(u"*?.") == StringView::npos; }
+
+void GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {
+  GuardEmptyLead(path, operation);
+  if (IsGuardedFolder(path.Expanded, links)) Refuse(path.Expanded, operation);
+}
+
+void GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth depth) {
+  GuardEmptyLead(spec, operation);
+  const String folder = ExtractFilePath(spec.Expanded);
+  const bool takesAll = depth == TDepth::Tree || TakesEveryName(ExtractFileName(spec.Expanded));
+  if (takesAll && IsGuardedFolder(folder.empty() ? u"." : folder, TLinks::Follow)) Refuse(spec.Expanded, operation);
+}
+
+void GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation, TDepth depth) {
+  GuardEmptyLead(folder, operation);
+  const bool takesAll = depth == TDepth::Tree || std::ranges::any_of(masks, TakesEveryName);
+  if (takesAll && IsGuardedFolder(folder.Expanded, TLinks::Follow)) Refuse(folder.Expanded, operation);
+}
+
+}  // namespace Norvik::Os
