@@ -9,14 +9,6 @@
 namespace Norvik::Os {
 namespace {
 
-/// A folder's path with a real name at its end, as `rmdir` needs it. As the guard does, it collapses "." and ".." by
-/// text, so that "link/." and "link/sub/.." name the link and not what it leads to.
-String NamedEntry(StringView path) {
-  const String entry = ExcludeTrailingPathDelimiter(path);
-  const String name = ExtractFileName(entry);
-  return name == u"." || name == u".." ? ExcludeTrailingPathDelimiter(ExpandFileName(entry)) : entry;
-}
-
 /// The status of an entry that may be deleted.
 TFileStatus StatusForDeletion(StringView path, StringView verb) {
   const std::optional<TFileStatus> status = FindFileStatus(path, TLinks::Keep);
@@ -99,6 +91,12 @@ class TTreeDeleter {
 
 }  // namespace
 
+String EntryOf(StringView path) {
+  const String entry = ExcludeTrailingPathDelimiter(path);
+  const String name = ExtractFileName(entry);
+  return name == u"." || name == u".." ? ExcludeTrailingPathDelimiter(ExpandFileName(entry)) : entry;
+}
+
 void DeleteFile(StringView path, TDeletion deletion) {
   if (StatusForDeletion(path, u"delete file").IsReadOnly() && deletion == TDeletion::Plain) {
     throw EOSError(EACCES, u"delete file", path);
@@ -112,7 +110,7 @@ bool TryDeleteFile(StringView path) {
 }
 
 void RemoveDir(StringView path) {
-  const String entry = NamedEntry(path);
+  const String entry = EntryOf(path);
   const bool isLink = StatusForDeletion(entry, u"remove directory").Kind == TFileKind::Link;
   if (unlinkat(AT_FDCWD, ToNativePath(entry).c_str(), isLink ? 0 : AT_REMOVEDIR) != 0) {
     throw EOSError(errno, u"remove directory", path);
@@ -120,7 +118,7 @@ void RemoveDir(StringView path) {
 }
 
 void DeleteTree(StringView path, TDeletion deletion, const TCancelFlag& isCancelled) {
-  const String entry = NamedEntry(path);
+  const String entry = EntryOf(path);
   const TFileKind kind = StatusForDeletion(entry, u"remove directory").Kind;
   if (kind != TFileKind::Folder && kind != TFileKind::Link) throw EOSError(ENOTDIR, u"remove directory", path);
   TDeletionObserver nobody;

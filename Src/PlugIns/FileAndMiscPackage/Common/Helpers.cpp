@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/Path.h"
 
 namespace Norvik::FilePackage {
@@ -20,6 +20,11 @@ void ClearAllAttributes(StringView fileName) {
 bool CleansSystemFolder(StringView spec) {
   const String mask = Os::ExtractFileName(spec), folder = Os::ExtractFilePath(spec);
   return Os::TakesEveryName(mask) && Os::IsGuardedFolder(folder.empty() ? u"." : folder, Os::TLinks::Follow);
+}
+
+bool FailWith(TCZAction& action, StringView own, StringView prefix, const Os::EOSError& error) {
+  action.Fail({own, prefix + error.SystemMessage()});
+  return dynamic_cast<const Os::EGuardedPath*>(&error) ? action.Fail(error.Message()) : false;
 }
 
 std::optional<String> PathBelow(StringView baseFolder, StringView fileName) {

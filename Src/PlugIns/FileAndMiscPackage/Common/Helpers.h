@@ -21,6 +21,10 @@ void ClearAllAttributes(StringView fileName);
 /// Whether a file spec takes every file of a folder that no action may empty.
 bool CleansSystemFolder(StringView spec);
 
+/// Fails the action with its own line, and then `prefix` with the system's message. A refusal of the deletion guard
+/// adds its reason, which names the path.
+bool FailWith(TCZAction& action, StringView own, StringView prefix, const Os::EOSError& error);
+
 /// The way from `baseFolder` to `fileName`, such as "a/b.txt"; nothing for a file outside it. An action that keeps a
 /// hierarchy puts this below its destination.
 std::optional<String> PathBelow(StringView baseFolder, StringView fileName);
