@@ -17,11 +17,6 @@ void ClearAllAttributes(StringView fileName) {
     Os::ChangeFileAttributes(fileName, {}, Os::AllFileAttributes);
 }
 
-bool CleansSystemFolder(StringView spec) {
-  const String mask = Os::ExtractFileName(spec), folder = Os::ExtractFilePath(spec);
-  return Os::TakesEveryName(mask) && Os::IsGuardedFolder(folder.empty() ? u"." : folder, Os::TLinks::Follow);
-}
-
 bool FailWith(TCZAction& action, StringView own, StringView prefix, const Os::EOSError& error) {
   action.Fail({own, prefix + error.SystemMessage()});
   return dynamic_cast<const Os::EGuardedPath*>(&error) ? action.Fail(error.Message()) : false;
