@@ -66,7 +66,7 @@ void GuardEmptyLead(const TWrittenPath& path, TGuardedOperation operation) {
 bool IsGuardedFolder(StringView path, TLinks links) {
   if (path.empty() || HasWindowsRoot(path)) return false;
   const std::optional<TFileStatus> entry = FindFileStatus(path, TLinks::Keep);
-  if (!entry || !(entry->IsFolder() || DirectoryExists(path))) return false;
+  if (!entry || !(entry->IsFolder() || (entry->Kind == TFileKind::Link && DirectoryExists(path)))) return false;
   return std::ranges::any_of(PlacesOf(path, links), IsGuardedPlace);
 }
 
