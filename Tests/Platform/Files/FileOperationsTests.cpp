@@ -92,6 +92,7 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     // Cleaning empties what a link leads to, and the system takes ".." after a link from where it leads.
     EXPECT_EQ(ErrorOf([] { CleanFolder(u"/srv/usr"); }), EPERM);
     EXPECT_EQ(ErrorOf([] { CleanFolder(u"/srv/data/etc/.."); }), EPERM);
+    EXPECT_TRUE(IsGuardedFolder(u"/srv/data/etc/..", TLinks::Follow) && !IsGuardedFolder(u"/srv/data/etc/.."));
 
     // A mask that takes every name cleans its folder, and so does any search that descends.
     for (const StringView mask : {u"*", u"*.*", u"**", u"?*", u"*.?", u""}) {
