@@ -1,11 +1,14 @@
 #include "Platform/Files/DeletionGuard.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/Environment.h"
 #include "Platform/Rtl/Format.h"
@@ -50,6 +53,21 @@ bool IsGuardedPlace(StringView place) {
   return isHome(GetEnvironmentVariable(u"HOME")) || isHome(PasswdHome());
 }
 
+/// The root and the folders directly below it, each as the entry and as what it leads to, so that a second name for
+/// one of them, such as a bind mount, is known by its identity.
+bool IsGuardedIdentity(const TFileStatus& status) {
+  const THandle root = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow);
+  if (!root) return false;
+  if (const auto own = Native::StatusAt(root.Get(), {}, TLinks::Follow); own && own->IsSameFile(status)) return true;
+  for (const TBytes& name : Native::ReadNames(root).value_or(std::vector<TBytes>())) {
+    for (const TLinks links : {TLinks::Keep, TLinks::Follow}) {
+      const std::optional<TFileStatus> child = Native::StatusAt(root.Get(), name, links);
+      if (child && child->IsFolder() && child->IsSameFile(status)) return true;
+    }
+  }
+  return false;
+}
+
 [[noreturn]] void Refuse(StringView path, TGuardedOperation operation) {
   throw EGuardedPath(EPERM, Verb(operation), path);
 }
@@ -65,9 +83,13 @@ void GuardEmptyLead(const TWrittenPath& path, TGuardedOperation operation) {
 
 bool IsGuardedFolder(StringView path, TLinks links) {
   if (path.empty() || HasWindowsRoot(path)) return false;
-  const std::optional<TFileStatus> entry = FindFileStatus(path, TLinks::Keep);
-  if (!entry || !(entry->IsFolder() || (entry->Kind == TFileKind::Link && DirectoryExists(path)))) return false;
-  return std::ranges::any_of(PlacesOf(path, links), IsGuardedPlace);
+  // What the operation acts on: one that keeps links takes "." and ".." at the end by text.
+  const String named = links == TLinks::Keep ? EntryOf(path) : String(path);
+  const std::optional<TFileStatus> entry = FindFileStatus(named, TLinks::Keep);
+  if (!entry || !(entry->IsFolder() || (entry->Kind == TFileKind::Link && DirectoryExists(named)))) return false;
+  if (std::ranges::any_of(PlacesOf(named, links), IsGuardedPlace)) return true;
+  const std::optional<TFileStatus> target = links == TLinks::Follow ? FindFileStatus(named) : std::nullopt;
+  return (entry->IsFolder() && IsGuardedIdentity(*entry)) || (target && IsGuardedIdentity(*target));
 }
 
 bool TakesEveryName(StringView mask) { return mask.find_first_not_of(u"*?.") == StringView::npos; }

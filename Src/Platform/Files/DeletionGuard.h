@@ -5,7 +5,7 @@
 // refuses, before anything is changed, with `EGuardedPath` ("Operation not permitted"), when
 // - the folder is "/", one directly below it, or the user's home (`HOME`, and the passwd entry's home), after "." and
 //   ".." are collapsed by text and after the links that lead to its parent are followed; with `TLinks::Follow` a link
-//   at its end too;
+//   at its end too. A second name for the root or a folder below it, such as a bind mount, is known by its identity;
 // - a mask has no literal character, only "*", "?" and "." ("*", "*.*", "**", "?*"): it takes the whole folder, so the
 //   folder is guarded as above, and so is that of a walk that descends or purges;
 // - the path as the user wrote it begins with a variable reference whose value is empty and a separator follows it:

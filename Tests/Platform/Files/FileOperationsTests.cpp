@@ -72,14 +72,16 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
   InThrowAwayRoot([] {
     ASSERT_EQ(system("mkdir -p /srv/data/sub /srv/admin /data/me && touch /srv/data/a.o /srv/data/sub/b && "
                      "ln -s / /srv/up && ln -s /usr /srv/usr && ln -s /etc /srv/data/etc && "
+                     "mkdir /srv/bound && mount --bind /usr /srv/bound && "
                      "sed -i 's|^root:\\([^:]*:[^:]*:[^:]*:[^:]*\\):[^:]*:|root:\\1:/srv/admin:|' /etc/passwd"),
               0);
     SetEnvironmentVariable(u"HOME", u"/data/me/");
     const auto state = [] { return Shell("ls -a / /usr /usr/bin /etc /srv/admin /srv/data /data/me | md5sum").Output; };
     const std::string before = state();
 
-    for (const StringView path : {u"/", u"\\usr", u"/usr/", u"/etc", u"/work", u"/srv", u"/bin", u"/tmp/../usr",
-                                  u"/srv/up/etc", u"/srv/data/etc/../usr", u"/data/me", u"/srv/admin/"}) {
+    for (const StringView path :
+         {u"/", u"\\usr", u"/usr/", u"/etc", u"/work", u"/srv", u"/bin", u"/tmp/../usr", u"/srv/up/etc",
+          u"/srv/data/etc/../usr", u"/srv/bound", u"/data/me", u"/srv/admin/"}) {
       SCOPED_TRACE(ToUtf8(path));
       EXPECT_RAISES(EGuardedPath, CleanFolder(path, TDeletion::Forced), HasText(u"Operation not permitted"));
       EXPECT_EQ(ErrorOf([&] { DeleteTree(path, TDeletion::Forced); }), EPERM);
@@ -137,7 +139,7 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     DeleteTree(u"/srv/usr/.");
     RemoveDir(u"/srv/data/etc/sub/..");
     DeleteTree(u"/srv/up/");
-    EXPECT_EQ(Shell("ls /srv /srv/data").Output, "/srv:\nadmin\ndata\n\n/srv/data:\na.o\nsub\n");
+    EXPECT_EQ(Shell("ls /srv /srv/data").Output, "/srv:\nadmin\nbound\ndata\n\n/srv/data:\na.o\nsub\n");
     Shell("ln -s /etc /srv/data/etc");
     EXPECT_EQ(state(), before);
 
@@ -145,7 +147,7 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     DeleteFile(u"/srv/data/a.o");
     CleanFolder(u"/srv/data");
     DeleteTree(u"/srv/data");
-    EXPECT_EQ(Shell("ls /srv").Output, "admin\n");
+    EXPECT_EQ(Shell("ls /srv").Output, "admin\nbound\n");
   });
 }
 
