@@ -9,6 +9,7 @@
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Text/StringUtils.h"
+#include "PlugIns/HelpAndManualPackage/OutputBanners.h"
 
 namespace Norvik::HelpAndManual {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using enum THelpAndManualVersion;
 
 constexpr StringView ParametersEvent = u"OnGenerateParametersFile";
+constexpr StringView MetricsCategory = u"Help_Compilers";
 
 struct TExitCode {
   int Code;
@@ -168,14 +170,46 @@ bool TCustomHMAction::Execute() {
   process->HideWindow = captures;
   process->CallBack = captures ? this : nullptr;
   FExitCode = process->Execute();
-  if (FExitCode == 0) return true;
-  const TExitCode* known = std::ranges::find(ExitCodes, FExitCode, &TExitCode::Code);
-  if (known == std::end(ExitCodes)) {
-    SendMessage(Format(u"An unknown error occured, compiled exit code : %d", FExitCode), Error);
-  } else {
-    SendMessage(known->Text, known->Tag);
+  bool result = FExitCode == 0;
+  if (!result) {
+    const TExitCode* known = std::ranges::find(ExitCodes, FExitCode, &TExitCode::Code);
+    if (known == std::end(ExitCodes)) {
+      SendMessage(Format(u"An unknown error occured, compiled exit code : %d", FExitCode), Error);
+    } else {
+      SendMessage(known->Text, known->Tag);
+    }
   }
-  return false;
+  // A failed build is not scanned. The old versions print nothing that we read, so their log file is scanned.
+  if (captures) return result && ProcessOutput(FOutput);
+  if (logFile.empty() || !Os::FileExists(logFile)) return result;
+  const String log = Os::TFileReader::LoadFromFile(logFile);
+  TStringList logLines;
+  for (String& line : SplitLines(log)) logLines.Add(std::move(line));
+  result = result && ProcessOutput(logLines);
+  SendMessage(log, result ? Information : Error);
+  return result;
+}
+
+bool TCustomHMAction::ProcessOutput(const TStringList& lines) {
+  int warnings = 0;
+  for (int index = 0; index < lines.Count(); ++index) {
+    if (Contains(lines[index], u"[Warning]")) ++warnings;
+    for (const THMBanner& banner : Banners()) {
+      if (!Contains(lines[index], banner.Text)) continue;
+      // The numbers follow the banner on lines of their own.
+      String rest = lines[index];
+      for (int next = index + 1; next < lines.Count(); ++next) rest += LineBreak + lines[next];
+      for (const THMMetric& metric : banner.Metrics) {
+        const TMatch match = metric.Pattern.Match(rest);
+        if (!match.Success) continue;
+        const TGroup* group = match.Group(1);
+        const std::optional<int32_t> value = group ? TryStrToInt(ReplaceAll(group->Value, u",", {})) : std::nullopt;
+        SendMetricInt(MetricsCategory, metric.Name, value.value_or(0), TMetricKind::Series);
+      }
+    }
+  }
+  SendMetricInt(MetricsCategory, u"Warnings", warnings, TMetricKind::Series);
+  return !(FailOnWarnings && warnings > 0) || Fail(u"Warnings found - failing");
 }
 
 void TCustomHMAction::GenerateHMIni(TStringList& lines, StringView variablesFile) {

@@ -73,6 +73,10 @@ class TCustomHMAction : public TCZAction, public IStdIOCallback {
   /// Appends the lines of the enabled formats and the switches. `variablesFile` is expanded.
   void GenerateHMIni(TStringList& lines, StringView variablesFile);
 
+  /// Counts the lines that hold warnings and reads the compilers' figures, which it sends as metrics. False when the
+  /// warnings are to fail the action.
+  bool ProcessOutput(const TStringList& lines);
+
   void OnStdOutData(IProcess& process, StringView data) override;
   void OnStdErrData(IProcess& process, StringView data) override;
 
