@@ -1,3 +1,5 @@
+#include "Core/Actions/ActionService.h"
+#include "Core/Pages/PropertyEditors.h"
 #include "Fixture.h"
 #include "Platform/Stores/Registry.h"
 
@@ -107,6 +109,15 @@ TEST_F(Builds, LocationsComeFromTheRegistryUntilSet) {
   EXPECT_TRUE(options->IsModified());
   Set(*options, u"HM6Location", u"");
   EXPECT_FALSE(options->IsModified());
+}
+
+TEST_F(Builds, AConsoleHostGetsNoPagesOrEditors) {
+  for (const StringView name : {u"Help and Manual 3", u"Help and Manual 4+"}) {
+    const TClassInfo* type = ActionService()->GetActionClass(name);
+    ASSERT_TRUE(type);
+    EXPECT_TRUE(ActionService()->GetPropertyPages(*type).empty());
+    EXPECT_FALSE(CreatePropertyEditor(*type->CreateInstance(), u"ProjectFile"));
+  }
 }
 
 }  // namespace
