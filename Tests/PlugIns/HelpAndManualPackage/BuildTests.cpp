@@ -3,7 +3,7 @@
 #include "Fixture.h"
 #include "Platform/Stores/Registry.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 using Builds = THMTest;
@@ -121,4 +121,4 @@ TEST_F(Builds, AConsoleHostGetsNoPagesOrEditors) {
 }
 
 }  // namespace
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "Core/Init.h"
 #include "Core/Options/OptionsService.h"
-#include "Core/Packages/LoaderService.h"
-#include "Platform/Files/Path.h"
-#include "Support/ActionDriver.h"
+#include "Support/PlugInTest.h"
 #include "Support/StandIn.h"
-#include "Support/TestRun.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 
 using namespace Core;
 using namespace Testing;
@@ -34,33 +30,22 @@ inline void UseStandIn(const std::string& more = {}) {
   for (const TPropertyInfo* row : options->ClassType().Properties()) row->SetValue(*options, Variant(path));
 }
 
-/// Loads the package as `czcmd` does, with the stand-in and a project "Manual.hmxz". Relative paths start from the
-/// test's folder.
-inline void PrepareHelpAndManual() {
-  InitCore();
-  TPackageLoadContext context;
-  CorePackageLoaderService()->LoadPackage(BinaryPath(u"CZHelpAndManual3.bpl"), context);
-  Os::SetCurrentDir(TestFolder());
+constexpr StringView PackageFile = u"CZHelpAndManual3.bpl";
+
+/// The project "Manual.hmxz", and the stand-in as the compiler.
+inline void PrepareProject() {
   WriteTestFile(u"Manual.hmxz");
   UseStandIn();
 }
 
 /// Builds projects.
-class THMTest : public testing::Test {
+class THMTest : public TPlugInTest {
  protected:
-  void SetUp() override { PrepareHelpAndManual(); }
-
-  /// The log of a build that must succeed, and the errors of one that must fail.
-  static std::vector<String> Succeeds(StringView outline) {
-    TTestRun run(outline);
-    EXPECT_TRUE(run.Build()) << run;
-    return run.Log();
-  }
-  static std::vector<String> Fails(StringView outline) {
-    TTestRun run(outline);
-    EXPECT_FALSE(run.Build()) << run;
-    return run.Errors();
+  THMTest() : TPlugInTest(PackageFile) {}
+  void SetUp() override {
+    TPlugInTest::SetUp();
+    PrepareProject();
   }
 };
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

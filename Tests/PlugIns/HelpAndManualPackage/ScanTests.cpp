@@ -1,9 +1,13 @@
 // What the compiler printed, or wrote to its log file, as metrics and warnings.
 
 #include "Core/Actions/ActionService.h"
+#include "Core/Init.h"
+#include "Core/Packages/LoaderService.h"
 #include "Fixture.h"
+#include "Platform/Files/Path.h"
+#include "Support/ActionDriver.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 using testing::Contains;
@@ -11,7 +15,12 @@ using testing::IsSupersetOf;
 
 class Scans : public TActionTest {
  protected:
-  void SetUp() override { PrepareHelpAndManual(); }
+  void SetUp() override {
+    TPackageLoadContext context;
+    CorePackageLoaderService()->LoadPackage(BinaryPath(PackageFile), context);
+    Os::SetCurrentDir(TestFolder());
+    PrepareProject();
+  }
 
   static constexpr int hm4 = 1, hm8 = 6;
 
@@ -78,4 +87,4 @@ TEST_F(Scans, TheOldVersionsReadTheirLogFile) {
 }
 
 }  // namespace
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

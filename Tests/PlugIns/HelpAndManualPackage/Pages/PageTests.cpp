@@ -6,7 +6,7 @@
 #include "Support/ScriptedDialogs.h"
 #include "Support/TestRun.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 using namespace Core;
@@ -138,4 +138,4 @@ TEST_F(HMPages, EditorsChooseTheirFiles) {
 }
 
 }  // namespace
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

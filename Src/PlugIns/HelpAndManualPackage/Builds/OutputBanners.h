@@ -4,7 +4,7 @@
 
 #include "Platform/RegEx/RegEx.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 
 struct THMMetric {
   TRegularExpression Pattern;
@@ -20,4 +20,4 @@ struct THMBanner {
 /// Compiled once, and shared by all threads.
 const std::vector<THMBanner>& Banners();
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

@@ -1,9 +1,9 @@
-#include "PlugIns/HelpAndManualPackage/HMOptions.h"
+#include "PlugIns/HelpAndManualPackage/Options/HMOptions.h"
 
 #include "Platform/Files/Path.h"
 #include "Platform/Stores/Registry.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 /// How an installation's registry value gives the program.
@@ -70,4 +70,4 @@ void TCZHM3Options::LoadOptions(ICZOptionsReader& reader) {
   }
 }
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

@@ -2,9 +2,9 @@
 
 #include "Core/Actions/Action.h"
 #include "Core/Process/Process.h"
-#include "PlugIns/HelpAndManualPackage/HMOptions.h"
+#include "PlugIns/HelpAndManualPackage/Options/HMOptions.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 
 class TCustomHMAction;
 
@@ -101,4 +101,4 @@ class TCustomHMAction : public TCZAction, public IStdIOCallback {
 /// The names of skin options in a list of include options become their codes, the first of each name only.
 String FixupSkinOptions(StringView text);
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

@@ -1,7 +1,8 @@
 #include "Core/Pages/PropertyEditors.h"
+#include "PlugIns/HelpAndManualPackage/Builds/HMAction.h"
 #include "PlugIns/HelpAndManualPackage/Pages.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 struct TDialogTexts {
@@ -59,4 +60,4 @@ void RegisterEditors() {
   RegisterPropertyEditor<THM3LogFileNameEdit>(u"string", both, u"ErrorLogFile");
 }
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

@@ -1,6 +1,6 @@
-#include "PlugIns/HelpAndManualPackage/OutputBanners.h"
+#include "PlugIns/HelpAndManualPackage/Builds/OutputBanners.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 THMMetric Metric(StringView pattern, StringView name) {
@@ -33,4 +33,4 @@ const std::vector<THMBanner>& Banners() {
   return banners;
 }
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

@@ -1,6 +1,7 @@
+#include "PlugIns/HelpAndManualPackage/Builds/HMAction.h"
 #include "PlugIns/HelpAndManualPackage/Package.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 using A = TCustomHMAction;
@@ -51,4 +52,4 @@ void THM3Action::Describe(TClassBuilder<THM3Action>& self) {
 
 const TClassInfo& HM3Action() { return THM3Action::Class(); }
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

@@ -1,4 +1,4 @@
-#include "PlugIns/HelpAndManualPackage/HMAction.h"
+#include "PlugIns/HelpAndManualPackage/Builds/HMAction.h"
 
 #include "Core/ScriptObjects/StringsObject.h"
 #include "Core/Utils/ValidationErrors.h"
@@ -9,9 +9,9 @@
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Text/StringUtils.h"
-#include "PlugIns/HelpAndManualPackage/OutputBanners.h"
+#include "PlugIns/HelpAndManualPackage/Builds/OutputBanners.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 using enum THelpAndManualVersion;
@@ -271,4 +271,4 @@ void TCustomHMAction::Collect(StringView data, TStatusTag tag) {
   for (String& line : SplitLines(data)) FOutput.Add(std::move(line));
 }
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

@@ -1,7 +1,7 @@
-#include "PlugIns/HelpAndManualPackage/IncludeOptions.h"
+#include "PlugIns/HelpAndManualPackage/Builds/IncludeOptions.h"
 #include "PlugIns/HelpAndManualPackage/Pages.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 /// One output page: where its format goes, its include options and, on some, a template or the skins.
@@ -66,4 +66,4 @@ std::vector<TPropertyPageClass> OutputFrames(const TClassInfo& actionClass) {
   return pages;
 }
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

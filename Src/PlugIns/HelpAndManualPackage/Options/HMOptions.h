@@ -3,7 +3,7 @@
 #include "Core/Options/OptionsService.h"
 #include "Platform/Rtl/Enum.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 
 using namespace Core;
 
@@ -29,4 +29,4 @@ using ICZHM3Options = TCZHM3Options;
 /// Null while the options are not registered.
 inline Ref<ICZHM3Options> HMOptions() { return GetOptions<TCZHM3Options>(); }
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

@@ -1,7 +1,7 @@
 #include "Core/Pages/DesignUtils.h"
 #include "PlugIns/HelpAndManualPackage/Pages.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 struct TLocationEdit {
@@ -30,4 +30,4 @@ void HM3OptFrame(TPageBuilder& page) {
   }
 }
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

@@ -1,6 +1,7 @@
+#include "PlugIns/HelpAndManualPackage/Builds/HMAction.h"
 #include "PlugIns/HelpAndManualPackage/Package.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 using A = TCustomHMAction;
@@ -68,4 +69,4 @@ void TCZHM4Action::Describe(TClassBuilder<TCZHM4Action>& self) {
 
 const TClassInfo& HM4Action() { return TCZHM4Action::Class(); }
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

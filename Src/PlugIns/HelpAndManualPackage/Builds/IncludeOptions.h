@@ -6,7 +6,7 @@
 
 #include "Core/Pages/PageBuilder.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 
 using namespace Core;
 
@@ -40,4 +40,4 @@ class THMOptionsFrame {
 /// a text a list of codes. Pages call `SetMode` on the result before they read.
 THMOptionsFrame& IncludeOptions(TPageBuilder& page, StringView caption, StringView property);
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

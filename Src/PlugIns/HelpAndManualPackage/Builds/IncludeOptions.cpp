@@ -1,8 +1,8 @@
-#include "PlugIns/HelpAndManualPackage/IncludeOptions.h"
+#include "PlugIns/HelpAndManualPackage/Builds/IncludeOptions.h"
 
 #include "Platform/Rtl/Convert.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 struct TMaskItem {
@@ -160,4 +160,4 @@ THMOptionsFrame& IncludeOptions(TPageBuilder& page, StringView caption, StringVi
   return list;
 }
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage

@@ -1,7 +1,8 @@
 #include "Core/Pages/DesignUtils.h"
+#include "PlugIns/HelpAndManualPackage/Builds/HMAction.h"
 #include "PlugIns/HelpAndManualPackage/Pages.h"
 
-namespace Norvik::HelpAndManual {
+namespace Norvik::HelpAndManualPackage {
 namespace {
 
 using enum THelpAndManualVersion;
@@ -100,4 +101,4 @@ void HM3SettingsFrame(TPageBuilder& page) {
   });
 }
 
-}  // namespace Norvik::HelpAndManual
+}  // namespace Norvik::HelpAndManualPackage
