@@ -1,7 +1,10 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/Pages/PropertyEditors.h"
+#include "Core/Project/Formats/ProjectFile.h"
+#include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
 #include "Platform/Stores/Registry.h"
+#include "Support/Pages.h"
 
 namespace Norvik::HelpAndManualPackage {
 namespace {
@@ -109,6 +112,34 @@ TEST_F(Builds, LocationsComeFromTheRegistryUntilSet) {
   EXPECT_TRUE(options->IsModified());
   Set(*options, u"HM6Location", u"");
   EXPECT_FALSE(options->IsModified());
+}
+
+TEST_F(Builds, ValidationWantsACompilerAndAProject) {
+  Set(*Options(), u"HM7Location", u"");
+  TTestRun run(u"helpmanual.build HMVersion=hm7");
+  const auto errors = New<TCZActionValidateErrorList>();
+  ASSERT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
+  const Ref<ICZActionValidationError> error = errors->GetValidationErrors(0);
+  EXPECT_THAT(error->GetErrors().Lines(), ElementsAre(u"Help & Manual Options=Path to HelpMan.exe not defined",
+                                                      u"Project File=Project file has not been set"));
+  EXPECT_EQ(error->GetErrorOption(0), u"Help and Manual");
+  EXPECT_TRUE(TTestRun(u"helpmanual.build HMVersion=hm8 ProjectFile=%Missing%")
+                  .Action()
+                  .InternalValidate(nullptr, *New<TCZActionValidateErrorList>(), TChildActions{}));
+}
+
+TEST_F(Builds, BothActionsSurviveTheirFile) {
+  const String file = TestPath(u"p.czp8");
+  const Ref<ICZProject> project = ProjectFromOutline(
+      u"helpmanual3.build HMVersion=hm5 ProjectFile=\"a b.hm3\" WinHelpOpt=0 CompilePDF=true KeepTemp=true\n"
+      u"helpmanual.build HMVersion=hm10 HTMLHelpOpt=\"CHM,Auto-TOC\" MMSkinFileName=\"x;y\" DontClose=true");
+  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
+  const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
+  const auto root = [](ICZProject& owner) { return owner.GetActionLists()->GetStartActionList()->GetRootAction(); };
+  for (const int index : {0, 1})
+    EXPECT_EQ(StoredFormOf(*root(*loaded)->GetChildAction(index)),
+              StoredFormOf(*root(*project)->GetChildAction(index)));
+  EXPECT_EQ(StoredFormOf(*root(*loaded)->GetChildAction(1)).at(u"HMVersion"), u"hm10");
 }
 
 TEST_F(Builds, AConsoleHostGetsNoPagesOrEditors) {
