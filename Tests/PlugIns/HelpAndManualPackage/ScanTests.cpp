@@ -66,10 +66,11 @@ TEST_F(Scans, EveryLineWithAWarningCounts) {
 }
 
 TEST_F(Scans, FiguresFollowTheirBanner) {
-  EXPECT_TRUE(Run(
-      "printf 'Microsoft HTML Help Compiler 4.74.8702\\nCompiling Manual.chm\\n\\n 22\\tTopics\\n 310\\tLocal links\\n"
-      " 4\\tInternet links\\nCreated Manual.chm, 1,234,567 bytes\\n"
-      "Microsoft (R) Help Compiler HCRTF 4.03\\nTopics 1,024\\n3 warnings\\n'"));
+  EXPECT_TRUE(
+      Run("printf ' 9\\tGraphics before the banner\\nMicrosoft HTML Help Compiler 4.74.8702\\nCompiling "
+          "Manual.chm\\n\\n 22\\tTopics\\n 310\\tLocal links\\n"
+          " 4\\tInternet links\\nCreated Manual.chm, 1,234,567 bytes\\n"
+          "Microsoft (R) Help Compiler HCRTF 4.03\\nTopics 1,024\\n3 warnings\\n'"));
   EXPECT_THAT(Metrics(), ElementsAre(u"<metric Topics=22>", u"<metric Local_Links=310>", u"<metric Internet_Links=4>",
                                      u"<metric File_Size=1234567>", u"<metric Topics=1024>", u"<metric Warnings=3>",
                                      u"<metric Warnings=0>"));

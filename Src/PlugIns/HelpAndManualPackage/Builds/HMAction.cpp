@@ -191,16 +191,21 @@ bool TCustomHMAction::Execute() {
 }
 
 bool TCustomHMAction::ProcessOutput(const TStringList& lines) {
+  // The figures follow their banner on lines of their own, so they are looked for in the text from the banner on.
+  String text;
+  std::vector<int> starts;
+  for (const String& line : lines) {
+    if (!starts.empty()) text += LineBreak;
+    starts.push_back(static_cast<int>(text.size()) + 1);
+    text += line;
+  }
   int warnings = 0;
   for (int index = 0; index < lines.Count(); ++index) {
     if (Contains(lines[index], u"[Warning]")) ++warnings;
     for (const THMBanner& banner : Banners()) {
       if (!Contains(lines[index], banner.Text)) continue;
-      // The numbers follow the banner on lines of their own.
-      String rest = lines[index];
-      for (int next = index + 1; next < lines.Count(); ++next) rest += LineBreak + lines[next];
       for (const THMMetric& metric : banner.Metrics) {
-        const TMatch match = metric.Pattern.Match(rest);
+        const TMatch match = metric.Pattern.Match(text, starts[index]);
         if (!match.Success) continue;
         const TGroup* group = match.Group(1);
         const std::optional<int32_t> value = group ? TryStrToInt(ReplaceAll(group->Value, u",", {})) : std::nullopt;
