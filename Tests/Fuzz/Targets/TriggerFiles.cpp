@@ -1,6 +1,7 @@
 // The list of files that triggered a build, as czcmd's --triggers reads it.
 
 #include "Core/Expressions/TriggerFiles.h"
+
 #include "Fuzz.h"
 
 using namespace Norvik;

@@ -1,7 +1,8 @@
 // URIs: parse, and write back what was parsed.
 
-#include "Fuzz.h"
 #include "Libraries/Uri/Uri.h"
+
+#include "Fuzz.h"
 
 using namespace Norvik;
 using namespace Norvik::Uri;

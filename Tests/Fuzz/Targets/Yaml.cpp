@@ -1,7 +1,8 @@
 // YAML and JSON: read every document, then write them back as YAML and as JSON. The first byte picks JSON mode.
 
-#include "Fuzz.h"
 #include "Libraries/Yaml/Yaml.h"
+
+#include "Fuzz.h"
 
 using namespace Norvik;
 using namespace Norvik::Yaml;
