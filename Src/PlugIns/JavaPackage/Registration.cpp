@@ -1,6 +1,7 @@
 #include "Core/Packages/PackageContext.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/Serialization/SerializationRegistry.h"
+#include "PlugIns/JavaPackage/AntAction.h"
 #include "PlugIns/JavaPackage/CompilerFactory.h"
 #include "PlugIns/JavaPackage/JDKDiscovery.h"
 
@@ -20,6 +21,7 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
     CoreScriptingService().RegisterMethod(TCZJDKOptions::Class(), method);
   CoreScriptingService().RegisterMethod(TCZJDKOptions::Class(), u"GetJDKInfo", u"GetJDKByIndex");
   OptionsService().RegisterOptions(TCZAntOptions::Class(), u"ANTICON");
+  service->RegisterAction(u"Build Tools", AntAction(), u"ANTICON");
   if (!context.GetIsIDE()) return;
 }
 
