@@ -1,11 +1,22 @@
+#include "Core/Actions/ActionService.h"
 #include "Core/Packages/PackageContext.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/Serialization/SerializationRegistry.h"
-#include "PlugIns/JavaPackage/AntAction.h"
-#include "PlugIns/JavaPackage/CompilerFactory.h"
-#include "PlugIns/JavaPackage/JDKDiscovery.h"
+#include "PlugIns/JavaPackage/Compiler/CompilerFactory.h"
+#include "PlugIns/JavaPackage/Options/JDKDiscovery.h"
 
 namespace Norvik::JavaPackage {
+namespace {
+
+/// Within a category, this is the order that a toolbox shows.
+std::vector<TActionRow> ActionRows() {
+  return {
+      {u"Compilers", JavaCompilerAction, u"JAVAICON"},
+      {u"Build Tools", AntAction, u"ANTICON"},
+  };
+}
+
+}  // namespace
 
 extern "C" void Initialize() {
   TSerializationRegistry::RegisterClasses<TCZJikesCompilerSettings, TCZBorlandJavaCompilerSettings>();
@@ -13,16 +24,13 @@ extern "C" void Initialize() {
 }
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
-  const Ref<ICoreActionService> service = ActionService();
-  service->RegisterAction<TCZJavaCompilerAction>(u"Compilers", u"JAVAICON");
+  ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
   for (const TCZJavaCompilerDef& compiler : JavaCompilers()) CZJavaCompilerFactory().RegisterCompiler(compiler);
   OptionsService().RegisterOptions(TCZJDKOptions::Class(), u"JAVAICON");
+  OptionsService().RegisterOptions(TCZAntOptions::Class(), u"ANTICON");
   for (const StringView method : {u"GetJDKVar", u"GetJDKByName", u"GetJDKInfo", u"GetDefaultJDK"})
     CoreScriptingService().RegisterMethod(TCZJDKOptions::Class(), method);
   CoreScriptingService().RegisterMethod(TCZJDKOptions::Class(), u"GetJDKInfo", u"GetJDKByIndex");
-  OptionsService().RegisterOptions(TCZAntOptions::Class(), u"ANTICON");
-  service->RegisterAction(u"Build Tools", AntAction(), u"ANTICON");
-  if (!context.GetIsIDE()) return;
 }
 
 }  // namespace Norvik::JavaPackage

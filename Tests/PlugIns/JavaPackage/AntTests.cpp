@@ -6,17 +6,16 @@ namespace {
 /// Debian's Ant, with the variables that the action asks for.
 class Ant : public TJavaTest {
  protected:
-  void SetUp() override {
-    TJavaTest::SetUp();
+  void Prepare() override {
     Os::SetEnvironmentVariable(u"JAVA_HOME", RealJDK);
     Os::SetEnvironmentVariable(u"ANT_HOME", u"/usr/share/ant");
-    UseAnt(u"/usr/bin/ant");
+    UseAnt(AntProgram());
   }
+  virtual String AntProgram() const { return u"/usr/bin/ant"; }
 
   static void UseAnt(StringView program) {
     WriteTestFile(Os::GetProductIniFileName(), "[ant]\nAntLocation=" + ToUtf8(program) + "\n");
     TCZOptionsStore::ForgetFiles();
-    LoadPackage();
   }
 
   static void WriteBuildFile(StringView name, std::string_view tasks) {
@@ -70,10 +69,13 @@ TEST_F(Ant, NeedsAntHome) {
   EXPECT_THAT(Fails(u"ant.run BuildFile=build.xml"), ElementsAre(u"ANT_HOME environment variable not set."));
 }
 
-using AntCommandLine = Ant;
+/// A stand-in that records what Ant would get.
+class AntCommandLine : public Ant {
+ protected:
+  String AntProgram() const override { return WriteStandIn(u"tools/ant"); }
+};
 
 TEST_F(AntCommandLine, FollowsTheLogOptions) {
-  UseAnt(WriteStandIn(u"tools/ant"));
   WriteBuildFile(u"build.xml", "");
   Succeeds(
       u"ant.run BuildFile=build.xml LogLevel=llVerbose PropFile=\"my props\" EmacsFlag=true OutputToLog=true "

@@ -15,8 +15,7 @@ using testing::StartsWith;
 /// Stand-ins of a JDK's compiler and of Jikes, which copy a response file to "response".
 class TCompilerTest : public TJavaTest {
  protected:
-  void SetUp() override {
-    TJavaTest::SetUp();
+  void Prepare() override {
     const std::string copyResponse =
         R"(for a; do case "$a" in @*) cp "${a#@}" ')" + ToUtf8(TestPath(u"response")) + "';; esac; done\n";
     WriteStandIn(u"jdk/bin/javac", copyResponse);
@@ -28,7 +27,6 @@ class TCompilerTest : public TJavaTest {
               "\nCompilerType1=jikes\nIsDefault1=" + (isJikesDefault ? "1" : "0") +
               "\n"
               "Name2=Odd\nHome2=/odd\nCompilerType2=jikes 1.22\n");
-    LoadPackage();
   }
 
   virtual bool IsJikesDefault() const { return false; }

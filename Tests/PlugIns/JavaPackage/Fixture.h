@@ -1,14 +1,12 @@
 #pragma once
 
-#include "Core/Init.h"
 #include "Core/Options/OptionsStore.h"
-#include "Core/Packages/LoaderService.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
 #include "Platform/Os/Environment.h"
+#include "Support/PlugInTest.h"
 #include "Support/StandIn.h"
-#include "Support/TestRun.h"
 
 namespace Norvik::JavaPackage {
 
@@ -22,20 +20,17 @@ using testing::Not;
 /// The real JDK that Debian's default-jdk-headless installs.
 inline constexpr StringView RealJDK = u"/usr/lib/jvm/default-java";
 
-/// Relative paths start from the test's folder. A test stores its JDKs, if any, and then loads the package, which looks
-/// for JDKs as it starts.
-class TJavaTest : public testing::Test {
+/// Relative paths start from the test's folder. The package looks for JDKs as it loads, so `Prepare` stores the JDKs
+/// and sets the environment first.
+class TJavaTest : public TPlugInTest {
  protected:
-  void SetUp() override {
-    InitCore();
-    Os::SetCurrentDir(TestFolder());
-    Os::RemoveEnvironmentVariable(u"JAVA_HOME");
-  }
+  TJavaTest() : TPlugInTest(u"CZJava.bpl") { Os::RemoveEnvironmentVariable(u"JAVA_HOME"); }
 
-  static void LoadPackage() {
-    TPackageLoadContext context;
-    CorePackageLoaderService()->LoadPackage(BinaryPath(u"CZJava.bpl"), context);
+  void SetUp() override {
+    Prepare();
+    TPlugInTest::SetUp();
   }
+  virtual void Prepare() {}
 
   /// Lines of the machine's options section "JDK".
   static void StoreJDKs(std::string_view lines) {
@@ -48,18 +43,6 @@ class TJavaTest : public testing::Test {
     std::string text = ReadTestFile(Os::GetProductIniFileName());
     std::erase(text, '\r');
     return text;
-  }
-
-  /// The log of a build that must succeed, and the errors of one that must fail.
-  static std::vector<String> Succeeds(StringView outline) {
-    TTestRun run(outline);
-    EXPECT_TRUE(run.Build()) << run;
-    return run.Log();
-  }
-  static std::vector<String> Fails(StringView outline) {
-    TTestRun run(outline);
-    EXPECT_FALSE(run.Build()) << run;
-    return run.Errors();
   }
 
   /// A new object of a stored class, as a designer makes it.

@@ -7,11 +7,7 @@ namespace {
 /// Debian's own JDK, found as the package starts.
 class Javac : public TJavaTest {
  protected:
-  void SetUp() override {
-    TJavaTest::SetUp();
-    Os::SetEnvironmentVariable(u"JAVA_HOME", RealJDK);
-    LoadPackage();
-  }
+  void Prepare() override { Os::SetEnvironmentVariable(u"JAVA_HOME", RealJDK); }
 };
 
 TEST_F(Javac, CompilesForTheTargetAndReportsErrors) {

@@ -4,8 +4,13 @@
 namespace Norvik::JavaPackage {
 namespace {
 
-using JDKDiscovery = TJavaTest;
-using JDKOptions = TJavaTest;
+/// Each test prepares the machine, and then loads the package.
+class JDKDiscovery : public TJavaTest {
+ protected:
+  void SetUp() override {}
+  void LoadPackage() { TJavaTest::SetUp(); }
+};
+using JDKOptions = JDKDiscovery;
 
 /// A JDK of the test's folder that JAVA_HOME names.
 String WriteJavaHome(StringView version) {

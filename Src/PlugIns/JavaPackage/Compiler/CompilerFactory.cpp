@@ -1,4 +1,4 @@
-#include "PlugIns/JavaPackage/CompilerFactory.h"
+#include "PlugIns/JavaPackage/Compiler/CompilerFactory.h"
 
 #include "Platform/Text/StringUtils.h"
 

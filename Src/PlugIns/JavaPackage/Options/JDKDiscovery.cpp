@@ -1,4 +1,4 @@
-#include "PlugIns/JavaPackage/JDKDiscovery.h"
+#include "PlugIns/JavaPackage/Options/JDKDiscovery.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "PlugIns/JavaPackage/CompilerSettings.h"
+#include "PlugIns/JavaPackage/Compiler/CompilerSettings.h"
 
 #include "Platform/Rtl/Convert.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Actions/Action.h"
-#include "PlugIns/JavaPackage/CompilerSettings.h"
+#include "PlugIns/JavaPackage/Compiler/CompilerSettings.h"
+#include "PlugIns/JavaPackage/Package.h"
 
 namespace Norvik::JavaPackage {
 

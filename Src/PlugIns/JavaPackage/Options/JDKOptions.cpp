@@ -1,9 +1,9 @@
-#include "PlugIns/JavaPackage/JDKOptions.h"
+#include "PlugIns/JavaPackage/Options/JDKOptions.h"
 
 #include "Core/ScriptObjects/MethodInfo.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Platform/Rtl/Convert.h"
-#include "PlugIns/JavaPackage/JDKDiscovery.h"
+#include "PlugIns/JavaPackage/Options/JDKDiscovery.h"
 
 namespace Norvik::JavaPackage {
 

@@ -1,8 +1,8 @@
-#include "PlugIns/JavaPackage/JavaCompilerAction.h"
+#include "PlugIns/JavaPackage/Compiler/JavaCompilerAction.h"
 
 #include "Core/Utils/ValidationErrors.h"
-#include "PlugIns/JavaPackage/CompilerFactory.h"
-#include "PlugIns/JavaPackage/JDKOptions.h"
+#include "PlugIns/JavaPackage/Compiler/CompilerFactory.h"
+#include "PlugIns/JavaPackage/Options/JDKOptions.h"
 
 namespace Norvik::JavaPackage {
 
@@ -103,5 +103,7 @@ bool TCZJavaCompilerAction::Execute() {
   SendMessage(output.GetText());
   return compiled;
 }
+
+const TClassInfo& JavaCompilerAction() { return TCZJavaCompilerAction::Class(); }
 
 }  // namespace Norvik::JavaPackage

@@ -1,15 +1,18 @@
-#include "PlugIns/JavaPackage/AntAction.h"
-
 #include "Core/Actions/ExecuteBaseAction.h"
 #include "Core/Utils/ValidationErrors.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Format.h"
-#include "PlugIns/JavaPackage/JDKOptions.h"
+#include "PlugIns/JavaPackage/Options/JDKOptions.h"
+#include "PlugIns/JavaPackage/Package.h"
 
 namespace Norvik::JavaPackage {
 namespace {
 
+CZ_ENUM(TAntLogLevel, llQuiet, llNormal, llVerbose);
+
+/// Runs an Ant build file with chosen targets, properties and logging, and judges it by Ant's exit code and,
+/// optionally, by whether Ant wrote to its error output.
 class TAntAction final : public TCZExecuteAbstractAction {
   CZ_CLASS(TAntAction, TCZExecuteAbstractAction)
  public:

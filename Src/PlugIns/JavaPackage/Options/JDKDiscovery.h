@@ -2,7 +2,7 @@
 
 // The JDKs of this machine, found once as the package starts, for an options file that lists none.
 
-#include "PlugIns/JavaPackage/JDKOptions.h"
+#include "PlugIns/JavaPackage/Options/JDKOptions.h"
 
 namespace Norvik::JavaPackage {
 

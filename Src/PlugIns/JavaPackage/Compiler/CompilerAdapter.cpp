@@ -7,8 +7,8 @@
 #include "Platform/Os/RunProcess.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Text/StringUtils.h"
-#include "PlugIns/JavaPackage/CompilerFactory.h"
-#include "PlugIns/JavaPackage/JDKOptions.h"
+#include "PlugIns/JavaPackage/Compiler/CompilerFactory.h"
+#include "PlugIns/JavaPackage/Options/JDKOptions.h"
 
 namespace Norvik::JavaPackage {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "Core/Actions/ActionService.h"
 #include "Platform/Os/Event.h"
-#include "PlugIns/JavaPackage/JavaCompilerAction.h"
+#include "PlugIns/JavaPackage/Compiler/JavaCompilerAction.h"
 
 namespace Norvik::JavaPackage {
 
