@@ -4,6 +4,7 @@
 #include "Core/Serialization/SerializationRegistry.h"
 #include "PlugIns/JavaPackage/Compiler/CompilerFactory.h"
 #include "PlugIns/JavaPackage/Options/JDKDiscovery.h"
+#include "PlugIns/JavaPackage/Pages.h"
 
 namespace Norvik::JavaPackage {
 namespace {
@@ -11,8 +12,8 @@ namespace {
 /// Within a category, this is the order that a toolbox shows.
 std::vector<TActionRow> ActionRows() {
   return {
-      {u"Compilers", JavaCompilerAction, u"JAVAICON"},
-      {u"Build Tools", AntAction, u"ANTICON"},
+      {u"Compilers", JavaCompilerAction, u"JAVAICON", {JavaCompFrame, JavaCustFrame}},
+      {u"Build Tools", AntAction, u"ANTICON", {AntFrame, AntLogFrame}},
   };
 }
 
@@ -31,6 +32,9 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   for (const StringView method : {u"GetJDKVar", u"GetJDKByName", u"GetJDKInfo", u"GetDefaultJDK"})
     CoreScriptingService().RegisterMethod(TCZJDKOptions::Class(), method);
   CoreScriptingService().RegisterMethod(TCZJDKOptions::Class(), u"GetJDKInfo", u"GetJDKByIndex");
+  if (!context.GetIsIDE()) return;
+  OptionsService().RegisterOptionPages(TCZJDKOptions::Class(), {JDKOptFrame});
+  OptionsService().RegisterOptionPages(TCZAntOptions::Class(), {AntOptionsFrame});
 }
 
 }  // namespace Norvik::JavaPackage

@@ -9,6 +9,7 @@
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/JavaPackage/Compiler/CompilerFactory.h"
 #include "PlugIns/JavaPackage/Options/JDKOptions.h"
+#include "PlugIns/JavaPackage/Pages.h"
 
 namespace Norvik::JavaPackage {
 namespace {
@@ -189,7 +190,8 @@ std::span<const TCZJavaCompilerDef> JavaCompilers() {
   const TCZJavaCompilerOptions all = DefaultOptions();
   const TCZJavaCompilerOptions jikes = all - TCZJavaCompilerOptions{coDebugOptions, coTarget};
   static const TCZJavaCompilerDef compilers[] = {
-      {u"Borland Java Compiler", u"bin/bcj.exe", jtDefault, all, &TCZBorlandJavaCompilerSettings::Class()},
+      {u"Borland Java Compiler", u"bin/bcj.exe", jtDefault, all, &TCZBorlandJavaCompilerSettings::Class(),
+       BCJSettingFrame},
       {u"Sun Javac 1.2", u"bin/javac", jtDefault, all},
       {u"Sun Javac 1.3", u"bin/javac", jtDefault, all},
       {u"Sun Javac 1.4", u"bin/javac", jtDefault, all},
@@ -198,7 +200,7 @@ std::span<const TCZJavaCompilerDef> JavaCompilers() {
       {u"Sun Javac 1.7", u"bin/javac", jt17, all},
       {u"Oracle Javac 1.8", u"bin/javac", jt18, all},
       {u"Symantec Java Compiler", u"sj.exe", jtDefault, all},
-      {u"Jikes", u"jikes.exe", jtDefault, jikes, &TCZJikesCompilerSettings::Class()},
+      {u"Jikes", u"jikes.exe", jtDefault, jikes, &TCZJikesCompilerSettings::Class(), JikesSettingFrame},
   };
   return compilers;
 }
