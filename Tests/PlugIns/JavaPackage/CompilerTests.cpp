@@ -99,6 +99,16 @@ TEST_F(JavaCompiler, NamesWhatItCannotFind) {
   }
 }
 
+TEST_F(JavaCompiler, EndsTheCompilerWhenTheActionIsTerminated) {
+  WriteStandIn(u"jdk/bin/javac", "echo started\nexec sleep 60\n");
+  TTestRun run(u"java.compile");
+  run.Start();
+  run.AwaitLog(u"Using Compiler : ");
+  run.Action().TerminateAction();
+  EXPECT_FALSE(run.Finish());
+  EXPECT_THAT(run.Log(), Contains(HasText(u"Process Terminated!")));
+}
+
 TEST_F(JavaCompiler, FollowsTheTargetWithAssertions) {
   const Ref<TSerializableObject> action = NewObject(u"action.java.compile");
   EXPECT_EQ(Get(*action, u"JDK"), u"Stub");

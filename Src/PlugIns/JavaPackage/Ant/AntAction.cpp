@@ -94,8 +94,12 @@ bool TAntAction::GetCommandLine(ICommandLineBuilder& commandLine) {
 bool TAntAction::GetAntArguments(ICommandLineBuilder& commandLine) {
   using enum TQuoted;
   commandLine.DefValueSep = u" ";
-  for (const StringView variable : {u"ANT_HOME", u"JAVA_HOME"}) {
-    if (!IsVariableDefined(variable)) return Fail(variable + u" environment variable not set.");
+  constexpr std::pair<StringView, StringView> required[] = {
+      {u"ANT_HOME", u"ANT_HOME environment variable not set."},
+      {u"JAVA_HOME", u"JAVA_HOME environment variable not set."},
+  };
+  for (const auto& [variable, missing] : required) {
+    if (!IsVariableDefined(variable)) return Fail(missing);
   }
   if (LogLevel == TAntLogLevel::llQuiet) commandLine.AddArgument(u"-quiet", {}, qtNone);
   if (LogLevel == TAntLogLevel::llVerbose) commandLine.AddArgument(u"-verbose", {}, qtNone);

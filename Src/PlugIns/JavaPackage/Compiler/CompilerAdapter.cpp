@@ -76,12 +76,12 @@ String ExpandedSourceFiles(StringView text, StringView folder) {
 
 }  // namespace
 
-String TCZJavaCompilerAdapter::GetStartingDir() const {
+String TCZDefaultCompilerAdapter::GetStartingDir() const {
   return Expanded(FAction, FAction.BaseDirectory, u"Error Expanding BaseDirectory : ");
 }
 
-String TCZJavaCompilerAdapter::GetCommandLine(const ICZJavaCompilerSettings* settings,
-                                              TStringList& responseLines) const {
+String TCZDefaultCompilerAdapter::GetCommandLine(const ICZJavaCompilerSettings* settings,
+                                                 TStringList& responseLines) const {
   const TCZJavaCompilerAction& action = FAction;
   const Ref<ICZJDKOptions> options = JDKOptions();
   const Ref<IJDKInfo> jdk = options ? options->getJDKInfoByName(action.JDK) : nullptr;
@@ -153,8 +153,8 @@ String TCZJavaCompilerAdapter::GetCommandLine(const ICZJavaCompilerSettings* set
   return Trim(line);
 }
 
-bool TCZJavaCompilerAdapter::Execute(const ICZJavaCompilerSettings* settings, TStringList& output,
-                                     const Os::TEvent* stop) {
+bool TCZDefaultCompilerAdapter::Execute(const ICZJavaCompilerSettings* settings, TStringList& output,
+                                        const Os::TEvent* stop) {
   TStringList responseLines;
   String commandLine = GetCommandLine(settings, responseLines);
   const Ref<IJDKInfo> jdk = JDKOptions()->getJDKInfoByName(FAction.JDK);

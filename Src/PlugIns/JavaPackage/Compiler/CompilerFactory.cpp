@@ -35,7 +35,7 @@ Ref<ICZJavaCompilerAdapter> TCZJavaCompilerFactory::CreateAdapter(StringView com
         std::ranges::find_if(FCompilers, [&](const auto& each) { return compilerType.starts_with(each.Name); });
     if (found != FCompilers.end()) compiler = &*found;
   }
-  return compiler ? New<TCZJavaCompilerAdapter>(*compiler, action) : nullptr;
+  return compiler ? New<TCZDefaultCompilerAdapter>(*compiler, action) : nullptr;
 }
 
 Ref<ICZJavaCompilerSettings> TCZJavaCompilerFactory::CreateSettings(StringView compilerName) const {

@@ -21,9 +21,9 @@ struct TCZJavaCompilerDef {
 };
 
 /// One run of a compiler for one action.
-class TCZJavaCompilerAdapter final : public TWeakReferencedObject {
+class TCZDefaultCompilerAdapter final : public TWeakReferencedObject {
  public:
-  TCZJavaCompilerAdapter(const TCZJavaCompilerDef& compiler, TCZJavaCompilerAction& action)
+  TCZDefaultCompilerAdapter(const TCZJavaCompilerDef& compiler, TCZJavaCompilerAction& action)
       : FCompiler(compiler), FAction(action) {}
 
   /// Adds the command line and the compiler's output to `output`, and answers whether it exited with 0. Raises when the
@@ -38,7 +38,7 @@ class TCZJavaCompilerAdapter final : public TWeakReferencedObject {
   const TCZJavaCompilerDef FCompiler;
   TCZJavaCompilerAction& FAction;
 };
-using ICZJavaCompilerAdapter = TCZJavaCompilerAdapter;
+using ICZJavaCompilerAdapter = TCZDefaultCompilerAdapter;
 
 /// The registered compilers in their order. Names ignore case.
 class TCZJavaCompilerFactory final {
