@@ -20,13 +20,20 @@ class TCompilerTest : public TJavaTest {
         R"(for a; do case "$a" in @*) cp "${a#@}" ')" + ToUtf8(TestPath(u"response")) + "';; esac; done\n";
     WriteStandIn(u"jdk/bin/javac", copyResponse);
     WriteStandIn(u"jikes/jikes");
+    WriteStandIn(u"bcj/bin/bcj");
+    WriteStandIn(u"sj/sj");
     const bool isJikesDefault = IsJikesDefault();
     StoreJDKs("Name0=Stub\nHome0=" + ToUtf8(TestPath(u"jdk")) +
               "\nClassPath0=C:\\jdk\\lib\\tools.jar;\nCompilerType0=Sun Javac 1.6.0_45\nIsDefault0=" +
               (isJikesDefault ? "0" : "1") + "\nName1=Jikes\nHome1=" + ToUtf8(TestPath(u"jikes")) +
               "\nCompilerType1=jikes\nIsDefault1=" + (isJikesDefault ? "1" : "0") +
               "\n"
-              "Name2=Odd\nHome2=/odd\nCompilerType2=jikes 1.22\n");
+              "Name2=Odd\nHome2=/odd\nCompilerType2=jikes 1.22\n"
+              "Name3=Borland\nHome3=" +
+              ToUtf8(TestPath(u"bcj")) +
+              "\nCompilerType3=Borland Java Compiler\n"
+              "Name4=Symantec\nHome4=" +
+              ToUtf8(TestPath(u"sj")) + "\nCompilerType4=Symantec Java Compiler\n");
   }
 
   virtual bool IsJikesDefault() const { return false; }
@@ -60,6 +67,10 @@ TEST_F(JavaCompiler, BuildsTheCommandLineOfEachCompiler) {
        u"KeyWordMap=\" k \"",
        "[-classpath][.][-source][1.4][+Kk][+P]"},
       {u"JDK=Jikes Target=jt16 DebugOptions=[doSource,doLines,doVars]", "[-classpath][.][-g][-nowarn][-source][1.6]"},
+      {u"JDK=Borland CompilerType=\"Borland Java Compiler\" Target=jtDefault\n"
+       u"  java.compiler.borland Quiet=true Obfuscate=true Exclude=\" a b \"",
+       "[-classpath][.][-g:source,lines][-nowarn][-exclude][a b][-quiet][-obfuscate]"},
+      {u"JDK=Symantec Target=jt13", "[-classpath][.][-g:source,lines][-nowarn][-target][1.3]"},
   };
   for (const auto& [properties, expected] : cases) EXPECT_EQ(Compile(properties), expected) << ToUtf8(properties);
 }
