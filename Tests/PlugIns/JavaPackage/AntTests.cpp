@@ -1,3 +1,4 @@
+#include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
 
 namespace Norvik::JavaPackage {
@@ -85,6 +86,20 @@ TEST_F(AntCommandLine, FollowsTheLogOptions) {
                 "][-propertyfile][my props][-emacs][-logfile][ant.log][-logger][a b][clean][dist]");
   Succeeds(u"ant.run BuildFile=build.xml LogLevel=llQuiet CustomLogger=true LoggerClass=x.Y");
   EXPECT_EQ(ReadTestFile(u"args"), "[-quiet][-buildfile][" + ToUtf8(TestPath(u"build.xml")) + "][-logger][x.Y]");
+}
+
+class AntWithoutLocation : public Ant {
+ protected:
+  String AntProgram() const override { return {}; }
+};
+
+TEST_F(AntWithoutLocation, IsInvalidWithoutItOrABuildFile) {
+  TTestRun run(u"ant.run");
+  const auto errors = New<TCZActionValidateErrorList>();
+  ASSERT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
+  EXPECT_THAT(errors->GetValidationErrors(0)->GetErrors().Lines(),
+              ElementsAre(u"Ant location=The Ant Location has not been set, please check Tools->Options",
+                          u"Build File=The Build File has not been set"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Core/Application.h"
 #include "Core/Serialization/Clone.h"
+#include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
@@ -118,6 +119,13 @@ TEST_F(JavaCompiler, EndsTheCompilerWhenTheActionIsTerminated) {
   run.Action().TerminateAction();
   EXPECT_FALSE(run.Finish());
   EXPECT_THAT(run.Log(), Contains(HasText(u"Process Terminated!")));
+}
+
+TEST_F(JavaCompiler, IsInvalidWithoutAJDK) {
+  TTestRun run(u"java.compile JDK=\"\"");
+  const auto errors = New<TCZActionValidateErrorList>();
+  ASSERT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
+  EXPECT_THAT(errors->GetValidationErrors(0)->GetErrors().Lines(), ElementsAre(u"JDK=A JDK has not been specified"));
 }
 
 TEST_F(JavaCompiler, FollowsTheTargetWithAssertions) {
