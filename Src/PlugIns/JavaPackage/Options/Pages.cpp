@@ -130,6 +130,7 @@ void JDKOptFrame(TPageBuilder& page) {
     show();
     name.SetText(u"New JDK Definition");
     home.SetText({});
+    name.Focus();
   };
   deleteJDK->OnClick += [&, show] {
     if (state.Current < 0) return;
