@@ -60,7 +60,7 @@ String VersionOf(StringView home) {
 
 bool HoldsCompiler(StringView home) { return Os::FileExists(Os::CombinePath(home, u"bin/javac")); }
 
-/// JAVA_HOME, and each real folder below /usr/lib/jvm that holds a compiler.
+/// JAVA_HOME, and each real folder below /usr/lib/jvm that holds a compiler. It never raises.
 std::vector<Ref<IJDKInfo>> FromFolders() {
   std::vector<std::pair<String, String>> homes;  // as named, and as resolved
   const auto add = [&](StringView home) {
@@ -71,8 +71,10 @@ std::vector<Ref<IJDKInfo>> FromFolders() {
   };
   const String javaHome = Os::GetEnvironmentVariable(u"JAVA_HOME");
   add(javaHome);
-  for (const Os::TFolderEntry& entry : Os::ListFolder(JvmFolder)) {
-    if (entry.Status.IsFolder()) add(Os::CanonicalPath(entry.Path));
+  if (Os::DirectoryExists(JvmFolder)) {
+    for (const Os::TFolderEntry& entry : Os::ListFolder(JvmFolder)) {
+      if (entry.Status.IsFolder()) add(Os::CanonicalPath(entry.Path));
+    }
   }
   const String chosen =
       Os::CanonicalPath(!javaHome.empty() ? StringView(javaHome) : Os::CombinePath(JvmFolder, u"default-java"));
