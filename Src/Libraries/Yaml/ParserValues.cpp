@@ -180,6 +180,7 @@ Ref<TYAMLValue> TYAMLParser::ParseAnchoredValue(const TPlace& place) {
   Ref<TYAMLValue> value = ParseValue(place);
   if (!FAnchors.try_emplace(name, value, FDeepest - FDepth).second)
     Fail(Format(u"Anchor \"%s\" already defined", name));
+  value->Anchor = name;
   FDeepest = std::max(FDeepest, deepestBefore);
   return value;
 }
