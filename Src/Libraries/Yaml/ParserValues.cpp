@@ -105,6 +105,10 @@ Ref<TYAMLValue> TYAMLParser::ParseMapping(const TPlace& place) {
     if (!isMerge) {
       mapping->SetItem(key, std::move(value));
     } else if (value->IsMapping()) {
+      FMergedEntries += value->GetCount();
+      if (FMergedEntries > MaxMergedEntries) {
+        Fail(Format(u"Merge keys would copy more than %d entries", MaxMergedEntries));
+      }
       mapping->MergeMapping(value->AsMapping());
     }
     SkipNewlines();

@@ -102,6 +102,15 @@ TEST(YamlReading, HostileInputOnlyRaisesParseErrors) {
   }
 }
 
+TEST(YamlReading, MergesThatWouldCopyTooMuchAreRefused) {
+  // Each merge copies the whole mapping, here 20,000 entries.
+  String text = u"base: &b\n";
+  for (int i = 0; i < 20'000; ++i) text += Format(u"  k%d: v\n", i);
+  for (int i = 0; i < 20'000; ++i) text += Format(u"m%d:\n  <<: *b\n", i);
+  EXPECT_EQ(Read(text), u"Merge keys would copy more than 100000 entries at line 20013, column 9");
+  EXPECT_EQ(TYAML::LoadFromString(text.substr(0, text.find(u"m4:")))->Root->GetValue(u"m3")->GetCount(), 20'000);
+}
+
 TEST(YamlWriting, LaysOutBlocksTagsAndComments) {
   const TCases cases = {
       {u"{a: 1, b: [x, y]}", u"a: 1\nb:\n  - x\n  - y\n"},
