@@ -160,6 +160,25 @@ TEST(Czcmd, VariablesComeFromTheContextAndTheArgumentsAndPersistAfterAFailure) {
   EXPECT_THAT(Czcmd("p.czp8").Output, HasSubstr("mine  True"));
 }
 
+TEST(Czcmd, ASecretIsMaskedInTheShapesThatProgramsGiveIt) {
+  WriteTestFile(u"key.txt", "Open Sesame 42\r\nline-two-secret\r\nthird  spaced  line\r\n");
+  WriteProject("p",
+               Object("action.textfile.read", "filename = key.txt;czvariable = Pw;putcontentsinvar = true") +
+                   Object("action.command.run", "command = \"cat key.txt\"") +
+                   Object("action.program.run", "programname = /bin/echo;params = %Echoed%") +
+                   Object("action.variable.set", "variablename = Shown;newvalue = \"up: %Pw.ToUpper%\""),
+               Variable("Pw", "variabletype = btPassword") +
+                   Variable("Echoed", "variabletype = btPassword;defaultvalue = \"Shut  Sesame  \"") +
+                   Variable("Shown"));
+  const TShellResult result = Czcmd("p.czp8 --export=l.txt");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_THAT(result.Output, HasSubstr("Output from /bin/sh\n        *****\n        *****\n        *****\n"));
+  EXPECT_THAT(result.Output, HasSubstr("Output from /bin/echo\n        *****\n"));
+  EXPECT_THAT(result.Output, HasSubstr("Variable Shown set to: up: *****\n    *****\n    *****\n"));
+  const string leaks = "grep -a -i -c -e sesame -e line-two -e spaced ";
+  EXPECT_EQ(Shell(leaks + "l.txt; sqlite3 p.czl8 .dump | " + leaks).Output, "0\n0\n");
+}
+
 TEST(Czcmd, AFullDiskSpoilsNoFile) {
   if (Shell("unshare --mount true").Status != 0) GTEST_SKIP() << "this user or container may not mount";
   WriteTestFile(u"big", std::string(200000, 'x'));

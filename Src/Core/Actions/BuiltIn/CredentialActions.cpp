@@ -2,6 +2,7 @@
 
 #include "Core/Actions/Action.h"
 #include "Core/Actions/BuiltIn/Registration.h"
+#include "Core/Variables/Secrets.h"
 #include "Platform/Stores/Credentials.h"
 
 namespace Norvik::Core {
@@ -121,13 +122,13 @@ bool TWindowsCredentialReadAction::UseStore(const String& application, Os::TCred
     if (!IsVariableDefined(name)) return Fail(u"Variable not defined : " + name);
   }
   const std::optional<Os::TCredential> credential = TCredentialManager::ReadCredential(application, type);
-  if (!credential) return false;
+  if (!credential) return Fail(u"The credential store holds no credential for " + application);
   SetVariable(*forUser, credential->UserName);
   try {
     SetVariable(*forSecret, credential->Secret);
   } catch (const Exception& error) {
     // A variable of another type quotes what it cannot convert.
-    return Fail(ReplaceAll(error.Message(), credential->Secret, PasswordMask));
+    return Fail(WithoutSecrets(error.Message(), {credential->Secret}));
   }
   SendMessage(u"Credential retrevied : " + application, Success);
   return true;
