@@ -123,9 +123,9 @@ bool TWindowsCredentialReadAction::UseStore(const String& application, Os::TCred
   }
   const std::optional<Os::TCredential> credential = TCredentialManager::ReadCredential(application, type);
   if (!credential) return Fail(u"The credential store holds no credential for " + application);
-  SetVariable(*forUser, credential->UserName);
+  SetVariableToText(*forUser, credential->UserName);
   try {
-    SetVariable(*forSecret, credential->Secret);
+    SetVariableToText(*forSecret, credential->Secret);
   } catch (const Exception& error) {
     // A variable of another type quotes what it cannot convert.
     return Fail(WithoutSecrets(error.Message(), {credential->Secret}));
