@@ -229,7 +229,9 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
     Shell("rm -f ready children; mkfifo ready");
     WriteProject(signal,
                  Script("echo $$ >> children; echo > ready; exec sleep 600", "wait = false;ignorefailure = true") +
-                     Script("read _ < ready; echo $$ >> children; kill -" + signal + " $PPID; exec sleep 600") +
+                     // one that starts a session of its own leaves the group that the build ends
+                     Script("read _ < ready; echo $$ >> children; setsid sleep 700 & echo $! >> children; kill -" +
+                            signal + " $PPID; exec sleep 800") +
                      Titled("never"));
     const TShellResult result = Czcmd(signal + ".czp8");
     EXPECT_EQ(result.Status, 8);
@@ -237,8 +239,18 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
     EXPECT_EQ(EndedBuilds(signal + ".czl8"), "1\n");
     EXPECT_EQ(
         Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
-        "2\n");
+        "3\n");
   }
+}
+
+TEST_F(CzcmdWithPrograms, NoProcessOutlivesTheBuild) {
+  WriteProject("p", Script("setsid sleep 700 & echo $! >> children; sh -c 'sleep 600 & echo $! >> children'") +
+                        Script("echo $$ >> children; exec sleep 600", "wait = false;ignorefailure = true"));
+  const TShellResult result = Czcmd("p.czp8");
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  EXPECT_EQ(
+      Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
+      "3\n");
 }
 
 TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
