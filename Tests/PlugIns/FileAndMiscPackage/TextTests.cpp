@@ -98,6 +98,9 @@ TEST_F(Text, TextFromOutsideIsNeverReadAsAReference) {
       {u"text.getline UseFile=true FileName=lines ExpandVars=false LineToGet=tlLast OutVariable=V\nlog <%V%>",
        u"<a$(b) c>"},
       {u"text.sort UseFile=true FileName=lines OutVariable=V\nlog <%V%>", u"<100% x\r\n$$(d)\r\n%Pw%\r\na$(b) c>"},
+      {u"log \"at 100%% $$(x)\"\n  outputmonitor MatchString=100 Behaviour=mbFirstMatchToVariable VariableName=V\n"
+       u"log <%V%>",
+       u"at 100% $(x) Output Monitor : Matching string for \"100\" written to variable V <at 100% $(x)>"},
   };
   for (const auto& [outline, trace] : cases) {
     TTestRun run(u"var V = x\nvar N = x\npassword Pw = hunter2\n" + outline);
