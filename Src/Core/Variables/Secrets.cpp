@@ -12,12 +12,11 @@ constexpr size_t ShortestInWords = 4;
 
 constexpr bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsWordCharacter(char16_t c) { return IsDigit(c) || c == u'_' || IsLetter(c); }
+char16_t Folded(char16_t c) { return c < 0x80 ? (c >= u'a' && c <= u'z' ? c - 0x20 : c) : AnsiUpperChar(c); }
 
 /// One line of a secret as it is sought: upper-cased, trimmed, and with one space for each run of blanks.
 struct TSought {
   String Text;
-  /// Up to the first space; found with the library's search, the rest is compared where it was found.
-  size_t HeadSize;
   bool IsShort;
 };
 
@@ -25,34 +24,39 @@ void AddLine(StringView line, std::vector<TSought>& sought) {
   String text;
   for (const char16_t c : TrimmedView(line)) {
     if (!IsBlank(c)) {
-      text += c;
+      text += Folded(c);
     } else if (text.back() != u' ') {
       text += u' ';
     }
   }
   if (text.empty()) return;
-  const size_t head = std::min(text.find(u' '), text.size());
   const bool isShort = text.size() < ShortestInWords;
-  sought.push_back({AnsiUpperCase(text), head, isShort});
+  sought.push_back({std::move(text), isShort});
 }
 
-std::vector<TSought> SoughtShapes(const std::vector<String>& secrets) {
-  std::vector<TSought> sought;
+/// Every message of a run is masked with the same few secrets, so their shapes are worked out once for each thread.
+const std::vector<TSought>& SoughtShapes(const std::vector<String>& secrets) {
+  thread_local std::vector<String> lastSecrets;
+  thread_local std::vector<TSought> shapes;
+  if (secrets == lastSecrets) return shapes;
+  shapes.clear();
   for (const String& secret : secrets) {
-    for (const String& line : SplitLines(secret)) AddLine(line, sought);
+    for (const String& line : SplitLines(secret)) AddLine(line, shapes);
   }
-  return sought;
+  lastSecrets = secrets;
+  return shapes;
 }
 
-/// The end of the match at `start`, whose head already matches, or `npos`.
-size_t MatchEnd(StringView upper, size_t start, const TSought& sought) {
-  size_t at = start + sought.HeadSize;
-  for (size_t i = sought.HeadSize; i < sought.Text.size(); ++i) {
-    if (sought.Text[i] == u' ') {
-      if (at == upper.size() || !IsBlank(upper[at])) return StringView::npos;
-      while (at < upper.size() && IsBlank(upper[at])) ++at;
-    } else if (at == upper.size() || upper[at++] != sought.Text[i]) {
-      return StringView::npos;
+/// The end of the match at `start`, or `npos`.
+size_t MatchEnd(StringView text, size_t start, const TSought& sought) {
+  size_t at = start;
+  for (const char16_t c : sought.Text) {
+    if (at == text.size()) return StringView::npos;
+    if (c != u' ') {
+      if (Folded(text[at++]) != c) return StringView::npos;
+    } else {
+      if (!IsBlank(text[at])) return StringView::npos;
+      while (at < text.size() && IsBlank(text[at])) ++at;
     }
   }
   return at;
@@ -63,10 +67,11 @@ struct TRange {
   size_t End;
 };
 
-void FindAll(StringView text, StringView upper, const TSought& sought, std::vector<TRange>& found) {
-  const StringView head = StringView(sought.Text).substr(0, sought.HeadSize);
-  for (size_t start = upper.find(head); start != StringView::npos; start = upper.find(head, start + 1)) {
-    const size_t end = MatchEnd(upper, start, sought);
+void FindAll(StringView text, const TSought& sought, std::vector<TRange>& found) {
+  const char16_t first = sought.Text.front();
+  for (size_t start = 0; start + sought.Text.size() <= text.size(); ++start) {
+    if (Folded(text[start]) != first) continue;
+    const size_t end = MatchEnd(text, start, sought);
     if (end == StringView::npos) continue;
     if (sought.IsShort &&
         ((start > 0 && IsWordCharacter(text[start - 1])) || (end < text.size() && IsWordCharacter(text[end])))) {
@@ -81,10 +86,8 @@ void FindAll(StringView text, StringView upper, const TSought& sought, std::vect
 
 String WithoutSecrets(String text, const std::vector<String>& secrets) {
   if (secrets.empty() || text.empty()) return text;
-  // The letters keep their places, since the upper case of each is one character.
-  const String upper = AnsiUpperCase(text);
   std::vector<TRange> found;
-  for (const TSought& sought : SoughtShapes(secrets)) FindAll(text, upper, sought, found);
+  for (const TSought& sought : SoughtShapes(secrets)) FindAll(text, sought, found);
   if (found.empty()) return text;
 
   // Where two overlap, as when one secret holds another, one mask covers both.
