@@ -2,6 +2,7 @@
 
 #include "Core/Actions/Action.h"
 #include "Core/Actions/BuiltIn/Registration.h"
+#include "Core/Expressions/ExpressionExpander.h"
 #include "Core/Variables/Secrets.h"
 #include "Platform/Stores/Credentials.h"
 
@@ -127,8 +128,8 @@ bool TWindowsCredentialReadAction::UseStore(const String& application, Os::TCred
   try {
     SetVariableToText(*forSecret, credential->Secret);
   } catch (const Exception& error) {
-    // A variable of another type quotes what it cannot convert.
-    return Fail(WithoutSecrets(error.Message(), {credential->Secret}));
+    // A variable of another type quotes what it cannot convert, as it was stored.
+    return Fail(WithoutSecrets(error.Message(), {credential->Secret, EscapeReferences(credential->Secret)}));
   }
   SendMessage(u"Credential retrevied : " + application, Success);
   return true;
