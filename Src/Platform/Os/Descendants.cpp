@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,13 @@ std::optional<TProcessState> ReadState(pid_t id) {
   const char* const end = text.data() + text.size();
   if (std::from_chars(text.data() + close + 4, end, state.Parent).ec != std::errc()) return std::nullopt;
   return state;
+}
+
+/// Without a child there is no descendant either, since an orphan would have become one: a look that costs nothing
+/// next to reading /proc.
+bool HasChildren() {
+  siginfo_t end = {};
+  return waitid(P_ALL, 0, &end, WEXITED | WNOHANG | WNOWAIT) == 0;
 }
 
 /// Those that still run, read from the parent of every process.
@@ -108,7 +116,7 @@ void AdoptOrphans() {
 }
 
 void EndDescendants() {
-  for (int round = 0; round < Rounds; ++round) {
+  for (int round = 0; round < Rounds && HasChildren(); ++round) {
     const std::set<pid_t> tree = FindDescendants();
     std::vector<THandle> processes;
     for (const pid_t id : tree) {
