@@ -73,6 +73,7 @@ void InstallConsoleHandlers(void (*wake)()) {
   action.sa_handler = OnStopSignal;
   action.sa_flags = SA_RESTART;
   for (const int number : {SIGINT, SIGTERM}) sigaction(number, &action, nullptr);
+  // A build still runs where the system refuses, as a sandbox may.
   AdoptOrphans();
 }
 

@@ -17,7 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/Os/Error.h"
 #include "Platform/Os/Event.h"
 
 namespace Norvik::Os {
@@ -111,9 +110,7 @@ void AwaitEnds(std::vector<int> processes, const TDeadline& deadline) {
 
 }  // namespace
 
-void AdoptOrphans() {
-  if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) throw EOSError(errno);
-}
+bool AdoptOrphans() { return prctl(PR_SET_CHILD_SUBREAPER, 1) == 0; }
 
 void EndDescendants() {
   for (int round = 0; round < Rounds && HasChildren(); ++round) {

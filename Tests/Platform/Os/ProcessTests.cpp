@@ -130,7 +130,7 @@ TEST(Descendants, AreEndedWhereverTheyWentAndNoOtherProcessIs) {
     };
     // Its parent ended before we adopted orphans, so it is nobody's descendant of ours.
     const THandle stranger = orphan(u"exec sleep 600");
-    AdoptOrphans();
+    ASSERT_TRUE(AdoptOrphans());
     const THandle stubborn = orphan(u"trap : TERM; while :; do sleep 1; done");
     const THandle plain = orphan(u"exec sleep 600");
     ASSERT_TRUE(isRunning(stranger) && isRunning(stubborn) && isRunning(plain));
