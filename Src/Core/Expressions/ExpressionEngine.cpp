@@ -140,7 +140,8 @@ String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference) {
     text = variable.GetDefaultValue();
   }
   FGuard.CountTextBuilt(text.size());
-  if (!reference.ExpandExpression) return text;
+  // The environment's values come from outside, and like them stay as they are.
+  if (!reference.ExpandExpression || variable.GetVariableScope() == TVariableScope::vtEnvironment) return text;
   if (MayHoldReferences(text)) ++FNotPlain;
 
   const bool isSecret = type == btPassword || FPasswordsRead != passwordsBefore;

@@ -34,12 +34,20 @@ String Repeated(StringView text, int count) {
   return result;
 }
 
+TEST_F(Expressions, AnEscapedTextExpandsToItself) {
+  Set(u"Pw", u"secret");
+  for (const StringView text :
+       {u"100% x.txt", u"%Pw%.txt", u"a$(b) c", u"$$(d) $$$(e $$$$(f", u"50%% $ $$ $$x", u"end$", u"(%)$", u"plain"}) {
+    EXPECT_EQ(Expand(EscapeReferences(text)), text);
+  }
+}
+
 TEST_F(Expressions, ReferencesEscapesAndNames) {
   Set(u"A", u"x");
   Set(u"B", u"%A%y");
   Set(u"Items(1)", u"item");
   Set(u"A.B.C", u"dotted");
-  ExpectExpansions({{u"%B%|$(B)|%!B%|50%%|$$(A)|$5|$$x", u"xy|xy|%A%y|50%|$(A)|$5|$$x"},
+  ExpectExpansions({{u"%B%|$(B)|%!B%|50%%|$$(A)|$5|$$x|$$$(A)|$$$$(A)", u"xy|xy|%A%y|50%|$(A)|$5|$$x|$$(A)|$$$(A)"},
                     {u"%Items(1)% $(items(1)) %A.B.C% %Project.A.B.C%", u"item item dotted dotted"}});
   EXPECT_EQ(
       TExpressionExpander::ExpandExpressionWithOptions({.IgnorePercentExpressions = true}, Project, Local, u"%A% $(B)"),
@@ -169,6 +177,7 @@ TEST_F(OnePass, TakesPlainReferencesToPlainTextAndNothingElse) {
       {u"a%A%b$(A)c%A%$(A)", true},
       {u"50%% off, $$(A), $$x, $x, $ and $$", true},
       {u"$$$(A) $%A% $$%A% $(A)x) %A%)", true},
+      {u"$$$$(A) $$$$$(A) $$$x $$$$x", true},
       {u"%V% %Z%%A!b% %L% %Gr\u00F6\u00DFe%", true},
       {u"\t%A%\r\n%A%\n", true},
       // What the grammar reads otherwise.

@@ -180,6 +180,25 @@ TEST(Czcmd, VariablesComeFromTheContextAndTheArgumentsAndPersistAfterAFailure) {
   EXPECT_THAT(Czcmd("p.czp8").Output, HasSubstr("mine  True"));
 }
 
+TEST(Czcmd, ASecretIsMaskedInTheShapesThatProgramsGiveIt) {
+  WriteTestFile(u"key.txt", "Open Sesame 42\r\nline-two-secret\r\nthird  spaced  line\r\n");
+  WriteProject("p",
+               Object("action.textfile.read", "filename = key.txt;czvariable = Pw;putcontentsinvar = true") +
+                   Object("action.command.run", "command = \"cat key.txt\"") +
+                   Object("action.program.run", "programname = /bin/echo;params = %Echoed%") +
+                   Object("action.variable.set", "variablename = Shown;newvalue = \"up: %Pw.ToUpper%\""),
+               Variable("Pw", "variabletype = btPassword") +
+                   Variable("Echoed", "variabletype = btPassword;defaultvalue = \"Shut  Sesame  \"") +
+                   Variable("Shown"));
+  const TShellResult result = Czcmd("p.czp8 --export=l.txt");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_THAT(result.Output, HasSubstr("Output from /bin/sh\n        *****\n        *****\n        *****\n"));
+  EXPECT_THAT(result.Output, HasSubstr("Output from /bin/echo\n        *****\n"));
+  EXPECT_THAT(result.Output, HasSubstr("Variable Shown set to: up: *****\n    *****\n    *****\n"));
+  const string leaks = "grep -a -i -c -e sesame -e line-two -e spaced ";
+  EXPECT_EQ(Shell(leaks + "l.txt; sqlite3 p.czl8 .dump | " + leaks).Output, "0\n0\n");
+}
+
 TEST(Czcmd, AFullDiskSpoilsNoFile) {
   if (Shell("unshare --mount true").Status != 0) GTEST_SKIP() << "this user or container may not mount";
   WriteTestFile(u"big", std::string(200000, 'x'));
@@ -313,7 +332,9 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
     Shell("rm -f ready children; mkfifo ready");
     WriteProject(signal,
                  Script("echo $$ >> children; echo > ready; exec sleep 600", "wait = false;ignorefailure = true") +
-                     Script("read _ < ready; echo $$ >> children; kill -" + signal + " $PPID; exec sleep 600") +
+                     // one that starts a session of its own leaves the group that the build ends
+                     Script("read _ < ready; echo $$ >> children; setsid sleep 700 & echo $! >> children; kill -" +
+                            signal + " $PPID; exec sleep 800") +
                      Titled("never"));
     const TShellResult result = Czcmd(signal + ".czp8");
     EXPECT_EQ(result.Status, 8);
@@ -321,8 +342,18 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
     EXPECT_EQ(EndedBuilds(signal + ".czl8"), "1\n");
     EXPECT_EQ(
         Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
-        "2\n");
+        "3\n");
   }
+}
+
+TEST_F(CzcmdWithPrograms, NoProcessOutlivesTheBuild) {
+  WriteProject("p", Script("setsid sleep 700 & echo $! >> children; sh -c 'sleep 600 & echo $! >> children'") +
+                        Script("echo $$ >> children; exec sleep 600", "wait = false;ignorefailure = true"));
+  const TShellResult result = Czcmd("p.czp8");
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  EXPECT_EQ(
+      Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
+      "3\n");
 }
 
 TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
