@@ -85,7 +85,7 @@ void TCZAction::BeginRun() {
       FCapturesLog = capturesLog;
     }
   }
-  if (!context) throw Exception(u"FContext is nil in DoExecute");
+  Assert(context != nullptr, u"An action begins to run only once its runner has given it a context");
   FCurrentActionListID = context->GetCurrentActionListID();
   SetActionStatus(bsRunning);
   try {

@@ -41,6 +41,13 @@ void TCoreActionService::RegisterAction(StringView category, const TClassInfo& a
   TSerializationRegistry::RegisterClass(actionClass, hasStoredName ? StringView() : actionClass.ClassName());
 }
 
+void TCoreActionService::RegisterActions(std::span<const TActionRow> rows, TWithPages pages) {
+  for (const TActionRow& row : rows) {
+    RegisterAction(row.Category, row.Class(), row.Icon);
+    if (pages == TWithPages::Yes) RegisterPropertyPages(row.Class(), row.Pages);
+  }
+}
+
 void TCoreActionService::RegisterCustomAction(const TCustomActionRegoRec& custom) {
   if (FByTypeID.contains(custom.CustomActionID)) return;
   if (custom.SerializeAs.empty()) throw Exception(u"Action [" + custom.Name + u"] had no serialize as value");

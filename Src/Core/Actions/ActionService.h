@@ -14,6 +14,19 @@ class TPageBuilder;
 /// Describes one of the pages that edit an action. See Core/Pages/PageBuilder.h.
 using TPropertyPageClass = std::function<void(TPageBuilder&)>;
 
+/// A row of the table from which a library registers its actions.
+struct TActionRow {
+  /// The heading in a toolbox and in the reference of actions.
+  StringView Category;
+  const TClassInfo& (*Class)();
+  StringView Icon;
+  /// In the order of their tabs.
+  std::vector<TPropertyPageClass> Pages = {};
+};
+
+/// Whether a registration includes the pages: only a host that shows them wants them.
+enum class TWithPages { No, Yes };
+
 /// One registered type of action.
 struct TCZActionTypeData {
   const TClassInfo* ActionClass = nullptr;
@@ -71,6 +84,8 @@ class TCoreActionService final : public TWeakReferencedObject {
     RegisterAction(category, T::Class(), iconName);
   }
   void RegisterAction(StringView category, const TClassInfo& actionClass, StringView iconName);
+  /// Each row in turn, so that within a category the toolbox keeps the table's order.
+  void RegisterActions(std::span<const TActionRow> rows, TWithPages pages);
   /// The icons of the current package, which gives them before it registers its actions.
   void SetPackageIcons(std::span<const TIconResource> icons) { FIcons[FCurrentPackageName] = icons; }
   void RegisterPropertyPages(const TClassInfo& actionClass, std::vector<TPropertyPageClass> pages);

@@ -48,13 +48,24 @@ constexpr TValueMember TextMembers[] = {
     {u"Contains", Function, Boolean, ContainsArgument},
 };
 
-/// Those of a text without the last, and with a length that is a float.
+/// The members of a text that the text a function returns lacks.
+constexpr StringView NotOnResults[] = {u"Contains"};
+
+constexpr bool IsOnResults(const TValueMember& row) {
+  return std::ranges::find(NotOnResults, row.Name) == std::end(NotOnResults);
+}
+
+/// Those of a text, in the same order, but for the ones above; and the length is a float.
 constexpr auto TextResultMembers = [] {
-  std::array<TValueMember, std::size(TextMembers) - 1> members{};
-  std::copy_n(TextMembers, members.size(), members.begin());
-  members[0].Type = Float;
+  std::array<TValueMember, std::ranges::count_if(TextMembers, IsOnResults)> members{};
+  std::ranges::copy_if(TextMembers, members.begin(), IsOnResults);
+  for (TValueMember& row : members) {
+    if (row.Name == u"Length") row.Type = Float;
+  }
   return members;
 }();
+static_assert(std::size(TextResultMembers) + std::size(NotOnResults) == std::size(TextMembers),
+              "Each name in NotOnResults is that of a member of a text");
 
 Variant Round(IDescriptor& number, TArguments) { return number.GetValue().AsInt64(); }
 Variant Floor(IDescriptor& number, TArguments) { return Variant(std::floor(number.GetValue().AsDouble())).AsInt64(); }

@@ -16,7 +16,7 @@ void TCZProjectObjectDesignServiceImpl::DescribeMembers(TDispatchBuilder<TCZProj
 
 TProjectObjects TCZProjectObjectDesignServiceImpl::GetObjectList(StringView category) {
   const Ref<ICZProject> project = FProject.Get();
-  if (!project) throw Exception(u"FProject is nil in TCZProjectObjectDesignServiceImpl.GetObjectList");
+  Assert(project != nullptr, u"The design service lists the objects of a project only while it has one");
   return project->GetProjectObjectList()->GetObjects(category);
 }
 

@@ -155,7 +155,7 @@ void TProjectTask::SetupForRunTargets(std::span<const Ref<ITarget>> targets) {
 
 void TProjectTask::SetupForRunSelected(ITarget* target, std::span<const Ref<ICZAction>> actions,
                                        TChildActions children) {
-  if (!target) throw Exception(u"Target is nil in TDebuggerWorker.RunSelection");
+  Assert(target != nullptr, u"A selection of actions runs only with the target that holds them");
   if (IsBuilding()) return;
   DropPlan();
   const bool withChildren = children == TChildActions::Include;

@@ -140,9 +140,7 @@ class TTransfer {
     } else {
       Fail(EXDEV);
     }
-    const THandle folder =
-        Native::OpenFolderAt(AT_FDCWD, FNativeTarget.substr(0, FNativeTarget.rfind('/') + 1), TLinks::Follow);
-    if (folder) fsync(folder.Get());
+    Native::SyncFolderOf(FNativeTarget);
     if (unlink(FNativeSource.c_str()) != 0) Fail(errno);
   }
 

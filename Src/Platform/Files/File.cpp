@@ -130,11 +130,15 @@ TFileReplacement::~TFileReplacement() {
 }
 
 void TFileReplacement::Commit() {
+  // The draft reaches the disk before it takes the old file's name, and the name after: a power loss then leaves the
+  // old file or the new one, never a name for contents that were not yet written.
+  if (!FTemporary.empty()) FFile.Sync();
   FFile.Close();
   if (FTemporary.empty()) return;
   if (rename(FTemporary.c_str(), FTarget.c_str()) != 0) throw EFCreateError(errno, u"create file", FFile.Path());
   FTemporary.clear();
   FLock = {};
+  Native::SyncFolderOf(FTarget);
 }
 
 void RemoveStaleDrafts(StringView folder) {

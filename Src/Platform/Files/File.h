@@ -62,8 +62,9 @@ enum class TFileAccess {
 };
 
 /// New contents for a file, which need not exist. They are written beside it and take its place at `Commit`, so nobody
-/// sees half a file, and without `Commit` nothing changes. A pipe or device is written in place. The draft is locked
-/// until it has its place or is gone, so that `RemoveStaleDrafts` can tell the draft of a killed writer.
+/// sees half a file, and without `Commit` nothing changes. `Commit` flushes them to the disk first, so that after a
+/// power loss the file holds the old contents or the new ones. A pipe or device is written in place. The draft is
+/// locked until it has its place or is gone, so that `RemoveStaleDrafts` can tell the draft of a killed writer.
 class TFileReplacement {
  public:
   /// Raises `EFCreateError`.

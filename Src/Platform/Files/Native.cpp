@@ -48,6 +48,11 @@ THandle OpenFolderAt(int folder, const TBytes& name, TLinks links) {
   return THandle(openat(folder, name.c_str(), flags));
 }
 
+void SyncFolderOf(const TBytes& path) {
+  const THandle folder = OpenFolderAt(AT_FDCWD, path.substr(0, path.rfind('/') + 1), TLinks::Follow);
+  if (folder) fsync(folder.Get());
+}
+
 bool ForEachName(const THandle& folder, const std::function<void(TBytesView name, bool mayBeFolder)>& visit) {
   alignas(dirent64) std::array<char, 32 * 1024> buffer;
   while (const ssize_t size = getdents64(folder.Get(), buffer.data(), buffer.size())) {

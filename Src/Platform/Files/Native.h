@@ -13,6 +13,9 @@ inline constexpr const char* StoredBitsAttribute = "user.czattrib";
 /// An empty name, which must come with a real descriptor, asks about `folder` itself.
 std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links);
 THandle OpenFolderAt(int folder, const TBytes& name, TLinks links);
+/// Flushes the folder that holds `path` to the disk, so that a name given to a file there survives a power loss.
+/// Where the folder cannot be opened or flushed, as on some network file systems, nothing more can be done.
+void SyncFolderOf(const TBytes& path);
 /// Visits all names in an open folder but "." and "..", in no order. False on a failure.
 bool ForEachName(const THandle& folder, const std::function<void(TBytesView name, bool mayBeFolder)>& visit);
 std::optional<std::vector<TBytes>> ReadNames(const THandle& folder);

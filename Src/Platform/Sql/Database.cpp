@@ -241,7 +241,7 @@ TDatabase::TDatabase(StringView fileName) {
       sqlite3_create_function(connection, "ContainsText", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                               ContainsTextFunction, nullptr, nullptr) == SQLITE_OK &&
       sqlite3_create_collation(connection, "NOCASE", SQLITE_UTF8, nullptr, CompareIgnoringAsciiCase) == SQLITE_OK &&
-      sqlite3_exec(connection, "PRAGMA synchronous = OFF; PRAGMA cache_size = -4096; PRAGMA secure_delete = FAST",
+      sqlite3_exec(connection, "PRAGMA synchronous = FULL; PRAGMA cache_size = -4096; PRAGMA secure_delete = FAST",
                    nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ready) throw Failure(connection);
 }

@@ -73,8 +73,9 @@ class TRows {
 };
 
 /// It keeps a rollback journal, so a closed database is one file, and closing rolls an open transaction back.
-/// A commit is safe once the engine has handed it to the system, so a killed process leaves the file whole with every
-/// transaction that it committed; nothing is flushed to the disk, which only a crash of the system itself would need.
+/// A commit waits until it is on the disk, so a killed process, a crash of the system or a power loss leaves the file
+/// whole with every transaction that was committed. The journal is not a write-ahead log, which needs memory that all
+/// its users share and so fails on a network file system.
 /// Statements may call `ContainsText(text, part)`, which ignores case in every script. The collation NOCASE orders
 /// text exactly as the engine's own does, so that other programs read the same indexes, only faster.
 class TDatabase {

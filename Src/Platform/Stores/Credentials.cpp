@@ -66,13 +66,7 @@ class TCredentialFile {
            SameText(Decode(fields[NameField]), name);
   }
 
-  /// A key that a crash left empty would cost every secret, so these files go to the disk at once.
-  static void Save(StringView fileName, TBytesView bytes) {
-    TFileReplacement replacement(fileName, TFileAccess::Private);
-    replacement.File().Write(bytes);
-    replacement.File().Sync();
-    replacement.Commit();
-  }
+  static void Save(StringView fileName, TBytesView bytes) { ReplaceFile(fileName, bytes, TFileAccess::Private); }
 
   String FileName() const { return FFolder + u"Credentials.dat"; }
   String KeyFileName() const { return FFolder + u"Credentials.key"; }

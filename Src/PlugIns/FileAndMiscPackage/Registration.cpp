@@ -12,14 +12,6 @@ namespace {
 constexpr StringView Files = u"Files & Directories", Iterators = u"Iterators", Stores = u"Registry & Ini",
                      System = u"Windows OS", Misc = u"Misc", Variables = u"Variables";
 
-struct TActionRow {
-  StringView Category;
-  const TClassInfo& (*Class)();
-  StringView Icon;
-  /// In the order of their tabs.
-  std::vector<TPropertyPageClass> Pages;
-};
-
 /// Within a category, this is the order that a toolbox shows.
 std::vector<TActionRow> ActionRows() {
   return {
@@ -107,11 +99,10 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   RegisterRegistryConstants();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TCZListSeparator>());
   OptionsService().RegisterOptions(TCZRobocopyOptions::Class(), u"ROBOCOPYICON");
-  const Ref<ICoreActionService> service = ActionService();
-  for (TActionRow& row : ActionRows()) {
-    service->RegisterAction(row.Category, row.Class(), row.Icon);
+  const std::vector<TActionRow> rows = ActionRows();
+  ActionService()->RegisterActions(rows, context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
+  for (const TActionRow& row : rows) {
     if (row.Category == Iterators) CoreScriptingService().RegisterMethod(row.Class(), u"Reset");
-    if (context.GetIsIDE()) service->RegisterPropertyPages(row.Class(), std::move(row.Pages));
   }
   if (!context.GetIsIDE()) return;
   RegisterFileEditors();

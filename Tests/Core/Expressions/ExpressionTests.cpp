@@ -65,6 +65,7 @@ TEST_F(Expressions, MembersFollowTheType) {
   ExpectExpansions({
       {u"%H.SubString(%N%,3).ToUpper% %H.Length% %H.SubString[2, 3].Length% %H.SubString(9,1)%", u"ELL 5 3 "},
       {u"%H.Contains(z%L%)% %H.Contains(e%L%)% %L.Length%", u"False True a variable"},
+      {u"%H.Trim.Length.Round% %H.ToUpper.SubString(1,2).ToLower.Dummy(x)%", u"5 hex"},
       {uR"(%H.Dummy(a%%$b$$('c\' %')%)", u"Helloa%$b$(c' %"},
       {u"%F% %F.Round% %F.Floor% %F.Ceil%", u"-2.5 -2 -3 -2"},
       {u"%D% %D.Year% %D.ToUTC.ToLocal.Hour.Round% %D.Format('mm.yy')%", u"2024-03-07 14:05:09 2024 14 03.24"},
@@ -81,6 +82,8 @@ TEST_F(Expressions, ErrorsPointAtThePlaceAndLeaveTheTextAlone) {
       {u"%X Y%", u"Expected . or % but got \" \"."},
       {u"$(X", u"]|[Expression Error]: Expected ) but got \"EOF\"."},
       {u"%X.Contains(a b)%", u"Expected , or ) but got \"b\"."},
+      {u"%X.Trim.Contains%", u"\"X.Trim.Contains\" does not exist!"},
+      {u"%X.Length.Round%", u"\"X.Length.Round\" does not exist!"},
       {u"%X.Contains(%Missing%)%", u"\"Missing\" does not exist!"},
       {u"%X.Contains('\\n')%", u"Unexpected escape character [\\]"},
       {u"%CZ.Nope%", u"Property \"Nope\" does not exist!"},

@@ -150,11 +150,8 @@ void TWindowsCredentialDeleteAction::Describe(TClassBuilder<TWindowsCredentialDe
 
 }  // namespace
 
-void RegisterCredentialActions(ICoreActionService& service) {
-  constexpr StringView Category = u"Windows";
-  service.RegisterAction<TWindowsCredentialReadAction>(Category, u"HWINCREDREAD");
-  service.RegisterAction<TWindowsCredentialWriteAction>(Category, u"HWINCREDWRITE");
-  service.RegisterAction<TWindowsCredentialDeleteAction>(Category, u"HWINCREDDELETE");
-}
+const TClassInfo& CredentialReadAction() { return TWindowsCredentialReadAction::Class(); }
+const TClassInfo& CredentialWriteAction() { return TWindowsCredentialWriteAction::Class(); }
+const TClassInfo& CredentialDeleteAction() { return TWindowsCredentialDeleteAction::Class(); }
 
 }  // namespace Norvik::Core

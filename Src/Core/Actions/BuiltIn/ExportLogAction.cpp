@@ -210,8 +210,9 @@ class TCZLogFileEdit final : public TSaveAsEdit {
 
 }  // namespace
 
-void RegisterExportLogAction(ICoreActionService& service) {
-  service.RegisterAction<TExportLogAction>(IdeCategory, u"EXPORTLOG");
+const TClassInfo& ExportLogAction() { return TExportLogAction::Class(); }
+
+void RegisterExportLogSupport() {
   RegisterPropertyEditor<TCZLogFileEdit>(u"string", &TExportLogAction::Class(), u"OutputFile");
 }
 

@@ -294,13 +294,10 @@ void TCZFileSetDeleteAction::DeleteEntry(const String& path, TProgress& progress
 
 }  // namespace
 
-void RegisterFileSetActions(ICoreActionService& service) {
-  constexpr StringView Category = u"File Sets";
-  service.RegisterAction<TCZFileSetDefineAction>(Category, u"FILESET");
-  service.RegisterAction<TCZFileSetToVariableAction>(Category, u"FILESETTOVAR");
-  service.RegisterAction<TCZFileSetLogFilesAction>(Category, u"FILESETLOG");
-  service.RegisterAction<TCZFileSetRefreshAction>(Category, u"FILESETREFRESH");
-  service.RegisterAction<TCZFileSetDeleteAction>(Category, u"FILESETDELETE");
-}
+const TClassInfo& FileSetDefineAction() { return TCZFileSetDefineAction::Class(); }
+const TClassInfo& FileSetToVariableAction() { return TCZFileSetToVariableAction::Class(); }
+const TClassInfo& FileSetLogFilesAction() { return TCZFileSetLogFilesAction::Class(); }
+const TClassInfo& FileSetRefreshAction() { return TCZFileSetRefreshAction::Class(); }
+const TClassInfo& FileSetDeleteAction() { return TCZFileSetDeleteAction::Class(); }
 
 }  // namespace Norvik::Core

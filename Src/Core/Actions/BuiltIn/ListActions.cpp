@@ -346,17 +346,15 @@ void TCZListContainsAction::Describe(TClassBuilder<TCZListContainsAction>& self)
 
 }  // namespace
 
-void RegisterListActions(ICoreActionService& service) {
-  service.RegisterAction<TCZListDefineAction>(ListsCategory, u"QDEFINE");
-  service.RegisterAction<TCZListLogItemsAction>(ListsCategory, u"QLOG");
-  service.RegisterAction<TCZListPushAction>(ListsCategory, u"QPUSH");
-  service.RegisterAction<TCZListPopAction>(ListsCategory, u"QPOP");
-  service.RegisterAction<TCZListPeekAction>(ListsCategory, u"QPEEK");
-  service.RegisterAction<TCZListGetCountAction>(ListsCategory, u"QCOUNT");
-  service.RegisterAction<TCZListInsertAction>(ListsCategory, u"QINSERT");
-  service.RegisterAction<TCZListIsEmptyAction>(ListsCategory, u"QISEMPTY");
-  service.RegisterAction<TCZListClearAction>(ListsCategory, u"QCLEAR");
-  service.RegisterAction<TCZListContainsAction>(ListsCategory, u"QPEEK");
-}
+const TClassInfo& ListDefineAction() { return TCZListDefineAction::Class(); }
+const TClassInfo& ListLogItemsAction() { return TCZListLogItemsAction::Class(); }
+const TClassInfo& ListPushAction() { return TCZListPushAction::Class(); }
+const TClassInfo& ListPopAction() { return TCZListPopAction::Class(); }
+const TClassInfo& ListPeekAction() { return TCZListPeekAction::Class(); }
+const TClassInfo& ListGetCountAction() { return TCZListGetCountAction::Class(); }
+const TClassInfo& ListInsertAction() { return TCZListInsertAction::Class(); }
+const TClassInfo& ListIsEmptyAction() { return TCZListIsEmptyAction::Class(); }
+const TClassInfo& ListClearAction() { return TCZListClearAction::Class(); }
+const TClassInfo& ListContainsAction() { return TCZListContainsAction::Class(); }
 
 }  // namespace Norvik::Core

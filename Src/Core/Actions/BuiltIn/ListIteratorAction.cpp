@@ -82,8 +82,6 @@ void TStackQueueIteratorAction::GetNextActionSource(TCZNextActionSourceState sta
 
 }  // namespace
 
-void RegisterListIteratorAction(ICoreActionService& service) {
-  service.RegisterAction<TStackQueueIteratorAction>(ListsCategory, u"QITERATOR");
-}
+const TClassInfo& StackQueueIteratorAction() { return TStackQueueIteratorAction::Class(); }
 
 }  // namespace Norvik::Core

@@ -175,13 +175,10 @@ bool TCZPropertySetToVariableAction::DoPropertySetOperation(IPropertySet& set) {
 
 }  // namespace
 
-void RegisterPropertySetActions(ICoreActionService& service) {
-  service.RegisterAction<TCZPropertySetDefineAction>(PropertySetsCategory, u"PROPSETDEFINE");
-  RegisterPropertySetStoreActions(service);
-  service.RegisterAction<TCZPropertySetIncAction>(PropertySetsCategory, u"PROPSETINC");
-  service.RegisterAction<TCZPropertySetLogAction>(PropertySetsCategory, u"PROPSETLOG");
-  service.RegisterAction<TCZPropertySetSetValuesAction>(PropertySetsCategory, u"PROPSETSETVALS");
-  service.RegisterAction<TCZPropertySetToVariableAction>(PropertySetsCategory, u"PROPSETTOVAR");
-}
+const TClassInfo& PropertySetDefineAction() { return TCZPropertySetDefineAction::Class(); }
+const TClassInfo& PropertySetIncAction() { return TCZPropertySetIncAction::Class(); }
+const TClassInfo& PropertySetLogAction() { return TCZPropertySetLogAction::Class(); }
+const TClassInfo& PropertySetSetValuesAction() { return TCZPropertySetSetValuesAction::Class(); }
+const TClassInfo& PropertySetToVariableAction() { return TCZPropertySetToVariableAction::Class(); }
 
 }  // namespace Norvik::Core

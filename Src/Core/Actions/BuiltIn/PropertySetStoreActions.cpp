@@ -219,13 +219,11 @@ void TCZPropertySetLoadFromCZDAction::Describe(TClassBuilder<TCZPropertySetLoadF
 
 }  // namespace
 
-void RegisterPropertySetStoreActions(ICoreActionService& service) {
-  service.RegisterAction<TCZPropertySetLoadFromINIAction>(PropertySetsCategory, u"PROPSETLOADINI");
-  service.RegisterAction<TCZPropertySetLoadFromRegAction>(PropertySetsCategory, u"PROPSETLOADREG");
-  service.RegisterAction<TCZPropertySetLoadFromCZDAction>(PropertySetsCategory, u"PROPSETLOADCZD");
-  service.RegisterAction<TCZPropertySetSaveToINIAction>(PropertySetsCategory, u"PROPSETSAVEINI");
-  service.RegisterAction<TCZPropertySetSaveToRegAction>(PropertySetsCategory, u"PROPSETSAVEREG");
-  service.RegisterAction<TCZPropertySetSaveToCZDAction>(PropertySetsCategory, u"PROPSETSAVECZD");
-}
+const TClassInfo& PropertySetLoadFromIniAction() { return TCZPropertySetLoadFromINIAction::Class(); }
+const TClassInfo& PropertySetLoadFromRegistryAction() { return TCZPropertySetLoadFromRegAction::Class(); }
+const TClassInfo& PropertySetLoadFromCZDAction() { return TCZPropertySetLoadFromCZDAction::Class(); }
+const TClassInfo& PropertySetSaveToIniAction() { return TCZPropertySetSaveToINIAction::Class(); }
+const TClassInfo& PropertySetSaveToRegistryAction() { return TCZPropertySetSaveToRegAction::Class(); }
+const TClassInfo& PropertySetSaveToCZDAction() { return TCZPropertySetSaveToCZDAction::Class(); }
 
 }  // namespace Norvik::Core

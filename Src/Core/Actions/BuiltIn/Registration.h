@@ -1,24 +1,56 @@
 #pragma once
 
-// What `RegisterCoreActions` calls: one function for each file of actions in this folder.
+// The actions of this folder, for the table in CoreActions.cpp. Each is defined in its own file.
 
-#include "Core/Actions/ActionService.h"
+#include "Core/Classes/ClassInfo.h"
 
 namespace Norvik::Core {
 
-inline constexpr StringView IdeCategory = u"Corzelle IDE";
-inline constexpr StringView PropertySetsCategory = u"Property Sets";
-inline constexpr StringView ListsCategory = u"Stacks & Queues";
+// Corzelle IDE
+const TClassInfo& ExportLogAction();
+const TClassInfo& SaveProjectAction();
+const TClassInfo& SetEstimatedProgressTotalAction();
+const TClassInfo& SetBuildStatusMessageAction();
 
-void RegisterExportLogAction(ICoreActionService& service);
-void RegisterSaveProjectAction(ICoreActionService& service);
-void RegisterStatusActions(ICoreActionService& service);
-void RegisterCredentialActions(ICoreActionService& service);
-void RegisterPropertySetActions(ICoreActionService& service);
-/// Called by the one above, since these come in the middle of its category.
-void RegisterPropertySetStoreActions(ICoreActionService& service);
-void RegisterFileSetActions(ICoreActionService& service);
-void RegisterListActions(ICoreActionService& service);
-void RegisterListIteratorAction(ICoreActionService& service);
+// Property sets
+const TClassInfo& PropertySetDefineAction();
+const TClassInfo& PropertySetLoadFromIniAction();
+const TClassInfo& PropertySetLoadFromRegistryAction();
+const TClassInfo& PropertySetLoadFromCZDAction();
+const TClassInfo& PropertySetSaveToIniAction();
+const TClassInfo& PropertySetSaveToRegistryAction();
+const TClassInfo& PropertySetSaveToCZDAction();
+const TClassInfo& PropertySetIncAction();
+const TClassInfo& PropertySetLogAction();
+const TClassInfo& PropertySetSetValuesAction();
+const TClassInfo& PropertySetToVariableAction();
+
+// File sets
+const TClassInfo& FileSetDefineAction();
+const TClassInfo& FileSetToVariableAction();
+const TClassInfo& FileSetLogFilesAction();
+const TClassInfo& FileSetRefreshAction();
+const TClassInfo& FileSetDeleteAction();
+
+// Stacks and queues
+const TClassInfo& ListDefineAction();
+const TClassInfo& ListLogItemsAction();
+const TClassInfo& ListPushAction();
+const TClassInfo& ListPopAction();
+const TClassInfo& ListPeekAction();
+const TClassInfo& ListGetCountAction();
+const TClassInfo& ListInsertAction();
+const TClassInfo& ListIsEmptyAction();
+const TClassInfo& ListClearAction();
+const TClassInfo& ListContainsAction();
+const TClassInfo& StackQueueIteratorAction();
+
+// Credentials
+const TClassInfo& CredentialReadAction();
+const TClassInfo& CredentialWriteAction();
+const TClassInfo& CredentialDeleteAction();
+
+/// What Export Log registers besides itself: the editor of its file.
+void RegisterExportLogSupport();
 
 }  // namespace Norvik::Core

@@ -52,8 +52,6 @@ bool TCZSaveProjectAction::Execute() {
 
 }  // namespace
 
-void RegisterSaveProjectAction(ICoreActionService& service) {
-  service.RegisterAction<TCZSaveProjectAction>(IdeCategory, u"SAVEPROJECT");
-}
+const TClassInfo& SaveProjectAction() { return TCZSaveProjectAction::Class(); }
 
 }  // namespace Norvik::Core

@@ -81,9 +81,7 @@ bool TCZSetBuildStatusMessage::Execute() {
 
 }  // namespace
 
-void RegisterStatusActions(ICoreActionService& service) {
-  service.RegisterAction<TCZSetEstimatedProgressTotalAction>(IdeCategory, u"TOTALPROGRESSACTION");
-  service.RegisterAction<TCZSetBuildStatusMessage>(IdeCategory, u"BUILDMESSAGEACTION");
-}
+const TClassInfo& SetEstimatedProgressTotalAction() { return TCZSetEstimatedProgressTotalAction::Class(); }
+const TClassInfo& SetBuildStatusMessageAction() { return TCZSetBuildStatusMessage::Class(); }
 
 }  // namespace Norvik::Core

@@ -171,11 +171,9 @@ void TCZIfPrevFailedAction::Describe(TClassBuilder<TCZIfPrevFailedAction>& self)
 
 }  // namespace
 
-void RegisterBranchActions(ICoreActionService& service) {
-  service.RegisterAction<TCZElseAction>(FlowControlCategory, u"ELSEACTION");
-  service.RegisterAction<TCZIfPrevFailedAction>(FlowControlCategory, u"PREVFAILEDACTION");
-  service.RegisterAction<TCZSwitchAction>(FlowControlCategory, u"SWITCHACTION");
-  service.RegisterAction<TCZCaseAction>(FlowControlCategory, u"CASEACTION");
-}
+const TClassInfo& ElseAction() { return TCZElseAction::Class(); }
+const TClassInfo& IfPrevFailedAction() { return TCZIfPrevFailedAction::Class(); }
+const TClassInfo& SwitchAction() { return TCZSwitchAction::Class(); }
+const TClassInfo& CaseAction() { return TCZCaseAction::Class(); }
 
 }  // namespace Norvik::Core

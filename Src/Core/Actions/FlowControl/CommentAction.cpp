@@ -28,8 +28,6 @@ void TCommentAction::Describe(TClassBuilder<TCommentAction>& self) {
 
 }  // namespace
 
-void RegisterCommentAction(ICoreActionService& service) {
-  service.RegisterAction<TCommentAction>(u"Misc", u"HCOMMENT");
-}
+const TClassInfo& CommentAction() { return TCommentAction::Class(); }
 
 }  // namespace Norvik::Core

@@ -59,8 +59,6 @@ bool TCZDelayAction::Execute() {
 
 }  // namespace
 
-void RegisterDelayAction(ICoreActionService& service) {
-  service.RegisterAction<TCZDelayAction>(FlowControlCategory, u"DELAYACTION");
-}
+const TClassInfo& DelayAction() { return TCZDelayAction::Class(); }
 
 }  // namespace Norvik::Core

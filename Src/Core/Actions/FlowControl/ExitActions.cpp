@@ -54,9 +54,7 @@ void TCZStopBuildAction::Describe(TClassBuilder<TCZStopBuildAction>& self) {
 
 }  // namespace
 
-void RegisterExitActions(ICoreActionService& service) {
-  service.RegisterAction<TCZExitActionListAction>(FlowControlCategory, u"EXITACTIONLIST");
-  service.RegisterAction<TCZStopBuildAction>(FlowControlCategory, u"STOPBUILDACTION");
-}
+const TClassInfo& ExitTargetAction() { return TCZExitActionListAction::Class(); }
+const TClassInfo& StopRunAction() { return TCZStopBuildAction::Class(); }
 
 }  // namespace Norvik::Core

@@ -143,8 +143,6 @@ void TCZForLoop::SetLoopValue(int64_t value) {
 
 }  // namespace
 
-void RegisterForLoopAction(ICoreActionService& service) {
-  service.RegisterAction<TCZForLoop>(FlowControlCategory, u"FORLOOPACTION");
-}
+const TClassInfo& ForLoopAction() { return TCZForLoop::Class(); }
 
 }  // namespace Norvik::Core

@@ -59,8 +59,6 @@ void TGroupAction::AddChildObject(const Ref<ISerializable>& child) {
   if (const auto variable = child.As<IVariable>()) FVariables->AddVariable(variable);
 }
 
-void RegisterGroupAction(ICoreActionService& service) {
-  service.RegisterAction<TGroupAction>(FlowControlCategory, u"HACTION_GROUP");
-}
+const TClassInfo& GroupAction() { return TGroupAction::Class(); }
 
 }  // namespace Norvik::Core

@@ -224,8 +224,6 @@ void TCZIfThenAction::GetNextActionSource(TCZNextActionSourceState, TCZNextActio
   if (!FDecision) next = TCZNextAction::naDelegateToParent;
 }
 
-void RegisterIfThenAction(ICoreActionService& service) {
-  service.RegisterAction<TCZIfThenAction>(FlowControlCategory, u"IFTHENACTION");
-}
+const TClassInfo& IfThenAction() { return TCZIfThenAction::Class(); }
 
 }  // namespace Norvik::Core

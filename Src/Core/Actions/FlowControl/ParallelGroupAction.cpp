@@ -234,8 +234,6 @@ void TCZParallelGroupAction::TerminateAction() {
 
 }  // namespace
 
-void RegisterParallelGroupAction(ICoreActionService& service) {
-  service.RegisterAction<TCZParallelGroupAction>(FlowControlCategory, u"PARALLELACTIONGROUP");
-}
+const TClassInfo& ParallelGroupAction() { return TCZParallelGroupAction::Class(); }
 
 }  // namespace Norvik::Core

@@ -1,25 +1,36 @@
 #pragma once
 
-// What `RegisterCoreActions` calls: one function for each file of actions in this folder, and for Include Project.
+// The actions of this folder, and Include Project, for the table in CoreActions.cpp. Each is defined in its own file.
 
-#include "Core/Actions/ActionService.h"
+#include "Core/Classes/ClassInfo.h"
 
 namespace Norvik::Core {
 
-inline constexpr StringView FlowControlCategory = u"Flow Control";
+const TClassInfo& CommentAction();
+const TClassInfo& GroupAction();
+const TClassInfo& ParallelGroupAction();
+const TClassInfo& WhileAction();
+const TClassInfo& ExitLoopAction();
+const TClassInfo& IncludeProjectAction();
+const TClassInfo& RunTargetAction();
+const TClassInfo& ExitTargetAction();
+const TClassInfo& StopRunAction();
+const TClassInfo& TryAction();
+const TClassInfo& CatchAction();
+const TClassInfo& FinallyAction();
+const TClassInfo& EndBlockAction();
+const TClassInfo& RaiseExceptionAction();
+const TClassInfo& IfThenAction();
+const TClassInfo& ElseAction();
+const TClassInfo& IfPrevFailedAction();
+const TClassInfo& SwitchAction();
+const TClassInfo& CaseAction();
+const TClassInfo& DelayAction();
+const TClassInfo& ForLoopAction();
+const TClassInfo& TriggerFilesIteratorAction();
 
-void RegisterCommentAction(ICoreActionService& service);
-void RegisterGroupAction(ICoreActionService& service);
-void RegisterParallelGroupAction(ICoreActionService& service);
-void RegisterWhileActions(ICoreActionService& service);
-void RegisterIncludeProjectAction(ICoreActionService& service);
-void RegisterRunTargetAction(ICoreActionService& service);
-void RegisterExitActions(ICoreActionService& service);
-void RegisterTryActions(ICoreActionService& service);
-void RegisterIfThenAction(ICoreActionService& service);
-void RegisterBranchActions(ICoreActionService& service);
-void RegisterDelayAction(ICoreActionService& service);
-void RegisterForLoopAction(ICoreActionService& service);
-void RegisterTriggerFilesIteratorAction(ICoreActionService& service);
+/// What these actions register besides themselves: editors of their properties, script methods, the classes of parts.
+void RegisterIncludeProjectSupport();
+void RegisterRunTargetSupport();
 
 }  // namespace Norvik::Core

@@ -128,8 +128,9 @@ void TRunActionListAction::AddChildObject(const Ref<ISerializable>& child) {
   }
 }
 
-void RegisterRunTargetAction(ICoreActionService& service) {
-  service.RegisterAction<TRunActionListAction>(FlowControlCategory, u"RUNACTIONLIST");
+const TClassInfo& RunTargetAction() { return TRunActionListAction::Class(); }
+
+void RegisterRunTargetSupport() {
   RegisterPropertyEditor<TActionListPropertyEditor>(u"string", &TRunActionListAction::Class(), u"ActionListID");
   CoreScriptingService().RegisterMethod(TRunActionListAction::Class(), u"SetActionListByName");
 }

@@ -52,8 +52,6 @@ void TTrigerFilesIteratorAction::Describe(TClassBuilder<TTrigerFilesIteratorActi
 
 }  // namespace
 
-void RegisterTriggerFilesIteratorAction(ICoreActionService& service) {
-  service.RegisterAction<TTrigerFilesIteratorAction>(u"Misc", u"TRIGGERFILES");
-}
+const TClassInfo& TriggerFilesIteratorAction() { return TTrigerFilesIteratorAction::Class(); }
 
 }  // namespace Norvik::Core

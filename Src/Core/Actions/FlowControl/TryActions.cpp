@@ -176,12 +176,10 @@ void TCZRaiseExceptionAction::Describe(TClassBuilder<TCZRaiseExceptionAction>& s
 
 }  // namespace
 
-void RegisterTryActions(ICoreActionService& service) {
-  service.RegisterAction<TCZTryAction>(FlowControlCategory, u"TRYACTION");
-  service.RegisterAction<TCZExceptAction>(FlowControlCategory, u"CATCHACTION");
-  service.RegisterAction<TCZFinallyAction>(FlowControlCategory, u"FINALLYACTION");
-  service.RegisterAction<TCZEndBlockAction>(FlowControlCategory, u"ENDACTION");
-  service.RegisterAction<TCZRaiseExceptionAction>(FlowControlCategory, u"STOPBUILDACTION");
-}
+const TClassInfo& TryAction() { return TCZTryAction::Class(); }
+const TClassInfo& CatchAction() { return TCZExceptAction::Class(); }
+const TClassInfo& FinallyAction() { return TCZFinallyAction::Class(); }
+const TClassInfo& EndBlockAction() { return TCZEndBlockAction::Class(); }
+const TClassInfo& RaiseExceptionAction() { return TCZRaiseExceptionAction::Class(); }
 
 }  // namespace Norvik::Core

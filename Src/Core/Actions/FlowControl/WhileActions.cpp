@@ -82,9 +82,7 @@ void TExitLoopAction::Describe(TClassBuilder<TExitLoopAction>& self) {
 
 }  // namespace
 
-void RegisterWhileActions(ICoreActionService& service) {
-  service.RegisterAction<TWhileAction>(FlowControlCategory, u"HWHILE");
-  service.RegisterAction<TExitLoopAction>(FlowControlCategory, u"HEXITLOOP");
-}
+const TClassInfo& WhileAction() { return TWhileAction::Class(); }
+const TClassInfo& ExitLoopAction() { return TExitLoopAction::Class(); }
 
 }  // namespace Norvik::Core

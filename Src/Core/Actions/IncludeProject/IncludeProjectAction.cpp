@@ -236,9 +236,10 @@ void TIncludeProjectAction::AddChildObject(const Ref<ISerializable>& child) {
   Params->AddChildObject(child);
 }
 
-void RegisterIncludeProjectAction(ICoreActionService& service) {
+const TClassInfo& IncludeProjectAction() { return TIncludeProjectAction::Class(); }
+
+void RegisterIncludeProjectSupport() {
   TSerializationRegistry::RegisterClasses<TProjectParameter, TProjectParameterCollection>();
-  service.RegisterAction<TIncludeProjectAction>(FlowControlCategory, u"INCLUDEPROJECT");
   RegisterPropertyEditor<TCZFileNameEdit>(u"string", &TIncludeProjectAction::Class(), u"ProjectFile");
 }
 

@@ -71,8 +71,6 @@ bool TAppendToVariableAction::Execute() {
 
 }  // namespace
 
-void RegisterAppendToVariableAction(ICoreActionService& service) {
-  service.RegisterAction<TAppendToVariableAction>(VariablesCategory, u"HSETVARIABLE");
-}
+const TClassInfo& AppendToVariableAction() { return TAppendToVariableAction::Class(); }
 
 }  // namespace Norvik::Core

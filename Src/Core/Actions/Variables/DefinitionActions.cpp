@@ -210,10 +210,8 @@ void TCZDefineVariableAction::ChangeOptions(IVariable& variable) {
 
 }  // namespace
 
-void RegisterVariableDefinitionActions(ICoreActionService& service) {
-  service.RegisterAction<TCZIfVariableDefined>(VariablesCategory, u"IFVARDEFINED");
-  service.RegisterAction<TCZResetVariableAction>(VariablesCategory, u"RESETVARIABLE");
-  service.RegisterAction<TCZDefineVariableAction>(VariablesCategory, u"DEFINEVARIABLE");
-}
+const TClassInfo& IfVariableDefinedAction() { return TCZIfVariableDefined::Class(); }
+const TClassInfo& ResetVariableAction() { return TCZResetVariableAction::Class(); }
+const TClassInfo& DefineVariableAction() { return TCZDefineVariableAction::Class(); }
 
 }  // namespace Norvik::Core

@@ -1,15 +1,15 @@
 #pragma once
 
-// What `RegisterCoreActions` calls for the actions in this folder.
+// The actions of this folder, for the table in CoreActions.cpp. Each is defined in its own file.
 
-#include "Core/Actions/ActionService.h"
+#include "Core/Classes/ClassInfo.h"
 
 namespace Norvik::Core {
 
-inline constexpr StringView VariablesCategory = u"Variables";
-
-void RegisterAppendToVariableAction(ICoreActionService& service);
-void RegisterSetVariableAction(ICoreActionService& service);
-void RegisterVariableDefinitionActions(ICoreActionService& service);
+const TClassInfo& AppendToVariableAction();
+const TClassInfo& SetVariableAction();
+const TClassInfo& IfVariableDefinedAction();
+const TClassInfo& ResetVariableAction();
+const TClassInfo& DefineVariableAction();
 
 }  // namespace Norvik::Core

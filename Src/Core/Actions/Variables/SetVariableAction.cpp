@@ -142,8 +142,6 @@ void TSetVariableAction::Store(const String& text) {
   SendMessage(Concat({u"Variable ", VariableName, u" set to", type, u": ", Shown(text)}));
 }
 
-void RegisterSetVariableAction(ICoreActionService& service) {
-  service.RegisterAction<TSetVariableAction>(VariablesCategory, u"HSETVARIABLE");
-}
+const TClassInfo& SetVariableAction() { return TSetVariableAction::Class(); }
 
 }  // namespace Norvik::Core
