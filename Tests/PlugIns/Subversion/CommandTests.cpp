@@ -22,7 +22,11 @@ TEST_F(Commands, ChangeTheRepositoryAndCountWhatTheyProcess) {
     svn.commit Comment="add c" WorkFolder=wc
     svn.copy Source=%Repo%/trunk/project Destination=%Repo%/branches/b Comment=branch ServerSideCopy=true
     svn.export Source=%Repo%/branches/b Destination=out WorkFolder=%TestFolder%
+    svn.switch Destination=%Repo%/branches/b WorkFolder=wc
+    svn.generic SubVersionCommand=log CommandLine="-l 1 -q" WorkFolder=wc
   )");
+  EXPECT_THAT(log, Contains(u"Subversion log successful."));
+  EXPECT_EQ(Sh("svn info --show-item relative-url wc"), "^/branches/b\n");
   EXPECT_THAT(log, Contains(u"1 file processed"));
   EXPECT_EQ(Tree("out"), "a.txt b.txt c.txt ");
   const std::string history = Sh("svn log -v file://$PWD/repo");

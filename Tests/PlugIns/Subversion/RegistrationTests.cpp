@@ -31,9 +31,11 @@ void SetProperties(TCZAction& action, bool flags) {
 TEST_F(Registration, TheActionsComeInTheirOrderAndSurviveTheirFileWithoutAPasswordInClear) {
   std::vector<String> names;
   for (const TClassInfo* type : PackageActions()) names.push_back(String(type->ClassName()));
-  EXPECT_THAT(names, ElementsAre(u"TCZSubversionAdd", u"TCZSubversionCheckout", u"TCZSubversionCleanup",
-                                 u"TCZSubversionCommit", u"TCZSubversionCopy", u"TCZSubversionExport",
-                                 u"TCZSubversionImport", u"TCZSubversionMkDir", u"TCZSubversionRevert"));
+  EXPECT_THAT(
+      names, ElementsAre(u"TCZSubversionAdd", u"TCZSubversionDelete", u"TCZSubversionCheckout", u"TCZSubversionCleanup",
+                         u"TCZSubversionCommit", u"TCZSubversionCopy", u"TCZSubversionExport", u"TCZSubversionImport",
+                         u"TCZSubversionInfo", u"TCZSubversionMkDir", u"TCZSubversionRevert", u"TCZSubversionStatus",
+                         u"TCZSubversionSwitch", u"TCZSubversionUpdate", u"TCZSubversionGeneric"));
   for (const TClassInfo* type : PackageActions()) {
     EXPECT_TRUE(ActionService()->GetPropertyPages(*type).empty());
     for (const bool flags : {false, true}) {

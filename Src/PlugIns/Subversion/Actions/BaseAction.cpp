@@ -111,7 +111,10 @@ bool TCZSubversionBaseAction::BeforeGetCommandLine() {
 }
 
 bool TCZSubversionBaseAction::GetCommandLine(ICommandLineBuilder& commandLine) {
-  if (!Inherited::GetCommandLine(commandLine) || !AddSubcommandAndSwitches(commandLine)) return false;
+  return Inherited::GetCommandLine(commandLine) && AddSubcommandAndSwitches(commandLine) && AddRowTargets(commandLine);
+}
+
+bool TCZSubversionBaseAction::AddRowTargets(ICommandLineBuilder& commandLine) {
   return std::ranges::all_of(Row.Targets,
                              [&](const TTargetRule& rule) { return AddTarget(commandLine, rule.Field, rule.IfBlank); });
 }

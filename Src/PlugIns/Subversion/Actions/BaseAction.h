@@ -48,6 +48,8 @@ class TCZSubversionBaseAction : public TCZExecuteAbstractAction {
   void AddMultiple(ICommandLineBuilder& commandLine, StringView value);
   /// The subcommand, its switches and ExtraCommandLineArgs.
   bool AddSubcommandAndSwitches(ICommandLineBuilder& commandLine);
+  /// The targets of the row, up to the first that fails.
+  bool AddRowTargets(ICommandLineBuilder& commandLine);
 
   const String& ExpandedWorkFolder() const { return FWorkFolder; }
   bool IsDebugLogging() const { return FDebugLogging; }
