@@ -35,7 +35,8 @@ TEST_F(Registration, TheActionsComeInTheirOrderAndSurviveTheirFileWithoutAPasswo
       names, ElementsAre(u"TCZSubversionAdd", u"TCZSubversionDelete", u"TCZSubversionCheckout", u"TCZSubversionCleanup",
                          u"TCZSubversionCommit", u"TCZSubversionCopy", u"TCZSubversionExport", u"TCZSubversionImport",
                          u"TCZSubversionInfo", u"TCZSubversionMkDir", u"TCZSubversionRevert", u"TCZSubversionStatus",
-                         u"TCZSubversionSwitch", u"TCZSubversionUpdate", u"TCZSubversionGeneric"));
+                         u"TCZSubversionSwitch", u"TCZSubversionUpdate", u"TCZSubversionGeneric",
+                         u"TCZSubversionPinExternal"));
   for (const TClassInfo* type : PackageActions()) {
     EXPECT_TRUE(ActionService()->GetPropertyPages(*type).empty());
     for (const bool flags : {false, true}) {

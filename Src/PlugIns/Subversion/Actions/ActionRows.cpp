@@ -210,6 +210,18 @@ const std::vector<TSvnActionRow>& AllRows() {
        {},
        {},
        u"Subversion"},
+      {TSvnAction::PinExternals,
+       PinExternalsAction,
+       u"TCZSubversionPinExternal",
+       u"action.svn.pinexternal",
+       u"Subversion Pin Externals",
+       svcPropset,
+       {},
+       {},
+       {},
+       {},
+       {},
+       u"Subversion"},
   };
   return rows;
 }
