@@ -153,7 +153,7 @@ bool TCZSubversionBaseAction::AddSwitch(ICommandLineBuilder& commandLine, TSVNOp
   if (value->empty()) return true;
   // svn takes a quote in a message as the end of the argument unless a backslash precedes it.
   if (option == svoMessage) *value = ReplaceAll(*value, u"\"", u"\\\"");
-  if (row.IsFileName && !Os::FileExists(Os::CombinePath(FWorkFolder, *value)))
+  if (row.Flags.Contains(TSVNOptionFlag::svfIsFileName) && !Os::FileExists(Os::CombinePath(FWorkFolder, *value)))
     return Fail(Format(u"Error: %s file (%s) does not exist", String(row.CZProperty), *value));
   commandLine.AddArgument(row.Text, *value, TQuoted::qtAutoDouble);
   return true;

@@ -15,7 +15,7 @@ class TCZSubversionBaseAction : public TCZExecuteAbstractAction {
   explicit TCZSubversionBaseAction(const TSvnActionRow& row);
 
   const TSvnActionRow& Row;
-  TSVNSwitchValues Options;
+  TOptions Options;
   String WorkFolder;
   String ExtraCommandLineArgs;
   bool UseAbsolutePaths = false;

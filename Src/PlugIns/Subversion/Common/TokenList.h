@@ -15,6 +15,7 @@ CZ_EXCEPTION(EXPTokenMissingDelimiter, Exception);
 class TXPTokenList {
  public:
   explicit TXPTokenList(char16_t separator) : FSeparator(separator) {}
+  virtual ~TXPTokenList() = default;
 
   TStringList Tokens;
 
@@ -26,8 +27,6 @@ class TXPTokenList {
   String AsSubString(int start, int count) const;
 
  protected:
-  ~TXPTokenList() = default;
-
   char16_t FSeparator;
 };
 

@@ -26,7 +26,7 @@ String ReplaceFirst(StringView text, char16_t what, char16_t with) {
 int RevisionOf(StringView digits) { return TryStrToInt(digits).value_or(-1); }
 
 /// One line of svn:externals, in any of the five forms that svn reads.
-struct TExternalLine {
+struct TSVNExternalPropertyEntry {
   String Url;
   /// -1 when the line names none.
   int Revision = -1;
@@ -54,11 +54,12 @@ const std::vector<TRegularExpression>& LineForms() {
   return forms;
 }
 
-std::optional<TExternalLine> ParseLine(StringView line) {
+std::optional<TSVNExternalPropertyEntry> ParseLine(StringView line) {
   for (const TRegularExpression& form : LineForms()) {
     const TMatch match = form.Match(line);
     if (!match.Success) continue;
-    TExternalLine external{ReplaceFirst(match.Group(u"url")->Value, u'|', u':'), -1, match.Group(u"localpath")->Value};
+    TSVNExternalPropertyEntry external{ReplaceFirst(match.Group(u"url")->Value, u'|', u':'), -1,
+                                       match.Group(u"localpath")->Value};
     if (const TGroup* revision = match.Group(u"revision"); revision && revision->Success)
       external.Revision = RevisionOf(revision->Value);
     static const TRegularExpression peg(uR"(@(\d+)$)", {RegExOption::Compiled});
@@ -102,7 +103,7 @@ String Resolve(StringView url, const TFolderInfo& folder) {
   return String(url);
 }
 
-struct TTarget {
+struct TSVNExternal {
   String FolderPath;
   std::vector<String> Lines;
 };
@@ -112,6 +113,8 @@ struct TTarget {
 class TCZSubversionPinExternal final : public TCZMultiExecAction {
   CZ_CLASS(TCZSubversionPinExternal, TCZMultiExecAction)
  public:
+  TCZSubversionPinExternal() { SetCanTerminate(true); }
+
   String ExtraCmdLineParamsAtStart;
   String ExtraCmdLineParamsAtEnd;
   bool LogProcessParameters = false;
@@ -131,8 +134,8 @@ class TCZSubversionPinExternal final : public TCZMultiExecAction {
   void AddCredentials(TCommandLine& commandLine) const;
   std::optional<TFolderInfo> FolderInfo(StringView target);
   std::optional<int> LastChangedRevision(StringView url);
-  bool PinLine(String& line, const TTarget& target, std::optional<TFolderInfo>& folder);
-  bool WriteBack(const TTarget& target, StringView folder);
+  bool PinLine(String& line, const TSVNExternal& target, std::optional<TFolderInfo>& folder);
+  bool WriteBack(const TSVNExternal& target, StringView folder);
   /// A target that svn named by its URL is the matching folder of the working copy.
   String LocalPathOf(StringView folderPath) const;
 
@@ -183,7 +186,7 @@ bool TCZSubversionPinExternal::Execute() {
   if (!listing) return false;
 
   SendMessage(u"Extracting externals and folders from xml...");
-  std::vector<TTarget> targets;
+  std::vector<TSVNExternal> targets;
   try {
     for (const Xml::TNode& node : Xml::TDocument::Parse(*listing).SelectNodes(u"//target")) {
       const Xml::TNode property = node.SelectSingleNode(u"property[@name='svn:externals']");
@@ -196,14 +199,14 @@ bool TCZSubversionPinExternal::Execute() {
   }
 
   SendMessage(Format(u"Retrieving [%s] externals revisions...", Source));
-  for (TTarget& target : targets) {
+  for (TSVNExternal& target : targets) {
     std::optional<TFolderInfo> info;
     for (String& line : target.Lines) {
       if (!PinLine(line, target, info)) return false;
     }
   }
   SendMessage(u"Externals and revisions found:");
-  for (const TTarget& target : targets) {
+  for (const TSVNExternal& target : targets) {
     for (const String& line : target.Lines) SendMessage(line);
   }
   if (targets.empty()) return true;
@@ -212,7 +215,7 @@ bool TCZSubversionPinExternal::Execute() {
   try {
     SendMessage(u"Adding externals back with revisions...");
     const bool written =
-        std::ranges::all_of(targets, [&](const TTarget& target) { return WriteBack(target, temporary); });
+        std::ranges::all_of(targets, [&](const TSVNExternal& target) { return WriteBack(target, temporary); });
     Os::DeleteTree(temporary);
     return written;
   } catch (...) {
@@ -221,10 +224,10 @@ bool TCZSubversionPinExternal::Execute() {
   }
 }
 
-bool TCZSubversionPinExternal::PinLine(String& line, const TTarget& target, std::optional<TFolderInfo>& folder) {
+bool TCZSubversionPinExternal::PinLine(String& line, const TSVNExternal& target, std::optional<TFolderInfo>& folder) {
   // A comment, or what svn would not read either, stays as it is.
   if (line.starts_with(u"#")) return true;
-  std::optional<TExternalLine> external = ParseLine(line);
+  std::optional<TSVNExternalPropertyEntry> external = ParseLine(line);
   if (!external) return true;
   if (external->Url.starts_with(u"/") || external->Url.starts_with(u"^") || external->Url.starts_with(u"..")) {
     if (!folder) folder = FolderInfo(target.FolderPath);
@@ -279,7 +282,7 @@ String TCZSubversionPinExternal::LocalPathOf(StringView folderPath) const {
   return u"." + folderPath.substr(source.size());
 }
 
-bool TCZSubversionPinExternal::WriteBack(const TTarget& target, StringView folder) {
+bool TCZSubversionPinExternal::WriteBack(const TSVNExternal& target, StringView folder) {
   const String file = Os::CombinePath(folder, u"externals.tmp");
   String text;
   for (const String& line : target.Lines) text.append(line).append(u"\n");

@@ -27,10 +27,8 @@ StringView SwitchHelp(TSVNOption option) {
   return texts[static_cast<size_t>(option)];
 }
 
-bool& TSVNSwitchValues::Flag(TSVNOption option) { return FFlags[Checked(option, TSVNOptionKind::svkFlag)]; }
+bool& TOptions::Flag(TSVNOption option) { return FFlags[Checked(option, TSVNOptionKind::svkFlag)]; }
 
-String& TSVNSwitchValues::Argument(TSVNOption option) {
-  return FArguments[Checked(option, TSVNOptionKind::svkArgument)];
-}
+String& TOptions::Argument(TSVNOption option) { return FArguments[Checked(option, TSVNOptionKind::svkArgument)]; }
 
 }  // namespace Norvik::SubversionPackage

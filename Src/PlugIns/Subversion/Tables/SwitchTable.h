@@ -24,6 +24,11 @@ CZ_ENUM(TSVNAccessMethod, amFile, amHttp, amHttps, amSvn);
 CZ_ENUM(TSVNCompressionLevel, cl0, cl1, cl2, cl3, cl4, cl5, cl6, cl7, cl8, cl9);
 
 enum class TSVNOptionKind { svkFlag, svkArgument };
+enum class TSVNOptionFlag {
+  /// The value names a file that must exist.
+  svfIsFileName
+};
+using TSVNOptionFlags = TSet<TSVNOptionFlag>;
 using TSVNOptions = TSet<TSVNOption>;
 
 struct TSVNOptionProperties {
@@ -33,8 +38,7 @@ struct TSVNOptionProperties {
   StringView CZPropertyHelp;
   /// The action property that holds the value; also its caption in messages.
   StringView CZProperty;
-  /// The value names a file that must exist.
-  bool IsFileName = false;
+  TSVNOptionFlags Flags;
 };
 
 struct TSVNCommandProperties {
@@ -49,7 +53,7 @@ namespace Rows {
 
 using enum TSVNOption;
 using enum TSVNOptionKind;
-constexpr bool FileName = true;
+constexpr TSVNOptionFlags FileName{TSVNOptionFlag::svfIsFileName};
 
 inline constexpr TSVNOptionProperties svnOptions[] = {
     {u"--auto-props", svkFlag,
@@ -58,7 +62,7 @@ inline constexpr TSVNOptionProperties svnOptions[] = {
     {u"--diff-cmd", svkArgument, u"Specifies an external program to use to diff files", u"DiffCommand", FileName},
     {u"--diff3-cmd", svkArgument, u"Specifies an external program to use to merge files", u"Diff3Command", FileName},
     {u"--dry-run", svkFlag,
-     u"Go through all the motions of running a command, but makes no actual changes\u2014either on disk or in the "
+     u"Go through all the motions of running a command, but makes no actual changes—either on disk or in the "
      u"repository",
      u"DryRun"},
     {u"--editor-cmd", svkArgument, u"Specifies an external editor program", u"EditorCommand", FileName},
@@ -256,16 +260,17 @@ StringView SwitchHelp(TSVNOption option);
 
 /// The values of an action's switches: a flag for each switch without a value, a text for each with one. A new store
 /// holds false and empty texts. Asking a switch for the other kind of value is a fault of the caller, which raises.
-class TSVNSwitchValues {
+class TOptions {
  public:
   bool& Flag(TSVNOption option);
   String& Argument(TSVNOption option);
-  bool Flag(TSVNOption option) const { return const_cast<TSVNSwitchValues&>(*this).Flag(option); }
-  const String& Argument(TSVNOption option) const { return const_cast<TSVNSwitchValues&>(*this).Argument(option); }
+  bool Flag(TSVNOption option) const { return const_cast<TOptions&>(*this).Flag(option); }
+  const String& Argument(TSVNOption option) const { return const_cast<TOptions&>(*this).Argument(option); }
 
  private:
   std::array<bool, SwitchCount> FFlags{};
   std::array<String, SwitchCount> FArguments;
 };
+using ISVNOptions = TOptions;
 
 }  // namespace Norvik::SubversionPackage
