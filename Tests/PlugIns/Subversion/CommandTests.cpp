@@ -71,6 +71,35 @@ TEST_F(Commands, FailBeforeStartingSvnWhenTheirSettingsCannotBeUsed) {
   EXPECT_FALSE(TestPathExists(u"wc"));
 }
 
+TEST_F(Commands, ValidateWhatTheirRowsAndCodeAsk) {
+  const std::pair<StringView, std::vector<String>> cases[] = {
+      {u"svn.add", {u"Work Folder=Work Folder has not been set", u"Path=Path has not been set"}},
+      {u"svn.copy ServerSideCopy=true",
+       {u"Source=Source has not been set", u"Destination=Destination has not been set"}},
+      {u"svn.copy Source=a Destination=b", {u"Work Folder=Work Folder has not been set"}},
+      {u"svn.mkdir ServerSideDir=true Path=a", {}},
+      {u"svn.switch Relocate=true WorkFolder=wc",
+       {u"Destination=Destination has not been set", u"Source=Source has not been set"}},
+      {u"svn.delete", {u"Path=A path to the file to delete must be specified"}},
+      {u"svn.generic", {u"SubVersion Command=SubVersion command has not been set"}},
+  };
+  for (const auto& [outline, expected] : cases) {
+    TTestRun run(outline);
+    const auto errors = New<TCZActionValidateErrorList>();
+    EXPECT_EQ(run.Action().InternalValidate(nullptr, *errors, TChildActions{}), expected.empty()) << ToUtf8(outline);
+    const Ref<ICZActionValidationError> error = errors->GetValidationErrors(0);
+    EXPECT_EQ(error ? error->GetErrors().Lines() : std::vector<String>{}, expected) << ToUtf8(outline);
+  }
+  SetOption(u"SubversionLocation", u"");
+  TTestRun run(u"svn.cleanup WorkFolder=wc");
+  const auto errors = New<TCZActionValidateErrorList>();
+  EXPECT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
+  EXPECT_THAT(errors->GetValidationErrors(0)->GetErrors().Lines(),
+              ElementsAre(u"Subversion Location=Subversion location has not been set, please check location in "
+                          u"Tools->Options"));
+  EXPECT_EQ(errors->GetValidationErrors(0)->GetErrorOption(0), u"Subversion (SVN)");
+}
+
 TEST_F(Commands, ReportTheFailureOfSvnWithTheCommandLine) {
   TTestRun run(WithRepo(u"svn.checkout Source=%Repo%/none Destination=wc Password=\"p w\"\"x\""));
   EXPECT_FALSE(run.Build());
