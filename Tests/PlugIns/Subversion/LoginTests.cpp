@@ -13,12 +13,16 @@ class Login : public TSubversionTest {
     WriteTestFile(u"repo/conf/svnserve.conf",
                   "[general]\nanon-access = none\nauth-access = write\npassword-db = passwd\n");
     WriteTestFile(u"repo/conf/passwd", "[users]\nbob = p w\"x\n");
-    // Once svnserve has gone into the background, it listens.
-    std::string port =
-        Sh("python3 -c 'import socket; s = socket.socket(); s.bind((\"127.0.0.1\", 0)); print(s.getsockname()[1])'");
-    port.pop_back();
-    Sh("svnserve -d -r repo --listen-host 127.0.0.1 --listen-port " + port + " --pid-file $PWD/svnserve.pid");
-    FServer = u"svn://127.0.0.1:" + FromUtf8(port);
+    // Once svnserve has gone into the background, it listens. Another process may take the free port first.
+    for (int attempt = 0; attempt < 5 && FServer.empty(); ++attempt) {
+      std::string port =
+          Sh("python3 -c 'import socket; s = socket.socket(); s.bind((\"127.0.0.1\", 0)); print(s.getsockname()[1])'");
+      port.pop_back();
+      if (Shell("svnserve -d -r repo --listen-host 127.0.0.1 --listen-port " + port + " --pid-file $PWD/svnserve.pid")
+              .Status == 0)
+        FServer = u"svn://127.0.0.1:" + FromUtf8(port);
+    }
+    ASSERT_FALSE(FServer.empty());
   }
   void TearDown() override {
     if (TestPathExists(u"svnserve.pid")) Sh("kill $(cat svnserve.pid)");
