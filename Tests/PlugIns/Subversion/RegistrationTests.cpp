@@ -60,6 +60,18 @@ TEST_F(Registration, TheActionsComeInTheirOrderAndSurviveTheirFileWithoutAPasswo
   }
 }
 
+TEST_F(Registration, PinExternalsReadsAPasswordThatAnOlderProjectHoldsInClear) {
+  WriteTestFile(
+      u"old.czp8",
+      "project\nbegin\n  targets\n  begin\n    target\n    begin\n      name = Default\n      rootaction\n"
+      "      begin\n        action.svn.pinexternal\n        begin\n          password = hunter22\n        end\n"
+      "      end\n    end\n  end\nend\n");
+  const Ref<ICZProject> project =
+      TProjectReaderFactory::CreateReader(TestPath(u"old.czp8"))->LoadFromFile(TestPath(u"old.czp8"));
+  const Ref<ICZAction> action = project->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0);
+  EXPECT_EQ(action->ClassType().GetProperty(u"Password").GetValue(*action).AsString(), u"hunter22");
+}
+
 TEST_F(Registration, TheOptionsSurviveTheirFileWithoutThePasswordInClear) {
   const Ref<ICZOptionsObject> options = Options();
   std::map<StringView, Variant> values;
