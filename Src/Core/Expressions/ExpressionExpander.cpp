@@ -100,6 +100,11 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
       result.reset();
       return result;
     }
+    // Counted as the engine counts it: each value once where it is read and once where it is put into the text.
+    if (2 * expanded.size() > TVariableAntiRecursion::MaxTextBuilt) {
+      result = TExpressionEngine::BuiltTooMuch(text);
+      return result;
+    }
     i = copied = *end;
   }
   expanded += text.substr(copied);

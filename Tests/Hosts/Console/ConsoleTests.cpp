@@ -2,6 +2,7 @@
 
 #include "Core/Packages/PackagesList.h"
 #include "Platform/Crypto/CryptoUtils.h"
+#include "Platform/Rtl/Format.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
 
@@ -88,6 +89,20 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
   WriteTestFile(u"v2.xml", "<context context-major-version='2.0'/>");
   Shell("cp ok.czp8 readonly.czp8 && touch readonly.czl8 && chmod a-w readonly.czl8");
   Shell("cp ok.czp8 info.czp8 && mkdir info.czpInf");
+  // Inputs that would grow without bound: a packed entry of 20 MB of zeros, values that each name the next twice, and
+  // argument files that each name the next twice.
+  Shell("head -c 20000000 /dev/zero | zip -q bomb.czz8 -");
+  string doubling = Variable("V28", "defaultvalue = x");
+  for (int i = 0; i < 28; ++i) {
+    const string next = "%V" + std::to_string(i + 1) + "%";
+    doubling += Variable("V" + std::to_string(i), "defaultvalue = " + next + next);
+  }
+  WriteProject("doubling", Titled("x"), doubling);
+  WriteTestFile(u"args20", "--quiet\n");
+  for (int i = 0; i < 20; ++i) {
+    const string next = "--file=args" + std::to_string(i + 1) + "\n";
+    WriteTestFile(Format(u"args%d", i), next + next);
+  }
 
   const std::tuple<string, int, string> cases[] = {
       {"--nope --help", 0, ""},
@@ -113,6 +128,9 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
       {"circle.czp8", 14, "czcmd: "},
       {"--file=gone", 16, "gone"},
       {"--file=self", 17, "recursive parameter file"},
+      {"ok.czp8 --file=args0", 17, "is not read: a command line reads at most 1000 parameter files"},
+      {"bomb.czz8", 9, "bomb.czz8 is refused: its entry \"-\" unpacks to 20000000 bytes"},
+      {"doubling.czp8", 14, "builds a text of more than 67108864 characters"},
       {"info.czp8", 21, "Unable to save project information: "},
       {"empty.czp8", 23, "Default"},
       {"ok.czp8 --target=idle", 23, "Idle"},
