@@ -184,6 +184,25 @@ TEST_F(ProjectFile, OnlyTheTextFormatFallsBackOnBlowfish) {
   EXPECT_EQ(FirstSampleOf(*ReadXmlProject(Xml::TDocument::Parse(xml))).Secret, u"");
 }
 
+TEST_F(ProjectFile, AValueThatIsNoCipherTextReadsAsClearTextWhereThatWasOnceStored) {
+  for (const auto algorithm : {Blowfish, AES256}) {
+    Project->SetCryptoAlgorithm(algorithm);
+    AddSample(RootOf(*Project))->Token = u"CIPHER";
+    const String cipher = Crypto::TCryptoUtils::EncryptString(algorithm, u"CIPHER", Crypto::TPassPhrase::ActionSecret);
+    // Words, and Base64 that deciphers to no typed text.
+    for (const StringView clear : {u"hunter22", u"p@ss", u"abcd", u"QUJDRA=="}) {
+      String text = WriteTextProject(*Project);
+      const size_t value = text.find(u"token = ") + 8;
+      text.replace(value, text.find(u'\r', value) - value, clear);
+      const String xml = ReplaceAll(WriteXmlProject(*Project).ToString(), cipher, clear);
+      EXPECT_EQ(FirstSampleOf(*ReadTextProject(text)).Token, clear) << ToUtf8(clear);
+      EXPECT_EQ(FirstSampleOf(*ReadXmlProject(Xml::TDocument::Parse(xml))).Token, clear) << ToUtf8(clear);
+    }
+    EXPECT_EQ(FirstSampleOf(*ReadTextProject(WriteTextProject(*Project))).Token, u"CIPHER");
+    RootOf(*Project).RemoveChildren();
+  }
+}
+
 TEST_F(ProjectFile, AnXmlCopyKeepsProtectedValues) {
   FillProject();
   EXPECT_EQ(CopyXMLObject(FirstSampleOf(*Project), Project).As<TSampleAction>()->Secret, u"hunter2");
