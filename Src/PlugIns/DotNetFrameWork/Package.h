@@ -1,0 +1,12 @@
+#pragma once
+
+// The actions of the package, for the table in Registration.cpp. Each is defined in a file of its own.
+
+#include "Core/Actions/Action.h"
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::DotNetFrameWork {
+
+using namespace Core;
+
+}  // namespace Norvik::DotNetFrameWork
