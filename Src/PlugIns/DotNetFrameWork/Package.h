@@ -9,4 +9,7 @@ namespace Norvik::DotNetFrameWork {
 
 using namespace Core;
 
+// MSBuild
+const TClassInfo& MSBuildAction();
+
 }  // namespace Norvik::DotNetFrameWork

@@ -1,12 +1,18 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/Packages/PackageContext.h"
+#include "Core/ScriptObjects/ScriptingService.h"
+#include "PlugIns/DotNetFrameWork/MSBuild/MSBuildLocator.h"
 #include "PlugIns/DotNetFrameWork/Package.h"
 
 namespace Norvik::DotNetFrameWork {
 namespace {
 
 /// Within a category, this is the order that a toolbox shows. Each .NET action adds its row.
-std::vector<TActionRow> ActionRows() { return {}; }
+std::vector<TActionRow> ActionRows() {
+  return {
+      {u"Build Tools", MSBuildAction, u"MSBUILDICON"},
+  };
+}
 
 }  // namespace
 
@@ -14,6 +20,7 @@ extern "C" void Initialize() {}
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
+  CoreScriptingService().RegisterEnumConstants(EnumInfo<TMSBuildVersion>());
 }
 
 }  // namespace Norvik::DotNetFrameWork

@@ -46,3 +46,25 @@ foreach(row IN LISTS tool_rows)
        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   install(PROGRAMS "${launcher}" DESTINATION ${CZ_INSTALL_FOLDER}/DotNet/v4.0)
 endforeach()
+
+# The loggers of the MSBuild action, under the name that each generation of the builder asks for. They need the
+# builder's framework assembly, which comes with Mono's builder.
+find_file(CZ_MSBUILD_FRAMEWORK Microsoft.Build.Framework.dll PATHS /usr/lib/mono/4.5 NO_DEFAULT_PATH)
+if(CZ_MCS AND CZ_MSBUILD_FRAMEWORK)
+  set(logger "${CMAKE_CURRENT_BINARY_DIR}/Tools/Corzelle.MSBuild.Logging.dll")
+  set(logger_source "${CMAKE_CURRENT_SOURCE_DIR}/Tools/CorzelleLogger.cs")
+  set(logger_names Corzelle.MSBuild.Logging.v2.0.dll Corzelle.MSBuild.Logging.v3.5.dll Corzelle.MSBuild.Logging.v4.0.dll)
+  set(logger_copies "")
+  set(logger_commands "")
+  foreach(name IN LISTS logger_names)
+    list(APPEND logger_copies "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}")
+    list(APPEND logger_commands COMMAND ${CMAKE_COMMAND} -E copy "${logger}" "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}")
+    install(FILES "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}" DESTINATION ${CZ_INSTALL_FOLDER})
+  endforeach()
+  add_custom_command(OUTPUT ${logger_copies} DEPENDS "${logger_source}"
+                     COMMAND "${CZ_MCS}" -target:library -optimize -warnaserror "-r:${CZ_MSBUILD_FRAMEWORK}"
+                             "-out:${logger}" "${logger_source}"
+                     ${logger_commands})
+  add_custom_target(MSBuildLoggers DEPENDS ${logger_copies})
+  add_dependencies(CZDotNetFrameWork MSBuildLoggers)
+endif()
