@@ -9,6 +9,10 @@ namespace Norvik::DotNetFrameWork {
 
 using namespace Core;
 
+// AssemblyInfo
+const TClassInfo& AssemblyInfoToPropSetAction();
+const TClassInfo& AssemblyInfoUpdaterAction();
+
 // MSBuild
 const TClassInfo& MSBuildAction();
 

@@ -1,6 +1,7 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/Packages/PackageContext.h"
 #include "Core/ScriptObjects/ScriptingService.h"
+#include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
 #include "PlugIns/DotNetFrameWork/MSBuild/MSBuildLocator.h"
 #include "PlugIns/DotNetFrameWork/Package.h"
 
@@ -10,6 +11,8 @@ namespace {
 /// Within a category, this is the order that a toolbox shows. Each .NET action adds its row.
 std::vector<TActionRow> ActionRows() {
   return {
+      {u"Compilers", AssemblyInfoUpdaterAction, u"ASSEMBLYUPATER"},
+      {u"Property Sets", AssemblyInfoToPropSetAction, u"ASSEMBLYINFOPROPSET"},
       {u"Build Tools", MSBuildAction, u"MSBUILDICON"},
   };
 }
@@ -20,6 +23,8 @@ extern "C" void Initialize() {}
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
+  for (const StringView method : {u"AddEntry", u"RemoveEntry"})
+    CoreScriptingService().RegisterMethod(TNorvikAssemblyInfo::Class(), method);
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TMSBuildVersion>());
 }
 
