@@ -3,7 +3,7 @@
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
 #include "PlugIns/DotNetFrameWork/MSBuild/MSBuildLocator.h"
-#include "PlugIns/DotNetFrameWork/Package.h"
+#include "PlugIns/DotNetFrameWork/Pages.h"
 
 namespace Norvik::DotNetFrameWork {
 namespace {
@@ -11,9 +11,12 @@ namespace {
 /// Within a category, this is the order that a toolbox shows. Each .NET action adds its row.
 std::vector<TActionRow> ActionRows() {
   return {
-      {u"Compilers", AssemblyInfoUpdaterAction, u"ASSEMBLYUPATER"},
-      {u"Property Sets", AssemblyInfoToPropSetAction, u"ASSEMBLYINFOPROPSET"},
-      {u"Build Tools", MSBuildAction, u"MSBUILDICON"},
+      {u"Compilers",
+       AssemblyInfoUpdaterAction,
+       u"ASSEMBLYUPATER",
+       {AssemblyInfoUpdaterFrame, AssemblyInfoUpdaterEntriesFrame}},
+      {u"Property Sets", AssemblyInfoToPropSetAction, u"ASSEMBLYINFOPROPSET", {AssemblyInfoToPropSetFrame}},
+      {u"Build Tools", MSBuildAction, u"MSBUILDICON", {MSBuildProjectFrame, MSBuildPropertyFrame}},
   };
 }
 
