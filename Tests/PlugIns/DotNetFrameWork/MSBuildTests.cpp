@@ -139,6 +139,14 @@ TEST_F(StandInMSBuild, FindsTheBuilderOfEachVersion) {
   SetMachineValue(u"SOFTWARE\\Microsoft\\MSBuild\\12.0", u"MSBuildOverrideTasksPath", TestPath(u"v12"));
   EXPECT_THAT(Succeeds(u"msbuild.run BuildFile=App.proj MSBuildVersion=v12 Architecture=ta64"),
               Contains(u"Using : " + TestPath(u"v12/msbuild.exe")));
+  // What was found is kept; a failure is not, and a variable is read again.
+  Os::TRegistry(Os::TRootKey::LocalMachine).DeleteKey(u"SOFTWARE\\Microsoft\\MSBuild", Os::TRegistry::TSubKeys::Delete);
+  EXPECT_THAT(Succeeds(u"msbuild.run BuildFile=App.proj MSBuildVersion=v12 Architecture=ta64"),
+              Contains(u"Using : " + TestPath(u"v12/msbuild.exe")));
+  EXPECT_THAT(Fails(u"msbuild.run BuildFile=App.proj MSBuildVersion=v18"),
+              ElementsAre(u"Target executable not specified."));
+  Os::SetEnvironmentVariable(u"MSBuild18Path", tool);
+  EXPECT_THAT(Succeeds(u"msbuild.run BuildFile=App.proj MSBuildVersion=v18"), Contains(u"Using : " + tool));
 }
 
 TEST_F(MSBuild, WithoutAFrameworkKeepsItsOldestVersion) {
