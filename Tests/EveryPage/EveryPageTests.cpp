@@ -23,6 +23,12 @@ struct TIntendedChange {
 
 const std::vector<TIntendedChange> IntendedChanges = {
     {u"TCZRobocopyMirrorAction", u"Options", u"IncludeSubDirs", u"one box stands for this and IncludeEmptyDirs"},
+    {u"THM3Action", u"Options", u"CompileDocxHelp", u"Help & Manual 3 has no such format"},
+    {u"THM3Action", u"Options", u"CompileEPub", u"Help & Manual 3 has no such format"},
+    {u"THM3Action", u"Options", u"CompileMobiHelp", u"Help & Manual 3 has no such format"},
+    {u"TCZHM4Action", u"Options", u"CompileDocxHelp", u"Help & Manual 4 has no such format"},
+    {u"TCZHM4Action", u"Options", u"CompileEPub", u"Help & Manual 4 has no such format"},
+    {u"TCZHM4Action", u"Options", u"CompileMobiHelp", u"Help & Manual 4 has no such format"},
 };
 
 bool IsIntended(TPersistent& subject, StringView page, StringView property) {

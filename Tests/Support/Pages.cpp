@@ -6,7 +6,9 @@
 #include "Core/Packages/LoaderService.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/StringList.h"
+#include "Support/Outline.h"
 #include "Support/Sandbox.h"
+#include "Support/Test.h"
 
 namespace Norvik::Testing {
 namespace {
@@ -60,6 +62,19 @@ void LoadPlugInWithPages(StringView fileName) {
 Ref<TCZAction> NewSampleAction() {
   LoadPlugInWithPages(u"SamplePages.plugin");
   return ActionService()->GetActionClass(u"Sample")->CreateInstance().As<TCZAction>();
+}
+
+TPageOwner& TOpenedPages::Open(StringView plugIn, StringView outline) {
+  LoadPlugInWithPages(plugIn);
+  FProject = ProjectFromOutline(outline);
+  FAction = FProject->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0);
+  FOwner = New<TPageOwner>(*FAction);
+  return *FOwner;
+}
+
+String TOpenedPages::Applied(const String& property) {
+  EXPECT_TRUE(FOwner->Apply());
+  return StoredFormOf(*FAction).at(property);
 }
 
 TStoredForm StoredFormOf(TPersistent& object) {

@@ -10,6 +10,7 @@
 #include "Core/Expressions/StringExpand.h"
 #include "Core/Serialization/SerializableObject.h"
 #include "Core/Utils/ValidationErrors.h"
+#include "Platform/Files/DeletionGuard.h"
 
 namespace Norvik::Os {
 class TEvent;
@@ -386,6 +387,10 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   }
   /// Logs a failure as an error about `label`, and then answers nothing.
   std::optional<String> TryExpandExpression(StringView label, StringView text, TIfBlank ifBlank = TIfBlank::Fail);
+  /// A path, with the text that the user wrote, for the deletion guard (Platform/Files/DeletionGuard.h): an operation
+  /// that removes or moves what the user did not name file by file expands its path through one of these.
+  Os::TWrittenPath ExpandPath(StringView text) const;
+  std::optional<Os::TWrittenPath> TryExpandPath(StringView label, StringView text, TIfBlank ifBlank = TIfBlank::Fail);
   /// A text and, optionally, whether errors raise.
   String ExpandExpressionFromScript(std::span<const Variant> arguments) const;
   /// What expands the defaults when variables of the action are reset.

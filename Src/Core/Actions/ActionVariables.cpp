@@ -4,6 +4,7 @@
 #include "Core/Actions/ActionHost.h"
 #include "Core/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
+#include "Platform/Files/Path.h"
 
 namespace Norvik::Core {
 namespace {
@@ -31,6 +32,17 @@ TExpansion TryExpand(const ICZAction& action, StringView text, const std::option
 String Expand(const ICZAction& action, StringView text, const std::optional<String>& changed, TExpandErrors errors,
               const TExpansionSettings& settings) {
   return TryExpand(action, text, changed, settings).Take(errors);
+}
+
+/// The reference that a path starts with, when a separator follows it and its value is empty: "%Out%" of "%Out%/usr".
+String EmptyLead(const TCZAction& action, StringView path) {
+  const Ref<TVariableNamespace> variables = action.GetVariableNameSpace();
+  if (!variables) return {};
+  path = TrimmedView(path);
+  const size_t length = TExpressionExpander::LeadingReferenceLength(action.GetProject(), *variables, path);
+  if (length == 0 || length >= path.size() || !Os::IsPathDelimiter(path[length])) return {};
+  const StringView lead = path.substr(0, length);
+  return action.ExpandExpression(lead, TExpandErrors::Ignore).empty() ? String(lead) : String();
 }
 
 }  // namespace
@@ -114,6 +126,17 @@ std::optional<String> TCZAction::TryExpandExpression(StringView label, StringVie
   }
   SendMessage(problem, Error);
   return std::nullopt;
+}
+
+Os::TWrittenPath TCZAction::ExpandPath(StringView text) const {
+  String expanded = ExpandExpression(text);
+  return {String(text), std::move(expanded), EmptyLead(*this, text)};
+}
+
+std::optional<Os::TWrittenPath> TCZAction::TryExpandPath(StringView label, StringView text, TIfBlank ifBlank) {
+  std::optional<String> expanded = TryExpandExpression(label, text, ifBlank);
+  if (!expanded) return std::nullopt;
+  return Os::TWrittenPath{String(text), std::move(*expanded), EmptyLead(*this, text)};
 }
 
 String TCZAction::ExpandExpressionFromScript(std::span<const Variant> arguments) const {

@@ -100,6 +100,11 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
       result.reset();
       return result;
     }
+    // Counted as the engine counts it: each value once where it is read and once where it is put into the text.
+    if (2 * expanded.size() > TVariableAntiRecursion::MaxTextBuilt) {
+      result = TExpressionEngine::BuiltTooMuch(text);
+      return result;
+    }
     i = copied = *end;
   }
   expanded += text.substr(copied);
@@ -135,6 +140,22 @@ String TExpressionExpander::ExpandExpressionWithOptions(const TExpressionOptions
                                                         IVariableNameSpace* variables, StringView text,
                                                         TExpandErrors errors) {
   return TryExpand(project, variables, text, {.Options = options}).Take(errors);
+}
+
+size_t TExpressionExpander::LeadingReferenceLength(IExpressionProject* project, IVariableNameSpace& variables,
+                                                   StringView text) {
+  if (!text.starts_with(u'%') && !text.starts_with(u"$(")) return 0;
+  TVariableAntiRecursion guard;
+  TExpressionResolver resolver(project, variables, {guard});
+  try {
+    const auto parsed = TExpressionParser(text, resolver).Parse();
+    if (parsed.AST.ChildNodes.empty()) return 0;
+    const TExpressionNode& first = parsed.AST.ChildNodes.front();
+    const TTextRange range{first.Range.Start.Offset, first.Range.End.Offset};
+    return first.IsType(TExpressionASTNodeType::Escaped) || range.StartOffset != 1 ? 0 : range.Length();
+  } catch (const EInvalidExpressionException&) {
+    return 0;
+  }
 }
 
 std::vector<Ref<IVariable>> TExpressionExpander::ReferencedVariables(IExpressionProject* project,

@@ -118,10 +118,10 @@ class TTransfer {
     FNativeSource = ToNativePath(ExcludeTrailingPathDelimiter(FSource));
     FNativeTarget = ToNativePath(ExcludeTrailingPathDelimiter(FTarget));
     const bool isFile = SourceStatus(TLinks::Keep).Kind == TFileKind::File;
-    if (!isFile && IsSystemFolder(FSource, TLinks::Keep)) Fail(EPERM);
+    if (!isFile && IsGuardedFolder(FSource, TLinks::Keep)) Refuse();
     if (const std::optional<TFileStatus> old = FindFileStatus(FTarget, TLinks::Keep)) {
       CheckReplaceable(*old);
-      if (IsSystemFolder(FTarget, TLinks::Keep)) Fail(EPERM);
+      if (IsGuardedFolder(FTarget, TLinks::Keep)) Refuse();
     } else if (isFile && EndsWithPathDelimiter(FTarget)) {
       Fail(ENOTDIR);
     }
@@ -149,8 +149,10 @@ class TTransfer {
  private:
   enum class TDurability { Cached, Synced };
 
-  [[noreturn]] void Fail(int code, StringView reason) const {
-    throw EOSError(code, Format(u"Cannot %s \"%s\" to \"%s\". %s", FVerb, FSource, FTarget, reason));
+  [[noreturn]] void Fail(int code, StringView reason) const { throw EOSError(code, Message(reason)); }
+  [[noreturn]] void Refuse() const { throw EGuardedPath(EPERM, Message(SysErrorMessage(EPERM))); }
+  String Message(StringView reason) const {
+    return Format(u"Cannot %s \"%s\" to \"%s\". %s", FVerb, FSource, FTarget, reason);
   }
 
   TFileStatus SourceStatus(TLinks links) const {

@@ -2,8 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
@@ -11,37 +9,11 @@
 namespace Norvik::Os {
 namespace {
 
-bool IsSystemName(TBytesView name) {
-  constexpr TBytesView Names[] = {"bin",  "boot", "dev",  "etc", "home", "opt", "proc",
-                                  "root", "run",  "sbin", "sys", "usr",  "var"};
-  return name.starts_with("lib") || std::ranges::find(Names, name) != std::end(Names);
-}
-
-/// The root and its guarded children, each as the entry and as what it leads to.
-std::vector<TFileStatus> SystemFolders() {
-  const THandle root = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow);
-  std::vector<TFileStatus> folders{GetFileStatus(u"/")};
-  for (const TBytes& name : Native::ReadNames(root).value_or(std::vector<TBytes>())) {
-    if (!IsSystemName(name)) continue;
-    for (const TLinks links : {TLinks::Keep, TLinks::Follow}) {
-      if (const auto status = Native::StatusAt(root.Get(), name, links)) folders.push_back(*status);
-    }
-  }
-  return folders;
-}
-
-/// A folder's path with a real name at its end, as `rmdir` needs it.
-String NamedEntry(StringView path) {
-  const String entry = ExcludeTrailingPathDelimiter(path);
-  const String name = ExtractFileName(entry);
-  return (name == u"." || name == u"..") && DirectoryExists(entry) ? CanonicalPath(entry) : entry;
-}
-
 /// The status of an entry that may be deleted.
 TFileStatus StatusForDeletion(StringView path, StringView verb) {
   const std::optional<TFileStatus> status = FindFileStatus(path, TLinks::Keep);
   if (!status) throw EOSError(errno, verb, path);
-  if (IsSystemFolder(path, TLinks::Keep)) throw EOSError(EPERM, verb, path);
+  if (IsGuardedFolder(path, TLinks::Keep)) throw EGuardedPath(EPERM, verb, path);
   return *status;
 }
 
@@ -119,13 +91,10 @@ class TTreeDeleter {
 
 }  // namespace
 
-bool IsSystemFolder(StringView path, TLinks links) {
-  const std::optional<TFileStatus> entry = FindFileStatus(path, TLinks::Keep);
-  if (!entry || (!entry->IsFolder() && entry->Kind != TFileKind::Link)) return false;
-  const TFileStatus target = FindFileStatus(path, links).value_or(*entry);
-  return std::ranges::any_of(SystemFolders(), [&](const TFileStatus& folder) {
-    return folder.IsSameFile(*entry) || folder.IsSameFile(target);
-  });
+String EntryOf(StringView path) {
+  const String entry = ExcludeTrailingPathDelimiter(path);
+  const String name = ExtractFileName(entry);
+  return name == u"." || name == u".." ? ExcludeTrailingPathDelimiter(ExpandFileName(entry)) : entry;
 }
 
 void DeleteFile(StringView path, TDeletion deletion) {
@@ -137,11 +106,11 @@ void DeleteFile(StringView path, TDeletion deletion) {
 }
 
 bool TryDeleteFile(StringView path) {
-  return !IsSystemFolder(path, TLinks::Keep) && unlink(ToNativePath(path).c_str()) == 0;
+  return !IsGuardedFolder(path, TLinks::Keep) && unlink(ToNativePath(path).c_str()) == 0;
 }
 
 void RemoveDir(StringView path) {
-  const String entry = NamedEntry(path);
+  const String entry = EntryOf(path);
   const bool isLink = StatusForDeletion(entry, u"remove directory").Kind == TFileKind::Link;
   if (unlinkat(AT_FDCWD, ToNativePath(entry).c_str(), isLink ? 0 : AT_REMOVEDIR) != 0) {
     throw EOSError(errno, u"remove directory", path);
@@ -149,7 +118,7 @@ void RemoveDir(StringView path) {
 }
 
 void DeleteTree(StringView path, TDeletion deletion, const TCancelFlag& isCancelled) {
-  const String entry = NamedEntry(path);
+  const String entry = EntryOf(path);
   const TFileKind kind = StatusForDeletion(entry, u"remove directory").Kind;
   if (kind != TFileKind::Folder && kind != TFileKind::Link) throw EOSError(ENOTDIR, u"remove directory", path);
   TDeletionObserver nobody;
@@ -159,7 +128,7 @@ void DeleteTree(StringView path, TDeletion deletion, const TCancelFlag& isCancel
 }
 
 void CleanFolder(StringView path, TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver&& observer) {
-  if (IsSystemFolder(path)) throw EOSError(EPERM, u"clean directory", path);
+  if (IsGuardedFolder(path, TLinks::Follow)) throw EGuardedPath(EPERM, u"clean directory", path);
   const THandle folder = Native::OpenFolderAt(AT_FDCWD, ToNativePath(path), TLinks::Follow);
   if (!folder) throw EOSError(errno, u"clean directory", path);
   TTreeDeleter deleter(deletion, isCancelled, observer);

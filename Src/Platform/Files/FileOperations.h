@@ -2,15 +2,16 @@
 
 // Deleting, copying and moving. Deleting and moving act on a link and never on its target; copying reads through it.
 // No file's mode is changed on the way, since its hard links share it. Failures raise `EOSError`: "Permission denied"
-// for a read-only file, and "Operation not permitted", before anything is changed, for a system folder.
+// for a read-only file, and `EGuardedPath` ("Operation not permitted"), before anything is changed, for a folder that
+// the deletion guard keeps (see DeletionGuard.h).
 
-#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/DeletionGuard.h"
 
 namespace Norvik::Os {
 
-/// Whether the path is "/" or one of the system's folders directly below it, under any name. With `TLinks::Keep` a link
-/// of the user's that leads there is none.
-bool IsSystemFolder(StringView path, TLinks links = TLinks::Follow);
+/// The entry that deleting, moving or renaming `path` acts on, with "." and ".." at its end collapsed by text, so that
+/// "link/." and "link/sub/.." name the link and never what it leads to, as `rm` refuses to act on them.
+String EntryOf(StringView path);
 
 /// Forcing deletes read-only files too, and opens inner folders to their owner before emptying them.
 enum class TDeletion { Plain, Forced };

@@ -106,6 +106,33 @@ TEST_F(ActionLog, FailedExpansionsAreReported) {
                   BeginsWith(u"Error: Error expanding Target : "), BeginsWith(u"Error: Log to Variable failed : ")));
 }
 
+TEST_F(ActionLog, APathKeepsItsWrittenTextAndNamesAnEmptyVariableThatStartsIt) {
+  Define(u"Out");
+  Define(u"Full", u"/srv");
+  Define(u"Inner", u"%Out%");
+  TFunctionAction& action = Add();
+  const struct {
+    StringView Written, EmptyLead;
+  } cases[] = {{u"%Out%/usr", u"%Out%"},
+               {u" $(Out)\\etc\\**", u"$(Out)"},
+               {u"%Out.ToUpper%/x", u"%Out.ToUpper%"},
+               {u"%Inner%/x", u"%Inner%"},
+               {u"%Full%/usr", u""},
+               {u"%Out%usr", u""},
+               {u"%Out%", u""},
+               {u"%%/x", u""},
+               {u"a%Out%/x", u""}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(ToUtf8(each.Written));
+    const Os::TWrittenPath path = action.ExpandPath(each.Written);
+    EXPECT_EQ(path.Written, each.Written);
+    EXPECT_EQ(path.EmptyLead, each.EmptyLead);
+    EXPECT_EQ(path.Expanded, action.ExpandExpression(each.Written));
+  }
+  EXPECT_EQ(action.TryExpandPath(u"Folder", u"%Out%/usr")->EmptyLead, u"%Out%");
+  EXPECT_FALSE(action.TryExpandPath(u"Folder", u"%Out%"));
+}
+
 class OutputMonitor : public TActionTest {
  protected:
   OutputMonitor() { Define(u"V", u"unset"); }

@@ -152,6 +152,37 @@ TEST_F(FileSet, WhatWasNotPreparedListsNothing) {
   EXPECT_EQ(Set->GetCount(), 0);
 }
 
+// The guard changes nothing, so it may look at the machine's own folders.
+TEST_F(FileSet, TheDeletionGuardStandsAtTheFolderThatAPatternWalks) {
+  using enum Os::TDepth;
+  const auto guard = [](StringView base, StringView item, bool recurse, Os::TDepth depth, StringView lead = {}) {
+    const Ref<ICZFileSetPattern> pattern = New<TCZFileSetPattern>();
+    pattern->Item = item;
+    pattern->Recurse = recurse;
+    pattern->Prepare(nullptr, TPatternRole::Include);
+    const TFileSearch search{.BaseDirectory = String(base), .Includes = {pattern}};
+    try {
+      search.Guard({u"%Out%/", String(base), String(lead)}, Os::TGuardedOperation::Delete, depth);
+    } catch (const Os::EGuardedPath& error) {
+      return ToUtf8(error.Message());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(guard(u"/", u"*.conf", true, Folder), "Cannot delete \"/\". Operation not permitted");
+  EXPECT_EQ(guard(u"/", u"*.conf", false, Tree), "Cannot delete \"/\". Operation not permitted");
+  EXPECT_EQ(guard(u"/", u"*", false, Folder), "Cannot delete \"/\". Operation not permitted");
+  EXPECT_EQ(guard(u"/", u"/etc/*.*", false, Folder), "Cannot delete \"/etc/\". Operation not permitted");
+  EXPECT_EQ(guard(u"/", u"\\etc\\*.conf", true, Folder), "Cannot delete \"/etc/\". Operation not permitted");
+  EXPECT_EQ(guard(u"/", u"src/*.c", false, Folder), "Cannot delete \"/\". Operation not permitted");
+  EXPECT_EQ(guard(u"/", u"*.conf", false, Folder), "");
+  EXPECT_EQ(guard(u"/", u"/etc/*.conf", false, Folder), "");
+  EXPECT_EQ(guard(u"/", u"/usr/share/*", true, Folder), "");
+  EXPECT_EQ(guard(u"/", u"/usr/share/*", false, Tree), "Cannot delete \"/\". Operation not permitted");
+  EXPECT_EQ(guard(TestFolder(), u"*", true, Tree), "");
+  EXPECT_EQ(guard(u"/", u"*.conf", false, Folder, u"%Out%"),
+            "The path \"%Out%/\" starts with %Out%, which is empty, so \"/\" was not deleted. Operation not permitted");
+}
+
 TEST_F(FileSet, ItSurvivesTheFileFormats) {
   Choose(u"*.c", true, u"obj/ *.bak");
   const TStringList kinds = TCoreFileSets::FilterRegistry()->GetFilterTypes();

@@ -177,8 +177,9 @@ TEST_F(Runner, WhatABuildLoggedIsCommittedWhileItIsSilent) {
   run.Start();
   run.AwaitLog(u"holding");
   receiver->WaitUntilDelivered();
-  // Another process sees only what is committed, and it is what a kill leaves.
-  const std::string count = "sqlite3 '" + ToUtf8(receiver->GetArchive()->GetFileName()) +
+  // Another process sees only what is committed, and it is what a kill leaves. Like any reader, it waits while the
+  // archive commits.
+  const std::string count = "sqlite3 -cmd '.timeout 10000' '" + ToUtf8(receiver->GetArchive()->GetFileName()) +
                             "' 'select count(*) from CZMessages where Message = \"hello\"'";
   EXPECT_EQ(Shell(count).Output, "0\n");
   EXPECT_EQ(Shell("for turn in $(seq 600); do [ $(" + count + ") = 1 ] && break; sleep 0.1; done; " + count).Output,

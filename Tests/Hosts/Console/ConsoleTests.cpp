@@ -2,7 +2,9 @@
 
 #include "Core/Packages/PackagesList.h"
 #include "Platform/Crypto/CryptoUtils.h"
+#include "Platform/Rtl/Format.h"
 #include "Support/Test.h"
+#include "Support/ThrowAwayRoot.h"
 
 namespace Norvik::Console {
 namespace {
@@ -10,6 +12,7 @@ namespace {
 using namespace Testing;
 using std::string;
 using testing::AllOf;
+using testing::AllOfArray;
 using testing::ContainsRegex;
 using testing::HasSubstr;
 using testing::Not;
@@ -86,6 +89,20 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
   WriteTestFile(u"v2.xml", "<context context-major-version='2.0'/>");
   Shell("cp ok.czp8 readonly.czp8 && touch readonly.czl8 && chmod a-w readonly.czl8");
   Shell("cp ok.czp8 info.czp8 && mkdir info.czpInf");
+  // Inputs that would grow without bound: a packed entry of 20 MB of zeros, values that each name the next twice, and
+  // argument files that each name the next twice.
+  Shell("head -c 20000000 /dev/zero | zip -q bomb.czz8 -");
+  string doubling = Variable("V28", "defaultvalue = x");
+  for (int i = 0; i < 28; ++i) {
+    const string next = "%V" + std::to_string(i + 1) + "%";
+    doubling += Variable("V" + std::to_string(i), "defaultvalue = " + next + next);
+  }
+  WriteProject("doubling", Titled("x"), doubling);
+  WriteTestFile(u"args20", "--quiet\n");
+  for (int i = 0; i < 20; ++i) {
+    const string next = "--file=args" + std::to_string(i + 1) + "\n";
+    WriteTestFile(Format(u"args%d", i), next + next);
+  }
 
   const std::tuple<string, int, string> cases[] = {
       {"--nope --help", 0, ""},
@@ -111,6 +128,9 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
       {"circle.czp8", 14, "czcmd: "},
       {"--file=gone", 16, "gone"},
       {"--file=self", 17, "recursive parameter file"},
+      {"ok.czp8 --file=args0", 17, "is not read: a command line reads at most 1000 parameter files"},
+      {"bomb.czz8", 9, "bomb.czz8 is refused: its entry \"-\" unpacks to 20000000 bytes"},
+      {"doubling.czp8", 14, "builds a text of more than 67108864 characters"},
       {"info.czp8", 21, "Unable to save project information: "},
       {"empty.czp8", 23, "Default"},
       {"ok.czp8 --target=idle", 23, "Idle"},
@@ -184,6 +204,89 @@ TEST(Czcmd, AFullDiskSpoilsNoFile) {
                                              "\". No space left on device"),
                                    HasSubstr("The log file p.czl8 could not be written. It was left in place."),
                                    HasSubstr("status 1\nfiller\np.czl8\np.czp8\np.czpInf\nok\n1\n")));
+}
+
+/// A file set that `action.fileset.deletefiles` or `.copy` can name. `patterns` and `excludes` are lists of objects.
+string FileSet(const string& name, const string& base, const string& patterns, const string& excludes = {}) {
+  return Object("action.fileset.define",
+                "filesetname = " + name + ";" +
+                    Object("fileset", "basedirectory = \"" + base + "\";" +
+                                          Object("fileset.patterns", "name = PATTERNLIST;" + patterns) +
+                                          Object("fileset.patterns", "name = EXCLUDEPATTERNLIST;" + excludes)));
+}
+
+string Pattern(const string& item, const string& more = {}) {
+  return Object("fileset.pattern", "item = \"" + item + "\";" + more);
+}
+
+/// Every case of the deletion guard, in a throw-away root, where a refusal that failed would cost only a copy of the
+/// machine's folders. What lies deeper, or in the temporary folder, is deleted as before.
+TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
+  InThrowAwayRoot([] {
+    Shell(
+        "mkdir -p build/sub \"$TMPDIR/x\" clean/in \"$HOME/kept\" && touch build/a.o build/b.c build/sub/c.o "
+        "\"$TMPDIR/x/f\" clean/in/f && ln -s /usr/share share && ln -s /usr usr && ln -s clean cleaned");
+    const auto state = [] {
+      return Shell("ls -A / /usr /usr/local /var/lib/dpkg /etc /etc/ssl /srv \"$HOME\" /usr/share | md5sum").Output;
+    };
+    const string before = state(), test = ToUtf8(TestFolder()) + "/";
+    const string skip = "ignorefailure = true;";
+    const auto action = [&](const string& type, const string& body) { return Object(type, skip + body); };
+    const string notOn = Pattern("/proc/") + Pattern("/usr/") + Pattern("/work/") + Pattern("/tmp/") + Pattern("/var/");
+    WriteProject(
+        "p",
+        FileSet("Conf", "%Out%/", Pattern("*.conf", "recurse = true"), notOn) +
+            action("action.fileset.deletefiles", "filesetname = Conf") +
+            action("action.fileset.copy", "filesetname = Conf;move = true;destinationfolder = \"%TMPDIR%/moved\"") +
+            FileSet("All", "%Out%\\\\", Pattern("*")) +
+            action("action.fileset.deletefiles", "filesetname = All;purgefolders = true") +
+            FileSet("Usr", "%Out%/usr", Pattern("*")) + action("action.fileset.deletefiles", "filesetname = Usr") +
+            action("action.file.delete", "filespec = \"%Out%/etc/**\"") +
+            action("action.file.move", "filespec = \"$(Out)/etc/*.conf\";target = \"%TMPDIR%/moved\"") +
+            action("action.directory.delete", "fileordirectory = \"%Out%/usr/local\";deletetree = true") +
+            action("action.directory.delete", "fileordirectory = \"%Out.Trim%/var/lib/dpkg\";deletetree = true") +
+            action("action.directory.delete", "fileordirectory = \"%Out%\\\\etc\\\\ssl\";deletetree = true") +
+            action("action.directory.delete", "fileordirectory = \"%HOME%\";deletetree = true") +
+            action("action.directory.clean", "directory = \"/srv/..\"") +
+            action("action.directory.move", "directory = \"%Out%/usr/local\";destinationdirectory = \"%TMPDIR%/l\"") +
+            action("action.file.rename", "sourcedirectory = /srv;newdirname = old") +
+            // Of a link, only the link goes; cleaning empties what it leads to.
+            action("action.directory.delete", "fileordirectory = \"" + test + "share/.\";deletetree = true") +
+            action("action.directory.delete", "fileordirectory = \"" + test + "usr/bin/..\";deletetree = true") +
+            action("action.directory.clean", "directory = \"" + test + "cleaned\"") +
+            // Below the guarded folders all goes as before.
+            action("action.file.delete", "filespec = \"" + test + "build/*.o\"") +
+            FileSet("Build", test + "build", Pattern("*.o", "recurse = true")) +
+            action("action.fileset.deletefiles", "filesetname = Build") +
+            action("action.directory.delete", "fileordirectory = \"%TMPDIR%/x\";deletetree = true"),
+        Variable("Out"));
+
+    const TShellResult result = Czcmd("p.czp8");
+    EXPECT_EQ(result.Status, 0);  // each failure is ignored
+    const string home = Shell("printf %s \"$HOME\"").Output;
+    const auto emptyOut = [](const string& written, const string& path, const string& done) {
+      return HasSubstr("The path \"" + written + "\" starts with " + written.substr(0, written.find_first_of("/\\")) +
+                       ", which is empty, so \"" + path + "\" was not " + done + ". Operation not permitted");
+    };
+    EXPECT_THAT(
+        result.Output,
+        AllOfArray(std::vector<testing::Matcher<string>>{
+            emptyOut("%Out%/", "/", "deleted"), emptyOut("%Out%/", "/", "moved"), emptyOut("%Out%\\", "/", "deleted"),
+            emptyOut("%Out%/usr", "/usr", "deleted"), HasSubstr("Error deleting file : /etc/**\n"),
+            HasSubstr("Error Reason: Operation not permitted"), emptyOut("%Out%/etc/**", "/etc/**", "deleted"),
+            emptyOut("$(Out)/etc/*.conf", "/etc/*.conf", "moved"), emptyOut("%Out%/usr/local", "/usr/local", "deleted"),
+            emptyOut("%Out.Trim%/var/lib/dpkg", "/var/lib/dpkg", "deleted"),
+            emptyOut("%Out%\\etc\\ssl", "\\etc\\ssl", "deleted"),
+            HasSubstr("Cannot delete \"" + home + "\". Operation not permitted"),
+            HasSubstr("Cannot clean \"/srv/..\". Operation not permitted"),
+            emptyOut("%Out%/usr/local", "/usr/local", "moved"),
+            HasSubstr("Cannot rename \"/srv\". Operation not permitted"), HasSubstr("1 file deleted."),
+            HasSubstr("Deleted 1 files."), Not(HasSubstr("Deleted: /"))}));
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(Shell("ls -R build clean; ls \"$TMPDIR\"; ls -d share usr cleaned").Output,
+              "build:\nb.c\nsub\n\nbuild/sub:\n\nclean:\nls: cannot access 'share': No such file or directory\n"
+              "ls: cannot access 'usr': No such file or directory\ncleaned\n");
+  });
 }
 
 /// For projects that run shell scripts, through a plug-in of the package list.

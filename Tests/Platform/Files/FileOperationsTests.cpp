@@ -5,8 +5,10 @@
 #include <csignal>
 
 #include "Platform/Files/FileOperations.h"
+#include "Platform/Os/Environment.h"
 #include "Support/ChildProcess.h"
 #include "Support/Test.h"
+#include "Support/ThrowAwayRoot.h"
 
 namespace Norvik::Os {
 namespace {
@@ -64,26 +66,89 @@ TEST(Delete, OnlyForceRemovesWhatIsReadOnlyAndNoModeChanges) {
   EXPECT_EQ(Shell("stat -c '%n %a' *").Output, "twin 444\n");
 }
 
-TEST(Delete, SystemFoldersAreRefusedUnderAnyName) {
-  Shell("mkdir -p usr/bin lib64 work; touch usr/bin/sh lib64/a work/a; ln -s usr/bin bin; ln -s /usr mine");
-  const std::string before = Listing();
-  InChildProcess([] {
-    if (geteuid() != 0) unshare(CLONE_NEWUSER);
-    ASSERT_EQ(chroot(ToUtf8(TestFolder()).c_str()), 0);
-    ASSERT_EQ(chdir("/"), 0);
-    for (const StringView path : {u"/", u"\\bin", u"/bin/", u"/usr/bin", u"/lib64", u"/work/.."}) {
-      EXPECT_RAISES(EOSError, CleanFolder(path, TDeletion::Forced), HasText(u"Operation not permitted"));
+/// The refusals of the deletion guard, each of which would wreck the machine if it failed: they run only in a
+/// throw-away root, where the machine's folders are a copy.
+TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(system("mkdir -p /srv/data/sub /srv/admin /data/me && touch /srv/data/a.o /srv/data/sub/b && "
+                     "ln -s / /srv/up && ln -s /usr /srv/usr && ln -s /etc /srv/data/etc && "
+                     "mkdir /srv/bound && mount --bind /usr /srv/bound && "
+                     "sed -i 's|^root:\\([^:]*:[^:]*:[^:]*:[^:]*\\):[^:]*:|root:\\1:/srv/admin:|' /etc/passwd"),
+              0);
+    SetEnvironmentVariable(u"HOME", u"/data/me/");
+    const auto state = [] { return Shell("ls -a / /usr /usr/bin /etc /srv/admin /srv/data /data/me | md5sum").Output; };
+    const std::string before = state();
+
+    for (const StringView path :
+         {u"/", u"\\usr", u"/usr/", u"/etc", u"/work", u"/srv", u"/bin", u"/tmp/../usr", u"/srv/up/etc",
+          u"/srv/data/etc/../usr", u"/srv/bound", u"/data/me", u"/srv/admin/"}) {
+      SCOPED_TRACE(ToUtf8(path));
+      EXPECT_RAISES(EGuardedPath, CleanFolder(path, TDeletion::Forced), HasText(u"Operation not permitted"));
       EXPECT_EQ(ErrorOf([&] { DeleteTree(path, TDeletion::Forced); }), EPERM);
       EXPECT_EQ(ErrorOf([&] { RemoveDir(path); }), EPERM);
-      EXPECT_EQ(ErrorOf([&] { MovePath(path, u"/work/moved"); }), EPERM);
+      EXPECT_EQ(ErrorOf([&] { MovePath(path, u"/srv/moved"); }), EPERM);
+      EXPECT_EQ(ErrorOf([&] { GuardPath(TWrittenPath::Built(path), TGuardedOperation::Rename); }), EPERM);
     }
     EXPECT_EQ(ErrorOf([] { DeleteFile(u"/bin"); }), EPERM);
-    EXPECT_EQ(ErrorOf([] { MovePath(u"/work/a", u"/bin", TOverwrite::Always); }), EPERM);
-    EXPECT_EQ(ErrorOf([] { CleanFolder(u"/mine"); }), EPERM);
-    EXPECT_FALSE(IsSystemFolder(u"/mine", TLinks::Keep));
-    EXPECT_FALSE(IsSystemFolder(u"/work"));
+    EXPECT_EQ(ErrorOf([] { MovePath(u"/srv/data/a.o", u"/usr", TOverwrite::Always); }), EPERM);
+    // Cleaning empties what a link leads to, and the system takes ".." after a link from where it leads.
+    EXPECT_EQ(ErrorOf([] { CleanFolder(u"/srv/usr"); }), EPERM);
+    EXPECT_EQ(ErrorOf([] { CleanFolder(u"/srv/data/etc/.."); }), EPERM);
+    EXPECT_TRUE(IsGuardedFolder(u"/srv/data/etc/..", TLinks::Follow) && !IsGuardedFolder(u"/srv/data/etc/.."));
+
+    // A mask that takes every name cleans its folder, and so does any search that descends.
+    for (const StringView mask : {u"*", u"*.*", u"**", u"?*", u"*.?", u""}) {
+      for (const StringView folder : {u"/etc/", u"/srv/up/", u"/srv/data/etc/", u"/data/me/"}) {
+        SCOPED_TRACE(ToUtf8(folder + mask));
+        EXPECT_EQ(ErrorOf([&] {
+                    GuardFileSpec(TWrittenPath::Built(folder + mask), TGuardedOperation::Delete, TDepth::Folder);
+                  }),
+                  EPERM);
+      }
+      EXPECT_EQ(ErrorOf([&] {
+                  GuardFileSpec(TWrittenPath::Built(u"/srv/data/" + mask), TGuardedOperation::Delete, TDepth::Tree);
+                }),
+                0);
+    }
+    EXPECT_EQ(
+        ErrorOf([] { GuardFileSpec(TWrittenPath::Built(u"/etc/*.conf"), TGuardedOperation::Move, TDepth::Folder); }),
+        0);
+    EXPECT_EQ(
+        ErrorOf([] { GuardFileSpec(TWrittenPath::Built(u"/etc/*.conf"), TGuardedOperation::Move, TDepth::Tree); }),
+        EPERM);
+    const String masks[] = {u"*.conf"};
+    EXPECT_EQ(ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/"), masks, TGuardedOperation::Delete, TDepth::Tree); }),
+              EPERM);
+    EXPECT_EQ(
+        ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/srv/data"), masks, TGuardedOperation::Delete, TDepth::Tree); }),
+        0);
+
+    // An empty variable before a separator is refused wherever it leads, and the message names both texts.
+    EXPECT_RAISES(EGuardedPath, GuardPath({u"%Out%/usr", u"/usr", u"%Out%"}, TGuardedOperation::Delete),
+                  HasText(u"The path \"%Out%/usr\" starts with %Out%, which is empty, so \"/usr\" was not deleted. "
+                          u"Operation not permitted"));
+    EXPECT_RAISES(
+        EGuardedPath,
+        GuardFileSpec({u"$(Out.Trim)\\etc\\**", u"\\etc\\**", u"$(Out.Trim)"}, TGuardedOperation::Move, TDepth::Folder),
+        HasText(u"The path \"$(Out.Trim)\\etc\\**\" starts with $(Out.Trim), which is empty, so \"\\etc\\**\" was not "
+                u"moved."));
+    EXPECT_EQ(ErrorOf([] { GuardPath({u"%Out%/srv/data", u"/srv/data", u"%Out%"}, TGuardedOperation::Clean); }), EPERM);
+    EXPECT_EQ(state(), before);
+
+    // Of a link, only the link goes, also when "." or ".." follow it.
+    DeleteTree(u"/srv/usr/.");
+    RemoveDir(u"/srv/data/etc/sub/..");
+    DeleteTree(u"/srv/up/");
+    EXPECT_EQ(Shell("ls /srv /srv/data").Output, "/srv:\nadmin\nbound\ndata\n\n/srv/data:\na.o\nsub\n");
+    Shell("ln -s /etc /srv/data/etc");
+    EXPECT_EQ(state(), before);
+
+    // What lies deeper goes as before.
+    DeleteFile(u"/srv/data/a.o");
+    CleanFolder(u"/srv/data");
+    DeleteTree(u"/srv/data");
+    EXPECT_EQ(Shell("ls /srv").Output, "admin\nbound\n");
   });
-  EXPECT_EQ(Listing(), before);
 }
 
 TEST(Delete, StopsAtAMountPoint) {

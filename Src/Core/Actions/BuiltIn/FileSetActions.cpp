@@ -261,6 +261,7 @@ class TCZFileSetDeleteAction::TPurge final : public Os::TDeletionObserver {
 };
 
 bool TCZFileSetDeleteAction::DoFileSetOperation(ICZFileSet& fileSet) {
+  fileSet.GuardWholesale(Os::TGuardedOperation::Delete, PurgeFolders ? Os::TDepth::Tree : Os::TDepth::Folder);
   TMessageGroup group(*this, u"Files deleted");
   TProgress progress;
   const TFileList files = fileSet.GetFileList();

@@ -152,6 +152,26 @@ class TWalker {
 
 }  // namespace
 
+void TFileSearch::Guard(const Os::TWrittenPath& base, Os::TGuardedOperation operation, Os::TDepth depth) const {
+  using enum Os::TDepth;
+  // A pattern with an anchored folder walks that folder alone; the others walk the base.
+  std::vector<String> masks;
+  bool descends = depth == Tree;
+  for (const Ref<ICZFileSetPattern>& pattern : Includes) {
+    if (!pattern->GetExpandedItem()) continue;
+    const TInclusion inclusion(*pattern);
+    const Os::TDepth own = depth == Tree || inclusion.Descends() ? Tree : Folder;
+    if (inclusion.Root.empty()) {
+      masks.push_back(inclusion.Mask);
+      descends = descends || own == Tree;
+    } else {
+      const String folder = Os::IncludeTrailingPathDelimiter(BaseDirectory) + inclusion.Root.substr(1);
+      Os::GuardWalk(Os::TWrittenPath::Built(folder), std::span(&inclusion.Mask, 1), operation, own);
+    }
+  }
+  Os::GuardWalk(base, masks, operation, descends ? Tree : Folder);
+}
+
 std::vector<TFileRec> TFileSearch::Run() const {
   return BaseDirectory.empty() ? std::vector<TFileRec>() : TWalker(*this).Run();
 }

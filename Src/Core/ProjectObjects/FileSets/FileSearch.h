@@ -2,6 +2,7 @@
 
 #include "Core/ProjectObjects/FileSets/Filters.h"
 #include "Core/ProjectObjects/FileSets/Patterns.h"
+#include "Platform/Files/DeletionGuard.h"
 
 namespace Norvik::Core {
 
@@ -26,6 +27,9 @@ struct TFileSearch {
   /// Pattern by pattern, the entries of a folder before those of its subfolders, and each path once. An empty base, a
   /// pattern that was never prepared and a folder that cannot be listed give nothing.
   std::vector<TFileRec> Run() const;
+  /// Refuses an operation on what the search finds below `base`, the written form of `BaseDirectory`, by the deletion
+  /// guard: `depth` is `TDepth::Tree` for one that purges the folders it finds.
+  void Guard(const Os::TWrittenPath& base, Os::TGuardedOperation operation, Os::TDepth depth) const;
 };
 
 }  // namespace Norvik::Core

@@ -74,7 +74,7 @@ void TCZFileSetObject::RefreshFileSet(ICZAction* action) {
   if (!Prepare(action)) throw Exception(u"Failed to prepare FileSet.");
 
   const auto isStopRequested = [action] { return action && action->IsStopSignalled(); };
-  std::vector<TFileRec> files = Search(isStopRequested);
+  std::vector<TFileRec> files = PreparedSearch(isStopRequested).Run();
   if (const TFileSetSorting key = GetSortBy(); key != TFileSetSorting::fsNone && !isStopRequested()) {
     std::ranges::stable_sort(files, [key, ascending = GetSortAscending()](const TFileRec& left, const TFileRec& right) {
       return ascending ? IsBefore(left, right, key) : IsBefore(right, left, key);
@@ -86,14 +86,20 @@ void TCZFileSetObject::RefreshFileSet(ICZAction* action) {
 void TCZFileSetObject::Refresh() {
   const std::lock_guard evaluating(FEvaluationLock);
   Reset();
-  Publish(Search([] { return false; }));
+  Publish(PreparedSearch([] { return false; }).Run());
+}
+
+void TCZFileSetObject::GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const {
+  const Os::TWrittenPath base{GetBaseDirectory(), GetExpandedBaseDirectory(), Read(FBaseEmptyLead)};
+  PreparedSearch({}).Guard(base, operation, depth);
 }
 
 bool TCZFileSetObject::Prepare(ICZAction* action) {
-  const std::optional<String> base =
-      action ? action->TryExpandExpression(u"BaseDirectory", GetBaseDirectory()) : GetBaseDirectory();
+  const std::optional<Os::TWrittenPath> base = action ? action->TryExpandPath(u"BaseDirectory", GetBaseDirectory())
+                                                      : Os::TWrittenPath::Built(GetBaseDirectory());
   if (!base) return false;
-  Write(FExpandedBaseDirectory, Os::NormalizeSeparators(*base));
+  Write(FExpandedBaseDirectory, Os::NormalizeSeparators(base->Expanded));
+  Write(FBaseEmptyLead, base->EmptyLead);
   if (action) action->SendMessage(u"Fileset Base directory is : " + GetExpandedBaseDirectory());
 
   const auto prepareAll = [action](const auto& list, auto... role) {
@@ -103,14 +109,13 @@ bool TCZFileSetObject::Prepare(ICZAction* action) {
          prepareAll(GetExcludePatternList(), TPatternRole::Exclude);
 }
 
-std::vector<TFileRec> TCZFileSetObject::Search(std::function<bool()> isStopRequested) const {
-  const TFileSearch search{.BaseDirectory = GetExpandedBaseDirectory(),
-                           .Includes = GetPatternList()->Items(),
-                           .Excludes = GetExcludePatternList()->Items(),
-                           .Filters = GetFilterList()->Items(),
-                           .RecurseHiddenSystem = GetRecurseHiddenSystem(),
-                           .IsStopRequested = std::move(isStopRequested)};
-  return search.Run();
+TFileSearch TCZFileSetObject::PreparedSearch(std::function<bool()> isStopRequested) const {
+  return {.BaseDirectory = GetExpandedBaseDirectory(),
+          .Includes = GetPatternList()->Items(),
+          .Excludes = GetExcludePatternList()->Items(),
+          .Filters = GetFilterList()->Items(),
+          .RecurseHiddenSystem = GetRecurseHiddenSystem(),
+          .IsStopRequested = std::move(isStopRequested)};
 }
 
 void TCZFileSetObject::Publish(std::vector<TFileRec> files) {

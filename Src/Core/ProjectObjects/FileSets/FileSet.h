@@ -47,6 +47,9 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
   void RefreshFileSet(ICZAction* action);
   /// Searches again with the texts as they were last expanded, and does not sort.
   void Refresh();
+  /// Refuses, by the deletion guard, an operation that deletes or moves the listed files, or with `TDepth::Tree` also
+  /// purges the listed folders. Every action that does so calls it before it changes anything.
+  void GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const;
   void Reset() override { Publish({}); }
 
   TFileList GetFileList() const { return Read(FFiles); }
@@ -67,11 +70,13 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
 
  private:
   bool Prepare(ICZAction* action);
-  std::vector<TFileRec> Search(std::function<bool()> isStopRequested) const;
+  TFileSearch PreparedSearch(std::function<bool()> isStopRequested) const;
   void Publish(std::vector<TFileRec> files);
 
   String FBaseDirectory;
   String FExpandedBaseDirectory;
+  /// The empty variable that the base directory started with when it was last expanded, if any.
+  String FBaseEmptyLead;
   Ref<ICZFileSetPatternList> FPatternList;
   Ref<ICZFileSetPatternList> FExcludePatternList;
   Ref<ICZFileSetFilterList> FFilterList;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/Path.h"
 
 namespace Norvik::FilePackage {
@@ -17,9 +17,9 @@ void ClearAllAttributes(StringView fileName) {
     Os::ChangeFileAttributes(fileName, {}, Os::AllFileAttributes);
 }
 
-bool CleansSystemFolder(StringView spec) {
-  const String mask = Os::ExtractFileName(spec), folder = Os::ExtractFilePath(spec);
-  return (mask == u"*" || mask == u"*.*") && Os::IsSystemFolder(folder.empty() ? u"." : folder);
+bool FailWith(TCZAction& action, StringView own, StringView prefix, const Os::EOSError& error) {
+  action.Fail({own, prefix + error.SystemMessage()});
+  return dynamic_cast<const Os::EGuardedPath*>(&error) ? action.Fail(error.Message()) : false;
 }
 
 std::optional<String> PathBelow(StringView baseFolder, StringView fileName) {

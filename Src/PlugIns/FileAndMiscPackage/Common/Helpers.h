@@ -18,8 +18,9 @@ inline bool IsHiddenOrSystem(const Os::TFolderEntry& entry) {
 /// Gives a file that was copied or moved no attributes. A link that was moved does not change what it leads to.
 void ClearAllAttributes(StringView fileName);
 
-/// Whether a file spec takes every file of a folder that no action may empty.
-bool CleansSystemFolder(StringView spec);
+/// Fails the action with its own line, and then `prefix` with the system's message. A refusal of the deletion guard
+/// adds its reason, which names the path.
+bool FailWith(TCZAction& action, StringView own, StringView prefix, const Os::EOSError& error);
 
 /// The way from `baseFolder` to `fileName`, such as "a/b.txt"; nothing for a file outside it. An action that keeps a
 /// hierarchy puts this below its destination.

@@ -12,6 +12,8 @@ class TCustomCopyFilesAction::TFailure : public Exception {
   explicit TFailure(StringView message, StringView reason = {}) : Exception(message), Reason(reason) {}
 
   String Reason;
+  /// Why the deletion guard refused it.
+  String Explanation;
 };
 
 void TCustomCopyFilesAction::Describe(TClassBuilder<TCustomCopyFilesAction>& self) {
@@ -75,18 +77,21 @@ bool TCustomCopyFilesAction::Validate(ICZActionValidationError& error) {
 
 bool TCustomCopyFilesAction::Execute() {
   FFilesAffected = 0;
-  const std::optional<String> spec = TryExpandExpression(u"Source File Spec", FFileSpec);
+  std::optional<Os::TWrittenPath> spec = TryExpandPath(u"Source File Spec", FFileSpec);
   const std::optional<String> target = spec ? TryExpandExpression(u"Target File Spec", Target) : std::nullopt;
   if (!target) return false;
+  spec->Expanded = Trim(spec->Expanded);
 
-  SendMessage(Format(u"%s files: %s -> %s", Verb().Progressive, Trim(*spec), Trim(*target)));
+  SendMessage(Format(u"%s files: %s -> %s", Verb().Progressive, spec->Expanded, Trim(*target)));
   const auto summary = [this] { return Format(u"%d files %s", FFilesAffected, LowerCase(Verb().Past)); };
   try {
-    TransferAll(Trim(*spec), Trim(*target));
+    TransferAll(*spec, Trim(*target));
   } catch (const Exception& error) {
     SendMessage(error.Message(), Error);
-    if (const auto* failure = dynamic_cast<const TFailure*>(&error); failure && !failure->Reason.empty())
-      SendMessage(failure->Reason, Error);
+    if (const auto* failure = dynamic_cast<const TFailure*>(&error)) {
+      for (const String& line : {failure->Reason, failure->Explanation})
+        if (!line.empty()) SendMessage(line, Error);
+    }
     if (FFilesAffected > 0) SendMessage(summary() + u" before error occurred", Error);
     return false;
   }
@@ -95,12 +100,15 @@ bool TCustomCopyFilesAction::Execute() {
   return true;
 }
 
-void TCustomCopyFilesAction::TransferAll(StringView spec, StringView target) {
+void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, StringView target) {
   TMessageGroup group(*this, u"Files " + Verb().Past, LogFilesAffected);
+  const String& spec = writtenSpec.Expanded;
   try {
-    CheckFileSpec(spec);
+    CheckFileSpec(writtenSpec);
   } catch (const Os::EOSError& error) {
-    throw FileFailure(spec, target, u"Win32 Error : " + error.SystemMessage());
+    TFailure failure = FileFailure(spec, target, u"Win32 Error : " + error.SystemMessage());
+    if (dynamic_cast<const Os::EGuardedPath*>(&error)) failure.Explanation = error.Message();
+    throw failure;
   }
 
   TFolderMaker folders;

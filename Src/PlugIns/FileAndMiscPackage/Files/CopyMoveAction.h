@@ -43,8 +43,8 @@ class TCustomCopyFilesAction : public TCZAction {
   /// Raises `EOSError`. `source` comes from the listing just made.
   virtual void DoCopyMove(const Os::TFolderEntry& source, StringView target, Os::TOverwrite overwrite,
                           const Os::TCopyProgress& progress) = 0;
-  /// Raises when the file spec must not be touched.
-  virtual void CheckFileSpec(StringView /*spec*/) const {}
+  /// Raises `EOSError` when the file spec must not be touched.
+  virtual void CheckFileSpec(const Os::TWrittenPath& /*spec*/) const {}
 
   bool Validate(ICZActionValidationError& error) override;
   bool Execute() override;
@@ -54,7 +54,7 @@ class TCustomCopyFilesAction : public TCZAction {
  private:
   class TFailure;
 
-  void TransferAll(StringView spec, StringView target);
+  void TransferAll(const Os::TWrittenPath& spec, StringView target);
   void TransferFile(const Os::TFolderEntry& source, StringView target);
   TFailure FileFailure(StringView source, StringView target, StringView reason) const;
 

@@ -1,5 +1,3 @@
-#include <cerrno>
-
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
@@ -25,7 +23,7 @@ class TDeleteFilesAction final : public TCZAction {
   bool Execute() override;
 
  private:
-  bool DeleteMatches(StringView spec);
+  bool DeleteMatches(const Os::TWrittenPath& spec);
   bool Delete(const Os::TFolderEntry& file);
   bool FailToDelete(StringView path, int code) {
     return Fail({u"Error deleting file : " + path, u"Error Reason: " + Os::SysErrorMessage(code)});
@@ -55,13 +53,14 @@ void TDeleteFilesAction::Describe(TClassBuilder<TDeleteFilesAction>& self) {
 
 bool TDeleteFilesAction::Execute() {
   FFilesAffected = 0;
-  String spec;
+  Os::TWrittenPath spec;
   try {
-    spec = Trim(ExpandExpression(FileSpec));
+    spec = ExpandPath(FileSpec);
   } catch (const Exception& error) {
     return Fail({u"Unable to delete file: ", u"Error: " + error.Message()});
   }
-  if (spec.empty()) return !FailIfNoFile;
+  spec.Expanded = Trim(spec.Expanded);
+  if (spec.Expanded.empty()) return !FailIfNoFile;
 
   const bool succeeded = DeleteMatches(spec);
   if (FFilesAffected == 0 && FailIfNoFile) return Fail(u"Failing because 0 files deleted.");
@@ -70,13 +69,17 @@ bool TDeleteFilesAction::Execute() {
   return succeeded;
 }
 
-bool TDeleteFilesAction::DeleteMatches(StringView spec) {
-  // An empty variable in "%Folder%\*.*" must not lead to the root.
-  if (Os::ExtractFilePath(spec).size() <= 1)
-    return Fail({u"Unable to delete files: " + spec, u"File spec must include a path"});
-  SendMessage(u"Deleting files matching filespec: " + spec);
-  if (CleansSystemFolder(spec)) return FailToDelete(spec, EPERM);
-  return Os::SearchFileSpec(spec, [this](const Os::TFolderEntry& entry, StringView) { return Delete(entry); });
+bool TDeleteFilesAction::DeleteMatches(const Os::TWrittenPath& spec) {
+  const String& expanded = spec.Expanded;
+  if (Os::ExtractFilePath(expanded).size() <= 1)
+    return Fail({u"Unable to delete files: " + expanded, u"File spec must include a path"});
+  SendMessage(u"Deleting files matching filespec: " + expanded);
+  try {
+    Os::GuardFileSpec(spec, Os::TGuardedOperation::Delete, Os::TDepth::Folder);
+  } catch (const Os::EGuardedPath& error) {
+    return FailWith(*this, u"Error deleting file : " + expanded, u"Error Reason: ", error);
+  }
+  return Os::SearchFileSpec(expanded, [this](const Os::TFolderEntry& entry, StringView) { return Delete(entry); });
 }
 
 bool TDeleteFilesAction::Delete(const Os::TFolderEntry& file) {

@@ -65,6 +65,7 @@ bool TCZFileSetCopyMoveAction::DoFileSetOperation(ICZFileSet& fileSet) {
       SendMessage(u"Refreshing file list...");
       fileSet.RefreshFileSet(this);
     }
+    if (Move) fileSet.GuardWholesale(Os::TGuardedOperation::Move, Os::TDepth::Folder);
     const std::optional<String> destination = TryExpandExpression(u"Destination Folder", DestinationFolder);
     if (!destination || !ProcessAll(fileSet, *destination)) return false;
   } catch (const ECopyMoveError& error) {

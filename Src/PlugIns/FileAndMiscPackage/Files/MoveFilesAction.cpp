@@ -1,5 +1,3 @@
-#include <cerrno>
-
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Files/CopyMoveAction.h"
 
@@ -11,8 +9,8 @@ class TMoveFilesAction final : public TCustomCopyFilesAction {
  protected:
   TVerb Verb() const override { return {u"Move", u"Moving", u"Moved"}; }
 
-  void CheckFileSpec(StringView spec) const override {
-    if (CleansSystemFolder(spec)) throw Os::EOSError(EPERM);
+  void CheckFileSpec(const Os::TWrittenPath& spec) const override {
+    Os::GuardFileSpec(spec, Os::TGuardedOperation::Move, FRecurse ? Os::TDepth::Tree : Os::TDepth::Folder);
   }
 
   void DoCopyMove(const Os::TFolderEntry& source, StringView target, Os::TOverwrite overwrite,

@@ -39,14 +39,17 @@ void TCleanDirectoryAction::Describe(TClassBuilder<TCleanDirectoryAction>& self)
 }
 
 bool TCleanDirectoryAction::Execute() {
-  const std::optional<String> folder = TryExpandExpression(u"Directory", Directory);
-  if (!folder) return false;
+  const std::optional<Os::TWrittenPath> path = TryExpandPath(u"Directory", Directory);
+  if (!path) return false;
+  const String* folder = &path->Expanded;
   if (!Os::DirectoryExists(*folder)) {
     SendMessage(u"Directory not found : " + *folder, FailIfNoDirectory ? Error : Information);
     return !FailIfNoDirectory;
   }
   SendMessage(u"Cleaning directory : " + *folder);
   try {
+    // A link that the user names is emptied too, so the guard follows it.
+    Os::GuardPath(*path, Os::TGuardedOperation::Clean, Os::TLinks::Follow);
     Os::CleanFolder(*folder, Os::TDeletion::Forced, {}, TCleaning(*this, EnableDelay));
   } catch (const Os::EOSError& error) {
     return Fail({u"Unable to clean directory : " + *folder, error.Message()});

@@ -1,5 +1,3 @@
-#include <cerrno>
-
 #include "Platform/Files/Path.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Folders/FileOrDirectoryAction.h"
@@ -30,7 +28,7 @@ class TDeleteDirectoryAction final : public TFileOrDirectoryAction {
   bool Execute() override;
 
  private:
-  void Delete(StringView folder);
+  void Delete(const Os::TWrittenPath& path);
 };
 
 /// Stops at a file that stays. A subfolder that stays shows when its parent cannot be removed.
@@ -91,12 +89,14 @@ void TDeleteDirectoryAction::Describe(TClassBuilder<TDeleteDirectoryAction>& sel
 bool TDeleteDirectoryAction::Execute() {
   String folder;
   try {
-    folder = ExpandExpression(FileOrDirectory);
+    const Os::TWrittenPath path = ExpandPath(FileOrDirectory);
+    folder = path.Expanded;
+    Os::GuardPath(path, Os::TGuardedOperation::Delete);
     if (!Os::DirectoryExists(folder)) {
       SendMessage(u"Delete directory not necessary because directory does not exist: " + folder, Success);
       return !FailIfNoDirectory;
     }
-    Delete(folder);
+    Delete(path);
   } catch (const Exception& error) {
     return Fail({error.Message(), u"Failed to delete directory : " + folder});
   }
@@ -104,14 +104,13 @@ bool TDeleteDirectoryAction::Execute() {
   return true;
 }
 
-void TDeleteDirectoryAction::Delete(StringView folder) {
+void TDeleteDirectoryAction::Delete(const Os::TWrittenPath& path) {
   const auto failure = [](int code) {
     return Exception(Format(u"Error deleting directory : [%s] ", Os::SysErrorMessage(code)));
   };
-  if (Os::IsSystemFolder(folder, Os::TLinks::Keep)) throw failure(EPERM);
-
-  // Of a link, only the link goes.
-  if (DeleteTree && Os::GetFileStatus(Os::ExcludeTrailingPathDelimiter(folder), Os::TLinks::Keep).IsFolder()) {
+  // Of a link, only the link goes, also when "." or ".." follow it.
+  const String folder = Os::EntryOf(path.Expanded);
+  if (DeleteTree && Os::GetFileStatus(folder, Os::TLinks::Keep).IsFolder()) {
     if (DeleteReadOnly) Os::ChangeFileAttributes(folder, {}, {Os::TFileAttribute::ReadOnly});
     Os::CleanFolder(folder, DeleteReadOnly ? Os::TDeletion::Forced : Os::TDeletion::Plain, {}, TTreeDeletion(*this));
   }

@@ -40,17 +40,18 @@ bool TCZMoveDirectoryAction::Validate(ICZActionValidationError& error) {
 }
 
 bool TCZMoveDirectoryAction::Execute() {
-  const std::optional<String> source = TryExpandExpression(u"Directory", Directory);
+  const std::optional<Os::TWrittenPath> path = TryExpandPath(u"Directory", Directory);
   const std::optional<String> target =
-      source ? TryExpandExpression(u"DestinationDirectory", DestinationDirectory) : std::nullopt;
+      path ? TryExpandExpression(u"DestinationDirectory", DestinationDirectory) : std::nullopt;
   if (!target) return false;
+  const String& source = path->Expanded;
   try {
-    Os::RenamePath(*source, *target);
+    Os::GuardPath(*path, Os::TGuardedOperation::Move);
+    Os::RenamePath(source, *target);
   } catch (const Os::EOSError& error) {
-    return Fail(
-        {Format(u"Error moving Directory : %s to : %s", *source, *target), u"Error : " + error.SystemMessage()});
+    return FailWith(*this, Format(u"Error moving Directory : %s to : %s", source, *target), u"Error : ", error);
   }
-  SendMessage(Format(u"Directory : %s moved to : %s", *source, *target), Success);
+  SendMessage(Format(u"Directory : %s moved to : %s", source, *target), Success);
   return true;
 }
 

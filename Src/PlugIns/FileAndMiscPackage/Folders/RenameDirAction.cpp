@@ -49,8 +49,9 @@ bool TRenameDirAction::Validate(ICZActionValidationError& error) {
 
 bool TRenameDirAction::Execute() {
   const StringView kind = RenameDir ? u"Directory" : u"File";
-  const std::optional<String> source = TryExpandExpression(kind + u" Name", Source());
-  if (!source) return false;
+  const std::optional<Os::TWrittenPath> path = TryExpandPath(kind + u" Name", Source());
+  if (!path) return false;
+  const String* source = &path->Expanded;
   if (!(RenameDir ? Os::DirectoryExists(*source) : Os::FileExists(*source)))
     return Fail(Format(u"%s \"%s\" doesn't exist", kind, *source));
 
@@ -64,10 +65,11 @@ bool TRenameDirAction::Execute() {
                             ? Os::ExtractFilePath(Os::ExcludeTrailingPathDelimiter(*source)) + *name
                             : *name;
   try {
+    if (RenameDir) Os::GuardPath(*path, Os::TGuardedOperation::Rename);
     Os::RenamePath(*source, target,
                    !RenameDir && OverWriteExisting ? Os::TOverwrite::UnlessReadOnly : Os::TOverwrite::Never);
   } catch (const Os::EOSError& error) {
-    return Fail({Format(u"Unable to rename %s \"%s\" to \"%s\"", kind, *source, *name), error.SystemMessage()});
+    return FailWith(*this, Format(u"Unable to rename %s \"%s\" to \"%s\"", kind, *source, *name), u"", error);
   }
   SendMessage(Format(u"%s \"%s\" renamed to \"%s\"", kind, *source, *name), Success);
   return true;

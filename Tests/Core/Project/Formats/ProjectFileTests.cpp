@@ -128,6 +128,12 @@ TEST_F(ProjectFile, WhatIsNestedTooDeeplyIsNeitherLoadedNorSaved) {
   EXPECT_FALSE(Save(*Project, u"p.czx8"));
 }
 
+TEST_F(ProjectFile, ACompressedProjectThatWouldUnpackToTooMuchIsRefusedByName) {
+  const TBytes blanks = "project begin\n" + TBytes(Zip::RatioCheckedAbove, ' ') + "end\n";
+  EXPECT_RAISES(Zip::EZipTooLarge, Load(u"p.czz8", Zip::PackEntry(u"project.czp8", blanks, u"")),
+                HasText(u"p.czz8 is refused: its entry \"project.czp8\" unpacks to 16777234 bytes from "));
+}
+
 TEST_F(ProjectFile, TheContainerIsEncryptedOnlyWithAnEditPassword) {
   ASSERT_TRUE(Save(*Project, u"open.czz8"));
   Project->SetEditPassword(u"edit");

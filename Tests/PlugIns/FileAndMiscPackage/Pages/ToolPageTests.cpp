@@ -13,24 +13,11 @@ using namespace Testing;
 
 class ToolPages : public testing::Test {
  protected:
-  /// Opens the pages of the one action of an outline.
-  TPageOwner& Open(StringView action) {
-    LoadPlugInWithPages(u"CZFile.bpl");
-    FProject = ProjectFromOutline(action);
-    FAction = FProject->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0);
-    FOwner = New<TPageOwner>(*FAction);
-    return *FOwner;
-  }
-  /// A property after OK.
-  String Applied(const String& property) {
-    EXPECT_TRUE(FOwner->Apply());
-    return StoredFormOf(*FAction).at(property);
-  }
+  TPageOwner& Open(StringView action) { return FPages.Open(u"CZFile.bpl", action); }
+  String Applied(const String& property) { return FPages.Applied(property); }
 
  private:
-  Ref<ICZProject> FProject;
-  Ref<TCZAction> FAction;
-  Ref<TPageOwner> FOwner;
+  TOpenedPages FPages;
 };
 
 TEST_F(ToolPages, RobocopyShowsTwoSetsInThreeStates) {

@@ -1,0 +1,279 @@
+#include "PlugIns/HelpAndManualPackage/Builds/HMAction.h"
+
+#include "Core/ScriptObjects/StringsObject.h"
+#include "Core/Utils/ValidationErrors.h"
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/FileReader.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Format.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/HelpAndManualPackage/Builds/OutputBanners.h"
+
+namespace Norvik::HelpAndManualPackage {
+namespace {
+
+using enum THelpAndManualVersion;
+
+constexpr StringView ParametersEvent = u"OnGenerateParametersFile";
+constexpr StringView MetricsCategory = u"Help_Compilers";
+
+struct TExitCode {
+  int Code;
+  StringView Text;
+  TStatusTag Tag;
+};
+
+// 2 and 3 are only warnings to read, yet they fail the action like the others.
+constexpr TExitCode ExitCodes[] = {
+    {1, u"An error occurred, compilation could not be finished.", TStatusTag::Error},
+    {2,
+     u"A serious warning occurred, compilation might be finished but the result is not ok (this concerns, for "
+     u"instance, dead links, missing images, etc.)",
+     TStatusTag::Warning},
+    {3,
+     u"An error occurred, compilation could be completed but the resulting help file might not work (missing child "
+     u"projects, failed image conversion, incomplete full-text index, etc.)",
+     TStatusTag::Warning},
+};
+
+struct TSkinOption {
+  StringView Name, Code;
+};
+
+constexpr TSkinOption SkinOptions[] = {
+    {u"3-frame layout", u"OPT_3FRAME"},        {u"Breadcrumb trail", u"OPT_BREADTRAIL"},
+    {u"Feedback button", u"OPT_FB"},           {u"Print button", u"OPT_PRINT"},
+    {u"Toggle toggles button", u"OPT_TOGGLE"}, {u"WebHelp subtitle", u"OPT_SUBTITLE"},
+    {u"URL link display", u"OPT_URL"},         {u"Auto-TOC", u"OPT_ATOC"},
+    {u"Sortable tables", u"OPT_SORTABLE"},     {u"Show/Hide Navigation Pane button", u"OPT_TOGTOC"},
+};
+
+}  // namespace
+
+String FixupSkinOptions(StringView text) {
+  String result(text);
+  for (const auto& [name, code] : SkinOptions) {
+    if (const size_t at = FindText(result, name); at != String::npos) result.replace(at, name.size(), code);
+  }
+  return result;
+}
+
+void TCustomHMAction::Describe(TClassBuilder<TCustomHMAction>& self) {
+  using T = TCustomHMAction;
+  self.Action({.Name = u"Help and Manual", .HelpTopic = 1010, .QuickHelp = u"Plugins\\HelpAndManual.html"});
+  self.Property(u"HMVersion", &T::HMVersion);
+  self.Property(u"ProjectFile", &T::ProjectFile);
+  self.Property(u"CompileDocxHelp", &T::CompileDocxHelp);
+  self.Property(u"CompileMobiHelp", &T::CompileMobiHelp);
+  self.Property(u"CompileWinHelp", &T::CompileWinHelp);
+  self.Property(u"CompileHTMLHelp", &T::CompileHTMLHelp);
+  self.Property(u"CompileMSHelp2", &T::CompileMSHelp2);
+  self.Property(u"CompileBrowserhlp", &T::CompileBrowserhlp);
+  self.Property(u"CompilePDF", &T::CompilePDF);
+  self.Property(u"CompileRTF", &T::CompileRTF);
+  self.Property(u"CompileMMH", &T::CompileMMH);
+  self.Property(u"CompileEPub", &T::CompileEPub);
+  self.Property(u"MobiHelpFile", &T::MobiHelpFile);
+  self.Property(u"DocxHelpFile", &T::DocxHelpFile);
+  self.Property(u"WinHelpFile", &T::WinHelpFile).Help(u"The WinHelp output file.");
+  self.Property(u"HTMLHelpFile", &T::HTMLHelpFile).Help(u"The HTMLHelp output file.");
+  self.Property(u"MSHelp2File", &T::MSHelp2File).Help(u"The MSHelp2 output file");
+  self.Property(u"BrowserHelpFile", &T::BrowserHelpFile).Help(u"The BrowserHelp output directory");
+  self.Property(u"PDFFile", &T::PDFFile).Help(u"The PDF output file.");
+  self.Property(u"RTFFile", &T::RTFFile).Help(u"The RTF output file.");
+  self.Property(u"MMHFile", &T::MMHFile).Help(u"The Multi-Media Help output file");
+  self.Property(u"EPubFile", &T::EPubFile).Help(u"The ePub output file.");
+  self.Property(u"SkinFileName", &T::SkinFileName);
+  self.Property(u"DontClose", &T::DontClose).Help(u"Don't close Help && Manual after compiling completes");
+  self.Property(u"ErrorLogFile", &T::ErrorLogFile).Help(u"Location of the output Error Log File");
+  self.Property(u"PDFTemplateFile", &T::PDFTemplateFile).Help(u"The template file(.mnl) for the pdf file");
+  self.Property(u"DocxTemplateFile", &T::DocxTemplateFile);
+  self.Property(u"VariablesFile", &T::VariablesFile).Help(u"Variables File");
+  self.Property(u"KeepTemp", &T::KeepTemp);
+  self.Property(u"FailOnWarnings", &T::FailOnWarnings);
+  self.Property(u"ExitCode", &T::GetExitCode);
+  self.Event(ParametersEvent, {{u"Action"}, {u"Settings", TScriptParamType::ptConst, u"TStrings"}});
+
+  self.Section(u"Project");
+  self.About(u"ProjectFile").Caption(u"Project File").Help(u"Project File");
+  self.About(u"DontClose").Caption(u"Dont Close");
+  self.About(u"ErrorLogFile").Caption(u"Error LogFile");
+  self.About(u"VariablesFile").Caption(u"Variables File");
+  struct TGroup {
+    StringView Section, Switch, SwitchCaption, SwitchHelp, Output, OutputCaption;
+  };
+  for (const TGroup& group : {
+           TGroup{u"WinHelp", u"CompileWinHelp", u"Compile WinHelp", u"Output a Windows Help(.hlp) File",
+                  u"WinHelpFile", u"WinHelp File"},
+           {u"HTMLHelp", u"CompileHTMLHelp", u"Compile HTMLHelp", u"Output an HTMLHelp (.chm) File", u"HTMLHelpFile",
+            u"HTMLHelp File"},
+           {u"BrowserHelp", u"CompileBrowserhlp", u"Compile BrowserHelp", u"Output Browser based (.html) Help",
+            u"BrowserHelpFile", u"BrowserHelp Dir"},
+           {u"MSHelp2", u"CompileMSHelp2", u"Compile MSHelp2", u"Output an MSHelp2 File (not available yet)",
+            u"MSHelp2File", u"MSHelp2 File"},
+           {u"PDF", u"CompilePDF", u"Compile PDF", u"Output Adobe Acrobat(.pdf) File", u"PDFFile", u"PDF File"},
+           {u"RTF", u"CompileRTF", u"Compile RTF", u"Output Manual (.rtf)", u"RTFFile", u"RTF File"},
+           {u"MM Help", u"CompileMMH", u"Compile MMH", u"Output Multi-Media Help (.exe)", u"MMHFile", u"MMH File"},
+           {u"ePub", u"CompileEPub", u"Compile ePub", u"Output ePub Help (.epub)", u"EPubFile", u"ePub File"},
+       }) {
+    self.Section(group.Section);
+    self.About(group.Switch).Caption(group.SwitchCaption).Help(group.SwitchHelp);
+    self.About(group.Output).Caption(group.OutputCaption);
+    if (group.Section == u"PDF") self.About(u"PDFTemplateFile").Caption(u"Template File");
+  }
+}
+
+String TCustomHMAction::GetFormattedDescription() const { return GetActionName() + Format(u" [ %s ]", ProjectFile); }
+
+bool TCustomHMAction::Validate(ICZActionValidationError& error) {
+  const Ref<ICZHM3Options> options = HMOptions();
+  const int before = error.GetErrors().Count();
+  if (!options || options->LocationOf(HMVersion).empty())
+    AddOptionsError(error, u"Help & Manual Options", u"Path to HelpMan.exe not defined", options.Get());
+  if (ProjectFile.empty()) error.AddError(u"Project File", u"Project file has not been set");
+  return error.GetErrors().Count() == before;
+}
+
+bool TCustomHMAction::Execute() {
+  FExitCode = 0;
+  const Ref<ICZHM3Options> options = HMOptions();
+  const std::optional<String> location =
+      TryExpandExpression(u"HMLocation", options ? options->LocationOf(HMVersion) : String(), TIfBlank::Allow);
+  if (!location) return false;
+  if (!Os::FileExists(*location)) return Fail(u"HM location not set, please check options.");
+  FOutput.Clear();
+
+  const String project = ExpandExpression(ProjectFile);
+  if (!Os::FileExists(project)) return Fail(u"Project File : " + project + u" - does not exist!");
+  const String logFile = Trim(ExpandExpression(ErrorLogFile));
+  const std::optional<String> variablesFile = TryExpandExpression(u"VariablesFile", VariablesFile, TIfBlank::Allow);
+  if (!variablesFile) return false;
+
+  const String parametersFile = Os::ChangeFileExt(project, {}) + u"CZ.ini";
+  TStringList lines;
+  GenerateHMIni(lines, *variablesFile);
+  RunParametersScript(lines);
+  if (!logFile.empty()) lines.Add(u"L=" + logFile);
+  String text;
+  for (const String& line : lines) text += line + LineBreak;
+  if (Os::FileExists(parametersFile)) Os::DeleteFile(parametersFile);
+  Os::TFileWriter::SaveToFile(parametersFile, text, TEncoding::Ansi);
+
+  const Ref<IProcess> process = TProcess::NewProcess();
+  process->SetExecutable(*location);
+  process->Params = DoubleQuoteString(project, TQuoteWhen::OnlyIfSpace) + u" \"" + parametersFile + u"\" ";
+  process->WaitForCompletion = true;
+  process->TerminateEvent = &GetExecuteEvent();
+  const bool captures = HMVersion >= hm53;
+  process->HideWindow = captures;
+  process->CallBack = captures ? this : nullptr;
+  FExitCode = process->Execute();
+  bool result = FExitCode == 0;
+  if (!result) {
+    const TExitCode* known = std::ranges::find(ExitCodes, FExitCode, &TExitCode::Code);
+    if (known == std::end(ExitCodes)) {
+      SendMessage(Format(u"An unknown error occured, compiled exit code : %d", FExitCode), Error);
+    } else {
+      SendMessage(known->Text, known->Tag);
+    }
+  }
+  // A failed build is not scanned. The old versions print nothing that we read, so their log file is scanned.
+  if (captures) return result && ProcessOutput(FOutput);
+  if (logFile.empty() || !Os::FileExists(logFile)) return result;
+  const String log = Os::TFileReader::LoadFromFile(logFile);
+  TStringList logLines;
+  for (String& line : SplitLines(log)) logLines.Add(std::move(line));
+  result = result && ProcessOutput(logLines);
+  SendMessage(log, result ? Information : Error);
+  return result;
+}
+
+bool TCustomHMAction::ProcessOutput(const TStringList& lines) {
+  // The figures follow their banner on lines of their own, so they are looked for in the text from the banner on.
+  String text;
+  std::vector<int> starts;
+  for (const String& line : lines) {
+    if (!starts.empty()) text += LineBreak;
+    starts.push_back(static_cast<int>(text.size()) + 1);
+    text += line;
+  }
+  int warnings = 0;
+  for (int index = 0; index < lines.Count(); ++index) {
+    if (Contains(lines[index], u"[Warning]")) ++warnings;
+    for (const THMBanner& banner : Banners()) {
+      if (!Contains(lines[index], banner.Text)) continue;
+      for (const THMMetric& metric : banner.Metrics) {
+        const TMatch match = metric.Pattern.Match(text, starts[index]);
+        if (!match.Success) continue;
+        const TGroup* group = match.Group(1);
+        const std::optional<int32_t> value = group ? TryStrToInt(ReplaceAll(group->Value, u",", {})) : std::nullopt;
+        SendMetricInt(MetricsCategory, metric.Name, value.value_or(0), TMetricKind::Series);
+      }
+    }
+  }
+  SendMetricInt(MetricsCategory, u"Warnings", warnings, TMetricKind::Series);
+  return !(FailOnWarnings && warnings > 0) || Fail(u"Warnings found - failing");
+}
+
+void TCustomHMAction::GenerateHMIni(TStringList& lines, StringView variablesFile) {
+  const String variables = Trim(variablesFile);
+  for (const THMFormat& format : Table().Formats) {
+    if (!(this->*format.Enabled) || !Knows(format.Versions)) continue;
+    const String output = ExpandExpression(this->*format.Output);
+    lines.Add(output.empty() ? String(format.Key) : format.Key + u"=" + output);
+    if (format.Template) {
+      if (const String path = ExpandExpression(this->*format.Template); !path.empty()) lines.Add(u"Template=" + path);
+    }
+    if (const String options = IncludeOptionsText(format); !options.empty()) lines.Add(u"I=" + options);
+    if (!variables.empty()) lines.Add(u"V=" + variables);
+    if (!format.Skins.empty()) AddSkinLines(lines, format.Skins);
+  }
+  if (KeepTemp) lines.Add(u"/keeptemp");
+  if (DontClose && HMVersion != Table().NeverStaysOpenIn) lines.Add(u"/dontclose");
+}
+
+String TCustomHMAction::IncludeOptionsText(const THMFormat& format) {
+  const TPropertyInfo& row = ClassType().GetProperty(format.IncludeOptions);
+  const Variant value = row.GetValue(*this);
+  if (row.Type.Kind == TTypeKind::Integer) return value.AsInteger() > 0 ? IntToStr(value.AsInteger()) : String();
+  return format.ReplaceSkinNames ? FixupSkinOptions(value.AsString()) : value.AsString();
+}
+
+void TCustomHMAction::AddSkinLines(TStringList& lines, StringView property) {
+  const String skins = ExpandExpression(ClassType().GetProperty(property).GetValue(*this).AsString());
+  if (!Contains(skins, u";")) {
+    lines.Add(u"O=" + skins);
+    return;
+  }
+  for (const String& item : SplitAt(StripQuotes(skins), u';'))
+    lines.Add(u"O=" + (item.empty() ? String() : DoubleQuoteString(item, TQuoteWhen::OnlyIfSpace)));
+}
+
+bool TCustomHMAction::Knows(TVersions versions) const {
+  switch (versions) {
+    case TVersions::Before7: return HMVersion < hm7;
+    case TVersions::From7: return HMVersion >= hm7;
+    default: return true;
+  }
+}
+
+void TCustomHMAction::RunParametersScript(TStringList& lines) {
+  if (!HasScriptText(ParametersEvent)) return;
+  const auto settings = New<TStringsObject>();
+  settings->Lines = lines;
+  RunScriptEvent(ParametersEvent, {{u"Settings", Variant(Ref<IDispatch>(settings))}});
+  lines = settings->Lines;
+}
+
+void TCustomHMAction::OnStdOutData(IProcess&, StringView data) { Collect(data, Information); }
+
+void TCustomHMAction::OnStdErrData(IProcess&, StringView data) { Collect(data, Error); }
+
+void TCustomHMAction::Collect(StringView data, TStatusTag tag) {
+  SendMessage(data, tag);
+  for (String& line : SplitLines(data)) FOutput.Add(std::move(line));
+}
+
+}  // namespace Norvik::HelpAndManualPackage
