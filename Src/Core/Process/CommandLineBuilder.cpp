@@ -13,15 +13,6 @@ constexpr StringView Blanks = u" \t";
 size_t TrailingBackslashes(StringView text) { return text.size() - (text.find_last_not_of(u'\\') + 1); }
 bool EndsInEscape(StringView text) { return TrailingBackslashes(text) % 2 == 1; }
 
-String EscapeQuotes(StringView text) {
-  String escaped;
-  for (const char16_t c : text) {
-    if (c == u'"' && !EndsInEscape(escaped)) escaped += u'\\';
-    escaped += c;
-  }
-  return escaped;
-}
-
 String DoubleQuoteValue(StringView value, TQuoteWhen when) {
   String text = StripQuotes(value);
   // What came in double quotes may be a list of quoted names, whose inner quotes must stay.
@@ -40,6 +31,15 @@ String Quote(StringView text, TQuoted quoted, String (*doubleQuote)(StringView, 
 }
 
 }  // namespace
+
+String EscapeQuotes(StringView text) {
+  String escaped;
+  for (const char16_t c : text) {
+    if (c == u'"' && !EndsInEscape(escaped)) escaped += u'\\';
+    escaped += c;
+  }
+  return escaped;
+}
 
 String QuoteArgument(StringView text) {
   if (!text.empty() && text.find_first_of(u" \t\"") == StringView::npos) return String(text);

@@ -7,6 +7,8 @@ namespace Norvik::Core {
 /// All but `qtNone` strip enclosing quotes first; the automatic ones quote only a text with a blank.
 CZ_ENUM(TQuoted, qtNone, qtSingle, qtDouble, qtAutoSingle, qtAutoDouble);
 
+/// Puts a backslash before each double quote that has none, so that the quote stays text inside a quoted value.
+String EscapeQuotes(StringView text);
 /// Quotes any text so that a program gets it as exactly one argument.
 String QuoteArgument(StringView text);
 

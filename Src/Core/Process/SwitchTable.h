@@ -5,12 +5,15 @@
 //     const TSwitch<TCopyAction> Switches[] = {
 //         {u"/V", &TCopyAction::Verify},
 //         {u"/R:", &TCopyAction::Retry, [](const auto& action) { return IntToStr(action.Retries); }},
+//         {u"/LOG:", always, &TCopyAction::LogFile, u"Log File", TRequired::Yes, TQuoted::qtDouble},
 //     };
 //     AddSwitches(commandLine, *this, Switches);
 
 #include "Core/Process/CommandLineBuilder.h"
 
 namespace Norvik::Core {
+
+enum class TRequired { No, Yes };
 
 template <class Settings>
 struct TSwitch {
@@ -19,15 +22,35 @@ struct TSwitch {
   std::function<bool(const Settings&)> IsOn;
   /// Empty for a switch that takes no value.
   std::function<String(const Settings&)> Value;
+  /// A value with a caption is a text that the user wrote, expanded under that name before it is passed. One that
+  /// expands to nothing leaves the switch out, or fails when it is required.
+  StringView Caption = {};
+  TRequired Required = TRequired::No;
+  TQuoted Quoted = TQuoted::qtAutoDouble;
+  /// What an expanded value becomes, for a tool that wants it in a form of its own.
+  String (*Shape)(StringView value) = nullptr;
 };
 
-/// Adds the switches that are on. A value follows the builder's separator, in quotes when it holds a blank.
+/// Expands a value under its caption. Nothing after a failure, which it has reported.
+using TSwitchExpander = std::function<std::optional<String>(StringView caption, StringView text, TRequired required)>;
+
+/// Adds the switches that are on, and answers false at the first value that does not expand. By default a value
+/// follows the builder's separator, in quotes when it holds a blank.
 template <class Settings, size_t Count>
-void AddSwitches(ICommandLineBuilder& commandLine, const std::type_identity_t<Settings>& settings,
-                 const TSwitch<Settings> (&switches)[Count]) {
-  for (const auto& [name, isOn, value] : switches) {
-    if (isOn(settings)) commandLine.AddArgument(name, value ? value(settings) : String(), TQuoted::qtAutoDouble);
+bool AddSwitches(ICommandLineBuilder& commandLine, const std::type_identity_t<Settings>& settings,
+                 const TSwitch<Settings> (&switches)[Count], const TSwitchExpander& expand = nullptr) {
+  for (const TSwitch<Settings>& row : switches) {
+    if (!row.IsOn(settings)) continue;
+    String value = row.Value ? row.Value(settings) : String();
+    if (!row.Caption.empty() && expand) {
+      const std::optional<String> expanded = expand(row.Caption, value, row.Required);
+      if (!expanded) return false;
+      if (expanded->empty()) continue;
+      value = row.Shape ? row.Shape(*expanded) : *expanded;
+    }
+    commandLine.AddArgument(row.Name, value, row.Quoted);
   }
+  return true;
 }
 
 }  // namespace Norvik::Core

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Support/PlugInTest.h"
+
+namespace Norvik::DotNetFrameWork {
+
+using namespace Core;
+using namespace Testing;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class TPackageTest : public TPlugInTest {
+ protected:
+  TPackageTest() : TPlugInTest(u"CZDotNetFrameWork.bpl") {}
+};
+
+/// A tool of the framework folder that the core uses without an installed framework, quoted for the shell.
+inline std::string Tool(StringView name) { return ToUtf8(u"'" + BinaryPath(u"DotNet/v4.0/" + name) + u"'"); }
+
+}  // namespace Norvik::DotNetFrameWork
