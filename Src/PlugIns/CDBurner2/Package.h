@@ -1,0 +1,13 @@
+#pragma once
+
+// The actions of the package, for the table in Registration.cpp. Each is defined in a file of its own.
+
+#include "Core/Actions/Action.h"
+
+namespace Norvik::CDBurner2 {
+
+using namespace Core;
+
+const TClassInfo& CreateISOAction();
+
+}  // namespace Norvik::CDBurner2
