@@ -4,9 +4,13 @@
 
 #include <atomic>
 
-#include "PlugIns/CDBurner2/Package.h"
+#include "PlugIns/CDBurner2/Recorder/Recorder.h"
 
 namespace Norvik::CDBurner2 {
+
+/// How much of a burned disc is read back: nothing, its first and last megabyte, or all.
+CZ_ENUM(TIMAPI2BurnVerificationLevel, None, Quick, Full);
+TVerification GetBurnVerificationLevel(TIMAPI2BurnVerificationLevel level);
 
 /// Runs `DoAction`. Actions of a parallel group that take a disc never overlap, whichever recorder they use.
 class TCZCDBurnerBaseAction : public TCZAction {
@@ -38,7 +42,18 @@ class TCZCDBurnerBaseAction : public TCZAction {
   void RequestAbort();
   bool IsAborting() const { return FAborting; }
 
+  /// Adds the error of an empty alias.
+  void ValidateBurner(ICZActionValidationError& error, bool& isValid) const;
+  /// Logs the media in the recorder, or why it cannot be written.
+  bool CheckMedia();
+  /// Burns a stream, which the burn actions share, then ejects the disc when asked to.
+  bool BurnStream(TImageStream& image, TVerification verification);
+  /// Calls the recorder's task, which answers false to cancel it.
+  TTaskControl Control(std::function<bool(TWriterAction, int)> update);
+
   std::atomic<bool> FAborting = false;
+  /// Between `InitBurner` and the end of `Execute`.
+  std::unique_ptr<TRecorder> FRecorder;
 };
 
 }  // namespace Norvik::CDBurner2

@@ -8,6 +8,8 @@ namespace Norvik::CDBurner2 {
 
 using namespace Core;
 
+const TClassInfo& BurnCDAction();
 const TClassInfo& CreateISOAction();
+const TClassInfo& BurnISOAction();
 
 }  // namespace Norvik::CDBurner2

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Options/OptionsService.h"
+#include "Platform/Files/ProductFiles.h"
 #include "Support/PlugInTest.h"
 
 namespace Norvik::CDBurner2 {
@@ -12,6 +14,7 @@ using testing::HasSubstr;
 class TDiscTest : public TPlugInTest {
  protected:
   TDiscTest() : TPlugInTest(u"CZCDBurner.bpl") {}
+  void TearDown() override { SetMachineOptions(""); }
 
   /// Sets a property through the action's table, for values that an outline cannot spell.
   static void Set(TCZAction& action, StringView property, const Variant& value) {
@@ -37,6 +40,18 @@ class TDiscTest : public TPlugInTest {
     Sh("rm -rf unpacked && 7z x -y -ounpacked " + image + " >/dev/null");
     return Tree("unpacked");
   }
+  /// Writes the machine's options file, as a user would, and reads it again.
+  static void SetMachineOptions(const std::string& text) {
+    WriteTestFile(Os::GetProductIniFileName(), text);
+    TCZOptionsStore::ForgetFiles();
+    OptionsList()->LoadOptions();
+  }
+  /// An alias, as the only one of the machine.
+  static void DefineAlias(StringView alias, StringView burner) {
+    SetMachineOptions("[CDBurning]\nBurnerAlias0=" + ToUtf8(alias) + "\nBurner0=" + ToUtf8(burner) + "\n");
+  }
+  /// The alias "Test", for the pseudo-drive of libburn that writes the file "disc.img".
+  static void DefineTestAlias() { DefineAlias(u"Test", u"stdio:disc.img WARP DRIVE"); }
   static String File(StringView path, StringView destination = u"\\") {
     return u"\"FILE\",\"\",\"" + path + u"\",\"\",\"NO\",\"" + destination + u"\",\"NO\"";
   }

@@ -49,6 +49,9 @@ class TImageTree {
   virtual std::unique_ptr<TImageStream> Create() = 0;
 };
 
+/// An image that is a file already. Raises `EFOpenError`.
+std::unique_ptr<TImageStream> OpenImageFile(StringView path);
+
 /// A new, empty image. UDF comes with ISO 9660 always.
 std::unique_ptr<TImageTree> NewImageTree(const TImageSettings& settings);
 

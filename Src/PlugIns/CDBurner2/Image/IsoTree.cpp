@@ -109,8 +109,14 @@ class TIsoStream final : public TImageStream {
 
 class TIsoTree final : public TImageTree {
  public:
+  using TCreate = std::function<std::unique_ptr<TImageStream>(Iso_Image*)>;
+
   explicit TIsoTree(const TImageSettings& settings) : FSettings(settings) {
     Isofs().Check(Isofs().image_new(Native(settings.VolumeName).c_str(), &FImage));
+    Isofs().image_set_volume_id(FImage, Native(settings.VolumeName).c_str());
+  }
+  TIsoTree(const TImageSettings& settings, IsoImage* image, TCreate create)
+      : FSettings(settings), FImage(image), FCreate(std::move(create)) {
     Isofs().image_set_volume_id(FImage, Native(settings.VolumeName).c_str());
   }
   ~TIsoTree() override { Isofs().image_unref(FImage); }
@@ -132,6 +138,7 @@ class TIsoTree final : public TImageTree {
 
   std::unique_ptr<TImageStream> Create() override {
     if (!FBootImage.empty()) AddBootImage();
+    if (FCreate) return FCreate(FImage);
     IsoWriteOpts* options = nullptr;
     Isofs().Check(Isofs().write_opts_new(&options, 0));
     const std::unique_ptr<IsoWriteOpts, void (*)(IsoWriteOpts*)> freeing(options, Isofs().write_opts_free);
@@ -187,6 +194,7 @@ class TIsoTree final : public TImageTree {
   TImageSettings FSettings;
   IsoImage* FImage = nullptr;
   String FBootImage;
+  TCreate FCreate;
 };
 
 }  // namespace
@@ -194,5 +202,10 @@ class TIsoTree final : public TImageTree {
 void InitializeIsofs() { Isofs(); }
 
 std::unique_ptr<TImageTree> NewIsoTree(const TImageSettings& settings) { return std::make_unique<TIsoTree>(settings); }
+
+std::unique_ptr<TImageTree> NewIsoTree(const TImageSettings& settings, Iso_Image* image,
+                                       std::function<std::unique_ptr<TImageStream>(Iso_Image*)> create) {
+  return std::make_unique<TIsoTree>(settings, image, std::move(create));
+}
 
 }  // namespace Norvik::CDBurner2

@@ -14,7 +14,7 @@
 namespace Norvik::CDBurner2 {
 namespace {
 
-/// An image in a file that has no name any more, so that it goes with the stream.
+/// An image in a file, which may have no name any more so that it goes with the stream.
 class TFileStream final : public TImageStream {
  public:
   explicit TFileStream(Os::TFile file) : FFile(std::move(file)), FSize(FFile.GetSize()) { FFile.SetPosition(0); }
@@ -131,6 +131,10 @@ class TUdfTree final : public TImageTree {
 };
 
 }  // namespace
+
+std::unique_ptr<TImageStream> OpenImageFile(StringView path) {
+  return std::make_unique<TFileStream>(Os::TFile(path, Os::TOpenMode::Read));
+}
 
 std::unique_ptr<TImageTree> NewImageTree(const TImageSettings& settings) {
   if (settings.FileSystems.Contains(TFileSystem::Udf)) return std::make_unique<TUdfTree>(settings);
