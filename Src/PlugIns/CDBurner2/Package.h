@@ -11,5 +11,7 @@ using namespace Core;
 const TClassInfo& BurnCDAction();
 const TClassInfo& CreateISOAction();
 const TClassInfo& BurnISOAction();
+const TClassInfo& CheckReadyAction();
+const TClassInfo& EraseCDRWAction();
 
 }  // namespace Norvik::CDBurner2

@@ -10,9 +10,9 @@ constexpr StringView Burning = u"CD/DVD Burning";
 /// Within a category, this is the order that a toolbox shows.
 std::vector<TActionRow> ActionRows() {
   return {
-      {Burning, BurnCDAction, u"BURNCD", {}},
-      {Burning, CreateISOAction, u"CREATEISO", {}},
-      {Burning, BurnISOAction, u"BURNISO", {}},
+      {Burning, BurnCDAction, u"BURNCD", {}},       {Burning, CreateISOAction, u"CREATEISO", {}},
+      {Burning, BurnISOAction, u"BURNISO", {}},     {Burning, CheckReadyAction, u"CDREADY", {}},
+      {Burning, EraseCDRWAction, u"ERASECDRW", {}},
   };
 }
 

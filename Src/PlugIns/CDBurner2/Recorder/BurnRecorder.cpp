@@ -14,6 +14,7 @@ using ::burn_disc_status;  // where libisoburn.h looks for it
 // clang-format on
 
 #include <cstdlib>
+#include <mutex>
 
 #include "Platform/Crypto/Hash.h"
 #include "Platform/Files/Path.h"
@@ -464,9 +465,22 @@ class TBurnSystem final : public TRecorderSystem {
 
 }  // namespace
 
+namespace {
+
+std::mutex ReplacementLock;
+std::shared_ptr<TRecorderSystem> Replacement;
+
+}  // namespace
+
 TRecorderSystem& Recorders() {
   static TBurnSystem system;
-  return system;
+  const std::lock_guard locked(ReplacementLock);
+  return Replacement ? *Replacement : system;
+}
+
+void ReplaceRecorders(std::shared_ptr<TRecorderSystem> system) {
+  const std::lock_guard locked(ReplacementLock);
+  Replacement = std::move(system);
 }
 
 }  // namespace Norvik::CDBurner2

@@ -60,7 +60,9 @@ class TRecorderSystem {
   virtual std::unique_ptr<TRecorder> Open(StringView address) = 0;
 };
 
-/// libburn's drives.
+/// libburn's drives, unless others stand in for them.
 TRecorderSystem& Recorders();
+/// Puts other recorders in the place of libburn's, such as a scripted one that a test drives; null puts libburn's back.
+void ReplaceRecorders(std::shared_ptr<TRecorderSystem> system);
 
 }  // namespace Norvik::CDBurner2
