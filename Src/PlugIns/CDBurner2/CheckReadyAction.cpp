@@ -1,11 +1,8 @@
+#include "PlugIns/CDBurner2/CheckReadyAction.h"
+
 #include "Core/Utils/ValidationErrors.h"
-#include "PlugIns/CDBurner2/BurnerBaseAction.h"
 
 namespace Norvik::CDBurner2 {
-
-CZ_ENUM(TCheckDiscActionType, cdatNothing, cdatEject, cdatLoad, cdatWait5sec, cdatWait10sec, cdatWait30sec,
-        cdatWait60sec, cdatCheckDiscReady_Fail, cdatCheckDiscReady_NoFail);
-
 namespace {
 
 using enum TCheckDiscActionType;
