@@ -1,6 +1,7 @@
 #include "PlugIns/CDBurner2/BurnerBaseAction.h"
 
 #include "Core/Utils/ValidationErrors.h"
+#include "Platform/Os/SharedLibrary.h"
 #include "Platform/RegEx/RegEx.h"
 #include "Platform/Rtl/Finally.h"
 #include "PlugIns/CDBurner2/Options.h"
@@ -38,6 +39,8 @@ bool TCZCDBurnerBaseAction::InitBurner() {
   try {
     std::unique_ptr<TRecorder> recorder = Recorders().Open(match.Groups()[1].Value);
     if (SameText(Trim(recorder->ProductId()), Trim(match.Groups()[2].Value))) FRecorder = std::move(recorder);
+  } catch (const Os::ELibraryLoadError&) {
+    return Fail(u"Error creating IMAPI2 objects - check the help for info on IMAP2 support!");
   } catch (const EDiscError&) {
     // A recorder that cannot be reached is one that this machine does not have.
   }
@@ -59,6 +62,7 @@ TTaskControl TCZCDBurnerBaseAction::Control(std::function<bool(TWriterAction, in
 }
 
 bool TCZCDBurnerBaseAction::CheckMedia() {
+  if (!FRecorder->IsSupported()) return Fail(u"Selected recorder is not supported by IMAPI2!");
   if (!FRecorder->IsMediaSupported()) return Fail(u"No supported media loaded in drive!");
   SendMessage(u"Media in drive is : [" + GetMediaTypeString(FRecorder->MediaType()) + u"]");
   return true;

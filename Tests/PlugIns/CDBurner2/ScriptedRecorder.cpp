@@ -8,6 +8,7 @@ class TScriptedRecorder final : public TRecorder {
   explicit TScriptedRecorder(std::shared_ptr<TScriptedRecorders::TState> state) : FState(std::move(state)) {}
 
   String ProductId() const override { return String(TScriptedRecorders::Product); }
+  bool IsSupported() override { return true; }
   bool IsMediaSupported() override { return Locked()->HasDisc; }
   int MediaType() override {
     const TLocked state = Locked();

@@ -84,6 +84,7 @@ struct TLibBurn {
   CZ_IMPORTED(burn_, write_opts_auto_write_type);
   CZ_IMPORTED(burn_, read_data);
   CZ_IMPORTED(burn_, disc_write);
+  CZ_IMPORTED(burn_, drive_get_drive_role);
 };
 
 struct TLibraries {
@@ -249,6 +250,19 @@ class TBurnRecorder final : public TRecorder {
   ~TBurnRecorder() override { Release(false); }
 
   String ProductId() const override { return FProduct; }
+
+  bool IsSupported() override {
+    switch (Burn().drive_get_drive_role(Drive())) {
+      case 1: {
+        const burn_drive_info& info = FInfos[0];
+        return info.write_dvdram || info.write_dvdr || info.write_cdr || info.write_cdrw;
+      }
+      case 2:
+      case 3:
+      case 5: return true;
+      default: return false;  // a drive that only reads, or none
+    }
+  }
 
   bool IsMediaSupported() override {
     const burn_disc_status status = Isoburn().disc_get_status(Drive());

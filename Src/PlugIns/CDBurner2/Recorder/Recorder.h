@@ -33,6 +33,8 @@ class TRecorder {
 
   /// As the drive reports it, trimmed.
   virtual String ProductId() const = 0;
+  /// Whether the drive can write at all.
+  virtual bool IsSupported() = 0;
   /// Whether a disc is in that can be written.
   virtual bool IsMediaSupported() = 0;
   /// One of the media types of `GetMediaTypeString`.
