@@ -80,6 +80,7 @@ bool TCZCDCreateISOAction::WriteImage(StringView file) {
       if (count == 0) return Fail(u"The image ended after " + IntToStr(done) + u" of " + IntToStr(size) + u" bytes.");
       output->File().Write({piece.data(), count});
       done += static_cast<int64_t>(count);
+      if (done % (16 * PieceSize) == 0) output->File().StartWriteback();
       const int percent = static_cast<int>(done * 100 / size);
       if (percent != lastPercent) SendProgress(u"Writing...", lastPercent = percent);
       if (IsAborting()) return Fail(u"Aborted");
