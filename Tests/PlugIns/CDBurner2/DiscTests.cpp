@@ -84,6 +84,19 @@ TEST_F(Disc, AnEraseIsQuickUnlessAskedOtherwise) {
   EXPECT_THAT(empty.Errors(), ElementsAre(u"No supported media loaded in drive!"));
 }
 
+TEST_F(Disc, ATerminateCancelsTheBurnAtItsNextLook) {
+  const TTestClock clock;  // so that the write waits for the terminate between its looks
+  WriteTestFile(u"a.iso", std::string(8 * TImageStream::BlockSize, 'i'));
+  TTestRun run(u"iso.burn CDBurner=Drive ISOFile=a.iso");
+  run.Start();
+  run.AwaitLog(u"STATUS : Writing Data");
+  run.Action().TerminateAction();
+  EXPECT_FALSE(run.Finish());
+  EXPECT_THAT(run.Log(), Contains(u"Waiting to abort..."));
+  EXPECT_THAT(run.Warnings(), ElementsAre(u"Aborting burn"));
+  EXPECT_THAT(run.Errors(), ElementsAre(u"Terminating...", u"Error burning : The request was canceled."));
+}
+
 TEST_F(Disc, TwoDiscActionsInAParallelGroupNeverOverlap) {
   TTestRun run(u"group.parallel\n  disc.erase CDBurner=Drive\n  disc.erase CDBurner=Drive QuickErase=false");
   ASSERT_TRUE(run.Build()) << run;

@@ -18,8 +18,16 @@ class TScriptedRecorder final : public TRecorder {
   std::unique_ptr<TImageTree> ImportLastSession(const TImageSettings&) override {
     throw EDiscError(DiscErrorCode::Library, u"not scripted");
   }
-  void Write(TImageStream& image, const TWriteOptions&, const TTaskControl&) override {
+  /// Reports progress until the image is read, and stops where the action cancels.
+  void Write(TImageStream& image, const TWriteOptions&, const TTaskControl& control) override {
     Call("write " + std::to_string(image.Size()));
+    std::string block(TImageStream::BlockSize, '\0');
+    for (int64_t done = 0; image.Read(block) > 0; done += TImageStream::BlockSize) {
+      if (!control.Update(TWriterAction::Writing, static_cast<int>(done * 100 / std::max<int64_t>(image.Size(), 1)))) {
+        throw EDiscError(DiscErrorCode::Canceled);
+      }
+      control.Wait(100);
+    }
   }
   void Erase(bool quick, const TTaskControl& control) override {
     if (!Locked()->HasDisc) throw EDiscError(DiscErrorCode::NoMedia);
