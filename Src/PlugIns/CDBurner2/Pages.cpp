@@ -81,7 +81,7 @@ std::optional<String> DefineAlias(StringView alias, StringView burner) {
   if (!burner.empty() && std::ranges::find(items, Ui::TItem(String(burner))) == items.end())
     items.emplace_back(String(burner));
   burners.SetItems(std::move(items));
-  if (!burner.empty()) burners.SetText(burner);
+  burner.empty() ? burners.SetIndex(hasBurners ? 0 : -1) : burners.SetText(burner);
   auto& name = form->Add<Ui::TEdit>(u"Alias");
   name.SetText(alias);
   form->AddDialogButtons();

@@ -20,6 +20,8 @@ class TScriptedRecorders final : public TRecorderSystem {
     /// What a load brings.
     bool HasDiscAfterLoad = true;
     int MediaType = 3;  // CD-RW
+    /// Whether a scan finds the drive.
+    bool IsListed = true;
     std::vector<std::string> Calls;
     /// Erases at the same time, now and at most.
     int Active = 0;
@@ -28,7 +30,11 @@ class TScriptedRecorders final : public TRecorderSystem {
 
   std::shared_ptr<TState> State = std::make_shared<TState>();
 
-  std::vector<String> ListBurners() override { return {Address + u" " + Product}; }
+  std::vector<String> ListBurners() override {
+    const std::lock_guard locked(State->Lock);
+    if (!State->IsListed) return {};
+    return {Address + u" " + Product};
+  }
   std::unique_ptr<TRecorder> Open(StringView address) override;
 };
 
