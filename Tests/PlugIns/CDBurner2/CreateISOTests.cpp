@@ -4,6 +4,7 @@ namespace Norvik::CDBurner2 {
 namespace {
 
 using CreateISO = TDiscTest;
+using testing::ElementsAre;
 
 TEST_F(CreateISO, WritesTheTxtFilesOfAFolderTreeWithJolietNamesAndTheLabel) {
   WriteTree();
@@ -57,6 +58,31 @@ TEST_F(CreateISO, ABootImageOfLibisofsIsNoFileOfTheImage) {
   ASSERT_TRUE(run.Build()) << run;
   EXPECT_THAT(Sh("xorriso -indev out.iso -report_el_torito plain 2>&1"), HasSubstr("El Torito boot img"));
   EXPECT_EQ(Unpacked("out.iso"), "[BOOT] [BOOT]/Boot-NoEmul.img b.txt ");  // how 7-Zip shows a boot record
+}
+
+TEST_F(CreateISO, ARegularExpressionPutsItsFilesSideBySideAndASecondNameIsLeftOut) {
+  WriteTestFile(u"src/one/a.log", "first");
+  WriteTestFile(u"src/two/a.log", "second");
+  WriteTestFile(u"src/two/b.LOG", "b");
+  WriteTestFile(u"src/two/c.txt", "c");
+  TTestRun run(u"iso.create ISOFile=out.iso");
+  Set(run.Action(), u"FileListStr", uR"("FOLDER","","src","\.log$","YES","\logs","YES")");
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_THAT(run.Warnings(), ElementsAre(HasText(u"Error adding file : src/two/a.log to : /logs")));
+  EXPECT_EQ(Unpacked("out.iso"), "logs logs/a.log logs/b.LOG ");
+  EXPECT_EQ(ReadTestFile(u"unpacked/logs/a.log"), "first");
+}
+
+TEST_F(CreateISO, HiddenFilesAndFoldersStayOutWhenAsked) {
+  WriteTestFile(u"src/a.txt", "a");
+  WriteTestFile(u"src/.b.txt", "b");
+  WriteTestFile(u"src/.git/c.txt", "c");
+  for (const auto& [include, tree] : {std::pair{u"true", ".b.txt .git .git/c.txt a.txt "}, {u"false", "a.txt "}}) {
+    TTestRun run(u"iso.create ISOFile=out.iso IncludeHiddenFiles=" + String(include));
+    Set(run.Action(), u"FileListStr", Folder(u"src", u"*.txt"));
+    ASSERT_TRUE(run.Build()) << run;
+    EXPECT_EQ(Unpacked("out.iso"), tree);
+  }
 }
 
 TEST_F(CreateISO, AnImageOverItsLimitFailsAndLeavesTheOldFile) {
