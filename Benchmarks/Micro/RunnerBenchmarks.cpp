@@ -73,6 +73,16 @@ void SiblingActions(benchmark::State& state) {
 }
 BENCHMARK(SiblingActions)->Arg(200)->Arg(2'000)->Arg(20'000)->UseRealTime()->Complexity(benchmark::oN);
 
+/// Each title that the run posts is searched for the secret.
+void SiblingActionsWithASecret(benchmark::State& state) {
+  const TMeasuredProject project;
+  project.Default().GetParameters()->GetParentNamespace()->AddVariable(
+      {.Name = u"Pw", .Type = TVariableType::btPassword, .DefaultValue = u"hunter2  zq"});
+  for (int index = 0; index < state.range(); ++index) project.Add<TIdleAction>(project.Default());
+  project.Measure(state);
+}
+BENCHMARK(SiblingActionsWithASecret)->Arg(20'000)->UseRealTime();
+
 void RunTargetCalls(benchmark::State& state) {
   const TMeasuredProject project;
   const String callee = project.AddTarget().TargetID;

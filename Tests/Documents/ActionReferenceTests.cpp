@@ -39,6 +39,7 @@ String TypeOf(const TTypeInfo& type) {
 
 String InitialValue(TCZAction& action, const TPropertyInfo& row) {
   if (row.Type.VarType == TVarType::Date) return u"(a date and time)";
+  if (row.Attachments.Find<TInitialFromOptions>()) return u"(from the options)";
   // An id, or a copy of the name.
   const bool isAutomatic = row.Owner == &TCZAction::Class() && row.Type.Kind == TTypeKind::Text;
   return isAutomatic ? String() : Cell(GetPropAsString(action, row));

@@ -2,6 +2,7 @@
 
 #include "Core/Init.h"
 #include "Core/Serialization/SerializationRegistry.h"
+#include "Core/Variables/Secrets.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Rtl/Format.h"
 
@@ -39,11 +40,7 @@ void TRecordingContext::SendStartMessageGroup(ICZAction&, StringView name, TMess
 }
 
 String TRecordingContext::MaskSecrets(ICZAction& action, StringView text) {
-  String masked(text);
-  for (const String& secret : action.GetVariableNameSpace()->GetSecrets()) {
-    masked = ReplaceAll(masked, secret, PasswordMask);
-  }
-  return masked;
+  return WithoutSecrets(String(text), action.GetVariableNameSpace()->GetSecrets());
 }
 
 bool TRecordingContext::ExecuteScript(ICZAction& action, StringView scriptName, Variant&) {

@@ -364,6 +364,9 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   TVariableType GetVariableType(StringView name) const;
   /// Both ignore a variable that is not defined.
   virtual void SetVariable(StringView name, const Variant& value);
+  /// For text from outside the project: a file's or folder's name, a line of a file or of a program's output, an ini
+  /// or registry value. It is stored escaped (`EscapeReferences`), so that later expansions give it back as it is.
+  void SetVariableToText(StringView name, StringView text);
   void SetVariableDefaultValue(StringView name, StringView value);
   bool GetIsInteractive() const;
 

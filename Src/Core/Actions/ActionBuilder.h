@@ -58,6 +58,8 @@ struct TPropertyText {
 
 /// Attached to a row whose text is a secret, although files hold it as it is.
 struct TMaskedInLog {};
+/// Attached to a row whose initial value comes from the machine's options, so that it differs between machines.
+struct TInitialFromOptions {};
 
 /// Refines a row of an action's table.
 class TActionRowBuilder : public TPropertyBuilder {

@@ -166,7 +166,7 @@ bool TCZAction::WriteLogToVariable() {
   const std::optional<String> log = std::exchange(FLogBuffer, {});
   guard.unlock();
   try {
-    if (log && !LogToVariable.empty() && !SuppressStatusMessages) SetVariable(LogToVariable, *log);
+    if (log && !LogToVariable.empty() && !SuppressStatusMessages) SetVariableToText(LogToVariable, *log);
     return true;
   } catch (const std::exception& error) {
     return Fail(u"Log to Variable failed : " + ExceptionMessage(error));

@@ -86,6 +86,8 @@ void TCZAction::SetVariable(StringView name, const Variant& value) {
   if (const Ref<TVariableNamespace> variables = GetVariableNameSpace()) variables->SetVariableValue(name, value);
 }
 
+void TCZAction::SetVariableToText(StringView name, StringView text) { SetVariable(name, EscapeReferences(text)); }
+
 void TCZAction::SetVariableDefaultValue(StringView name, StringView value) {
   if (const Ref<IVariable> variable = FindVariable(*this, name)) variable->SetDefaultValue(value);
 }

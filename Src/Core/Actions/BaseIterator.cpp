@@ -126,7 +126,11 @@ void TCZLoopingAction::Advance() {
 void TCZLoopingAction::TakeCurrentValue() {
   const Variant value = GetCurrentValue();
   if (CZVariable.empty()) return;
-  SetVariable(CZVariable, value);
+  if (ValueOrigin() == TValueOrigin::Outside) {
+    SetVariableToText(CZVariable, value.AsString());
+  } else {
+    SetVariable(CZVariable, value);
+  }
   SendMessage(u"Variable " + CZVariable + u" set to " + value.AsString());
 }
 

@@ -8,6 +8,9 @@ namespace Norvik::Core {
 /// Its message is logged as it is, without the words that say which step of the loop failed.
 CZ_EXCEPTION(EIteratorException, Exception);
 
+/// Where the values of a loop come from. Those from outside are stored as plain text (`SetVariableToText`).
+enum class TValueOrigin { Project, Outside };
+
 /// Runs its children once for each value of a sequence, which a subclass gives. It publishes no property or event.
 ///
 /// There is no inner loop: after the last child the iterator names itself as the next action, and executing it again
@@ -37,6 +40,7 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
   /// Sets the sequence up. False fails the action.
   virtual bool BeforeFirstIteration() { return true; }
   virtual Variant GetCurrentValue() = 0;
+  virtual TValueOrigin ValueOrigin() const { return TValueOrigin::Project; }
   /// Moves on to the next value.
   virtual void AfterEachIteration() {}
   virtual void AfterLastIteration() {}

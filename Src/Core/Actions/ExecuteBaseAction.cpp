@@ -157,6 +157,7 @@ Ref<IProcess> TCZExecuteAbstractAction::PrepareProcess(const TProgram& program, 
 
 bool TCZExecuteAbstractAction::ExpandEnvironment(IProcess& process) {
   try {
+    process.EnvironmentVariables = FixedEnvironment();
     for (const String& line : EnvironmentVariables) process.EnvironmentVariables.Add(ExpandExpression(line));
     return true;
   } catch (const std::exception& error) {

@@ -49,6 +49,8 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
   virtual String GetStartingDir(StringView executable);
   virtual void OnExeNotFound(StringView executable);
   virtual void BeforeExecute(ICommandLineBuilder& /*commandLine*/) {}
+  /// "name=value" lines that the program gets, as they are, beneath `EnvironmentVariables`. Files never hold them.
+  virtual TStringList FixedEnvironment() const { return {}; }
   virtual bool LogWithGroups() const { return true; }
   virtual String GetParametersStrToLog(ICommandLineBuilder& commandLine) { return commandLine.GetAsLogString(); }
   void OnStdOutData(IProcess&, StringView data) override { SendMessage(data, Information); }

@@ -186,7 +186,11 @@ bool TCZActionOutputMonitor::GetResult(bool resultSoFar, ICZAction& action, cons
                             findings.MatchCount, VariableName),
                      rule.VerdictTag);
   if (rule.Collect == TCollect::Nothing) return rule.VerdictTag == Success;
-  action.SetVariable(VariableName, rule.Collect == TCollect::Count ? Variant(findings.MatchCount) : findings.Collected);
+  if (rule.Collect == TCollect::Count) {
+    action.SetVariable(VariableName, findings.MatchCount);
+  } else {
+    action.SetVariableToText(VariableName, findings.Collected);
+  }
   return resultSoFar;
 }
 

@@ -40,6 +40,11 @@ TPropertyBuilder& TPropertyBuilder::Encrypted(Crypto::TPassPhrase passPhrase) {
   return *this;
 }
 
+TPropertyBuilder& TPropertyBuilder::AcceptsClearText() {
+  if (FRow) FRow->AcceptsClearText = true;
+  return *this;
+}
+
 TPropertyBuilder& TPropertyBuilder::ReadOnly() {
   if (FRow) FRow->IsWritable = false;
   return *this;

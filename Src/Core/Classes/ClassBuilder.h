@@ -41,6 +41,7 @@ class TPropertyBuilder {
   TPropertyBuilder& NotStored();
   TPropertyBuilder& Forced();
   TPropertyBuilder& Encrypted(Crypto::TPassPhrase passPhrase);
+  TPropertyBuilder& AcceptsClearText();
 
   TPropertyBuilder& ReadOnly();
   TPropertyBuilder& Unpublished();

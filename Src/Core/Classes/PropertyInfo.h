@@ -76,6 +76,8 @@ struct TPropertyInfo {
   bool IsForced = false;
   /// When set, files hold the value enciphered under this pass phrase.
   std::optional<Crypto::TPassPhrase> PassPhrase;
+  /// A value that a file holds as no cipher text, as older files did, is read as the clear text that it is.
+  bool AcceptsClearText = false;
 
   /// Scripts see the property whatever its class exposes.
   bool IsExposed = false;

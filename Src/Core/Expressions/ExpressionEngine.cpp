@@ -3,6 +3,7 @@
 #include "Core/Variables/Variable.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
+#include "Platform/Rtl/Format.h"
 
 namespace Norvik::Core {
 namespace {
@@ -41,12 +42,23 @@ TExpansion TExpressionEngine::TryExpand(StringView text) {
     result.IsPlain = result.Succeeded() && FNotPlain == 0;
     return result;
   } catch (const std::exception& error) {
+    // Whichever value it was, the user wrote this text.
+    if (FGuard.HasBuiltTooMuch()) return BuiltTooMuch(text);
     return {.Status = TExpansion::TStatus::EvaluationFailed, .Error = ExceptionMessage(error)};
   }
 }
 
+TExpansion TExpressionEngine::BuiltTooMuch(StringView text) {
+  constexpr size_t shown = 100;
+  const String expression = text.size() > shown ? String(text.substr(0, shown)) + u"..." : String(text);
+  return {.Status = TExpansion::TStatus::EvaluationFailed,
+          .Error = Format(u"The expression \"%s\" builds a text of more than %d characters", expression,
+                          TVariableAntiRecursion::MaxTextBuilt)};
+}
+
 TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options, TSecrecy secrecy) {
   const TVariableAntiRecursion::TNesting nesting(FGuard);
+  FGuard.CountWork(text.size());
   const TExpressionParser::TResult parsed = TExpressionParser(text, FResolver, options, secrecy).Parse();
 
   TExpansion result;
@@ -73,6 +85,12 @@ String TExpressionEngine::ExpandValue(StringView text, TSecrecy secrecy) {
 }
 
 String TExpressionEngine::ValueOf(const TExpressionNode& node) {
+  String value = ValueOfNode(node);
+  FGuard.CountWork(value.size());
+  return value;
+}
+
+String TExpressionEngine::ValueOfNode(const TExpressionNode& node) {
   if (node.IsType(Literal) || node.IsType(Escaped)) return node.Text;
   if (node.Variable && node.Variable->GetIsPassword()) ++FPasswordsRead;
   if (!node.ChildNodes.empty() || !node.IsType(VariableExpression)) ++FNotPlain;
@@ -121,7 +139,9 @@ String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference) {
     ++FNotPlain;
     text = variable.GetDefaultValue();
   }
-  if (!reference.ExpandExpression) return text;
+  FGuard.CountTextBuilt(text.size());
+  // The environment's values come from outside, and like them stay as they are.
+  if (!reference.ExpandExpression || variable.GetVariableScope() == TVariableScope::vtEnvironment) return text;
   if (MayHoldReferences(text)) ++FNotPlain;
 
   const bool isSecret = type == btPassword || FPasswordsRead != passwordsBefore;

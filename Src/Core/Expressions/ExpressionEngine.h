@@ -14,6 +14,8 @@ class TExpressionEngine {
       : FResolver(project, variables, {guard, settings.MaskPasswords}), FGuard(guard), FSettings(settings) {}
 
   TExpansion TryExpand(StringView text);
+  /// The failure of a text that built more than `TVariableAntiRecursion::MaxTextBuilt` characters.
+  static TExpansion BuiltTooMuch(StringView text);
 
  private:
   /// Reports parse errors in its result, and raises when an evaluation fails.
@@ -21,7 +23,9 @@ class TExpressionEngine {
   /// The text of a variable or a macro; any failure raises.
   String ExpandValue(StringView text, TSecrecy secrecy);
 
+  /// Counts what it gives against the guard's limit on text built.
   String ValueOf(const TExpressionNode& node);
+  String ValueOfNode(const TExpressionNode& node);
   String ValueOfMembers(const TExpressionNode& reference);
   std::vector<String> EvaluateParameters(const TExpressionNode& function);
   String ValueOfVariable(const TExpressionNode& reference);

@@ -39,6 +39,11 @@ void CollectVariables(const TExpressionNode& node, std::vector<Ref<IVariable>>& 
 
 }  // namespace
 
+String EscapeReferences(StringView text) {
+  if (!MayHoldReferences(text)) return String(text);
+  return ReplaceAll(ReplaceAll(text, u"%", u"%%"), u"$(", u"$$(");
+}
+
 String TExpansion::Take(TExpandErrors errors) && {
   if (!Succeeded() && errors == TExpandErrors::Raise) throw EInvalidExpressionException(Error);
   return std::move(Text);
@@ -90,7 +95,7 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
     const char16_t c = text[i];
     const char16_t after = at(i + 1);
     if (c == u'$' && after != u'(' && !(after == u'$' && at(i + 2) == u'(')) {
-      i += after == u'$' ? 2 : 1;  // plain text, and what follows it is read on its own
+      i += after == u'$' && at(i + 2) != u'$' ? 2 : 1;  // plain text, and what follows it is read on its own
       continue;
     }
     expanded += text.substr(copied, i - copied);
@@ -98,6 +103,11 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
     const std::optional<size_t> end = c == u'\0' ? std::nullopt : after == c ? escape(i, c) : reference(i, c);
     if (!end) {
       result.reset();
+      return result;
+    }
+    // Counted as the engine counts it: each value once where it is read and once where it is put into the text.
+    if (2 * expanded.size() > TVariableAntiRecursion::MaxTextBuilt) {
+      result = TExpressionEngine::BuiltTooMuch(text);
       return result;
     }
     i = copied = *end;

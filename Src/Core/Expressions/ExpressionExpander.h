@@ -73,6 +73,11 @@ inline bool MayHoldReferences(StringView text) {
   return FindReferenceStart(text, 0, TCharacterZero::IsText) < text.size();
 }
 
+/// The text that expands to `text` as it is: each "%" and "$(" is written as its escape. Text from outside, such as a
+/// file's name or a line that a program printed, passes through here before it is stored, so that no later expansion
+/// reads it as a reference.
+String EscapeReferences(StringView text);
+
 /// The one door to the expression language: replaces `%Name%` and `$(Name)` by their values. Docs/Expressions.md
 /// describes the language. The project may be null, but the namespace must be given. Nothing is kept between calls.
 class TExpressionExpander {

@@ -83,6 +83,11 @@ bool TExpressionParser::MatchDollarExpression(TNode& parent) {
   const TTextPosition start = CurrentToken().Range.Start;
   AdvanceToNext();
   if (AdvanceToNextIf(tkOpenParenthesis)) return MatchReference(parent, start, tkCloseParenthesis);
+  // Of three or more, the first is text, so that "$$(" escapes whatever stands before it and every text can be written.
+  if (Expect(tkDollar) && LookAheadToken().IsKind(tkDollar)) {
+    if (parent.IsType(Parameter)) AddText(parent, Literal, start, u"$");
+    return true;
+  }
 
   const bool isDoubled = AdvanceToNextIf(tkDollar);
   if (isDoubled && AdvanceToNextIf(tkOpenParenthesis)) {

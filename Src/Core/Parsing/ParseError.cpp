@@ -16,7 +16,11 @@ String ErrorSnippet(StringView text, StringView previousToken, StringView curren
   }
   StringView after;
   if (!currentToken.empty()) after = text.substr(currentToken.data() - text.data() + currentToken.size(), margin);
-  return Format(u"[%s%s\u2038%s%s]", before, previousToken, currentToken, after);
+  // A token may be as long as the text: the message shows its ends next to the mark.
+  const String previous = previousToken.size() > Width ? u"..." + previousToken.substr(previousToken.size() - Width)
+                                                       : String(previousToken);
+  const String current = currentToken.size() > Width ? currentToken.substr(0, Width) + u"..." : String(currentToken);
+  return Format(u"[%s%s\u2038%s%s]", before, previous, current, after);
 }
 
 String ParseErrorDescription(StringView message, StringView snippet) {

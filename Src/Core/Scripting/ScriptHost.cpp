@@ -99,7 +99,8 @@ void TNorvikActiveScriptingEngine::CollectNames(Ref<IDispatch> userVariables) {
   FScopes.push_back(service.GetClassDispatchWrapper());
   for (const Ref<IDispatch>& wrapper : service.CreateGlobalWrappers()) {
     FScopes.push_back(wrapper);
-    FGlobalObjects.emplace(DeclaredName(typeid(*wrapper.Get())), wrapper);
+    const IDispatch& object = *wrapper.Get();
+    FGlobalObjects.emplace(DeclaredName(typeid(object)), wrapper);
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include "Core/Expressions/ExpressionExpander.h"
 #include "Core/Project/ProjectProxy.h"
-#include "Core/Stepping/Secrets.h"
 #include "Core/Stepping/TargetRunner.h"
+#include "Core/Variables/Secrets.h"
 #include "Core/Variables/VariableChangeMessage.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"

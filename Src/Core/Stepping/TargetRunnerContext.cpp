@@ -5,8 +5,8 @@
 
 #include "Core/Expressions/ExpressionExpander.h"
 #include "Core/Messaging/MainThread.h"
-#include "Core/Stepping/Secrets.h"
 #include "Core/Stepping/TargetRunner.h"
+#include "Core/Variables/Secrets.h"
 #include "Platform/Os/Locks.h"
 
 namespace Norvik::Core {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/Rtl/Format.h"
+
 namespace Norvik::Core {
 
 TVariableAntiRecursion::TNesting::TNesting(TVariableAntiRecursion& guard, size_t levels)
@@ -25,6 +27,10 @@ bool TVariableAntiRecursion::TryPopVariable(StringView key) {
 void TVariableAntiRecursion::RequireRoomFor(size_t levels) const {
   // The outermost text takes a level too.
   if (FDepth + levels > MaxNesting + 1) throw EInvalidExpressionException(u"Expression is nested too deeply");
+}
+
+void TVariableAntiRecursion::RaiseTooLarge() {
+  throw EExpansionTooLarge(Format(u"The expansion builds more than %d characters", MaxTextBuilt));
 }
 
 }  // namespace Norvik::Core

@@ -29,6 +29,8 @@ CZ_EXCEPTION(EVariableTypeException, EVariableException);
 /// The default values of a namespace refer to each other in a circle.
 CZ_EXCEPTION(ECZVariableRecursionException, EVariableException);
 CZ_EXCEPTION(EInvalidExpressionException, Exception);
+/// An expansion built more text than `TVariableAntiRecursion::MaxTextBuilt`.
+CZ_EXCEPTION(EExpansionTooLarge, EInvalidExpressionException);
 
 /// What stands for a password wherever its text must not be shown.
 inline constexpr StringView PasswordMask = u"*****";

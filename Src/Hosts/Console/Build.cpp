@@ -7,7 +7,7 @@
 #include "Hosts/Console/LogPrinter.h"
 #include "Hosts/Console/Preparation.h"
 #include "Platform/Os/Console.h"
-#include "Platform/Os/Spawn.h"
+#include "Platform/Os/Descendants.h"
 
 namespace Norvik::Console {
 namespace {
@@ -53,7 +53,7 @@ void RunToTheEnd(TProjectRunner& runner, std::optional<int> timeoutMinutes, TExi
     }
     status.Attempt([&] { RunStep(ProjThreadException, {}, [&] { runner.Pump(TMainThread::TPumpMode::Blocking); }); });
   }
-  if (isStopping || Os::WasStopSignalled()) Os::TerminateAbandonedChildren();
+  if (isStopping || Os::WasStopSignalled()) Os::EndDescendants();
   if (!runner.GetRunResult()) status.Fail(RunFailed);
 }
 

@@ -2,6 +2,7 @@
 #include "Hosts/Console/Build.h"
 #include "Hosts/Console/StartUp.h"
 #include "Platform/Os/Console.h"
+#include "Platform/Os/Descendants.h"
 #include "Platform/Rtl/Version.h"
 
 using namespace Norvik;
@@ -25,5 +26,7 @@ int main(int argc, char** argv) {
     BuildProject(arguments, status);
   });
   status.Attempt(ShutDown);
+  // What a build started and left behind, in its group or out of it, ends with the build.
+  Os::EndDescendants();
   return status.ForTheSystem();
 }

@@ -7,6 +7,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Finally.h"
+#include "Platform/Rtl/Format.h"
 
 namespace Norvik::CommandLine {
 namespace {
@@ -111,6 +112,13 @@ class TCommandLineParser {
       AddError(u"Parameter File [" + fileName + u"] does not exist", TParseProblem::ParameterFileMissing);
       return;
     }
+    if (FFilesRead >= MaxParameterFiles) {
+      if (FFilesRead++ > MaxParameterFiles) return;
+      return AddError(Format(u"Parameter File [%s] is not read: a command line reads at most %d parameter files",
+                             fileName, MaxParameterFiles),
+                      TParseProblem::ParameterFileError);
+    }
+    ++FFilesRead;
     try {
       String path = Os::CanonicalPath(fileName);
       if (std::ranges::count(FOpenFiles, path) > 0) throw Exception(u"recursive parameter file");
@@ -144,6 +152,8 @@ class TCommandLineParser {
   const StringView FSeparator;
   size_t FUnnamedIndex = 0;
   std::vector<String> FOpenFiles;
+  /// With those that were refused: beyond the bound only the first is reported.
+  size_t FFilesRead = 0;
   TCommandLineParseResult FResult;
 };
 

@@ -7,6 +7,10 @@ namespace Norvik::CommandLine {
 
 enum class TParseProblem { Argument, ParameterFileMissing, ParameterFileError };
 
+/// How many parameter files one parse reads at most, counting a file again each time it is named, so that files which
+/// name the next one twice end at once.
+inline constexpr size_t MaxParameterFiles = 1000;
+
 /// What a parse found. Every problem is a message here; none is raised.
 struct TCommandLineParseResult {
   struct TError {
@@ -28,7 +32,8 @@ struct TCommandLineParseResult {
 /// Hands each value to its option in `TOptionsRegistry`, then checks that the required ones were given.
 ///
 /// A named option begins with "--", "-" or "@". It may begin with "/" too, but what is no registered name there is a
-/// path. With a blank for `nameValueSeparator`, the value is the next argument.
+/// path. With a blank for `nameValueSeparator`, the value is the next argument. A parameter file may name others, but
+/// not one that is open; beyond `MaxParameterFiles` no further file is read.
 TCommandLineParseResult ParseCommandLine(std::span<const String> arguments, StringView nameValueSeparator);
 
 }  // namespace Norvik::CommandLine

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "Libraries/Yaml/Characters.h"
 #include "Libraries/Yaml/Scalars.h"
 #include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Format.h"
 
 namespace Norvik::Yaml {
 
@@ -23,6 +25,32 @@ String EscapeStringForJSON(StringView text) {
     }
   }
   return escaped;
+}
+
+namespace {
+
+/// How many values writing `value` takes, up to one more than the bound; each shared value is counted once, so this
+/// takes as long as the nodes take to visit.
+size_t ValuesToWrite(const TYAMLValue& value, std::unordered_map<const TYAMLValue*, size_t>& counted) {
+  if (const auto known = counted.find(&value); known != counted.end()) return known->second;
+  size_t count = 1;
+  if (value.IsCollection()) {
+    for (const Ref<TYAMLValue>& child : const_cast<TYAMLValue&>(value).AsCollection().Children()) {
+      count = std::min(count + ValuesToWrite(*child, counted), MaxJSONValues + 1);
+    }
+  }
+  return counted[&value] = count;
+}
+
+}  // namespace
+
+void TJSONWriterImpl::WriteRoot(TYAMLValue& value) {
+  std::unordered_map<const TYAMLValue*, size_t> counted;
+  if (ValuesToWrite(value, counted) > MaxJSONValues) {
+    throw EJSONTooLarge(
+        Format(u"The JSON text would hold more than %d values, since some stand in many places", MaxJSONValues));
+  }
+  WriteValue(value);
 }
 
 void TJSONWriterImpl::WriteValue(TYAMLValue& value) {

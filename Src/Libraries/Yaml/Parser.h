@@ -7,6 +7,10 @@
 
 namespace Norvik::Yaml {
 
+/// How many entries the merge keys of one input may copy in all. Each merge copies the whole mapping that it names, so
+/// many merges of one long mapping would otherwise fill the memory from a short text.
+inline constexpr size_t MaxMergedEntries = 100'000;
+
 /// Builds documents from a lexer's tokens. It serves one input; errors are `EYAMLParseException`s.
 class TYAMLParser {
  public:
@@ -84,6 +88,7 @@ class TYAMLParser {
   std::vector<TYAMLTagDirective> FTagDirectives;
   int FDepth = 0;
   int FDeepest = 0;
+  size_t FMergedEntries = 0;
 };
 
 }  // namespace Norvik::Yaml

@@ -105,6 +105,10 @@ Ref<TYAMLValue> TYAMLParser::ParseMapping(const TPlace& place) {
     if (!isMerge) {
       mapping->SetItem(key, std::move(value));
     } else if (value->IsMapping()) {
+      FMergedEntries += value->GetCount();
+      if (FMergedEntries > MaxMergedEntries) {
+        Fail(Format(u"Merge keys would copy more than %d entries", MaxMergedEntries));
+      }
       mapping->MergeMapping(value->AsMapping());
     }
     SkipNewlines();
@@ -180,6 +184,7 @@ Ref<TYAMLValue> TYAMLParser::ParseAnchoredValue(const TPlace& place) {
   Ref<TYAMLValue> value = ParseValue(place);
   if (!FAnchors.try_emplace(name, value, FDeepest - FDepth).second)
     Fail(Format(u"Anchor \"%s\" already defined", name));
+  value->Anchor = name;
   FDeepest = std::max(FDeepest, deepestBefore);
   return value;
 }

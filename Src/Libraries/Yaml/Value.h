@@ -62,6 +62,9 @@ class TYAMLValue : public TWeakReferencedObject {
   static Ref<TYAMLValue> CreateNull() { return New<TYAMLValue>(); }
 
   String Comment;
+  /// The name of the anchor that the value had when it was read. A writer gives a value that stands in several places
+  /// an anchor, of this name where it can, and writes an alias in its other places.
+  String Anchor;
 
   TYAMLValueType GetValueType() const { return FValueType; }
   const String& GetRawValue() const { return FRawValue; }

@@ -35,7 +35,7 @@ void WriteYAML(const TSource& source, TYAMLWriter& sink, StringView betweenDocum
   if (source.Documents.size() > 1)
     options.EmitDocumentMarkers = source.Documents[0]->Options.EmitDocumentMarkers = true;
   TYAMLWriterImpl writer(sink, options);
-  if (source.Value) writer.WriteValue(*source.Value);
+  if (source.Value) writer.WriteRoot(*source.Value);
   for (size_t i = 0; i < source.Documents.size(); ++i) {
     if (i > 0) sink.Write(betweenDocuments);
     writer.WriteDocument(*source.Documents[i]);
@@ -45,10 +45,10 @@ void WriteYAML(const TSource& source, TYAMLWriter& sink, StringView betweenDocum
 
 void WriteJSON(const TSource& source, TYAMLWriter& sink) {
   TJSONWriterImpl writer(sink, source.Options);
-  if (source.Value) writer.WriteValue(*source.Value);
+  if (source.Value) writer.WriteRoot(*source.Value);
   for (size_t i = 0; i < source.Documents.size(); ++i) {
     if (source.IsList) sink.Write(i == 0 ? u"[" : u",");
-    writer.WriteValue(*source.Documents[i]->Root);
+    writer.WriteRoot(*source.Documents[i]->Root);
   }
   if (source.IsList && !source.Documents.empty()) sink.Write(u"]");
   sink.Flush();

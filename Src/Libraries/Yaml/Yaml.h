@@ -3,6 +3,7 @@
 // The entry point of the YAML and JSON library. The README says which YAML it reads.
 
 #include "Libraries/Yaml/Document.h"
+#include "Libraries/Yaml/JsonWriter.h"
 #include "Libraries/Yaml/ParseException.h"
 #include "Libraries/Yaml/TextWriter.h"
 
@@ -47,7 +48,8 @@ struct TYAML {
   static String WriteToString(const TSource& source);
   static void WriteToStream(const TSource& source, TStream& stream);
   static void WriteToFile(const TSource& source, StringView fileName);
-  /// A list of documents becomes an array of their roots.
+  /// A list of documents becomes an array of their roots. A document whose shared values would make more than
+  /// `MaxJSONValues` values raises `EJSONTooLarge`, and nothing is written.
   static String WriteToJSONString(const TSource& source);
   static void WriteToJSONStream(const TSource& source, TStream& stream);
   static void WriteToJSONFile(const TSource& source, StringView fileName);

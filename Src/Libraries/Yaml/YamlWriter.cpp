@@ -1,6 +1,7 @@
 #include "Libraries/Yaml/YamlWriter.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "Libraries/Yaml/Characters.h"
 #include "Libraries/Yaml/Scalars.h"
@@ -35,6 +36,9 @@ String DoubleQuoted(StringView text) {
   return quoted += u'"';
 }
 
+/// A name that the reader takes back.
+bool IsPlainAnchor(StringView name) { return !name.empty() && std::ranges::all_of(name, IsIdentifierChar); }
+
 bool IsSimpleScalar(const Ref<TYAMLValue>& value) { return value->IsScalar() && !value->IsTimeStamp(); }
 
 String BlockScalarHeader(const TYAMLEmitOptions& options) {
@@ -53,8 +57,55 @@ void TYAMLWriterImpl::WriteDocument(const TYAMLDocument& document) {
     FSink.WriteLine(u"%TAG " + document.TagDirectives[i].ToString());
   }
   if (FOptions.EmitDocumentMarkers || FOptions.EmitTagDirectives || FOptions.EmitYAMLDirective) FSink.WriteLine(u"---");
-  WriteValue(*document.Root);
+  WriteRoot(*document.Root);
   if (FOptions.EmitDocumentMarkers) FSink.WriteLine(u"...");
+}
+
+void TYAMLWriterImpl::WriteRoot(TYAMLValue& value) {
+  NameSharedValues(value);
+  WriteValue(value, 0);
+  FAnchors.clear();
+  FWritten.clear();
+}
+
+/// Each value is visited once, so this takes as long as the nodes take to count, however often they are shared. The
+/// names follow the order in which the values are written.
+void TYAMLWriterImpl::NameSharedValues(TYAMLValue& root) {
+  std::unordered_map<const TYAMLValue*, int> uses;
+  std::vector<const TYAMLValue*> order;
+  std::vector<TYAMLValue*> pending{&root};
+  while (!pending.empty()) {
+    TYAMLValue* value = pending.back();
+    pending.pop_back();
+    if (++uses[value] > 1) continue;
+    order.push_back(value);
+    if (!value->IsCollection()) continue;
+    const std::vector<Ref<TYAMLValue>>& children = value->AsCollection().Children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      if (*child) pending.push_back(child->Get());
+    }
+  }
+
+  const auto isShared = [&](const TYAMLValue* value) { return uses[value] > 1; };
+  std::unordered_set<String> taken;
+  for (const TYAMLValue* value : order | std::views::filter(isShared)) {
+    if (IsPlainAnchor(value->Anchor) && taken.insert(value->Anchor).second) FAnchors[value] = value->Anchor;
+  }
+  int number = 0;
+  for (const TYAMLValue* value : order | std::views::filter(isShared)) {
+    if (FAnchors.contains(value)) continue;
+    String name;
+    do name = u"a" + IntToStr(++number);
+    while (!taken.insert(name).second);
+    FAnchors[value] = name;
+  }
+}
+
+TYAMLWriterImpl::TMark TYAMLWriterImpl::MarkOf(const TYAMLValue& value) {
+  const auto anchor = FAnchors.find(&value);
+  if (anchor == FAnchors.end()) return {};
+  if (!FWritten.insert(&value).second) return {u"*" + anchor->second, true};
+  return {u"&" + anchor->second};
 }
 
 void TYAMLWriterImpl::WriteValue(TYAMLValue& value, size_t indent) {
@@ -70,33 +121,46 @@ void TYAMLWriterImpl::WriteValue(TYAMLValue& value, size_t indent) {
 }
 
 void TYAMLWriterImpl::WriteMapping(TYAMLMapping& mapping, size_t indent) {
-  const size_t inner = indent + FOptions.GetIndentSize();
   for (int i = 0; i < mapping.GetCount(); ++i) {
-    TYAMLValue& value = *mapping.Children()[i];
-    const String key = FormatString(mapping.GetKey(i));
-    if (!value.IsCollection()) {
-      WriteScalar(indent, key + u":" + FormatTag(value) + u" ", value, inner);
-    } else if (ShouldUseFlowStyle(value)) {
-      WriteLine(indent, key + u": " + FlowText(value), value.Comment);
-    } else {
-      WriteLine(indent, key + u":" + FormatTag(value));
-      WriteValue(value, inner);
-    }
+    WriteEntry(indent, FormatString(mapping.GetKey(i)) + u":", *mapping.Children()[i],
+               indent + FOptions.GetIndentSize(), TEntry::Tagged);
+  }
+}
+
+void TYAMLWriterImpl::WriteEntry(size_t indent, StringView lead, TYAMLValue& value, size_t inner, TEntry entry) {
+  const TMark mark = MarkOf(value);
+  if (mark.IsAlias) return WriteLine(indent, lead + u" " + mark.Text);
+  const String tag = entry == TEntry::Tagged ? FormatTag(value) : String();
+  const String anchor = mark.Text.empty() ? String() : u" " + mark.Text;
+  if (!value.IsCollection()) {
+    WriteScalar(indent, lead + tag + anchor + u" ", value, inner);
+  } else if (!(entry == TEntry::InItem && value.IsMapping()) && ShouldUseFlowStyle(value)) {
+    WriteLine(indent, lead + anchor + u" " + FlowText(value), value.Comment);
+  } else {
+    WriteLine(indent, lead + tag + anchor);
+    WriteValue(value, inner);
   }
 }
 
 void TYAMLWriterImpl::WriteItems(TYAMLCollection& items, size_t indent) {
   const size_t inner = indent + FOptions.GetIndentSize();
   for (const Ref<TYAMLValue>& item : items.Children()) {
-    if (item->IsMapping()) {
+    const TMark mark = MarkOf(*item);
+    const StringView indicator = items.IsSet() && !item->IsMapping() ? u"?" : u"-";
+    if (mark.IsAlias) {
+      WriteLine(indent, indicator + u" " + mark.Text);
+    } else if (item->IsMapping() && mark.Text.empty()) {
       WriteSequenceMapping(item->AsMapping(), indent);
     } else if (item->IsCollection()) {
-      WriteLine(indent, items.IsSet() ? u"?" : u"-");
+      WriteLine(indent, indicator + (mark.Text.empty() ? String() : u" " + mark.Text));
       WriteValue(*item, inner);
-    } else if (items.IsSet()) {
-      WriteLine(indent, u"? " + FormatScalar(*item), item->Comment);
     } else {
-      WriteScalar(indent, u"- ", *item, inner);
+      const String lead = indicator + u" " + (mark.Text.empty() ? String() : mark.Text + u" ");
+      if (items.IsSet()) {
+        WriteLine(indent, lead + FormatScalar(*item), item->Comment);
+      } else {
+        WriteScalar(indent, lead, *item, inner);
+      }
     }
   }
 }
@@ -106,16 +170,8 @@ void TYAMLWriterImpl::WriteSequenceMapping(TYAMLMapping& mapping, size_t indent)
   // The keys stand two blanks in, and what is nested must lie beyond them.
   const size_t inner = indent + std::max<size_t>(size_t{2} * FOptions.GetIndentSize(), 3);
   for (int i = 0; i < mapping.GetCount(); ++i) {
-    TYAMLValue& value = *mapping.Children()[i];
     const String lead = (i == 0 ? u"- " : u"  ") + FormatString(mapping.GetKey(i)) + u":";
-    if (!value.IsCollection()) {
-      WriteScalar(indent, lead + u" ", value, inner);
-    } else if (!value.IsMapping() && ShouldUseFlowStyle(value)) {
-      WriteLine(indent, lead + u" " + FlowText(value), value.Comment);
-    } else {
-      WriteLine(indent, lead);
-      WriteValue(value, inner);
-    }
+    WriteEntry(indent, lead, *mapping.Children()[i], inner, TEntry::InItem);
   }
 }
 
@@ -145,7 +201,7 @@ bool TYAMLWriterImpl::ShouldUseBlockScalar(const TYAMLValue& value) const {
   return first != String::npos && !IsWhitespace(text[first]) && std::ranges::any_of(text, IsLineBreak);
 }
 
-void TYAMLWriterImpl::AppendFlow(String& text, TYAMLValue& value) const {
+void TYAMLWriterImpl::AppendFlow(String& text, TYAMLValue& value) {
   if (!value.IsCollection()) {
     text += value.IsNull() ? u"null" : FormatScalar(value);
     return;
@@ -154,12 +210,19 @@ void TYAMLWriterImpl::AppendFlow(String& text, TYAMLValue& value) const {
   for (int i = 0; i < value.GetCount(); ++i) {
     if (i > 0) text += u", ";
     if (value.IsMapping()) text += FormatString(value.AsMapping().GetKey(i)) + u": ";
-    AppendFlow(text, *value.AsCollection().Children()[i]);
+    TYAMLValue& item = *value.AsCollection().Children()[i];
+    const TMark mark = MarkOf(item);
+    if (mark.IsAlias) {
+      text += mark.Text;
+      continue;
+    }
+    if (!mark.Text.empty()) text += mark.Text + u" ";
+    AppendFlow(text, item);
   }
   text += value.IsMapping() ? u'}' : u']';
 }
 
-String TYAMLWriterImpl::FlowText(TYAMLValue& value) const {
+String TYAMLWriterImpl::FlowText(TYAMLValue& value) {
   String text;
   AppendFlow(text, value);
   return text;

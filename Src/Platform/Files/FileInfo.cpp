@@ -1,5 +1,7 @@
 #include "Platform/Files/FileInfo.h"
 
+#include <sys/stat.h>
+
 #include "Platform/Crypto/Hash.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/PathUtils.h"
@@ -21,6 +23,9 @@ TFile CreateFirstFree(const std::function<String(int)>& nameFor) {
     }
   }
 }
+
+/// Eight hexadecimal digits. Those at the front of an id are the time, which repeat for a minute.
+String RandomPart() { return NewGUIDString().substr(25, 8); }
 
 bool TrySetTimes(StringView fileName, std::optional<TFileTime> modified, std::optional<TFileTime> accessed) {
   try {
@@ -71,7 +76,16 @@ String TFileInfo::GetUniqueTempFile(StringView prefix, StringView extension) {
 
 TFile CreateTemporaryFile(StringView prefix, StringView folder) {
   const String start = IncludeTrailingPathDelimiter(folder.empty() ? TPathUtils::GetTemporaryPath() : folder) + prefix;
-  return CreateFirstFree([&](int) { return start + NewGUIDString().substr(1, 8) + u".tmp"; });
+  return CreateFirstFree([&](int) { return start + RandomPart() + u".tmp"; });
+}
+
+String CreateTemporaryFolder(StringView prefix, StringView folder) {
+  const String start = IncludeTrailingPathDelimiter(folder.empty() ? TPathUtils::GetTemporaryPath() : folder) + prefix;
+  for (;;) {
+    const String path = start + RandomPart();
+    if (mkdir(ToNativePath(path).c_str(), 0700) == 0) return path;
+    if (errno != EEXIST) throw EOSError(errno, u"create directory", path);
+  }
 }
 
 std::optional<TFileDates> GetFileTimes(StringView fileName) {

@@ -32,6 +32,9 @@ struct TFileInfo {
 
 /// As `GetTemporaryFileName`, but the file stays open.
 TFile CreateTemporaryFile(StringView prefix, StringView folder = {});
+/// Makes a new folder that only its owner may enter, with a name of its own, in the temporary folder unless another
+/// is given. It is never one that existed before, nor a link. Answers its full path.
+String CreateTemporaryFolder(StringView prefix, StringView folder = {});
 
 enum class TFileTimes { ftCreated, ftModified, ftAccessed };
 

@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "Platform/Files/File.h"
+#include "Platform/Os/Descendants.h"
 
 namespace Norvik::Os {
 namespace {
@@ -72,6 +73,8 @@ void InstallConsoleHandlers(void (*wake)()) {
   action.sa_handler = OnStopSignal;
   action.sa_flags = SA_RESTART;
   for (const int number : {SIGINT, SIGTERM}) sigaction(number, &action, nullptr);
+  // A build still runs where the system refuses, as a sandbox may.
+  AdoptOrphans();
 }
 
 bool WasStopSignalled() { return stopSignalled; }

@@ -21,7 +21,8 @@ std::optional<int> FindConsoleWidth();
 bool WriteToConsole(TConsoleStream stream, TBytesView bytes);
 
 /// Prepares a console program, before it starts a thread. A broken pipe no longer ends it. SIGINT and SIGTERM set
-/// `WasStopSignalled` and call `wake`, which must be safe in a signal handler.
+/// `WasStopSignalled` and call `wake`, which must be safe in a signal handler. The orphans of its descendants become
+/// its children (`AdoptOrphans`), so that `EndDescendants` finds every process that it leaves behind.
 void InstallConsoleHandlers(void (*wake)());
 bool WasStopSignalled();
 

@@ -208,13 +208,6 @@ class TReaper {
     FChanged.Set();
   }
 
-  void TerminateAll() {
-    const std::lock_guard guard(FLock);  // so that none is reaped before its last signal
-    std::vector<TGroupLeader> leaders;
-    for (const TOrphan& orphan : FOrphans) leaders.push_back({orphan.Id, orphan.Handle.Get()});
-    EndGroups(leaders);
-  }
-
  private:
   struct TOrphan {
     pid_t Id;
@@ -306,7 +299,5 @@ void TSpawnOptions::RunAs(TUserAccount user) {
 }
 
 void DrainInBackground(THandle pipe) { TReaper::Instance().Drain(std::move(pipe)); }
-
-void TerminateAbandonedChildren() { TReaper::Instance().TerminateAll(); }
 
 }  // namespace Norvik::Os

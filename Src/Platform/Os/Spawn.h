@@ -66,7 +66,5 @@ class TChildProcess {
 
 /// Throws away what comes through the pipe, which must not block, until its end. So a daemon can go on writing.
 void DrainInBackground(THandle pipe);
-/// Ends all the children that were left running, with their groups.
-void TerminateAbandonedChildren();
 
 }  // namespace Norvik::Os

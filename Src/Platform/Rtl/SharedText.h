@@ -49,6 +49,7 @@ class TSharedText {
            (text.empty() || std::memcmp(FBlock->Chars(), text.data(), text.size() * sizeof(char16_t)) == 0);
   }
   friend bool operator==(const TSharedText& left, StringView right) { return left.Holds(right); }
+  friend bool operator==(const TSharedText& left, const TSharedText& right) { return left.Holds(right); }
 
   /// Answers `slot`, made to hold `text` first unless it already does. Unlike `slot = TSharedText(text)`, this keeps
   /// the characters that `slot` shares when they are still the same.

@@ -211,6 +211,7 @@ bool IsLetter(char16_t c) { return c < 0x80 ? IsAsciiLetter(c) : u_isalpha(c); }
 String UpperCase(StringView text) { return Mapped<AsciiUpper>(text); }
 String LowerCase(StringView text) { return Mapped<AsciiLower>(text); }
 String AnsiUpperCase(StringView text) { return Mapped<Upper>(text); }
+char16_t AnsiUpperChar(char16_t c) { return Upper(c); }
 String AnsiLowerCase(StringView text) { return Mapped<Lower>(text); }
 
 int CompareAsciiText(StringView left, StringView right) {

@@ -48,6 +48,8 @@ String UpperCase(StringView text);
 String LowerCase(StringView text);
 /// Change the letters of every script, one for one, so the length stays.
 String AnsiUpperCase(StringView text);
+/// One character as `AnsiUpperCase` changes it.
+char16_t AnsiUpperChar(char16_t c);
 String AnsiLowerCase(StringView text);
 
 // The functions named "...Text" ignore letter case.

@@ -25,12 +25,12 @@ class TCredentialFile {
     if (FileExists(FileName())) FLines = SplitLines(FromUtf8(ReadFileBytes(FileName())));
   }
 
+  /// Raises an exception that says why, when it holds the credential but cannot give its secret.
   std::optional<TCredential> Find(StringView name, TCredentialType type) const {
     for (const String& line : FLines) {
       if (!Names(line, name, type)) continue;
       const std::vector<String> fields = SplitAt(line, u':');
-      const TBytes sealed = TryDecodeBase64(fields[SecretField]).value_or("");
-      const String secret = TEncoding::Unicode.GetString(Crypto::Unseal(sealed, ReadFileBytes(KeyFileName())));
+      const String secret = Unsealed(name, fields[SecretField]);
       return TCredential{Decode(fields[NameField]), Decode(fields[UserField]), secret, Decode(fields[CommentField]),
                          type};
     }
@@ -59,6 +59,23 @@ class TCredentialFile {
 
   static String Encode(StringView text) { return EncodeBase64(ToUtf8(text)); }
   static String Decode(StringView field) { return FromUtf8(TryDecodeBase64(field).value_or("")); }
+
+  String Unsealed(StringView name, StringView field) const {
+    const String secret = Format(u"The secret of \"%s\" in %s", name, FileName());
+    TBytes key;
+    try {
+      key = ReadFileBytes(KeyFileName());
+    } catch (const Exception& error) {
+      throw Exception(secret + u" cannot be read: " + error.Message());
+    }
+    try {
+      const std::optional<TBytes> sealed = TryDecodeBase64(field);
+      if (!sealed) throw Exception(u"the entry is not Base64");
+      return TEncoding::Unicode.GetString(Crypto::Unseal(*sealed, key));
+    } catch (const Exception& error) {
+      throw Exception(secret + u" cannot be unsealed with the key " + KeyFileName() + u": " + error.Message());
+    }
+  }
 
   static bool Names(StringView line, StringView name, TCredentialType type) {
     const std::vector<String> fields = SplitAt(line, u':');
@@ -118,13 +135,8 @@ void TCredentialManager::WriteCredential(const TCredential& credential, TCredent
 }
 
 std::optional<TCredential> TCredentialManager::ReadCredential(StringView applicationName, TCredentialType type) {
-  try {
-    for (const String& folder : StoreFolders()) {
-      if (std::optional<TCredential> credential = TCredentialFile(folder).Find(applicationName, type))
-        return credential;
-    }
-  } catch (const Exception&) {
-    // One that cannot be read or unsealed counts as missing.
+  for (const String& folder : StoreFolders()) {
+    if (std::optional<TCredential> credential = TCredentialFile(folder).Find(applicationName, type)) return credential;
   }
   return std::nullopt;
 }

@@ -31,7 +31,7 @@ using ICredential = TCredential;
 struct TCredentialManager {
   /// Replaces one of the same name and type. A field that is missing or too long raises `EArgumentException`.
   static void WriteCredential(const TCredential& credential, TCredentialPersistence persistence);
-  /// Nothing when it is missing or cannot be read.
+  /// Nothing when it is missing. One that the store holds but cannot give raises an exception that says why.
   static std::optional<TCredential> ReadCredential(StringView applicationName,
                                                    TCredentialType type = GenericCredential);
   /// A missing one raises `EOSError`.

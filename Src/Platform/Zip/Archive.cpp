@@ -2,10 +2,12 @@
 
 #include <zip.h>
 
+#include <functional>
 #include <memory>
 
 #include "Platform/Os/SharedLibrary.h"
 #include "Platform/Rtl/Finally.h"
+#include "Platform/Rtl/Format.h"
 
 namespace Norvik::Zip {
 namespace {
@@ -37,6 +39,7 @@ struct TLibZip {
   CZ_IMPORTED(zip_, source_keep);
   CZ_IMPORTED(zip_, source_open);
   CZ_IMPORTED(zip_, source_read);
+  CZ_IMPORTED(zip_, stat_index);
 };
 
 const TLibZip& LibZip() {
@@ -81,22 +84,40 @@ TArchive OpenArchive(const TSource& source, int flags) {
   return archive;
 }
 
-/// Sizes in an archive are only claims, so the result grows with what really arrives.
+/// Sizes in an archive are only claims, so the result grows with what really arrives, up to `limit`.
 template <class Handle>
-TBytes ReadToEnd(Handle* handle, zip_int64_t (*read)(Handle*, void*, zip_uint64_t), zip_error_t* error) {
+TBytes ReadToEnd(Handle* handle, zip_int64_t (*read)(Handle*, void*, zip_uint64_t), zip_error_t* error,
+                 const std::function<void()>& beyondLimit = nullptr, uint64_t limit = UINT64_MAX) {
   TBytes bytes;
   char block[32 * 1024];
   while (const zip_int64_t count = read(handle, block, sizeof block)) {
     Check(count > 0, error);
+    if (bytes.size() + count > limit) beyondLimit();
     bytes.append(block, count);
   }
   return bytes;
 }
 
+/// Refuses an entry whose stated size is beyond the limits before anything is unpacked, and stops one that gives more.
 TBytes ReadEntry(zip_t* archive, zip_uint64_t index) {
+  zip_stat_t stat;
+  Check(LibZip().stat_index(archive, index, 0, &stat) == 0, LibZip().get_error(archive));
+  const String name = stat.valid & ZIP_STAT_NAME ? FromUtf8(stat.name) : String();
+  const uint64_t size = stat.valid & ZIP_STAT_SIZE ? stat.size : UINT64_MAX;
+  const uint64_t packed = stat.valid & ZIP_STAT_COMP_SIZE ? stat.comp_size : 0;
+  if (size > MaxUnpackedSize || (size > RatioCheckedAbove && size > MaxUnpackRatio * packed)) {
+    throw EZipTooLarge(
+        Format(u"its entry \"%s\" unpacks to %u bytes from %u, more than %u bytes or, beyond %u, %u "
+               u"times as many",
+               name, size, packed, MaxUnpackedSize, RatioCheckedAbove, MaxUnpackRatio));
+  }
+
   const TEntry entry(LibZip().fopen_index(archive, index, 0));
   Check(entry != nullptr, LibZip().get_error(archive));
-  return ReadToEnd(entry.get(), LibZip().fread, LibZip().file_get_error(entry.get()));
+  const auto beyondSize = [&] {
+    throw EZipTooLarge(Format(u"its entry \"%s\" gives more than the %u bytes that it states", name, size));
+  };
+  return ReadToEnd(entry.get(), LibZip().fread, LibZip().file_get_error(entry.get()), beyondSize, size);
 }
 
 void AddEntry(zip_t* archive, StringView name, TBytesView content, StringView password) {

@@ -34,12 +34,20 @@ String Repeated(StringView text, int count) {
   return result;
 }
 
+TEST_F(Expressions, AnEscapedTextExpandsToItself) {
+  Set(u"Pw", u"secret");
+  for (const StringView text :
+       {u"100% x.txt", u"%Pw%.txt", u"a$(b) c", u"$$(d) $$$(e $$$$(f", u"50%% $ $$ $$x", u"end$", u"(%)$", u"plain"}) {
+    EXPECT_EQ(Expand(EscapeReferences(text)), text);
+  }
+}
+
 TEST_F(Expressions, ReferencesEscapesAndNames) {
   Set(u"A", u"x");
   Set(u"B", u"%A%y");
   Set(u"Items(1)", u"item");
   Set(u"A.B.C", u"dotted");
-  ExpectExpansions({{u"%B%|$(B)|%!B%|50%%|$$(A)|$5|$$x", u"xy|xy|%A%y|50%|$(A)|$5|$$x"},
+  ExpectExpansions({{u"%B%|$(B)|%!B%|50%%|$$(A)|$5|$$x|$$$(A)|$$$$(A)", u"xy|xy|%A%y|50%|$(A)|$5|$$x|$$(A)|$$$(A)"},
                     {u"%Items(1)% $(items(1)) %A.B.C% %Project.A.B.C%", u"item item dotted dotted"}});
   EXPECT_EQ(
       TExpressionExpander::ExpandExpressionWithOptions({.IgnorePercentExpressions = true}, Project, Local, u"%A% $(B)"),
@@ -169,6 +177,7 @@ TEST_F(OnePass, TakesPlainReferencesToPlainTextAndNothingElse) {
       {u"a%A%b$(A)c%A%$(A)", true},
       {u"50%% off, $$(A), $$x, $x, $ and $$", true},
       {u"$$$(A) $%A% $$%A% $(A)x) %A%)", true},
+      {u"$$$$(A) $$$$$(A) $$$x $$$$x", true},
       {u"%V% %Z%%A!b% %L% %Gr\u00F6\u00DFe%", true},
       {u"\t%A%\r\n%A%\n", true},
       // What the grammar reads otherwise.
@@ -244,6 +253,39 @@ TEST_F(Expressions, RecursionAndDepthAreRefused) {
                     {nested(100'000), tooDeep},
                     {u"%H" + Repeated(u".Trim", 100'000) + u"%", tooDeep}});
   EXPECT_EQ(Expand(u"a%A%", TExpandErrors::Ignore), u"");
+}
+
+TEST_F(Expressions, TextThatFansOutFailsOnceItWouldBuildTooMuch) {
+  const auto chain = [&](StringView name, int links, int fanOut) {
+    for (int i = 0; i < links; ++i) {
+      Set(Format(u"%s%d", name, i), Repeated(Format(u"%%%s%d%%", name, i + 1), fanOut));
+    }
+    Set(Format(u"%s%d", name, links), u"x");
+  };
+  chain(u"D", 28, 2);
+  chain(u"T", 9, 10);
+  chain(u"S", 4, 10);
+  const String big(TVariableAntiRecursion::MaxTextBuilt / 4 + 1, u'b');
+  Set(u"Big", big);
+  const auto tooMuch = [](StringView text) {
+    return Format(u"The expression \"%s\" builds a text of more than 67108864 characters", text);
+  };
+  const String longText = u"%D0%" + String(200, u'-');
+  ExpectExpansions({{u"%D0%", tooMuch(u"%D0%")},
+                    {u"a %T0% b", tooMuch(u"a %T0% b")},
+                    {longText, tooMuch(longText.substr(0, 100) + u"...")},
+                    {u"%Big%%Big%", tooMuch(u"%Big%%Big%")}});
+  EXPECT_EQ(Expand(u"%S0%"), String(10'000, u'x'));
+  EXPECT_EQ(Expand(u"%Big%").size(), big.size());
+  // The engine, which takes what one pass does not, counts alike.
+  EXPECT_EQ(TExpressionExpander::TryExpandFully(Project, Local, u"%Big%").Text.size(), big.size());
+  EXPECT_EQ(TExpressionExpander::TryExpandFully(Project, Local, u"%Big%%Big%").Error, tooMuch(u"%Big%%Big%"));
+
+  // A reset counts all the values that it builds together.
+  for (int i = 0; i < 28; ++i)
+    Shared->AddVariable({.Name = Format(u"R%d", i), .DefaultValue = Format(u"%%R%d%%%%R%d%%", i + 1, i + 1)});
+  Shared->AddVariable({.Name = u"R28", .DefaultValue = u"x"});
+  EXPECT_RAISES(Exception, Shared->ResetVariables(), HasText(u"builds a text of more than"));
 }
 
 TEST_F(Expressions, RandomTextsEndInAValueOrAMessage) {

@@ -21,6 +21,7 @@ class TToolAction final : public TCZExecuteAbstractAction {
     commandLine.AddPasswordArgument({}, u"secret", TQuoted::qtNone);
     return true;
   }
+  TStringList FixedEnvironment() const override { return {u"CZ_FIXED=fixed", u"CZ_BOTH=fixed"}; }
 
   String FProgram = u"sh";
   String FScript;
@@ -48,6 +49,13 @@ TEST_F(ExecuteAction, LogsTheOutputAndTheExitCodeButNoPassword) {
   const auto groupEnds = run.Records<TCoreActionEndMessageGroupMessage>();
   EXPECT_EQ(groupEnds.size(), 2u);
   EXPECT_THAT(groupEnds, Each(Field(&TCoreActionEndMessageGroupMessage::Status, TStatusTag::Error)));
+}
+
+TEST_F(ExecuteAction, GivesTheProgramItsFixedEnvironmentBeneathTheUsersOwn) {
+  TTestRun run(
+      uR"(tool Script="echo $CZ_FIXED $CZ_BOTH" EnvironmentVariables=CZ_BOTH=mine LogProcessParameters=false)");
+  EXPECT_TRUE(run.Build()) << run;
+  EXPECT_THAT(run.Log(), ElementsAre(u"fixed mine"));
 }
 
 TEST_F(ExecuteAction, ReportsAProgramThatCannotStart) {

@@ -9,6 +9,7 @@
 #include "Core/Process/Process.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Os/CommandLine.h"
+#include "Platform/Os/Descendants.h"
 #include "Platform/Os/SystemInfo.h"
 #include "Platform/Rtl/Convert.h"
 #include "Support/Test.h"
@@ -180,7 +181,7 @@ TEST(Process, ATimeOutEndsTheProgramOnlyIfAsked) {
   const String folder = u"/proc/" + IntToStr(process->GetProcessID()) + u"/cwd";
   process = nullptr;
   EXPECT_TRUE(Os::DirectoryExists(folder));
-  Os::TerminateAbandonedChildren();
+  Os::EndDescendants();
   EXPECT_FALSE(Os::DirectoryExists(folder));
 }
 

@@ -9,6 +9,7 @@ void TSampleAction::Describe(TClassBuilder<TSampleAction>& self) {
   self.StoredAs(u"test.sample");
   self.Property(u"Text", &TSampleAction::Text);
   self.Property(u"Secret", &TSampleAction::Secret).Encrypted(Crypto::TPassPhrase::ActionSecret);
+  self.Property(u"Token", &TSampleAction::Token).Encrypted(Crypto::TPassPhrase::ActionSecret).AcceptsClearText();
   self.Property(u"Code", &TSampleAction::Code).TypeName(ScriptPropertyTypeName);
   self.Property(u"Lines", &TSampleAction::Lines);
   self.Property(u"Flag", &TSampleAction::Flag).Default(true);

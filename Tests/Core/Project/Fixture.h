@@ -13,6 +13,8 @@ class TSampleAction final : public TCZAction, public ICustomPropertyObject {
  public:
   String Text;
   String Secret;
+  /// Older files held it in clear.
+  String Token;
   String Code;
   TStringList Lines;
   bool Flag = true;

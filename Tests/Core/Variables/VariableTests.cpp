@@ -71,7 +71,8 @@ TEST_F(Variables, OnlyARealCircleOrABadDefaultFailsTheReset) {
 }
 
 TEST_F(Variables, AChildGetsTheStartEnvironmentUnchanged) {
-  const TStringList start{u"VERSION=1.10", u"ZIP=007", u"EMPTY=", u"P=$(oops", u"http_proxy=a", u"HTTP_PROXY=b"};
+  const TStringList start{u"VERSION=1.10", u"ZIP=007",      u"EMPTY=",       u"P=$(oops",
+                          u"http_proxy=a", u"HTTP_PROXY=b", u"ODD=50% %ZIP%"};
   if (Os::GetEnvironmentVariable(u"P") != u"$(oops") {
     // Only a new process can start with names that differ in nothing but case.
     const TShellResult again = Shell(ToUtf8(Format(u"env '%s' '%s' --gtest_filter='*.AChildGets*'",
@@ -88,6 +89,8 @@ TEST_F(Variables, AChildGetsTheStartEnvironmentUnchanged) {
 
   Local->SetVariableValue(u"zip", u"changed");
   EXPECT_EQ(Expand(u"%ZIP% %Environment.ZIP% %http_proxy% %DOSCMD%"), u"changed 007 b /bin/sh");
+  // Values from outside are text, not references.
+  EXPECT_EQ(Expand(u"[%P%] [%ODD%] [%Environment.ODD%]"), u"[$(oops] [50% %ZIP%] [50% %ZIP%]");
   Local->ResetVariables();
   TStringList seen;
   ASSERT_EQ(Os::RunProcess(u"/usr/bin/env", u"", {.Output = &seen}), 0);

@@ -2,6 +2,7 @@
 
 #include "Core/Packages/PackagesList.h"
 #include "Platform/Crypto/CryptoUtils.h"
+#include "Platform/Rtl/Format.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
 
@@ -88,6 +89,20 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
   WriteTestFile(u"v2.xml", "<context context-major-version='2.0'/>");
   Shell("cp ok.czp8 readonly.czp8 && touch readonly.czl8 && chmod a-w readonly.czl8");
   Shell("cp ok.czp8 info.czp8 && mkdir info.czpInf");
+  // Inputs that would grow without bound: a packed entry of 20 MB of zeros, values that each name the next twice, and
+  // argument files that each name the next twice.
+  Shell("head -c 20000000 /dev/zero | zip -q bomb.czz8 -");
+  string doubling = Variable("V28", "defaultvalue = x");
+  for (int i = 0; i < 28; ++i) {
+    const string next = "%V" + std::to_string(i + 1) + "%";
+    doubling += Variable("V" + std::to_string(i), "defaultvalue = " + next + next);
+  }
+  WriteProject("doubling", Titled("x"), doubling);
+  WriteTestFile(u"args20", "--quiet\n");
+  for (int i = 0; i < 20; ++i) {
+    const string next = "--file=args" + std::to_string(i + 1) + "\n";
+    WriteTestFile(Format(u"args%d", i), next + next);
+  }
 
   const std::tuple<string, int, string> cases[] = {
       {"--nope --help", 0, ""},
@@ -113,6 +128,9 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
       {"circle.czp8", 14, "czcmd: "},
       {"--file=gone", 16, "gone"},
       {"--file=self", 17, "recursive parameter file"},
+      {"ok.czp8 --file=args0", 17, "is not read: a command line reads at most 1000 parameter files"},
+      {"bomb.czz8", 9, "bomb.czz8 is refused: its entry \"-\" unpacks to 20000000 bytes"},
+      {"doubling.czp8", 14, "builds a text of more than 67108864 characters"},
       {"info.czp8", 21, "Unable to save project information: "},
       {"empty.czp8", 23, "Default"},
       {"ok.czp8 --target=idle", 23, "Idle"},
@@ -160,6 +178,25 @@ TEST(Czcmd, VariablesComeFromTheContextAndTheArgumentsAndPersistAfterAFailure) {
   EXPECT_EQ(Shell("xmllint --noout l.xml && grep -q 'mine server' l.xml && ! grep -a hunter2 l.xml p.cz*").Status, 0);
   EXPECT_THAT(Shell("xmllint --encode UTF-8 p.czpInf").Output, ContainsRegex("LastBuildState[^/]*False"));
   EXPECT_THAT(Czcmd("p.czp8").Output, HasSubstr("mine  True"));
+}
+
+TEST(Czcmd, ASecretIsMaskedInTheShapesThatProgramsGiveIt) {
+  WriteTestFile(u"key.txt", "Open Sesame 42\r\nline-two-secret\r\nthird  spaced  line\r\n");
+  WriteProject("p",
+               Object("action.textfile.read", "filename = key.txt;czvariable = Pw;putcontentsinvar = true") +
+                   Object("action.command.run", "command = \"cat key.txt\"") +
+                   Object("action.program.run", "programname = /bin/echo;params = %Echoed%") +
+                   Object("action.variable.set", "variablename = Shown;newvalue = \"up: %Pw.ToUpper%\""),
+               Variable("Pw", "variabletype = btPassword") +
+                   Variable("Echoed", "variabletype = btPassword;defaultvalue = \"Shut  Sesame  \"") +
+                   Variable("Shown"));
+  const TShellResult result = Czcmd("p.czp8 --export=l.txt");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_THAT(result.Output, HasSubstr("Output from /bin/sh\n        *****\n        *****\n        *****\n"));
+  EXPECT_THAT(result.Output, HasSubstr("Output from /bin/echo\n        *****\n"));
+  EXPECT_THAT(result.Output, HasSubstr("Variable Shown set to: up: *****\n    *****\n    *****\n"));
+  const string leaks = "grep -a -i -c -e sesame -e line-two -e spaced ";
+  EXPECT_EQ(Shell(leaks + "l.txt; sqlite3 p.czl8 .dump | " + leaks).Output, "0\n0\n");
 }
 
 TEST(Czcmd, AFullDiskSpoilsNoFile) {
@@ -295,7 +332,9 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
     Shell("rm -f ready children; mkfifo ready");
     WriteProject(signal,
                  Script("echo $$ >> children; echo > ready; exec sleep 600", "wait = false;ignorefailure = true") +
-                     Script("read _ < ready; echo $$ >> children; kill -" + signal + " $PPID; exec sleep 600") +
+                     // one that starts a session of its own leaves the group that the build ends
+                     Script("read _ < ready; echo $$ >> children; setsid sleep 700 & echo $! >> children; kill -" +
+                            signal + " $PPID; exec sleep 800") +
                      Titled("never"));
     const TShellResult result = Czcmd(signal + ".czp8");
     EXPECT_EQ(result.Status, 8);
@@ -303,8 +342,18 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
     EXPECT_EQ(EndedBuilds(signal + ".czl8"), "1\n");
     EXPECT_EQ(
         Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
-        "2\n");
+        "3\n");
   }
+}
+
+TEST_F(CzcmdWithPrograms, NoProcessOutlivesTheBuild) {
+  WriteProject("p", Script("setsid sleep 700 & echo $! >> children; sh -c 'sleep 600 & echo $! >> children'") +
+                        Script("echo $$ >> children; exec sleep 600", "wait = false;ignorefailure = true"));
+  const TShellResult result = Czcmd("p.czp8");
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  EXPECT_EQ(
+      Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
+      "3\n");
 }
 
 TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {

@@ -1,10 +1,12 @@
 #include "Libraries/CommandLine/Options.h"
+#include "Platform/Rtl/Format.h"
 #include "Support/Test.h"
 
 namespace Norvik::CommandLine {
 namespace {
 
 using namespace Testing;
+using testing::AllOf;
 using testing::ElementsAre;
 
 class CommandLineOptions : public testing::Test {
@@ -68,6 +70,21 @@ TEST_F(CommandLineOptions, ParameterFilesNestButDoNotRecurse) {
   EXPECT_EQ(result.Errors[0].Problem, TParseProblem::ParameterFileError);
   EXPECT_THAT(result.Errors[0].Message, HasText(u"outer] : recursive parameter file"));
   EXPECT_EQ(result.Errors[1].Problem, TParseProblem::ParameterFileMissing);
+}
+
+TEST_F(CommandLineOptions, ParameterFilesThatNameTheNextTwiceEndAtTheBound) {
+  constexpr int Files = 21;
+  WriteTestFile(Format(u"f%d", Files - 1), "-jobs:1\n");
+  for (int i = Files - 2; i >= 0; --i) {
+    const String next = TestPath(Format(u"f%d", i + 1));
+    WriteTestFile(Format(u"f%d", i), ToUtf8(u"-file:" + next + u"\n-file:" + next + u"\n"));
+  }
+  const auto result = Parse({u"-file:" + TestPath(u"f0")});
+  ASSERT_EQ(result.Errors.size(), 1u);
+  EXPECT_EQ(result.Errors[0].Problem, TParseProblem::ParameterFileError);
+  EXPECT_THAT(result.Errors[0].Message,
+              AllOf(HasText(u"Parameter File [" + TestPath(u"f")),
+                    HasText(u"] is not read: a command line reads at most 1000 parameter files")));
 }
 
 TEST_F(CommandLineOptions, UsageIsSortedPaddedAndWrapped) {

@@ -2,6 +2,7 @@
 
 #include "Libraries/Yaml/Path.h"
 #include "Libraries/Yaml/Yaml.h"
+#include "Platform/Files/FileSystem.h"
 #include "Support/Test.h"
 
 namespace Norvik::Yaml {
@@ -101,6 +102,15 @@ TEST(YamlReading, HostileInputOnlyRaisesParseErrors) {
   }
 }
 
+TEST(YamlReading, MergesThatWouldCopyTooMuchAreRefused) {
+  // Each merge copies the whole mapping, here 20,000 entries.
+  String text = u"base: &b\n";
+  for (int i = 0; i < 20'000; ++i) text += Format(u"  k%d: v\n", i);
+  for (int i = 0; i < 20'000; ++i) text += Format(u"m%d:\n  <<: *b\n", i);
+  EXPECT_EQ(Read(text), u"Merge keys would copy more than 100000 entries at line 20013, column 9");
+  EXPECT_EQ(TYAML::LoadFromString(text.substr(0, text.find(u"m4:")))->Root->GetValue(u"m3")->GetCount(), 20'000);
+}
+
 TEST(YamlWriting, LaysOutBlocksTagsAndComments) {
   const TCases cases = {
       {u"{a: 1, b: [x, y]}", u"a: 1\nb:\n  - x\n  - y\n"},
@@ -118,6 +128,58 @@ TEST(YamlWriting, LaysOutBlocksTagsAndComments) {
             AdjustLineBreaks(u"---\n- |\n  a\n  b\n- \" a\\nb\"\n...\n\n---\n2\n...\n"));
 }
 
+/// Lines of ten aliases, each of the line before.
+String Fanning(int lines) {
+  String text = u"l0: &l0 [x, x, x, x, x, x, x, x, x, x]\n";
+  for (int i = 1; i < lines; ++i) {
+    text += Format(u"l%d: &l%d [", i, i);
+    for (int n = 0; n < 10; ++n) text += Format(n == 0 ? u"*l%d" : u", *l%d", i - 1);
+    text += u"]\n";
+  }
+  return text;
+}
+
+TEST(YamlWriting, ASharedValueIsWrittenOnceAndThenAsAnAlias) {
+  using enum TYAMLOutputFormat;
+  const TCases cases = {
+      {u"a: &x [1, 2]\nb: *x\nc: &s text\nd: [*s, *x]",
+       u"a: &x\n  - 1\n  - 2\nb: *x\nc: &s text\nd:\n  - *s\n  - *x\n"},
+      {u"- &m {k: v}\n- *m\n- &q [1]\n- *q", u"- &m\n  k: v\n- *m\n- &q\n  - 1\n- *q\n"},
+      {u"- k: &m {a: 1}\n  j: *m", u"- k: &m\n    a: 1\n  j: *m\n"},
+  };
+  for (const auto& [text, written] : cases) {
+    const Ref<TYAMLDocument> document = TYAML::LoadFromString(text);
+    EXPECT_EQ(document->ToYAMLString(), AdjustLineBreaks(written));
+    for (const TYAMLOutputFormat format : {yofBlock, yofFlow, yofMixed}) {
+      document->Options.Format = format;
+      EXPECT_EQ(Read(document->ToYAMLString()), Json(*document->Root)) << ToUtf8(document->ToYAMLString());
+    }
+  }
+
+  // Values shared in code get names that no anchor of the document has taken.
+  const Ref<TYAMLDocument> document = TYAML::LoadFromString(u"a1: &a1 [1]\nb: *a1");
+  const Ref<TYAMLValue> shared = New<TYAMLValue>(nullptr, u"s");
+  document->Root->AsMapping().SetItem(u"c", shared);
+  document->Root->AsMapping().SetItem(u"d", shared);
+  EXPECT_EQ(document->ToYAMLString(), AdjustLineBreaks(u"a1: &a1\n  - 1\nb: *a1\nc: &a2 s\nd: *a2\n"));
+
+  const String small = TYAML::LoadFromString(Fanning(3))->ToYAMLString();
+  EXPECT_EQ(Read(small), Read(Fanning(3)));
+  const String written = TYAML::LoadFromString(Fanning(10))->ToYAMLString();
+  EXPECT_LT(written.size(), 1000u);
+  EXPECT_EQ(TYAML::LoadFromString(written)->ToYAMLString(), written);
+}
+
+TEST(YamlWriting, JsonRefusesWhatSharedValuesWouldMakeTooLarge) {
+  const Ref<TYAMLDocument> small = TYAML::LoadFromString(Fanning(3));
+  EXPECT_EQ(Json(*small->Root).size(), 4702u);
+  const Ref<TYAMLDocument> fanning = TYAML::LoadFromString(Fanning(10));
+  EXPECT_RAISES(EJSONTooLarge, TYAML::WriteToJSONString(*fanning),
+                u"The JSON text would hold more than 10000000 values, since some stand in many places");
+  EXPECT_RAISES(EJSONTooLarge, TYAML::WriteToJSONFile(*fanning, TestPath(u"f.json")), HasText(u"10000000"));
+  EXPECT_FALSE(Os::FileExists(TestPath(u"f.json")));
+}
+
 Ref<TYAMLValue> RandomTree(std::mt19937& random, int depth) {
   const StringView texts[] = {u"True", u"2024-03-05", u"0o17", u"- x",   u"$(X)", u"",       u"<<",
                               u"1_0",  u"a b",        u"-",    u"--- x", u"it's", u"a\r\nb", u"é"};
@@ -133,6 +195,10 @@ Ref<TYAMLValue> RandomTree(std::mt19937& random, int depth) {
     const Ref<TYAMLValue> child = RandomTree(random, depth - 1);
     sequence->AddItem(child);
     mapping->SetItem(text(), child);
+    if (random() % 4 == 0) {  // written once, and then as an alias
+      sequence->AddItem(child);
+      mapping->SetItem(u"again", child);
+    }
   }
   return kind < 5 ? Ref<TYAMLValue>(sequence) : Ref<TYAMLValue>(mapping);
 }

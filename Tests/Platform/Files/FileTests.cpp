@@ -205,6 +205,15 @@ TEST(TemporaryFiles, ArePrivateAndNeverOpenedThroughALink) {
   EXPECT_EQ(Shell("stat -c %a $TMPDIR/x1.txt; ls; cat victim").Output, "600\nvictim\nkeep\n");
 }
 
+TEST(TemporaryFolders, AreNewAndOnlyTheOwners) {
+  const String first = CreateTemporaryFolder(u"x", TestFolder()), second = CreateTemporaryFolder(u"x", TestFolder());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(ExtractFilePath(second), IncludeTrailingPathDelimiter(TestFolder()));
+  EXPECT_NE(TFileInfo::GetTemporaryFileName(u"x"), TFileInfo::GetTemporaryFileName(u"x"));
+  EXPECT_EQ(Shell("stat -c %a '" + ToUtf8(first) + "' '" + ToUtf8(second) + "'").Output, "700\n700\n");
+  EXPECT_RAISES(EOSError, CreateTemporaryFolder(u"x", TestPath(u"none")), HasText(u"No such file or directory"));
+}
+
 TEST(BugReport, PutsTheNewestFirstAndTrimsTheOld) {
   WriteBugReportFile(String(600'000, u'x'));
   WriteBugReportFile(u"new");

@@ -8,9 +8,11 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/CommandLine.h"
+#include "Platform/Os/Descendants.h"
 #include "Platform/Os/RunProcess.h"
 #include "Platform/Os/Spawn.h"
 #include "Platform/Rtl/Finally.h"
+#include "Support/ChildProcess.h"
 #include "Support/Test.h"
 
 namespace Norvik::Os {
@@ -111,6 +113,34 @@ TEST(RunProcess, AnAbortLeavesNoGrandchildEvenOneThatIgnoresIt) {
   aborter.join();
   EXPECT_THAT(output.Lines(), ElementsAre(u"Process Terminated!"));
   EXPECT_TRUE(WaitForReadable(std::array{grandchild.Get()}, 60s));
+}
+
+TEST(Descendants, AreEndedWhereverTheyWentAndNoOtherProcessIs) {
+  // The process that stays a subreaper is a copy, and so is the one whose descendants end.
+  InChildProcess([] {
+    const auto orphan = [](StringView body) {
+      TStringList output;
+      EXPECT_EQ(RunProcess(u"sh", u"-c \"setsid sh -c '" + body + u"' > /dev/null & echo $!\"", {.Output = &output}),
+                0);
+      const int id = std::stoi(ToUtf8(output.Lines().at(0)));
+      return THandle(static_cast<int>(syscall(SYS_pidfd_open, id, 0)));
+    };
+    const auto isRunning = [](const THandle& process) {
+      return !WaitForReadable(std::array{process.Get()}, TMilliSeconds(0)).has_value();
+    };
+    // Its parent ended before we adopted orphans, so it is nobody's descendant of ours.
+    const THandle stranger = orphan(u"exec sleep 600");
+    ASSERT_TRUE(AdoptOrphans());
+    const THandle stubborn = orphan(u"trap : TERM; while :; do sleep 1; done");
+    const THandle plain = orphan(u"exec sleep 600");
+    ASSERT_TRUE(isRunning(stranger) && isRunning(stubborn) && isRunning(plain));
+
+    EndDescendants();
+    EXPECT_FALSE(isRunning(stubborn));
+    EXPECT_FALSE(isRunning(plain));
+    EXPECT_TRUE(isRunning(stranger));
+    syscall(SYS_pidfd_send_signal, stranger.Get(), SIGKILL, nullptr, 0);
+  });
 }
 
 }  // namespace

@@ -26,8 +26,16 @@ TEST(Credentials, ReachAnotherProcessButNotTheDiskInTheClear) {
   }
   EXPECT_EQ(Shell("stat -c %a $XDG_CONFIG_HOME/Corzelle8/*").Output, "600\n600\n");
 
+  // What the store holds but cannot give is no missing credential: the reason is named.
+  const String store = FromUtf8(Shell("printf %s \"$XDG_CONFIG_HOME\"").Output) + u"/Corzelle8/";
+  const String secret = u"The secret of \"App:1\" in " + store + u"Credentials.dat cannot be ";
   WriteTestFile(u"../user/Corzelle8/Credentials.key", std::string(32, 'k'));
-  EXPECT_FALSE(TCredentialManager::ReadCredential(u"App:1"));
+  EXPECT_RAISES(Exception, TCredentialManager::ReadCredential(u"App:1"),
+                BeginsWith(secret + u"unsealed with the key " + store + u"Credentials.key: Cipher error: "));
+  Shell("rm ../user/Corzelle8/Credentials.key");
+  EXPECT_RAISES(Exception, TCredentialManager::ReadCredential(u"App:1"),
+                secret + u"read: Cannot open file \"" + store + u"Credentials.key\". No such file or directory");
+  EXPECT_FALSE(TCredentialManager::ReadCredential(u"App:2"));
 }
 
 TEST(Credentials, AWriteReplacesWhateverThePersistence) {

@@ -73,6 +73,12 @@ TEST(Xml, HostileDocumentsDoNoHarm) {
     laughs += u"<!ENTITY " + String(1, name) + u" '" + former + former + former + former + u"'>";
   }
   EXPECT_THROW(TDocument::Parse(laughs + u"]><r>&z;</r>"), EXmlParseError);
+  // One long entity, named often enough to make 2 GB of text.
+  const String wide = u"<!DOCTYPE r [<!ENTITY b '" + String(100'000, u'x') + u"'>]>";
+  EXPECT_THROW(TDocument::Parse(wide + u"<r>" + ReplaceAll(String(10'000, u'.'), u".", u"&b;") + u"</r>"),
+               EXmlParseError);
+  EXPECT_THROW(TDocument::Parse(wide + u"<r a='" + ReplaceAll(String(10'000, u'.'), u".", u"&b;") + u"'/>"),
+               EXmlParseError);
   EXPECT_EQ(ParseErrorOf(ReplaceAll(String(100'000, u'.'), u".", u"<a>")).Reason, u"Excessive depth in document");
 }
 

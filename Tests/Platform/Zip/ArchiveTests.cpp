@@ -37,5 +37,29 @@ TEST(ZipArchive, RefusesDamageAndAWrongPassword) {
   EXPECT_THROW(UnpackEntry(PackEntry(u"a", "content", u"secret"), u"a", u"wrong"), EZipError);
 }
 
+/// The archive with the unpacked size that its headers state changed.
+TBytes StatingSize(TBytes archive, uint32_t size) {
+  const auto put = [&](size_t at) {
+    for (int i = 0; i < 4; ++i) archive[at + i] = static_cast<char>(size >> (8 * i));
+  };
+  put(archive.find("PK\3\4") + 22);
+  put(archive.find("PK\1\2") + 24);
+  return archive;
+}
+
+TEST(ZipArchive, RefusesAnEntryThatUnpacksToTooMuch) {
+  const TBytes zeros(RatioCheckedAbove + 1, '\0');
+  const TBytes text = Shell("seq 100000").Output;
+  const TBytes packed = PackEntry(u"a", text, u"");
+  EXPECT_EQ(UnpackEntry(packed, u"a", u""), text);
+
+  EXPECT_RAISES(EZipTooLarge, UnpackEntry(PackEntry(u"a", zeros, u""), u"a", u""),
+                HasText(u"its entry \"a\" unpacks to 16777217 bytes from "));
+  EXPECT_EQ(UnpackEntry(PackEntry(u"a", zeros.substr(1), u""), u"a", u"")->size(), RatioCheckedAbove);
+  EXPECT_RAISES(EZipTooLarge, UnpackEntry(StatingSize(packed, 300u << 20), u"a", u""),
+                HasText(u"unpacks to 314572800 bytes"));
+  EXPECT_THROW(UnpackEntry(StatingSize(packed, 1000), u"a", u""), EZipError);
+}
+
 }  // namespace
 }  // namespace Norvik::Zip

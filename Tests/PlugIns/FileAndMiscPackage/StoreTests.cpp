@@ -24,7 +24,7 @@ TEST_F(IniActions, WriteAndEraseTouchNothingElse) {
 TEST_F(IniActions, ReadByTypeWithADefault) {
   WriteTestFile(u"a.ini", "[S]\ntext=%Other%\nword=True\nzero=0\nnumber=-7\n");
   const std::pair<StringView, StringView> cases[] = {
-      {u"ValueName=text", u"%Other%"},
+      {u"ValueName=text", u"%%Other%%"},  // stored so that %V% gives the text as the file has it
       {u"ValueName=text ExpandVariablesInValue=true", u"expanded"},
       {u"ValueName=none DefaultValue=%Other%", u"expanded"},
       {u"ValueName=word ValueType=vtBool DefaultValue=false", u"True"},

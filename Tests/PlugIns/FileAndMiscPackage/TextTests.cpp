@@ -82,6 +82,38 @@ TEST_F(Text, Iterators) {
   }
 }
 
+TEST_F(Text, TextFromOutsideIsNeverReadAsAReference) {
+  const StringView names[] = {u"$$(d)", u"%Pw%", u"100% x", u"a$(b) c"};
+  for (const StringView name : names)
+    Sh("mkdir -p dirs/'" + ToUtf8(name) + "' names; touch names/'" + ToUtf8(name) + "'");
+  WriteTestFile(u"lines", ToUtf8(Join(std::vector<String>(std::begin(names), std::end(names)), LineBreak)));
+  WriteTestFile(u"a.ini", "[%Pw%]\n100% x=a$(b) c\n");
+  const String each = u"<$$(d)> <%Pw%> <100% x> <a$(b) c>";
+  const std::pair<String, String> cases[] = {
+      {u"file.iterate FileSpec=names/* IncludeFilePath=false CZVariable=V\n  log <%V%>", each},
+      {u"directory.iterate StartingFolder=dirs IncludeFolderPath=false CZVariable=V\n  log <%V%>", each},
+      {u"textfile.iterate TextFileName=lines CZVariable=V\n  log <%V%>", each},
+      {u"ini.iterate IniFilename=a.ini SectionsVar=V\n  log <%V%>", u"<%Pw%>"},
+      {u"ini.iterate IniFilename=a.ini IteratorMode=iiValues SectionName=%%Pw%% NameVariable=N ValueVariable=V\n"
+       u"  log <%N%=%V%>",
+       u"<100% x=a$(b) c>"},
+      {u"ini.read IniFile=./a.ini Section=%%Pw%% ValueName=\"100%% x\" VariableName=V\nlog <%V%>", u"<a$(b) c>"},
+      {u"textfile.read FileName=lines CZVariable=V PutContentsInVar=true\nlog <%V%>",
+       u"<$$(d)\r\n%Pw%\r\n100% x\r\na$(b) c>"},
+      {u"text.getline UseFile=true FileName=lines ExpandVars=false LineToGet=tlLast OutVariable=V\nlog <%V%>",
+       u"<a$(b) c>"},
+      {u"text.sort UseFile=true FileName=lines OutVariable=V\nlog <%V%>", u"<100% x\r\n$$(d)\r\n%Pw%\r\na$(b) c>"},
+      {u"log \"at 100%% $$(x)\"\n  outputmonitor MatchString=100 Behaviour=mbFirstMatchToVariable VariableName=V\n"
+       u"log <%V%>",
+       u"at 100% $(x) Output Monitor : Matching string for \"100\" written to variable V <at 100% $(x)>"},
+  };
+  for (const auto& [outline, trace] : cases) {
+    TTestRun run(u"var V = x\nvar N = x\npassword Pw = hunter2\n" + outline);
+    EXPECT_TRUE(run.Build()) << run;
+    EXPECT_EQ(run.Trace(), trace) << ToUtf8(outline);
+  }
+}
+
 TEST_F(Text, ValuesThatReachAVariable) {
   Sh(R"(mkdir -p d/e; truncate -s 5G d/e/big
     echo '1 VERSIONINFO FILEVERSION 1,2,3,4 { BLOCK "StringFileInfo" { BLOCK "040904E4" { VALUE "CompanyName", "Acme" } }

@@ -2,6 +2,8 @@
 
 #include "Core/Actions/Action.h"
 #include "Core/Actions/BuiltIn/Registration.h"
+#include "Core/Expressions/ExpressionExpander.h"
+#include "Core/Variables/Secrets.h"
 #include "Platform/Stores/Credentials.h"
 
 namespace Norvik::Core {
@@ -121,13 +123,13 @@ bool TWindowsCredentialReadAction::UseStore(const String& application, Os::TCred
     if (!IsVariableDefined(name)) return Fail(u"Variable not defined : " + name);
   }
   const std::optional<Os::TCredential> credential = TCredentialManager::ReadCredential(application, type);
-  if (!credential) return false;
-  SetVariable(*forUser, credential->UserName);
+  if (!credential) return Fail(u"The credential store holds no credential for " + application);
+  SetVariableToText(*forUser, credential->UserName);
   try {
-    SetVariable(*forSecret, credential->Secret);
+    SetVariableToText(*forSecret, credential->Secret);
   } catch (const Exception& error) {
-    // A variable of another type quotes what it cannot convert.
-    return Fail(ReplaceAll(error.Message(), credential->Secret, PasswordMask));
+    // A variable of another type quotes what it cannot convert, as it was stored.
+    return Fail(WithoutSecrets(error.Message(), {credential->Secret, EscapeReferences(credential->Secret)}));
   }
   SendMessage(u"Credential retrevied : " + application, Success);
   return true;

@@ -146,8 +146,8 @@ bool TCZFileSetToVariableAction::DoFileSetOperation(ICZFileSet& fileSet) {
   SendMessage(u"Setting variable: " + CZVariable);
   const TFileSetQuoteType quote = UseDefaultQuote ? fileSet.GetOutputQuoting() : QuoteType;
   const TFileSetSepType separator = UseDefaultSeparator ? fileSet.GetOutputSeparator() : SeparatorType;
-  SetVariable(CZVariable, ownSeparator ? fileSet.GetFileListAsString(quote, *ownSeparator)
-                                       : fileSet.GetFileListAsString(quote, separator));
+  SetVariableToText(CZVariable, ownSeparator ? fileSet.GetFileListAsString(quote, *ownSeparator)
+                                             : fileSet.GetFileListAsString(quote, separator));
   SendMessage(u"Success", Success);
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <utility>
 
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Exception.h"

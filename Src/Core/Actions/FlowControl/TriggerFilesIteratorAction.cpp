@@ -22,15 +22,18 @@ class TTrigerFilesIteratorAction final : public TCZBaseIterator {
     return true;
   }
 
+  /// The list is a file that the CI server writes.
+  TValueOrigin ValueOrigin() const override { return TValueOrigin::Outside; }
+
   Variant GetCurrentValue() override {
     try {
       const Ref<ICZTriggerFileInfo> file = TriggerFiles()->GetItem(GetCurrentIteration() - 1);
       Assert(file, u"The list of trigger files has changed");
-      SetVariable(CZVariable, file->FileName);
-      SetVariable(VersionVariable, file->Version);
-      SetVariable(UserNameVariable, file->UserName);
-      SetVariable(CommentVariable, file->Comment);
-      SetVariable(ActionVariable, file->Action);
+      SetVariableToText(CZVariable, file->FileName);
+      SetVariableToText(VersionVariable, file->Version);
+      SetVariableToText(UserNameVariable, file->UserName);
+      SetVariableToText(CommentVariable, file->Comment);
+      SetVariableToText(ActionVariable, file->Action);
       return file->FileName;
     } catch (const Exception& error) {
       throw EIteratorException(u"Error Setting Variable: " + error.Message());

@@ -81,7 +81,11 @@ TProjectReader::TProjectReader(TProjectFileKind kind) : FKind(kind) {
 Ref<ICZProject> TProjectReader::LoadFromFile(StringView fileName) const {
   const TBytes bytes = Os::ReadFileBytes(fileName);
   if (!FKind.IsCompressed) return Load(bytes);
-  return Load(Zip::UnpackEntry(bytes, EntryName(FKind.Version), ContainerPassword()).value_or(TBytes()));
+  try {
+    return Load(Zip::UnpackEntry(bytes, EntryName(FKind.Version), ContainerPassword()).value_or(TBytes()));
+  } catch (const Zip::EZipTooLarge& error) {
+    throw Zip::EZipTooLarge(String(fileName) + u" is refused: " + error.Message());
+  }
 }
 
 Ref<ICZProject> TProjectReader::LoadFromStream(TStream& stream) const {

@@ -53,6 +53,24 @@ String DecipherOrEmpty(StringView text, const TPropertyInfo& property, TCryptoAl
   }
 }
 
+/// Nothing unless `text` is what enciphering some typed text gives: a person types no control character, and the bytes
+/// of a wrong guess are mostly no UTF-8.
+std::optional<String> DecipherCipherText(StringView text, const TPropertyInfo& property, TCryptoAlgorithm algorithm) {
+  try {
+    String plain = Decipher(text, property, algorithm);
+    const bool typed = std::ranges::none_of(plain, [](char16_t c) { return c < u' ' || (c >= 0xDC80 && c <= 0xDCFF); });
+    if (typed && TCryptoUtils::EncryptString(algorithm, plain, *property.PassPhrase) == text) return plain;
+  } catch (const Exception&) {
+  }
+  return std::nullopt;
+}
+
+String DecipherOrClearText(StringView text, const TPropertyInfo& property, TCryptoAlgorithm algorithm) {
+  if (std::optional<String> plain = DecipherCipherText(text, property, algorithm)) return *plain;
+  if (algorithm == TCryptoAlgorithm::Blowfish) return String(text);
+  return DecipherOrClearText(text, property, TCryptoAlgorithm::Blowfish);
+}
+
 template <class Work>
 void ReportingFailure(Work work) {
   try {
@@ -147,6 +165,8 @@ void TValueTarget::Set(StringView text, TCryptoAlgorithm algorithm, TUndeciphera
     FCustomObject->UpdateProperty(FCustomName, text);
   } else if (!IsEnciphered(*FProperty)) {
     SetVerbatim(text);
+  } else if (FProperty->AcceptsClearText) {
+    SetVerbatim(DecipherOrClearText(text, *FProperty, algorithm));
   } else if (undecipherable == TUndecipherable::TryBlowfishElseEmpty) {
     SetVerbatim(DecipherOrEmpty(text, *FProperty, algorithm));
   } else {

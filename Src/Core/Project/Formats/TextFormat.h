@@ -6,7 +6,11 @@
 
 namespace Norvik::Core {
 
-/// Reads a whole project. Blocks of unknown classes and unknown properties are skipped; bad syntax raises.
+/// The longest value that a property may have in a file, in characters, with all its lines.
+inline constexpr size_t MaxValueLength = size_t{64} * 1024 * 1024;
+
+/// Reads a whole project. Blocks of unknown classes and unknown properties are skipped; bad syntax, and a value longer
+/// than `MaxValueLength`, raise.
 Ref<ICZProject> ReadTextProject(StringView text);
 
 /// A failure is raised with the type names of the enclosing objects before its message.

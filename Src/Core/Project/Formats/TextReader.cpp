@@ -24,6 +24,7 @@ enum class TDSLParserErrorType {
   ExpectedText,
   ProjectClassNotFound,
   ExpectedBlanksAroundEquals,
+  ValueTooLong,
 };
 using enum TDSLParserErrorType;
 
@@ -39,7 +40,9 @@ constexpr StringView ErrorMessages[] = {
     u"Expected Text but got \"%s\".",
     u"Could not load the project seralization class.",
     u"Expected a blank on each side of = but got \"%s\".",
+    u"Expected a value of at most 67108864 characters before \"%s\".",
 };
+static_assert(MaxValueLength == 67'108'864, "the message of ValueTooLong names it");
 
 /// Removes up to `indent` blanks from each line.
 String Outdent(StringView script, size_t indent) {
@@ -173,7 +176,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     AdvanceToNextIf(tkWhiteSpace);
     if (AdvanceToNextIf(tkText)) {
       AppendUnescaped(PrevToken().Value);
-      return true;
+      return FValue.size() <= MaxValueLength || Fail(ValueTooLong);
     }
     if (!Take(tkQuotedText, ExpectedText)) return false;
 
@@ -181,8 +184,9 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     while (TakeNextQuotedLine()) {
       FValue.append(LineBreak);
       AppendUnescaped(PrevToken().Value);
+      if (FValue.size() > MaxValueLength) return Fail(ValueTooLong);
     }
-    return true;
+    return FValue.size() <= MaxValueLength || Fail(ValueTooLong);
   }
 
   void AppendUnescaped(StringView text) {

@@ -47,6 +47,7 @@ class TFileIterator final : public TListBackedIterator {
   }
 
  protected:
+  TValueOrigin ValueOrigin() const override { return TValueOrigin::Outside; }
   bool Validate(ICZActionValidationError& error) override {
     return UseFileSet ? Require(error, FileSetName, u"FileSet", u"FileSet name has not been set")
                       : Require(error, FileSpec, u"File Spec", u"File Spec has not been set");

@@ -24,6 +24,7 @@ class TFolderIterator final : public TListBackedIterator {
   String GetFormattedDescription() const override { return GetActionName() + u" [ " + StartingFolder + u" ]"; }
 
  protected:
+  TValueOrigin ValueOrigin() const override { return TValueOrigin::Outside; }
   bool Validate(ICZActionValidationError& error) override {
     return Require(error, StartingFolder, u"Starting Folder", u"A starting folder has not been set");
   }

@@ -105,11 +105,11 @@ Variant TIniFileIterator::GetCurrentValue() {
   try {
     const String item = TListBackedIterator::GetCurrentValue().AsString();
     if (IteratesSections()) {
-      SetVariable(SectionsVar, item);
+      SetVariableToText(SectionsVar, item);
     } else {
       const size_t equals = item.find(u'=');
-      SetVariable(NameVariable, item.substr(0, equals));
-      SetVariable(ValueVariable, equals == String::npos ? String() : item.substr(equals + 1));
+      SetVariableToText(NameVariable, item.substr(0, equals));
+      SetVariableToText(ValueVariable, equals == String::npos ? String() : item.substr(equals + 1));
     }
   } catch (const Exception& error) {
     throw EIteratorException(u"Error Setting Variable: " + error.Message());

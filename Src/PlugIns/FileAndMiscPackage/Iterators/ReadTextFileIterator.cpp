@@ -11,6 +11,7 @@ class TReadTextFileIterator final : public TListBackedIterator {
   String TextFileName;
 
  protected:
+  TValueOrigin ValueOrigin() const override { return TValueOrigin::Outside; }
   bool Validate(ICZActionValidationError& error) override {
     return Require(error, TextFileName, u"Filename", u"A filename has not been set");
   }

@@ -62,7 +62,11 @@ bool TReadIniFileAction::Execute() {
   try {
     const Variant value = Read(Os::TIniFile(fileName), section, name, fallback);
     SendMessage(u"New Value : " + value.AsString());
-    SetVariable(VariableName, value);
+    if (value.IsText() && !FExpandsValue) {
+      SetVariableToText(VariableName, value.Text());
+    } else {
+      SetVariable(VariableName, value);
+    }
     return true;
   } catch (const Exception& error) {
     Abandon(UnableToRead + fileName, error.Message());

@@ -33,7 +33,12 @@ bool TReadRegValueAction::InternalDoRegAction(Os::TRegistry& registry, StringVie
     const std::optional<Os::TRegistryValue> stored = registry.Find(key, valueName);
     if (!stored) return Fail(Format(u"Failed to get data for '%s'", valueName));
     const Variant value = Convert(*stored, valueName);
-    SetVariable(CZVariable, value);
+    // The references of an expandable string are what it means, and a later expansion is to reach them.
+    if (value.IsText() && stored->Type == Os::TRegistryType::PlainString) {
+      SetVariableToText(CZVariable, value.Text());
+    } else {
+      SetVariable(CZVariable, value);
+    }
     SendMessage(u"Read Value : " + value.AsString());
     return true;
   } catch (const Exception& error) {

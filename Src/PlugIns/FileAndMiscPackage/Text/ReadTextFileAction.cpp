@@ -56,9 +56,10 @@ bool TCZReadTextFileAction::Execute() {
       std::erase(text, u'\0');
       if (EscapeVariables) {
         SendMessage(u"Escaping variables...");
-        text = ReplaceAll(ReplaceAll(text, u"%", u"%%"), u"$(", u"$$(");
+        SetVariableToText(CZVariable, text);
+      } else {
+        SetVariable(CZVariable, text);
       }
-      SetVariable(CZVariable, text);
     }
     if (HasScriptText(u"OnReadLine")) {
       for (const String& line : SplitLines(text)) {

@@ -74,7 +74,11 @@ bool TCZSortAction::Execute() {
       return (Ascending ? compare(left, right) : compare(right, left)) < 0;
     });
   }
-  SetVariable(OutVariable, Join(lines, LineBreak));
+  if (UseFile) {
+    SetVariableToText(OutVariable, Join(lines, LineBreak));
+  } else {
+    SetVariable(OutVariable, Join(lines, LineBreak));
+  }
   SendMessage(u"Text sorted " + GetSortText(), Success);
   return true;
 }

@@ -241,7 +241,11 @@ void TCZTextFindAction::SearchSingleSource() {
 
   const auto toVariable = [&](StringView name) {
     SendMessage(u"Writing replaced data to variable " + name + u"...");
-    SetVariable(name, content.Text);
+    if (UseVariable) {
+      SetVariable(name, content.Text);
+    } else {
+      SetVariableToText(name, content.Text);
+    }
   };
   const auto toFile = [&](StringView target) {
     SendMessage(u"Writing replaced data to file " + target);

@@ -81,7 +81,11 @@ bool TCZTextGetLineAction::Execute() {
   if (LineToGet == TCZLine::tlLast) index = StrCountSubStr(*text, separator) - 1;
   const String line = StrBetween(*text, separator, separator, index, 1);
   if (line.empty()) return Fail(Format(u"Not text was found at index [%d]", index));
-  SetVariable(OutVariable, line);
+  if (UseFile && !ExpandVars) {
+    SetVariableToText(OutVariable, line);
+  } else {
+    SetVariable(OutVariable, line);
+  }
   SendMessage(Format(u"Text at [%s] position is [%s]", Position(), line), Success);
   return true;
 }

@@ -92,7 +92,7 @@ bool TCZExtractFileVerInfoAction::Execute() {
   SendMessage(u"Getting file version information for " + *path);
   const std::optional<std::vector<String>> values = ReadValues(*path);
   if (!values) return Fail(u"Getting file version information failed");
-  for (int i = 0; i < VerInfoList.Count(); ++i) SetVariable(VerInfoList.ValueAt(i), (*values)[i]);
+  for (int i = 0; i < VerInfoList.Count(); ++i) SetVariableToText(VerInfoList.ValueAt(i), (*values)[i]);
   SendMessage(u"Version information successfully retrieved", Success);
   return true;
 }

@@ -128,6 +128,12 @@ TEST_F(ProjectFile, WhatIsNestedTooDeeplyIsNeitherLoadedNorSaved) {
   EXPECT_FALSE(Save(*Project, u"p.czx8"));
 }
 
+TEST_F(ProjectFile, ACompressedProjectThatWouldUnpackToTooMuchIsRefusedByName) {
+  const TBytes blanks = "project begin\n" + TBytes(Zip::RatioCheckedAbove, ' ') + "end\n";
+  EXPECT_RAISES(Zip::EZipTooLarge, Load(u"p.czz8", Zip::PackEntry(u"project.czp8", blanks, u"")),
+                HasText(u"p.czz8 is refused: its entry \"project.czp8\" unpacks to 16777234 bytes from "));
+}
+
 TEST_F(ProjectFile, TheContainerIsEncryptedOnlyWithAnEditPassword) {
   ASSERT_TRUE(Save(*Project, u"open.czz8"));
   Project->SetEditPassword(u"edit");
@@ -176,6 +182,25 @@ TEST_F(ProjectFile, OnlyTheTextFormatFallsBackOnBlowfish) {
 
   EXPECT_EQ(FirstSampleOf(*ReadTextProject(text)).Secret, u"hunter2");
   EXPECT_EQ(FirstSampleOf(*ReadXmlProject(Xml::TDocument::Parse(xml))).Secret, u"");
+}
+
+TEST_F(ProjectFile, AValueThatIsNoCipherTextReadsAsClearTextWhereThatWasOnceStored) {
+  for (const auto algorithm : {Blowfish, AES256}) {
+    Project->SetCryptoAlgorithm(algorithm);
+    AddSample(RootOf(*Project))->Token = u"CIPHER";
+    const String cipher = Crypto::TCryptoUtils::EncryptString(algorithm, u"CIPHER", Crypto::TPassPhrase::ActionSecret);
+    // Words, and Base64 that deciphers to no typed text.
+    for (const StringView clear : {u"hunter22", u"p@ss", u"abcd", u"QUJDRA=="}) {
+      String text = WriteTextProject(*Project);
+      const size_t value = text.find(u"token = ") + 8;
+      text.replace(value, text.find(u'\r', value) - value, clear);
+      const String xml = ReplaceAll(WriteXmlProject(*Project).ToString(), cipher, clear);
+      EXPECT_EQ(FirstSampleOf(*ReadTextProject(text)).Token, clear) << ToUtf8(clear);
+      EXPECT_EQ(FirstSampleOf(*ReadXmlProject(Xml::TDocument::Parse(xml))).Token, clear) << ToUtf8(clear);
+    }
+    EXPECT_EQ(FirstSampleOf(*ReadTextProject(WriteTextProject(*Project))).Token, u"CIPHER");
+    RootOf(*Project).RemoveChildren();
+  }
 }
 
 TEST_F(ProjectFile, AnXmlCopyKeepsProtectedValues) {

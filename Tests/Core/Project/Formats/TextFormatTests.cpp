@@ -56,6 +56,13 @@ TEST_F(TextFormat, WhatWouldEndAValueEarlyReadsBack) {
   }
 }
 
+TEST_F(TextFormat, AValueLongerThanTheLimitIsRefused) {
+  // Two lines that are each half the limit, and their line break.
+  String lines = u"text = \"";
+  lines.append(MaxValueLength / 2, u'x').append(u"\" +\n\"").append(MaxValueLength / 2, u'x') += u'"';
+  EXPECT_RAISES(Exception, ReadSample(lines), HasText(u"Expected a value of at most 67108864 characters"));
+}
+
 TEST_F(TextFormat, LoadsAHandWrittenFile) {
   const Ref<ICZProject> read = Load(u"p.CZP8", R"(PROJECT
 Begin

@@ -1,0 +1,167 @@
+#include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/Utils/ValidationErrors.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Format.h"
+#include "PlugIns/JavaPackage/Options/JDKOptions.h"
+#include "PlugIns/JavaPackage/Package.h"
+
+namespace Norvik::JavaPackage {
+namespace {
+
+CZ_ENUM(TAntLogLevel, llQuiet, llNormal, llVerbose);
+
+/// Runs an Ant build file with chosen targets, properties and logging, and judges it by Ant's exit code and,
+/// optionally, by whether Ant wrote to its error output.
+class TAntAction final : public TCZExecuteAbstractAction {
+  CZ_CLASS(TAntAction, TCZExecuteAbstractAction)
+ public:
+  TAntAction() { RedirectStdErr = true; }
+
+  String BuildFile;
+  /// "name=value" lines.
+  TStringList Properties;
+  String PropFile;
+  TAntLogLevel LogLevel = TAntLogLevel::llNormal;
+  bool EmacsFlag = false;
+  bool OutputToLog = false;
+  String LogFile;
+  /// Blanks between them, as typed.
+  String Targets;
+  bool CustomLogger = false;
+  String LoggerClass;
+  bool FailOnWarnings = true;
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+  String GetExecutable() override { return FAntProgram; }
+  String GetStartingDir(StringView) override { return Os::ExtractFilePath(FBuildFile); }
+  void BeforeExecute(ICommandLineBuilder& commandLine) override;
+  bool InterpretResult(int exitCode) override;
+  void OnFailure(int) override { Fail(u"Failed"); }
+  void OnStdErrData(IProcess& process, StringView data) override {
+    TCZExecuteAbstractAction::OnStdErrData(process, data);
+    FErrorOutputSeen = true;
+  }
+
+ private:
+  bool GetAntArguments(ICommandLineBuilder& commandLine);
+  bool AddProperties(ICommandLineBuilder& commandLine);
+
+  // Of the run.
+  String FAntProgram;
+  String FBuildFile;
+  bool FErrorOutputSeen = false;
+};
+
+void TAntAction::Describe(TClassBuilder<TAntAction>& self) {
+  using T = TAntAction;
+  self.StoredAs(u"action.ant.run")
+      .Action({.Name = u"Ant Project ", .HelpTopic = 2580, .QuickHelp = u"Plugins\\Ant.html"});
+  self.Property(u"BuildFile", &T::BuildFile);
+  self.Property(u"Properties", &T::Properties);
+  self.Property(u"PropFile", &T::PropFile);
+  self.Property(u"LogLevel", &T::LogLevel);
+  self.Property(u"EmacsFlag", &T::EmacsFlag);
+  self.Property(u"OutputToLog", &T::OutputToLog);
+  self.Property(u"LogFile", &T::LogFile);
+  self.Property(u"Targets", &T::Targets);
+  self.Property(u"CustomLogger", &T::CustomLogger);
+  self.Property(u"LoggerClass", &T::LoggerClass);
+  self.Property(u"FailOnWarnings", &T::FailOnWarnings);
+}
+
+bool TAntAction::Validate(ICZActionValidationError& error) {
+  const Ref<ICZAntOptions> options = AntOptions();
+  const int before = error.GetErrors().Count();
+  if (!options || options->AntLocation.empty())
+    error.AddError(u"Ant location", u"The Ant Location has not been set, please check Tools->Options");
+  if (BuildFile.empty()) error.AddError(u"Build File", u"The Build File has not been set");
+  return error.GetErrors().Count() == before;
+}
+
+bool TAntAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  if (!GetAntArguments(commandLine)) return false;
+  const Ref<ICZAntOptions> options = AntOptions();
+  const std::optional<String> program =
+      TryExpandExpression(u"Ant Location", options ? StringView(options->AntLocation) : StringView());
+  if (!program) return Fail(u"Ant.bat not found, check location in Options");
+  FAntProgram = *program;
+  return true;
+}
+
+bool TAntAction::GetAntArguments(ICommandLineBuilder& commandLine) {
+  using enum TQuoted;
+  commandLine.DefValueSep = u" ";
+  constexpr std::pair<StringView, StringView> required[] = {
+      {u"ANT_HOME", u"ANT_HOME environment variable not set."},
+      {u"JAVA_HOME", u"JAVA_HOME environment variable not set."},
+  };
+  for (const auto& [variable, missing] : required) {
+    if (!IsVariableDefined(variable)) return Fail(missing);
+  }
+  if (LogLevel == TAntLogLevel::llQuiet) commandLine.AddArgument(u"-quiet", {}, qtNone);
+  if (LogLevel == TAntLogLevel::llVerbose) commandLine.AddArgument(u"-verbose", {}, qtNone);
+
+  const std::optional<String> buildFile = TryExpandExpression(u"Build File", BuildFile);
+  if (!buildFile) return false;
+  // Ant starts in the file's folder, where a relative name would lead one folder too deep.
+  FBuildFile = Os::ExpandFileName(*buildFile);
+  if (!Os::FileExists(FBuildFile)) return Fail(u"Build file does not exist : " + FBuildFile);
+  commandLine.AddArgument(u"-buildfile", FBuildFile, qtDouble);
+
+  if (!AddProperties(commandLine)) return false;
+  const std::optional<String> propFile = TryExpandExpression(u"Property file", PropFile, TIfBlank::Allow);
+  if (!propFile) return false;
+  if (!Trim(*propFile).empty()) commandLine.AddArgument(u"-propertyfile", *propFile, qtDouble);
+  if (EmacsFlag) commandLine.AddArgument(u"-emacs", {}, qtNone);
+  if (OutputToLog) {
+    const std::optional<String> logFile = TryExpandExpression(u"Logfile", LogFile);
+    if (!logFile) return false;
+    commandLine.AddArgument(u"-logfile", *logFile, qtDouble);
+  }
+  if (CustomLogger) {
+    const std::optional<String> logger = TryExpandExpression(u"Custom Logger Class", LoggerClass);
+    if (!logger) return false;
+    commandLine.AddArgument(u"-logger", *logger, qtAutoDouble);
+  }
+  const std::optional<String> targets = TryExpandExpression(u"Targets", Targets, TIfBlank::Allow);
+  if (!targets) return false;
+  if (!targets->empty()) commandLine.AddArgument(*targets, {}, qtNone);
+  return true;
+}
+
+bool TAntAction::AddProperties(ICommandLineBuilder& commandLine) {
+  for (int i = 0; i < Properties.Count(); ++i) {
+    const String name = Properties.NameAt(i);
+    if (Trim(name).empty()) continue;
+    // Of two lines with one name, the first wins.
+    const std::optional<String> expandedName = TryExpandExpression(u"Property", name);
+    if (!expandedName) return false;
+    const std::optional<String> value = TryExpandExpression(u"Value", Properties.GetValue(name));
+    if (!value) return false;
+    // One argument, whatever the value holds: no shell sees it.
+    commandLine.AddArgument(QuoteArgument(u"-D" + *expandedName + u"=" + *value), {}, TQuoted::qtNone);
+  }
+  return true;
+}
+
+void TAntAction::BeforeExecute(ICommandLineBuilder& commandLine) {
+  FErrorOutputSeen = false;
+  SendMessage(u"Ant Command : \"" + FAntProgram + u"\" " + commandLine.GetAsLogString());
+}
+
+bool TAntAction::InterpretResult(int exitCode) {
+  SendMessage(Format(u"Ant.bat returned exit code %d", exitCode));
+  if (exitCode != 0) return false;
+  if (FailOnWarnings && FErrorOutputSeen)
+    return Fail(u"\"Fail on Warnings\" property enabled. Failing because of Error/Warning log messages.");
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& AntAction() { return TAntAction::Class(); }
+
+}  // namespace Norvik::JavaPackage

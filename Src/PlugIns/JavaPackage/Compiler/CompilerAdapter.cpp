@@ -1,0 +1,208 @@
+#include "Platform/Files/FileInfo.h"
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/FileReader.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Os/CommandLine.h"
+#include "Platform/Os/RunProcess.h"
+#include "Platform/Rtl/Finally.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/JavaPackage/Compiler/CompilerFactory.h"
+#include "PlugIns/JavaPackage/Options/JDKOptions.h"
+#include "PlugIns/JavaPackage/Pages.h"
+
+namespace Norvik::JavaPackage {
+namespace {
+
+using enum TCZJavaCompilerOption;
+using enum TJavaTarget;
+
+/// A class path longer than this goes to a response file.
+constexpr size_t LongClassPath = 255;
+
+TCZJavaCompilerOptions DefaultOptions() {
+  const auto count = EnumInfo<TCZJavaCompilerOption>().Names().size();
+  return TCZJavaCompilerOptions::FromBits((uint64_t{1} << count) - 1) - TCZJavaCompilerOptions{coDebug, coDebugNone};
+}
+
+String Expanded(const TCZJavaCompilerAction& action, StringView text, StringView failure) {
+  try {
+    return action.ExpandExpression(text);
+  } catch (const Exception& error) {
+    throw Exception(failure + error.Message());
+  }
+}
+
+/// Entries of a ";" list, with "/" for separators, joined as this system's tools expect them.
+String JoinedPath(StringView list) {
+  String joined;
+  for (const String& entry : SplitAt(list, u';')) {
+    if (entry.empty()) continue;
+    if (!joined.empty()) joined += u':';
+    joined += ReplaceAll(entry, u"\\", u"/");
+  }
+  return u"\"" + joined + u"\"";
+}
+
+/// Its own switch, the value in quotes when it has a blank.
+String PathSwitch(StringView name, StringView value) {
+  return u" " + name + u" " + DoubleQuoteString(value, TQuoteWhen::OnlyIfSpace);
+}
+
+/// The source files, each a word, with the names that a mask matches in place of the mask, as a Windows launcher does
+/// for javac. A mask that matches nothing reaches the compiler as it is, which reports it.
+String ExpandedSourceFiles(StringView text, StringView folder) {
+  String files;
+  const auto add = [&](StringView word) { files += (files.empty() ? u"" : u" ") + QuoteArgument(word); };
+  for (const String& word : Os::SplitCommandLine(text)) {
+    const String mask = Os::ExtractFileName(word);
+    if (word.starts_with(u'@') || !Os::HasWildcards(mask)) {
+      add(word);
+      continue;
+    }
+    const String prefix = Os::ExtractFilePath(word);
+    const String where = Os::CombinePath(folder, prefix);
+    bool matched = false;
+    for (const Os::TFolderEntry& entry :
+         Os::DirectoryExists(where) ? Os::ListFolder(where, mask) : std::vector<Os::TFolderEntry>()) {
+      if (entry.Status.IsFolder()) continue;
+      add(prefix + entry.Name);
+      matched = true;
+    }
+    if (!matched) add(word);
+  }
+  return files;
+}
+
+}  // namespace
+
+String TCZDefaultCompilerAdapter::GetStartingDir() const {
+  return Expanded(FAction, FAction.BaseDirectory, u"Error Expanding BaseDirectory : ");
+}
+
+String TCZDefaultCompilerAdapter::GetCommandLine(const ICZJavaCompilerSettings* settings,
+                                                 TStringList& responseLines) const {
+  const TCZJavaCompilerAction& action = FAction;
+  const Ref<ICZJDKOptions> options = JDKOptions();
+  const Ref<IJDKInfo> jdk = options ? options->getJDKInfoByName(action.JDK) : nullptr;
+  if (!jdk) throw Exception(u"JDK : " + action.JDK + u" : not found - check JDK Settings");
+  const TCZJavaCompilerOptions valid = FCompiler.ValidOptions;
+
+  String classPath =
+      Expanded(action, u".;" + jdk->ClassPath + u";" + action.ClassPath, u"Error expanding ClassPath : ");
+  const String destination = Trim(Expanded(action, action.DestDirectory, u"Error Expanding Destination Directory : "));
+  if (!destination.empty()) classPath += u";" + destination;
+  const bool isLong = classPath.size() > LongClassPath;
+  classPath = JoinedPath(classPath);
+
+  String line;
+  if (isLong) {
+    responseLines.Add(u"-classpath " + classPath);
+  } else {
+    line = u" -classpath " + classPath;
+  }
+  if (!destination.empty()) line += PathSwitch(u"-d", destination);
+  if (action.Deprecation) line += u" -deprecation";
+  if (valid.Contains(coEncoding) && !Trim(action.Encoding).empty()) line += u" -encoding " + Trim(action.Encoding);
+
+  const TJavaDebugOptions debug = action.DebugOptions;
+  constexpr std::pair<TJavaDebugOption, StringView> debugNames[] = {{TJavaDebugOption::doSource, u"source"},
+                                                                    {TJavaDebugOption::doLines, u"lines"},
+                                                                    {TJavaDebugOption::doVars, u"vars"}};
+  if (debug == TJavaDebugOptions{TJavaDebugOption::doSource, TJavaDebugOption::doLines, TJavaDebugOption::doVars}) {
+    line += u" -g ";
+  } else if (valid.Contains(coDebugOptions) && !debug.IsEmpty()) {
+    String names;
+    for (const auto& [option, name] : debugNames) {
+      if (debug.Contains(option)) names += (names.empty() ? u"" : u",") + String(name);
+    }
+    line += u" -g:" + names;
+  } else if (valid.Contains(coDebugNone)) {
+    line += u" -g:none";
+  }
+  if (action.DisableWarnings) line += u" -nowarn";
+
+  const TJavaTarget target = action.GetTarget();
+  if ((action.GetAssertions() && target >= jt14) || (target != jtDefault && target < FCompiler.DefaultSDKVersion))
+    line += u" -source " + JavaTargetText(target);
+  if (valid.Contains(coTarget) && target != jtDefault) line += u" -target " + JavaTargetText(target);
+
+  const auto addPath = [&](StringView name, const String& property, StringView failure) {
+    const String value = Trim(Expanded(action, property, failure));
+    if (!value.empty()) line += PathSwitch(name, value);
+  };
+  addPath(u"-sourcepath", action.SourcePath, u"Error Expanding Source Path : ");
+  if (action.Verbose) line += u" -verbose";
+  addPath(u"-bootclasspath", action.BootClassPath, u"Error expanding BootClassPath : ");
+  addPath(u"-extdirs", action.ExtDirs, u"Error Expanding Extension Dirs : ");
+
+  const String jvmOptions = Trim(Expanded(action, action.JVMOptions, u"Error expanding JVM Options : "));
+  if (!Trim(action.JVMOptions).empty()) line += u" -J" + jvmOptions;
+  if (settings) line += u" " + Trim(settings->GetCommandLine());
+  const String additional = Trim(Expanded(action, action.AdditionalArgs, u"Error expanding Additional Args : "));
+  if (!additional.empty()) line += u" " + additional;
+
+  const String sources = Expanded(action, action.SourceFiles, u"Error expanding Source Files : ");
+  String folder;
+  try {
+    folder = GetStartingDir();
+  } catch (const Exception&) {
+    // The run reports it.
+  }
+  line += u"  " + ExpandedSourceFiles(sources, folder.empty() ? Os::GetCurrentDir() : folder);
+  return Trim(line);
+}
+
+bool TCZDefaultCompilerAdapter::Execute(const ICZJavaCompilerSettings* settings, TStringList& output,
+                                        const Os::TEvent* stop) {
+  TStringList responseLines;
+  String commandLine = GetCommandLine(settings, responseLines);
+  const Ref<IJDKInfo> jdk = JDKOptions()->getJDKInfoByName(FAction.JDK);
+  const String executable =
+      Os::CombinePath(Expanded(FAction, jdk->JDKDir, u"Error expanding JDKDir : "), FCompiler.Executable);
+
+  String responseFile;
+  const Finally removeResponseFile([&] {
+    if (!responseFile.empty()) Os::TryDeleteFile(responseFile);
+  });
+  try {
+    if (!Trim(responseLines.GetText()).empty()) {
+      responseFile = Os::TFileInfo::GetTemporaryFileName(u"czt");
+      Os::TFileWriter::SaveToFile(responseFile, responseLines.GetText(), TEncoding::Utf8);
+      commandLine += u" " + QuoteArgument(u"@" + responseFile);
+    }
+    output.Add(u"Using compiler : " + executable);
+    output.Add(u"  with command line  : " + commandLine);
+    output.Add(u"");
+    TStringList compilerOutput;
+    const int exitCode = Os::RunProcess(
+        executable, commandLine, {.WorkingDir = GetStartingDir(), .Output = &compilerOutput, .AbortEvent = stop});
+    output.AddStrings(compilerOutput);
+    return exitCode == 0;
+  } catch (const Exception& error) {
+    output.Add(u"An error occurred while running the compiler");
+    output.Add(error.Message());
+    return false;
+  }
+}
+
+std::span<const TCZJavaCompilerDef> JavaCompilers() {
+  const TCZJavaCompilerOptions all = DefaultOptions();
+  const TCZJavaCompilerOptions jikes = all - TCZJavaCompilerOptions{coDebugOptions, coTarget};
+  static const TCZJavaCompilerDef compilers[] = {
+      {u"Borland Java Compiler", u"bin/bcj.exe", jtDefault, all, &TCZBorlandJavaCompilerSettings::Class(),
+       BCJSettingFrame},
+      {u"Sun Javac 1.2", u"bin/javac", jtDefault, all},
+      {u"Sun Javac 1.3", u"bin/javac", jtDefault, all},
+      {u"Sun Javac 1.4", u"bin/javac", jtDefault, all},
+      {u"Sun Javac 1.5", u"bin/javac", jt15, all},
+      {u"Sun Javac 1.6", u"bin/javac", jt16, all},
+      {u"Sun Javac 1.7", u"bin/javac", jt17, all},
+      {u"Oracle Javac 1.8", u"bin/javac", jt18, all},
+      {u"Symantec Java Compiler", u"sj.exe", jtDefault, all},
+      {u"Jikes", u"jikes.exe", jtDefault, jikes, &TCZJikesCompilerSettings::Class(), JikesSettingFrame},
+  };
+  return compilers;
+}
+
+}  // namespace Norvik::JavaPackage

@@ -1,0 +1,69 @@
+#pragma once
+
+// The compilers that the Java compiler action knows, by the name that a JDK's compiler type gives.
+
+#include "Core/Actions/ActionService.h"
+#include "Platform/Os/Event.h"
+#include "PlugIns/JavaPackage/Compiler/JavaCompilerAction.h"
+
+namespace Norvik::JavaPackage {
+
+/// One compiler: how to run it, what it supports, and its own settings with their page, if it has any.
+struct TCZJavaCompilerDef {
+  StringView Name;
+  /// Below the JDK's home folder, with "/".
+  StringView Executable;
+  /// A target below it also gets -source.
+  TJavaTarget DefaultSDKVersion = TJavaTarget::jtDefault;
+  TCZJavaCompilerOptions ValidOptions;
+  const TClassInfo* SettingsClass = nullptr;
+  TPropertyPageClass SettingsPage;
+};
+
+/// One run of a compiler for one action.
+class TCZDefaultCompilerAdapter final : public TWeakReferencedObject {
+ public:
+  TCZDefaultCompilerAdapter(const TCZJavaCompilerDef& compiler, TCZJavaCompilerAction& action)
+      : FCompiler(compiler), FAction(action) {}
+
+  /// Adds the command line and the compiler's output to `output`, and answers whether it exited with 0. Raises when the
+  /// command line cannot be made.
+  bool Execute(const ICZJavaCompilerSettings* settings, TStringList& output, const Os::TEvent* stop);
+  /// What does not fit on a command line goes to `responseLines`. Raises when a property does not expand.
+  String GetCommandLine(const ICZJavaCompilerSettings* settings, TStringList& responseLines) const;
+
+ private:
+  String GetStartingDir() const;
+
+  const TCZJavaCompilerDef FCompiler;
+  TCZJavaCompilerAction& FAction;
+};
+using ICZJavaCompilerAdapter = TCZDefaultCompilerAdapter;
+
+/// The registered compilers in their order. Names ignore case.
+class TCZJavaCompilerFactory final {
+ public:
+  /// A name that is registered already keeps its place and takes the new row.
+  void RegisterCompiler(const TCZJavaCompilerDef& compiler);
+  void GetCompilerNames(TStringList& names) const;
+  /// The compiler of this name or else the first whose name the type begins with, in its case; null for none.
+  Ref<ICZJavaCompilerAdapter> CreateAdapter(StringView compilerType, TCZJavaCompilerAction& action) const;
+  /// New settings of that compiler; null when it is not registered or has none.
+  Ref<ICZJavaCompilerSettings> CreateSettings(StringView compilerName) const;
+  /// The page of the compiler whose settings have that class name; empty for none.
+  TPropertyPageClass GetSettingsPageClass(StringView settingsClassName) const;
+
+ private:
+  const TCZJavaCompilerDef* Find(StringView name) const;
+
+  mutable std::mutex FLock;
+  std::vector<TCZJavaCompilerDef> FCompilers;
+};
+using ICZJavaCompilerFactory = TCZJavaCompilerFactory;
+
+TCZJavaCompilerFactory& CZJavaCompilerFactory();
+
+/// The compilers that the package brings, in the order of their registration.
+std::span<const TCZJavaCompilerDef> JavaCompilers();
+
+}  // namespace Norvik::JavaPackage

@@ -1,0 +1,109 @@
+#include "PlugIns/JavaPackage/Compiler/JavaCompilerAction.h"
+
+#include "Core/Utils/ValidationErrors.h"
+#include "PlugIns/JavaPackage/Compiler/CompilerFactory.h"
+#include "PlugIns/JavaPackage/Options/JDKOptions.h"
+
+namespace Norvik::JavaPackage {
+
+void TCZJavaCompilerAction::Describe(TClassBuilder<TCZJavaCompilerAction>& self) {
+  using T = TCZJavaCompilerAction;
+  self.StoredAs(u"action.java.compile")
+      .Action({.Name = u"Java Compiler", .HelpTopic = 2270, .QuickHelp = u"Plugins\\JavaCompiler.html"});
+  self.Section(u"Compiler Options");
+  self.Property(u"DisableWarnings", &T::DisableWarnings).Caption(u"Disable Warnings");
+  self.Property(u"Deprecation", &T::Deprecation).Caption(u"Deprication");
+  self.Property(u"Assertions", &T::GetAssertions, &T::SetAssertions).Caption(u"Assertions").NoDefault();
+  self.Property(u"Verbose", &T::Verbose).Caption(u"Verbose");
+  self.Property(u"Encoding", &T::Encoding).Caption(u"Encoding");
+  self.Section(u"Paths");
+  self.Property(u"ClassPath", &T::ClassPath).Caption(u"Class Path");
+  self.Property(u"SourcePath", &T::SourcePath).Caption(u"Source Path");
+  self.Section(u"Addtional Options");
+  self.Property(u"JVMOptions", &T::JVMOptions).Caption(u"JVM Options");
+  self.Property(u"AdditionalArgs", &T::AdditionalArgs).Caption(u"Additional Arguments");
+  self.Section(u"Cross Compiling");
+  self.Property(u"BootClassPath", &T::BootClassPath).Caption(u"Boot Class Path");
+  self.Property(u"ExtDirs", &T::ExtDirs).Caption(u"Extension Directories");
+  self.Property(u"Target", &T::GetTarget, &T::SetTarget).Caption(u"Target JVM").NoDefault();
+  self.Section(u"Project");
+  self.Property(u"SourceFiles", &T::SourceFiles).Caption(u"Source Files");
+  self.Property(u"DestDirectory", &T::DestDirectory).Caption(u"Destination Directory");
+  self.Property(u"BaseDirectory", &T::BaseDirectory).Caption(u"Base Directory");
+  self.Section();
+  self.Property(u"DebugOptions", &T::DebugOptions).Hidden();
+  self.Property(u"JDK", &T::JDK).Hidden().With(TInitialFromOptions());
+  self.Property(u"CompilerType", &T::CompilerType).Hidden().With(TInitialFromOptions());
+}
+
+void TCZJavaCompilerAction::Create() {
+  Inherited::Create();
+  const Ref<ICZJDKOptions> options = JDKOptions();
+  if (const Ref<IJDKInfo> jdk = options ? options->getDefaultJDK() : nullptr) {
+    JDK = jdk->Name;
+    SetCompilerSettings(CZJavaCompilerFactory().CreateSettings(jdk->CompilerType));
+  }
+}
+
+void TCZJavaCompilerAction::CreateIn(ISerializable* parent) {
+  Inherited::CreateIn(parent);
+  // What was read is all there is.
+  FCompilerSettings = nullptr;
+  CompilerType.clear();
+}
+
+void TCZJavaCompilerAction::SetTarget(TJavaTarget target) {
+  FTarget = target;
+  if (target < TJavaTarget::jt14) FAssertions = false;
+}
+
+void TCZJavaCompilerAction::SetCompilerSettings(Ref<ICZJavaCompilerSettings> settings) {
+  FCompilerSettings = std::move(settings);
+  if (IsReading()) return;
+  // So that the next load keeps them.
+  const Ref<ICZJDKOptions> options = JDKOptions();
+  if (const Ref<IJDKInfo> jdk = options ? options->getJDKInfoByName(JDK) : nullptr) CompilerType = jdk->CompilerType;
+}
+
+void TCZJavaCompilerAction::GetChildren(const TSerializeChildProc& visit) {
+  Inherited::GetChildren(visit);
+  if (FCompilerSettings) visit(*FCompilerSettings);
+}
+
+void TCZJavaCompilerAction::AddChildObject(const Ref<ISerializable>& child) {
+  Inherited::AddChildObject(child);
+  if (const auto settings = child.As<ICZJavaCompilerSettings>()) FCompilerSettings = settings;
+}
+
+void TCZJavaCompilerAction::Loaded() {
+  Inherited::Loaded();
+  // Settings whose JDK this machine lacks stay as they are, so that a save here loses nothing.
+  const Ref<ICZJDKOptions> options = JDKOptions();
+  const Ref<IJDKInfo> jdk = options ? options->getJDKInfoByName(JDK) : nullptr;
+  if (!jdk || jdk->CompilerType == CompilerType) return;
+  CompilerType = jdk->CompilerType;
+  FCompilerSettings = CZJavaCompilerFactory().CreateSettings(CompilerType);
+}
+
+bool TCZJavaCompilerAction::Validate(ICZActionValidationError& error) {
+  if (!JDK.empty()) return true;
+  error.AddError(u"JDK", u"A JDK has not been specified");
+  return false;
+}
+
+bool TCZJavaCompilerAction::Execute() {
+  const Ref<ICZJDKOptions> options = JDKOptions();
+  const Ref<IJDKInfo> jdk = options ? options->getJDKInfoByName(JDK) : nullptr;
+  if (!jdk) return Fail(u"JDK Configuration : " + JDK + u" was not found. Check JDK settings");
+  const Ref<ICZJavaCompilerAdapter> adapter = CZJavaCompilerFactory().CreateAdapter(jdk->CompilerType, *this);
+  if (!adapter) return Fail(u"Compiler Adapter for : " + jdk->CompilerType + u" was not found. Check JDK settings");
+  SendMessage(u"Using Compiler : " + jdk->CompilerType);
+  TStringList output;
+  const bool compiled = adapter->Execute(FCompilerSettings.Get(), output, &GetExecuteEvent());
+  SendMessage(output.GetText());
+  return compiled;
+}
+
+const TClassInfo& JavaCompilerAction() { return TCZJavaCompilerAction::Class(); }
+
+}  // namespace Norvik::JavaPackage

@@ -1,0 +1,70 @@
+#include "PlugIns/Subversion/Actions/BaseAction.h"
+
+namespace Norvik::SubversionPackage {
+namespace {
+
+/// Any subcommand, with the user's own parameters; neither the tables nor the options' user take part.
+class TCZSubversionGeneric final : public TCZSubversionBaseAction {
+  CZ_CLASS(TCZSubversionGeneric, TCZSubversionBaseAction)
+ public:
+  TCZSubversionGeneric() : TCZSubversionBaseAction(ActionRow(TSvnAction::Generic)) {}
+
+  String SubVersionCommand;
+  String CommandLine;
+  bool ReportSuccess = true;
+
+ protected:
+  String CommandText() const override { return SubVersionCommand; }
+  bool Validate(ICZActionValidationError& error) override {
+    if (!SubVersionCommand.empty()) return true;
+    error.AddError(u"SubVersion Command", u"SubVersion command has not been set");
+    return false;
+  }
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+  void OnSuccess(int) override {
+    if (ReportSuccess) SendMessage(u"Subversion " + SubVersionCommand + u" successful.", Success);
+  }
+};
+
+void TCZSubversionGeneric::Describe(TClassBuilder<TCZSubversionGeneric>& self) {
+  using T = TCZSubversionGeneric;
+  DescribeSubversionRows(self, ActionRow(TSvnAction::Generic), [&](StringView name) {
+    if (name == u"SubVersionCommand") {
+      self.Property(name, &T::SubVersionCommand).Caption(u"Subversion Command");
+    } else if (name == u"CommandLine") {
+      self.Property(name, &T::CommandLine).Caption(u"Command line parameters");
+    } else if (name == u"ReportSuccess") {
+      self.Property(name, &T::ReportSuccess).Default(true).Caption();
+    } else {
+      return false;
+    }
+    return true;
+  });
+  self.Action({.HelpTopic = 3991, .QuickHelp = u"Plugins\\Subversion\\SVNGeneric.html"});
+}
+
+bool TCZSubversionGeneric::GetCommandLine(ICommandLineBuilder& commandLine) {
+  const std::optional<String> command = TryExpandExpression(u"Subversion Command", SubVersionCommand);
+  if (!command) return false;
+  commandLine.AddArgument(*command, {}, TQuoted::qtNone);
+  if (!AddPath(commandLine, TIfBlank::Allow)) return false;
+  const std::optional<String> parameters =
+      TryExpandExpression(u"Command line parameters", CommandLine, TIfBlank::Allow);
+  if (!parameters) return false;
+  if (!parameters->empty()) commandLine.AddArgument(*parameters, {}, TQuoted::qtNone);
+  const std::optional<String> password =
+      TryExpandExpression(u"Password", Options.Argument(TSVNOption::svoPassword), TIfBlank::Allow);
+  if (!password) return false;
+  if (!password->empty()) commandLine.AddPasswordArgument(u"--password", *password, TQuoted::qtAutoDouble);
+  const std::optional<String> user =
+      TryExpandExpression(u"User Name", Options.Argument(TSVNOption::svoUsername), TIfBlank::Allow);
+  if (!user) return false;
+  if (!user->empty()) commandLine.AddArgument(u"--username", *user, TQuoted::qtAutoDouble);
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& GenericAction() { return TCZSubversionGeneric::Class(); }
+
+}  // namespace Norvik::SubversionPackage

@@ -1,0 +1,254 @@
+#include "Core/Actions/MultiExecAction.h"
+#include "Core/Process/CommandLineBuilder.h"
+#include "Platform/Crypto/PassPhrase.h"
+#include "Platform/Files/FileInfo.h"
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/FileReader.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Os/Spawn.h"
+#include "Platform/RegEx/RegEx.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Format.h"
+#include "Platform/Text/StringUtils.h"
+#include "Platform/Xml/Xml.h"
+#include "PlugIns/Subversion/Externals/ExternalsLine.h"
+#include "PlugIns/Subversion/Package.h"
+
+namespace Norvik::SubversionPackage {
+namespace {
+
+struct TSVNExternal {
+  String FolderPath;
+  std::vector<String> Lines;
+};
+
+/// Fixes each external of a working copy at a revision: the one that a line gives, or the last in which its URL
+/// changed, and writes the definitions back.
+class TCZSubversionPinExternal final : public TCZMultiExecAction {
+  CZ_CLASS(TCZSubversionPinExternal, TCZMultiExecAction)
+ public:
+  TCZSubversionPinExternal() { SetCanTerminate(true); }
+
+  String ExtraCmdLineParamsAtStart;
+  String ExtraCmdLineParamsAtEnd;
+  bool LogProcessParameters = false;
+  /// Used as it stands.
+  String Source;
+  String WorkFolder;
+  String Username;
+  String Password;
+
+ protected:
+  bool Execute() override;
+
+ private:
+  /// The output of both streams; nothing when svn failed, which is then logged.
+  std::optional<String> Run(const TCommandLine& commandLine);
+  Ref<TCommandLine> Svn(std::initializer_list<StringView> arguments) const;
+  void AddCredentials(TCommandLine& commandLine) const;
+  std::optional<TFolderInfo> FolderInfo(StringView target);
+  std::optional<int> LastChangedRevision(StringView url);
+  bool PinLine(String& line, const TSVNExternal& target, std::optional<TFolderInfo>& folder);
+  bool WriteBack(const TSVNExternal& target, StringView folder);
+  /// A target that svn named by its URL is the matching folder of the working copy.
+  String LocalPathOf(StringView folderPath) const;
+
+  String FWorkFolder, FUser, FPassword;
+};
+
+void TCZSubversionPinExternal::Describe(TClassBuilder<TCZSubversionPinExternal>& self) {
+  using T = TCZSubversionPinExternal;
+  self.StoredAs(u"action.svn.pinexternal").Action({.Name = u"Subversion Pin Externals"});
+  self.Section(u"Subversion");
+  self.Property(u"ExtraCmdLineParamsAtStart", &T::ExtraCmdLineParamsAtStart).Caption();
+  self.Property(u"ExtraCmdLineParamsAtEnd", &T::ExtraCmdLineParamsAtEnd).Caption();
+  self.Property(u"LogProcessParameters", &T::LogProcessParameters).Default(false).Caption();
+  self.Property(u"Source", &T::Source).Caption().Help(u"Path or URL whose externals are pinned");
+  self.Property(u"WorkFolder", &T::WorkFolder).Caption().Help(u"The working copy, and where svn runs");
+  self.Property(u"Username", &T::Username).Caption();
+  self.Property(u"Password", &T::Password).Caption().Encrypted(Crypto::TPassPhrase::ActionSecret).AcceptsClearText();
+}
+
+Ref<TCommandLine> TCZSubversionPinExternal::Svn(std::initializer_list<StringView> arguments) const {
+  auto commandLine = New<TCommandLine>();
+  for (const StringView argument : arguments) commandLine->AddArgument({}, argument, TQuoted::qtAutoDouble);
+  return commandLine;
+}
+
+void TCZSubversionPinExternal::AddCredentials(TCommandLine& commandLine) const {
+  if (FUser.empty()) return;
+  commandLine.AddPasswordArgument(u"--password", FPassword, TQuoted::qtDouble);
+  commandLine.AddArgument(u"--username", FUser, TQuoted::qtDouble);
+}
+
+bool TCZSubversionPinExternal::Execute() {
+  Inherited::Execute();
+  const std::optional<String> folder = TryExpandExpression(u"WorkFolder", WorkFolder, TIfBlank::Allow);
+  const std::optional<String> password = TryExpandExpression(u"password", Password, TIfBlank::Allow);
+  const std::optional<String> user = TryExpandExpression(u"username", Username, TIfBlank::Allow);
+  if (!folder || !password || !user) return false;
+  FWorkFolder = *folder;
+  FPassword = Trim(*password);
+  FUser = Trim(*user);
+
+  SendMessage(Format(u"Getting [%s] externals...", Source));
+  const Ref<TCommandLine> propget = Svn({u"propget", u"--xml", u"--non-interactive", u"--depth=immediates"});
+  AddCredentials(*propget);
+  propget->AddArgument({}, u"svn:externals", TQuoted::qtNone);
+  propget->AddArgument({}, Source, TQuoted::qtAutoDouble);
+  const std::optional<String> listing = Run(*propget);
+  if (!listing) return false;
+
+  SendMessage(u"Extracting externals and folders from xml...");
+  std::vector<TSVNExternal> targets;
+  try {
+    for (const Xml::TNode& node : Xml::TDocument::Parse(*listing).SelectNodes(u"//target")) {
+      const Xml::TNode property = node.SelectSingleNode(u"property[@name='svn:externals']");
+      if (!property) continue;
+      const String text = RegEx::Replace(Trim(property.Text()), uR"((\r\n|\r|\n)+)", LineBreak);
+      targets.push_back({node.Attribute(u"path"), SplitLines(text)});
+    }
+  } catch (const Xml::EXmlError&) {
+    return Fail(u"Failed to load externals output as XML: " + *listing);
+  }
+
+  SendMessage(Format(u"Retrieving [%s] externals revisions...", Source));
+  for (TSVNExternal& target : targets) {
+    std::optional<TFolderInfo> info;
+    for (String& line : target.Lines) {
+      if (!PinLine(line, target, info)) return false;
+    }
+  }
+  SendMessage(u"Externals and revisions found:");
+  for (const TSVNExternal& target : targets) {
+    for (const String& line : target.Lines) SendMessage(line);
+  }
+  if (targets.empty()) return true;
+
+  const String temporary = Os::CreateTemporaryFolder(u"CZEXTMP");
+  try {
+    SendMessage(u"Adding externals back with revisions...");
+    const bool written =
+        std::ranges::all_of(targets, [&](const TSVNExternal& target) { return WriteBack(target, temporary); });
+    Os::DeleteTree(temporary);
+    return written;
+  } catch (...) {
+    Os::DeleteTree(temporary);
+    throw;
+  }
+}
+
+bool TCZSubversionPinExternal::PinLine(String& line, const TSVNExternal& target, std::optional<TFolderInfo>& folder) {
+  // A comment, or what svn would not read either, stays as it is.
+  if (line.starts_with(u"#")) return true;
+  std::optional<TSVNExternalPropertyEntry> external = ParseLine(line);
+  if (!external) return true;
+  if (external->Url.starts_with(u"/") || external->Url.starts_with(u"^") || external->Url.starts_with(u"..")) {
+    if (!folder) folder = FolderInfo(target.FolderPath);
+    if (!folder) return false;
+    external->Url = Resolve(external->Url, *folder);
+  }
+  if (external->Revision == -1) {
+    const std::optional<int> revision = LastChangedRevision(external->Url);
+    if (!revision) return false;
+    external->Revision = *revision;
+  }
+  line = Format(u"-r%d %s %s", external->Revision, external->Url, external->LocalPath);
+  return true;
+}
+
+std::optional<TFolderInfo> TCZSubversionPinExternal::FolderInfo(StringView target) {
+  const Ref<TCommandLine> info = Svn({u"info", u"--xml", u"--non-interactive"});
+  AddCredentials(*info);
+  info->AddArgument({}, target, TQuoted::qtAutoDouble);
+  const std::optional<String> output = Run(*info);
+  if (!output) return std::nullopt;
+  try {
+    const Xml::TDocument document = Xml::TDocument::Parse(*output);
+    return TFolderInfo{document.SelectSingleNode(u"/info/entry/url").Text(),
+                       document.SelectSingleNode(u"/info/entry/repository/root").Text()};
+  } catch (const Xml::EXmlError&) {
+    Fail(u"Failed to load externals output as XML: " + *output);
+    return std::nullopt;
+  }
+}
+
+std::optional<int> TCZSubversionPinExternal::LastChangedRevision(StringView url) {
+  const Ref<TCommandLine> info = Svn({u"info", u"--xml", u"--non-interactive"});
+  AddCredentials(*info);
+  info->AddArgument({}, url, TQuoted::qtAutoDouble);
+  const std::optional<String> output = Run(*info);
+  if (!output) return std::nullopt;
+  try {
+    const String revision =
+        Xml::TDocument::Parse(*output).SelectSingleNode(u"/info/entry/commit[@revision]").Attribute(u"revision");
+    return TryStrToInt(revision).value_or(-1);
+  } catch (const Xml::EXmlError&) {
+    Fail(u"Failed to load externals output as XML: " + *output);
+    return std::nullopt;
+  }
+}
+
+String TCZSubversionPinExternal::LocalPathOf(StringView folderPath) const {
+  String source = Trim(Source);
+  EnsureLastCharNot(source, u'/');
+  if (folderPath.find(u"://") == StringView::npos || !folderPath.starts_with(source)) return String(folderPath);
+  return u"." + folderPath.substr(source.size());
+}
+
+bool TCZSubversionPinExternal::WriteBack(const TSVNExternal& target, StringView folder) {
+  const String file = Os::CombinePath(folder, u"externals.tmp");
+  String text;
+  for (const String& line : target.Lines) text.append(line).append(u"\n");
+  Os::TFileWriter::SaveToFile(file, text, TEncoding::Utf8);
+  const Ref<TCommandLine> propset = Svn({u"propset", u"svn:externals", u"-F"});
+  propset->AddArgument({}, file, TQuoted::qtDouble);
+  propset->AddArgument({}, LocalPathOf(target.FolderPath), TQuoted::qtAutoDouble);
+  AddCredentials(*propset);
+  return Run(*propset).has_value();
+}
+
+std::optional<String> TCZSubversionPinExternal::Run(const TCommandLine& commandLine) {
+  if (!FWorkFolder.empty() && !Os::DirectoryExists(FWorkFolder)) {
+    Fail(u"Error: The specified starting directory does not exist.");
+    return std::nullopt;
+  }
+  // The search path alone: a file "svn" in the working copy may have come with the repository.
+  const std::optional<String> program = Os::FindProgram(u"svn", Os::TEnvironment::Current());
+  if (!program) {
+    Fail(u"Error executing svn - file does not exist!");
+    return std::nullopt;
+  }
+  try {
+    const Ref<IProcess> process = NewActionProcess();
+    process->SetExecutable(*program);
+    process->StartDir = FWorkFolder;
+    process->Params = commandLine.GetAsString();
+    process->TerminateEvent = &GetExecuteEvent();
+    process->EnvironmentVariables = {u"LC_ALL=C.UTF-8"};
+    process->Encoding = TEncoding::Utf8;
+    if (LogProcessParameters) {
+      if (!FWorkFolder.empty()) SendMessage(u"Starting Directory: " + FWorkFolder);
+      SendMessage(u"Parameters: " + commandLine.GetAsLogString());
+      if (ImpersonateUser) SendMessage(u"Impersonating User: " + ExpandExpression(ImpersonateUserName));
+    }
+    TStringList lines;
+    const int exitCode = process->Execute(lines);
+    if (!CheckProcessCleanExit(*process)) return std::nullopt;
+    if (exitCode != 0) {
+      Fail(lines.GetText() + Format(u"svn returned : %d", exitCode));
+      return std::nullopt;
+    }
+    return lines.GetText();
+  } catch (const Exception& error) {
+    Fail(error.Message());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+const TClassInfo& PinExternalsAction() { return TCZSubversionPinExternal::Class(); }
+
+}  // namespace Norvik::SubversionPackage

@@ -1,0 +1,16 @@
+#include "Core/Actions/ActionService.h"
+#include "Core/Packages/PackageContext.h"
+#include "PlugIns/Subversion/Actions/ActionRows.h"
+#include "PlugIns/Subversion/Options/SubversionOptions.h"
+
+namespace Norvik::SubversionPackage {
+
+extern "C" void Initialize() {}
+
+extern "C" void CZRegister(IPackageLoadContext&) {
+  const Ref<ICoreActionService> service = ActionService();
+  for (const TSvnActionRow& row : ActionRows()) service->RegisterAction(u"Subversion", row.Class(), row.Icon);
+  OptionsService().RegisterOptions(TSubversionOptions::Class(), u"Subversion");
+}
+
+}  // namespace Norvik::SubversionPackage

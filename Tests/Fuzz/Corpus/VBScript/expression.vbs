@@ -1,0 +1,1 @@
+Left(Words, 5) <> "apple" Or Longest <> "apple"

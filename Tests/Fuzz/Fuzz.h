@@ -1,0 +1,41 @@
+#pragma once
+
+// What the fuzz targets share. A target gives the input to one parser's public entry point, as a caller would, and
+// lets only our own exceptions pass: any other exception, a crash, a sanitizer's report or a leak is a finding.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Platform/Files/File.h"
+#include "Platform/Files/FileInfo.h"
+#include "Platform/Rtl/Exception.h"
+#include "Platform/Rtl/String.h"
+
+namespace Norvik::Fuzz {
+
+inline TBytesView BytesOf(const uint8_t* data, size_t size) {
+  return TBytesView(reinterpret_cast<const char*>(data), size);
+}
+
+/// The input as text, as a file of the user's would be read.
+inline String TextOf(const uint8_t* data, size_t size) { return FromUtf8(BytesOf(data, size)); }
+
+/// Runs `parse`; an error of ours is what a parser is meant to answer for bad input.
+template <class Work>
+void Parse(Work&& parse) {
+  try {
+    parse();
+  } catch (const Exception&) {
+  }
+}
+
+/// The input as a file of the temporary folder, for a parser that reads only files. Each call writes the same file.
+inline String WriteInput(const uint8_t* data, size_t size, StringView extension) {
+  static const String name = Os::TFileInfo::GetUniqueTempFile(u"CZFuzz", extension);
+  Os::TFile(name, Os::TOpenMode::Create).Write(BytesOf(data, size));
+  return name;
+}
+
+}  // namespace Norvik::Fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

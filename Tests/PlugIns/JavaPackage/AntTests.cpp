@@ -1,0 +1,106 @@
+#include "Core/Utils/ValidationErrors.h"
+#include "Fixture.h"
+
+namespace Norvik::JavaPackage {
+namespace {
+
+/// Debian's Ant, with the variables that the action asks for.
+class Ant : public TJavaTest {
+ protected:
+  void Prepare() override {
+    Os::SetEnvironmentVariable(u"JAVA_HOME", RealJDK);
+    Os::SetEnvironmentVariable(u"ANT_HOME", u"/usr/share/ant");
+    UseAnt(AntProgram());
+  }
+  virtual String AntProgram() const { return u"/usr/bin/ant"; }
+
+  static void UseAnt(StringView program) {
+    WriteTestFile(Os::GetProductIniFileName(), "[ant]\nAntLocation=" + ToUtf8(program) + "\n");
+    TCZOptionsStore::ForgetFiles();
+  }
+
+  static void WriteBuildFile(StringView name, std::string_view tasks) {
+    WriteTestFile(name, "<project default=\"main\"><target name=\"main\">" + std::string(tasks) +
+                            "</target><target name=\"other\"><echo>other ran</echo></target></project>\n");
+  }
+};
+
+TEST_F(Ant, PassesPropertiesAsTheyAreAndExtraParametersToo) {
+  WriteBuildFile(u"sub/build.xml", "<echo>v=${v}</echo><echo>w=${w}</echo><echo>in ${basedir}</echo>");
+  const std::vector<String> log = Succeeds(
+      u"ant.run BuildFile=sub/build.xml Properties=\"v=a b & c\\nv=second\\n=nameless\" ExtraCmdLineParamsAtEnd=-Dw=1 "
+      u"Targets=\"main other\"");
+  for (const StringView line : {u"v=a b & c", u"w=1", u"other ran"}) EXPECT_THAT(log, Contains(HasText(line)));
+  EXPECT_THAT(log, Contains(HasText(u"in " + TestPath(u"sub"))));
+  // Of two lines with one name, the first gives the value of both.
+  EXPECT_THAT(log, Contains(u"Ant Command : \"/usr/bin/ant\" -buildfile \"" + TestPath(u"sub/build.xml") +
+                            u"\" \"-Dv=a b & c\" \"-Dv=a b & c\" main other -Dw=1"));
+  EXPECT_THAT(log, Contains(u"Ant.bat returned exit code 0"));
+}
+
+TEST_F(Ant, FailsOnErrorOutputUnlessToldNot) {
+  WriteBuildFile(u"build.xml", "<echo level=\"error\">bad news</echo>");
+  EXPECT_THAT(
+      Fails(u"ant.run BuildFile=build.xml"),
+      ElementsAre(HasText(u"bad news"),
+                  u"\"Fail on Warnings\" property enabled. Failing because of Error/Warning log messages.", u"Failed"));
+  EXPECT_THAT(Succeeds(u"ant.run BuildFile=build.xml FailOnWarnings=false"), Contains(HasText(u"bad news")));
+
+  WriteBuildFile(u"build.xml", "<fail message=\"stop here\"/>");
+  TTestRun run(u"ant.run BuildFile=build.xml FailOnWarnings=false");
+  EXPECT_FALSE(run.Build()) << run;
+  EXPECT_THAT(run.Log(), Contains(u"Ant.bat returned exit code 1"));
+  EXPECT_THAT(run.Errors(), Contains(u"Failed"));
+}
+
+TEST_F(Ant, SaysWhatIsMissing) {
+  WriteBuildFile(u"build.xml", "");
+  const std::pair<StringView, StringView> cases[] = {
+      {u"BuildFile=none.xml", u"Build file does not exist : "},
+      {u"BuildFile=build.xml Properties=v=", u"Value is empty"},
+      {u"BuildFile=%Unknown%", u"Error expanding Build File : "},
+  };
+  for (const auto& [properties, error] : cases)
+    EXPECT_THAT(Fails(u"ant.run " + properties), Contains(BeginsWith(error))) << ToUtf8(properties);
+}
+
+TEST_F(Ant, NeedsAntHome) {
+  Os::RemoveEnvironmentVariable(u"ANT_HOME");
+  WriteBuildFile(u"build.xml", "");
+  EXPECT_THAT(Fails(u"ant.run BuildFile=build.xml"), ElementsAre(u"ANT_HOME environment variable not set."));
+}
+
+/// A stand-in that records what Ant would get.
+class AntCommandLine : public Ant {
+ protected:
+  String AntProgram() const override { return WriteStandIn(u"tools/ant"); }
+};
+
+TEST_F(AntCommandLine, FollowsTheLogOptions) {
+  WriteBuildFile(u"build.xml", "");
+  Succeeds(
+      u"ant.run BuildFile=build.xml LogLevel=llVerbose PropFile=\"my props\" EmacsFlag=true OutputToLog=true "
+      u"LogFile=ant.log CustomLogger=true LoggerClass=\"a b\" Targets=\"clean dist\"");
+  EXPECT_EQ(ReadTestFile(u"args"),
+            "[-verbose][-buildfile][" + ToUtf8(TestPath(u"build.xml")) +
+                "][-propertyfile][my props][-emacs][-logfile][ant.log][-logger][a b][clean][dist]");
+  Succeeds(u"ant.run BuildFile=build.xml LogLevel=llQuiet CustomLogger=true LoggerClass=x.Y");
+  EXPECT_EQ(ReadTestFile(u"args"), "[-quiet][-buildfile][" + ToUtf8(TestPath(u"build.xml")) + "][-logger][x.Y]");
+}
+
+class AntWithoutLocation : public Ant {
+ protected:
+  String AntProgram() const override { return {}; }
+};
+
+TEST_F(AntWithoutLocation, IsInvalidWithoutItOrABuildFile) {
+  TTestRun run(u"ant.run");
+  const auto errors = New<TCZActionValidateErrorList>();
+  ASSERT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
+  EXPECT_THAT(errors->GetValidationErrors(0)->GetErrors().Lines(),
+              ElementsAre(u"Ant location=The Ant Location has not been set, please check Tools->Options",
+                          u"Build File=The Build File has not been set"));
+}
+
+}  // namespace
+}  // namespace Norvik::JavaPackage
