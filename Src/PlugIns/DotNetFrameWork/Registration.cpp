@@ -24,6 +24,8 @@ std::vector<TActionRow> ActionRows() {
 
 extern "C" void Initialize() {}
 
+extern "C" const char16_t DESCRIPTION[] = u"Corzelle 7 .Net Framework Package";
+
 extern "C" void CZRegister(IPackageLoadContext& context) {
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
   for (const StringView method : {u"AddEntry", u"RemoveEntry"})
