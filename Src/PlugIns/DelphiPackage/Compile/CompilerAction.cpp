@@ -1,0 +1,617 @@
+#include "Core/Actions/MessageGroup.h"
+#include "Core/Actions/MultiExecAction.h"
+#include "Core/ScriptObjects/ScriptingService.h"
+#include "Core/ScriptObjects/StringsObject.h"
+#include "Core/Variables/VariableNamespace.h"
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/FileReader.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Files/PathUtils.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Exception.h"
+#include "Platform/Rtl/Finally.h"
+#include "Platform/Rtl/Format.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
+#include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
+#include "PlugIns/DelphiPackage/Package.h"
+#include "PlugIns/DelphiPackage/Versions/Installations.h"
+
+namespace Norvik::DelphiPackage {
+namespace {
+
+using enum TCompilerVersion;
+
+constexpr StringView MetricsCategory = u"Compiler";
+
+/// Compiles a Delphi or C++Builder project with the command-line compiler of an installed IDE version: writes the
+/// option file beside the project, runs the compiler, counts its messages and puts back every file that it changed.
+class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCallback {
+  CZ_CLASS(TDelphiCompilerAction, TCZMultiExecAction)
+ public:
+  TDelphiCompilerAction();
+
+  String ProjectFile;
+  String SettingsFile;
+  TCompilerVersion DelphiVersion = Delphi10_3;
+  TPlatform Platform = TPlatform::Win32;
+  String ConfigName = u"Release";
+  TCZUseProjectSettings UseProjectSettings;
+  bool BuildAll = true;
+  String ExtraCommandline;
+  String StartingDir;
+  bool VerboseOutput = false;
+  bool WarningsAsError = false;
+  bool HintsAsError = false;
+  bool AllowImplicitImport = true;
+  bool UseEurekaLogCompiler = false;
+  bool EurekalogVerboseLogging = false;
+  bool UseFastDCCCompiler = false;
+  String FastDCCOptions;
+  bool Use64bitCompiler = false;
+  bool WorkAroundD5Bug = false;
+  bool KeepCFG = false;
+  bool UseVersionFromDOF = false;
+  Ref<TDelphiCompilerOptions> Options = New<TDelphiCompilerOptions>();
+
+  int GetCompilerVersion() const {
+    const int ordinal = static_cast<int>(DelphiVersion);
+    return DelphiVersion == Delphi13 ? ordinal + 7 : ordinal;
+  }
+  void SetCompilerVersion(int value) {
+    const int mapped = value > 30 ? std::min(30, value - 7) : value;
+    if (mapped < 0) throw EArgumentOutOfRangeException(u"Invalid compiler version : " + IntToStr(value));
+    DelphiVersion = static_cast<TCompilerVersion>(mapped);
+  }
+
+  /// "Win32" for XE and older versions that know no other.
+  String GetPlatformName() const {
+    if (DelphiVersion >= DelphiXE2) return String(PlatformToString(Platform));
+    return DelphiVersion == DelphiXE ? u"Win32" : u"";
+  }
+  void SetDelphiVariable(int version, StringView name, StringView value) {
+    TDelphiVariables::RegisterOrSetVariable(static_cast<TCompilerVersion>(version), name, value);
+  }
+
+  void GetChildren(const TSerializeChildProc& visit) override {
+    Inherited::GetChildren(visit);
+    visit(*Options);
+  }
+  void AddChildObject(const Ref<ISerializable>& child) override {
+    if (const auto options = child.As<TDelphiCompilerOptions>()) {
+      options->NoConfig = Options->NoConfig;
+      Options = options;
+    } else {
+      Inherited::AddChildObject(child);
+    }
+  }
+  String GetFormattedDescription() const override {
+    const String platform = DelphiVersion >= DelphiXE2 ? u" " + PlatformToString(Platform) : String(u" Win32");
+    return GetActionName() + platform + Format(u" [ %s ]", ProjectFile);
+  }
+
+  void OnStdOutData(IProcess& process, StringView data) override;
+  void OnStdErrData(IProcess& process, StringView data) override;
+
+ protected:
+  bool Execute() override;
+  bool Validate(ICZActionValidationError& error) override;
+  String GetObjectLockID() const override;
+  std::optional<String> ActionExpandExpression(StringView text) const override;
+  void Loaded() override {
+    Inherited::Loaded();
+    UpdateVariableNameSpace();
+  }
+
+ public:
+  /// The action's own variables, whose parent is that of the action's place in the tree.
+  Ref<TVariableNamespace> GetVariableNameSpace() const override;
+
+ private:
+  /// What one run found out; reset as it starts.
+  struct TRun {
+    int Warnings = 0, Hints = 0, Errors = 0, Lines = 0, ImplicitImports = 0;
+    TVariableOverlay Overlay;
+  };
+
+  /// The IDE variables of the version, with this run's own values, and CONFIG and PLATFORM: only the action's own
+  /// variables change, so that a project's variable of the same name keeps its value.
+  void UpdateVariableNameSpace();
+  String GetCompilerExe() const;
+  bool RunCompile();
+  bool OutputCFG(const String& project, const String& cfgFile);
+  int RunCompiler(const String& exe, const String& params, const String& folder, bool reduce);
+  bool IsDefinedEmpty(StringView name) const;
+
+  TRun FRun;
+  const Ref<TVariableNamespace> FVariables = New<TVariableNamespace>(u"Local", TVariableScope::vtLocal);
+};
+
+/// Switches forwarded to the options object, with the captions of the property grid.
+struct TBoolSwitch {
+  StringView Name;
+  bool TDelphiCompilerOptions::*Member;
+  /// The options object does not store NoConfig, and older files hold the other one here.
+  bool StoredByAction = false;
+};
+constexpr TBoolSwitch BoolSwitches[] = {
+    {u"Optimisation", &TDelphiCompilerOptions::Optimisation},
+    {u"StackFrames", &TDelphiCompilerOptions::StackFrames},
+    {u"SafeDivide", &TDelphiCompilerOptions::SafeDivide},
+    {u"VarStringChecks", &TDelphiCompilerOptions::VarStringChecks},
+    {u"BoolEval", &TDelphiCompilerOptions::BoolEval},
+    {u"ExtendedSyntax", &TDelphiCompilerOptions::ExtendedSyntax},
+    {u"TypedPointers", &TDelphiCompilerOptions::TypedPointers},
+    {u"OpenStrings", &TDelphiCompilerOptions::OpenStrings},
+    {u"HugeStrings", &TDelphiCompilerOptions::HugeStrings},
+    {u"AssignableConst", &TDelphiCompilerOptions::AssignableConst},
+    {u"RangeChecking", &TDelphiCompilerOptions::RangeChecking},
+    {u"IOChecking", &TDelphiCompilerOptions::IOChecking},
+    {u"OverflowChecking", &TDelphiCompilerOptions::OverflowChecking},
+    {u"DebugInfo", &TDelphiCompilerOptions::DebugInfo},
+    {u"LocalSymbols", &TDelphiCompilerOptions::LocalSymbols},
+    {u"ReferenceInfo", &TDelphiCompilerOptions::ReferenceInfo},
+    {u"DefinitionsOnly", &TDelphiCompilerOptions::DefinitionsOnly},
+    {u"Assertions", &TDelphiCompilerOptions::Assertions},
+    {u"UseDebugDCU", &TDelphiCompilerOptions::UseDebugDCU},
+    {u"ShowHints", &TDelphiCompilerOptions::ShowHints},
+    {u"ShowWarnings", &TDelphiCompilerOptions::ShowWarnings},
+    {u"ConsoleApp", &TDelphiCompilerOptions::ConsoleApp},
+    {u"IncludeTD32", &TDelphiCompilerOptions::IncludeTD32},
+    {u"IncludeRemoteSymbols", &TDelphiCompilerOptions::IncludeRemoteSymbols},
+    {u"IncludeNamespaces", &TDelphiCompilerOptions::IncludeNamespaces},
+    {u"ExportAllSymbols", &TDelphiCompilerOptions::ExportAllSymbols},
+    {u"GenerateHPP", &TDelphiCompilerOptions::GenerateHPP},
+    {u"UsePackages", &TDelphiCompilerOptions::UsePackages},
+    {u"AlwaysUseDOFSearchPath", &TDelphiCompilerOptions::AlwaysUseDOFSearchPath},
+    {u"AlwaysUseDelphiLibraryPath", &TDelphiCompilerOptions::AlwaysUseDelphiLibraryPath},
+    {u"AlwaysUseConditionalsFromDOF", &TDelphiCompilerOptions::AlwaysUseConditionalsFromDOF, true},
+    {u"StringChecks", &TDelphiCompilerOptions::StringChecks},
+    {u"EmitRuntimeTypeInformation", &TDelphiCompilerOptions::EmitRuntimeTypeInformation},
+    {u"NoConfig", &TDelphiCompilerOptions::NoConfig, true},
+};
+
+struct TTextSwitch {
+  StringView Name;
+  String TDelphiCompilerOptions::*Member;
+};
+constexpr TTextSwitch TextSwitches[] = {
+    {u"ExeDescription", &TDelphiCompilerOptions::ExeDescription},
+    {u"OutputDir", &TDelphiCompilerOptions::OutputDir},
+    {u"UnitOutputDir", &TDelphiCompilerOptions::UnitOutputDir},
+    {u"BPLOutputDir", &TDelphiCompilerOptions::BPLOutputDir},
+    {u"DCPOutputDir", &TDelphiCompilerOptions::DCPOutputDir},
+    {u"BPIOutputDir", &TDelphiCompilerOptions::BPIOutputDir},
+    {u"HPPOutputDir", &TDelphiCompilerOptions::HPPOutputDir},
+    {u"OBJOutputDir", &TDelphiCompilerOptions::OBJOutputDir},
+    {u"Conditionals", &TDelphiCompilerOptions::Conditionals},
+    {u"SearchPath", &TDelphiCompilerOptions::SearchPath},
+    {u"LibraryPath", &TDelphiCompilerOptions::LibraryPath},
+    {u"UnitAliases", &TDelphiCompilerOptions::UnitAliases},
+    {u"Packages", &TDelphiCompilerOptions::Packages},
+    {u"NamspacePrefixes", &TDelphiCompilerOptions::NamespacePrefixes},
+    {u"CustomVCLStyles", &TDelphiCompilerOptions::CustomVCLStyles},
+};
+
+int CountOf(StringView line, std::initializer_list<StringView> markers) {
+  int count = 0;
+  for (const StringView marker : markers) count += StrCountSubStr(line, marker);
+  return count;
+}
+
+using T = TDelphiCompilerAction;
+
+}  // namespace
+
+void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self) {
+  self.StoredAs(u"action.delphi.compile");
+  self.Action({.Name = u"Build Delphi", .HelpTopic = 650, .QuickHelp = u"Plugins\\Delphi.html"});
+  self.Redeclare(u"TimeoutLength").Default(1);
+  self.Property(u"ProjectFile", &T::ProjectFile);
+  self.Property(u"SettingsFile", &T::SettingsFile);
+  self.Property(u"DelphiVersion", &T::DelphiVersion).NoDefault();
+  self.Property(u"Platform", &T::Platform);
+  self.Property(u"ConfigName", &T::ConfigName).NoDefault();
+  self.Property(u"UseProjectSettings", &T::UseProjectSettings);
+  self.Property(u"BuildAll", &T::BuildAll).Help(u"Build All");
+  self.Property(u"ExtraCommandline", &T::ExtraCommandline)
+      .Help(u"Add Extra command line options you wish to pass to the Delphi compiler here.");
+  self.Property(u"StartingDir", &T::StartingDir).Help(u"Starting Directory for the compiler.");
+  self.Property(u"VerboseOutput", &T::VerboseOutput);
+  self.Property(u"WarningsAsError", &T::WarningsAsError).Help(u"Treat Warnings as Errors");
+  self.Property(u"HintsAsError", &T::HintsAsError).Help(u"Treat Hints as Errors");
+  self.Property(u"AllowImplicitImport", &T::AllowImplicitImport);
+  self.Property(u"UseEurekaLogCompiler", &T::UseEurekaLogCompiler)
+      .Help(u"Use the EurekaLog Compiler (ecc32.exe) instead of the delphi command line compiler");
+  self.Property(u"EurekalogVerboseLogging", &T::EurekalogVerboseLogging);
+  self.Property(u"UseFastDCCCompiler", &T::UseFastDCCCompiler);
+  self.Property(u"FastDCCOptions", &T::FastDCCOptions);
+  self.Property(u"Use64bitCompiler", &T::Use64bitCompiler);
+  self.Property(u"WorkAroundD5Bug", &T::WorkAroundD5Bug);
+  self.Property(u"KeepCFG", &T::KeepCFG);
+  self.Property(u"UseVersionFromDOF", &T::UseVersionFromDOF);
+  self.Property(u"CompilerVersion", &T::GetCompilerVersion, &T::SetCompilerVersion).NotStored().Hidden();
+  self.Property(u"WarningCount", [](const T& action) { return action.FRun.Warnings; }).NotStored();
+  self.Property(u"HintCount", [](const T& action) { return action.FRun.Hints; }).NotStored();
+  self.Property(u"ErrorCount", [](const T& action) { return action.FRun.Errors; }).NotStored();
+  // The switches live in the options object, which is stored as the child.
+  for (const TBoolSwitch& row : BoolSwitches) {
+    const auto member = row.Member;
+    auto property = self.Property(row.Name, [member](T& action) -> bool& { return (*action.Options).*member; });
+    if (!row.StoredByAction) property.NotStored();
+  }
+  for (const TTextSwitch& row : TextSwitches) {
+    const auto member = row.Member;
+    self.Property(row.Name, [member](T& action) -> String& { return (*action.Options).*member; }).NotStored();
+  }
+  self.Property(
+          u"AlignFields", [](T& action) { return action.Options->GetAlignFields(); },
+          [](T& action, bool align) { action.Options->SetAlignFields(align); })
+      .NotStored();
+  self.Property(u"MinStackSize", [](T& action) -> uint32_t& { return action.Options->MinStackSize; }).NotStored();
+  self.Property(u"MaxStackSize", [](T& action) -> uint32_t& { return action.Options->MaxStackSize; }).NotStored();
+  self.Property(u"ImageBase", [](T& action) -> uint32_t& { return action.Options->ImageBase; }).NotStored();
+  self.Event(u"OnGenerateCFG", {{u"Action"}, {u"LibraryPath", TScriptParamType::ptVar}});
+  self.Event(u"OnCFGGenerated", {{u"Action"}, {u"CFGStrings", TScriptParamType::ptConst, u"TStrings"}});
+  self.Event(u"OnBeforeCompile", {{u"Action"}, {u"SkipCompile", TScriptParamType::ptVar, u"Boolean"}});
+  self.Event(u"OnAfterCompile", {{u"Action"}, {u"CompilerResult", TScriptParamType::ptVar, u"Integer"}});
+
+  self.Section(u"Build Options");
+  self.About(u"DelphiVersion").Caption();
+  self.About(u"BuildAll").Caption(u" Build All");
+  self.About(u"ExtraCommandline").Caption();
+  self.About(u"UseEurekaLogCompiler").Caption();
+  self.Section(u"Project");
+  self.About(u"ProjectFile").Caption(u"Delphi Project").Help(u"Delphi Project File");
+  self.About(u"StartingDir").Caption(u"Starting Directory");
+  self.Section(u"Messages");
+  self.About(u"WarningsAsError").Caption();
+  self.About(u"HintsAsError").Caption();
+  self.About(u"AllowImplicitImport").Caption();
+}
+
+TDelphiCompilerAction::TDelphiCompilerAction() {
+  TimeoutLength = 1;
+  SetCanTerminate(true);
+  if (const Ref<ICZDelphiOptions> options = DelphiOptions()) DelphiVersion = options->DefaultCompilerVersion;
+  UpdateVariableNameSpace();
+}
+
+bool TDelphiCompilerAction::Validate(ICZActionValidationError& error) {
+  const int before = error.GetErrors().Count();
+  if (ProjectFile.empty()) error.AddError(u"Project File", u"Project file has not been set");
+  if (ContainsText(ConfigName, u"%CONFIG%"))
+    error.AddError(u"Config Name",
+                   u"Config Name cannot contain %CONFIG% as it would cause recursion, CONFIG is a reserved variable "
+                   u"name in the Delphi Action");
+  return error.GetErrors().Count() == before;
+}
+
+String TDelphiCompilerAction::GetObjectLockID() const {
+  // Compiles of one project share its option file.
+  try {
+    return Os::TPathUtils::ExpandRelativePath(ExpandExpression(ProjectFile), Os::GetCurrentDir());
+  } catch (const std::exception&) {
+    return ProjectFile;
+  }
+}
+
+Ref<TVariableNamespace> TDelphiCompilerAction::GetVariableNameSpace() const {
+  const Ref<ICZAction> parent = GetParent();
+  const Ref<TVariableNamespace> outer = parent ? parent->GetVariableNameSpace() : Inherited::GetVariableNameSpace();
+  if (FVariables->GetParentNamespace() != outer) FVariables->SetParentNamespace(outer.Get());
+  return FVariables;
+}
+
+void TDelphiCompilerAction::UpdateVariableNameSpace() {
+  TStringList lines = TDelphiVariables::Lines(DelphiVersion);
+  for (int index = 0; index < FRun.Overlay.Count(); ++index) {
+    const int at = lines.IndexOfName(FRun.Overlay.NameAt(index));
+    if (at >= 0) lines.Delete(at);
+    lines.Add(FRun.Overlay[index]);
+  }
+  lines.Add(u"CONFIG=" + ReplaceText(ConfigName, u"%CONFIG%", {}));
+  lines.Add(u"PLATFORM=" + (DelphiVersion >= DelphiXE2 ? GetPlatformName() : String(u"Win32")));
+  FVariables->Clear();
+  for (int index = 0; index < lines.Count(); ++index) {
+    const String name = lines.NameAt(index), value = lines.ValueAt(index);
+    FVariables->AddVariable(
+        {.Name = name, .GroupName = u"Delphi", .Type = TVariableType::btString, .DefaultValue = value});
+    FVariables->SetVariableValue(name, Variant(value));
+  }
+}
+
+std::optional<String> TDelphiCompilerAction::ActionExpandExpression(StringView text) const {
+  if (DelphiVersion < Delphi2010 || !Contains(text, u"$(")) return std::nullopt;
+  return ReplaceText(ReplaceText(text, u"$(CONFIG)", ConfigName), u"$(PLATFORM)", GetPlatformName());
+}
+
+bool TDelphiCompilerAction::IsDefinedEmpty(StringView name) const { return !IsVariableDefined(name); }
+
+String TDelphiCompilerAction::GetCompilerExe() const {
+  const String prefix = CompilerVersionToVariablePrefix(DelphiVersion);
+  String name;
+  if (IsBCB(DelphiVersion)) {
+    name = u"BCB" + IntToStr(static_cast<int>(DelphiVersion) - static_cast<int>(BCB3) + 3) + u"DCC";
+  } else if (DelphiVersion < DelphiXE2) {
+    name = prefix;
+  } else {
+    using enum TPlatform;
+    constexpr StringView suffixes[] = {u"WIN32", u"WIN64", u"WIN64", u"OSX32", u"LINUX64", u"OSX64", u"OSXARM64"};
+    name = prefix + suffixes[static_cast<size_t>(Platform)];
+    if (DelphiVersion >= Delphi12 && Use64bitCompiler && (Platform == Win32 || Platform == Win64 || Platform == Win64x))
+      name += u"_x64";
+  }
+  // A version that is not installed has no such variable: its compiler is simply not found.
+  if (IsDefinedEmpty(name)) return {};
+  return Trim(ExpandExpression(u"%" + name + u"%"));
+}
+
+void TDelphiCompilerAction::OnStdOutData(IProcess&, StringView data) {
+  for (const String& line : SplitLines(data)) {
+    if (!AllowImplicitImport && Contains(line, u"implicitly imported into package")) ++FRun.ImplicitImports;
+    FRun.Warnings += CountOf(line, {u") Warning: ", u") Avertissement: ", u") Warnung: "});
+    FRun.Hints += CountOf(line, {u") Hint: ", u") Conseil: ", u") Hinweis: "});
+    FRun.Errors += CountOf(line, {u") Error: E", u") Fatal: F", u") Fehler: E", u") Fataler: F"});
+    size_t at = line.find(u" lines, ");
+    if (at == String::npos) at = line.find(u" zeilen, ");
+    if (at != String::npos) FRun.Lines = TryStrToInt(Trim(line.substr(0, at))).value_or(0);
+  }
+  SendMessage(data, Information);
+}
+
+void TDelphiCompilerAction::OnStdErrData(IProcess&, StringView data) {
+  if (!AllowImplicitImport && Contains(data, u"implicitly imported into package")) ++FRun.ImplicitImports;
+  SendMessage(data, Error);
+  ++FRun.Errors;
+}
+
+bool TDelphiCompilerAction::Execute() {
+  TCZMultiExecAction::Execute();
+  FRun = {};
+  UpdateVariableNameSpace();
+  return RunCompile();
+}
+
+int TDelphiCompilerAction::RunCompiler(const String& exe, const String& params, const String& folder, bool reduce) {
+  if (IsTerminateRequested()) throw Exception(u"The build was terminated.");
+  const Ref<IProcess> process = reduce ? NewActionProcess() : TProcess::NewProcess();
+  if (!reduce && EnableTimeout) process->Timeout = TimeoutLength * 60000;
+  process->SetExecutable(exe);
+  process->Params = params;
+  process->HideWindow = true;
+  process->WaitForCompletion = true;
+  process->StartDir = folder;
+  process->TerminateEvent = &GetExecuteEvent();
+  process->CallBack = this;
+  const int code = process->Execute();
+  if (process->GetTimedOut()) SendMessage(u"Action timed out after " + IntToStr(TimeoutLength) + u" minutes.", Error);
+  return code;
+}
+
+bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFile) {
+  const TMessageGroup group(*this, u"Generating compiler configuration file...");
+  TCFGContext context{.Version = DelphiVersion,
+                      .Platform = Platform,
+                      .ProjectFile = project,
+                      .Expand = [this](StringView text) { return ExpandExpression(text); },
+                      .IsDefined = [this](StringView name) { return IsVariableDefined(name); },
+                      .OnGenerateCFG = [this](StringView path) -> std::optional<String> {
+                        if (!HasScriptText(u"OnGenerateCFG")) return std::nullopt;
+                        Variant value{String(path)};
+                        RunScriptEvent(u"OnGenerateCFG", {{u"LibraryPath", Variant::ReferenceTo(value)}});
+                        return value.AsString();
+                      }};
+  TStringList lines;
+  Options->GenerateCFG(context, lines);
+  if (HasScriptText(u"OnCFGGenerated")) {
+    const auto strings = New<TStringsObject>();
+    strings->Lines = lines;
+    RunScriptEvent(u"OnCFGGenerated", {{u"CFGStrings", Variant(Ref<IDispatch>(strings))}});
+    lines = strings->Lines;
+  }
+  SendMessage(u"Saving compiler configuration file : " + cfgFile);
+  Os::TFileWriter::SaveToFile(cfgFile, lines.GetText(), TEncoding::Utf8);
+  return true;
+}
+
+bool TDelphiCompilerAction::RunCompile() {
+  SendProgress(u"Preparing project files...", 5);
+  String project, settings;
+  try {
+    project = Os::TPathUtils::CompressRelativePath(ExpandExpression(ProjectFile));
+    const String extension = LowerCase(Os::ExtractFileExt(project));
+    if (extension != u".dpr" && extension != u".dpk" && extension != u".pas")
+      return Fail({u"Invalid file extension: " + Os::ExtractFileExt(project),
+                   u"The Delphi compiler requires either .dpr, .dpk or .pas files"});
+    // A compiler started in the project's folder would read a relative path from there.
+    project = Os::TPathUtils::ExpandRelativePath(project, Os::GetCurrentDir());
+    if (!SettingsFile.empty()) {
+      settings = Os::TPathUtils::CompressRelativePath(ExpandExpression(SettingsFile));
+    } else {
+      const StringView extension = DelphiVersion == Delphi2005 || DelphiVersion == Delphi2006 ? u".bdsproj"
+                                   : DelphiVersion >= Delphi2007 && !IsBCB(DelphiVersion)     ? u".dproj"
+                                                                                              : u".dof";
+      settings = Os::ChangeFileExt(project, extension);
+    }
+  } catch (const std::exception& error) {
+    return Fail(u"Error in Project File property : " + ExceptionMessage(error));
+  }
+  if (DelphiVersion >= Delphi2007 && !IsBCB(DelphiVersion)) {
+    const std::optional<String> config = TryExpandExpression(u"ConfigName", ConfigName, TIfBlank::Allow);
+    if (!config) return false;
+    if (config->empty() && UseProjectSettings.Bits() != 31)
+      return Fail(u"No configuration specified, unable to load settings from project.");
+  }
+  if (!Os::FileExists(project)) return Fail(u"Error : Project file not found : " + project);
+  String extra, folder;
+  try {
+    extra = ExpandExpression(ExtraCommandline);
+  } catch (const std::exception& error) {
+    return Fail(u"Error in ExtraCommandline property : " + ExceptionMessage(error));
+  }
+  try {
+    folder = Os::TPathUtils::CompressRelativePath(ExpandExpression(StartingDir));
+  } catch (const std::exception& error) {
+    return Fail(u"Error in StartingDir property : " + ExceptionMessage(error));
+  }
+  if (folder.empty()) folder = Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(project));
+  struct TOutputCheck {
+    String TDelphiCompilerOptions::*Member;
+    StringView Message;
+  };
+  for (const auto& [member, message] : {
+           TOutputCheck{&TDelphiCompilerOptions::OutputDir, u"Error: Output directory variable is blank [%s]."},
+           {&TDelphiCompilerOptions::UnitOutputDir, u"Error: Unit output directory variable is blank [%s]."},
+           {&TDelphiCompilerOptions::BPLOutputDir, u"Error: Bpl output directory variable is blank [%s]."},
+           {&TDelphiCompilerOptions::DCPOutputDir, u"Error: Dcp output directory variable is blank [%s]."},
+       }) {
+    const String& value = (*Options).*member;
+    try {
+      if (!value.empty() && ExpandExpression(value).empty()) return Fail(Format(message, value));
+    } catch (const std::exception& error) {
+      return Fail(u"Error in output directories : " + ExceptionMessage(error));
+    }
+  }
+  if (UseProjectSettings.Bits() != 0 || UseVersionFromDOF)
+    return Fail(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
+  if (Options->AlwaysUseDOFSearchPath || Options->AlwaysUseConditionalsFromDOF)
+    return Fail(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
+  FRun.Overlay.Add(u"ZarnSearch=");
+  UpdateVariableNameSpace();
+
+  String exe = GetCompilerExe();
+  String missing =
+      u"Delphi compiler not found. Please make sure you have specified the correct Delphi compiler version";
+  const String selected = exe;
+  if (UseEurekaLogCompiler) {
+    exe = exe.empty() ? String() : Os::ExtractFilePath(exe) + u"ecc32.exe";
+    missing =
+        u"EurekaLog command-line compiler not found. Please make sure you have specified the correct Delphi compiler "
+        u"version and that EurekaLog is correctly installed for that version.";
+  } else if (UseFastDCCCompiler) {
+    if (Platform != TPlatform::Win32 && Platform != TPlatform::Win64)
+      return Fail(u"FastDCC only supported on Win32 & Win64 Platforms");
+    exe = exe.empty() ? String()
+                      : Os::ExtractFilePath(exe) + (Platform == TPlatform::Win32 ? u"fastdcc32.exe" : u"fastdcc64.exe");
+    missing =
+        u"FastDCC command-line compiler not found. Please make sure you have specified the correct Delphi compiler "
+        u"version and that FastDCC is correctly installed for that version.";
+  }
+  String fastOptions;
+  if (UseFastDCCCompiler) {
+    const std::optional<String> expanded = TryExpandExpression(u"FastDCCOptions", FastDCCOptions, TIfBlank::Allow);
+    if (!expanded) return false;
+    fastOptions = *expanded;
+  }
+  SendMessage(u"Compiler selected is : " + exe);
+  if (!exe.starts_with(u"\\\\") && !Os::FileExists(exe)) return Fail(missing);
+
+  // From here on, whatever happens, the files are put back as they were.
+  String cfgFile = Os::ExtractFilePath(project).empty() ? folder + u"/" + Os::ExtractFileName(project) : project;
+  cfgFile = DelphiVersion == Delphi3 || DelphiVersion == BCB3 ? Os::ExtractFilePath(cfgFile) + u"dcc32.cfg"
+                                                              : Os::ChangeFileExt(cfgFile, u".cfg");
+  const String backup = Os::ChangeFileExt(cfgFile, u".cfb");
+  const String used = Os::ChangeFileExt(cfgFile, u".used");
+  bool movedAside = false, wroteCfg = false;
+  const Finally cleanUp([&] {
+    try {
+      if (wroteCfg && Os::FileExists(cfgFile)) {
+        if (Os::FileExists(used)) Os::DeleteFile(used);
+        if (KeepCFG) Os::CopyFile(cfgFile, used, Os::TOverwrite::Never);
+        Os::DeleteFile(cfgFile);
+      }
+      if (movedAside) Os::RenamePath(backup, cfgFile, Os::TOverwrite::Never);
+    } catch (const std::exception& error) {
+      SendMessage(u"Error restoring files : " + ExceptionMessage(error), Error);
+    }
+  });
+  try {
+    if (Os::FileExists(cfgFile)) {
+      // The rename keeps the mode, so the user's file comes back as it was.
+      Os::RenamePath(cfgFile, backup, Os::TOverwrite::Never);
+      movedAside = true;
+    }
+    wroteCfg = true;
+    OutputCFG(project, cfgFile);
+  } catch (const std::exception& error) {
+    return Fail({u"Error creating cfg file : " + cfgFile, u"--> " + ExceptionMessage(error)});
+  }
+
+  String params = DoubleQuoteString(project, TQuoteWhen::OnlyIfSpace);
+  params = (BuildAll ? u" /B " : u" /M ") + params;
+  if (Options->NoConfig && DelphiVersion >= DelphiXE2 && !IsBCB(DelphiVersion)) params = u" --no-config" + params;
+  if (!extra.empty()) params += u" " + extra;
+  if (!VerboseOutput) params += u" /Q";
+  if (UseEurekaLogCompiler && Platform == TPlatform::Win64) params += u" --el_compiler=\"" + selected + u"\"";
+  if (UseEurekaLogCompiler && EurekalogVerboseLogging) params += u" --el_verbose";
+  if (UseFastDCCCompiler) params += u" " + fastOptions;
+
+  int code = 0;
+  try {
+    Variant skip(false);
+    RunScriptEvent(u"OnBeforeCompile", {{u"SkipCompile", Variant::ReferenceTo(skip)}});
+    if (skip.AsBoolean()) {
+      SendMessage(u"Compile Skipped due to OnBeforeCompile script");
+      SetActionStatus(bsSkipped);
+      return true;
+    }
+    SendProgress(u"Running Delphi Compiler...", 20);
+    SendMessage(u"Running Delphi compiler....");
+    SendMessage(u"Using Command Line : " + params);
+    code = RunCompiler(exe, params, folder, true);
+    const auto judge = [&](bool failed, StringView text, int result) {
+      if (code != 0 || !failed) return;
+      SendMessage(u"-----------------------", Error);
+      SendMessage(text, Error);
+      code = result;
+    };
+    judge(!AllowImplicitImport && FRun.ImplicitImports > 0,
+          u"Units implicitly imported into package and AllowImplicitImport not checked", 997);
+    judge(WarningsAsError && FRun.Warnings > 0, u"WarningsAsError set and Warnings found.", 998);
+    judge(HintsAsError && FRun.Hints > 0, u"HintsAsError set and Hints found.", 997);
+    SendMetricInt(MetricsCategory, u"Warnings", FRun.Warnings, TMetricKind::Series);
+    SendMetricInt(MetricsCategory, u"Hints", FRun.Hints, TMetricKind::Series);
+    SendMetricInt(MetricsCategory, u"Errors", FRun.Errors, TMetricKind::Series);
+    SendMetricInt(MetricsCategory, u"Lines", FRun.Lines, TMetricKind::Series);
+    if (DelphiVersion == Delphi5 && WorkAroundD5Bug && code == 0) {
+      const String again =
+          u" /M " + DoubleQuoteString(project, TQuoteWhen::OnlyIfSpace) + (VerboseOutput ? u"" : u" /Q");
+      for (const StringView line : {u"******************************************************",
+                                    u"Working around D5 Compiler Bug", u"=============================="})
+        SendMessage(line);
+      SendMessage(u"Using Command Line : " + again);
+      code = RunCompiler(exe, again, folder, false);
+      SendMessage(u"******************************************************");
+    }
+    Variant result(code);
+    RunScriptEvent(u"OnAfterCompile", {{u"CompilerResult", Variant::ReferenceTo(result)}});
+    code = result.AsInteger();
+  } catch (const std::exception& error) {
+    return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
+  }
+  if (code != 0) return false;
+  SendProgress(u"Project compiled OK!", 100);
+  return true;
+}
+
+const TClassInfo& DelphiCompilerAction() { return TDelphiCompilerAction::Class(); }
+
+void RegisterCompilerSupport() {
+  ICoreScriptingService& scripting = CoreScriptingService();
+  for (const auto& [name, value] : {std::pair{u"mfNone", 0},
+                                    {u"mfSegments", 1},
+                                    {u"mfPublics", 2},
+                                    {u"mfDetailed", 3},
+                                    {u"fa1", 0},
+                                    {u"fa2", 1},
+                                    {u"fa4", 2},
+                                    {u"fa8", 3},
+                                    {u"loGenerateDCU", 0},
+                                    {u"loGenerateCOBJ", 1},
+                                    {u"loGenerateCPlusObj", 2}})
+    scripting.RegisterConstant(name, Variant(value));
+}
+
+}  // namespace Norvik::DelphiPackage

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Platform/Stores/Registry.h"
+#include "Support/PlugInTest.h"
+#include "Support/StandIn.h"
+
+namespace Norvik::DelphiPackage {
+
+using namespace Core;
+using namespace Testing;
+using testing::ElementsAre;
+
+constexpr StringView PackageFile = u"CZDelphiW32.bpl";
+
+/// An installation of Delphi 11 and one of Delphi 5, each with a stand-in compiler in its bin folder. The package finds
+/// them once, when it registers; their folders are the same in every test, and each test writes them anew.
+class TDelphiTest : public TPlugInTest {
+ protected:
+  TDelphiTest() : TPlugInTest(PackageFile) {}
+
+  void SetUp() override {
+    Os::TRegistry machine(Os::TRootKey::LocalMachine);
+    machine.Write(u"Software\\Embarcadero\\BDS\\22.0", u"RootDir", Os::TRegistryValue(TestPath(u"D11") + u"\\"));
+    machine.Write(u"Software\\Borland\\Delphi\\5.0", u"RootDir", Os::TRegistryValue(TestPath(u"D5")));
+    UseCompiler();
+    TPlugInTest::SetUp();
+    WriteTestFile(u"p/Hello.dpr", "program Hello; begin end.");
+  }
+
+  /// Stand-ins that keep the option file they were given as "seen.cfg" and their folder as "cwd", then run `more`.
+  static void UseCompiler(const std::string& more = {}) {
+    const std::string keep = "pwd > '" + ToUtf8(TestPath(u"cwd")) +
+                             "'\nfor a; do case \"$a\" in *.dpr|*.dpk) cp \"${a%.*}.cfg\" '" +
+                             ToUtf8(TestPath(u"seen.cfg")) + "';; esac; done\n";
+    for (const StringView compiler : {u"D11/bin/dcc32.exe", u"D11/bin/dcc64.exe", u"D5/bin/dcc32.exe"})
+      WriteStandIn(compiler, keep + more);
+  }
+
+  /// The lines of the option file that the compiler saw.
+  static std::vector<String> SeenLines() { return SplitLines(FromUtf8(ReadTestFile(u"seen.cfg"))); }
+};
+
+}  // namespace Norvik::DelphiPackage

@@ -1,0 +1,71 @@
+// What the package finds of the installed IDEs, and what it registers.
+
+#include "Core/Classes/PropertyText.h"
+#include "Core/Project/Formats/ProjectFile.h"
+#include "Core/Project/Project.h"
+#include "Fixture.h"
+#include "Support/Outline.h"
+#include "Support/TestRun.h"
+
+namespace Norvik::DelphiPackage {
+namespace {
+
+using Installations = TDelphiTest;
+
+TEST_F(Installations, GiveSystemVariables) {
+  const String d11 = TestPath(u"D11"), d5 = TestPath(u"D5");
+  const std::vector<String> log = Succeeds(
+      u"log \"%DELPHI11DIR%|%DELPHI11WIN64%|%DELPHI11_BRCC32%|%DELPHI11OSXARM64%|%DELPHI5%|%DELPHI5_BRCC32%\"");
+  EXPECT_THAT(log,
+              testing::Contains(d11 + u"|" + d11 + u"\\bin\\dcc64.exe|" + d11 + u"\\bin\\cgrc.exe|" + d11 +
+                                u"\\bin\\dccosxarm64.exe|" + d5 + u"\\bin\\dcc32.exe|" + d5 + u"\\bin\\brcc32.exe"));
+  // Versions that are not installed have none.
+  Fails(u"log %DELPHI12DIR%");
+}
+
+TEST_F(Installations, TheCompileSeesIdeVariablesAndTheProjectKeepsItsOwn) {
+  TTestRun run(
+      u"var BDS = mine\nvar Seen\n"
+      u"delphi.compile ProjectFile=p/Hello.dpr LibraryPath=%BDS%/lib;%BDSLIB%;%CONFIG%-%PLATFORM% "
+      u"DelphiVersion=Delphi11 Platform=Win64 ConfigName=Debug\n"
+      u"log %BDS%");
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run.Log().back(), u"mine");
+  EXPECT_EQ(SeenLines()[0], u"-U" + TestPath(u"D11") + u"/lib;" + TestPath(u"D11") + u"\\lib;Debug-Win64;");
+}
+
+TEST_F(Installations, ScriptsKnowTheVersions) {
+  TTestRun run(
+      u"var A\nvar B\nvar C\ndelphi.compile ProjectFile=p/Hello.dpr DelphiVersion=Delphi11 "
+      u"OnBeforeCompile=\"A = cvDelphi13; B = Delphi11; C = usDirectories;\"");
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run[u"A"], u"30");
+  EXPECT_EQ(run[u"B"], u"28");
+  EXPECT_EQ(run[u"C"], u"8");
+}
+
+TEST_F(Installations, TheCompilerVersionNumberSkipsToThirtySeven) {
+  TTestRun run(u"delphi.compile ProjectFile=p/Hello.dpr DelphiVersion=Delphi13");
+  auto& action = run.Action<TCZAction>();
+  const TPropertyInfo& number = action.ClassType().GetProperty(u"CompilerVersion");
+  EXPECT_EQ(number.GetValue(action).AsInteger(), 37);
+  for (const auto& [written, version] : {std::pair{36, u"Delphi12"}, {29, u"Delphi12"}, {37, u"Delphi13"}}) {
+    number.SetValue(action, Variant(written));
+    EXPECT_EQ(GetPropAsString(action, action.ClassType().GetProperty(u"DelphiVersion")), version);
+  }
+  EXPECT_THROW(number.SetValue(action, Variant(-1)), std::exception);
+}
+
+TEST_F(Installations, NoConfigSurvivesASave) {
+  const String file = TestPath(u"p.czp8");
+  const Ref<ICZProject> project =
+      ProjectFromOutline(u"delphi.compile ProjectFile=p/Hello.dpr NoConfig=true RangeChecking=true");
+  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
+  const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
+  const Ref<ICZAction> action = loaded->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0);
+  for (const StringView name : {u"NoConfig", u"RangeChecking"})
+    EXPECT_TRUE(action->ClassType().GetProperty(name).GetValue(*action).AsBoolean()) << ToUtf8(name);
+}
+
+}  // namespace
+}  // namespace Norvik::DelphiPackage
