@@ -12,7 +12,8 @@ using testing::ElementsAre;
 
 constexpr StringView PackageFile = u"CZDelphiW32.bpl";
 
-/// An installation of Delphi 11 and one of Delphi 5, each with a stand-in compiler in its bin folder. The package finds
+/// An installation of Delphi 11 and one of Delphi 5, each with a stand-in compiler and a real resource compiler in
+/// its bin folder. The package finds
 /// them once, when it registers; their folders are the same in every test, and each test writes them anew.
 class TDelphiTest : public TPlugInTest {
  protected:
@@ -23,6 +24,7 @@ class TDelphiTest : public TPlugInTest {
     machine.Write(u"Software\\Embarcadero\\BDS\\22.0", u"RootDir", Os::TRegistryValue(TestPath(u"D11") + u"\\"));
     machine.Write(u"Software\\Borland\\Delphi\\5.0", u"RootDir", Os::TRegistryValue(TestPath(u"D5")));
     UseCompiler();
+    UseResourceCompiler();
     TPlugInTest::SetUp();
     WriteTestFile(u"p/Hello.dpr", "program Hello; begin end.");
   }
@@ -34,6 +36,23 @@ class TDelphiTest : public TPlugInTest {
                              ToUtf8(TestPath(u"seen.cfg")) + "';; esac; done\n";
     for (const StringView compiler : {u"D11/bin/dcc32.exe", u"D11/bin/dcc64.exe", u"D5/bin/dcc32.exe"})
       WriteStandIn(compiler, keep + more);
+  }
+
+  /// The resource compilers of both installations: llvm-rc behind a launcher that drops "-=" and its value, and puts
+  /// the switches first and "--" before the script, since llvm-rc takes a path that starts with "/c" for a switch.
+  static void UseResourceCompiler() {
+    const std::string launcher =
+        "#!/bin/bash\nswitches=()\nfiles=()\nwhile [ $# -gt 0 ]; do\n  case \"$1\" in\n    -=) shift ;;\n"
+        "    -*) switches+=(\"$1\") ;;\n    *) files+=(\"$1\") ;;\n  esac\n  shift\ndone\n"
+        "exec llvm-rc \"${switches[@]}\" -- \"${files[@]}\"\n";
+    for (const StringView tool : {u"D11/bin/cgrc.exe", u"D5/bin/brcc32.exe"}) {
+      WriteTestFile(tool, launcher);
+      Sh("chmod +x " + ToUtf8(tool));
+    }
+  }
+  /// What windres reads back from a compiled resource.
+  static std::string ResourceText(const std::string& file) {
+    return Sh("x86_64-w64-mingw32-windres -i " + file + " -O rc");
   }
 
   /// The lines of the option file that the compiler saw.

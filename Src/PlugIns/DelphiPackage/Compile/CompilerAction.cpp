@@ -1,5 +1,6 @@
+#include "PlugIns/DelphiPackage/Compile/CompilerAction.h"
+
 #include "Core/Actions/MessageGroup.h"
-#include "Core/Actions/MultiExecAction.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/ScriptObjects/StringsObject.h"
 #include "Core/Variables/VariableNamespace.h"
@@ -24,109 +25,6 @@ namespace {
 using enum TCompilerVersion;
 
 constexpr StringView MetricsCategory = u"Compiler";
-
-/// Compiles a Delphi or C++Builder project with the command-line compiler of an installed IDE version: writes the
-/// option file beside the project, runs the compiler, counts its messages and puts back every file that it changed.
-class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCallback {
-  CZ_CLASS(TDelphiCompilerAction, TCZMultiExecAction)
- public:
-  TDelphiCompilerAction();
-
-  String ProjectFile;
-  String SettingsFile;
-  TCompilerVersion DelphiVersion = Delphi10_3;
-  TPlatform Platform = TPlatform::Win32;
-  String ConfigName = u"Release";
-  TCZUseProjectSettings UseProjectSettings;
-  bool BuildAll = true;
-  String ExtraCommandline;
-  String StartingDir;
-  bool VerboseOutput = false;
-  bool WarningsAsError = false;
-  bool HintsAsError = false;
-  bool AllowImplicitImport = true;
-  bool UseEurekaLogCompiler = false;
-  bool EurekalogVerboseLogging = false;
-  bool UseFastDCCCompiler = false;
-  String FastDCCOptions;
-  bool Use64bitCompiler = false;
-  bool WorkAroundD5Bug = false;
-  bool KeepCFG = false;
-  bool UseVersionFromDOF = false;
-  Ref<TDelphiCompilerOptions> Options = New<TDelphiCompilerOptions>();
-
-  int GetCompilerVersion() const {
-    const int ordinal = static_cast<int>(DelphiVersion);
-    return DelphiVersion == Delphi13 ? ordinal + 7 : ordinal;
-  }
-  void SetCompilerVersion(int value) {
-    const int mapped = value > 30 ? std::min(30, value - 7) : value;
-    if (mapped < 0) throw EArgumentOutOfRangeException(u"Invalid compiler version : " + IntToStr(value));
-    DelphiVersion = static_cast<TCompilerVersion>(mapped);
-  }
-
-  /// "Win32" for XE and older versions that know no other.
-  String GetPlatformName() const {
-    if (DelphiVersion >= DelphiXE2) return String(PlatformToString(Platform));
-    return DelphiVersion == DelphiXE ? u"Win32" : u"";
-  }
-  void SetDelphiVariable(int version, StringView name, StringView value) {
-    TDelphiVariables::RegisterOrSetVariable(static_cast<TCompilerVersion>(version), name, value);
-  }
-
-  void GetChildren(const TSerializeChildProc& visit) override {
-    Inherited::GetChildren(visit);
-    visit(*Options);
-  }
-  void AddChildObject(const Ref<ISerializable>& child) override {
-    if (const auto options = child.As<TDelphiCompilerOptions>()) {
-      options->NoConfig = Options->NoConfig;
-      Options = options;
-    } else {
-      Inherited::AddChildObject(child);
-    }
-  }
-  String GetFormattedDescription() const override {
-    const String platform = DelphiVersion >= DelphiXE2 ? u" " + PlatformToString(Platform) : String(u" Win32");
-    return GetActionName() + platform + Format(u" [ %s ]", ProjectFile);
-  }
-
-  void OnStdOutData(IProcess& process, StringView data) override;
-  void OnStdErrData(IProcess& process, StringView data) override;
-
- protected:
-  bool Execute() override;
-  bool Validate(ICZActionValidationError& error) override;
-  String GetObjectLockID() const override;
-  std::optional<String> ActionExpandExpression(StringView text) const override;
-  void Loaded() override {
-    Inherited::Loaded();
-    UpdateVariableNameSpace();
-  }
-
- public:
-  /// The action's own variables, whose parent is that of the action's place in the tree.
-  Ref<TVariableNamespace> GetVariableNameSpace() const override;
-
- private:
-  /// What one run found out; reset as it starts.
-  struct TRun {
-    int Warnings = 0, Hints = 0, Errors = 0, Lines = 0, ImplicitImports = 0;
-    TVariableOverlay Overlay;
-  };
-
-  /// The IDE variables of the version, with this run's own values, and CONFIG and PLATFORM: only the action's own
-  /// variables change, so that a project's variable of the same name keeps its value.
-  void UpdateVariableNameSpace();
-  String GetCompilerExe() const;
-  bool RunCompile();
-  bool OutputCFG(const String& project, const String& cfgFile);
-  int RunCompiler(const String& exe, const String& params, const String& folder, bool reduce);
-  bool IsDefinedEmpty(StringView name) const;
-
-  TRun FRun;
-  const Ref<TVariableNamespace> FVariables = New<TVariableNamespace>(u"Local", TVariableScope::vtLocal);
-};
 
 /// Switches forwarded to the options object, with the captions of the property grid.
 struct TBoolSwitch {
@@ -231,6 +129,74 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Property(u"WorkAroundD5Bug", &T::WorkAroundD5Bug);
   self.Property(u"KeepCFG", &T::KeepCFG);
   self.Property(u"UseVersionFromDOF", &T::UseVersionFromDOF);
+  self.Property(u"UpdateDofFile", &T::UpdateDofFile, &T::SetUpdateDofFile);
+  self.Property(u"UpdateVersionInfoKeys", &T::GetUpdateVersionInfoKeys, &T::SetUpdateVersionInfoKeys);
+  self.Property(u"UpdatePackageSource", &T::UpdatePackageSource);
+  self.Property(u"CompileProjectResources", &T::CompileProjectResources);
+  self.Property(u"CompileRIDL", &T::CompileRIDL);
+  self.Property(u"RIDLOutputSameFolder", &T::RIDLOutputSameFolder);
+  self.Property(u"GenTLBOptions", &T::GenTLBOptions);
+  self.Property(u"IconFile", &T::IconFile).Help(u"Select the Icon file to be used as the projects main icon.");
+  self.Property(u"RegenerateResource", &T::RegenerateResource)
+      .Help(u"Regenerate Resource before compiling. This is needed if you wish to update the version info.");
+  self.Property(u"IncludeManifest", &T::IncludeManifest);
+  self.Property(u"ManifestFile", &T::ManifestFile);
+  self.Property(u"ResourceCompilerType", &T::ResourceCompilerType, &T::SetResourceCompilerType);
+  self.Property(u"ResourceCompilerPath", &T::ResourceCompilerPath);
+  self.Property(u"ResourceCompilerOptions", &T::ResourceCompilerOptions);
+  self.Property(u"UsePropertySet", &T::UsePropertySet);
+  self.Property(u"VersionInfoPropertySetName", &T::VersionInfoPropertySetName).Hidden();
+  self.Property(u"DebugVersionNumbers", &T::DebugVersionNumbers);
+  self.Property(u"FrameWorkType", &T::FrameWorkType);
+  self.Property(u"PlatformSDKType", &T::PlatformSDKType);
+  self.Property(u"PlatformSDKFile", &T::PlatformSDKFile);
+  self.Property(u"PlatformSDKSysRoot", &T::PlatformSDKSysRoot);
+  self.Property(u"PlatformSDKLibPath", &T::PlatformSDKLibPath);
+  self.Property(u"PlatformSDKFrameworkPath", &T::PlatformSDKFrameworkPath);
+  self.Property(u"IncludeVerInfo", &T::IncludeVerInfo).Hidden();
+  // The version information lives in its container.
+  struct TNumber {
+    StringView Name;
+    int TVersionInfoContainer::*Member;
+  };
+  for (const TNumber& row : {TNumber{u"MajorVersion", &TVersionInfoContainer::MajorVersion},
+                             {u"MinorVersion", &TVersionInfoContainer::MinorVersion},
+                             {u"ReleaseVersion", &TVersionInfoContainer::ReleaseVersion},
+                             {u"BuildVersion", &TVersionInfoContainer::BuildVersion}}) {
+    const auto member = row.Member;
+    self.Property(row.Name, [member](T& action) -> int& { return action.VersionInfo.*member; }).Hidden();
+  }
+  self.Property(
+          u"AutoIncBuild", [](T& action) { return action.VersionInfo.AutoIncBuild; }, &T::SetAutoIncBuild)
+      .Default(1)
+      .Hidden();
+  struct TFlag {
+    StringView Name;
+    bool TVersionInfoContainer::*Member;
+  };
+  for (const TFlag& row : {TFlag{u"IsDebug", &TVersionInfoContainer::IsDebug},
+                           {u"IsPreRelease", &TVersionInfoContainer::IsPreRelease},
+                           {u"IsSpecial", &TVersionInfoContainer::IsSpecial},
+                           {u"IsPrivate", &TVersionInfoContainer::IsPrivate},
+                           {u"IncludeCompileDate", &TVersionInfoContainer::IncludeCompileDate},
+                           {u"AutoUpdateFileVersion", &TVersionInfoContainer::AutoUpdateFileVersionString},
+                           {u"AutoUpdateProductVersion", &TVersionInfoContainer::AutoUpdateProductVersionString},
+                           {u"LinkProductVersionToFileVersion", &TVersionInfoContainer::LinkFileAndProductVersion}}) {
+    const auto member = row.Member;
+    auto property = self.Property(row.Name, [member](T& action) -> bool& { return action.VersionInfo.*member; });
+    if (row.Name.starts_with(u"Is")) property.Hidden();
+  }
+  self.Property(
+          u"IsDLL", [](T& action) { return action.VersionInfo.FileType == TVersionFileType::DLL; },
+          [](T& action, bool isDll) { action.VersionInfo.SetIsFileType(TVersionFileType::DLL, isDll); })
+      .Hidden();
+  self.Property(u"Locale", [](T& action) -> int& { return action.VersionInfo.Locale; }).Hidden().NoDefault();
+  self.Property(
+          u"CodePage", [](T& action) { return action.VersionInfo.CodePage; }, &T::SetCodePage)
+      .Hidden()
+      .NoDefault();
+  self.Property(u"VersionInfoKeys", [](T& action) -> TStringList& { return action.VersionInfo.VersionInfoKeys; })
+      .Hidden();
   self.Property(u"CompilerVersion", &T::GetCompilerVersion, &T::SetCompilerVersion).NotStored().Hidden();
   self.Property(u"WarningCount", [](const T& action) { return action.FRun.Warnings; }).NotStored();
   self.Property(u"HintCount", [](const T& action) { return action.FRun.Hints; }).NotStored();
@@ -249,9 +215,23 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
           u"AlignFields", [](T& action) { return action.Options->GetAlignFields(); },
           [](T& action, bool align) { action.Options->SetAlignFields(align); })
       .NotStored();
+  self.Property(u"Mapfile", [](T& action) -> TMapFileType& { return action.Options->Mapfile; }).NotStored();
+  self.Property(u"LinkerOutput", [](T& action) -> TLinkerOutputType& { return action.Options->LinkerOutput; })
+      .NotStored();
   self.Property(u"MinStackSize", [](T& action) -> uint32_t& { return action.Options->MinStackSize; }).NotStored();
   self.Property(u"MaxStackSize", [](T& action) -> uint32_t& { return action.Options->MaxStackSize; }).NotStored();
   self.Property(u"ImageBase", [](T& action) -> uint32_t& { return action.Options->ImageBase; }).NotStored();
+  self.Event(u"OnSetVersionNumbers", {{u"Action"},
+                                      {u"MajorVersion", TScriptParamType::ptVar, u"Integer"},
+                                      {u"MinorVersion", TScriptParamType::ptVar, u"Integer"},
+                                      {u"ReleaseVersion", TScriptParamType::ptVar, u"Integer"},
+                                      {u"BuildVersion", TScriptParamType::ptVar, u"Integer"}});
+  self.Event(u"OnGenerateResourceScript", {{u"Action"},
+                                           {u"SkipResource", TScriptParamType::ptVar, u"Boolean"},
+                                           {u"FileVersion", TScriptParamType::ptVar, u"Integer"},
+                                           {u"ProductVersion", TScriptParamType::ptVar, u"Integer"}});
+  self.Event(u"OnBeforeCompileResource", {{u"Action"}, {u"SkipResource", TScriptParamType::ptVar, u"Boolean"}});
+  self.Event(u"OnAfterCompileResource", {{u"Action"}, {u"UpdateDOF", TScriptParamType::ptVar, u"Boolean"}});
   self.Event(u"OnGenerateCFG", {{u"Action"}, {u"LibraryPath", TScriptParamType::ptVar}});
   self.Event(u"OnCFGGenerated", {{u"Action"}, {u"CFGStrings", TScriptParamType::ptConst, u"TStrings"}});
   self.Event(u"OnBeforeCompile", {{u"Action"}, {u"SkipCompile", TScriptParamType::ptVar, u"Boolean"}});
@@ -271,11 +251,35 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.About(u"AllowImplicitImport").Caption();
 }
 
-TDelphiCompilerAction::TDelphiCompilerAction() {
+TDelphiCompilerAction::TDelphiCompilerAction()
+    : VersionInfo(
+          [this](StringView name, StringView value) { return TryExpandExpression(name, value, TIfBlank::Allow); }) {
   TimeoutLength = 1;
   SetCanTerminate(true);
-  if (const Ref<ICZDelphiOptions> options = DelphiOptions()) DelphiVersion = options->DefaultCompilerVersion;
+  for (const StringView key :
+       {u"CompanyName=", u"FileDescription=", u"FileVersion=0.0.0.0", u"InternalName=", u"LegalCopyright=",
+        u"LegalTrademarks=", u"OriginalFilename=", u"ProductName=", u"ProductVersion=0.0.0.0", u"Comments="})
+    VersionInfo.VersionInfoKeys.Add(key);
+  SetCodePage(0);
+  if (const Ref<ICZDelphiOptions> options = DelphiOptions()) {
+    DelphiVersion = options->DefaultCompilerVersion;
+    VersionInfo.Locale = options->DefaultLocale;
+  }
   UpdateVariableNameSpace();
+}
+
+void TDelphiCompilerAction::SetAutoIncBuild(bool increase) {
+  VersionInfo.AutoIncBuild = increase;
+  if (increase) {
+    RegisterDynamicProperty(u"BuildVersion");
+  } else {
+    UnRegisterDynamicProperty(u"BuildVersion");
+  }
+}
+
+void TDelphiCompilerAction::SetCodePage(int codePage) {
+  const Ref<ICZDelphiOptions> options = DelphiOptions();
+  VersionInfo.CodePage = codePage != 0 ? codePage : options ? options->DefaultCodePage : 1252;
 }
 
 bool TDelphiCompilerAction::Validate(ICZActionValidationError& error) {
@@ -508,6 +512,34 @@ bool TDelphiCompilerAction::RunCompile() {
   SendMessage(u"Compiler selected is : " + exe);
   if (!exe.starts_with(u"\\\\") && !Os::FileExists(exe)) return Fail(missing);
 
+  const bool fromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
+  if (IncludeVerInfo && UsePropertySet && !fromProject) {
+    if (VersionInfoPropertySetName.empty()) return Fail(u"PropertySet name is blank");
+    if (!LoadVersionInfoFromPropertySet()) return false;
+  }
+  if (!DoSetVersionNumbersEvent()) return false;
+  bool writeBack = UpdateDofFile;
+  if (RegenerateResource && LowerCase(Os::ExtractFileExt(project)) != u".pas") {
+    const String script = folder + u"/" + Os::ChangeFileExt(Os::ExtractFileName(project), u".rc");
+    try {
+      SendProgress(u"Generating Resource File...", 10);
+      if (!GenerateResource(project, script)) return false;
+      SendProgress(u"Running Resource Compiler...", 15);
+      Variant skip(false);
+      RunScriptEvent(u"OnBeforeCompileResource", {{u"SkipResource", Variant::ReferenceTo(skip)}});
+      if (skip.AsBoolean()) {
+        SendMessage(u"Skipped Running Resource compiler due to OnBeforeCompileResource script");
+      } else {
+        if (!CompileResource(folder, script, {})) return false;
+        Variant update(writeBack);
+        RunScriptEvent(u"OnAfterCompileResource", {{u"UpdateDOF", Variant::ReferenceTo(update)}});
+        writeBack = update.AsBoolean();
+      }
+    } catch (const std::exception& error) {
+      return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
+    }
+  }
+
   // From here on, whatever happens, the files are put back as they were.
   String cfgFile = Os::ExtractFilePath(project).empty() ? folder + u"/" + Os::ExtractFileName(project) : project;
   cfgFile = DelphiVersion == Delphi3 || DelphiVersion == BCB3 ? Os::ExtractFilePath(cfgFile) + u"dcc32.cfg"
@@ -523,6 +555,13 @@ bool TDelphiCompilerAction::RunCompile() {
         Os::DeleteFile(cfgFile);
       }
       if (movedAside) Os::RenamePath(backup, cfgFile, Os::TOverwrite::Never);
+      // The updated source stays as ".modified", and the user's comes back.
+      if (FRun.PackageBackedUp) {
+        const String modified = project + u".modified";
+        if (Os::FileExists(modified)) Os::DeleteFile(modified);
+        Os::RenamePath(project, modified, Os::TOverwrite::Never);
+        Os::RenamePath(project + u".bak", project, Os::TOverwrite::Never);
+      }
     } catch (const std::exception& error) {
       SendMessage(u"Error restoring files : " + ExceptionMessage(error), Error);
     }
@@ -538,6 +577,9 @@ bool TDelphiCompilerAction::RunCompile() {
   } catch (const std::exception& error) {
     return Fail({u"Error creating cfg file : " + cfgFile, u"--> " + ExceptionMessage(error)});
   }
+
+  if (LowerCase(Os::ExtractFileExt(project)) == u".dpk" && UpdatePackageSource && !DoUpdatePackageSource(project))
+    return false;
 
   String params = DoubleQuoteString(project, TQuoteWhen::OnlyIfSpace);
   params = (BuildAll ? u" /B " : u" /M ") + params;
@@ -592,6 +634,11 @@ bool TDelphiCompilerAction::RunCompile() {
     return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
   }
   if (code != 0) return false;
+  if (IncludeVerInfo) {
+    if (VersionInfo.AutoIncBuild) ++VersionInfo.BuildVersion;
+    if (Os::FileExists(settings) && (writeBack || (UseVersionFromDOF && VersionInfo.AutoIncBuild)))
+      return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
+  }
   SendProgress(u"Project compiled OK!", 100);
   return true;
 }
