@@ -17,6 +17,7 @@
 #include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
 #include "PlugIns/DelphiPackage/Package.h"
+#include "PlugIns/DelphiPackage/Projects/ProjectLoader.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
 namespace Norvik::DelphiPackage {
@@ -420,6 +421,22 @@ bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFi
   return true;
 }
 
+void TDelphiCompilerAction::LoadZarnSettings(const String& settings) {
+  // The project's values hold for this run only: other compiles, also parallel ones, keep theirs.
+  const std::unique_ptr<TCZCodeGearSettingsLoader> loader = CreateZarnLoader(DelphiVersion);
+  TStringList lines;
+  const TProjectAnswer answer =
+      loader ? loader->LoadZarnSettings(settings, GetPlatformName(), lines) : TProjectAnswer{};
+  if (answer.Found) {
+    FRun.Overlay = lines;
+  } else if (!answer.ErrorMessage.empty()) {
+    SendMessage(u"Error loading Zarn settings from project : " + answer.ErrorMessage, Error);
+  } else if (!IsBCB(DelphiVersion)) {
+    FRun.Overlay.Add(u"ZarnSearch=");
+  }
+  UpdateVariableNameSpace();
+}
+
 bool TDelphiCompilerAction::RunCompile() {
   SendProgress(u"Preparing project files...", 5);
   String project, settings;
@@ -482,8 +499,7 @@ bool TDelphiCompilerAction::RunCompile() {
     return Fail(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
   if (Options->AlwaysUseDOFSearchPath || Options->AlwaysUseConditionalsFromDOF)
     return Fail(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
-  FRun.Overlay.Add(u"ZarnSearch=");
-  UpdateVariableNameSpace();
+  LoadZarnSettings(settings);
 
   String exe = GetCompilerExe();
   String missing =
@@ -539,6 +555,11 @@ bool TDelphiCompilerAction::RunCompile() {
       return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
     }
   }
+
+  const bool codeGear = DelphiVersion >= Delphi2009 && !IsBCB(DelphiVersion);
+  if (codeGear && CompileProjectResources && !settings.empty() && !DoCompileProjectResources(folder, settings))
+    return false;
+  if (codeGear && CompileRIDL && !settings.empty() && !DoTypeLibGen(folder, settings)) return false;
 
   // From here on, whatever happens, the files are put back as they were.
   String cfgFile = Os::ExtractFilePath(project).empty() ? folder + u"/" + Os::ExtractFileName(project) : project;

@@ -154,7 +154,11 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   int RunCompiler(const String& exe, const String& params, const String& folder, bool reduce);
   bool IsDefinedEmpty(StringView name) const;
 
+  /// The package manager's values of the project, for this run.
+  void LoadZarnSettings(const String& settings);
+
   // Resources.cpp
+  bool DoCompileProjectResources(const String& folder, const String& settings);
   bool LoadVersionInfoFromPropertySet();
   bool DoSetVersionNumbersEvent();
   bool GenerateResource(const String& project, const String& script);
@@ -163,6 +167,9 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   std::pair<String, String> ResourceCommand(const String& script, const String& output) const;
   /// The time left of the run's limit, for every tool of the run.
   int RunTool(const String& exe, const String& params, const String& folder);
+
+  // TypeLibrary.cpp
+  bool DoTypeLibGen(const String& folder, const String& settings);
 
   // PackageSource.cpp
   bool DoUpdatePackageSource(const String& packageFile);

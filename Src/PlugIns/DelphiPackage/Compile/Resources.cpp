@@ -11,6 +11,7 @@
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/DelphiPackage/Compile/CompilerAction.h"
+#include "PlugIns/DelphiPackage/Projects/ProjectLoader.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -166,6 +167,34 @@ bool TDelphiCompilerAction::CompileResource(const String& folder, const String& 
   }
   SendMessage(u"Resource Compiled OK.", Success);
   return true;
+}
+
+bool TDelphiCompilerAction::DoCompileProjectResources(const String& folder, const String& settings) {
+  if (!Os::FileExists(settings)) return true;
+  String script;
+  {
+    const std::unique_ptr<TCZCodeGearSettingsLoader> loader = CreateProjectResourceLoader(DelphiVersion);
+    const TMessageGroup group(*this, u"Generating Project Resources");
+    SendMessage(u"Loding resources from file : " + settings);
+    TStringList lines;
+    const TProjectAnswer answer = loader->GetProjectResources(settings, lines);
+    if (!answer.ErrorMessage.empty())
+      return Fail(u"Error loading RCItem from settings file : " + settings + LineBreak + answer.ErrorMessage);
+    if (lines.Count() > 0) {
+      SendMessage(u"Found [" + IntToStr(lines.Count()) + u"] Project resources.");
+      script = Os::ChangeFileExt(settings, {}) + u"Resource.rc";
+      SendMessage(u"Generating Project resources file : " + script);
+      try {
+        if (Os::FileExists(script)) Os::DeleteFile(script);
+      } catch (const std::exception& error) {
+        return Fail(u"Error replacing project resources file : " + ExceptionMessage(error));
+      }
+      Os::TFileWriter::SaveToFile(script, lines.GetText(), TEncoding::Ansi, TByteOrderMark::Absent);
+    }
+  }
+  if (script.empty()) return true;
+  SendMessage(u"Compiling project resources file : " + script);
+  return CompileResource(folder, script, Os::ChangeFileExt(settings, u".dres"));
 }
 
 }  // namespace Norvik::DelphiPackage
