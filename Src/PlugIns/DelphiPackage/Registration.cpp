@@ -1,5 +1,7 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/Packages/PackageContext.h"
+#include "Core/ScriptObjects/DispatchWrapper.h"
+#include "Core/ScriptObjects/MethodInfo.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
@@ -29,7 +31,25 @@ constexpr StringView VersionConstants[] = {
 };
 static_assert(std::size(VersionConstants) == CompilerVersionCount);
 
+/// The functions that every script may call by name.
+class TDelphiGlobalWrapper final : public TGlobalWrapper {
+  CZ_CLASS(TDelphiGlobalWrapper, TGlobalWrapper)
+};
+
 }  // namespace
+
+void TDelphiGlobalWrapper::Describe(TClassBuilder<TDelphiGlobalWrapper>& self) {
+  using TLookUp = int (*)(StringView);
+  self.Row(StaticScriptMethod(u"DelphiToZarnCompilerVersionString", DelphiToZarnCompilerVersionString, u"value")
+               .Published());
+  for (const auto& [name, function] :
+       {std::pair<StringView, TLookUp>{u"ZarnCompilerToDelphiCompilerVersion", ZarnCompilerToDelphiCompilerVersion},
+        {u"StringToDelphiCompilerVersion", StringToDelphiCompilerVersion},
+        {u"StringToDelphiPlatform", StringToDelphiPlatform}})
+    self.Row(StaticScriptMethod(name, function, u"value").Published());
+}
+
+namespace {}  // namespace
 
 extern "C" void Initialize() { TSerializationRegistry::RegisterClass<TDelphiCompilerOptions>(); }
 
@@ -45,6 +65,7 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   scripting.RegisterEnumConstants(EnumInfo<TCompilerVersion>());
   scripting.RegisterEnumConstants(EnumInfo<TPlatform>());
   scripting.RegisterEnumFlagConstants(EnumInfo<TCZUseProjectSetting>());
+  scripting.RegisterGlobalWrapper(TDelphiGlobalWrapper::Class());
 }
 
 }  // namespace Norvik::DelphiPackage

@@ -36,12 +36,26 @@ TEST_F(Installations, TheCompileSeesIdeVariablesAndTheProjectKeepsItsOwn) {
 
 TEST_F(Installations, ScriptsKnowTheVersions) {
   TTestRun run(
-      u"var A\nvar B\nvar C\ndelphi.compile ProjectFile=p/Hello.dpr DelphiVersion=Delphi11 "
-      u"OnBeforeCompile=\"A = cvDelphi13; B = Delphi11; C = usDirectories;\"");
+      u"var A\nvar B\nvar C\nvar D\nvar E\nvar F\nvar G\ndelphi.compile ProjectFile=p/Hello.dpr DelphiVersion=Delphi11 "
+      u"OnBeforeCompile=\"A = cvDelphi13; B = Delphi11; C = usDirectories; "
+      u"D = ZarnCompilerToDelphiCompilerVersion('10.3') + ',' + ZarnCompilerToDelphiCompilerVersion('11.0') + ',' + "
+      u"ZarnCompilerToDelphiCompilerVersion('9.9'); E = DelphiToZarnCompilerVersionString('delphi10_4') + ',' + "
+      u"DelphiToZarnCompilerVersionString('Delphi10Tokyo'); F = StringToDelphiPlatform('OSXARM64');"
+      u"Action.SetVersionInfoKey('Comments', 'x'); G = Action.GetVersionInfoKey('Comments');\"");
   ASSERT_TRUE(run.Build()) << run;
   EXPECT_EQ(run[u"A"], u"30");
   EXPECT_EQ(run[u"B"], u"28");
   EXPECT_EQ(run[u"C"], u"8");
+  EXPECT_EQ(run[u"D"], u"26,28,-1");
+  EXPECT_EQ(run[u"E"], u"10.4,10.2");
+  EXPECT_EQ(run[u"F"], u"6");
+  EXPECT_EQ(run[u"G"], u"x");
+  const std::vector<String> errors = Fails(
+      u"delphi.compile ProjectFile=p/Hello.dpr DelphiVersion=Delphi11 "
+      u"OnBeforeCompile=\"DelphiToZarnCompilerVersionString('DelphiXE');\"");
+  EXPECT_TRUE(std::ranges::any_of(errors, [](const String& error) {
+    return Contains(error, u"Invalid Delphi Compiler Version : DelphiXE");
+  })) << ToUtf8(Join(errors, u"|"));
 }
 
 TEST_F(Installations, TheCompilerVersionNumberSkipsToThirtySeven) {

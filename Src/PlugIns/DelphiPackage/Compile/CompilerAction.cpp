@@ -1,6 +1,7 @@
 #include "PlugIns/DelphiPackage/Compile/CompilerAction.h"
 
 #include "Core/Actions/MessageGroup.h"
+#include "Core/ScriptObjects/MethodInfo.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/ScriptObjects/StringsObject.h"
 #include "Core/Variables/VariableNamespace.h"
@@ -222,6 +223,9 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Property(u"MinStackSize", [](T& action) -> uint32_t& { return action.Options->MinStackSize; }).NotStored();
   self.Property(u"MaxStackSize", [](T& action) -> uint32_t& { return action.Options->MaxStackSize; }).NotStored();
   self.Property(u"ImageBase", [](T& action) -> uint32_t& { return action.Options->ImageBase; }).NotStored();
+  self.Row(ScriptMethod(u"SetVersionInfoKey", &T::SetVersionInfoKey, u"Name, Value"));
+  self.Row(ScriptMethod(u"GetVersionInfoKey", &T::GetVersionInfoKey, u"Name"));
+  self.Row(ScriptMethod(u"SetDelphiVariable", &T::SetDelphiVariable, u"Version, Name, Value"));
   self.Event(u"OnSetVersionNumbers", {{u"Action"},
                                       {u"MajorVersion", TScriptParamType::ptVar, u"Integer"},
                                       {u"MinorVersion", TScriptParamType::ptVar, u"Integer"},
@@ -405,7 +409,7 @@ bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFi
                       .OnGenerateCFG = [this](StringView path) -> std::optional<String> {
                         if (!HasScriptText(u"OnGenerateCFG")) return std::nullopt;
                         Variant value{String(path)};
-                        RunScriptEvent(u"OnGenerateCFG", {{u"LibraryPath", Variant::ReferenceTo(value)}});
+                        RunEvent(u"OnGenerateCFG", {{u"LibraryPath", Variant::ReferenceTo(value)}});
                         return value.AsString();
                       }};
   TStringList lines;
@@ -413,12 +417,18 @@ bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFi
   if (HasScriptText(u"OnCFGGenerated")) {
     const auto strings = New<TStringsObject>();
     strings->Lines = lines;
-    RunScriptEvent(u"OnCFGGenerated", {{u"CFGStrings", Variant(Ref<IDispatch>(strings))}});
+    RunEvent(u"OnCFGGenerated", {{u"CFGStrings", Variant(Ref<IDispatch>(strings))}});
     lines = strings->Lines;
   }
   SendMessage(u"Saving compiler configuration file : " + cfgFile);
   Os::TFileWriter::SaveToFile(cfgFile, lines.GetText(), TEncoding::Utf8);
   return true;
+}
+
+bool TDelphiCompilerAction::RunEvent(StringView name, std::initializer_list<TScriptArgument> arguments) {
+  const TScriptOutcome outcome = RunScriptEvent(name, arguments);
+  if (outcome == TScriptOutcome::Failed) throw Exception(u"The script of " + name + u" failed.");
+  return outcome == TScriptOutcome::Ran;
 }
 
 void TDelphiCompilerAction::LoadZarnSettings(const String& settings) {
@@ -542,13 +552,13 @@ bool TDelphiCompilerAction::RunCompile() {
       if (!GenerateResource(project, script)) return false;
       SendProgress(u"Running Resource Compiler...", 15);
       Variant skip(false);
-      RunScriptEvent(u"OnBeforeCompileResource", {{u"SkipResource", Variant::ReferenceTo(skip)}});
+      RunEvent(u"OnBeforeCompileResource", {{u"SkipResource", Variant::ReferenceTo(skip)}});
       if (skip.AsBoolean()) {
         SendMessage(u"Skipped Running Resource compiler due to OnBeforeCompileResource script");
       } else {
         if (!CompileResource(folder, script, {})) return false;
         Variant update(writeBack);
-        RunScriptEvent(u"OnAfterCompileResource", {{u"UpdateDOF", Variant::ReferenceTo(update)}});
+        RunEvent(u"OnAfterCompileResource", {{u"UpdateDOF", Variant::ReferenceTo(update)}});
         writeBack = update.AsBoolean();
       }
     } catch (const std::exception& error) {
@@ -614,7 +624,7 @@ bool TDelphiCompilerAction::RunCompile() {
   int code = 0;
   try {
     Variant skip(false);
-    RunScriptEvent(u"OnBeforeCompile", {{u"SkipCompile", Variant::ReferenceTo(skip)}});
+    RunEvent(u"OnBeforeCompile", {{u"SkipCompile", Variant::ReferenceTo(skip)}});
     if (skip.AsBoolean()) {
       SendMessage(u"Compile Skipped due to OnBeforeCompile script");
       SetActionStatus(bsSkipped);
@@ -649,7 +659,7 @@ bool TDelphiCompilerAction::RunCompile() {
       SendMessage(u"******************************************************");
     }
     Variant result(code);
-    RunScriptEvent(u"OnAfterCompile", {{u"CompilerResult", Variant::ReferenceTo(result)}});
+    RunEvent(u"OnAfterCompile", {{u"CompilerResult", Variant::ReferenceTo(result)}});
     code = result.AsInteger();
   } catch (const std::exception& error) {
     return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
@@ -680,6 +690,8 @@ void RegisterCompilerSupport() {
                                     {u"loGenerateCOBJ", 1},
                                     {u"loGenerateCPlusObj", 2}})
     scripting.RegisterConstant(name, Variant(value));
+  for (const StringView method : {u"SetVersionInfoKey", u"GetVersionInfoKey", u"SetDelphiVariable"})
+    scripting.RegisterMethod(TDelphiCompilerAction::Class(), method);
 }
 
 }  // namespace Norvik::DelphiPackage

@@ -154,6 +154,8 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   int RunCompiler(const String& exe, const String& params, const String& folder, bool reduce);
   bool IsDefinedEmpty(StringView name) const;
 
+  /// Whether the event ran. A script that fails raises, which fails the step that fired it.
+  bool RunEvent(StringView name, std::initializer_list<TScriptArgument> arguments);
   /// The package manager's values of the project, for this run.
   void LoadZarnSettings(const String& settings);
 

@@ -42,11 +42,10 @@ bool TDelphiCompilerAction::DoSetVersionNumbersEvent() {
   try {
     Variant major(VersionInfo.MajorVersion), minor(VersionInfo.MinorVersion), release(VersionInfo.ReleaseVersion),
         build(VersionInfo.BuildVersion);
-    if (RunScriptEvent(u"OnSetVersionNumbers", {{u"MajorVersion", Variant::ReferenceTo(major)},
-                                                {u"MinorVersion", Variant::ReferenceTo(minor)},
-                                                {u"ReleaseVersion", Variant::ReferenceTo(release)},
-                                                {u"BuildVersion", Variant::ReferenceTo(build)}}) ==
-        TScriptOutcome::Ran) {
+    if (RunEvent(u"OnSetVersionNumbers", {{u"MajorVersion", Variant::ReferenceTo(major)},
+                                          {u"MinorVersion", Variant::ReferenceTo(minor)},
+                                          {u"ReleaseVersion", Variant::ReferenceTo(release)},
+                                          {u"BuildVersion", Variant::ReferenceTo(build)}})) {
       VersionInfo.MajorVersion = major.AsInteger();
       VersionInfo.MinorVersion = minor.AsInteger();
       VersionInfo.ReleaseVersion = release.AsInteger();
@@ -96,9 +95,9 @@ bool TDelphiCompilerAction::GenerateResource(const String& project, const String
     const auto callback = [&](String& fileVersion, String& productVersion, bool& skip) {
       if (!HasScriptText(u"OnGenerateResourceScript")) return;
       Variant skipResource(false), file(fileVersion), product(productVersion);
-      RunScriptEvent(u"OnGenerateResourceScript", {{u"SkipResource", Variant::ReferenceTo(skipResource)},
-                                                   {u"FileVersion", Variant::ReferenceTo(file)},
-                                                   {u"ProductVersion", Variant::ReferenceTo(product)}});
+      RunEvent(u"OnGenerateResourceScript", {{u"SkipResource", Variant::ReferenceTo(skipResource)},
+                                             {u"FileVersion", Variant::ReferenceTo(file)},
+                                             {u"ProductVersion", Variant::ReferenceTo(product)}});
       if (skipResource.AsBoolean()) {
         skip = skipped = true;
         return;
