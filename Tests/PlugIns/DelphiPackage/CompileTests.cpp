@@ -61,6 +61,29 @@ TEST_F(Compiles, LongUnitPathsAreChunked) {
   EXPECT_THAT(SeenLines(), Contains(u"-U" + String(1200, u'b') + u";"));
 }
 
+TEST_F(Compiles, PlatformsOfOtherSystemsGetTheirSdk) {
+  WriteTestFile(u"ubuntu.sdk", R"(<Project xmlns="http://schemas.microsoft.com/developer/msbuild/2003">
+  <PropertyGroup><Profile_sdkname>Ubuntu</Profile_sdkname><Profile_sysroot>/sdk/root</Profile_sysroot>
+  <Profile_librarypath>/sdk/root/usr/lib</Profile_librarypath>
+  <Profile_frameworkroot>$(SDKROOT)/System/Library/Frameworks</Profile_frameworkroot></PropertyGroup>
+</Project>)");
+  const String file = u" PlatformSDKType=FileSDK PlatformSDKFile=" + TestPath(u"ubuntu.sdk");
+  Sh("cp D11/bin/dcc32.exe D11/bin/dcclinux64.exe && cp D11/bin/dcc32.exe D11/bin/dccosx64.exe");
+  Succeeds(Compile + u" DelphiVersion=Delphi11 Platform=Linux64" + file);
+  EXPECT_THAT(SeenLines(), IsSupersetOf({u"--syslibroot:/sdk/root", u"--libpath:/sdk/root/usr/lib"}));
+  Succeeds(Compile + u" DelphiVersion=Delphi11 Platform=OSX64" + file);
+  EXPECT_THAT(SeenLines(), IsSupersetOf({u"--syslibroot:/sdk/root", u"--frameworkpath:/System/Library/Frameworks"}));
+  Succeeds(Compile + u" DelphiVersion=Delphi11 Platform=Win64" + file);
+  EXPECT_THAT(SeenLines(), testing::Not(Contains(u"--syslibroot:/sdk/root")));
+  // Without a project's choice or an IDE's default there is none.
+  Succeeds(Compile + u" DelphiVersion=Delphi11 Platform=Linux64");
+  EXPECT_THAT(SeenLines(), testing::Not(Contains(u"--syslibroot:/sdk/root")));
+  WriteTestFile(u"ubuntu.sdk", "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"/>");
+  EXPECT_THAT(
+      Fails(Compile + u" DelphiVersion=Delphi11 Platform=Linux64" + file),
+      ElementsAre(u"Error creating cfg file : " + TestPath(u"p/Hello.cfg"), u"--> Invalid sdk file - no name element"));
+}
+
 TEST_F(Compiles, CompilersThatAreMissingOrRefused) {
   EXPECT_THAT(Fails(Compile + u" DelphiVersion=Delphi12"),
               ElementsAre(u"Delphi compiler not found. Please make sure you have specified the correct Delphi "

@@ -16,6 +16,7 @@
 #include "Platform/Rtl/Format.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
+#include "PlugIns/DelphiPackage/Compile/PlatformSDK.h"
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
 #include "PlugIns/DelphiPackage/Package.h"
 #include "PlugIns/DelphiPackage/Projects/ProjectLoader.h"
@@ -412,6 +413,7 @@ bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFi
                         RunEvent(u"OnGenerateCFG", {{u"LibraryPath", Variant::ReferenceTo(value)}});
                         return value.AsString();
                       }};
+  context.SDKLines = GeneratePlatformSDKOptions();
   TStringList lines;
   Options->GenerateCFG(context, lines);
   if (HasScriptText(u"OnCFGGenerated")) {
@@ -423,6 +425,35 @@ bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFi
   SendMessage(u"Saving compiler configuration file : " + cfgFile);
   Os::TFileWriter::SaveToFile(cfgFile, lines.GetText(), TEncoding::Utf8);
   return true;
+}
+
+std::vector<String> TDelphiCompilerAction::GeneratePlatformSDKOptions() const {
+  using enum TPlatform;
+  if (DelphiVersion < DelphiXE5 || IsBCB(DelphiVersion)) return {};
+  if (Platform != OSX32 && Platform != Linux64 && Platform != OSX64 && Platform != OSXARM64) return {};
+  String root, frameworks, libraries;
+  if (PlatformSDKType == TPlatformSDKType::CustomSDK) {
+    root = ExpandExpression(PlatformSDKSysRoot);
+    frameworks = ExpandExpression(PlatformSDKFrameworkPath);
+    libraries = ExpandExpression(PlatformSDKLibPath);
+  } else {
+    String file;
+    if (PlatformSDKType == TPlatformSDKType::FileSDK) {
+      file = ExpandExpression(PlatformSDKFile);
+    } else {
+      // The project's own choice needs its settings loader; until then the IDE's default SDK of the platform.
+      const String name = TDelphiVariables::GetVariable(DelphiVersion, u"SDK_Default_" + GetPlatformName());
+      if (name.empty()) return {};
+      file = Os::TPathUtils::GetUserAppDataFolder() + u"Embarcadero/BDS/" + VersionRow(DelphiVersion).RegistryVersion +
+             u"/" + name;
+    }
+    const TPlatformSDK sdk = TPlatformSDK::LoadFromFile(file);
+    root = ExpandExpression(sdk.SystemRoot);
+    frameworks = ExpandExpression(ReplaceText(ReplaceText(sdk.FrameworkPaths, u"$(SDKROOT))", {}), u"$(SDKROOT)", {}));
+    libraries = ExpandExpression(sdk.LibPaths);
+  }
+  if (Platform == Linux64) return {u"--syslibroot:" + root, u"--libpath:" + libraries};
+  return {u"--syslibroot:" + root, u"--frameworkpath:" + frameworks};
 }
 
 bool TDelphiCompilerAction::RunEvent(StringView name, std::initializer_list<TScriptArgument> arguments) {

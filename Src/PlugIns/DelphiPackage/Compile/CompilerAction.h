@@ -159,6 +159,9 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   /// The package manager's values of the project, for this run.
   void LoadZarnSettings(const String& settings);
 
+  /// The SDK switches for macOS and Linux from XE5 on; none for other platforms.
+  std::vector<String> GeneratePlatformSDKOptions() const;
+
   // Resources.cpp
   bool DoCompileProjectResources(const String& folder, const String& settings);
   bool LoadVersionInfoFromPropertySet();

@@ -309,6 +309,8 @@ void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList
     if (!bpi.empty()) lines.Add(u"-NB\"" + bpi + u"\"");
     if (const String hpp = orElse(HPPOutputDir, bpi); !hpp.empty()) lines.Add(u"-NH\"" + hpp + u"\"");
   }
+  if (from(DelphiXE5))
+    for (const String& line : context.SDKLines) lines.Add(line);
   constexpr StringView maps[] = {{}, u"-GS", u"-GP", u"-GD"};
   if (Mapfile != TMapFileType::mfNone) lines.Add(maps[static_cast<size_t>(Mapfile)]);
   switch (LinkerOutput) {

@@ -26,6 +26,8 @@ struct TCFGContext {
   std::function<bool(StringView)> IsDefined;
   /// Lets "OnGenerateCFG" change the library path; answers the new one, or nothing.
   std::function<std::optional<String>(StringView)> OnGenerateCFG;
+  /// The switches of the platform's SDK, which come from the action.
+  std::vector<String> SDKLines;
 };
 
 class TDelphiCompilerOptions final : public TSerializableObject {

@@ -4,8 +4,10 @@
 #include <mutex>
 
 #include "Platform/Files/FileMutex.h"
+#include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Files/ProductFiles.h"
+#include "Platform/Os/Environment.h"
 #include "Platform/Stores/IniFile.h"
 #include "Platform/Stores/Registry.h"
 
@@ -117,6 +119,9 @@ void Probe(IPackageLoadContext& context, TCompilerVersion version) {
   const String common = Os::TPathUtils::GetCommonDocumentsFolder();
   if (version >= Delphi2005) {
     set(u"BDS", root);
+    // What $(APPDATA) means to the IDE, on a system that has no such variable.
+    if (!Os::FindEnvironmentVariable(u"APPDATA"))
+      set(u"APPDATA", Os::ExcludeTrailingPathDelimiter(Os::TPathUtils::GetUserAppDataFolder()));
     if (version >= DelphiXE) {
       set(u"BCB", dir);
       set(u"BDSLIB", dir + u"\\lib");
