@@ -66,6 +66,8 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   scripting.RegisterEnumConstants(EnumInfo<TPlatform>());
   scripting.RegisterEnumFlagConstants(EnumInfo<TCZUseProjectSetting>());
   scripting.RegisterGlobalWrapper(TDelphiGlobalWrapper::Class());
+  for (const StringView method : {u"GetReadEnvironmentVars", u"SetReadEnvironmentVars"})
+    scripting.RegisterMethod(TCZDelphiOptions::Class(), method);
 }
 
 }  // namespace Norvik::DelphiPackage

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Files/ProductFiles.h"
 #include "Platform/Stores/Registry.h"
 #include "Support/PlugInTest.h"
 #include "Support/StandIn.h"
@@ -23,6 +24,13 @@ class TDelphiTest : public TPlugInTest {
     Os::TRegistry machine(Os::TRootKey::LocalMachine);
     machine.Write(u"Software\\Embarcadero\\BDS\\22.0", u"RootDir", Os::TRegistryValue(TestPath(u"D11") + u"\\"));
     machine.Write(u"Software\\Borland\\Delphi\\5.0", u"RootDir", Os::TRegistryValue(TestPath(u"D5")));
+    Os::TRegistry user(Os::TRootKey::CurrentUser);
+    const StringView environment = u"Software\\Embarcadero\\BDS\\22.0\\Environment Variables";
+    user.Write(environment, u"MYLIB", Os::TRegistryValue(u"/my/lib"));
+    user.Write(environment, u"path", Os::TRegistryValue(u"/not/this"));
+    user.Write(environment, u"JOBS", Os::TRegistryValue(4u));
+    user.Write(u"Software\\Embarcadero\\BDS\\22.0\\Library\\Win64", u"Search Path", Os::TRegistryValue(u"/ide/lib64"));
+    WriteFile(Os::GetProductUserIniFileName(), "[BorlandDelphi]\r\nReadD11EnvVars=1\r\n");
     UseCompiler();
     UseResourceCompiler();
     TPlugInTest::SetUp();
@@ -53,6 +61,10 @@ class TDelphiTest : public TPlugInTest {
   /// What windres reads back from a compiled resource.
   static std::string ResourceText(const std::string& file) {
     return Sh("x86_64-w64-mingw32-windres -i " + file + " -O rc");
+  }
+
+  static void WriteFile(StringView path, const std::string& bytes) {
+    Sh("mkdir -p \"$(dirname '" + ToUtf8(path) + "')\" && printf '%s' '" + bytes + "' > '" + ToUtf8(path) + "'");
   }
 
   /// The lines of the option file that the compiler saw.

@@ -1,6 +1,7 @@
 // What the package finds of the installed IDEs, and what it registers.
 
 #include "Core/Classes/PropertyText.h"
+#include "Core/Options/OptionsService.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Core/Project/Project.h"
 #include "Fixture.h"
@@ -21,6 +22,10 @@ TEST_F(Installations, GiveSystemVariables) {
                                 u"\\bin\\dccosxarm64.exe|" + d5 + u"\\bin\\dcc32.exe|" + d5 + u"\\bin\\brcc32.exe"));
   // Versions that are not installed have none.
   Fails(u"log %DELPHI12DIR%");
+  // The IDE's environment, but for Path and what is no text.
+  EXPECT_THAT(Succeeds(u"log %MYLIB%"), testing::Contains(u"/my/lib"));
+  Fails(u"log %JOBS%");
+  EXPECT_THAT(Succeeds(u"log %PATH%"), testing::Not(testing::Contains(u"/not/this")));
 }
 
 TEST_F(Installations, TheCompileSeesIdeVariablesAndTheProjectKeepsItsOwn) {
@@ -32,6 +37,20 @@ TEST_F(Installations, TheCompileSeesIdeVariablesAndTheProjectKeepsItsOwn) {
   ASSERT_TRUE(run.Build()) << run;
   EXPECT_EQ(run.Log().back(), u"mine");
   EXPECT_EQ(SeenLines()[0], u"-U" + TestPath(u"D11") + u"/lib;" + TestPath(u"D11") + u"\\lib;Debug-Win64;");
+}
+
+TEST_F(Installations, LibraryPathsComeFromTheIdeOrTheOptions) {
+  const StringView compile =
+      u"delphi.compile ProjectFile=p/Hello.dpr DelphiVersion=Delphi11 Platform=Win64 AlwaysUseDelphiLibraryPath=true";
+  Succeeds(compile);
+  EXPECT_EQ(SeenLines()[0], u"-U/ide/lib64;");
+  const Ref<TCZOptionsObject> options = OptionsService().GetOptionsObject(u"Compilers", u"Embarcadero Delphi");
+  ASSERT_TRUE(options);
+  options->ClassType().GetProperty(u"UseRegForLibraryPath").SetValue(*options, Variant(false));
+  options->ClassType().GetProperty(u"D11LibraryPathWin64").SetValue(*options, Variant(u"/mine/64"));
+  Succeeds(compile);
+  EXPECT_EQ(SeenLines()[0], u"-U/mine/64;");
+  options->ClassType().GetProperty(u"UseRegForLibraryPath").SetValue(*options, Variant(true));
 }
 
 TEST_F(Installations, ScriptsKnowTheVersions) {

@@ -247,14 +247,44 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.About(u"DelphiVersion").Caption();
   self.About(u"BuildAll").Caption(u" Build All");
   self.About(u"ExtraCommandline").Caption();
+  self.About(u"RegenerateResource").Caption(u"Regenerate Resource");
   self.About(u"UseEurekaLogCompiler").Caption();
   self.Section(u"Project");
   self.About(u"ProjectFile").Caption(u"Delphi Project").Help(u"Delphi Project File");
+  self.About(u"IconFile").Caption(u"Icon");
   self.About(u"StartingDir").Caption(u"Starting Directory");
-  self.Section(u"Messages");
-  self.About(u"WarningsAsError").Caption();
-  self.About(u"HintsAsError").Caption();
-  self.About(u"AllowImplicitImport").Caption();
+  for (const StringView name : {u"ExeDescription", u"Packages", u"UsePackages", u"AlwaysUseDOFSearchPath",
+                                u"AlwaysUseDelphiLibraryPath", u"AlwaysUseConditionalsFromDOF"})
+    self.About(name).Caption();
+  self.About(u"UseVersionFromDOF").Caption(u"AlwaysUseVersionFromDOF");
+  struct TGroup {
+    StringView Section;
+    std::initializer_list<StringView> Names;
+  };
+  for (const TGroup& group : {
+           TGroup{u"Code Generation", {u"Optimisation", u"AlignFields", u"StackFrames", u"SafeDivide"}},
+           {u"Syntax Options",
+            {u"VarStringChecks", u"BoolEval", u"ExtendedSyntax", u"TypedPointers", u"OpenStrings", u"HugeStrings",
+             u"AssignableConst"}},
+           {u"Runtime Errors", {u"RangeChecking", u"IOChecking", u"OverflowChecking"}},
+           {u"Debugging",
+            {u"DebugInfo", u"LocalSymbols", u"ReferenceInfo", u"DefinitionsOnly", u"Assertions", u"UseDebugDCU"}},
+           {u"Messages", {u"ShowHints", u"ShowWarnings"}},
+           {u"Map File", {u"Mapfile"}},
+           {u"Exe/DLL Options", {u"ConsoleApp", u"IncludeTD32", u"IncludeRemoteSymbols"}},
+           {u"Linker Output", {u"LinkerOutput", u"IncludeNamespaces", u"ExportAllSymbols", u"GenerateHPP"}},
+           {u"Memory Sizes", {u"MinStackSize", u"MaxStackSize", u"ImageBase"}},
+           {u"Directories",
+            {u"OutputDir", u"UnitOutputDir", u"BPLOutputDir", u"DCPOutputDir", u"Conditionals", u"SearchPath",
+             u"LibraryPath", u"UnitAliases"}},
+           {u"Messages", {u"WarningsAsError", u"HintsAsError", u"AllowImplicitImport"}},
+           {u"Resource Compiler", {u"ResourceCompilerType", u"ResourceCompilerPath", u"ResourceCompilerOptions"}},
+           {u"RIDL", {u"CompileRIDL", u"RIDLOutputSameFolder"}},
+       }) {
+    self.Section(group.Section);
+    for (const StringView name : group.Names) self.About(name).Caption();
+  }
+  self.About(u"CompilerVersion").Help(u"Select the Delphi Compiler version you wish to use.");
 }
 
 TDelphiCompilerAction::TDelphiCompilerAction()

@@ -2,6 +2,11 @@
 
 #include <deque>
 
+#include "Core/ScriptObjects/MethodInfo.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Exception.h"
+#include "Platform/Stores/Registry.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
 namespace Norvik::DelphiPackage {
@@ -42,12 +47,45 @@ String& TCZDelphiOptions::LibraryPath(TCompilerVersion version, TPlatform platfo
   return FLibraryPaths.at(static_cast<size_t>(version)).at(static_cast<size_t>(platform));
 }
 
+String TCZDelphiOptions::GetPlatformLibraryPath(TCompilerVersion version, TPlatform platform) {
+  if (!HasPlatform(version, platform) && platform != TPlatform::Win32)
+    throw EArgumentException(u"Invalid compiler version for " + KeyPlatform(platform) + u" library path");
+  return LibraryPath(version, platform);
+}
+
+void TCZDelphiOptions::SetPlatformLibraryPath(TCompilerVersion version, TPlatform platform, StringView path) {
+  GetPlatformLibraryPath(version, platform);
+  LibraryPath(version, platform) = path;
+}
+
+void TCZDelphiOptions::LoadOptions(ICZOptionsReader& reader) {
+  TCZOptionsObject::LoadOptions(reader);
+  if (!ResourceCompilerLocation.empty()) return;
+  const Os::TRegistry machine(Os::TRootKey::LocalMachine);
+  const auto found = [&](StringView key, StringView name, StringView tail) {
+    const std::optional<Os::TRegistryValue> value = machine.Find(key, name);
+    if (!value || value->Text.empty()) return false;
+    const String file = Os::IncludeTrailingPathDelimiter(value->Text) + tail;
+    if (!Os::FileExists(file)) return false;
+    SetUnnoticed(u"ResourceCompilerLocation", Variant(file));
+    return true;
+  };
+  for (const StringView version : {u"10.0", u"9.0", u"8.0", u"7.1", u"7.0"}) {
+    if (found(u"SOFTWARE\\Microsoft\\VisualStudio\\" + version + u"\\Setup\\VS", u"VS7CommonDir",
+              u"Tools\\Bin\\RC.exe"))
+      return;
+  }
+  found(u"SOFTWARE\\Microsoft\\VisualStudio\\6.0\\Setup", u"VSCommonDir", u"MSDev98\\Bin\\RC.exe");
+}
+
 void TCZDelphiOptions::Describe(TClassBuilder<TCZDelphiOptions>& self) {
   self.Options({.Category = u"Compilers",
                 .Name = u"Embarcadero Delphi",
                 .Key = u"BorlandDelphi",
                 .Type = TCZOptionType::ktUser});
   self.Property(u"UseRegForLibraryPath", &T::UseRegForLibraryPath);
+  self.Row(ScriptMethod(u"GetReadEnvironmentVars", &T::GetReadEnvironmentVars, u"Version"));
+  self.Row(ScriptMethod(u"SetReadEnvironmentVars", &T::SetReadEnvironmentVars, u"Version, Value"));
   for (const TVersionRow& row : VersionRows()) {
     const String key = EnvVarsKey(row.Version);
     if (key.empty()) continue;

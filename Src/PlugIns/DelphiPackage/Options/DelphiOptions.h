@@ -25,6 +25,15 @@ class TCZDelphiOptions final : public TCZOptionsObject {
 
   /// Empty for a version and platform that have no option key.
   String& LibraryPath(TCompilerVersion version, TPlatform platform);
+  /// These raise "Invalid compiler version for Win64 library path" and so on for a version older than the platform.
+  String GetPlatformLibraryPath(TCompilerVersion version, TPlatform platform);
+  void SetPlatformLibraryPath(TCompilerVersion version, TPlatform platform, StringView path);
+
+  bool GetReadEnvironmentVars(int version) const { return ReadEnvVars.at(static_cast<size_t>(version)); }
+  void SetReadEnvironmentVars(int version, bool read) { ReadEnvVars.at(static_cast<size_t>(version)) = read; }
+
+  /// An empty resource compiler location is looked for among the installed Visual Studio versions.
+  void LoadOptions(ICZOptionsReader& reader) override;
 
   String GetScriptOptionsName() const override { return u"|Delphi|Borland Delphi|Embarcadero Delphi|"; }
 
