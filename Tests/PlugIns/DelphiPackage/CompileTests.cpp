@@ -7,6 +7,7 @@ namespace Norvik::DelphiPackage {
 namespace {
 
 using testing::Contains;
+using testing::HasSubstr;
 using testing::IsSupersetOf;
 using Compiles = TDelphiTest;
 
@@ -136,6 +137,39 @@ TEST_F(Compiles, TheUsersOptionFileComesBack) {
   Fails(Compile + u" DelphiVersion=Delphi11");
   EXPECT_EQ(ReadTestFile(u"p/Hello.cfb"), "-older\r\n");
   EXPECT_EQ(ReadTestFile(u"p/Hello.cfg"), "-mine\r\n");
+}
+
+TEST_F(Compiles, ParallelCompilesOfOneProjectTakeTurns) {
+  const std::string project = ToUtf8(TestPath(u"p/Hello"));
+  WriteStandIn(u"D11/bin/dcc64.exe",
+               "cp " + project + ".cfg seen64.cfg; sleep 0.2; cp " + project + ".cfg again64.cfg");
+  WriteStandIn(u"D11/bin/dcc32.exe",
+               "cp " + project + ".cfg seen32.cfg; sleep 0.2; cp " + project + ".cfg again32.cfg");
+  Succeeds(u"group.parallel\n " + Compile + u" DelphiVersion=Delphi11 Platform=Win32\n " + Compile +
+           u" DelphiVersion=Delphi11 Platform=Win64 RangeChecking=true");
+  for (const StringView file : {u"p/seen32.cfg", u"p/again32.cfg"}) EXPECT_THAT(ReadTestFile(file), HasSubstr("-$R-"));
+  for (const StringView file : {u"p/seen64.cfg", u"p/again64.cfg"}) EXPECT_THAT(ReadTestFile(file), HasSubstr("-$R+"));
+}
+
+TEST_F(Compiles, AfterATerminationTheFilesAreTheUsers) {
+  WriteTestFile(u"p/Hello.cfg", "-mine\r\n");
+  UseCompiler("echo compiling; sleep 30");
+  TTestRun run(Compile + u" DelphiVersion=Delphi11");
+  run.Start();
+  run.AwaitLog(u"compiling");
+  run.TerminateAction();
+  EXPECT_FALSE(run.Finish());
+  EXPECT_EQ(ReadTestFile(u"p/Hello.cfg"), "-mine\r\n");
+  EXPECT_FALSE(TestPathExists(u"p/Hello.cfb"));
+}
+
+TEST_F(Compiles, CBuilderRunsTheCompilerItIsGiven) {
+  EXPECT_THAT(Fails(Compile + u" DelphiVersion=BCB6"),
+              ElementsAre(u"Delphi compiler not found. Please make sure you have specified the correct Delphi "
+                          u"compiler version"));
+  Succeeds(u"var BCB6DCC = " + TestPath(u"D5/bin/dcc32.exe") + u"\n" + Compile +
+           u" DelphiVersion=BCB6 RegenerateResource=false");
+  EXPECT_THAT(SeenLines(), Contains(u"-K$00400000"));
 }
 
 }  // namespace
