@@ -227,6 +227,7 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Row(ScriptMethod(u"SetVersionInfoKey", &T::SetVersionInfoKey, u"Name, Value"));
   self.Row(ScriptMethod(u"GetVersionInfoKey", &T::GetVersionInfoKey, u"Name"));
   self.Row(ScriptMethod(u"SetDelphiVariable", &T::SetDelphiVariable, u"Version, Name, Value"));
+  self.Row(ScriptMethod(u"ReloadPackageList", &T::ReloadPackageList));
   self.Event(u"OnSetVersionNumbers", {{u"Action"},
                                       {u"MajorVersion", TScriptParamType::ptVar, u"Integer"},
                                       {u"MinorVersion", TScriptParamType::ptVar, u"Integer"},
@@ -484,6 +485,17 @@ std::vector<String> TDelphiCompilerAction::GeneratePlatformSDKOptions() const {
   }
   if (Platform == Linux64) return {u"--syslibroot:" + root, u"--libpath:" + libraries};
   return {u"--syslibroot:" + root, u"--frameworkpath:" + frameworks};
+}
+
+void TDelphiCompilerAction::ReloadPackageList() {
+  const std::optional<String> project = TryExpandExpression(u"Projectfile", ProjectFile, TIfBlank::Allow);
+  if (!project) return;
+  const std::optional<String> settings = TryExpandExpression(u"Settingsfile", SettingsFile, TIfBlank::Allow);
+  if (!settings || !TryExpandExpression(u"ConfigName", ConfigName, TIfBlank::Allow)) return;
+  // No version has a settings loader yet.
+  SendMessage(u"Error loading package list from projectsettings : No Settings Loader registered for Delphi version " +
+                  EnumName(DelphiVersion),
+              Error);
 }
 
 bool TDelphiCompilerAction::RunEvent(StringView name, std::initializer_list<TScriptArgument> arguments) {
@@ -751,7 +763,8 @@ void RegisterCompilerSupport() {
                                     {u"loGenerateCOBJ", 1},
                                     {u"loGenerateCPlusObj", 2}})
     scripting.RegisterConstant(name, Variant(value));
-  for (const StringView method : {u"SetVersionInfoKey", u"GetVersionInfoKey", u"SetDelphiVariable"})
+  for (const StringView method :
+       {u"SetVersionInfoKey", u"GetVersionInfoKey", u"ReloadPackageList", u"SetDelphiVariable"})
     scripting.RegisterMethod(TDelphiCompilerAction::Class(), method);
 }
 

@@ -80,6 +80,8 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   void SetAutoIncBuild(bool increase);
   /// 0 restores the default of the options.
   void SetCodePage(int codePage);
+  /// Takes the package list from the project's settings.
+  void ReloadPackageList();
   String GetVersionInfoKey(StringView name) const { return VersionInfo.GetVersionInfoKey(name); }
   void SetVersionInfoKey(StringView name, StringView value) { VersionInfo.SetVersionInfoKey(name, value); }
   Ref<TDelphiCompilerOptions> Options = New<TDelphiCompilerOptions>();
