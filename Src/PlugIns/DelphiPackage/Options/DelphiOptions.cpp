@@ -48,7 +48,9 @@ String& TCZDelphiOptions::LibraryPath(TCompilerVersion version, TPlatform platfo
 }
 
 String TCZDelphiOptions::GetPlatformLibraryPath(TCompilerVersion version, TPlatform platform) {
-  if (!HasPlatform(version, platform) && platform != TPlatform::Win32)
+  // The first version that has each platform, by ordinal: Win32, Win64, Win64x, OSX32, Linux64, OSX64, OSXARM64.
+  constexpr TCompilerVersion firsts[] = {Delphi3, DelphiXE2, Delphi12, DelphiXE2, Delphi10Tokyo, Delphi10_3, Delphi11};
+  if (version < firsts[static_cast<size_t>(platform)] || (platform != TPlatform::Win32 && IsBCB(version)))
     throw EArgumentException(u"Invalid compiler version for " + KeyPlatform(platform) + u" library path");
   return LibraryPath(version, platform);
 }
