@@ -163,6 +163,13 @@ TEST_F(Compiles, AfterATerminationTheFilesAreTheUsers) {
   EXPECT_FALSE(TestPathExists(u"p/Hello.cfb"));
 }
 
+TEST_F(Compiles, Delphi5CompilesTwiceAroundItsBug) {
+  UseCompiler("cat '" + ToUtf8(TestPath(u"args")) + "' >> '" + ToUtf8(TestPath(u"calls")) + "'");
+  Succeeds(Compile + u" DelphiVersion=Delphi5 WorkAroundD5Bug=true");
+  const std::string project = ToUtf8(TestPath(u"p/Hello.dpr"));
+  EXPECT_EQ(ReadTestFile(u"calls"), "[/B][" + project + "][/Q][/M][" + project + "][/Q]");
+}
+
 TEST_F(Compiles, CBuilderRunsTheCompilerItIsGiven) {
   EXPECT_THAT(Fails(Compile + u" DelphiVersion=BCB6"),
               ElementsAre(u"Delphi compiler not found. Please make sure you have specified the correct Delphi "

@@ -4,6 +4,7 @@
 #include "Core/Options/OptionsService.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Core/Project/Project.h"
+#include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
 #include "Support/Outline.h"
 #include "Support/TestRun.h"
@@ -87,6 +88,33 @@ TEST_F(Installations, TheCompilerVersionNumberSkipsToThirtySeven) {
     EXPECT_EQ(GetPropAsString(action, action.ClassType().GetProperty(u"DelphiVersion")), version);
   }
   EXPECT_THROW(number.SetValue(action, Variant(-1)), std::exception);
+}
+
+TEST_F(Installations, SettingsThatFollowEachOther) {
+  TTestRun run(u"delphi.compile DelphiVersion=Delphi2009 ConfigName=a%CONFIG%b");
+  auto& action = run.Action<TCZAction>();
+  const auto get = [&](StringView name) { return GetPropAsString(action, action.ClassType().GetProperty(name)); };
+  const auto set = [&](StringView name, const Variant& value) {
+    action.ClassType().GetProperty(name).SetValue(action, value);
+  };
+  set(u"UpdateVersionInfoKeys", Variant(true));
+  EXPECT_EQ(get(u"UpdateVersionInfoKeys"), u"False");
+  set(u"UpdateDofFile", Variant(true));
+  set(u"UpdateVersionInfoKeys", Variant(true));
+  set(u"UpdateDofFile", Variant(false));
+  EXPECT_EQ(get(u"UpdateVersionInfoKeys"), u"False");
+  set(u"ResourceCompilerType", Variant(1));
+  EXPECT_EQ(get(u"ResourceCompilerOptions"), u"%1%");
+  set(u"ResourceCompilerOptions", Variant(u""));
+  set(u"ResourceCompilerType", Variant(1));
+  EXPECT_EQ(get(u"ResourceCompilerOptions"), u"");
+  EXPECT_EQ(action.GetFormattedDescription(), u"Build Delphi Win32 [  ]");
+  EXPECT_FALSE(action.InternalValidate(nullptr, *New<TCZActionValidateErrorList>(), TChildActions{}));
+  // Delphi 2009 leaves $(CONFIG) to the core, which knows the action's CONFIG without "%CONFIG%".
+  EXPECT_EQ(action.ExpandExpression(u"$(CONFIG)"), u"ab");
+  set(u"DelphiVersion", Variant(static_cast<int>(30)));
+  set(u"Platform", Variant(4));
+  EXPECT_EQ(action.GetFormattedDescription(), u"Build Delphi Linux64 [  ]");
 }
 
 TEST_F(Installations, NoConfigSurvivesASave) {
