@@ -155,22 +155,24 @@ void SubversionUtilityOptionsFrame(TPageBuilder& page) {
 void SubversionRepositoryOptionsFrame(TPageBuilder& page) {
   page.Name(u"Repository Defaults");
   TRepositoryControls& controls = page.State<TRepositoryControls>();
-  page.Section(u"Server settings");
-  controls.Method = &Named(page.Choice(u"Method :", {}, {u"file", u"http", u"https", u"svn"}), u"Method");
-  controls.Host = &Named(page.Text(u"Host name :", {}), u"Host");
-  page.Row([&] {
-    controls.Port = &Named(page.Number(u"Port :", {}, 0, 1000000), u"Port");
-    page.Note(u"0 = use default port");
+  page.Group(u"Server settings", [&] {
+    controls.Method = &Named(page.Choice(u"Method :", {}, {u"file", u"http", u"https", u"svn"}), u"Method");
+    controls.Host = &Named(page.Text(u"Host name :", {}), u"Host");
+    page.Row([&] {
+      controls.Port = &Named(page.Number(u"Port :", {}, 0, 1000000), u"Port");
+      page.Note(u"0 = use default port");
+    });
+    controls.Path = &Named(page.Folder(u"Path :", {}, u"Select Repository Path"), u"Path");
+    page.Row([&] {
+      controls.SSH = &Named(page.Check(u"Use SSH tunnel", {}), u"UseSSHTunnel");
+      controls.Custom = &Named(page.Check(u"Use custom tunnel", {}), u"UseCustomTunnel");
+      controls.Tunnel = &Named(page.Text({}, {}), u"CustomTunnel");
+    });
   });
-  controls.Path = &Named(page.Folder(u"Path :", {}, u"Select Repository Path"), u"Path");
-  page.Row([&] {
-    controls.SSH = &Named(page.Check(u"Use SSH tunnel", {}), u"UseSSHTunnel");
-    controls.Custom = &Named(page.Check(u"Use custom tunnel", {}), u"UseCustomTunnel");
-    controls.Tunnel = &Named(page.Text({}, {}), u"CustomTunnel");
+  page.Group(u"Security", [&] {
+    page.Text(u"User name :", u"DefaultUser");
+    page.Password(u"Password :", u"DefaultPassword");
   });
-  page.Section(u"Security");
-  page.Text(u"User name :", u"DefaultUser");
-  page.Password(u"Password :", u"DefaultPassword");
   page.Row([&] {
     page.Label(u"Connect string :");
     controls.Connection = &Named(page.Label({}), u"ConnectString");
