@@ -160,6 +160,11 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
   WriteProject("misspelt",
                Object("action.variable.set", "variablename = X;actionlogtitel = T;newvalu = set;descripton = d"), x);
   WriteProject("type", Object("action.stack-queue.iterater"));
+  const string setX = Object("action.variable.set", "variablename = X");
+  WriteProject("dependency", setX, x,
+               Object("target", "name = Later;" +
+                                    Object("target.dependencies", Object("target.dependency", "targetid = Compil")) +
+                                    Object("rootaction", setX)));
 
   // Each is skipped, and the build runs as it would without it.
   const auto warning = [](int line, const string& name, const string& nearest) {
@@ -178,6 +183,8 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
       {"type.czp8", 9,
        "class : action.stack-queue.iterater not registered (" + ToUtf8(TestPath(u"type.czp8")) +
            ", line 11; did you mean \"action.stack-queue.iterator\"?)\n"},
+      {"dependency.czp8 --target=Later", 7,
+       "Target [Compil] not found in Target Collection provided (a dependency of [Later])\n"},
   };
   for (const auto& [arguments, status, message] : cases) {
     const TShellResult result = Czcmd("--log=temp " + arguments);
