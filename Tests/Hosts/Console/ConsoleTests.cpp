@@ -165,6 +165,9 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
                Object("target", "name = Later;" +
                                     Object("target.dependencies", Object("target.dependency", "targetid = Compil")) +
                                     Object("rootaction", setX)));
+  WriteProject("credential",
+               Object("action.windows.cred.read", "application = nowhere;usernamevariable = X;secretvariable = X"), x);
+  WriteProject("suppressed", Raise("boom", "suppressstatusmessages = true"));
 
   // Each is skipped, and the build runs as it would without it.
   const auto warning = [](int line, const string& name, const string& nearest) {
@@ -185,6 +188,9 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
            ", line 11; did you mean \"action.stack-queue.iterator\"?)\n"},
       {"dependency.czp8 --target=Later", 7,
        "Target [Compil] not found in Target Collection provided (a dependency of [Later])\n"},
+      {"credential.czp8", 1,
+       "Failed action: Windows Cred Manager Read\n  No credential for [nowhere] in the credential manager\n"},
+      {"suppressed.czp8", 1, "Failed action: Raise Exception [boom]\n  boom\n"},
   };
   for (const auto& [arguments, status, message] : cases) {
     const TShellResult result = Czcmd("--log=temp " + arguments);

@@ -121,7 +121,7 @@ bool TWindowsCredentialReadAction::UseStore(const String& application, Os::TCred
     if (!IsVariableDefined(name)) return Fail(u"Variable not defined : " + name);
   }
   const std::optional<Os::TCredential> credential = TCredentialManager::ReadCredential(application, type);
-  if (!credential) return false;
+  if (!credential) return Fail(u"No credential for [" + application + u"] in the credential manager");
   SetVariable(*forUser, credential->UserName);
   try {
     SetVariable(*forSecret, credential->Secret);

@@ -52,7 +52,7 @@ TEST(CredentialActions, KeepASecretBetweenProcessesWithoutShowingIt) {
   EXPECT_EQ(run.Log().front(), u"Credential retrevied : app");
   EXPECT_EQ(run[u"U"] + run[u"S"], u"adahunter2");
   EXPECT_FALSE(run.Build());
-  EXPECT_THAT(run.Log(), IsEmpty());
+  EXPECT_THAT(run.Log(), testing::ElementsAre(u"No credential for [app] in the credential manager"));
 
   EXPECT_EQ(ErrorsOf(write + u"hun%ter%2"), u"Error expanding Secret : *****");
   EXPECT_EQ(ErrorsOf(write + String(1281, u'x')), u"The secret message has exceeded 2560 bytes.");
