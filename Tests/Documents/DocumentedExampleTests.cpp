@@ -1,0 +1,48 @@
+// Runs the example projects that the pages of Docs/ point to, and checks that each does what its page says.
+
+#include "Support/Test.h"
+
+namespace Norvik {
+namespace {
+
+using namespace Testing;
+using testing::HasSubstr;
+using testing::Not;
+
+std::string ExamplePath(StringView name) {
+  return ToUtf8(SourcePath(u"Tests/Documents/Examples/" + String(name) + u".czp8"));
+}
+
+/// Builds an example in the test's folder, and expects the build to succeed.
+std::string Build(StringView name, const std::string& options = {}) {
+  const TShellResult result =
+      Shell("'" + ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp " + options + " '" + ExamplePath(name) + "'");
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  return result.Output;
+}
+
+void ExpectPagePointsTo(StringView page, StringView example) {
+  EXPECT_THAT(ReadTestFile(SourcePath(u"Docs/" + String(page))),
+              HasSubstr("(../Tests/Documents/Examples/" + ToUtf8(example) + ".czp8)"))
+      << ToUtf8(page);
+}
+
+TEST(DocumentedExamples, EachRunsAsItsPageSays) {
+  const struct {
+    StringView Example;
+    StringView Page;
+    std::vector<std::string> Shown;
+  } cases[] = {
+      {u"Values",
+       u"ProjectFiles.md",
+       {"Variable Joined set to: first\n    second\n", "Variable Sizes set to: 13 79\n"}},
+  };
+  for (const auto& row : cases) {
+    ExpectPagePointsTo(row.Page, row.Example);
+    const std::string output = Build(row.Example);
+    for (const std::string& shown : row.Shown) EXPECT_THAT(output, HasSubstr(shown)) << ToUtf8(row.Example);
+  }
+}
+
+}  // namespace
+}  // namespace Norvik
