@@ -36,6 +36,10 @@ TEST(DocumentedExamples, EachRunsAsItsPageSays) {
       {u"Values",
        u"ProjectFiles.md",
        {"Variable Joined set to: first\n    second\n", "Variable Sizes set to: 13 79\n"}},
+      {u"Excludes", u"ProjectObjects.md", {"Found 1 files\n      tree/main.c,"}},
+      {u"Pool",
+       u"ProjectObjects.md",
+       {"Pushed: 4 items", "Compile a.c", "Compile b.c", "Compile c.c", "Compile d.c", "Items in Queue: 0"}},
   };
   for (const auto& row : cases) {
     ExpectPagePointsTo(row.Page, row.Example);
