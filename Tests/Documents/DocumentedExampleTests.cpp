@@ -40,12 +40,27 @@ TEST(DocumentedExamples, EachRunsAsItsPageSays) {
       {u"Pool",
        u"ProjectObjects.md",
        {"Pushed: 4 items", "Compile a.c", "Compile b.c", "Compile c.c", "Compile d.c", "Items in Queue: 0"}},
+      {u"Pool", u"Guide.md", {"[Thread Limit: 2]\n", "[Run Target [ Worker ]] Target Worker"}},
+      {u"Output",
+       u"Guide.md",
+       {"Variable Everything set to: [Parameters: -c \"echo 1.4\"\n    1.4\n    ]\n", "        error: note\n",
+        "Variable Version set to: 1.4\n", "Build succeeded"}},
+      {u"While", u"Guide.md", {"Pass 3\n", "Action Skipped because Condition evaluated to False"}},
   };
   for (const auto& row : cases) {
     ExpectPagePointsTo(row.Page, row.Example);
     const std::string output = Build(row.Example);
     for (const std::string& shown : row.Shown) EXPECT_THAT(output, HasSubstr(shown)) << ToUtf8(row.Example);
   }
+}
+
+TEST(DocumentedExamples, WorkThatIsDoneIsSkippedBothWays) {
+  ExpectPagePointsTo(u"Guide.md", u"SkipDone");
+  // The lines that the two commands print, not those of their parameters.
+  const auto made = [](const std::string& file) { return testing::ContainsRegex("\n +Making " + file + "\n"); };
+  EXPECT_THAT(Build(u"SkipDone"), testing::AllOf(made("shell.txt"), made("checked.txt")));
+  EXPECT_THAT(Build(u"SkipDone"), testing::AllOf(Not(testing::ContainsRegex("\n +Making")),
+                                                 HasSubstr("error: No files are newer than dependency")));
 }
 
 }  // namespace
