@@ -45,6 +45,7 @@ TEST(DocumentedExamples, EachRunsAsItsPageSays) {
        u"Guide.md",
        {"Variable Everything set to: [Parameters: -c \"echo 1.4\"\n    1.4\n    ]\n", "        error: note\n",
         "Variable Version set to: 1.4\n", "Build succeeded"}},
+      {u"Paths", u"Expressions.md", {"Variable Shown set to: base parse.tab.c, stem parse.tab\n"}},
       {u"While", u"Guide.md", {"Pass 3\n", "Action Skipped because Condition evaluated to False"}},
   };
   for (const auto& row : cases) {
