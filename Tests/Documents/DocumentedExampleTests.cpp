@@ -9,14 +9,11 @@ using namespace Testing;
 using testing::HasSubstr;
 using testing::Not;
 
-std::string ExamplePath(StringView name) {
-  return ToUtf8(SourcePath(u"Tests/Documents/Examples/" + String(name) + u".czp8"));
-}
-
-/// Builds an example in the test's folder, and expects the build to succeed.
+/// Builds a copy of an example in the test's folder, where it keeps its side files, and expects the build to succeed.
 std::string Build(StringView name, const std::string& options = {}) {
-  const TShellResult result =
-      Shell("'" + ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp " + options + " '" + ExamplePath(name) + "'");
+  const std::string file = ToUtf8(name) + ".czp8";
+  const TShellResult result = Shell("cp '" + ToUtf8(SourcePath(u"Tests/Documents/Examples/")) + file + "' . && '" +
+                                    ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp " + options + " " + file);
   EXPECT_EQ(result.Status, 0) << result.Output;
   return result.Output;
 }
@@ -62,6 +59,22 @@ TEST(DocumentedExamples, WorkThatIsDoneIsSkippedBothWays) {
   EXPECT_THAT(Build(u"SkipDone"), testing::AllOf(made("shell.txt"), made("checked.txt")));
   EXPECT_THAT(Build(u"SkipDone"), testing::AllOf(Not(testing::ContainsRegex("\n +Making")),
                                                  HasSubstr("error: No files are newer than dependency")));
+}
+
+TEST(DocumentedExamples, ATextExportHasAMarkAndCarriageReturns) {
+  ExpectPagePointsTo(u"LogExport.md", u"Export");
+  Build(u"Export", "--export=log.txt");
+  const std::string text = ReadTestFile(u"log.txt");
+  EXPECT_TRUE(
+      text.starts_with("\xEF\xBB\xBF"
+                       "Corzelle Project : " +
+                       ToUtf8(TestPath(u"Export.czp8")) + "\r\nStart Time : "));
+  EXPECT_THAT(text, testing::AllOf(HasSubstr("]  Target : Default\r\n"),
+                                   HasSubstr("Action : Set Variable Greeting to [ Hello ] [Completed]\r\n"),
+                                   HasSubstr("Variable Greeting set to: Hello\r\n"), HasSubstr("\r\nElapsed Time : ")));
+  EXPECT_THAT(text, Not(testing::ContainsRegex("[^\r]\n")));
+  Build(u"Export", "--export=log.html");
+  EXPECT_TRUE(ReadTestFile(u"log.html").starts_with("<!DOCTYPE html>"));
 }
 
 }  // namespace
