@@ -175,6 +175,8 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
 
   /// Says so on the standard error when the class has no such property: a misspelt name would be lost without a word.
   std::optional<TValueTarget> FindTarget(ISerializable& object, StringView name, int line) {
+    std::optional<TValueTarget> target = TValueTarget::Find(object, name, FNames);
+    if (target) return target;
     const bool isPlaceholder = &object.ClassType() == &TSerializableObject::Class();
     if (!isPlaceholder && !CustomPropertyName(name) && !FNames.FindProperty(object.ClassType(), name)) {
       std::vector<String> known;
@@ -188,7 +190,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
                      .c_str(),
                  stderr);
     }
-    return TValueTarget::Find(object, name, FNames);
+    return target;
   }
 
   String PlaceOf(int line) const {
