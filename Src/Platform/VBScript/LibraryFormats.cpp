@@ -12,7 +12,11 @@ constexpr int32_t Locale = 1033;
 
 /// The arguments after the value are the decimals and three tristates: a leading zero, parentheses for a negative
 /// number, and groups of thousands.
-Variant Formatted(const TCall& call, double value, StringView before, StringView after) {
+Variant Formatted(const TCall& call, StringView before, StringView after, double scale = 1) {
+  for (size_t i = 0; i < call.Count(); ++i) {
+    if (call[i].IsNull()) Raise(TError::TypeMismatch);
+  }
+  const double value = call.Double(0) * scale;
   const auto tristate = [&](size_t index, bool usual) {
     const int32_t choice = call.LongIn(index, -2, 0, -2);
     return choice == -2 ? usual : choice != 0;
@@ -42,10 +46,10 @@ Variant SetLocale(TCall& call) {
 }
 
 constexpr TBuiltIn Functions[] = {
-    {u"FormatCurrency", 1, 5, Raises, [](TCall& call) { return Formatted(call, call.Double(0), u"$", {}); }},
+    {u"FormatCurrency", 1, 5, Raises, [](TCall& call) { return Formatted(call, u"$", {}); }},
     {u"FormatDateTime", 1, 2, Raises, FormatDate},
-    {u"FormatNumber", 1, 5, Raises, [](TCall& call) { return Formatted(call, call.Double(0), {}, {}); }},
-    {u"FormatPercent", 1, 5, Raises, [](TCall& call) { return Formatted(call, call.Double(0) * 100, {}, u"%"); }},
+    {u"FormatNumber", 1, 5, Raises, [](TCall& call) { return Formatted(call, {}, {}); }},
+    {u"FormatPercent", 1, 5, Raises, [](TCall& call) { return Formatted(call, {}, u"%", 100); }},
     {u"GetLocale", 0, 0, Raises, [](TCall&) -> Variant { return Locale; }},
     {u"SetLocale", 0, 1, Raises, SetLocale},
 };
