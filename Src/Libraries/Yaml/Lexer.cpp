@@ -95,14 +95,18 @@ std::optional<TYAMLTokenKind> TYAMLLexer::ScanIndicator(TYAMLToken& token) {
   if (token.Offset == 0 && (AtMarker(u'-') || AtMarker(u'.'))) {
     FReader.Skip(3);
     FOwnerOffset = -1;
-    return c == u'-' ? DocStart : DocEnd;
+    if (c == u'-') return DocStart;
+    SkipWhitespace();
+    if (!AtLineEnd() && FReader.GetCurrent() != u'#') Fail(u"Unexpected content after document end marker");
+    return DocEnd;
   }
 
   TYAMLTokenKind kind;
   switch (c) {
     case u'-':
     case u'?':
-      if (!IsWhitespace(FReader.Peek()) && !IsLineBreak(FReader.Peek())) return std::nullopt;
+      if (!IsWhitespace(FReader.Peek()) && !IsLineBreak(FReader.Peek()) && FReader.Rest().size() > 1)
+        return std::nullopt;
       kind = c == u'-' ? SequenceItem : SetItem;
       FOwnerOffset = token.Offset;
       if (kind == SequenceItem) FSequenceItemIndent = token.IndentLevel = token.Offset;

@@ -39,6 +39,11 @@ bool TYAMLLexer::EndsPlainScalar(char16_t c) const {
 
 String TYAMLLexer::ReadPlainValue() {
   if (std::optional<String> timestamp = TryReadTimestamp()) return std::move(*timestamp);
+  // As in `[-]`: an indicator alone is no plain scalar.
+  if (!FJSONMode && FFlowDepth > 0 && IsOneOf(FReader.GetCurrent(), u"-?:") &&
+      (IsOneOf(FReader.Peek(), u",[]{}") || IsBlankOrBreak(FReader.Peek()) || FReader.Peek() == 0)) {
+    Fail(u"Invalid plain scalar in flow collection");
+  }
   if (!FJSONMode) return WithoutDigitSeparators(ReadUnquotedString({}));
 
   const char16_t c = FReader.GetCurrent();
@@ -121,7 +126,7 @@ void TYAMLLexer::ReadEscape(String& text) {
   const char16_t letter = FReader.GetCurrent();
   const TEscape* escape = std::ranges::find(Escapes, letter, &TEscape::Letter);
   const bool isNamed = escape != std::end(Escapes);
-  if (!isNamed && !IsOneOf(letter, u" /uUx")) Fail(String(u"Invalid escape sequence: \\") + letter);
+  if (!isNamed && !IsOneOf(letter, u" \t/uUx")) Fail(String(u"Invalid escape sequence: \\") + letter);
   if (FJSONMode && !IsOneOf(letter, JsonEscapeLetters)) {
     Fail(String(u"Invalid escape sequence in JSON: \\") + letter + u" is not supported");
   }
@@ -171,6 +176,7 @@ TYAMLLexer::TBlockHeader TYAMLLexer::ReadBlockHeader() {
     if (c == u'-' || c == u'+') {
       header.Chomping = c == u'-' ? TChomping::Strip : TChomping::Keep;
     } else if (IsDigit(c)) {
+      if (c == u'0' || header.Indentation > 0) Fail(u"Invalid indentation indicator in block scalar header");
       header.Indentation = c - u'0';
     } else if (!IsWhitespace(c)) {
       Fail(u"Unexpected text after block scalar header");
@@ -190,7 +196,7 @@ std::vector<String> TYAMLLexer::ReadBlockLines(TYAMLTokenKind style, int explici
     FReader.SavePosition();
     const int blanks = static_cast<int>(ReadWhile([](char16_t c) { return c == u' '; }).size());
     if (AtLineEnd()) {
-      if (!folds) lines.emplace_back();
+      if (!folds) lines.emplace_back(indentation ? std::max(blanks - *indentation, 0) : 0, u' ');
       paragraphIsOpen = false;
       continue;
     }
@@ -198,8 +204,6 @@ std::vector<String> TYAMLLexer::ReadBlockLines(TYAMLTokenKind style, int explici
       FReader.RestorePosition();
       break;
     }
-    if (folds && explicitIndentation > 0 && blanks != explicitIndentation)
-      Fail(u"bad indentation of a mapping entry at ");
     if (!indentation) indentation = explicitIndentation > 0 ? explicitIndentation : blanks;
 
     const String text = ReadRestOfLine();

@@ -39,6 +39,9 @@ class TYAMLParser {
   };
   struct TFlowBrackets;
 
+  template <class Work>
+  auto Guarded(const Work& work);
+  std::vector<Ref<TYAMLDocument>> ParseEveryDocument();
   void ResetDocumentState();
   void ParseDirectives();
   void ParseYAMLDirective(StringView parameters);
@@ -56,6 +59,10 @@ class TYAMLParser {
   Ref<TYAMLValue> ParseFlowMapping(const TPlace& place);
   void FinishFlow(TYAMLValue& collection, const TFlowBrackets& brackets);
   Ref<TYAMLValue> ParseAnchoredValue(const TPlace& place);
+  bool AtKeyOnThisLine();
+  /// The anchor and tags before a key. The anchor waits in `FKeyAnchor` until `AnchorKey` gives it the key's text.
+  void TakeKeyProperties();
+  void AnchorKey(const String& key);
   Ref<TYAMLValue> ParseAlias();
   Ref<TYAMLValue> ParseTaggedValue(TPlace place);
   Ref<TYAMLValue> ConvertToSet(TYAMLValue& value, const TPlace& place);
@@ -81,6 +88,7 @@ class TYAMLParser {
   TYAMLParserOptions FOptions;
   TYAMLToken FToken;
   std::unordered_map<String, TAnchor> FAnchors;
+  std::optional<String> FKeyAnchor;
   std::vector<String> FPendingComments;
   /// Until a collection has taken comments, a root takes none.
   bool FIsDocumentLevel = true;

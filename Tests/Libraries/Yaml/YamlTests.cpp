@@ -47,9 +47,20 @@ TEST(YamlReading, BuildsTheTree) {
       {u"- \"\\u00e9\\U0001F600\\\n   z\"\n- 'it''s'", uR"(["é\uD83D\uDE00z","it's"])"},
       {u"b: &b {x: 1, y: 2}\nc:\n  x: 0\n  <<: *b\n  '<<': 3", uR"({"b":{"x":1,"y":2},"c":{"x":0,"y":2,"<<":3}})"},
       {u"%YAML 1.1\n# c\n--- !!set\n? a\n? A\n? b\n...\nrest: [", uR"(["a","b"])"},
+      {u"%YAML 1.2 # c\n---\na: \"x\\\ty\"", uR"({"a":"x\ty"})"},
+      {u"!!str 23: x\n&k key: v\nj: *k\nf: {&f in: 1, !!str 2: *f}",
+       uR"({"23":"x","key":"v","j":"key","f":{"in":1,"2":"in"}})"},
+      {u"&m\nk: v", uR"({"k":"v"})"},
+      {u"a: >2\n   more\n  less\nb: >1\n  x\n y\n", uR"({"a":" more\r\nless\r\n","b":" x\r\ny\r\n"})"},
+      {u"a: |\n  x\n     \n  y\n", uR"({"a":"x\r\n   \r\ny\r\n"})"},
+      {u"- !!str\n- !!str", uR"(["",""])"},
+      {u"-", u"[null]"},
+      {u"a: 1.5e+9999", uR"(Number out of range for a double: "1.5e+9999" at line 1, column 4)"},
+      {u"[123e-10000000]", uR"(Number out of range for a double: "123e-10000000" at line 1, column 2)"},
       {u"a: x\n  y", u"Unexpected token in value context : Value at line 2, column 3"},
       {u"a:\n\tb: 1", u"Tabs are not allowed for indentation in YAML at line 2, column 1"},
       {u"a: !!int x", u"Unexpected parsing error at line 1, column 11"},
+      {u"a: !!int 1 - 3", u"Unexpected parsing error at line 1, column 15"},
       {u"[1] x", u"Unexpected text after closing bracket at line 1, column 5"},
   };
   for (const auto& [text, tree] : cases) EXPECT_EQ(Read(text), tree) << ToUtf8(text);
@@ -57,6 +68,22 @@ TEST(YamlReading, BuildsTheTree) {
   const TYAMLDocuments documents = TYAML::LoadAllFromString(u"a: 1\n---\n---\nb: 2");
   ASSERT_EQ(documents.size(), 3u);
   EXPECT_TRUE(documents[1]->Root->IsNull());
+  EXPECT_RAISES(EYAMLParseException, TYAML::LoadAllFromString(u"a: 1\n--- !!int 1 - 3"),
+                u"Unexpected parsing error at line 2, column 16");
+}
+
+TEST(YamlReading, RefusesWhatItCannotReadAsMeant) {
+  const TCases cases = {
+      {u"a: 1\n... b", u"Unexpected content after document end marker at line 2, column 5"},
+      {u"a: |0\n  x", u"Invalid indentation indicator in block scalar header at line 1, column 5"},
+      {u"a: |10\n  x", u"Invalid indentation indicator in block scalar header at line 1, column 6"},
+      {u"%YAML 1.2\n", uR"(Directives must be followed by a document start marker "---" at line 2, column 1)"},
+      {u"%YAML 1.2\na: 1", uR"(Directives must be followed by a document start marker "---" at line 2, column 1)"},
+      {u"[-]", u"Invalid plain scalar in flow collection at line 1, column 2"},
+      {u"{a: ?}", u"Invalid plain scalar in flow collection at line 1, column 5"},
+  };
+  for (const auto& [text, error] : cases) EXPECT_EQ(Read(text), error) << ToUtf8(text);
+  EXPECT_EQ(Read(u"a: 1\n... # end\n"), uR"({"a":1})");
 }
 
 TEST(YamlReading, JsonModeIsStrict) {
