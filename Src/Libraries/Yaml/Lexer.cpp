@@ -31,17 +31,20 @@ TYAMLToken TYAMLLexer::Scan() {
 
   // A plain scalar of nothing but control characters is no token.
   do {
-    SkipWhitespace();
+    token.FollowsTab = SkipWhitespace();
     token.Line = FReader.GetLine();
     token.Column = FReader.GetColumn();
     token.Offset = FReader.GetPosition() - FLineStart;
-    token.EntryOffset = FPreviousKind == Anchor || FPreviousKind == Tag ? FPreviousEntryOffset : token.Offset;
+    const bool isProperty = FPreviousKind == Anchor || FPreviousKind == Tag;
+    token.EntryOffset = isProperty ? FPreviousEntryOffset : token.Offset;
     token.StartsLine = !std::exchange(FLineHasToken, true);
+    token.EntryStartsLine = isProperty ? FPreviousEntryStartsLine : token.StartsLine;
     token.TokenKind = FReader.IsEOF() ? EndOfFile : ScanContent(token);
   } while (token.TokenKind == Value && token.Value.empty());
 
   FPreviousKind = token.TokenKind;
   FPreviousEntryOffset = token.EntryOffset;
+  FPreviousEntryStartsLine = token.EntryStartsLine;
   return token;
 }
 
@@ -155,8 +158,10 @@ void TYAMLLexer::ReadTag(TYAMLToken& token) {
 
 String TYAMLLexer::ReadRestOfLine() { return ReadWhile(std::not_fn(IsLineBreak)); }
 
-void TYAMLLexer::SkipWhitespace() {
-  while (IsWhitespace(FReader.GetCurrent())) FReader.Read();
+bool TYAMLLexer::SkipWhitespace() {
+  bool hasTab = false;
+  while (IsWhitespace(FReader.GetCurrent())) hasTab |= FReader.Read() == u'\t';
+  return hasTab;
 }
 
 void TYAMLLexer::SkipLineBreak() {

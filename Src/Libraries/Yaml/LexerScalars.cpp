@@ -11,6 +11,14 @@ namespace {
 
 bool IsBlankOrBreak(char16_t c) { return IsWhitespace(c) || IsLineBreak(c); }
 
+/// Whether a colon ends the text or stands before a blank.
+bool IsMappingEntry(StringView text) {
+  for (size_t colon = text.find(u':'); colon != StringView::npos; colon = text.find(u':', colon + 1)) {
+    if (colon + 1 == text.size() || IsWhitespace(text[colon + 1])) return true;
+  }
+  return false;
+}
+
 /// Where the date or time that goes on at `position` ends.
 size_t EndOfTimestampWord(StringView text, size_t position) {
   for (; position < text.size(); ++position) {
@@ -44,7 +52,13 @@ String TYAMLLexer::ReadPlainValue() {
       (IsOneOf(FReader.Peek(), u",[]{}") || IsBlankOrBreak(FReader.Peek()) || FReader.Peek() == 0)) {
     Fail(u"Invalid plain scalar in flow collection");
   }
-  if (!FJSONMode) return WithoutDigitSeparators(ReadUnquotedString({}));
+  if (!FJSONMode) {
+    String text = ReadUnquotedString({});
+    // As in `key: a: 1`, where a mapping would start on its key's line.
+    if (FInValueContext && FFlowDepth == 0 && IsMappingEntry(text))
+      Fail(u"A block collection cannot start on the line of its key or of \"---\"");
+    return WithoutDigitSeparators(std::move(text));
+  }
 
   const char16_t c = FReader.GetCurrent();
   if (c == u'.' && IsDigit(FReader.Peek())) Fail(u"Decimal numbers must have a leading digit before the dot in JSON");
@@ -108,16 +122,31 @@ String TYAMLLexer::ReadQuotedString() {
       if (FJSONMode) Fail(u"Line continuation (backslash followed by newline) is not valid in JSON");
       FReader.Read();
       SkipLineBreak();
+      CheckContinuationLine();
       SkipWhitespace();
       continue;
     } else if (c == u'\\' && quote == u'"') {
       ReadEscape(text);
       continue;
-    } else if (FJSONMode && IsLineBreak(c)) {
-      Fail(u"Literal line breaks are not allowed in JSON strings. Use \\n for newlines.");
+    } else if (IsLineBreak(c)) {
+      if (FJSONMode) Fail(u"Literal line breaks are not allowed in JSON strings. Use \\n for newlines.");
+      text += FReader.Read();
+      if (c == u'\r' && FReader.GetCurrent() == u'\n') text += FReader.Read();
+      CheckContinuationLine();
+      continue;
     }
     text += FReader.Read();
   }
+}
+
+/// The line must not be a document marker, and in a block it must be indented beyond the key or dash of the scalar.
+void TYAMLLexer::CheckContinuationLine() const {
+  if (AtMarker(u'-') || AtMarker(u'.')) Fail(u"A document marker cannot stand inside a quoted scalar");
+  const StringView rest = FReader.Rest();
+  const size_t blanks = std::min(rest.find_first_not_of(u' '), rest.size());
+  const bool isEmpty = blanks == rest.size() || IsLineBreak(rest[blanks]);
+  if (FFlowDepth == 0 && !isEmpty && static_cast<int>(blanks) <= FOwnerOffset)
+    Fail(u"The continuation lines of a quoted scalar must be indented");
 }
 
 void TYAMLLexer::ReadEscape(String& text) {

@@ -51,6 +51,8 @@ class TYAMLParser {
 
   Ref<TYAMLValue> ParseValue(const TPlace& place);
   bool IsValueMissing(const TPlace& place) const;
+  void CheckBlockStart(const TPlace& place);
+  bool ContinuesMapping(int level);
   Ref<TYAMLValue> ParseScalar(const TPlace& place);
   TYAMLScalar ReadPlainScalar(const TPlace& place);
   Ref<TYAMLValue> ParseMapping(const TPlace& place);

@@ -35,6 +35,7 @@ Ref<TYAMLValue> TYAMLParser::ParseValue(const TPlace& place) {
 
   const Finally leave([this] { --FDepth; });
   ReachDepth(++FDepth);
+  CheckBlockStart(place);
   switch (FToken.TokenKind) {
     case Value:
     case QuotedString: return AtKey() ? ParseMapping(place) : ParseScalar(place);
@@ -62,6 +63,14 @@ bool TYAMLParser::IsValueMissing(const TPlace& place) const {
   // The dashes of a key's sequence may stand in the key's own column.
   if (FToken.Offset == place.Owner->Offset) return !(place.Owner->IsKey && At(SequenceItem));
   return FToken.Offset < place.Owner->Offset;
+}
+
+/// A block collection starts on a line of its own, or after the dash or "?" of a compact entry, and never after a tab.
+void TYAMLParser::CheckBlockStart(const TPlace& place) {
+  if (FOptions.JSONMode || FToken.EntryStartsLine || !(At(SequenceItem) || At(SetItem) || AtKey())) return;
+  if (!place.Owner && place.Parent) return;  // in a flow collection
+  if (!place.Owner || place.Owner->IsKey) Fail(u"A block collection cannot start on the line of its key or of \"---\"");
+  if (FToken.FollowsTab) Fail(u"Tabs are not allowed for indentation in YAML");
 }
 
 void TYAMLParser::ReachDepth(int depth) {
@@ -124,8 +133,14 @@ Ref<TYAMLValue> TYAMLParser::ParseMapping(const TPlace& place) {
       mapping->MergeMapping(value->AsMapping());
     }
     SkipNewlines();
-  } while ((AtKey() || At(Anchor) || At(Tag)) && FToken.EntryOffset >= level);
+  } while (ContinuesMapping(level));
   return mapping;
+}
+
+bool TYAMLParser::ContinuesMapping(int level) {
+  if (!(AtKey() || At(Anchor) || At(Tag)) || FToken.EntryOffset < level) return false;
+  if (FToken.EntryOffset > level) Fail(u"Bad indentation of a mapping entry");
+  return true;
 }
 
 Ref<TYAMLValue> TYAMLParser::ParseItems(Ref<TYAMLSequence> items) {

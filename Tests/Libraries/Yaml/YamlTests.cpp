@@ -81,9 +81,32 @@ TEST(YamlReading, RefusesWhatItCannotReadAsMeant) {
       {u"%YAML 1.2\na: 1", uR"(Directives must be followed by a document start marker "---" at line 2, column 1)"},
       {u"[-]", u"Invalid plain scalar in flow collection at line 1, column 2"},
       {u"{a: ?}", u"Invalid plain scalar in flow collection at line 1, column 5"},
+      {u"k1: v1\n k2: v2", u"Bad indentation of a mapping entry at line 2, column 2"},
+      {u"a:\n   k1: v1\n  k2: v2", u"Bad indentation of a mapping entry at line 3, column 3"},
+      {u"a:\n  k1: v1\n   k2: v2", u"Bad indentation of a mapping entry at line 3, column 4"},
+      {u"key: - a", uR"(A block collection cannot start on the line of its key or of "---" at line 1, column 6)"},
+      {u"key: a: 1", uR"(A block collection cannot start on the line of its key or of "---" at line 1, column 10)"},
+      {u"--- - a", uR"(A block collection cannot start on the line of its key or of "---" at line 1, column 5)"},
+      {u"--- a: 1", uR"(A block collection cannot start on the line of its key or of "---" at line 1, column 5)"},
+      {u"-\t- a", u"Tabs are not allowed for indentation in YAML at line 1, column 3"},
+      {u"?\tk: v", u"Tabs are not allowed for indentation in YAML at line 1, column 3"},
+      {u"a: \"x\ny\"", u"The continuation lines of a quoted scalar must be indented at line 2, column 1"},
+      {u"a:\n  b: 'x\n  y'", u"The continuation lines of a quoted scalar must be indented at line 3, column 1"},
+      {u"- \"x\\\ny\"", u"The continuation lines of a quoted scalar must be indented at line 2, column 1"},
+      {u"\"x\n---\ny\"", u"A document marker cannot stand inside a quoted scalar at line 2, column 1"},
+      {u"a: 'x\n...\n'", u"A document marker cannot stand inside a quoted scalar at line 2, column 1"},
   };
   for (const auto& [text, error] : cases) EXPECT_EQ(Read(text), error) << ToUtf8(text);
-  EXPECT_EQ(Read(u"a: 1\n... # end\n"), uR"({"a":1})");
+  // What stays readable beside them.
+  const TCases readable = {
+      {u"a: 1\n... # end\n", uR"({"a":1})"},
+      {u"a:\n  k1: v1\nk2: v2", uR"({"a":{"k1":"v1"},"k2":"v2"})"},
+      {u"- a: 1\n  b: 2\n- - c\n- k: 10:30:00", uR"([{"a":1,"b":2},["c"],{"k":"10:30:00"}])"},
+      {u"-\ta\n- http://x:80/a\n- [a,\tb: 1]", uR"(["a",{"http":"//x:80/a"},["a",{"b":1}]])"},
+      {u"--- |\n  x\n--- [a, {b: c}]", uR"("x\r\n")"},
+      {u"a: \"x\n  y\"\nb: 'd\n\n e'", uR"({"a":"x\n  y","b":"d\n\n e"})"},
+  };
+  for (const auto& [text, tree] : readable) EXPECT_EQ(Read(text), tree) << ToUtf8(text);
 }
 
 TEST(YamlReading, JsonModeIsStrict) {
