@@ -10,12 +10,17 @@ using enum TOnNull;
 
 constexpr int32_t Locale = 1033;
 
-/// The arguments after the value are the decimals and three tristates: a leading zero, parentheses for a negative
-/// number, and groups of thousands.
-Variant Formatted(const TCall& call, StringView before, StringView after, double scale = 1) {
+/// The format functions take no Null, in any argument.
+void RefuseNull(const TCall& call) {
   for (size_t i = 0; i < call.Count(); ++i) {
     if (call[i].IsNull()) Raise(TError::TypeMismatch);
   }
+}
+
+/// The arguments after the value are the decimals and three tristates: a leading zero, parentheses for a negative
+/// number, and groups of thousands.
+Variant Formatted(const TCall& call, StringView before, StringView after, double scale = 1) {
+  RefuseNull(call);
   const double value = call.Double(0) * scale;
   const auto tristate = [&](size_t index, bool usual) {
     const int32_t choice = call.LongIn(index, -2, 0, -2);
@@ -33,6 +38,7 @@ Variant Formatted(const TCall& call, StringView before, StringView after, double
 }
 
 Variant FormatDate(TCall& call) {
+  RefuseNull(call);
   constexpr StringView patterns[] = {u"dddddd", u"ddddd", u"tt", u"hh:nn"};
   const int32_t format = call.LongIn(1, 0, 4, 0);
   return format == 0 ? ToText(call.Date(0)) : FormatDateTime(patterns[format - 1], call.Date(0));

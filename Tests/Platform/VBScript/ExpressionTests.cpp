@@ -162,6 +162,7 @@ TEST(VBScriptExpressions, NumbersDatesAndFormats) {
     FormatCurrency(-1234.5) & " " & FormatPercent(0.125, 1) -> String -$1,234.50 12.5%
     FormatNumber(Null) -> 13
     FormatPercent(1, , , , Null) -> 13
+    FormatDateTime(Null) -> 13
     FormatNumber(1, 256) -> 5
     FormatDateTime(#1/31/2020 1:02:03 PM#, vbShortDate) & " " & FormatDateTime(#1:02:03 PM#, vbShortTime) -> String 2020-01-31 13:02
     GetLocale & SetLocale(0) -> String 10331033
