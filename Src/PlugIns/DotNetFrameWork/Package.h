@@ -16,4 +16,8 @@ const TClassInfo& AssemblyInfoUpdaterAction();
 // MSBuild
 const TClassInfo& MSBuildAction();
 
+// NUnit
+const TClassInfo& NUnitAction();
+void RegisterNUnitOptions();
+
 }  // namespace Norvik::DotNetFrameWork

@@ -17,6 +17,7 @@ std::vector<TActionRow> ActionRows() {
        {AssemblyInfoUpdaterFrame, AssemblyInfoUpdaterEntriesFrame}},
       {u"Property Sets", AssemblyInfoToPropSetAction, u"ASSEMBLYINFOPROPSET", {AssemblyInfoToPropSetFrame}},
       {u"Build Tools", MSBuildAction, u"MSBUILDICON", {MSBuildProjectFrame, MSBuildPropertyFrame}},
+      {u"Unit Testing", NUnitAction, u"NUNIT"},
   };
 }
 
@@ -31,6 +32,7 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   for (const StringView method : {u"AddEntry", u"RemoveEntry"})
     CoreScriptingService().RegisterMethod(TNorvikAssemblyInfo::Class(), method);
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TMSBuildVersion>());
+  RegisterNUnitOptions();
 }
 
 }  // namespace Norvik::DotNetFrameWork
