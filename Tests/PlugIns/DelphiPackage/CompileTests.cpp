@@ -45,6 +45,24 @@ TEST_F(Compiles, TheSwitchesFollowTheSettings) {
   EXPECT_THAT(SeenLines(), testing::Not(Contains(u"-K$00400000")));
 }
 
+TEST_F(Compiles, ScriptsReachTheSwitchesThroughTheOptionsObject) {
+  TTestRun run(u"var Before\nvar After\n" + Compile +
+               u" DelphiVersion=Delphi11 OnBeforeCompileResource=\"Before = Action.Options.RangeChecking; "
+               u"Action.CompilerOpt.RangeChecking = true; Action.Options.Conditionals = 'X'; "
+               u"After = Action.CompilerOpt.RangeChecking + ',' + Action.RangeChecking;\"");
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run[u"Before"], u"False");
+  EXPECT_EQ(run[u"After"], u"true,true");
+  // Both name the action's own switches, which the option file then holds.
+  EXPECT_THAT(SeenLines(), IsSupersetOf({u"-$R+", u"-D\"X\""}));
+  auto& action = run.Action<TCZAction>();
+  for (const StringView name : {u"Options", u"CompilerOpt"}) {
+    const TPropertyInfo& property = action.ClassType().GetProperty(name);
+    EXPECT_FALSE(property.IsWritable) << ToUtf8(name);
+    EXPECT_FALSE(property.IsStored(action)) << ToUtf8(name);
+  }
+}
+
 TEST_F(Compiles, LongUnitPathsAreChunked) {
   String path;
   for (int index = 0; index < 25; ++index) path += String(100, u'a' + index % 26) + u";";

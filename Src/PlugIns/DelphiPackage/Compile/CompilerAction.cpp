@@ -201,6 +201,11 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Property(u"VersionInfoKeys", [](T& action) -> TStringList& { return action.VersionInfo.VersionInfoKeys; })
       .Hidden();
   self.Property(u"CompilerVersion", &T::GetCompilerVersion, &T::SetCompilerVersion).NotStored().Hidden();
+  // The switches as one object, which the project file stores as the action's child.
+  self.Property(u"Options", [](const T& action) { return action.Options; }).Hidden();
+  self.Property(u"CompilerOpt",
+                [](const T& action) { return CoreScriptingService().GetDispatchWrapper(action.Options.Get()); })
+      .Hidden();
   self.Property(u"WarningCount", [](const T& action) { return action.FRun.Warnings; }).NotStored();
   self.Property(u"HintCount", [](const T& action) { return action.FRun.Hints; }).NotStored();
   self.Property(u"ErrorCount", [](const T& action) { return action.FRun.Errors; }).NotStored();
