@@ -6,6 +6,7 @@
 #include "Core/Project/Project.h"
 #include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
+#include "PlugIns/DelphiPackage/Versions/Installations.h"
 #include "Support/Outline.h"
 #include "Support/TestRun.h"
 
@@ -27,6 +28,27 @@ TEST_F(Installations, GiveSystemVariables) {
   EXPECT_THAT(Succeeds(u"log %MYLIB%"), testing::Contains(u"/my/lib"));
   Fails(u"log %JOBS%");
   EXPECT_THAT(Succeeds(u"log %PATH%"), testing::Not(testing::Contains(u"/not/this")));
+}
+
+TEST_F(Installations, ListTheNamesOfIdeVariables) {
+  const auto collect = [](TCompilerVersion version, TVariableNameDetail detail) {
+    TStringList list;
+    list.Add(u"mine");
+    TDelphiVariables::CollectVariableNames(version, list, detail);
+    return list.Lines();
+  };
+  const std::vector<String> typed = collect(TCompilerVersion::Delphi11, TVariableNameDetail::Type);
+  ASSERT_GE(typed.size(), 3U);
+  EXPECT_THAT(std::vector(typed.begin(), typed.begin() + 3), ElementsAre(u"mine", u"DELPHI=btString", u"BDS=btString"));
+  // The IDE's own environment is among them.
+  EXPECT_THAT(typed, testing::Contains(u"MYLIB=btString"));
+  const std::vector<String> described = collect(TCompilerVersion::Delphi11, TVariableNameDetail::Description);
+  EXPECT_EQ(described.size(), typed.size());
+  EXPECT_EQ(described[2], u"BDS=Rad Studio Environment Variable");
+  EXPECT_EQ(collect(TCompilerVersion::Delphi11, TVariableNameDetail::None)[2], u"BDS");
+  // Delphi 5 has no IDE variables but DELPHI, and Delphi 12 is not installed.
+  EXPECT_THAT(collect(TCompilerVersion::Delphi5, TVariableNameDetail::None), ElementsAre(u"mine", u"DELPHI"));
+  EXPECT_THAT(collect(TCompilerVersion::Delphi12, TVariableNameDetail::Type), ElementsAre(u"mine"));
 }
 
 TEST_F(Installations, TheCompileSeesIdeVariablesAndTheProjectKeepsItsOwn) {
