@@ -118,6 +118,33 @@ TEST_F(Compiles, CompilersThatAreMissingOrRefused) {
               ElementsAre(u"No Settings Loader registered for Delphi version Delphi11"));
 }
 
+TEST_F(Compiles, EurekaLogsCompilerBesideTheVersionsOrAlongPath) {
+  const String eureka = Compile + u" DelphiVersion=Delphi11 UseEurekaLogCompiler=true";
+  const String missing =
+      u"EurekaLog command-line compiler not found. Please make sure you have specified the correct Delphi compiler "
+      u"version and that EurekaLog is correctly installed for that version.";
+  EXPECT_THAT(Fails(eureka), ElementsAre(missing));
+  // One along PATH, where none lies beside the version's compiler.
+  WriteStandIn(u"el/ecc32.exe", "touch '" + ToUtf8(TestPath(u"from-path")) + "'");
+  const String path = u"variable.set VariableName=PATH NewValue=" + TestPath(u"el") + u":%PATH% ForceType=ftString\n";
+  Succeeds(path + eureka + u" Platform=Win64 EurekalogVerboseLogging=true");
+  EXPECT_TRUE(TestPathExists(u"from-path"));
+  const std::string project = ToUtf8(TestPath(u"p/Hello.dpr"));
+  EXPECT_EQ(ReadTestFile(u"args"),
+            "[/B][" + project + "][/Q][--el_compiler=" + ToUtf8(TestPath(u"D11")) + "\\bin\\dcc64.exe][--el_verbose]");
+  // The one beside the version's compiler comes first.
+  WriteStandIn(u"D11/bin/ecc32.exe");
+  Sh("rm from-path");
+  Succeeds(path + eureka);
+  EXPECT_EQ(ReadTestFile(u"args"), "[/B][" + project + "][/Q]");
+  EXPECT_FALSE(TestPathExists(u"from-path"));
+  // Nothing is looked for along PATH for the version's own compiler.
+  Sh("cp D11/bin/dcc32.exe el/");
+  EXPECT_THAT(Fails(path + Compile + u" DelphiVersion=Delphi12"),
+              ElementsAre(u"Delphi compiler not found. Please make sure you have specified the correct Delphi "
+                          u"compiler version"));
+}
+
 TEST_F(Compiles, CountTheMessagesAndJudgeThem) {
   UseCompiler("printf 'a(1) Warning: W1\\nb(2) Warning: W2\\nc(3) Hinweis: H\\n35012 lines, 0.5 seconds\\n'");
   TTestRun run(Compile + u" DelphiVersion=Delphi11");

@@ -614,7 +614,13 @@ bool TDelphiCompilerAction::RunCompile() {
     fastOptions = *expanded;
   }
   SendMessage(u"Compiler selected is : " + exe);
-  if (!exe.starts_with(u"\\\\") && !Os::FileExists(exe)) return Fail(missing);
+  if (!exe.starts_with(u"\\\\") && !Os::FileExists(exe)) {
+    // EurekaLog's compiler may also be one that the environment's PATH finds.
+    const std::optional<String> found =
+        UseEurekaLogCompiler ? Os::TPathUtils::SearchPath({}, u"ecc32.exe") : std::nullopt;
+    if (!found) return Fail(missing);
+    exe = *found;
+  }
 
   const bool fromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
   if (IncludeVerInfo && UsePropertySet && !fromProject) {
