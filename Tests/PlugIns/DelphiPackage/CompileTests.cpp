@@ -45,6 +45,24 @@ TEST_F(Compiles, TheSwitchesFollowTheSettings) {
   EXPECT_THAT(SeenLines(), testing::Not(Contains(u"-K$00400000")));
 }
 
+TEST_F(Compiles, ScriptsReachTheSwitchesThroughTheOptionsObject) {
+  TTestRun run(u"var Before\nvar After\n" + Compile +
+               u" DelphiVersion=Delphi11 OnBeforeCompileResource=\"Before = Action.Options.RangeChecking; "
+               u"Action.CompilerOpt.RangeChecking = true; Action.Options.Conditionals = 'X'; "
+               u"After = Action.CompilerOpt.RangeChecking + ',' + Action.RangeChecking;\"");
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run[u"Before"], u"False");
+  EXPECT_EQ(run[u"After"], u"true,true");
+  // Both name the action's own switches, which the option file then holds.
+  EXPECT_THAT(SeenLines(), IsSupersetOf({u"-$R+", u"-D\"X\""}));
+  auto& action = run.Action<TCZAction>();
+  for (const StringView name : {u"Options", u"CompilerOpt"}) {
+    const TPropertyInfo& property = action.ClassType().GetProperty(name);
+    EXPECT_FALSE(property.IsWritable) << ToUtf8(name);
+    EXPECT_FALSE(property.IsStored(action)) << ToUtf8(name);
+  }
+}
+
 TEST_F(Compiles, LongUnitPathsAreChunked) {
   String path;
   for (int index = 0; index < 25; ++index) path += String(100, u'a' + index % 26) + u";";
@@ -98,6 +116,33 @@ TEST_F(Compiles, CompilersThatAreMissingOrRefused) {
               ElementsAre(u"FastDCC only supported on Win32 & Win64 Platforms"));
   EXPECT_THAT(Fails(Compile + u" DelphiVersion=Delphi11 UseProjectSettings=[usCompiler]"),
               ElementsAre(u"No Settings Loader registered for Delphi version Delphi11"));
+}
+
+TEST_F(Compiles, EurekaLogsCompilerBesideTheVersionsOrAlongPath) {
+  const String eureka = Compile + u" DelphiVersion=Delphi11 UseEurekaLogCompiler=true";
+  const String missing =
+      u"EurekaLog command-line compiler not found. Please make sure you have specified the correct Delphi compiler "
+      u"version and that EurekaLog is correctly installed for that version.";
+  EXPECT_THAT(Fails(eureka), ElementsAre(missing));
+  // One along PATH, where none lies beside the version's compiler.
+  WriteStandIn(u"el/ecc32.exe", "touch '" + ToUtf8(TestPath(u"from-path")) + "'");
+  const String path = u"variable.set VariableName=PATH NewValue=" + TestPath(u"el") + u":%PATH% ForceType=ftString\n";
+  Succeeds(path + eureka + u" Platform=Win64 EurekalogVerboseLogging=true");
+  EXPECT_TRUE(TestPathExists(u"from-path"));
+  const std::string project = ToUtf8(TestPath(u"p/Hello.dpr"));
+  EXPECT_EQ(ReadTestFile(u"args"),
+            "[/B][" + project + "][/Q][--el_compiler=" + ToUtf8(TestPath(u"D11")) + "\\bin\\dcc64.exe][--el_verbose]");
+  // The one beside the version's compiler comes first.
+  WriteStandIn(u"D11/bin/ecc32.exe");
+  Sh("rm from-path");
+  Succeeds(path + eureka);
+  EXPECT_EQ(ReadTestFile(u"args"), "[/B][" + project + "][/Q]");
+  EXPECT_FALSE(TestPathExists(u"from-path"));
+  // Nothing is looked for along PATH for the version's own compiler.
+  Sh("cp D11/bin/dcc32.exe el/");
+  EXPECT_THAT(Fails(path + Compile + u" DelphiVersion=Delphi12"),
+              ElementsAre(u"Delphi compiler not found. Please make sure you have specified the correct Delphi "
+                          u"compiler version"));
 }
 
 TEST_F(Compiles, CountTheMessagesAndJudgeThem) {

@@ -6,6 +6,8 @@
 #include "Core/Project/Project.h"
 #include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
+#include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
+#include "PlugIns/DelphiPackage/Versions/Installations.h"
 #include "Support/Outline.h"
 #include "Support/TestRun.h"
 
@@ -27,6 +29,27 @@ TEST_F(Installations, GiveSystemVariables) {
   EXPECT_THAT(Succeeds(u"log %MYLIB%"), testing::Contains(u"/my/lib"));
   Fails(u"log %JOBS%");
   EXPECT_THAT(Succeeds(u"log %PATH%"), testing::Not(testing::Contains(u"/not/this")));
+}
+
+TEST_F(Installations, ListTheNamesOfIdeVariables) {
+  const auto collect = [](TCompilerVersion version, TVariableNameDetail detail) {
+    TStringList list;
+    list.Add(u"mine");
+    TDelphiVariables::CollectVariableNames(version, list, detail);
+    return list.Lines();
+  };
+  const std::vector<String> typed = collect(TCompilerVersion::Delphi11, TVariableNameDetail::Type);
+  ASSERT_GE(typed.size(), 3U);
+  EXPECT_THAT(std::vector(typed.begin(), typed.begin() + 3), ElementsAre(u"mine", u"DELPHI=btString", u"BDS=btString"));
+  // The IDE's own environment is among them.
+  EXPECT_THAT(typed, testing::Contains(u"MYLIB=btString"));
+  const std::vector<String> described = collect(TCompilerVersion::Delphi11, TVariableNameDetail::Description);
+  EXPECT_EQ(described.size(), typed.size());
+  EXPECT_EQ(described[2], u"BDS=Rad Studio Environment Variable");
+  EXPECT_EQ(collect(TCompilerVersion::Delphi11, TVariableNameDetail::None)[2], u"BDS");
+  // Delphi 5 has no IDE variables but DELPHI, and Delphi 12 is not installed.
+  EXPECT_THAT(collect(TCompilerVersion::Delphi5, TVariableNameDetail::None), ElementsAre(u"mine", u"DELPHI"));
+  EXPECT_THAT(collect(TCompilerVersion::Delphi12, TVariableNameDetail::Type), ElementsAre(u"mine"));
 }
 
 TEST_F(Installations, TheCompileSeesIdeVariablesAndTheProjectKeepsItsOwn) {
@@ -52,6 +75,52 @@ TEST_F(Installations, LibraryPathsComeFromTheIdeOrTheOptions) {
   Succeeds(compile);
   EXPECT_EQ(SeenLines()[0], u"-U/mine/64;");
   options->ClassType().GetProperty(u"UseRegForLibraryPath").SetValue(*options, Variant(true));
+}
+
+TEST_F(Installations, APlatformsLibraryPathIsRefusedForVersionsBeforeIt) {
+  using enum TCompilerVersion;
+  using enum TPlatform;
+  const Ref<TCZDelphiOptions> options = New<TCZDelphiOptions>();
+  const std::tuple<TCompilerVersion, TPlatform, StringView> refused[] = {
+      {DelphiXE, Win64, u"Win64"},           {BCB6, Win64, u"Win64"},          {DelphiXE, OSX32, u"OSX32"},
+      {Delphi10Berlin, Linux64, u"Linux64"}, {Delphi10Tokyo, OSX64, u"OSX64"}, {Delphi10_4, OSXARM64, u"OSXArm64"},
+      {Delphi11, Win64x, u"Win64x"},
+  };
+  for (const auto& [version, platform, name] : refused) {
+    const String message = u"Invalid compiler version for " + name + u" library path";
+    for (const bool setting : {false, true}) {
+      try {
+        if (setting) {
+          options->SetPlatformLibraryPath(version, platform, u"/x");
+        } else {
+          options->GetPlatformLibraryPath(version, platform);
+        }
+        ADD_FAILURE() << ToUtf8(EnumName(version)) << " " << ToUtf8(name);
+      } catch (const EArgumentException& error) {
+        EXPECT_EQ(error.Message(), message);
+      }
+    }
+  }
+  // From its first version on, and Win32 for every one; a changed path is a change of the options.
+  const std::tuple<TCompilerVersion, TPlatform, StringView> accepted[] = {
+      {Delphi3, Win32, u"D3LibraryPath"},
+      {BCB3, Win32, u"BCB3LibraryPath"},
+      {DelphiXE2, Win64, u"DXE2LibraryPathWin64"},
+      {DelphiXE2, OSX32, u"DXE2LibraryPathOSX32"},
+      {Delphi10Tokyo, Linux64, u"D10TokyoLibraryPathLinux64"},
+      {Delphi10_3, OSX64, u"D10RioLibraryPathOSX64"},
+      {Delphi11, OSXARM64, u"D11LibraryPathOSXArm64"},
+      {Delphi12, Win64x, u"D12LibraryPathWin64x"},
+  };
+  for (const auto& [version, platform, key] : accepted) {
+    const Ref<TCZDelphiOptions> fresh = New<TCZDelphiOptions>();
+    ASSERT_FALSE(fresh->IsModified());
+    const String path = u"/lib/" + key;
+    fresh->SetPlatformLibraryPath(version, platform, path);
+    EXPECT_EQ(fresh->GetPlatformLibraryPath(version, platform), path);
+    EXPECT_EQ(GetPropAsString(*fresh, fresh->ClassType().GetProperty(key)), path);
+    EXPECT_TRUE(fresh->IsModified()) << ToUtf8(key);
+  }
 }
 
 TEST_F(Installations, ScriptsKnowTheVersions) {

@@ -201,6 +201,11 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Property(u"VersionInfoKeys", [](T& action) -> TStringList& { return action.VersionInfo.VersionInfoKeys; })
       .Hidden();
   self.Property(u"CompilerVersion", &T::GetCompilerVersion, &T::SetCompilerVersion).NotStored().Hidden();
+  // The switches as one object, which the project file stores as the action's child.
+  self.Property(u"Options", [](const T& action) { return action.Options; }).Hidden();
+  self.Property(u"CompilerOpt",
+                [](const T& action) { return CoreScriptingService().GetDispatchWrapper(action.Options.Get()); })
+      .Hidden();
   self.Property(u"WarningCount", [](const T& action) { return action.FRun.Warnings; }).NotStored();
   self.Property(u"HintCount", [](const T& action) { return action.FRun.Hints; }).NotStored();
   self.Property(u"ErrorCount", [](const T& action) { return action.FRun.Errors; }).NotStored();
@@ -609,7 +614,13 @@ bool TDelphiCompilerAction::RunCompile() {
     fastOptions = *expanded;
   }
   SendMessage(u"Compiler selected is : " + exe);
-  if (!exe.starts_with(u"\\\\") && !Os::FileExists(exe)) return Fail(missing);
+  if (!exe.starts_with(u"\\\\") && !Os::FileExists(exe)) {
+    // EurekaLog's compiler may also be one that the environment's PATH finds.
+    const std::optional<String> found =
+        UseEurekaLogCompiler ? Os::TPathUtils::SearchPath({}, u"ecc32.exe") : std::nullopt;
+    if (!found) return Fail(missing);
+    exe = *found;
+  }
 
   const bool fromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
   if (IncludeVerInfo && UsePropertySet && !fromProject) {

@@ -213,6 +213,18 @@ TStringList TDelphiVariables::Lines(TCompilerVersion version) {
   return ListOf(version);
 }
 
+void TDelphiVariables::CollectVariableNames(TCompilerVersion version, TStringList& list, TVariableNameDetail detail) {
+  const TStringList lines = Lines(version);
+  for (int index = 0; index < lines.Count(); ++index) {
+    const String name = lines.NameAt(index);
+    switch (detail) {
+      case TVariableNameDetail::None: list.Add(name); break;
+      case TVariableNameDetail::Type: list.Add(name + u"=btString"); break;
+      case TVariableNameDetail::Description: list.Add(name + u"=Rad Studio Environment Variable"); break;
+    }
+  }
+}
+
 void GetSomeOptions() {
   readEnvVars.fill(false);
   const String fileName = Os::GetProductUserIniFileName();

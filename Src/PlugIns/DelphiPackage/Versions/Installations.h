@@ -10,6 +10,15 @@
 
 namespace Norvik::DelphiPackage {
 
+/// What a list of variable names says of each name.
+enum class TVariableNameDetail {
+  None,
+  /// "BDS=btString"
+  Type,
+  /// "BDS=Rad Studio Environment Variable"
+  Description,
+};
+
 /// The IDE variables of each version, process-wide. Every call takes the store's lock, so that compiles on parallel
 /// branches may read and write it.
 class TDelphiVariables {
@@ -23,6 +32,8 @@ class TDelphiVariables {
   static String ExpandVariables(TCompilerVersion version, StringView text);
   /// The name=value lines of a version.
   static TStringList Lines(TCompilerVersion version);
+  /// Adds an item for each of the version's names, in their order, for lists of the variables that a build knows.
+  static void CollectVariableNames(TCompilerVersion version, TStringList& list, TVariableNameDetail detail);
 };
 
 /// A run's own values on top of the store: those that a project brings hold for that run only.
