@@ -13,6 +13,9 @@ using namespace Core;
 const TClassInfo& AssemblyInfoToPropSetAction();
 const TClassInfo& AssemblyInfoUpdaterAction();
 
+// Compilers
+const TClassInfo& CSharpCompilerAction();
+
 // MSBuild
 const TClassInfo& MSBuildAction();
 

@@ -2,6 +2,7 @@
 #include "Core/Packages/PackageContext.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
+#include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
 #include "PlugIns/DotNetFrameWork/MSBuild/MSBuildLocator.h"
 #include "PlugIns/DotNetFrameWork/Pages.h"
 
@@ -17,6 +18,7 @@ std::vector<TActionRow> ActionRows() {
        {AssemblyInfoUpdaterFrame, AssemblyInfoUpdaterEntriesFrame}},
       {u"Property Sets", AssemblyInfoToPropSetAction, u"ASSEMBLYINFOPROPSET", {AssemblyInfoToPropSetFrame}},
       {u"Build Tools", MSBuildAction, u"MSBUILDICON", {MSBuildProjectFrame, MSBuildPropertyFrame}},
+      {u"Compilers", CSharpCompilerAction, u"CSHARP", {}},
   };
 }
 
@@ -29,6 +31,9 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   for (const StringView method : {u"AddEntry", u"RemoveEntry"})
     CoreScriptingService().RegisterMethod(TNorvikAssemblyInfo::Class(), method);
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TMSBuildVersion>());
+  CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
+  CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
+  CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());
 }
 
 }  // namespace Norvik::DotNetFrameWork
