@@ -15,6 +15,8 @@ const TClassInfo& AssemblyInfoUpdaterAction();
 
 // Compilers
 const TClassInfo& CSharpCompilerAction();
+const TClassInfo& CSProjCompilerAction();
+const TClassInfo& BorlandCSBuilderProjCompilerAction();
 
 // MSBuild
 const TClassInfo& MSBuildAction();

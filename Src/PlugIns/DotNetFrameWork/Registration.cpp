@@ -19,6 +19,8 @@ std::vector<TActionRow> ActionRows() {
       {u"Property Sets", AssemblyInfoToPropSetAction, u"ASSEMBLYINFOPROPSET", {AssemblyInfoToPropSetFrame}},
       {u"Build Tools", MSBuildAction, u"MSBUILDICON", {MSBuildProjectFrame, MSBuildPropertyFrame}},
       {u"Compilers", CSharpCompilerAction, u"CSHARP", {}},
+      {u"Compilers", CSProjCompilerAction, u"CSHARP", {}},
+      {u"Compilers", BorlandCSBuilderProjCompilerAction, u"BDSPROJ", {}},
   };
 }
 

@@ -3,6 +3,7 @@
 // The base of the actions that run a .NET command-line compiler. The settings go into a response file in the project
 // folder, and the compiler gets only "@" and its path.
 
+#include "Platform/Xml/Xml.h"
 #include "PlugIns/DotNetFrameWork/Base/DotNetAction.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -10,6 +11,7 @@ namespace Norvik::DotNetFrameWork {
 CZ_ENUM(TDotNetTarget, Exe, Lib, Module, WindowsExe);
 CZ_ENUM(TDotNetDebugOptions, DebugOff, DebugFull, DebugPDBOnly);
 CZ_ENUM(TDotNetWarningLevels, WarnOff, WarnLevel1, WarnLevel2, WarnLevel3, WarnLevel4);
+CZ_ENUM(TDotNetVSVersion, vs2002, vs2003, vsInvalid);
 
 using TResponseLines = std::vector<String>;
 
@@ -88,6 +90,22 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   /// The folder and the name that a build configuration such as "Release|x86" compiles into.
   virtual String UnMangleConfigName(StringView name) const;
   virtual bool IsCompactFramework() const { return false; }
+  /// The file filter of the project-file dialog.
+  virtual String GetProjectFilter() const { return {}; }
+
+  /// Reads the settings of a project file into this action; false after logging why not.
+  bool LoadProjectFile(StringView file);
+  /// The names of the configurations of a project. False when the file does not parse or exist.
+  bool LoadConfigListFromProject(StringView file, std::vector<String>& names);
+
+  /// An attribute's text, empty when it is missing; true for "TRUE" or "ON" in any case.
+  static String GetAttributeValueString(const Xml::TNode& element, StringView name);
+  static bool GetAttributeValueBoolean(const Xml::TNode& element, StringView name);
+  /// An option of a C# Builder options set.
+  static String GetOptionValueString(const Xml::TNode& set, StringView name);
+  static bool GetOptionValueBoolean(const Xml::TNode& set, StringView name);
+  /// The project text with each "&" that starts no entity or character reference escaped.
+  static String EscapeBareAmpersands(StringView text);
 
  protected:
   void Create() override;
@@ -105,11 +123,34 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   virtual void ResetOptions();
   virtual void OnStdOutLine(StringView /*line*/) {}
 
+  // The hooks of the project reader.
+  virtual void LoadSettingsFromProjFile(const Xml::TNode& /*settings*/) {}
+  virtual void LoadConfigCompilerOptionsFromProjFile(const Xml::TNode& /*config*/) {}
+  virtual bool LoadCompilerOtherSettings(const Xml::TNode& /*project*/) { return true; }
+  /// "Namespace.Class" of the form that a source file declares.
+  virtual bool DetectNameSpace(StringView /*sourceFile*/, String& /*name*/) { return false; }
+  virtual TDotNetVSVersion DetectVSVersion(const Xml::TNode& /*project*/) { return TDotNetVSVersion::vsInvalid; }
+  /// The name of the language element of a Visual Studio project.
+  virtual String GetCompilerTypeInProjectFile(StringView /*projectFile*/) const { return {}; }
+  /// The text that introduces a class declaration.
+  virtual String FormClassString() const { return u" class "; }
+
+  /// The version that the "SchemaVersion" of the language element tells.
+  TDotNetVSVersion InternalDetectVSVersion(const Xml::TNode& project, StringView language) const;
+  /// What a source file names as its namespace and form class, as "Namespace.Class".
+  bool DetectSourceNameSpace(StringView sourceFile, String& name) const;
+  /// The path that the event "OnResolveProjectReference" gives for a referenced project's assembly.
+  String ResolveProjReferenceEvent(StringView name);
+  String GetResgenPath();
+
   /// Filled by a project reader: embedded resources, named with the root namespace, and compiled licences.
   std::vector<String> FEmbeddedResources;
   std::vector<String> FCompiledLicenses;
 
  private:
+  class TReader;
+  friend class TReader;
+
   void DeleteResponseFile();
   String ResourceLine(StringView projectDir, StringView item, bool nameByNamespace) const;
 
