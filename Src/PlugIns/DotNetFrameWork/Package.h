@@ -17,6 +17,10 @@ const TClassInfo& AssemblyInfoUpdaterAction();
 const TClassInfo& CSharpCompilerAction();
 const TClassInfo& CSProjCompilerAction();
 const TClassInfo& BorlandCSBuilderProjCompilerAction();
+const TClassInfo& VBDotNetCompilerAction();
+const TClassInfo& VBProjCompilerAction();
+const TClassInfo& JSharpCompilerAction();
+const TClassInfo& JSProjCompilerAction();
 
 // MSBuild
 const TClassInfo& MSBuildAction();

@@ -20,6 +20,10 @@ std::vector<TActionRow> ActionRows() {
       {u"Build Tools", MSBuildAction, u"MSBUILDICON", {MSBuildProjectFrame, MSBuildPropertyFrame}},
       {u"Compilers", CSharpCompilerAction, u"CSHARP", {}},
       {u"Compilers", CSProjCompilerAction, u"CSHARP", {}},
+      {u"Compilers", VBDotNetCompilerAction, u"VBDOTNET", {}},
+      {u"Compilers", VBProjCompilerAction, u"VBDOTNET", {}},
+      {u"Compilers", JSharpCompilerAction, u"JSHARP", {}},
+      {u"Compilers", JSProjCompilerAction, u"JSHARP", {}},
       {u"Compilers", BorlandCSBuilderProjCompilerAction, u"BDSPROJ", {}},
   };
 }

@@ -71,20 +71,15 @@ bool C::GetCommandLine(ICommandLineBuilder& commandLine) {
 }
 
 bool C::AfterGetCommandLine() {
-  FErrors = 0;
-  FWarnings = 0;
+  ResetMessageCounts();
   return Inherited::AfterGetCommandLine();
 }
 
-void C::OnStdOutLine(StringView line) {
-  if (Contains(line, u"): error ")) ++FErrors;
-  if (Contains(line, u"): warning ")) ++FWarnings;
-}
+void C::OnStdOutLine(StringView line) { CountMessages(line, u"): error ", u"): warning "); }
 
 bool C::InterpretResult(int exitCode) {
   const bool succeeded = Inherited::InterpretResult(exitCode);
-  SendMetricInt(u"Compiler", u"Warnings", FWarnings, TMetricKind::Series);
-  SendMetricInt(u"Compiler", u"Errors", FErrors, TMetricKind::Series);
+  SendMessageCounts();
   return succeeded;
 }
 

@@ -28,10 +28,6 @@ class TCZCustomCSharpCompilerAction : public TCZManagedCompilerAction {
   bool GenerateResponseFile(StringView projectDir, TResponseLines& lines) override;
   void ResetOptions() override;
   void OnStdOutLine(StringView line) override;
-
- private:
-  int FErrors = 0;
-  int FWarnings = 0;
 };
 
 }  // namespace Norvik::DotNetFrameWork

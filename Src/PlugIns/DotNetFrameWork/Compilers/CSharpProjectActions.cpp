@@ -24,26 +24,9 @@ class TCSharpProjectAction : public TCZCustomCSharpCompilerAction {
   String GetFormattedDescription() const override { return GetActionName() + u" [ " + ProjectFile + u" ]"; }
 
  protected:
-  bool Validate(ICZActionValidationError& error) override {
-    if (ProjectFile.empty()) {
-      error.AddError(u"Project File", u"Project file has not been set");
-      return false;
-    }
-    if (ConfigName.empty()) {
-      error.AddError(u"Configuration", u"The configuration to use has not been set");
-      return false;
-    }
-    return true;
-  }
-
+  bool Validate(ICZActionValidationError& error) override { return ValidateProject(error); }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
-    const std::optional<String> file = TryExpandExpression(u"ProjectFile", Trim(ProjectFile));
-    if (!file) return false;
-    // The compiler starts in the project's folder, and the paths of the response file are below it.
-    const String absolute = Os::AbsolutePath(*file);
-    if (!LoadProjectFile(absolute)) return false;
-    ProjectDir = Os::ExtractFilePath(absolute);
-    return Inherited::GetCommandLine(commandLine);
+    return LoadProjectForRun() && Inherited::GetCommandLine(commandLine);
   }
 
   bool DetectNameSpace(StringView sourceFile, String& name) override { return DetectSourceNameSpace(sourceFile, name); }

@@ -270,6 +270,38 @@ void T::OnFailure(int exitCode) {
   DeleteResponseFile();
 }
 
+bool T::LoadProjectForRun() {
+  const std::optional<String> file = TryExpandExpression(u"ProjectFile", Trim(ProjectFile));
+  if (!file) return false;
+  // The compiler starts in the project's folder, and the paths of the response file are below it.
+  const String absolute = Os::AbsolutePath(*file);
+  if (!LoadProjectFile(absolute)) return false;
+  ProjectDir = Os::ExtractFilePath(absolute);
+  return true;
+}
+
+bool T::ValidateProject(ICZActionValidationError& error) const {
+  if (ProjectFile.empty()) {
+    error.AddError(u"Project File", u"Project file has not been set");
+    return false;
+  }
+  if (ConfigName.empty()) {
+    error.AddError(u"Configuration", u"The configuration to use has not been set");
+    return false;
+  }
+  return true;
+}
+
+void T::CountMessages(StringView line, StringView errorMark, StringView warningMark) {
+  if (Contains(line, errorMark)) ++FErrors;
+  if (Contains(line, warningMark)) ++FWarnings;
+}
+
+void T::SendMessageCounts() {
+  SendMetricInt(u"Compiler", u"Warnings", FWarnings, TMetricKind::Series);
+  SendMetricInt(u"Compiler", u"Errors", FErrors, TMetricKind::Series);
+}
+
 String T::UnMangleConfigName(StringView name) const {
   const size_t bar = name.find(u'|');
   if (bar == StringView::npos) return String(name);

@@ -135,6 +135,16 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   /// The text that introduces a class declaration.
   virtual String FormClassString() const { return u" class "; }
 
+  /// For a project action: expands `ProjectFile`, reads it, and makes its folder `ProjectDir`.
+  bool LoadProjectForRun();
+  /// For a project action: the project file and the configuration must be set.
+  bool ValidateProject(ICZActionValidationError& error) const;
+  /// Counts a line of compiler output that holds `errorMark` or `warningMark`.
+  void CountMessages(StringView line, StringView errorMark, StringView warningMark);
+  /// Sends the counts as the metrics "Compiler"/"Warnings" and "Compiler"/"Errors".
+  void SendMessageCounts();
+  void ResetMessageCounts() { FErrors = FWarnings = 0; }
+
   /// The version that the "SchemaVersion" of the language element tells.
   TDotNetVSVersion InternalDetectVSVersion(const Xml::TNode& project, StringView language) const;
   /// What a source file names as its namespace and form class, as "Namespace.Class".
@@ -155,6 +165,8 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   String ResourceLine(StringView projectDir, StringView item, bool nameByNamespace) const;
 
   String FResponseFile;
+  int FErrors = 0;
+  int FWarnings = 0;
   /// The project folder of the response file being written.
   String FResponseFolder;
 };
