@@ -97,6 +97,46 @@ TEST_F(StandInCompilers, VisualBasicProjectsTakeTheirImportsAndDefines) {
               ElementsAre(u"Error loading compiler setttings!"));
 }
 
+TEST_F(StandInCompilers, ComReferencesGetTheirInteropAssemblies) {
+  WriteTestFile(u"p/M.vb", "Module M\nEnd Module\n");
+  WriteTestFile(u"lib.tlb");
+  Os::TRegistry(Os::TRootKey::ClassesRoot)
+      .Write(u"TypeLib\\{G}\\1.0\\0\\win32", {}, Os::TRegistryValue(TestPath(u"lib.tlb")));
+  const String saved = TestPath(u"tlbimp.args");
+  WriteStandIn(u"sdk/tlbimp.exe", "cp '" + ToUtf8(TestPath(u"args")) + "' '" + ToUtf8(saved) + "'");
+  const auto project = [](std::string_view reference) {
+    return R"(<VisualStudioProject><VisualBasic SchemaVersion="2.0"><Build>
+      <Settings AssemblyName="App" OutputType="Library"><Config Name="Debug" OutputPath="bin" /></Settings>
+      <References>)" +
+           std::string(reference) +
+           R"(</References><Imports><Import Namespace="System" /></Imports></Build>
+    <Files><Include><File RelPath="M.vb" BuildAction="Compile" /></Include></Files></VisualBasic></VisualStudioProject>)";
+  };
+  WriteTestFile(u"p/App.vbproj", project(R"(<Reference Name="Sheet" Guid="{G}" VersionMajor="1" VersionMinor="0" )"
+                                         R"(Lcid="0" WrapperTool="tlbimp" />)"));
+  Succeeds(u"vbproj.compile ProjectFile=p/App.vbproj ConfigName=Debug");
+  const std::string dll = ToUtf8(TestPath(u"p/bin/Interop.Sheet.dll"));
+  EXPECT_EQ(ReadTestFile(u"tlbimp.args"),
+            "[" + ToUtf8(TestPath(u"lib.tlb")) + "][/out:" + dll + "][/nologo][/silent][/namespace:Sheet]");
+  EXPECT_THAT(Lines(u"got.rsp"), Contains("/reference:" + dll));
+
+  // A private reference that is there already is taken as it is.
+  Shell("rm '" + ToUtf8(saved) + "'");
+  WriteTestFile(u"p/bin/Interop.Sheet.dll");
+  WriteTestFile(u"p/App.vbproj", project(R"(<Reference Name="Sheet" Guid="{G}" VersionMajor="1" VersionMinor="0" )"
+                                         R"(Lcid="0" WrapperTool="tlbimp" Private="True" />)"));
+  Succeeds(u"vbproj.compile ProjectFile=p/App.vbproj ConfigName=Debug");
+  EXPECT_FALSE(TestPathExists(u"tlbimp.args"));
+  EXPECT_THAT(Lines(u"got.rsp"), Contains("/reference:" + dll));
+
+  WriteTestFile(u"p/App.vbproj", project(R"(<Reference Name="Other" Guid="{H}" WrapperTool="tlbimp" />)"));
+  EXPECT_THAT(Fails(u"vbproj.compile ProjectFile=p/App.vbproj ConfigName=Debug"),
+              ElementsAre(u"Unable to locate Type Library for : Other"));
+  WriteTestFile(u"p/App.vbproj", project(R"(<Reference Name="Office" Guid="{G}" WrapperTool="primary" />)"));
+  EXPECT_THAT(Fails(u"vbproj.compile ProjectFile=p/App.vbproj ConfigName=Debug"),
+              ElementsAre(u"Could not detect the location of the GAC!"));
+}
+
 TEST_F(StandInCompilers, JSharpWritesThePackageAssociationsFirst) {
   Succeeds(u"jsharp.compile Files=m.jsl \"LibLocations=a b\" \"JCPA=com.x=X.Y\" ProjectDir=%TestFolder%");
   EXPECT_THAT(Lines(u"got.rsp"), ElementsAre("/warn:4", "/jcpa:@\"" + ToUtf8(TestPath(u"jcpa.rsp")) + "\"",
