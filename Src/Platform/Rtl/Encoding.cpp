@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -131,6 +132,23 @@ size_t CompleteLength(TBytesView bytes, TEncoding encoding) {
 }  // namespace
 
 bool TEncoding::IsKnown() const { return TryOpen(FCodePage).isValid(); }
+
+std::vector<int> KnownCodePages() {
+  // The Windows code pages that a converter may exist for; those that ICU lacks are left out.
+  static const std::vector<int> known = [] {
+    std::vector<int> candidates = {37,   437,  500,  708,  720,  737,  775,  850,  852,  855,  857,  858,  860,
+                                   861,  862,  863,  864,  865,  866,  869,  870,  874,  875,  932,  936,  949,
+                                   950,  1026, 1047, 1140, 1141, 1142, 1143, 1144, 1145, 1146, 1147, 1148, 1149,
+                                   1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1361, 54936};
+    for (const auto& [number, name] : ConverterNames)
+      if (number != 0) candidates.push_back(number);
+    std::ranges::sort(candidates);
+    candidates.erase(std::ranges::unique(candidates).begin(), candidates.end());
+    std::erase_if(candidates, [](int codePage) { return !TryOpen(codePage).isValid(); });
+    return candidates;
+  }();
+  return known;
+}
 
 String TEncoding::Name() const {
   UErrorCode status = U_ZERO_ERROR;

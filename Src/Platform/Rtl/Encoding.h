@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Platform/Rtl/Exception.h"
 
@@ -41,6 +42,9 @@ class TEncoding {
  private:
   int FCodePage = 0;
 };
+
+/// The Windows numbers of the code pages that can be used here, in ascending order.
+std::vector<int> KnownCodePages();
 
 inline constexpr TEncoding TEncoding::Ansi{0}, TEncoding::Ascii{20127}, TEncoding::Windows1252{1252},
     TEncoding::Utf8{65001}, TEncoding::Unicode{1200}, TEncoding::BigEndianUnicode{1201};

@@ -13,6 +13,15 @@ using namespace Core;
 const TClassInfo& AssemblyInfoToPropSetAction();
 const TClassInfo& AssemblyInfoUpdaterAction();
 
+// Compilers
+const TClassInfo& CSharpCompilerAction();
+const TClassInfo& CSProjCompilerAction();
+const TClassInfo& BorlandCSBuilderProjCompilerAction();
+const TClassInfo& VBDotNetCompilerAction();
+const TClassInfo& VBProjCompilerAction();
+const TClassInfo& JSharpCompilerAction();
+const TClassInfo& JSProjCompilerAction();
+
 // MSBuild
 const TClassInfo& MSBuildAction();
 

@@ -16,6 +16,31 @@ void AssemblyInfoUpdaterFrame(TPageBuilder& page);
 void AssemblyInfoUpdaterEntriesFrame(TPageBuilder& page);
 void AssemblyInfoToPropSetFrame(TPageBuilder& page);
 
+// Compilers
+void CSharpCompilerMainFrame(TPageBuilder& page);
+void CSharpCompilerOptionsFrame(TPageBuilder& page);
+void CSharpCompilerDebuggingFrame(TPageBuilder& page);
+void CSharpCompilerAssembliesFrame(TPageBuilder& page);
+void CSharpCompilerResourcesFrame(TPageBuilder& page);
+void CSharpProjectFrame(TPageBuilder& page);
+void CSharpBuilderPropertyPage(TPageBuilder& page);
+void VBDotNetCompilerMainFrame(TPageBuilder& page);
+void VBDotNetCompilerOptionsFrame(TPageBuilder& page);
+void VBDotNetDebuggingFrame(TPageBuilder& page);
+void VBDotNetCompilerAssembliesFrame(TPageBuilder& page);
+void VBDotNetCompilerResourcesFrame(TPageBuilder& page);
+void VBProjPropertyPage(TPageBuilder& page);
+void JSharpCompilerMainFrame(TPageBuilder& page);
+void JSharpCompilerOptionsFrame(TPageBuilder& page);
+void JSharpCompilerDebuggingFrame(TPageBuilder& page);
+void JSharpCompilerAssembliesFrame(TPageBuilder& page);
+void JSharpCompilerResourcesFrame(TPageBuilder& page);
+void JSharpPropertyPage(TPageBuilder& page);
+/// The code-page line of a compiler page, with the picker and the name of the code page typed.
+void CodePageEdit(TPageBuilder& page, StringView caption);
+/// The editor of a list of resources, "file=identifier,file". Replaces `list` on OK.
+bool EditResourceList(StringView caption, StringView filter, String& list);
+
 // MSBuild
 void MSBuildProjectFrame(TPageBuilder& page);
 void MSBuildPropertyFrame(TPageBuilder& page);

@@ -2,6 +2,7 @@
 #include "Core/Packages/PackageContext.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
+#include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
 #include "PlugIns/DotNetFrameWork/MSBuild/MSBuildLocator.h"
 #include "PlugIns/DotNetFrameWork/Pages.h"
 
@@ -18,6 +19,25 @@ std::vector<TActionRow> ActionRows() {
       {u"Property Sets", AssemblyInfoToPropSetAction, u"ASSEMBLYINFOPROPSET", {AssemblyInfoToPropSetFrame}},
       {u"Build Tools", MSBuildAction, u"MSBUILDICON", {MSBuildProjectFrame, MSBuildPropertyFrame}},
       {u"Unit Testing", NUnitAction, u"NUNIT"},
+      {u"Compilers",
+       CSharpCompilerAction,
+       u"CSHARP",
+       {CSharpCompilerMainFrame, CSharpCompilerOptionsFrame, CSharpCompilerDebuggingFrame,
+        CSharpCompilerAssembliesFrame, CSharpCompilerResourcesFrame}},
+      {u"Compilers", CSProjCompilerAction, u"CSHARP", {CSharpProjectFrame}},
+      {u"Compilers",
+       VBDotNetCompilerAction,
+       u"VBDOTNET",
+       {VBDotNetCompilerMainFrame, VBDotNetCompilerOptionsFrame, VBDotNetDebuggingFrame,
+        VBDotNetCompilerAssembliesFrame, VBDotNetCompilerResourcesFrame}},
+      {u"Compilers", VBProjCompilerAction, u"VBDOTNET", {VBProjPropertyPage}},
+      {u"Compilers",
+       JSharpCompilerAction,
+       u"JSHARP",
+       {JSharpCompilerMainFrame, JSharpCompilerOptionsFrame, JSharpCompilerDebuggingFrame,
+        JSharpCompilerAssembliesFrame, JSharpCompilerResourcesFrame}},
+      {u"Compilers", JSProjCompilerAction, u"JSHARP", {JSharpPropertyPage}},
+      {u"Compilers", BorlandCSBuilderProjCompilerAction, u"BDSPROJ", {CSharpBuilderPropertyPage}},
   };
 }
 
@@ -33,6 +53,9 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
     CoreScriptingService().RegisterMethod(TNorvikAssemblyInfo::Class(), method);
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TMSBuildVersion>());
   RegisterNUnitOptions();
+  CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
+  CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
+  CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());
 }
 
 }  // namespace Norvik::DotNetFrameWork

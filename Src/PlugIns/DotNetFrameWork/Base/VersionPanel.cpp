@@ -50,7 +50,8 @@ void DotNetToolBaseFrame(TPageBuilder& page) {
     chosen = &page.Radio(u"OverrideSDKDefault", {u"Use", true});
     Ui::TChoice& list = page.Choice({}, u"SDKVersion", versions);
     list.Name = u"cbSDKs";
-    list.OnChange += [chosen] { chosen->SetChecked(true); };
+    // Only a version that the user picks switches to it; reading the stored one does not.
+    list.OnClick += [chosen] { chosen->SetChecked(true); };
   });
   Use64Bit(page, u"Use 64-bit tools", u"Architecture");
 }

@@ -1,0 +1,153 @@
+#include "PlugIns/DotNetFrameWork/Compilers/CSharpCompilerAction.h"
+
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Convert.h"
+
+namespace Norvik::DotNetFrameWork {
+namespace {
+
+using C = TCZCustomCSharpCompilerAction;
+using TRow = TResponseRow<C>;
+using enum TResponseKind;
+
+String FileAlignLine(const C& self) {
+  constexpr StringView Sizes[] = {u"", u"512", u"1024", u"2048", u"4096", u"8192"};
+  const StringView size = Sizes[static_cast<int>(self.FileAlign)];
+  return size.empty() ? String() : u"/filealign:" + size;
+}
+
+const TRow Rows[] = {
+    {Line, {}, {}, {}, FileAlignLine},
+    {Value, u"/doc", u"Doc to XML File", [](const C& self) { return !self.Incremental; }, &C::DocFile},
+    {Line, {}, {}, {}, [](const C& self) { return String(self.Checked ? u"/checked+" : u"/checked-"); }},
+    {Flag, u"/fullpaths", {}, &C::FullPaths},
+    {Flag, u"/incremental+", {}, &C::Incremental},
+    {Flag, u"/unsafe", {}, &C::CompileUnsafe},
+    // A compact-framework project passes it on the command line instead.
+    {Flag, u"/nostdlib", {}, [](const C& self) { return self.NoSTDLib && !self.IsCompactFramework(); }},
+    {Line, {}, {}, {}, [](const C& self) { return u"/warn:" + IntToStr(static_cast<int>(self.WarningLevel)); }},
+    {Custom,
+     {},
+     {},
+     {},
+     {},
+     [](C& self, TResponseLines& lines) {
+       if (Trim(self.LibLocations).empty()) return true;
+       const std::optional<String> folders = self.TryExpandExpression(u"Library Locations", Trim(self.LibLocations));
+       if (!folders) return false;
+       const String line = u"/lib:" + *folders;
+       lines.push_back(Contains(line, u" ") ? u"\"" + line + u"\"" : line);
+       return true;
+     }},
+    {Paths, u"win32icon", u"Icons", {}, &C::Icon},
+    {Paths, u"win32res", u"Win32 Resources", {}, &C::Win32Resources},
+};
+
+}  // namespace
+
+void C::Describe(TClassBuilder<C>&) {}
+
+void C::ResetOptions() {
+  Inherited::ResetOptions();
+  FileAlign = TCSharpFileAlign::faDefault;
+  DocFile.clear();
+  NoSTDLib = false;
+  Checked = false;
+  FullPaths = false;
+  Incremental = false;
+  NoConfig = false;
+  CompileUnsafe = false;
+  WarningLevel = TDotNetWarningLevels::WarnLevel4;
+}
+
+bool C::GenerateResponseFile(StringView projectDir, TResponseLines& lines) {
+  return WriteRows<C>(*this, Rows, lines) && Inherited::GenerateResponseFile(projectDir, lines);
+}
+
+bool C::GetCommandLine(ICommandLineBuilder& commandLine) {
+  if (NoConfig || IsCompactFramework()) commandLine.AddArgument(u"/noconfig", {}, TQuoted::qtNone);
+  if (IsCompactFramework()) commandLine.AddArgument(u"/nostdlib", {}, TQuoted::qtNone);
+  return Inherited::GetCommandLine(commandLine);
+}
+
+bool C::AfterGetCommandLine() {
+  ResetMessageCounts();
+  return Inherited::AfterGetCommandLine();
+}
+
+void C::OnStdOutLine(StringView line) { CountMessages(line, u"): error ", u"): warning "); }
+
+bool C::InterpretResult(int exitCode) {
+  const bool succeeded = Inherited::InterpretResult(exitCode);
+  SendMessageCounts();
+  return succeeded;
+}
+
+namespace {
+
+/// Every setting is a property of the action.
+class TCZCSharpCompilerAction final : public TCZCustomCSharpCompilerAction {
+  CZ_CLASS(TCZCSharpCompilerAction, TCZCustomCSharpCompilerAction)
+ public:
+  String GetFormattedDescription() const override {
+    return GetActionName() + u" [ " + Os::IncludeTrailingPathDelimiter(ProjectDir) + Files + u" ]";
+  }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override {
+    if (!Inherited::Validate(error)) return false;
+    if (ProjectDir.empty()) {
+      error.AddError(u"Project Directory", u"Project directory has not been set");
+      return false;
+    }
+    if (Files.empty() && RecurseFiles.empty()) {
+      error.AddError(u"Files", u"Files to compile has not been set");
+      return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+void TCZCSharpCompilerAction::Describe(TClassBuilder<TCZCSharpCompilerAction>& self) {
+  using T = TCZCSharpCompilerAction;
+  self.StoredAs(u"action.csharp.compile")
+      .Action({.Name = u"Microsoft C# Compiler", .HelpTopic = 2510, .QuickHelp = u"Plugins\\CSharpCompiler.html"});
+  self.Property(u"FileAlign", &T::FileAlign);
+  self.Property(u"Optimize", &T::Optimize);
+  self.Property(u"DocFile", &T::DocFile);
+  self.Property(u"OutputFile", &T::OutputFile);
+  self.Property(u"Target", &T::Target);
+  self.Property(u"Modules", &T::Modules);
+  self.Property(u"LibLocations", &T::LibLocations);
+  self.Property(u"NoSTDLib", &T::NoSTDLib);
+  self.Property(u"References", &T::References);
+  self.Property(u"Checked", &T::Checked);
+  self.Property(u"Debug", &T::Debug);
+  self.Property(u"FullPaths", &T::FullPaths);
+  self.Property(u"SupressWarnings", &T::SupressWarnings);
+  self.Property(u"WarningLevel", &T::WarningLevel);
+  self.Property(u"WarnAsError", &T::WarnAsError);
+  self.Property(u"Defines", &T::Defines);
+  self.Property(u"LinkResources", &T::LinkResources);
+  self.Property(u"Resources", &T::Resources);
+  self.Property(u"Icon", &T::Icon);
+  self.Property(u"Win32Resources", &T::Win32Resources);
+  self.Property(u"Incremental", &T::Incremental);
+  self.Property(u"MainClass", &T::MainClass);
+  self.Property(u"NoConfig", &T::NoConfig);
+  self.Property(u"RecurseDir", &T::RecurseDir);
+  self.Property(u"RecurseFiles", &T::RecurseFiles);
+  self.Property(u"CompileUnsafe", &T::CompileUnsafe);
+  self.Property(u"Files", &T::Files);
+  self.Property(u"ProjectDir", &T::ProjectDir);
+  self.Property(u"BaseAddress", &T::BaseAddress);
+  self.Property(u"CodePage", &T::CodePage);
+  self.Property(u"NoLogo", &T::NoLogo);
+  self.Property(u"OutputInUTF8", &T::OutputInUTF8);
+}
+
+const TClassInfo& CSharpCompilerAction() { return TCZCSharpCompilerAction::Class(); }
+
+}  // namespace Norvik::DotNetFrameWork

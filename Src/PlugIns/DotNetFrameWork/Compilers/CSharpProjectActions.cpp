@@ -1,0 +1,154 @@
+// The C# actions that take their settings from a project file: one of Visual Studio 2002/2003 (".csproj", or
+// ".csdproj" for the compact framework) and one of C# Builder (".bdsproj").
+
+#include "Platform/Files/Path.h"
+#include "PlugIns/DotNetFrameWork/Compilers/CSharpCompilerAction.h"
+
+namespace Norvik::DotNetFrameWork {
+namespace {
+
+using enum TDotNetTarget;
+using enum TDotNetWarningLevels;
+
+TDotNetWarningLevels WarningLevelOf(StringView text) {
+  constexpr StringView Levels[] = {u"1", u"2", u"3", u"4"};
+  for (int i = 0; i < 4; ++i)
+    if (text == Levels[i]) return static_cast<TDotNetWarningLevels>(i + 1);
+  return WarnOff;
+}
+
+/// What the two project actions share: the project file in place of settings of their own.
+class TCSharpProjectAction : public TCZCustomCSharpCompilerAction {
+  CZ_CLASS(TCSharpProjectAction, TCZCustomCSharpCompilerAction)
+ public:
+  String GetFormattedDescription() const override { return GetActionName() + u" [ " + ProjectFile + u" ]"; }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override { return ValidateProject(error); }
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
+    return LoadProjectForRun() && Inherited::GetCommandLine(commandLine);
+  }
+
+  bool DetectNameSpace(StringView sourceFile, String& name) override { return DetectSourceNameSpace(sourceFile, name); }
+};
+
+void TCSharpProjectAction::Describe(TClassBuilder<TCSharpProjectAction>&) {}
+
+/// Builds a C# project of Visual Studio 2002/2003.
+class TCZCSProjCompilerAction final : public TCSharpProjectAction {
+  CZ_CLASS(TCZCSProjCompilerAction, TCSharpProjectAction)
+ public:
+  bool IsCompactFramework() const override { return LowerCase(Os::ExtractFileExt(ProjectFile)) == u".csdproj"; }
+  String GetProjectFilter() const override {
+    return u"C# Project Files (*.csproj)|*.csproj|C# CF Project Files(*.csdproj)|*.csdproj|All Files (*.*)|*.*";
+  }
+
+ protected:
+  String GetCompilerTypeInProjectFile(StringView projectFile) const override {
+    return LowerCase(Os::ExtractFileExt(projectFile)) == u".csdproj" ? u"ECSHARP" : u"CSHARP";
+  }
+  TDotNetVSVersion DetectVSVersion(const Xml::TNode& project) override {
+    return InternalDetectVSVersion(project, GetCompilerTypeInProjectFile(ProjectFile));
+  }
+
+  void LoadSettingsFromProjFile(const Xml::TNode& settings) override {
+    Icon = settings.Attribute(u"ApplicationIcon");
+    OutputFile = settings.Attribute(u"AssemblyName");
+    RootNameSpace = settings.Attribute(u"RootNamespace");
+    MainClass = settings.Attribute(u"StartupObject");
+    const String type = settings.Attribute(u"OutputType");
+    if (type == u"Library") Target = Lib;
+    if (type == u"Exe") Target = Exe;
+    if (type == u"Module") Target = Module;
+    if (type == u"WinExe") Target = WindowsExe;
+  }
+
+  void LoadConfigCompilerOptionsFromProjFile(const Xml::TNode& config) override {
+    CompileUnsafe = GetAttributeValueBoolean(config, u"AllowUnsafeBlocks");
+    BaseAddress = config.Attribute(u"BaseAddress");
+    Checked = GetAttributeValueBoolean(config, u"CheckForOverflowUnderflow");
+    Defines = config.Attribute(u"DefineConstants");
+    DocFile = config.Attribute(u"DocumentationFile");
+    Debug = GetAttributeValueBoolean(config, u"DebugSymbols") ? TDotNetDebugOptions::DebugFull
+                                                              : TDotNetDebugOptions::DebugOff;
+    constexpr StringView Sizes[] = {u"512", u"1024", u"2048", u"4096", u"8192"};
+    FileAlign = TCSharpFileAlign::faDefault;
+    for (int i = 0; i < 5; ++i)
+      if (config.Attribute(u"FileAlignment") == Sizes[i]) FileAlign = static_cast<TCSharpFileAlign>(i + 1);
+    Incremental = GetAttributeValueBoolean(config, u"IncrementalBuild");
+    NoSTDLib = GetAttributeValueBoolean(config, u"NoStdLib");
+    if (IsCompactFramework()) NoSTDLib = NoConfig = true;
+    SupressWarnings = config.Attribute(u"NoWarn");
+    Optimize = GetAttributeValueBoolean(config, u"Optimize");
+    WarnAsError = GetAttributeValueBoolean(config, u"TreatWarningsAsErrors");
+    WarningLevel = WarningLevelOf(config.Attribute(u"WarningLevel"));
+  }
+};
+
+void TCZCSProjCompilerAction::Describe(TClassBuilder<TCZCSProjCompilerAction>& self) {
+  using T = TCZCSProjCompilerAction;
+  self.StoredAs(u"action.csproj.compile")
+      .Action({.Name = u"Microsoft C# Project Compiler",
+               .HelpTopic = 2520,
+               .QuickHelp = u"Plugins\\CSharpProjectCompiler.html"});
+  self.Property(u"ProjectFile", &T::ProjectFile);
+  self.Property(u"ConfigName", &T::ConfigName);
+  self.Property(u"LibLocations", &T::LibLocations);
+  self.Property(u"CFResGen", &T::CFResGen);
+  self.Property(u"CopyConfigFiles", &T::CopyConfigFiles);
+  self.Property(u"SDKPath", &T::SDKPath);
+  self.Event(u"OnResolveProjectReference",
+             {{u"Action"}, {u"AssemblyName"}, {u"ResolvedAssemblyFilePath", TScriptParamType::ptVar}});
+}
+
+/// Builds a C# Builder project.
+class TCZBorlandCSBuilderProjCompilerAction final : public TCSharpProjectAction {
+  CZ_CLASS(TCZBorlandCSBuilderProjCompilerAction, TCSharpProjectAction)
+ public:
+  String GetProjectFilter() const override { return u"C# Builder Files (*.bdsproj)|*.bdsproj|All Files (*.*)|*.*"; }
+
+ protected:
+  void LoadConfigCompilerOptionsFromProjFile(const Xml::TNode& set) override {
+    const auto text = [&](StringView name) { return GetOptionValueString(set, name); };
+    const auto flag = [&](StringView name) { return GetOptionValueBoolean(set, name); };
+    WarningLevel = WarningLevelOf(text(u"Warning"));
+    Incremental = flag(u"Incremental");
+    DocFile = text(u"DocumentationFile");
+    RootNameSpace = text(u"DefaultNamespace");
+    Debug = GetAttributeValueBoolean(set, u"DebugInformation") ? TDotNetDebugOptions::DebugFull
+                                                               : TDotNetDebugOptions::DebugOff;
+    Optimize = flag(u"Optimization");
+    Checked = flag(u"Overflow");
+    CompileUnsafe = flag(u"ivUnsafe");
+    WarnAsError = flag(u"WarningAsError");
+    Defines = text(u"Defines");
+    OutputFile = text(u"TargetName");
+    const String type = text(u"TargetType");
+    if (type == u"Assembly") Target = Lib;
+    if (type == u"Console") Target = Exe;
+    if (type == u"Module") Target = Module;
+    if (type == u"Windows") Target = WindowsExe;
+    MainClass = text(u"Main");
+    BaseAddress = set.Attribute(u"BaseAddress");
+  }
+};
+
+void TCZBorlandCSBuilderProjCompilerAction::Describe(TClassBuilder<TCZBorlandCSBuilderProjCompilerAction>& self) {
+  using T = TCZBorlandCSBuilderProjCompilerAction;
+  self.StoredAs(u"action.bdsproj.compile")
+      .Action({.Name = u"Build C# Builder Project",
+               .HelpTopic = 2570,
+               .QuickHelp = u"Plugins\\BorlandCSBuilderProjCompiler.html"});
+  self.Property(u"ProjectFile", &T::ProjectFile);
+  self.Property(u"ConfigName", &T::ConfigName);
+  self.Property(u"LibLocations", &T::LibLocations);
+  self.Property(u"CFResGen", &T::CFResGen);
+  self.Property(u"SDKPath", &T::SDKPath);
+}
+
+}  // namespace
+
+const TClassInfo& CSProjCompilerAction() { return TCZCSProjCompilerAction::Class(); }
+const TClassInfo& BorlandCSBuilderProjCompilerAction() { return TCZBorlandCSBuilderProjCompilerAction::Class(); }
+
+}  // namespace Norvik::DotNetFrameWork

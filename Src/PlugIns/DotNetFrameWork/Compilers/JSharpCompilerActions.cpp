@@ -1,0 +1,230 @@
+// The J# compiler actions: one whose settings are its properties, and one that reads a Visual Studio 2002/2003 project
+// (".vjsproj"). The Java/COM package associations go into a second response file, "jcpa.rsp".
+
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/FileReader.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/StringList.h"
+#include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
+
+namespace Norvik::DotNetFrameWork {
+namespace {
+
+using enum TDotNetTarget;
+using enum TResponseKind;
+
+class TCZCustomJSharpCompilerAction : public TCZManagedCompilerAction {
+  CZ_CLASS(TCZCustomJSharpCompilerAction, TCZManagedCompilerAction)
+ public:
+  TDotNetWarningLevels WarningLevel = TDotNetWarningLevels::WarnLevel4;
+  bool SecureScoping = false;
+  bool DisableLangExt = false;
+  /// package=namespace lines.
+  TStringList JCPA;
+
+  bool WriteJCPAFile(TResponseLines& lines);
+
+ protected:
+  String GetDotNetTool() const override { return u"vjc.exe"; }
+  void ResetOptions() override {
+    Inherited::ResetOptions();
+    WarningLevel = TDotNetWarningLevels::WarnLevel4;
+    SecureScoping = DisableLangExt = false;
+    JCPA.Clear();
+  }
+  bool GenerateResponseFile(StringView projectDir, TResponseLines& lines) override;
+  void OnStdOutLine(StringView line) override { CountMessages(line, u"): error ", u"): warning "); }
+  bool AfterGetCommandLine() override {
+    ResetMessageCounts();
+    return Inherited::AfterGetCommandLine();
+  }
+  bool InterpretResult(int exitCode) override {
+    const bool succeeded = Inherited::InterpretResult(exitCode);
+    SendMessageCounts();
+    return succeeded;
+  }
+};
+
+using J = TCZCustomJSharpCompilerAction;
+
+const TResponseRow<J> JSharpRows[] = {
+    {Line, {}, {}, {}, [](const J& self) { return u"/warn:" + IntToStr(static_cast<int>(self.WarningLevel)); }},
+    {Flag, u"/securescoping", {}, &J::SecureScoping},
+    {Flag, u"/x", {}, &J::DisableLangExt},
+    {Custom, {}, {}, {}, {}, [](J& self, TResponseLines& lines) { return self.WriteJCPAFile(lines); }},
+    {Value, u"/lib", u"Library Locations", {}, &J::LibLocations},
+    {Paths, u"win32res", u"Win32 Resources", {}, &J::Win32Resources},
+};
+
+}  // namespace
+
+void J::Describe(TClassBuilder<J>&) {}
+
+bool J::WriteJCPAFile(TResponseLines& lines) {
+  if (JCPA.IsEmpty()) return true;
+  const std::optional<String> dir = TryExpandExpression(u"Project Directory", Trim(ProjectDir));
+  if (!dir) return false;
+  const String path = Os::IncludeTrailingPathDelimiter(*dir) + u"jcpa.rsp";
+  const auto refuse = [&] { return Fail(u"Could not create the jcpa file: " + path); };
+  if (Os::PathExists(path) && !Os::TryDeleteFile(path)) return refuse();
+  try {
+    Os::TFileWriter::SaveToFile(path, JCPA.GetText(), TEncoding::Utf8, TByteOrderMark::Present);
+  } catch (const std::exception&) {
+    return refuse();
+  }
+  return AddOptionToResponseFile(u"/jcpa", u"JCPA", {}, false, lines, {}, u"@\"" + path + u"\"");
+}
+
+bool J::GenerateResponseFile(StringView projectDir, TResponseLines& lines) {
+  return WriteRows<J>(*this, JSharpRows, lines) && Inherited::GenerateResponseFile(projectDir, lines);
+}
+
+namespace {
+
+class TCZJSharpCompilerAction final : public TCZCustomJSharpCompilerAction {
+  CZ_CLASS(TCZJSharpCompilerAction, TCZCustomJSharpCompilerAction)
+ public:
+  String GetFormattedDescription() const override {
+    return GetActionName() + u" [ " + Os::IncludeTrailingPathDelimiter(ProjectDir) + Files + u" ]";
+  }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override {
+    if (!Inherited::Validate(error)) return false;
+    if (ProjectDir.empty()) {
+      error.AddError(u"Project Directory", u"Project directory has not been set");
+      return false;
+    }
+    if (Files.empty()) {
+      error.AddError(u"Files", u"Files to compile has not been set");
+      return false;
+    }
+    return true;
+  }
+};
+
+class TCZJSProjCompilerAction final : public TCZCustomJSharpCompilerAction {
+  CZ_CLASS(TCZJSProjCompilerAction, TCZCustomJSharpCompilerAction)
+ public:
+  String GetFormattedDescription() const override { return GetActionName() + u" [ " + ProjectFile + u" ]"; }
+  String GetProjectFilter() const override { return u"J# Project Files (*.vjsproj)|*.vjsproj|All Files (*.*)|*.*"; }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override { return ValidateProject(error); }
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
+    return LoadProjectForRun() && Inherited::GetCommandLine(commandLine);
+  }
+  String GetCompilerTypeInProjectFile(StringView) const override { return u"VISUALJSHARP"; }
+  String FormClassString() const override { return u"public class "; }
+  TDotNetVSVersion DetectVSVersion(const Xml::TNode& project) override {
+    return InternalDetectVSVersion(project, u"VISUALJSHARP");
+  }
+  void ResetOptions() override {
+    Inherited::ResetOptions();
+    FAdditionalOptions.clear();
+    FProjectRootNameSpace.clear();
+  }
+  bool GenerateResponseFile(StringView projectDir, TResponseLines& lines) override {
+    if (!FAdditionalOptions.empty()) lines.push_back(FAdditionalOptions);
+    return Inherited::GenerateResponseFile(projectDir, lines);
+  }
+
+  void LoadSettingsFromProjFile(const Xml::TNode& settings) override {
+    OutputFile = settings.Attribute(u"AssemblyName");
+    const String type = settings.Attribute(u"OutputType");
+    if (type == u"Library") Target = Lib;
+    if (type == u"Exe") Target = Exe;
+    if (type == u"Module") Target = Module;
+    if (type == u"WinExe") Target = WindowsExe;
+    FProjectRootNameSpace = settings.Attribute(u"RootNamespace");
+  }
+
+  void LoadConfigCompilerOptionsFromProjFile(const Xml::TNode& config) override {
+    BaseAddress = config.Attribute(u"BaseAddress");
+    Defines = config.Attribute(u"DefineConstants");
+    Debug = GetAttributeValueBoolean(config, u"DebugSymbols") ? TDotNetDebugOptions::DebugFull
+                                                              : TDotNetDebugOptions::DebugOff;
+    SupressWarnings = config.Attribute(u"NoWarn");
+    Optimize = GetAttributeValueBoolean(config, u"Optimize");
+    WarnAsError = GetAttributeValueBoolean(config, u"TreatWarningsAsErrors");
+    const String level = config.Attribute(u"WarningLevel");
+    WarningLevel = TDotNetWarningLevels::WarnOff;
+    for (int i = 1; i <= 4; ++i)
+      if (level == IntToStr(i)) WarningLevel = static_cast<TDotNetWarningLevels>(i);
+    FAdditionalOptions = config.Attribute(u"AdditionalOptions");
+  }
+
+  bool DetectNameSpace(StringView sourceFile, String& name) override {
+    String className;
+    bool found = false;
+    for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(sourceFile))) {
+      if (Trim(line).starts_with(u"//") || !Contains(line, u"public class ")) continue;
+      std::vector<String> words;
+      for (const String& word : SplitAt(Trim(line), u' '))
+        if (!word.empty()) words.push_back(word);
+      if (words.size() > 2) className = words[2];
+      found = true;
+      break;
+    }
+    name = FProjectRootNameSpace + u"." + className;
+    return found;
+  }
+
+ private:
+  String FAdditionalOptions;
+  String FProjectRootNameSpace;
+};
+
+}  // namespace
+
+void TCZJSharpCompilerAction::Describe(TClassBuilder<TCZJSharpCompilerAction>& self) {
+  using T = TCZJSharpCompilerAction;
+  self.StoredAs(u"action.jsharp.compile")
+      .Action({.Name = u"Microsoft J# Compiler", .HelpTopic = 2550, .QuickHelp = u"Plugins\\JSharpCompiler.html"});
+  self.Property(u"Optimize", &T::Optimize);
+  self.Property(u"OutputFile", &T::OutputFile);
+  self.Property(u"Target", &T::Target);
+  self.Property(u"Modules", &T::Modules);
+  self.Property(u"LibLocations", &T::LibLocations);
+  self.Property(u"References", &T::References);
+  self.Property(u"Debug", &T::Debug);
+  self.Property(u"SupressWarnings", &T::SupressWarnings);
+  self.Property(u"WarningLevel", &T::WarningLevel);
+  self.Property(u"WarnAsError", &T::WarnAsError);
+  self.Property(u"Defines", &T::Defines);
+  self.Property(u"LinkResources", &T::LinkResources);
+  self.Property(u"Resources", &T::Resources);
+  self.Property(u"Win32Resources", &T::Win32Resources);
+  self.Property(u"MainClass", &T::MainClass);
+  self.Property(u"RecurseDir", &T::RecurseDir);
+  self.Property(u"RecurseFiles", &T::RecurseFiles);
+  self.Property(u"Files", &T::Files);
+  self.Property(u"ProjectDir", &T::ProjectDir);
+  self.Property(u"BaseAddress", &T::BaseAddress);
+  self.Property(u"CodePage", &T::CodePage);
+  self.Property(u"NoLogo", &T::NoLogo);
+  self.Property(u"OutputInUTF8", &T::OutputInUTF8);
+  self.Property(u"SecureScoping", &T::SecureScoping);
+  self.Property(u"JCPA", &T::JCPA);
+  self.Property(u"DisableLangExt", &T::DisableLangExt);
+}
+
+void TCZJSProjCompilerAction::Describe(TClassBuilder<TCZJSProjCompilerAction>& self) {
+  using T = TCZJSProjCompilerAction;
+  self.StoredAs(u"action.vjsproj.compile")
+      .Action({.Name = u"Microsoft J# Project Compiler",
+               .HelpTopic = 2560,
+               .QuickHelp = u"Plugins\\JSharpProjectCompiler.html"});
+  self.Property(u"ProjectFile", &T::ProjectFile);
+  self.Property(u"ConfigName", &T::ConfigName);
+  self.Property(u"CFResGen", &T::CFResGen);
+  self.Property(u"LibLocations", &T::LibLocations);
+  self.Property(u"CopyConfigFiles", &T::CopyConfigFiles);
+}
+
+const TClassInfo& JSharpCompilerAction() { return TCZJSharpCompilerAction::Class(); }
+const TClassInfo& JSProjCompilerAction() { return TCZJSProjCompilerAction::Class(); }
+
+}  // namespace Norvik::DotNetFrameWork

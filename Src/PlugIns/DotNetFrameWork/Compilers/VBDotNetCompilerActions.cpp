@@ -1,0 +1,280 @@
+// The Visual Basic .NET compiler actions: one whose settings are its properties, and one that reads a Visual Studio
+// 2002/2003 project (".vbproj", or ".vbdproj" for the compact framework).
+
+#include "Platform/Files/FileReader.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/StringList.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
+
+namespace Norvik::DotNetFrameWork {
+
+CZ_ENUM(TVBDotNetOptionCompare, OptCompareBinary, OptCompareText);
+
+namespace {
+
+using enum TDotNetTarget;
+using enum TResponseKind;
+
+class TCZCustomVBDotNetCompilerAction : public TCZManagedCompilerAction {
+  CZ_CLASS(TCZCustomVBDotNetCompilerAction, TCZManagedCompilerAction)
+ public:
+  bool Verbose = false;
+  bool TargetCF = false;
+  String Imports;
+  bool RemoveIntChecks = false;
+  bool Quiet = false;
+  bool OptionExplicit = false;
+  bool OptionStrict = false;
+  TVBDotNetOptionCompare OptionCompare = TVBDotNetOptionCompare::OptCompareBinary;
+  bool DelaySign = false;
+  String KeyContainer;
+  String KeyFile;
+
+ protected:
+  String GetDotNetTool() const override { return u"vbc.exe"; }
+  void ResetOptions() override;
+  bool GenerateResponseFile(StringView projectDir, TResponseLines& lines) override;
+  void OnStdOutLine(StringView line) override { CountMessages(line, u") : error ", u") : warning "); }
+  bool AfterGetCommandLine() override {
+    ResetMessageCounts();
+    return Inherited::AfterGetCommandLine();
+  }
+  bool InterpretResult(int exitCode) override {
+    const bool succeeded = Inherited::InterpretResult(exitCode);
+    SendMessageCounts();
+    return succeeded;
+  }
+};
+
+using V = TCZCustomVBDotNetCompilerAction;
+
+const TResponseRow<V> VBRows[] = {
+    {Flag, u"/netcf", {}, [](const V& self) { return self.TargetCF || self.IsCompactFramework(); }},
+    {Flag, u"/verbose", {}, &V::Verbose},
+    {Flag, u"/delaysign", {}, &V::DelaySign},
+    {Value, u"/imports", u"Import namespace", {}, &V::Imports},
+    {Value, u"/keycontainer", u"Key Container", {}, &V::KeyContainer},
+    {Value, u"/keyfile", u"Key File", {}, &V::KeyFile},
+    {Flag, u"/quiet", {}, &V::Quiet},
+    {Flag, u"/removeintchecks", {}, &V::RemoveIntChecks},
+    {Flag, u"/optionexplicit", {}, &V::OptionExplicit},
+    {Flag, u"/optionstrict", {}, &V::OptionStrict},
+    {Flag,
+     u"/optioncompare:text",
+     {},
+     [](const V& self) { return self.OptionCompare == TVBDotNetOptionCompare::OptCompareText; }},
+    {Value, u"/sdkpath", u"SDK Path", {}, &V::SDKPath},
+    {Value, u"/rootnamespace", u"Root NameSpace", {}, &V::RootNameSpace},
+    {Paths, u"libpath", u"Library Paths", {}, &V::LibLocations},
+    {Paths, u"win32icon", u"Icons", {}, &V::Icon},
+    {Paths, u"win32resource", u"Win32 Resources", {}, &V::Win32Resources},
+};
+
+}  // namespace
+
+void V::Describe(TClassBuilder<V>&) {}
+
+void V::ResetOptions() {
+  Inherited::ResetOptions();
+  Verbose = TargetCF = RemoveIntChecks = Quiet = OptionExplicit = OptionStrict = DelaySign = false;
+  OptionCompare = TVBDotNetOptionCompare::OptCompareBinary;
+  Imports.clear();
+  KeyContainer.clear();
+  KeyFile.clear();
+  RootNameSpace.clear();
+}
+
+bool V::GenerateResponseFile(StringView projectDir, TResponseLines& lines) {
+  return WriteRows<V>(*this, VBRows, lines) && Inherited::GenerateResponseFile(projectDir, lines);
+}
+
+namespace {
+
+class TCZVBDotNetCompilerAction final : public TCZCustomVBDotNetCompilerAction {
+  CZ_CLASS(TCZVBDotNetCompilerAction, TCZCustomVBDotNetCompilerAction)
+ public:
+  String GetFormattedDescription() const override {
+    return GetActionName() + u" [ " + Os::IncludeTrailingPathDelimiter(ProjectDir) + Files + u" ]";
+  }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override {
+    if (!Inherited::Validate(error)) return false;
+    if (ProjectDir.empty()) {
+      error.AddError(u"Project Directory", u"Project directory has not been set");
+      return false;
+    }
+    if (Files.empty()) {
+      error.AddError(u"Files", u"Files to compile has not been set");
+      return false;
+    }
+    return true;
+  }
+};
+
+/// Sets `name` to "True" in a list of name=value entries, adding it when missing.
+String DefineTrue(StringView defines, StringView name) {
+  TStringList entries;
+  entries.SetCommaText(defines);
+  std::vector<String> lines = entries.Lines();
+  bool found = false;
+  for (String& line : lines) {
+    if (SameText(StrBeforeChar(line, u'='), name) || SameText(line, name)) {
+      line = name + u"=True";
+      found = true;
+    }
+  }
+  if (!found) lines.push_back(name + u"=True");
+  return Join(lines, u",");
+}
+
+class TCZVBProjCompilerAction final : public TCZCustomVBDotNetCompilerAction {
+  CZ_CLASS(TCZVBProjCompilerAction, TCZCustomVBDotNetCompilerAction)
+ public:
+  String GetFormattedDescription() const override { return GetActionName() + u" [ " + ProjectFile + u" ]"; }
+  bool IsCompactFramework() const override { return LowerCase(Os::ExtractFileExt(ProjectFile)) == u".vbdproj"; }
+  String GetProjectFilter() const override {
+    return u"VB.Net Project Files (*.vbproj)|*.vbproj|VB.NET CF Project Files(*.vbdproj)|*.vbdproj|All Files (*.*)|*.*";
+  }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override { return ValidateProject(error); }
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
+    if (!LoadProjectForRun()) return false;
+    if (IsCompactFramework()) commandLine.AddArgument(u"/netcf", {}, TQuoted::qtNone);
+    return Inherited::GetCommandLine(commandLine);
+  }
+  String GetCompilerTypeInProjectFile(StringView projectFile) const override {
+    return LowerCase(Os::ExtractFileExt(projectFile)) == u".vbdproj" ? u"EVisualBasic" : u"VisualBasic";
+  }
+  TDotNetVSVersion DetectVSVersion(const Xml::TNode& project) override {
+    return InternalDetectVSVersion(project, GetCompilerTypeInProjectFile(ProjectFile));
+  }
+
+  void LoadSettingsFromProjFile(const Xml::TNode& settings) override {
+    KeyContainer = settings.Attribute(u"AssemblyKeyContainerName");
+    Icon = settings.Attribute(u"ApplicationIcon");
+    OutputFile = settings.Attribute(u"AssemblyName");
+    const String type = settings.Attribute(u"OutputType");
+    if (type == u"Library") Target = Lib;
+    if (type == u"Exe") Target = Exe;
+    if (type == u"Module") Target = Module;
+    if (type == u"WinExe") Target = WindowsExe;
+    DelaySign = GetAttributeValueBoolean(settings, u"DelaySign");
+    OptionCompare = settings.Attribute(u"OptionCompare") == u"Binary" ? TVBDotNetOptionCompare::OptCompareBinary
+                                                                      : TVBDotNetOptionCompare::OptCompareText;
+    OptionExplicit = GetAttributeValueBoolean(settings, u"OptionExplicit");
+    OptionStrict = GetAttributeValueBoolean(settings, u"OptionStrict");
+    RootNameSpace = settings.Attribute(u"RootNamespace");
+    MainClass = settings.Attribute(u"StartupObject");
+  }
+
+  void LoadConfigCompilerOptionsFromProjFile(const Xml::TNode& config) override {
+    BaseAddress = config.Attribute(u"BaseAddress");
+    Defines = config.Attribute(u"DefineConstants");
+    if (GetAttributeValueBoolean(config, u"DefineDebug")) Defines = DefineTrue(Defines, u"DEBUG");
+    if (GetAttributeValueBoolean(config, u"DefineTrace")) Defines = DefineTrue(Defines, u"TRACE");
+    Debug = GetAttributeValueBoolean(config, u"DebugSymbols") ? TDotNetDebugOptions::DebugFull
+                                                              : TDotNetDebugOptions::DebugOff;
+    SupressWarnings = config.Attribute(u"NoWarn");
+    Optimize = GetAttributeValueBoolean(config, u"Optimize");
+    WarnAsError = GetAttributeValueBoolean(config, u"TreatWarningsAsErrors");
+    RemoveIntChecks = GetAttributeValueBoolean(config, u"RemoveIntegerChecks");
+  }
+
+  bool LoadCompilerOtherSettings(const Xml::TNode& project) override {
+    Imports.clear();
+    const std::vector<Xml::TNode> imports =
+        project.SelectNodes(GetCompilerTypeInProjectFile(ProjectFile) + u"/Build/Imports/Import");
+    for (const Xml::TNode& import : imports) Imports += (Imports.empty() ? u"" : u",") + import.Attribute(u"Namespace");
+    return !imports.empty();
+  }
+
+  bool DetectNameSpace(StringView sourceFile, String& name) override {
+    String nameSpace;
+    bool found = false;
+    for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(sourceFile))) {
+      if (Trim(line).starts_with(u"'")) continue;
+      const String lower = LowerCase(line);
+      if (lower.starts_with(u"namespace")) {
+        nameSpace = StrBeforeChar(Trim(StringView(line).substr(9)) + u" ", u' ');
+      } else if (const size_t at = lower.find(u" class "); at != String::npos) {
+        const String className = StrBeforeChar(TrimLeft(StringView(line).substr(at + 7)) + u" ", u' ');
+        name = nameSpace.empty() ? className : nameSpace + u"." + className;
+        found = true;
+        break;
+      }
+    }
+    if (!RootNameSpace.empty()) name = RootNameSpace + u"." + name;
+    return found;
+  }
+};
+
+}  // namespace
+
+void TCZVBDotNetCompilerAction::Describe(TClassBuilder<TCZVBDotNetCompilerAction>& self) {
+  using T = TCZVBDotNetCompilerAction;
+  self.StoredAs(u"action.vbnet.compile")
+      .Action({.Name = u"Microsoft VB.NET Compiler",
+               .HelpTopic = 2530,
+               .QuickHelp = u"Plugins\\VBDotNetCompiler.html",
+               .Keywords = u"Visual Basic"});
+  self.Property(u"NoLogo", &T::NoLogo);
+  self.Property(u"OutputInUTF8", &T::OutputInUTF8);
+  self.Property(u"Verbose", &T::Verbose);
+  self.Property(u"Optimize", &T::Optimize);
+  self.Property(u"TargetCF", &T::TargetCF);
+  self.Property(u"OutputFile", &T::OutputFile);
+  self.Property(u"Target", &T::Target);
+  self.Property(u"Modules", &T::Modules);
+  self.Property(u"DelaySign", &T::DelaySign);
+  self.Property(u"Imports", &T::Imports);
+  self.Property(u"KeyContainer", &T::KeyContainer);
+  self.Property(u"KeyFile", &T::KeyFile);
+  self.Property(u"LibLocations", &T::LibLocations);
+  self.Property(u"References", &T::References);
+  self.Property(u"Debug", &T::Debug);
+  self.Property(u"SupressWarnings", &T::SupressWarnings);
+  self.Property(u"Quiet", &T::Quiet);
+  self.Property(u"RemoveIntChecks", &T::RemoveIntChecks);
+  self.Property(u"WarnAsError", &T::WarnAsError);
+  self.Property(u"OptionExplicit", &T::OptionExplicit);
+  self.Property(u"OptionStrict", &T::OptionStrict);
+  self.Property(u"OptionCompare", &T::OptionCompare);
+  self.Property(u"Defines", &T::Defines);
+  self.Property(u"LinkResources", &T::LinkResources);
+  self.Property(u"Resources", &T::Resources);
+  self.Property(u"Icon", &T::Icon);
+  self.Property(u"Win32Resources", &T::Win32Resources);
+  self.Property(u"BaseAddress", &T::BaseAddress);
+  self.Property(u"MainClass", &T::MainClass);
+  self.Property(u"RecurseDir", &T::RecurseDir);
+  self.Property(u"RecurseFiles", &T::RecurseFiles);
+  self.Property(u"RootNameSpace", &T::RootNameSpace);
+  self.Property(u"SDKPath", &T::SDKPath);
+  self.Property(u"Files", &T::Files);
+  self.Property(u"ProjectDir", &T::ProjectDir);
+}
+
+void TCZVBProjCompilerAction::Describe(TClassBuilder<TCZVBProjCompilerAction>& self) {
+  using T = TCZVBProjCompilerAction;
+  self.StoredAs(u"action.vbproj.compile")
+      .Action({.Name = u"Microsoft VB.Net Project Compiler",
+               .HelpTopic = 2540,
+               .QuickHelp = u"Plugins\\VBDotNetProjectCompiler.html",
+               .Keywords = u"Visual Basic"});
+  self.Property(u"ProjectFile", &T::ProjectFile);
+  self.Property(u"ConfigName", &T::ConfigName);
+  self.Property(u"CFResGen", &T::CFResGen);
+  self.Property(u"LibLocations", &T::LibLocations);
+  self.Property(u"SDKPath", &T::SDKPath);
+  self.Property(u"CopyConfigFiles", &T::CopyConfigFiles);
+  self.Event(u"OnResolveProjectReference",
+             {{u"Action"}, {u"AssemblyName"}, {u"ResolvedAssemblyFilePath", TScriptParamType::ptVar}});
+}
+
+const TClassInfo& VBDotNetCompilerAction() { return TCZVBDotNetCompilerAction::Class(); }
+const TClassInfo& VBProjCompilerAction() { return TCZVBProjCompilerAction::Class(); }
+
+}  // namespace Norvik::DotNetFrameWork
