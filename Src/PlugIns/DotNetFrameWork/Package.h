@@ -16,4 +16,17 @@ const TClassInfo& AssemblyInfoUpdaterAction();
 // MSBuild
 const TClassInfo& MSBuildAction();
 
+// SDK tools
+const TClassInfo& GACInstallAction();
+const TClassInfo& GACUninstallAction();
+const TClassInfo& GACListAction();
+const TClassInfo& SNGenerateKeyPairAction();
+const TClassInfo& SNVerifyAssemblyAction();
+const TClassInfo& SNInstallKeyPairAction();
+const TClassInfo& SNExtractPublicKeyAction();
+const TClassInfo& SNResignAssemblyAction();
+const TClassInfo& SNGenericAction();
+const TClassInfo& ALGenericAction();
+const TClassInfo& MSILAssemblerAction();
+
 }  // namespace Norvik::DotNetFrameWork

@@ -17,6 +17,17 @@ std::vector<TActionRow> ActionRows() {
        {AssemblyInfoUpdaterFrame, AssemblyInfoUpdaterEntriesFrame}},
       {u"Property Sets", AssemblyInfoToPropSetAction, u"ASSEMBLYINFOPROPSET", {AssemblyInfoToPropSetFrame}},
       {u"Build Tools", MSBuildAction, u"MSBUILDICON", {MSBuildProjectFrame, MSBuildPropertyFrame}},
+      {u".Net Tools", GACInstallAction, u"GACINSTALL"},
+      {u".Net Tools", GACUninstallAction, u"GACUNINSTALL"},
+      {u".Net Tools", GACListAction, u"GACLIST"},
+      {u".Net Tools", SNGenerateKeyPairAction, u"GENKEYPAIR"},
+      {u".Net Tools", SNVerifyAssemblyAction, u"VERIFYSN"},
+      {u".Net Tools", SNInstallKeyPairAction, u"INSTALLKEY"},
+      {u".Net Tools", SNExtractPublicKeyAction, u"EXTRACTKEY"},
+      {u".Net Tools", SNResignAssemblyAction, u"RESIGNASS"},
+      {u".Net Tools", SNGenericAction, u"RUNSN"},
+      {u".Net Tools", ALGenericAction, u"RUNAL"},
+      {u".Net Tools", MSILAssemblerAction, u"MSILASSEMBLER"},
   };
 }
 
