@@ -28,5 +28,9 @@ const TClassInfo& SNResignAssemblyAction();
 const TClassInfo& SNGenericAction();
 const TClassInfo& ALGenericAction();
 const TClassInfo& MSILAssemblerAction();
+const TClassInfo& RegasmAction();
+const TClassInfo& TLBExportAction();
+const TClassInfo& RegsvcsAction();
+const TClassInfo& ResGenAction();
 
 }  // namespace Norvik::DotNetFrameWork

@@ -28,6 +28,10 @@ std::vector<TActionRow> ActionRows() {
       {u".Net Tools", SNGenericAction, u"RUNSN"},
       {u".Net Tools", ALGenericAction, u"RUNAL"},
       {u".Net Tools", MSILAssemblerAction, u"MSILASSEMBLER"},
+      {u".Net Tools", RegasmAction, u"RUNREGASM"},
+      {u".Net Tools", TLBExportAction, u"RUNTLBEXPORT"},
+      {u".Net Tools", RegsvcsAction, u"REGSVCS"},
+      {u".Net Tools", ResGenAction, u"RESGEN"},
   };
 }
 

@@ -1,0 +1,87 @@
+#include "Core/DotNet/FrameWorks.h"
+#include "Fixture.h"
+#include "Platform/Stores/Registry.h"
+#include "Support/StandIn.h"
+
+namespace Norvik::DotNetFrameWork {
+namespace {
+
+/// A framework v4.0 in "fw" with its SDK in "sdk", whose tools are stand-ins that record their arguments.
+class StandInTools : public TPackageTest {
+ protected:
+  void SetUp() override {
+    TPackageTest::SetUp();
+    Os::TRegistry machine(Os::TRootKey::LocalMachine);
+    machine.Write(u"Software\\Microsoft\\.NETFramework", u"InstallRoot", Os::TRegistryValue(TestFolder()));
+    machine.Write(u"Software\\Test\\SDK", u"Folder", Os::TRegistryValue(TestPath(u"sdk")));
+    Shell("mkdir -p fw sdk");
+    DotNetFrameWorkInfoService().Refresh(WriteTestFile(u"frameworks.xml", R"(<Frameworks>
+      <Framework version="v4.0" integer="40"><Directory>fw</Directory>
+        <SDKInstallPath><Key>Software\Test\SDK</Key><Value>Folder</Value></SDKInstallPath></Framework></Frameworks>)"));
+  }
+
+  /// Runs the outline with a stand-in of `tool`, which must succeed, and answers the recorded arguments.
+  std::string ArgumentsOf(StringView tool, StringView outline) {
+    WriteStandIn(tool);
+    Succeeds(outline);
+    return ReadTestFile(u"args");
+  }
+};
+
+struct TCase {
+  StringView Tool;
+  StringView Outline;
+  /// With each "@" the test's folder and a "/".
+  StringView Arguments;
+};
+
+TEST_F(StandInTools, PassTheirArguments) {
+  const TCase cases[] = {
+      {u"fw/Regasm.exe", u"regasm.run RegAsmMode=asmGenerateRegFile \"AssemblyPath=my lib.dll\"",
+       u"[@my lib.dll][/regfile]"},
+      {u"fw/Regasm.exe",
+       u"regasm.run RegAsmMode=asmUnregister AssemblyPath=a.dll UnregisterTlb=true ExportToTLB=a.tlb Codebase=true "
+       u"Verbose=true",
+       u"[@a.dll][/unregister][/tlb:@a.tlb][/codebase][/verbose]"},
+      {u"fw/Regasm.exe", u"regasm.run RegAsmMode=asmUnregister AssemblyPath=a.dll ExportToTLB=a.tlb",
+       u"[@a.dll][/unregister]"},
+      {u"sdk/TLBExp.exe", u"tlb.export AssemblyName=a.dll OutputFile=a.tlb NoLogo=true",
+       u"[@a.dll][/out:@a.tlb][/nologo]"},
+      {u"fw/regsvcs.exe",
+       u"regsvcs.run AssemblyFile=a.dll CreateMode=raUninstall ComponentsOnly=true TlbFileName=a.tlb AppName=App "
+       u"QuietMode=true",
+       u"[/u][/appname:App][/q][@a.dll]"},
+      {u"fw/regsvcs.exe", u"regsvcs.run AssemblyFile=a.dll CreateMode=raCreate", u"[/c][@a.dll]"},
+      {u"fw/regsvcs.exe", u"regsvcs.run AssemblyFile=a.dll UseExistingTypeLibrary=true",
+       u"[/fc][/extlb][/reconfig][@a.dll]"},
+      {u"sdk/resgen.exe",
+       u"resgen.run InputFiles=Strings.resx OutputFile=\"out/my strings.resources\" CreateClassFile=true "
+       u"ClassLanguage=C# StrongClassName=Res \"ClassFileName=my res.cs\" IsPublicClass=true",
+       u"[/str:C#,,Res,my res.cs][/publicClass][Strings.resx][out/my strings.resources]"},
+  };
+  for (const TCase& row : cases) {
+    EXPECT_EQ(ArgumentsOf(row.Tool, row.Outline), ToUtf8(ReplaceAll(row.Arguments, u"@", TestFolder() + u"/")))
+        << ToUtf8(row.Outline);
+  }
+}
+
+TEST_F(StandInTools, ResGenCompilesSeveralInputsInOneRun) {
+  WriteStandIn(u"sdk/resgen.exe");
+  Succeeds(u"resgen.run InputFiles=\"a.txt\\nb c.txt\" OutputFile=x.resources");
+  EXPECT_EQ(ReadTestFile(u"args"), "[/compile][a.txt][b c.txt]");
+  EXPECT_THAT(Fails(u"var Empty\nresgen.run InputFiles=\"a.txt\\n%Empty%\""), ElementsAre(u"InputFiles is empty"));
+}
+
+using ResGen = TPackageTest;
+
+TEST_F(ResGen, CompilesEachInput) {
+  WriteTestFile(u"my strings.txt", "a=1\n");
+  WriteTestFile(u"two.txt", "b=2\n");
+  Succeeds(u"resgen.run InputFiles=\"my strings.txt\\ntwo.txt\"");
+  EXPECT_EQ(Tree(), "my strings.resources my strings.txt two.resources two.txt ");
+  Succeeds(u"resgen.run InputFiles=two.txt OutputFile=other.resources");
+  EXPECT_THAT(Tree(), HasSubstr("other.resources"));
+}
+
+}  // namespace
+}  // namespace Norvik::DotNetFrameWork
