@@ -32,5 +32,6 @@ const TClassInfo& RegasmAction();
 const TClassInfo& TLBExportAction();
 const TClassInfo& RegsvcsAction();
 const TClassInfo& ResGenAction();
+const TClassInfo& MageAction();
 
 }  // namespace Norvik::DotNetFrameWork

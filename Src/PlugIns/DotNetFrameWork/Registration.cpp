@@ -32,6 +32,7 @@ std::vector<TActionRow> ActionRows() {
       {u".Net Tools", TLBExportAction, u"RUNTLBEXPORT"},
       {u".Net Tools", RegsvcsAction, u"REGSVCS"},
       {u".Net Tools", ResGenAction, u"RESGEN"},
+      {u".Net Tools", MageAction, u"MAGEICON"},
   };
 }
 

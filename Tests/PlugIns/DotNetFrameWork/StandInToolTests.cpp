@@ -1,10 +1,13 @@
 #include "Core/DotNet/FrameWorks.h"
+#include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
 #include "Platform/Stores/Registry.h"
 #include "Support/StandIn.h"
 
 namespace Norvik::DotNetFrameWork {
 namespace {
+
+using testing::Not;
 
 /// A framework v4.0 in "fw" with its SDK in "sdk", whose tools are stand-ins that record their arguments.
 class StandInTools : public TPackageTest {
@@ -54,6 +57,14 @@ TEST_F(StandInTools, PassTheirArguments) {
       {u"fw/regsvcs.exe", u"regsvcs.run AssemblyFile=a.dll CreateMode=raCreate", u"[/c][@a.dll]"},
       {u"fw/regsvcs.exe", u"regsvcs.run AssemblyFile=a.dll UseExistingTypeLibrary=true",
        u"[/fc][/extlb][/reconfig][@a.dll]"},
+      {u"sdk/mage.exe",
+       u"mage.run ProjectPath=%TestFolder% ProjectName=App Version=1.0.0.0 ApplicationFilesPath=C:\\Out\\\\",
+       u"[-New][Application][-Name][App][-Version][1.0.0.0][-FromDirectory][C:\\Out]"},
+      {u"sdk/mage.exe",
+       u"mage.run ProjectPath=%TestFolder% ProjectName=App ManifestType=mmDeployment AppManifestPath=a.manifest "
+       u"ProviderUrl=http://h/a InstallLocal=false TargetProcessor=MSIL",
+       u"[-New][Deployment][-Name][App][-Processor][MSIL][-AppManifest][a.manifest][-ProviderUrl][http://h/a]"
+       u"[-Install][false]"},
       {u"sdk/resgen.exe",
        u"resgen.run InputFiles=Strings.resx OutputFile=\"out/my strings.resources\" CreateClassFile=true "
        u"ClassLanguage=C# StrongClassName=Res \"ClassFileName=my res.cs\" IsPublicClass=true",
@@ -70,6 +81,40 @@ TEST_F(StandInTools, ResGenCompilesSeveralInputsInOneRun) {
   Succeeds(u"resgen.run InputFiles=\"a.txt\\nb c.txt\" OutputFile=x.resources");
   EXPECT_EQ(ReadTestFile(u"args"), "[/compile][a.txt][b c.txt]");
   EXPECT_THAT(Fails(u"var Empty\nresgen.run InputFiles=\"a.txt\\n%Empty%\""), ElementsAre(u"InputFiles is empty"));
+}
+
+TEST_F(StandInTools, MageHidesItsPassword) {
+  WriteStandIn(u"sdk/mage.exe");
+  const String outline =
+      u"mage.run ProjectPath=%TestFolder% ProjectName=App ManifestType=mmUpdate UpdateTarget=a.manifest "
+      u"Certificate=c.pfx CertPassword=hunter2 LogActionProperties=true";
+  const std::vector<String> log = Succeeds(outline);
+  EXPECT_EQ(ReadTestFile(u"args"), "[-Update][a.manifest][-Name][App][-CertFile][c.pfx][-Password][hunter2]");
+  EXPECT_THAT(log, Contains(HasText(u"Parameters: -Update \"a.manifest\" -Name \"App\" -CertFile \"c.pfx\" "
+                                    u"-Password \"****\"")));
+  EXPECT_THAT(log, Not(Contains(HasText(u"hunter2"))));
+
+  // The file holds it enciphered, and a file that holds it plain still loads.
+  const Ref<ICZProject> project = ProjectFromOutline(outline);
+  const String file = TestPath(u"p.czp8");
+  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
+  EXPECT_THAT(ReadTestFile(u"p.czp8"), Not(HasSubstr("hunter2")));
+  const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
+  TCZAction& action =
+      dynamic_cast<TCZAction&>(*loaded->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0));
+  EXPECT_EQ(action.ClassType().FindProperty(u"CertPassword")->GetValue(action).AsString().find(u"hunter2"),
+            String::npos);
+  Succeeds(
+      u"mage.run ProjectPath=%TestFolder% ProjectName=App ManifestType=mmUpdate UpdateTarget=a "
+      u"Certificate=c.pfx CertPassword=plain");
+  EXPECT_THAT(ReadTestFile(u"args"), HasSubstr("[-Password][plain]"));
+}
+
+TEST_F(StandInTools, MageFailsOnAnArgumentThatItDoesNotKnow) {
+  WriteStandIn(u"sdk/mage.exe", "echo 'Unrecognized command line argument -Bad'");
+  EXPECT_FALSE(Fails(u"mage.run ProjectPath=%TestFolder% ProjectName=App ApplicationFilesPath=x").empty());
+  EXPECT_THAT(Fails(u"mage.run ProjectPath=%TestFolder% ProjectName=App ManifestType=mmUpdate"),
+              ElementsAre(u"TargetManifest is empty"));
 }
 
 using ResGen = TPackageTest;
