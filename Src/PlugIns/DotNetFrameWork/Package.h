@@ -33,5 +33,11 @@ const TClassInfo& TLBExportAction();
 const TClassInfo& RegsvcsAction();
 const TClassInfo& ResGenAction();
 const TClassInfo& MageAction();
+const TClassInfo& TLBImportAction();
+const TClassInfo& ASPNetRegIISAction();
+const TClassInfo& ASPNetCompilerAction();
+const TClassInfo& NGenInstallAction();
+const TClassInfo& NGenUninstallAction();
+const TClassInfo& NGenUpdateAction();
 
 }  // namespace Norvik::DotNetFrameWork

@@ -33,6 +33,12 @@ std::vector<TActionRow> ActionRows() {
       {u".Net Tools", RegsvcsAction, u"REGSVCS"},
       {u".Net Tools", ResGenAction, u"RESGEN"},
       {u".Net Tools", MageAction, u"MAGEICON"},
+      {u".Net Tools", TLBImportAction, u"RUNTLBIMPORT"},
+      {u".Net Tools", ASPNetRegIISAction, u"RUNASPNETREGIIS"},
+      {u".Net Tools", ASPNetCompilerAction, u"ASPNETCOMPILER"},
+      {u".Net Tools", NGenInstallAction, u"NGENINSTALL"},
+      {u".Net Tools", NGenUninstallAction, u"NGENUNINSTALL"},
+      {u".Net Tools", NGenUpdateAction, u"NGENUPDATE"},
   };
 }
 

@@ -65,6 +65,32 @@ TEST_F(StandInTools, PassTheirArguments) {
        u"ProviderUrl=http://h/a InstallLocal=false TargetProcessor=MSIL",
        u"[-New][Deployment][-Name][App][-Processor][MSIL][-AppManifest][a.manifest][-ProviderUrl][http://h/a]"
        u"[-Install][false]"},
+      {u"sdk/TLBImp.exe",
+       u"tlb.import TypeLibraryName=a.tlb ResourceID=2 AssemblyOutFile=a.dll \"References=r.dll\\n\\nq.dll\" "
+       u"KeyContainer=K Transform=true StrictRef=true",
+       u"[@a.tlb\\2][/out:@a.dll][/reference:@r.dll][/reference:@q.dll][/keycontainer:K][/transform:DispRet]"
+       u"[/strictref]"},
+      {u"fw/aspnet_compiler.exe", u"aspnet.compile", u"[-v][/]"},
+      {u"fw/aspnet_compiler.exe",
+       u"aspnet.compile UseTargetDir=true \"TargetDirPath=my out\" MakeUpdatable=true FixedNames=true FullRebuild=true",
+       u"[-v][/][-u][my out][-fixednames]"},
+      {u"fw/aspnet_compiler.exe",
+       u"aspnet.compile UsePathSpecifier=apVirtualPhysical PhysicalDirPath=web FullRebuild=true "
+       u"UseStrongName=snKeyFile "
+       u"KeyFilePath=k.snk AllowPartiallyTrusted=true",
+       u"[-v][/][-p][web][-c][-keyfile][k.snk]"},
+      {u"fw/aspnet_compiler.exe",
+       u"aspnet.compile UsePathSpecifier=apMetabase FullMetabasePath=/LM/W3SVC/1/Root/App UseStrongName=snKeyContainer "
+       u"KeyContainerName=K AllowPartiallyTrusted=true DelaySigning=true ErrorStack=true",
+       u"[-m][/LM/W3SVC/1/Root/App][-errorstack][-keycontainer][K][-aptca][-delaySign]"},
+      {u"fw/ngen.exe", u"ngen.install AssemblyPath=a.dll", u"[install][@a.dll]"},
+      {u"fw/ngen.exe", u"ngen.install AssemblyPath=\"%TestFolder%/a b.dll\" Queued=true Debug=true",
+       u"[install][@a b.dll][/Debug][/queue:3]"},
+      {u"fw/ngen.exe",
+       u"ngen.uninstall UseAssemblyName=true \"AssemblyName=Lib, Version=2.1.0\" Queued=true UseExecConfig=true "
+       u"ExeConfigPath=a.exe UseAppBase=true AppBasePath=base",
+       u"[uninstall][Lib, Version=2.1.0][/ExeConfig:@a.exe][/AppBase:@base][/queue]"},
+      {u"fw/ngen.exe", u"ngen.update Queued=true Verbose=true", u"[update][/queue][/verbose]"},
       {u"sdk/resgen.exe",
        u"resgen.run InputFiles=Strings.resx OutputFile=\"out/my strings.resources\" CreateClassFile=true "
        u"ClassLanguage=C# StrongClassName=Res \"ClassFileName=my res.cs\" IsPublicClass=true",
@@ -115,6 +141,26 @@ TEST_F(StandInTools, MageFailsOnAnArgumentThatItDoesNotKnow) {
   EXPECT_FALSE(Fails(u"mage.run ProjectPath=%TestFolder% ProjectName=App ApplicationFilesPath=x").empty());
   EXPECT_THAT(Fails(u"mage.run ProjectPath=%TestFolder% ProjectName=App ManifestType=mmUpdate"),
               ElementsAre(u"TargetManifest is empty"));
+}
+
+TEST_F(StandInTools, NGenStartsInTheAssemblysFolder) {
+  WriteStandIn(u"fw/ngen.exe", "pwd > '" + ToUtf8(TestPath(u"cwd")) + "'");
+  Shell("mkdir 'My Apps'");
+  Succeeds(u"ngen.install AssemblyPath=\"My Apps/a.dll\"");
+  EXPECT_EQ(ReadTestFile(u"cwd"), ToUtf8(TestPath(u"My Apps")) + "\n");
+  EXPECT_THAT(Fails(u"var Empty\nngen.install AssemblyPath=%Empty%"),
+              Contains(u"Assembly Path could not be expanded."));
+}
+
+TEST_F(StandInTools, IISRegistrationJudgesWhatTheToolPrints) {
+  Shell("mkdir web");
+  WriteStandIn(u"fw/Aspnet_regiis.exe", "echo registered");
+  Succeeds(u"aspnetregiis.run Options=\"-i\\n-enable\" StartDir=web");
+  EXPECT_EQ(ReadTestFile(u"args"), "[-i][-enable]");
+  for (const char* output : {"echo 'ASP.NET REGISTRATION OPTIONS'", "echo careful >&2", "echo 'Invalid arguments'"}) {
+    WriteStandIn(u"fw/Aspnet_regiis.exe", output);
+    EXPECT_FALSE(Fails(u"aspnetregiis.run Options=-x StartDir=web").empty()) << output;
+  }
 }
 
 using ResGen = TPackageTest;
