@@ -39,5 +39,6 @@ const TClassInfo& ASPNetCompilerAction();
 const TClassInfo& NGenInstallAction();
 const TClassInfo& NGenUninstallAction();
 const TClassInfo& NGenUpdateAction();
+const TClassInfo& ComReferenceFixAction();
 
 }  // namespace Norvik::DotNetFrameWork

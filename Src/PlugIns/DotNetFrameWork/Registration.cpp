@@ -39,6 +39,7 @@ std::vector<TActionRow> ActionRows() {
       {u".Net Tools", NGenInstallAction, u"NGENINSTALL"},
       {u".Net Tools", NGenUninstallAction, u"NGENUNINSTALL"},
       {u".Net Tools", NGenUpdateAction, u"NGENUPDATE"},
+      {u".Net Tools", ComReferenceFixAction, u"ASSEMBLYUPATER"},
   };
 }
 
