@@ -50,7 +50,8 @@ void DotNetToolBaseFrame(TPageBuilder& page) {
     chosen = &page.Radio(u"OverrideSDKDefault", {u"Use", true});
     Ui::TChoice& list = page.Choice({}, u"SDKVersion", versions);
     list.Name = u"cbSDKs";
-    list.OnChange += [chosen] { chosen->SetChecked(true); };
+    // Only a choice of the user picks the version: filling the list must not.
+    list.OnClick += [chosen] { chosen->SetChecked(true); };
   });
   Use64Bit(page, u"Use 64-bit tools", u"Architecture");
 }
