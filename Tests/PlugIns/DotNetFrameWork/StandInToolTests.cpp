@@ -57,6 +57,13 @@ TEST_F(StandInTools, PassTheirArguments) {
       {u"fw/regsvcs.exe", u"regsvcs.run AssemblyFile=a.dll CreateMode=raCreate", u"[/c][@a.dll]"},
       {u"fw/regsvcs.exe", u"regsvcs.run AssemblyFile=a.dll UseExistingTypeLibrary=true",
        u"[/fc][/extlb][/reconfig][@a.dll]"},
+      {u"sdk/gacutil.exe",
+       u"gac.install AssemblyPath=Lib.dll Force=true ReferenceCount=true RefScheme=FILEPATH RefID=x "
+       u"\"RefDescription=a b\"",
+       u"[/f][/r][FILEPATH][x][a b][/i][@Lib.dll]"},
+      {u"sdk/gacutil.exe", u"gac.uninstall UseListFile=true UseAssemblyPath=true AssemblyListFile=l.txt",
+       u"[/ul][@l.txt]"},
+      {u"sdk/gacutil.exe", u"gac.downloadcache Force=true", u"[/ldl]"},
       {u"sdk/mage.exe",
        u"mage.run ProjectPath=%TestFolder% ProjectName=App Version=1.0.0.0 ApplicationFilesPath=C:\\Out\\\\",
        u"[-New][Application][-Name][App][-Version][1.0.0.0][-FromDirectory][C:\\Out]"},
