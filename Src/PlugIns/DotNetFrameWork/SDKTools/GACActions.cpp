@@ -145,8 +145,6 @@ class TGACListAction final : public TCZGACAction {
  public:
   bool DeleteDownloadCache = false;
 
-  String GetFormattedDescription() const override { return GetActionName(); }
-
  protected:
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     commandLine.AddArgument(DeleteDownloadCache ? u"/cdl" : u"/ldl", {}, TQuoted::qtNone);
