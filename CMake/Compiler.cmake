@@ -9,7 +9,11 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 # -fPIC for programs too, so that one precompiled header fits every target.
 add_compile_options(-fPIC -fno-semantic-interposition -pipe "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
-add_compile_options(-Wall -Wextra -Wnon-virtual-dtor -Wsuggest-override -Werror -Wno-missing-field-initializers)
+add_compile_options(-Wall -Wextra -Wnon-virtual-dtor -Wsuggest-override -Wno-missing-field-initializers)
+# The fuzz build, with another compiler, only looks for faults at run time; its warnings stay warnings.
+if(NOT CZ_FUZZ)
+  add_compile_options(-Werror)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # With optimisation, g++ 12 reports these inside std::string, std::vector and std::optional.
   add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow

@@ -121,19 +121,29 @@ function(cz_program name)
                 file(CREATE_LINK ../${CZ_INSTALL_FOLDER}/${name} \"\${bin}/${name}\" SYMBOLIC)")
 endfunction()
 
-# cz_embed_icons(<target>) turns this folder's Icons/*.png into "Icons.inc": a row for a table of TIconResource each.
+# cz_embed_icons(<target>) gives the target "Icons.inc", a row for a table of TIconResource for each of this folder's
+# Icons/*.svg, drawn 16 pixels square by rsvg-convert as the build goes, and each Icons/*.png as it is. A row's name is
+# its file's name without the extension.
+find_program(CZ_RSVG_CONVERT rsvg-convert REQUIRED)
 function(cz_embed_icons target)
-  file(GLOB icons CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Icons/*.png")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${icons})
-  set(rows "")
-  foreach(icon IN LISTS icons)
-    get_filename_component(name "${icon}" NAME_WLE)
-    file(SIZE "${icon}" size)
-    file(READ "${icon}" bytes HEX)
-    string(REGEX REPLACE "(..)" "\\\\x\\1" bytes "${bytes}")
-    string(APPEND rows "{u\"${name}\", {\"${bytes}\", ${size}}},\n")
+  file(GLOB drawings CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Icons/*.svg")
+  file(GLOB pictures CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Icons/*.png")
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/Icons")
+  file(MAKE_DIRECTORY "${folder}")
+  foreach(drawing IN LISTS drawings)
+    get_filename_component(name "${drawing}" NAME_WLE)
+    add_custom_command(OUTPUT "${folder}/${name}.png"
+                       COMMAND "${CZ_RSVG_CONVERT}" --width=16 --height=16 --output "${folder}/${name}.png" "${drawing}"
+                       DEPENDS "${drawing}" VERBATIM)
+    list(APPEND pictures "${folder}/${name}.png")
   endforeach()
-  file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/Icons.inc" CONTENT "${rows}")
+  set(table "${CMAKE_CURRENT_BINARY_DIR}/Icons.inc")
+  string(REPLACE ";" "|" list "${pictures}")
+  add_custom_command(OUTPUT "${table}"
+                     COMMAND "${CMAKE_COMMAND}" "-DOUTPUT=${table}" "-DPICTURES=${list}" -P
+                             "${PROJECT_SOURCE_DIR}/CMake/EmbedIcons.cmake"
+                     DEPENDS ${pictures} "${PROJECT_SOURCE_DIR}/CMake/EmbedIcons.cmake" VERBATIM)
+  target_sources(${target} PRIVATE "${table}")
   target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
 

@@ -15,6 +15,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Os/Console.h"
+#include "Platform/Os/SystemInfo.h"
 #include "Platform/Ui/Qt/BackEnd.h"
 
 namespace Norvik {
@@ -63,12 +64,39 @@ const std::map<StringView, void (*)()> SharedForms = {{u"CheckList", ShowCheckLi
                                                       {u"FilesAndFolders", ShowFilesAndFolders},
                                                       {u"PathEditor", ShowPathEditor}};
 
+/// Each icon that a registration named, once for each library, with the name and the library's file.
+void WriteIconSheet(StringView file) {
+  if (!EndsWithText(file, u".png")) throw EArgumentException(u"The sheet of icons must be a .png file: " + file);
+  const Ref<TCoreActionService> service = ActionService();
+  std::map<std::pair<String, String>, int> icons;
+  for (const TBuildActionCategory& category : service->GetCategories()) {
+    for (const IBuildActionInfo& type : category.Actions) {
+      if (!type->IconName.empty())
+        icons.emplace(std::pair(Os::ExtractFileName(type->Package), UpperCase(type->IconName)), type->ImageIndex);
+    }
+  }
+  const auto sheet = New<Ui::TForm>();
+  sheet->Caption = u"Icons";
+  constexpr int Columns = 6;
+  Ui::TGroup* row = nullptr;
+  int column = 0;
+  for (const auto& [key, index] : icons) {
+    if (column++ % Columns == 0) row = &sheet->AddRow();
+    Ui::TImage& image = row->Add<Ui::TImage>(key.second + (index < 0 ? u" (none)" : u""));
+    if (index >= 0) image.Picture = service->GetImageList()[index].Bytes;
+  }
+  Ui::InstallScreenshotBackEnd(file.substr(0, file.size() - 4));
+  sheet->ShowModal();
+}
+
 String Usage() {
   String usage =
       u"czpages [--png=PREFIX] [--plugin=FILE] NAME\n"
+      u"czpages [--plugin=FILE] --icons=FILE\n"
       u"Shows the pages of the action or the options with this name, or a shared form. With --png, it needs no "
       u"display\n"
-      u"and saves each tab. The shared forms are:";
+      u"and saves each tab. With --icons, it writes every registered icon with its name into one picture. The shared "
+      u"forms are:";
   for (const auto& form : SharedForms) usage += u" " + form.first;
   return usage;
 }
@@ -85,8 +113,9 @@ void Run(const std::vector<String>& arguments) {
   for (const String& argument : arguments) {
     argument.starts_with(u"--") ? void(options.Add(argument)) : void(name = argument);
   }
-  if (name.empty()) throw EArgumentException(Usage());
+  if (name.empty() && !options.ContainsName(u"--icons")) throw EArgumentException(Usage());
 
+  Os::SetIsIDE();
   InitCore();
   TPackageLoadContext context(TPackageLoadContext::THost::IDE);
   for (const Os::TFolderEntry& plugIn : Os::ListFolder(Os::TPathUtils::GetAppPath(), u"*.bpl")) {
@@ -94,6 +123,7 @@ void Run(const std::vector<String>& arguments) {
   }
   if (options.ContainsName(u"--plugin"))
     CorePackageLoaderService()->LoadPackage(options.GetValue(u"--plugin"), context);
+  if (options.ContainsName(u"--icons")) return WriteIconSheet(options.GetValue(u"--icons"));
   options.ContainsName(u"--png") ? Ui::InstallScreenshotBackEnd(options.GetValue(u"--png")) : Ui::LoadQtBackEnd();
 
   if (const auto form = SharedForms.find(name); form != SharedForms.end()) return form->second();

@@ -36,6 +36,7 @@ void TCoreActionService::RegisterAction(StringView category, const TClassInfo& a
        .Category = String(category),
        .Package = FCurrentPackageName,
        .Keywords = String(info.Keywords),
+       .IconName = String(iconName),
        .ImageIndex = icons ? FImages.Add(LoadIcon(*icons, iconName)) : -1});
   const bool hasStoredName = !actionClass.Head().StoredName.empty();
   TSerializationRegistry::RegisterClass(actionClass, hasStoredName ? StringView() : actionClass.ClassName());

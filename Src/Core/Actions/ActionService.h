@@ -36,6 +36,8 @@ struct TCZActionTypeData {
   /// Empty unless it is a custom type.
   String ActionTypeID;
   String Keywords;
+  /// Of the registering library's icon; empty for a custom type.
+  String IconName;
   int ImageIndex = -1;
 };
 using IBuildActionInfo = std::shared_ptr<const TCZActionTypeData>;

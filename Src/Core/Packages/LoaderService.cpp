@@ -21,16 +21,32 @@ Os::TSharedLibrary OpenLibrary(StringView path) {
   }
 }
 
-/// Whether the library had anything to register.
-bool LoadLibrary(StringView path, IPackageLoadContext& context) {
+struct TLoaded {
+  /// Whether the library had anything to register.
+  bool IsRegistered = false;
+  /// Its own, when it has one.
+  std::optional<String> Description;
+};
+
+TLoaded LoadLibrary(StringView path, IPackageLoadContext& context) {
   const Os::TSharedLibrary library = OpenLibrary(path);
   const auto initialize = library.Find<void()>("Initialize");
   if (!initialize) throw EPackageError(path, u"it is no package, since it exports no function Initialize");
   initialize();
+  TLoaded loaded;
+  if (const char16_t* description = library.Find<const char16_t>(PackageDescriptionName))
+    loaded.Description = description;
   ActionService()->SetCurrentPackageName(path);
   const auto registerAll = library.Find<void(IPackageLoadContext&)>("CZRegister");
   if (registerAll) registerAll(context);
-  return registerAll != nullptr;
+  loaded.IsRegistered = registerAll != nullptr;
+  return loaded;
+}
+
+/// A description that the list gives is the user's, and stays.
+void Record(TPackageEntry& entry, TLoaded loaded) {
+  entry.IsLoaded = loaded.IsRegistered;
+  if (loaded.Description && entry.Description.value_or(String()).empty()) entry.Description = loaded.Description;
 }
 
 bool IsLoadedIn(const TPackageList& packages, StringView path) {
@@ -87,7 +103,7 @@ void TCorePackageLoaderService::LoadKnown(size_t index, const TPackageLoadOption
     options.Feedback(options.Verbose ? Format(u"Loading  : %s", path) : Format(u"Loading  : %s...", title));
   try {
     TPackageLoadContext context(options.Host);
-    FKnown[index].IsLoaded = LoadLibrary(path, context);
+    Record(FKnown[index], LoadLibrary(path, context));
   } catch (const EPackageError& error) {
     if (ErrorCallback) ErrorCallback(TPackageErrorReason::erLoadingError, path, error.Reason());
   } catch (const std::exception& error) {
@@ -99,8 +115,11 @@ bool TCorePackageLoaderService::LoadPackage(StringView packageName, IPackageLoad
   const String path = ResolvePackagePath(packageName);
   if (IsLoadedIn(FKnown, path)) return true;
   const size_t index = FKnown.size();
-  FKnown.push_back({path, Os::ExtractFileName(path)});
-  return FKnown[index].IsLoaded = LoadLibrary(path, context);
+  FKnown.push_back({path});
+  TLoaded loaded = LoadLibrary(path, context);
+  if (!loaded.Description) loaded.Description = Os::ExtractFileName(path);
+  Record(FKnown[index], std::move(loaded));
+  return FKnown[index].IsLoaded;
 }
 
 bool TCorePackageLoaderService::IsPackageLoaded(StringView packageName) const {

@@ -27,7 +27,7 @@ using TPackageLoadFeedbackProc = std::function<void(StringView message)>;
 
 struct TPackageEntry {
   String Path;
-  /// Absent where an exclusive list named only the path.
+  /// Absent where an exclusive list named only the path, unless the library has one of its own.
   std::optional<String> Description;
   bool IsLoaded = false;
 };

@@ -4,10 +4,17 @@
 //
 //     extern "C" void Initialize() {}
 //     extern "C" void CZRegister(IPackageLoadContext& context) { ActionService()->RegisterAction<TMyAction>(u"Mine"); }
+//
+// It may also export its description, which the package loader gives an entry of the list that has none:
+//
+//     extern "C" const char16_t DESCRIPTION[] = u"My Package";
 
 #include "Platform/Rtl/String.h"
 
 namespace Norvik::Core {
+
+/// The name of a plug-in's description.
+inline constexpr const char* PackageDescriptionName = "DESCRIPTION";
 
 /// What a plug-in may ask of its host while it registers.
 class TPackageLoadContext {

@@ -92,6 +92,11 @@ void TFile::SetSize(int64_t size) { Checked(ftruncate(Descriptor(), size), u"wri
 
 void TFile::Sync() { Checked(fsync(Descriptor()), u"write file"); }
 
+void TFile::StartWriteback() {
+  // Only a hint: a file system that cannot do it writes the data at `Sync`.
+  sync_file_range(Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void TFile::Close() {
   if (FHandle && close(FHandle.Detach()) != 0 && errno != EINTR) throw EOSError(errno, u"write file", FPath);
 }

@@ -43,6 +43,9 @@ class TFile {
 
   /// Waits until the data is on the disk.
   void Sync();
+  /// Has the system begin to write what it holds of the file, without waiting, so that a large file that is written
+  /// piece by piece is mostly on the disk when `Sync` comes.
+  void StartWriteback();
   /// Unlike the destructor, reports a write that fails only now.
   void Close();
 

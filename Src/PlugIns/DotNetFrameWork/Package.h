@@ -16,6 +16,10 @@ const TClassInfo& AssemblyInfoUpdaterAction();
 // MSBuild
 const TClassInfo& MSBuildAction();
 
+// NUnit
+const TClassInfo& NUnitAction();
+void RegisterNUnitOptions();
+
 // SDK tools
 const TClassInfo& GACInstallAction();
 const TClassInfo& GACUninstallAction();

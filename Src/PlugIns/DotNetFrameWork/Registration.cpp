@@ -17,6 +17,7 @@ std::vector<TActionRow> ActionRows() {
        {AssemblyInfoUpdaterFrame, AssemblyInfoUpdaterEntriesFrame}},
       {u"Property Sets", AssemblyInfoToPropSetAction, u"ASSEMBLYINFOPROPSET", {AssemblyInfoToPropSetFrame}},
       {u"Build Tools", MSBuildAction, u"MSBUILDICON", {MSBuildProjectFrame, MSBuildPropertyFrame}},
+      {u"Unit Testing", NUnitAction, u"NUNIT"},
       {u".Net Tools", GACInstallAction, u"GACINSTALL", {GACInstallFrame}},
       {u".Net Tools", GACUninstallAction, u"GACUNINSTALL", {GACUninstallFrame}},
       {u".Net Tools", GACListAction, u"GACLIST", {GACListFrame}},
@@ -53,11 +54,14 @@ std::vector<TActionRow> ActionRows() {
 
 extern "C" void Initialize() {}
 
+extern "C" const char16_t DESCRIPTION[] = u"Corzelle 7 .Net Framework Package";
+
 extern "C" void CZRegister(IPackageLoadContext& context) {
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
   for (const StringView method : {u"AddEntry", u"RemoveEntry"})
     CoreScriptingService().RegisterMethod(TNorvikAssemblyInfo::Class(), method);
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TMSBuildVersion>());
+  RegisterNUnitOptions();
 }
 
 }  // namespace Norvik::DotNetFrameWork

@@ -5,6 +5,10 @@
 namespace Norvik::ExtrasPackage {
 namespace {
 
+constexpr TIconResource Icons[] = {
+#include "Icons.inc"
+};
+
 constexpr StringView Misc = u"Misc";
 
 /// Within a category, this is the order that a toolbox shows.
@@ -21,6 +25,7 @@ std::vector<TActionRow> ActionRows() {
 extern "C" void Initialize() {}
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
+  ActionService()->SetPackageIcons(Icons);
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
 }
 

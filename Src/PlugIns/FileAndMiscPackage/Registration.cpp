@@ -12,6 +12,10 @@ namespace {
 constexpr StringView Files = u"Files & Directories", Iterators = u"Iterators", Stores = u"Registry & Ini",
                      System = u"Windows OS", Misc = u"Misc", Variables = u"Variables";
 
+constexpr TIconResource Icons[] = {
+#include "Icons.inc"
+};
+
 /// Within a category, this is the order that a toolbox shows.
 std::vector<TActionRow> ActionRows() {
   return {
@@ -95,10 +99,13 @@ std::vector<TActionRow> ActionRows() {
 
 extern "C" void Initialize() {}
 
+extern "C" const char16_t DESCRIPTION[] = u"Corzelle 7 File and Misc Package";
+
 extern "C" void CZRegister(IPackageLoadContext& context) {
   RegisterRegistryConstants();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TCZListSeparator>());
   OptionsService().RegisterOptions(TCZRobocopyOptions::Class(), u"ROBOCOPYICON");
+  ActionService()->SetPackageIcons(Icons);
   const std::vector<TActionRow> rows = ActionRows();
   ActionService()->RegisterActions(rows, context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
   for (const TActionRow& row : rows) {

@@ -6,6 +6,10 @@
 namespace Norvik::HelpAndManualPackage {
 namespace {
 
+constexpr TIconResource Icons[] = {
+#include "Icons.inc"
+};
+
 constexpr StringView HelpCompilers = u"Help Compilers";
 
 /// The settings, then a page for each output format.
@@ -28,6 +32,7 @@ std::vector<TActionRow> ActionRows() {
 extern "C" void Initialize() {}
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
+  ActionService()->SetPackageIcons(Icons);
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
   OptionsService().RegisterOptions(TCZHM3Options::Class(), u"HM3");
   if (!context.GetIsIDE()) return;

@@ -1,4 +1,5 @@
 #include "Core/Actions/ActionService.h"
+#include "Platform/Os/SystemInfo.h"
 #include "Support/ActionDriver.h"
 
 namespace Norvik::Testing {
@@ -56,6 +57,23 @@ TEST_F(ActionTypes, IconsFollowTheStockImagesAndReuseAFreedSlot) {
   RegisterCustom(u"3", u"D", u"Tools");
   EXPECT_EQ(Service->GetImageIndexByTypeID(u"2"), 15);
   EXPECT_EQ(Service->GetImageIndexByTypeID(u"3"), 16);
+}
+
+TEST(ActionIcons, ComeByNameFromTheLibraryThatRegistersInTheIDE) {
+  Os::SetIsIDE();
+  const TIconResource icons[] = {{u"Mine", CoreIcons().front().Png}};
+  const auto indexOf = [&](StringView package, StringView icon) {
+    const auto service = New<TCoreActionService>();
+    service->SetCurrentPackageName(package);
+    if (package == u"P") service->SetPackageIcons(icons);
+    service->RegisterAction<TFunctionAction>(u"Tools", icon);
+    return service->GetImageIndex(TFunctionAction::Class());
+  };
+  EXPECT_EQ(indexOf(u"P", u"MINE"), 15);
+  EXPECT_EQ(indexOf(u"P", u"HCOMMENT"), -1);
+  EXPECT_EQ(indexOf(u"Q", u"Mine"), -1);
+  EXPECT_EQ(indexOf(u"Core", u"hcomment"), 15);
+  EXPECT_EQ(indexOf(u"Core", u"NOSUCHICON"), -1);
 }
 
 TEST_F(ActionTypes, ACustomTypeNeedsAStoredName) {

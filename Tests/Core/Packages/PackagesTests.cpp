@@ -26,6 +26,8 @@ TEST(PackageLoader, RegistersAPlugInAndReportsMissingAndRepeatedOnes) {
                          u"erAlreadyLoaded " + plugIn + u" (Described) ",
                      }));
   EXPECT_EQ(ActionService()->GetActionPackageByName(u"Sample"), plugIn);
+  // The library's own description fills an entry that has none.
+  EXPECT_EQ(loader->GetKnownPackages().front().Description, u"Sample Package");
   EXPECT_TRUE(loader->IsPackageLoaded(plugIn));
   TPackageLoadContext context;
   EXPECT_RAISES(EPackageError, loader->LoadPackage(u"missing.bpl", context), HasText(u"No such file"));

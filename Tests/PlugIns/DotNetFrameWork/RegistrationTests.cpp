@@ -1,4 +1,5 @@
 #include "Core/Actions/ActionService.h"
+#include "Core/Packages/LoaderService.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
 #include "Support/Pages.h"
@@ -51,6 +52,14 @@ TEST_F(Registration, EveryActionSurvivesItsFile) {
           << ToUtf8(type->ClassName());
     }
   }
+}
+
+TEST_F(Registration, TheLibraryDescribesItself) {
+  const TPackageList& known = CorePackageLoaderService()->GetKnownPackages();
+  const auto entry = std::ranges::find_if(
+      known, [](const TPackageEntry& each) { return each.Path.ends_with(u"/CZDotNetFrameWork.bpl"); });
+  ASSERT_NE(entry, known.end());
+  EXPECT_EQ(entry->Description, u"Corzelle 7 .Net Framework Package");
 }
 
 TEST_F(Registration, TheVersionLoadsInEitherOrder) {

@@ -1,4 +1,5 @@
 #include "Core/Actions/ActionService.h"
+#include "Core/Packages/LoaderService.h"
 #include "Core/Pages/PropertyEditors.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
@@ -54,10 +55,16 @@ TEST_F(Registration, EveryActionSurvivesItsFile) {
   }
 }
 
-TEST_F(Registration, AConsoleHostGetsNoPagesOrEditors) {
+TEST_F(Registration, AConsoleHostGetsNoPagesEditorsOrIconsButTheDescription) {
   for (const TClassInfo* type : PackageActions()) {
     EXPECT_TRUE(ActionService()->GetPropertyPages(*type).empty());
+    EXPECT_EQ(ActionService()->GetImageIndex(*type), -1);
   }
+  const TPackageList& known = CorePackageLoaderService()->GetKnownPackages();
+  const auto entry =
+      std::ranges::find_if(known, [](const TPackageEntry& each) { return each.Path.ends_with(u"/CZFile.bpl"); });
+  ASSERT_NE(entry, known.end());
+  EXPECT_EQ(entry->Description, u"Corzelle 7 File and Misc Package");
   EXPECT_FALSE(CreatePropertyEditor(*ActionService()->GetActionClass(u"Copy File(s)")->CreateInstance(), u"FileSpec"));
 }
 

@@ -62,6 +62,7 @@ TEST_F(Text, ConcatenatingOntoASource) {
 
 TEST_F(Text, Iterators) {
   WriteTestFile(u"f", "[s]\na=1=2\n");
+  WriteTestFile(u"g", "[t]\nk1=v1\n[s]\nk1=v1\nnoequals\n; remark\nk2=a=b\nk1=again\n[s]\nk3=v3\n");
   const std::pair<String, String> cases[] = {
       {u"text.iterate CZVariable=V ListOfItems=a,b,,c ListSeparator=lsCharacter", u"<a> <b> <c>"},
       {u"text.iterate CZVariable=V ListOfItems=a,b,,c ListSeparator=lsCharacter SkipBlankLines=false",
@@ -69,6 +70,10 @@ TEST_F(Text, Iterators) {
       {u"textfile.iterate CZVariable=V TextFileName=f", u"<[s]> <a=1=2>"},
       {u"ini.iterate IniFilename=f SectionsVar=V", u"<s>"},
       {u"ini.iterate IniFilename=f IteratorMode=iiValues SectionName=s ValueVariable=V", u"<1=2>"},
+      // A line without "=" is an entry with an empty value; a repeated name or section counts once.
+      {u"var N = x\nini.iterate IniFilename=g IteratorMode=iiValues SectionName=S NameVariable=N ValueVariable=V\n"
+       u"  log <%N%>",
+       u"<k1> <v1> <noequals> <> <k2> <a=b>"},
   };
   for (const auto& [action, trace] : cases) {
     TTestRun run(u"var V = x\n" + action + u"\n  log <%V%>");

@@ -10,7 +10,8 @@ set(tool_rows
     "gacutil.exe gacutil plain"
     "al.exe al plain"
     "ilasm.exe ilasm plain"
-    "msbuild.exe xbuild msbuild")
+    "msbuild.exe xbuild msbuild"
+    "nunit-console.exe nunit-console nunit")
 
 # plain: the arguments as they are.
 set(tool_plain [=[exec "@program@" "$@"]=])
@@ -23,6 +24,18 @@ set(tool_msbuild [=[for argument do
   case $argument in
     /nr:false | /m | /m:*) continue ;;
     /p:* | /property:*) argument=$(printf '%s' "$argument" | sed 's/;/%3B/g') ;;
+  esac
+  set -- "$@" "$argument"
+done
+exec "@program@" "$@"]=])
+# nunit: the runner takes "-" switches here, since "/xml=r.xml" would be a file name, and knows the framework as mono-.
+# Only the names of the switches are rewritten, never a path.
+set(tool_nunit [=[for argument do
+  shift
+  case $argument in
+    /framework:net-*) argument=-framework:mono-${argument#/framework:net-} ;;
+    /fixture=* | /xml=* | /transform=* | /config=* | /nologo | /xmlConsole | /nothread | /noshadow | /Include:* | /Exclude:*)
+      argument=-${argument#/} ;;
   esac
   set -- "$@" "$argument"
 done

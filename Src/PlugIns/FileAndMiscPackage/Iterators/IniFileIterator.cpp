@@ -1,4 +1,7 @@
+#include "Platform/Files/File.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Stores/IniFile.h"
+#include "Platform/Stores/IniLines.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Common/ListBackedIterator.h"
 
@@ -6,6 +9,25 @@ namespace Norvik::FilePackage {
 namespace {
 
 CZ_ENUM(TIniIteratorMode, iiSections, iiValues);
+
+/// The entries of the first section of that name, in file order: "name=value", or the name alone for a line without
+/// "=", which is an entry with an empty value here although no key for `TIniFile`.
+TStringList SectionEntries(StringView path, StringView section) {
+  TStringList entries;
+  if (!Os::FileExists(path)) return entries;
+  const TDecodedText content = DecodeText(Os::ReadFileBytes(path));
+  const std::vector<Os::TIniSection> sections = ParseIni(content.Text, Os::THeaderTail::Ignore);
+  const auto found =
+      std::ranges::find_if(sections, [&](const auto& each) { return SameText(each.Header.Name, section); });
+  if (found == sections.end()) return entries;
+  TStringList names;
+  for (const Os::TIniLine& key : found->Keys) {
+    if (names.Contains(key.Name)) continue;
+    names.Add(key.Name);
+    entries.Add(key.Value ? key.Name + u"=" + Os::Unquoted(*key.Value) : String(key.Name));
+  }
+  return entries;
+}
 
 class TIniFileIterator final : public TListBackedIterator {
   CZ_CLASS(TIniFileIterator, TListBackedIterator)
@@ -28,7 +50,7 @@ class TIniFileIterator final : public TListBackedIterator {
 
  private:
   bool IteratesSections() const { return IteratorMode == TIniIteratorMode::iiSections; }
-  TStringList ReadItems(const Os::TNorvikIniFile& ini);
+  TStringList ReadItems(StringView path);
 };
 
 void TIniFileIterator::Describe(TClassBuilder<TIniFileIterator>& self) {
@@ -64,7 +86,7 @@ bool TIniFileIterator::BeforeFirstIteration() {
   if (!path) return false;
   SendMessage(u"Searching for items...");
   try {
-    SetItems(ReadItems(Os::TNorvikIniFile(*path)).Lines());
+    SetItems(ReadItems(*path).Lines());
   } catch (const Exception& error) {
     throw EIteratorException(u"Error while searching for items : " + error.Message());
   }
@@ -72,11 +94,11 @@ bool TIniFileIterator::BeforeFirstIteration() {
   return true;
 }
 
-TStringList TIniFileIterator::ReadItems(const Os::TNorvikIniFile& ini) {
-  if (IteratesSections()) return ini.ReadSections();
+TStringList TIniFileIterator::ReadItems(StringView path) {
+  if (IteratesSections()) return Os::TNorvikIniFile(path).ReadSections();
   const std::optional<String> section = TryExpandExpression(u"Section Name", SectionName);
   if (!section) throw Exception(u"Failed to populate list from Ini file.");
-  return ini.ReadSectionValues(*section);
+  return SectionEntries(path, *section);
 }
 
 Variant TIniFileIterator::GetCurrentValue() {

@@ -122,7 +122,7 @@ void JDKOptFrame(TPageBuilder& page) {
     }
   };
 
-  addJDK->OnClick += [&page, &state, &jdks, &name, &home, &compilerType, &isDefault, show] {
+  addJDK->OnClick += [&state, &jdks, &name, &home, &compilerType, &isDefault, show] {
     state.Copies.push_back(New<TJDKInfo>(u"", u"", u"", compilerType.GetText(), false));
     isDefault.SetChecked(false);
     jdks.AddRow({u""});

@@ -16,6 +16,7 @@ void TSampleAction::Describe(TClassBuilder<TSampleAction>& self) {
 }  // namespace
 
 extern "C" void Initialize() {}
+extern "C" const char16_t DESCRIPTION[] = u"Sample Package";
 extern "C" void CZRegister(IPackageLoadContext&) { ActionService()->RegisterAction<TSampleAction>(u"Samples"); }
 
 }  // namespace Norvik::Core

@@ -1,0 +1,11 @@
+# Writes OUTPUT, a row of a table of TIconResource for each PNG file of PICTURES, a list separated by "|". cz_embed_icons runs it.
+string(REPLACE "|" ";" PICTURES "${PICTURES}")
+set(rows "")
+foreach(picture IN LISTS PICTURES)
+  get_filename_component(name "${picture}" NAME_WLE)
+  file(SIZE "${picture}" size)
+  file(READ "${picture}" bytes HEX)
+  string(REGEX REPLACE "(..)" "\\\\x\\1" bytes "${bytes}")
+  string(APPEND rows "{u\"${name}\", {\"${bytes}\", ${size}}},\n")
+endforeach()
+file(WRITE "${OUTPUT}" "${rows}")

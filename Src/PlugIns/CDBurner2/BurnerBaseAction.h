@@ -1,0 +1,59 @@
+#pragma once
+
+// What every disc action shares: its run around a recorder, and the lock that keeps two of them from running at once.
+
+#include <atomic>
+
+#include "PlugIns/CDBurner2/Recorder/Recorder.h"
+
+namespace Norvik::CDBurner2 {
+
+/// How much of a burned disc is read back: nothing, its first and last megabyte, or all.
+CZ_ENUM(TIMAPI2BurnVerificationLevel, None, Quick, Full);
+TVerification GetBurnVerificationLevel(TIMAPI2BurnVerificationLevel level);
+
+/// Runs `DoAction`. Actions of a parallel group that take a disc never overlap, whichever recorder they use.
+class TCZCDBurnerBaseAction : public TCZAction {
+  CZ_CLASS(TCZCDBurnerBaseAction, TCZAction)
+ public:
+  TCZCDBurnerBaseAction() { SetCanTerminate(true); }
+
+  /// The stored lines of file selections.
+  TStringList FileListStr;
+  /// The alias of the recorder.
+  String CDBurner;
+  bool CloseDisc = false;
+  bool TestWrite = false;
+  bool JolietFS = true;
+  bool UDFFS = false;
+  bool EjectAfter = false;
+
+  String GetObjectLockID() const override { return u"ZovovIVEdodir"; }
+
+ protected:
+  bool Execute() override;
+  /// False for an action that writes no disc.
+  virtual bool UseDrive() const { return true; }
+  /// Whether the action may go on.
+  virtual bool InitBurner();
+  virtual bool DoAction() = 0;
+
+  /// For the actions that write: the first request logs that the work ends at its next check.
+  void RequestAbort();
+  bool IsAborting() const { return FAborting; }
+
+  /// Adds the error of an empty alias.
+  void ValidateBurner(ICZActionValidationError& error, bool& isValid) const;
+  /// Logs the media in the recorder, or why it cannot be written.
+  bool CheckMedia();
+  /// Burns a stream, which the burn actions share, then ejects the disc when asked to.
+  bool BurnStream(TImageStream& image, TVerification verification);
+  /// Calls the recorder's task, which answers false to cancel it.
+  TTaskControl Control(std::function<bool(TWriterAction, int)> update);
+
+  std::atomic<bool> FAborting = false;
+  /// Between `InitBurner` and the end of `Execute`.
+  std::unique_ptr<TRecorder> FRecorder;
+};
+
+}  // namespace Norvik::CDBurner2

@@ -1,0 +1,143 @@
+#include "PlugIns/CDBurner2/CheckReadyAction.h"
+
+#include "Core/Utils/ValidationErrors.h"
+
+namespace Norvik::CDBurner2 {
+namespace {
+
+using enum TCheckDiscActionType;
+
+enum class TWotToDoNext { wtStopWithError, wtDoNextSubAct, wtSkipRestWithSuccess };
+using enum TWotToDoNext;
+
+struct TPause {
+  TCheckDiscActionType Step;
+  uint32_t Milliseconds;
+  StringView Text;
+};
+constexpr TPause Pauses[] = {{cdatWait5sec, 5000, u"Waiting 5 seconds..."},
+                             {cdatWait10sec, 10000, u"Waiting 10 seconds..."},
+                             {cdatWait30sec, 30000, u"Waiting 30 seconds..."},
+                             {cdatWait60sec, 60000, u"Waiting 60 seconds..."}};
+
+/// Up to eight steps with the disc in a recorder: eject it, load it, pause, or wait for one that can be written. A
+/// disc that is found ready ends the action with success at once.
+class TCZCDCheckReadyAction final : public TCZCDBurnerBaseAction {
+  CZ_CLASS(TCZCDCheckReadyAction, TCZCDBurnerBaseAction)
+ public:
+  TCheckDiscActionType Action1 = cdatNothing, Action2 = cdatNothing, Action3 = cdatNothing, Action4 = cdatNothing;
+  TCheckDiscActionType Action5 = cdatNothing, Action6 = cdatNothing, Action7 = cdatNothing, Action8 = cdatNothing;
+
+  String GetFormattedDescription() const override { return GetActionName() + u" [ " + CDBurner + u" ]"; }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override {
+    bool isValid = true;
+    ValidateBurner(error, isValid);
+    return isValid;
+  }
+  bool DoAction() override;
+
+ private:
+  TWotToDoNext DoAnAction(TCheckDiscActionType step);
+  bool EjectDisc();
+  bool LoadDisc();
+  /// Looks once a second. A terminate request ends the wait with false.
+  bool CheckIfReady(uint32_t timeout);
+};
+
+using TStep = TCheckDiscActionType TCZCDCheckReadyAction::*;
+constexpr TStep Steps[] = {&TCZCDCheckReadyAction::Action1, &TCZCDCheckReadyAction::Action2,
+                           &TCZCDCheckReadyAction::Action3, &TCZCDCheckReadyAction::Action4,
+                           &TCZCDCheckReadyAction::Action5, &TCZCDCheckReadyAction::Action6,
+                           &TCZCDCheckReadyAction::Action7, &TCZCDCheckReadyAction::Action8};
+
+void TCZCDCheckReadyAction::Describe(TClassBuilder<TCZCDCheckReadyAction>& self) {
+  using T = TCZCDCheckReadyAction;
+  self.StoredAs(u"action.disc.checkready")
+      .Action({.Name = u"Check CD Ready", .HelpTopic = 2160, .QuickHelp = u"Plugins\\CheckCDReady.html"});
+  self.Section(u"Check Ready");
+  self.Property(u"CDBurner", &T::CDBurner)
+      .Caption(u"CD/DVD Burner Alias")
+      .Help(u"The alias of the CD/DVD Burner, see the CD/DVD Burner options")
+      .ShownReadOnly();
+  constexpr StringView names[] = {u"Action1", u"Action2", u"Action3", u"Action4",
+                                  u"Action5", u"Action6", u"Action7", u"Action8"};
+  constexpr StringView captions[] = {u"Action 1", u"Action 2", u"Action 3", u"Action 4",
+                                     u"Action 5", u"Action 6", u"Action 7", u"Action 8"};
+  for (size_t index = 0; index < std::size(Steps); ++index) {
+    self.Property(names[index], Steps[index]).Caption(captions[index]).Default(cdatNothing);
+  }
+}
+
+bool TCZCDCheckReadyAction::DoAction() {
+  for (const TStep step : Steps) {
+    switch (DoAnAction(this->*step)) {
+      case wtStopWithError: return false;
+      case wtSkipRestWithSuccess: return true;
+      case wtDoNextSubAct: break;
+    }
+  }
+  return true;
+}
+
+TWotToDoNext TCZCDCheckReadyAction::DoAnAction(TCheckDiscActionType step) {
+  switch (step) {
+    case cdatNothing: return wtDoNextSubAct;
+    case cdatEject: return EjectDisc() ? wtDoNextSubAct : wtStopWithError;
+    case cdatLoad: return LoadDisc() ? wtDoNextSubAct : wtStopWithError;
+    case cdatCheckDiscReady_Fail: return CheckIfReady(10000) ? wtSkipRestWithSuccess : wtStopWithError;
+    case cdatCheckDiscReady_NoFail:
+      if (CheckIfReady(10000)) return wtSkipRestWithSuccess;
+      return IsTerminateRequested() ? wtStopWithError : wtDoNextSubAct;
+    default: break;
+  }
+  for (const auto& [pause, milliseconds, text] : Pauses) {
+    if (pause != step) continue;
+    SendMessage(text);
+    return Wait(milliseconds) == TWaitOutcome::Elapsed ? wtDoNextSubAct : wtStopWithError;
+  }
+  return wtDoNextSubAct;
+}
+
+bool TCZCDCheckReadyAction::EjectDisc() {
+  try {
+    FRecorder->Eject();
+  } catch (const std::exception& error) {
+    return Fail(u"Disc eject failed : " + ExceptionMessage(error));
+  }
+  SendMessage(u"Disc ejected", Success);
+  return true;
+}
+
+bool TCZCDCheckReadyAction::LoadDisc() {
+  try {
+    FRecorder->Load();
+  } catch (const std::exception& error) {
+    return Fail(u"Disc load failed : " + ExceptionMessage(error));
+  }
+  SendMessage(u"Disc loaded", Success);
+  return true;
+}
+
+bool TCZCDCheckReadyAction::CheckIfReady(uint32_t timeout) {
+  try {
+    SendMessage(u"Waiting for media..");
+    bool isReady = false;
+    for (int64_t remaining = timeout; !isReady && remaining > 0; remaining -= 1000) {
+      isReady = FRecorder->IsMediaSupported();
+      if (Wait(1000) != TWaitOutcome::Elapsed) return Fail(u"Disc not ready");
+    }
+    if (!isReady) return Fail(u"Disc not ready");
+    SendMessage(u"Media in drive is : [" + GetMediaTypeString(FRecorder->MediaType()) + u"]", Success);
+    return true;
+  } catch (const EDiscError& error) {
+    return Fail(u"Error checking disc status : " + error.Message() + LineBreak + GetIMAPIErrorString(error.Code));
+  }
+}
+
+}  // namespace
+
+const TClassInfo& CheckReadyAction() { return TCZCDCheckReadyAction::Class(); }
+
+}  // namespace Norvik::CDBurner2

@@ -1,0 +1,70 @@
+#include "Core/Utils/ValidationErrors.h"
+#include "PlugIns/CDBurner2/BurnerBaseAction.h"
+
+namespace Norvik::CDBurner2 {
+namespace {
+
+/// Blanks the rewritable disc in the recorder of an alias. Nothing stops an erase once it has begun.
+class TCZCDEraseCDRWAction final : public TCZCDBurnerBaseAction {
+  CZ_CLASS(TCZCDEraseCDRWAction, TCZCDBurnerBaseAction)
+ public:
+  TCZCDEraseCDRWAction() { SetCanTerminate(false); }
+
+  bool QuickErase = true;
+
+  String GetFormattedDescription() const override { return GetActionName() + u" [ " + CDBurner + u" ]"; }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override {
+    bool isValid = true;
+    ValidateBurner(error, isValid);
+    return isValid;
+  }
+  void TerminateAction() override {
+    TCZCDBurnerBaseAction::TerminateAction();
+    SendMessage(u"Waiting to abort...");
+  }
+  bool DoAction() override;
+};
+
+void TCZCDEraseCDRWAction::Describe(TClassBuilder<TCZCDEraseCDRWAction>& self) {
+  using T = TCZCDEraseCDRWAction;
+  self.StoredAs(u"action.disc.erase")
+      .Action({.Name = u"Erase CD/DVD RW disc", .HelpTopic = 2170, .QuickHelp = u"Plugins\\EraseCDRW.html"});
+  self.Section(u"Erase CDRW");
+  self.Property(u"CDBurner", &T::CDBurner)
+      .Caption(u"CD/DVD Burner Alias")
+      .Help(u"The alias of the CD/DVD Burner, see the CD/DVD Burner options")
+      .ShownReadOnly();
+  self.Property(u"QuickErase", &T::QuickErase)
+      .Caption(u"Quick Erase")
+      .Help(
+          u"Quick erase will erase the media quickly i.e., data is still on the media, just the File and Directory "
+          u"descriptor information is deleted.");
+  self.Property(u"EjectAfter", &T::EjectAfter);
+}
+
+bool TCZCDEraseCDRWAction::DoAction() {
+  try {
+    if (!FRecorder->IsSupported()) return Fail(u"Selected recorder is not supported by IMAPI2!");
+    if (!FRecorder->IsMediaSupported()) return Fail(u"No supported media loaded in drive!");
+    SendMessage(u"Media in drive is : [" + GetMediaTypeString(FRecorder->MediaType()) + u"]");
+    SendMessage(u"Erasing...");
+    FRecorder->Erase(QuickErase, Control([this](TWriterAction, int percent) {
+                       SendProgress(u"Erasing..", percent);
+                       return true;
+                     }));
+  } catch (const EDiscError& error) {
+    return Fail(u"Error erasing : " + GetIMAPIErrorString(error.Code));
+  } catch (const std::exception& error) {
+    return Fail(u"Error erasing : " + ExceptionMessage(error));
+  }
+  SendMessage(u"Erasing done.", Success);
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& EraseCDRWAction() { return TCZCDEraseCDRWAction::Class(); }
+
+}  // namespace Norvik::CDBurner2

@@ -1,0 +1,771 @@
+#include "PlugIns/DelphiPackage/Compile/CompilerAction.h"
+
+#include "Core/Actions/MessageGroup.h"
+#include "Core/ScriptObjects/MethodInfo.h"
+#include "Core/ScriptObjects/ScriptingService.h"
+#include "Core/ScriptObjects/StringsObject.h"
+#include "Core/Variables/VariableNamespace.h"
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/FileReader.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Files/PathUtils.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Exception.h"
+#include "Platform/Rtl/Finally.h"
+#include "Platform/Rtl/Format.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
+#include "PlugIns/DelphiPackage/Compile/PlatformSDK.h"
+#include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
+#include "PlugIns/DelphiPackage/Package.h"
+#include "PlugIns/DelphiPackage/Projects/ProjectLoader.h"
+#include "PlugIns/DelphiPackage/Versions/Installations.h"
+
+namespace Norvik::DelphiPackage {
+namespace {
+
+using enum TCompilerVersion;
+
+constexpr StringView MetricsCategory = u"Compiler";
+
+/// Switches forwarded to the options object, with the captions of the property grid.
+struct TBoolSwitch {
+  StringView Name;
+  bool TDelphiCompilerOptions::*Member;
+  /// The options object does not store NoConfig, and older files hold the other one here.
+  bool StoredByAction = false;
+};
+constexpr TBoolSwitch BoolSwitches[] = {
+    {u"Optimisation", &TDelphiCompilerOptions::Optimisation},
+    {u"StackFrames", &TDelphiCompilerOptions::StackFrames},
+    {u"SafeDivide", &TDelphiCompilerOptions::SafeDivide},
+    {u"VarStringChecks", &TDelphiCompilerOptions::VarStringChecks},
+    {u"BoolEval", &TDelphiCompilerOptions::BoolEval},
+    {u"ExtendedSyntax", &TDelphiCompilerOptions::ExtendedSyntax},
+    {u"TypedPointers", &TDelphiCompilerOptions::TypedPointers},
+    {u"OpenStrings", &TDelphiCompilerOptions::OpenStrings},
+    {u"HugeStrings", &TDelphiCompilerOptions::HugeStrings},
+    {u"AssignableConst", &TDelphiCompilerOptions::AssignableConst},
+    {u"RangeChecking", &TDelphiCompilerOptions::RangeChecking},
+    {u"IOChecking", &TDelphiCompilerOptions::IOChecking},
+    {u"OverflowChecking", &TDelphiCompilerOptions::OverflowChecking},
+    {u"DebugInfo", &TDelphiCompilerOptions::DebugInfo},
+    {u"LocalSymbols", &TDelphiCompilerOptions::LocalSymbols},
+    {u"ReferenceInfo", &TDelphiCompilerOptions::ReferenceInfo},
+    {u"DefinitionsOnly", &TDelphiCompilerOptions::DefinitionsOnly},
+    {u"Assertions", &TDelphiCompilerOptions::Assertions},
+    {u"UseDebugDCU", &TDelphiCompilerOptions::UseDebugDCU},
+    {u"ShowHints", &TDelphiCompilerOptions::ShowHints},
+    {u"ShowWarnings", &TDelphiCompilerOptions::ShowWarnings},
+    {u"ConsoleApp", &TDelphiCompilerOptions::ConsoleApp},
+    {u"IncludeTD32", &TDelphiCompilerOptions::IncludeTD32},
+    {u"IncludeRemoteSymbols", &TDelphiCompilerOptions::IncludeRemoteSymbols},
+    {u"IncludeNamespaces", &TDelphiCompilerOptions::IncludeNamespaces},
+    {u"ExportAllSymbols", &TDelphiCompilerOptions::ExportAllSymbols},
+    {u"GenerateHPP", &TDelphiCompilerOptions::GenerateHPP},
+    {u"UsePackages", &TDelphiCompilerOptions::UsePackages},
+    {u"AlwaysUseDOFSearchPath", &TDelphiCompilerOptions::AlwaysUseDOFSearchPath},
+    {u"AlwaysUseDelphiLibraryPath", &TDelphiCompilerOptions::AlwaysUseDelphiLibraryPath},
+    {u"AlwaysUseConditionalsFromDOF", &TDelphiCompilerOptions::AlwaysUseConditionalsFromDOF, true},
+    {u"StringChecks", &TDelphiCompilerOptions::StringChecks},
+    {u"EmitRuntimeTypeInformation", &TDelphiCompilerOptions::EmitRuntimeTypeInformation},
+    {u"NoConfig", &TDelphiCompilerOptions::NoConfig, true},
+};
+
+struct TTextSwitch {
+  StringView Name;
+  String TDelphiCompilerOptions::*Member;
+};
+constexpr TTextSwitch TextSwitches[] = {
+    {u"ExeDescription", &TDelphiCompilerOptions::ExeDescription},
+    {u"OutputDir", &TDelphiCompilerOptions::OutputDir},
+    {u"UnitOutputDir", &TDelphiCompilerOptions::UnitOutputDir},
+    {u"BPLOutputDir", &TDelphiCompilerOptions::BPLOutputDir},
+    {u"DCPOutputDir", &TDelphiCompilerOptions::DCPOutputDir},
+    {u"BPIOutputDir", &TDelphiCompilerOptions::BPIOutputDir},
+    {u"HPPOutputDir", &TDelphiCompilerOptions::HPPOutputDir},
+    {u"OBJOutputDir", &TDelphiCompilerOptions::OBJOutputDir},
+    {u"Conditionals", &TDelphiCompilerOptions::Conditionals},
+    {u"SearchPath", &TDelphiCompilerOptions::SearchPath},
+    {u"LibraryPath", &TDelphiCompilerOptions::LibraryPath},
+    {u"UnitAliases", &TDelphiCompilerOptions::UnitAliases},
+    {u"Packages", &TDelphiCompilerOptions::Packages},
+    {u"NamspacePrefixes", &TDelphiCompilerOptions::NamespacePrefixes},
+    {u"CustomVCLStyles", &TDelphiCompilerOptions::CustomVCLStyles},
+};
+
+int CountOf(StringView line, std::initializer_list<StringView> markers) {
+  int count = 0;
+  for (const StringView marker : markers) count += StrCountSubStr(line, marker);
+  return count;
+}
+
+using T = TDelphiCompilerAction;
+
+}  // namespace
+
+void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self) {
+  self.StoredAs(u"action.delphi.compile");
+  self.Action({.Name = u"Build Delphi", .HelpTopic = 650, .QuickHelp = u"Plugins\\Delphi.html"});
+  self.Redeclare(u"TimeoutLength").Default(1);
+  self.Property(u"ProjectFile", &T::ProjectFile);
+  self.Property(u"SettingsFile", &T::SettingsFile);
+  self.Property(u"DelphiVersion", &T::DelphiVersion).NoDefault();
+  self.Property(u"Platform", &T::Platform);
+  self.Property(u"ConfigName", &T::ConfigName).NoDefault();
+  self.Property(u"UseProjectSettings", &T::UseProjectSettings);
+  self.Property(u"BuildAll", &T::BuildAll).Help(u"Build All");
+  self.Property(u"ExtraCommandline", &T::ExtraCommandline)
+      .Help(u"Add Extra command line options you wish to pass to the Delphi compiler here.");
+  self.Property(u"StartingDir", &T::StartingDir).Help(u"Starting Directory for the compiler.");
+  self.Property(u"VerboseOutput", &T::VerboseOutput);
+  self.Property(u"WarningsAsError", &T::WarningsAsError).Help(u"Treat Warnings as Errors");
+  self.Property(u"HintsAsError", &T::HintsAsError).Help(u"Treat Hints as Errors");
+  self.Property(u"AllowImplicitImport", &T::AllowImplicitImport);
+  self.Property(u"UseEurekaLogCompiler", &T::UseEurekaLogCompiler)
+      .Help(u"Use the EurekaLog Compiler (ecc32.exe) instead of the delphi command line compiler");
+  self.Property(u"EurekalogVerboseLogging", &T::EurekalogVerboseLogging);
+  self.Property(u"UseFastDCCCompiler", &T::UseFastDCCCompiler);
+  self.Property(u"FastDCCOptions", &T::FastDCCOptions);
+  self.Property(u"Use64bitCompiler", &T::Use64bitCompiler);
+  self.Property(u"WorkAroundD5Bug", &T::WorkAroundD5Bug);
+  self.Property(u"KeepCFG", &T::KeepCFG);
+  self.Property(u"UseVersionFromDOF", &T::UseVersionFromDOF);
+  self.Property(u"UpdateDofFile", &T::UpdateDofFile, &T::SetUpdateDofFile);
+  self.Property(u"UpdateVersionInfoKeys", &T::GetUpdateVersionInfoKeys, &T::SetUpdateVersionInfoKeys);
+  self.Property(u"UpdatePackageSource", &T::UpdatePackageSource);
+  self.Property(u"CompileProjectResources", &T::CompileProjectResources);
+  self.Property(u"CompileRIDL", &T::CompileRIDL);
+  self.Property(u"RIDLOutputSameFolder", &T::RIDLOutputSameFolder);
+  self.Property(u"GenTLBOptions", &T::GenTLBOptions);
+  self.Property(u"IconFile", &T::IconFile).Help(u"Select the Icon file to be used as the projects main icon.");
+  self.Property(u"RegenerateResource", &T::RegenerateResource)
+      .Help(u"Regenerate Resource before compiling. This is needed if you wish to update the version info.");
+  self.Property(u"IncludeManifest", &T::IncludeManifest);
+  self.Property(u"ManifestFile", &T::ManifestFile);
+  self.Property(u"ResourceCompilerType", &T::ResourceCompilerType, &T::SetResourceCompilerType);
+  self.Property(u"ResourceCompilerPath", &T::ResourceCompilerPath);
+  self.Property(u"ResourceCompilerOptions", &T::ResourceCompilerOptions);
+  self.Property(u"UsePropertySet", &T::UsePropertySet);
+  self.Property(u"VersionInfoPropertySetName", &T::VersionInfoPropertySetName).Hidden();
+  self.Property(u"DebugVersionNumbers", &T::DebugVersionNumbers);
+  self.Property(u"FrameWorkType", &T::FrameWorkType);
+  self.Property(u"PlatformSDKType", &T::PlatformSDKType);
+  self.Property(u"PlatformSDKFile", &T::PlatformSDKFile);
+  self.Property(u"PlatformSDKSysRoot", &T::PlatformSDKSysRoot);
+  self.Property(u"PlatformSDKLibPath", &T::PlatformSDKLibPath);
+  self.Property(u"PlatformSDKFrameworkPath", &T::PlatformSDKFrameworkPath);
+  self.Property(u"IncludeVerInfo", &T::IncludeVerInfo).Hidden();
+  // The version information lives in its container.
+  struct TNumber {
+    StringView Name;
+    int TVersionInfoContainer::*Member;
+  };
+  for (const TNumber& row : {TNumber{u"MajorVersion", &TVersionInfoContainer::MajorVersion},
+                             {u"MinorVersion", &TVersionInfoContainer::MinorVersion},
+                             {u"ReleaseVersion", &TVersionInfoContainer::ReleaseVersion},
+                             {u"BuildVersion", &TVersionInfoContainer::BuildVersion}}) {
+    const auto member = row.Member;
+    self.Property(row.Name, [member](T& action) -> int& { return action.VersionInfo.*member; }).Hidden();
+  }
+  self.Property(
+          u"AutoIncBuild", [](T& action) { return action.VersionInfo.AutoIncBuild; }, &T::SetAutoIncBuild)
+      .Default(1)
+      .Hidden();
+  struct TFlag {
+    StringView Name;
+    bool TVersionInfoContainer::*Member;
+  };
+  for (const TFlag& row : {TFlag{u"IsDebug", &TVersionInfoContainer::IsDebug},
+                           {u"IsPreRelease", &TVersionInfoContainer::IsPreRelease},
+                           {u"IsSpecial", &TVersionInfoContainer::IsSpecial},
+                           {u"IsPrivate", &TVersionInfoContainer::IsPrivate},
+                           {u"IncludeCompileDate", &TVersionInfoContainer::IncludeCompileDate},
+                           {u"AutoUpdateFileVersion", &TVersionInfoContainer::AutoUpdateFileVersionString},
+                           {u"AutoUpdateProductVersion", &TVersionInfoContainer::AutoUpdateProductVersionString},
+                           {u"LinkProductVersionToFileVersion", &TVersionInfoContainer::LinkFileAndProductVersion}}) {
+    const auto member = row.Member;
+    auto property = self.Property(row.Name, [member](T& action) -> bool& { return action.VersionInfo.*member; });
+    if (row.Name.starts_with(u"Is")) property.Hidden();
+  }
+  self.Property(
+          u"IsDLL", [](T& action) { return action.VersionInfo.FileType == TVersionFileType::DLL; },
+          [](T& action, bool isDll) { action.VersionInfo.SetIsFileType(TVersionFileType::DLL, isDll); })
+      .Hidden();
+  self.Property(u"Locale", [](T& action) -> int& { return action.VersionInfo.Locale; }).Hidden().NoDefault();
+  self.Property(
+          u"CodePage", [](T& action) { return action.VersionInfo.CodePage; }, &T::SetCodePage)
+      .Hidden()
+      .NoDefault();
+  self.Property(u"VersionInfoKeys", [](T& action) -> TStringList& { return action.VersionInfo.VersionInfoKeys; })
+      .Hidden();
+  self.Property(u"CompilerVersion", &T::GetCompilerVersion, &T::SetCompilerVersion).NotStored().Hidden();
+  self.Property(u"WarningCount", [](const T& action) { return action.FRun.Warnings; }).NotStored();
+  self.Property(u"HintCount", [](const T& action) { return action.FRun.Hints; }).NotStored();
+  self.Property(u"ErrorCount", [](const T& action) { return action.FRun.Errors; }).NotStored();
+  // The switches live in the options object, which is stored as the child.
+  for (const TBoolSwitch& row : BoolSwitches) {
+    const auto member = row.Member;
+    auto property = self.Property(row.Name, [member](T& action) -> bool& { return (*action.Options).*member; });
+    if (!row.StoredByAction) property.NotStored();
+  }
+  for (const TTextSwitch& row : TextSwitches) {
+    const auto member = row.Member;
+    self.Property(row.Name, [member](T& action) -> String& { return (*action.Options).*member; }).NotStored();
+  }
+  self.Property(
+          u"AlignFields", [](T& action) { return action.Options->GetAlignFields(); },
+          [](T& action, bool align) { action.Options->SetAlignFields(align); })
+      .NotStored();
+  self.Property(u"Mapfile", [](T& action) -> TMapFileType& { return action.Options->Mapfile; }).NotStored();
+  self.Property(u"LinkerOutput", [](T& action) -> TLinkerOutputType& { return action.Options->LinkerOutput; })
+      .NotStored();
+  self.Property(u"MinStackSize", [](T& action) -> uint32_t& { return action.Options->MinStackSize; }).NotStored();
+  self.Property(u"MaxStackSize", [](T& action) -> uint32_t& { return action.Options->MaxStackSize; }).NotStored();
+  self.Property(u"ImageBase", [](T& action) -> uint32_t& { return action.Options->ImageBase; }).NotStored();
+  self.Row(ScriptMethod(u"SetVersionInfoKey", &T::SetVersionInfoKey, u"Name, Value"));
+  self.Row(ScriptMethod(u"GetVersionInfoKey", &T::GetVersionInfoKey, u"Name"));
+  self.Row(ScriptMethod(u"SetDelphiVariable", &T::SetDelphiVariable, u"Version, Name, Value"));
+  self.Row(ScriptMethod(u"ReloadPackageList", &T::ReloadPackageList));
+  self.Event(u"OnSetVersionNumbers", {{u"Action"},
+                                      {u"MajorVersion", TScriptParamType::ptVar, u"Integer"},
+                                      {u"MinorVersion", TScriptParamType::ptVar, u"Integer"},
+                                      {u"ReleaseVersion", TScriptParamType::ptVar, u"Integer"},
+                                      {u"BuildVersion", TScriptParamType::ptVar, u"Integer"}});
+  self.Event(u"OnGenerateResourceScript", {{u"Action"},
+                                           {u"SkipResource", TScriptParamType::ptVar, u"Boolean"},
+                                           {u"FileVersion", TScriptParamType::ptVar, u"Integer"},
+                                           {u"ProductVersion", TScriptParamType::ptVar, u"Integer"}});
+  self.Event(u"OnBeforeCompileResource", {{u"Action"}, {u"SkipResource", TScriptParamType::ptVar, u"Boolean"}});
+  self.Event(u"OnAfterCompileResource", {{u"Action"}, {u"UpdateDOF", TScriptParamType::ptVar, u"Boolean"}});
+  self.Event(u"OnGenerateCFG", {{u"Action"}, {u"LibraryPath", TScriptParamType::ptVar}});
+  self.Event(u"OnCFGGenerated", {{u"Action"}, {u"CFGStrings", TScriptParamType::ptConst, u"TStrings"}});
+  self.Event(u"OnBeforeCompile", {{u"Action"}, {u"SkipCompile", TScriptParamType::ptVar, u"Boolean"}});
+  self.Event(u"OnAfterCompile", {{u"Action"}, {u"CompilerResult", TScriptParamType::ptVar, u"Integer"}});
+
+  self.Section(u"Build Options");
+  self.About(u"DelphiVersion").Caption();
+  self.About(u"BuildAll").Caption(u" Build All");
+  self.About(u"ExtraCommandline").Caption();
+  self.About(u"RegenerateResource").Caption(u"Regenerate Resource");
+  self.About(u"UseEurekaLogCompiler").Caption();
+  self.Section(u"Project");
+  self.About(u"ProjectFile").Caption(u"Delphi Project").Help(u"Delphi Project File");
+  self.About(u"IconFile").Caption(u"Icon");
+  self.About(u"StartingDir").Caption(u"Starting Directory");
+  for (const StringView name : {u"ExeDescription", u"Packages", u"UsePackages", u"AlwaysUseDOFSearchPath",
+                                u"AlwaysUseDelphiLibraryPath", u"AlwaysUseConditionalsFromDOF"})
+    self.About(name).Caption();
+  self.About(u"UseVersionFromDOF").Caption(u"AlwaysUseVersionFromDOF");
+  struct TGroup {
+    StringView Section;
+    std::initializer_list<StringView> Names;
+  };
+  for (const TGroup& group : {
+           TGroup{u"Code Generation", {u"Optimisation", u"AlignFields", u"StackFrames", u"SafeDivide"}},
+           {u"Syntax Options",
+            {u"VarStringChecks", u"BoolEval", u"ExtendedSyntax", u"TypedPointers", u"OpenStrings", u"HugeStrings",
+             u"AssignableConst"}},
+           {u"Runtime Errors", {u"RangeChecking", u"IOChecking", u"OverflowChecking"}},
+           {u"Debugging",
+            {u"DebugInfo", u"LocalSymbols", u"ReferenceInfo", u"DefinitionsOnly", u"Assertions", u"UseDebugDCU"}},
+           {u"Messages", {u"ShowHints", u"ShowWarnings"}},
+           {u"Map File", {u"Mapfile"}},
+           {u"Exe/DLL Options", {u"ConsoleApp", u"IncludeTD32", u"IncludeRemoteSymbols"}},
+           {u"Linker Output", {u"LinkerOutput", u"IncludeNamespaces", u"ExportAllSymbols", u"GenerateHPP"}},
+           {u"Memory Sizes", {u"MinStackSize", u"MaxStackSize", u"ImageBase"}},
+           {u"Directories",
+            {u"OutputDir", u"UnitOutputDir", u"BPLOutputDir", u"DCPOutputDir", u"Conditionals", u"SearchPath",
+             u"LibraryPath", u"UnitAliases"}},
+           {u"Messages", {u"WarningsAsError", u"HintsAsError", u"AllowImplicitImport"}},
+           {u"Resource Compiler", {u"ResourceCompilerType", u"ResourceCompilerPath", u"ResourceCompilerOptions"}},
+           {u"RIDL", {u"CompileRIDL", u"RIDLOutputSameFolder"}},
+       }) {
+    self.Section(group.Section);
+    for (const StringView name : group.Names) self.About(name).Caption();
+  }
+  self.About(u"CompilerVersion").Help(u"Select the Delphi Compiler version you wish to use.");
+}
+
+TDelphiCompilerAction::TDelphiCompilerAction()
+    : VersionInfo(
+          [this](StringView name, StringView value) { return TryExpandExpression(name, value, TIfBlank::Allow); }) {
+  TimeoutLength = 1;
+  SetCanTerminate(true);
+  for (const StringView key :
+       {u"CompanyName=", u"FileDescription=", u"FileVersion=0.0.0.0", u"InternalName=", u"LegalCopyright=",
+        u"LegalTrademarks=", u"OriginalFilename=", u"ProductName=", u"ProductVersion=0.0.0.0", u"Comments="})
+    VersionInfo.VersionInfoKeys.Add(key);
+  SetCodePage(0);
+  if (const Ref<ICZDelphiOptions> options = DelphiOptions()) {
+    DelphiVersion = options->DefaultCompilerVersion;
+    VersionInfo.Locale = options->DefaultLocale;
+  }
+  UpdateVariableNameSpace();
+}
+
+void TDelphiCompilerAction::SetAutoIncBuild(bool increase) {
+  VersionInfo.AutoIncBuild = increase;
+  if (increase) {
+    RegisterDynamicProperty(u"BuildVersion");
+  } else {
+    UnRegisterDynamicProperty(u"BuildVersion");
+  }
+}
+
+void TDelphiCompilerAction::SetCodePage(int codePage) {
+  const Ref<ICZDelphiOptions> options = DelphiOptions();
+  VersionInfo.CodePage = codePage != 0 ? codePage : options ? options->DefaultCodePage : 1252;
+}
+
+bool TDelphiCompilerAction::Validate(ICZActionValidationError& error) {
+  const int before = error.GetErrors().Count();
+  if (ProjectFile.empty()) error.AddError(u"Project File", u"Project file has not been set");
+  if (ContainsText(ConfigName, u"%CONFIG%"))
+    error.AddError(u"Config Name",
+                   u"Config Name cannot contain %CONFIG% as it would cause recursion, CONFIG is a reserved variable "
+                   u"name in the Delphi Action");
+  return error.GetErrors().Count() == before;
+}
+
+String TDelphiCompilerAction::GetObjectLockID() const {
+  // Compiles of one project share its option file.
+  try {
+    return Os::TPathUtils::ExpandRelativePath(ExpandExpression(ProjectFile), Os::GetCurrentDir());
+  } catch (const std::exception&) {
+    return ProjectFile;
+  }
+}
+
+Ref<TVariableNamespace> TDelphiCompilerAction::GetVariableNameSpace() const {
+  const Ref<ICZAction> parent = GetParent();
+  const Ref<TVariableNamespace> outer = parent ? parent->GetVariableNameSpace() : Inherited::GetVariableNameSpace();
+  if (FVariables->GetParentNamespace() != outer) FVariables->SetParentNamespace(outer.Get());
+  return FVariables;
+}
+
+void TDelphiCompilerAction::UpdateVariableNameSpace() {
+  TStringList lines = TDelphiVariables::Lines(DelphiVersion);
+  for (int index = 0; index < FRun.Overlay.Count(); ++index) {
+    const int at = lines.IndexOfName(FRun.Overlay.NameAt(index));
+    if (at >= 0) lines.Delete(at);
+    lines.Add(FRun.Overlay[index]);
+  }
+  lines.Add(u"CONFIG=" + ReplaceText(ConfigName, u"%CONFIG%", {}));
+  lines.Add(u"PLATFORM=" + (DelphiVersion >= DelphiXE2 ? GetPlatformName() : String(u"Win32")));
+  FVariables->Clear();
+  for (int index = 0; index < lines.Count(); ++index) {
+    const String name = lines.NameAt(index), value = lines.ValueAt(index);
+    FVariables->AddVariable(
+        {.Name = name, .GroupName = u"Delphi", .Type = TVariableType::btString, .DefaultValue = value});
+    FVariables->SetVariableValue(name, Variant(value));
+  }
+}
+
+std::optional<String> TDelphiCompilerAction::ActionExpandExpression(StringView text) const {
+  if (DelphiVersion < Delphi2010 || !Contains(text, u"$(")) return std::nullopt;
+  return ReplaceText(ReplaceText(text, u"$(CONFIG)", ConfigName), u"$(PLATFORM)", GetPlatformName());
+}
+
+bool TDelphiCompilerAction::IsDefinedEmpty(StringView name) const { return !IsVariableDefined(name); }
+
+String TDelphiCompilerAction::GetCompilerExe() const {
+  const String prefix = CompilerVersionToVariablePrefix(DelphiVersion);
+  String name;
+  if (IsBCB(DelphiVersion)) {
+    name = u"BCB" + IntToStr(static_cast<int>(DelphiVersion) - static_cast<int>(BCB3) + 3) + u"DCC";
+  } else if (DelphiVersion < DelphiXE2) {
+    name = prefix;
+  } else {
+    using enum TPlatform;
+    constexpr StringView suffixes[] = {u"WIN32", u"WIN64", u"WIN64", u"OSX32", u"LINUX64", u"OSX64", u"OSXARM64"};
+    name = prefix + suffixes[static_cast<size_t>(Platform)];
+    if (DelphiVersion >= Delphi12 && Use64bitCompiler && (Platform == Win32 || Platform == Win64 || Platform == Win64x))
+      name += u"_x64";
+  }
+  // A version that is not installed has no such variable: its compiler is simply not found.
+  if (IsDefinedEmpty(name)) return {};
+  return Trim(ExpandExpression(u"%" + name + u"%"));
+}
+
+void TDelphiCompilerAction::OnStdOutData(IProcess&, StringView data) {
+  for (const String& line : SplitLines(data)) {
+    if (!AllowImplicitImport && Contains(line, u"implicitly imported into package")) ++FRun.ImplicitImports;
+    FRun.Warnings += CountOf(line, {u") Warning: ", u") Avertissement: ", u") Warnung: "});
+    FRun.Hints += CountOf(line, {u") Hint: ", u") Conseil: ", u") Hinweis: "});
+    FRun.Errors += CountOf(line, {u") Error: E", u") Fatal: F", u") Fehler: E", u") Fataler: F"});
+    size_t at = line.find(u" lines, ");
+    if (at == String::npos) at = line.find(u" zeilen, ");
+    if (at != String::npos) FRun.Lines = TryStrToInt(Trim(line.substr(0, at))).value_or(0);
+  }
+  SendMessage(data, Information);
+}
+
+void TDelphiCompilerAction::OnStdErrData(IProcess&, StringView data) {
+  if (!AllowImplicitImport && Contains(data, u"implicitly imported into package")) ++FRun.ImplicitImports;
+  SendMessage(data, Error);
+  ++FRun.Errors;
+}
+
+bool TDelphiCompilerAction::Execute() {
+  TCZMultiExecAction::Execute();
+  FRun = {};
+  UpdateVariableNameSpace();
+  return RunCompile();
+}
+
+int TDelphiCompilerAction::RunCompiler(const String& exe, const String& params, const String& folder, bool reduce) {
+  if (IsTerminateRequested()) throw Exception(u"The build was terminated.");
+  const Ref<IProcess> process = reduce ? NewActionProcess() : TProcess::NewProcess();
+  if (!reduce && EnableTimeout) process->Timeout = TimeoutLength * 60000;
+  process->SetExecutable(exe);
+  process->Params = params;
+  process->HideWindow = true;
+  process->WaitForCompletion = true;
+  process->StartDir = folder;
+  process->TerminateEvent = &GetExecuteEvent();
+  process->CallBack = this;
+  const int code = process->Execute();
+  if (process->GetTimedOut()) SendMessage(u"Action timed out after " + IntToStr(TimeoutLength) + u" minutes.", Error);
+  return code;
+}
+
+bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFile) {
+  const TMessageGroup group(*this, u"Generating compiler configuration file...");
+  TCFGContext context{.Version = DelphiVersion,
+                      .Platform = Platform,
+                      .ProjectFile = project,
+                      .Expand = [this](StringView text) { return ExpandExpression(text); },
+                      .IsDefined = [this](StringView name) { return IsVariableDefined(name); },
+                      .OnGenerateCFG = [this](StringView path) -> std::optional<String> {
+                        if (!HasScriptText(u"OnGenerateCFG")) return std::nullopt;
+                        Variant value{String(path)};
+                        RunEvent(u"OnGenerateCFG", {{u"LibraryPath", Variant::ReferenceTo(value)}});
+                        return value.AsString();
+                      }};
+  context.SDKLines = GeneratePlatformSDKOptions();
+  TStringList lines;
+  Options->GenerateCFG(context, lines);
+  if (HasScriptText(u"OnCFGGenerated")) {
+    const auto strings = New<TStringsObject>();
+    strings->Lines = lines;
+    RunEvent(u"OnCFGGenerated", {{u"CFGStrings", Variant(Ref<IDispatch>(strings))}});
+    lines = strings->Lines;
+  }
+  SendMessage(u"Saving compiler configuration file : " + cfgFile);
+  Os::TFileWriter::SaveToFile(cfgFile, lines.GetText(), TEncoding::Utf8);
+  return true;
+}
+
+std::vector<String> TDelphiCompilerAction::GeneratePlatformSDKOptions() const {
+  using enum TPlatform;
+  if (DelphiVersion < DelphiXE5 || IsBCB(DelphiVersion)) return {};
+  if (Platform != OSX32 && Platform != Linux64 && Platform != OSX64 && Platform != OSXARM64) return {};
+  String root, frameworks, libraries;
+  if (PlatformSDKType == TPlatformSDKType::CustomSDK) {
+    root = ExpandExpression(PlatformSDKSysRoot);
+    frameworks = ExpandExpression(PlatformSDKFrameworkPath);
+    libraries = ExpandExpression(PlatformSDKLibPath);
+  } else {
+    String file;
+    if (PlatformSDKType == TPlatformSDKType::FileSDK) {
+      file = ExpandExpression(PlatformSDKFile);
+    } else {
+      // The project's own choice needs its settings loader; until then the IDE's default SDK of the platform.
+      const String name = TDelphiVariables::GetVariable(DelphiVersion, u"SDK_Default_" + GetPlatformName());
+      if (name.empty()) return {};
+      file = Os::TPathUtils::GetUserAppDataFolder() + u"Embarcadero/BDS/" + VersionRow(DelphiVersion).RegistryVersion +
+             u"/" + name;
+    }
+    const TPlatformSDK sdk = TPlatformSDK::LoadFromFile(file);
+    root = ExpandExpression(sdk.SystemRoot);
+    frameworks = ExpandExpression(ReplaceText(ReplaceText(sdk.FrameworkPaths, u"$(SDKROOT))", {}), u"$(SDKROOT)", {}));
+    libraries = ExpandExpression(sdk.LibPaths);
+  }
+  if (Platform == Linux64) return {u"--syslibroot:" + root, u"--libpath:" + libraries};
+  return {u"--syslibroot:" + root, u"--frameworkpath:" + frameworks};
+}
+
+void TDelphiCompilerAction::ReloadPackageList() {
+  const std::optional<String> project = TryExpandExpression(u"Projectfile", ProjectFile, TIfBlank::Allow);
+  if (!project) return;
+  const std::optional<String> settings = TryExpandExpression(u"Settingsfile", SettingsFile, TIfBlank::Allow);
+  if (!settings || !TryExpandExpression(u"ConfigName", ConfigName, TIfBlank::Allow)) return;
+  // No version has a settings loader yet.
+  SendMessage(u"Error loading package list from projectsettings : No Settings Loader registered for Delphi version " +
+                  EnumName(DelphiVersion),
+              Error);
+}
+
+bool TDelphiCompilerAction::RunEvent(StringView name, std::initializer_list<TScriptArgument> arguments) {
+  const TScriptOutcome outcome = RunScriptEvent(name, arguments);
+  if (outcome == TScriptOutcome::Failed) throw Exception(u"The script of " + name + u" failed.");
+  return outcome == TScriptOutcome::Ran;
+}
+
+void TDelphiCompilerAction::LoadZarnSettings(const String& settings) {
+  // The project's values hold for this run only: other compiles, also parallel ones, keep theirs.
+  const std::unique_ptr<TCZCodeGearSettingsLoader> loader = CreateZarnLoader(DelphiVersion);
+  TStringList lines;
+  const TProjectAnswer answer =
+      loader ? loader->LoadZarnSettings(settings, GetPlatformName(), lines) : TProjectAnswer{};
+  if (answer.Found) {
+    FRun.Overlay = lines;
+  } else if (!answer.ErrorMessage.empty()) {
+    SendMessage(u"Error loading Zarn settings from project : " + answer.ErrorMessage, Error);
+  } else if (!IsBCB(DelphiVersion)) {
+    FRun.Overlay.Add(u"ZarnSearch=");
+  }
+  UpdateVariableNameSpace();
+}
+
+bool TDelphiCompilerAction::RunCompile() {
+  SendProgress(u"Preparing project files...", 5);
+  String project, settings;
+  try {
+    project = Os::TPathUtils::CompressRelativePath(ExpandExpression(ProjectFile));
+    const String extension = LowerCase(Os::ExtractFileExt(project));
+    if (extension != u".dpr" && extension != u".dpk" && extension != u".pas")
+      return Fail({u"Invalid file extension: " + Os::ExtractFileExt(project),
+                   u"The Delphi compiler requires either .dpr, .dpk or .pas files"});
+    // A compiler started in the project's folder would read a relative path from there.
+    project = Os::TPathUtils::ExpandRelativePath(project, Os::GetCurrentDir());
+    if (!SettingsFile.empty()) {
+      settings = Os::TPathUtils::CompressRelativePath(ExpandExpression(SettingsFile));
+    } else {
+      const StringView extension = DelphiVersion == Delphi2005 || DelphiVersion == Delphi2006 ? u".bdsproj"
+                                   : DelphiVersion >= Delphi2007 && !IsBCB(DelphiVersion)     ? u".dproj"
+                                                                                              : u".dof";
+      settings = Os::ChangeFileExt(project, extension);
+    }
+  } catch (const std::exception& error) {
+    return Fail(u"Error in Project File property : " + ExceptionMessage(error));
+  }
+  if (DelphiVersion >= Delphi2007 && !IsBCB(DelphiVersion)) {
+    const std::optional<String> config = TryExpandExpression(u"ConfigName", ConfigName, TIfBlank::Allow);
+    if (!config) return false;
+    if (config->empty() && UseProjectSettings.Bits() != 31)
+      return Fail(u"No configuration specified, unable to load settings from project.");
+  }
+  if (!Os::FileExists(project)) return Fail(u"Error : Project file not found : " + project);
+  String extra, folder;
+  try {
+    extra = ExpandExpression(ExtraCommandline);
+  } catch (const std::exception& error) {
+    return Fail(u"Error in ExtraCommandline property : " + ExceptionMessage(error));
+  }
+  try {
+    folder = Os::TPathUtils::CompressRelativePath(ExpandExpression(StartingDir));
+  } catch (const std::exception& error) {
+    return Fail(u"Error in StartingDir property : " + ExceptionMessage(error));
+  }
+  if (folder.empty()) folder = Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(project));
+  struct TOutputCheck {
+    String TDelphiCompilerOptions::*Member;
+    StringView Message;
+  };
+  for (const auto& [member, message] : {
+           TOutputCheck{&TDelphiCompilerOptions::OutputDir, u"Error: Output directory variable is blank [%s]."},
+           {&TDelphiCompilerOptions::UnitOutputDir, u"Error: Unit output directory variable is blank [%s]."},
+           {&TDelphiCompilerOptions::BPLOutputDir, u"Error: Bpl output directory variable is blank [%s]."},
+           {&TDelphiCompilerOptions::DCPOutputDir, u"Error: Dcp output directory variable is blank [%s]."},
+       }) {
+    const String& value = (*Options).*member;
+    try {
+      if (!value.empty() && ExpandExpression(value).empty()) return Fail(Format(message, value));
+    } catch (const std::exception& error) {
+      return Fail(u"Error in output directories : " + ExceptionMessage(error));
+    }
+  }
+  if (UseProjectSettings.Bits() != 0 || UseVersionFromDOF)
+    return Fail(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
+  if (Options->AlwaysUseDOFSearchPath || Options->AlwaysUseConditionalsFromDOF)
+    return Fail(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
+  LoadZarnSettings(settings);
+
+  String exe = GetCompilerExe();
+  String missing =
+      u"Delphi compiler not found. Please make sure you have specified the correct Delphi compiler version";
+  const String selected = exe;
+  if (UseEurekaLogCompiler) {
+    exe = exe.empty() ? String() : Os::ExtractFilePath(exe) + u"ecc32.exe";
+    missing =
+        u"EurekaLog command-line compiler not found. Please make sure you have specified the correct Delphi compiler "
+        u"version and that EurekaLog is correctly installed for that version.";
+  } else if (UseFastDCCCompiler) {
+    if (Platform != TPlatform::Win32 && Platform != TPlatform::Win64)
+      return Fail(u"FastDCC only supported on Win32 & Win64 Platforms");
+    exe = exe.empty() ? String()
+                      : Os::ExtractFilePath(exe) + (Platform == TPlatform::Win32 ? u"fastdcc32.exe" : u"fastdcc64.exe");
+    missing =
+        u"FastDCC command-line compiler not found. Please make sure you have specified the correct Delphi compiler "
+        u"version and that FastDCC is correctly installed for that version.";
+  }
+  String fastOptions;
+  if (UseFastDCCCompiler) {
+    const std::optional<String> expanded = TryExpandExpression(u"FastDCCOptions", FastDCCOptions, TIfBlank::Allow);
+    if (!expanded) return false;
+    fastOptions = *expanded;
+  }
+  SendMessage(u"Compiler selected is : " + exe);
+  if (!exe.starts_with(u"\\\\") && !Os::FileExists(exe)) return Fail(missing);
+
+  const bool fromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
+  if (IncludeVerInfo && UsePropertySet && !fromProject) {
+    if (VersionInfoPropertySetName.empty()) return Fail(u"PropertySet name is blank");
+    if (!LoadVersionInfoFromPropertySet()) return false;
+  }
+  if (!DoSetVersionNumbersEvent()) return false;
+  bool writeBack = UpdateDofFile;
+  if (RegenerateResource && LowerCase(Os::ExtractFileExt(project)) != u".pas") {
+    const String script = folder + u"/" + Os::ChangeFileExt(Os::ExtractFileName(project), u".rc");
+    try {
+      SendProgress(u"Generating Resource File...", 10);
+      if (!GenerateResource(project, script)) return false;
+      SendProgress(u"Running Resource Compiler...", 15);
+      Variant skip(false);
+      RunEvent(u"OnBeforeCompileResource", {{u"SkipResource", Variant::ReferenceTo(skip)}});
+      if (skip.AsBoolean()) {
+        SendMessage(u"Skipped Running Resource compiler due to OnBeforeCompileResource script");
+      } else {
+        if (!CompileResource(folder, script, {})) return false;
+        Variant update(writeBack);
+        RunEvent(u"OnAfterCompileResource", {{u"UpdateDOF", Variant::ReferenceTo(update)}});
+        writeBack = update.AsBoolean();
+      }
+    } catch (const std::exception& error) {
+      return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
+    }
+  }
+
+  const bool codeGear = DelphiVersion >= Delphi2009 && !IsBCB(DelphiVersion);
+  if (codeGear && CompileProjectResources && !settings.empty() && !DoCompileProjectResources(folder, settings))
+    return false;
+  if (codeGear && CompileRIDL && !settings.empty() && !DoTypeLibGen(folder, settings)) return false;
+
+  // From here on, whatever happens, the files are put back as they were.
+  String cfgFile = Os::ExtractFilePath(project).empty() ? folder + u"/" + Os::ExtractFileName(project) : project;
+  cfgFile = DelphiVersion == Delphi3 || DelphiVersion == BCB3 ? Os::ExtractFilePath(cfgFile) + u"dcc32.cfg"
+                                                              : Os::ChangeFileExt(cfgFile, u".cfg");
+  const String backup = Os::ChangeFileExt(cfgFile, u".cfb");
+  const String used = Os::ChangeFileExt(cfgFile, u".used");
+  bool movedAside = false, wroteCfg = false;
+  const Finally cleanUp([&] {
+    try {
+      if (wroteCfg && Os::FileExists(cfgFile)) {
+        if (Os::FileExists(used)) Os::DeleteFile(used);
+        if (KeepCFG) Os::CopyFile(cfgFile, used, Os::TOverwrite::Never);
+        Os::DeleteFile(cfgFile);
+      }
+      if (movedAside) Os::RenamePath(backup, cfgFile, Os::TOverwrite::Never);
+      // The updated source stays as ".modified", and the user's comes back.
+      if (FRun.PackageBackedUp) {
+        const String modified = project + u".modified";
+        if (Os::FileExists(modified)) Os::DeleteFile(modified);
+        Os::RenamePath(project, modified, Os::TOverwrite::Never);
+        Os::RenamePath(project + u".bak", project, Os::TOverwrite::Never);
+      }
+    } catch (const std::exception& error) {
+      SendMessage(u"Error restoring files : " + ExceptionMessage(error), Error);
+    }
+  });
+  try {
+    if (Os::FileExists(cfgFile)) {
+      // The rename keeps the mode, so the user's file comes back as it was.
+      Os::RenamePath(cfgFile, backup, Os::TOverwrite::Never);
+      movedAside = true;
+    }
+    wroteCfg = true;
+    OutputCFG(project, cfgFile);
+  } catch (const std::exception& error) {
+    return Fail({u"Error creating cfg file : " + cfgFile, u"--> " + ExceptionMessage(error)});
+  }
+
+  if (LowerCase(Os::ExtractFileExt(project)) == u".dpk" && UpdatePackageSource && !DoUpdatePackageSource(project))
+    return false;
+
+  String params = DoubleQuoteString(project, TQuoteWhen::OnlyIfSpace);
+  params = (BuildAll ? u" /B " : u" /M ") + params;
+  if (Options->NoConfig && DelphiVersion >= DelphiXE2 && !IsBCB(DelphiVersion)) params = u" --no-config" + params;
+  if (!extra.empty()) params += u" " + extra;
+  if (!VerboseOutput) params += u" /Q";
+  if (UseEurekaLogCompiler && Platform == TPlatform::Win64) params += u" --el_compiler=\"" + selected + u"\"";
+  if (UseEurekaLogCompiler && EurekalogVerboseLogging) params += u" --el_verbose";
+  if (UseFastDCCCompiler) params += u" " + fastOptions;
+
+  int code = 0;
+  try {
+    Variant skip(false);
+    RunEvent(u"OnBeforeCompile", {{u"SkipCompile", Variant::ReferenceTo(skip)}});
+    if (skip.AsBoolean()) {
+      SendMessage(u"Compile Skipped due to OnBeforeCompile script");
+      SetActionStatus(bsSkipped);
+      return true;
+    }
+    SendProgress(u"Running Delphi Compiler...", 20);
+    SendMessage(u"Running Delphi compiler....");
+    SendMessage(u"Using Command Line : " + params);
+    code = RunCompiler(exe, params, folder, true);
+    const auto judge = [&](bool failed, StringView text, int result) {
+      if (code != 0 || !failed) return;
+      SendMessage(u"-----------------------", Error);
+      SendMessage(text, Error);
+      code = result;
+    };
+    judge(!AllowImplicitImport && FRun.ImplicitImports > 0,
+          u"Units implicitly imported into package and AllowImplicitImport not checked", 997);
+    judge(WarningsAsError && FRun.Warnings > 0, u"WarningsAsError set and Warnings found.", 998);
+    judge(HintsAsError && FRun.Hints > 0, u"HintsAsError set and Hints found.", 997);
+    SendMetricInt(MetricsCategory, u"Warnings", FRun.Warnings, TMetricKind::Series);
+    SendMetricInt(MetricsCategory, u"Hints", FRun.Hints, TMetricKind::Series);
+    SendMetricInt(MetricsCategory, u"Errors", FRun.Errors, TMetricKind::Series);
+    SendMetricInt(MetricsCategory, u"Lines", FRun.Lines, TMetricKind::Series);
+    if (DelphiVersion == Delphi5 && WorkAroundD5Bug && code == 0) {
+      const String again =
+          u" /M " + DoubleQuoteString(project, TQuoteWhen::OnlyIfSpace) + (VerboseOutput ? u"" : u" /Q");
+      for (const StringView line : {u"******************************************************",
+                                    u"Working around D5 Compiler Bug", u"=============================="})
+        SendMessage(line);
+      SendMessage(u"Using Command Line : " + again);
+      code = RunCompiler(exe, again, folder, false);
+      SendMessage(u"******************************************************");
+    }
+    Variant result(code);
+    RunEvent(u"OnAfterCompile", {{u"CompilerResult", Variant::ReferenceTo(result)}});
+    code = result.AsInteger();
+  } catch (const std::exception& error) {
+    return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
+  }
+  if (code != 0) return false;
+  if (IncludeVerInfo) {
+    if (VersionInfo.AutoIncBuild) ++VersionInfo.BuildVersion;
+    if (Os::FileExists(settings) && (writeBack || (UseVersionFromDOF && VersionInfo.AutoIncBuild)))
+      return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
+  }
+  SendProgress(u"Project compiled OK!", 100);
+  return true;
+}
+
+const TClassInfo& DelphiCompilerAction() { return TDelphiCompilerAction::Class(); }
+
+void RegisterCompilerSupport() {
+  ICoreScriptingService& scripting = CoreScriptingService();
+  for (const auto& [name, value] : {std::pair{u"mfNone", 0},
+                                    {u"mfSegments", 1},
+                                    {u"mfPublics", 2},
+                                    {u"mfDetailed", 3},
+                                    {u"fa1", 0},
+                                    {u"fa2", 1},
+                                    {u"fa4", 2},
+                                    {u"fa8", 3},
+                                    {u"loGenerateDCU", 0},
+                                    {u"loGenerateCOBJ", 1},
+                                    {u"loGenerateCPlusObj", 2}})
+    scripting.RegisterConstant(name, Variant(value));
+  for (const StringView method :
+       {u"SetVersionInfoKey", u"GetVersionInfoKey", u"ReloadPackageList", u"SetDelphiVariable"})
+    scripting.RegisterMethod(TDelphiCompilerAction::Class(), method);
+}
+
+}  // namespace Norvik::DelphiPackage

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "Core/Actions/MultiExecAction.h"
+#include "Core/ProjectObjects/PropertySets/VersionInfo.h"
+#include "Core/Variables/VariableNamespace.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Format.h"
+#include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
+#include "PlugIns/DelphiPackage/Versions/Installations.h"
+
+namespace Norvik::DelphiPackage {
+
+/// Compiles a Delphi or C++Builder project with the command-line compiler of an installed IDE version: writes the
+/// option file beside the project, runs the compiler, counts its messages and puts back every file that it changed.
+class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCallback {
+  CZ_CLASS(TDelphiCompilerAction, TCZMultiExecAction)
+ public:
+  using enum TCompilerVersion;
+
+  TDelphiCompilerAction();
+
+  String ProjectFile;
+  String SettingsFile;
+  TCompilerVersion DelphiVersion = Delphi10_3;
+  TPlatform Platform = TPlatform::Win32;
+  String ConfigName = u"Release";
+  TCZUseProjectSettings UseProjectSettings;
+  bool BuildAll = true;
+  String ExtraCommandline;
+  String StartingDir;
+  bool VerboseOutput = false;
+  bool WarningsAsError = false;
+  bool HintsAsError = false;
+  bool AllowImplicitImport = true;
+  bool UseEurekaLogCompiler = false;
+  bool EurekalogVerboseLogging = false;
+  bool UseFastDCCCompiler = false;
+  String FastDCCOptions;
+  bool Use64bitCompiler = false;
+  bool WorkAroundD5Bug = false;
+  bool KeepCFG = false;
+  bool UseVersionFromDOF = false;
+  bool UpdateDofFile = false;
+  bool UpdatePackageSource = false;
+  bool CompileProjectResources = false;
+  bool CompileRIDL = true;
+  bool RIDLOutputSameFolder = true;
+  String GenTLBOptions;
+
+  // The resource script.
+  String IconFile;
+  bool RegenerateResource = true;
+  bool IncludeManifest = false;
+  String ManifestFile;
+  TCZDelphiResourceCompiler ResourceCompilerType = TCZDelphiResourceCompiler::rcBorland;
+  String ResourceCompilerPath;
+  String ResourceCompilerOptions;
+  bool UsePropertySet = false;
+  String VersionInfoPropertySetName;
+  bool DebugVersionNumbers = false;
+  TFrameWorkType FrameWorkType = TFrameWorkType::VCL;
+  TPlatformSDKType PlatformSDKType = TPlatformSDKType::ProjectSDK;
+  String PlatformSDKFile, PlatformSDKSysRoot, PlatformSDKLibPath, PlatformSDKFrameworkPath;
+  /// Numbers, flags, keys, locale and code page of the version information.
+  TVersionInfoContainer VersionInfo;
+  bool IncludeVerInfo = false;
+
+  void SetResourceCompilerType(TCZDelphiResourceCompiler type) {
+    if (type == TCZDelphiResourceCompiler::rcMicrosoft && type != ResourceCompilerType &&
+        ResourceCompilerOptions.empty())
+      ResourceCompilerOptions = u"%1%";
+    ResourceCompilerType = type;
+  }
+  bool GetUpdateVersionInfoKeys() const { return FUpdateVersionInfoKeys; }
+  void SetUpdateVersionInfoKeys(bool update) { FUpdateVersionInfoKeys = update && UpdateDofFile; }
+  void SetUpdateDofFile(bool update) {
+    UpdateDofFile = update;
+    if (!update) FUpdateVersionInfoKeys = false;
+  }
+  void SetAutoIncBuild(bool increase);
+  /// 0 restores the default of the options.
+  void SetCodePage(int codePage);
+  /// Takes the package list from the project's settings.
+  void ReloadPackageList();
+  String GetVersionInfoKey(StringView name) const { return VersionInfo.GetVersionInfoKey(name); }
+  void SetVersionInfoKey(StringView name, StringView value) { VersionInfo.SetVersionInfoKey(name, value); }
+  Ref<TDelphiCompilerOptions> Options = New<TDelphiCompilerOptions>();
+
+  int GetCompilerVersion() const {
+    const int ordinal = static_cast<int>(DelphiVersion);
+    return DelphiVersion == Delphi13 ? ordinal + 7 : ordinal;
+  }
+  void SetCompilerVersion(int value) {
+    const int mapped = value > 30 ? std::min(30, value - 7) : value;
+    if (mapped < 0) throw EArgumentOutOfRangeException(u"Invalid compiler version : " + IntToStr(value));
+    DelphiVersion = static_cast<TCompilerVersion>(mapped);
+  }
+
+  /// "Win32" for XE and older versions that know no other.
+  String GetPlatformName() const {
+    if (DelphiVersion >= DelphiXE2) return String(PlatformToString(Platform));
+    return DelphiVersion == DelphiXE ? u"Win32" : u"";
+  }
+  void SetDelphiVariable(int version, StringView name, StringView value) {
+    TDelphiVariables::RegisterOrSetVariable(static_cast<TCompilerVersion>(version), name, value);
+  }
+
+  void GetChildren(const TSerializeChildProc& visit) override {
+    Inherited::GetChildren(visit);
+    visit(*Options);
+  }
+  void AddChildObject(const Ref<ISerializable>& child) override {
+    if (const auto options = child.As<TDelphiCompilerOptions>()) {
+      options->NoConfig = Options->NoConfig;
+      Options = options;
+    } else {
+      Inherited::AddChildObject(child);
+    }
+  }
+  String GetFormattedDescription() const override {
+    const String platform = DelphiVersion >= DelphiXE2 ? u" " + PlatformToString(Platform) : String(u" Win32");
+    return GetActionName() + platform + Format(u" [ %s ]", ProjectFile);
+  }
+
+  void OnStdOutData(IProcess& process, StringView data) override;
+  void OnStdErrData(IProcess& process, StringView data) override;
+
+ protected:
+  bool Execute() override;
+  bool Validate(ICZActionValidationError& error) override;
+  String GetObjectLockID() const override;
+  std::optional<String> ActionExpandExpression(StringView text) const override;
+  void Loaded() override {
+    Inherited::Loaded();
+    UpdateVariableNameSpace();
+  }
+
+ public:
+  /// The action's own variables, whose parent is that of the action's place in the tree.
+  Ref<TVariableNamespace> GetVariableNameSpace() const override;
+
+ private:
+  /// What one run found out; reset as it starts.
+  struct TRun {
+    int Warnings = 0, Hints = 0, Errors = 0, Lines = 0, ImplicitImports = 0;
+    TVariableOverlay Overlay;
+    bool PackageBackedUp = false;
+  };
+
+  /// The IDE variables of the version, with this run's own values, and CONFIG and PLATFORM: only the action's own
+  /// variables change, so that a project's variable of the same name keeps its value.
+  void UpdateVariableNameSpace();
+  String GetCompilerExe() const;
+  bool RunCompile();
+  bool OutputCFG(const String& project, const String& cfgFile);
+  int RunCompiler(const String& exe, const String& params, const String& folder, bool reduce);
+  bool IsDefinedEmpty(StringView name) const;
+
+  /// Whether the event ran. A script that fails raises, which fails the step that fired it.
+  bool RunEvent(StringView name, std::initializer_list<TScriptArgument> arguments);
+  /// The package manager's values of the project, for this run.
+  void LoadZarnSettings(const String& settings);
+
+  /// The SDK switches for macOS and Linux from XE5 on; none for other platforms.
+  std::vector<String> GeneratePlatformSDKOptions() const;
+
+  // Resources.cpp
+  bool DoCompileProjectResources(const String& folder, const String& settings);
+  bool LoadVersionInfoFromPropertySet();
+  bool DoSetVersionNumbersEvent();
+  bool GenerateResource(const String& project, const String& script);
+  bool CompileResource(const String& folder, const String& script, const String& output);
+  /// The script's tool and its parameters, by ResourceCompilerType.
+  std::pair<String, String> ResourceCommand(const String& script, const String& output) const;
+  /// The time left of the run's limit, for every tool of the run.
+  int RunTool(const String& exe, const String& params, const String& folder);
+
+  // TypeLibrary.cpp
+  bool DoTypeLibGen(const String& folder, const String& settings);
+
+  // PackageSource.cpp
+  bool DoUpdatePackageSource(const String& packageFile);
+  /// The directive line that the settings make of one that a package holds, or nothing to keep it.
+  std::optional<String> PackageDirective(StringView name) const;
+
+  TRun FRun;
+  bool FUpdateVersionInfoKeys = false;
+  const Ref<TVariableNamespace> FVariables = New<TVariableNamespace>(u"Local", TVariableScope::vtLocal);
+};
+
+}  // namespace Norvik::DelphiPackage

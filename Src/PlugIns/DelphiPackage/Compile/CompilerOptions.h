@@ -1,0 +1,108 @@
+#pragma once
+
+// The compiler switches of a compile, stored as the action's child, and the builder of the option file that the
+// command-line compiler reads beside the project.
+
+#include <functional>
+
+#include "Core/Serialization/SerializableObject.h"
+#include "Platform/Rtl/StringList.h"
+#include "PlugIns/DelphiPackage/Versions/CompilerVersions.h"
+
+namespace Norvik::DelphiPackage {
+
+using namespace Core;
+
+CZ_ENUM(TMapFileType, mfNone, mfSegments, mfPublics, mfDetailed);
+CZ_ENUM(TLinkerOutputType, loGenerateDCU, loGenerateCOBJ, loGenerateCPlusObj, loGenerateAllCBuilder);
+
+/// What `GenerateCFG` needs of the compile around it.
+struct TCFGContext {
+  TCompilerVersion Version;
+  TPlatform Platform;
+  String ProjectFile;
+  /// The action's expansion of a property text; raises on failure.
+  std::function<String(StringView)> Expand;
+  std::function<bool(StringView)> IsDefined;
+  /// Lets "OnGenerateCFG" change the library path; answers the new one, or nothing.
+  std::function<std::optional<String>(StringView)> OnGenerateCFG;
+  /// The switches of the platform's SDK, which come from the action.
+  std::vector<String> SDKLines;
+};
+
+class TDelphiCompilerOptions final : public TSerializableObject {
+  CZ_CLASS(TDelphiCompilerOptions, TSerializableObject)
+ public:
+  TDelphiCompilerOptions();
+
+  bool Optimisation = true;
+  TFieldAlign RecordFieldAlign = TFieldAlign::fa8;
+  bool StackFrames = false;
+  bool SafeDivide = false;
+  bool VarStringChecks = true;
+  bool BoolEval = false;
+  bool ExtendedSyntax = true;
+  bool TypedPointers = false;
+  bool OpenStrings = true;
+  bool HugeStrings = true;
+  bool AssignableConst = false;
+  bool StringChecks = true;
+  bool RangeChecking = false;
+  bool IOChecking = true;
+  bool OverflowChecking = false;
+  bool DebugInfo = true;
+  bool LocalSymbols = true;
+  bool ReferenceInfo = true;
+  bool DefinitionsOnly = true;
+  bool Assertions = true;
+  bool UseDebugDCU = false;
+  TCZInlining Inlining = TCZInlining::inOn;
+  bool ShowHints = true;
+  bool ShowWarnings = true;
+  TMapFileType Mapfile = TMapFileType::mfNone;
+  bool ConsoleApp = false;
+  bool IncludeTD32 = false;
+  bool ExternalTD32 = true;
+  bool IncludeRemoteSymbols = false;
+  TLinkerOutputType LinkerOutput = TLinkerOutputType::loGenerateDCU;
+  bool IncludeNamespaces = false;
+  bool ExportAllSymbols = false;
+  bool GenerateHPP = false;
+  uint32_t MinStackSize = 16384;
+  uint32_t MaxStackSize = 1048576;
+  uint32_t ImageBase = 0x400000;
+  String ExeDescription;
+  String OutputDir, UnitOutputDir, BPLOutputDir, DCPOutputDir, BPIOutputDir, HPPOutputDir, OBJOutputDir;
+  String Conditionals;
+  String SearchPath;
+  String LibraryPath;
+  String UnitAliases = u"WinTypes=Windows;WinProcs=Windows;DbiTypes=BDE;DbiProcs=BDE;DbiErrs=BDE;";
+  String Packages;
+  bool UsePackages = false;
+  bool AlwaysUseDOFSearchPath = false;
+  bool AlwaysUseDelphiLibraryPath = false;
+  bool AlwaysUseConditionalsFromDOF = false;
+  TStringList CompilerWarnings;
+  String NamespacePrefixes;
+  String DefaultNamespace;
+  bool GenerateDocumentation = false;
+  bool EmitRuntimeTypeInformation = false;
+  TFrameWorkType FrameworkType = TFrameWorkType::None;
+  String CustomVCLStyles;
+
+  // Not stored: filled by settings loaders or by the action.
+  TCodeGearTriState WarningsLevel = TCodeGearTriState::wsTrue;
+  bool NoConfig = false;
+
+  bool GetAlignFields() const { return RecordFieldAlign != TFieldAlign::fa1; }
+  void SetAlignFields(bool align) { RecordFieldAlign = align ? TFieldAlign::fa8 : TFieldAlign::fa1; }
+
+  /// Appends the option lines. Raises for what cannot be expanded or created.
+  void GenerateCFG(const TCFGContext& context, TStringList& lines) const;
+};
+using IDelphiCompilerOptions = TDelphiCompilerOptions;
+
+/// The namespaces with the defaults of the platform and framework added.
+String EnsureNamespaces(StringView namespaces, TFrameWorkType framework, TPlatform platform);
+
+}  // namespace Norvik::DelphiPackage

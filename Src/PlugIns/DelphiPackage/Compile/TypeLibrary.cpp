@@ -1,0 +1,41 @@
+// The type library of a project that names a RIDL file.
+
+#include "Core/Actions/MessageGroup.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Exception.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/DelphiPackage/Compile/CompilerAction.h"
+#include "PlugIns/DelphiPackage/Projects/ProjectLoader.h"
+
+namespace Norvik::DelphiPackage {
+
+bool TDelphiCompilerAction::DoTypeLibGen(const String& folder, const String& settings) {
+  if (!Os::FileExists(settings)) return true;
+  String ridl;
+  const TProjectAnswer answer = CreateRIDLLocator(DelphiVersion)->GetRIDLFileName(settings, ridl);
+  if (!answer.ErrorMessage.empty())
+    return Fail(u"Error loading RIDL filename from settings file : " + settings + LineBreak + answer.ErrorMessage);
+  ridl = Trim(ridl);
+  if (ridl.empty()) return true;
+  const String folderVariable = CompilerVersionToVariablePrefix(DelphiVersion) + u"DIR";
+  const String generator =
+      IsDefinedEmpty(folderVariable) ? String() : Trim(ExpandExpression(u"%" + folderVariable + u"%\\bin\\gentlb.exe"));
+  if (generator.empty()) SendMessage(u"Error detecting path to typlib generator gentlb.exe", Error);
+  const String library = Os::ChangeFileExt(RIDLOutputSameFolder ? ridl : Os::ExtractFileName(ridl), u".tlb");
+  String params = Trim(GenTLBOptions).empty() ? String(u"-P") : Trim(GenTLBOptions);
+  params += u" -T" + DoubleQuoteString(library, TQuoteWhen::OnlyIfSpace);
+  if (Platform == TPlatform::Win64) params += u" -E64";
+  params += u" -D\"" + folder + u"\" " + DoubleQuoteString(ridl, TQuoteWhen::OnlyIfSpace);
+  const TMessageGroup group(*this, u"Running TypeLib Generator....");
+  try {
+    if (RunCompiler(generator, params, folder, true) != 0) return Fail(u"Type Library Generation Failed.");
+  } catch (const std::exception& error) {
+    // A generator that cannot run fails the step, as one that fails does.
+    return Fail(u"Error running TypeLib Generator : " + generator + LineBreak + ExceptionMessage(error));
+  }
+  SendMessage(u"Type Library Generated OK.", Success);
+  return true;
+}
+
+}  // namespace Norvik::DelphiPackage

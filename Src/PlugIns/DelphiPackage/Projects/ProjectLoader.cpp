@@ -1,0 +1,127 @@
+#include "PlugIns/DelphiPackage/Projects/ProjectLoader.h"
+
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Exception.h"
+#include "PlugIns/DelphiPackage/Projects/XmlUtils.h"
+
+namespace Norvik::DelphiPackage {
+namespace {
+
+using enum TCompilerVersion;
+
+constexpr StringView ExtraPlatforms[] = {u"_Win32", u"_Win64", u"_OSX32", u"_Linux64", u"_OSX64"};
+
+bool IsCodeGear(TCompilerVersion version) { return version >= Delphi2009 && !IsBCB(version); }
+
+}  // namespace
+
+std::optional<Xml::TDocument> TCZCodeGearSettingsLoader::LoadProjectSettingsFile(StringView fileName) {
+  const String file = Os::ChangeFileExt(fileName, GetFileExt());
+  if (!Os::FileExists(file)) return std::nullopt;
+  try {
+    Xml::TDocument document = Xml::TDocument::LoadFile(file);
+    document.SetSelectionNamespaces({{u"def", String(MSBuildNamespace)}});
+    LoadConfigs(document);
+    return document;
+  } catch (const Xml::EXmlError& error) {
+    throw Exception(u"Error loading settings file : " + ExceptionMessage(error));
+  }
+}
+
+void TCZCodeGearSettingsLoader::LoadConfigs(const Xml::TDocument& document) {
+  for (const Xml::TNode& item : document.SelectNodes(u"/def:Project/def:ItemGroup/def:BuildConfiguration")) {
+    const Xml::TNode keyNode = item.SelectSingleNode(u"def:Key");
+    const Xml::TNode parentNode = item.SelectSingleNode(u"def:CfgParent");
+    const String key = keyNode ? keyNode.Text() : String();
+    const String parent = parentNode ? parentNode.Text() : String();
+    FConfigKeys.Add(item.Attribute(u"Include") + u"=" + key);
+    FConfigParents.Add(key + u"=" + parent);
+    if (key == u"Base" || parent.empty()) continue;
+    for (const StringView platform : ExtraPlatforms) FConfigParents.Add(key + platform + u"=" + parent + platform);
+  }
+}
+
+String TCZCodeGearSettingsLoader::GetConfigKeyFromName(StringView name) const {
+  const int index = FConfigKeys.IndexOfName(name);
+  return index < 0 ? String() : FConfigKeys.ValueAt(index);
+}
+
+String TCZCodeGearSettingsLoader::GetConfigParent(StringView key) const {
+  if (key == u"Base") return {};
+  if (const int index = FConfigParents.IndexOfName(key); index >= 0) return FConfigParents.ValueAt(index);
+  if (FCurrentPlatform.empty()) return {};
+  String parent(key);
+  if (const size_t at = FindText(parent, u"_" + FCurrentPlatform); at != String::npos)
+    parent.erase(at, FCurrentPlatform.size() + 1);
+  return parent;
+}
+
+TProjectAnswer TCZCodeGearSettingsLoader::Ask(StringView projectFile,
+                                              const std::function<TProjectAnswer(const Xml::TDocument&)>& read) {
+  try {
+    const std::optional<Xml::TDocument> document = LoadProjectSettingsFile(projectFile);
+    if (!document) return {};
+    return read(*document);
+  } catch (const std::exception& error) {
+    return {.ErrorMessage = ExceptionMessage(error)};
+  }
+}
+
+TProjectAnswer TCZCodeGearSettingsLoader::LoadZarnSettings(StringView projectFile, StringView platform,
+                                                           TStringList& list) {
+  return Ask(projectFile, [&](const Xml::TDocument& document) -> TProjectAnswer {
+    const Xml::TNode zarn = document.SelectSingleNode(u"/def:Project/def:PropertyGroup/def:Zarn");
+    if (!zarn) return {};
+    const Xml::TNode group = zarn.Parent();
+    const Xml::TNode cache = group.SelectSingleNode(u"def:ZarnCache[@Condition != '']");
+    if (!cache) return {.ErrorMessage = u"ZarnCache element missing"};
+    list.Add(u"ZarnCache=" + cache.Text());
+    list.Add(u"Zarn=" + zarn.Text());
+    const Xml::TNode search =
+        group.SelectSingleNode(u"def:ZarnSearch[@Condition = \"'$(Platform)'=='" + platform + u"'\"]");
+    if (!search) return {.ErrorMessage = u"ZarnSearch element missing"};
+    list.Add(u"ZarnSearch=" + search.Text());
+    return {.Found = true};
+  });
+}
+
+TProjectAnswer TCZCodeGearSettingsLoader::GetProjectResources(StringView projectFile, TStringList& list) {
+  return Ask(projectFile, [&](const Xml::TDocument& document) -> TProjectAnswer {
+    for (const Xml::TNode& item : document.SelectNodes(u"/def:Project/def:ItemGroup/def:RcItem")) {
+      const std::optional<String> include = item.FindAttribute(u"Include");
+      const Xml::TNode id = item.SelectSingleNode(u"def:ResourceId");
+      const Xml::TNode type = item.SelectSingleNode(u"def:ResourceType");
+      if (!include || !id || !type) continue;
+      // The resource compilers read "\\" as part of a name.
+      list.Add(id.Text() + u" " + type.Text() + u" \"" + ReplaceAll(*include, u"\\", u"/") + u"\"");
+    }
+    return {.Found = true};
+  });
+}
+
+TProjectAnswer TCZCodeGearSettingsLoader::GetRIDLFileName(StringView projectFile, String& ridlFile) {
+  return Ask(projectFile, [&](const Xml::TDocument& document) -> TProjectAnswer {
+    const Xml::TNode item = document.SelectSingleNode(u"/def:Project/def:ItemGroup/def:RidlCompile");
+    const std::optional<String> include = item ? item.FindAttribute(u"Include") : std::nullopt;
+    if (!include) return {};
+    ridlFile = *include;
+    return {.Found = true};
+  });
+}
+
+std::unique_ptr<TCZCodeGearSettingsLoader> CreateRIDLLocator(TCompilerVersion version) {
+  if (!IsCodeGear(version)) throw Exception(u"No RIDL Locator registered for Delphi version");
+  return std::make_unique<TCZCodeGearSettingsLoader>(version);
+}
+
+std::unique_ptr<TCZCodeGearSettingsLoader> CreateProjectResourceLoader(TCompilerVersion version) {
+  if (!IsCodeGear(version)) throw Exception(u"No Project Resource Locator registered for Delphi version");
+  return std::make_unique<TCZCodeGearSettingsLoader>(version);
+}
+
+std::unique_ptr<TCZCodeGearSettingsLoader> CreateZarnLoader(TCompilerVersion version) {
+  return IsCodeGear(version) ? std::make_unique<TCZCodeGearSettingsLoader>(version) : nullptr;
+}
+
+}  // namespace Norvik::DelphiPackage

@@ -1,0 +1,59 @@
+#pragma once
+
+// The MSBuild project file of Delphi 2009 and later: its configurations, how they inherit, and what a compile asks of
+// it beside the settings: the package manager's values, the resource items and the type library's RIDL file.
+
+#include <memory>
+
+#include "Platform/Rtl/StringList.h"
+#include "Platform/Xml/Xml.h"
+#include "PlugIns/DelphiPackage/Versions/CompilerVersions.h"
+
+namespace Norvik::DelphiPackage {
+
+/// What a question to the project answers. A missing project gives false and no message.
+struct TProjectAnswer {
+  bool Found = false;
+  String ErrorMessage;
+};
+
+class TCZCodeGearSettingsLoader {
+ public:
+  explicit TCZCodeGearSettingsLoader(TCompilerVersion version) : FCompilerVersion(version) {}
+  virtual ~TCZCodeGearSettingsLoader() = default;
+
+  virtual String GetFileExt() const { return u".dproj"; }
+  virtual String GetPersonality() const { return u"Delphi.Personality"; }
+
+  /// Nothing when the file, with its extension replaced, does not exist. Raises "Error loading settings file : " and
+  /// the reason for one that does not parse.
+  std::optional<Xml::TDocument> LoadProjectSettingsFile(StringView fileName);
+  void LoadConfigs(const Xml::TDocument& document);
+  String GetConfigKeyFromName(StringView name) const;
+  /// Empty for "Base" and for a key without one.
+  virtual String GetConfigParent(StringView key) const;
+  void SetCurrentPlatform(StringView platform) { FCurrentPlatform = platform; }
+
+  /// "ZarnCache=", "Zarn=" and "ZarnSearch=" lines for the platform.
+  TProjectAnswer LoadZarnSettings(StringView projectFile, StringView platform, TStringList& list);
+  /// A resource-script line for each resource item.
+  TProjectAnswer GetProjectResources(StringView projectFile, TStringList& list);
+  TProjectAnswer GetRIDLFileName(StringView projectFile, String& ridlFile);
+
+ private:
+  /// Runs `read` on the loaded project, turning what it raises into the answer's message.
+  TProjectAnswer Ask(StringView projectFile, const std::function<TProjectAnswer(const Xml::TDocument&)>& read);
+
+  TCompilerVersion FCompilerVersion;
+  TStringList FConfigParents;
+  String FCurrentPlatform;
+  TStringList FConfigKeys;
+};
+
+/// The loaders of a version's project files. Delphi 2009 and later have one; raise for the others.
+std::unique_ptr<TCZCodeGearSettingsLoader> CreateRIDLLocator(TCompilerVersion version);
+std::unique_ptr<TCZCodeGearSettingsLoader> CreateProjectResourceLoader(TCompilerVersion version);
+/// Null for a version whose loader is not here yet.
+std::unique_ptr<TCZCodeGearSettingsLoader> CreateZarnLoader(TCompilerVersion version);
+
+}  // namespace Norvik::DelphiPackage

@@ -1,0 +1,32 @@
+#pragma once
+
+// Reading and writing single values of a project document by XPath.
+
+#include "Platform/Rtl/StringList.h"
+#include "Platform/Xml/Xml.h"
+
+namespace Norvik::DelphiPackage {
+
+/// The namespace of MSBuild projects, which the prefix "def" names in every query.
+constexpr StringView MSBuildNamespace = u"http://schemas.microsoft.com/developer/msbuild/2003";
+
+/// Saves the document with the mark of its encoding, UTF-8 when none is given, refusing a file that exists.
+void WriteDocumentToFile(const Xml::TDocument& document, StringView fileName, StringView encoding = {});
+String GetXPath(StringView format, StringView a, StringView b);
+
+/// The default when the element is missing or, for a number, when its text is none.
+int GetIntNodeValue(const Xml::TNode& document, StringView xpath, int fallback);
+/// "1" or "true" in any case; any other text is false.
+bool GetBooleanNodeValue(const Xml::TNode& document, StringView xpath, bool fallback);
+String GetStringNodeValue(const Xml::TNode& document, StringView xpath, StringView fallback);
+/// Adds "name=text" for every element, the name being its attribute "Name".
+void GetStringListNodeValue(const Xml::TNode& document, StringView xpath, TStringList& list);
+
+// These set the text of the first element that matches, and leave a document without one as it is.
+void UpdateIntNode(const Xml::TNode& document, StringView format, StringView a, StringView b, int value);
+void UpdateStringNode(const Xml::TNode& document, StringView format, StringView a, StringView b, StringView value);
+enum class TBoolText { Words, Digits };
+void UpdateBoolNode(const Xml::TNode& document, StringView format, StringView a, StringView b, bool value,
+                    TBoolText text);
+
+}  // namespace Norvik::DelphiPackage

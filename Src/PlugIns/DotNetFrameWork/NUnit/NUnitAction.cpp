@@ -1,0 +1,291 @@
+#include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/Process/SwitchTable.h"
+#include "Core/UnitTestReport.h"
+#include "Core/Utils/NUnitResults.h"
+#include "Platform/Files/FileInfo.h"
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/NUnit/NUnitOptions.h"
+
+namespace Norvik::DotNetFrameWork {
+
+CZ_ENUM(TNUnitCategoryMaskType, None, Include, Exclude);
+
+namespace {
+
+using enum TNUnitVersion;
+using enum TNUnitCategoryMaskType;
+
+/// Runs the NUnit console runner on a project file or on test assemblies, and reports what its result file says: as
+/// metrics, and to the CI server when the build runs under it.
+class TCZNUnitAction final : public TCZExecuteAbstractAction {
+  CZ_CLASS(TCZNUnitAction, TCZExecuteAbstractAction)
+ public:
+  bool UseProjectFile = true;
+  String ProjectFile;
+  TStringList Assemblies;
+  String Fixture;
+  /// Empty for a temporary file.
+  String XMLOutputFile;
+  String TransformFile;
+  bool NoLogo = false;
+  bool XMLToConsole = false;
+  String ProjectConfig;
+  /// Fails when no test passed or failed.
+  bool FailIfNoTests = false;
+  bool NoThread = false;
+  bool SetFrameworkVer = false;
+  String FrameworkVer;
+  bool NoShadow = false;
+  TNUnitVersion NUnitVersion = Version26;
+  String WhereExpression;
+  String CategoryMask;
+  TNUnitCategoryMaskType CategoryMaskType = None;
+  bool TolvaneRegisterResults = false;
+  bool TolvaneFailIfTestsFail = true;
+  bool TolvaneFailIfTestsError = true;
+  bool TolvaneQuiet = false;
+  bool TolvaneVerbose = false;
+
+  String GetFormattedDescription() const override;
+  bool Is26() const { return NUnitVersion == Version26; }
+  /// The version without its "v"s, as the runners name it.
+  String Framework(StringView expanded) const { return ReplaceAll(expanded, u"v", u""); }
+
+ protected:
+  bool Execute() override;
+  bool Validate(ICZActionValidationError& error) override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+  String GetExecutable() override;
+  String GetStartingDir(StringView executable) override;
+  void BeforeExecute(ICommandLineBuilder& commandLine) override;
+  bool InterpretResult(int exitCode) override;
+
+ private:
+  /// The files to test, expanded and absolute; nothing when one does not expand.
+  std::optional<std::vector<String>> Inputs();
+  /// The result file: `XMLOutputFile`, or a new temporary one.
+  std::optional<String> ResultFile();
+  void DropTemporaryFile();
+
+  String FResultFile;
+  bool FIsTemporary = false;
+};
+
+using T = TCZNUnitAction;
+
+bool Always(const T&) { return true; }
+String Absolute(StringView path) { return Os::AbsolutePath(Trim(path)); }
+
+// The switches that follow the files and the framework, by version; the result file goes between the two tables.
+const TSwitch<T> Switches26Before[] = {
+    {u"/fixture=", Always, &T::Fixture, u"Fixture", TRequired::No, TQuoted::qtDouble},
+};
+const TSwitch<T> Switches26After[] = {
+    {u"/transform=", Always, &T::TransformFile, u"Transform File", TRequired::No, TQuoted::qtDouble, Absolute},
+    {u"/config=", Always, &T::ProjectConfig, u"Project Configuration", TRequired::No, TQuoted::qtDouble},
+    {u"/nologo", &T::NoLogo},
+    {u"/xmlConsole", &T::XMLToConsole},
+    {u"/nothread", &T::NoThread},
+    {u"/noshadow", &T::NoShadow},
+    {u"/Include:", [](const T& self) { return self.CategoryMaskType == Include; }, &T::CategoryMask, u"Category Mask",
+     TRequired::No, TQuoted::qtDouble},
+    {u"/Exclude:", [](const T& self) { return self.CategoryMaskType == Exclude; }, &T::CategoryMask, u"Category Mask",
+     TRequired::No, TQuoted::qtDouble},
+};
+const TSwitch<T> Switches30Before[] = {
+    {u"--test=", Always, &T::Fixture, u"Fixture", TRequired::No, TQuoted::qtDouble},
+};
+const TSwitch<T> Switches30After[] = {
+    {u"--config=", Always, &T::ProjectConfig, u"Project Configuration", TRequired::No, TQuoted::qtDouble},
+    {u"--noheader", &T::NoLogo},
+    {u"--shadowcopy", [](const T& self) { return !self.NoShadow; }},
+    {u"--where=", Always, &T::WhereExpression, u"Where Expression", TRequired::No, TQuoted::qtDouble},
+    {u"--trace=Verbose", Always},
+};
+
+void TCZNUnitAction::Describe(TClassBuilder<TCZNUnitAction>& self) {
+  self.StoredAs(u"action.nunit.run").Action({.Name = u"NUnit", .HelpTopic = 2610, .QuickHelp = u"Plugins\\NUnit.html"});
+  self.Property(u"UseProjectFile", &T::UseProjectFile).Default(true);
+  self.Property(u"ProjectFile", &T::ProjectFile);
+  self.Property(u"Assemblies", &T::Assemblies);
+  self.Property(u"Fixture", &T::Fixture);
+  self.Property(u"XMLOutputFile", &T::XMLOutputFile);
+  self.Property(u"TransformFile", &T::TransformFile);
+  self.Property(u"NoLogo", &T::NoLogo).Default(false);
+  self.Property(u"XMLToConsole", &T::XMLToConsole).Default(false);
+  self.Property(u"ProjectConfig", &T::ProjectConfig);
+  self.Property(u"FailIfNoTests", &T::FailIfNoTests).Default(false);
+  self.Property(u"NoThread", &T::NoThread).Default(false);
+  self.Property(u"SetFrameworkVer", &T::SetFrameworkVer).Default(false);
+  self.Property(u"FrameworkVer", &T::FrameworkVer);
+  self.Property(u"NoShadow", &T::NoShadow).Default(false);
+  self.Property(u"NUnitVersion", &T::NUnitVersion).Default(Version26);
+  self.Property(u"WhereExpression", &T::WhereExpression);
+  self.Property(u"CategoryMask", &T::CategoryMask);
+  self.Property(u"CategoryMaskType", &T::CategoryMaskType).Default(None);
+  self.Property(u"TolvaneRegisterResults", &T::TolvaneRegisterResults).Default(false);
+  self.Property(u"TolvaneFailIfTestsFail", &T::TolvaneFailIfTestsFail).Default(true);
+  self.Property(u"TolvaneFailIfTestsError", &T::TolvaneFailIfTestsError).Default(true);
+  self.Property(u"TolvaneQuiet", &T::TolvaneQuiet).Default(false);
+  self.Property(u"TolvaneVerbose", &T::TolvaneVerbose).Default(false);
+}
+
+String TCZNUnitAction::GetFormattedDescription() const {
+  if (UseProjectFile) return Format(u"%s [ %s ]", GetActionName(), ProjectFile);
+  String names;
+  for (int i = 0; i < Assemblies.Count(); ++i)
+    names += (names.empty() ? u"" : u", ") + Os::ExtractFileName(Assemblies[i]);
+  return Format(u"%s [ %s ]", GetActionName(), names);
+}
+
+bool TCZNUnitAction::Validate(ICZActionValidationError& error) {
+  if (!Inherited::Validate(error)) return false;
+  bool valid = true;
+  const auto refuse = [&](StringView caption, StringView message, StringView options = {}) {
+    error.AddError(caption, message, options);
+    valid = false;
+  };
+  if (GetExecutable().empty())
+    refuse(u"NUnit Options", Format(u"Path to nunit-console.exe not defined for [%s]", NUnitVersionName(NUnitVersion)),
+           u"NUnit");
+  if (UseProjectFile && Trim(ProjectFile).empty()) refuse(u"Project File", u"Project file has not been set");
+  if (!UseProjectFile && Assemblies.Count() == 0) refuse(u"Assemblies", u"No assemblies have been specified");
+  return valid;
+}
+
+String TCZNUnitAction::GetExecutable() {
+  const Ref<ICZNUnitOptions> options = NUnitOptions();
+  if (!options) return {};
+  switch (NUnitVersion) {
+    case Version26: return options->GetNUnitLocation();
+    case Version30: return options->GetNUnit30Location();
+  }
+  throw EInvalidOperation(u"Unknown NUnit version selected in action. Unable to get NUnit console runners location.");
+}
+
+std::optional<std::vector<String>> TCZNUnitAction::Inputs() {
+  std::vector<String> files;
+  if (UseProjectFile) {
+    const std::optional<String> file = TryExpandExpression(u"Project File", ProjectFile);
+    if (!file) return std::nullopt;
+    files.push_back(Absolute(*file));
+    return files;
+  }
+  for (int i = 0; i < Assemblies.Count(); ++i) {
+    if (Trim(Assemblies[i]).empty()) continue;
+    const std::optional<String> file = TryExpandExpression(u"Assembly", Assemblies[i]);
+    if (!file) return std::nullopt;
+    files.push_back(Absolute(*file));
+  }
+  return files;
+}
+
+String TCZNUnitAction::GetStartingDir(StringView executable) {
+  const std::optional<std::vector<String>> inputs = Inputs();
+  if (inputs && !inputs->empty()) return Os::ExtractFilePath(inputs->front());
+  return Os::ExtractFilePath(executable);
+}
+
+std::optional<String> TCZNUnitAction::ResultFile() {
+  const std::optional<String> file = TryExpandExpression(u"XML Output File", XMLOutputFile, TIfBlank::Allow);
+  if (!file) return std::nullopt;
+  FIsTemporary = Trim(*file).empty();
+  return FIsTemporary ? Os::TFileInfo::GetTemporaryFileName(u"CZN") : Absolute(*file);
+}
+
+bool TCZNUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  if (NUnitVersion != Version26 && NUnitVersion != Version30)
+    throw EInvalidOperation(u"Unknown NUnit version selected in action. Unable to generate command line.");
+  commandLine.DefValueSep = u"";
+  const TSwitchExpander expand = [this](StringView caption, StringView text, TRequired required) {
+    return TryExpandExpression(caption, text, required == TRequired::Yes ? TIfBlank::Fail : TIfBlank::Allow);
+  };
+  const std::optional<std::vector<String>> inputs = Inputs();
+  if (!inputs) return false;
+  for (const String& file : *inputs) commandLine.AddArgument({}, file, TQuoted::qtDouble);
+  if (SetFrameworkVer) {
+    const std::optional<String> version = TryExpandExpression(u"FrameworkVer", FrameworkVer, TIfBlank::Allow);
+    if (!version) return false;
+    if (!Framework(*version).empty())
+      commandLine.AddArgument(Is26() ? u"/framework:net-" : u"--framework:net-", Framework(*version), TQuoted::qtNone);
+  }
+  if (!(Is26() ? AddSwitches(commandLine, *this, Switches26Before, expand)
+               : AddSwitches(commandLine, *this, Switches30Before, expand)))
+    return false;
+  if (Is26()) {
+    const std::optional<String> file = ResultFile();
+    if (!file) return false;
+    FResultFile = *file;
+    commandLine.AddArgument(u"/xml=", FResultFile, TQuoted::qtDouble);
+    if (!AddSwitches(commandLine, *this, Switches26After, expand)) return false;
+  } else {
+    const std::optional<String> transform = TryExpandExpression(u"Transform File", TransformFile, TIfBlank::Allow);
+    if (!transform) return false;
+    const std::optional<String> file = ResultFile();
+    if (!file) return false;
+    FResultFile = *file;
+    const String value = Trim(*transform).empty() ? FResultFile : FResultFile + u";transform=" + Absolute(*transform);
+    commandLine.AddArgument(u"--result=", value, TQuoted::qtDouble);
+    // A category mask is the older runner's selection; this one selects with the where clause alone.
+    if (CategoryMaskType != None && !TryExpandExpression(u"Category Mask", CategoryMask, TIfBlank::Allow)) return false;
+    if (!AddSwitches(commandLine, *this, Switches30After, expand)) return false;
+  }
+  SendMessage(u"Command Line: " + commandLine.GetAsLogString(), Information);
+  return true;
+}
+
+void TCZNUnitAction::BeforeExecute(ICommandLineBuilder& commandLine) {
+  Inherited::BeforeExecute(commandLine);
+  // A file left by an earlier run must not pass for this run's when the runner writes none.
+  if (!FIsTemporary) Os::TryDeleteFile(FResultFile);
+}
+
+bool TCZNUnitAction::Execute() {
+  struct TCleanUp {
+    TCZNUnitAction& Self;
+    ~TCleanUp() { Self.DropTemporaryFile(); }
+  } cleanUp{*this};
+  FResultFile.clear();
+  FIsTemporary = false;
+  return Inherited::Execute();
+}
+
+void TCZNUnitAction::DropTemporaryFile() {
+  if (FIsTemporary && !FResultFile.empty()) Os::TryDeleteFile(FResultFile);
+  FIsTemporary = false;
+}
+
+bool TCZNUnitAction::InterpretResult(int exitCode) {
+  bool result = exitCode == 0;
+  TCZArrayOfNUnitTestResult results;
+  try {
+    results = TNUnitUtils::LoadNUnitResultsFile(NUnitVersion, FResultFile, Now());
+  } catch (const Exception& error) {
+    SendMessage(u"Could not interpret NUnit results: " + error.Message(), Error);
+    SendMessage(u"NUnit test results file: " + FResultFile, Error);
+    return false;
+  }
+  const TUnitTestReport report{.Kind = u"nunit",
+                               .ResultFile = FResultFile,
+                               .IsTemporary = FIsTemporary,
+                               .Import = {.Register = TolvaneRegisterResults,
+                                          .FailIfTestsFail = TolvaneFailIfTestsFail,
+                                          .FailIfTestsError = TolvaneFailIfTestsError,
+                                          .Quiet = TolvaneQuiet,
+                                          .Verbose = TolvaneVerbose}};
+  const TCZUnitTestRun run = ReportUnitTestResults(*this, std::move(results),
+                                                   ExpandExpression(GetDescription(), TExpandErrors::Ignore), report);
+  DropTemporaryFile();
+  if (FailIfNoTests && run.TotalPassed + run.TotalFailed == 0) result = false;
+  return result;
+}
+
+}  // namespace
+
+const TClassInfo& NUnitAction() { return TCZNUnitAction::Class(); }
+
+void RegisterNUnitOptions() { OptionsService().RegisterOptions(TCZNUnitOptions::Class(), u"NUnit"); }
+
+}  // namespace Norvik::DotNetFrameWork

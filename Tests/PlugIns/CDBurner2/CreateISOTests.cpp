@@ -1,0 +1,117 @@
+#include "Fixture.h"
+
+namespace Norvik::CDBurner2 {
+namespace {
+
+using CreateISO = TDiscTest;
+using testing::ElementsAre;
+
+TEST_F(CreateISO, WritesTheTxtFilesOfAFolderTreeWithJolietNamesAndTheLabel) {
+  WriteTree();
+  TTestRun run(u"iso.create ISOFile=out.iso VolumeLabel=Release_1");
+  Set(run.Action(), u"FileListStr", Folder(u"src", u"*.txt"));
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_THAT(run.Log(), Contains(u"ISO file writtten."));
+
+  EXPECT_EQ(Unpacked("out.iso"),
+            "%X%.txt 100%.txt A long name with blanks.txt empty "
+            "sub sub/b.txt sub/deeper sub/deeper/d.txt ");
+  Sh("cd src && rm sub/c.bin && diff -r . ../unpacked");
+  const std::string info = Sh("isoinfo -d -i out.iso");
+  EXPECT_THAT(info, HasSubstr("Volume id: Release_1"));
+  EXPECT_THAT(info, HasSubstr("Joliet with UCS level 3 found"));
+}
+
+TEST_F(CreateISO, AFileSetKeepsItsFoldersBelowTheBase) {
+  WriteTree();
+  TTestRun run(
+      uR"(
+fileset.define FileSetName=S
+  fileset BaseDirectory=%TestFolder%/src
+    fileset.patterns Name=PATTERNLIST
+      fileset.pattern Item=*.txt Recurse=true IncludedAttributes=FilesOnly
+iso.create ISOFile=out.iso UseFileSet=true FileSetName=S
+)");
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_EQ(Unpacked("out.iso"),
+            "%X%.txt 100%.txt A long name with blanks.txt sub sub/b.txt sub/deeper sub/deeper/d.txt ");
+}
+
+TEST_F(CreateISO, UdfAndABootImageComeFromGenisoimage) {
+  WriteTree();
+  WriteTestFile(u"boot.bin", std::string(2048, 'x'));
+  TTestRun run(u"iso.create ISOFile=out.iso VolumeLabel=Boot UDFFS=true BootImage=boot.bin");
+  Set(run.Action(), u"FileListStr", Folder(u"src", u"*.txt"));
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_THAT(Sh("7z l out.iso"), HasSubstr("Type = Udf"));
+  EXPECT_THAT(Sh("xorriso -indev out.iso -report_el_torito plain 2>&1"), HasSubstr("El Torito boot img"));
+  EXPECT_EQ(Unpacked("out.iso"),
+            "%X%.txt 100%.txt A long name with blanks.txt empty "
+            "sub sub/b.txt sub/deeper sub/deeper/d.txt ");
+}
+
+TEST_F(CreateISO, ABootImageOfLibisofsIsNoFileOfTheImage) {
+  WriteTree();
+  WriteTestFile(u"boot.bin", std::string(2048, 'x'));
+  TTestRun run(u"iso.create ISOFile=out.iso BootImage=boot.bin");
+  Set(run.Action(), u"FileListStr", File(u"src/sub/b.txt"));
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_THAT(Sh("xorriso -indev out.iso -report_el_torito plain 2>&1"), HasSubstr("El Torito boot img"));
+  EXPECT_EQ(Unpacked("out.iso"), "[BOOT] [BOOT]/Boot-NoEmul.img b.txt ");  // how 7-Zip shows a boot record
+}
+
+TEST_F(CreateISO, ARegularExpressionPutsItsFilesSideBySideAndASecondNameIsLeftOut) {
+  WriteTestFile(u"src/one/a.log", "first");
+  WriteTestFile(u"src/two/a.log", "second");
+  WriteTestFile(u"src/two/b.LOG", "b");
+  WriteTestFile(u"src/two/c.txt", "c");
+  TTestRun run(u"iso.create ISOFile=out.iso");
+  Set(run.Action(), u"FileListStr", uR"("FOLDER","","src","\.log$","YES","\logs","YES")");
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_THAT(run.Warnings(), ElementsAre(HasText(u"Error adding file : src/two/a.log to : /logs")));
+  EXPECT_EQ(Unpacked("out.iso"), "logs logs/a.log logs/b.LOG ");
+  EXPECT_EQ(ReadTestFile(u"unpacked/logs/a.log"), "first");
+}
+
+TEST_F(CreateISO, HiddenFilesAndFoldersStayOutWhenAsked) {
+  WriteTestFile(u"src/a.txt", "a");
+  WriteTestFile(u"src/.b.txt", "b");
+  WriteTestFile(u"src/.git/c.txt", "c");
+  for (const auto& [include, tree] : {std::pair{u"true", ".b.txt .git .git/c.txt a.txt "}, {u"false", "a.txt "}}) {
+    TTestRun run(u"iso.create ISOFile=out.iso IncludeHiddenFiles=" + String(include));
+    Set(run.Action(), u"FileListStr", Folder(u"src", u"*.txt"));
+    ASSERT_TRUE(run.Build()) << run;
+    EXPECT_EQ(Unpacked("out.iso"), tree);
+  }
+}
+
+TEST_F(CreateISO, AnImageOverItsLimitFailsAndLeavesTheOldFile) {
+  WriteTestFile(u"big.bin", std::string(3 << 20, 'b'));
+  WriteTestFile(u"out.iso", "old");
+  TTestRun run(u"iso.create ISOFile=out.iso FailIfBigImage=true MaxImageSize=1");
+  Set(run.Action(), u"FileListStr", File(u"big.bin"));
+  EXPECT_FALSE(run.Build());
+  EXPECT_EQ(run.Errors(),
+            (std::vector<String>{u"Image Size is too big : 3MB - Max set at 1MB", u"Failed to create ISO."}));
+  EXPECT_EQ(ReadTestFile(u"out.iso"), "old");
+}
+
+TEST_F(CreateISO, AMissingFileFailsOrWarns) {
+  WriteTestFile(u"a.txt", "a");
+  for (const bool fails : {true, false}) {
+    TTestRun run(u"iso.create ISOFile=out.iso FailIfFilesMissing=" + String(fails ? u"true" : u"false"));
+    Set(run.Action(), u"FileListStr",
+        File(u"a.txt") + LineBreak + File(u"gone.txt") + LineBreak + Folder(u"nowhere", u"*"));
+    EXPECT_EQ(run.Build(), !fails) << run;
+    if (fails) {
+      EXPECT_EQ(run.Errors(), (std::vector<String>{u"Error: gone.txt does not exist", u"Failed to create ISO."}));
+    } else {
+      EXPECT_EQ(run.Warnings(),
+                (std::vector<String>{u"Warning: gone.txt does not exist", u"Warning: nowhere does not exist"}));
+      EXPECT_EQ(Unpacked("out.iso"), "a.txt ");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Norvik::CDBurner2

@@ -1,0 +1,132 @@
+// What the package finds of the installed IDEs, and what it registers.
+
+#include "Core/Classes/PropertyText.h"
+#include "Core/Options/OptionsService.h"
+#include "Core/Project/Formats/ProjectFile.h"
+#include "Core/Project/Project.h"
+#include "Core/Utils/ValidationErrors.h"
+#include "Fixture.h"
+#include "Support/Outline.h"
+#include "Support/TestRun.h"
+
+namespace Norvik::DelphiPackage {
+namespace {
+
+using Installations = TDelphiTest;
+
+TEST_F(Installations, GiveSystemVariables) {
+  const String d11 = TestPath(u"D11"), d5 = TestPath(u"D5");
+  const std::vector<String> log = Succeeds(
+      u"log \"%DELPHI11DIR%|%DELPHI11WIN64%|%DELPHI11_BRCC32%|%DELPHI11OSXARM64%|%DELPHI5%|%DELPHI5_BRCC32%\"");
+  EXPECT_THAT(log,
+              testing::Contains(d11 + u"|" + d11 + u"\\bin\\dcc64.exe|" + d11 + u"\\bin\\cgrc.exe|" + d11 +
+                                u"\\bin\\dccosxarm64.exe|" + d5 + u"\\bin\\dcc32.exe|" + d5 + u"\\bin\\brcc32.exe"));
+  // Versions that are not installed have none.
+  Fails(u"log %DELPHI12DIR%");
+  // The IDE's environment, but for Path and what is no text.
+  EXPECT_THAT(Succeeds(u"log %MYLIB%"), testing::Contains(u"/my/lib"));
+  Fails(u"log %JOBS%");
+  EXPECT_THAT(Succeeds(u"log %PATH%"), testing::Not(testing::Contains(u"/not/this")));
+}
+
+TEST_F(Installations, TheCompileSeesIdeVariablesAndTheProjectKeepsItsOwn) {
+  TTestRun run(
+      u"var BDS = mine\nvar Seen\n"
+      u"delphi.compile ProjectFile=p/Hello.dpr LibraryPath=%BDS%/lib;%BDSLIB%;%CONFIG%-%PLATFORM% "
+      u"DelphiVersion=Delphi11 Platform=Win64 ConfigName=Debug\n"
+      u"log %BDS%");
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run.Log().back(), u"mine");
+  EXPECT_EQ(SeenLines()[0], u"-U" + TestPath(u"D11") + u"/lib;" + TestPath(u"D11") + u"\\lib;Debug-Win64;");
+}
+
+TEST_F(Installations, LibraryPathsComeFromTheIdeOrTheOptions) {
+  const StringView compile =
+      u"delphi.compile ProjectFile=p/Hello.dpr DelphiVersion=Delphi11 Platform=Win64 AlwaysUseDelphiLibraryPath=true";
+  Succeeds(compile);
+  EXPECT_EQ(SeenLines()[0], u"-U/ide/lib64;");
+  const Ref<TCZOptionsObject> options = OptionsService().GetOptionsObject(u"Compilers", u"Embarcadero Delphi");
+  ASSERT_TRUE(options);
+  options->ClassType().GetProperty(u"UseRegForLibraryPath").SetValue(*options, Variant(false));
+  options->ClassType().GetProperty(u"D11LibraryPathWin64").SetValue(*options, Variant(u"/mine/64"));
+  Succeeds(compile);
+  EXPECT_EQ(SeenLines()[0], u"-U/mine/64;");
+  options->ClassType().GetProperty(u"UseRegForLibraryPath").SetValue(*options, Variant(true));
+}
+
+TEST_F(Installations, ScriptsKnowTheVersions) {
+  TTestRun run(
+      u"var A\nvar B\nvar C\nvar D\nvar E\nvar F\nvar G\ndelphi.compile ProjectFile=p/Hello.dpr DelphiVersion=Delphi11 "
+      u"OnBeforeCompile=\"A = cvDelphi13; B = Delphi11; C = usDirectories; "
+      u"D = ZarnCompilerToDelphiCompilerVersion('10.3') + ',' + ZarnCompilerToDelphiCompilerVersion('11.0') + ',' + "
+      u"ZarnCompilerToDelphiCompilerVersion('9.9'); E = DelphiToZarnCompilerVersionString('delphi10_4') + ',' + "
+      u"DelphiToZarnCompilerVersionString('Delphi10Tokyo'); F = StringToDelphiPlatform('OSXARM64');"
+      u"Action.SetVersionInfoKey('Comments', 'x'); G = Action.GetVersionInfoKey('Comments');\"");
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run[u"A"], u"30");
+  EXPECT_EQ(run[u"B"], u"28");
+  EXPECT_EQ(run[u"C"], u"8");
+  EXPECT_EQ(run[u"D"], u"26,28,-1");
+  EXPECT_EQ(run[u"E"], u"10.4,10.2");
+  EXPECT_EQ(run[u"F"], u"6");
+  EXPECT_EQ(run[u"G"], u"x");
+  const std::vector<String> errors = Fails(
+      u"delphi.compile ProjectFile=p/Hello.dpr DelphiVersion=Delphi11 "
+      u"OnBeforeCompile=\"DelphiToZarnCompilerVersionString('DelphiXE');\"");
+  EXPECT_TRUE(std::ranges::any_of(errors, [](const String& error) {
+    return Contains(error, u"Invalid Delphi Compiler Version : DelphiXE");
+  })) << ToUtf8(Join(errors, u"|"));
+}
+
+TEST_F(Installations, TheCompilerVersionNumberSkipsToThirtySeven) {
+  TTestRun run(u"delphi.compile ProjectFile=p/Hello.dpr DelphiVersion=Delphi13");
+  auto& action = run.Action<TCZAction>();
+  const TPropertyInfo& number = action.ClassType().GetProperty(u"CompilerVersion");
+  EXPECT_EQ(number.GetValue(action).AsInteger(), 37);
+  for (const auto& [written, version] : {std::pair{36, u"Delphi12"}, {29, u"Delphi12"}, {37, u"Delphi13"}}) {
+    number.SetValue(action, Variant(written));
+    EXPECT_EQ(GetPropAsString(action, action.ClassType().GetProperty(u"DelphiVersion")), version);
+  }
+  EXPECT_THROW(number.SetValue(action, Variant(-1)), std::exception);
+}
+
+TEST_F(Installations, SettingsThatFollowEachOther) {
+  TTestRun run(u"delphi.compile DelphiVersion=Delphi2009 ConfigName=a%CONFIG%b");
+  auto& action = run.Action<TCZAction>();
+  const auto get = [&](StringView name) { return GetPropAsString(action, action.ClassType().GetProperty(name)); };
+  const auto set = [&](StringView name, const Variant& value) {
+    action.ClassType().GetProperty(name).SetValue(action, value);
+  };
+  set(u"UpdateVersionInfoKeys", Variant(true));
+  EXPECT_EQ(get(u"UpdateVersionInfoKeys"), u"False");
+  set(u"UpdateDofFile", Variant(true));
+  set(u"UpdateVersionInfoKeys", Variant(true));
+  set(u"UpdateDofFile", Variant(false));
+  EXPECT_EQ(get(u"UpdateVersionInfoKeys"), u"False");
+  set(u"ResourceCompilerType", Variant(1));
+  EXPECT_EQ(get(u"ResourceCompilerOptions"), u"%1%");
+  set(u"ResourceCompilerOptions", Variant(u""));
+  set(u"ResourceCompilerType", Variant(1));
+  EXPECT_EQ(get(u"ResourceCompilerOptions"), u"");
+  EXPECT_EQ(action.GetFormattedDescription(), u"Build Delphi Win32 [  ]");
+  EXPECT_FALSE(action.InternalValidate(nullptr, *New<TCZActionValidateErrorList>(), TChildActions{}));
+  // Delphi 2009 leaves $(CONFIG) to the core, which knows the action's CONFIG without "%CONFIG%".
+  EXPECT_EQ(action.ExpandExpression(u"$(CONFIG)"), u"ab");
+  set(u"DelphiVersion", Variant(static_cast<int>(30)));
+  set(u"Platform", Variant(4));
+  EXPECT_EQ(action.GetFormattedDescription(), u"Build Delphi Linux64 [  ]");
+}
+
+TEST_F(Installations, NoConfigSurvivesASave) {
+  const String file = TestPath(u"p.czp8");
+  const Ref<ICZProject> project =
+      ProjectFromOutline(u"delphi.compile ProjectFile=p/Hello.dpr NoConfig=true RangeChecking=true");
+  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
+  const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
+  const Ref<ICZAction> action = loaded->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0);
+  for (const StringView name : {u"NoConfig", u"RangeChecking"})
+    EXPECT_TRUE(action->ClassType().GetProperty(name).GetValue(*action).AsBoolean()) << ToUtf8(name);
+}
+
+}  // namespace
+}  // namespace Norvik::DelphiPackage
