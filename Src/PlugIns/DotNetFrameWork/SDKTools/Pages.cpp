@@ -560,16 +560,18 @@ void ResGenInputFrame(TPageBuilder& page) {
   page.Name(u"Input Files");
   page.Section(u"Input files");
   page.Note(u"Multiple input file support only available when using SDK versions above 2.0.");
-  Ui::TEdit& inputs = page.Lines({}, u"InputFiles");
   Ui::TEdit& file =
       page.File({}, {}, Files(u"Compatible Files (*.txt *.resources *.resx)|*.txt;*.resources;*.resx|All Files|*.*"));
-  page.Button(u"Add", [&] {
-    if (file.GetText().empty()) return;
-    const String text = inputs.GetText();
-    inputs.SetText(text + (text.empty() || text.ends_with(u'\n') ? u"" : u"\r\n") + file.GetText());
-    file.SetText({});
+  Ui::TTable& inputs = page.List({}, u"InputFiles");
+  page.Row([&] {
+    page.Button(u"Add", [&] {
+      if (file.GetText().empty()) return;
+      inputs.AddRow({file.GetText()});
+      file.SetText({});
+    });
+    page.EnabledWhen(page.Button(u"Remove", [&] { inputs.DeleteSelected(); }), [&] { return inputs.GetIndex() >= 0; });
+    page.Button(u"Clear", [&] { inputs.Rows.clear(); });
   });
-  page.Button(u"Clear", [&] { inputs.SetText({}); });
 }
 
 // Manifests
