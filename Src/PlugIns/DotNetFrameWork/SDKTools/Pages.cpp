@@ -1,6 +1,8 @@
 #include "PlugIns/DotNetFrameWork/Pages.h"
 
 #include "Core/DotNet/FrameWorks.h"
+#include "Core/Pages/DesignUtils.h"
+#include "Platform/Files/Path.h"
 #include "PlugIns/DotNetFrameWork/Base/DotNetAction.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -478,8 +480,9 @@ void RegSvcsFrame(TPageBuilder& page) {
               {u"Find or create COM+ application and register types (/fc)",
                u"Find existing COM+ application and register types (/fc /exapp)",
                u"Create new COM+ application and register types (/c)", u"Uninstall types (/u)"});
-  page.File(u"Assembly", u"AssemblyFile",
-            {.Title = u"Select Assembly to Register", .Filter = u"DLL Files (*.dll)|*.dll|All Files (*.*)|*.*"});
+  Ui::TEdit& assembly =
+      page.File(u"Assembly", u"AssemblyFile",
+                {.Title = u"Select Assembly to Register", .Filter = u"DLL Files (*.dll)|*.dll|All Files (*.*)|*.*"});
   page.Section(u"COM+ application options");
   page.Text(u"Application name (/appname):", u"AppName");
   page.Text(u"Application root dir (/appdir):", u"AppRootDir");
@@ -488,8 +491,17 @@ void RegSvcsFrame(TPageBuilder& page) {
   page.Check(u"Configure components only (/componly)", u"ComponentsOnly");
   page.Check(u"Use existing type library (/extlb)", u"UseExistingTypeLibrary");
   page.Section(u"Type library file");
-  page.File(u"Install specific type library (/tlb):", u"TlbFileName",
-            {.Title = u"Select Type Library File", .Filter = u"TLB files (*.tlb)|*.tlb|All Files (*.*)|*.*"});
+  Ui::TEdit& library = page.Text(u"Install specific type library (/tlb):", u"TlbFileName");
+  // A library in the assembly's folder is stored relative to it, where the tool runs.
+  library.AddButton(u"File...", u"Browse for File", [&page, &assembly, &library] {
+    const String folder = Os::ExtractFilePath(assembly.GetText());
+    String chosen;
+    if (!TUIFunctions::ActionBrowseForFile(page.Action(), library.GetText().empty() ? folder : library.GetText(),
+                                           chosen, u"TLB files (*.tlb)|*.tlb|All Files (*.*)|*.*",
+                                           u"Select Type Library File"))
+      return;
+    library.Type(!folder.empty() && chosen.starts_with(folder) ? chosen.substr(folder.size()) : chosen);
+  });
 }
 
 void MSILAssemblerFrame(TPageBuilder& page) {
@@ -497,12 +509,15 @@ void MSILAssemblerFrame(TPageBuilder& page) {
   page.Section(u"Source file(s)");
   page.Note(u"(Put each source file on a new line)");
   Ui::TEdit& sources = page.Lines({}, u"SourceFile");
-  Ui::TEdit& source = page.File(
-      {}, {}, {.Title = u"Select Source File", .Filter = u"MSIL Source Files (*.il)|*.il|All Files (*.*)|*.*"});
-  page.Button(u"Add file...", [&] {
-    if (source.GetText().empty()) return;
+  // The dialog starts at the file that the button added last.
+  page.Button(u"Add file...", [&page, &sources, last = String()]() mutable {
+    String chosen;
+    if (!TUIFunctions::ActionBrowseForFile(page.Action(), last, chosen,
+                                           u"MSIL Source Files (*.il)|*.il|All Files (*.*)|*.*", u"Select Source File"))
+      return;
+    last = chosen;
     const String text = sources.GetText();
-    sources.SetText(text + (text.empty() || text.ends_with(u'\n') ? u"" : u"\r\n") + source.GetText());
+    sources.SetText(text + (text.empty() || text.ends_with(u'\n') ? u"" : u"\r\n") + chosen);
   });
   page.File(u"Resource file (optional):", u"ResourceFile",
             {.Title = u"Select Resource File", .Filter = u"Resource Files (*.res)|*.res|All Files (*.*)|*.*"});

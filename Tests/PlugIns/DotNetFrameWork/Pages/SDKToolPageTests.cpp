@@ -67,5 +67,19 @@ TEST(SDKToolPages, ChooseTheRegistrationModeFromTheBoxes) {
   EXPECT_EQ(pages.Stored(u"UnregisterTlb"), u"True");
 }
 
+TEST(SDKToolPages, StoreATypeLibraryBesideTheAssemblyRelativeToIt) {
+  LoadPlugInWithPages(u"CZDotNetFrameWork.bpl");
+  TScriptedDialogs dialogs;
+  TPages pages(u"regsvcs.run AssemblyFile=" + TestPath(u"bin/a.dll"));
+  Ui::TGroup& page = pages.Page(u"Regsvcs Options");
+  dialogs.Files.push_back({{TestPath(u"bin/tlb/a.tlb")}});
+  dialogs.Files.push_back({{TestPath(u"other/b.tlb")}});
+  for (const StringView expected : {u"tlb/a.tlb", u"other/b.tlb"}) {
+    Click(page.Find<Ui::TEdit>(u"TlbFileName"), u"File...");
+    EXPECT_TRUE(pages.Owner->Apply());
+    EXPECT_EQ(pages.Stored(u"TlbFileName"), expected == u"tlb/a.tlb" ? String(expected) : TestPath(expected));
+  }
+}
+
 }  // namespace
 }  // namespace Norvik::DotNetFrameWork
