@@ -29,4 +29,29 @@ const TClassInfo& MSBuildAction();
 const TClassInfo& NUnitAction();
 void RegisterNUnitOptions();
 
+// SDK tools
+const TClassInfo& GACInstallAction();
+const TClassInfo& GACUninstallAction();
+const TClassInfo& GACListAction();
+const TClassInfo& SNGenerateKeyPairAction();
+const TClassInfo& SNVerifyAssemblyAction();
+const TClassInfo& SNInstallKeyPairAction();
+const TClassInfo& SNExtractPublicKeyAction();
+const TClassInfo& SNResignAssemblyAction();
+const TClassInfo& SNGenericAction();
+const TClassInfo& ALGenericAction();
+const TClassInfo& MSILAssemblerAction();
+const TClassInfo& RegasmAction();
+const TClassInfo& TLBExportAction();
+const TClassInfo& RegsvcsAction();
+const TClassInfo& ResGenAction();
+const TClassInfo& MageAction();
+const TClassInfo& TLBImportAction();
+const TClassInfo& ASPNetRegIISAction();
+const TClassInfo& ASPNetCompilerAction();
+const TClassInfo& NGenInstallAction();
+const TClassInfo& NGenUninstallAction();
+const TClassInfo& NGenUpdateAction();
+const TClassInfo& ComReferenceFixAction();
+
 }  // namespace Norvik::DotNetFrameWork

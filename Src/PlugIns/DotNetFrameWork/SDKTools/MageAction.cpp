@@ -1,0 +1,191 @@
+#include "Platform/Crypto/CryptoUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/SDKTool.h"
+
+namespace Norvik::DotNetFrameWork {
+
+CZ_ENUM(TCZDotNetManifestMode, mmApplication, mmDeployment, mmUpdate);
+
+namespace {
+
+using enum TCZDotNetManifestMode;
+
+/// Creates an application or a deployment manifest, or updates one, and can sign it. The tool reports a wrong argument
+/// only in its output, which is read when it ends.
+class TCZMageAction final : public TCZDotNetAction {
+  CZ_CLASS(TCZMageAction, TCZDotNetAction)
+ public:
+  TCZMageAction() { LiveCapture = false; }
+
+  /// The folder that the tool runs in.
+  String ProjectPath;
+  String ProjectName;
+  String ApplicationFilesPath;
+  String Version;
+  bool InstallLocal = true;
+  TCZDotNetManifestMode ManifestType = mmApplication;
+  String Certificate;
+  String CertPassword;
+  /// Stored only.
+  bool SignManifest = false;
+  String ProviderUrl;
+  String AppManifestPath;
+  String AppToFile;
+  String DeployToFile;
+  String UpdateTarget;
+  /// "msil", "x86", "ia64" or "amd64".
+  String TargetProcessor = u"msil";
+  /// "Internet", "Intranet" or "FullTrust".
+  String TrustLevel = u"Intranet";
+
+  String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ProjectName); }
+  TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttSDK; }
+  String GetDotNetTool() const override { return u"mage.exe"; }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+  String GetStartingDir(StringView) override { return NamedStartingFolder(*this, ProjectPath); }
+  void OnProcessOutput(TStringList& lines) override {
+    Inherited::OnProcessOutput(lines);
+    FUnrecognised = std::ranges::any_of(
+        lines, [](const String& line) { return line.find(u"Unrecognized command line argument") != String::npos; });
+  }
+  bool InterpretResult(int exitCode) override { return exitCode == 0 && !FUnrecognised; }
+
+ private:
+  bool SetGlobalArguments(ICommandLineBuilder& commandLine);
+  bool SetApplicationArguments(ICommandLineBuilder& commandLine);
+  bool SetDeploymentArguments(ICommandLineBuilder& commandLine);
+  bool SetUpdateArguments(ICommandLineBuilder& commandLine);
+
+  bool FUnrecognised = false;
+};
+
+using T = TCZMageAction;
+
+void TCZMageAction::Describe(TClassBuilder<TCZMageAction>& self) {
+  self.StoredAs(u"action.mage.run")
+      .Action({.Name = u"Manifest Generation and Editing Tool [MAGE]",
+               .HelpTopic = 6900,
+               .QuickHelp = u"Plugins\\DotNetMage.html"});
+  self.Property(u"ProjectPath", &T::ProjectPath);
+  self.Property(u"ProjectName", &T::ProjectName);
+  self.Property(u"ApplicationFilesPath", &T::ApplicationFilesPath);
+  self.Property(u"Version", &T::Version);
+  self.Property(u"InstallLocal", &T::InstallLocal);
+  self.Property(u"ManifestType", &T::ManifestType);
+  self.Property(u"Certificate", &T::Certificate);
+  // Enciphered in files; a plain value of an older file still loads. Hidden, so that no grid or log shows it.
+  self.Property(
+          u"CertPassword", [](T& action) { return Crypto::EncodeSecret(action.CertPassword); },
+          [](T& action, const String& stored) { action.CertPassword = Crypto::DecodeSecret(stored); })
+      .Hidden();
+  self.Property(u"SignManifest", &T::SignManifest);
+  self.Property(u"ProviderUrl", &T::ProviderUrl);
+  self.Property(u"AppManifestPath", &T::AppManifestPath);
+  self.Property(u"AppToFile", &T::AppToFile);
+  self.Property(u"DeployToFile", &T::DeployToFile);
+  self.Property(u"UpdateTarget", &T::UpdateTarget);
+  self.Property(u"TargetProcessor", &T::TargetProcessor);
+  self.Property(u"TrustLevel", &T::TrustLevel);
+}
+
+const TValidationRow<T> Checks[] = {
+    {[](const T& self) { return self.ProjectPath.empty(); }, u"Project Path", u"Project path is not set"},
+    {[](const T& self) { return self.ProjectName.empty(); }, u"Project Name", u"Project name is not set"},
+    {[](const T& self) { return self.ManifestType == mmApplication && self.ApplicationFilesPath.empty(); },
+     u"Application Files", u"Application files path is not set"},
+    {[](const T& self) { return self.ManifestType == mmDeployment && self.AppManifestPath.empty(); },
+     u"Application Manifest Path", u"Path not set"},
+    {[](const T& self) { return self.Certificate.empty() && !self.CertPassword.empty(); }, u"Certificate Password",
+     u"A Certificate has not been set"},
+};
+
+bool TCZMageAction::Validate(ICZActionValidationError& error) {
+  const bool valid = Inherited::Validate(error);
+  return ValidateRows(error, *this, Checks) && valid;
+}
+
+constexpr auto always = [](const T&) { return true; };
+
+String WithoutTrailingBackslashes(StringView path) {
+  const size_t end = path.find_last_not_of(u'\\');
+  return String(path.substr(0, end == StringView::npos ? 0 : end + 1));
+}
+
+const TSwitch<T> GlobalSwitches[] = {
+    {u"-Name", always, &T::ProjectName, u"ProjectName", TRequired::Yes, TQuoted::qtDouble},
+    {u"-Version", always, &T::Version, u"Version", TRequired::No, TQuoted::qtDouble},
+    {u"-Processor",
+     [](const T& self) { return self.TargetProcessor != u"msil"; },
+     &T::TargetProcessor,
+     {},
+     TRequired::No,
+     TQuoted::qtDouble},
+    {u"-CertFile", always, &T::Certificate, u"Certificate", TRequired::No, TQuoted::qtDouble},
+};
+
+const TSwitch<T> ApplicationSwitches[] = {
+    {u"-ToFile", always, &T::AppToFile, u"ToFilename", TRequired::No, TQuoted::qtDouble},
+    {u"-TrustLevel",
+     [](const T& self) { return self.TrustLevel != u"Intranet"; },
+     &T::TrustLevel,
+     {},
+     TRequired::No,
+     TQuoted::qtDouble},
+    {u"-FromDirectory", always, &T::ApplicationFilesPath, u"ApplicationFilesPath", TRequired::Yes, TQuoted::qtDouble,
+     WithoutTrailingBackslashes},
+};
+
+const TSwitch<T> DeploymentSwitches[] = {
+    {u"-ToFile", always, &T::DeployToFile, u"ToFilename", TRequired::No, TQuoted::qtDouble},
+    {u"-AppManifest", always, &T::AppManifestPath, u"AppManifestPath", TRequired::Yes, TQuoted::qtDouble},
+    {u"-ProviderUrl", always, &T::ProviderUrl, u"ProviderUrl", TRequired::Yes, TQuoted::qtDouble},
+    {u"-Install",
+     always,
+     [](const T& self) { return String(self.InstallLocal ? u"true" : u"false"); },
+     {},
+     TRequired::No,
+     TQuoted::qtDouble},
+};
+
+const TSwitch<T> UpdateSwitches[] = {
+    {{}, always, &T::UpdateTarget, u"TargetManifest", TRequired::Yes, TQuoted::qtDouble},
+};
+
+bool TCZMageAction::SetGlobalArguments(ICommandLineBuilder& commandLine) {
+  if (!AddSwitches(commandLine, *this, GlobalSwitches, SwitchExpander(*this))) return false;
+  const std::optional<String> password = TryExpandExpression(u"CertPassword", CertPassword, TIfBlank::Allow);
+  if (!password) return false;
+  if (!password->empty()) commandLine.AddPasswordArgument(u"-Password", *password, TQuoted::qtDouble);
+  return true;
+}
+
+bool TCZMageAction::SetApplicationArguments(ICommandLineBuilder& commandLine) {
+  commandLine.AddArgument(u"-New Application", {}, TQuoted::qtNone);
+  return SetGlobalArguments(commandLine) && AddSwitches(commandLine, *this, ApplicationSwitches, SwitchExpander(*this));
+}
+
+bool TCZMageAction::SetDeploymentArguments(ICommandLineBuilder& commandLine) {
+  commandLine.AddArgument(u"-New Deployment", {}, TQuoted::qtNone);
+  return SetGlobalArguments(commandLine) && AddSwitches(commandLine, *this, DeploymentSwitches, SwitchExpander(*this));
+}
+
+bool TCZMageAction::SetUpdateArguments(ICommandLineBuilder& commandLine) {
+  commandLine.AddArgument(u"-Update", {}, TQuoted::qtNone);
+  return AddSwitches(commandLine, *this, UpdateSwitches, SwitchExpander(*this)) && SetGlobalArguments(commandLine);
+}
+
+bool TCZMageAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  const bool built = ManifestType == mmApplication  ? SetApplicationArguments(commandLine)
+                     : ManifestType == mmDeployment ? SetDeploymentArguments(commandLine)
+                                                    : SetUpdateArguments(commandLine);
+  SendMessage(commandLine.GetAsLogString());
+  return built;
+}
+
+}  // namespace
+
+const TClassInfo& MageAction() { return TCZMageAction::Class(); }
+
+}  // namespace Norvik::DotNetFrameWork

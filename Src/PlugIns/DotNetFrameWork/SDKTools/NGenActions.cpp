@@ -1,0 +1,192 @@
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Convert.h"
+#include "PlugIns/DotNetFrameWork/Base/SDKTool.h"
+
+namespace Norvik::DotNetFrameWork {
+namespace {
+
+/// Drives the native image generator of framework 2.0 and later: a command word, then its switches.
+class TCZNGen20BaseAction : public TCZDotNetAction {
+  CZ_CLASS(TCZNGen20BaseAction, TCZDotNetAction)
+ public:
+  /// A display name in the global assembly cache: the name, then properties such as "Version=2.1.0", by commas.
+  String AssemblyName;
+  String AssemblyPath;
+  bool UseAssemblyName = false;
+  bool Debug = false;
+  bool Profile = false;
+  bool NoDep = false;
+  bool UseExecConfig = false;
+  String ExeConfigPath;
+  bool UseAppBase = false;
+  String AppBasePath;
+  bool Queued = false;
+  /// 1, the highest, to 3.
+  int32_t QueuePriority = 3;
+  bool Verbose = false;
+
+  String GetFormattedDescription() const override {
+    return Format(u"%s [ %s ]", GetActionName(), UseAssemblyName ? AssemblyName : AssemblyPath);
+  }
+  String GetMinimumSDKVersion() const override { return u"v2.0"; }
+  TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttFramework; }
+  String GetDotNetTool() const override { return u"ngen.exe"; }
+  virtual StringView GetNGenCommand() const = 0;
+
+ protected:
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
+    commandLine.DefValueSep = u":";
+    commandLine.AddArgument(GetNGenCommand(), {}, TQuoted::qtNone);
+    return true;
+  }
+  /// The folder of the assembly file.
+  String GetStartingDir(StringView) override;
+  void BeforeExecute(ICommandLineBuilder& commandLine) override {
+    Inherited::BeforeExecute(commandLine);
+    SendMessage(u"Command line : ngen " + commandLine.GetAsLogString());
+  }
+  /// The assembly, the scenarios and the configuration, which install and uninstall share.
+  void AddAssembly(ICommandLineBuilder& commandLine);
+};
+
+using TBase = TCZNGen20BaseAction;
+
+void TCZNGen20BaseAction::Describe(TClassBuilder<TCZNGen20BaseAction>&) {}
+
+/// The properties that install and uninstall store, in their order.
+template <class Action>
+void DescribeAssembly(TClassBuilder<Action>& self) {
+  self.Property(u"AssemblyName", &TBase::AssemblyName);
+  self.Property(u"AssemblyPath", &TBase::AssemblyPath);
+  self.Property(u"UseAssemblyName", &TBase::UseAssemblyName);
+  self.Property(u"Debug", &TBase::Debug);
+  self.Property(u"Profile", &TBase::Profile);
+  self.Property(u"NoDep", &TBase::NoDep);
+  self.Property(u"UseExecConfig", &TBase::UseExecConfig);
+  self.Property(u"ExeConfigPath", &TBase::ExeConfigPath);
+  self.Property(u"UseAppBase", &TBase::UseAppBase);
+  self.Property(u"AppBasePath", &TBase::AppBasePath);
+  self.Property(u"Queued", &TBase::Queued);
+}
+
+String TCZNGen20BaseAction::GetStartingDir(StringView) {
+  if (UseAssemblyName) return {};
+  const std::optional<String> path = TryExpandExpression(u"Assembly Path", AssemblyPath);
+  if (path) return Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(Os::AbsolutePath(*path)));
+  SendMessage(u"Warning : Assembly Path could not be expanded.", TStatusTag::Warning);
+  return {};
+}
+
+/// A required value, expanded; raises after the expansion's own error.
+String Required(TCZAction& action, StringView caption, StringView text, StringView failure) {
+  std::optional<String> value = action.TryExpandExpression(caption, text);
+  if (!value) throw Exception(caption + failure);
+  return *value;
+}
+
+void TCZNGen20BaseAction::AddAssembly(ICommandLineBuilder& commandLine) {
+  String assembly = UseAssemblyName
+                        ? Required(*this, u"Assembly Name", AssemblyName, u" could not be expanded.")
+                        : Os::AbsolutePath(Required(*this, u"Assembly Path", AssemblyPath, u" could not be expanded."));
+  // A display name that the user quoted stays as written.
+  if (assembly.find(u' ') != String::npos && assembly.find(u'"') == String::npos) assembly = u"\"" + assembly + u"\"";
+  commandLine.AddArgument({}, assembly, TQuoted::qtNone);
+  const std::pair<bool, StringView> scenarios[] = {
+      {Debug, u"/Debug"}, {Profile, u"/Profile"}, {NoDep, u"/NoDependencies"}};
+  for (const auto& [on, name] : scenarios) {
+    if (on) commandLine.AddArgument(name, {}, TQuoted::qtNone);
+  }
+  if (UseExecConfig)
+    commandLine.AddArgument(u"/ExeConfig",
+                            Os::AbsolutePath(Required(*this, u"Exe Config Path", ExeConfigPath, u" is invalid.")),
+                            TQuoted::qtAutoDouble);
+  if (UseAppBase)
+    commandLine.AddArgument(u"/AppBase",
+                            Os::AbsolutePath(Required(*this, u"App base path", AppBasePath, u" is invalid.")),
+                            TQuoted::qtAutoDouble);
+}
+
+/// Makes the native image of an assembly.
+class TCZNGen20InstallAction final : public TCZNGen20BaseAction {
+  CZ_CLASS(TCZNGen20InstallAction, TCZNGen20BaseAction)
+ public:
+  StringView GetNGenCommand() const override { return u"install"; }
+
+ protected:
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
+    Inherited::GetCommandLine(commandLine);
+    AddAssembly(commandLine);
+    if (Queued) commandLine.AddArgument(u"/queue", IntToStr(QueuePriority), TQuoted::qtNone);
+    if (Verbose) commandLine.AddArgument(u"/verbose", {}, TQuoted::qtNone);
+    return true;
+  }
+};
+
+void TCZNGen20InstallAction::Describe(TClassBuilder<TCZNGen20InstallAction>& self) {
+  self.StoredAs(u"action.ngen.install")
+      .Action({.Name = u"NGen 2.0 Install Native Image",
+               .HelpTopic = 5120,
+               .QuickHelp = u"Plugins\\DotNetNGenInstall.html"});
+  DescribeAssembly(self);
+  self.Property(u"QueuePriority", &TBase::QueuePriority);
+  self.Property(u"Verbose", &TBase::Verbose);
+}
+
+/// Removes the native image of an assembly.
+class TCZNGen20UninstallAction final : public TCZNGen20BaseAction {
+  CZ_CLASS(TCZNGen20UninstallAction, TCZNGen20BaseAction)
+ public:
+  StringView GetNGenCommand() const override { return u"uninstall"; }
+
+ protected:
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
+    Inherited::GetCommandLine(commandLine);
+    AddAssembly(commandLine);
+    if (Queued) commandLine.AddArgument(u"/queue", {}, TQuoted::qtNone);
+    if (Verbose) commandLine.AddArgument(u"/verbose", {}, TQuoted::qtNone);
+    return true;
+  }
+};
+
+void TCZNGen20UninstallAction::Describe(TClassBuilder<TCZNGen20UninstallAction>& self) {
+  self.StoredAs(u"action.ngen.uninstall")
+      .Action({.Name = u"NGen 2.0 Uninstall Native Image",
+               .HelpTopic = 5130,
+               .QuickHelp = u"Plugins\\DotNetNGenUninstall.html"});
+  DescribeAssembly(self);
+  self.Property(u"Verbose", &TBase::Verbose);
+}
+
+/// Brings the machine's native images up to date.
+class TCZNGen20UpdateAction final : public TCZNGen20BaseAction {
+  CZ_CLASS(TCZNGen20UpdateAction, TCZNGen20BaseAction)
+ public:
+  StringView GetNGenCommand() const override { return u"update"; }
+  String GetFormattedDescription() const override { return GetActionName(); }
+
+ protected:
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
+    Inherited::GetCommandLine(commandLine);
+    if (Queued) commandLine.AddArgument(u"/queue", {}, TQuoted::qtNone);
+    if (Verbose) commandLine.AddArgument(u"/verbose", {}, TQuoted::qtNone);
+    return true;
+  }
+  String GetStartingDir(StringView) override { return {}; }
+};
+
+void TCZNGen20UpdateAction::Describe(TClassBuilder<TCZNGen20UpdateAction>& self) {
+  self.StoredAs(u"action.ngen.update")
+      .Action({.Name = u"NGen 2.0 Update Native Images",
+               .HelpTopic = 5140,
+               .QuickHelp = u"Plugins\\DotNetNGenUpdate.html"});
+  self.Property(u"Queued", &TBase::Queued);
+  self.Property(u"Verbose", &TBase::Verbose);
+}
+
+}  // namespace
+
+const TClassInfo& NGenInstallAction() { return TCZNGen20InstallAction::Class(); }
+const TClassInfo& NGenUninstallAction() { return TCZNGen20UninstallAction::Class(); }
+const TClassInfo& NGenUpdateAction() { return TCZNGen20UpdateAction::Class(); }
+
+}  // namespace Norvik::DotNetFrameWork

@@ -1,0 +1,116 @@
+#include "Platform/Files/Path.h"
+#include "PlugIns/DotNetFrameWork/Base/SDKTool.h"
+
+namespace Norvik::DotNetFrameWork {
+
+CZ_ENUM(TRegAsmMode, asmRegister, asmUnregister, asmGenerateRegFile, asmGenAndRegTLB);
+
+namespace {
+
+using enum TRegAsmMode;
+
+/// Registers an assembly for COM, or removes it; can write a registry script or a type library instead.
+class TCZRegasmAction final : public TCZDotNetAction {
+  CZ_CLASS(TCZRegasmAction, TCZDotNetAction)
+ public:
+  TRegAsmMode RegAsmMode = asmRegister;
+  String AssemblyPath;
+  String ExportToTLB;
+  String GenRegFile;
+  bool Codebase = false;
+  bool Registered = false;
+  /// Stored only.
+  String AsmPath;
+  bool NoLogo = false;
+  bool Silent = false;
+  bool Verbose = false;
+  /// Also unregisters the type library when unregistering.
+  bool UnregisterTlb = false;
+
+  String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), AssemblyPath); }
+  TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttFramework; }
+  String GetDotNetTool() const override { return u"Regasm.exe"; }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+};
+
+using T = TCZRegasmAction;
+
+void TCZRegasmAction::Describe(TClassBuilder<TCZRegasmAction>& self) {
+  self.StoredAs(u"action.regasm.run")
+      .Action({.Name = u"Register Assembly in COM [REGASM]",
+               .HelpTopic = 2710,
+               .QuickHelp = u"Plugins\\DotNetRegASM.html"});
+  self.Property(u"RegAsmMode", &T::RegAsmMode);
+  self.Property(u"AssemblyPath", &T::AssemblyPath);
+  self.Property(u"ExportToTLB", &T::ExportToTLB);
+  self.Property(u"GenRegFile", &T::GenRegFile);
+  self.Property(u"Codebase", &T::Codebase);
+  self.Property(u"Registered", &T::Registered);
+  self.Property(u"AsmPath", &T::AsmPath);
+  self.Property(u"NoLogo", &T::NoLogo);
+  self.Property(u"Silent", &T::Silent);
+  self.Property(u"Verbose", &T::Verbose);
+  self.Property(u"UnregisterTlb", &T::UnregisterTlb);
+}
+
+const TValidationRow<T> Checks[] = {
+    {[](const T& self) { return self.AssemblyPath.empty(); }, u"Assembly", u"Assembly has not been set"},
+    {[](const T& self) { return self.RegAsmMode == asmGenerateRegFile && self.GenRegFile.empty(); }, u"Reg File",
+     u"Reg file has not been set"},
+    {[](const T& self) { return self.RegAsmMode == asmGenAndRegTLB && self.ExportToTLB.empty(); }, u"Type Library File",
+     u"Type Library file has not been set"},
+};
+
+bool TCZRegasmAction::Validate(ICZActionValidationError& error) {
+  const bool valid = Inherited::Validate(error);
+  return ValidateRows(error, *this, Checks) && valid;
+}
+
+/// ":" and the file, in double quotes as a whole; nothing without a file.
+String ColonAndFile(StringView file) { return u"\":" + Os::AbsolutePath(file) + u"\""; }
+
+constexpr auto always = [](const T&) { return true; };
+
+const TSwitch<T> Switches[] = {
+    {{}, always, &T::AssemblyPath, u"Assembly", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
+    {u"/unregister", [](const T& self) { return self.RegAsmMode == asmUnregister; }},
+};
+
+const TSwitch<T> Files[] = {
+    {u"/regfile", [](const T& self) { return self.RegAsmMode == asmGenerateRegFile; }, &T::GenRegFile, u"Reg File",
+     TRequired::No, TQuoted::qtNone, ColonAndFile},
+    {u"/tlb",
+     [](const T& self) {
+       return self.RegAsmMode == asmGenAndRegTLB || (self.RegAsmMode == asmUnregister && self.UnregisterTlb);
+     },
+     &T::ExportToTLB, u"Tlb File", TRequired::No, TQuoted::qtNone, ColonAndFile},
+};
+
+const TSwitch<T> Options[] = {
+    {u"/codebase", &T::Codebase}, {u"/registered", &T::Registered}, {u"/nologo", &T::NoLogo},
+    {u"/silent", &T::Silent},     {u"/verbose", &T::Verbose},
+};
+
+bool TCZRegasmAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  commandLine.DefValueSep = u"";
+  const TSwitchExpander expand = SwitchExpander(*this);
+  if (!AddSwitches(commandLine, *this, Switches, expand)) return false;
+  // A switch whose file expands to nothing stands alone.
+  for (const TSwitch<T>& row : Files) {
+    if (!row.IsOn(*this)) continue;
+    const std::optional<String> file = expand(row.Caption, row.Value(*this), TRequired::No);
+    if (!file) return false;
+    commandLine.AddArgument(row.Name, file->empty() ? String() : row.Shape(*file), TQuoted::qtNone);
+  }
+  AddSwitches(commandLine, *this, Options);
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& RegasmAction() { return TCZRegasmAction::Class(); }
+
+}  // namespace Norvik::DotNetFrameWork

@@ -1,0 +1,124 @@
+#include "Platform/Rtl/String.h"
+#include "PlugIns/DotNetFrameWork/Base/SDKTool.h"
+
+namespace Norvik::DotNetFrameWork {
+namespace {
+
+/// Compiles resource sources into ".resources" files, and can write a strongly typed class for one of them.
+class TCZResGenAction final : public TCZDotNetAction {
+  CZ_CLASS(TCZResGenAction, TCZDotNetAction)
+ public:
+  TStringList InputFiles;
+  /// Only with one input file.
+  String OutputFile;
+  /// Stored only.
+  String TypeFile;
+  bool CreateClassFile = false;
+  /// "C#" or "VisualBasic".
+  String ClassLanguage;
+  bool IsPublicClass = false;
+  String Namespace;
+  String StrongClassName;
+  String ClassFileName;
+  String TypeAssemblyFileName;
+  String WorkingDirectory;
+
+  String GetFormattedDescription() const override {
+    if (InputFiles.Count() > 1) return Format(u"%s [ Input Files: %d ]", GetActionName(), InputFiles.Count());
+    if (InputFiles.Count() == 1) return Format(u"%s [ %s ]", GetActionName(), InputFiles[0]);
+    return GetActionName();
+  }
+  TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttSDK; }
+  String GetDotNetTool() const override { return u"resgen.exe"; }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+  String GetStartingDir(StringView) override { return ExpandExpression(WorkingDirectory, TExpandErrors::Ignore); }
+
+ private:
+  bool AddClassSwitch(ICommandLineBuilder& commandLine);
+  /// The tools before v2.0 take one input.
+  bool TakesSeveralInputs() const { return GetSDKVersion() != u"v1.0" && GetSDKVersion() != u"v1.1"; }
+};
+
+using T = TCZResGenAction;
+
+void TCZResGenAction::Describe(TClassBuilder<TCZResGenAction>& self) {
+  self.StoredAs(u"action.resgen.run")
+      .Action({.Name = u"Resource Compiler [ResGen]", .HelpTopic = 2890, .QuickHelp = u"Plugins\\DotNetResGen.html"});
+  self.Property(u"InputFiles", &T::InputFiles);
+  self.Property(u"OutputFile", &T::OutputFile);
+  self.Property(u"TypeFile", &T::TypeFile);
+  self.Property(u"CreateClassFile", &T::CreateClassFile);
+  self.Property(u"ClassLanguage", &T::ClassLanguage);
+  self.Property(u"IsPublicClass", &T::IsPublicClass);
+  self.Property(u"Namespace", &T::Namespace);
+  self.Property(u"StrongClassName", &T::StrongClassName);
+  self.Property(u"ClassFileName", &T::ClassFileName);
+  self.Property(u"TypeAssemblyFileName", &T::TypeAssemblyFileName);
+  self.Property(u"WorkingDirectory", &T::WorkingDirectory);
+}
+
+const TValidationRow<T> Checks[] = {
+    {[](const T& self) { return self.InputFiles.IsEmpty(); }, u"Input files",
+     u"The input file(s) need to be specified"},
+    {[](const T& self) { return self.CreateClassFile && self.InputFiles.Count() > 1; }, u"Input Files",
+     u"Creating Strongly-Typed Class Files is only allowed with a single input file"},
+};
+
+bool TCZResGenAction::Validate(ICZActionValidationError& error) {
+  const bool valid = Inherited::Validate(error);
+  return ValidateRows(error, *this, Checks) && valid;
+}
+
+bool TCZResGenAction::AddClassSwitch(ICommandLineBuilder& commandLine) {
+  // Empty places between the parts stay, so that each part keeps its position.
+  std::vector<String> parts{ClassLanguage};
+  for (const auto& [caption, text] : {std::pair<StringView, StringView>{u"Namespace", Namespace},
+                                      {u"Class", StrongClassName},
+                                      {u"Class Filename", ClassFileName}}) {
+    const std::optional<String> part = TryExpandExpression(caption, text, TIfBlank::Allow);
+    if (!part) return false;
+    parts.push_back(*part);
+  }
+  while (parts.size() > 1 && parts.back().empty()) parts.pop_back();
+  String value = u"/str:" + parts[0];
+  for (size_t i = 1; i < parts.size(); ++i) value += u"," + parts[i];
+  commandLine.AddArgument({}, value, TQuoted::qtAutoDouble);
+  return true;
+}
+
+bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  if (CreateClassFile && !AddClassSwitch(commandLine)) return false;
+  if (IsPublicClass) commandLine.AddArgument({}, u"/publicClass", TQuoted::qtNone);
+  const std::optional<String> types =
+      TryExpandExpression(u"Type Assembly File Name", TypeAssemblyFileName, TIfBlank::Allow);
+  if (!types) return false;
+  if (!types->empty()) commandLine.AddArgument({}, u"/r:" + *types, TQuoted::qtDouble);
+  if (InputFiles.IsEmpty()) return true;
+
+  if (InputFiles.Count() > 1 && TakesSeveralInputs()) {
+    String inputs;
+    for (const String& line : InputFiles) {
+      const std::optional<String> input = TryExpandExpression(u"InputFiles", line);
+      if (!input) return false;
+      inputs += u" " + (input->find(u' ') == String::npos ? *input : u"\"" + *input + u"\"");
+    }
+    commandLine.AddArgument(u"/compile", inputs.substr(1), TQuoted::qtNone);
+    return true;
+  }
+  const std::optional<String> input = TryExpandExpression(u"InputFiles", InputFiles[0]);
+  if (!input) return false;
+  commandLine.AddArgument({}, *input, TQuoted::qtDouble);
+  const std::optional<String> output = TryExpandExpression(u"OutputFile", OutputFile, TIfBlank::Allow);
+  if (!output) return false;
+  if (!output->empty()) commandLine.AddArgument({}, *output, TQuoted::qtAutoDouble);
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& ResGenAction() { return TCZResGenAction::Class(); }
+
+}  // namespace Norvik::DotNetFrameWork
