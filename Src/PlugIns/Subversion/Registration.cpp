@@ -5,10 +5,15 @@
 
 namespace Norvik::SubversionPackage {
 
+constexpr TIconResource Icons[] = {
+#include "Icons.inc"
+};
+
 extern "C" void Initialize() {}
 
 extern "C" void CZRegister(IPackageLoadContext&) {
   const Ref<ICoreActionService> service = ActionService();
+  service->SetPackageIcons(Icons);
   for (const TSvnActionRow& row : ActionRows()) service->RegisterAction(u"Subversion", row.Class(), row.Icon);
   OptionsService().RegisterOptions(TSubversionOptions::Class(), u"Subversion");
 }
