@@ -1,5 +1,6 @@
 #include "Core/Serialization/SerializationRegistry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <shared_mutex>
 
@@ -113,6 +114,14 @@ Ref<ISerializable> TSerializationRegistry::CreateObject(const TClassInfo& type, 
   if (!object->FIsFoundAsStored) object->FOriginalClass = foundAs;
   object->CreateIn(parent);
   return object;
+}
+
+std::vector<String> TSerializationRegistry::StoredNames() {
+  const std::shared_lock lock(Registry().Lock);
+  std::vector<String> names;
+  for (const auto& entry : Registry().RegisteredTypes) names.push_back(LowerCase(entry.first));
+  std::ranges::sort(names);
+  return names;
 }
 
 void TSerializationRegistry::SetClassNotFoundProc(TClassNotFoundProc proc) {

@@ -61,6 +61,8 @@ class TSerializationRegistry {
   static String GetSerializeName(const ISerializable& object);
   /// The present class name for an old one; any other name is returned as it is.
   static String GetClassAlias(StringView className);
+  /// Every stored name and alias, lower-cased and sorted.
+  static std::vector<String> StoredNames();
   /// Null when there is none.
   static TTypeConvertor GetTypeConvertor(StringView oldTypeName, StringView newTypeName);
 

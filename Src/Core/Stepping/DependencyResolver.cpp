@@ -20,7 +20,8 @@ struct TWalk {
     for (const Ref<ITargetDependency>& dependency : target.GetDependencies()->Items) {
       const Ref<ITarget> needed = Targets.GetListByTargetID(dependency->TargetID);
       if (!needed)
-        throw EDependencyNotFound(Format(u"Target [%s] not found in Target Collection provided", dependency->TargetID));
+        throw EDependencyNotFound(Format(u"Target [%s] not found in Target Collection provided (a dependency of [%s])",
+                                         dependency->TargetID, target.Name));
       const TProgress progress = Progress[needed->TargetID];
       if (progress == TProgress::Open) {
         throw EDependencyCircularReference(

@@ -141,7 +141,15 @@ void PrepareAndRun(ICZApplicationInstance& application, const TArguments& argume
     status.Attempt([&] { SaveProjectInfo(application); });
     if (!arguments.ExportFile.empty()) status.Attempt([&] { ExportLog(application, arguments); });
   }
-  printer.PrintSummary(outcome);
+  printer.PrintSummary(outcome, [&](StringView actionID) {
+    String errors;
+    if (const Ref<ICZProject> project = application.GetProject()) {
+      project->ForEachAction([&](ICZAction& action) {
+        if (errors.empty() && action.GetObjectID() == actionID) errors = action.GetErrors();
+      });
+    }
+    return errors;
+  });
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ void TLogPrinter::Flush() {
   FBuffer.clear();
 }
 
-void TLogPrinter::PrintSummary(StringView outcome) {
+void TLogPrinter::PrintSummary(StringView outcome, const TErrorsOf& errorsOf) {
   const auto now = std::chrono::steady_clock::now();
   const std::chrono::duration<double> time = now - FStartTime.value_or(now);
   if (FDetail == TDetail::All) PrintLines({}, {});
@@ -208,8 +208,13 @@ void TLogPrinter::PrintSummary(StringView outcome) {
   if (const TNode* action = Find(FFailed, FEnd.ErrorActionID, FEnd.ErrorActionInstance)) {
     PrintLines(u"Failed action: ", action->Title);
     for (const String& error : action->Errors) PrintLines(u"  ", error);
+    // An action that keeps its messages out of the log still keeps its errors.
+    const String kept = action->Errors.empty() ? errorsOf(action->ID) : String();
+    if (!kept.empty()) PrintLines(u"  ", kept);
     // A script that answers false fails its action without a message of the action's own.
-    if (action->Errors.empty()) PrintLines(u"  ", u"It logged no error, as when one of its scripts answers false.");
+    if (action->Errors.empty() && kept.empty()) {
+      PrintLines(u"  ", u"It logged no error, as when one of its scripts answers false.");
+    }
   }
   Flush();
 }

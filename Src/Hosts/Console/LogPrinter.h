@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 
 #include "Core/Actions/RunMessages.h"
 #include "Core/Messaging/Dispatcher.h"
@@ -22,8 +23,10 @@ class TLogPrinter final : private Core::TMessageTarget {
   // For when the build has ended, and all is printed.
 
   bool WasBuildStarted() const { return FStartTime.has_value(); }
+  /// The errors that an action kept, also those that it did not log.
+  using TErrorsOf = std::function<String(StringView actionID)>;
   /// `outcome` completes the sentence "Build ...".
-  void PrintSummary(StringView outcome);
+  void PrintSummary(StringView outcome, const TErrorsOf& errorsOf);
 
  private:
   struct TMessageLine {

@@ -31,17 +31,20 @@ TYAMLToken TYAMLLexer::Scan() {
 
   // A plain scalar of nothing but control characters is no token.
   do {
-    SkipWhitespace();
+    token.FollowsTab = SkipWhitespace();
     token.Line = FReader.GetLine();
     token.Column = FReader.GetColumn();
     token.Offset = FReader.GetPosition() - FLineStart;
-    token.EntryOffset = FPreviousKind == Anchor || FPreviousKind == Tag ? FPreviousEntryOffset : token.Offset;
+    const bool isProperty = FPreviousKind == Anchor || FPreviousKind == Tag;
+    token.EntryOffset = isProperty ? FPreviousEntryOffset : token.Offset;
     token.StartsLine = !std::exchange(FLineHasToken, true);
+    token.EntryStartsLine = isProperty ? FPreviousEntryStartsLine : token.StartsLine;
     token.TokenKind = FReader.IsEOF() ? EndOfFile : ScanContent(token);
   } while (token.TokenKind == Value && token.Value.empty());
 
   FPreviousKind = token.TokenKind;
   FPreviousEntryOffset = token.EntryOffset;
+  FPreviousEntryStartsLine = token.EntryStartsLine;
   return token;
 }
 
@@ -95,14 +98,18 @@ std::optional<TYAMLTokenKind> TYAMLLexer::ScanIndicator(TYAMLToken& token) {
   if (token.Offset == 0 && (AtMarker(u'-') || AtMarker(u'.'))) {
     FReader.Skip(3);
     FOwnerOffset = -1;
-    return c == u'-' ? DocStart : DocEnd;
+    if (c == u'-') return DocStart;
+    SkipWhitespace();
+    if (!AtLineEnd() && FReader.GetCurrent() != u'#') Fail(u"Unexpected content after document end marker");
+    return DocEnd;
   }
 
   TYAMLTokenKind kind;
   switch (c) {
     case u'-':
     case u'?':
-      if (!IsWhitespace(FReader.Peek()) && !IsLineBreak(FReader.Peek())) return std::nullopt;
+      if (!IsWhitespace(FReader.Peek()) && !IsLineBreak(FReader.Peek()) && FReader.Rest().size() > 1)
+        return std::nullopt;
       kind = c == u'-' ? SequenceItem : SetItem;
       FOwnerOffset = token.Offset;
       if (kind == SequenceItem) FSequenceItemIndent = token.IndentLevel = token.Offset;
@@ -151,8 +158,10 @@ void TYAMLLexer::ReadTag(TYAMLToken& token) {
 
 String TYAMLLexer::ReadRestOfLine() { return ReadWhile(std::not_fn(IsLineBreak)); }
 
-void TYAMLLexer::SkipWhitespace() {
-  while (IsWhitespace(FReader.GetCurrent())) FReader.Read();
+bool TYAMLLexer::SkipWhitespace() {
+  bool hasTab = false;
+  while (IsWhitespace(FReader.GetCurrent())) hasTab |= FReader.Read() == u'\t';
+  return hasTab;
 }
 
 void TYAMLLexer::SkipLineBreak() {

@@ -24,6 +24,10 @@ struct TYAMLToken {
   int Offset = 0;
   int EntryOffset = 0;
   bool StartsLine = false;
+  /// Whether the token, or the anchor or tag that leads up to it, is the first of its line.
+  bool EntryStartsLine = false;
+  /// Whether a tab stands between the token and what was before it on its line.
+  bool FollowsTab = false;
 };
 
 /// Cuts YAML or JSON text into tokens. Errors are `EYAMLParseException`s at the reader's position.
@@ -67,7 +71,10 @@ class TYAMLLexer {
     return text;
   }
   String ReadRestOfLine();
-  void SkipWhitespace();
+  /// Whether there was a tab.
+  bool SkipWhitespace();
+  /// At the start of a line that goes on with a quoted scalar.
+  void CheckContinuationLine() const;
   void SkipLineBreak();
   void StartLine();
   bool AtLineEnd() const;
@@ -89,6 +96,7 @@ class TYAMLLexer {
   bool FLineHasToken = false;
   TYAMLTokenKind FPreviousKind = TYAMLTokenKind::NewLine;
   int FPreviousEntryOffset = 0;
+  bool FPreviousEntryStartsLine = false;
   /// The offset of the last key or dash, beyond which a block scalar must be indented. -1 at a document's root.
   int FOwnerOffset = -1;
 };

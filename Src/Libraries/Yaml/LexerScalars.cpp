@@ -11,6 +11,14 @@ namespace {
 
 bool IsBlankOrBreak(char16_t c) { return IsWhitespace(c) || IsLineBreak(c); }
 
+/// Whether a colon ends the text or stands before a blank.
+bool IsMappingEntry(StringView text) {
+  for (size_t colon = text.find(u':'); colon != StringView::npos; colon = text.find(u':', colon + 1)) {
+    if (colon + 1 == text.size() || IsWhitespace(text[colon + 1])) return true;
+  }
+  return false;
+}
+
 /// Where the date or time that goes on at `position` ends.
 size_t EndOfTimestampWord(StringView text, size_t position) {
   for (; position < text.size(); ++position) {
@@ -39,7 +47,18 @@ bool TYAMLLexer::EndsPlainScalar(char16_t c) const {
 
 String TYAMLLexer::ReadPlainValue() {
   if (std::optional<String> timestamp = TryReadTimestamp()) return std::move(*timestamp);
-  if (!FJSONMode) return WithoutDigitSeparators(ReadUnquotedString({}));
+  // As in `[-]`: an indicator alone is no plain scalar.
+  if (!FJSONMode && FFlowDepth > 0 && IsOneOf(FReader.GetCurrent(), u"-?:") &&
+      (IsOneOf(FReader.Peek(), u",[]{}") || IsBlankOrBreak(FReader.Peek()) || FReader.Peek() == 0)) {
+    Fail(u"Invalid plain scalar in flow collection");
+  }
+  if (!FJSONMode) {
+    String text = ReadUnquotedString({});
+    // As in `key: a: 1`, where a mapping would start on its key's line.
+    if (FInValueContext && FFlowDepth == 0 && IsMappingEntry(text))
+      Fail(u"A block collection cannot start on the line of its key or of \"---\"");
+    return WithoutDigitSeparators(std::move(text));
+  }
 
   const char16_t c = FReader.GetCurrent();
   if (c == u'.' && IsDigit(FReader.Peek())) Fail(u"Decimal numbers must have a leading digit before the dot in JSON");
@@ -103,16 +122,31 @@ String TYAMLLexer::ReadQuotedString() {
       if (FJSONMode) Fail(u"Line continuation (backslash followed by newline) is not valid in JSON");
       FReader.Read();
       SkipLineBreak();
+      CheckContinuationLine();
       SkipWhitespace();
       continue;
     } else if (c == u'\\' && quote == u'"') {
       ReadEscape(text);
       continue;
-    } else if (FJSONMode && IsLineBreak(c)) {
-      Fail(u"Literal line breaks are not allowed in JSON strings. Use \\n for newlines.");
+    } else if (IsLineBreak(c)) {
+      if (FJSONMode) Fail(u"Literal line breaks are not allowed in JSON strings. Use \\n for newlines.");
+      text += FReader.Read();
+      if (c == u'\r' && FReader.GetCurrent() == u'\n') text += FReader.Read();
+      CheckContinuationLine();
+      continue;
     }
     text += FReader.Read();
   }
+}
+
+/// The line must not be a document marker, and in a block it must be indented beyond the key or dash of the scalar.
+void TYAMLLexer::CheckContinuationLine() const {
+  if (AtMarker(u'-') || AtMarker(u'.')) Fail(u"A document marker cannot stand inside a quoted scalar");
+  const StringView rest = FReader.Rest();
+  const size_t blanks = std::min(rest.find_first_not_of(u' '), rest.size());
+  const bool isEmpty = blanks == rest.size() || IsLineBreak(rest[blanks]);
+  if (FFlowDepth == 0 && !isEmpty && static_cast<int>(blanks) <= FOwnerOffset)
+    Fail(u"The continuation lines of a quoted scalar must be indented");
 }
 
 void TYAMLLexer::ReadEscape(String& text) {
@@ -121,7 +155,7 @@ void TYAMLLexer::ReadEscape(String& text) {
   const char16_t letter = FReader.GetCurrent();
   const TEscape* escape = std::ranges::find(Escapes, letter, &TEscape::Letter);
   const bool isNamed = escape != std::end(Escapes);
-  if (!isNamed && !IsOneOf(letter, u" /uUx")) Fail(String(u"Invalid escape sequence: \\") + letter);
+  if (!isNamed && !IsOneOf(letter, u" \t/uUx")) Fail(String(u"Invalid escape sequence: \\") + letter);
   if (FJSONMode && !IsOneOf(letter, JsonEscapeLetters)) {
     Fail(String(u"Invalid escape sequence in JSON: \\") + letter + u" is not supported");
   }
@@ -171,6 +205,7 @@ TYAMLLexer::TBlockHeader TYAMLLexer::ReadBlockHeader() {
     if (c == u'-' || c == u'+') {
       header.Chomping = c == u'-' ? TChomping::Strip : TChomping::Keep;
     } else if (IsDigit(c)) {
+      if (c == u'0' || header.Indentation > 0) Fail(u"Invalid indentation indicator in block scalar header");
       header.Indentation = c - u'0';
     } else if (!IsWhitespace(c)) {
       Fail(u"Unexpected text after block scalar header");
@@ -190,7 +225,7 @@ std::vector<String> TYAMLLexer::ReadBlockLines(TYAMLTokenKind style, int explici
     FReader.SavePosition();
     const int blanks = static_cast<int>(ReadWhile([](char16_t c) { return c == u' '; }).size());
     if (AtLineEnd()) {
-      if (!folds) lines.emplace_back();
+      if (!folds) lines.emplace_back(indentation ? std::max(blanks - *indentation, 0) : 0, u' ');
       paragraphIsOpen = false;
       continue;
     }
@@ -198,8 +233,6 @@ std::vector<String> TYAMLLexer::ReadBlockLines(TYAMLTokenKind style, int explici
       FReader.RestorePosition();
       break;
     }
-    if (folds && explicitIndentation > 0 && blanks != explicitIndentation)
-      Fail(u"bad indentation of a mapping entry at ");
     if (!indentation) indentation = explicitIndentation > 0 ? explicitIndentation : blanks;
 
     const String text = ReadRestOfLine();

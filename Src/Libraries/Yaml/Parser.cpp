@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Libraries/Yaml/Characters.h"
 #include "Libraries/Yaml/ParseException.h"
 #include "Platform/Rtl/Convert.h"
 
@@ -23,13 +24,11 @@ TYAMLParser::TYAMLParser(TYAMLLexer& lexer, const TYAMLParserOptions& options) :
   NextToken();
 }
 
-Ref<TYAMLDocument> TYAMLParser::Parse() {
+/// What fails in reading, such as a value that its tag cannot convert, is a parse error at the current token.
+template <class Work>
+auto TYAMLParser::Guarded(const Work& work) {
   try {
-    ResetDocumentState();
-    ParseDirectives();
-    Ref<TYAMLDocument> document = ParseDocument();
-    ExpectDocumentEnd();
-    return document;
+    return work();
   } catch (const EYAMLParseException&) {
     throw;
   } catch (const Exception&) {
@@ -37,7 +36,21 @@ Ref<TYAMLDocument> TYAMLParser::Parse() {
   }
 }
 
+Ref<TYAMLDocument> TYAMLParser::Parse() {
+  return Guarded([this] {
+    ResetDocumentState();
+    ParseDirectives();
+    Ref<TYAMLDocument> document = ParseDocument();
+    ExpectDocumentEnd();
+    return document;
+  });
+}
+
 std::vector<Ref<TYAMLDocument>> TYAMLParser::ParseAll() {
+  return Guarded([this] { return ParseEveryDocument(); });
+}
+
+std::vector<Ref<TYAMLDocument>> TYAMLParser::ParseEveryDocument() {
   std::vector<Ref<TYAMLDocument>> documents;
   while (true) {
     ResetDocumentState();
@@ -53,18 +66,28 @@ std::vector<Ref<TYAMLDocument>> TYAMLParser::ParseAll() {
 
 void TYAMLParser::ResetDocumentState() {
   FAnchors.clear();
+  FKeyAnchor.reset();
   FVersion.reset();
   FTagDirectives = {{.Prefix = u"!", .Handle = u"!"}, {.Prefix = String(CoreSchemaPrefix), .Handle = u"!!"}};
 }
 
 void TYAMLParser::ParseDirectives() {
+  bool hasDirectives = false;
   for (SkipNewlines(); At(Directive); NextToken(), SkipNewlines()) {
-    const StringView line = StringView(FToken.Value).substr(1);
+    hasDirectives = true;
+    StringView line = StringView(FToken.Value).substr(1);
+    for (size_t mark = line.find(u'#'); mark != StringView::npos; mark = line.find(u'#', mark + 1)) {
+      if (mark > 0 && IsOneOf(line[mark - 1], u" \t")) {
+        line = line.substr(0, mark);
+        break;
+      }
+    }
     const StringView name = line.substr(0, line.find_first_of(u" \t"));
     const StringView parameters = TrimmedView(line.substr(name.size()));
     if (SameText(name, u"YAML")) ParseYAMLDirective(parameters);
     if (SameText(name, u"TAG")) ParseTAGDirective(parameters);
   }
+  if (hasDirectives && !At(DocStart)) Fail(u"Directives must be followed by a document start marker \"---\"");
 }
 
 void TYAMLParser::ParseYAMLDirective(StringView parameters) {

@@ -39,6 +39,9 @@ class TYAMLParser {
   };
   struct TFlowBrackets;
 
+  template <class Work>
+  auto Guarded(const Work& work);
+  std::vector<Ref<TYAMLDocument>> ParseEveryDocument();
   void ResetDocumentState();
   void ParseDirectives();
   void ParseYAMLDirective(StringView parameters);
@@ -48,6 +51,8 @@ class TYAMLParser {
 
   Ref<TYAMLValue> ParseValue(const TPlace& place);
   bool IsValueMissing(const TPlace& place) const;
+  void CheckBlockStart(const TPlace& place);
+  bool ContinuesMapping(int level);
   Ref<TYAMLValue> ParseScalar(const TPlace& place);
   TYAMLScalar ReadPlainScalar(const TPlace& place);
   Ref<TYAMLValue> ParseMapping(const TPlace& place);
@@ -56,6 +61,10 @@ class TYAMLParser {
   Ref<TYAMLValue> ParseFlowMapping(const TPlace& place);
   void FinishFlow(TYAMLValue& collection, const TFlowBrackets& brackets);
   Ref<TYAMLValue> ParseAnchoredValue(const TPlace& place);
+  bool AtKeyOnThisLine();
+  /// The anchor and tags before a key. The anchor waits in `FKeyAnchor` until `AnchorKey` gives it the key's text.
+  void TakeKeyProperties();
+  void AnchorKey(const String& key);
   Ref<TYAMLValue> ParseAlias();
   Ref<TYAMLValue> ParseTaggedValue(TPlace place);
   Ref<TYAMLValue> ConvertToSet(TYAMLValue& value, const TPlace& place);
@@ -81,6 +90,7 @@ class TYAMLParser {
   TYAMLParserOptions FOptions;
   TYAMLToken FToken;
   std::unordered_map<String, TAnchor> FAnchors;
+  std::optional<String> FKeyAnchor;
   std::vector<String> FPendingComments;
   /// Until a collection has taken comments, a root takes none.
   bool FIsDocumentLevel = true;

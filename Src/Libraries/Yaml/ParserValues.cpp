@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "Libraries/Yaml/ParseException.h"
 #include "Libraries/Yaml/Parser.h"
 #include "Libraries/Yaml/Scalars.h"
+#include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
 
@@ -25,10 +27,15 @@ struct TYAMLParser::TFlowBrackets {
 
 Ref<TYAMLValue> TYAMLParser::ParseValue(const TPlace& place) {
   SkipNewlines();
-  if (IsValueMissing(place)) return New<TYAMLValue>(place.Parent);
+  if (IsValueMissing(place)) {
+    // `- !!str` with nothing after it is the empty text.
+    if (SameText(place.Tag.Text(), u"!!str")) return New<TYAMLValue>(place.Parent, String(), place.Tag);
+    return New<TYAMLValue>(place.Parent);
+  }
 
   const Finally leave([this] { --FDepth; });
   ReachDepth(++FDepth);
+  CheckBlockStart(place);
   switch (FToken.TokenKind) {
     case Value:
     case QuotedString: return AtKey() ? ParseMapping(place) : ParseScalar(place);
@@ -58,6 +65,14 @@ bool TYAMLParser::IsValueMissing(const TPlace& place) const {
   return FToken.Offset < place.Owner->Offset;
 }
 
+/// A block collection starts on a line of its own, or after the dash or "?" of a compact entry, and never after a tab.
+void TYAMLParser::CheckBlockStart(const TPlace& place) {
+  if (FOptions.JSONMode || FToken.EntryStartsLine || !(At(SequenceItem) || At(SetItem) || AtKey())) return;
+  if (!place.Owner && place.Parent) return;  // in a flow collection
+  if (!place.Owner || place.Owner->IsKey) Fail(u"A block collection cannot start on the line of its key or of \"---\"");
+  if (FToken.FollowsTab) Fail(u"Tabs are not allowed for indentation in YAML");
+}
+
 void TYAMLParser::ReachDepth(int depth) {
   if (depth > MaxDepth) Fail(u"Maximum nesting depth exceeded");
   FDeepest = std::max(FDeepest, depth);
@@ -70,6 +85,7 @@ Ref<TYAMLValue> TYAMLParser::ParseScalar(const TPlace& place) {
 }
 
 TYAMLScalar TYAMLParser::ReadPlainScalar(const TPlace& place) {
+  const int line = FToken.Line, column = FToken.Column;
   String text = TakeText();
   if (At(Value) && !place.Parent && (IsAsciiLetter(text.front()) || text.front() == u'_')) {
     Fail(u"Missing colon after key \"" + text + u"\"");
@@ -77,6 +93,9 @@ TYAMLScalar TYAMLParser::ReadPlainScalar(const TPlace& place) {
   while (At(Value)) text += u" " + TakeText();
 
   const TYAMLValueType type = FOptions.JSONMode ? JSONScalarType(text) : YAMLScalarType(text);
+  if (type == TYAMLValueType::vtFloat && !SpecialFloat(text) && !TryStrToFloat(text)) {
+    throw EYAMLParseException(u"Number out of range for a double: \"" + text + u"\"", line, column);
+  }
   if (type != TYAMLValueType::vtString) return {type, std::move(text)};
   if (FOptions.JSONMode && NumberBase(text) != 10) {
     Fail(u"Invalid number format in JSON: \"" + text +
@@ -95,12 +114,14 @@ Ref<TYAMLValue> TYAMLParser::ParseMapping(const TPlace& place) {
   AssignPendingComments(*mapping);
   const int level = FToken.EntryOffset;
   do {
+    TakeKeyProperties();
     if (FOptions.DuplicateKeyBehavior == TYAMLDuplicateKeyBehavior::dkError && mapping->ContainsKey(FToken.Value)) {
       Fail(u"duplicated mapping key : \"" + FToken.Value + u"\"");
     }
     const bool isMerge = At(Value) && FToken.Value == u"<<";
     const TOwner owner{.Offset = FToken.EntryOffset, .IsKey = true};
     const String key = TakeKey();
+    AnchorKey(key);
     Ref<TYAMLValue> value = ParseValue({mapping, owner});
     if (!isMerge) {
       mapping->SetItem(key, std::move(value));
@@ -112,8 +133,14 @@ Ref<TYAMLValue> TYAMLParser::ParseMapping(const TPlace& place) {
       mapping->MergeMapping(value->AsMapping());
     }
     SkipNewlines();
-  } while (AtKey() && FToken.EntryOffset >= level);
+  } while (ContinuesMapping(level));
   return mapping;
+}
+
+bool TYAMLParser::ContinuesMapping(int level) {
+  if (!(AtKey() || At(Anchor) || At(Tag)) || FToken.EntryOffset < level) return false;
+  if (FToken.EntryOffset > level) Fail(u"Bad indentation of a mapping entry");
+  return true;
 }
 
 Ref<TYAMLValue> TYAMLParser::ParseItems(Ref<TYAMLSequence> items) {
@@ -157,8 +184,10 @@ Ref<TYAMLValue> TYAMLParser::ParseFlowMapping(const TPlace& place) {
   for (bool hasEntry = !At(RBrace); hasEntry; hasEntry = MatchToken(Comma)) {
     SkipNewlines();
     if (At(EndOfFile)) Fail(u"Unexpected end of file in flow mapping (expected key)");
+    TakeKeyProperties();
     if (!AtText()) Fail(u"Expected key in flow mapping");
     const String key = TakeKey();
+    AnchorKey(key);
     mapping->SetItem(key, ParseValue({mapping}));
     SkipNewlines();
   }
@@ -177,8 +206,33 @@ void TYAMLParser::FinishFlow(TYAMLValue& collection, const TFlowBrackets& bracke
   Fail(u"Unexpected token after closing " + brackets.Name + u": " + EnumName(FToken.TokenKind));
 }
 
+bool TYAMLParser::AtKeyOnThisLine() { return !FToken.StartsLine && AtKey(); }
+
+void TYAMLParser::TakeKeyProperties() {
+  while (At(Anchor) || At(Tag)) {
+    if (At(Anchor)) {
+      if (FKeyAnchor) Fail(u"A key can have only one anchor");
+      FKeyAnchor = FToken.Value;
+    }
+    NextToken();
+  }
+  if (FKeyAnchor && !AtText()) Fail(u"Expected a key after its anchor");
+}
+
+void TYAMLParser::AnchorKey(const String& key) {
+  const std::optional<String> name = std::exchange(FKeyAnchor, std::nullopt);
+  if (name && !FAnchors.try_emplace(*name, New<TYAMLValue>(nullptr, key), 0).second)
+    Fail(Format(u"Anchor \"%s\" already defined", *name));
+}
+
 Ref<TYAMLValue> TYAMLParser::ParseAnchoredValue(const TPlace& place) {
   const String name = TakeText();
+  // In `&a key: v` the anchor names the key.
+  if (AtKeyOnThisLine()) {
+    if (FKeyAnchor) Fail(u"A key can have only one anchor");
+    FKeyAnchor = name;
+    return ParseValue(place);
+  }
   // An alias brings the whole height of its value along, so chains of them must count against the depth too.
   const int deepestBefore = std::exchange(FDeepest, FDepth);
   Ref<TYAMLValue> value = ParseValue(place);
@@ -198,7 +252,10 @@ Ref<TYAMLValue> TYAMLParser::ParseAlias() {
 }
 
 Ref<TYAMLValue> TYAMLParser::ParseTaggedValue(TPlace place) {
-  place.Tag = ResolveTag(TakeText());
+  const String tag = ResolveTag(TakeText());
+  // In `!!str 23: x` the tag is the key's. Keys are texts.
+  if (AtKeyOnThisLine()) return ParseValue(place);
+  place.Tag = tag;
   Ref<TYAMLValue> value = ParseValue(place);
   return SameText(place.Tag.Text(), u"!!set") && !value->IsSet() ? ConvertToSet(*value, place) : value;
 }

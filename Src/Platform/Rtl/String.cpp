@@ -287,6 +287,23 @@ String Join(std::span<const String> pieces, StringView separator) {
   return result;
 }
 
+size_t EditDistanceText(StringView left, StringView right) {
+  const String from = LowerCase(left), to = LowerCase(right);
+  // One row of the table at a time: `row[j]` is the distance between the start of `from` and the first j of `to`.
+  std::vector<size_t> row(to.size() + 1);
+  for (size_t j = 0; j < row.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= from.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= to.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (from[i - 1] == to[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row.back();
+}
+
 String Concat(std::initializer_list<StringView> pieces) {
   size_t size = 0;
   for (const StringView piece : pieces) size += piece.size();

@@ -92,6 +92,22 @@ StringView FirstLineBreak(StringView text);
 /// Turns every CR LF, LF and CR into `lineBreak`.
 String AdjustLineBreaks(StringView text, StringView lineBreak = LineBreak);
 
+/// How many characters must be inserted, deleted or replaced to make one text of the other, without regard to case.
+size_t EditDistanceText(StringView left, StringView right);
+/// The one of `names` nearest to `name` by that distance, the first of those as near; empty when there are none.
+template <class Names>
+String NearestText(StringView name, const Names& names) {
+  String nearest;
+  size_t best = static_cast<size_t>(-1);
+  for (const auto& candidate : names) {
+    if (const size_t distance = EditDistanceText(name, candidate); distance < best) {
+      best = distance;
+      nearest = candidate;
+    }
+  }
+  return nearest;
+}
+
 /// Puts `quote` around a text and doubles it inside.
 String QuotedStr(StringView text, char16_t quote = u'\'');
 

@@ -103,10 +103,16 @@ constexpr std::pair<int32_t, StringView> ErrorTexts[] = {
     {5017, u"Syntax error in regular expression"},
 };
 
+/// Result codes that stand for an error of the language.
+constexpr std::pair<uint32_t, int32_t> ResultNumbers[] = {
+    {0x80004001, 445}, {0x80004002, 430}, {0x80020003, 438}, {0x80020005, 13},  {0x80020006, 438}, {0x80020008, 458},
+    {0x8002000A, 6},   {0x8002000B, 9},   {0x8002000E, 450}, {0x8002000F, 449}, {0x80020012, 11},  {0x80070002, 53},
+    {0x80070003, 76},  {0x80070005, 70},  {0x8007000E, 7},   {0x80070057, 5}};
+
 EVBScriptError MakeError(TError error, StringView source, StringView subject = {}) {
   const auto number = static_cast<int32_t>(error);
-  return EVBScriptError(
-      {number, String(source), ErrorText(number) + (subject.empty() ? u"" : u": '" + subject + u"'")});
+  const String text(ErrorText(number));
+  return EVBScriptError({number, String(source), text}, subject.empty() ? text : text + u": '" + subject + u"'");
 }
 
 }  // namespace
@@ -116,6 +122,15 @@ StringView ErrorText(int32_t number) {
     if (each == number) return text;
   }
   return u"Unknown runtime error";
+}
+
+int32_t LanguageErrorNumber(int32_t number) {
+  const auto code = static_cast<uint32_t>(number);
+  if ((code & 0xFFFF0000) == 0x800A0000) return static_cast<int32_t>(code & 0xFFFF);
+  for (const auto& [result, each] : ResultNumbers) {
+    if (result == code) return each;
+  }
+  return number;
 }
 
 void Raise(TError error, StringView subject) { throw MakeError(error, RuntimeErrorSource, subject); }

@@ -94,12 +94,17 @@ struct TErrorInfo {
 class EVBScriptError : public Exception {
  public:
   explicit EVBScriptError(TErrorInfo info) : Exception(info.Description), Info(std::move(info)) {}
+  /// The message may say more than `Err.Description`, such as the name that failed.
+  EVBScriptError(TErrorInfo info, StringView message) : Exception(message), Info(std::move(info)) {}
 
   TErrorInfo Info;
   /// From 1; 0 until the failing statement has put its own in.
   int Line = 0;
   int Column = 0;
 };
+
+/// The language's own number for a result code such as &h8007000E (7, "Out of memory"); any other is kept.
+int32_t LanguageErrorNumber(int32_t number);
 
 /// `subject` is the name that the message quotes, if any.
 [[noreturn]] void Raise(TError error, StringView subject = {});

@@ -15,7 +15,7 @@ struct TOperatorRow {
   int Level;
 };
 
-constexpr int ComparisonLevel = 6, PowerLevel = 12;
+constexpr int ComparisonLevel = 6;
 constexpr TOperatorRow OperatorRows[] = {{u"Imp", Imp, 1},
                                          {u"Eqv", Eqv, 2},
                                          {u"Xor", Xor, 3},
@@ -122,9 +122,14 @@ TExpression TExpressionParser::ParseChain(int lowestLevel) {
 
 TExpression TExpressionParser::ParseOperand() {
   if (Accept(u"Not")) return Wrap(TExpression::TKind::Not, ParseChain(ComparisonLevel));
-  if (Accept(u"+")) return Wrap(Parenthesised, ParseChain(PowerLevel));
+  // A sign binds more tightly than `^`: `-3 ^ 2` is 9.
+  if (Accept(u"+")) {
+    const TNesting nesting(*this);
+    return Wrap(Parenthesised, ParseOperand());
+  }
   if (Accept(u"-")) {
-    TExpression operand = ParseChain(PowerLevel);
+    const TNesting nesting(*this);
+    TExpression operand = ParseOperand();
     const bool isNumber = operand.Kind == Literal && (operand.Value.IsInteger() || operand.Value.IsFloat());
     return isNumber ? TExpression{.Value = VBScript::Negate(operand.Value)}
                     : Wrap(TExpression::TKind::Negate, std::move(operand));
@@ -155,6 +160,12 @@ TExpression TExpressionParser::ParseRoot() {
 
 TExpression TExpressionParser::ParsePath(bool isTarget) {
   TExpression path = AtName() ? ParseName() : Wrap(Path, ParseRoot());
+  // `(f)(x)` calls f.
+  if (path.Kind == Path && At(u"(")) {
+    const TExpression* inner = &path.Operands[0];
+    while (inner->Kind == Parenthesised) inner = &inner->Operands[0];
+    if (inner->IsBareName()) path = TExpression(*inner);
+  }
   for (;;) {
     if (At(u".") && !(isTarget && Peek().FollowsBlank && !path.Steps.empty())) {
       Take();

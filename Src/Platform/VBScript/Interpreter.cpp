@@ -16,7 +16,7 @@ auto ForHost(const Work& work) {
     return work();
   } catch (const std::exception&) {
     const EVBScriptError error = CurrentError();
-    throw EScriptError(error.Info.Source, error.Info.Description, std::max(error.Line, 1), std::max(error.Column, 1));
+    throw EScriptError(error.Info.Source, error.Message(), std::max(error.Line, 1), std::max(error.Column, 1));
   }
 }
 
@@ -26,7 +26,9 @@ auto WithoutPosition(const Work& work) {
   try {
     return work();
   } catch (const EVBScriptError& error) {
-    throw EVBScriptError(error.Info);
+    EVBScriptError unplaced = error;
+    unplaced.Line = unplaced.Column = 0;
+    throw unplaced;
   }
 }
 

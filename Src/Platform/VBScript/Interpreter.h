@@ -95,6 +95,7 @@ class TInterpreter final : public IScriptBackEnd, private IRunServices {
   TFlow RunSelect(const TStatement& statement);
   TFlow RunFor(const TStatement& loop);
   TFlow RunForEach(const TStatement& loop);
+  TFlow RunAfterFailedHeader(const TStatement& loop);
   TFlow RunDo(const TStatement& loop);
   TFlow RunWith(const TStatement& statement);
 

@@ -1,5 +1,7 @@
 #include "Platform/VBScript/Lexer.h"
 
+#include <algorithm>
+
 #include "Platform/Rtl/Convert.h"
 #include "Platform/VBScript/DateText.h"
 #include "Platform/VBScript/Errors.h"
@@ -12,6 +14,13 @@ using enum TToken::TKind;
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == 0xA0 || c == 0xFEFF; }
 bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 bool IsWordCharacter(char16_t c) { return IsLetter(c) || IsDigit(c) || c == u'_'; }
+
+/// As in `&h01or&h02`, where the digits end at a keyword.
+bool StartsWithOperatorWord(StringView text) {
+  const StringView word = text.substr(0, std::ranges::find_if_not(text, IsWordCharacter) - text.begin());
+  constexpr StringView keywords[] = {u"And", u"Or", u"Xor", u"Eqv", u"Imp", u"Mod", u"Is"};
+  return std::ranges::any_of(keywords, [&](StringView keyword) { return SameText(word, keyword); });
+}
 
 class TLexer {
  public:
@@ -129,7 +138,7 @@ class TLexer {
     if (c != u'&' || IsDigit(Peek(1))) return std::nullopt;
     StringView rest = FText.substr(FPosition);
     const std::optional<Variant> number = ReadRadixNumber(rest);
-    if (!number || (!rest.empty() && IsWordCharacter(rest[0]))) return std::nullopt;
+    if (!number || (!rest.empty() && IsWordCharacter(rest[0]) && !StartsWithOperatorWord(rest))) return std::nullopt;
     FPosition = FText.size() - rest.size();
     return number;
   }
@@ -143,11 +152,15 @@ class TLexer {
       SkipWhile(IsDigit);
     }
     const size_t exponent = Peek(1) == u'+' || Peek(1) == u'-' ? 2 : 1;
+    bool isTiny = false;
     if ((Peek() | 0x20) == u'e' && IsDigit(Peek(exponent))) {
+      isTiny = Peek(1) == u'-';
       FPosition += exponent;
       SkipWhile(IsDigit);
     }
-    const std::optional<double> number = TryStrToFloat(FText.substr(start, FPosition - start));
+    std::optional<double> number = TryStrToFloat(FText.substr(start, FPosition - start));
+    // A value too small for a double is 0.
+    if (!number && isTiny) number = 0.0;
     if (!number) Fail(TError::InvalidNumber);
     if (FPosition > wholeEnd || *number > INT32_MAX) return *number;
     return *number > INT16_MAX ? Variant(static_cast<int32_t>(*number)) : Variant(static_cast<int16_t>(*number));

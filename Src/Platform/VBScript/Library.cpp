@@ -110,7 +110,7 @@ void RaiseError(TErrObject& err, Variant number, std::optional<Variant> source, 
                 std::optional<Variant> helpFile, std::optional<Variant> helpContext) {
   const auto isGiven = [](const std::optional<Variant>& argument) { return argument && !IsOmitted(*argument); };
   TErrorInfo info = err.Info;
-  info.Number = ToLong(number);
+  info.Number = LanguageErrorNumber(ToLong(number));
   if (info.Number == 0 || info.Number > 0xFFFF) Raise(TError::InvalidCall);
   if (info.Source.empty()) info.Source = RuntimeErrorSource;
   if (info.Description.empty()) info.Description = ErrorText(info.Number);

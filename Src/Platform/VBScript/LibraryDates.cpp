@@ -125,6 +125,12 @@ Variant Part(TCall& call) {
   return static_cast<int16_t>(PartOf(Interval, call.Date(0), TWeekRules(call, 1)));
 }
 
+/// The first day is checked before a Null date gives Null.
+Variant Weekday(TCall& call) {
+  const TWeekRules weeks(call, 1);
+  return call[0].IsNull() ? Variant::Null() : static_cast<int16_t>(PartOf(TInterval::Weekday, call.Date(0), weeks));
+}
+
 Variant DatePart(TCall& call) {
   return static_cast<int16_t>(PartOf(IntervalOf(call).Interval, call.Date(1), TWeekRules(call, 2)));
 }
@@ -150,7 +156,7 @@ Variant WeekdayName(TCall& call) {
 
 constexpr TBuiltIn Functions[] = {
     {u"Date", 0, 0, Raises, [](TCall&) -> Variant { return DateOf(Now()); }},
-    {u"DateAdd", 3, 3, Any, DateAdd},
+    {u"DateAdd", 3, 3, Raises, DateAdd},
     {u"DateDiff", 3, 5, Any, DateDiff},
     {u"DatePart", 2, 4, Any, DatePart},
     {u"DateSerial", 3, 3, Raises, DateSerial},
@@ -166,7 +172,7 @@ constexpr TBuiltIn Functions[] = {
     {u"Timer", 0, 0, Raises, [](TCall&) -> Variant { return static_cast<float>(TimeOf(Now()).Days * SecondsPerDay); }},
     {u"TimeSerial", 3, 3, Raises, TimeSerial},
     {u"TimeValue", 1, 1, First, [](TCall& call) -> Variant { return TimeOf(call.Date(0)); }},
-    {u"Weekday", 1, 2, First, Part<TInterval::Weekday>},
+    {u"Weekday", 1, 2, Raises, Weekday},
     {u"WeekdayName", 1, 3, Raises, WeekdayName},
     {u"Year", 1, 1, First, Part<TInterval::Year>},
 };

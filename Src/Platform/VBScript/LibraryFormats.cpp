@@ -10,9 +10,18 @@ using enum TOnNull;
 
 constexpr int32_t Locale = 1033;
 
+/// The format functions take no Null, in any argument.
+void RefuseNull(const TCall& call) {
+  for (size_t i = 0; i < call.Count(); ++i) {
+    if (call[i].IsNull()) Raise(TError::TypeMismatch);
+  }
+}
+
 /// The arguments after the value are the decimals and three tristates: a leading zero, parentheses for a negative
 /// number, and groups of thousands.
-Variant Formatted(const TCall& call, double value, StringView before, StringView after) {
+Variant Formatted(const TCall& call, StringView before, StringView after, double scale = 1) {
+  RefuseNull(call);
+  const double value = call.Double(0) * scale;
   const auto tristate = [&](size_t index, bool usual) {
     const int32_t choice = call.LongIn(index, -2, 0, -2);
     return choice == -2 ? usual : choice != 0;
@@ -29,6 +38,7 @@ Variant Formatted(const TCall& call, double value, StringView before, StringView
 }
 
 Variant FormatDate(TCall& call) {
+  RefuseNull(call);
   constexpr StringView patterns[] = {u"dddddd", u"ddddd", u"tt", u"hh:nn"};
   const int32_t format = call.LongIn(1, 0, 4, 0);
   return format == 0 ? ToText(call.Date(0)) : FormatDateTime(patterns[format - 1], call.Date(0));
@@ -42,10 +52,10 @@ Variant SetLocale(TCall& call) {
 }
 
 constexpr TBuiltIn Functions[] = {
-    {u"FormatCurrency", 1, 5, Raises, [](TCall& call) { return Formatted(call, call.Double(0), u"$", {}); }},
+    {u"FormatCurrency", 1, 5, Raises, [](TCall& call) { return Formatted(call, u"$", {}); }},
     {u"FormatDateTime", 1, 2, Raises, FormatDate},
-    {u"FormatNumber", 1, 5, Raises, [](TCall& call) { return Formatted(call, call.Double(0), {}, {}); }},
-    {u"FormatPercent", 1, 5, Raises, [](TCall& call) { return Formatted(call, call.Double(0) * 100, {}, u"%"); }},
+    {u"FormatNumber", 1, 5, Raises, [](TCall& call) { return Formatted(call, {}, {}); }},
+    {u"FormatPercent", 1, 5, Raises, [](TCall& call) { return Formatted(call, {}, u"%", 100); }},
     {u"GetLocale", 0, 0, Raises, [](TCall&) -> Variant { return Locale; }},
     {u"SetLocale", 0, 1, Raises, SetLocale},
 };

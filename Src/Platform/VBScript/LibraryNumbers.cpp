@@ -32,8 +32,16 @@ Variant Rounded(const TCall& call, int decimals, long double (*round)(long doubl
                             : Variant(static_cast<double>(round(scaled)) / scale + 0.0).ConvertTo(number.Type());
 }
 
+/// Unlike `Fix` and `Int`, it keeps a Boolean.
+Variant Round(TCall& call) {
+  const int32_t decimals = call.LongIn(1, 0, INT32_MAX, 0);
+  return call[0].Type() == TVarType::Boolean ? call[0] : Rounded(call, decimals, nearbyintl);
+}
+
+/// A Boolean gives an Integer.
 Variant Abs(TCall& call) {
-  const Variant number = ToNumber(call[0]);
+  Variant number = ToNumber(call[0]);
+  if (number.Type() == TVarType::Boolean) number = number.ConvertTo(TVarType::SmallInt);
   return number.AsDouble() < 0 ? Negate(number) : number;
 }
 
@@ -74,7 +82,7 @@ constexpr TBuiltIn Functions[] = {
     {u"Randomize", 0, 1, Raises, Randomize},
     {u"RGB", 3, 3, Raises, Rgb},
     {u"Rnd", 0, 1, Raises, Rnd},
-    {u"Round", 1, 2, First, [](TCall& call) { return Rounded(call, call.LongIn(1, 0, INT32_MAX, 0), nearbyintl); }},
+    {u"Round", 1, 2, First, Round},
     {u"Sgn", 1, 1, Raises,
      [](TCall& call) -> Variant { return static_cast<int16_t>((call.Double(0) > 0) - (call.Double(0) < 0)); }},
     {u"Sin", 1, 1, Raises, [](TCall& call) { return Checked(std::sin(call.Double(0))); }},

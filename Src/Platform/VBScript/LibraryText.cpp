@@ -33,22 +33,28 @@ Variant Len(TCall& call) {
   return static_cast<int32_t>(Units::Read(call, 0).size());
 }
 
+// The lengths and positions are checked before a Null text gives Null.
+
 template <class Units>
 Variant Left(TCall& call) {
-  return Units::Make(Units::Read(call, 0).substr(0, call.LongIn(1, 0)));
+  const int32_t length = call.LongIn(1, 0);
+  return call[0].IsNull() ? Variant::Null() : Units::Make(Units::Read(call, 0).substr(0, length));
 }
 
 template <class Units>
 Variant Right(TCall& call) {
+  const int32_t length = call.LongIn(1, 0);
+  if (call[0].IsNull()) return Variant::Null();
   const auto text = Units::Read(call, 0);
-  return Units::Make(text.substr(text.size() - std::min<size_t>(call.LongIn(1, 0), text.size())));
+  return Units::Make(text.substr(text.size() - std::min<size_t>(length, text.size())));
 }
 
 template <class Units>
 Variant Mid(TCall& call) {
+  const int32_t start = call.LongIn(1, 1), length = call.LongIn(2, 0, INT32_MAX, INT32_MAX);
+  if (call[0].IsNull()) return Variant::Null();
   const auto text = Units::Read(call, 0);
-  return Units::Make(
-      text.substr(std::min<size_t>(call.LongIn(1, 1) - 1, text.size()), call.LongIn(2, 0, INT32_MAX, INT32_MAX)));
+  return Units::Make(text.substr(std::min<size_t>(start - 1, text.size()), length));
 }
 
 template <class Units>
@@ -64,12 +70,13 @@ Variant InStr(TCall& call) {
 Variant InStrRev(TCall& call) {
   const int32_t start = call.LongIn(2, -1, INT32_MAX, -1);
   if (start == 0) Raise(TError::InvalidCall);
+  const bool ignoresCase = call.IgnoresCase(3);
   if (call[0].IsNull() || call[1].IsNull()) return Variant::Null();
   const StringView whole = call.Text(0), part = call.Text(1);
   if (start > std::ssize(whole)) return 0;
   const StringView text = whole.substr(0, start < 0 ? whole.size() : start);
   if (part.empty()) return static_cast<int32_t>(text.size());
-  return Position(call.IgnoresCase(3) ? AnsiUpperCase(text).rfind(AnsiUpperCase(part)) : text.rfind(part));
+  return Position(ignoresCase ? AnsiUpperCase(text).rfind(AnsiUpperCase(part)) : text.rfind(part));
 }
 
 Variant Replace(TCall& call) {
@@ -164,18 +171,18 @@ constexpr TBuiltIn Functions[] = {
     {u"InStrRev", 2, 4, Raises, InStrRev},
     {u"LCase", 1, 1, First, [](TCall& call) -> Variant { return AnsiLowerCase(call.Text(0)); }},
     {u"UCase", 1, 1, First, [](TCall& call) -> Variant { return AnsiUpperCase(call.Text(0)); }},
-    {u"Left", 2, 2, First, Left<TCharacters>},
-    {u"LeftB", 2, 2, First, Left<TByteUnits>},
+    {u"Left", 2, 2, Raises, Left<TCharacters>},
+    {u"LeftB", 2, 2, Raises, Left<TByteUnits>},
     {u"Len", 1, 1, First, Len<TCharacters>},
     {u"LenB", 1, 1, First, Len<TByteUnits>},
     {u"LTrim", 1, 1, First, TrimBlanks<true, false>},
     {u"RTrim", 1, 1, First, TrimBlanks<false, true>},
     {u"Trim", 1, 1, First, TrimBlanks<true, true>},
-    {u"Mid", 2, 3, First, Mid<TCharacters>},
-    {u"MidB", 2, 3, First, Mid<TByteUnits>},
+    {u"Mid", 2, 3, Raises, Mid<TCharacters>},
+    {u"MidB", 2, 3, Raises, Mid<TByteUnits>},
     {u"Replace", 3, 6, Raises, Replace},
-    {u"Right", 2, 2, First, Right<TCharacters>},
-    {u"RightB", 2, 2, First, Right<TByteUnits>},
+    {u"Right", 2, 2, Raises, Right<TCharacters>},
+    {u"RightB", 2, 2, Raises, Right<TByteUnits>},
     {u"Space", 1, 1, Raises, [](TCall& call) -> Variant { return String(CheckedTextLength(call.LongIn(0, 0)), u' '); }},
     {u"StrComp", 2, 3, Any, StrComp},
     {u"String", 2, 2, Any, Repeated},

@@ -93,7 +93,7 @@ std::partial_ordering Order(const Variant& left, const Variant& right, TLiterals
     if (other.IsEmpty() || (textIsLiteral && !otherIsLiteral)) return ToText(left) <=> ToText(right);
     if (!otherIsLiteral) return left.IsText() <=> right.IsText();
     if (other.Type() == Date) return ToDate(left) <=> ToDate(right);
-    if (other.Type() == Boolean) return ToBoolean(right) <=> ToBoolean(left);  // True is -1
+    if (other.Type() == Boolean) return ToText(left) <=> ToText(right);
   } else if (left.IsText()) {
     return left.Text() <=> right.Text();
   }
@@ -118,7 +118,7 @@ bool Compare(TOperator op, std::partial_ordering order) {
 
 /// A Boolean, or a whole number of at most 32 bits.
 Variant ToBits(const Variant& value) {
-  if (SameText(value.Text(), u"True") || SameText(value.Text(), u"False")) return value.AsBoolean();
+  if (const std::optional<bool> word = BooleanWord(value)) return *word;
   const Variant number = ToNumber(value);
   return RankOf(number) <= TRank::Long ? number : number.AsInteger();
 }

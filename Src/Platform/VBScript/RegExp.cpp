@@ -114,6 +114,8 @@ class TRegExp final : public TLibraryObject {
   }
 
   String Replace(Variant subject, Variant replacement) const {
+    // A Boolean replacement is its number: "-1" or "0".
+    if (replacement.Type() == TVarType::Boolean) replacement = replacement.ConvertTo(TVarType::SmallInt);
     const String text = ToText(subject), pattern = ToText(replacement);
     size_t added = 0;
     const auto expand = [&](const TMatch& match) {

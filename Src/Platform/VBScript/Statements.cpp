@@ -166,11 +166,23 @@ TFlow TInterpreter::RunSelect(const TStatement& statement) {
   return TFlow::Next;
 }
 
+/// When the header of a loop fails under `On Error Resume Next`, the body runs once.
+TFlow TInterpreter::RunAfterFailedHeader(const TStatement& loop) {
+  HandleError(loop.Line, loop.Column);
+  return Leave(loop, Run(loop.Body));
+}
+
 TFlow TInterpreter::RunFor(const TStatement& loop) {
   const TExpression& counter = loop.Expressions[0];
-  Variant value = ToNumber(ValueOf(loop.Expressions[1]));
-  const double limit = ToDouble(ValueOf(loop.Expressions[2]));
-  const Variant step = ToNumber(ValueOf(loop.Expressions[3]));
+  Variant value, step;
+  double limit = 0;
+  try {
+    value = ToNumber(ValueOf(loop.Expressions[1]));
+    limit = ToDouble(ValueOf(loop.Expressions[2]));
+    step = ToNumber(ValueOf(loop.Expressions[3]));
+  } catch (const std::exception&) {
+    return RunAfterFailedHeader(loop);
+  }
   const bool countsDown = step.AsDouble() < 0;
   for (;; value = Apply(TOperator::Add, ValueOfName(counter), step)) {
     const double number = ToDouble(value);
@@ -181,7 +193,13 @@ TFlow TInterpreter::RunFor(const TStatement& loop) {
 }
 
 TFlow TInterpreter::RunForEach(const TStatement& loop) {
-  TEnumerator elements(ValueOf(loop.Expressions[1]));
+  std::optional<TEnumerator> enumerator;
+  try {
+    enumerator.emplace(ValueOf(loop.Expressions[1]));
+  } catch (const std::exception&) {
+    return RunAfterFailedHeader(loop);
+  }
+  TEnumerator& elements = *enumerator;
   while (const std::optional<Variant> element = elements.Next()) {
     AssignToName(loop.Expressions[0], *element, AssignmentFor(*element));
     if (const TFlow flow = Run(loop.Body); flow != TFlow::Next) return Leave(loop, flow);

@@ -92,10 +92,17 @@ std::optional<double> TryTextToNumber(StringView text) {
   return TryStrToFloat(digits);
 }
 
+std::optional<bool> BooleanWord(const Variant& value) {
+  if (!value.IsText()) return std::nullopt;
+  StringView text = value.Text();
+  if (text.size() > 2 && text.starts_with(u'#') && text.ends_with(u'#')) text = text.substr(1, text.size() - 2);
+  return TryBooleanWord(text);
+}
+
 bool ToBoolean(const Variant& value) {
   if (value.Type() == Boolean) return value.AsBoolean();
   const Variant plain = Plain(value);
-  if (SameText(plain.Text(), u"True") || SameText(plain.Text(), u"False")) return plain.AsBoolean();
+  if (const std::optional<bool> word = BooleanWord(plain)) return *word;
   return ToDouble(plain) != 0;
 }
 

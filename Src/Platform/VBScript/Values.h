@@ -27,6 +27,8 @@ Variant ToNumber(const Variant& value, TVarType type);
 std::optional<double> TryTextToNumber(StringView text);
 inline double ToDouble(const Variant& value) { return ToNumber(value).AsDouble(); }
 inline int32_t ToLong(const Variant& value) { return ToNumber(value).AsInteger(); }
+/// "True" and "False", also between "#" signs, in any letter case.
+std::optional<bool> BooleanWord(const Variant& value);
 bool ToBoolean(const Variant& value);
 TDateTime ToDate(const Variant& value);
 /// Raises an overflow unless the date lies in the years 100 to 9999.

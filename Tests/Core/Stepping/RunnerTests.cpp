@@ -62,7 +62,8 @@ TEST_F(Runner, PostsEveryStepToTheHostAndTheArchive) {
 TEST_F(Runner, AnExceptionEndsTheBuildAndReachesTheHost) {
   TTestRun run(u"depends Missing\nlog x");
   const auto listener = New<TListener>(0);
-  EXPECT_RAISES(EDependencyNotFound, run.Build(), u"Target [Missing] not found in Target Collection provided");
+  EXPECT_RAISES(EDependencyNotFound, run.Build(),
+                HasText(u"Target [Missing] not found in Target Collection provided (a dependency of ["));
   EXPECT_FALSE(run.Finish());
   EXPECT_FALSE(run.Records<TCoreBuildEndMessage>().at(0).BuildResult);
   EXPECT_EQ(listener->Result, false);

@@ -167,6 +167,56 @@ TEST(Czcmd, PrintsByDepthAndShowsAHiddenActionOnlyWhenItFails) {
               HasSubstr("Failed action: Run Target [ Default ]\n  Error: Call stack limit has been reached!\n"));
 }
 
+TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
+  const string x = Variable("X");
+  // The block of the action lacks its "end", so that the variables become a part of the targets.
+  string open =
+      Object("project", Object("targets", Target("Default", Object("action.variable.set", "variablename = X"))) +
+                            Object("variables", x));
+  open.erase(open.find("end\n", open.find("variablename")), 4);
+  WriteTestFile(u"open.czp8", open);
+  WriteProject("misspelt",
+               Object("action.variable.set", "variablename = X;actionlogtitel = T;newvalu = set;descripton = d"), x);
+  WriteProject("type", Object("action.stack-queue.iterater"));
+  const string setX = Object("action.variable.set", "variablename = X");
+  WriteProject("dependency", setX, x,
+               Object("target", "name = Later;" +
+                                    Object("target.dependencies", Object("target.dependency", "targetid = Compil")) +
+                                    Object("rootaction", setX)));
+  WriteProject("credential",
+               Object("action.windows.cred.read", "application = nowhere;usernamevariable = X;secretvariable = X"), x);
+  WriteProject("suppressed", Raise("boom", "suppressstatusmessages = true"));
+
+  // Each is skipped, and the build runs as it would without it.
+  const auto warning = [](int line, const string& name, const string& nearest) {
+    return "warning: " + ToUtf8(TestPath(u"misspelt.czp8")) + ", line " + std::to_string(line) +
+           ": action.variable.set has no property \"" + name + "\" (did you mean \"" + nearest +
+           "\"?); it is skipped.\n";
+  };
+  const std::tuple<string, int, string> cases[] = {
+      {"open.czp8", 9,
+       "Attempting to add TVariableNamespace to ActionListCollection\n" + ToUtf8(TestPath(u"open.czp8")) +
+           ", line 3: the block \"targets\" that begins here is still open where \"variables\" begins at line 20; "
+           "an \"end\" is probably missing in it.\n"},
+      {"misspelt.czp8", 0,
+       warning(14, "actionlogtitel", "actionlogtitle") + warning(15, "newvalu", "newvalue") +
+           warning(16, "descripton", "description") + "Target Default\n  Set Variable X to [  ]\n"},
+      {"type.czp8", 9,
+       "class : action.stack-queue.iterater not registered (" + ToUtf8(TestPath(u"type.czp8")) +
+           ", line 11; did you mean \"action.stack-queue.iterator\"?)\n"},
+      {"dependency.czp8 --target=Later", 7,
+       "Target [Compil] not found in Target Collection provided (a dependency of [Later])\n"},
+      {"credential.czp8", 1,
+       "Failed action: Windows Cred Manager Read\n  The credential store holds no credential for nowhere\n"},
+      {"suppressed.czp8", 1, "Failed action: Raise Exception [boom]\n  boom\n"},
+  };
+  for (const auto& [arguments, status, message] : cases) {
+    const TShellResult result = Czcmd("--log=temp " + arguments);
+    EXPECT_EQ(result.Status, status) << arguments;
+    EXPECT_THAT(result.Output, AllOf(HasSubstr(message), Not(HasSubstr("logged no error")))) << arguments;
+  }
+}
+
 TEST(Czcmd, VariablesComeFromTheContextAndTheArgumentsAndPersistAfterAFailure) {
   WriteProject("p", Titled("%Kept% %Ci% %ISCONSOLEBUILD% %ISINTERACTIVEBUILD% %Pw%") + Raise("%Pw%"),
                Variable("Kept", "ispersistent = true") + Variable("Ci") + Variable("Pw", "variabletype = btPassword"));

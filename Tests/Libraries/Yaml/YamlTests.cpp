@@ -47,9 +47,20 @@ TEST(YamlReading, BuildsTheTree) {
       {u"- \"\\u00e9\\U0001F600\\\n   z\"\n- 'it''s'", uR"(["é\uD83D\uDE00z","it's"])"},
       {u"b: &b {x: 1, y: 2}\nc:\n  x: 0\n  <<: *b\n  '<<': 3", uR"({"b":{"x":1,"y":2},"c":{"x":0,"y":2,"<<":3}})"},
       {u"%YAML 1.1\n# c\n--- !!set\n? a\n? A\n? b\n...\nrest: [", uR"(["a","b"])"},
+      {u"%YAML 1.2 # c\n---\na: \"x\\\ty\"", uR"({"a":"x\ty"})"},
+      {u"!!str 23: x\n&k key: v\nj: *k\nf: {&f in: 1, !!str 2: *f}",
+       uR"({"23":"x","key":"v","j":"key","f":{"in":1,"2":"in"}})"},
+      {u"&m\nk: v", uR"({"k":"v"})"},
+      {u"a: >2\n   more\n  less\nb: >1\n  x\n y\n", uR"({"a":" more\r\nless\r\n","b":" x\r\ny\r\n"})"},
+      {u"a: |\n  x\n     \n  y\n", uR"({"a":"x\r\n   \r\ny\r\n"})"},
+      {u"- !!str\n- !!str", uR"(["",""])"},
+      {u"-", u"[null]"},
+      {u"a: 1.5e+9999", uR"(Number out of range for a double: "1.5e+9999" at line 1, column 4)"},
+      {u"[123e-10000000]", uR"(Number out of range for a double: "123e-10000000" at line 1, column 2)"},
       {u"a: x\n  y", u"Unexpected token in value context : Value at line 2, column 3"},
       {u"a:\n\tb: 1", u"Tabs are not allowed for indentation in YAML at line 2, column 1"},
       {u"a: !!int x", u"Unexpected parsing error at line 1, column 11"},
+      {u"a: !!int 1 - 3", u"Unexpected parsing error at line 1, column 15"},
       {u"[1] x", u"Unexpected text after closing bracket at line 1, column 5"},
   };
   for (const auto& [text, tree] : cases) EXPECT_EQ(Read(text), tree) << ToUtf8(text);
@@ -57,6 +68,45 @@ TEST(YamlReading, BuildsTheTree) {
   const TYAMLDocuments documents = TYAML::LoadAllFromString(u"a: 1\n---\n---\nb: 2");
   ASSERT_EQ(documents.size(), 3u);
   EXPECT_TRUE(documents[1]->Root->IsNull());
+  EXPECT_RAISES(EYAMLParseException, TYAML::LoadAllFromString(u"a: 1\n--- !!int 1 - 3"),
+                u"Unexpected parsing error at line 2, column 16");
+}
+
+TEST(YamlReading, RefusesWhatItCannotReadAsMeant) {
+  const TCases cases = {
+      {u"a: 1\n... b", u"Unexpected content after document end marker at line 2, column 5"},
+      {u"a: |0\n  x", u"Invalid indentation indicator in block scalar header at line 1, column 5"},
+      {u"a: |10\n  x", u"Invalid indentation indicator in block scalar header at line 1, column 6"},
+      {u"%YAML 1.2\n", uR"(Directives must be followed by a document start marker "---" at line 2, column 1)"},
+      {u"%YAML 1.2\na: 1", uR"(Directives must be followed by a document start marker "---" at line 2, column 1)"},
+      {u"[-]", u"Invalid plain scalar in flow collection at line 1, column 2"},
+      {u"{a: ?}", u"Invalid plain scalar in flow collection at line 1, column 5"},
+      {u"k1: v1\n k2: v2", u"Bad indentation of a mapping entry at line 2, column 2"},
+      {u"a:\n   k1: v1\n  k2: v2", u"Bad indentation of a mapping entry at line 3, column 3"},
+      {u"a:\n  k1: v1\n   k2: v2", u"Bad indentation of a mapping entry at line 3, column 4"},
+      {u"key: - a", uR"(A block collection cannot start on the line of its key or of "---" at line 1, column 6)"},
+      {u"key: a: 1", uR"(A block collection cannot start on the line of its key or of "---" at line 1, column 10)"},
+      {u"--- - a", uR"(A block collection cannot start on the line of its key or of "---" at line 1, column 5)"},
+      {u"--- a: 1", uR"(A block collection cannot start on the line of its key or of "---" at line 1, column 5)"},
+      {u"-\t- a", u"Tabs are not allowed for indentation in YAML at line 1, column 3"},
+      {u"?\tk: v", u"Tabs are not allowed for indentation in YAML at line 1, column 3"},
+      {u"a: \"x\ny\"", u"The continuation lines of a quoted scalar must be indented at line 2, column 1"},
+      {u"a:\n  b: 'x\n  y'", u"The continuation lines of a quoted scalar must be indented at line 3, column 1"},
+      {u"- \"x\\\ny\"", u"The continuation lines of a quoted scalar must be indented at line 2, column 1"},
+      {u"\"x\n---\ny\"", u"A document marker cannot stand inside a quoted scalar at line 2, column 1"},
+      {u"a: 'x\n...\n'", u"A document marker cannot stand inside a quoted scalar at line 2, column 1"},
+  };
+  for (const auto& [text, error] : cases) EXPECT_EQ(Read(text), error) << ToUtf8(text);
+  // What stays readable beside them.
+  const TCases readable = {
+      {u"a: 1\n... # end\n", uR"({"a":1})"},
+      {u"a:\n  k1: v1\nk2: v2", uR"({"a":{"k1":"v1"},"k2":"v2"})"},
+      {u"- a: 1\n  b: 2\n- - c\n- k: 10:30:00", uR"([{"a":1,"b":2},["c"],{"k":"10:30:00"}])"},
+      {u"-\ta\n- http://x:80/a\n- [a,\tb: 1]", uR"(["a",{"http":"//x:80/a"},["a",{"b":1}]])"},
+      {u"--- |\n  x\n--- [a, {b: c}]", uR"("x\r\n")"},
+      {u"a: \"x\n  y\"\nb: 'd\n\n e'", uR"({"a":"x\n  y","b":"d\n\n e"})"},
+  };
+  for (const auto& [text, tree] : readable) EXPECT_EQ(Read(text), tree) << ToUtf8(text);
 }
 
 TEST(YamlReading, JsonModeIsStrict) {

@@ -72,6 +72,16 @@ TEST(String, CaseAndLines) {
   EXPECT_EQ(AdjustLineBreaks(u"a\nb\r\n\rc"), u"a\r\nb\r\n\r\nc");
 }
 
+TEST(String, NearestTextIgnoresCaseAndPrefersTheFirstOfEquals) {
+  const std::vector<StringView> names = {u"StartInDir", u"StartIn", u"Status"};
+  EXPECT_EQ(NearestText(u"startindr", names), u"StartInDir");
+  EXPECT_EQ(NearestText(u"STATUS", names), u"Status");
+  EXPECT_EQ(NearestText(u"a", std::vector<StringView>{u"ab", u"ac"}), u"ab");
+  EXPECT_EQ(EditDistanceText(u"kitten", u"sitting"), 3u);
+  EXPECT_EQ(EditDistanceText(u"", u"abc"), 3u);
+  EXPECT_EQ(NearestText(u"x", std::vector<StringView>()), u"");
+}
+
 TEST(Convert, ReadsIntegersStrictly) {
   EXPECT_EQ(TryStrToInt(u" -2147483648"), INT32_MIN);
   EXPECT_EQ(TryStrToInt(u"$FFFFFFFF"), -1);

@@ -21,9 +21,13 @@ TEST(VBScriptExpressions, LiteralsAndOperators) {
     &O17 -> Integer 15
     1.5E3 -> Double 1500
     1E15 -> Double 1E+15
+    1e-94938484 -> Double 0
+    &h01or&h02 -> Integer 3
+    &H10Mod&O3 -> Integer 1
     "a""b" -> String a"b
     #Jan 31, 2020 1:02:03 PM# -> Date 2020-01-31 13:02:03
-    -2 ^ 2 + 2 ^ -1 -> Double -3.5
+    -2 ^ 2 + 2 ^ -1 -> Double 4.5
+    -3^2 & " " & - -2 ^ 3 & " " & 2 ^ -2 ^ 2 -> String 9 8 0.0625
     1 + 2 * 3 - +4 -> Integer 3
     7 / 2 -> Double 3.5
     7 \ 2 -> Integer 3
@@ -47,6 +51,9 @@ TEST(VBScriptExpressions, LiteralsAndOperators) {
     1 < 2 And 2 <= 2 And 3 > 2 And 3 >= 3 And 1 <> 2 And "a" > "B" -> Boolean True
     "10" = 10 And Empty = "" And Empty = 0 -> Boolean True
     CStr(1) > CInt(5) -> Boolean True
+    "" = True -> Boolean False
+    "true" <> True -> Boolean True
+    "True" = True -> Boolean True
     Null = Null -> Null
     Not 0 -> Integer -1
     Not 1 = 2 -> Boolean True
@@ -63,6 +70,8 @@ TEST(VBScriptExpressions, Conversions) {
   ExpectValues(
       uR"(
     CBool("true") And CBool(2) -> Boolean True
+    CBool("#TRUE#") & CBool("#false#") -> String TrueFalse
+    CBool("#1#") -> 13
     CByte(255.4) -> Byte 255
     CCur("$1,234.56789") -> Currency 1234.5679
     CDate("2020-01-31") -> Date 2020-01-31
@@ -96,6 +105,13 @@ TEST(VBScriptExpressions, TextAndArrays) {
     Left("abc", 2) & Right("abc", 9) & Mid("abc", 2) & Mid("abc", 9, 1) & Len(123) -> String ababcbc3
     Mid("abc", 0) -> 5
     Left(Null, 1) -> Null
+    Mid(Null, 2) -> Null
+    Mid(Null, 0) -> 5
+    Mid("abc", 1, Null) -> 94
+    Right(Null, -1) -> 5
+    InStrRev(Null, "a") -> Null
+    InStrRev(Null, "a", 1, 5) -> 5
+    Join(Null) -> 94
     "[" & LTrim(" a ") & RTrim(" b ") & Trim("  ") & Space(1) & String(2, "xy") & String(1, 65) & "]" -> String [a  b xxA]
     Replace("aXbx", "x", "-", 1, -1, vbTextCompare) & Replace("aaaa", "a", "b", 2, 1) & Replace("aA", "a", "", , , 1) -> String a-b-baa
     StrComp("a", "B") & StrComp("a", "B", 1) & StrComp("a", "a") -> String 1-10
@@ -114,6 +130,9 @@ TEST(VBScriptExpressions, NumbersDatesAndFormats) {
     Int(CCur(2.5)) -> Currency 2
     Round(2.5) & Round(3.5) & " " & Round(1.2345, 2) -> String 24 1.23
     Round(Atn(1) * 4, 5) -> Double 3.14159
+    Round(True) -> Boolean True
+    Abs(False) -> Integer 0
+    Abs(True) & Fix(True) -> String 1-1
     Cos(0) + Sin(0) + Tan(0) + Exp(0) + Log(1) + Sqr(9) -> Double 5
     Sqr(-1) -> 5
     RGB(1, 2, 300) -> Long 16712193
@@ -122,6 +141,9 @@ TEST(VBScriptExpressions, NumbersDatesAndFormats) {
     DateAdd("m", 1, DateSerial(2020, 1, 31)) -> Date 2020-02-29
     DateAdd("n", -1, #1/1/1800#) -> Date 1799-12-31 23:59:00
     DateAdd("yyyy", 9000, Now) -> 5
+    DateAdd("d", 1, Null) -> 94
+    DateAdd(Null, 1, Now) -> 94
+    DateAdd("x", 1, Null) -> 5
     DateDiff("d", #1/1/2020#, #3/1/2020#) -> Long 60
     DateDiff("yyyy", #12/31/2019#, #1/1/2020#) & DateDiff("ww", #1/4/2020#, #1/5/2020#) & DateDiff("w", #1/4/2020#, #1/5/2020#) -> String 110
     DateDiff("d", #3/1/1600#, #3/1/2400#) & " " & Weekday(#7/4/1776#) & Weekday(#1/1/100#) -> String 292194 56
@@ -131,9 +153,17 @@ TEST(VBScriptExpressions, NumbersDatesAndFormats) {
     Year(#1/31/2020#) & Month(#1/31/2020#) & Day(#1/31/2020#) & Weekday(#1/31/2020#) & Weekday(#1/31/2020#, vbMonday) -> String 202013165
     Hour(#1:02:03 PM#) & Minute(#1:02:03 PM#) & Second(#1:02:03 PM#) -> String 1323
     MonthName(1) & MonthName(2, True) & WeekdayName(1) & WeekdayName(1, True, vbMonday) -> String JanuaryFebSundayMon
+    MonthName(Null) -> 94
+    MonthName(13) -> 5
+    Weekday(Null) -> Null
+    Weekday(Null, 9) -> 5
     TypeName(Date) & TypeName(Now) & TypeName(Time) & TypeName(Timer) -> String DateDateDateSingle
     FormatNumber(1234.5, 2) & FormatNumber(-0.5, 1, False, True) & FormatNumber(1000, 0, , , False) -> String 1,234.50(.5)1000
     FormatCurrency(-1234.5) & " " & FormatPercent(0.125, 1) -> String -$1,234.50 12.5%
+    FormatNumber(Null) -> 13
+    FormatPercent(1, , , , Null) -> 13
+    FormatDateTime(Null) -> 13
+    FormatNumber(1, 256) -> 5
     FormatDateTime(#1/31/2020 1:02:03 PM#, vbShortDate) & " " & FormatDateTime(#1:02:03 PM#, vbShortTime) -> String 2020-01-31 13:02
     GetLocale & SetLocale(0) -> String 10331033
     SetLocale(1031) -> 447)");

@@ -109,6 +109,20 @@ constexpr TScriptCase Scripts[] = {
       On Error GoTo 0 : Echo Err.Number
       Err.Raise 5)",
      u"80040001memine 0 EConvertErrorit broke Division by zero 28 28 0 [10:7 Invalid procedure call or argument]"},
+    {uR"(On Error Resume Next ' the language's numbers and texts
+      x = y.z : Echo Err.Number & " " & Err.Description : Err.Clear
+      Err.Raise &h8007000E : Echo Err.Number & " " & Err.Description : Err.Clear
+      Err.Raise &h800A000D : Echo Err.Number & " " & Err.Description : Err.Clear
+      For Each x In Empty : Echo "each" & Err.Number : Next : Err.Clear
+      For i = 1 To "a" : Echo "for" & Err.Number : Next
+      s = "" : If s = False Then Echo "false" Else Echo "not false")",
+     u"424 Object required 7 Out of memory 13 Type mismatch each451 for13 not false"},
+    {uR"(Function Twice(a) : Twice = a * 2 : End Function
+      Class RegExp : Public Pattern : End Class
+      Call (Twice)(1) : Call (((Twice)))(2) : y = (Twice)(3) : Echo y & (((Twice)))(4)
+      Set r = New RegExp : Echo TypeName(r) & TypeName(CreateObject("VBScript.RegExp"))
+      Set r = CreateObject("VBScript.RegExp") : r.Pattern = "a" : Echo r.Replace("xa", True) & r.Replace("xa", False))",
+     u"68 RegExpIRegExp2 x-1x0"},
 };
 
 TEST(VBScriptRuns, Statements) {

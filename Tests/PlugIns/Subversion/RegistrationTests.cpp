@@ -37,6 +37,7 @@ TEST_F(Registration, TheActionsComeInTheirOrderAndSurviveTheirFileWithoutAPasswo
                          u"TCZSubversionInfo", u"TCZSubversionMkDir", u"TCZSubversionRevert", u"TCZSubversionStatus",
                          u"TCZSubversionSwitch", u"TCZSubversionUpdate", u"TCZSubversionGeneric",
                          u"TCZSubversionPinExternal"));
+  EXPECT_TRUE(OptionsService().GetOptionInfoFor(*Options()).value().Pages.empty());
   for (const TClassInfo* type : PackageActions()) {
     EXPECT_TRUE(ActionService()->GetPropertyPages(*type).empty());
     for (const bool flags : {false, true}) {

@@ -80,9 +80,9 @@ TProjectReader::TProjectReader(TProjectFileKind kind) : FKind(kind) {
 
 Ref<ICZProject> TProjectReader::LoadFromFile(StringView fileName) const {
   const TBytes bytes = Os::ReadFileBytes(fileName);
-  if (!FKind.IsCompressed) return Load(bytes);
+  if (!FKind.IsCompressed) return Load(bytes, fileName);
   try {
-    return Load(Zip::UnpackEntry(bytes, EntryName(FKind.Version), ContainerPassword()).value_or(TBytes()));
+    return Load(Zip::UnpackEntry(bytes, EntryName(FKind.Version), ContainerPassword()).value_or(TBytes()), fileName);
   } catch (const Zip::EZipTooLarge& error) {
     throw Zip::EZipTooLarge(String(fileName) + u" is refused: " + error.Message());
   }
@@ -93,8 +93,8 @@ Ref<ICZProject> TProjectReader::LoadFromStream(TStream& stream) const {
   return Load(stream.ReadToEnd());
 }
 
-Ref<ICZProject> TProjectReader::Load(TBytesView bytes) const {
-  if (FKind.Type == dsl) return ReadTextProject(DecodeText(bytes).Text);
+Ref<ICZProject> TProjectReader::Load(TBytesView bytes, StringView fileName) const {
+  if (FKind.Type == dsl) return ReadTextProject(DecodeText(bytes).Text, fileName);
   if (FKind.Type == xml) return ReadXmlProject(Xml::TDocument::ParseBytes(bytes));
   return ReadOlderProject(bytes, FKind.Version);
 }

@@ -47,7 +47,8 @@ class TProjectReader final : public TWeakReferencedObject {
   Ref<ICZProject> LoadFromStream(TStream& stream) const;
 
  private:
-  Ref<ICZProject> Load(TBytesView bytes) const;
+  /// `fileName` names the file in what the text format says about it.
+  Ref<ICZProject> Load(TBytesView bytes, StringView fileName = {}) const;
 
   TProjectFileKind FKind;
 };

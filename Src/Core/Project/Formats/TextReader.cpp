@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "Core/Parsing/BaseParser.h"
 #include "Core/Project/Formats/StoredValues.h"
@@ -60,7 +61,7 @@ enum class TBegin { ToRead, Read };
 /// Builds the objects while it parses. Each `Match...` answers false after an error that ends the parse.
 class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLParserErrorType> {
  public:
-  using TBaseParser::TBaseParser;
+  TDSLParser(StringView text, StringView fileName) : TBaseParser(text), FFileName(fileName) {}
 
  private:
   Ref<ICZProject> DoParse() override {
@@ -76,6 +77,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     AdvanceToNext();
     if (!Take(tkProject, ExpectedProject)) return false;
     FProject = CreateStoredObject(u"project", nullptr, nullptr, FNames).As<ICZProject>();
+    FOpenBlocks.push_back({u"project", 1});
     return FProject ? MatchObject(*FProject, 1) : Fail(ProjectClassNotFound);
   }
 
@@ -111,10 +113,11 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
 
   bool MatchMember(ISerializable& object, int depth) {
     const StringView name = CurrentToken().Value;
+    const int line = CurrentToken().Range.Start.Line;
     // Without the blanks, "name=value" is one word, which would be taken for an object of an unknown type.
     if (name.find(u'=') != StringView::npos) return Fail(ExpectedBlanksAroundEquals);
     if (const std::optional<StringView> value = Lexer().ReadPlainValue()) {
-      const std::optional<TValueTarget> target = TValueTarget::Find(object, name, FNames);
+      const std::optional<TValueTarget> target = FindTarget(object, name, line);
       FValue.clear();
       AppendUnescaped(*value);
       StoreValue(object, name, target);
@@ -124,36 +127,81 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     // The name of a type, and "begin" alone on the next line, without their tokens.
     if (Lexer().ReadBeginLine()) {
       AdvanceToNext();
-      return MatchChild(object, name, depth + 1, TBegin::Read);
+      return MatchChild(object, name, line, depth + 1, TBegin::Read);
     }
     AdvanceToNext();
     AdvanceToNextIf(tkWhiteSpace);
-    if (AdvanceToNextIf(tkEquals)) return MatchPropertyValue(object, name);
-    if (AdvanceToNextIf(tkGreaterThan)) return MatchScriptProperty(object, name);
-    if (Expect(tkLineEnd)) return MatchChild(object, name, depth + 1, TBegin::ToRead);
+    if (AdvanceToNextIf(tkEquals)) return MatchPropertyValue(object, name, line);
+    if (AdvanceToNextIf(tkGreaterThan)) return MatchScriptProperty(object, name, line);
+    if (Expect(tkLineEnd)) return MatchChild(object, name, line, depth + 1, TBegin::ToRead);
     return Fail(ExpectedEqualsOrGreaterThanOrLineEnd);
   }
 
-  bool MatchChild(ISerializable& parent, StringView typeName, int depth, TBegin begin) {
+  bool MatchChild(ISerializable& parent, StringView typeName, int line, int depth, TBegin begin) {
     // Type names are mostly written in lower case already, and then need no copy.
     const bool isLowerCase = std::ranges::none_of(typeName, [](char16_t c) { return c >= u'A' && c <= u'Z'; });
-    if (!isLowerCase) return MatchChildOfType(parent, LowerCase(typeName), depth, begin);
-    return MatchChildOfType(parent, typeName, depth, begin);
+    if (!isLowerCase) return MatchChildOfType(parent, LowerCase(typeName), line, depth, begin);
+    return MatchChildOfType(parent, typeName, line, depth, begin);
   }
 
-  bool MatchChildOfType(ISerializable& parent, StringView typeName, int depth, TBegin begin) {
+  bool MatchChildOfType(ISerializable& parent, StringView typeName, int line, int depth, TBegin begin) {
     const Ref<ISerializable> child = CreateStoredObject(typeName, &parent, FProject, FNames);
-    if (!child) {
-      TSerializationRegistry::ReportClassNotFound(typeName);
-      return MatchObject(*New<TSerializableObject>(), depth, begin);
+    if (!child) ReportClassNotFound(typeName, line);
+    const size_t parentBlock = FOpenBlocks.size() - 1;
+    FOpenBlocks.push_back({typeName, line});
+    if (!MatchObject(child ? *child : *New<TSerializableObject>(), depth, begin)) return false;
+    FOpenBlocks.pop_back();
+    if (!child) return true;
+    try {
+      parent.AddChildObject(child);
+    } catch (const Exception& error) {
+      // Mostly a block closed too early: what follows it becomes a child of the block around it.
+      const auto& [openName, openLine] = FOpenBlocks[parentBlock];
+      throw Exception(error.Message() + LineBreak +
+                      Format(u"%s: the block \"%s\" that begins here is still open where \"%s\" begins at line %d; "
+                             u"an \"end\" is probably missing in it.",
+                             PlaceOf(openLine), String(openName), String(typeName), line));
     }
-    if (!MatchObject(*child, depth, begin)) return false;
-    parent.AddChildObject(child);
     return true;
   }
 
-  bool MatchPropertyValue(ISerializable& object, StringView name) {
-    const std::optional<TValueTarget> target = TValueTarget::Find(object, name, FNames);
+  /// Adds the line and the nearest registered name to the error of a class that is not registered.
+  void ReportClassNotFound(StringView typeName, int line) {
+    try {
+      TSerializationRegistry::ReportClassNotFound(typeName);
+    } catch (const ESerializableClassNotFound& error) {
+      const String nearest = NearestText(typeName, TSerializationRegistry::StoredNames());
+      throw ESerializableClassNotFound(
+          typeName, Format(u"%s (%s; did you mean \"%s\"?)", error.Message(), PlaceOf(line), nearest));
+    }
+  }
+
+  /// Says so on the standard error when the class has no such property: a misspelt name would be lost without a word.
+  std::optional<TValueTarget> FindTarget(ISerializable& object, StringView name, int line) {
+    std::optional<TValueTarget> target = TValueTarget::Find(object, name, FNames);
+    if (target) return target;
+    const bool isPlaceholder = &object.ClassType() == &TSerializableObject::Class();
+    if (!isPlaceholder && !CustomPropertyName(name) && !FNames.FindProperty(object.ClassType(), name)) {
+      std::vector<String> known;
+      for (const TPropertyInfo* property : object.ClassType().Properties()) {
+        if (property->IsStorable()) known.push_back(LowerCase(property->Name));
+      }
+      const String nearest = NearestText(name, known);
+      const String guess = nearest.empty() ? String() : u" (did you mean \"" + nearest + u"\"?)";
+      std::fputs(ToUtf8(Format(u"warning: %s: %s has no property \"%s\"%s; it is skipped.\n", PlaceOf(line),
+                               TSerializationRegistry::GetSerializeName(object), String(name), guess))
+                     .c_str(),
+                 stderr);
+    }
+    return target;
+  }
+
+  String PlaceOf(int line) const {
+    return FFileName.empty() ? Format(u"line %d", line) : Format(u"%s, line %d", FFileName, line);
+  }
+
+  bool MatchPropertyValue(ISerializable& object, StringView name, int line) {
+    const std::optional<TValueTarget> target = FindTarget(object, name, line);
     if (!ReadPropertyValue()) {
       return !target && !CustomPropertyName(name);  // the error stands, but later ones are worth finding
     }
@@ -205,7 +253,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     return AdvanceToNextIf(tkQuotedText);
   }
 
-  bool MatchScriptProperty(ISerializable& object, StringView name) {
+  bool MatchScriptProperty(ISerializable& object, StringView name, int line) {
     SkipBlankLines();
     // The script's lines stand two blanks deeper than the keyword, whose column counts from 1.
     const size_t indent = CurrentToken().Range.Start.Character + 1;
@@ -219,7 +267,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     const int end = (isIndented ? PrevToken() : CurrentToken()).Range.Start.Offset;
     if (!Take(tkEndScript, ExpectedScriptEnd)) return false;
 
-    const auto target = CustomPropertyName(name) ? std::nullopt : TValueTarget::Find(object, name, FNames);
+    const auto target = CustomPropertyName(name) ? std::nullopt : FindTarget(object, name, line);
     if (target) target->SetVerbatim(Outdent(Lexer().Text().substr(start - 1, end - start), indent));
     return true;
   }
@@ -235,15 +283,18 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     return false;
   }
 
+  const String FFileName;
   Ref<ICZProject> FProject;
   TStoredNames FNames;
+  /// The type name and line of each object whose block is being read, outermost first.
+  std::vector<std::pair<StringView, int>> FOpenBlocks;
   String FValue;
 };
 
 }  // namespace
 
-Ref<ICZProject> ReadTextProject(StringView text) {
-  const auto result = TDSLParser(text).Parse();
+Ref<ICZProject> ReadTextProject(StringView text, StringView fileName) {
+  const auto result = TDSLParser(text, fileName).Parse();
   if (result.HasErrors()) {
     String message = u"Error parsing project. Errors Reported: ";
     for (int number = 0; const auto& error : result.Errors) {

@@ -105,8 +105,10 @@ TEST_F(TextFormat, DefaultGoesFirst) {
       u"target\nbegin name = default\nend\nend\nend");
   EXPECT_THAT(TargetNames(*read), ElementsAre(u"default", u"A"));
   EXPECT_TRUE(read->GetActionLists()->GetListByIndex(0)->IsMain);
-  EXPECT_RAISES(Exception, ReadTextProject(u"project begin targets\nbegin variable\nbegin end\nend\nend"),
-                u"Attempting to add TVariable to ActionListCollection");
+  EXPECT_RAISES(
+      Exception, ReadTextProject(u"project begin targets\nbegin variable\nbegin end\nend\nend"),
+      u"Attempting to add TVariable to ActionListCollection\r\nline 1: the block \"targets\" that begins here is "
+      u"still open where \"variable\" begins at line 2; an \"end\" is probably missing in it.");
 }
 
 TEST_F(TextFormat, ReadsValuesLeniently) {
@@ -147,6 +149,21 @@ TEST_F(TextFormat, SaysSoWhenAnEnumerationHasNoSuchValue) {
   EXPECT_EQ(read->GetVariables()->ResolveVariable(u"Q")->GetVariableType(), TVariableType::btPassword);
 }
 
+TEST_F(TextFormat, NamesEachUnknownPropertyWithTheNearestKnownOneAndGoesOn) {
+  testing::internal::CaptureStderr();
+  // An older name that the table still reads, an unknown class and a custom property are no misspellings.
+  const Ref<ICZProject> read = ReadTextProject(
+      u"project begin\nnmae = P\ntargets\nbegin\ntarget\nbegin\nuniqueid = T\nNAME = Build\ntargte = x\n"
+      u"unknown.kind\nbegin\nnmae = x\nend\nend\nend\nas.thing = y\nend",
+      u"p.czp8");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "warning: p.czp8, line 2: project has no property \"nmae\" (did you mean \"name\"?); it is skipped.\n"
+      "warning: p.czp8, line 9: target has no property \"targte\" (did you mean \"targetid\"?); it is skipped.\n");
+  EXPECT_EQ(read->GetName(), u"");
+  EXPECT_EQ(read->GetActionLists()->GetListByName(u"Build")->TargetID, u"T");
+}
+
 TEST_F(TextFormat, ReportsBadSyntaxWithItsPlace) {
   const std::pair<StringView, StringView> cases[] = {
       {u" project\nbegin\nend", u"[1],[1] [Expression Error]: Expected project but got \"White Space\"."},
@@ -183,7 +200,7 @@ TEST_F(TextFormat, SkipsAnUnknownClassUnlessTheHookObjects) {
   EXPECT_EQ(FirstSampleOf(*read).GetChildActionCount(), 0);
 
   RaiseForUnknownClasses();
-  EXPECT_RAISES(Exception, ReadSample(lines), u"class : x.y not registered");
+  EXPECT_RAISES(Exception, ReadSample(lines), HasText(u"class : x.y not registered (line 9; did you mean \""));
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// Runs the example projects that the pages of Docs/ point to, and checks that each does what its page says.
+
+#include "Support/Test.h"
+
+namespace Norvik {
+namespace {
+
+using namespace Testing;
+using testing::HasSubstr;
+using testing::Not;
+
+/// Builds a copy of an example in the test's folder, where it keeps its side files, and expects the build to succeed.
+std::string Build(StringView name, const std::string& options = {}) {
+  const std::string file = ToUtf8(name) + ".czp8";
+  const TShellResult result = Shell("cp '" + ToUtf8(SourcePath(u"Tests/Documents/Examples/")) + file + "' . && '" +
+                                    ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp " + options + " " + file);
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  return result.Output;
+}
+
+void ExpectPagePointsTo(StringView page, StringView example) {
+  EXPECT_THAT(ReadTestFile(SourcePath(u"Docs/" + String(page))),
+              HasSubstr("(../Tests/Documents/Examples/" + ToUtf8(example) + ".czp8)"))
+      << ToUtf8(page);
+}
+
+TEST(DocumentedExamples, EachRunsAsItsPageSays) {
+  const struct {
+    StringView Example;
+    StringView Page;
+    std::vector<std::string> Shown;
+  } cases[] = {
+      {u"Values",
+       u"ProjectFiles.md",
+       {"Variable Joined set to: first\n    second\n", "Variable Sizes set to: 13 79\n"}},
+      {u"Excludes", u"ProjectObjects.md", {"Found 1 files\n      tree/main.c,"}},
+      {u"Pool",
+       u"ProjectObjects.md",
+       {"Pushed: 4 items", "Compile a.c", "Compile b.c", "Compile c.c", "Compile d.c", "Items in Queue: 0"}},
+      {u"Pool", u"Guide.md", {"[Thread Limit: 2]\n", "[Run Target [ Worker ]] Target Worker"}},
+      {u"Output",
+       u"Guide.md",
+       {"Variable Everything set to: [Parameters: -c \"echo 1.4\"\n    1.4\n    ]\n", "        error: note\n",
+        "Variable Version set to: 1.4\n", "Build succeeded"}},
+      {u"Paths", u"Expressions.md", {"Variable Shown set to: base parse.tab.c, stem parse.tab\n"}},
+      {u"While", u"Guide.md", {"Pass 3\n", "Action Skipped because Condition evaluated to False"}},
+  };
+  for (const auto& row : cases) {
+    ExpectPagePointsTo(row.Page, row.Example);
+    const std::string output = Build(row.Example);
+    for (const std::string& shown : row.Shown) EXPECT_THAT(output, HasSubstr(shown)) << ToUtf8(row.Example);
+  }
+}
+
+TEST(DocumentedExamples, WorkThatIsDoneIsSkippedBothWays) {
+  ExpectPagePointsTo(u"Guide.md", u"SkipDone");
+  // The lines that the two commands print, not those of their parameters.
+  const auto made = [](const std::string& file) { return testing::ContainsRegex("\n +Making " + file + "\n"); };
+  EXPECT_THAT(Build(u"SkipDone"), testing::AllOf(made("shell.txt"), made("checked.txt")));
+  EXPECT_THAT(Build(u"SkipDone"), testing::AllOf(Not(testing::ContainsRegex("\n +Making")),
+                                                 HasSubstr("error: No files are newer than dependency")));
+}
+
+TEST(DocumentedExamples, ATextExportHasAMarkAndCarriageReturns) {
+  ExpectPagePointsTo(u"LogExport.md", u"Export");
+  Build(u"Export", "--export=log.txt");
+  const std::string text = ReadTestFile(u"log.txt");
+  EXPECT_TRUE(
+      text.starts_with("\xEF\xBB\xBF"
+                       "Corzelle Project : " +
+                       ToUtf8(TestPath(u"Export.czp8")) + "\r\nStart Time : "));
+  EXPECT_THAT(text, testing::AllOf(HasSubstr("]  Target : Default\r\n"),
+                                   HasSubstr("Action : Set Variable Greeting to [ Hello ] [Completed]\r\n"),
+                                   HasSubstr("Variable Greeting set to: Hello\r\n"), HasSubstr("\r\nElapsed Time : ")));
+  EXPECT_THAT(text, Not(testing::ContainsRegex("[^\r]\n")));
+  Build(u"Export", "--export=log.html");
+  EXPECT_TRUE(ReadTestFile(u"log.html").starts_with("<!DOCTYPE html>"));
+}
+
+}  // namespace
+}  // namespace Norvik
