@@ -14,8 +14,7 @@ namespace {
 using namespace Testing;
 
 /// Packages whose drawings are still to come. Each leaves the list with its drawings.
-const std::set<String> PackagesToDraw = {u"CZCDBurner.bpl", u"CZDelphiW32.bpl", u"CZDotNetFrameWork.bpl", u"CZJava.bpl",
-                                         u"CZSubversion.bpl"};
+const std::set<String> PackagesToDraw = {u"CZDotNetFrameWork.bpl"};
 
 TEST(EveryIcon, EveryRegisteredNameHasADrawing) {
   Os::SetIsIDE();

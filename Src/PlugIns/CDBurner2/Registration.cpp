@@ -6,6 +6,10 @@
 namespace Norvik::CDBurner2 {
 namespace {
 
+constexpr TIconResource Icons[] = {
+#include "Icons.inc"
+};
+
 constexpr StringView Burning = u"CD/DVD Burning";
 
 /// Within a category, this is the order that a toolbox shows.
@@ -24,6 +28,7 @@ std::vector<TActionRow> ActionRows() {
 extern "C" void Initialize() {}
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
+  ActionService()->SetPackageIcons(Icons);
   RegisterOptions();
   if (context.GetIsIDE()) OptionsService().RegisterOptionPages(TCZCDOptions::Class(), {CDOptionsFrame});
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);

@@ -12,6 +12,10 @@
 namespace Norvik::DelphiPackage {
 namespace {
 
+constexpr TIconResource Icons[] = {
+#include "Icons.inc"
+};
+
 constexpr StringView Compilers = u"Compilers";
 
 /// Within a category, this is the order that a toolbox shows.
@@ -54,6 +58,7 @@ namespace {}  // namespace
 extern "C" void Initialize() { TSerializationRegistry::RegisterClass<TDelphiCompilerOptions>(); }
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
+  ActionService()->SetPackageIcons(Icons);
   OptionsService().RegisterOptions(TCZDelphiOptions::Class(), u"DELPHI");
   GetSomeOptions();
   InitSystemVariables(context);

@@ -9,6 +9,10 @@
 namespace Norvik::DotNetFrameWork {
 namespace {
 
+constexpr TIconResource Icons[] = {
+#include "Icons.inc"
+};
+
 /// Within a category, this is the order that a toolbox shows. Each .NET action adds its row.
 std::vector<TActionRow> ActionRows() {
   return {
@@ -77,6 +81,7 @@ extern "C" void Initialize() {}
 extern "C" const char16_t DESCRIPTION[] = u"Corzelle 7 .Net Framework Package";
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
+  ActionService()->SetPackageIcons(Icons);
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
   for (const StringView method : {u"AddEntry", u"RemoveEntry"})
     CoreScriptingService().RegisterMethod(TNorvikAssemblyInfo::Class(), method);

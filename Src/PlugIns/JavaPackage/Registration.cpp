@@ -9,6 +9,10 @@
 namespace Norvik::JavaPackage {
 namespace {
 
+constexpr TIconResource Icons[] = {
+#include "Icons.inc"
+};
+
 /// Within a category, this is the order that a toolbox shows.
 std::vector<TActionRow> ActionRows() {
   return {
@@ -25,6 +29,7 @@ extern "C" void Initialize() {
 }
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
+  ActionService()->SetPackageIcons(Icons);
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
   for (const TCZJavaCompilerDef& compiler : JavaCompilers()) CZJavaCompilerFactory().RegisterCompiler(compiler);
   OptionsService().RegisterOptions(TCZJDKOptions::Class(), u"JAVAICON");

@@ -21,10 +21,15 @@ std::vector<TPropertyPageClass> PagesOf(TSvnAction action) {
 
 }  // namespace
 
+constexpr TIconResource Icons[] = {
+#include "Icons.inc"
+};
+
 extern "C" void Initialize() {}
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
   const Ref<ICoreActionService> service = ActionService();
+  service->SetPackageIcons(Icons);
   for (const TSvnActionRow& row : ActionRows()) service->RegisterAction(u"Subversion", row.Class(), row.Icon);
   OptionsService().RegisterOptions(TSubversionOptions::Class(), u"Subversion");
   if (!context.GetIsIDE()) return;
