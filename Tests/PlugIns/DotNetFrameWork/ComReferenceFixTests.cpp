@@ -4,14 +4,16 @@
 namespace Norvik::DotNetFrameWork {
 namespace {
 
-// As our writer writes them: a changed file keeps its line ends and its layout.
+// As the IDE writes them, with blanks around "=" and a tag over several lines: a changed file keeps all of that.
 constexpr std::string_view Project2003 =
-    "<VisualStudioProject>\r\n  <CSHARP ProjectType=\"Local\">\r\n    <Build>\r\n      <References>\r\n"
-    "        <Reference Name=\"Other\" Guid=\"{X}\" VersionMajor=\"1\" VersionMinor=\"0\" WrapperTool="
-    "\"tlbimp\"/>\r\n"
-    "        <Reference Name=\"Word\" Guid=\"{G}\" VersionMajor=\"1\" VersionMinor=\"0\" WrapperTool="
-    "\"tlbimp\"/>\r\n"
-    "      </References>\r\n    </Build>\r\n  </CSHARP>\r\n</VisualStudioProject>\r\n";
+    "<VisualStudioProject>\r\n    <CSHARP\r\n        ProjectType = \"Local\"\r\n    >\r\n        <Build>\r\n"
+    "            <References>\r\n"
+    "                <Reference Name = \"Other\" Guid = \"{X}\" VersionMajor = \"1\" VersionMinor = \"0\" "
+    "WrapperTool = \"tlbimp\" />\r\n"
+    "                <Reference\r\n                    Name = \"Word\"\r\n                    Guid = \"{G}\"\r\n"
+    "                    VersionMajor = \"1\"\r\n                    VersionMinor = \"0\"\r\n"
+    "                    WrapperTool = \"tlbimp\"\r\n                />\r\n"
+    "            </References>\r\n        </Build>\r\n    </CSHARP>\r\n</VisualStudioProject>\r\n";
 
 constexpr std::string_view ProjectMSBuild =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -38,7 +40,7 @@ TEST_F(ComReferenceFix, WritesTheNewestVersionAndNothingElse) {
         Succeeds(u"comreference.fix ProgID=Word.Document ReferenceName=Word ProjectFile=" + String(name));
     EXPECT_THAT(log, Contains(u"Found current version : 1.a"));
     std::string expected(text);
-    const size_t minor = expected.rfind(text == Project2003 ? "VersionMinor=\"0\"" : "<VersionMinor>0");
+    const size_t minor = expected.rfind(text == Project2003 ? "VersionMinor = \"0\"" : "<VersionMinor>0");
     expected.replace(expected.find('0', minor), 1, "10");
     EXPECT_EQ(ReadTestFile(name), expected);
   }

@@ -1,5 +1,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/TextRewriter.h"
+#include "Platform/RegEx/RegEx.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Stores/Registry.h"
 #include "Platform/Xml/Xml.h"
@@ -43,6 +45,86 @@ Xml::TNode FindElement(const Xml::TDocument& document, std::initializer_list<Str
   }
   const auto found = std::ranges::find_if(level, matches);
   return found == level.end() ? Xml::TNode() : *found;
+}
+
+/// The text of an attribute value or of an element, as XML writes it.
+String Escaped(StringView text) {
+  String escaped;
+  for (const char16_t c : text) {
+    switch (c) {
+      case u'&': escaped += u"&amp;"; break;
+      case u'<': escaped += u"&lt;"; break;
+      case u'>': escaped += u"&gt;"; break;
+      case u'"': escaped += u"&quot;"; break;
+      case u'\'': escaped += u"&apos;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+/// An attribute of a start tag as the document means it, or nothing.
+std::optional<String> AttributeOf(StringView tag, StringView name) {
+  const TMatch found = TRegularExpression(u"\\s" + String(name) + uR"re(\s*=\s*(?:"([^"]*)"|'([^']*)'))re").Match(tag);
+  if (!found.Success) return std::nullopt;
+  const String value = found.Groups()[1].Success ? found.Groups()[1].Value : found.Groups()[2].Value;
+  // A name or a tool with entities is found through the document; here only the plain ones are compared.
+  return value.find(u'&') == String::npos ? std::optional(value) : std::nullopt;
+}
+
+/// The start tag with the value of an attribute set, in its own quotes, or added at its end.
+String WithAttribute(StringView tag, StringView name, StringView value) {
+  const TRegularExpression attribute(u"(\\s" + String(name) + uR"re(\s*=\s*)(?:"[^"]*"|'[^']*'))re");
+  if (attribute.IsMatch(tag)) {
+    return attribute.Replace(
+        tag, [&](const TMatch& match) { return match.Groups()[1].Value + u"\"" + Escaped(value) + u"\""; }, 1);
+  }
+  const size_t end = tag.ends_with(u"/>") ? tag.size() - 2 : tag.size() - 1;
+  return String(tag.substr(0, end)) + u" " + String(name) + u"=\"" + Escaped(value) + u"\"" + String(tag.substr(end));
+}
+
+/// The file's text with the values of one reference changed and not a character else, or nothing when the reference
+/// cannot be found in the text as it stands.
+std::optional<String> WithReferenceValues(StringView text, bool isOldForm, StringView name,
+                                          std::initializer_list<std::pair<StringView, StringView>> values) {
+  if (isOldForm) {
+    for (const TMatch& tag : TRegularExpression(uR"re(<Reference\b[^>]*>)re").Matches(text)) {
+      if (AttributeOf(tag.Value, u"Name") != name || AttributeOf(tag.Value, u"WrapperTool") != u"tlbimp") continue;
+      String changed = tag.Value;
+      for (const auto& [attribute, value] : values) changed = WithAttribute(changed, attribute, value);
+      return String(text.substr(0, tag.Index - 1)) + changed + String(text.substr(tag.Index - 1 + tag.Length));
+    }
+    return std::nullopt;
+  }
+  const TRegularExpression items(uR"re((<(?:\w+:)?COMReference\b[^>]*>)(.*?)(</(?:\w+:)?COMReference\s*>))re",
+                                 {RegExOption::SingleLine});
+  for (const TMatch& item : items.Matches(text)) {
+    if (AttributeOf(item.Groups()[1].Value, u"Include") != name) continue;
+    String body = item.Groups()[2].Value;
+    for (const auto& [element, value] : values) {
+      const TRegularExpression child(u"(<(?:\\w+:)?" + String(element) + u">)[^<]*(</(?:\\w+:)?" + String(element) +
+                                     u"\\s*>)");
+      body = child.Replace(
+          body, [&](const TMatch& match) { return match.Groups()[1].Value + Escaped(value) + match.Groups()[2].Value; },
+          1);
+    }
+    return String(text.substr(0, item.Index - 1)) + item.Groups()[1].Value + body + item.Groups()[3].Value +
+           String(text.substr(item.Index - 1 + item.Length));
+  }
+  return std::nullopt;
+}
+
+/// Writes the new values into the file's own text, so that its layout, line ends and encoding stay as they are. Where
+/// the text cannot be read so, the document is written as the XML layer writes it.
+void SaveReference(StringView file, const Xml::TDocument& document, bool isOldForm, StringView name,
+                   std::initializer_list<std::pair<StringView, StringView>> values) {
+  Os::TTextRewriter rewriter(file);
+  if (const std::optional<String> changed = WithReferenceValues(rewriter.Text, isOldForm, name, values)) {
+    rewriter.Text = *changed;
+    rewriter.Save();
+  } else {
+    document.SaveFile(file);
+  }
 }
 
 /// A registered version, "major.minor" in hexadecimal.
@@ -171,7 +253,7 @@ bool TCZDotNetComReferenceFixAction::UpdateProject(StringView file, const TProje
     reference.SetAttribute(u"Guid", guid);
     reference.SetAttribute(u"VersionMajor", major);
     reference.SetAttribute(u"VersionMinor", minor);
-    document.SaveFile(file);
+    SaveReference(file, document, true, name, {{u"Guid", guid}, {u"VersionMajor", major}, {u"VersionMinor", minor}});
     SendMessage(success, Success);
     return true;
   }
@@ -194,7 +276,7 @@ bool TCZDotNetComReferenceFixAction::UpdateProject(StringView file, const TProje
   if (!minorNode) return Fail(u"Unable to locate VersionMinor key in reference!");
   majorNode.SetText(major);
   minorNode.SetText(minor);
-  document.SaveFile(file);
+  SaveReference(file, document, false, name, {{u"Guid", guid}, {u"VersionMajor", major}, {u"VersionMinor", minor}});
   SendMessage(success, Success);
   return true;
 }
