@@ -105,6 +105,15 @@ TEST_F(DUnit, EachFrameworkFailsOnTheExitCodesOfAnIncompleteRun) {
   EXPECT_THAT(Metrics(dunit), IsEmpty());
   EXPECT_EQ(ReadTestFile(u"args"), ToUtf8(u"[" + TestPath(u"r.xml") + u"]"));
 
+  // A run that ends early leaves no counts of the one before.
+  TestProgram(Report, 0);
+  TTestRun again(u"dunit.run TestExecutable=bin/Tests.exe XMLReportFile=r.xml FailIfTestFailures=false");
+  EXPECT_TRUE(again.Build()) << again;
+  EXPECT_EQ(Property(again, u"TestsPassed"), u"2");
+  TestProgram(Report, 1);
+  EXPECT_FALSE(again.Build());
+  EXPECT_EQ(Property(again, u"TestsPassed"), u"0");
+
   TestProgram(Empty, 0);
   TTestRun none(u"dunit.run TestExecutable=bin/Tests.exe XMLReportFile=r.xml");
   EXPECT_TRUE(none.Build()) << none;
