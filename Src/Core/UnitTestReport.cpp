@@ -20,15 +20,18 @@ String ImportLine(const TUnitTestReport& report) {
 
 }  // namespace
 
+void RegisterUnitTestResults(TCZAction& action, const TUnitTestReport& report) {
+  if (!report.Import.Register || !TolvaneContext()->GetIsRunningUnderTolvane()) return;
+  if (report.IsTemporary)
+    action.SendMessage(u"Action using temporary file for results, cannot register with Tolvane CI",
+                       TStatusTag::Warning);
+  else
+    action.SendMessage(ImportLine(report), TStatusTag::Information);
+}
+
 TCZUnitTestRun ReportUnitTestResults(TCZAction& action, TCZArrayOfNUnitTestResult results, StringView name,
                                      const TUnitTestReport& report) {
-  if (report.Import.Register && TolvaneContext()->GetIsRunningUnderTolvane()) {
-    if (report.IsTemporary)
-      action.SendMessage(u"Action using temporary file for results, cannot register with Tolvane CI",
-                         TStatusTag::Warning);
-    else
-      action.SendMessage(ImportLine(report), TStatusTag::Information);
-  }
+  RegisterUnitTestResults(action, report);
   TCZUnitTestRun run = GetResultsTotal(std::move(results), name);
   constexpr StringView Category = u"Unit_Tests";
   action.SendMetricString(Category, u"Test_Results", run.AsXmlString(), TMetricKind::Series);

@@ -27,7 +27,10 @@ struct TUnitTestReport {
   TTolvaneImport Import;
 };
 
-/// Under the CI server, registers the result file or warns that it cannot; then sends the six "Unit_Tests" metrics of
+/// Under the CI server, and when `report.Import.Register` asks it, registers the result file or warns that it cannot.
+void RegisterUnitTestResults(TCZAction& action, const TUnitTestReport& report);
+
+/// `RegisterUnitTestResults`, then sends the six "Unit_Tests" metrics of
 /// the run named `name`. Answers the run with its totals.
 TCZUnitTestRun ReportUnitTestResults(TCZAction& action, TCZArrayOfNUnitTestResult results, StringView name,
                                      const TUnitTestReport& report);

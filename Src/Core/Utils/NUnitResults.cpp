@@ -96,7 +96,14 @@ TCZArrayOfNUnitTestResult TNUnitUtils::LoadNUnitResultsFile(TNUnitVersion versio
   if (version != TNUnitVersion::Version26 && version != TNUnitVersion::Version30)
     throw EUnitTestResults(u"Invalid NUnit version was passed to LoadNUnitResultsFile.");
   const std::optional<Xml::TDocument> document = TryLoad(fileName);
-  return document ? ReadTests(LayoutOf(version), *document, startTime) : TCZArrayOfNUnitTestResult();
+  return document ? ReadNUnitResults(version, *document, startTime) : TCZArrayOfNUnitTestResult();
+}
+
+TCZArrayOfNUnitTestResult TNUnitUtils::ReadNUnitResults(TNUnitVersion version, const Xml::TDocument& document,
+                                                        TDateTime startTime) {
+  if (version != TNUnitVersion::Version26 && version != TNUnitVersion::Version30)
+    throw EUnitTestResults(u"Invalid NUnit version was passed to LoadNUnitResultsFile.");
+  return ReadTests(LayoutOf(version), document, startTime);
 }
 
 TCZArrayOfNUnitTestResult TNUnitUtils::LoadNUnitResultsFile(StringView fileName) {

@@ -7,6 +7,10 @@
 #include "Platform/Rtl/Enum.h"
 #include "Platform/Rtl/Exception.h"
 
+namespace Norvik::Xml {
+class TDocument;
+}
+
 namespace Norvik::Core {
 
 /// Which runner, and so which result file: "test-results" for 2.6, "test-run" for 3.
@@ -25,6 +29,9 @@ class TNUnitUtils {
   /// or now.
   static TCZArrayOfNUnitTestResult LoadNUnitResultsFile(TNUnitVersion version, StringView fileName,
                                                         TDateTime startTime);
+  /// The same from a document that the caller loaded, to report for itself why a file would not load.
+  static TCZArrayOfNUnitTestResult ReadNUnitResults(TNUnitVersion version, const Xml::TDocument& document,
+                                                    TDateTime startTime);
   /// The version is that of the document's root element; any other root raises `EUnitTestResults`.
   static TCZArrayOfNUnitTestResult LoadNUnitResultsFile(StringView fileName);
 };

@@ -13,4 +13,8 @@ const TClassInfo& DelphiCompilerAction();
 /// Its script constants and methods.
 void RegisterCompilerSupport();
 
+// UnitTests
+const TClassInfo& DUnitAction();
+const TClassInfo& DUnitXAction();
+
 }  // namespace Norvik::DelphiPackage

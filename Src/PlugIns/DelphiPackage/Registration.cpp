@@ -17,11 +17,14 @@ constexpr TIconResource Icons[] = {
 };
 
 constexpr StringView Compilers = u"Compilers";
+constexpr StringView UnitTesting = u"Unit Testing";
 
 /// Within a category, this is the order that a toolbox shows.
 std::vector<TActionRow> ActionRows() {
   return {
       {Compilers, DelphiCompilerAction, u"DELPHI"},
+      {UnitTesting, DUnitAction, u"DUNIT"},
+      {UnitTesting, DUnitXAction, u"DUNIT"},
   };
 }
 
