@@ -114,8 +114,6 @@ TEST_F(Compiles, CompilersThatAreMissingOrRefused) {
               ElementsAre(u"Error : Project file not found : " + TestPath(u"p/None.dpr")));
   EXPECT_THAT(Fails(Compile + u" DelphiVersion=Delphi11 UseFastDCCCompiler=true Platform=OSX64"),
               ElementsAre(u"FastDCC only supported on Win32 & Win64 Platforms"));
-  EXPECT_THAT(Fails(Compile + u" DelphiVersion=Delphi11 UseProjectSettings=[usCompiler]"),
-              ElementsAre(u"No Settings Loader registered for Delphi version Delphi11"));
 }
 
 TEST_F(Compiles, EurekaLogsCompilerBesideTheVersionsOrAlongPath) {

@@ -20,6 +20,7 @@
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
 #include "PlugIns/DelphiPackage/Package.h"
 #include "PlugIns/DelphiPackage/Projects/ProjectLoader.h"
+#include "PlugIns/DelphiPackage/Projects/SettingsLoader.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
 namespace Norvik::DelphiPackage {
@@ -450,6 +451,16 @@ bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFi
                         return value.AsString();
                       }};
   context.SDKLines = GeneratePlatformSDKOptions();
+  context.ProjectDirectories = [this] {
+    const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
+    if (!loader) throw Exception(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
+    const Ref<TDelphiCompilerOptions> directories = New<TDelphiCompilerOptions>();
+    const TProjectAnswer answer =
+        loader->LoadSettings(FRun.Settings, TCZUseProjectSettings{TCZUseProjectSetting::usDirectories}, *directories,
+                             GetPlatformName(), FRun.Config);
+    if (!answer.Found) throw Exception(answer.ErrorMessage);
+    return directories;
+  };
   TStringList lines;
   Options->GenerateCFG(context, lines);
   if (HasScriptText(u"OnCFGGenerated")) {
@@ -552,7 +563,9 @@ bool TDelphiCompilerAction::RunCompile() {
     if (!config) return false;
     if (config->empty() && UseProjectSettings.Bits() != 31)
       return Fail(u"No configuration specified, unable to load settings from project.");
+    FRun.Config = *config;
   }
+  FRun.Settings = settings;
   if (!Os::FileExists(project)) return Fail(u"Error : Project file not found : " + project);
   String extra, folder;
   try {
@@ -583,10 +596,19 @@ bool TDelphiCompilerAction::RunCompile() {
       return Fail(u"Error in output directories : " + ExceptionMessage(error));
     }
   }
-  if (UseProjectSettings.Bits() != 0 || UseVersionFromDOF)
-    return Fail(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
-  if (Options->AlwaysUseDOFSearchPath || Options->AlwaysUseConditionalsFromDOF)
-    return Fail(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
+  if (UseProjectSettings.Bits() != 0) {
+    const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
+    const TProjectAnswer answer =
+        loader ? loader->LoadSettings(settings, UseProjectSettings, *Options, GetPlatformName(), FRun.Config)
+               : TProjectAnswer{.ErrorMessage =
+                                    u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion)};
+    if (!answer.Found) return Fail(u"Error loading settings from project : " + answer.ErrorMessage);
+    if (UseProjectSettings.Contains(TCZUseProjectSetting::usDirectories))
+      Options->AlwaysUseDOFSearchPath = Options->AlwaysUseDelphiLibraryPath = Options->AlwaysUseConditionalsFromDOF =
+          true;
+  }
+  if (UseVersionFromDOF || UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo))
+    return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
   LoadZarnSettings(settings);
 
   String exe = GetCompilerExe();

@@ -145,6 +145,8 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
     int Warnings = 0, Hints = 0, Errors = 0, Lines = 0, ImplicitImports = 0;
     TVariableOverlay Overlay;
     bool PackageBackedUp = false;
+    /// The settings file and the expanded configuration.
+    String Settings, Config;
   };
 
   /// The IDE variables of the version, with this run's own values, and CONFIG and PLATFORM: only the action's own

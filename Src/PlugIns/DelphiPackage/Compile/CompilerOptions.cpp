@@ -183,7 +183,14 @@ void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList
     if (const String translated = GetTranslatedLibraryPathFromRegistry(version, TPlatform::Win32); !translated.empty())
       unitPath = StrEnsureLast(translated, u";") + unitPath;
   }
-  if (!Trim(SearchPath).empty()) unitPath = Trim(SearchPath) + u";" + unitPath;
+  Ref<TDelphiCompilerOptions> fromProject;
+  const auto projectDirectories = [&]() -> const TDelphiCompilerOptions& {
+    if (!fromProject) fromProject = context.ProjectDirectories();
+    return *fromProject;
+  };
+  if (const String search = Trim(AlwaysUseDOFSearchPath ? projectDirectories().SearchPath : SearchPath);
+      !search.empty())
+    unitPath = search + u";" + unitPath;
   try {
     unitPath = context.Expand(unitPath);
   } catch (const std::exception& error) {
@@ -277,7 +284,8 @@ void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList
     }
     if (!packages.empty()) lines.Add(u"-LU" + Trim(packages));
   }
-  if (const String conditionals = AlwaysUseConditionalsFromDOF ? String() : context.Expand(Conditionals);
+  if (const String conditionals =
+          AlwaysUseConditionalsFromDOF ? projectDirectories().Conditionals : context.Expand(Conditionals);
       !Trim(conditionals).empty()) {
     TStringList items;
     items.SetCommaText(ReplaceAll(conditionals, u";", u","));

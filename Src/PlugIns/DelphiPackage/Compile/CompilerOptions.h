@@ -3,6 +3,7 @@
 // The compiler switches of a compile, stored as the action's child, and the builder of the option file that the
 // command-line compiler reads beside the project.
 
+#include <array>
 #include <functional>
 
 #include "Core/Serialization/SerializableObject.h"
@@ -28,6 +29,9 @@ struct TCFGContext {
   std::function<std::optional<String>(StringView)> OnGenerateCFG;
   /// The switches of the platform's SDK, which come from the action.
   std::vector<String> SDKLines;
+  /// The directories that the project's settings file gives, for the options that always take them from there.
+  /// Raises when the file cannot be read.
+  std::function<Ref<class TDelphiCompilerOptions>()> ProjectDirectories;
 };
 
 class TDelphiCompilerOptions final : public TSerializableObject {
@@ -93,6 +97,9 @@ class TDelphiCompilerOptions final : public TSerializableObject {
   // Not stored: filled by settings loaders or by the action.
   TCodeGearTriState WarningsLevel = TCodeGearTriState::wsTrue;
   bool NoConfig = false;
+  String ProjectIcon;
+  /// The project's SDK of each platform, by the platform's ordinal.
+  std::array<String, 7> PlatformSDKs;
 
   bool GetAlignFields() const { return RecordFieldAlign != TFieldAlign::fa1; }
   void SetAlignFields(bool align) { RecordFieldAlign = align ? TFieldAlign::fa8 : TFieldAlign::fa1; }

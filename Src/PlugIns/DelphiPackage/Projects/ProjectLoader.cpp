@@ -1,8 +1,12 @@
 #include "PlugIns/DelphiPackage/Projects/ProjectLoader.h"
 
+#include <algorithm>
+
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Exception.h"
+#include "Platform/Rtl/Format.h"
 #include "PlugIns/DelphiPackage/Projects/XmlUtils.h"
 
 namespace Norvik::DelphiPackage {
@@ -20,7 +24,7 @@ std::optional<Xml::TDocument> TCZCodeGearSettingsLoader::LoadProjectSettingsFile
   const String file = Os::ChangeFileExt(fileName, GetFileExt());
   if (!Os::FileExists(file)) return std::nullopt;
   try {
-    Xml::TDocument document = Xml::TDocument::LoadFile(file);
+    Xml::TDocument document = Xml::TDocument::LoadFile(file, Xml::TWhiteSpace::Keep);
     document.SetSelectionNamespaces({{u"def", String(MSBuildNamespace)}});
     LoadConfigs(document);
     return document;
@@ -47,7 +51,9 @@ String TCZCodeGearSettingsLoader::GetConfigKeyFromName(StringView name) const {
   return index < 0 ? String() : FConfigKeys.ValueAt(index);
 }
 
-String TCZCodeGearSettingsLoader::GetConfigParent(StringView key) const {
+String TCZCodeGearSettingsLoader::GetConfigParent(StringView key) const { return BaseConfigParent(key); }
+
+String TCZCodeGearSettingsLoader::BaseConfigParent(StringView key) const {
   if (key == u"Base") return {};
   if (const int index = FConfigParents.IndexOfName(key); index >= 0) return FConfigParents.ValueAt(index);
   if (FCurrentPlatform.empty()) return {};
@@ -55,6 +61,85 @@ String TCZCodeGearSettingsLoader::GetConfigParent(StringView key) const {
   if (const size_t at = FindText(parent, u"_" + FCurrentPlatform); at != String::npos)
     parent.erase(at, FCurrentPlatform.size() + 1);
   return parent;
+}
+
+namespace {
+
+String PropertyPath(StringView key, StringView prefix, StringView name) {
+  return Format(u"/def:Project/def:PropertyGroup[@Condition=\"'$(%s)'!=''\"]/def:%s%s", key, prefix, name);
+}
+
+bool Seen(std::vector<String>& seen, StringView key) {
+  for (const String& passed : seen) {
+    if (SameText(passed, key)) return true;
+  }
+  seen.emplace_back(key);
+  return false;
+}
+
+}  // namespace
+
+std::optional<String> TCZCodeGearSettingsLoader::FindInherited(const Xml::TDocument& document, StringView prefix,
+                                                               StringView name, StringView key) const {
+  std::vector<String> seen;
+  for (String current(key); !current.empty() && !Seen(seen, current); current = GetConfigParent(current)) {
+    if (const Xml::TNode node = document.SelectSingleNode(PropertyPath(current, prefix, name)))
+      return Trim(node.Text());
+  }
+  return std::nullopt;
+}
+
+bool TCZCodeGearSettingsLoader::GetCGBooleanNodeValue(const Xml::TDocument& document, StringView prefix, bool fallback,
+                                                      StringView name, StringView key) const {
+  const std::optional<String> text = FindInherited(document, prefix, name, key);
+  if (!text) return fallback;
+  return *text == u"1" || SameText(*text, u"true");
+}
+
+TCodeGearTriState TCZCodeGearSettingsLoader::GetCGTriStateNodeValue(const Xml::TDocument& document, StringView prefix,
+                                                                    TCodeGearTriState fallback, StringView name,
+                                                                    StringView key) const {
+  const std::optional<String> text = FindInherited(document, prefix, name, key);
+  if (!text) return fallback;
+  if (*text == u"1" || SameText(*text, u"true")) return TCodeGearTriState::wsTrue;
+  return SameText(*text, u"error") ? TCodeGearTriState::wsError : TCodeGearTriState::wsFalse;
+}
+
+int TCZCodeGearSettingsLoader::GetCGIntNodeValue(const Xml::TDocument& document, StringView prefix, int fallback,
+                                                 StringView name, StringView key) const {
+  const std::optional<String> text = FindInherited(document, prefix, name, key);
+  return text ? TryStrToInt(*text).value_or(fallback) : fallback;
+}
+
+String TCZCodeGearSettingsLoader::MergedString(const Xml::TDocument& document, StringView prefix, StringView fallback,
+                                               StringView name, StringView key, std::vector<String>& seen) const {
+  const String self = u"$(" + String(prefix) + String(name) + u")";
+  const Xml::TNode node = document.SelectSingleNode(PropertyPath(key, prefix, name));
+  String result = node ? Trim(node.Text()) : String();
+  if (!node || FindText(result, self) != String::npos) {
+    const auto removeSelf = [&result, &self] {
+      if (const size_t at = FindText(result, self); at != String::npos) result.erase(at, self.size());
+    };
+    removeSelf();
+    seen.emplace_back(key);
+    const String parent = GetConfigParent(key);
+    if (parent.empty() || std::ranges::any_of(seen, [&](const String& passed) { return SameText(passed, parent); })) {
+      removeSelf();
+    } else {
+      String inherited = MergedString(document, prefix, fallback, name, parent, seen);
+      if (!inherited.empty() && !inherited.ends_with(u';')) inherited += u";";
+      result = inherited + result;
+    }
+  }
+  if (result.empty()) result = fallback;
+  if (result.ends_with(u';')) result.pop_back();
+  return result;
+}
+
+String TCZCodeGearSettingsLoader::GetCGStringNodeValue(const Xml::TDocument& document, StringView prefix,
+                                                       StringView fallback, StringView name, StringView key) const {
+  std::vector<String> seen;
+  return MergedString(document, prefix, fallback, name, key, seen);
 }
 
 TProjectAnswer TCZCodeGearSettingsLoader::Ask(StringView projectFile,

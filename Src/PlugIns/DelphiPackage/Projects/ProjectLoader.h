@@ -34,13 +34,41 @@ class TCZCodeGearSettingsLoader {
   virtual String GetConfigParent(StringView key) const;
   void SetCurrentPlatform(StringView platform) { FCurrentPlatform = platform; }
 
+  // Reads of a property by prefix and name in the group of a key, or else of its parents in turn; a chain ends at a
+  // key that it has already passed, so parents that name each other end too. Text is trimmed.
+  /// "1" or "true" in any case; any other text is false.
+  bool GetCGBooleanNodeValue(const Xml::TDocument& document, StringView prefix, bool fallback, StringView name,
+                             StringView key) const;
+  /// "1" or "true" on, "0" or "false" off, "error" error, any other text off.
+  TCodeGearTriState GetCGTriStateNodeValue(const Xml::TDocument& document, StringView prefix,
+                                           TCodeGearTriState fallback, StringView name, StringView key) const;
+  /// The default when the text is not a number.
+  int GetCGIntNodeValue(const Xml::TDocument& document, StringView prefix, int fallback, StringView name,
+                        StringView key) const;
+  /// A text that holds "$(" + prefix + name + ")" takes the parents' value in its place, inherited entries first; an
+  /// empty result is the default, and one trailing ";" goes.
+  String GetCGStringNodeValue(const Xml::TDocument& document, StringView prefix, StringView fallback, StringView name,
+                              StringView key) const;
+
   /// "ZarnCache=", "Zarn=" and "ZarnSearch=" lines for the platform.
   TProjectAnswer LoadZarnSettings(StringView projectFile, StringView platform, TStringList& list);
   /// A resource-script line for each resource item.
   TProjectAnswer GetProjectResources(StringView projectFile, TStringList& list);
   TProjectAnswer GetRIDLFileName(StringView projectFile, String& ridlFile);
 
+ protected:
+  /// The parent by the configurations' own lines, whatever a subclass makes of it.
+  String BaseConfigParent(StringView key) const;
+  const TStringList& ConfigKeys() const { return FConfigKeys; }
+  const String& CurrentPlatform() const { return FCurrentPlatform; }
+  TCompilerVersion CompilerVersion() const { return FCompilerVersion; }
+  /// The text of the nearest group along the chain that has the property.
+  std::optional<String> FindInherited(const Xml::TDocument& document, StringView prefix, StringView name,
+                                      StringView key) const;
+
  private:
+  String MergedString(const Xml::TDocument& document, StringView prefix, StringView fallback, StringView name,
+                      StringView key, std::vector<String>& seen) const;
   /// Runs `read` on the loaded project, turning what it raises into the answer's message.
   TProjectAnswer Ask(StringView projectFile, const std::function<TProjectAnswer(const Xml::TDocument&)>& read);
 
