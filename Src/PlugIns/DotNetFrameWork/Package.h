@@ -29,6 +29,10 @@ const TClassInfo& MSBuildAction();
 const TClassInfo& NUnitAction();
 void RegisterNUnitOptions();
 
+// NAnt
+const TClassInfo& NAntAction();
+void RegisterNAntOptions();
+
 // SDK tools
 const TClassInfo& GACInstallAction();
 const TClassInfo& GACUninstallAction();

@@ -71,6 +71,7 @@ std::vector<TActionRow> ActionRows() {
       {u".Net Tools", NGenUninstallAction, u"NGENUNINSTALL", {NGen20AssemblyFrame, NGen20OptionsFrame}},
       {u".Net Tools", NGenUpdateAction, u"NGENUPDATE", {NGen20UpdateFrame}},
       {u".Net Tools", ComReferenceFixAction, u"ASSEMBLYUPATER", {DotNetComRefFrame}},
+      {u"Build Tools", NAntAction, u"NANTICON"},
   };
 }
 
@@ -87,6 +88,7 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
     CoreScriptingService().RegisterMethod(TNorvikAssemblyInfo::Class(), method);
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TMSBuildVersion>());
   RegisterNUnitOptions();
+  RegisterNAntOptions();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());
