@@ -33,6 +33,10 @@ void RegisterNUnitOptions();
 const TClassInfo& NAntAction();
 void RegisterNAntOptions();
 
+// Obfuscators
+const TClassInfo& DotfuscatorAction();
+void RegisterDotfuscatorOptions();
+
 // SDK tools
 const TClassInfo& GACInstallAction();
 const TClassInfo& GACUninstallAction();

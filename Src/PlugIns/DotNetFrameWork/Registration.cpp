@@ -72,6 +72,7 @@ std::vector<TActionRow> ActionRows() {
       {u".Net Tools", NGenUpdateAction, u"NGENUPDATE", {NGen20UpdateFrame}},
       {u".Net Tools", ComReferenceFixAction, u"ASSEMBLYUPATER", {DotNetComRefFrame}},
       {u"Build Tools", NAntAction, u"NANTICON"},
+      {u"Obfuscation", DotfuscatorAction, u"DotfuscatorICON"},
   };
 }
 
@@ -89,6 +90,7 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TMSBuildVersion>());
   RegisterNUnitOptions();
   RegisterNAntOptions();
+  RegisterDotfuscatorOptions();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());
