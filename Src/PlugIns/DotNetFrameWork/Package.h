@@ -36,6 +36,8 @@ void RegisterNAntOptions();
 // Obfuscators
 const TClassInfo& DotfuscatorAction();
 void RegisterDotfuscatorOptions();
+const TClassInfo& DemeanorAction();
+void RegisterDemeanorOptions();
 
 // SDK tools
 const TClassInfo& GACInstallAction();

@@ -73,6 +73,7 @@ std::vector<TActionRow> ActionRows() {
       {u".Net Tools", ComReferenceFixAction, u"ASSEMBLYUPATER", {DotNetComRefFrame}},
       {u"Build Tools", NAntAction, u"NANTICON"},
       {u"Obfuscation", DotfuscatorAction, u"DotfuscatorICON"},
+      {u"Obfuscation", DemeanorAction, u"DemeanorICON"},
   };
 }
 
@@ -91,6 +92,7 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   RegisterNUnitOptions();
   RegisterNAntOptions();
   RegisterDotfuscatorOptions();
+  RegisterDemeanorOptions();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());
