@@ -38,6 +38,8 @@ const TClassInfo& DotfuscatorAction();
 void RegisterDotfuscatorOptions();
 const TClassInfo& DemeanorAction();
 void RegisterDemeanorOptions();
+const TClassInfo& XenoCodeAction();
+void RegisterXenoCodeOptions();
 
 // SDK tools
 const TClassInfo& GACInstallAction();

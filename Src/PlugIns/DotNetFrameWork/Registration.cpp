@@ -4,6 +4,7 @@
 #include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
 #include "PlugIns/DotNetFrameWork/MSBuild/MSBuildLocator.h"
+#include "PlugIns/DotNetFrameWork/Obfuscators/XenoCodeOptions.h"
 #include "PlugIns/DotNetFrameWork/Pages.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -74,6 +75,7 @@ std::vector<TActionRow> ActionRows() {
       {u"Build Tools", NAntAction, u"NANTICON"},
       {u"Obfuscation", DotfuscatorAction, u"DotfuscatorICON"},
       {u"Obfuscation", DemeanorAction, u"DemeanorICON"},
+      {u"Obfuscation", XenoCodeAction, u"XenoCodeICON"},
   };
 }
 
@@ -93,6 +95,8 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   RegisterNAntOptions();
   RegisterDotfuscatorOptions();
   RegisterDemeanorOptions();
+  RegisterXenoCodeOptions();
+  CoreScriptingService().RegisterEnumConstants(EnumInfo<TXenoCodeVersion>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());
