@@ -41,6 +41,12 @@ void RegisterDemeanorOptions();
 const TClassInfo& XenoCodeAction();
 void RegisterXenoCodeOptions();
 
+// Sandcastle
+const TClassInfo& SandCastleMRefBuilderAction();
+const TClassInfo& SandCastleXslTransformAction();
+const TClassInfo& SandCastleBuildAssemblerAction();
+void RegisterSandCastleOptions();
+
 // SDK tools
 const TClassInfo& GACInstallAction();
 const TClassInfo& GACUninstallAction();

@@ -76,6 +76,9 @@ std::vector<TActionRow> ActionRows() {
       {u"Obfuscation", DotfuscatorAction, u"DotfuscatorICON"},
       {u"Obfuscation", DemeanorAction, u"DemeanorICON"},
       {u"Obfuscation", XenoCodeAction, u"XenoCodeICON"},
+      {u"Help Compilers", SandCastleXslTransformAction, u"SANDCASTLEXSL"},
+      {u"Help Compilers", SandCastleBuildAssemblerAction, u"SANDCASTLEBUILD"},
+      {u"Help Compilers", SandCastleMRefBuilderAction, u"SANDCASTLEMREF"},
   };
 }
 
@@ -97,6 +100,7 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   RegisterDemeanorOptions();
   RegisterXenoCodeOptions();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TXenoCodeVersion>());
+  RegisterSandCastleOptions();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());
