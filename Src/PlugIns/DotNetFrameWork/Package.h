@@ -47,6 +47,10 @@ const TClassInfo& SandCastleXslTransformAction();
 const TClassInfo& SandCastleBuildAssemblerAction();
 void RegisterSandCastleOptions();
 
+// NDoc
+const TClassInfo& NDocAction();
+void RegisterNDocOptions();
+
 // SDK tools
 const TClassInfo& GACInstallAction();
 const TClassInfo& GACUninstallAction();

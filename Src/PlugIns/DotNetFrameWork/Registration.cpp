@@ -4,6 +4,7 @@
 #include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
 #include "PlugIns/DotNetFrameWork/MSBuild/MSBuildLocator.h"
+#include "PlugIns/DotNetFrameWork/NDoc/NDocOptions.h"
 #include "PlugIns/DotNetFrameWork/Obfuscators/XenoCodeOptions.h"
 #include "PlugIns/DotNetFrameWork/Pages.h"
 
@@ -79,6 +80,7 @@ std::vector<TActionRow> ActionRows() {
       {u"Help Compilers", SandCastleXslTransformAction, u"SANDCASTLEXSL"},
       {u"Help Compilers", SandCastleBuildAssemblerAction, u"SANDCASTLEBUILD"},
       {u"Help Compilers", SandCastleMRefBuilderAction, u"SANDCASTLEMREF"},
+      {u"Help Compilers", NDocAction, u"NDOCICON"},
   };
 }
 
@@ -101,6 +103,8 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   RegisterXenoCodeOptions();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TXenoCodeVersion>());
   RegisterSandCastleOptions();
+  RegisterNDocOptions();
+  CoreScriptingService().RegisterEnumConstants(EnumInfo<TNDocVersion>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());
