@@ -77,11 +77,27 @@ using T = TCZDotfuscatorAction;
 void TCZDotfuscatorAction::Describe(TClassBuilder<TCZDotfuscatorAction>& self) {
   self.StoredAs(u"action.dotfuscator.run")
       .Action({.Name = u"Dotfuscator", .HelpTopic = 3830, .QuickHelp = u"Plugins\\Dotfuscator.html"});
-  self.Property(u"InvestigateOnly", &T::InvestigateOnly).Default(false);
-  self.Property(u"Properties", &T::Properties);
-  self.Property(u"ConfigurationFile", &T::ConfigurationFile);
-  self.Property(u"Verbosity", &T::Verbosity).Default(dvNormal);
-  self.Property(u"ShowDotfuscatorWindow", &T::ShowDotfuscatorWindow).Default(false);
+  self.Section(u"Dotfuscator");
+  self.Property(u"InvestigateOnly", &T::InvestigateOnly)
+      .Default(false)
+      .Caption(u"Investigate Only")
+      .Help(u"If activated, Dotfuscator runs without writing anything to the output. For testing only");
+  self.Property(u"Properties", &T::Properties)
+      .Caption(u"Properties")
+      .Help(u"List of additional properties needéd to configure the configuration file. Optional");
+  self.Property(u"ConfigurationFile", &T::ConfigurationFile)
+      .Caption(u"Configuration File")
+      .Help(
+          u"THe file containing the configuration for the obfuscation. This file should be created in the Dotfuscator "
+          u"GUI. Required");
+  self.Property(u"Verbosity", &T::Verbosity)
+      .Default(dvNormal)
+      .Caption(u"Verbosity")
+      .Help(u"Sets the analysis report level.");
+  self.Property(u"ShowDotfuscatorWindow", &T::ShowDotfuscatorWindow)
+      .Default(false)
+      .Caption(u"Show Dotfuscator Window")
+      .Help(u"Show Dotfuscator window, useful for community edition as it pops up a dialog");
 }
 
 bool TCZDotfuscatorAction::Validate(ICZActionValidationError& error) {
