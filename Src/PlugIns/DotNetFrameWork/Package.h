@@ -29,6 +29,28 @@ const TClassInfo& MSBuildAction();
 const TClassInfo& NUnitAction();
 void RegisterNUnitOptions();
 
+// NAnt
+const TClassInfo& NAntAction();
+void RegisterNAntOptions();
+
+// Obfuscators
+const TClassInfo& DotfuscatorAction();
+void RegisterDotfuscatorOptions();
+const TClassInfo& DemeanorAction();
+void RegisterDemeanorOptions();
+const TClassInfo& XenoCodeAction();
+void RegisterXenoCodeOptions();
+
+// Sandcastle
+const TClassInfo& SandCastleMRefBuilderAction();
+const TClassInfo& SandCastleXslTransformAction();
+const TClassInfo& SandCastleBuildAssemblerAction();
+void RegisterSandCastleOptions();
+
+// NDoc
+const TClassInfo& NDocAction();
+void RegisterNDocOptions();
+
 // SDK tools
 const TClassInfo& GACInstallAction();
 const TClassInfo& GACUninstallAction();

@@ -4,6 +4,8 @@
 #include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
 #include "PlugIns/DotNetFrameWork/MSBuild/MSBuildLocator.h"
+#include "PlugIns/DotNetFrameWork/NDoc/NDocOptions.h"
+#include "PlugIns/DotNetFrameWork/Obfuscators/XenoCodeOptions.h"
 #include "PlugIns/DotNetFrameWork/Pages.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -71,6 +73,14 @@ std::vector<TActionRow> ActionRows() {
       {u".Net Tools", NGenUninstallAction, u"NGENUNINSTALL", {NGen20AssemblyFrame, NGen20OptionsFrame}},
       {u".Net Tools", NGenUpdateAction, u"NGENUPDATE", {NGen20UpdateFrame}},
       {u".Net Tools", ComReferenceFixAction, u"ASSEMBLYUPATER", {DotNetComRefFrame}},
+      {u"Build Tools", NAntAction, u"NANTICON"},
+      {u"Obfuscation", DotfuscatorAction, u"DotfuscatorICON"},
+      {u"Obfuscation", DemeanorAction, u"DemeanorICON"},
+      {u"Obfuscation", XenoCodeAction, u"XenoCodeICON"},
+      {u"Help Compilers", SandCastleXslTransformAction, u"SANDCASTLEXSL"},
+      {u"Help Compilers", SandCastleBuildAssemblerAction, u"SANDCASTLEBUILD"},
+      {u"Help Compilers", SandCastleMRefBuilderAction, u"SANDCASTLEMREF"},
+      {u"Help Compilers", NDocAction, u"NDOCICON"},
   };
 }
 
@@ -87,6 +97,14 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
     CoreScriptingService().RegisterMethod(TNorvikAssemblyInfo::Class(), method);
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TMSBuildVersion>());
   RegisterNUnitOptions();
+  RegisterNAntOptions();
+  RegisterDotfuscatorOptions();
+  RegisterDemeanorOptions();
+  RegisterXenoCodeOptions();
+  CoreScriptingService().RegisterEnumConstants(EnumInfo<TXenoCodeVersion>());
+  RegisterSandCastleOptions();
+  RegisterNDocOptions();
+  CoreScriptingService().RegisterEnumConstants(EnumInfo<TNDocVersion>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());

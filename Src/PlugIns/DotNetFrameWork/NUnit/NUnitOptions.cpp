@@ -32,8 +32,8 @@ void TCZNUnitOptions::Describe(TClassBuilder<TCZNUnitOptions>& self) {
   self.Property(u"NUnit30Location", &TCZNUnitOptions::NUnit30Location);
 }
 
-String TCZNUnitOptions::GetNUnitLocation() const {
-  if (!NUnitLocation.empty()) return NUnitLocation;
+String TCZNUnitOptions::Search(StringView name) const {
+  if (name != u"NUnitLocation") return {};
   if (String found = AutodetectNUnitPath(); !found.empty()) return found;
   const String ours = Os::TPathUtils::GetAppPath() + u"DotNet/v4.0/nunit-console.exe";
   return Os::FileExists(ours) ? ours : String();

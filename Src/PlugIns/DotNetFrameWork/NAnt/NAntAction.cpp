@@ -1,0 +1,157 @@
+#include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/Process/SwitchTable.h"
+#include "Core/ProjectObjects/PropertySets/VersionInfo.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/NAnt/NAntOptions.h"
+
+namespace Norvik::DotNetFrameWork {
+
+CZ_ENUM(TNAntLogLevel, llQuiet, llNormal, llVerbose, llDebug);
+CZ_ENUM(TNAntIndent, iDefault, i0, i1, i2, i3, i4, i5, i6);
+
+void TCZNAntOptions::Describe(TClassBuilder<TCZNAntOptions>& self) {
+  self.Options({.Category = u"Build Tools", .Name = u"NAnt", .Key = u"NAnt"});
+  self.Property(u"NAntLocation", &TCZNAntOptions::NAntLocation);
+}
+
+namespace {
+
+using enum TNAntLogLevel;
+using enum TNAntIndent;
+
+/// Runs nant.exe on a build file, with targets, properties, a target framework and a log file.
+class TNAntAction final : public TCZExecuteAbstractAction {
+  CZ_CLASS(TNAntAction, TCZExecuteAbstractAction)
+ public:
+  String BuildFile;
+  /// "Name=Value" lines.
+  TStringList Properties;
+  /// Stored only.
+  String PropFile;
+  TNAntLogLevel LogLevel = llNormal;
+  bool OutputToLog = false;
+  String LogFile;
+  /// Separated by blanks.
+  String Targets;
+  TNAntIndent IndentLevel = iDefault;
+  bool NoLogo = false;
+  String Framework;
+
+  String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), BuildFile); }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+  String GetExecutable() override;
+  String GetStartingDir(StringView executable) override;
+};
+
+using T = TNAntAction;
+
+void TNAntAction::Describe(TClassBuilder<TNAntAction>& self) {
+  self.StoredAs(u"action.nant.run")
+      .Action({.Name = u"NAnt Project", .HelpTopic = 2590, .QuickHelp = u"Plugins\\NAnt.html"});
+  self.Property(u"BuildFile", &T::BuildFile);
+  self.Property(u"Properties", &T::Properties);
+  self.Property(u"PropFile", &T::PropFile);
+  self.Property(u"LogLevel", &T::LogLevel).Default(llNormal);
+  self.Property(u"OutputToLog", &T::OutputToLog).Default(false);
+  self.Property(u"LogFile", &T::LogFile);
+  self.Property(u"Targets", &T::Targets);
+  self.Property(u"IndentLevel", &T::IndentLevel).Default(iDefault);
+  self.Property(u"NoLogo", &T::NoLogo).Default(false);
+  self.Property(u"Framework", &T::Framework);
+}
+
+bool TNAntAction::Validate(ICZActionValidationError& error) {
+  if (!Inherited::Validate(error)) return false;
+  bool valid = true;
+  if (GetExecutable().empty()) {
+    error.AddError(u"NAnt Options", u"Path to nant.exe not defined", u"NAnt");
+    valid = false;
+  }
+  if (BuildFile.empty()) {
+    error.AddError(u"Build File", u"Build file has not been set");
+    valid = false;
+  }
+  return valid;
+}
+
+String TNAntAction::GetExecutable() {
+  const Ref<ICZNAntOptions> options = NAntOptions();
+  return options ? options->GetNAntLocation() : String();
+}
+
+String TNAntAction::GetStartingDir(StringView) {
+  const std::optional<String> file = TryExpandExpression(u"Starting Dir", BuildFile, TIfBlank::Allow);
+  return file ? Os::ExtractFilePath(Os::AbsolutePath(*file)) : String();
+}
+
+/// The switch that names the framework: nant.exe 0.85 and later take "-targetframework:". A program without a version
+/// reads as 0, such as a launcher script.
+StringView FrameworkSwitch(StringView nant) {
+  const TVersionRec version = TVersionInfo::GetVersion(nant);
+  const bool recent = version.MajorVersion > 0 || version.MinorVersion >= 85;
+  return recent ? u"-targetframework:" : u"-defaultframework:";
+}
+
+const TSwitch<T> Verbosity[] = {
+    {u"-quiet", [](const T& self) { return self.LogLevel == llQuiet; }},
+    {u"-verbose", [](const T& self) { return self.LogLevel == llVerbose; }},
+    {u"-debug", [](const T& self) { return self.LogLevel == llDebug; }},
+};
+
+bool TNAntAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  commandLine.DefValueSep = u"";
+  const std::optional<String> nant = TryExpandExpression(u"NAnt Location", GetExecutable());
+  if (!nant) return false;
+  if (!Os::FileExists(*nant)) {
+    SendMessage(Format(u"[%s] not found, check location in Options", *nant), Error);
+    return false;
+  }
+  AddSwitches(commandLine, *this, Verbosity);
+  const std::optional<String> buildFile = TryExpandExpression(u"Build File", BuildFile);
+  if (!buildFile) return false;
+  const String file = Os::AbsolutePath(*buildFile);
+  if (!Os::FileExists(file)) {
+    SendMessage(u"Build file does not exist : " + file, Error);
+    return false;
+  }
+  commandLine.AddArgument(u"-buildfile:", file, TQuoted::qtDouble);
+  const std::optional<String> framework = TryExpandExpression(u"Target Framework", Framework, TIfBlank::Allow);
+  if (!framework) return false;
+  if (!framework->empty()) commandLine.AddArgument(FrameworkSwitch(*nant), *framework, TQuoted::qtDouble);
+  for (int i = 0; i < Properties.Count(); ++i) {
+    const String name = Properties.NameAt(i);
+    if (Trim(name).empty()) continue;
+    const std::optional<String> expandedName = TryExpandExpression(u"Property", name);
+    if (!expandedName) return false;
+    const std::optional<String> value = TryExpandExpression(u"Value", Properties.ValueAt(i));
+    if (!value) return false;
+    // Quoted when it holds a blank, so that the rest of the value is not taken for a target.
+    commandLine.AddArgument(u"-D:", *expandedName + u"=" + *value, TQuoted::qtAutoDouble);
+  }
+  if (OutputToLog) {
+    const std::optional<String> log = TryExpandExpression(u"Logfile", LogFile);
+    if (!log) return false;
+    commandLine.AddArgument(u"-logfile:", Os::AbsolutePath(*log), TQuoted::qtDouble);
+  }
+  if (NoLogo) commandLine.AddArgument(u"-nologo", {}, TQuoted::qtNone);
+  if (IndentLevel != iDefault)
+    commandLine.AddArgument(u"-indent:", IntToStr(static_cast<int>(IndentLevel) - 1), TQuoted::qtDouble);
+  const std::optional<String> targets = TryExpandExpression(u"Targets", Targets, TIfBlank::Allow);
+  if (!targets) return false;
+  if (!targets->empty()) commandLine.AddArgument({}, *targets, TQuoted::qtNone);
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& NAntAction() { return TNAntAction::Class(); }
+
+void RegisterNAntOptions() { OptionsService().RegisterOptions(TCZNAntOptions::Class(), u"NANTICON"); }
+
+}  // namespace Norvik::DotNetFrameWork

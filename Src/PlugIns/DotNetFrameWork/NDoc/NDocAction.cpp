@@ -1,0 +1,667 @@
+#include "Core/Actions/ExecuteBaseAction.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/NDoc/NDocOptions.h"
+
+namespace Norvik::DotNetFrameWork {
+
+void TCZNDocOptions::Describe(TClassBuilder<TCZNDocOptions>& self) {
+  self.Options({.Category = u"Help Compilers", .Name = u"NDoc", .Key = u"NDoc"});
+  self.Property(u"NDocLocation", &TCZNDocOptions::NDocLocation);
+  self.Property(u"NDoc13Location", &TCZNDocOptions::NDoc13Location);
+  // Stored as its number.
+  self.Property(u"DefaultNDocVer", &TCZNDocOptions::DefaultNDocVer).NotStored();
+}
+
+void TCZNDocOptions::CompleteLoading(ICZOptionsReader& reader) {
+  const std::optional<int> stored = TryStrToInt(reader.ReadString(u"DefaultVersion"));
+  if (stored && (*stored == 0 || *stored == 1)) DefaultNDocVer = static_cast<TNDocVersion>(*stored);
+}
+
+void TCZNDocOptions::SaveOptions(ICZOptionsWriter& writer) {
+  TCZToolLocationOptions::SaveOptions(writer);
+  writer.WriteString(u"DefaultVersion", IntToStr(static_cast<int>(DefaultNDocVer)));
+}
+
+CZ_ENUM(TNDocMode, ndocUseProjectFile, ndocAssemblies, ndocFindAssemblies);
+CZ_ENUM(TDocumenter, docDefault, docHtmlHelp2, docJavaDoc, docLaTeX, docLinearHtml, docMSDN, docMSDN2003, docXML,
+        docVSDotNet2003);
+
+namespace {
+
+using enum TNDocVersion;
+using enum TNDocMode;
+using enum TDocumenter;
+
+// The properties of each documenter, which a new action lists with empty values.
+constexpr StringView HtmlHelp2PropsNames[] = {
+    u"CharacterSet",
+    u"LangID",
+    u"DeleteCHM",
+    u"AugmentXmlDataIslands",
+    u"RegisterTitleWithNamespace",
+    u"ParentCollectionNamespace",
+    u"RegisterTitleAsCollection",
+    u"OutputDirectory",
+    u"HtmlHelpName",
+    u"IncludeFavorites",
+    u"Title",
+    u"SplitTOCs",
+    u"DefaulTOC",
+    u"IncludeHierarchy",
+    u"ShowVisualBasic",
+    u"RootPageContainsNamespaces",
+    u"SortTOCByNamespace",
+    u"OutputTarget",
+    u"HeaderHtml",
+    u"FooterHtml",
+    u"FilesToInclude",
+    u"LinkToSdkDocVersion",
+    u"ShowMissingSummaries",
+    u"ShowMissingRemarks",
+    u"ShowMissingParams",
+    u"ShowMissingReturns",
+    u"ShowMissingValues",
+    u"DocumentInternals",
+    u"DocumentProtected",
+    u"DocumentPrivates",
+    u"DocumentProtectedInternalAsProtected",
+    u"DocumentEmptyNamespaces",
+    u"IncludeAssemblyVersion",
+    u"CopyrightText",
+    u"CopyrightHref",
+    u"ReferencesPath",
+    u"SkipNamespacesWithoutSummaries",
+    u"UseNamespaceDocSummaries",
+    u"AutoPropertyBackerSummaries",
+    u"AutoDocumentConstructors",
+    u"DocumentAttributes",
+    u"ShowTypeIdInAttributes",
+    u"DocumentedAttributes",
+    u"GetExternalSummaries",
+    u"EditorBrowsableFilter",
+    u"UseNDocXmlFile",
+};
+constexpr StringView LaTeXPropsNames[] = {
+    u"Title",
+    u"OutputDirectory",
+    u"ShowMissingSummaries",
+    u"ShowMissingRemarks",
+    u"ShowMissingParams",
+    u"ShowMissingReturns",
+    u"ShowMissingValues",
+    u"DocumentInternals",
+    u"DocumentProtected",
+    u"DocumentPrivates",
+    u"DocumentProtectedInternalAsProtected",
+    u"DocumentEmptyNamespaces",
+    u"IncludeAssemblyVersion",
+    u"CopyrightText",
+    u"CopyrightHref",
+    u"ReferencesPath",
+    u"SkipNamespacesWithoutSummaries",
+    u"UseNamespaceDocSummaries",
+    u"AutoPropertyBackerSummaries",
+    u"AutoDocumentConstructors",
+    u"DocumentAttributes",
+    u"ShowTypeIdInAttributes",
+    u"DocumentedAttributes",
+    u"GetExternalSummaries",
+    u"EditorBrowsableFilter",
+    u"UseNDocXmlFile",
+    u"TextFileFullName",
+    u"TexFileBaseName",
+    u"LatexCompiler",
+    u"TexFileFullPath",
+    u"DocumentInheritedMembers",
+    u"DocumentInheritedFrameworkMembers",
+    u"DocumentExplicitInterfaceImplementations",
+    u"DocumentSealedProtected",
+    u"AssemblyVersionInfo",
+    u"FeedbackEmailAddress",
+    u"Preliminary",
+    u"SdkDocVersion",
+    u"SdkDocLanguage",
+    u"DocumentInheritedAttributes",
+    u"IncludeDefaultThreadSafety",
+    u"StaticMembersDefaultToSafe",
+    u"InstanceMembersDefaultToSafe",
+    u"CleanIntermediates",
+};
+constexpr StringView MSDNPropsNames[] = {
+    u"OutputDirectory",
+    u"TextFileFullName",
+    u"TexFileBaseName",
+    u"LatexCompiler",
+    u"TexFileFullPath",
+    u"ShowMissingSummaries",
+    u"ShowMissingRemarks",
+    u"ShowMissingParams",
+    u"ShowMissingReturns",
+    u"ShowMissingValues",
+    u"DocumentInternals",
+    u"DocumentProtected",
+    u"DocumentPrivates",
+    u"DocumentProtectedInternalAsProtected",
+    u"DocumentEmptyNamespaces",
+    u"IncludeAssemblyVersion",
+    u"CopyrightText",
+    u"CopyrightHref",
+    u"ReferencesPath",
+    u"SkipNamespacesWithoutSummaries",
+    u"UseNamespaceDocSummaries",
+    u"AutoPropertyBackerSummaries",
+    u"AutoDocumentConstructors",
+    u"DocumentAttributes",
+    u"ShowTypeIdInAttributes",
+    u"DocumentedAttributes",
+    u"GetExternalSummaries",
+    u"EditorBrowsableFilter",
+    u"UseNDocXmlFile",
+    u"HtmlHelpName",
+    u"Title",
+    u"ShowVisualBasic",
+    u"OutputTarget",
+    u"SdkLinksOnWeb",
+    u"IncludeFavorites",
+    u"RootPageTOCName",
+    u"RootPageFileName",
+    u"RootPageContainsNamespaces",
+    u"BinaryTOC",
+    u"HeaderHtml",
+    u"FooterHtml",
+    u"FilesToInclude",
+    u"AdditionalContentResourceDirectory",
+    u"ExtensibilityStylesheet",
+    u"LangID",
+    u"DocumentInheritedMembers",
+    u"DocumentInheritedFrameworkMembers",
+    u"DocumentExplicitInterfaceImplementations",
+    u"DocumentSealedProtected",
+    u"AssemblyVersionInfo",
+    u"FeedbackEmailAddress",
+    u"Preliminary",
+    u"SdkDocVersion",
+    u"SdkDocLanguage",
+    u"DocumentInheritedAttributes",
+    u"IncludeDefaultThreadSafety",
+    u"StaticMembersDefaultToSafe",
+    u"InstanceMembersDefaultToSafe",
+    u"CleanIntermediates",
+};
+constexpr StringView MSDN2003PropsNames[] = {
+    u"OutputDirectory",
+    u"HtmlHelpName",
+    u"Title",
+    u"OutputTarget",
+    u"SdkLinksOnWeb",
+    u"IncludeFavorites",
+    u"RootPageTOCName",
+    u"RootPageFileName",
+    u"RootPageContainsNamespaces",
+    u"BinaryTOC",
+    u"HeaderHtml",
+    u"FooterHtml",
+    u"FilesToInclude",
+    u"AdditionalContentResourceDirectory",
+    u"ExtensibilityStylesheet",
+    u"LangID",
+    u"ShowMissingSummaries",
+    u"ShowMissingRemarks",
+    u"ShowMissingParams",
+    u"ShowMissingReturns",
+    u"ShowMissingValues",
+    u"DocumentInheritedMembers",
+    u"DocumentInheritedFrameworkMembers",
+    u"DocumentExplicitInterfaceImplementations",
+    u"DocumentInternals",
+    u"DocumentProtected",
+    u"DocumentSealedProtected",
+    u"DocumentPrivates",
+    u"DocumentProtectedInternalAsProtected",
+    u"DocumentEmptyNamespaces",
+    u"SkipNamespacesWithoutSummaries",
+    u"EditorBrowsableFilter",
+    u"AssemblyVersionInfo",
+    u"CopyrightText",
+    u"CopyrightHref",
+    u"FeedbackEmailAddress",
+    u"UseNamespaceDocSummaries",
+    u"AutoPropertyBackerSummaries",
+    u"AutoDocumentConstructors",
+    u"Preliminary",
+    u"SdkDocVersion",
+    u"SdkDocLanguage",
+    u"DocumentAttributes",
+    u"DocumentInheritedAttributes",
+    u"ShowTypeIdInAttributes",
+    u"DocumentedAttributes",
+    u"IncludeDefaultThreadSafety",
+    u"StaticMembersDefaultToSafe",
+    u"InstanceMembersDefaultToSafe",
+    u"UseNDocXmlFile",
+    u"CleanIntermediates",
+};
+constexpr StringView LinearHtmlPropsNames[] = {
+    u"IncludeTypeMemberDetails",
+    u"OutputDirectory",
+    u"MethodParametersInTable",
+    u"TypeIncludeRegexp",
+    u"NamespaceExcludeRegexp",
+    u"Title",
+    u"IncludeHierarchy",
+    u"SortTOCByNamespace",
+    u"HeaderHtml",
+    u"FooterHtml",
+    u"FilesToInclude",
+    u"ShowMissingSummaries",
+    u"ShowMissingRemarks",
+    u"ShowMissingParams",
+    u"ShowMissingReturns",
+    u"ShowMissingValues",
+    u"DocumentInternals",
+    u"DocumentProtected",
+    u"DocumentPrivates",
+    u"DocumentProtectedInternalAsProtected",
+    u"DocumentEmptyNamespaces",
+    u"IncludeAssemblyVersion",
+    u"CopyrightText",
+    u"CopyrightHref",
+    u"ReferencesPath",
+    u"SkipNamespacesWithoutSummaries",
+    u"UseNamespaceDocSummaries",
+    u"AutoPropertyBackerSummaries",
+    u"AutoDocumentConstructors",
+    u"DocumentAttributes",
+    u"ShowTypeIdInAttributes",
+    u"DocumentedAttributes",
+    u"GetExternalSummaries",
+    u"EditorBrowsableFilter",
+    u"UseNDocXmlFile",
+    u"DocumentExplicitInterfaceImplementations",
+    u"DocumentSealedProtected",
+    u"AssemblyVersionInfo",
+    u"SdkDocVersion",
+    u"SdkDocLanguage",
+    u"DocumentInheritedAttributes",
+    u"IncludeDefaultThreadSafety",
+    u"StaticMembersDefaultToSafe",
+    u"InstanceMembersDefaultToSafe",
+    u"CleanIntermediates",
+};
+constexpr StringView JavaDocPropsNames[] = {
+    u"OutputDirectory",
+    u"HtmlHelpName",
+    u"IncludeFavorites",
+    u"Title",
+    u"SplitTOCs",
+    u"DefaulTOC",
+    u"IncludeHierarchy",
+    u"ShowVisualBasic",
+    u"RootPageContainsNamespaces",
+    u"SortTOCByNamespace",
+    u"OutputTarget",
+    u"HeaderHtml",
+    u"FooterHtml",
+    u"FilesToInclude",
+    u"LinkToSdkDocVersion",
+    u"ShowMissingSummaries",
+    u"ShowMissingRemarks",
+    u"ShowMissingParams",
+    u"ShowMissingReturns",
+    u"ShowMissingValues",
+    u"DocumentInternals",
+    u"DocumentProtected",
+    u"DocumentPrivates",
+    u"DocumentProtectedInternalAsProtected",
+    u"DocumentEmptyNamespaces",
+    u"IncludeAssemblyVersion",
+    u"CopyrightText",
+    u"CopyrightHref",
+    u"ReferencesPath",
+    u"SkipNamespacesWithoutSummaries",
+    u"UseNamespaceDocSummaries",
+    u"AutoPropertyBackerSummaries",
+    u"AutoDocumentConstructors",
+    u"DocumentAttributes",
+    u"ShowTypeIdInAttributes",
+    u"DocumentedAttributes",
+    u"GetExternalSummaries",
+    u"EditorBrowsableFilter",
+    u"UseNDocXmlFile",
+    u"DocumentInheritedMembers",
+    u"DocumentInheritedFrameworkMembers",
+    u"DocumentExplicitInterfaceImplementations",
+    u"DocumentSealedProtected",
+    u"FeedbackEmailAddress",
+    u"Preliminary",
+    u"SdkDocVersion",
+    u"SdkDocLanguage",
+    u"DocumentInheritedAttributes",
+    u"IncludeDefaultThreadSafety",
+    u"StaticMembersDefaultToSafe",
+    u"InstanceMembersDefaultToSafe",
+    u"CleanIntermediates",
+};
+constexpr StringView XMLPropsNames[] = {
+    u"OutputFile",
+    u"ShowMissingSummaries",
+    u"ShowMissingRemarks",
+    u"ShowMissingParams",
+    u"ShowMissingReturns",
+    u"ShowMissingValues",
+    u"DocumentInternals",
+    u"DocumentProtected",
+    u"DocumentPrivates",
+    u"DocumentProtectedInternalAsProtected",
+    u"DocumentEmptyNamespaces",
+    u"IncludeAssemblyVersion",
+    u"CopyrightText",
+    u"CopyrightHref",
+    u"ReferencesPath",
+    u"SkipNamespacesWithoutSummaries",
+    u"UseNamespaceDocSummaries",
+    u"AutoPropertyBackerSummaries",
+    u"AutoDocumentConstructors",
+    u"DocumentAttributes",
+    u"ShowTypeIdInAttributes",
+    u"DocumentedAttributes",
+    u"GetExternalSummaries",
+    u"EditorBrowsableFilter",
+    u"UseNDocXmlFile",
+    u"DocumentInheritedMembers",
+    u"DocumentInheritedFrameworkMembers",
+    u"DocumentExplicitInterfaceImplementations",
+    u"DocumentSealedProtected",
+    u"AssemblyVersionInfo",
+    u"FeedbackEmailAddress",
+    u"Preliminary",
+    u"SdkDocVersion",
+    u"SdkDocLanguage",
+    u"DocumentInheritedAttributes",
+    u"IncludeDefaultThreadSafety",
+    u"StaticMembersDefaultToSafe",
+    u"InstanceMembersDefaultToSafe",
+    u"CleanIntermediates",
+};
+constexpr StringView VSDotNet2003PropsNames[] = {
+    u"OutputDirectory",
+    u"HtmlHelpName",
+    u"Title",
+    u"IncludeHierarchy",
+    u"RegisterTitleWithNamespace",
+    u"CollectionNamespace",
+    u"RegisterTitleAsCollection",
+    u"GenerateCollectionFiles",
+    u"PlugInNamespace",
+    u"CollectionTOCStyle",
+    u"LinkToSdkDocVersion",
+    u"CharacterSet",
+    u"LangID",
+    u"BuildSeparateIndexFile",
+    u"DocSetList",
+    u"Version",
+    u"CreateFullTextIndex",
+    u"IncludeDefaultStopWordList",
+    u"UseHelpNamespaceMappingFile",
+    u"HeaderHtml",
+    u"FooterHtml",
+    u"OmitSyntaxSection",
+    u"IntroductionPage",
+    u"AboutPageInfo",
+    u"EmptyIndexTermPage",
+    u"NavFailPage",
+    u"AboutPageIconPage",
+    u"AdditionalContentResourceDirectory",
+    u"ExtensibilityStylesheet",
+    u"ShowMissingSummaries",
+    u"ShowMissingRemarks",
+    u"ShowMissingParams",
+    u"ShowMissingReturns",
+    u"ShowMissingValues",
+    u"DocumentExplicitInterfaceImplementations",
+    u"DocumentInternals",
+    u"DocumentProtected",
+    u"DocumentSealedProtected",
+    u"DocumentPrivates",
+    u"DocumentProtectedInternalAsProtected",
+    u"DocumentEmptyNamespaces",
+    u"SkipNamespacesWithoutSummaries",
+    u"EditorBrowsableFilter",
+    u"IncludeAssemblyVersion",
+    u"CopyrightText",
+    u"CopyrightHref",
+    u"ReferencesPath",
+    u"FeedbackEmailAddress",
+    u"UseNamespaceDocSummaries",
+    u"AutoPropertyBackerSummaries",
+    u"AutoDocumentConstructors",
+    u"GetExternalSummaries",
+    u"Preliminary",
+    u"UseNDocXmlFile",
+    u"CleanIntermediates",
+    u"DocumentAttributes",
+    u"ShowTypeIdInAttributes",
+    u"DocumentedAttributes",
+    u"InheritPlatformSupport",
+    u"DefaultOSSupport",
+    u"SupportCompactFrameworkByDefault",
+    u"SupportMONOFrameworkByDefault",
+    u"AdditionalFrameworkList",
+    u"AdditionalOSList",
+    u"AssemblyVersionInfo",
+    u"DocumentInheritedAttributes",
+    u"DocumentInheritedFrameworkMembers",
+    u"DocumentInheritedMembers",
+    u"IncludeDefaultThreadSafety",
+    u"InstanceMembersDefaultToSafe",
+    u"SdkDocLanguage",
+    u"SdkDocVersion",
+    u"StaticMembersDefaultToSafe",
+};
+
+/// Runs NDoc's console on a project file, on assemblies, or on those that it finds below a folder.
+class TCZNDocAction final : public TCZExecuteAbstractAction {
+  CZ_CLASS(TCZNDocAction, TCZExecuteAbstractAction)
+ public:
+  TCZNDocAction() {
+    RedirectStdErr = true;
+    Seed();
+  }
+
+  TNDocMode NDocMode = ndocUseProjectFile;
+  TStringList HtmlHelp2Props, JavaDocProps, VSDotNet2003Props, LaTeXProps, LinearHtmlProps, MSDNProps, MSDN2003Props,
+      XMLProps;
+  TDocumenter Documenter = docDefault;
+  String ProjectFile;
+  String FindDirectory;
+  String MaximumDepth;
+  bool Verbose = false;
+  String NamespaceSummFile;
+  /// "assembly=xml documentation" lines.
+  TStringList Assemblies;
+  TNDocVersion NDocVersion = NDoc12;
+
+  String GetFormattedDescription() const override;
+  void Loaded() override {
+    Inherited::Loaded();
+    Seed();
+  }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+  String GetExecutable() override;
+  String GetStartingDir(StringView executable) override;
+
+ private:
+  struct TDocumenterRow {
+    TDocumenter Documenter;
+    StringView Name;
+    TStringList TCZNDocAction::*List;
+    std::span<const StringView> Names;
+  };
+  static const TDocumenterRow Documenters[];
+  const TDocumenterRow* Row() const;
+  /// Adds each name of a documenter that its list lacks, with an empty value.
+  void Seed();
+};
+
+using T = TCZNDocAction;
+
+const T::TDocumenterRow T::Documenters[] = {
+    {docHtmlHelp2, u"HtmlHelp2", &T::HtmlHelp2Props, HtmlHelp2PropsNames},
+    {docJavaDoc, u"JavaDoc", &T::JavaDocProps, JavaDocPropsNames},
+    {docLaTeX, u"LaTeX", &T::LaTeXProps, LaTeXPropsNames},
+    {docLinearHtml, u"LinearHtml", &T::LinearHtmlProps, LinearHtmlPropsNames},
+    {docMSDN, u"MSDN", &T::MSDNProps, MSDNPropsNames},
+    {docMSDN2003, u"MSDN_2003", &T::MSDN2003Props, MSDN2003PropsNames},
+    {docXML, u"XML", &T::XMLProps, XMLPropsNames},
+    {docVSDotNet2003, u"VS.NET_2003", &T::VSDotNet2003Props, VSDotNet2003PropsNames},
+};
+
+void TCZNDocAction::Describe(TClassBuilder<TCZNDocAction>& self) {
+  self.StoredAs(u"action.ndoc.run").Action({.Name = u"NDoc", .HelpTopic = 2770, .QuickHelp = u"Plugins\\NDoc.html"});
+  self.Property(u"NDocMode", &T::NDocMode).Default(ndocUseProjectFile);
+  self.Property(u"HtmlHelp2Props", &T::HtmlHelp2Props);
+  self.Property(u"JavaDocProps", &T::JavaDocProps);
+  self.Property(u"VSDotNet2003Props", &T::VSDotNet2003Props);
+  self.Property(u"LaTeXProps", &T::LaTeXProps);
+  self.Property(u"LinearHtmlProps", &T::LinearHtmlProps);
+  self.Property(u"MSDNProps", &T::MSDNProps);
+  self.Property(u"MSDN2003Props", &T::MSDN2003Props);
+  self.Property(u"XMLProps", &T::XMLProps);
+  self.Property(u"Documenter", &T::Documenter).Default(docDefault);
+  self.Property(u"ProjectFile", &T::ProjectFile);
+  self.Property(u"FindDirectory", &T::FindDirectory);
+  self.Property(u"MaximumDepth", &T::MaximumDepth);
+  self.Property(u"Verbose", &T::Verbose).Default(false);
+  self.Property(u"NamespaceSummFile", &T::NamespaceSummFile);
+  self.Property(u"Assemblies", &T::Assemblies);
+  self.Property(u"NDocVersion", &T::NDocVersion).Default(NDoc12);
+}
+
+const T::TDocumenterRow* TCZNDocAction::Row() const {
+  for (const TDocumenterRow& row : Documenters)
+    if (row.Documenter == Documenter) return &row;
+  return nullptr;
+}
+
+void TCZNDocAction::Seed() {
+  for (const TDocumenterRow& row : Documenters) {
+    TStringList& list = this->*row.List;
+    for (const StringView name : row.Names)
+      if (list.IndexOfName(name) < 0) list.Add(String(name) + u"=");
+  }
+}
+
+String TCZNDocAction::GetFormattedDescription() const {
+  switch (NDocMode) {
+    case ndocUseProjectFile: return Format(u"%s [ Project File: %s ]", GetActionName(), ProjectFile);
+    case ndocAssemblies: return Format(u"%s [ Assemblies: %d ]", GetActionName(), Assemblies.Count());
+    case ndocFindAssemblies: return Format(u"%s [ Search Dir: %s ]", GetActionName(), FindDirectory);
+  }
+  return GetActionName();
+}
+
+bool TCZNDocAction::Validate(ICZActionValidationError& error) {
+  if (!Inherited::Validate(error)) return false;
+  bool valid = true;
+  const auto refuse = [&](StringView caption, StringView message, StringView options = {}) {
+    error.AddError(caption, message, options);
+    valid = false;
+  };
+  if (GetExecutable().empty()) refuse(u"NDoc Options", u"Path to NDocConsole.exe not defined", u"NDoc");
+  if (NDocMode == ndocUseProjectFile && ProjectFile.empty()) refuse(u"Project File", u"Project file has not been set");
+  if (NDocMode == ndocAssemblies && Assemblies.Count() == 0)
+    refuse(u"Assemblies", u"Please specify at least one assembly");
+  if (NDocMode == ndocFindAssemblies && FindDirectory.empty())
+    refuse(u"Directory", u"Search directory has not been set");
+  return valid;
+}
+
+String TCZNDocAction::GetExecutable() {
+  const Ref<ICZNDocOptions> options = NDocOptions();
+  if (!options) return {};
+  return NDocVersion == NDoc13 ? options->GetNDoc13Location() : options->GetNDocLocation();
+}
+
+String TCZNDocAction::GetStartingDir(StringView executable) {
+  std::optional<String> folder;
+  if (NDocMode == ndocUseProjectFile) {
+    if (const std::optional<String> file = TryExpandExpression(u"Project File", ProjectFile, TIfBlank::Allow))
+      if (!file->empty()) folder = Os::ExtractFilePath(Os::AbsolutePath(*file));
+  } else if (NDocMode == ndocFindAssemblies) {
+    if (const std::optional<String> dir = TryExpandExpression(u"Starting Directory", FindDirectory, TIfBlank::Allow))
+      if (!dir->empty()) folder = Os::ExtractFilePath(Os::AbsolutePath(*dir));
+  }
+  return folder && !folder->empty() ? *folder : Os::ExtractFilePath(executable);
+}
+
+bool TCZNDocAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  commandLine.DefValueSep = u"";
+  const TDocumenterRow* const row = Row();
+  if (NDocMode == ndocUseProjectFile) {
+    if (row) commandLine.AddArgument(u"-documenter=" + String(row->Name), {}, TQuoted::qtDouble);
+    const std::optional<String> file = TryExpandExpression(u"ProjectFile", ProjectFile);
+    if (!file) return false;
+    commandLine.AddArgument(u"-project=", Os::AbsolutePath(*file), TQuoted::qtDouble);
+    if (Verbose) commandLine.AddArgument(u"-verbose", {}, TQuoted::qtDouble);
+    SendMessage(commandLine.GetAsLogString(), Information);
+    return true;
+  }
+  if (NDocMode == ndocAssemblies) {
+    if (Assemblies.Count() == 0) {
+      SendMessage(u"No assemblies found", Error);
+      return false;
+    }
+    for (int i = 0; i < Assemblies.Count(); ++i) {
+      const std::optional<String> assembly =
+          TryExpandExpression(u"Assembly File", Assemblies.NameAt(i), TIfBlank::Allow);
+      if (!assembly) return false;
+      if (Trim(*assembly).empty()) continue;
+      String text = Os::AbsolutePath(Trim(*assembly));
+      const std::optional<String> xml = TryExpandExpression(u"XML Doc File", Assemblies.ValueAt(i), TIfBlank::Allow);
+      if (!xml) return false;
+      if (!Trim(*xml).empty()) text += u"," + Os::AbsolutePath(Trim(*xml));
+      commandLine.AddArgument({}, text, TQuoted::qtDouble);
+    }
+  } else {
+    const std::optional<String> dir = TryExpandExpression(u"Starting Directory", FindDirectory);
+    if (!dir) return false;
+    // Without a trailing delimiter, which the tool would take for part of the name.
+    String value = Os::AbsolutePath(Trim(*dir));
+    while (value.size() > 1 && (value.back() == u'/' || value.back() == u'\\')) value.pop_back();
+    const std::optional<String> depth = TryExpandExpression(u"Maximum Depth", MaximumDepth, TIfBlank::Allow);
+    if (!depth) return false;
+    if (!depth->empty()) value += u"," + *depth;
+    commandLine.AddArgument(u"-recurse=", value, TQuoted::qtDouble);
+  }
+  if (row) {
+    commandLine.AddArgument(u"-documenter=" + String(row->Name), {}, TQuoted::qtDouble);
+    const TStringList& list = this->*row->List;
+    for (int i = 0; i < list.Count(); ++i) {
+      if (list.ValueAt(i).empty()) continue;
+      const std::optional<String> line = TryExpandExpression(u"Documenter Property: " + list[i], list[i]);
+      if (!line) return false;
+      commandLine.AddArgument({}, u"-" + *line, TQuoted::qtDouble);
+    }
+  }
+  if (Verbose) commandLine.AddArgument(u"-verbose", {}, TQuoted::qtDouble);
+  const std::optional<String> summaries =
+      TryExpandExpression(u"Namespace summaries file", NamespaceSummFile, TIfBlank::Allow);
+  if (!summaries) return false;
+  if (!summaries->empty())
+    commandLine.AddArgument(u"-namespacesummaries=", Os::AbsolutePath(*summaries), TQuoted::qtDouble);
+  SendMessage(commandLine.GetAsLogString(), Information);
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& NDocAction() { return TCZNDocAction::Class(); }
+
+void RegisterNDocOptions() { OptionsService().RegisterOptions(TCZNDocOptions::Class(), u"NDOCICON"); }
+
+}  // namespace Norvik::DotNetFrameWork

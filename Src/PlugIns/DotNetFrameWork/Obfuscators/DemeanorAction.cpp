@@ -1,0 +1,258 @@
+#include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/Process/SwitchTable.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Stores/Registry.h"
+#include "PlugIns/DotNetFrameWork/Base/DotNetUtils.h"
+#include "PlugIns/DotNetFrameWork/Obfuscators/DemeanorOptions.h"
+
+namespace Norvik::DotNetFrameWork {
+
+CZ_ENUM(TDemeanorCategory, dcEnumerations, dcEvents, dcFields, dcMethods, dcParameters, dcProperties, dcTypes,
+        dcResources);
+CZ_ENUM(TDemeanorNamingOption, dnoName, dnoNumeric, dnoUnicode);
+
+void TCZDemeanorOptions::Describe(TClassBuilder<TCZDemeanorOptions>& self) {
+  self.Options({.Category = u".Net Tools", .Name = u"Demeanor", .Key = u"Demeanor"});
+  self.Property(u"DemeanorExe", &TCZDemeanorOptions::DemeanorExe);
+}
+
+String TCZDemeanorOptions::Search(StringView name) const {
+  if (name != u"DemeanorExe") return {};
+  using Os::TRootKey;
+  if (String path =
+          FindAssemblyPath(u"Demeanor.exe", TRootKey::CurrentUser, u"\\SOFTWARE\\Microsoft\\Installer\\Assemblies");
+      !path.empty())
+    return path;
+  const std::optional<Os::TRegistryValue> folder =
+      Os::TRegistry(TRootKey::CurrentUser)
+          .Find(u"\\Software\\Wise Owl, Inc.\\Demeanor for .NET, Personal Edition", u"InstallDir");
+  if (!folder || folder->Text.empty()) return {};
+  return Os::IncludeTrailingPathDelimiter(folder->Text) + u"Demeanor.exe";
+}
+
+namespace {
+
+using enum TDemeanorCategory;
+using enum TDemeanorNamingOption;
+using TDemeanorCategories = TSet<TDemeanorCategory>;
+
+constexpr TDemeanorCategories AllCategories{dcEnumerations, dcEvents,     dcFields, dcMethods,
+                                            dcParameters,   dcProperties, dcTypes,  dcResources};
+
+/// Runs the Demeanor obfuscator on one assembly.
+class TCZDemeanorAction final : public TCZExecuteAbstractAction {
+  CZ_CLASS(TCZDemeanorAction, TCZExecuteAbstractAction)
+ public:
+  String AssemblyName;
+  bool ObfuscateAll = false;
+  bool CompilerControlled = false;
+  TStringList Exclude;
+  bool InSitu = false;
+  String OutputFolder;
+  TDemeanorNamingOption Naming = dnoName;
+  String ReportFile;
+  TDemeanorCategories ObfuscateCategories = AllCategories;
+  bool ForceParameters = false;
+  TStringList RegularExpressions;
+  bool Verbose = false;
+  // Stored only: no page edits them and the command line does not use them.
+  bool IsEnterprise = false;
+  String EnterpriseAssemblyName;
+  TStringList EnterpriseExcludeAssemblyName;
+  bool EnterpriseApplication = false;
+  String EnterpriseConfigFile;
+  bool EnterpriseEncryptStrings = false;
+  bool EnterpriseNoSerializable = false;
+  TStringList EnterpriseSatelliteAssemblies;
+
+  String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), AssemblyName); }
+  void GetHiddenProperties(TStringList& names) const override;
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+  String GetExecutable() override;
+  String GetStartingDir(StringView) override { return {}; }
+  bool InterpretResult(int exitCode) override;
+};
+
+using T = TCZDemeanorAction;
+
+constexpr StringView EnterpriseProperties[] = {u"IsEnterprise",
+                                               u"EnterpriseAssemblyName",
+                                               u"EnterpriseExcludeAssemblyName",
+                                               u"EnterpriseApplication",
+                                               u"EnterpriseConfigFile",
+                                               u"EnterpriseEncryptStrings",
+                                               u"EnterpriseNoSerializable",
+                                               u"EnterpriseSatelliteAssemblies"};
+
+void TCZDemeanorAction::Describe(TClassBuilder<TCZDemeanorAction>& self) {
+  self.StoredAs(u"action.demeanor.run")
+      .Action({.Name = u"Demeanor", .HelpTopic = 3840, .QuickHelp = u"Plugins\\Demeanor.html"});
+  self.Section(u"Demeanor (All Versions)");
+  self.Property(u"AssemblyName", &T::AssemblyName)
+      .Caption(u"Assembly Name")
+      .Help(u"Filename of the assembly to obfuscate.");
+  self.Property(u"ObfuscateAll", &T::ObfuscateAll)
+      .Default(false)
+      .Caption(u"Obfuscate All")
+      .Help(u"Obfuscate as many symbols as possible ignoring the visibility of the type.");
+  self.Property(u"CompilerControlled", &T::CompilerControlled)
+      .Default(false)
+      .Caption(u"Compiler Controlled Obfuscation")
+      .Help(
+          u"Requests to change the accessibility of obfuscated methods and fields to compiler-controlled (a.k.a. "
+          u"privatescope) accessibility.");
+  self.Property(u"Exclude", &T::Exclude).Caption(u"Exclude").Help(u"Do not obfuscate the specified types or members");
+  self.Property(u"InSitu", &T::InSitu)
+      .Default(false)
+      .Caption(u"Obfuscate In Situ")
+      .Help(u"Obfuscate the metadata in situ and leave the rest of the portable-executable (PE) file untouched");
+  self.Property(u"OutputFolder", &T::OutputFolder)
+      .Caption(u"Output Folder")
+      .Help(
+          u"Directory in which to place the obfuscated assembly. The directory cannot be the same as the directory "
+          u"containing the input assembly.");
+  self.Property(u"Naming", &T::Naming)
+      .Default(dnoName)
+      .Caption(u"Naming")
+      .Help(
+          u"Forces obfuscation to use either alphabetic Latin characters, numbers or Unicode code points as the "
+          u"obfuscated names.");
+  self.Property(u"ReportFile", &T::ReportFile)
+      .Caption(u"Report File")
+      .Help(u"Creates an XML-based obfuscation report file in the output directory.");
+  self.Property(u"ObfuscateCategories", &T::ObfuscateCategories)
+      .TypeName(u"TDemeanorCategories")
+      .Caption(u"Obfuscate Elements")
+      .Help(
+          u"These diagnostic options allow you to disable all obfuscation of the specified category of types or "
+          u"members.");
+  self.Property(u"ForceParameters", &T::ForceParameters)
+      .Default(false)
+      .Caption(u"Force Parameters")
+      .Help(u"Forces all parameter names to be obfuscated, for obfuscated and unobfuscated methods.");
+  self.Property(u"RegularExpressions", &T::RegularExpressions)
+      .Caption(u"Regular Expressions")
+      .Help(u"Do not obfuscate types and members that match the specified regular expressions.");
+  self.Property(u"Verbose", &T::Verbose)
+      .Default(false)
+      .Caption(u"Verbose Output")
+      .Help(u"Display obfuscation statistics to the console.");
+  self.Property(u"IsEnterprise", &T::IsEnterprise)
+      .Default(false)
+      .Caption(u"Is Enterprise")
+      .Help(
+          u"Specifies whether the Personal or the Enterprise Edition is installed. Some options are only supported in "
+          u"the Enterpise Edition.");
+  self.Section(u"Demeanor (Enterprise Only)");
+  self.Property(u"EnterpriseAssemblyName", &T::EnterpriseAssemblyName)
+      .Caption(u"Assembly Name")
+      .Help(u"Adds an assembly to the set of assemblies obfuscated when you specify the Obfuscate Application option.");
+  self.Property(u"EnterpriseExcludeAssemblyName", &T::EnterpriseExcludeAssemblyName)
+      .Caption(u"Exclude Assembly Name")
+      .Help(
+          u"Excludes an assembly from the set of assemblies obfuscated when you specify the Obfuscate Application "
+          u"option.");
+  self.Property(u"EnterpriseApplication", &T::EnterpriseApplication)
+      .Default(false)
+      .Caption(u"Obfuscate Application")
+      .Help(
+          u"Requests obfuscation of an entire application plus all dependent private assemblies that are statically "
+          u"referenced by the specified application, plus their statically referenced dependent private assemblies, "
+          u"and so on.");
+  self.Property(u"EnterpriseConfigFile", &T::EnterpriseConfigFile)
+      .Caption(u"Configuration File")
+      .Help(
+          u"Reads a previously written report file and use the information in the file when performing the current "
+          u"obfuscation.");
+  self.Property(u"EnterpriseEncryptStrings", &T::EnterpriseEncryptStrings)
+      .Default(false)
+      .Caption(u"Encrypt Strings")
+      .Help(u"Encrypts the literal strings present in the obfuscated assemblies.");
+  self.Property(u"EnterpriseNoSerializable", &T::EnterpriseNoSerializable)
+      .Default(false)
+      .Caption(u"No Serializable")
+      .Help(u"Does not obfuscate the name of types to which you have applied the [Serializable] attribute.");
+  self.Property(u"EnterpriseSatelliteAssemblies", &T::EnterpriseSatelliteAssemblies)
+      .Caption(u"Satellite Assemblies")
+      .Help(u"Updates the names of managed resources in culture-specific satellite resource assemblies.");
+}
+
+void TCZDemeanorAction::GetHiddenProperties(TStringList& names) const {
+  Inherited::GetHiddenProperties(names);
+  for (const StringView name : EnterpriseProperties) names.Add(name);
+}
+
+bool TCZDemeanorAction::Validate(ICZActionValidationError& error) {
+  if (!Inherited::Validate(error)) return false;
+  bool valid = true;
+  if (const String exe = GetExecutable(); exe.empty() || !Os::FileExists(exe)) {
+    error.AddError(u"Demeanor Options", u"Path to demeanor.exe not specified or not found", u"Demeanor");
+    valid = false;
+  }
+  if (AssemblyName.empty()) {
+    error.AddError(u"Assembly Name", u"Assembly name has not been set");
+    valid = false;
+  }
+  return valid;
+}
+
+String TCZDemeanorAction::GetExecutable() {
+  const Ref<ICZDemeanorOptions> options = DemeanorOptions();
+  return options ? options->GetDemeanorExe() : String();
+}
+
+const TSwitch<T> Flags[] = {
+    {u"/all", &T::ObfuscateAll},
+    {u"/cc", &T::CompilerControlled},
+    {u"/insitu", &T::InSitu},
+    {u"/v", &T::Verbose},
+};
+
+constexpr StringView NamingSwitches[] = {u"/names:alpha", u"/names:numeric", u"/names:unicode"};
+constexpr StringView CategorySwitches[] = {u"/noEnumerations", u"/noEvents",     u"/noFields", u"/noMethods",
+                                           u"/noParameters",   u"/noProperties", u"/noTypes",  u"/noResources"};
+
+bool TCZDemeanorAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  commandLine.DefValueSep = u"";
+  AddSwitches(commandLine, *this, Flags);
+  if (Exclude.Count() > 0) commandLine.AddArgument(u"/x:" + Exclude.GetCommaText(), {}, TQuoted::qtDouble);
+  // Quoted when it holds a blank, so that the rest of the expression is not taken for an assembly.
+  for (int i = 0; i < RegularExpressions.Count(); ++i)
+    commandLine.AddArgument(u"/xr:", RegularExpressions[i], TQuoted::qtAutoDouble);
+  commandLine.AddArgument(NamingSwitches[static_cast<int>(Naming)], {}, TQuoted::qtDouble);
+  if (!OutputFolder.empty()) {
+    const String folder = Os::AbsolutePath(ExpandExpression(OutputFolder));
+    Os::ForceDirectories(folder);
+    commandLine.AddArgument(u"/out:", folder, TQuoted::qtAutoDouble);
+  }
+  if (!ReportFile.empty()) {
+    const String report = Os::AbsolutePath(ExpandExpression(ReportFile));
+    Os::ForceDirectories(Os::ExtractFileDir(report));
+    commandLine.AddArgument(u"/report:", report, TQuoted::qtAutoDouble);
+  }
+  for (int kind = 0; kind < static_cast<int>(std::size(CategorySwitches)); ++kind)
+    if (!ObfuscateCategories.Contains(static_cast<TDemeanorCategory>(kind)))
+      commandLine.AddArgument(CategorySwitches[kind], {}, TQuoted::qtDouble);
+  if (ForceParameters) commandLine.AddArgument(u"/forceparameters", {}, TQuoted::qtDouble);
+  commandLine.AddArgument({}, Os::AbsolutePath(ExpandExpression(AssemblyName)), TQuoted::qtDouble);
+  if (Verbose) SendMessage(u"Using commandline: " + commandLine.GetAsLogString(), Information);
+  return true;
+}
+
+bool TCZDemeanorAction::InterpretResult(int exitCode) {
+  if (exitCode == 0) return true;
+  SendMessage(Format(u"ReturnValue is $%.8X", static_cast<unsigned>(exitCode)), Error);
+  return false;
+}
+
+}  // namespace
+
+const TClassInfo& DemeanorAction() { return TCZDemeanorAction::Class(); }
+
+void RegisterDemeanorOptions() { OptionsService().RegisterOptions(TCZDemeanorOptions::Class(), u"DemeanorICON"); }
+
+}  // namespace Norvik::DotNetFrameWork

@@ -1,0 +1,224 @@
+#include "Core/Actions/ExecuteBaseAction.h"
+#include "Platform/Crypto/CryptoUtils.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Stores/Registry.h"
+#include "PlugIns/DotNetFrameWork/Base/DotNetUtils.h"
+#include "PlugIns/DotNetFrameWork/Obfuscators/XenoCodeOptions.h"
+
+namespace Norvik::DotNetFrameWork {
+
+using enum TXenoCodeVersion;
+
+namespace {
+
+/// The option of each version's executable, in the order of the versions.
+constexpr StringView ExeNames[] = {u"XenoCode2004Exe", u"XenoCode2005Exe", u"XenoCode2006Exe", u"XenoCode2007Exe",
+                                   u"XenoCode2008Exe"};
+
+}  // namespace
+
+void TCZXenoCodeOptions::Describe(TClassBuilder<TCZXenoCodeOptions>& self) {
+  using T = TCZXenoCodeOptions;
+  self.Options({.Category = u".Net Tools", .Name = u"XenoCode", .Key = u"XenoCode"});
+  self.Property(u"XenoCode2004Exe", &T::XenoCode2004Exe).With(TOptionKey{u"XenoCodeLocation"});
+  self.Property(u"XenoCode2005Exe", &T::XenoCode2005Exe).With(TOptionKey{u"XenoCode2005Location"});
+  self.Property(u"XenoCode2006Exe", &T::XenoCode2006Exe).With(TOptionKey{u"XenoCode2006Location"});
+  self.Property(u"XenoCode2007Exe", &T::XenoCode2007Exe).With(TOptionKey{u"XenoCode2007Location"});
+  self.Property(u"XenoCode2008Exe", &T::XenoCode2008Exe).With(TOptionKey{u"XenoCode2008Location"});
+  // Stored by its name below, so that a missing value can be told from a chosen one.
+  self.Property(u"XenoCodeVersion", &T::XenoCodeVersion).NotStored();
+}
+
+String TCZXenoCodeOptions::GetExe(TXenoCodeVersion version) const {
+  return Location(ExeNames[static_cast<int>(version)]);
+}
+
+String TCZXenoCodeOptions::Search(StringView name) const {
+  using Os::TRootKey;
+  if (name == ExeNames[0])
+    return FindAssemblyPath(u"xc.exe", TRootKey::CurrentUser, u"\\SOFTWARE\\Microsoft\\Installer\\Assemblies");
+  if (name == ExeNames[1])
+    return FindAssemblyPath(u"xcc.exe", TRootKey::CurrentUser, u"\\SOFTWARE\\Microsoft\\Installer\\Assemblies");
+  return FindAssemblyPath(u"xbuild.exe", TRootKey::ClassesRoot, u"\\Installer\\Assemblies");
+}
+
+void TCZXenoCodeOptions::CompleteLoading(ICZOptionsReader& reader) {
+  const String stored = reader.ReadString(u"XenoCodeVersion");
+  FVersionNotSet = stored.empty();
+  XenoCodeVersion = FindEnum<TXenoCodeVersion>(stored).value_or(XenoCode2007);
+}
+
+TXenoCodeVersion TCZXenoCodeOptions::GetXenoCodeVersion() {
+  if (FVersionNotSet) {
+    XenoCodeVersion = XenoCode2008;
+    for (const TXenoCodeVersion version : {XenoCode2007, XenoCode2006, XenoCode2005, XenoCode2004})
+      if (!GetExe(version).empty()) {
+        XenoCodeVersion = version;
+        break;
+      }
+    FVersionNotSet = false;
+  }
+  return XenoCodeVersion;
+}
+
+void TCZXenoCodeOptions::SaveOptions(ICZOptionsWriter& writer) {
+  TCZToolLocationOptions::SaveOptions(writer);
+  writer.WriteString(u"XenoCodeVersion", EnumName(GetXenoCodeVersion()));
+}
+
+CZ_ENUM(TXenoCodePreset, xcpUseDefault, xcpAgressive, xcpConservative, xcpNull, xpcSize, xpcMeta);
+
+namespace {
+
+using enum TXenoCodePreset;
+
+/// Runs one of the versions of the XenoCode obfuscator on its project or configuration file.
+class TCZXenoCodeAction final : public TCZExecuteAbstractAction {
+  CZ_CLASS(TCZXenoCodeAction, TCZExecuteAbstractAction)
+ public:
+  TCZXenoCodeAction() {
+    if (const Ref<ICZXenoCodeOptions> options = XenoCodeOptions()) XenoCodeVersion = options->GetXenoCodeVersion();
+  }
+
+  String ConfigFile;
+  /// Empty for "XenoCode" in the executable's folder.
+  String OutputFolder;
+  String MapFile;
+  TStringList Watermarks;
+  TXenoCodePreset Preset = xcpUseDefault;
+  String PassPhrase;
+  bool EncryptStrings = false;
+  TXenoCodeVersion XenoCodeVersion = XenoCode2007;
+  String PathPrefix;
+  String PathReplacement;
+  bool SuppressMarker = false;
+  String MSIPath;
+
+  String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ConfigFile); }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+  String GetExecutable() override;
+  String GetStartingDir(StringView executable) override;
+  bool InterpretResult(int exitCode) override;
+};
+
+using T = TCZXenoCodeAction;
+
+void TCZXenoCodeAction::Describe(TClassBuilder<TCZXenoCodeAction>& self) {
+  self.StoredAs(u"action.xenocode.run")
+      .Action({.Name = u"XenoCode", .HelpTopic = 3850, .QuickHelp = u"Plugins\\XenoCode.html"});
+  self.Property(u"ConfigFile", &T::ConfigFile);
+  self.Property(u"OutputFolder", &T::OutputFolder);
+  self.Property(u"MapFile", &T::MapFile);
+  self.Property(u"Watermarks", &T::Watermarks);
+  self.Property(u"Preset", &T::Preset).Default(xcpUseDefault);
+  // Enciphered in files; a plain value of an older file still loads. Hidden, so that no grid or log shows it.
+  self.Property(
+          u"PassPhrase", [](T& action) { return Crypto::EncodeSecret(action.PassPhrase); },
+          [](T& action, const String& stored) { action.PassPhrase = Crypto::DecodeSecret(stored); })
+      .Hidden();
+  self.Property(u"EncryptStrings", &T::EncryptStrings).Default(false);
+  self.Property(u"XenoCodeVersion", &T::XenoCodeVersion);
+  self.Property(u"PathPrefix", &T::PathPrefix);
+  self.Property(u"PathReplacement", &T::PathReplacement);
+  self.Property(u"SuppressMarker", &T::SuppressMarker).Default(false);
+  self.Property(u"MSIPath", &T::MSIPath);
+}
+
+bool TCZXenoCodeAction::Validate(ICZActionValidationError& error) {
+  if (!Inherited::Validate(error)) return false;
+  bool valid = true;
+  const auto refuse = [&](StringView caption, StringView message, StringView options = {}) {
+    error.AddError(caption, message, options);
+    valid = false;
+  };
+  if (GetExecutable().empty()) refuse(u"XenoCode Option", u"XenoCode Executable path not set", u"XenoCode");
+  if (ConfigFile.empty()) refuse(u"Configuration File", u"Configuration file is not set");
+  if (!PathReplacement.empty() && PathPrefix.empty())
+    refuse(u"Path Prefix", u"You must specify a path prefix pattern if you specify a path replacement pattern");
+  if (!PathPrefix.empty() && PathReplacement.empty())
+    refuse(u"Path Replacement", u"You must specify a path replacement pattern if you specify a path prefix pattern");
+  return valid;
+}
+
+String TCZXenoCodeAction::GetExecutable() {
+  const Ref<ICZXenoCodeOptions> options = XenoCodeOptions();
+  return options ? options->GetExe(XenoCodeVersion) : String();
+}
+
+String TCZXenoCodeAction::GetStartingDir(StringView) {
+  const std::optional<String> file = TryExpandExpression(u"Configuration File", ConfigFile);
+  return file ? Os::ExtractFilePath(Os::AbsolutePath(*file)) : String();
+}
+
+constexpr StringView PresetNames[] = {u"", u"aggr", u"cons", u"null", u"size", u"meta"};
+
+bool TCZXenoCodeAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  const String config = Os::AbsolutePath(ExpandExpression(ConfigFile));
+  if (ConfigFile.empty() || !Os::FileExists(config)) {
+    SendMessage(u"Project/Configuration File not specified or not found. Unable to continue", Error);
+    return false;
+  }
+  commandLine.AddArgument({}, config, TQuoted::qtDouble);
+  const std::optional<String> output = TryExpandExpression(u"Output directory", OutputFolder, TIfBlank::Allow);
+  if (!output) return false;
+  const String folder = output->empty()
+                            ? Os::IncludeTrailingPathDelimiter(Os::ExtractFileDir(GetExecutable())) + u"XenoCode"
+                            : Os::AbsolutePath(*output);
+  if (!Os::TryForceDirectories(folder)) {
+    SendMessage(u"Could not create output folder. Unable to continue.", Error);
+    return false;
+  }
+  commandLine.AddArgument(XenoCodeVersion == XenoCode2004 ? u"" : u"/o", folder, TQuoted::qtAutoDouble);
+  if (!MapFile.empty())
+    commandLine.AddArgument(u"/m", Os::AbsolutePath(ExpandExpression(MapFile)), TQuoted::qtAutoDouble);
+  for (int i = 0; i < Watermarks.Count(); ++i)
+    commandLine.AddArgument(u"/w", ExpandExpression(Watermarks[i], TExpandErrors::Ignore), TQuoted::qtAutoDouble);
+  if (XenoCodeVersion == XenoCode2004 && (Preset == xpcSize || Preset == xpcMeta)) {
+    SendMessage(Preset == xpcSize ? u"Size preset not applicable for XenoCode 2004"
+                                  : u"Meta preset not applicable for XenoCode 2004",
+                Error);
+    return false;
+  }
+  if (Preset != xcpUseDefault) commandLine.AddArgument(u"/p", PresetNames[static_cast<int>(Preset)], TQuoted::qtDouble);
+  if (!PassPhrase.empty()) commandLine.AddPasswordArgument(u"/passphrase", PassPhrase, TQuoted::qtDouble);
+  if (EncryptStrings) commandLine.AddArgument(u"/allstrings", {}, TQuoted::qtNone);
+  if (SuppressMarker) commandLine.AddArgument(u"/suppressmarker", {}, TQuoted::qtNone);
+  const std::optional<String> msi = TryExpandExpression(u"Path to source MSI", MSIPath, TIfBlank::Allow);
+  if (!msi) return false;
+  if (!msi->empty()) commandLine.AddArgument(u"/msi", Os::AbsolutePath(*msi), TQuoted::qtAutoDouble);
+  const std::optional<String> prefix = TryExpandExpression(u"Path Prefix Pattern", PathPrefix, TIfBlank::Allow);
+  if (!prefix) return false;
+  const std::optional<String> replacement =
+      TryExpandExpression(u"Path replacement pattern", PathReplacement, TIfBlank::Allow);
+  if (!replacement) return false;
+  if (prefix->empty() != replacement->empty()) {
+    SendMessage(u"You must specify both a path prefix pattern and a path replacement pattern (or neither)", Error);
+    return false;
+  }
+  // The value carries its own quotes.
+  if (!prefix->empty())
+    commandLine.AddArgument(u"/pathmap", u"\"" + *prefix + u"\" \"" + *replacement + u"\"", TQuoted::qtNone);
+  if (PassPhrase.empty()) SendMessage(u"Using command-line: " + commandLine.GetAsLogString(), Information);
+  return true;
+}
+
+bool TCZXenoCodeAction::InterpretResult(int exitCode) {
+  if (exitCode != 0) {
+    SendMessage(Format(u"Return value is: $%.8X", static_cast<unsigned>(exitCode)), Error);
+    return false;
+  }
+  SendMessage(u"Done", Success);
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& XenoCodeAction() { return TCZXenoCodeAction::Class(); }
+
+void RegisterXenoCodeOptions() { OptionsService().RegisterOptions(TCZXenoCodeOptions::Class(), u"XenoCodeICON"); }
+
+}  // namespace Norvik::DotNetFrameWork

@@ -1,0 +1,253 @@
+#include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/ProjectObjects/FileSets/FileSet.h"
+#include "Core/ProjectObjects/ObjectService.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Os/Environment.h"
+#include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/ToolOptions.h"
+
+namespace Norvik::DotNetFrameWork {
+
+/// Where this machine keeps the Sandcastle tools.
+class TCZSandCastleOptions final : public TCZToolLocationOptions {
+  CZ_CLASS(TCZSandCastleOptions, TCZToolLocationOptions)
+ public:
+  String MRefBuilderPath, BuildAssemblerPath, XslTransformPath;
+
+ protected:
+  /// The tool in the production tools of a standard installation, when it is there.
+  String Search(StringView name) const override {
+    const StringView file = name == u"MRefBuilderPath"      ? u"MRefBuilder.exe"
+                            : name == u"BuildAssemblerPath" ? u"BuildAssembler.exe"
+                                                            : u"XslTransform.exe";
+    const String folder = Os::GetEnvironmentVariable(u"PROGRAMFILES");
+    if (folder.empty()) return {};
+    const String path = folder + u"\\Sandcastle\\ProductionTools\\" + file;
+    return Os::FileExists(path) ? path : String();
+  }
+};
+
+void TCZSandCastleOptions::Describe(TClassBuilder<TCZSandCastleOptions>& self) {
+  using T = TCZSandCastleOptions;
+  self.Options({.Category = u".Net Tools", .Name = u"SandCastle", .Key = u"SandCastle"});
+  self.Property(u"MRefBuilderPath", &T::MRefBuilderPath).With(TOptionKey{u"SandCastleMRefBuilderPath"});
+  self.Property(u"BuildAssemblerPath", &T::BuildAssemblerPath).With(TOptionKey{u"SandCastleBuildAssemblerPath"});
+  self.Property(u"XslTransformPath", &T::XslTransformPath).With(TOptionKey{u"SandCastleXslTransformPath"});
+}
+
+namespace {
+
+/// The base of the three tools: each is found through the options, and succeeds on exit code 0.
+class TCZSandCastleAction : public TCZExecuteAbstractAction {
+  CZ_CLASS(TCZSandCastleAction, TCZExecuteAbstractAction)
+ protected:
+  virtual StringView ToolOption() const = 0;
+  String GetExecutable() override {
+    const Ref<TCZSandCastleOptions> options = GetOptions<TCZSandCastleOptions>();
+    return options ? options->Location(ToolOption()) : String();
+  }
+  /// The folder of `file` expanded, or empty when it does not expand.
+  String FolderOf(StringView caption, StringView file) {
+    const std::optional<String> expanded = TryExpandExpression(caption, file, TIfBlank::Allow);
+    return expanded ? Os::ExtractFilePath(Os::AbsolutePath(*expanded)) : String();
+  }
+  /// Adds an expanded file, absolute; false when it does not expand.
+  bool AddFile(ICommandLineBuilder& commandLine, StringView name, StringView caption, StringView file,
+               TIfBlank ifBlank = TIfBlank::Fail) {
+    const std::optional<String> expanded = TryExpandExpression(caption, file, ifBlank);
+    if (!expanded) return false;
+    if (!Trim(*expanded).empty())
+      commandLine.AddArgument(name, Os::AbsolutePath(Trim(*expanded)), TQuoted::qtAutoDouble);
+    return true;
+  }
+};
+void TCZSandCastleAction::Describe(TClassBuilder<TCZSandCastleAction>&) {}
+
+void Require(ICZActionValidationError& error, bool& valid, bool missing, StringView caption, StringView message) {
+  if (!missing) return;
+  error.AddError(caption, message);
+  valid = false;
+}
+
+/// Reflects assemblies into an XML reflection file.
+class TCZSandCastleMRefBuilderAction final : public TCZSandCastleAction {
+  CZ_CLASS(TCZSandCastleMRefBuilderAction, TCZSandCastleAction)
+ public:
+  bool UseInputFileSet = false;
+  String InputFileSetName;
+  TStringList Assemblies;
+  String OutputFile;
+  TStringList DependencyAssemblies;
+  bool UseDependencyFileSet = false;
+  String DependencyFileSetName;
+  bool IncludeInternal = false;
+  /// Stored only.
+  bool IncludeNamespace = true;
+
+  String GetFormattedDescription() const override {
+    return UseInputFileSet ? Format(u"%s [ %s ]", GetActionName(), InputFileSetName)
+                           : Format(u"%s [ Assemblies: %d ]", GetActionName(), Assemblies.Count());
+  }
+
+ protected:
+  StringView ToolOption() const override { return u"MRefBuilderPath"; }
+  bool Validate(ICZActionValidationError& error) override {
+    if (!Inherited::Validate(error)) return false;
+    bool valid = true;
+    Require(error, valid, !UseInputFileSet && Assemblies.Count() == 0, u"Assemblies",
+            u"One or more input assemblies must be specified");
+    Require(error, valid, UseInputFileSet && InputFileSetName.empty(), u"Input File Set",
+            u"The file set to retrieve the input assemblies from must be specified");
+    Require(error, valid, OutputFile.empty(), u"Output File", u"An output file must be specified");
+    return valid;
+  }
+  String GetStartingDir(StringView) override { return FolderOf(u"Working Directory", OutputFile); }
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+
+ private:
+  /// Each file of the set, or of the lines, as an argument named `name`.
+  bool AddFiles(ICommandLineBuilder& commandLine, StringView name, bool useSet, const String& setName,
+                const TStringList& lines, StringView caption);
+};
+
+void TCZSandCastleMRefBuilderAction::Describe(TClassBuilder<TCZSandCastleMRefBuilderAction>& self) {
+  using T = TCZSandCastleMRefBuilderAction;
+  self.StoredAs(u"action.sandcastle.mrefbuilder")
+      .Action({.Name = u"SandCastle - MRefBuilder",
+               .HelpTopic = 7520,
+               .QuickHelp = u"Plugins\\SandCastle-MRefBuilder.html"});
+  self.Property(u"UseInputFileSet", &T::UseInputFileSet).Default(false);
+  self.Property(u"InputFileSetName", &T::InputFileSetName);
+  self.Property(u"Assemblies", &T::Assemblies);
+  self.Property(u"OutputFile", &T::OutputFile);
+  self.Property(u"DependencyAssemblies", &T::DependencyAssemblies);
+  self.Property(u"UseDependencyFileSet", &T::UseDependencyFileSet).Default(false);
+  self.Property(u"DependencyFileSetName", &T::DependencyFileSetName);
+  self.Property(u"IncludeInternal", &T::IncludeInternal).Default(false);
+  self.Property(u"IncludeNamespace", &T::IncludeNamespace).Default(true);
+}
+
+bool TCZSandCastleMRefBuilderAction::AddFiles(ICommandLineBuilder& commandLine, StringView name, bool useSet,
+                                              const String& setName, const TStringList& lines, StringView caption) {
+  if (useSet) {
+    const TAcquired<ICZFileSet> set(GetProjectObjectService(), setName, FileSetCategory);
+    if (!set) {
+      SendMessage(u"File set object not found: " + setName, Error);
+      return false;
+    }
+    for (const String& file : set->GetFileNames()) commandLine.AddArgument(name, file, TQuoted::qtAutoDouble);
+    return true;
+  }
+  for (int i = 0; i < lines.Count(); ++i)
+    if (!Trim(lines[i]).empty() && !AddFile(commandLine, name, caption, lines[i])) return false;
+  return true;
+}
+
+bool TCZSandCastleMRefBuilderAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  if (!AddFiles(commandLine, {}, UseInputFileSet, InputFileSetName, Assemblies, u"Assembly")) return false;
+  commandLine.DefValueSep = u":";
+  if (!AddFiles(commandLine, u"/dep", UseDependencyFileSet, DependencyFileSetName, DependencyAssemblies,
+                u"Dependency Assembly"))
+    return false;
+  if (!AddFile(commandLine, u"/out", u"Output File", OutputFile)) return false;
+  commandLine.AddArgument(IncludeInternal ? u"/internal+" : u"/internal-", {}, TQuoted::qtNone);
+  SendMessage(u"Calling MRefBuilder with parameters: " + commandLine.GetAsLogString(), Information);
+  return true;
+}
+
+/// Applies XSL transforms to an XML file.
+class TCZSandCastleXslTransformAction final : public TCZSandCastleAction {
+  CZ_CLASS(TCZSandCastleXslTransformAction, TCZSandCastleAction)
+ public:
+  /// "name=value" lines.
+  TStringList Arguments;
+  String InputFile;
+  String OutputFile;
+  TStringList TransformFiles;
+
+  String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), InputFile); }
+
+ protected:
+  StringView ToolOption() const override { return u"XslTransformPath"; }
+  bool Validate(ICZActionValidationError& error) override {
+    if (!Inherited::Validate(error)) return false;
+    bool valid = true;
+    Require(error, valid, OutputFile.empty(), u"Output File", u"An output file must be specified");
+    Require(error, valid, InputFile.empty(), u"Input File", u"An input file must be specified");
+    Require(error, valid, TransformFiles.Count() == 0, u"Transform Files",
+            u"One or more transform files need to be specified");
+    return valid;
+  }
+  String GetStartingDir(StringView) override { return FolderOf(u"Input File", InputFile); }
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
+    commandLine.DefValueSep = u":";
+    for (int i = 0; i < TransformFiles.Count(); ++i)
+      if (!AddFile(commandLine, u"/xsl", u"Transform File", TransformFiles[i], TIfBlank::Allow)) return false;
+    if (!AddFile(commandLine, {}, u"Input File", InputFile)) return false;
+    // Quoted when it holds a blank, so that the rest of the value is not taken for an input.
+    for (int i = 0; i < Arguments.Count(); ++i)
+      if (!Trim(Arguments[i]).empty()) commandLine.AddArgument(u"/arg", Arguments[i], TQuoted::qtAutoDouble);
+    if (!AddFile(commandLine, u"/out", u"Output File", OutputFile)) return false;
+    SendMessage(u"Calling XslTransform with parameteres: " + commandLine.GetAsLogString(), Information);
+    return true;
+  }
+};
+
+void TCZSandCastleXslTransformAction::Describe(TClassBuilder<TCZSandCastleXslTransformAction>& self) {
+  using T = TCZSandCastleXslTransformAction;
+  self.StoredAs(u"action.sandcastle.xsltransform")
+      .Action({.Name = u"SandCastle - XslTransform",
+               .HelpTopic = 7510,
+               .QuickHelp = u"Plugins\\Sandcastle-XslTransform.html"});
+  self.Property(u"Arguments", &T::Arguments);
+  self.Property(u"InputFile", &T::InputFile);
+  self.Property(u"OutputFile", &T::OutputFile);
+  self.Property(u"TransformFiles", &T::TransformFiles);
+}
+
+/// Builds the help topics from a manifest and a configuration file.
+class TCZSandCastleBuildAssemblerAction final : public TCZSandCastleAction {
+  CZ_CLASS(TCZSandCastleBuildAssemblerAction, TCZSandCastleAction)
+ public:
+  String ManifestFile;
+  String ConfigFile;
+
+  String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ManifestFile); }
+
+ protected:
+  StringView ToolOption() const override { return u"BuildAssemblerPath"; }
+  bool Validate(ICZActionValidationError& error) override {
+    if (!Inherited::Validate(error)) return false;
+    bool valid = true;
+    Require(error, valid, ManifestFile.empty(), u"Manifest", u"The Manifest file must be specified");
+    Require(error, valid, ConfigFile.empty(), u"Configuration", u"The Configuration file must be specified");
+    return valid;
+  }
+  String GetStartingDir(StringView) override { return FolderOf(u"Configuration", ConfigFile); }
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
+    commandLine.DefValueSep = u":";
+    return AddFile(commandLine, {}, u"Manifest", ManifestFile) &&
+           AddFile(commandLine, u"/config", u"Configuration", ConfigFile);
+  }
+};
+
+void TCZSandCastleBuildAssemblerAction::Describe(TClassBuilder<TCZSandCastleBuildAssemblerAction>& self) {
+  using T = TCZSandCastleBuildAssemblerAction;
+  self.StoredAs(u"action.sandcastle.buildassembler")
+      .Action({.Name = u"SandCastle - BuildAssembler",
+               .HelpTopic = 7530,
+               .QuickHelp = u"Plugins\\SandCastle-BuildAssembler.html"});
+  self.Property(u"ManifestFile", &T::ManifestFile);
+  self.Property(u"ConfigFile", &T::ConfigFile);
+}
+
+}  // namespace
+
+const TClassInfo& SandCastleMRefBuilderAction() { return TCZSandCastleMRefBuilderAction::Class(); }
+const TClassInfo& SandCastleXslTransformAction() { return TCZSandCastleXslTransformAction::Class(); }
+const TClassInfo& SandCastleBuildAssemblerAction() { return TCZSandCastleBuildAssemblerAction::Class(); }
+
+void RegisterSandCastleOptions() { OptionsService().RegisterOptions(TCZSandCastleOptions::Class(), u"SANDCASTLE"); }
+
+}  // namespace Norvik::DotNetFrameWork
