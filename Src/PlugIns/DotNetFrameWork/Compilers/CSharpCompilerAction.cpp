@@ -89,22 +89,11 @@ namespace {
 class TCZCSharpCompilerAction final : public TCZCustomCSharpCompilerAction {
   CZ_CLASS(TCZCSharpCompilerAction, TCZCustomCSharpCompilerAction)
  public:
-  String GetFormattedDescription() const override {
-    return GetActionName() + u" [ " + Os::IncludeTrailingPathDelimiter(ProjectDir) + Files + u" ]";
-  }
+  String GetFormattedDescription() const override { return FilesDescription(); }
 
  protected:
   bool Validate(ICZActionValidationError& error) override {
-    if (!Inherited::Validate(error)) return false;
-    if (ProjectDir.empty()) {
-      error.AddError(u"Project Directory", u"Project directory has not been set");
-      return false;
-    }
-    if (Files.empty() && RecurseFiles.empty()) {
-      error.AddError(u"Files", u"Files to compile has not been set");
-      return false;
-    }
-    return true;
+    return Inherited::Validate(error) && ValidateFiles(error, TRecursedFiles::Count);
   }
 };
 

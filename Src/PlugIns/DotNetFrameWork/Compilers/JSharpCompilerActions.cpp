@@ -86,22 +86,11 @@ namespace {
 class TCZJSharpCompilerAction final : public TCZCustomJSharpCompilerAction {
   CZ_CLASS(TCZJSharpCompilerAction, TCZCustomJSharpCompilerAction)
  public:
-  String GetFormattedDescription() const override {
-    return GetActionName() + u" [ " + Os::IncludeTrailingPathDelimiter(ProjectDir) + Files + u" ]";
-  }
+  String GetFormattedDescription() const override { return FilesDescription(); }
 
  protected:
   bool Validate(ICZActionValidationError& error) override {
-    if (!Inherited::Validate(error)) return false;
-    if (ProjectDir.empty()) {
-      error.AddError(u"Project Directory", u"Project directory has not been set");
-      return false;
-    }
-    if (Files.empty()) {
-      error.AddError(u"Files", u"Files to compile has not been set");
-      return false;
-    }
-    return true;
+    return Inherited::Validate(error) && ValidateFiles(error, TRecursedFiles::Ignore);
   }
 };
 

@@ -292,6 +292,22 @@ bool T::ValidateProject(ICZActionValidationError& error) const {
   return true;
 }
 
+bool T::ValidateFiles(ICZActionValidationError& error, TRecursedFiles recursed) const {
+  if (ProjectDir.empty()) {
+    error.AddError(u"Project Directory", u"Project directory has not been set");
+    return false;
+  }
+  if (Files.empty() && (recursed == TRecursedFiles::Ignore || RecurseFiles.empty())) {
+    error.AddError(u"Files", u"Files to compile has not been set");
+    return false;
+  }
+  return true;
+}
+
+String T::FilesDescription() const {
+  return GetActionName() + u" [ " + Os::IncludeTrailingPathDelimiter(ProjectDir) + Files + u" ]";
+}
+
 void T::CountMessages(StringView line, StringView errorMark, StringView warningMark) {
   if (Contains(line, errorMark)) ++FErrors;
   if (Contains(line, warningMark)) ++FWarnings;

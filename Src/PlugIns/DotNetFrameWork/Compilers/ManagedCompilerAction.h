@@ -139,6 +139,12 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   bool LoadProjectForRun();
   /// For a project action: the project file and the configuration must be set.
   bool ValidateProject(ICZActionValidationError& error) const;
+  /// For an action of source files: the folder and the files must be set; with `TRecursedFiles::Count`, a recursed
+  /// file mask stands for the files.
+  enum class TRecursedFiles { Ignore, Count };
+  bool ValidateFiles(ICZActionValidationError& error, TRecursedFiles recursed) const;
+  /// The description of an action of source files: its name, and the files below their folder.
+  String FilesDescription() const;
   /// Counts a line of compiler output that holds `errorMark` or `warningMark`.
   void CountMessages(StringView line, StringView errorMark, StringView warningMark);
   /// Sends the counts as the metrics "Compiler"/"Warnings" and "Compiler"/"Errors".
