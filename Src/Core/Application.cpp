@@ -75,7 +75,7 @@ Xml::TDocument TCZApplication::ExportProjectAsXML(TVariableScopes namespaces) {
 void TCZApplication::SetParentApplication(TCZApplication* parent, TParentVariables parentVariables) {
   CloseLog();
   if (FParent) FActionMessageChannel = FVariableMessageChannel = nullptr;  // they are that parent's
-  FParent = parent;
+  FParent = Ref(parent);
   parent ? MakeIncluded(parentVariables) : MakeStandAlone();
 }
 

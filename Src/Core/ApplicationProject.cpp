@@ -96,7 +96,7 @@ void TCZApplication::CheckForCustomActionsMissingDefn(ICZAction& parent,
     }
     const String name = action.InternalGetActionName();
     if (AbortsForMissingDefn(name)) throw Exception(u"CZAP Definition not found for action: " + name);
-    const Ref<ICZAction> orphan = &action;
+    const Ref<ICZAction> orphan(&action);
     orphan->SetParent(nullptr);
     if (index < parent.ChildActions().size() && parent.ChildActions()[index] == orphan) ++index;
   }

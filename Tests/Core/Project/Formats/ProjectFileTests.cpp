@@ -120,7 +120,7 @@ TEST_F(ProjectFile, WhatIsNestedTooDeeplyIsNeitherLoadedNorSaved) {
     EXPECT_RAISES(Exception, Load(file.first, file.second), testing::AnyOf(HasText(u"deep"), HasText(u"depth")));
   }
 
-  Ref<ICZAction> innermost = &RootOf(*Project);
+  Ref<ICZAction> innermost(&RootOf(*Project));
   for (int depth = 4; depth < MaxObjectDepth; ++depth) innermost = AddSample(*innermost);
   for (const StringView name : CurrentFormats) EXPECT_TRUE(Save(*Project, name) && Load(name));
   AddSample(*innermost);
