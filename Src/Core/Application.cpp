@@ -63,7 +63,7 @@ Xml::TDocument TCZApplication::ExportProjectAsXML(TVariableScopes namespaces) {
   RequireProject().SetName(Os::ExtractFileName(FFileName));
   TNVXMLWriter writer;
   writer.PrettyFormat = true;
-  if (!writer.WriteRootObject(FProject)) throw Exception(writer.GetErrorString());
+  writer.WriteRootObject(*FProject);
   if (namespaces.Contains(TVariableScope::vtEnvironment)) {
     TCoreGlobalVariableNamespaceManager::Service()->ReloadEnvironmentVariables(*FEnvironmentVariables);
     writer.WriteObject(*FEnvironmentVariables);

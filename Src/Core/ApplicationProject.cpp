@@ -135,9 +135,8 @@ bool TCZApplication::SaveProject(StringView fileName, TSavedName name) {
   const Finally done([this] { FSaving = false; });
 
   ICZProject& project = RequireProject();
-  const bool isWritten = TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(project, fileName);
+  TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(project, fileName);
   FProjectIsReadOnly = false;
-  if (!isWritten) return false;
 
   project.ProjectInfoSavePersistentVariables(*project.GetVariables());
   if (name == TSavedName::Adopt) AdoptFileName(Os::ExpandFileName(fileName));

@@ -153,7 +153,7 @@ TEST_F(Variables, APasswordIsStoredUnderTheCipherOfItsRoot) {
   Project->Algorithm = Crypto::TCryptoAlgorithm::AES256;
   Local->AddVariable({.Name = u"Pwd", .Type = btPassword, .DefaultValue = u"secret"});
   TNVXMLWriter writer;
-  ASSERT_TRUE(writer.WriteRootObject(Local));
+  writer.WriteRootObject(*Local);
   const String xml = writer.SaveAsXMLString();
   EXPECT_THAT(xml, HasText(Crypto::TCryptoUtils::EncryptString(Project->Algorithm, u"secret")));
   EXPECT_THAT(xml, testing::Not(HasText(u"DefaultValue")));
