@@ -1,9 +1,9 @@
-#include "Core/Actions/BuiltIn/CoreActions.h"
+#include "Core/BuiltInActions/CoreActions.h"
 
 #include "Core/Actions/ActionService.h"
-#include "Core/Actions/BuiltIn/Registration.h"
-#include "Core/Actions/FlowControl/Registration.h"
-#include "Core/Actions/Variables/Registration.h"
+#include "Core/BuiltInActions/Registration.h"
+#include "Core/FlowControlActions/Registration.h"
+#include "Core/VariableActions/Registration.h"
 #include "Platform/Os/SystemInfo.h"
 
 namespace Norvik::Core {

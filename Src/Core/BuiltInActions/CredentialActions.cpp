@@ -1,8 +1,8 @@
 // The actions that write, read and delete an entry of the user's credential store. None of them logs a secret.
 
 #include "Core/Actions/Action.h"
-#include "Core/Actions/BuiltIn/Registration.h"
-#include "Core/Expressions/ExpressionExpander.h"
+#include "Core/BuiltInActions/Registration.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/Secrets.h"
 #include "Platform/Stores/Credentials.h"
 

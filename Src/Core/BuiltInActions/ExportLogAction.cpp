@@ -1,6 +1,6 @@
 #include "Core/Actions/ActionContext.h"
-#include "Core/Actions/BuiltIn/ProjectApplication.h"
-#include "Core/Actions/BuiltIn/Registration.h"
+#include "Core/BuiltInActions/ProjectApplication.h"
+#include "Core/BuiltInActions/Registration.h"
 #include "Core/Options/LogOptions.h"
 #include "Core/Pages/PropertyEditors.h"
 

@@ -2,9 +2,9 @@
 
 #include <unordered_set>
 
-#include "Core/Actions/BuiltIn/FileSetBaseAction.h"
-#include "Core/Actions/BuiltIn/Registration.h"
 #include "Core/Actions/MessageGroup.h"
+#include "Core/BuiltInActions/FileSetBaseAction.h"
+#include "Core/BuiltInActions/Registration.h"
 #include "Core/ProjectObjects/ObjectService.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"

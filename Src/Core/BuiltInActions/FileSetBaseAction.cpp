@@ -1,4 +1,4 @@
-#include "Core/Actions/BuiltIn/FileSetBaseAction.h"
+#include "Core/BuiltInActions/FileSetBaseAction.h"
 
 namespace Norvik::Core {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Actions/BuiltIn/ObjectActions.h"
+#include "Core/BuiltInActions/ObjectActions.h"
 #include "Core/ProjectObjects/FileSets/FileSet.h"
 
 namespace Norvik::Core {

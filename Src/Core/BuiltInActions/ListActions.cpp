@@ -1,8 +1,8 @@
 // The actions that define a stack or queue, and that work on one.
 
 #include "Core/Actions/ActionContext.h"
-#include "Core/Actions/BuiltIn/ListBaseAction.h"
-#include "Core/Actions/BuiltIn/Registration.h"
+#include "Core/BuiltInActions/ListBaseAction.h"
+#include "Core/BuiltInActions/Registration.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::Core {

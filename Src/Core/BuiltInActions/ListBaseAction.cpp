@@ -1,4 +1,4 @@
-#include "Core/Actions/BuiltIn/ListBaseAction.h"
+#include "Core/BuiltInActions/ListBaseAction.h"
 
 namespace Norvik::Core {
 

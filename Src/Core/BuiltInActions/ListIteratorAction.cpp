@@ -1,6 +1,6 @@
 #include "Core/Actions/ActionInterfaces.h"
-#include "Core/Actions/BuiltIn/ListBaseAction.h"
-#include "Core/Actions/BuiltIn/Registration.h"
+#include "Core/BuiltInActions/ListBaseAction.h"
+#include "Core/BuiltInActions/Registration.h"
 
 namespace Norvik::Core {
 namespace {

@@ -1,4 +1,4 @@
-#include "Core/Actions/BuiltIn/Metrics.h"
+#include "Core/BuiltInActions/Metrics.h"
 
 #include "Core/ScriptObjects/ScriptingService.h"
 

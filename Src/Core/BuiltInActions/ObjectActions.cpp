@@ -1,4 +1,4 @@
-#include "Core/Actions/BuiltIn/ObjectActions.h"
+#include "Core/BuiltInActions/ObjectActions.h"
 
 #include "Core/ProjectObjects/ObjectService.h"
 

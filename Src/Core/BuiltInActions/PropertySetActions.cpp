@@ -1,7 +1,7 @@
 // The actions that define a property set, and that read and change its values.
 
-#include "Core/Actions/BuiltIn/PropertySetBaseAction.h"
-#include "Core/Actions/BuiltIn/Registration.h"
+#include "Core/BuiltInActions/PropertySetBaseAction.h"
+#include "Core/BuiltInActions/Registration.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::Core {

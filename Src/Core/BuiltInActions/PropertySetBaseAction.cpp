@@ -1,4 +1,4 @@
-#include "Core/Actions/BuiltIn/PropertySetBaseAction.h"
+#include "Core/BuiltInActions/PropertySetBaseAction.h"
 
 #include "Platform/Rtl/Convert.h"
 

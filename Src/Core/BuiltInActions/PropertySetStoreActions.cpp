@@ -1,8 +1,8 @@
 // The actions that save a property set to one of the stores of ValueStores.h, and load it from there.
 
-#include "Core/Actions/BuiltIn/PropertySetBaseAction.h"
-#include "Core/Actions/BuiltIn/Registration.h"
-#include "Core/Actions/BuiltIn/ValueStores.h"
+#include "Core/BuiltInActions/PropertySetBaseAction.h"
+#include "Core/BuiltInActions/Registration.h"
+#include "Core/BuiltInActions/ValueStores.h"
 
 namespace Norvik::Core {
 namespace {

@@ -1,5 +1,5 @@
-#include "Core/Actions/BuiltIn/ProjectApplication.h"
-#include "Core/Actions/BuiltIn/Registration.h"
+#include "Core/BuiltInActions/ProjectApplication.h"
+#include "Core/BuiltInActions/Registration.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Core/Project/ProjectInfo.h"
 #include "Platform/Files/Path.h"

@@ -1,6 +1,6 @@
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionService.h"
-#include "Core/Actions/BuiltIn/Metrics.h"
+#include "Core/BuiltInActions/Metrics.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::Core {

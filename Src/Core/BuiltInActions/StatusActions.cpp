@@ -1,7 +1,7 @@
 // The actions that tell the host how the build is doing. A host need not listen.
 
 #include "Core/Actions/Action.h"
-#include "Core/Actions/BuiltIn/Registration.h"
+#include "Core/BuiltInActions/Registration.h"
 #include "Core/Scripting/ScriptFunctions.h"
 #include "Platform/Rtl/Convert.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Actions/BuiltIn/ValueStores.h"
+#include "Core/BuiltInActions/ValueStores.h"
 
 #include "Core/Project/Project.h"
 #include "Core/Project/ProjectInfo.h"

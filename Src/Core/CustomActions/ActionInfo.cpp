@@ -1,9 +1,9 @@
-#include "Core/Actions/Custom/ActionInfo.h"
+#include "Core/CustomActions/ActionInfo.h"
 
 #include "Core/Actions/ActionInterfaces.h"
 #include "Core/Actions/ActionScript.h"
-#include "Core/Actions/Custom/Service.h"
-#include "Core/Actions/Custom/UserOptions.h"
+#include "Core/CustomActions/Service.h"
+#include "Core/CustomActions/UserOptions.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/Utils/ValidationErrors.h"
 #include "Platform/Rtl/Finally.h"

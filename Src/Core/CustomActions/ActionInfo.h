@@ -4,7 +4,7 @@
 // raises.
 
 #include "Core/Actions/Action.h"
-#include "Core/Actions/Custom/EnvironmentBlock.h"
+#include "Core/CustomActions/EnvironmentBlock.h"
 #include "Core/ScriptObjects/PropertyStore.h"
 
 namespace Norvik::Core {

@@ -1,8 +1,8 @@
-#include "Core/Actions/Custom/Contexts.h"
+#include "Core/CustomActions/Contexts.h"
 
 #include "Core/Actions/ActionScript.h"
-#include "Core/Actions/Custom/Service.h"
-#include "Core/Actions/Custom/UserOptions.h"
+#include "Core/CustomActions/Service.h"
+#include "Core/CustomActions/UserOptions.h"
 #include "Core/Options/OptionsService.h"
 #include "Core/Project/Target.h"
 #include "Core/ProjectObjects/FileSets/FileSetService.h"

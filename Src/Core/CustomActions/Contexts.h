@@ -2,7 +2,7 @@
 
 // What the user's code of an action is handed. A context serves one call: once that is over, its members raise.
 
-#include "Core/Actions/Custom/ActionInfo.h"
+#include "Core/CustomActions/ActionInfo.h"
 
 namespace Norvik::Core {
 

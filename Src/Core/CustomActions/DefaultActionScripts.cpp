@@ -1,4 +1,4 @@
-#include "Core/Actions/Custom/DefaultActionScripts.h"
+#include "Core/CustomActions/DefaultActionScripts.h"
 
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"

@@ -1,6 +1,6 @@
-#include "Core/Actions/Custom/Definitions.h"
+#include "Core/CustomActions/Definitions.h"
 
-#include "Core/Actions/Custom/DefaultActionScripts.h"
+#include "Core/CustomActions/DefaultActionScripts.h"
 #include "Core/ProjectObjects/PropertySets/CustomPropertySet.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <map>
 
-#include "Core/Actions/Custom/NamedList.h"
 #include "Core/Actions/ScriptParams.h"
+#include "Core/CustomActions/NamedList.h"
 #include "Core/ScriptObjects/PropertyStore.h"
 #include "Core/ScriptObjects/ScriptAction.h"
 #include "Platform/Rtl/DateTime.h"

@@ -1,4 +1,4 @@
-#include "Core/Actions/Custom/EnvironmentBlock.h"
+#include "Core/CustomActions/EnvironmentBlock.h"
 
 #include "Core/ScriptObjects/MethodInfo.h"
 

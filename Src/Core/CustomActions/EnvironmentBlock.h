@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Automation/DispatchTable.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/StringList.h"
 
 namespace Norvik::Core {

@@ -1,4 +1,4 @@
-#include "Core/Actions/Custom/Mailbox.h"
+#include "Core/CustomActions/Mailbox.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Core/Actions/Custom/PackageFile.h"
+#include "Core/CustomActions/PackageFile.h"
 
 #include "Platform/Crypto/CryptoUtils.h"
 #include "Platform/Files/File.h"

@@ -2,7 +2,7 @@
 
 // Package files: ".czap" is XML, and ".czapx" the same XML enciphered. Reading adds to what the definition holds.
 
-#include "Core/Actions/Custom/Definitions.h"
+#include "Core/CustomActions/Definitions.h"
 #include "Platform/Crypto/PassPhrase.h"
 
 namespace Norvik::Core {

@@ -1,4 +1,4 @@
-#include "Core/Actions/Custom/UserAction.h"
+#include "Core/CustomActions/UserAction.h"
 #include "Core/Process/CommandLineBuilder.h"
 #include "Core/Process/Process.h"
 #include "Platform/Files/FileSystem.h"

@@ -1,8 +1,8 @@
-#include "Core/Actions/Custom/Service.h"
+#include "Core/CustomActions/Service.h"
 
 #include "Core/Actions/ActionService.h"
-#include "Core/Actions/Custom/PackageFile.h"
-#include "Core/Actions/Custom/UserOptions.h"
+#include "Core/CustomActions/PackageFile.h"
+#include "Core/CustomActions/UserOptions.h"
 #include "Core/Packages/PackagesList.h"
 #include "Core/ProjectObjects/PropertySets/CustomPropertySet.h"
 #include "Core/ProjectObjects/PropertySets/PropertySetService.h"

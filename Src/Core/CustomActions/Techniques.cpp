@@ -1,6 +1,6 @@
 // The user's code of an action, as scripts and as an object of a shared library.
 
-#include "Core/Actions/Custom/UserAction.h"
+#include "Core/CustomActions/UserAction.h"
 #include "Core/Process/CommandLineBuilder.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 #include "Core/ScriptObjects/ScriptingService.h"

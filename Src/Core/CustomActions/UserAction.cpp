@@ -1,4 +1,4 @@
-#include "Core/Actions/Custom/UserAction.h"
+#include "Core/CustomActions/UserAction.h"
 
 #include "Core/Actions/ActionScript.h"
 #include "Core/Utils/Diagnostics.h"

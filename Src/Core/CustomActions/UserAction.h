@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "Core/Actions/BaseIterator.h"
-#include "Core/Actions/Custom/Contexts.h"
-#include "Core/Actions/Custom/Service.h"
+#include "Core/CustomActions/Contexts.h"
+#include "Core/CustomActions/Service.h"
 #include "Core/Project/Target.h"
 #include "Core/ScriptObjects/CustomActionInterfaces.h"
 #include "Core/ScriptObjects/StringsObject.h"

@@ -1,6 +1,6 @@
-#include "Core/Actions/Custom/UserOptions.h"
+#include "Core/CustomActions/UserOptions.h"
 
-#include "Core/Actions/Custom/Service.h"
+#include "Core/CustomActions/Service.h"
 #include "Core/Utils/Bitmap.h"
 
 namespace Norvik::Core {

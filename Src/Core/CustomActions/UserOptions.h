@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Actions/Custom/Definitions.h"
+#include "Core/CustomActions/Definitions.h"
 #include "Core/Options/OptionsService.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Actions/Custom/Definitions.h"
+#include "Core/CustomActions/Definitions.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 #include "Platform/Rtl/Format.h"
 

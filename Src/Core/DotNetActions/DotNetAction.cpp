@@ -1,7 +1,7 @@
-#include "Core/Actions/DotNet/DotNetAction.h"
+#include "Core/DotNetActions/DotNetAction.h"
 
-#include "Core/Actions/Custom/UserAction.h"
-#include "Core/Actions/DotNet/ManagedCode.h"
+#include "Core/CustomActions/UserAction.h"
+#include "Core/DotNetActions/ManagedCode.h"
 #include "Core/ScriptObjects/MethodInfo.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 

@@ -1,6 +1,6 @@
-#include "Core/Actions/DotNet/DotNetBackedAction.h"
+#include "Core/DotNetActions/DotNetBackedAction.h"
 
-#include "Core/Actions/Custom/UserAction.h"
+#include "Core/CustomActions/UserAction.h"
 #include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Core {

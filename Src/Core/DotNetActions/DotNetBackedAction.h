@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Actions/ActionInterfaces.h"
-#include "Core/Actions/Custom/Definitions.h"
-#include "Core/Actions/Custom/Mailbox.h"
-#include "Core/Actions/DotNet/ManagedCode.h"
+#include "Core/CustomActions/Definitions.h"
+#include "Core/CustomActions/Mailbox.h"
+#include "Core/DotNetActions/ManagedCode.h"
 #include "Core/Options/OptionsObject.h"
 #include "Core/Process/Process.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Actions/DotNet/ManagedCode.h"
+#include "Core/DotNetActions/ManagedCode.h"
 
 #include "Core/Process/CommandLineBuilder.h"
 #include "Core/ScriptObjects/StringsObject.h"

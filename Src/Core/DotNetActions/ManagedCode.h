@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Actions/Custom/Contexts.h"
+#include "Core/CustomActions/Contexts.h"
 #include "Core/DotNet/AssemblyCache.h"
 #include "Core/ScriptObjects/CustomActionInterfaces.h"
 

@@ -1,8 +1,8 @@
 // The actions that choose a branch by what stands around them: Else, If Prev Action Failed, Switch and Case.
 
 #include "Core/Actions/ActionInterfaces.h"
-#include "Core/Actions/FlowControl/FlowControlAction.h"
-#include "Core/Actions/FlowControl/Registration.h"
+#include "Core/FlowControlActions/FlowControlAction.h"
+#include "Core/FlowControlActions/Registration.h"
 #include "Core/Stepping/BlockStack.h"
 #include "Platform/RegEx/RegEx.h"
 

@@ -1,5 +1,5 @@
 #include "Core/Actions/Action.h"
-#include "Core/Actions/FlowControl/Registration.h"
+#include "Core/FlowControlActions/Registration.h"
 
 namespace Norvik::Core {
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "Core/Actions/Action.h"
-#include "Core/Actions/FlowControl/Registration.h"
+#include "Core/FlowControlActions/Registration.h"
 #include "Platform/Rtl/Format.h"
 
 namespace Norvik::Core {

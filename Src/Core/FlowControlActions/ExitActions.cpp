@@ -1,7 +1,7 @@
 // Exit Target and Stop Run. The runner knows them by their types, and runs the Finally blocks on the way out.
 
-#include "Core/Actions/FlowControl/FlowControlAction.h"
-#include "Core/Actions/FlowControl/Registration.h"
+#include "Core/FlowControlActions/FlowControlAction.h"
+#include "Core/FlowControlActions/Registration.h"
 
 namespace Norvik::Core {
 namespace {

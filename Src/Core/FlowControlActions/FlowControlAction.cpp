@@ -1,4 +1,4 @@
-#include "Core/Actions/FlowControl/FlowControlAction.h"
+#include "Core/FlowControlActions/FlowControlAction.h"
 
 namespace Norvik::Core {
 

@@ -3,8 +3,8 @@
 
 #include "Core/Actions/ActionContext.h"
 #include "Core/Actions/BaseIterator.h"
-#include "Core/Actions/FlowControl/Operands.h"
-#include "Core/Actions/FlowControl/Registration.h"
+#include "Core/FlowControlActions/Operands.h"
+#include "Core/FlowControlActions/Registration.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 

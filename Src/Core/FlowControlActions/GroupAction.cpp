@@ -1,6 +1,6 @@
-#include "Core/Actions/FlowControl/GroupAction.h"
+#include "Core/FlowControlActions/GroupAction.h"
 
-#include "Core/Actions/FlowControl/Registration.h"
+#include "Core/FlowControlActions/Registration.h"
 
 namespace Norvik::Core {
 

@@ -1,10 +1,10 @@
-#include "Core/Actions/FlowControl/IfThenAction.h"
+#include "Core/FlowControlActions/IfThenAction.h"
 
 #include <algorithm>
 
 #include "Core/Actions/ActionContext.h"
-#include "Core/Actions/FlowControl/Operands.h"
-#include "Core/Actions/FlowControl/Registration.h"
+#include "Core/FlowControlActions/Operands.h"
+#include "Core/FlowControlActions/Registration.h"
 #include "Platform/RegEx/RegEx.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"

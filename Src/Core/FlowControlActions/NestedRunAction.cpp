@@ -1,4 +1,4 @@
-#include "Core/Actions/FlowControl/NestedRunAction.h"
+#include "Core/FlowControlActions/NestedRunAction.h"
 
 #include "Core/Stepping/TargetRunner.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Actions/FlowControl/Operands.h"
+#include "Core/FlowControlActions/Operands.h"
 
 #include <utility>
 

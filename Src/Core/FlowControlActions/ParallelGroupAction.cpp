@@ -1,8 +1,8 @@
 #include <list>
 
-#include "Core/Actions/FlowControl/GroupAction.h"
-#include "Core/Actions/FlowControl/Registration.h"
 #include "Core/Actions/RootAction.h"
+#include "Core/FlowControlActions/GroupAction.h"
+#include "Core/FlowControlActions/Registration.h"
 #include "Core/Stepping/TargetRunnerThread.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"

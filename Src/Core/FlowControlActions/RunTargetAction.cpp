@@ -1,6 +1,6 @@
-#include "Core/Actions/FlowControl/RunTargetAction.h"
+#include "Core/FlowControlActions/RunTargetAction.h"
 
-#include "Core/Actions/FlowControl/Registration.h"
+#include "Core/FlowControlActions/Registration.h"
 #include "Core/Pages/PropertyEditors.h"
 #include "Core/ScriptObjects/MethodInfo.h"
 #include "Core/ScriptObjects/ScriptingService.h"

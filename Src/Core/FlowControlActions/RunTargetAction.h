@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Actions/FlowControl/NestedRunAction.h"
+#include "Core/FlowControlActions/NestedRunAction.h"
 
 namespace Norvik::Core {
 

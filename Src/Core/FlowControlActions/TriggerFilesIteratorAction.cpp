@@ -1,6 +1,6 @@
 #include "Core/Actions/BaseIterator.h"
-#include "Core/Actions/FlowControl/Registration.h"
-#include "Core/Expressions/TriggerFiles.h"
+#include "Core/FlowControlActions/Registration.h"
+#include "Core/Variables/Expressions/TriggerFiles.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::Core {

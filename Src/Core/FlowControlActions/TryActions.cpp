@@ -2,8 +2,8 @@
 // Stepping/BlockStack.h.
 
 #include "Core/Actions/ActionInterfaces.h"
-#include "Core/Actions/FlowControl/FlowControlAction.h"
-#include "Core/Actions/FlowControl/Registration.h"
+#include "Core/FlowControlActions/FlowControlAction.h"
+#include "Core/FlowControlActions/Registration.h"
 #include "Core/Stepping/BlockStack.h"
 #include "Platform/Rtl/Format.h"
 

@@ -3,7 +3,7 @@
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionInterfaces.h"
 #include "Core/Actions/ActionScript.h"
-#include "Core/Actions/FlowControl/Registration.h"
+#include "Core/FlowControlActions/Registration.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::Core {

@@ -1,7 +1,7 @@
-#include "Core/Actions/IncludeProject/IncludeProjectAction.h"
+#include "Core/IncludeProject/IncludeProjectAction.h"
 
-#include "Core/Actions/FlowControl/Registration.h"
-#include "Core/Actions/IncludeProject/IncludedProject.h"
+#include "Core/FlowControlActions/Registration.h"
+#include "Core/IncludeProject/IncludedProject.h"
 #include "Core/Pages/PropertyEditors.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Core/Stepping/LogReceiver.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Actions/FlowControl/NestedRunAction.h"
-#include "Core/Actions/IncludeProject/ProjectParameters.h"
+#include "Core/FlowControlActions/NestedRunAction.h"
+#include "Core/IncludeProject/ProjectParameters.h"
 
 namespace Norvik::Core {
 

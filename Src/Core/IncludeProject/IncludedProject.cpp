@@ -1,7 +1,7 @@
-#include "Core/Actions/IncludeProject/IncludedProject.h"
+#include "Core/IncludeProject/IncludedProject.h"
 
-#include "Core/Actions/FlowControl/RunTargetAction.h"
 #include "Core/Classes/PropertyText.h"
+#include "Core/FlowControlActions/RunTargetAction.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Core/Stepping/ErrorCounters.h"
 #include "Platform/Rtl/Convert.h"

@@ -1,4 +1,4 @@
-#include "Core/Actions/IncludeProject/ProjectParameters.h"
+#include "Core/IncludeProject/ProjectParameters.h"
 
 namespace Norvik::Core {
 

@@ -1,5 +1,5 @@
 #include "Core/Actions/Action.h"
-#include "Core/Actions/Variables/Registration.h"
+#include "Core/VariableActions/Registration.h"
 #include "Core/Variables/VariableNamespace.h"
 
 namespace Norvik::Core {

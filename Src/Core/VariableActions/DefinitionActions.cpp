@@ -2,8 +2,8 @@
 
 #include "Core/Actions/ActionContext.h"
 #include "Core/Actions/ActionInterfaces.h"
-#include "Core/Actions/Variables/Registration.h"
 #include "Core/Project/Project.h"
+#include "Core/VariableActions/Registration.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::Core {

@@ -1,7 +1,7 @@
-#include "Core/Actions/Variables/Modifiers.h"
+#include "Core/VariableActions/Modifiers.h"
 
 #include "Core/Actions/Action.h"
-#include "Core/Actions/FlowControl/Operands.h"
+#include "Core/FlowControlActions/Operands.h"
 #include "Platform/Crypto/PassPhrase.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Rtl/Convert.h"

@@ -1,7 +1,7 @@
-#include "Core/Actions/Variables/SetVariableAction.h"
+#include "Core/VariableActions/SetVariableAction.h"
 
-#include "Core/Actions/FlowControl/Operands.h"
-#include "Core/Actions/Variables/Registration.h"
+#include "Core/FlowControlActions/Operands.h"
+#include "Core/VariableActions/Registration.h"
 #include "Core/Variables/Variable.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"

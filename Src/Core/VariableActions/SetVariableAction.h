@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Actions/Action.h"
-#include "Core/Actions/Variables/Modifiers.h"
+#include "Core/VariableActions/Modifiers.h"
 #include "Core/Variables/Variable.h"
 
 namespace Norvik::Core {

@@ -1,4 +1,4 @@
-#include "Platform/Os/Clock.h"
+#include "Platform/Kernel/Clock.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,11 +1,11 @@
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <mutex>
 
-#include "Platform/Os/Error.h"
+#include "Platform/Kernel/Error.h"
 
 namespace Norvik::Os {
 namespace {

@@ -1,4 +1,4 @@
-#include "Platform/Os/Error.h"
+#include "Platform/Kernel/Error.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
 
 #include <vector>
 
-#include "Platform/Os/Error.h"
+#include "Platform/Kernel/Error.h"
 
 namespace Norvik::Os {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
-#include "Platform/Os/Clock.h"
-#include "Platform/Os/Handle.h"
+#include "Platform/Kernel/Clock.h"
+#include "Platform/Kernel/Handle.h"
 
 namespace Norvik::Os {
 

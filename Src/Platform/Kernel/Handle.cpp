@@ -1,4 +1,4 @@
-#include "Platform/Os/Handle.h"
+#include "Platform/Kernel/Handle.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 #include "Core/Actions/ActionService.h"
-#include "Core/Actions/BuiltIn/CoreActions.h"
+#include "Core/BuiltInActions/CoreActions.h"
 #include "Core/Classes/PropertyText.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Fixture.h"

@@ -1,6 +1,6 @@
 // Saving the project, credentials, metrics and status.
 
-#include "Core/Actions/BuiltIn/Metrics.h"
+#include "Core/BuiltInActions/Metrics.h"
 #include "Core/Init.h"
 #include "Core/Scripting/ScriptFunctions.h"
 #include "Fixture.h"

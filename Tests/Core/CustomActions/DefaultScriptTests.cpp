@@ -1,4 +1,4 @@
-#include "Core/Actions/Custom/Service.h"
+#include "Core/CustomActions/Service.h"
 #include "Core/Init.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 #include "Core/Scripting/Managed/ManagedLanguages.h"

@@ -1,5 +1,5 @@
-#include "Core/Actions/Custom/DefaultActionScripts.h"
-#include "Core/Actions/Custom/Definitions.h"
+#include "Core/CustomActions/DefaultActionScripts.h"
+#include "Core/CustomActions/Definitions.h"
 #include "Core/Init.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 #include "Support/Test.h"

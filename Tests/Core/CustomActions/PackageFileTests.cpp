@@ -1,4 +1,4 @@
-#include "Core/Actions/Custom/PackageFile.h"
+#include "Core/CustomActions/PackageFile.h"
 #include "Core/Init.h"
 #include "Platform/Files/FileSystem.h"
 #include "Support/Test.h"
@@ -25,7 +25,7 @@ class PackageFiles : public testing::Test {
 
 TEST_F(PackageFiles, AHandWrittenPackageSurvivesSavingAndLoading) {
   TCZUserActionPackageDef package;
-  LoadFromXMLFile(package, SourcePath(u"Tests/Core/Actions/Custom/Fixtures/Everything.czap"));
+  LoadFromXMLFile(package, SourcePath(u"Tests/Core/CustomActions/Fixtures/Everything.czap"));
   EXPECT_EQ(package.Author, u"A&B");
   EXPECT_EQ(package.Copyright, u"(c) 2026 <Tools>");
   EXPECT_EQ(package.Description, u"Tools for\r\ndeploying");

@@ -1,4 +1,4 @@
-#include "Core/Actions/Custom/Definitions.h"
+#include "Core/CustomActions/Definitions.h"
 #include "Core/Init.h"
 #include "Support/Test.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Expressions/TriggerFiles.h"
+#include "Core/Variables/Expressions/TriggerFiles.h"
 #include "Platform/Rtl/Format.h"
 #include "Support/TestRun.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Actions/IncludeProject/IncludeProjectAction.h"
+#include "Core/IncludeProject/IncludeProjectAction.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::Core {

@@ -1,4 +1,4 @@
-#include "Core/Actions/Variables/SetVariableAction.h"
+#include "Core/VariableActions/SetVariableAction.h"
 #include "Platform/Crypto/CryptoUtils.h"
 #include "Support/TestRun.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Expressions/Descriptor.h"
+#include "Core/Variables/Expressions/Descriptor.h"
 
 #include <algorithm>
 

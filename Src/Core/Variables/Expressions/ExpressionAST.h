@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Expressions/Descriptor.h"
 #include "Core/Parsing/ASTNode.h"
+#include "Core/Variables/Expressions/Descriptor.h"
 #include "Core/Variables/VariableTypes.h"
 
 namespace Norvik::Core {

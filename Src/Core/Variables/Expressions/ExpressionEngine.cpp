@@ -1,4 +1,4 @@
-#include "Core/Expressions/ExpressionEngine.h"
+#include "Core/Variables/Expressions/ExpressionEngine.h"
 
 #include "Core/Variables/Variable.h"
 #include "Platform/Rtl/Convert.h"

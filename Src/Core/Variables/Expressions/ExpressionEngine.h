@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Expressions/ExpressionParser.h"
+#include "Core/Variables/Expressions/ExpressionParser.h"
 
 namespace Norvik::Core {
 

@@ -1,8 +1,8 @@
-#include "Core/Expressions/ExpressionExpander.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 
-#include "Core/Expressions/ExpressionEngine.h"
-#include "Core/Expressions/ExpressionLexer.h"
 #include "Core/Variables/AntiRecursion.h"
+#include "Core/Variables/Expressions/ExpressionEngine.h"
+#include "Core/Variables/Expressions/ExpressionLexer.h"
 #include "Core/Variables/VariableNamespace.h"
 
 namespace Norvik::Core {

@@ -1,4 +1,4 @@
-#include "Core/Expressions/ExpressionLexer.h"
+#include "Core/Variables/Expressions/ExpressionLexer.h"
 
 namespace Norvik::Core {
 namespace {

@@ -1,4 +1,4 @@
-#include "Core/Expressions/ExpressionObjects.h"
+#include "Core/Variables/Expressions/ExpressionObjects.h"
 
 namespace Norvik::Core {
 

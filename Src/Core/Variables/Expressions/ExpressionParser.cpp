@@ -1,4 +1,4 @@
-#include "Core/Expressions/ExpressionParser.h"
+#include "Core/Variables/Expressions/ExpressionParser.h"
 
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Rtl/Format.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Core/Expressions/ExpressionAST.h"
-#include "Core/Expressions/ExpressionExpander.h"
-#include "Core/Expressions/ExpressionLexer.h"
-#include "Core/Expressions/ExpressionResolver.h"
 #include "Core/Parsing/BaseParser.h"
+#include "Core/Variables/Expressions/ExpressionAST.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
+#include "Core/Variables/Expressions/ExpressionLexer.h"
+#include "Core/Variables/Expressions/ExpressionResolver.h"
 
 namespace Norvik::Core {
 

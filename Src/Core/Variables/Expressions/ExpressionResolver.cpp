@@ -1,4 +1,4 @@
-#include "Core/Expressions/ExpressionResolver.h"
+#include "Core/Variables/Expressions/ExpressionResolver.h"
 
 #include "Core/Variables/VariableNamespace.h"
 

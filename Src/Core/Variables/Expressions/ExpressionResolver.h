@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Expressions/RootDescriptor.h"
-#include "Core/Expressions/VariableDescriptors.h"
+#include "Core/Variables/Expressions/RootDescriptor.h"
+#include "Core/Variables/Expressions/VariableDescriptors.h"
 
 namespace Norvik::Core {
 

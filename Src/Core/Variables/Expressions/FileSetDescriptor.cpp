@@ -1,6 +1,6 @@
-#include "Core/Expressions/FileSetDescriptor.h"
+#include "Core/Variables/Expressions/FileSetDescriptor.h"
 
-#include "Core/Expressions/ValueDescriptors.h"
+#include "Core/Variables/Expressions/ValueDescriptors.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Rtl/StringList.h"

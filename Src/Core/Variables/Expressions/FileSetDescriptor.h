@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Expressions/Descriptor.h"
-#include "Core/Expressions/ExpressionObjects.h"
+#include "Core/Variables/Expressions/Descriptor.h"
+#include "Core/Variables/Expressions/ExpressionObjects.h"
 
 namespace Norvik::Core {
 

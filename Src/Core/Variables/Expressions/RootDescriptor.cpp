@@ -1,8 +1,8 @@
-#include "Core/Expressions/RootDescriptor.h"
+#include "Core/Variables/Expressions/RootDescriptor.h"
 
-#include "Core/Expressions/FileSetDescriptor.h"
-#include "Core/Expressions/TriggerFiles.h"
-#include "Core/Expressions/ValueDescriptors.h"
+#include "Core/Variables/Expressions/FileSetDescriptor.h"
+#include "Core/Variables/Expressions/TriggerFiles.h"
+#include "Core/Variables/Expressions/ValueDescriptors.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"

@@ -1,4 +1,4 @@
-#include "Core/Expressions/StringExpand.h"
+#include "Core/Variables/Expressions/StringExpand.h"
 
 #include "Core/Variables/VariableNamespace.h"
 

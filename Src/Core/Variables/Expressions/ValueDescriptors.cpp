@@ -1,4 +1,4 @@
-#include "Core/Expressions/ValueDescriptors.h"
+#include "Core/Variables/Expressions/ValueDescriptors.h"
 
 #include <algorithm>
 #include <cmath>

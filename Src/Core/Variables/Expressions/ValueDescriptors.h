@@ -2,7 +2,7 @@
 
 // The plain values of the language, and the tables in which values and objects list their members.
 
-#include "Core/Expressions/Descriptor.h"
+#include "Core/Variables/Expressions/Descriptor.h"
 
 namespace Norvik::Core {
 

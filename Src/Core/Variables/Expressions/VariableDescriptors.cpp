@@ -1,6 +1,6 @@
-#include "Core/Expressions/VariableDescriptors.h"
+#include "Core/Variables/Expressions/VariableDescriptors.h"
 
-#include "Core/Expressions/ExpressionExpander.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
 
 namespace Norvik::Core {

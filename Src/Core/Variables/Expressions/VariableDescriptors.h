@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Expressions/ValueDescriptors.h"
+#include "Core/Variables/Expressions/ValueDescriptors.h"
 #include "Core/Variables/VariableTypes.h"
 
 namespace Norvik::Core {

@@ -2,7 +2,7 @@
 // "c", a standard action that tries the context that the first one kept, and one that runs the program in its
 // property "Path".
 
-#include "Core/Actions/Custom/Contexts.h"
+#include "Core/CustomActions/Contexts.h"
 #include "Core/ScriptObjects/CustomActionInterfaces.h"
 #include "Core/ScriptObjects/StringsObject.h"
 #include "Platform/Automation/ProgIDTable.h"
