@@ -23,6 +23,7 @@ constexpr StringView UnitTesting = u"Unit Testing";
 std::vector<TActionRow> ActionRows() {
   return {
       {Compilers, DelphiCompilerAction, u"DELPHI"},
+      {Compilers, BorlandResourceCompilerAction, u"BRCC"},
       {UnitTesting, DUnitAction, u"DUNIT"},
       {UnitTesting, DUnitXAction, u"DUNIT"},
   };
