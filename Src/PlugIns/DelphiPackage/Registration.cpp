@@ -24,6 +24,8 @@ std::vector<TActionRow> ActionRows() {
   return {
       {Compilers, DelphiCompilerAction, u"DELPHI"},
       {Compilers, BorlandResourceCompilerAction, u"BRCC"},
+      {Compilers, BPGFileIterator, u"BPG"},
+      // The two test frameworks share an icon.
       {UnitTesting, DUnitAction, u"DUNIT"},
       {UnitTesting, DUnitXAction, u"DUNIT"},
   };
