@@ -3,6 +3,7 @@
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
+#include "PlugIns/DotNetFrameWork/FxCop/FxCopOptions.h"
 #include "PlugIns/DotNetFrameWork/MSBuild/MSBuildLocator.h"
 #include "PlugIns/DotNetFrameWork/NDoc/NDocOptions.h"
 #include "PlugIns/DotNetFrameWork/Obfuscators/XenoCodeOptions.h"
@@ -81,6 +82,10 @@ std::vector<TActionRow> ActionRows() {
       {u"Help Compilers", SandCastleBuildAssemblerAction, u"SANDCASTLEBUILD"},
       {u"Help Compilers", SandCastleMRefBuilderAction, u"SANDCASTLEMREF"},
       {u"Help Compilers", NDocAction, u"NDOCICON"},
+      {u".Net Tools",
+       FxCopAction,
+       u"FXCOPICON",
+       {FrameFxCopTargets, FrameFxCopRules, FrameFxCopOptions, FrameFxCopTypesAndMembers, FrameFxCopAdditional}},
   };
 }
 
@@ -105,6 +110,8 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   RegisterSandCastleOptions();
   RegisterNDocOptions();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TNDocVersion>());
+  RegisterFxCopOptions();
+  if (context.GetIsIDE()) OptionsService().RegisterOptionPages(TCZFxCopOptions::Class(), {FxCopOptionsFrame});
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());
