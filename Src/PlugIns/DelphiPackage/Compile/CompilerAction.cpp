@@ -157,7 +157,7 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Property(u"PlatformSDKSysRoot", &T::PlatformSDKSysRoot);
   self.Property(u"PlatformSDKLibPath", &T::PlatformSDKLibPath);
   self.Property(u"PlatformSDKFrameworkPath", &T::PlatformSDKFrameworkPath);
-  self.Property(u"IncludeVerInfo", &T::IncludeVerInfo).Hidden();
+  self.Property(u"IncludeVerInfo", [](T& action) -> bool& { return action.VersionInfo.IncludeVersionInfo; }).Hidden();
   // The version information lives in its container.
   struct TNumber {
     StringView Name;
@@ -303,6 +303,7 @@ TDelphiCompilerAction::TDelphiCompilerAction()
        {u"CompanyName=", u"FileDescription=", u"FileVersion=0.0.0.0", u"InternalName=", u"LegalCopyright=",
         u"LegalTrademarks=", u"OriginalFilename=", u"ProductName=", u"ProductVersion=0.0.0.0", u"Comments="})
     VersionInfo.VersionInfoKeys.Add(key);
+  VersionInfo.IncludeVersionInfo = false;
   SetCodePage(0);
   if (const Ref<ICZDelphiOptions> options = DelphiOptions()) {
     DelphiVersion = options->DefaultCompilerVersion;
@@ -607,9 +608,21 @@ bool TDelphiCompilerAction::RunCompile() {
       Options->AlwaysUseDOFSearchPath = Options->AlwaysUseDelphiLibraryPath = Options->AlwaysUseConditionalsFromDOF =
           true;
   }
-  if (UseVersionFromDOF || UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo))
-    return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
   LoadZarnSettings(settings);
+  const bool fromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
+  if (UseVersionFromDOF || fromProject) {
+    const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
+    const TProjectAnswer answer =
+        filer ? filer->LoadVersionInfo(settings, VersionInfo,
+                                       fromProject ? TVersionFields::All : TVersionFields::NumbersOnly)
+              : TProjectAnswer{.ErrorMessage =
+                                   u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion)};
+    if (!answer.Found) return Fail(answer.ErrorMessage);
+    VersionInfo.AutoUpdateProductVersionString = false;
+    VersionInfo.AutoUpdateFileVersionString = VersionInfo.LinkFileAndProductVersion = true;
+    VersionInfo.IncludeCompileDate = false;
+    VersionInfo.RemoveVersionInfoKey(u"CompileDate");
+  }
 
   String exe = GetCompilerExe();
   String missing =
@@ -644,8 +657,7 @@ bool TDelphiCompilerAction::RunCompile() {
     exe = *found;
   }
 
-  const bool fromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
-  if (IncludeVerInfo && UsePropertySet && !fromProject) {
+  if (VersionInfo.IncludeVersionInfo && UsePropertySet && !fromProject) {
     if (VersionInfoPropertySetName.empty()) return Fail(u"PropertySet name is blank");
     if (!LoadVersionInfoFromPropertySet()) return false;
   }
@@ -767,17 +779,30 @@ bool TDelphiCompilerAction::RunCompile() {
     Variant result(code);
     RunEvent(u"OnAfterCompile", {{u"CompilerResult", Variant::ReferenceTo(result)}});
     code = result.AsInteger();
+    if (code != 0) return false;
+    if (!SaveVersionInfo(settings, writeBack)) return false;
   } catch (const std::exception& error) {
     return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
   }
-  if (code != 0) return false;
-  if (IncludeVerInfo) {
-    if (VersionInfo.AutoIncBuild) ++VersionInfo.BuildVersion;
-    if (Os::FileExists(settings) && (writeBack || (UseVersionFromDOF && VersionInfo.AutoIncBuild)))
-      return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
-  }
   SendProgress(u"Project compiled OK!", 100);
   return true;
+}
+
+std::unique_ptr<ICZDelphiVersionInfoFiler> TDelphiCompilerAction::VersionInfoFiler() {
+  return CreateVersionInfoFiler(DelphiVersion, GetPlatformName(), FRun.Config,
+                                [this](StringView text) { return ExpandExpression(text); });
+}
+
+bool TDelphiCompilerAction::SaveVersionInfo(const String& settings, bool writeBack) {
+  if (!VersionInfo.IncludeVersionInfo) return true;
+  if (VersionInfo.AutoIncBuild) ++VersionInfo.BuildVersion;
+  if (!Os::FileExists(settings) || !(writeBack || (UseVersionFromDOF && VersionInfo.AutoIncBuild))) return true;
+  const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
+  if (!filer) return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
+  const TProjectAnswer answer = filer->SaveVersionInfo(
+      settings, VersionInfo, writeBack && FUpdateVersionInfoKeys ? TVersionFields::All : TVersionFields::NumbersOnly);
+  if (answer.Found) return true;
+  return Fail(answer.ErrorMessage.empty() ? String(u"(Unknown Error)") : answer.ErrorMessage);
 }
 
 const TClassInfo& DelphiCompilerAction() { return TDelphiCompilerAction::Class(); }

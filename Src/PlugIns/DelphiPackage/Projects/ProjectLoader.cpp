@@ -65,8 +65,10 @@ String TCZCodeGearSettingsLoader::BaseConfigParent(StringView key) const {
 
 namespace {
 
+String GroupPath(StringView key) { return Format(u"/def:Project/def:PropertyGroup[@Condition=\"'$(%s)'!=''\"]", key); }
+
 String PropertyPath(StringView key, StringView prefix, StringView name) {
-  return Format(u"/def:Project/def:PropertyGroup[@Condition=\"'$(%s)'!=''\"]/def:%s%s", key, prefix, name);
+  return GroupPath(key) + u"/def:" + prefix + name;
 }
 
 bool Seen(std::vector<String>& seen, StringView key) {
@@ -140,6 +142,33 @@ String TCZCodeGearSettingsLoader::GetCGStringNodeValue(const Xml::TDocument& doc
                                                        StringView fallback, StringView name, StringView key) const {
   std::vector<String> seen;
   return MergedString(document, prefix, fallback, name, key, seen);
+}
+
+Xml::TNode TCZCodeGearSettingsLoader::EnsureConfigNode(const Xml::TDocument& document, StringView key) const {
+  if (const Xml::TNode group = document.SelectSingleNode(GroupPath(key))) return group;
+  const Xml::TNode group = document.Root().AppendElement(u"PropertyGroup");
+  group.SetAttribute(u"Condition", u"'$(" + String(key) + u")'!=''");
+  return group;
+}
+
+void TCZCodeGearSettingsLoader::SetCGNodeStringValue(const Xml::TDocument& document, StringView prefix,
+                                                     StringView value, StringView name, StringView key) const {
+  const Xml::TNode group = EnsureConfigNode(document, key);
+  if (const Xml::TNode node = group.SelectSingleNode(u"def:" + prefix + name)) {
+    node.SetText(value);
+  } else {
+    group.AppendElement(prefix + name, value);
+  }
+}
+
+void TCZCodeGearSettingsLoader::SetCGBooleanNodeValue(const Xml::TDocument& document, StringView prefix, bool value,
+                                                      StringView name, StringView key) const {
+  SetCGNodeStringValue(document, prefix, value ? u"True" : u"False", name, key);
+}
+
+void TCZCodeGearSettingsLoader::SetCGIntNodeValue(const Xml::TDocument& document, StringView prefix, int value,
+                                                  StringView name, StringView key) const {
+  SetCGNodeStringValue(document, prefix, IntToStr(value), name, key);
 }
 
 TProjectAnswer TCZCodeGearSettingsLoader::Ask(StringView projectFile,
