@@ -21,6 +21,7 @@
 #include "PlugIns/DelphiPackage/Package.h"
 #include "PlugIns/DelphiPackage/Projects/ProjectLoader.h"
 #include "PlugIns/DelphiPackage/Projects/SettingsLoader.h"
+#include "PlugIns/DelphiPackage/Versions/EurekaLogPaths.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
 namespace Norvik::DelphiPackage {
@@ -650,9 +651,13 @@ bool TDelphiCompilerAction::RunCompile() {
   }
   SendMessage(u"Compiler selected is : " + exe);
   if (!exe.starts_with(u"\\\\") && !Os::FileExists(exe)) {
-    // EurekaLog's compiler may also be one that the environment's PATH finds.
-    const std::optional<String> found =
-        UseEurekaLogCompiler ? Os::TPathUtils::SearchPath({}, u"ecc32.exe") : std::nullopt;
+    // EurekaLog's compiler may also lie in its own folders, or be one that the environment's PATH finds.
+    std::optional<String> found;
+    if (UseEurekaLogCompiler) {
+      const String eureka = ELCompiler(GetHighestInstalledEurekalogVersion(), VersionRow(DelphiVersion).EurekaLog,
+                                       TIDEPersonality::ipDelphi);
+      found = !eureka.empty() && Os::FileExists(eureka) ? eureka : Os::TPathUtils::SearchPath({}, u"ecc32.exe");
+    }
     if (!found) return Fail(missing);
     exe = *found;
   }
