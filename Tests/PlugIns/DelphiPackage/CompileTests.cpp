@@ -1,6 +1,7 @@
 #include "Core/Actions/RunMessages.h"
 #include "Fixture.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/PathUtils.h"
 #include "PlugIns/DelphiPackage/Versions/EurekaLogPaths.h"
 #include "Support/TestRun.h"
 
@@ -98,6 +99,20 @@ TEST_F(Compiles, PlatformsOfOtherSystemsGetTheirSdk) {
   // Without a project's choice or an IDE's default there is none.
   Succeeds(Compile + u" DelphiVersion=Delphi11 Platform=Linux64");
   EXPECT_THAT(SeenLines(), testing::Not(Contains(u"--syslibroot:/sdk/root")));
+  // The project's choice, among the IDE's SDKs in the user's application data.
+  const std::string sdks = ToUtf8(Os::TPathUtils::GetUserAppDataFolder()) + "Embarcadero/BDS/22.0";
+  Sh("mkdir -p '" + sdks + "' && cp ubuntu.sdk '" + sdks + "/Ubuntu.sdk'");
+  WriteTestFile(u"p/Hello.dproj",
+                "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"><ItemGroup>"
+                "<BuildConfiguration Include=\"Release\"><Key>Cfg_2</Key></BuildConfiguration></ItemGroup>"
+                "<PropertyGroup><PlatformSDK Condition=\"'$(Platform)'=='Linux64'\">Ubuntu.sdk</PlatformSDK>"
+                "</PropertyGroup></Project>");
+  Succeeds(Compile + u" DelphiVersion=Delphi11 Platform=Linux64");
+  EXPECT_THAT(SeenLines(), IsSupersetOf({u"--syslibroot:/sdk/root", u"--libpath:/sdk/root/usr/lib"}));
+  WriteTestFile(u"p/Hello.dproj", "<Project");
+  EXPECT_THAT(ToUtf8(Fails(Compile + u" DelphiVersion=Delphi11 Platform=Linux64 CompileRIDL=false").back()),
+              testing::StartsWith("--> Error loading settings file : "));
+  Sh("rm p/Hello.dproj");
   WriteTestFile(u"ubuntu.sdk", "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"/>");
   EXPECT_THAT(
       Fails(Compile + u" DelphiVersion=Delphi11 Platform=Linux64" + file),

@@ -454,14 +454,7 @@ bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFi
                       }};
   context.SDKLines = GeneratePlatformSDKOptions();
   context.ProjectDirectories = [this] {
-    const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
-    if (!loader) throw Exception(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
-    const Ref<TDelphiCompilerOptions> directories = New<TDelphiCompilerOptions>();
-    const TProjectAnswer answer =
-        loader->LoadSettings(FRun.Settings, TCZUseProjectSettings{TCZUseProjectSetting::usDirectories}, *directories,
-                             GetPlatformName(), FRun.Config);
-    if (!answer.Found) throw Exception(answer.ErrorMessage);
-    return directories;
+    return LoadProjectOptions(FRun.Settings, TCZUseProjectSettings{TCZUseProjectSetting::usDirectories}, FRun.Config);
   };
   TStringList lines;
   Options->GenerateCFG(context, lines);
@@ -490,8 +483,12 @@ std::vector<String> TDelphiCompilerAction::GeneratePlatformSDKOptions() const {
     if (PlatformSDKType == TPlatformSDKType::FileSDK) {
       file = ExpandExpression(PlatformSDKFile);
     } else {
-      // The project's own choice needs its settings loader; until then the IDE's default SDK of the platform.
-      const String name = TDelphiVariables::GetVariable(DelphiVersion, u"SDK_Default_" + GetPlatformName());
+      // The project's own choice, else the IDE's default SDK of the platform. A project without a ".dproj" has no
+      // choice of its own, and one that cannot be read fails the option file.
+      String name;
+      if (Os::FileExists(Os::ChangeFileExt(FRun.Settings, u".dproj")))
+        name = LoadProjectOptions(FRun.Settings, {}, FRun.Config)->PlatformSDKs[static_cast<size_t>(Platform)];
+      if (name.empty()) name = TDelphiVariables::GetVariable(DelphiVersion, u"SDK_Default_" + GetPlatformName());
       if (name.empty()) return {};
       file = Os::TPathUtils::GetUserAppDataFolder() + u"Embarcadero/BDS/" + VersionRow(DelphiVersion).RegistryVersion +
              u"/" + name;
@@ -509,11 +506,28 @@ void TDelphiCompilerAction::ReloadPackageList() {
   const std::optional<String> project = TryExpandExpression(u"Projectfile", ProjectFile, TIfBlank::Allow);
   if (!project) return;
   const std::optional<String> settings = TryExpandExpression(u"Settingsfile", SettingsFile, TIfBlank::Allow);
-  if (!settings || !TryExpandExpression(u"ConfigName", ConfigName, TIfBlank::Allow)) return;
-  // No version has a settings loader yet.
-  SendMessage(u"Error loading package list from projectsettings : No Settings Loader registered for Delphi version " +
-                  EnumName(DelphiVersion),
-              Error);
+  if (!settings) return;
+  const std::optional<String> config = TryExpandExpression(u"ConfigName", ConfigName, TIfBlank::Allow);
+  if (!config) return;
+  try {
+    // Without a settings file the loader takes the project's own, by its extension, as a compile does.
+    Options->Packages = LoadProjectOptions(settings->empty() ? *project : *settings,
+                                           TCZUseProjectSettings{TCZUseProjectSetting::usPackages}, *config)
+                            ->Packages;
+  } catch (const std::exception& error) {
+    SendMessage(u"Error loading package list from projectsettings : " + ExceptionMessage(error), Error);
+  }
+}
+
+Ref<TDelphiCompilerOptions> TDelphiCompilerAction::LoadProjectOptions(const String& settings,
+                                                                      TCZUseProjectSettings groups,
+                                                                      StringView config) const {
+  const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
+  if (!loader) throw Exception(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
+  const Ref<TDelphiCompilerOptions> options = New<TDelphiCompilerOptions>();
+  const TProjectAnswer answer = loader->LoadSettings(settings, groups, *options, GetPlatformName(), config);
+  if (!answer.Found) throw Exception(answer.ErrorMessage);
+  return options;
 }
 
 bool TDelphiCompilerAction::RunEvent(StringView name, std::initializer_list<TScriptArgument> arguments) {

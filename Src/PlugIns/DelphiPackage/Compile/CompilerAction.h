@@ -168,6 +168,10 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   /// Stamps the numbers of a successful build into the settings file, where the action asks for it.
   bool SaveVersionInfo(const String& settings, bool writeBack);
 
+  /// The groups of the project's settings, read into a fresh options object; raises what the loader reports.
+  Ref<TDelphiCompilerOptions> LoadProjectOptions(const String& settings, TCZUseProjectSettings groups,
+                                                 StringView config) const;
+
   /// The SDK switches for macOS and Linux from XE5 on; none for other platforms.
   std::vector<String> GeneratePlatformSDKOptions() const;
 
