@@ -230,10 +230,12 @@ TEST_F(VersionInfoRuns, TheNumbersOfTheConfigurationAreStampedAndWrittenBack) {
                   ->LoadVersionInfo(u"p/Hello.dpr", info, TVersionFields::All)
                   .Found);
   EXPECT_EQ(info.GetFileVersion(), u"2.3.4.5");
+  // Laid out as the file is.
   EXPECT_THAT(saved,
-              HasSubstr("<PropertyGroup Condition=\"'$(Cfg_1_Win32)'!=''\"><VerInfo_MajorVer>2</VerInfo_MajorVer>"
-                        "<VerInfo_MinorVer>3</VerInfo_MinorVer><VerInfo_Release>4</VerInfo_Release>"
-                        "<VerInfo_Build>5</VerInfo_Build></PropertyGroup>"));
+              HasSubstr("  </PropertyGroup>\r\n  <PropertyGroup Condition=\"'$(Cfg_1_Win32)'!=''\">\r\n"
+                        "    <VerInfo_MajorVer>2</VerInfo_MajorVer>\r\n    <VerInfo_MinorVer>3</VerInfo_MinorVer>\r\n"
+                        "    <VerInfo_Release>4</VerInfo_Release>\r\n    <VerInfo_Build>5</VerInfo_Build>\r\n"
+                        "  </PropertyGroup>\r\n</Project>\r\n"));
 
   // A full save writes the entries as the IDE lists them: unexpanded, without quotes.
   Succeeds(Stamped + String(u" UpdateDofFile=true UpdateVersionInfoKeys=true RegenerateResource=false "

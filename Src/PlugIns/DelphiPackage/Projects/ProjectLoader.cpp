@@ -144,9 +144,53 @@ String TCZCodeGearSettingsLoader::GetCGStringNodeValue(const Xml::TDocument& doc
   return MergedString(document, prefix, fallback, name, key, seen);
 }
 
+namespace {
+
+bool IsLayout(const Xml::TNode& node) {
+  return node.Type() == Xml::TNodeType::Text && Trim(node.Text()).empty() && Contains(node.Text(), u"\n");
+}
+
+/// The line break and blanks in front of a node, where the file has them.
+String LeadOf(const Xml::TNode& node) {
+  const Xml::TNode parent = node.Parent();
+  Xml::TNode before;
+  for (Xml::TNode child = parent.FirstChild(); child && child != node; child = child.NextSibling()) before = child;
+  return before && IsLayout(before) ? before.Text().substr(before.Text().rfind(u'\n')) : String();
+}
+
+/// Appends an element on a line of its own, indented as its siblings are, so that a file that keeps its layout keeps
+/// it; in one without any it is simply appended.
+Xml::TNode AppendOnItsLine(const Xml::TNode& parent, StringView name, StringView text = {}) {
+  const std::vector<Xml::TNode> children = parent.Children();
+  const String outer = LeadOf(parent);
+  if (children.empty()) {
+    if (outer.empty()) return parent.AppendElement(name, text);
+    parent.AppendText(outer + u"  ");
+    const Xml::TNode element = parent.AppendElement(name, text);
+    parent.AppendText(outer);
+    return element;
+  }
+  const Xml::TNode closing = children.back();
+  if (!IsLayout(closing)) return parent.AppendElement(name, text);
+  const String end = closing.Text();
+  String lead = outer.empty() ? end + u"  " : outer + u"  ";
+  for (auto child = children.rbegin() + 1; child != children.rend(); ++child) {
+    if (child->IsElement()) {
+      if (const String before = LeadOf(*child); !before.empty()) lead = before;
+      break;
+    }
+  }
+  closing.SetText(lead);
+  const Xml::TNode element = parent.AppendElement(name, text);
+  parent.AppendText(end);
+  return element;
+}
+
+}  // namespace
+
 Xml::TNode TCZCodeGearSettingsLoader::EnsureConfigNode(const Xml::TDocument& document, StringView key) const {
   if (const Xml::TNode group = document.SelectSingleNode(GroupPath(key))) return group;
-  const Xml::TNode group = document.Root().AppendElement(u"PropertyGroup");
+  const Xml::TNode group = AppendOnItsLine(document.Root(), u"PropertyGroup");
   group.SetAttribute(u"Condition", u"'$(" + String(key) + u")'!=''");
   return group;
 }
@@ -157,7 +201,7 @@ void TCZCodeGearSettingsLoader::SetCGNodeStringValue(const Xml::TDocument& docum
   if (const Xml::TNode node = group.SelectSingleNode(u"def:" + prefix + name)) {
     node.SetText(value);
   } else {
-    group.AppendElement(prefix + name, value);
+    AppendOnItsLine(group, prefix + name, value);
   }
 }
 
