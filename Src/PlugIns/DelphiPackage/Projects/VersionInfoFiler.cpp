@@ -355,9 +355,11 @@ class TCZDProjVersionInfoFiler : public TCZXMLVersionInfoFiler {
       const bool qualified = static_cast<bool>(
           FXMLDoc.SelectSingleNode(u"/def:Project/def:ProjectExtensions/def:BorlandProject/def:BorlandProject"));
       FPaths = XmlPaths(FCompilerVersion, !qualified);
-      const String condition = u" '$(Configuration)|$(Platform)' == '" + FConfigName + u"|AnyCPU' ";
-      for (const Xml::TNode& group : FXMLDoc.SelectNodes(u"/def:Project/def:PropertyGroup")) {
-        if (SameText(group.Attribute(u"Condition"), condition)) return {.Found = true};
+      // The group that selects the configuration on AnyCPU, blanks and case aside.
+      const auto squeezed = [](StringView text) { return ReplaceAll(ReplaceAll(text, u" ", u""), u"\t", u""); };
+      const String condition = squeezed(u"'$(Configuration)|$(Platform)'=='" + FConfigName + u"|AnyCPU'");
+      for (const Xml::TNode& group : FXMLDoc.SelectNodes(u"/def:Project/def:PropertyGroup[@Condition]")) {
+        if (SameText(squeezed(group.Attribute(u"Condition")), condition)) return {.Found = true};
       }
       return {.ErrorMessage = ConfigurationMissing(FConfigName)};
     }
