@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Process/DialogMonitor.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Encoding.h"
 #include "Platform/Rtl/Enum.h"
 #include "Platform/Rtl/StringList.h"
