@@ -14,7 +14,8 @@ using testing::ElementsAre;
 constexpr StringView PackageFile = u"CZDelphiW32.bpl";
 
 /// An installation of Delphi 11 and one of Delphi 5, each with a stand-in compiler and a real resource compiler in
-/// its bin folder, and one of Delphi 13 that only a test may fill. The package finds
+/// its bin folder; Delphi 7, 2006 and 2007 with a stand-in compiler alone; one of Delphi 13 that only a test may
+/// fill; and EurekaLog 7. The package finds
 /// them once, when it registers; their folders are the same in every test, and each test writes them anew.
 class TDelphiTest : public TPlugInTest {
  protected:
@@ -35,6 +36,9 @@ class TDelphiTest : public TPlugInTest {
     user.Write(environment, u"path", Os::TRegistryValue(u"/not/this"));
     user.Write(environment, u"JOBS", Os::TRegistryValue(4u));
     user.Write(u"Software\\Embarcadero\\BDS\\22.0\\Library\\Win64", u"Search Path", Os::TRegistryValue(u"/ide/lib64"));
+    // EurekaLog 7, whose package folders a test adds as it needs them.
+    user.Write(u"Software\\EurekaLab\\EurekaLog\\7.0", u"AppDir", Os::TRegistryValue(TestPath(u"EL7") + u"\\"));
+    WriteTestFile(u"EL7/Bin/process.exe");
     WriteFile(Os::GetProductUserIniFileName(), "[BorlandDelphi]\r\nReadD11EnvVars=1\r\n");
     UseCompiler();
     UseResourceCompiler();

@@ -54,6 +54,17 @@ class TCZCodeGearSettingsLoader {
   String GetCGStringNodeValue(const Xml::TDocument& document, StringView prefix, StringView fallback, StringView name,
                               StringView key) const;
 
+  // Writes into the key's own group, whatever its parents hold; the group is made at the end of the project when it
+  // has none. Only the document in memory changes.
+  Xml::TNode EnsureConfigNode(const Xml::TDocument& document, StringView key) const;
+  void SetCGNodeStringValue(const Xml::TDocument& document, StringView prefix, StringView value, StringView name,
+                            StringView key) const;
+  /// "True" or "False".
+  void SetCGBooleanNodeValue(const Xml::TDocument& document, StringView prefix, bool value, StringView name,
+                             StringView key) const;
+  void SetCGIntNodeValue(const Xml::TDocument& document, StringView prefix, int value, StringView name,
+                         StringView key) const;
+
   /// "ZarnCache=", "Zarn=" and "ZarnSearch=" lines for the platform.
   TProjectAnswer LoadZarnSettings(StringView projectFile, StringView platform, TStringList& list);
   /// A resource-script line for each resource item.
