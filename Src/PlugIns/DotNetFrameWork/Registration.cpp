@@ -4,9 +4,14 @@
 #include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
 #include "PlugIns/DotNetFrameWork/MSBuild/MSBuildLocator.h"
+#include "PlugIns/DotNetFrameWork/NAnt/NAntOptions.h"
 #include "PlugIns/DotNetFrameWork/NDoc/NDocOptions.h"
+#include "PlugIns/DotNetFrameWork/NUnit/NUnitOptions.h"
+#include "PlugIns/DotNetFrameWork/Obfuscators/DemeanorOptions.h"
+#include "PlugIns/DotNetFrameWork/Obfuscators/DotfuscatorOptions.h"
 #include "PlugIns/DotNetFrameWork/Obfuscators/XenoCodeOptions.h"
 #include "PlugIns/DotNetFrameWork/Pages.h"
+#include "PlugIns/DotNetFrameWork/Sandcastle/SandCastleOptions.h"
 
 namespace Norvik::DotNetFrameWork {
 namespace {
@@ -108,6 +113,15 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());
+  if (context.GetIsIDE()) {
+    OptionsService().RegisterOptionPages(TCZNUnitOptions::Class(), {NUnitOptionsFrame});
+    OptionsService().RegisterOptionPages(TCZNAntOptions::Class(), {NAntOptionsFrame});
+    OptionsService().RegisterOptionPages(TCZNDocOptions::Class(), {NDocOptionsFrame});
+    OptionsService().RegisterOptionPages(TCZDotfuscatorOptions::Class(), {DotfuscatorOptionsFrame});
+    OptionsService().RegisterOptionPages(TCZDemeanorOptions::Class(), {DemeanorOptionsFrame});
+    OptionsService().RegisterOptionPages(TCZXenoCodeOptions::Class(), {XenoCodeOptionsFrame});
+    OptionsService().RegisterOptionPages(TCZSandCastleOptions::Class(), {SandCastleOptionsFrame});
+  }
 }
 
 }  // namespace Norvik::DotNetFrameWork
