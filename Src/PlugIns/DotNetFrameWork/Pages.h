@@ -23,6 +23,9 @@ struct TToolLocation {
 void ToolLocations(TPageBuilder& page, StringView heading, std::initializer_list<TToolLocation> tools,
                    StringView title = u"Select File");
 
+/// A second button of `edit` that appends its text to the lines of `list`, and clears it.
+Ui::TButton& AddToList(Ui::TEdit& edit, Ui::TEdit& list);
+
 // AssemblyInfo
 void AssemblyInfoUpdaterFrame(TPageBuilder& page);
 void AssemblyInfoUpdaterEntriesFrame(TPageBuilder& page);

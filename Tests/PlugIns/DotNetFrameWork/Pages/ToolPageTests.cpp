@@ -50,5 +50,49 @@ TEST(ToolOptionPages, BrowseWithEachProgramsFilter) {
   options->ClassType().GetProperty(u"XenoCode2005Exe").SetValue(*options, Variant(u""));
 }
 
+constexpr StringView Package = u"CZDotNetFrameWork.bpl";
+
+String ValueOf(TOpenedPages& pages, StringView property) {
+  return pages.Action().ClassType().GetProperty(property).GetValue(pages.Action()).AsString();
+}
+
+TEST(NUnitPages, ShowTheSelectionOfTheChosenRunner) {
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(Package, u"nunit.run NUnitVersion=Version30");
+  Ui::TGroup& page = owner.FindPage(u"NUnit Options")->Controls();
+  EXPECT_FALSE(page.Find(u"CategoryMask").IsVisible());
+  EXPECT_FALSE(page.Find(u"NoThread").IsVisible());
+  EXPECT_TRUE(page.Find(u"WhereExpression").IsVisible());
+  page.Find<Ui::TChoice>(u"NUnitVersion").Choose(0);
+  EXPECT_TRUE(page.Find(u"CategoryMask").IsVisible());
+  EXPECT_FALSE(page.Find(u"CategoryMask").IsEnabled());
+  Click(page, u"Exclude");
+  EXPECT_TRUE(page.Find(u"CategoryMask").IsEnabled());
+  EXPECT_FALSE(page.Find(u"WhereExpression").IsVisible());
+  EXPECT_EQ(pages.Applied(u"CategoryMaskType"), u"Exclude");
+}
+
+TEST(NUnitPages, KeepAFrameworkVersionOnlyWhileOneIsSet) {
+  TOpenedPages typed;
+  TPageOwner& owner = typed.Open(Package, u"nunit.run SetFrameworkVer=true FrameworkVer=%NetVer%");
+  Ui::TGroup& page = owner.FindPage(u"NUnit Options")->Controls();
+  EXPECT_EQ(page.Find<Ui::TChoice>(u"FrameworkVer").GetText(), u"%NetVer%");
+  EXPECT_TRUE(owner.Apply());
+  EXPECT_EQ(ValueOf(typed, u"FrameworkVer"), u"%NetVer%");
+  Click(page, u"SetFrameworkVer");
+  EXPECT_TRUE(owner.Apply());
+  EXPECT_EQ(ValueOf(typed, u"FrameworkVer"), u"");
+
+  // Ticked without a version, the newest installed one is offered.
+  TOpenedPages fresh;
+  TPageOwner& freshOwner = fresh.Open(Package, u"nunit.run");
+  Ui::TGroup& other = freshOwner.FindPage(u"NUnit Options")->Controls();
+  Click(other, u"SetFrameworkVer");
+  const Ui::TChoice& versions = other.Find<Ui::TChoice>(u"FrameworkVer");
+  ASSERT_FALSE(versions.Items().empty());
+  EXPECT_TRUE(freshOwner.Apply());
+  EXPECT_EQ(ValueOf(fresh, u"FrameworkVer"), versions.Items().back().Text);
+}
+
 }  // namespace
 }  // namespace Norvik::DotNetFrameWork
