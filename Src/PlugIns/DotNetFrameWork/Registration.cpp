@@ -82,9 +82,15 @@ std::vector<TActionRow> ActionRows() {
       {u"Obfuscation", DotfuscatorAction, u"DotfuscatorICON"},
       {u"Obfuscation", DemeanorAction, u"DemeanorICON"},
       {u"Obfuscation", XenoCodeAction, u"XenoCodeICON"},
-      {u"Help Compilers", SandCastleXslTransformAction, u"SANDCASTLEXSL"},
-      {u"Help Compilers", SandCastleBuildAssemblerAction, u"SANDCASTLEBUILD"},
-      {u"Help Compilers", SandCastleMRefBuilderAction, u"SANDCASTLEMREF"},
+      {u"Help Compilers",
+       SandCastleXslTransformAction,
+       u"SANDCASTLEXSL",
+       {SandCastleXslTransformFrame, SandCastleXslTransformArgumentsFrame}},
+      {u"Help Compilers", SandCastleBuildAssemblerAction, u"SANDCASTLEBUILD", {SandCastleBuildAssemblerFrame}},
+      {u"Help Compilers",
+       SandCastleMRefBuilderAction,
+       u"SANDCASTLEMREF",
+       {SandCastleMRefBuilderFrame, SandCastleMRefBuilderOptionsFrame}},
       {u"Help Compilers", NDocAction, u"NDOCICON"},
   };
 }

@@ -94,5 +94,18 @@ TEST(NUnitPages, KeepAFrameworkVersionOnlyWhileOneIsSet) {
   EXPECT_EQ(ValueOf(fresh, u"FrameworkVer"), versions.Items().back().Text);
 }
 
+TEST(SandCastlePages, AddTheTypedFileToTheList) {
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(Package, u"sandcastle.xsltransform TransformFiles=a.xsl");
+  Ui::TGroup& page = owner.FindPage(u"XslTransform Options")->Controls();
+  Ui::TEdit& file = page.Find<Ui::TEdit>(u"TransformFile");
+  Click(file, u"Add");
+  file.Type(u"b c.xsl");
+  Click(file, u"Add");
+  EXPECT_EQ(file.GetText(), u"");
+  EXPECT_TRUE(owner.Apply());
+  EXPECT_EQ(ValueOf(pages, u"TransformFiles"), u"a.xsl\r\nb c.xsl\r\n");
+}
+
 }  // namespace
 }  // namespace Norvik::DotNetFrameWork
