@@ -26,6 +26,9 @@ void ToolLocations(TPageBuilder& page, StringView heading, std::initializer_list
 /// A second button of `edit` that appends its text to the lines of `list`, and clears it.
 Ui::TButton& AddToList(Ui::TEdit& edit, Ui::TEdit& list);
 
+/// A password edit of a secret that the property gives as `Crypto::EncodeSecret` stores it: the edit shows the secret.
+Ui::TEdit& SecretEdit(TPageBuilder& page, StringView caption, StringView property);
+
 // AssemblyInfo
 void AssemblyInfoUpdaterFrame(TPageBuilder& page);
 void AssemblyInfoUpdaterEntriesFrame(TPageBuilder& page);

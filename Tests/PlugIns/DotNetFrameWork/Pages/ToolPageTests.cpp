@@ -1,4 +1,5 @@
 #include "Core/Options/OptionsService.h"
+#include "Platform/Crypto/CryptoUtils.h"
 #include "Support/Pages.h"
 #include "Support/ScriptedDialogs.h"
 #include "Support/Test.h"
@@ -105,6 +106,76 @@ TEST(SandCastlePages, AddTheTypedFileToTheList) {
   EXPECT_EQ(file.GetText(), u"");
   EXPECT_TRUE(owner.Apply());
   EXPECT_EQ(ValueOf(pages, u"TransformFiles"), u"a.xsl\r\nb c.xsl\r\n");
+}
+
+TEST(DemeanorPages, SuggestWhereTheObfuscatedAssemblyGoes) {
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(Package, u"demeanor.run");
+  Ui::TGroup& page = owner.FindPage(u"Settings")->Controls();
+  page.Find<Ui::TEdit>(u"AssemblyName").Type(u"C:\\bin\\App.exe");
+  EXPECT_EQ(page.Find<Ui::TEdit>(u"OutputFolder").GetText(), u"C:\\bin\\Demeanor");
+  EXPECT_EQ(page.Find<Ui::TEdit>(u"ReportFile").GetText(), u"C:\\bin\\Demeanor\\AppReport.xml");
+  // What the user gave stays.
+  page.Find<Ui::TEdit>(u"OutputFolder").Type(u"out");
+  page.Find<Ui::TEdit>(u"AssemblyName").Type(u"lib/Other.dll");
+  EXPECT_EQ(page.Find<Ui::TEdit>(u"OutputFolder").GetText(), u"out");
+  EXPECT_EQ(page.Find<Ui::TEdit>(u"ReportFile").GetText(), u"C:\\bin\\Demeanor\\AppReport.xml");
+}
+
+TEST(DemeanorPages, KeepBothKindsOfExclusionInOneList) {
+  TScriptedDialogs dialogs;
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(Package, u"demeanor.run Exclude=\"A.B\\nC\" RegularExpressions=^D.*");
+  Ui::TGroup& page = owner.FindPage(u"Excluded Types and Members")->Controls();
+  Ui::TTable& list = page.Find<Ui::TTable>(u"Exclusions");
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Row(2).Text(1), u"Regular expression");
+  dialogs.Texts = {u"c", u"E+"};
+  Click(page, u"Regular Expression...");
+  EXPECT_THAT(dialogs.Shown, ElementsAre(u"Exclude", u"\"c\" is already in list"));
+  Click(page, u"Regular Expression...");
+  EXPECT_EQ(list.Count(), 4);
+  list.SetSelection({0});
+  Click(page, u"Delete");
+  EXPECT_TRUE(owner.Apply());
+  EXPECT_EQ(ValueOf(pages, u"Exclude"), u"C\r\n");
+  EXPECT_EQ(ValueOf(pages, u"RegularExpressions"), u"^D.*\r\nE+\r\n");
+}
+
+TEST(SecretPages, EditTheSecretAsItIs) {
+  for (const auto& [outline, pageName, property] :
+       {std::tuple<StringView, StringView, StringView>{u"xenocode.run PassPhrase=hunter2", u"Options", u"PassPhrase"},
+        {u"mage.run CertPassword=hunter2", u"Mage Options", u"CertPassword"}}) {
+    TOpenedPages pages;
+    TPageOwner& owner = pages.Open(Package, outline);
+    Ui::TEdit& secret = owner.FindPage(pageName)->Controls().Find<Ui::TEdit>(property);
+    EXPECT_EQ(secret.GetText(), u"hunter2") << ToUtf8(outline);
+    EXPECT_EQ(secret.Style, Ui::TEdit::TStyle::Password);
+    secret.Type(u"swordfish");
+    const String stored = pages.Applied(String(property));
+    EXPECT_EQ(stored.find(u"swordfish"), String::npos);
+    EXPECT_EQ(Crypto::DecodeSecret(stored), u"swordfish");
+  }
+}
+
+TEST(XenoCodePages, FollowTheVersionChosen) {
+  TScriptedDialogs dialogs;
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(Package, u"xenocode.run XenoCodeVersion=XenoCode2007 ConfigFile=p/app.postbuild");
+  Ui::TGroup& page = owner.FindPage(u"Settings")->Controls();
+  EXPECT_EQ(page.Find(u"ConfigFile").Caption, u"Project File:");
+  Click(page.Find(u"MSIPath"), u"File...");
+  EXPECT_EQ(dialogs.LastFileDialog.Filter, u"MSI Packages (*.msi)|*.msi|All files|*.*");
+  Click(page, u"XenoCode 2004");
+  EXPECT_EQ(page.Find(u"ConfigFile").Caption, u"Configuration File:");
+  Click(page.Find(u"MapFile"), u"File...");
+  EXPECT_EQ(dialogs.LastFileDialog.Filter, u"XenoCode Map Files (*.map)|*.map|All files|*.*");
+
+  Ui::TGroup& options = owner.FindPage(u"Options")->Controls();
+  dialogs.Texts = {u"one", u"two", u"three"};
+  for (int i = 0; i < 3; ++i) Click(options, u"&Add...");
+  EXPECT_FALSE(options.Find(u"&Add...").IsEnabled());
+  EXPECT_EQ(pages.Applied(u"Watermarks"), u"one\r\ntwo\r\nthree\r\n");
 }
 
 }  // namespace
