@@ -91,7 +91,7 @@ std::vector<TActionRow> ActionRows() {
        SandCastleMRefBuilderAction,
        u"SANDCASTLEMREF",
        {SandCastleMRefBuilderFrame, SandCastleMRefBuilderOptionsFrame}},
-      {u"Help Compilers", NDocAction, u"NDOCICON"},
+      {u"Help Compilers", NDocAction, u"NDOCICON", {NDOCFrame, NDocDocumenterFrame}},
   };
 }
 

@@ -178,5 +178,55 @@ TEST(XenoCodePages, FollowTheVersionChosen) {
   EXPECT_EQ(pages.Applied(u"Watermarks"), u"one\r\ntwo\r\nthree\r\n");
 }
 
+TEST(NDocPages, OfferTheDocumentersOfTheVersionChosen) {
+  TOpenedPages pages;
+  TPageOwner& owner =
+      pages.Open(Package, u"ndoc.run NDocMode=ndocAssemblies NDocVersion=NDoc13 Documenter=docVSDotNet2003");
+  Ui::TGroup& documenter = owner.FindPage(u"Documenter")->Controls();
+  Ui::TChoice& choice = documenter.Find<Ui::TChoice>(u"Documenter");
+  EXPECT_EQ(choice.GetText(), u"VS.NET 2003");
+  EXPECT_EQ(choice.Items().size(), 8u);
+  Click(owner.FindPage(u"NDoc Options")->Controls(), u"1.2");
+  EXPECT_EQ(choice.GetText(), u"<unspecified>");
+  EXPECT_FALSE(documenter.Find(u"DocumenterProperties").IsEnabled());
+  EXPECT_EQ(pages.Applied(u"Documenter"), u"docDefault");
+}
+
+TEST(NDocPages, KeepTheValuesOfEachDocumenter) {
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(Package, u"ndoc.run NDocMode=ndocAssemblies Documenter=docMSDN");
+  Ui::TGroup& page = owner.FindPage(u"Documenter")->Controls();
+  Ui::TTable& grid = page.Find<Ui::TTable>(u"DocumenterProperties");
+  ASSERT_EQ(grid.Row(0).Text(), u"OutputDirectory");
+  grid.TypeCell(0, 1, u"C:\\doc");
+  page.Find<Ui::TChoice>(u"Documenter").Choose(1);
+  EXPECT_EQ(grid.Row(0).Text(), u"OutputDirectory");
+  EXPECT_EQ(grid.Row(0).Text(1), u"");
+  page.Find<Ui::TChoice>(u"Documenter").Choose(4);
+  EXPECT_EQ(grid.Row(0).Text(1), u"C:\\doc");
+  EXPECT_EQ(pages.Applied(u"Documenter"), u"docMSDN");
+  EXPECT_TRUE(ValueOf(pages, u"MSDNProps").starts_with(u"OutputDirectory=C:\\doc\r\nTextFileFullName=\r\n"));
+}
+
+TEST(NDocPages, EditTheAssembliesWithTheirDocumentation) {
+  TScriptedDialogs dialogs;
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(Package, u"ndoc.run NDocMode=ndocAssemblies Assemblies=\"bin/a.dll=bin/a.xml\"");
+  Ui::TGroup& page = owner.FindPage(u"NDoc Options")->Controls();
+  Ui::TTable& list = page.Find<Ui::TTable>(u"Assemblies");
+  EXPECT_EQ(list.Row(0).Text(), u"bin/a.dll (a.xml)");
+  dialogs.Forms.push_back([](Ui::TForm& form) {
+    EXPECT_FALSE(form.Find(u"OK").IsEnabled());
+    form.Find<Ui::TEdit>(u"Assembly").Type(u"b.dll");
+    form.Find(u"OK").Click();
+  });
+  Click(page, u"Add");
+  EXPECT_EQ(list.Row(1).Text(), u"b.dll");
+  list.SetIndex(0);
+  dialogs.Buttons.push_back(Ui::TModalResult::Yes);
+  Click(page, u"Remove");
+  EXPECT_EQ(pages.Applied(u"Assemblies"), u"b.dll=\r\n");
+}
+
 }  // namespace
 }  // namespace Norvik::DotNetFrameWork
