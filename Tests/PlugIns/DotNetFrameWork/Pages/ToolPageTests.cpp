@@ -186,10 +186,16 @@ TEST(NDocPages, OfferTheDocumentersOfTheVersionChosen) {
   Ui::TChoice& choice = documenter.Find<Ui::TChoice>(u"Documenter");
   EXPECT_EQ(choice.GetText(), u"VS.NET 2003");
   EXPECT_EQ(choice.Items().size(), 8u);
-  Click(owner.FindPage(u"NDoc Options")->Controls(), u"1.2");
+  Ui::TGroup& options = owner.FindPage(u"NDoc Options")->Controls();
+  EXPECT_TRUE(options.Find(u"Verbose").IsEnabled());
+  Click(options, u"Use NDoc project file");
+  EXPECT_FALSE(options.Find(u"Verbose").IsEnabled());
+  EXPECT_FALSE(options.Find(u"NamespaceSummFile").IsEnabled());
+  Click(options, u"1.2");
   EXPECT_EQ(choice.GetText(), u"<unspecified>");
   EXPECT_FALSE(documenter.Find(u"DocumenterProperties").IsEnabled());
   EXPECT_EQ(pages.Applied(u"Documenter"), u"docDefault");
+  EXPECT_EQ(pages.Applied(u"NDocMode"), u"ndocUseProjectFile");
 }
 
 TEST(NDocPages, KeepTheValuesOfEachDocumenter) {
