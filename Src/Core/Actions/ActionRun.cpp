@@ -4,7 +4,7 @@
 #include "Core/Actions/ActionContext.h"
 #include "Core/Actions/ActionInterfaces.h"
 #include "Core/Actions/OutputMonitor.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
 

@@ -127,6 +127,14 @@ void ResGenInputFrame(TPageBuilder& page);
 void MageActionFrame(TPageBuilder& page);
 void MageModeFrame(TPageBuilder& page);
 
+// FxCop
+void FrameFxCopTargets(TPageBuilder& page);
+void FrameFxCopRules(TPageBuilder& page);
+void FrameFxCopOptions(TPageBuilder& page);
+void FrameFxCopTypesAndMembers(TPageBuilder& page);
+void FrameFxCopAdditional(TPageBuilder& page);
+void FxCopOptionsFrame(TPageBuilder& page);
+
 /// A check box that is ticked while an architecture property is `ta64`.
 Ui::TCheck& Use64Bit(TPageBuilder& page, StringView caption, StringView property);
 

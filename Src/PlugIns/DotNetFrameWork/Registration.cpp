@@ -3,6 +3,7 @@
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
+#include "PlugIns/DotNetFrameWork/FxCop/FxCopOptions.h"
 #include "PlugIns/DotNetFrameWork/MSBuild/MSBuildLocator.h"
 #include "PlugIns/DotNetFrameWork/NAnt/NAntOptions.h"
 #include "PlugIns/DotNetFrameWork/NDoc/NDocOptions.h"
@@ -92,6 +93,10 @@ std::vector<TActionRow> ActionRows() {
        u"SANDCASTLEMREF",
        {SandCastleMRefBuilderFrame, SandCastleMRefBuilderOptionsFrame}},
       {u"Help Compilers", NDocAction, u"NDOCICON", {NDOCFrame, NDocDocumenterFrame}},
+      {u".Net Tools",
+       FxCopAction,
+       u"FXCOPICON",
+       {FrameFxCopTargets, FrameFxCopRules, FrameFxCopOptions, FrameFxCopTypesAndMembers, FrameFxCopAdditional}},
   };
 }
 
@@ -116,6 +121,8 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   RegisterSandCastleOptions();
   RegisterNDocOptions();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TNDocVersion>());
+  RegisterFxCopOptions();
+  if (context.GetIsIDE()) OptionsService().RegisterOptionPages(TCZFxCopOptions::Class(), {FxCopOptionsFrame});
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());

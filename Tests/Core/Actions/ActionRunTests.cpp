@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Support/ActionDriver.h"
 #include "Support/TestClock.h"
 

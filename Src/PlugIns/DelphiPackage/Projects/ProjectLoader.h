@@ -22,6 +22,7 @@ class TCZCodeGearSettingsLoader {
   explicit TCZCodeGearSettingsLoader(TCompilerVersion version) : FCompilerVersion(version) {}
   virtual ~TCZCodeGearSettingsLoader() = default;
 
+  TCompilerVersion CompilerVersion() const { return FCompilerVersion; }
   virtual String GetFileExt() const { return u".dproj"; }
   virtual String GetPersonality() const { return u"Delphi.Personality"; }
 
@@ -36,6 +37,9 @@ class TCZCodeGearSettingsLoader {
 
   // Reads of a property by prefix and name in the group of a key, or else of its parents in turn; a chain ends at a
   // key that it has already passed, so parents that name each other end too. Text is trimmed.
+  /// The trimmed text of the nearest group along the chain that has the property.
+  std::optional<String> FindInherited(const Xml::TDocument& document, StringView prefix, StringView name,
+                                      StringView key) const;
   /// "1" or "true" in any case; any other text is false.
   bool GetCGBooleanNodeValue(const Xml::TDocument& document, StringView prefix, bool fallback, StringView name,
                              StringView key) const;
@@ -61,10 +65,6 @@ class TCZCodeGearSettingsLoader {
   String BaseConfigParent(StringView key) const;
   const TStringList& ConfigKeys() const { return FConfigKeys; }
   const String& CurrentPlatform() const { return FCurrentPlatform; }
-  TCompilerVersion CompilerVersion() const { return FCompilerVersion; }
-  /// The text of the nearest group along the chain that has the property.
-  std::optional<String> FindInherited(const Xml::TDocument& document, StringView prefix, StringView name,
-                                      StringView key) const;
 
  private:
   String MergedString(const Xml::TDocument& document, StringView prefix, StringView fallback, StringView name,

@@ -3,7 +3,7 @@
 #include "Core/ProjectObjects/ObjectService.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/DotNetFrameWork/Sandcastle/SandCastleOptions.h"
 
