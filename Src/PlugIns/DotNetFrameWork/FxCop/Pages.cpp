@@ -188,11 +188,7 @@ void FrameFxCopAdditional(TPageBuilder& page) {
 
 void FxCopOptionsFrame(TPageBuilder& page) {
   page.Name(u"FxCop");
-  Ui::TEdit& location = page.Text(u"FxCop location", u"FxCopExe");
-  location.AddButton(u"File...", u"Browse for File", [&page, &location] {
-    const Ui::TFileDialog dialog{.Filter = u"FxCopCmd.Exe|FxCopCmd.exe", .Options = {TOpenOption::FileMustExist}};
-    if (const auto name = TUIFunctions::Browse(page.Expander(), location.GetText(), dialog)) location.Type(*name);
-  });
+  ToolLocations(page, u"FxCop location", {{{}, u"FxCopExe", u"FxCopCmd.Exe|FxCopCmd.exe"}});
 }
 
 }  // namespace Norvik::DotNetFrameWork
