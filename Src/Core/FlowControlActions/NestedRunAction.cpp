@@ -24,9 +24,9 @@ String TNestedRunAction::GetErrorActionDescription() {
   return description.empty() ? Inherited::GetErrorActionDescription() : description;
 }
 
-void TNestedRunAction::StartAction(ICZActionContext& context) {
+void TNestedRunAction::StartAction(ICZActionContext& context, TActionRunState& run) {
   FOutcome = {};
-  Inherited::StartAction(context);
+  Inherited::StartAction(context, run);
 }
 
 void TNestedRunAction::DoInternalSearch(const TSearchTest& matches, const TSearchHit& found) {

@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "Core/Actions/ActionRunState.h"
 #include "Core/ProjectObjects/Lists/ListObject.h"
 #include "Fixture.h"
 #include "Platform/Rtl/Convert.h"
@@ -83,7 +84,8 @@ class WaitingPop : public testing::Test {
 
   bool Run(int index) {
     ICZAction& action = Project.Action(index);
-    action.StartAction(*Context);
+    TActionRunState run;
+    action.StartAction(*Context, run);
     const bool result = action.DoExecute();
     action.EndAction(result);
     return result;
