@@ -10,6 +10,7 @@ namespace Norvik::DelphiPackage {
 
 // The compiler action's pages, in the order of their tabs.
 void DelphiProjectPage(TPageBuilder& page);
+void DelphiCompilerPage(TPageBuilder& page);
 
 /// Registers the pages, editors and wizard: for a host of the IDE kind only.
 void RegisterUserInterface();

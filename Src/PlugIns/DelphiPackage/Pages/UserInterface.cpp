@@ -1,4 +1,5 @@
 #include "Core/Actions/ActionService.h"
+#include "PlugIns/DelphiPackage/Compile/CompilerWarnings.h"
 #include "PlugIns/DelphiPackage/Pages/Pages.h"
 
 namespace Norvik::DelphiPackage {
@@ -12,7 +13,7 @@ struct TPageRow {
 
 std::vector<TPageRow> PageRows() {
   return {
-      {DelphiCompilerAction, {DelphiProjectPage}},
+      {DelphiCompilerAction, {DelphiProjectPage, DelphiCompilerPage}},
   };
 }
 
@@ -20,6 +21,7 @@ std::vector<TPageRow> PageRows() {
 
 void RegisterUserInterface() {
   for (const TPageRow& row : PageRows()) ActionService()->RegisterPropertyPages(row.Class(), row.Pages);
+  EnsureWarningListFile();
 }
 
 }  // namespace Norvik::DelphiPackage
