@@ -12,6 +12,8 @@ namespace Norvik::DelphiPackage {
 void DelphiProjectPage(TPageBuilder& page);
 void DelphiCompilerPage(TPageBuilder& page);
 
+/// The property editors of the compiler action.
+void RegisterCompilerEditors();
 /// Registers the pages, editors and wizard: for a host of the IDE kind only.
 void RegisterUserInterface();
 

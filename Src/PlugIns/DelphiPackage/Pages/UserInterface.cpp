@@ -21,6 +21,7 @@ std::vector<TPageRow> PageRows() {
 
 void RegisterUserInterface() {
   for (const TPageRow& row : PageRows()) ActionService()->RegisterPropertyPages(row.Class(), row.Pages);
+  RegisterCompilerEditors();
   EnsureWarningListFile();
 }
 
