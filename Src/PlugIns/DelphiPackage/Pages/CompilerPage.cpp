@@ -49,7 +49,7 @@ bool HasAlignmentList(TCompilerVersion version) {
 bool HasAlignmentBox(TCompilerVersion version) { return version <= Delphi5 || (version >= BCB3 && version <= BCB5); }
 
 /// What the page keeps besides its controls.
-struct TCompilerPage {
+struct TDelphiCompilerFrame {
   TPageBuilder* Page = nullptr;
   TCompilerVersion Version = Delphi10_3;
   /// The version of the action when it was read.
@@ -127,7 +127,7 @@ struct TCompilerPage {
   void Describe();
 };
 
-void TCompilerPage::Describe() {
+void TDelphiCompilerFrame::Describe() {
   TPageBuilder& page = *Page;
   page.Row([&] {
     page.Group(u"Code generation", [&] {
@@ -174,10 +174,10 @@ void TCompilerPage::Describe() {
 
 void DelphiCompilerPage(TPageBuilder& page) {
   page.Name(u"Compiler");
-  TCompilerPage& state = page.State<TCompilerPage>();
+  TDelphiCompilerFrame& state = page.State<TDelphiCompilerFrame>();
   state.Page = &page;
   state.AllWarnings = ReadWarningList();
-  TDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usCompiler}, [&] { state.Describe(); });
+  TCZDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usCompiler}, [&] { state.Describe(); });
   page.OnRead += [&state, &page] {
     state.Version = state.ReadVersion = page.Subject<TDelphiCompilerAction>().DelphiVersion;
     state.UpdateState();

@@ -3,6 +3,7 @@
 // The pages live in a test program of their own: a process loads a plug-in once, and here as a designer does.
 
 #include "Core/Pages/PageOwner.h"
+#include "Platform/Rtl/Format.h"
 #include "PlugIns/DelphiPackage/Compile/CompilerAction.h"
 #include "Support/Pages.h"
 #include "Support/ScriptedDialogs.h"

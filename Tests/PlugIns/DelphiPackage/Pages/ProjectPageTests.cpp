@@ -138,5 +138,15 @@ TEST(DelphiProjectPage, AProjectWithOnlyAResFileGetsItsCopyAndItsIcon) {
   EXPECT_EQ(ReadTestFile(u"p/App.rsb"), "kept");
 }
 
+TEST(DelphiProjectPage, APackageIsAddedUnlessTheListHasItWhole) {
+  TCompilerPages pages(u"UsePackages=True Packages=vclx;rtl");
+  TScriptedDialogs dialogs;
+  dialogs.Files = {{{TestPath(u"vcl.dcp")}}, {{TestPath(u"VCL.dcp")}}};
+  Ui::TEdit& packages = pages.Page(u"Project").Find<Ui::TEdit>(u"Packages");
+  packages.Find(u"File...").Click();
+  packages.Find(u"File...").Click();
+  EXPECT_EQ(pages.Applied(u"Packages"), u"vclx;rtl;vcl");
+}
+
 }  // namespace
 }  // namespace Norvik::DelphiPackage
