@@ -375,8 +375,8 @@ void TDelphiProjectPage::Describe() {
   ProjectFile = &Page->Text(u"Project file", u"ProjectFile");
   ProjectFile->Hint = u"Project File";
   ProjectFile->AddButton(u"File...", u"Select Project", [this] { BrowseProject(); });
+  Versions = &Page->Choice(u"Compiler version", u"DelphiVersion", VersionItems());
   Page->Row([&] {
-    Versions = &Page->Choice(u"Compiler version", u"DelphiVersion", VersionItems());
     Platforms = &Page->Choice(u"Platform :", u"Platform", PlatformItems(Delphi13));
     Configs = &Page->Combo(u"Project config :", u"ConfigName", {u"Debug", u"Release"});
   });

@@ -148,5 +148,23 @@ TEST(DelphiProjectPage, APackageIsAddedUnlessTheListHasItWhole) {
   EXPECT_EQ(pages.Applied(u"Packages"), u"vclx;rtl;vcl");
 }
 
+TEST(DelphiProjectPage, LoadsTheProjectsSettingsIntoEveryPage) {
+  WriteTestFile(u"p/App.dpr", "program App; begin end.");
+  WriteTestFile(u"p/App.dproj", R"(<Project xmlns="http://schemas.microsoft.com/developer/msbuild/2003">
+  <ItemGroup><BuildConfiguration Include="Base"><Key>Base</Key></BuildConfiguration>
+  <BuildConfiguration Include="Release"><Key>Cfg_1</Key><CfgParent>Base</CfgParent></BuildConfiguration></ItemGroup>
+  <PropertyGroup Condition="'$(Base)'!=''"><DCC_Optimize>false</DCC_Optimize></PropertyGroup></Project>)");
+  TCompilerPages pages(u"DelphiVersion=Delphi11 ConfigName=Release ProjectFile=" + TestPath(u"p/App.dpr"));
+  TScriptedDialogs dialogs;
+  dialogs.Buttons = {Ui::TModalResult::No, Ui::TModalResult::Yes};
+  Ui::TButton& menu = pages.Page(u"Project").Find<Ui::TButton>(u"From Project File ...");
+  menu.Find(u"Load Project Settings").Click();
+  EXPECT_TRUE(pages.Page(u"Compiler").Find<Ui::TCheck>(u"&Optimization").IsChecked());
+  menu.Find(u"Load Project Settings").Click();
+  EXPECT_FALSE(pages.Page(u"Compiler").Find<Ui::TCheck>(u"&Optimization").IsChecked());
+  EXPECT_EQ(StoredFormOf(pages.Action()).at(u"Optimisation"), u"True");
+  EXPECT_EQ(pages.Applied(u"Optimisation"), u"False");
+}
+
 }  // namespace
 }  // namespace Norvik::DelphiPackage
