@@ -7,6 +7,7 @@
 #include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
 #include "PlugIns/DelphiPackage/Package.h"
+#include "PlugIns/DelphiPackage/Pages/Pages.h"
 #include "PlugIns/DelphiPackage/PascalAnalyzer/PALOptions.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
@@ -86,6 +87,7 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   scripting.RegisterGlobalWrapper(TDelphiGlobalWrapper::Class());
   for (const StringView method : {u"GetReadEnvironmentVars", u"SetReadEnvironmentVars"})
     scripting.RegisterMethod(TCZDelphiOptions::Class(), method);
+  if (context.GetIsIDE()) RegisterUserInterface();
 }
 
 }  // namespace Norvik::DelphiPackage

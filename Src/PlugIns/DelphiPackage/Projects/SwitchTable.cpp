@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Platform/Rtl/Convert.h"
+#include "PlugIns/DelphiPackage/Compile/CompilerWarnings.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -95,96 +96,6 @@ constexpr TRow<uint32_t> NumberRows[] = {
 constexpr TNames MapFile{u"MapFile", u"MapFile", u"MapFile"};
 constexpr TNames ReferenceInfo{u"SymbolReferenceInfo", u"Y", u"Y"};
 
-/// The compiler's warnings in the order of their lines: the identifier, whether it is on by default, the key of the
-/// ".dof" and ".bdsproj" files, and the oldest generation of project file that has it.
-struct TWarning {
-  StringView Name;
-  bool On;
-  StringView Key;
-  TProjectFileKind Since;
-};
-constexpr TWarning Warnings[] = {
-    {u"SYMBOL_DEPRECATED", true, u"SymbolDeprecated", Dof},
-    {u"SYMBOL_LIBRARY", true, u"SymbolLibrary", Dof},
-    {u"SYMBOL_PLATFORM", true, u"SymbolPlatform", Dof},
-    {u"SYMBOL_EXPERIMENTAL", true, u"SymbolExperimental", Bdsproj},
-    {u"UNIT_LIBRARY", true, u"UnitLibrary", Dof},
-    {u"UNIT_PLATFORM", true, u"UnitPlatform", Dof},
-    {u"UNIT_DEPRECATED", true, u"UnitDeprecated", Dof},
-    {u"UNIT_EXPERIMENTAL", true, u"UnitExperimental", Bdsproj},
-    {u"HRESULT_COMPAT", true, u"HResultCompat", Dof},
-    {u"HIDING_MEMBER", true, u"HidingMember", Dof},
-    {u"HIDDEN_VIRTUAL", true, u"HiddenVirtual", Dof},
-    {u"GARBAGE", true, u"Garbage", Dof},
-    {u"BOUNDS_ERROR", true, u"BoundsError", Dof},
-    {u"ZERO_NIL_COMPAT", true, u"ZeroNilCompat", Dof},
-    {u"STRING_CONST_TRUNCED", true, u"StringConstTruncated", Dof},
-    {u"FOR_LOOP_VAR_VARPAR", true, u"ForLoopVarVarPar", Dof},
-    {u"TYPED_CONST_VARPAR", true, u"TypedConstVarPar", Dof},
-    {u"ASG_TO_TYPED_CONST", true, u"AsgToTypedConst", Dof},
-    {u"CASE_LABEL_RANGE", true, u"CaseLabelRange", Dof},
-    {u"FOR_VARIABLE", true, u"ForVariable", Dof},
-    {u"CONSTRUCTING_ABSTRACT", true, u"ConstructingAbstract", Dof},
-    {u"COMPARISON_FALSE", true, u"ComparisonFalse", Dof},
-    {u"COMPARISON_TRUE", true, u"ComparisonTrue", Dof},
-    {u"COMPARING_SIGNED_UNSIGNED", true, u"ComparingSignedUnsigned", Dof},
-    {u"COMBINING_SIGNED_UNSIGNED", true, u"CombiningSignedUnsigned", Dof},
-    {u"UNSUPPORTED_CONSTRUCT", true, u"UnsupportedConstruct", Dof},
-    {u"FILE_OPEN", true, u"FileOpen", Dof},
-    {u"FILE_OPEN_UNITSRC", true, u"FileOpenUnitSrc", Dof},
-    {u"BAD_GLOBAL_SYMBOL", true, u"BadGlobalSymbol", Dof},
-    {u"DUPLICATE_CTOR_DTOR", true, u"DuplicateConstructorDestructor", Dof},
-    {u"INVALID_DIRECTIVE", true, u"InvalidDirective", Dof},
-    {u"PACKAGE_NO_LINK", true, u"PackageNoLink", Dof},
-    {u"PACKAGED_THREADVAR", true, u"PackageThreadVar", Dof},
-    {u"IMPLICIT_IMPORT", true, u"ImplicitImport", Dof},
-    {u"HPPEMIT_IGNORED", true, u"HPPEMITIgnored", Dof},
-    {u"NO_RETVAL", true, u"NoRetVal", Dof},
-    {u"USE_BEFORE_DEF", true, u"UseBeforeDef", Dof},
-    {u"FOR_LOOP_VAR_UNDEF", true, u"ForLoopVarUndef", Dof},
-    {u"UNIT_NAME_MISMATCH", true, u"UnitNameMismatch", Dof},
-    {u"NO_CFG_FILE_FOUND", true, u"NoCFGFileFound", Dof},
-    {u"MESSAGE_DIRECTIVE", true, u"MessageDirective", Dof},
-    {u"IMPLICIT_VARIANTS", true, u"ImplicitVariants", Dof},
-    {u"UNICODE_TO_LOCALE", true, u"UnicodeToLocale", Dof},
-    {u"LOCALE_TO_UNICODE", true, u"LocaleToUnicode", Dof},
-    {u"IMAGEBASE_MULTIPLE", true, u"ImagebaseMultiple", Dof},
-    {u"SUSPICIOUS_TYPECAST", true, u"SuspiciousTypecast", Dof},
-    {u"PRIVATE_PROPACCESSOR", true, u"PrivatePropAccessor", Dof},
-    {u"UNSAFE_TYPE", false, u"UnsafeType", Dof},
-    {u"UNSAFE_CODE", false, u"UnsafeCode", Dof},
-    {u"UNSAFE_CAST", false, u"UnsafeCast", Dof},
-    {u"OPTION_TRUNCATED", true, u"OptionTruncated", Bdsproj},
-    {u"WIDECHAR_REDUCED", true, u"WideCharReduced", Bdsproj},
-    {u"DUPLICATES_IGNORED", true, u"DuplicatesIgnored", Bdsproj},
-    {u"UNIT_INIT_SEQ", true, u"UnitInitSeq", Bdsproj},
-    {u"LOCAL_PINVOKE", true, u"LocalPInvoke", Bdsproj},
-    {u"TYPEINFO_IMPLICITLY_ADDED", true, {}, Dproj2007},
-    {u"XML_WHITESPACE_NOT_ALLOWED", true, {}, Dproj2007},
-    {u"XML_UNKNOWN_ENTITY", true, {}, Dproj2007},
-    {u"XML_INVALID_NAME_START", true, {}, Dproj2007},
-    {u"XML_INVALID_NAME", true, {}, Dproj2007},
-    {u"XML_EXPECTED_CHARACTER", true, {}, Dproj2007},
-    {u"XML_CREF_NO_RESOLVE", true, {}, Dproj2007},
-    {u"XML_NO_PARM", true, {}, Dproj2007},
-    {u"XML_NO_MATCHING_PARM", true, {}, Dproj2007},
-    {u"RLINK_WARNING", true, {}, Dproj},
-    {u"CVT_ACHAR_TO_WCHAR", false, {}, Dproj},
-    {u"CVT_WIDENING_STRING_LOST", false, {}, Dproj},
-    {u"CVT_NARROWING_STRING_LOST", false, {}, Dproj},
-    {u"CVT_WCHAR_TO_ACHAR", false, {}, Dproj},
-    {u"EXPLICIT_STRING_CAST", false, {}, Dproj},
-    {u"EXPLICIT_STRING_CAST_LOSS", false, {}, Dproj},
-    {u"IMPLICIT_STRING_CAST", true, {}, Dproj},
-    {u"IMPLICIT_STRING_CAST_LOSS", true, {}, Dproj},
-    {u"UNSAFE_VOID_POINTER", false, {}, Dproj},
-    {u"UNKNOWN_CUSTOM_ATTRIBUTE", true, {}, Dproj},
-    {u"COMBINING_SIGNED_UNSIGNED64", false, {}, Dproj},
-    {u"IMPLICIT_CONVERSION_LOSS", false, {}, Dproj},
-    {u"NON_PORTABLE_TYPECAST", true, {}, Dproj},
-    {u"IMPLICIT_INTEGER_CAST_LOSS", false, {}, Dproj},
-};
-
 bool IsTrue(StringView text) { return text == u"1" || SameText(text, u"true"); }
 
 /// A hexadecimal number of up to 32 bits; 0 for other text.
@@ -200,7 +111,7 @@ uint32_t HexNumber(StringView text) {
 void LoadWarnings(const TSettingsSource& source, TDelphiCompilerOptions& options) {
   const TProjectFileKind kind = source.Kind();
   options.CompilerWarnings.Clear();
-  for (const auto& [name, on, key, since] : Warnings) {
+  for (const auto& [name, description, on, key, since] : CompilerWarnings()) {
     if (since > kind) continue;
     const TCodeGearTriState fallback = on || kind == Dof ? wsTrue : wsFalse;
     const TCodeGearTriState state = source.Warning(kind <= Bdsproj ? key : name, fallback);
