@@ -6,7 +6,7 @@
 #include "Core/Actions/BreakPoint.h"
 #include "Core/Actions/OutputMonitor.h"
 #include "Core/Serialization/Clone.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
 

@@ -6,9 +6,9 @@
 
 #include "Core/Actions/ActionBuilder.h"
 #include "Core/Actions/ActionTypes.h"
-#include "Core/Expressions/StringExpand.h"
 #include "Core/Serialization/SerializableObject.h"
 #include "Core/Utils/ValidationErrors.h"
+#include "Core/Variables/Expressions/StringExpand.h"
 #include "Platform/Files/DeletionGuard.h"
 
 namespace Norvik::Os {

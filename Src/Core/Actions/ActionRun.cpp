@@ -5,7 +5,7 @@
 #include "Core/Actions/ActionInterfaces.h"
 #include "Core/Actions/ActionRunState.h"
 #include "Core/Actions/OutputMonitor.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
 

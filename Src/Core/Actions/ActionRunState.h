@@ -9,7 +9,7 @@
 
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionContext.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 
 namespace Norvik::Core {
 

@@ -13,6 +13,15 @@ const TClassInfo& DelphiCompilerAction();
 /// Its script constants and methods.
 void RegisterCompilerSupport();
 
+// PascalAnalyzer
+const TClassInfo& PALAction();
+
+// ProjectGroups
+const TClassInfo& BPGFileIterator();
+
+// ResourceCompiler
+const TClassInfo& BorlandResourceCompilerAction();
+
 // UnitTests
 const TClassInfo& DUnitAction();
 const TClassInfo& DUnitXAction();

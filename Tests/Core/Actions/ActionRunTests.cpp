@@ -1,7 +1,7 @@
 #include <thread>
 
 #include "Core/Actions/ActionRunState.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Support/ActionDriver.h"
 #include "Support/TestClock.h"
 

@@ -1,0 +1,28 @@
+#include "Core/Actions/ActionService.h"
+#include "PlugIns/DelphiPackage/Compile/CompilerWarnings.h"
+#include "PlugIns/DelphiPackage/Pages/Pages.h"
+
+namespace Norvik::DelphiPackage {
+namespace {
+
+/// The pages of an action, in the order of their tabs.
+struct TPageRow {
+  const TClassInfo& (*Class)();
+  std::vector<TPropertyPageClass> Pages;
+};
+
+std::vector<TPageRow> PageRows() {
+  return {
+      {DelphiCompilerAction, {DelphiProjectPage, DelphiCompilerPage}},
+  };
+}
+
+}  // namespace
+
+void RegisterUserInterface() {
+  for (const TPageRow& row : PageRows()) ActionService()->RegisterPropertyPages(row.Class(), row.Pages);
+  RegisterCompilerEditors();
+  EnsureWarningListFile();
+}
+
+}  // namespace Norvik::DelphiPackage
