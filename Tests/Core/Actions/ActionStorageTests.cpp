@@ -40,7 +40,7 @@ Ref<ICZAction> ThroughXml(ICZAction& action, StringView eventName) {
   TNVXMLWriter writer;
   writer.WriteRootObject(action);
   TNVXMLReader reader;
-  EXPECT_TRUE(reader.LoadFromXMLString(ReplaceAll(writer.SaveAsXMLString(), u"BeforeAction", eventName)));
+  reader.LoadFromXMLString(ReplaceAll(writer.SaveAsXMLString(), u"BeforeAction", eventName));
   return reader.ReadRootObject().As<ICZAction>();
 }
 

@@ -93,7 +93,7 @@ class ObjectXml : public testing::Test {
   }
 
   Ref<TItem> Read(StringView xml) {
-    EXPECT_TRUE(Reader.LoadFromXMLString(xml));
+    Reader.LoadFromXMLString(xml);
     return Reader.ReadRootObject().As<TItem>();
   }
 
@@ -132,7 +132,7 @@ TEST_F(ObjectXml, APrettyFileReadsBackEqual) {
   EXPECT_THAT(Writer.SaveAsXMLString(),
               AllOf(HasText(u"\r\n    <Object"), HasText(u">enc:"), Not(HasText(u"hunter2"))));
 
-  ASSERT_TRUE(Reader.LoadFile(TestPath(u"a.nvxml")));
+  Reader.LoadFile(TestPath(u"a.nvxml"));
   ExpectEqualTrees(*Reader.ReadRootObject().As<TItem>(), *tree, nullptr);
   EXPECT_THAT(loadedNotes, ElementsAre(u" ", u"middle", u"é😀", u"top"));
 }
@@ -182,7 +182,7 @@ TEST_F(ObjectXml, FurtherObjectsFollowTheRoot) {
   Writer.WriteObject(*NewItem(u"second"));
   TMemoryStream stream;
   Writer.SaveToStream(stream);
-  ASSERT_TRUE(Reader.LoadFromStream(stream));
+  Reader.LoadFromStream(stream);
 
   EXPECT_FALSE(Reader.ReadRootObject(New<TFaulty>()));
   const Ref<TItem> existing = New<TItem>();
@@ -192,9 +192,10 @@ TEST_F(ObjectXml, FurtherObjectsFollowTheRoot) {
   EXPECT_THAT(loadedNotes, ElementsAre(u"first", u"second"));
 }
 
-TEST_F(ObjectXml, FailuresOfTheReaderAnswerFalse) {
-  EXPECT_FALSE(Reader.LoadFromXMLString(u"<NVXML>\n<Object Class="));
-  EXPECT_THAT(Reader.GetErrorString(), HasText(u"\r\nLine : 2\r\nChar : "));
+TEST_F(ObjectXml, TheReaderRaisesItsReasonAndKeepsNoDocument) {
+  Reader.LoadFromXMLString(u"<NVXML><Object Class=\"TItem\"/></NVXML>");
+  EXPECT_RAISES(Exception, Reader.LoadFromXMLString(u"<NVXML>\n<Object Class="), HasText(u"\r\nLine : 2\r\nChar : "));
+  EXPECT_FALSE(Reader.GetXMLDocument());
   EXPECT_FALSE(Reader.ReadRootObject());
 }
 

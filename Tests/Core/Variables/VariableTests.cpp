@@ -159,7 +159,7 @@ TEST_F(Variables, APasswordIsStoredUnderTheCipherOfItsRoot) {
   EXPECT_THAT(xml, testing::Not(HasText(u"DefaultValue")));
 
   TNVXMLReader reader;
-  ASSERT_TRUE(reader.LoadFromXMLString(xml));
+  reader.LoadFromXMLString(xml);
   for (const auto& copy : {reader.ReadRootObject(nullptr, Project), CopyNVXMLObject(*Local, nullptr)}) {
     EXPECT_EQ(copy.As<TVariableNamespace>()->GetVariable(u"Pwd")->GetDefaultValue(), u"secret");
   }
