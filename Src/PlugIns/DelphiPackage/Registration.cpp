@@ -7,6 +7,7 @@
 #include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
 #include "PlugIns/DelphiPackage/Package.h"
+#include "PlugIns/DelphiPackage/Pages.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
 namespace Norvik::DelphiPackage {
@@ -23,8 +24,8 @@ constexpr StringView UnitTesting = u"Unit Testing";
 std::vector<TActionRow> ActionRows() {
   return {
       {Compilers, DelphiCompilerAction, u"DELPHI"},
-      {UnitTesting, DUnitAction, u"DUNIT"},
-      {UnitTesting, DUnitXAction, u"DUNIT"},
+      {UnitTesting, DUnitAction, u"DUNIT", {DUnitFrame}},
+      {UnitTesting, DUnitXAction, u"DUNIT", {DUnitXFrame}},
   };
 }
 
@@ -63,6 +64,7 @@ extern "C" void Initialize() { TSerializationRegistry::RegisterClass<TDelphiComp
 extern "C" void CZRegister(IPackageLoadContext& context) {
   ActionService()->SetPackageIcons(Icons);
   OptionsService().RegisterOptions(TCZDelphiOptions::Class(), u"DELPHI");
+  if (context.GetIsIDE()) OptionsService().RegisterOptionPages(TCZDelphiOptions::Class(), DelphiOptionPages());
   GetSomeOptions();
   InitSystemVariables(context);
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);

@@ -1,0 +1,30 @@
+#pragma once
+
+// The property pages of the package's actions and the pages of its options, and the parts that they share.
+
+#include "Core/Options/OptionsService.h"
+#include "Core/Pages/PageBuilder.h"
+#include "PlugIns/DelphiPackage/Package.h"
+#include "PlugIns/DelphiPackage/Versions/CompilerVersions.h"
+
+namespace Norvik::DelphiPackage {
+
+// Shared parts
+
+/// Which versions a version list offers, each by its product name and carrying its ordinal.
+enum class TVersionChoice {
+  Delphi,         ///< Delphi 3 to 7, then Delphi 2005 to 13
+  DelphiThenBCB,  ///< the same, then C++ Builder 3 to 6
+};
+std::vector<Ui::TItem> VersionItems(TVersionChoice choice);
+
+// Options
+
+/// "General Options", then the six pages of library paths, newest versions first.
+TOptionPages DelphiOptionPages();
+
+// UnitTests
+void DUnitFrame(TPageBuilder& page);
+void DUnitXFrame(TPageBuilder& page);
+
+}  // namespace Norvik::DelphiPackage
