@@ -13,6 +13,9 @@ const TClassInfo& DelphiCompilerAction();
 /// Its script constants and methods.
 void RegisterCompilerSupport();
 
+// ResourceCompiler
+const TClassInfo& BorlandResourceCompilerAction();
+
 // UnitTests
 const TClassInfo& DUnitAction();
 const TClassInfo& DUnitXAction();

@@ -24,6 +24,7 @@ constexpr StringView UnitTesting = u"Unit Testing";
 std::vector<TActionRow> ActionRows() {
   return {
       {Compilers, DelphiCompilerAction, u"DELPHI"},
+      {Compilers, BorlandResourceCompilerAction, u"BRCC"},
       {UnitTesting, DUnitAction, u"DUNIT", {DUnitFrame}},
       {UnitTesting, DUnitXAction, u"DUNIT", {DUnitXFrame}},
   };

@@ -14,7 +14,7 @@ using testing::ElementsAre;
 constexpr StringView PackageFile = u"CZDelphiW32.bpl";
 
 /// An installation of Delphi 11 and one of Delphi 5, each with a stand-in compiler and a real resource compiler in
-/// its bin folder. The package finds
+/// its bin folder, and one of Delphi 13 that only a test may fill. The package finds
 /// them once, when it registers; their folders are the same in every test, and each test writes them anew.
 class TDelphiTest : public TPlugInTest {
  protected:
@@ -24,6 +24,7 @@ class TDelphiTest : public TPlugInTest {
     Os::TRegistry machine(Os::TRootKey::LocalMachine);
     machine.Write(u"Software\\Embarcadero\\BDS\\22.0", u"RootDir", Os::TRegistryValue(TestPath(u"D11") + u"\\"));
     machine.Write(u"Software\\Borland\\Delphi\\5.0", u"RootDir", Os::TRegistryValue(TestPath(u"D5")));
+    machine.Write(u"Software\\Embarcadero\\BDS\\37.0", u"RootDir", Os::TRegistryValue(TestPath(u"D13")));
     Os::TRegistry user(Os::TRootKey::CurrentUser);
     const StringView environment = u"Software\\Embarcadero\\BDS\\22.0\\Environment Variables";
     user.Write(environment, u"MYLIB", Os::TRegistryValue(u"/my/lib"));
