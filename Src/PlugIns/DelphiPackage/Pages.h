@@ -23,6 +23,15 @@ std::vector<Ui::TItem> VersionItems(TVersionChoice choice);
 /// "General Options", then the six pages of library paths, newest versions first.
 TOptionPages DelphiOptionPages();
 
+// ResourceCompiler
+void ResourceCompilerFrame(TPageBuilder& page);
+/// Of the script file and the compiler version.
+void RegisterResourceCompilerEditors();
+
+// Wizard
+/// "Change Delphi Compiler Version", with the host's wizard service.
+void RegisterVersionWizard();
+
 // UnitTests
 void DUnitFrame(TPageBuilder& page);
 void DUnitXFrame(TPageBuilder& page);

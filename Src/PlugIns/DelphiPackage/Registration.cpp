@@ -24,7 +24,7 @@ constexpr StringView UnitTesting = u"Unit Testing";
 std::vector<TActionRow> ActionRows() {
   return {
       {Compilers, DelphiCompilerAction, u"DELPHI"},
-      {Compilers, BorlandResourceCompilerAction, u"BRCC"},
+      {Compilers, BorlandResourceCompilerAction, u"BRCC", {ResourceCompilerFrame}},
       {UnitTesting, DUnitAction, u"DUNIT", {DUnitFrame}},
       {UnitTesting, DUnitXAction, u"DUNIT", {DUnitXFrame}},
   };
@@ -69,6 +69,10 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   GetSomeOptions();
   InitSystemVariables(context);
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
+  if (context.GetIsIDE()) {
+    RegisterResourceCompilerEditors();
+    RegisterVersionWizard();
+  }
   RegisterCompilerSupport();
   ICoreScriptingService& scripting = CoreScriptingService();
   for (size_t ordinal = 0; ordinal < std::size(VersionConstants); ++ordinal)

@@ -1,4 +1,4 @@
-// The pages of the Delphi options and of the unit-test actions.
+// The pages of the Delphi options, of the unit-test actions and of the resource compiler.
 
 #include "Core/Pages/PageOwner.h"
 #include "Platform/Text/Conversions.h"
@@ -72,6 +72,25 @@ TEST(UnitTestPages, TheOptionsOfTheServerAreEnabledWhileTheResultsAreRegistered)
     EXPECT_EQ(owner.Find<Ui::TChoice>(u"XMLLoggerType").GetText(), u"nunit");
     EXPECT_EQ(pages.Applied(u"XMLLoggerType"), u"NUnit");
   }
+}
+
+TEST(ResourceCompilerPage, TheChoiceOfCompilerShowsFromDelphi2010AndAnUnlistedVersionIsKept) {
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(u"CZDelphiW32.bpl", u"resource.compile CompilerVersion=9 ResCompiler=cgrc");
+  auto& versions = owner.Find<Ui::TChoice>(u"CompilerVersion");
+  const Ui::TControl& compilers = owner.Find<Ui::TChoice>(u"ResCompiler");
+  EXPECT_EQ(versions.GetIndex(), -1);
+  EXPECT_FALSE(compilers.IsVisible());
+  versions.Type(u"Delphi 2010");
+  EXPECT_TRUE(compilers.IsVisible());
+  versions.Type(u"C++ Builder 6");
+  EXPECT_FALSE(compilers.IsVisible());
+  EXPECT_EQ(pages.Applied(u"CompilerVersion"), u"8");
+  EXPECT_EQ(pages.Applied(u"ResCompiler"), u"cgrc");
+
+  TOpenedPages kept;
+  kept.Open(u"CZDelphiW32.bpl", u"resource.compile CompilerVersion=9");
+  EXPECT_EQ(kept.Applied(u"CompilerVersion"), u"9");
 }
 
 }  // namespace
