@@ -17,6 +17,9 @@ enum class TVersionChoice {
   DelphiThenBCB,  ///< the same, then C++ Builder 3 to 6
 };
 std::vector<Ui::TItem> VersionItems(TVersionChoice choice);
+/// The system's languages by name, for a property that holds a locale id, with the id in hexadecimal beside them. A
+/// locale that the system lacks selects nothing, and is kept.
+Ui::TChoice& LocaleChoice(TPageBuilder& page, StringView caption, StringView property);
 
 // Options
 

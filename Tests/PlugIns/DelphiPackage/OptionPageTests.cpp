@@ -52,6 +52,22 @@ TEST(DelphiOptionPages, AVersionThatTheListDoesNotOfferIsKept) {
   }
 }
 
+TEST(DelphiOptionPages, TheLocaleIsChosenByNameAndOneThatTheSystemLacksIsKept) {
+  const auto options = New<TCZDelphiOptions>();
+  options->DefaultLocale = 0x7ABC;
+  const auto owner = New<TPageOwner>(*options, DelphiOptionPages());
+  auto& locales = owner->GetPage(0).Find<Ui::TChoice>(u"DefaultLocale");
+  const Ui::TLabel& id = owner->GetPage(0).Find<Ui::TLabel>(u"lblLocaleID");
+  EXPECT_EQ(locales.GetIndex(), -1);
+  EXPECT_EQ(id.Caption, u"$7ABC");
+  ASSERT_TRUE(owner->Apply());
+  EXPECT_EQ(options->DefaultLocale, 0x7ABC);
+  locales.Type(u"English (Australia)");
+  EXPECT_EQ(id.Caption, u"$0C09");
+  ASSERT_TRUE(owner->Apply());
+  EXPECT_EQ(options->DefaultLocale, 3081);
+}
+
 TEST(DelphiOptionPages, TheCodePageShowsItsName) {
   const auto options = New<TCZDelphiOptions>();
   options->DefaultCodePage = 1252;

@@ -57,6 +57,7 @@ void DelphiOptFrame(TPageBuilder& page) {
       }
     });
   });
+  LocaleChoice(page, u"Default locale ID :", u"DefaultLocale");
   page.Row([&] {
     Ui::TNumber& codePage = page.Number(u"Default code page :", u"DefaultCodePage", 0, UINT16_MAX);
     Ui::TLabel& name = page.Label({});
