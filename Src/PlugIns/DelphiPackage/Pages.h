@@ -21,6 +21,12 @@ std::vector<Ui::TItem> VersionItems(TVersionChoice choice);
 /// locale that the system lacks selects nothing, and is kept.
 Ui::TChoice& LocaleChoice(TPageBuilder& page, StringView caption, StringView property);
 
+// CompilerPages: those of the compile, after its Project and Compiler pages.
+void DelphiLinkerFrame(TPageBuilder& page);
+void DelphiDirFrame(TPageBuilder& page);
+void PlatformSDKFrame(TPageBuilder& page);
+void CBuilderOutputFrame(TPageBuilder& page);
+
 // Options
 
 /// "General Options", then the six pages of library paths, newest versions first.

@@ -23,7 +23,10 @@ constexpr StringView UnitTesting = u"Unit Testing";
 /// Within a category, this is the order that a toolbox shows.
 std::vector<TActionRow> ActionRows() {
   return {
-      {Compilers, DelphiCompilerAction, u"DELPHI"},
+      {Compilers,
+       DelphiCompilerAction,
+       u"DELPHI",
+       {DelphiLinkerFrame, DelphiDirFrame, PlatformSDKFrame, CBuilderOutputFrame}},
       {Compilers, BorlandResourceCompilerAction, u"BRCC", {ResourceCompilerFrame}},
       {UnitTesting, DUnitAction, u"DUNIT", {DUnitFrame}},
       {UnitTesting, DUnitXAction, u"DUNIT", {DUnitXFrame}},
