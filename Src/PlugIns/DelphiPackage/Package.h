@@ -13,6 +13,9 @@ const TClassInfo& DelphiCompilerAction();
 /// Its script constants and methods.
 void RegisterCompilerSupport();
 
+// ProjectGroups
+const TClassInfo& BPGFileIterator();
+
 // ResourceCompiler
 const TClassInfo& BorlandResourceCompilerAction();
 

@@ -28,6 +28,8 @@ std::vector<TActionRow> ActionRows() {
        u"DELPHI",
        {DelphiLinkerFrame, DelphiDirFrame, PlatformSDKFrame, CBuilderOutputFrame}},
       {Compilers, BorlandResourceCompilerAction, u"BRCC", {ResourceCompilerFrame}},
+      {Compilers, BPGFileIterator, u"BPG"},
+      // The two test frameworks share an icon.
       {UnitTesting, DUnitAction, u"DUNIT", {DUnitFrame}},
       {UnitTesting, DUnitXAction, u"DUNIT", {DUnitXFrame}},
   };
