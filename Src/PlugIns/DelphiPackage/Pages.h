@@ -32,6 +32,9 @@ void CBuilderOutputFrame(TPageBuilder& page);
 /// "General Options", then the six pages of library paths, newest versions first.
 TOptionPages DelphiOptionPages();
 
+// ProjectGroups
+void BPGFileIteratorFrame(TPageBuilder& page);
+
 // ResourceCompiler
 void ResourceCompilerFrame(TPageBuilder& page);
 /// Of the script file and the compiler version.

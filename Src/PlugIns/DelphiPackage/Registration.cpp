@@ -28,7 +28,7 @@ std::vector<TActionRow> ActionRows() {
        u"DELPHI",
        {DelphiLinkerFrame, DelphiDirFrame, PlatformSDKFrame, CBuilderOutputFrame}},
       {Compilers, BorlandResourceCompilerAction, u"BRCC", {ResourceCompilerFrame}},
-      {Compilers, BPGFileIterator, u"BPG"},
+      {Compilers, BPGFileIterator, u"BPG", {BPGFileIteratorFrame}},
       // The two test frameworks share an icon.
       {UnitTesting, DUnitAction, u"DUNIT", {DUnitFrame}},
       {UnitTesting, DUnitXAction, u"DUNIT", {DUnitXFrame}},

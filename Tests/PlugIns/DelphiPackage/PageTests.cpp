@@ -1,4 +1,4 @@
-// The pages of the Delphi options, of the unit-test actions and of the resource compiler.
+// The pages of the Delphi options and of the actions other than the compile.
 
 #include "Core/Pages/PageOwner.h"
 #include "Platform/Text/Conversions.h"
@@ -107,6 +107,16 @@ TEST(ResourceCompilerPage, TheChoiceOfCompilerShowsFromDelphi2010AndAnUnlistedVe
   TOpenedPages kept;
   kept.Open(u"CZDelphiW32.bpl", u"resource.compile CompilerVersion=9");
   EXPECT_EQ(kept.Applied(u"CompilerVersion"), u"9");
+}
+
+TEST(BPGFileIteratorPage, KeepsALoopVariableThatTheProjectDoesNotDefine) {
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(u"CZDelphiW32.bpl", u"var Known = x\nbpg.iterate BPGFile=a.bpg CZVariable=Gone");
+  auto& variables = owner.Find<Ui::TChoice>(u"Variable");
+  EXPECT_EQ(variables.GetText(), u"Gone");
+  ASSERT_EQ(variables.Items().size(), 1u);
+  EXPECT_EQ(variables.Items()[0].Text, u"Known");
+  EXPECT_EQ(pages.Applied(u"CZVariable"), u"Gone");
 }
 
 }  // namespace
