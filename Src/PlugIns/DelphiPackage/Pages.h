@@ -24,6 +24,7 @@ Ui::TChoice& LocaleChoice(TPageBuilder& page, StringView caption, StringView pro
 // CompilerPages: those of the compile, after its Project and Compiler pages.
 void DelphiLinkerFrame(TPageBuilder& page);
 void DelphiDirFrame(TPageBuilder& page);
+void DelphiVersionInfoFrame(TPageBuilder& page);
 void PlatformSDKFrame(TPageBuilder& page);
 void CBuilderOutputFrame(TPageBuilder& page);
 

@@ -26,7 +26,7 @@ std::vector<TActionRow> ActionRows() {
       {Compilers,
        DelphiCompilerAction,
        u"DELPHI",
-       {DelphiLinkerFrame, DelphiDirFrame, PlatformSDKFrame, CBuilderOutputFrame}},
+       {DelphiLinkerFrame, DelphiDirFrame, DelphiVersionInfoFrame, PlatformSDKFrame, CBuilderOutputFrame}},
       {Compilers, BorlandResourceCompilerAction, u"BRCC", {ResourceCompilerFrame}},
       {Compilers, BPGFileIterator, u"BPG", {BPGFileIteratorFrame}},
       // The two test frameworks share an icon.

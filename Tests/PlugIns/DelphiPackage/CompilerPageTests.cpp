@@ -1,5 +1,8 @@
 // The pages of the compile beyond its Project and Compiler pages.
 
+#include "Core/ProjectObjects/PropertySets/PropertySetService.h"
+#include "Core/ProjectObjects/PropertySets/VersionSets.h"
+#include "Platform/Rtl/Convert.h"
 #include "PlugIns/DelphiPackage/Versions/CompilerVersions.h"
 #include "Support/Pages.h"
 #include "Support/ScriptedDialogs.h"
@@ -134,6 +137,76 @@ TEST(PlatformSDKPage, TheSettingsApplyFromXE5ToMacOSAndLinux) {
   TPageOwner& owner = pages.Open(PlugIn, u"delphi.compile DelphiVersion=Delphi11 Platform=OSX64");
   EXPECT_EQ(owner.Find(u"lblCompilerVersion").Caption, u"Delphi 11");
   EXPECT_EQ(owner.Find(u"lblPlatform").Caption, u"OSX64");
+}
+
+TEST(VersionInfoPage, TheFileVersionFollowsTheNumbersWhileItIsToBeUpdated) {
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(PlugIn,
+                                 u"delphi.compile IncludeVerInfo=true MajorVersion=2 MinorVersion=1 BuildVersion=16 "
+                                 u"AutoUpdateFileVersion=true");
+  auto& keys = owner.Find<Ui::TTable>(u"VersionInfoKeys");
+  const auto fileVersion = [&keys] {
+    for (const Ui::TRow& row : keys.Rows) {
+      if (row.Text(0) == u"FileVersion") return row.Text(1);
+    }
+    return String(u"(none)");
+  };
+  EXPECT_EQ(fileVersion(), u"0.0.0.0");
+  owner.Find<Ui::TNumber>(u"BuildVersion").Type(17);
+  EXPECT_EQ(fileVersion(), u"2.1.0.17");
+  owner.Find(u"AutoUpdateFileVersion").Click();
+  owner.Find<Ui::TNumber>(u"MajorVersion").Type(3);
+  EXPECT_EQ(fileVersion(), u"2.1.0.17");
+  EXPECT_THAT(pages.Applied(u"VersionInfoKeys"), HasText(u"FileVersion=2.1.0.17\r\n"));
+}
+
+TEST(VersionInfoPage, KeysWithoutANameAreDroppedAndTheCodePageFallsBack) {
+  String keys;
+  String lines;
+  for (int index = 1; index <= 25; ++index) {
+    keys += u"Key" + IntToStr(index) + u"=" + IntToStr(index) + u"\\n";
+    lines += u"Key" + IntToStr(index) + u"=" + IntToStr(index) + u"\r\n";
+  }
+  TOpenedPages pages;
+  TPageOwner& owner =
+      pages.Open(PlugIn, u"delphi.compile IncludeVerInfo=true VersionInfoKeys=\"" + keys + u"\" CodePage=1250");
+  auto& grid = owner.Find<Ui::TTable>(u"VersionInfoKeys");
+  ASSERT_EQ(grid.Count(), 25);
+  EXPECT_EQ(pages.Applied(u"VersionInfoKeys"), lines);
+  grid.TypeCell(24, 0, {});
+  grid.TypeCell(0, 1, u"one");
+  owner.Find<Ui::TEdit>(u"CodePage").Type(u"abc");
+  const String applied = pages.Applied(u"VersionInfoKeys");
+  EXPECT_THAT(applied, BeginsWith(u"Key1=one\r\nKey2=2\r\n"));
+  EXPECT_TRUE(applied.ends_with(u"Key24=24\r\n")) << ToUtf8(applied);
+  EXPECT_EQ(pages.Applied(u"CodePage"), u"1252");
+}
+
+TEST(VersionInfoPage, APropertySetDisablesWhatItGives) {
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(PlugIn, u"delphi.compile IncludeVerInfo=true AutoIncBuild=true");
+  for (const auto& [name, kind] :
+       {std::pair<StringView, StringView>{u"Numbers", Win32VersionNumbersKind}, {u"Info", Win32VersionInfoKind}}) {
+    const Ref<IPropertySet> set = TPropertySetServices::TypeRegistry()->CreatePropertySet(kind);
+    set->SetName(name);
+    pages.Action().GetProject()->GetProjectObjectService()->RegisterObject(*set);
+  }
+  const auto enabled = [&owner] {
+    std::vector<bool> states;
+    for (const StringView name :
+         {u"MajorVersion", u"IsDLL", u"VersionInfoKeys", u"Locale", u"AutoUpdateFileVersion", u"UpdateDofFile"})
+      states.push_back(owner.Find(name).IsEnabled());
+    return states;
+  };
+  EXPECT_EQ(enabled(), std::vector<bool>(6, true));
+  owner.Find<Ui::TChoice>(u"VersionInfoPropertySetName").Type(u"Info");
+  owner.Find(u"UsePropertySet").Click();
+  EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, false, true}));
+  EXPECT_FALSE(owner.Find<Ui::TCheck>(u"AutoIncBuild").IsChecked());
+  owner.Find<Ui::TChoice>(u"VersionInfoPropertySetName").Type(u"Numbers");
+  EXPECT_EQ(enabled(), (std::vector<bool>{false, true, true, true, true, true}));
+  owner.Find(u"UsePropertySet").Click();
+  EXPECT_EQ(enabled(), std::vector<bool>(6, true));
 }
 
 }  // namespace
