@@ -25,6 +25,7 @@ Ui::TChoice& LocaleChoice(TPageBuilder& page, StringView caption, StringView pro
 void DelphiLinkerFrame(TPageBuilder& page);
 void DelphiDirFrame(TPageBuilder& page);
 void DelphiVersionInfoFrame(TPageBuilder& page);
+void DelphiResourceCompilerFrame(TPageBuilder& page);
 void PlatformSDKFrame(TPageBuilder& page);
 void CBuilderOutputFrame(TPageBuilder& page);
 

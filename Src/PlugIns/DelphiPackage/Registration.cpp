@@ -26,7 +26,8 @@ std::vector<TActionRow> ActionRows() {
       {Compilers,
        DelphiCompilerAction,
        u"DELPHI",
-       {DelphiLinkerFrame, DelphiDirFrame, DelphiVersionInfoFrame, PlatformSDKFrame, CBuilderOutputFrame}},
+       {DelphiLinkerFrame, DelphiDirFrame, DelphiVersionInfoFrame, DelphiResourceCompilerFrame, PlatformSDKFrame,
+        CBuilderOutputFrame}},
       {Compilers, BorlandResourceCompilerAction, u"BRCC", {ResourceCompilerFrame}},
       {Compilers, BPGFileIterator, u"BPG", {BPGFileIteratorFrame}},
       // The two test frameworks share an icon.

@@ -3,6 +3,7 @@
 #include "Core/ProjectObjects/PropertySets/PropertySetService.h"
 #include "Core/ProjectObjects/PropertySets/VersionSets.h"
 #include "Platform/Rtl/Convert.h"
+#include "PlugIns/DelphiPackage/CompilerPages/ManifestFile.h"
 #include "PlugIns/DelphiPackage/Versions/CompilerVersions.h"
 #include "Support/Pages.h"
 #include "Support/ScriptedDialogs.h"
@@ -207,6 +208,80 @@ TEST(VersionInfoPage, APropertySetDisablesWhatItGives) {
   EXPECT_EQ(enabled(), (std::vector<bool>{false, true, true, true, true, true}));
   owner.Find(u"UsePropertySet").Click();
   EXPECT_EQ(enabled(), std::vector<bool>(6, true));
+}
+
+TEST(CompileResourcePage, AnotherCompilerStartsWithTheScriptAsItsParameter) {
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(PlugIn, u"delphi.compile DelphiVersion=Delphi2007");
+  auto& compiler = owner.Find<Ui::TChoice>(u"ResourceCompilerType");
+  auto& parameters = owner.Find<Ui::TEdit>(u"ResourceCompilerOptions");
+  EXPECT_FALSE(parameters.IsEnabled());
+  compiler.Type(u"Microsoft (RC.EXE)");
+  EXPECT_TRUE(parameters.IsEnabled());
+  EXPECT_EQ(parameters.GetText(), u"%1%");
+  compiler.Choose(0);
+  EXPECT_FALSE(parameters.IsEnabled());
+  EXPECT_EQ(parameters.GetText(), u"%1%");
+  EXPECT_FALSE(owner.Find(u"CompileProjectResources").IsEnabled());
+  EXPECT_FALSE(owner.Find(u"Options.CustomVCLStyles").IsEnabled());
+}
+
+/// The manifest part of the Resource Compiler page of a compile of "p/App.dpr".
+class ManifestFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    FOwner = &FPages.Open(PlugIn, u"delphi.compile ProjectFile=p/App.dpr DelphiVersion=Delphi11");
+    FManifest = FOwner->FindPage(u"Resource Compiler")->FindState<TManifestFile>();
+    ASSERT_NE(FManifest, nullptr);
+  }
+
+  /// Compiles "p/App.res" with llvm-rc, with a manifest or without.
+  static void CompileResources(bool withManifest) {
+    WriteTestFile(u"p/app.manifest", "<assembly>new</assembly>");
+    WriteTestFile(u"p/App.rc", withManifest ? "1 24 \"app.manifest\"\n" : "ICONS 10 \"app.manifest\"\n");
+    const TShellResult result = Shell("cd p && llvm-rc -no-preprocess -fo App.res App.rc");
+    ASSERT_EQ(result.Status, 0) << result.Output;
+  }
+
+  TOpenedPages FPages;
+  TPageOwner* FOwner = nullptr;
+  TManifestFile* FManifest = nullptr;
+};
+
+TEST_F(ManifestFile, AProjectWithoutOneGetsTheManifestOfItsResources) {
+  CompileResources(true);
+  FManifest->FindForProject(TestPath(u"p/App.dpr"));
+  EXPECT_EQ(ReadTestFile(u"p/AppManifest.xml"), "<assembly>new</assembly>");
+  EXPECT_EQ(FPages.Applied(u"ManifestFile"), TestPath(u"p/AppManifest.xml"));
+  EXPECT_EQ(FPages.Applied(u"IncludeManifest"), u"True");
+
+  // A manifest that is named already stays.
+  WriteTestFile(u"p/AppManifest.xml", "<assembly>edited</assembly>");
+  FManifest->Field->SetText(u"mine.xml");
+  FManifest->FindForProject(TestPath(u"p/App.dpr"));
+  EXPECT_EQ(FManifest->Field->GetText(), u"mine.xml");
+}
+
+TEST_F(ManifestFile, RegeneratingBacksUpTheOldOneAndKeepsItWhenTheResourcesHaveNone) {
+  WriteTestFile(u"p/AppManifest.xml", "<assembly>old</assembly>");
+  TScriptedDialogs dialogs;
+  FManifest->Regenerate(TestPath(u"p/App.dpr"));
+  CompileResources(false);
+  FManifest->Regenerate(TestPath(u"p/App.dpr"));
+  EXPECT_EQ(dialogs.Shown,
+            (std::vector<String>{u"The projects res file does not exist. Unable to create manifest file. \r\n[" +
+                                     TestPath(u"p/App.res") + u"]",
+                                 u"The projects res file does not contain any manifest information. Unable to create "
+                                 u"manifest file. \r\n[" +
+                                     TestPath(u"p/App.res") + u"]"}));
+  EXPECT_EQ(ReadTestFile(u"p/AppManifest.xml"), "<assembly>old</assembly>");
+  EXPECT_FALSE(TestPathExists(u"p/AppManifest.xml.bak"));
+
+  CompileResources(true);
+  FManifest->Regenerate(TestPath(u"p/App.dpr"));
+  EXPECT_EQ(ReadTestFile(u"p/AppManifest.xml"), "<assembly>new</assembly>");
+  EXPECT_EQ(ReadTestFile(u"p/AppManifest.xml.bak"), "<assembly>old</assembly>");
+  EXPECT_EQ(dialogs.Shown.size(), 2u);
 }
 
 }  // namespace
