@@ -33,7 +33,7 @@ class TEvent {
 
 /// 0xBBGGRR.
 using TColor = uint32_t;
-inline constexpr TColor Gray = 0x808080, Red = 0x0000FF, Blue = 0xFF0000;
+inline constexpr TColor Gray = 0x808080, Red = 0x0000FF, Blue = 0xFF0000, Navy = 0x800000;
 
 enum class TKey { Enter, Escape, Insert, Delete, Up, Down, F2, F4 };
 enum class TModifier { Shift, Ctrl };

@@ -37,6 +37,8 @@ struct TFileDialog {
   String FileName;
   TOpenOptions Options;
   int HelpContext = 0;
+  /// The entry of the filter that is in use at first, from 0.
+  int FilterIndex = 0;
 };
 
 struct TFileChoice {

@@ -22,6 +22,8 @@ struct TCell {
   String Text;
   bool Checked = false;
   bool Bold = false;
+  /// Of the text; none is the table's own.
+  std::optional<TColor> Color;
   /// In place of the column's.
   std::optional<TCellKind> Kind;
   std::vector<String> Choices;

@@ -8,6 +8,7 @@
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
 #include "PlugIns/DelphiPackage/Package.h"
 #include "PlugIns/DelphiPackage/Pages.h"
+#include "PlugIns/DelphiPackage/Pages/Pages.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
 namespace Norvik::DelphiPackage {
@@ -89,6 +90,7 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   scripting.RegisterGlobalWrapper(TDelphiGlobalWrapper::Class());
   for (const StringView method : {u"GetReadEnvironmentVars", u"SetReadEnvironmentVars"})
     scripting.RegisterMethod(TCZDelphiOptions::Class(), method);
+  if (context.GetIsIDE()) RegisterUserInterface();
 }
 
 }  // namespace Norvik::DelphiPackage

@@ -74,6 +74,8 @@ std::optional<TFileChoice> RunFileDialog(const TFileDialog& settings) {
   dialog.setDirectory(ToQtPath(settings.InitialDir.empty() ? Os::GetCurrentDir() : settings.InitialDir));
   dialog.selectFile(ToQt(Os::ExtractFileName(settings.FileName)));
   dialog.setNameFilters(NameFilters(settings.Filter));
+  if (settings.FilterIndex > 0 && settings.FilterIndex < dialog.nameFilters().size())
+    dialog.selectNameFilter(dialog.nameFilters()[settings.FilterIndex]);
   if (settings.Kind == TFileDialog::TKind::Save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The name must be complete before the dialog asks about overwriting it.

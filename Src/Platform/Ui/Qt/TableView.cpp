@@ -146,6 +146,7 @@ class TTableView final : public TView {
     QFont cellFont = font();
     cellFont.setBold(cell.Bold);
     item.setFont(cellFont);
+    item.setForeground(cell.Color ? QBrush(ToQtColor(*cell.Color)) : QBrush());
     const TIcon icon = column == 0 ? FModel.Rows[row].Icon : TIcon::None;
     item.setIcon(icon == TIcon::None
                      ? QIcon()

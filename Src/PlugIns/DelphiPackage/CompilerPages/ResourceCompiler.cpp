@@ -3,11 +3,12 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Rtl/Encoding.h"
 #include "Platform/Rtl/Format.h"
 #include "PlugIns/DelphiPackage/CompilerPages/ManifestFile.h"
 #include "PlugIns/DelphiPackage/CompilerPages/ShownVersion.h"
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
-#include "PlugIns/DelphiPackage/Projects/ResourceFile.h"
+#include "PlugIns/DelphiPackage/Resources/ResourceFile.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -23,7 +24,11 @@ struct TResourcePageState {
 String ManifestCandidate(StringView projectFile) { return Os::ChangeFileExt(projectFile, {}) + u"Manifest.xml"; }
 
 /// The manifest of the project's compiled resources, or nothing when they hold none. Raises when they cannot be read.
-std::optional<String> ManifestOfResources(const String& resources) { return TResourceFile::Load(resources).Manifest(); }
+std::optional<String> ManifestOfResources(const String& resources) {
+  const std::optional<TBytes> manifest = TResourceFile::Load(resources).FindManifest();
+  if (!manifest) return std::nullopt;
+  return DecodeText(*manifest).Text;
+}
 
 void WriteManifest(StringView file, StringView manifest) {
   Os::TFileWriter::SaveToFile(file, manifest, TEncoding::Utf8);

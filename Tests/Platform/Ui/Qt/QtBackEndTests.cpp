@@ -152,6 +152,27 @@ TEST_F(QtBackEnd, FollowsAFormThatChangesWhileItIsOpen) {
   EXPECT_TRUE(table.Cell(0).Checked);
 }
 
+TEST_F(QtBackEnd, ACellShowsItsWeightAndColourAsTheyChange) {
+  const auto form = New<TForm>();
+  TTable& table = form->Add<TTable>(u"Rows");
+  table.SetLines({u"plain", u"marked"});
+  TButton& mark = form->Add<TButton>(u"Mark");
+  mark.OnClick += [&] {
+    table.Cell(1).Bold = true;
+    table.Cell(1).Color = Navy;
+  };
+  Show(*form, [&] {
+    auto* rows = Field<QTableWidget>("Rows");
+    EXPECT_FALSE(rows->item(1, 0)->font().bold());
+    EXPECT_EQ(rows->item(1, 0)->foreground().style(), Qt::NoBrush);
+    Press("Mark");
+    EXPECT_TRUE(rows->item(1, 0)->font().bold());
+    EXPECT_EQ(rows->item(1, 0)->foreground().color(), QColor(0, 0, 128));
+    EXPECT_EQ(rows->item(0, 0)->foreground().style(), Qt::NoBrush);
+    QTest::keyClick(Window, Qt::Key_Escape);
+  });
+}
+
 TEST_F(QtBackEnd, AnotherThreadCanAskAQuestion) {
   bool answer = false;
   std::atomic<bool> isAnswered = false;

@@ -1,0 +1,24 @@
+#include "PlugIns/DelphiPackage/Pages/EditFrame.h"
+
+namespace Norvik::DelphiPackage {
+
+void TDelphiEditFrame::SettingsSourceChanged(TCZUseProjectSettings settings) {
+  const bool disabled = !(settings & Kind).IsEmpty();
+  Body->Enabled = !disabled;
+  Notice->Visible = disabled;
+  if (!disabled) DoUpdateState();
+}
+
+TDelphiEditFrame& DelphiEditFrame(TPageBuilder& page, TCZUseProjectSettings kind,
+                                  const std::function<void()>& describe) {
+  TDelphiEditFrame& frame = page.State<TDelphiEditFrame>();
+  frame.Kind = kind;
+  frame.Notice = &page.Label(DisabledNotice);
+  frame.Notice->Color = Ui::Red;
+  frame.Notice->Bold = true;
+  frame.Notice->Visible = false;
+  frame.Body = &page.Group({}, describe);
+  return frame;
+}
+
+}  // namespace Norvik::DelphiPackage
