@@ -7,7 +7,6 @@
 #include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
 #include "PlugIns/DelphiPackage/Package.h"
-#include "PlugIns/DelphiPackage/Pages.h"
 #include "PlugIns/DelphiPackage/Pages/Pages.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
@@ -24,16 +23,12 @@ constexpr StringView UnitTesting = u"Unit Testing";
 /// Within a category, this is the order that a toolbox shows.
 std::vector<TActionRow> ActionRows() {
   return {
-      {Compilers,
-       DelphiCompilerAction,
-       u"DELPHI",
-       {DelphiLinkerFrame, DelphiDirFrame, DelphiVersionInfoFrame, DelphiResourceCompilerFrame, PlatformSDKFrame,
-        CBuilderOutputFrame}},
-      {Compilers, BorlandResourceCompilerAction, u"BRCC", {ResourceCompilerFrame}},
-      {Compilers, BPGFileIterator, u"BPG", {BPGFileIteratorFrame}},
+      {Compilers, DelphiCompilerAction, u"DELPHI"},
+      {Compilers, BorlandResourceCompilerAction, u"BRCC"},
+      {Compilers, BPGFileIterator, u"BPG"},
       // The two test frameworks share an icon.
-      {UnitTesting, DUnitAction, u"DUNIT", {DUnitFrame}},
-      {UnitTesting, DUnitXAction, u"DUNIT", {DUnitXFrame}},
+      {UnitTesting, DUnitAction, u"DUNIT"},
+      {UnitTesting, DUnitXAction, u"DUNIT"},
   };
 }
 
@@ -76,10 +71,6 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   GetSomeOptions();
   InitSystemVariables(context);
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
-  if (context.GetIsIDE()) {
-    RegisterResourceCompilerEditors();
-    RegisterVersionWizard();
-  }
   RegisterCompilerSupport();
   ICoreScriptingService& scripting = CoreScriptingService();
   for (size_t ordinal = 0; ordinal < std::size(VersionConstants); ++ordinal)

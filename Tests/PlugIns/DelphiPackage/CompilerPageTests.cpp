@@ -3,6 +3,7 @@
 #include "Core/ProjectObjects/PropertySets/PropertySetService.h"
 #include "Core/ProjectObjects/PropertySets/VersionSets.h"
 #include "Platform/Rtl/Convert.h"
+#include "Platform/Stores/Registry.h"
 #include "PlugIns/DelphiPackage/CompilerPages/ManifestFile.h"
 #include "PlugIns/DelphiPackage/Versions/CompilerVersions.h"
 #include "Support/Pages.h"
@@ -62,6 +63,35 @@ TEST(DirectoriesPage, PrefixesFollowTheUsersChoiceOfFrameworkButNotTheReading) {
 
   TOpenedPages old;
   EXPECT_FALSE(old.Open(PlugIn, u"delphi.compile DelphiVersion=DelphiXE").Find(u"Options.FrameworkType").IsVisible());
+}
+
+TEST(DirectoriesPage, TheLibraryPathAndTheFrameworkFollowTheProjectPage) {
+  Os::TRegistry user(Os::TRootKey::CurrentUser);
+  for (const auto& [version, path] :
+       {std::pair<StringView, StringView>{u"21.0", u"/sydney/lib"}, {u"22.0", u"/d11/lib"}})
+    user.Write(u"Software\\Embarcadero\\BDS\\" + String(version) + u"\\Library\\Win64", u"Search Path",
+               Os::TRegistryValue(path));
+  for (const auto& [library, after] :
+       {std::pair<StringView, StringView>{u"/SYDNEY/lib", u"/d11/lib"}, {u"", u"/d11/lib"}, {u"/mine", u"/mine"}}) {
+    TOpenedPages pages;
+    TPageOwner& owner = pages.Open(
+        PlugIn, u"delphi.compile DelphiVersion=Delphi10_4 Platform=Win64 LibraryPath=\"" + String(library) + u"\"");
+    owner.Find<Ui::TChoice>(u"DelphiVersion").Type(u"Delphi 11");
+    EXPECT_EQ(pages.Applied(u"Options.LibraryPath"), after) << ToUtf8(library);
+  }
+
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(
+      PlugIn, u"delphi.compile DelphiVersion=Delphi11 Platform=OSX64\n  delphi.compileroptions FrameworkType=FMX");
+  auto& platforms = owner.Find<Ui::TChoice>(u"Platform");
+  auto& framework = owner.Find<Ui::TChoice>(u"Options.FrameworkType");
+  platforms.Type(u"Win64");
+  EXPECT_EQ(framework.GetText(), u"VCL");
+  EXPECT_EQ(pages.Applied(u"Options.NamespacePrefixes"),
+            GetNamespacePrefixes(TCompilerVersion::Delphi11, TPlatform::Win64, TFrameWorkType::VCL));
+  platforms.Type(u"Linux64");
+  EXPECT_EQ(framework.GetText(), u"FMX");
+  EXPECT_EQ(pages.Applied(u"Options.FrameworkType"), u"FMX");
 }
 
 TEST(DirectoriesPage, TheBoxesOfTheProjectsSettingsDisableWhatTheyReplace) {
@@ -196,7 +226,7 @@ TEST(VersionInfoPage, APropertySetDisablesWhatItGives) {
     std::vector<bool> states;
     for (const StringView name :
          {u"MajorVersion", u"IsDLL", u"VersionInfoKeys", u"Locale", u"AutoUpdateFileVersion", u"UpdateDofFile"})
-      states.push_back(owner.Find(name).IsEnabled());
+      states.push_back(owner.FindPage(u"Version Info")->Find(name).IsEnabled());
     return states;
   };
   EXPECT_EQ(enabled(), std::vector<bool>(6, true));
@@ -282,6 +312,23 @@ TEST_F(ManifestFile, RegeneratingBacksUpTheOldOneAndKeepsItWhenTheResourcesHaveN
   EXPECT_EQ(ReadTestFile(u"p/AppManifest.xml"), "<assembly>new</assembly>");
   EXPECT_EQ(ReadTestFile(u"p/AppManifest.xml.bak"), "<assembly>old</assembly>");
   EXPECT_EQ(dialogs.Shown.size(), 2u);
+}
+
+TEST(ManifestFromTheProjectPage, TheMenuRegeneratesTheManifestOfTheResourcesOfTheProject) {
+  WriteTestFile(u"p/App.dpr", "program App; begin end.");
+  WriteTestFile(u"p/App.dproj", "<Project/>");
+  WriteTestFile(u"p/app.manifest", "<assembly>menu</assembly>");
+  WriteTestFile(u"p/App.rc", "1 24 \"app.manifest\"\n");
+  ASSERT_EQ(Shell("cd p && llvm-rc -no-preprocess -fo App.res App.rc").Status, 0);
+  TOpenedPages pages;
+  TPageOwner& owner =
+      pages.Open(PlugIn, u"delphi.compile ProjectFile=" + TestPath(u"p/App.dpr") + u" DelphiVersion=Delphi11");
+  TScriptedDialogs dialogs;
+  dialogs.Buttons = {Ui::TModalResult::Yes};
+  Click(owner, u"Regenerate Manifest File");
+  EXPECT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_EQ(ReadTestFile(u"p/AppManifest.xml"), "<assembly>menu</assembly>");
+  EXPECT_EQ(pages.Applied(u"ManifestFile"), TestPath(u"p/AppManifest.xml"));
 }
 
 }  // namespace

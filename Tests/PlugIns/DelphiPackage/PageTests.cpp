@@ -3,7 +3,7 @@
 #include "Core/Pages/PageOwner.h"
 #include "Platform/Text/Conversions.h"
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
-#include "PlugIns/DelphiPackage/Pages.h"
+#include "PlugIns/DelphiPackage/Pages/Pages.h"
 #include "Support/Pages.h"
 #include "Support/Test.h"
 

@@ -1,4 +1,4 @@
-#include "PlugIns/DelphiPackage/CompilerPages/ShownVersion.h"
+#include "PlugIns/DelphiPackage/CompilerPages/CompilerPage.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -17,41 +17,50 @@ void CBuilderOutputFrame(TPageBuilder& page) {
   page.Name(u"CBuilder");
   const TShownVersion& shown = ShownVersion(page);
   auto& state = page.State<TCBuilderState>();
-  Ui::TCheck *dcus = nullptr, *cObjects = nullptr, *cppObjects = nullptr, *all = nullptr;
-  page.Group(u" Linker output ", [&] {
-    constexpr StringView output = u"Options.LinkerOutput";
-    dcus = &page.Radio(output, {u"Generate DC&Us", loGenerateDCU});
-    cObjects = &page.Radio(output, {u"Generate C &object files", loGenerateCOBJ});
-    cppObjects = &page.Radio(output, {u"&Generate C++ object files", loGenerateCPlusObj});
-    all = &page.Radio(output, {u"&Generate All C++ Builder files", loGenerateAllCBuilder});
+  Ui::TCheck *dcus = nullptr, *all = nullptr;
+  TDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usLinker}, [&] {
+    Ui::TCheck *cObjects = nullptr, *cppObjects = nullptr;
+    page.Group(u" Linker output ", [&] {
+      constexpr StringView output = u"Options.LinkerOutput";
+      dcus = &page.Radio(output, {u"Generate DC&Us", loGenerateDCU});
+      cObjects = &page.Radio(output, {u"Generate C &object files", loGenerateCOBJ});
+      cppObjects = &page.Radio(output, {u"&Generate C++ object files", loGenerateCPlusObj});
+      all = &page.Radio(output, {u"&Generate All C++ Builder files", loGenerateAllCBuilder});
+    });
+    for (Ui::TCheck* output : {cObjects, cppObjects, all}) {
+      output->OnChange += [&state, output, cppObjects] {
+        if (output->IsChecked()) state.Boxes = output == cppObjects;
+      };
+    }
+    page.EnabledWhen(*all, [&shown] { return shown.Version >= Delphi2006; });
+    const auto objects = [&shown] { return shown.Platform != TPlatform::Win64x; };
+    page.EnabledWhen(*cObjects, objects);
+    page.EnabledWhen(*cppObjects, objects);
+    page.Group({}, [&] {
+      for (const auto& [caption, property] :
+           {std::pair<StringView, StringView>{u"Include na&mespaces", u"Options.IncludeNamespaces"},
+            {u"Export &all symbols", u"Options.ExportAllSymbols"},
+            {u"Generate .hpp files", u"Options.GenerateHPP"}})
+        page.EnabledWhen(page.Check(caption, property), [&state, objects] { return state.Boxes && objects(); });
+    });
+    page.Group({},
+               [&] {
+                 page.Folder(u"Obj/Lib output directory :", u"Options.OBJOutputDir");
+                 page.Folder(u"BPI output directory :", u"Options.BPIOutputDir");
+                 page.Folder(u"HPP output directory :", u"Options.HPPOutputDir");
+               })
+        .EnableWhen([&shown] { return shown.Version >= Delphi2009; });
   });
-  for (Ui::TCheck* output : {cObjects, cppObjects, all}) {
-    output->OnChange += [&state, output, cppObjects] {
-      if (output->IsChecked()) state.Boxes = output == cppObjects;
-    };
-  }
-  // Before Delphi 2006 there are no C++Builder files, and a version that has them has no other platform.
-  page.OnRead += [dcus, all, &shown] {
+  // Before Delphi 2006 there are no C++Builder files.
+  const auto noneBefore2006 = [dcus, all, &shown] {
     if (shown.Version < Delphi2006 && all->IsChecked()) dcus->SetChecked(true);
   };
-  page.EnabledWhen(*all, [&shown] { return shown.Version >= Delphi2006; });
-  const auto objects = [&shown] { return shown.Platform != TPlatform::Win64x; };
-  page.EnabledWhen(*cObjects, objects);
-  page.EnabledWhen(*cppObjects, objects);
-  page.Group({}, [&] {
-    for (const auto& [caption, property] :
-         {std::pair<StringView, StringView>{u"Include na&mespaces", u"Options.IncludeNamespaces"},
-          {u"Export &all symbols", u"Options.ExportAllSymbols"},
-          {u"Generate .hpp files", u"Options.GenerateHPP"}})
-      page.EnabledWhen(page.Check(caption, property), [&state, objects] { return state.Boxes && objects(); });
-  });
-  page.Group({},
-             [&] {
-               page.Folder(u"Obj/Lib output directory :", u"Options.OBJOutputDir");
-               page.Folder(u"BPI output directory :", u"Options.BPIOutputDir");
-               page.Folder(u"HPP output directory :", u"Options.HPPOutputDir");
-             })
-      .EnableWhen([&shown] { return shown.Version >= Delphi2009; });
+  page.OnRead += noneBefore2006;
+  frame.DelphiVersionChange += [noneBefore2006](TCompilerVersion, TPlatform, const String&, bool) { noneBefore2006(); };
+  frame.LoadSettingsFromProject += [&page, noneBefore2006](const String&, TDelphiCompilerOptions& settings) {
+    ShowSettings(page, settings);
+    noneBefore2006();
+  };
 }
 
 }  // namespace Norvik::DelphiPackage

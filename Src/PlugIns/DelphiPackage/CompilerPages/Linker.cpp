@@ -1,5 +1,5 @@
 #include "Platform/Rtl/Convert.h"
-#include "PlugIns/DelphiPackage/CompilerPages/ShownVersion.h"
+#include "PlugIns/DelphiPackage/CompilerPages/CompilerPage.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -28,32 +28,36 @@ void DelphiLinkerFrame(TPageBuilder& page) {
   using enum TCompilerVersion;
   page.Name(u"Linker");
   const TShownVersion& shown = ShownVersion(page);
-  page.Radios(u" Map file ", u"Options.Mapfile", {u"O&ff", u"&Segments", u"&Publics", u"&Detailed"});
-  page.Group(u" EXE and DLL options ", [&] {
-    page.Check(u"Generate &console application", u"Options.ConsoleApp");
-    page.Check(u"Include &TD32 debug info", u"Options.IncludeTD32");
-    page.EnabledWhen(page.Check(u"Place in separate TDS file.", u"Options.ExternalTD32"),
-                     [&shown] { return shown.Version > Delphi2010; });
-    page.Check(u"Include &remote debug symbols", u"Options.IncludeRemoteSymbols");
-  });
   std::vector<Ui::TEdit*> sizes;
-  page.Group(u" Memory sizes ", [&] {
-    for (const auto& [caption, property] : Sizes) {
-      Ui::TEdit& edit = page.Text(caption, {});
-      const String path = u"Options." + property;
-      edit.Name = path;
-      // A text that is no number keeps the value that was stored; validation has shown why.
-      page.Bind({path, [&edit](const Variant& stored) { edit.SetText(SizeText(stored.AsInt64())); },
-                 [&edit](const Variant& stored) -> std::optional<Variant> {
-                   const std::optional<uint32_t> typed = ParseSize(edit.GetText());
-                   if (!typed || *typed == stored.AsInt64()) return std::nullopt;
-                   return Variant(*typed);
-                 },
-                 [](const Variant& stored) { return Variant(stored.AsInt64() == 4096 ? 8192 : 4096); }});
-      sizes.push_back(&edit);
-    }
+  TDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usLinker}, [&] {
+    page.Radios(u" Map file ", u"Options.Mapfile", {u"O&ff", u"&Segments", u"&Publics", u"&Detailed"});
+    page.Group(u" EXE and DLL options ", [&] {
+      page.Check(u"Generate &console application", u"Options.ConsoleApp");
+      page.Check(u"Include &TD32 debug info", u"Options.IncludeTD32");
+      page.EnabledWhen(page.Check(u"Place in separate TDS file.", u"Options.ExternalTD32"),
+                       [&shown] { return shown.Version > Delphi2010; });
+      page.Check(u"Include &remote debug symbols", u"Options.IncludeRemoteSymbols");
+    });
+    page.Group(u" Memory sizes ", [&] {
+      for (const auto& [caption, property] : Sizes) {
+        Ui::TEdit& edit = page.Text(caption, {});
+        const String path = u"Options." + property;
+        edit.Name = path;
+        // A text that is no number keeps the value that was stored; validation has shown why.
+        page.Bind({path, [&edit](const Variant& stored) { edit.SetText(SizeText(stored.AsInt64())); },
+                   [&edit](const Variant& stored) -> std::optional<Variant> {
+                     const std::optional<uint32_t> typed = ParseSize(edit.GetText());
+                     if (!typed || *typed == stored.AsInt64()) return std::nullopt;
+                     return Variant(*typed);
+                   },
+                   [](const Variant& stored) { return Variant(stored.AsInt64() == 4096 ? 8192 : 4096); }});
+        sizes.push_back(&edit);
+      }
+    });
+    page.Group(u" Description ", [&] { page.Text(u"&EXE description:", u"Options.ExeDescription"); });
   });
-  page.Group(u" Description ", [&] { page.Text(u"&EXE description:", u"Options.ExeDescription"); });
+  frame.LoadSettingsFromProject +=
+      [&page](const String&, TDelphiCompilerOptions& settings) { ShowSettings(page, settings); };
   page.OnValidate += [sizes](bool& valid) {
     for (size_t index = 0; index < sizes.size(); ++index) {
       if (ParseSize(sizes[index]->GetText())) continue;

@@ -5,8 +5,8 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Encoding.h"
 #include "Platform/Rtl/Format.h"
+#include "PlugIns/DelphiPackage/CompilerPages/CompilerPage.h"
 #include "PlugIns/DelphiPackage/CompilerPages/ManifestFile.h"
-#include "PlugIns/DelphiPackage/CompilerPages/ShownVersion.h"
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
 #include "PlugIns/DelphiPackage/Resources/ResourceFile.h"
 
@@ -93,45 +93,55 @@ void DelphiResourceCompilerFrame(TPageBuilder& page) {
   page.Name(u"Resource Compiler");
   const TShownVersion& shown = ShownVersion(page);
   auto& manifest = page.State<TManifestFile>();
-
-  Ui::TChoice& compiler = page.Choice(
-      u"Compiler", u"ResourceCompilerType",
-      {{u"Embarcadero (BRCC32.EXE)", rcBorland}, {u"Microsoft (RC.EXE)", rcMicrosoft}, {u"Other", rcOther}});
-  Ui::TEdit& location = page.File(u"Resource compiler location", u"ResourceCompilerPath",
-                                  {.Title = u"Select resource compiler", .Filter = u"Executable(*.exe)|*.exe"});
-  Ui::TEdit& parameters = page.Text(u"Resource compiler parameters", u"ResourceCompilerOptions");
-  page.Note(
-      u"Note : %1% will be replaced by the resource script file name at runtime.\r\n"
-      u"           %2% will be replaced by the output file name at runtime.");
-  const auto another = [&compiler] { return compiler.GetIndex() > 0; };
-  page.EnabledWhen(location, another);
-  page.EnabledWhen(parameters, another);
-  // The user's choice of another compiler starts it with the one of the options and the script alone.
   auto& state = page.State<TResourcePageState>();
+  Ui::TChoice* compiler = nullptr;
+  Ui::TEdit *location = nullptr, *parameters = nullptr, *styles = nullptr;
+
+  TDelphiEditFrame& frame = DelphiEditFrame(page, {}, [&] {
+    compiler = &page.Choice(
+        u"Compiler", u"ResourceCompilerType",
+        {{u"Embarcadero (BRCC32.EXE)", rcBorland}, {u"Microsoft (RC.EXE)", rcMicrosoft}, {u"Other", rcOther}});
+    location = &page.File(u"Resource compiler location", u"ResourceCompilerPath",
+                          {.Title = u"Select resource compiler", .Filter = u"Executable(*.exe)|*.exe"});
+    parameters = &page.Text(u"Resource compiler parameters", u"ResourceCompilerOptions");
+    page.Note(
+        u"Note : %1% will be replaced by the resource script file name at runtime.\r\n"
+        u"           %2% will be replaced by the output file name at runtime.");
+    manifest.Include = &page.Check(u"Include manifest file in resources", u"IncludeManifest");
+    manifest.Field =
+        &page.File(u"Manifest file", u"ManifestFile",
+                   {.Title = u"Select Manifest File", .Filter = u"Manifest Files (*.xml)|*.xml|All Files (*.*)|*.*"});
+    page.Group(u"Custom VCL styles", [&] {
+      styles = &Forms::PathList(page, {}, u"Options.CustomVCLStyles",
+                                {.Caption = u"Custom VCL Styles",
+                                 .Title = u"Custom VCL Styles",
+                                 .FileSpec = u"*.vsf",
+                                 .Browse = Forms::TCZPathEditOptions::poSelectFile});
+      styles->Hint = u"Custom VCL Styles";
+      page.EnabledWhen(*styles, [&shown] { return shown.Version >= DelphiXE2; });
+    });
+    page.EnabledWhen(page.Check(u"Compile project resources (D2009 or later)", u"CompileProjectResources"),
+                     [&shown] { return shown.Version >= Delphi2009; });
+  });
+
+  const auto another = [compiler] { return compiler->GetIndex() > 0; };
+  page.EnabledWhen(*location, another);
+  page.EnabledWhen(*parameters, another);
+  // The user's choice of another compiler starts it with the one of the options and the script alone.
   page.OnRead += [&state] { state.Loading = false; };
-  compiler.OnChange += [&state, &compiler, &location, &parameters] {
-    if (state.Loading || compiler.GetIndex() <= 0) return;
-    if (Trim(location.GetText()).empty()) {
-      if (const Ref<ICZDelphiOptions> options = DelphiOptions()) location.SetText(options->ResourceCompilerLocation);
+  compiler->OnChange += [&state, compiler, location, parameters] {
+    if (state.Loading || compiler->GetIndex() <= 0) return;
+    if (Trim(location->GetText()).empty()) {
+      if (const Ref<ICZDelphiOptions> options = DelphiOptions()) location->SetText(options->ResourceCompilerLocation);
     }
-    if (Trim(parameters.GetText()).empty()) parameters.SetText(u"%1%");
+    if (Trim(parameters->GetText()).empty()) parameters->SetText(u"%1%");
   };
 
-  manifest.Include = &page.Check(u"Include manifest file in resources", u"IncludeManifest");
-  manifest.Field =
-      &page.File(u"Manifest file", u"ManifestFile",
-                 {.Title = u"Select Manifest File", .Filter = u"Manifest Files (*.xml)|*.xml|All Files (*.*)|*.*"});
-  page.Group(u"Custom VCL styles", [&] {
-    Ui::TEdit& styles = Forms::PathList(page, {}, u"Options.CustomVCLStyles",
-                                        {.Caption = u"Custom VCL Styles",
-                                         .Title = u"Custom VCL Styles",
-                                         .FileSpec = u"*.vsf",
-                                         .Browse = Forms::TCZPathEditOptions::poSelectFile});
-    styles.Hint = u"Custom VCL Styles";
-    page.EnabledWhen(styles, [&shown] { return shown.Version >= DelphiXE2; });
-  });
-  page.EnabledWhen(page.Check(u"Compile project resources (D2009 or later)", u"CompileProjectResources"),
-                   [&shown] { return shown.Version >= Delphi2009; });
+  frame.LoadSettingsFromProject += [&manifest, styles](const String& project, TDelphiCompilerOptions& settings) {
+    manifest.FindForProject(project);
+    styles->SetText(settings.CustomVCLStyles);
+  };
+  frame.RegenerateManifestFile += [&manifest](const String& project) { manifest.Regenerate(project); };
 }
 
 }  // namespace Norvik::DelphiPackage

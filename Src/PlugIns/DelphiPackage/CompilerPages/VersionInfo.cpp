@@ -1,7 +1,7 @@
 #include "Core/ProjectObjects/PropertySets/PropertySetService.h"
 #include "Core/ProjectObjects/PropertySets/VersionSets.h"
 #include "Platform/Rtl/Convert.h"
-#include "PlugIns/DelphiPackage/CompilerPages/ShownVersion.h"
+#include "PlugIns/DelphiPackage/CompilerPages/CompilerPage.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -53,7 +53,7 @@ void DelphiVersionInfoFrame(TPageBuilder& page) {
   page.Name(u"Version Info");
   auto& state = page.State<TVersionInfoState>();
   ShownVersion(page);
-  Ui::TCheck& include = page.Check(u"Include &version information in project", u"IncludeVerInfo");
+  Ui::TCheck* include = nullptr;
 
   std::vector<Ui::TNumber*> numbers;
   Ui::TGroup* numbersPanel = nullptr;
@@ -65,53 +65,67 @@ void DelphiVersionInfoFrame(TPageBuilder& page) {
   Ui::TChoice* propertySets = nullptr;
   Ui::TEdit* codePage = nullptr;
   Ui::TTable* grid = nullptr;
-  Ui::TGroup& information = page.Group({}, [&] {
-    numbersPanel = &page.Group(u"Version numbers", [&] {
-      page.Row([&] {
-        for (const auto& [caption, property] : {std::pair<StringView, StringView>{u"&Major version", u"MajorVersion"},
-                                                {u"Mi&nor version", u"MinorVersion"},
-                                                {u"&Release", u"ReleaseVersion"},
-                                                {u"&Build", u"BuildVersion"}})
-          numbers.push_back(&page.Number(caption, property, 0, UINT16_MAX));
+  Ui::TGroup* information = nullptr;
+  DelphiEditFrame(page, {TCZUseProjectSetting::usVersionInfo}, [&] {
+    include = &page.Check(u"Include &version information in project", u"IncludeVerInfo");
+    information = &page.Group({}, [&] {
+      numbersPanel = &page.Group(u"Version numbers", [&] {
+        page.Row([&] {
+          for (const auto& [caption, property] : {std::pair<StringView, StringView>{u"&Major version", u"MajorVersion"},
+                                                  {u"Mi&nor version", u"MinorVersion"},
+                                                  {u"&Release", u"ReleaseVersion"},
+                                                  {u"&Build", u"BuildVersion"}})
+            numbers.push_back(&page.Number(caption, property, 0, UINT16_MAX));
+        });
+        autoIncrement = &page.Check(u"&Auto-increment build number", u"AutoIncBuild");
       });
-      autoIncrement = &page.Check(u"&Auto-increment build number", u"AutoIncBuild");
-    });
-    fromProject = &page.Check(u"Use version numbers from project settings file", u"UseVersionFromDOF");
-    attributes = &page.Group(u"Module attributes", [&] {
-      page.Row([&] {
-        page.Check(u"&Debug build", u"IsDebug");
-        page.Check(u"Pre-r&elease ", u"IsPreRelease");
-        page.Check(u"&Private build", u"IsPrivate");
-        page.Check(u"&Special build", u"IsSpecial");
-        page.Check(u"D&LL", u"IsDLL");
+      fromProject = &page.Check(u"Use version numbers from project settings file", u"UseVersionFromDOF");
+      attributes = &page.Group(u"Module attributes", [&] {
+        page.Row([&] {
+          page.Check(u"&Debug build", u"IsDebug");
+          page.Check(u"Pre-r&elease ", u"IsPreRelease");
+          page.Check(u"&Private build", u"IsPrivate");
+          page.Check(u"&Special build", u"IsSpecial");
+          page.Check(u"D&LL", u"IsDLL");
+        });
       });
+      page.Row([&] {
+        autoFile = &page.Check(u"Auto-update FileVersion string", u"AutoUpdateFileVersion");
+        autoProduct = &page.Check(u"Auto-update ProductVersion string", u"AutoUpdateProductVersion");
+        link = &page.Check(u"Link ProductVersion to FileVersion", u"LinkProductVersionToFileVersion");
+      });
+      locale = &LocaleChoice(page, u"Locale &ID:", u"Locale");
+      codePage = &page.Text(u"Code Page :", {});
+      codePage->Name = u"CodePage";
+      // Text that is no number stores the usual code page.
+      page.Bind({u"CodePage", [codePage](const Variant& stored) { codePage->SetText(IntToStr(stored.AsInt64())); },
+                 [codePage](const Variant& stored) -> std::optional<Variant> {
+                   if (codePage->GetText() == IntToStr(stored.AsInt64())) return std::nullopt;
+                   return Variant(TryStrToInt(codePage->GetText()).value_or(DefaultCodePage));
+                 },
+                 [](const Variant& stored) { return Variant(stored.AsInt64() == 65001 ? 1252 : 65001); }});
+      includeDate = &page.Check(u"Include compile date in version info", u"IncludeCompileDate");
+      page.Row([&] {
+        updateProject = &page.Check(u"Update project settings file with VersionInfo", {});
+        updateProject->Name = u"UpdateDofFile";
+        // While the version information comes from the project, the Project page has this box. It is written before
+        // the keys' box, which it allows.
+        page.Bind({u"UpdateDofFile",
+                   [updateProject](const Variant& stored) { updateProject->SetChecked(stored.AsBoolean()); },
+                   [&page, updateProject](const Variant&) -> std::optional<Variant> {
+                     if (!page.State<TDelphiEditFrame>().Body->Enabled) return std::nullopt;
+                     return Variant(updateProject->IsChecked());
+                   },
+                   [](const Variant& stored) { return Variant(!stored.AsBoolean()); }});
+        updateKeys = &page.Check(u"Update VersionInfo keys setting", u"UpdateVersionInfoKeys");
+      });
+      page.Row([&] {
+        usePropertySet = &page.Check(u"Use property set for version info", u"UsePropertySet");
+        propertySets = &page.Combo({}, u"VersionInfoPropertySetName", VersionPropertySets());
+      });
+      grid = &page.NameValues({}, {}, u"Key", u"Value");
+      grid->Name = u"VersionInfoKeys";
     });
-    page.Row([&] {
-      autoFile = &page.Check(u"Auto-update FileVersion string", u"AutoUpdateFileVersion");
-      autoProduct = &page.Check(u"Auto-update ProductVersion string", u"AutoUpdateProductVersion");
-      link = &page.Check(u"Link ProductVersion to FileVersion", u"LinkProductVersionToFileVersion");
-    });
-    locale = &LocaleChoice(page, u"Locale &ID:", u"Locale");
-    codePage = &page.Text(u"Code Page :", {});
-    codePage->Name = u"CodePage";
-    // Text that is no number stores the usual code page.
-    page.Bind({u"CodePage", [codePage](const Variant& stored) { codePage->SetText(IntToStr(stored.AsInt64())); },
-               [codePage](const Variant& stored) -> std::optional<Variant> {
-                 if (codePage->GetText() == IntToStr(stored.AsInt64())) return std::nullopt;
-                 return Variant(TryStrToInt(codePage->GetText()).value_or(DefaultCodePage));
-               },
-               [](const Variant& stored) { return Variant(stored.AsInt64() == 65001 ? 1252 : 65001); }});
-    includeDate = &page.Check(u"Include compile date in version info", u"IncludeCompileDate");
-    page.Row([&] {
-      updateProject = &page.Check(u"Update project settings file with VersionInfo", u"UpdateDofFile");
-      updateKeys = &page.Check(u"Update VersionInfo keys setting", u"UpdateVersionInfoKeys");
-    });
-    page.Row([&] {
-      usePropertySet = &page.Check(u"Use property set for version info", u"UsePropertySet");
-      propertySets = &page.Combo({}, u"VersionInfoPropertySetName", VersionPropertySets());
-    });
-    grid = &page.NameValues({}, {}, u"Key", u"Value");
-    grid->Name = u"VersionInfoKeys";
   });
 
   page.Bind({u"VersionInfoKeys",
@@ -137,7 +151,7 @@ void DelphiVersionInfoFrame(TPageBuilder& page) {
     const Ref<IPropertySet> set = chosenSet();
     return set && set->TypeName() == Win32VersionInfoKind;
   };
-  page.EnabledWhen(information, include);
+  page.EnabledWhen(*information, *include);
   page.EnabledWhen(*numbersPanel, [chosenSet] { return !chosenSet(); });
   for (Ui::TNumber* number : numbers) page.EnabledWhen(*number, [fromProject] { return !fromProject->IsChecked(); });
   page.EnabledWhen(*updateKeys, *updateProject);

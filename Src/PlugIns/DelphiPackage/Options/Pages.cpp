@@ -1,4 +1,4 @@
-#include "PlugIns/DelphiPackage/Pages.h"
+#include "PlugIns/DelphiPackage/Pages/Pages.h"
 
 #include "Core/Pages/PageOwner.h"
 #include "Forms/PathEditor.h"

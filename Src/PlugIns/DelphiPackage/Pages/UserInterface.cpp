@@ -12,14 +12,22 @@ struct TPageRow {
 
 std::vector<TPageRow> PageRows() {
   return {
-      {DelphiCompilerAction, {DelphiProjectPage}},
+      {DelphiCompilerAction,
+       {DelphiProjectPage, DelphiLinkerFrame, DelphiDirFrame, DelphiVersionInfoFrame, DelphiResourceCompilerFrame,
+        PlatformSDKFrame, CBuilderOutputFrame}},
+      {BorlandResourceCompilerAction, {ResourceCompilerFrame}},
+      {BPGFileIterator, {BPGFileIteratorFrame}},
+      {DUnitAction, {DUnitFrame}},
+      {DUnitXAction, {DUnitXFrame}},
   };
 }
 
 }  // namespace
 
 void RegisterUserInterface() {
+  RegisterVersionWizard();
   for (const TPageRow& row : PageRows()) ActionService()->RegisterPropertyPages(row.Class(), row.Pages);
+  RegisterResourceCompilerEditors();
 }
 
 }  // namespace Norvik::DelphiPackage

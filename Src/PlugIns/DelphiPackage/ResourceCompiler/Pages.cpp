@@ -1,4 +1,4 @@
-#include "PlugIns/DelphiPackage/Pages.h"
+#include "PlugIns/DelphiPackage/Pages/Pages.h"
 
 #include "Core/Pages/PropertyEditors.h"
 #include "Platform/Rtl/Convert.h"

@@ -1,4 +1,4 @@
-#include "PlugIns/DelphiPackage/Pages.h"
+#include "PlugIns/DelphiPackage/Pages/Pages.h"
 
 namespace Norvik::DelphiPackage {
 namespace {

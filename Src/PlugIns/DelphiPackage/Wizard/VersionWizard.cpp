@@ -4,7 +4,7 @@
 #include "Core/Utils/WizardService.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Ui/Form.h"
-#include "PlugIns/DelphiPackage/Pages.h"
+#include "PlugIns/DelphiPackage/Pages/Pages.h"
 
 namespace Norvik::DelphiPackage {
 namespace {

@@ -1,6 +1,6 @@
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Languages.h"
-#include "PlugIns/DelphiPackage/Pages.h"
+#include "PlugIns/DelphiPackage/Pages/Pages.h"
 
 namespace Norvik::DelphiPackage {
 
