@@ -1,7 +1,9 @@
 // What the package finds of the installed IDEs, and what it registers.
 
+#include "Core/Actions/ActionService.h"
 #include "Core/Classes/PropertyText.h"
 #include "Core/Options/OptionsService.h"
+#include "Core/Pages/PropertyEditors.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Core/Project/Project.h"
 #include "Core/Utils/ValidationErrors.h"
@@ -195,6 +197,20 @@ TEST_F(Installations, NoConfigSurvivesASave) {
   const Ref<ICZAction> action = loaded->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0);
   for (const StringView name : {u"NoConfig", u"RangeChecking"})
     EXPECT_TRUE(action->ClassType().GetProperty(name).GetValue(*action).AsBoolean()) << ToUtf8(name);
+}
+
+TEST_F(Installations, AConsoleHostGetsNoPagesOrEditors) {
+  const TClassInfo* compiler = ActionService()->GetActionClass(u"Build Delphi");
+  ASSERT_TRUE(compiler);
+  for (const TBuildActionCategory& category : ActionService()->GetCategories()) {
+    for (const IBuildActionInfo& type : category.Actions) {
+      if (type->Package.ends_with(PackageFile)) {
+        EXPECT_TRUE(ActionService()->GetPropertyPages(*type->ActionClass).empty()) << ToUtf8(type->Name);
+      }
+    }
+  }
+  for (const StringView property : {u"DelphiVersion", u"Locale", u"SearchPath", u"ProjectFile", u"LinkerOutput"})
+    EXPECT_FALSE(CreatePropertyEditor(*compiler->CreateInstance(), property)) << ToUtf8(property);
 }
 
 }  // namespace

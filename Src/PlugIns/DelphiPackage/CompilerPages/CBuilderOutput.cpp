@@ -18,7 +18,7 @@ void CBuilderOutputFrame(TPageBuilder& page) {
   const TShownVersion& shown = ShownVersion(page);
   auto& state = page.State<TCBuilderState>();
   Ui::TCheck *dcus = nullptr, *all = nullptr;
-  TDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usLinker}, [&] {
+  TCZDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usLinker}, [&] {
     Ui::TCheck *cObjects = nullptr, *cppObjects = nullptr;
     page.Group(u" Linker output ", [&] {
       constexpr StringView output = u"Options.LinkerOutput";

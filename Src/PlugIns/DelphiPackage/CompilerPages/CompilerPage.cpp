@@ -8,7 +8,7 @@ TShownVersion& ShownVersion(TPageBuilder& page) {
     const auto& action = page.Subject<TDelphiCompilerAction>();
     shown = {action.DelphiVersion, action.Platform, action.DelphiVersion, action.Platform};
   };
-  TDelphiEditFrame& frame = page.State<TDelphiEditFrame>();
+  TCZDelphiEditFrame& frame = page.State<TCZDelphiEditFrame>();
   frame.DelphiVersionChange += [&shown](TCompilerVersion version, TPlatform platform, const String&, bool) {
     shown = {version, platform, shown.Version, shown.Platform};
   };

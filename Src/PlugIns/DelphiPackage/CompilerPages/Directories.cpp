@@ -33,7 +33,7 @@ void DelphiDirFrame(TPageBuilder& page) {
   Ui::TCheck* globalLibrary = nullptr;
   Ui::TChoice* framework = nullptr;
 
-  TDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usDirectories}, [&] {
+  TCZDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usDirectories}, [&] {
     output = &page.Folder(u"&Output directory :", u"Options.OutputDir");
     output->Hint = u"Output Directory";
     page.Folder(u"&Unit output directory :", u"Options.UnitOutputDir");

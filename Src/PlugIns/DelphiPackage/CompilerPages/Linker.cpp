@@ -29,7 +29,7 @@ void DelphiLinkerFrame(TPageBuilder& page) {
   page.Name(u"Linker");
   const TShownVersion& shown = ShownVersion(page);
   std::vector<Ui::TEdit*> sizes;
-  TDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usLinker}, [&] {
+  TCZDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usLinker}, [&] {
     page.Radios(u" Map file ", u"Options.Mapfile", {u"O&ff", u"&Segments", u"&Publics", u"&Detailed"});
     page.Group(u" EXE and DLL options ", [&] {
       page.Check(u"Generate &console application", u"Options.ConsoleApp");

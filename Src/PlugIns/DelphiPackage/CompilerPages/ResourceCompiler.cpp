@@ -97,7 +97,7 @@ void DelphiResourceCompilerFrame(TPageBuilder& page) {
   Ui::TChoice* compiler = nullptr;
   Ui::TEdit *location = nullptr, *parameters = nullptr, *styles = nullptr;
 
-  TDelphiEditFrame& frame = DelphiEditFrame(page, {}, [&] {
+  TCZDelphiEditFrame& frame = DelphiEditFrame(page, {}, [&] {
     compiler = &page.Choice(
         u"Compiler", u"ResourceCompilerType",
         {{u"Embarcadero (BRCC32.EXE)", rcBorland}, {u"Microsoft (RC.EXE)", rcMicrosoft}, {u"Other", rcOther}});

@@ -113,7 +113,7 @@ void DelphiVersionInfoFrame(TPageBuilder& page) {
         page.Bind({u"UpdateDofFile",
                    [updateProject](const Variant& stored) { updateProject->SetChecked(stored.AsBoolean()); },
                    [&page, updateProject](const Variant&) -> std::optional<Variant> {
-                     if (!page.State<TDelphiEditFrame>().Body->Enabled) return std::nullopt;
+                     if (!page.State<TCZDelphiEditFrame>().Body->Enabled) return std::nullopt;
                      return Variant(updateProject->IsChecked());
                    },
                    [](const Variant& stored) { return Variant(!stored.AsBoolean()); }});

@@ -2,16 +2,16 @@
 
 namespace Norvik::DelphiPackage {
 
-void TDelphiEditFrame::SettingsSourceChanged(TCZUseProjectSettings settings) {
+void TCZDelphiEditFrame::SettingsSourceChanged(TCZUseProjectSettings settings) {
   const bool disabled = !(settings & Kind).IsEmpty();
   Body->Enabled = !disabled;
   Notice->Visible = disabled;
   if (!disabled) DoUpdateState();
 }
 
-TDelphiEditFrame& DelphiEditFrame(TPageBuilder& page, TCZUseProjectSettings kind,
-                                  const std::function<void()>& describe) {
-  TDelphiEditFrame& frame = page.State<TDelphiEditFrame>();
+TCZDelphiEditFrame& DelphiEditFrame(TPageBuilder& page, TCZUseProjectSettings kind,
+                                    const std::function<void()>& describe) {
+  TCZDelphiEditFrame& frame = page.State<TCZDelphiEditFrame>();
   frame.Kind = kind;
   frame.Notice = &page.Label(DisabledNotice);
   frame.Notice->Color = Ui::Red;

@@ -15,7 +15,7 @@ inline constexpr StringView DisabledNotice =
     u"This page is disabled,  settings will be loaded from the project file (see Project tab.)";
 
 /// The page's part of the protocol. A page adds handlers to the events that concern it.
-struct TDelphiEditFrame {
+struct TCZDelphiEditFrame {
   /// The groups of project settings that the page shows; while any of them comes from the project file, the page is
   /// disabled.
   TCZUseProjectSettings Kind;
@@ -39,15 +39,16 @@ struct TDelphiEditFrame {
   Ui::TGroup* Body = nullptr;
   Ui::TLabel* Notice = nullptr;
 };
+using ICZDelphiEditFrame = TCZDelphiEditFrame;
 
 /// Builds a page of the compiler action: the notice, then what `describe` adds. Answers the page's frame.
-TDelphiEditFrame& DelphiEditFrame(TPageBuilder& page, TCZUseProjectSettings kind,
-                                  const std::function<void()>& describe);
+TCZDelphiEditFrame& DelphiEditFrame(TPageBuilder& page, TCZUseProjectSettings kind,
+                                    const std::function<void()>& describe);
 
 /// Calls `notify` with the frame of every page of the dialog that has one, the caller's own too.
 template <class Notify>
 void ForEachFrame(TPropertyPage& page, Notify notify) {
-  page.Owner().Broadcast<TDelphiEditFrame>(notify);
+  page.Owner().Broadcast<TCZDelphiEditFrame>(notify);
 }
 
 }  // namespace Norvik::DelphiPackage

@@ -11,7 +11,10 @@ namespace Norvik::DelphiPackage {
 
 // The compiler action's pages, in the order of their tabs.
 void DelphiProjectPage(TPageBuilder& page);
+void DelphiCompilerPage(TPageBuilder& page);
 
+/// The property editors of the compiler action.
+void RegisterCompilerEditors();
 /// Registers the pages, editors and wizard: for a host of the IDE kind only.
 void RegisterUserInterface();
 

@@ -80,7 +80,7 @@ std::vector<String> ConfigNames(TCompilerVersion version, StringView settingsFil
 bool IsFile(StringView path, StringView extension) { return SameText(Os::ExtractFileExt(path), extension); }
 
 /// What the page keeps besides its controls.
-struct TProjectPage {
+struct TDelphiProjectPage {
   TPageBuilder* Page = nullptr;
   TDelphiCompilerAction* Action = nullptr;
   TCompilerVersion Version = Delphi10_3;
@@ -166,11 +166,11 @@ struct TProjectPage {
   void BroadcastVersion(bool mustReload) {
     const String config = ExpandedConfig();
     ForEachFrame(*Page,
-                 [&](TDelphiEditFrame& frame) { frame.DelphiVersionChange(Version, Platform, config, mustReload); });
+                 [&](TCZDelphiEditFrame& frame) { frame.DelphiVersionChange(Version, Platform, config, mustReload); });
   }
 
   void BroadcastSettings() {
-    ForEachFrame(*Page, [&](TDelphiEditFrame& frame) { frame.SettingsSourceChanged(Settings); });
+    ForEachFrame(*Page, [&](TCZDelphiEditFrame& frame) { frame.SettingsSourceChanged(Settings); });
   }
 
   /// The version list's choice, or the action's version while reading.
@@ -198,7 +198,7 @@ struct TProjectPage {
     const auto chosen = Platforms->GetValue();
     if (Loading || !chosen) return;
     const TPlatform old = std::exchange(Platform, static_cast<TPlatform>(chosen->AsInteger()));
-    ForEachFrame(*Page, [&](TDelphiEditFrame& frame) { frame.DelphiPlatformChange(Platform, old, true); });
+    ForEachFrame(*Page, [&](TCZDelphiEditFrame& frame) { frame.DelphiPlatformChange(Platform, old, true); });
   }
 
   void SettingsSourceClicked() {
@@ -302,8 +302,11 @@ struct TProjectPage {
         ChooseFile({.Title = u"Select Package", .Filter = u"Compiled Package (*.dcp)|*.dcp"});
     if (!file) return;
     const String name = Os::ChangeFileExt(Os::ExtractFileName(*file), {});
-    String list = Packages->GetText();
-    if (list.find(name) != String::npos) return;
+    const String list = Packages->GetText();
+    // Whole items: "vcl" is not in "vclx".
+    for (const String& item : SplitAt(list, u';')) {
+      if (SameText(Trim(item), name)) return;
+    }
     Packages->Type(list.empty() ? name : list + u";" + name);
   }
 
@@ -333,7 +336,7 @@ struct TProjectPage {
     const String platform = Version >= DelphiXE2 ? String(PlatformToString(Platform)) : String();
     const TProjectAnswer answer = loader->LoadSettings(project, AllProjectSettings, *options, platform, config);
     if (!answer.Found) return ShowError(answer.ErrorMessage);
-    ForEachFrame(*Page, [&](TDelphiEditFrame& frame) { frame.LoadSettingsFromProject(project, *options); });
+    ForEachFrame(*Page, [&](TCZDelphiEditFrame& frame) { frame.LoadSettingsFromProject(project, *options); });
     ReloadConfigs(u"Error loading config names from project : ");
   }
 
@@ -346,7 +349,7 @@ struct TProjectPage {
     const String project = ExpandedProject();
     if (!Os::FileExists(project))
       return ShowError(Format(u"The projects file does not exist. Unable to create manifest file. \r\n[%s]", project));
-    ForEachFrame(*Page, [&](TDelphiEditFrame& frame) { frame.RegenerateManifestFile(project); });
+    ForEachFrame(*Page, [&](TCZDelphiEditFrame& frame) { frame.RegenerateManifestFile(project); });
   }
 
   void Validate(bool& isValid) const {
@@ -368,12 +371,12 @@ struct TProjectPage {
   void Describe();
 };
 
-void TProjectPage::Describe() {
+void TDelphiProjectPage::Describe() {
   ProjectFile = &Page->Text(u"Project file", u"ProjectFile");
   ProjectFile->Hint = u"Project File";
   ProjectFile->AddButton(u"File...", u"Select Project", [this] { BrowseProject(); });
+  Versions = &Page->Choice(u"Compiler version", u"DelphiVersion", VersionItems());
   Page->Row([&] {
-    Versions = &Page->Choice(u"Compiler version", u"DelphiVersion", VersionItems());
     Platforms = &Page->Choice(u"Platform :", u"Platform", PlatformItems(Delphi13));
     Configs = &Page->Combo(u"Project config :", u"ConfigName", {u"Debug", u"Release"});
   });
@@ -442,7 +445,7 @@ void TProjectPage::Describe() {
   Configs->OnChange += [this] {
     if (Loading) return;
     const String config = Configs->GetText();
-    ForEachFrame(*Page, [&](TDelphiEditFrame& frame) { frame.DelphiConfigChange(config, true); });
+    ForEachFrame(*Page, [&](TCZDelphiEditFrame& frame) { frame.DelphiConfigChange(config, true); });
   };
   EurekaLog->OnClick += [this] {
     if (EurekaLog->IsChecked()) FastDCC->SetChecked(false);
@@ -479,7 +482,7 @@ void TProjectPage::Describe() {
   };
   Page->OnValidate += [this](bool& isValid) { Validate(isValid); };
 
-  TDelphiEditFrame& frame = Page->State<TDelphiEditFrame>();
+  TCZDelphiEditFrame& frame = Page->State<TCZDelphiEditFrame>();
   frame.LoadSettingsFromProject += [this](const String&, TDelphiCompilerOptions& options) {
     UsePackages->SetChecked(options.UsePackages);
     Packages->SetText(options.Packages);
@@ -491,7 +494,7 @@ void TProjectPage::Describe() {
 
 void DelphiProjectPage(TPageBuilder& page) {
   page.Name(u"Project");
-  TProjectPage& state = page.State<TProjectPage>();
+  TDelphiProjectPage& state = page.State<TDelphiProjectPage>();
   state.Page = &page;
   state.Action = &page.Subject<TDelphiCompilerAction>();
   DelphiEditFrame(page, {}, [&] { state.Describe(); });

@@ -1,4 +1,5 @@
 #include "Core/Actions/ActionService.h"
+#include "PlugIns/DelphiPackage/Compile/CompilerWarnings.h"
 #include "PlugIns/DelphiPackage/Pages/Pages.h"
 
 namespace Norvik::DelphiPackage {
@@ -13,8 +14,8 @@ struct TPageRow {
 std::vector<TPageRow> PageRows() {
   return {
       {DelphiCompilerAction,
-       {DelphiProjectPage, DelphiLinkerFrame, DelphiDirFrame, DelphiVersionInfoFrame, DelphiResourceCompilerFrame,
-        PlatformSDKFrame, CBuilderOutputFrame}},
+       {DelphiProjectPage, DelphiCompilerPage, DelphiLinkerFrame, DelphiDirFrame, DelphiVersionInfoFrame,
+        DelphiResourceCompilerFrame, PlatformSDKFrame, CBuilderOutputFrame}},
       {BorlandResourceCompilerAction, {ResourceCompilerFrame}},
       {BPGFileIterator, {BPGFileIteratorFrame}},
       {DUnitAction, {DUnitFrame}},
@@ -27,7 +28,9 @@ std::vector<TPageRow> PageRows() {
 void RegisterUserInterface() {
   RegisterVersionWizard();
   for (const TPageRow& row : PageRows()) ActionService()->RegisterPropertyPages(row.Class(), row.Pages);
+  RegisterCompilerEditors();
   RegisterResourceCompilerEditors();
+  EnsureWarningListFile();
 }
 
 }  // namespace Norvik::DelphiPackage

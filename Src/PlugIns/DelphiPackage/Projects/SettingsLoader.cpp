@@ -8,6 +8,7 @@
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Rtl/Format.h"
+#include "PlugIns/DelphiPackage/Compile/CompilerWarnings.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -20,91 +21,7 @@ using T = TDelphiCompilerOptions;
 constexpr StringView DCC = u"DCC_";
 
 /// The compiler's warnings in the order of their lines, and whether each is on by default.
-struct TWarning {
-  StringView Name;
-  bool On = true;
-};
-constexpr TWarning Warnings[] = {
-    {u"SYMBOL_DEPRECATED"},
-    {u"SYMBOL_LIBRARY"},
-    {u"SYMBOL_PLATFORM"},
-    {u"SYMBOL_EXPERIMENTAL"},
-    {u"UNIT_LIBRARY"},
-    {u"UNIT_PLATFORM"},
-    {u"UNIT_DEPRECATED"},
-    {u"UNIT_EXPERIMENTAL"},
-    {u"HRESULT_COMPAT"},
-    {u"HIDING_MEMBER"},
-    {u"HIDDEN_VIRTUAL"},
-    {u"GARBAGE"},
-    {u"BOUNDS_ERROR"},
-    {u"ZERO_NIL_COMPAT"},
-    {u"STRING_CONST_TRUNCED"},
-    {u"FOR_LOOP_VAR_VARPAR"},
-    {u"TYPED_CONST_VARPAR"},
-    {u"ASG_TO_TYPED_CONST"},
-    {u"CASE_LABEL_RANGE"},
-    {u"FOR_VARIABLE"},
-    {u"CONSTRUCTING_ABSTRACT"},
-    {u"COMPARISON_FALSE"},
-    {u"COMPARISON_TRUE"},
-    {u"COMPARING_SIGNED_UNSIGNED"},
-    {u"COMBINING_SIGNED_UNSIGNED"},
-    {u"UNSUPPORTED_CONSTRUCT"},
-    {u"FILE_OPEN"},
-    {u"FILE_OPEN_UNITSRC"},
-    {u"BAD_GLOBAL_SYMBOL"},
-    {u"DUPLICATE_CTOR_DTOR"},
-    {u"INVALID_DIRECTIVE"},
-    {u"PACKAGE_NO_LINK"},
-    {u"PACKAGED_THREADVAR"},
-    {u"IMPLICIT_IMPORT"},
-    {u"HPPEMIT_IGNORED"},
-    {u"NO_RETVAL"},
-    {u"USE_BEFORE_DEF"},
-    {u"FOR_LOOP_VAR_UNDEF"},
-    {u"UNIT_NAME_MISMATCH"},
-    {u"NO_CFG_FILE_FOUND"},
-    {u"MESSAGE_DIRECTIVE"},
-    {u"IMPLICIT_VARIANTS"},
-    {u"UNICODE_TO_LOCALE"},
-    {u"LOCALE_TO_UNICODE"},
-    {u"IMAGEBASE_MULTIPLE"},
-    {u"SUSPICIOUS_TYPECAST"},
-    {u"PRIVATE_PROPACCESSOR"},
-    {u"UNSAFE_TYPE", false},
-    {u"UNSAFE_CODE", false},
-    {u"UNSAFE_CAST", false},
-    {u"OPTION_TRUNCATED"},
-    {u"WIDECHAR_REDUCED"},
-    {u"DUPLICATES_IGNORED"},
-    {u"UNIT_INIT_SEQ"},
-    {u"LOCAL_PINVOKE"},
-    {u"TYPEINFO_IMPLICITLY_ADDED"},
-    {u"XML_WHITESPACE_NOT_ALLOWED"},
-    {u"XML_UNKNOWN_ENTITY"},
-    {u"XML_INVALID_NAME_START"},
-    {u"XML_INVALID_NAME"},
-    {u"XML_EXPECTED_CHARACTER"},
-    {u"XML_CREF_NO_RESOLVE"},
-    {u"XML_NO_PARM"},
-    {u"XML_NO_MATCHING_PARM"},
-    {u"RLINK_WARNING"},
-    {u"CVT_ACHAR_TO_WCHAR", false},
-    {u"CVT_WIDENING_STRING_LOST", false},
-    {u"CVT_NARROWING_STRING_LOST", false},
-    {u"CVT_WCHAR_TO_ACHAR", false},
-    {u"EXPLICIT_STRING_CAST", false},
-    {u"EXPLICIT_STRING_CAST_LOSS", false},
-    {u"IMPLICIT_STRING_CAST"},
-    {u"IMPLICIT_STRING_CAST_LOSS"},
-    {u"UNSAFE_VOID_POINTER", false},
-    {u"UNKNOWN_CUSTOM_ATTRIBUTE"},
-    {u"COMBINING_SIGNED_UNSIGNED64", false},
-    {u"IMPLICIT_CONVERSION_LOSS", false},
-    {u"NON_PORTABLE_TYPECAST"},
-    {u"IMPLICIT_INTEGER_CAST_LOSS", false},
-};
+const std::span<const TCompilerWarning> Warnings = CompilerWarnings();
 
 /// The boolean switches of the compiler group, in the order they are read.
 struct TBoolValue {
@@ -357,11 +274,11 @@ void TCZCodeGearDelphiSettingsLoader::LoadLinker(const Xml::TDocument& document,
 void TCZCodeGearDelphiSettingsLoader::LoadWarnings(const Xml::TDocument& document, TDelphiCompilerOptions& options,
                                                    const String& key) const {
   options.CompilerWarnings.Clear();
-  for (const auto& [name, on] : Warnings) {
-    const TCodeGearTriState fallback = on ? wsTrue : wsFalse;
-    const TCodeGearTriState state = GetCGTriStateNodeValue(document, DCC, fallback, name, key);
+  for (const TCompilerWarning& warning : Warnings) {
+    const TCodeGearTriState fallback = warning.On ? wsTrue : wsFalse;
+    const TCodeGearTriState state = GetCGTriStateNodeValue(document, DCC, fallback, warning.Name, key);
     if (state != fallback)
-      options.CompilerWarnings.Add(PrefixFromTriState(state) + name + u"=" + IntToStr(static_cast<int>(state)));
+      options.CompilerWarnings.Add(PrefixFromTriState(state) + warning.Name + u"=" + IntToStr(static_cast<int>(state)));
   }
 }
 

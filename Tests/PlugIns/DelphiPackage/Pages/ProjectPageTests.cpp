@@ -122,8 +122,9 @@ TEST(DelphiProjectPage, AProjectWithOnlyAResFileGetsItsCopyAndItsIcon) {
       "mkdir -p p && cd p && convert -size 32x32 xc:red -define icon:auto-resize=32,16 app.ico && "
       "printf 'MAINICON ICON \"app.ico\"\\n' > app.rc && llvm-rc /fo App.res app.rc && rm app.ico");
   WriteTestFile(u"p/App.dpr", "program App; begin end.");
-  TCompilerPages pages(u"DelphiVersion=Delphi11");
-  EXPECT_FALSE(TestPathExists(u"p/App.rsb"));
+  TCompilerPages pages(u"DelphiVersion=Delphi11 ProjectFile=" + TestPath(u"p/App.dpr"));
+  EXPECT_FALSE(TestPathExists(u"p/App.rsb"));  // Reading the action writes nothing.
+  pages.Page(u"Project").Find<Ui::TEdit>(u"ProjectFile").Type(u"p");
   pages.Page(u"Project").Find<Ui::TEdit>(u"ProjectFile").Type(TestPath(u"p/App.dpr"));
   pages.Settle();
   EXPECT_EQ(ReadTestFile(u"p/App.rsb"), ReadTestFile(u"p/App.res"));
@@ -136,6 +137,61 @@ TEST(DelphiProjectPage, AProjectWithOnlyAResFileGetsItsCopyAndItsIcon) {
   pages.Page(u"Project").Find<Ui::TEdit>(u"ProjectFile").Type(TestPath(u"p/App.dpr"));
   pages.Settle();
   EXPECT_EQ(ReadTestFile(u"p/App.rsb"), "kept");
+}
+
+TEST(DelphiProjectPage, APackageIsAddedUnlessTheListHasItWhole) {
+  TCompilerPages pages(u"UsePackages=True Packages=vclx;rtl");
+  TScriptedDialogs dialogs;
+  dialogs.Files = {{{TestPath(u"vcl.dcp")}}, {{TestPath(u"VCL.dcp")}}};
+  Ui::TEdit& packages = pages.Page(u"Project").Find<Ui::TEdit>(u"Packages");
+  packages.Find(u"File...").Click();
+  packages.Find(u"File...").Click();
+  EXPECT_EQ(pages.Applied(u"Packages"), u"vclx;rtl;vcl");
+}
+
+TEST(DelphiProjectPage, LoadsTheProjectsSettingsIntoEveryPage) {
+  WriteTestFile(u"p/App.dpr", "program App; begin end.");
+  WriteTestFile(u"p/App.dproj", R"(<Project xmlns="http://schemas.microsoft.com/developer/msbuild/2003">
+  <ItemGroup><BuildConfiguration Include="Base"><Key>Base</Key></BuildConfiguration>
+  <BuildConfiguration Include="Release"><Key>Cfg_1</Key><CfgParent>Base</CfgParent></BuildConfiguration></ItemGroup>
+  <PropertyGroup Condition="'$(Base)'!=''"><DCC_Optimize>false</DCC_Optimize></PropertyGroup></Project>)");
+  TCompilerPages pages(u"DelphiVersion=Delphi11 ConfigName=Release ProjectFile=" + TestPath(u"p/App.dpr"));
+  TScriptedDialogs dialogs;
+  dialogs.Buttons = {Ui::TModalResult::No, Ui::TModalResult::Yes};
+  Ui::TButton& menu = pages.Page(u"Project").Find<Ui::TButton>(u"From Project File ...");
+  menu.Find(u"Load Project Settings").Click();
+  EXPECT_TRUE(pages.Page(u"Compiler").Find<Ui::TCheck>(u"&Optimization").IsChecked());
+  menu.Find(u"Load Project Settings").Click();
+  EXPECT_FALSE(pages.Page(u"Compiler").Find<Ui::TCheck>(u"&Optimization").IsChecked());
+  EXPECT_EQ(StoredFormOf(pages.Action()).at(u"Optimisation"), u"True");
+  EXPECT_EQ(pages.Applied(u"Optimisation"), u"False");
+}
+
+TEST(DelphiProjectPage, TheSettingsSourceRulesTheBoxesThatDependOnIt) {
+  TCompilerPages pages(u"DelphiVersion=Delphi11 RegenerateResource=False UseEurekaLogCompiler=True");
+  Ui::TGroup& page = pages.Page(u"Project");
+  Click(page, u"Use Fixpack/FastDCC compiler");
+  EXPECT_FALSE(page.Find<Ui::TCheck>(u"UseEurekaLogCompiler").IsChecked());
+  Click(page, u"Use EurekaLog compiler (ecc32.exe)");
+  EXPECT_FALSE(page.Find<Ui::TCheck>(u"UseFastDCCCompiler").IsChecked());
+
+  EXPECT_FALSE(page.Find(u"Version Info").IsEnabled());
+  Click(page, u"Load settings from project File :");
+  Click(page, u"Version Info");
+  EXPECT_TRUE(page.Find<Ui::TCheck>(u"RegenerateResource").IsChecked());
+  EXPECT_FALSE(page.Find(u"RegenerateResource").IsEnabled());
+  Click(page, u"Update project settings file with VersionInfo");
+  Click(page, u"UseProjectSettings.usPackages");
+  EXPECT_FALSE(page.Find(u"UsePackages").IsEnabled());
+  Click(page, u"Load settings from project File :");
+  EXPECT_FALSE(page.Find<Ui::TCheck>(u"Version Info").IsChecked());
+  EXPECT_FALSE(page.Find<Ui::TCheck>(u"UpdateDofFile").IsChecked());
+  Click(page, u"Load settings from project File :");
+  Click(page, u"Version Info");
+  Click(page, u"Update project settings file with VersionInfo");
+  EXPECT_EQ(pages.Applied(u"UseProjectSettings"), u"[usVersionInfo]");
+  EXPECT_EQ(StoredFormOf(pages.Action()).at(u"UpdateDofFile"), u"True");
+  EXPECT_EQ(StoredFormOf(pages.Action()).at(u"RegenerateResource"), u"True");
 }
 
 }  // namespace
