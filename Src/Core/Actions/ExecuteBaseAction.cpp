@@ -231,6 +231,7 @@ bool TCZExecuteAbstractAction::InGroup(StringView title, TMessageGroupType type,
 bool TCZExecuteAbstractAction::InterpretProcessResult(const IProcess& process, String& message) {
   FProcessID = WaitForCompletion ? 0 : process.GetProcessID();
   FScriptHasInterpreted = false;
+  FEndedBySignal = process.GetEndedBySignal();
   SetTimedOut(EnableTimeout && process.GetTimedOut());
   const bool isClean = !WaitForCompletion || CheckProcessCleanExit(process, message);
   const bool result = isClean && InterpretResult(process.GetLastReturn());

@@ -62,6 +62,8 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
   virtual void OnFailure(int exitCode);
 
   bool InterpretProcessResult(const IProcess& process, String& message);
+  /// Whether a signal ended the program that `InterpretResult` judges, whose exit code is then 128 + the signal.
+  bool GetEndedBySignal() const { return FEndedBySignal; }
   /// Lets the event "OnInterpretResult" change a result. When `InterpretResult` calls it, it is not run again.
   bool OnInterpretResultScript(bool result);
 
@@ -86,6 +88,7 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
 
   bool FLogProcessParameters = true;
   bool FScriptHasInterpreted = false;
+  bool FEndedBySignal = false;
   String FLastCommandLine;
   int FProcessID = 0;
 };

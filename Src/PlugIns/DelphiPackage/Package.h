@@ -13,6 +13,9 @@ const TClassInfo& DelphiCompilerAction();
 /// Its script constants and methods.
 void RegisterCompilerSupport();
 
+// PascalAnalyzer
+const TClassInfo& PALAction();
+
 // ProjectGroups
 const TClassInfo& BPGFileIterator();
 

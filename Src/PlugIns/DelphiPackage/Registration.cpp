@@ -8,6 +8,7 @@
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
 #include "PlugIns/DelphiPackage/Package.h"
 #include "PlugIns/DelphiPackage/Pages/Pages.h"
+#include "PlugIns/DelphiPackage/PascalAnalyzer/PALOptions.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
 namespace Norvik::DelphiPackage {
@@ -18,6 +19,7 @@ constexpr TIconResource Icons[] = {
 };
 
 constexpr StringView Compilers = u"Compilers";
+constexpr StringView SourceCodeTools = u"Source Code Tools";
 constexpr StringView UnitTesting = u"Unit Testing";
 
 /// Within a category, this is the order that a toolbox shows.
@@ -25,6 +27,7 @@ std::vector<TActionRow> ActionRows() {
   return {
       {Compilers, DelphiCompilerAction, u"DELPHI"},
       {Compilers, BorlandResourceCompilerAction, u"BRCC"},
+      {SourceCodeTools, PALAction, u"PAL"},
       {Compilers, BPGFileIterator, u"BPG"},
       // The two test frameworks share an icon.
       {UnitTesting, DUnitAction, u"DUNIT"},
@@ -64,10 +67,14 @@ namespace {}  // namespace
 
 extern "C" void Initialize() { TSerializationRegistry::RegisterClass<TDelphiCompilerOptions>(); }
 
+extern "C" const char16_t DESCRIPTION[] = u"Corzelle 7 Delphi Win32 Package";
+
 extern "C" void CZRegister(IPackageLoadContext& context) {
   ActionService()->SetPackageIcons(Icons);
   OptionsService().RegisterOptions(TCZDelphiOptions::Class(), u"DELPHI");
   if (context.GetIsIDE()) OptionsService().RegisterOptionPages(TCZDelphiOptions::Class(), DelphiOptionPages());
+  // Before the actions, whose new ones start with its values.
+  RegisterPALOptions();
   GetSomeOptions();
   InitSystemVariables(context);
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);

@@ -88,6 +88,7 @@ TEST_F(ResourceCompiler, FailsWithoutTheVersionOrItsCompiler) {
   TTestRun bad(u"resource.compile ScriptFile=res/Bad.rc CompilerVersion=28 ResCompiler=cgrc");
   EXPECT_FALSE(bad.Build());
   EXPECT_THAT(ToUtf8(bad.LogText()), HasSubstr("missing.ico"));
+  EXPECT_THAT(bad.Errors(), ElementsAre(TestPath(u"D11") + u"\\bin\\cgrc.exe returned : 1"));
   EXPECT_THAT(Fails(u"resource.compile ScriptFile=res/%Nowhere%.rc CompilerVersion=28"), Contains(HasText(u"Nowhere")));
 
   TTestRun blank(u"resource.compile");

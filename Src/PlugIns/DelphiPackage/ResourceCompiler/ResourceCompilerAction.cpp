@@ -170,8 +170,9 @@ bool TBorlandResourceCompilerAction::Run(const String& executable, const String&
   TStringList output;
   const int code =
       Os::RunProcess(executable, params, {.WorkingDir = folder, .Output = &output, .AbortEvent = &GetExecuteEvent()});
-  SendMessage(output.GetText());
-  return code == 0;
+  if (output.Count() > 0) SendMessage(output.GetText());
+  // The output says why, also when the compiler did not start.
+  return code == 0 || Fail(Format(u"%s returned : %d", executable, code));
 }
 
 }  // namespace
