@@ -4,6 +4,7 @@
 #include "Platform/Text/Conversions.h"
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
 #include "PlugIns/DelphiPackage/Pages/Pages.h"
+#include "PlugIns/DelphiPackage/PascalAnalyzer/PALOptions.h"
 #include "Support/Pages.h"
 #include "Support/Test.h"
 
@@ -107,6 +108,21 @@ TEST(ResourceCompilerPage, TheChoiceOfCompilerShowsFromDelphi2010AndAnUnlistedVe
   TOpenedPages kept;
   kept.Open(u"CZDelphiW32.bpl", u"resource.compile CompilerVersion=9");
   EXPECT_EQ(kept.Applied(u"CompilerVersion"), u"9");
+}
+
+TEST(PALOptionsPage, AToolVersionThatTheListDoesNotOfferIsKept) {
+  const auto options = New<TPALOptions>();
+  ASSERT_EQ(options->PALVersion, 9);
+  options->DefaultCompiler = TPALCompilerVersion::CD102LINUX64;
+  const auto owner = New<TPageOwner>(*options, TPageList{PALOptionsFrame});
+  auto& versions = owner->Find<Ui::TChoice>(u"PALVersion");
+  EXPECT_EQ(versions.GetIndex(), -1);
+  EXPECT_EQ(owner->Find<Ui::TChoice>(u"DefaultCompiler").GetText(), u"Delphi 10.2 for Linux 64-bits");
+  ASSERT_TRUE(owner->Apply());
+  EXPECT_EQ(options->PALVersion, 9);
+  versions.Type(u"Version 2");
+  ASSERT_TRUE(owner->Apply());
+  EXPECT_EQ(options->PALVersion, 2);
 }
 
 TEST(BPGFileIteratorPage, KeepsALoopVariableThatTheProjectDoesNotDefine) {

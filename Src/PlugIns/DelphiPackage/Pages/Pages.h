@@ -43,6 +43,10 @@ void CBuilderOutputFrame(TPageBuilder& page);
 /// "General Options", then the six pages of library paths, newest versions first.
 TOptionPages DelphiOptionPages();
 
+// PascalAnalyzer
+void PALActionFrame(TPageBuilder& page);
+void PALOptionsFrame(TPageBuilder& page);
+
 // ProjectGroups
 void BPGFileIteratorFrame(TPageBuilder& page);
 

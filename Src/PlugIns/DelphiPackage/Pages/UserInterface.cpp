@@ -1,6 +1,7 @@
 #include "Core/Actions/ActionService.h"
 #include "PlugIns/DelphiPackage/Compile/CompilerWarnings.h"
 #include "PlugIns/DelphiPackage/Pages/Pages.h"
+#include "PlugIns/DelphiPackage/PascalAnalyzer/PALOptions.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -17,6 +18,7 @@ std::vector<TPageRow> PageRows() {
        {DelphiProjectPage, DelphiCompilerPage, DelphiLinkerFrame, DelphiDirFrame, DelphiVersionInfoFrame,
         DelphiResourceCompilerFrame, PlatformSDKFrame, CBuilderOutputFrame}},
       {BorlandResourceCompilerAction, {ResourceCompilerFrame}},
+      {PALAction, {PALActionFrame}},
       {BPGFileIterator, {BPGFileIteratorFrame}},
       {DUnitAction, {DUnitFrame}},
       {DUnitXAction, {DUnitXFrame}},
@@ -30,6 +32,7 @@ void RegisterUserInterface() {
   for (const TPageRow& row : PageRows()) ActionService()->RegisterPropertyPages(row.Class(), row.Pages);
   RegisterCompilerEditors();
   RegisterResourceCompilerEditors();
+  OptionsService().RegisterOptionPages(TPALOptions::Class(), {PALOptionsFrame});
   EnsureWarningListFile();
 }
 
