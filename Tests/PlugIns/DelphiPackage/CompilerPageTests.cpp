@@ -9,6 +9,7 @@
 #include "Support/Pages.h"
 #include "Support/ScriptedDialogs.h"
 #include "Support/Test.h"
+#include "Support/TestClock.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -17,6 +18,29 @@ using namespace Core;
 using namespace Testing;
 
 constexpr StringView PlugIn = u"CZDelphiW32.bpl";
+
+TEST(CompilerPages, ReadingAndWritingAllOfThemChangesNothingOfAnUnusualAction) {
+  String keys;
+  for (int index = 1; index <= 25; ++index) keys += u"Key" + IntToStr(index) + u"=" + IntToStr(index) + u"\\n";
+  for (const StringView version :
+       {u"DelphiVersion=Delphi2007", u"DelphiVersion=Delphi12 Platform=Win64", u"DelphiVersion=BCB6"}) {
+    TTestClock clock;
+    TOpenedPages pages;
+    TPageOwner& owner = pages.Open(
+        PlugIn, u"delphi.compile " + String(version) + u" Locale=30583 IncludeVerInfo=true VersionInfoKeys=\"" + keys +
+                    u"\"\n  delphi.compileroptions NamespacePrefixes=My.Own; OBJOutputDir=obj "
+                    u"BPIOutputDir=bpi HPPOutputDir=hpp FrameworkType=FMX");
+    const TStoredForm before = StoredFormOf(pages.Action());
+    EXPECT_EQ(owner.GetPageCount(), 8);
+    clock.Advance(std::chrono::seconds(1));
+    owner.RunTimers();
+    for (int index = 0; index < owner.GetPageCount(); ++index) owner.ActivatePage(index);
+    ASSERT_TRUE(owner.Apply());
+    const TStoredForm after = StoredFormOf(pages.Action());
+    for (const auto& [property, value] : before)
+      EXPECT_EQ(after.at(property), value) << ToUtf8(version) << " " << ToUtf8(property);
+  }
+}
 
 TEST(LinkerPage, SizesAreShownInHexadecimalAndTextThatIsNoNumberIsRefused) {
   TOpenedPages pages;
