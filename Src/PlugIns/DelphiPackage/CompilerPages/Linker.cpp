@@ -4,14 +4,15 @@
 namespace Norvik::DelphiPackage {
 namespace {
 
-/// The sizes of the linker, which the page shows in hexadecimal.
-constexpr std::pair<StringView, StringView> Sizes[] = {
-    {u"Mi&n stack size:", u"MinStackSize"},
-    {u"Ma&x stacksize:", u"MaxStackSize"},
-    {u"&Image base:", u"ImageBase"},
+/// The sizes of the linker, which the page shows in hexadecimal, and what validation says of a text that is none.
+struct TSize {
+  StringView Caption, Property, Invalid;
 };
-/// What validation calls each of them.
-constexpr StringView SizeNames[] = {u"Stack Size", u"Max Stack Size", u"Image Base"};
+constexpr TSize Sizes[] = {
+    {u"Mi&n stack size:", u"MinStackSize", u"Invalid integer value for Stack Size: "},
+    {u"Ma&x stacksize:", u"MaxStackSize", u"Invalid integer value for Max Stack Size: "},
+    {u"&Image base:", u"ImageBase", u"Invalid integer value for Image Base: "},
+};
 
 /// As the run-time library's integer parser reads it: decimal, or hexadecimal after "$"; nothing beyond 32 bits.
 std::optional<uint32_t> ParseSize(StringView text) {
@@ -39,9 +40,9 @@ void DelphiLinkerFrame(TPageBuilder& page) {
       page.Check(u"Include &remote debug symbols", u"Options.IncludeRemoteSymbols");
     });
     page.Group(u" Memory sizes ", [&] {
-      for (const auto& [caption, property] : Sizes) {
-        Ui::TEdit& edit = page.Text(caption, {});
-        const String path = u"Options." + property;
+      for (const TSize& size : Sizes) {
+        Ui::TEdit& edit = page.Text(size.Caption, {});
+        const String path = u"Options." + size.Property;
         edit.Name = path;
         // A text that is no number keeps the value that was stored; validation has shown why.
         page.Bind({path, [&edit](const Variant& stored) { edit.SetText(SizeText(stored.AsInt64())); },
@@ -61,7 +62,7 @@ void DelphiLinkerFrame(TPageBuilder& page) {
   page.OnValidate += [sizes](bool& valid) {
     for (size_t index = 0; index < sizes.size(); ++index) {
       if (ParseSize(sizes[index]->GetText())) continue;
-      Ui::ShowError(u"Invalid integer value for " + SizeNames[index] + u": " + sizes[index]->GetText());
+      Ui::ShowError(Sizes[index].Invalid + sizes[index]->GetText());
       valid = false;
     }
   };
