@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "Core/Expressions/ExpressionExpander.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Rtl/Convert.h"
 

@@ -3,14 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include "Core/Actions/ActionService.h"
-#include "Core/Actions/FlowControl/IfThenAction.h"
-#include "Core/Actions/FlowControl/RunTargetAction.h"
-#include "Core/Actions/Variables/SetVariableAction.h"
 #include "Core/Application.h"
+#include "Core/FlowControlActions/IfThenAction.h"
+#include "Core/FlowControlActions/RunTargetAction.h"
 #include "Core/Init.h"
 #include "Core/Packages/LoaderService.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Core/Stepping/ProjectRunner.h"
+#include "Core/VariableActions/SetVariableAction.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Rtl/Convert.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Core/Expressions/ExpressionExpander.h"
 #include "Core/Messaging/ChannelProxy.h"
 #include "Core/Serialization/NVXMLWriter.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/GlobalNamespaceManager.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/SystemInfo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Actions/BuiltIn/ProjectApplication.h"
+#include "Core/BuiltInActions/ProjectApplication.h"
 #include "Core/Project/ProjectInfo.h"
 #include "Core/ProjectLog.h"
 #include "Platform/Rtl/CastCache.h"

@@ -1,9 +1,9 @@
 #include "Core/CLRHostReg.h"
 
-#include "Core/Actions/DotNet/DotNetAction.h"
 #include "Core/DotNet/AssemblyCache.h"
 #include "Core/DotNet/CLROptions.h"
 #include "Core/DotNet/FrameWorks.h"
+#include "Core/DotNetActions/DotNetAction.h"
 #include "Core/Scripting/Managed/ManagedLanguages.h"
 
 namespace Norvik::Core::CLRHostReg {

@@ -1,9 +1,9 @@
 #include "Core/Init.h"
 
 #include "Core/Actions/ActionService.h"
-#include "Core/Actions/BuiltIn/CoreActions.h"
-#include "Core/Actions/Custom/UserAction.h"
 #include "Core/Actions/TargetParamValues.h"
+#include "Core/BuiltInActions/CoreActions.h"
+#include "Core/CustomActions/UserAction.h"
 #include "Core/Logging/LogArchive.h"
 #include "Core/Messaging/MainThread.h"
 #include "Core/Options/GeneralOptions.h"

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "Core/Expressions/TriggerFiles.h"
 #include "Core/ScriptObjects/ScriptingService.h"
+#include "Core/Variables/Expressions/TriggerFiles.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::Core {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Expressions/StringExpand.h"
+#include "Core/Variables/Expressions/StringExpand.h"
 #include "Platform/Ui/Form.h"
 
 namespace Norvik::Forms {

@@ -1,7 +1,7 @@
-#include "Core/Expressions/TriggerFiles.h"
 #include "Core/Init.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/TolvaneContext.h"
+#include "Core/Variables/Expressions/TriggerFiles.h"
 #include "Support/Test.h"
 
 namespace Norvik::Core {

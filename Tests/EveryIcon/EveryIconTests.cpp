@@ -14,7 +14,7 @@ namespace {
 using namespace Testing;
 
 /// Packages whose drawings are still to come. Each leaves the list with its drawings.
-const std::set<String> PackagesToDraw = {u"CZDotNetFrameWork.bpl"};
+const std::set<String> PackagesToDraw = {};
 
 TEST(EveryIcon, EveryRegisteredNameHasADrawing) {
   Os::SetIsIDE();

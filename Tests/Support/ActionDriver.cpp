@@ -1,5 +1,6 @@
 #include "Support/ActionDriver.h"
 
+#include "Core/Actions/ActionRunState.h"
 #include "Core/Init.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Core/Variables/Secrets.h"
@@ -77,7 +78,8 @@ void TActionTest::Define(StringView name, StringView value, TVariableType type) 
 }
 
 bool TActionTest::Run(ICZAction& action) {
-  action.StartAction(*Context);
+  Core::TActionRunState run;
+  action.StartAction(*Context, run);
   const bool result = action.DoExecute();
   action.EndAction(result);
   return result;

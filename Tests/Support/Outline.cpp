@@ -1,8 +1,8 @@
 #include "Support/Outline.h"
 
 #include "Core/Actions/ActionScript.h"
-#include "Core/Actions/FlowControl/RunTargetAction.h"
 #include "Core/Classes/PropertyText.h"
+#include "Core/FlowControlActions/RunTargetAction.h"
 #include "Core/Init.h"
 #include "Core/Serialization/SerializationRegistry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Os/Clock.h"
+#include "Platform/Kernel/Clock.h"
 
 namespace Norvik::Testing {
 

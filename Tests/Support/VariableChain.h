@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Expressions/ExpressionExpander.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Support/Test.h"
 

@@ -6,7 +6,7 @@
 #include "Core/Actions/BreakPoint.h"
 #include "Core/Actions/OutputMonitor.h"
 #include "Core/Serialization/Clone.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
 
@@ -120,8 +120,7 @@ void TCZAction::Clear() {
 
 bool TCZAction::CanBeLeftToTheSystem() const {
   const std::lock_guard guard(FLock);
-  return FreesOnlyMemory() && FChildren.empty() && OutputMonitors.empty() && !FMirror && !FContext && !FExecuteEvent &&
-         !FIsExecuting &&
+  return FreesOnlyMemory() && FChildren.empty() && OutputMonitors.empty() && !FMirror && !FRun &&
          std::ranges::none_of(FScripts, [](const TScriptSlot& slot) { return slot.Script != nullptr; });
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 
 #include "Core/Actions/ActionBuilder.h"
 #include "Core/Actions/ActionTypes.h"
-#include "Core/Expressions/StringExpand.h"
 #include "Core/Serialization/SerializableObject.h"
 #include "Core/Utils/ValidationErrors.h"
+#include "Core/Variables/Expressions/StringExpand.h"
 #include "Platform/Files/DeletionGuard.h"
 
 namespace Norvik::Os {
@@ -27,6 +26,7 @@ class IFileSetService;
 class IProjectObjectService;
 class IPropertySetService;
 class TActionBreakPoint;
+class TActionRunState;
 class TBuildScript;
 class TCZActionOutputMonitor;
 class TCoreActionService;
@@ -48,7 +48,9 @@ using TCanTerminateChangedCallback = std::function<void(bool canTerminate)>;
 /// storage, the tree, retries, logging, variables and script events from here.
 ///
 /// One thread runs an action: `StartAction`, `DoExecute`, `EndAction`. Meanwhile any thread may log through it, read
-/// its status, and call `StopSignalled`, `TerminateAction` and `SkipPause`.
+/// its status, and call `StopSignalled`, `TerminateAction` and `SkipPause`. What only a run needs lives in the
+/// `TActionRunState` that the runner hands to `StartAction` (ActionRunState.h); outside a run nothing is sent, no
+/// request is pending and no pause is under way.
 class TCZAction : public TSerializableObject, public IStringExpand, public IScriptAction {
   CZ_CLASS(TCZAction, TSerializableObject)
  public:
@@ -239,10 +241,11 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
 
   // The run (ActionRun.cpp)
 
-  virtual void StartAction(ICZActionContext& context);
+  /// `run` is the runner's, and must outlive `EndAction`.
+  virtual void StartAction(ICZActionContext& context, TActionRunState& run);
   /// The runner has just expanded the log title as the check before `Execute` would, found it plain
   /// (`TExpansion::IsPlain`), and will run no script before `DoExecute`: that run leaves the check out.
-  void SetLogTitleChecked() { FLogTitleChecked = true; }
+  void SetLogTitleChecked();
   /// Runs `Execute` with its retries and the pause after it, and sets the status. Exceptions end up in the log.
   bool DoExecute();
   virtual void EndAction(bool actionResult);
@@ -270,14 +273,15 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// Both end any pause and `Wait`, and prevent further attempts. Terminating also signals the execute event.
   virtual void StopSignalled();
   virtual void TerminateAction();
-  virtual bool IsStopSignalled() const { return FStopSignalled; }
-  bool IsTerminateRequested() const { return FTerminateRequested; }
-  virtual bool GetCanTerminate() const { return FCanTerminate || FIsPausing; }
+  virtual bool IsStopSignalled() const;
+  bool IsTerminateRequested() const;
+  virtual bool GetCanTerminate() const { return FCanTerminate || IsPausing(); }
   void SetCanTerminate(bool canTerminate);
+  /// Outside a run there is none, and one that is set is not kept.
   TCanTerminateChangedCallback GetCanTerminateChanged() const;
   void SetCanTerminateChanged(TCanTerminateChangedCallback callback);
-  virtual bool GetIsPausingAfterRun() const { return FIsPausing; }
-  virtual bool CanSkipPause() const { return FIsPausing; }
+  virtual bool GetIsPausingAfterRun() const { return IsPausing(); }
+  virtual bool CanSkipPause() const { return IsPausing(); }
   virtual void SkipPause();
 
   /// Waits until the time is up, or a stop or terminate request has come.
@@ -285,6 +289,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// Nothing ends this one early.
   void Sleep(uint32_t milliseconds);
   /// For `Execute` to wait on, together with other things. It resets itself, and each attempt starts with it clear.
+  /// Only during a run.
   Os::TEvent& GetExecuteEvent();
   /// From any thread. It does nothing unless `DoExecute` is running.
   void SignalExecuteEvent();
@@ -486,7 +491,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   Ref<ICZAction> Follow(TCZNextAction next);
   Ref<ICZAction> AskParentForNext();
   Ref<ICZAction> GetParentsNextSibling();
-  Ref<ICZActionContext> ExchangeContext(Ref<ICZActionContext> context);
+  bool IsPausing() const;
 
   void BeginRun();
   bool Run();
@@ -497,7 +502,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   bool WriteLogToVariable();
   bool PauseAfterRun();
   void DoLogActionProperties();
-  bool IsInterrupted() const { return IsStopSignalled() || FTerminateRequested; }
+  bool IsInterrupted() const { return IsStopSignalled() || IsTerminateRequested(); }
   void WaitUntil(uint32_t milliseconds, const std::function<bool()>& isDone);
   void Wake();
   void AwaitAnnouncements() const;
@@ -539,38 +544,24 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   std::atomic<uint32_t> FRetryCount = 0;
   std::atomic<int> FErrorCount = 0;
   std::atomic<int> FLastProgress = NoProgress;
-  std::atomic<bool> FStopSignalled = false;
-  std::atomic<bool> FTerminateRequested = false;
   std::atomic<bool> FCanTerminate = false;
-  std::atomic<bool> FIsPausing = false;
-  std::atomic<bool> FPauseSkipped = false;
   std::atomic<bool> FInStatusMessageScript = false;
   /// Whether some slot of `FScripts` holds a script, so that a step asks for its scripts without the lock while none
   /// does.
   std::atomic<bool> FHasScriptObjects = false;
 
-  std::mutex FWakeLock;
-  std::condition_variable FWakeSignal;
-  /// Held while a stop or terminate request is made and logged, so that the run does not end in between.
+  /// Held while a request reaches the run, and while the run ends, so that the run does not end in between.
   mutable std::recursive_mutex FAnnouncementLock;
-  /// Guards what follows, and the monitors' state. It is never held while a script runs or the context is called.
+  /// Guards what follows, the run's state, and the monitors' state. It is never held while a script runs or the
+  /// context is called.
   mutable std::recursive_mutex FLock;
-  Ref<ICZActionContext> FContext;
+  /// The runner's, from `StartAction` until `EndAction`. Set and cleared under both locks.
+  TActionRunState* FRun = nullptr;
   /// Empty until some event needs its slot: until then the table's events stand for their empty slots, which spares
   /// the many actions that never hold a script a list of their own.
   std::vector<TScriptSlot> FScripts;
   String FLogTitle;
   String FErrors;
-  std::vector<TStatusTag> FStatusStack;
-  int FMonitoringSuspensions = 0;
-  std::optional<String> FLogBuffer;
-  TCanTerminateChangedCallback FCanTerminateChanged;
-  bool FIsExecuting = false;
-  bool FLogTitleChecked = false;
-  /// Whether this run made a log buffer. Only the thread that runs the action uses it.
-  bool FCapturesLog = false;
-  /// Made on first use and dropped when `DoExecute` ends, so that an idle action holds no descriptor.
-  std::unique_ptr<Os::TEvent> FExecuteEvent;
 };
 
 }  // namespace Norvik::Core

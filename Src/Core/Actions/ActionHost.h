@@ -3,7 +3,7 @@
 // What an action needs of its project and of the application, which lie above it.
 
 #include "Core/Classes/ProjectObject.h"
-#include "Core/Expressions/ExpressionObjects.h"
+#include "Core/Variables/Expressions/ExpressionObjects.h"
 #include "Platform/Rtl/Ref.h"
 #include "Platform/Rtl/String.h"
 

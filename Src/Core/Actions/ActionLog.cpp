@@ -4,6 +4,7 @@
 
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionContext.h"
+#include "Core/Actions/ActionRunState.h"
 #include "Core/Actions/OutputMonitor.h"
 #include "Core/Actions/StatusMessage.h"
 #include "Core/Classes/PropertyText.h"
@@ -51,16 +52,17 @@ void TCZAction::SendMessage(StringView text, TStatusTag tag) {
   Ref<ICZActionContext> context;
   {
     const std::lock_guard guard(FLock);
-    if (!FContext || ObjectStates.Contains(TObjectState::osDestroying)) return;
+    if (!FRun || ObjectStates.Contains(TObjectState::osDestroying)) return;
     if (tag == Error) {
       ++FErrorCount;
       FErrors.append(FErrors.empty() ? StringView() : LineBreak).append(text);
     }
     if (SuppressStatusMessages) return;
     // With nothing to pass it through, a message goes straight to the log, and this one look at the action serves.
-    if (OutputMonitors.empty() && !FLogBuffer && !HasScriptText(u"OnStatusMessage")) {
-      context = FContext;
-      if (!FStatusStack.empty()) FStatusStack.back() = std::max(FStatusStack.back(), tag);
+    if (OutputMonitors.empty() && !FRun->LogBuffer && !HasScriptText(u"OnStatusMessage")) {
+      context = FRun->Context;
+      std::vector<TStatusTag>& stack = FRun->StatusStack;
+      if (!stack.empty()) stack.back() = std::max(stack.back(), tag);
     }
   }
   if (context) {
@@ -83,7 +85,7 @@ void TCZAction::SendMessage(StringView text, TStatusTag tag) {
 /// Whether anything of the message is left to log.
 bool TCZAction::MonitorActionOutput(String& text, TStatusTag& tag) {
   TMonitoredMessage message{.Text = std::move(text), .Tag = tag};
-  if (const std::lock_guard guard(FLock); FMonitoringSuspensions == 0) {
+  if (const std::lock_guard guard(FLock); !FRun || FRun->MonitoringSuspensions == 0) {
     for (const Ref<TCZActionOutputMonitor>& monitor : OutputMonitors) monitor->MonitorOutput(*this, message);
   }
   message.Terminate(*this);
@@ -103,8 +105,9 @@ void TCZAction::ProcessStatusMessage(String text, TStatusTag tag) {
   }
 
   std::unique_lock guard(FLock);
-  if (FLogBuffer && !isNested && !SuppressStatusMessages) FLogBuffer->append(text).append(LineBreak);
-  const Ref<ICZActionContext> context = FContext;
+  if (!FRun) return;
+  if (FRun->LogBuffer && !isNested && !SuppressStatusMessages) FRun->LogBuffer->append(text).append(LineBreak);
+  const Ref<ICZActionContext> context = FRun->Context;
   guard.unlock();
   if (context) context->SendMessage(*this, text, tag);
 }
@@ -169,15 +172,16 @@ void TCZAction::StartMessageGroup(StringView name, TMessageGroupType type, TStat
   if (!context || SuppressStatusMessages) return;
   context->SendStartMessageGroup(*this, name, type, tag);
   const std::lock_guard guard(FLock);
-  FStatusStack.push_back(tag);
+  if (FRun) FRun->StatusStack.push_back(tag);
 }
 
 void TCZAction::EndMessageGroup(std::optional<TStatusTag> tag) {
   std::unique_lock guard(FLock);
-  const Ref<ICZActionContext> context = FContext;
-  if (!context || FStatusStack.empty()) return;
-  const TStatusTag endTag = tag.value_or(FStatusStack.back());
-  FStatusStack.pop_back();
+  if (!FRun || FRun->StatusStack.empty()) return;
+  const Ref<ICZActionContext> context = FRun->Context;
+  std::vector<TStatusTag>& stack = FRun->StatusStack;
+  const TStatusTag endTag = tag.value_or(stack.back());
+  stack.pop_back();
   CheckStatusStack(endTag);
   guard.unlock();
   context->SendEndMessageGroup(*this, endTag);
@@ -185,22 +189,22 @@ void TCZAction::EndMessageGroup(std::optional<TStatusTag> tag) {
 
 bool TCZAction::IsInMessageGroup() const {
   const std::lock_guard guard(FLock);
-  return !FStatusStack.empty();
+  return FRun && !FRun->StatusStack.empty();
 }
 
 void TCZAction::CheckStatusStack(TStatusTag tag) {
   const std::lock_guard guard(FLock);
-  if (!FStatusStack.empty()) FStatusStack.back() = std::max(FStatusStack.back(), tag);
+  if (FRun && !FRun->StatusStack.empty()) FRun->StatusStack.back() = std::max(FRun->StatusStack.back(), tag);
 }
 
 void TCZAction::SuspendMonitoring() {
   const std::lock_guard guard(FLock);
-  ++FMonitoringSuspensions;
+  if (FRun) ++FRun->MonitoringSuspensions;
 }
 
 void TCZAction::ResumeMonitoring() {
   const std::lock_guard guard(FLock);
-  if (FMonitoringSuspensions > 0) --FMonitoringSuspensions;
+  if (FRun && FRun->MonitoringSuspensions > 0) --FRun->MonitoringSuspensions;
 }
 
 void TCZAction::DoLogActionProperties() {

@@ -3,8 +3,9 @@
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionContext.h"
 #include "Core/Actions/ActionInterfaces.h"
+#include "Core/Actions/ActionRunState.h"
 #include "Core/Actions/OutputMonitor.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
 
@@ -12,43 +13,44 @@ namespace Norvik::Core {
 
 Ref<ICZActionContext> TCZAction::GetActionContext() const {
   const std::lock_guard guard(FLock);
-  return FContext;
+  return FRun ? FRun->Context : nullptr;
 }
 
-Ref<ICZActionContext> TCZAction::ExchangeContext(Ref<ICZActionContext> context) {
-  const std::lock_guard guard(FLock);
-  return std::exchange(FContext, std::move(context));
-}
-
-void TCZAction::StartAction(ICZActionContext& context) {
-  FStopSignalled = false;
-  FTerminateRequested = false;
-  FLogTitleChecked = false;
-  ExchangeContext(&context);
+void TCZAction::StartAction(ICZActionContext& context, TActionRunState& run) {
+  run.Context = &context;
+  {
+    const std::scoped_lock guard(FAnnouncementLock, FLock);
+    FRun = &run;
+  }
   SetActionStatus(bsReady);
   SetRunCount(FRunCount + 1);
   ResetMonitors();
 }
 
 void TCZAction::EndAction(bool /*actionResult*/) {
-  AwaitAnnouncements();
-  FLogTitleChecked = false;
-  Ref<ICZActionContext> context;  // released after the lock
-  const std::lock_guard guard(FLock);
-  context = std::exchange(FContext, nullptr);
-  FLogBuffer.reset();
+  // Waits for a request that is being announced, and keeps the next one from reaching a run that has ended.
+  const std::scoped_lock guard(FAnnouncementLock, FLock);
+  FRun = nullptr;
+}
+
+void TCZAction::SetLogTitleChecked() {
+  Assert(FRun != nullptr, u"The runner checks an action's log title only while the action runs");
+  FRun->LogTitleChecked = true;
 }
 
 bool TCZAction::DoExecute() {
+  TActionRunState* run = nullptr;
   {
     const std::lock_guard guard(FLock);
+    run = FRun;
+    Assert(run != nullptr, u"An action executes only once its runner has started it");
     if (IsInterrupted()) return false;
-    FIsExecuting = true;
+    run->IsExecuting = true;
   }
   const Finally endExecution([&] {
     const std::lock_guard guard(FLock);
-    FIsExecuting = false;
-    FExecuteEvent.reset();
+    run->IsExecuting = false;
+    run->ExecuteEvent.reset();
   });
   try {
     return Run();
@@ -75,21 +77,18 @@ bool TCZAction::Run() {
 
 void TCZAction::BeginRun() {
   const bool capturesLog = !SuppressStatusMessages && IsVariableDefined(LogToVariable);
-  Ref<ICZActionContext> context;
+  TActionRunState* run = nullptr;
   {
     const std::lock_guard guard(FLock);
-    context = FContext;
-    if (context) {
-      FStatusStack.clear();
-      if (capturesLog) FLogBuffer.emplace();
-      FCapturesLog = capturesLog;
-    }
+    run = FRun;
+    run->StatusStack.clear();
+    if (capturesLog) run->LogBuffer.emplace();
+    run->CapturesLog = capturesLog;
   }
-  Assert(context != nullptr, u"An action begins to run only once its runner has given it a context");
-  FCurrentActionListID = context->GetCurrentActionListID();
+  FCurrentActionListID = run->Context->GetCurrentActionListID();
   SetActionStatus(bsRunning);
   try {
-    if (ExpandActionLogTitle && !std::exchange(FLogTitleChecked, false)) ExpandExpression(GetActionLogTitle());
+    if (ExpandActionLogTitle && !std::exchange(run->LogTitleChecked, false)) ExpandExpression(GetActionLogTitle());
   } catch (const std::exception& error) {
     SendMessage(u"Expanding log title failed : " + ExceptionMessage(error), Warning);
   }
@@ -114,7 +113,7 @@ bool TCZAction::InternalExecute() {
   {
     const std::lock_guard guard(FLock);
     // A request that has just come must still reach this attempt.
-    if (FExecuteEvent && !FTerminateRequested) FExecuteEvent->Reset();
+    if (FRun->ExecuteEvent && !FRun->TerminateRequested) FRun->ExecuteEvent->Reset();
     FErrors.clear();
   }
   BeforeActionExecute();
@@ -161,9 +160,9 @@ void TCZAction::ResetMonitors() {
 }
 
 bool TCZAction::WriteLogToVariable() {
-  if (!std::exchange(FCapturesLog, false)) return true;
+  if (!std::exchange(FRun->CapturesLog, false)) return true;
   std::unique_lock guard(FLock);
-  const std::optional<String> log = std::exchange(FLogBuffer, {});
+  const std::optional<String> log = std::exchange(FRun->LogBuffer, {});
   guard.unlock();
   try {
     if (log && !LogToVariable.empty() && !SuppressStatusMessages) SetVariableToText(LogToVariable, *log);
@@ -175,16 +174,17 @@ bool TCZAction::WriteLogToVariable() {
 
 bool TCZAction::PauseAfterRun() {
   if (FStatus == bsError || FPauseInterval == 0) return true;
-  const Ref<ICZActionContext> context = GetActionContext();
+  TActionRunState& run = *FRun;
+  const Ref<ICZActionContext> context = run.Context;
   {
-    FPauseSkipped = false;
-    FIsPausing = true;
-    const Finally endPause([&] { FIsPausing = false; });
+    run.PauseSkipped = false;
+    run.IsPausing = true;
+    const Finally endPause([&] { run.IsPausing = false; });
     context->SendActionPausingMessage(*this);
-    WaitUntil(FPauseInterval, [&] { return FPauseSkipped || IsInterrupted(); });
+    WaitUntil(FPauseInterval, [&] { return run.PauseSkipped || IsInterrupted(); });
   }
   context->SendActionContinuingMessage(*this);
-  if (!FTerminateRequested) return true;
+  if (!run.TerminateRequested) return true;
   SendMessage(u"Action Terminated.", Error);
   SetActionStatus(bsError);
   return false;
@@ -225,9 +225,29 @@ void TCZAction::ResetChildrenAtRuntime(TResetSelf resetSelf) {
   for (const Ref<ICZAction>& child : FChildren) child->ResetChildrenAtRuntime(TResetSelf::Yes);
 }
 
+bool TCZAction::IsStopSignalled() const {
+  const std::lock_guard guard(FLock);
+  return FRun && FRun->StopSignalled;
+}
+
+bool TCZAction::IsTerminateRequested() const {
+  const std::lock_guard guard(FLock);
+  return FRun && FRun->TerminateRequested;
+}
+
+bool TCZAction::IsPausing() const {
+  const std::lock_guard guard(FLock);
+  return FRun && FRun->IsPausing;
+}
+
+// A request holds the announcement lock throughout, so that the run it reaches is still there when it logs.
 void TCZAction::StopSignalled() {
   const std::lock_guard announcing(FAnnouncementLock);
-  FStopSignalled = true;
+  {
+    const std::lock_guard guard(FLock);
+    if (!FRun) return;
+    FRun->StopSignalled = true;
+  }
   Wake();
   ReportError(u"Stop signalled.");
 }
@@ -237,7 +257,8 @@ void TCZAction::TerminateAction() {
   bool wasRequested = false;
   {
     const std::lock_guard guard(FLock);
-    wasRequested = FTerminateRequested.exchange(true);
+    if (!FRun) return;
+    wasRequested = FRun->TerminateRequested.exchange(true);
     SignalExecuteEvent();
   }
   Wake();
@@ -248,7 +269,12 @@ void TCZAction::TerminateAction() {
 void TCZAction::AwaitAnnouncements() const { const std::lock_guard announcing(FAnnouncementLock); }
 
 void TCZAction::SkipPause() {
-  FPauseSkipped = true;
+  const std::lock_guard announcing(FAnnouncementLock);
+  {
+    const std::lock_guard guard(FLock);
+    if (!FRun) return;
+    FRun->PauseSkipped = true;
+  }
   Wake();
 }
 
@@ -259,17 +285,17 @@ void TCZAction::SetCanTerminate(bool canTerminate) {
 
 TCanTerminateChangedCallback TCZAction::GetCanTerminateChanged() const {
   const std::lock_guard guard(FLock);
-  return FCanTerminateChanged;
+  return FRun ? FRun->CanTerminateChanged : nullptr;
 }
 
 void TCZAction::SetCanTerminateChanged(TCanTerminateChangedCallback callback) {
   const std::lock_guard guard(FLock);
-  FCanTerminateChanged = std::move(callback);
+  if (FRun) FRun->CanTerminateChanged = std::move(callback);
 }
 
 TWaitOutcome TCZAction::Wait(uint32_t milliseconds) {
   WaitUntil(milliseconds, [&] { return IsInterrupted(); });
-  if (FTerminateRequested) return TWaitOutcome::Terminated;
+  if (IsTerminateRequested()) return TWaitOutcome::Terminated;
   return IsStopSignalled() ? TWaitOutcome::Stopped : TWaitOutcome::Elapsed;
 }
 
@@ -278,26 +304,37 @@ void TCZAction::Sleep(uint32_t milliseconds) {
 }
 
 void TCZAction::WaitUntil(uint32_t milliseconds, const std::function<bool()>& isDone) {
-  std::unique_lock lock(FWakeLock);
-  const bool wasWoken = Os::WaitUntil(FWakeSignal, lock, Os::TMilliSeconds(milliseconds), isDone);
+  // Only the thread that runs the action waits, so the run outlasts the wait; outside a run nothing can end it early.
+  TActionRunState idle;
+  TActionRunState& run = FRun ? *FRun : idle;
+  std::unique_lock lock(run.WakeLock);
+  const bool wasWoken = Os::WaitUntil(run.WakeSignal, lock, Os::TMilliSeconds(milliseconds), isDone);
   lock.unlock();
   if (wasWoken) AwaitAnnouncements();
 }
 
+/// Under the announcement lock, which keeps the run.
 void TCZAction::Wake() {
-  const std::lock_guard guard(FWakeLock);
-  FWakeSignal.notify_all();
+  TActionRunState* run = nullptr;
+  {
+    const std::lock_guard guard(FLock);
+    run = FRun;
+  }
+  if (!run) return;
+  const std::lock_guard guard(run->WakeLock);
+  run->WakeSignal.notify_all();
 }
 
 Os::TEvent& TCZAction::GetExecuteEvent() {
   const std::lock_guard guard(FLock);
-  if (!FExecuteEvent) FExecuteEvent = std::make_unique<Os::TEvent>(Os::TEvent::TReset::Automatic);
-  return *FExecuteEvent;
+  Assert(FRun != nullptr, u"An action waits on its execute event only while it runs");
+  if (!FRun->ExecuteEvent) FRun->ExecuteEvent = std::make_unique<Os::TEvent>(Os::TEvent::TReset::Automatic);
+  return *FRun->ExecuteEvent;
 }
 
 void TCZAction::SignalExecuteEvent() {
   const std::lock_guard guard(FLock);
-  if (FIsExecuting) GetExecuteEvent().Set();
+  if (FRun && FRun->IsExecuting) GetExecuteEvent().Set();
 }
 
 }  // namespace Norvik::Core

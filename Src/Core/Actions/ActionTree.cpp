@@ -2,6 +2,7 @@
 
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionContext.h"
+#include "Core/Actions/ActionRunState.h"
 #include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Core {
@@ -134,13 +135,29 @@ Ref<ICZAction> TCZAction::GetNextAction(ICZAction& action) {
 }
 
 Ref<ICZAction> TCZAction::GetNextAction(ICZActionContext* context, ICZAction& action) {
-  // The runner asks while the action still holds it.
+  // The runner asks after the action's run, or while the action still holds it; the context is the action's meanwhile.
+  TActionRunState asking;
+  Ref<ICZActionContext> held;
   const bool holdsIt = [&] {
-    const std::lock_guard guard(FLock);
-    return FContext.Get() == context;
+    const std::scoped_lock guard(FAnnouncementLock, FLock);
+    if ((FRun ? FRun->Context.Get() : nullptr) == context) return true;
+    if (FRun) {
+      held = std::exchange(FRun->Context, Ref(context));
+    } else {
+      asking.Context = context;
+      FRun = &asking;
+    }
+    return false;
   }();
   if (holdsIt) return GetNextAction(action);
-  const Finally restore([this, held = ExchangeContext(context)] { ExchangeContext(held); });
+  const Finally restore([&] {
+    const std::scoped_lock guard(FAnnouncementLock, FLock);
+    if (FRun == &asking) {
+      FRun = nullptr;
+    } else {
+      FRun->Context = std::move(held);
+    }
+  });
   return GetNextAction(action);
 }
 

@@ -2,7 +2,7 @@
 
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionHost.h"
-#include "Core/Expressions/ExpressionExpander.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Files/Path.h"
 

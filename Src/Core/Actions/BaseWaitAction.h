@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Actions/Action.h"
-#include "Platform/Os/Clock.h"
+#include "Platform/Kernel/Clock.h"
 
 namespace Norvik::Core {
 

@@ -5,7 +5,7 @@
 
 #include "Core/Logging/ArchiveSchema.h"
 #include "Core/Logging/LogRecords.h"
-#include "Platform/Os/Clock.h"
+#include "Platform/Kernel/Clock.h"
 #include "Platform/Os/WorkerThread.h"
 
 namespace Norvik::Core {

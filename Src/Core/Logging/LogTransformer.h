@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Classes/LogTypes.h"
-#include "Core/Expressions/StringExpand.h"
+#include "Core/Variables/Expressions/StringExpand.h"
 
 namespace Norvik::Core {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "Core/Messaging/MainThread.h"
-#include "Platform/Os/Clock.h"
+#include "Platform/Kernel/Clock.h"
 
 namespace Norvik::Core {
 namespace {

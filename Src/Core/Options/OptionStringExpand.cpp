@@ -1,6 +1,6 @@
-#include "Core/Expressions/ExpressionExpander.h"
-#include "Core/Expressions/StringExpand.h"
 #include "Core/Options/OptionsService.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
+#include "Core/Variables/Expressions/StringExpand.h"
 #include "Core/Variables/GlobalNamespaceManager.h"
 
 namespace Norvik::Core {

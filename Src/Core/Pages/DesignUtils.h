@@ -2,8 +2,8 @@
 
 // What designers and pages ask of the host: browsing, the computers of the network, and its editor for long texts.
 
-#include "Core/Expressions/StringExpand.h"
 #include "Core/Utils/HostSlot.h"
+#include "Core/Variables/Expressions/StringExpand.h"
 #include "Platform/Os/NetworkBrowser.h"
 #include "Platform/Ui/Dialogs.h"
 

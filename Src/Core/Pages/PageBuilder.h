@@ -13,8 +13,8 @@
 // A property that is unknown or of the wrong type raises `EPageError`. "Child.Name" is a property of a child object,
 // and an empty name leaves the control unbound. A stored value that a control cannot show is kept until it is edited.
 
-#include "Core/Expressions/StringExpand.h"
 #include "Core/Pages/PropertyPage.h"
+#include "Core/Variables/Expressions/StringExpand.h"
 #include "Platform/Ui/Dialogs.h"
 #include "Platform/Ui/Table.h"
 

@@ -1,7 +1,7 @@
 #include "Core/Pages/PropertyEditors.h"
 
 #include "Core/Classes/PropertyText.h"
-#include "Core/Expressions/StringExpand.h"
+#include "Core/Variables/Expressions/StringExpand.h"
 #include "Platform/Files/Path.h"
 
 namespace Norvik::Core {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Process/LineCutter.h"
-#include "Platform/Os/Clock.h"
+#include "Platform/Kernel/Clock.h"
 #include "Platform/Os/Pipe.h"
 
 namespace Norvik::Core {

@@ -98,9 +98,9 @@ TCZProcess::~TCZProcess() {
   if (FChild && !FTimedOut) FChild->Terminate();
 }
 
-void TCZProcess::SetExecutable(StringView executable) { FExecutable = StripQuotes(executable); }
+void IProcess::SetExecutable(StringView executable) { FExecutable = StripQuotes(executable); }
 
-void TCZProcess::SetImpersonateUserName(StringView name) {
+void IProcess::SetImpersonateUserName(StringView name) {
   const size_t backslash = name.find(u'\\');
   FUserName =
       backslash == StringView::npos ? String(name) : name.substr(backslash + 1) + u"@" + name.substr(0, backslash);
@@ -119,7 +119,7 @@ int TCZProcess::Run(TStringList* output) {
   SetRun(nullptr, nullptr);
   FLastReturn = 0;
   FWasTerminated = FTimedOut = FEndedBySignal = false;
-  if (TrimmedView(FExecutable).empty()) throw Exception(u"IProcess - Executable property not set");
+  if (TrimmedView(GetExecutable()).empty()) throw Exception(u"IProcess - Executable property not set");
   return FLastReturn = WaitForCompletion && (CallBack || output) ? RunCaptured(output) : RunPlain();
 }
 
@@ -158,7 +158,7 @@ Os::TSpawnOptions TCZProcess::SpawnOptions() {
   if (ProcessorAffinity != 0 && (ProcessorAffinity & ~Os::TSystemUtils::GetSystemProcessorAffinity()))
     throw Exception(Format(u"Process affinity mask %u is not valid on this system.", ProcessorAffinity));
   if (StartDir.empty()) StartDir = Os::GetCurrentDir();
-  return {.Program = FExecutable,
+  return {.Program = GetExecutable(),
           .Arguments = ShellMode ? Os::SplitShellCommandLine(Params) : Os::SplitCommandLine(Params),
           .StartFolder = StartDir,
           .Nice = NiceValues.at(static_cast<size_t>(ThreadPriority)),
@@ -168,18 +168,19 @@ Os::TSpawnOptions TCZProcess::SpawnOptions() {
 void TCZProcess::Start(Os::TSpawnOptions options) {
   try {
     // Before the environment changes, since a bare name is looked for in the build's PATH.
-    const std::optional<String> program = Os::FindProgram(FExecutable, options.Environment);
+    const std::optional<String> program = Os::FindProgram(GetExecutable(), options.Environment);
     if (!program) throw Os::EOSError(ENOENT);
     options.Program = *program;
     if (Environment) options.Environment = *Environment;
-    if (ImpersonateUser && !ImpersonateUserNetCredsOnly) options.RunAs(Os::LogOn(FUserName, ImpersonateUserPassword));
+    if (ImpersonateUser && !ImpersonateUserNetCredsOnly)
+      options.RunAs(Os::LogOn(GetImpersonateUserName(), ImpersonateUserPassword));
     options.Environment.ApplyValues(EnvironmentVariables.Lines());
     SetRun(std::make_shared<Os::TChildProcess>(options), nullptr);
   } catch (const Os::EOSError& error) {
     FLastReturn = error.Code();
     if (!ImpersonateUser) throw Exception(Format(u"Failed to execute program. Error : %s", error.Message()));
-    throw Exception(
-        Format(u"Failed to execute program %s as user %s. Error : %s", FExecutable, FUserName, error.Message()));
+    throw Exception(Format(u"Failed to execute program %s as user %s. Error : %s", GetExecutable(),
+                           GetImpersonateUserName(), error.Message()));
   }
   FProcessID = FChild->Id();
   FDialogMonitor = UseDialogMonitor ? CreateDialogMonitor(*FChild) : nullptr;
@@ -235,8 +236,13 @@ bool TCZProcess::WriteString(StringView text) {
   return FStreams && FStreams->QueueInput(text);
 }
 
+Ref<IProcess> TProcess::NewProcess() {
+  // Programs may run before `InitCore` has registered the kind, and then they are real.
+  return TCoreIoC::IsRegistered<IProcess>() ? TCoreIoC::Resolve<IProcess>() : New<TCZProcess>();
+}
+
 void RegisterProcessTypes() {
-  if (!TCoreIoC::IsRegistered<IProcess>()) TCoreIoCRegister::RegisterType<IProcess>(TLifetime::PerResolve);
+  if (!TCoreIoC::IsRegistered<IProcess>()) TCoreIoCRegister::RegisterType<IProcess, TCZProcess>(TLifetime::PerResolve);
 }
 
 }  // namespace Norvik::Core

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "Core/Process/DialogMonitor.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Encoding.h"
 #include "Platform/Rtl/Enum.h"
 #include "Platform/Rtl/StringList.h"
 
 namespace Norvik::Core {
 
-class TCZProcess;
-using IProcess = TCZProcess;
+class IProcess;
 
 CZ_ENUM(TCZExecuteThreadPriority, tpNormal, tpAboveNormal, tpBelowNormal, tpIdle);
 
@@ -26,15 +25,12 @@ class IStdIOCallback {
 
 /// Runs a program, once for each `Execute`. A run that is waited for and has a callback or a list is captured; any
 /// other is plain, and ignores the settings for streams. Other threads may call `Terminate` and `WriteString`.
-class TCZProcess final : public TWeakReferencedObject {
+/// `TCZProcess` runs real programs; the container makes whichever is registered, so that a test can stand in for one.
+class IProcess : public TWeakReferencedObject {
  public:
   /// What `Execute` answers for a program that still runs, and for one that we ended.
   static constexpr int StillActive = 259;
   static constexpr int TerminatedCode = 1001;
-
-  TCZProcess();
-  /// Ends what the finished program of a plain run left in its group.
-  ~TCZProcess() override;
 
   /// Drops one pair of enclosing quotes.
   void SetExecutable(StringView executable);
@@ -78,23 +74,47 @@ class TCZProcess final : public TWeakReferencedObject {
   const String& GetImpersonateUserName() const { return FUserName; }
 
   /// The exit code. Raises when the program cannot be started.
-  int Execute();
+  virtual int Execute() = 0;
   /// Clears the callback, and appends the lines of both streams to `output`.
-  int Execute(TStringList& output);
+  virtual int Execute(TStringList& output) = 0;
   /// Ends a program that is waited for, with its group.
-  void Terminate();
+  virtual void Terminate() = 0;
   /// Queues text for standard input, as UTF-8. False unless a captured run with `RedirectStdIn` is going on.
-  bool WriteString(StringView text);
+  virtual bool WriteString(StringView text) = 0;
   bool WriteLn(StringView text) { return WriteString(text + LineBreak); }
 
   /// The exit code, or the system's error code after a failed start.
-  int GetLastReturn() const { return FLastReturn; }
-  String GetLastErrorMessage() const;
-  bool GetTimedOut() const { return FTimedOut; }
-  bool GetEndedBySignal() const { return FEndedBySignal; }
-  int GetProcessID() const { return FProcessID; }
+  virtual int GetLastReturn() const = 0;
+  virtual String GetLastErrorMessage() const = 0;
+  virtual bool GetTimedOut() const = 0;
+  virtual bool GetEndedBySignal() const = 0;
+  virtual int GetProcessID() const = 0;
   /// Null unless the last start used one.
-  const Ref<ICZDialogMonitor>& GetErrorDialogMonitor() const { return FDialogMonitor; }
+  virtual const Ref<ICZDialogMonitor>& GetErrorDialogMonitor() const = 0;
+
+ private:
+  String FExecutable;
+  String FUserName;
+};
+
+/// Runs real programs.
+class TCZProcess final : public IProcess {
+ public:
+  TCZProcess();
+  /// Ends what the finished program of a plain run left in its group.
+  ~TCZProcess() override;
+
+  int Execute() override;
+  int Execute(TStringList& output) override;
+  void Terminate() override;
+  bool WriteString(StringView text) override;
+
+  int GetLastReturn() const override { return FLastReturn; }
+  String GetLastErrorMessage() const override;
+  bool GetTimedOut() const override { return FTimedOut; }
+  bool GetEndedBySignal() const override { return FEndedBySignal; }
+  int GetProcessID() const override { return FProcessID; }
+  const Ref<ICZDialogMonitor>& GetErrorDialogMonitor() const override { return FDialogMonitor; }
 
  private:
   class TStreams;
@@ -109,8 +129,6 @@ class TCZProcess final : public TWeakReferencedObject {
   int ResultOfChild();
   void SetRun(TChild child, TStreams* streams);
 
-  String FExecutable;
-  String FUserName;
   int FLastReturn = 0;
   bool FTimedOut = false;
   bool FEndedBySignal = false;
@@ -125,7 +143,8 @@ class TCZProcess final : public TWeakReferencedObject {
 };
 
 struct TProcess {
-  static Ref<IProcess> NewProcess() { return New<TCZProcess>(); }
+  /// Whatever the container makes: `TCZProcess`, unless another kind was registered before `InitCore`.
+  static Ref<IProcess> NewProcess();
 };
 
 /// Lets the container make a new process for each resolve.

@@ -1,6 +1,5 @@
 #include "Core/ScriptObjects/Registration.h"
 
-#include "Core/Expressions/TriggerFiles.h"
 #include "Core/IoC/IoC.h"
 #include "Core/ScriptObjects/ClassDescription.h"
 #include "Core/ScriptObjects/DispatchWrapperData.h"
@@ -9,6 +8,7 @@
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/ScriptObjects/StringsObject.h"
 #include "Core/ScriptObjects/VariablesScriptObject.h"
+#include "Core/Variables/Expressions/TriggerFiles.h"
 
 namespace Norvik::Core {
 namespace {

@@ -1,8 +1,8 @@
 #include "Core/ScriptObjects/ScriptEngine.h"
 
-#include "Core/Expressions/TriggerFiles.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/ScriptObjects/VariablesScriptObject.h"
+#include "Core/Variables/Expressions/TriggerFiles.h"
 
 namespace Norvik::Core {
 

@@ -15,7 +15,7 @@
 #include "Platform/Crypto/CryptoUtils.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/PathUtils.h"
-#include "Platform/Os/Error.h"
+#include "Platform/Kernel/Error.h"
 #include "Platform/Os/RunProcess.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Guid.h"

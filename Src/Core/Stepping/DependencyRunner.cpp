@@ -1,8 +1,8 @@
 #include "Core/Stepping/DependencyRunner.h"
 
-#include "Core/Expressions/ExpressionExpander.h"
 #include "Core/Project/ProjectProxy.h"
 #include "Core/Stepping/TargetRunner.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/Secrets.h"
 #include "Core/Variables/VariableChangeMessage.h"
 #include "Platform/Rtl/Finally.h"

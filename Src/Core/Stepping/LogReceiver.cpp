@@ -1,7 +1,7 @@
 #include "Core/Stepping/LogReceiver.h"
 
 #include "Core/Actions/RunMessages.h"
-#include "Platform/Os/Clock.h"
+#include "Platform/Kernel/Clock.h"
 #include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Core {

@@ -1,6 +1,7 @@
 #include "Core/Stepping/TargetRunner.h"
 
 #include "Core/Actions/ActionInterfaces.h"
+#include "Core/Actions/ActionRunState.h"
 #include "Core/Actions/ActionService.h"
 #include "Core/Actions/BreakPoint.h"
 #include "Platform/Rtl/Finally.h"
@@ -97,13 +98,14 @@ Ref<ICZAction> TTargetRunner::StepAction(ICZAction& action) {
 
   FCurrentAction = &action;
   FBlocks.Follow(action);
+  TActionRunState run;  // outlives `EndAction`
   TStep step;
   const Finally end([&] {
     action.EndAction(step.ActionResult);
     PostActionEnd(action, step.ActionResult, FCallStack.emplace_back(&action, LogTitleOf(action)).LogTitle);
     FCurrentAction = nullptr;
   });
-  step = Perform(action);
+  step = Perform(action, run);
   return ChooseNext(action, step);
 }
 

@@ -92,7 +92,7 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   void CloseFinishedActions(ICZAction* next);
 
   // One action (TargetRunnerStep.cpp)
-  TStep Perform(ICZAction& action);
+  TStep Perform(ICZAction& action, TActionRunState& run);
   /// Nothing when the condition could not be evaluated.
   std::optional<bool> CheckCondition(ICZAction& action);
   TStep ExecuteWithScripts(ICZAction& action);

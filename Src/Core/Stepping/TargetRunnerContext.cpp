@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <thread>
 
-#include "Core/Expressions/ExpressionExpander.h"
 #include "Core/Messaging/MainThread.h"
 #include "Core/Stepping/TargetRunner.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/Secrets.h"
 #include "Platform/Os/Locks.h"
 

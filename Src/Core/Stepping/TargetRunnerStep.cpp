@@ -31,14 +31,14 @@ std::optional<bool> StopResultOf(ICZAction& action, bool result, TCastCache<INes
 
 }  // namespace
 
-TTargetRunner::TStep TTargetRunner::Perform(ICZAction& action) {
+TTargetRunner::TStep TTargetRunner::Perform(ICZAction& action, TActionRunState& run) {
   std::optional<String> variablesError;
   try {
     action.ResetLocalVariables();
   } catch (const std::exception& error) {
     variablesError = ExceptionMessage(error);
   }
-  action.StartAction(*this);
+  action.StartAction(*this, run);
   PostActionStart(action);
 
   FScope.Stepper->EnterAction(action);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <thread>
 
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Ref.h"
 
 namespace Norvik::Core {

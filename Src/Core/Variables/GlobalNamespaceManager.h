@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Variables/VariableNamespace.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 
 namespace Norvik::Core {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Core/Expressions/ExpressionExpander.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
 
 namespace Norvik::Core {

@@ -3,7 +3,7 @@
 #include "Core/Serialization/Clone.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Files/PathUtils.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"

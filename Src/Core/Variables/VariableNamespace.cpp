@@ -4,10 +4,10 @@
 #include <array>
 #include <atomic>
 
-#include "Core/Expressions/ExpressionExpander.h"
 #include "Core/IoC/IoC.h"
 #include "Core/Messaging/Channel.h"
 #include "Core/Serialization/SerializationRegistry.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/GlobalNamespaceManager.h"
 #include "Core/Variables/ResetOrder.h"
 #include "Core/Variables/VariableChangeMessage.h"

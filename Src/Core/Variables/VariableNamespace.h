@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Expressions/ExpressionObjects.h"
+#include "Core/Variables/Expressions/ExpressionObjects.h"
 #include "Core/Variables/Variable.h"
 #include "Platform/Rtl/TextMap.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ranges>
 
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Os/Console.h"
-#include "Platform/Os/Environment.h"
 #include "Platform/Rtl/Format.h"
 
 namespace Norvik::Console {

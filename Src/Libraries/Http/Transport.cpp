@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Os/SharedLibrary.h"
 
 namespace Norvik::Http {

@@ -10,7 +10,7 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Format.h"
 
 namespace Norvik::Os {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "Platform/Os/Error.h"
-#include "Platform/Os/Handle.h"
+#include "Platform/Kernel/Error.h"
+#include "Platform/Kernel/Handle.h"
 
 namespace Norvik::Os {
 

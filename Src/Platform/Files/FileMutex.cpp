@@ -10,7 +10,7 @@
 
 #include "Platform/Files/Native.h"
 #include "Platform/Files/PathUtils.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Format.h"
 
 namespace Norvik::Os {

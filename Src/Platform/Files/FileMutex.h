@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Os/Clock.h"
-#include "Platform/Os/Handle.h"
+#include "Platform/Kernel/Clock.h"
+#include "Platform/Kernel/Handle.h"
 #include "Platform/Rtl/String.h"
 
 namespace Norvik::Os {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "Platform/Os/Error.h"
+#include "Platform/Kernel/Error.h"
 #include "Platform/Rtl/DateTime.h"
 #include "Platform/Rtl/Enum.h"
 

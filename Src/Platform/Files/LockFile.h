@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Platform/Files/FileSystem.h"
-#include "Platform/Os/Handle.h"
+#include "Platform/Kernel/Handle.h"
 
 namespace Norvik::Os {
 

@@ -3,7 +3,7 @@
 // What the sources of the file layer share. Names here are the system's bytes, and a failure leaves `errno` set.
 
 #include "Platform/Files/FileSystem.h"
-#include "Platform/Os/Handle.h"
+#include "Platform/Kernel/Handle.h"
 
 namespace Norvik::Os::Native {
 

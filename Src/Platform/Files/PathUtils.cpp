@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "Platform/Files/FileSystem.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 
 namespace Norvik::Os {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
-#include "Platform/Os/Environment.h"
-#include "Platform/Os/Error.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Environment.h"
+#include "Platform/Kernel/Error.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Guid.h"
 

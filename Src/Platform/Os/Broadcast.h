@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "Platform/Os/Clock.h"
-#include "Platform/Os/Handle.h"
+#include "Platform/Kernel/Clock.h"
+#include "Platform/Kernel/Handle.h"
 #include "Platform/Rtl/String.h"
 
 namespace Norvik::Os {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Ref.h"
 
 namespace Norvik::Os {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 
 namespace Norvik::Os {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <sys/eventfd.h>
 
-#include "Platform/Os/Error.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Error.h"
+#include "Platform/Kernel/Event.h"
 
 namespace Norvik::Os {
 

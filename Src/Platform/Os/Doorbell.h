@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Os/Handle.h"
+#include "Platform/Kernel/Handle.h"
 
 namespace Norvik::Os {
 

@@ -7,7 +7,7 @@
 
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
-#include "Platform/Os/Error.h"
+#include "Platform/Kernel/Error.h"
 
 namespace Norvik::Os {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Os/Handle.h"
+#include "Platform/Kernel/Handle.h"
 #include "Platform/Rtl/String.h"
 
 namespace Norvik::Os {

@@ -4,7 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "Platform/Os/Error.h"
+#include "Platform/Kernel/Error.h"
 
 namespace Norvik::Os {
 

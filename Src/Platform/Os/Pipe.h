@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "Platform/Os/Handle.h"
+#include "Platform/Kernel/Handle.h"
 #include "Platform/Rtl/String.h"
 
 namespace Norvik::Os {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/StringList.h"
 
 namespace Norvik::Os {

@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-#include "Platform/Os/Error.h"
+#include "Platform/Kernel/Error.h"
 
 namespace Norvik::Os {
 

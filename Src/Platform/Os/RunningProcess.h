@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 
 namespace Norvik::Os {
 

@@ -3,8 +3,8 @@
 // The one way to start a program: without a shell, in a session of its own, with default signal handling and no
 // descriptors but its three streams.
 
-#include "Platform/Os/Environment.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Environment.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Os/UserAccount.h"
 
 namespace Norvik::Os {

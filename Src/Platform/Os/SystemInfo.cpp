@@ -11,8 +11,8 @@
 #include <array>
 #include <atomic>
 
-#include "Platform/Os/Clock.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Clock.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Guid.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "Platform/Os/Error.h"
+#include "Platform/Kernel/Error.h"
 #include "Platform/Os/SharedLibrary.h"
 #include "Platform/Rtl/Finally.h"
 

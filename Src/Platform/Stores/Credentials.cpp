@@ -6,7 +6,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/BinaryText.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Encoding.h"

@@ -2,7 +2,7 @@
 
 // The kinds of control, but for the table. A variant of a kind is an option, which is set before the form is shown.
 
-#include "Platform/Os/Clock.h"
+#include "Platform/Kernel/Clock.h"
 #include "Platform/Rtl/Variant.h"
 #include "Platform/Ui/Control.h"
 

@@ -51,6 +51,10 @@ void RegisterSandCastleOptions();
 const TClassInfo& NDocAction();
 void RegisterNDocOptions();
 
+// FxCop
+const TClassInfo& FxCopAction();
+void RegisterFxCopOptions();
+
 // SDK tools
 const TClassInfo& GACInstallAction();
 const TClassInfo& GACUninstallAction();

@@ -11,6 +11,24 @@ namespace Norvik::DotNetFrameWork {
 void DotNetToolBaseFrame(TPageBuilder& page);
 void DotNetToolGenericVersionFrame(TPageBuilder& page);
 
+/// One program of a tool on its option page: the caption of its edit, the value of the options that holds it, and the
+/// filter of its file dialog.
+struct TToolLocation {
+  StringView Caption;
+  StringView Property;
+  StringView Filter;
+};
+/// The shape of every option page of a tool's location: under a heading, an edit with a file dialog for each program.
+/// An edit shows the path that the options use, which their search may have found; only a path typed is stored.
+void ToolLocations(TPageBuilder& page, StringView heading, std::initializer_list<TToolLocation> tools,
+                   StringView title = u"Select File");
+
+/// A second button of `edit` that appends its text to the lines of `list`, and clears it.
+Ui::TButton& AddToList(Ui::TEdit& edit, Ui::TEdit& list);
+
+/// A password edit of a secret that the property gives as `Crypto::EncodeSecret` stores it: the edit shows the secret.
+Ui::TEdit& SecretEdit(TPageBuilder& page, StringView caption, StringView property);
+
 // AssemblyInfo
 void AssemblyInfoUpdaterFrame(TPageBuilder& page);
 void AssemblyInfoUpdaterEntriesFrame(TPageBuilder& page);
@@ -45,6 +63,38 @@ bool EditResourceList(StringView caption, StringView filter, String& list);
 void MSBuildProjectFrame(TPageBuilder& page);
 void MSBuildPropertyFrame(TPageBuilder& page);
 
+// NUnit
+void NUnitActionFrame(TPageBuilder& page);
+void NUnitActionOptionFrame(TPageBuilder& page);
+void NUnitOptionsFrame(TPageBuilder& page);
+
+// NAnt
+void NAntFrame(TPageBuilder& page);
+void NAntOptionsFrame(TPageBuilder& page);
+
+// Sandcastle
+void SandCastleMRefBuilderFrame(TPageBuilder& page);
+void SandCastleMRefBuilderOptionsFrame(TPageBuilder& page);
+void SandCastleBuildAssemblerFrame(TPageBuilder& page);
+void SandCastleXslTransformFrame(TPageBuilder& page);
+void SandCastleXslTransformArgumentsFrame(TPageBuilder& page);
+void SandCastleOptionsFrame(TPageBuilder& page);
+
+// NDoc
+void NDOCFrame(TPageBuilder& page);
+void NDocDocumenterFrame(TPageBuilder& page);
+void NDocOptionsFrame(TPageBuilder& page);
+
+// Obfuscators
+void DotfuscatorFrame(TPageBuilder& page);
+void DotfuscatorOptionsFrame(TPageBuilder& page);
+void DemeanorPEFrame(TPageBuilder& page);
+void DemeanorExcludeFrame(TPageBuilder& page);
+void DemeanorOptionsFrame(TPageBuilder& page);
+void XenoCodeFrame(TPageBuilder& page);
+void XenoCodeOptFrame(TPageBuilder& page);
+void XenoCodeOptionsFrame(TPageBuilder& page);
+
 // SDK tools
 void GACInstallFrame(TPageBuilder& page);
 void GACUninstallFrame(TPageBuilder& page);
@@ -76,6 +126,14 @@ void ResGenFrame(TPageBuilder& page);
 void ResGenInputFrame(TPageBuilder& page);
 void MageActionFrame(TPageBuilder& page);
 void MageModeFrame(TPageBuilder& page);
+
+// FxCop
+void FrameFxCopTargets(TPageBuilder& page);
+void FrameFxCopRules(TPageBuilder& page);
+void FrameFxCopOptions(TPageBuilder& page);
+void FrameFxCopTypesAndMembers(TPageBuilder& page);
+void FrameFxCopAdditional(TPageBuilder& page);
+void FxCopOptionsFrame(TPageBuilder& page);
 
 /// A check box that is ticked while an architecture property is `ta64`.
 Ui::TCheck& Use64Bit(TPageBuilder& page, StringView caption, StringView property);

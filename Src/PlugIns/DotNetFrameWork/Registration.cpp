@@ -3,10 +3,16 @@
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
+#include "PlugIns/DotNetFrameWork/FxCop/FxCopOptions.h"
 #include "PlugIns/DotNetFrameWork/MSBuild/MSBuildLocator.h"
+#include "PlugIns/DotNetFrameWork/NAnt/NAntOptions.h"
 #include "PlugIns/DotNetFrameWork/NDoc/NDocOptions.h"
+#include "PlugIns/DotNetFrameWork/NUnit/NUnitOptions.h"
+#include "PlugIns/DotNetFrameWork/Obfuscators/DemeanorOptions.h"
+#include "PlugIns/DotNetFrameWork/Obfuscators/DotfuscatorOptions.h"
 #include "PlugIns/DotNetFrameWork/Obfuscators/XenoCodeOptions.h"
 #include "PlugIns/DotNetFrameWork/Pages.h"
+#include "PlugIns/DotNetFrameWork/Sandcastle/SandCastleOptions.h"
 
 namespace Norvik::DotNetFrameWork {
 namespace {
@@ -24,7 +30,7 @@ std::vector<TActionRow> ActionRows() {
        {AssemblyInfoUpdaterFrame, AssemblyInfoUpdaterEntriesFrame}},
       {u"Property Sets", AssemblyInfoToPropSetAction, u"ASSEMBLYINFOPROPSET", {AssemblyInfoToPropSetFrame}},
       {u"Build Tools", MSBuildAction, u"MSBUILDICON", {MSBuildProjectFrame, MSBuildPropertyFrame}},
-      {u"Unit Testing", NUnitAction, u"NUNIT"},
+      {u"Unit Testing", NUnitAction, u"NUNIT", {NUnitActionFrame, NUnitActionOptionFrame}},
       {u"Compilers",
        CSharpCompilerAction,
        u"CSHARP",
@@ -73,14 +79,24 @@ std::vector<TActionRow> ActionRows() {
       {u".Net Tools", NGenUninstallAction, u"NGENUNINSTALL", {NGen20AssemblyFrame, NGen20OptionsFrame}},
       {u".Net Tools", NGenUpdateAction, u"NGENUPDATE", {NGen20UpdateFrame}},
       {u".Net Tools", ComReferenceFixAction, u"ASSEMBLYUPATER", {DotNetComRefFrame}},
-      {u"Build Tools", NAntAction, u"NANTICON"},
-      {u"Obfuscation", DotfuscatorAction, u"DotfuscatorICON"},
-      {u"Obfuscation", DemeanorAction, u"DemeanorICON"},
-      {u"Obfuscation", XenoCodeAction, u"XenoCodeICON"},
-      {u"Help Compilers", SandCastleXslTransformAction, u"SANDCASTLEXSL"},
-      {u"Help Compilers", SandCastleBuildAssemblerAction, u"SANDCASTLEBUILD"},
-      {u"Help Compilers", SandCastleMRefBuilderAction, u"SANDCASTLEMREF"},
-      {u"Help Compilers", NDocAction, u"NDOCICON"},
+      {u"Build Tools", NAntAction, u"NANTICON", {NAntFrame}},
+      {u"Obfuscation", DotfuscatorAction, u"DotfuscatorICON", {DotfuscatorFrame}},
+      {u"Obfuscation", DemeanorAction, u"DemeanorICON", {DemeanorPEFrame, DemeanorExcludeFrame}},
+      {u"Obfuscation", XenoCodeAction, u"XenoCodeICON", {XenoCodeFrame, XenoCodeOptFrame}},
+      {u"Help Compilers",
+       SandCastleXslTransformAction,
+       u"SANDCASTLEXSL",
+       {SandCastleXslTransformFrame, SandCastleXslTransformArgumentsFrame}},
+      {u"Help Compilers", SandCastleBuildAssemblerAction, u"SANDCASTLEBUILD", {SandCastleBuildAssemblerFrame}},
+      {u"Help Compilers",
+       SandCastleMRefBuilderAction,
+       u"SANDCASTLEMREF",
+       {SandCastleMRefBuilderFrame, SandCastleMRefBuilderOptionsFrame}},
+      {u"Help Compilers", NDocAction, u"NDOCICON", {NDOCFrame, NDocDocumenterFrame}},
+      {u".Net Tools",
+       FxCopAction,
+       u"FXCOPICON",
+       {FrameFxCopTargets, FrameFxCopRules, FrameFxCopOptions, FrameFxCopTypesAndMembers, FrameFxCopAdditional}},
   };
 }
 
@@ -105,9 +121,20 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   RegisterSandCastleOptions();
   RegisterNDocOptions();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TNDocVersion>());
+  RegisterFxCopOptions();
+  if (context.GetIsIDE()) OptionsService().RegisterOptionPages(TCZFxCopOptions::Class(), {FxCopOptionsFrame});
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());
+  if (context.GetIsIDE()) {
+    OptionsService().RegisterOptionPages(TCZNUnitOptions::Class(), {NUnitOptionsFrame});
+    OptionsService().RegisterOptionPages(TCZNAntOptions::Class(), {NAntOptionsFrame});
+    OptionsService().RegisterOptionPages(TCZNDocOptions::Class(), {NDocOptionsFrame});
+    OptionsService().RegisterOptionPages(TCZDotfuscatorOptions::Class(), {DotfuscatorOptionsFrame});
+    OptionsService().RegisterOptionPages(TCZDemeanorOptions::Class(), {DemeanorOptionsFrame});
+    OptionsService().RegisterOptionPages(TCZXenoCodeOptions::Class(), {XenoCodeOptionsFrame});
+    OptionsService().RegisterOptionPages(TCZSandCastleOptions::Class(), {SandCastleOptionsFrame});
+  }
 }
 
 }  // namespace Norvik::DotNetFrameWork

@@ -1,6 +1,7 @@
 #include <thread>
 
-#include "Platform/Os/Event.h"
+#include "Core/Actions/ActionRunState.h"
+#include "Platform/Kernel/Event.h"
 #include "Support/ActionDriver.h"
 #include "Support/TestClock.h"
 
@@ -84,9 +85,23 @@ TEST_F(ActionRun, OnlyTerminateSignalsTheExecuteEvent) {
     EXPECT_TRUE(self.GetExecuteEvent().IsSet());
     return true;
   };
-  EXPECT_FALSE(Run(action));
+  TActionRunState run;
+  action.StartAction(*Context, run);
   EXPECT_FALSE(action.DoExecute());
+  EXPECT_FALSE(action.DoExecute());  // the request holds for the rest of the run
+  action.EndAction(false);
   EXPECT_EQ(action.Executions, 1);
+}
+
+TEST_F(ActionRun, ARequestOutsideARunReachesNoRun) {
+  TFunctionAction& action = Add();
+  action.SetPauseInterval(1);
+  action.StopSignalled();
+  action.TerminateAction();
+  action.SkipPause();
+  EXPECT_FALSE(action.IsStopSignalled() || action.IsTerminateRequested() || action.GetIsPausingAfterRun());
+  EXPECT_TRUE(Run(action));
+  EXPECT_THAT(Context->Entries(), ElementsAre(u"<pausing>", u"<continuing>"));
 }
 
 TEST_F(ActionRun, OnRetryDecidesWhetherToTryAgain) {

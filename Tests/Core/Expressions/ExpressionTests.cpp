@@ -1,6 +1,6 @@
 #include <random>
 
-#include "Core/Expressions/TriggerFiles.h"
+#include "Core/Variables/Expressions/TriggerFiles.h"
 #include "Platform/Rtl/Format.h"
 #include "Support/VariableChain.h"
 

@@ -4,7 +4,7 @@
 #include "Core/Messaging/Dispatcher.h"
 #include "Core/Messaging/MainThread.h"
 #include "Core/Messaging/MessagingControl.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Support/Test.h"
 #include "Support/TestClock.h"
 

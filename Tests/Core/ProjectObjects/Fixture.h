@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Actions/ActionRunState.h"
 #include "Core/Init.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Core/Serialization/SerializationRegistry.h"
@@ -27,7 +28,7 @@ class TProjectObjectTest : public TActionTest {
     Core::InitCore();
     Core::TSerializationRegistry::RegisterClass<THolderAction>();
   }
-  void SetUp() override { Action.StartAction(*Context); }
+  void SetUp() override { Action.StartAction(*Context, Run); }
   void TearDown() override { Action.EndAction(true); }
 
   /// The object as it comes back from a project file of that name.
@@ -44,6 +45,7 @@ class TProjectObjectTest : public TActionTest {
   }
 
   Core::ICZAction& Action = Add();
+  Core::TActionRunState Run;
 };
 
 }  // namespace Norvik::Testing

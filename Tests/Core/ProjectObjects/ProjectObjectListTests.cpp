@@ -1,7 +1,7 @@
 #include <thread>
 
 #include "Core/ProjectObjects/ProjectObjectList.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Convert.h"
 #include "Support/Dispatch.h"
 

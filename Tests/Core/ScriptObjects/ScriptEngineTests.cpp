@@ -1,9 +1,9 @@
 #include <thread>
 
-#include "Core/Expressions/TriggerFiles.h"
 #include "Core/IoC/IoC.h"
 #include "Core/ScriptObjects/Registration.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
+#include "Core/Variables/Expressions/TriggerFiles.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Support/Dispatch.h"
 

@@ -1,6 +1,6 @@
 // Dependencies, calls and parameters.
 
-#include "Core/Actions/FlowControl/RunTargetAction.h"
+#include "Core/FlowControlActions/RunTargetAction.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Core/Stepping/DependencyResolver.h"
 #include "Core/Stepping/Fixture.h"

@@ -2,7 +2,7 @@
 
 #include "Core/Utils/InstanceMessages.h"
 #include "Platform/Files/Path.h"
-#include "Platform/Os/Error.h"
+#include "Platform/Kernel/Error.h"
 #include "Support/Test.h"
 
 namespace Norvik::Core {

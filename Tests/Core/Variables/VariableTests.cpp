@@ -6,7 +6,7 @@
 #include "Core/Serialization/NVXMLWriter.h"
 #include "Core/Variables/GlobalNamespaceManager.h"
 #include "Core/Variables/VariableChangeMessage.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Os/RunProcess.h"
 #include "Platform/Rtl/Format.h"
 #include "Support/VariableChain.h"

@@ -1,6 +1,6 @@
 // Custom action packages: the XML of a ".czap" file, and the same bytes as the enciphered ".czapx".
 
-#include "Core/Actions/Custom/PackageFile.h"
+#include "Core/CustomActions/PackageFile.h"
 #include "Core/Init.h"
 #include "Fuzz.h"
 

@@ -1,7 +1,7 @@
 // The CI server's context file, as czcmd's --context reads it, and the trigger files that it gives.
 
-#include "Core/Expressions/TriggerFiles.h"
 #include "Core/TolvaneContext.h"
+#include "Core/Variables/Expressions/TriggerFiles.h"
 #include "Fuzz.h"
 
 using namespace Norvik;

@@ -1,8 +1,8 @@
 // The expression language: each line before the last "Name=Value" makes a project variable of that text, and the last
 // line is expanded with them, so that values may refer to each other.
 
-#include "Core/Expressions/ExpressionExpander.h"
-#include "Core/Expressions/ExpressionObjects.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
+#include "Core/Variables/Expressions/ExpressionObjects.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Fuzz.h"
 

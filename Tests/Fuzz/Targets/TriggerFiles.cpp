@@ -1,6 +1,6 @@
 // The list of files that triggered a build, as czcmd's --triggers reads it.
 
-#include "Core/Expressions/TriggerFiles.h"
+#include "Core/Variables/Expressions/TriggerFiles.h"
 
 #include "Fuzz.h"
 

@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "Platform/Files/FileOperations.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Support/ChildProcess.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"

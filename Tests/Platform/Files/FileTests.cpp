@@ -11,7 +11,7 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Guid.h"
 #include "Support/ChildProcess.h"
 #include "Support/Test.h"

@@ -1,4 +1,4 @@
-#include "Platform/Os/Error.h"
+#include "Platform/Kernel/Error.h"
 #include "Platform/Rtl/BinaryText.h"
 #include "Platform/Stores/CredentialErrors.h"
 #include "Platform/Stores/Credentials.h"

@@ -1,6 +1,8 @@
 #include "Core/Actions/RunMessages.h"
 #include "Fixture.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/PathUtils.h"
+#include "PlugIns/DelphiPackage/Versions/EurekaLogPaths.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::DelphiPackage {
@@ -97,6 +99,20 @@ TEST_F(Compiles, PlatformsOfOtherSystemsGetTheirSdk) {
   // Without a project's choice or an IDE's default there is none.
   Succeeds(Compile + u" DelphiVersion=Delphi11 Platform=Linux64");
   EXPECT_THAT(SeenLines(), testing::Not(Contains(u"--syslibroot:/sdk/root")));
+  // The project's choice, among the IDE's SDKs in the user's application data.
+  const std::string sdks = ToUtf8(Os::TPathUtils::GetUserAppDataFolder()) + "Embarcadero/BDS/22.0";
+  Sh("mkdir -p '" + sdks + "' && cp ubuntu.sdk '" + sdks + "/Ubuntu.sdk'");
+  WriteTestFile(u"p/Hello.dproj",
+                "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"><ItemGroup>"
+                "<BuildConfiguration Include=\"Release\"><Key>Cfg_2</Key></BuildConfiguration></ItemGroup>"
+                "<PropertyGroup><PlatformSDK Condition=\"'$(Platform)'=='Linux64'\">Ubuntu.sdk</PlatformSDK>"
+                "</PropertyGroup></Project>");
+  Succeeds(Compile + u" DelphiVersion=Delphi11 Platform=Linux64");
+  EXPECT_THAT(SeenLines(), IsSupersetOf({u"--syslibroot:/sdk/root", u"--libpath:/sdk/root/usr/lib"}));
+  WriteTestFile(u"p/Hello.dproj", "<Project");
+  EXPECT_THAT(ToUtf8(Fails(Compile + u" DelphiVersion=Delphi11 Platform=Linux64 CompileRIDL=false").back()),
+              testing::StartsWith("--> Error loading settings file : "));
+  Sh("rm p/Hello.dproj");
   WriteTestFile(u"ubuntu.sdk", "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"/>");
   EXPECT_THAT(
       Fails(Compile + u" DelphiVersion=Delphi11 Platform=Linux64" + file),
@@ -122,14 +138,20 @@ TEST_F(Compiles, EurekaLogsCompilerBesideTheVersionsOrAlongPath) {
       u"EurekaLog command-line compiler not found. Please make sure you have specified the correct Delphi compiler "
       u"version and that EurekaLog is correctly installed for that version.";
   EXPECT_THAT(Fails(eureka), ElementsAre(missing));
-  // One along PATH, where none lies beside the version's compiler.
+  const std::string project = ToUtf8(TestPath(u"p/Hello.dpr"));
+  const std::string win64 = "[/B][" + project + "][/Q][--el_compiler=" + ToUtf8(TestPath(u"D11")) + "\\bin\\dcc64.exe]";
+  // EurekaLog's own compiler for the IDE, where none lies beside the version's compiler.
+  WriteStandIn(u"EL7/Packages/Studio28/ecc32.exe", "touch '" + ToUtf8(TestPath(u"from-eurekalog")) + "'");
+  Succeeds(eureka + u" Platform=Win64");
+  EXPECT_TRUE(TestPathExists(u"from-eurekalog"));
+  EXPECT_EQ(ReadTestFile(u"args"), win64);
+  Sh("rm -r EL7/Packages");
+  // One along PATH, where neither has one.
   WriteStandIn(u"el/ecc32.exe", "touch '" + ToUtf8(TestPath(u"from-path")) + "'");
   const String path = u"variable.set VariableName=PATH NewValue=" + TestPath(u"el") + u":%PATH% ForceType=ftString\n";
   Succeeds(path + eureka + u" Platform=Win64 EurekalogVerboseLogging=true");
   EXPECT_TRUE(TestPathExists(u"from-path"));
-  const std::string project = ToUtf8(TestPath(u"p/Hello.dpr"));
-  EXPECT_EQ(ReadTestFile(u"args"),
-            "[/B][" + project + "][/Q][--el_compiler=" + ToUtf8(TestPath(u"D11")) + "\\bin\\dcc64.exe][--el_verbose]");
+  EXPECT_EQ(ReadTestFile(u"args"), win64 + "[--el_verbose]");
   // The one beside the version's compiler comes first.
   WriteStandIn(u"D11/bin/ecc32.exe");
   Sh("rm from-path");
@@ -141,6 +163,28 @@ TEST_F(Compiles, EurekaLogsCompilerBesideTheVersionsOrAlongPath) {
   EXPECT_THAT(Fails(path + Compile + u" DelphiVersion=Delphi12"),
               ElementsAre(u"Delphi compiler not found. Please make sure you have specified the correct Delphi "
                           u"compiler version"));
+}
+
+TEST_F(Compiles, EurekaLogsFoldersForEachIde) {
+  using enum TIDEPersonality;
+  EXPECT_EQ(GetHighestInstalledEurekalogVersion(), 7);
+  EXPECT_EQ(ELPath(7), TestPath(u"EL7/"));
+  EXPECT_FALSE(ELExists(8) || ELExists(6) || ELExists(5));
+  EXPECT_THROW(ELExists(9), EAssertionFailed);
+  // Without its package folder for the IDE, EurekaLog 7 takes the compiler in the IDE's bin folder; 8 never does.
+  WriteStandIn(u"D11/bin/ecc32.exe");
+  EXPECT_EQ(ELCompiler(7, 28, ipDelphi), TestPath(u"D11") + u"\\bin/ecc32.exe");
+  EXPECT_EQ(ELCompiler(8, 28, ipDelphi), u"");
+  EXPECT_EQ(ELCompiler(7, 29, ipDelphi), u"");
+  // C++Builder 6 takes its own package folder where there is one, and "emake.exe" before "ecc32.exe".
+  WriteStandIn(u"EL7/Packages/Delphi6/ecc32.exe");
+  EXPECT_EQ(ELCompiler(7, 6, ipCBuilder), TestPath(u"EL7/Packages/Delphi6/ecc32.exe"));
+  WriteStandIn(u"EL7/Packages/CBuilder6/ecc32.exe");
+  WriteStandIn(u"EL7/Packages/CBuilder6/emake.exe");
+  EXPECT_EQ(ELCompiler(7, 6, ipCBuilder), TestPath(u"EL7/Packages/CBuilder6/emake.exe"));
+  EXPECT_EQ(DelphiVerToBDSVer(13), 6);
+  EXPECT_EQ(DelphiVerToBDSVer(37), 31);
+  EXPECT_THROW(DelphiVerToBDSVer(7), EEurekaLogPathsError);
 }
 
 TEST_F(Compiles, CountTheMessagesAndJudgeThem) {

@@ -14,7 +14,8 @@ using testing::ElementsAre;
 constexpr StringView PackageFile = u"CZDelphiW32.bpl";
 
 /// An installation of Delphi 11 and one of Delphi 5, each with a stand-in compiler and a real resource compiler in
-/// its bin folder, and one of Delphi 13 that only a test may fill. The package finds
+/// its bin folder; Delphi 7, 2006 and 2007 with a stand-in compiler alone; one of Delphi 13 that only a test may
+/// fill; and EurekaLog 7. The package finds
 /// them once, when it registers; their folders are the same in every test, and each test writes them anew.
 class TDelphiTest : public TPlugInTest {
  protected:
@@ -25,12 +26,19 @@ class TDelphiTest : public TPlugInTest {
     machine.Write(u"Software\\Embarcadero\\BDS\\22.0", u"RootDir", Os::TRegistryValue(TestPath(u"D11") + u"\\"));
     machine.Write(u"Software\\Borland\\Delphi\\5.0", u"RootDir", Os::TRegistryValue(TestPath(u"D5")));
     machine.Write(u"Software\\Embarcadero\\BDS\\37.0", u"RootDir", Os::TRegistryValue(TestPath(u"D13")));
+    // Delphi 7, 2006 and 2007, with a stand-in compiler alone, read the older generations of project file.
+    machine.Write(u"Software\\Borland\\Delphi\\7.0", u"RootDir", Os::TRegistryValue(TestPath(u"D7")));
+    machine.Write(u"Software\\Borland\\BDS\\4.0", u"RootDir", Os::TRegistryValue(TestPath(u"D2006")));
+    machine.Write(u"Software\\Borland\\BDS\\5.0", u"RootDir", Os::TRegistryValue(TestPath(u"D2007")));
     Os::TRegistry user(Os::TRootKey::CurrentUser);
     const StringView environment = u"Software\\Embarcadero\\BDS\\22.0\\Environment Variables";
     user.Write(environment, u"MYLIB", Os::TRegistryValue(u"/my/lib"));
     user.Write(environment, u"path", Os::TRegistryValue(u"/not/this"));
     user.Write(environment, u"JOBS", Os::TRegistryValue(4u));
     user.Write(u"Software\\Embarcadero\\BDS\\22.0\\Library\\Win64", u"Search Path", Os::TRegistryValue(u"/ide/lib64"));
+    // EurekaLog 7, whose package folders a test adds as it needs them.
+    user.Write(u"Software\\EurekaLab\\EurekaLog\\7.0", u"AppDir", Os::TRegistryValue(TestPath(u"EL7") + u"\\"));
+    WriteTestFile(u"EL7/Bin/process.exe");
     WriteFile(Os::GetProductUserIniFileName(), "[BorlandDelphi]\r\nReadD11EnvVars=1\r\n");
     UseCompiler();
     UseResourceCompiler();
@@ -43,7 +51,8 @@ class TDelphiTest : public TPlugInTest {
     const std::string keep = "pwd > '" + ToUtf8(TestPath(u"cwd")) +
                              "'\nfor a; do case \"$a\" in *.dpr|*.dpk) cp \"${a%.*}.cfg\" '" +
                              ToUtf8(TestPath(u"seen.cfg")) + "';; esac; done\n";
-    for (const StringView compiler : {u"D11/bin/dcc32.exe", u"D11/bin/dcc64.exe", u"D5/bin/dcc32.exe"})
+    for (const StringView compiler : {u"D11/bin/dcc32.exe", u"D11/bin/dcc64.exe", u"D5/bin/dcc32.exe",
+                                      u"D7/bin/dcc32.exe", u"D2006/bin/dcc32.exe", u"D2007/bin/dcc32.exe"})
       WriteStandIn(compiler, keep + more);
   }
 

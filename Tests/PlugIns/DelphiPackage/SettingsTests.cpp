@@ -103,6 +103,17 @@ TEST_F(ProjectSettings, ConfigurationsThatNameEachOtherLoad) {
   EXPECT_THAT(SeenLines(), IsSupersetOf({u"-D\"TWO;ONE\"", u"-$O-"}));
 }
 
+TEST_F(ProjectSettings, AScriptReloadsThePackageList) {
+  WriteProject(Group("Base", "<DCC_UsePackage>RTL;VCL</DCC_UsePackage><UsePackages>false</UsePackages>"));
+  Succeeds(Compile + String(u" UsePackages=true Packages=own OnGenerateCFG=\"Action.ReloadPackageList();\""));
+  // The packages alone: whether to use them stays the action's.
+  EXPECT_THAT(SeenLines(), Contains(u"-LUrtl;vcl"));
+  EXPECT_THAT(Fails(Compile + String(u" ConfigName=Relase OnGenerateCFG=\"Action.ReloadPackageList();\" "
+                                     u"OnAfterCompile=\"CompilerResult = 1;\"")),
+              ElementsAre(u"Error loading package list from projectsettings : Configuration : Relase - not found in "
+                          u"project file"));
+}
+
 TEST_F(ProjectSettings, AProjectThatCannotGiveItsSettingsFailsTheRun) {
   WriteProject(Group("Base", "<DCC_Define>RELEASE</DCC_Define>"));
   EXPECT_THAT(Fails(Compile + String(u" ConfigName=Relase") + All),

@@ -1,6 +1,6 @@
 #include "Core/DotNet/FrameWorks.h"
 #include "Fixture.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Stores/Registry.h"
 #include "Support/StandIn.h"
 

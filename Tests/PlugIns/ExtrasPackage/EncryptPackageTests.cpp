@@ -1,4 +1,4 @@
-#include "Core/Actions/Custom/PackageFile.h"
+#include "Core/CustomActions/PackageFile.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"

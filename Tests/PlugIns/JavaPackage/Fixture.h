@@ -4,7 +4,7 @@
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Support/PlugInTest.h"
 #include "Support/StandIn.h"
 

@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "Core/ProjectObjects/GuardedObject.h"
-#include "Platform/Os/Clock.h"
+#include "Platform/Kernel/Clock.h"
 
 namespace Norvik::Core {
 

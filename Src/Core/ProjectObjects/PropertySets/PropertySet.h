@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/Expressions/ExpressionObjects.h"
 #include "Core/ProjectObjects/GuardedObject.h"
 #include "Core/ScriptObjects/StringsObject.h"
+#include "Core/Variables/Expressions/ExpressionObjects.h"
 
 namespace Norvik::Core {
 

@@ -1,6 +1,6 @@
 #include "Core/Scripting/Managed/HostObjects.h"
 
-#include "Core/Expressions/TriggerFiles.h"
+#include "Core/Variables/Expressions/TriggerFiles.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Automation/DispatchTable.h"
 

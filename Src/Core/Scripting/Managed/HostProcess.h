@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/String.h"
 
 namespace Norvik::Core {

@@ -2,7 +2,7 @@
 
 #include "Core/Bridge/Session.h"
 #include "Core/Scripting/Managed/ManagedLanguages.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 
 namespace Norvik::Core {
 

@@ -21,6 +21,7 @@
 #include "PlugIns/DelphiPackage/Package.h"
 #include "PlugIns/DelphiPackage/Projects/ProjectLoader.h"
 #include "PlugIns/DelphiPackage/Projects/SettingsLoader.h"
+#include "PlugIns/DelphiPackage/Versions/EurekaLogPaths.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
 namespace Norvik::DelphiPackage {
@@ -157,7 +158,7 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Property(u"PlatformSDKSysRoot", &T::PlatformSDKSysRoot);
   self.Property(u"PlatformSDKLibPath", &T::PlatformSDKLibPath);
   self.Property(u"PlatformSDKFrameworkPath", &T::PlatformSDKFrameworkPath);
-  self.Property(u"IncludeVerInfo", &T::IncludeVerInfo).Hidden();
+  self.Property(u"IncludeVerInfo", [](T& action) -> bool& { return action.VersionInfo.IncludeVersionInfo; }).Hidden();
   // The version information lives in its container.
   struct TNumber {
     StringView Name;
@@ -303,6 +304,7 @@ TDelphiCompilerAction::TDelphiCompilerAction()
        {u"CompanyName=", u"FileDescription=", u"FileVersion=0.0.0.0", u"InternalName=", u"LegalCopyright=",
         u"LegalTrademarks=", u"OriginalFilename=", u"ProductName=", u"ProductVersion=0.0.0.0", u"Comments="})
     VersionInfo.VersionInfoKeys.Add(key);
+  VersionInfo.IncludeVersionInfo = false;
   SetCodePage(0);
   if (const Ref<ICZDelphiOptions> options = DelphiOptions()) {
     DelphiVersion = options->DefaultCompilerVersion;
@@ -452,14 +454,7 @@ bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFi
                       }};
   context.SDKLines = GeneratePlatformSDKOptions();
   context.ProjectDirectories = [this] {
-    const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
-    if (!loader) throw Exception(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
-    const Ref<TDelphiCompilerOptions> directories = New<TDelphiCompilerOptions>();
-    const TProjectAnswer answer =
-        loader->LoadSettings(FRun.Settings, TCZUseProjectSettings{TCZUseProjectSetting::usDirectories}, *directories,
-                             GetPlatformName(), FRun.Config);
-    if (!answer.Found) throw Exception(answer.ErrorMessage);
-    return directories;
+    return LoadProjectOptions(FRun.Settings, TCZUseProjectSettings{TCZUseProjectSetting::usDirectories}, FRun.Config);
   };
   TStringList lines;
   Options->GenerateCFG(context, lines);
@@ -488,8 +483,12 @@ std::vector<String> TDelphiCompilerAction::GeneratePlatformSDKOptions() const {
     if (PlatformSDKType == TPlatformSDKType::FileSDK) {
       file = ExpandExpression(PlatformSDKFile);
     } else {
-      // The project's own choice needs its settings loader; until then the IDE's default SDK of the platform.
-      const String name = TDelphiVariables::GetVariable(DelphiVersion, u"SDK_Default_" + GetPlatformName());
+      // The project's own choice, else the IDE's default SDK of the platform. A project without a ".dproj" has no
+      // choice of its own, and one that cannot be read fails the option file.
+      String name;
+      if (Os::FileExists(Os::ChangeFileExt(FRun.Settings, u".dproj")))
+        name = LoadProjectOptions(FRun.Settings, {}, FRun.Config)->PlatformSDKs[static_cast<size_t>(Platform)];
+      if (name.empty()) name = TDelphiVariables::GetVariable(DelphiVersion, u"SDK_Default_" + GetPlatformName());
       if (name.empty()) return {};
       file = Os::TPathUtils::GetUserAppDataFolder() + u"Embarcadero/BDS/" + VersionRow(DelphiVersion).RegistryVersion +
              u"/" + name;
@@ -507,11 +506,28 @@ void TDelphiCompilerAction::ReloadPackageList() {
   const std::optional<String> project = TryExpandExpression(u"Projectfile", ProjectFile, TIfBlank::Allow);
   if (!project) return;
   const std::optional<String> settings = TryExpandExpression(u"Settingsfile", SettingsFile, TIfBlank::Allow);
-  if (!settings || !TryExpandExpression(u"ConfigName", ConfigName, TIfBlank::Allow)) return;
-  // No version has a settings loader yet.
-  SendMessage(u"Error loading package list from projectsettings : No Settings Loader registered for Delphi version " +
-                  EnumName(DelphiVersion),
-              Error);
+  if (!settings) return;
+  const std::optional<String> config = TryExpandExpression(u"ConfigName", ConfigName, TIfBlank::Allow);
+  if (!config) return;
+  try {
+    // Without a settings file the loader takes the project's own, by its extension, as a compile does.
+    Options->Packages = LoadProjectOptions(settings->empty() ? *project : *settings,
+                                           TCZUseProjectSettings{TCZUseProjectSetting::usPackages}, *config)
+                            ->Packages;
+  } catch (const std::exception& error) {
+    SendMessage(u"Error loading package list from projectsettings : " + ExceptionMessage(error), Error);
+  }
+}
+
+Ref<TDelphiCompilerOptions> TDelphiCompilerAction::LoadProjectOptions(const String& settings,
+                                                                      TCZUseProjectSettings groups,
+                                                                      StringView config) const {
+  const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
+  if (!loader) throw Exception(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
+  const Ref<TDelphiCompilerOptions> options = New<TDelphiCompilerOptions>();
+  const TProjectAnswer answer = loader->LoadSettings(settings, groups, *options, GetPlatformName(), config);
+  if (!answer.Found) throw Exception(answer.ErrorMessage);
+  return options;
 }
 
 bool TDelphiCompilerAction::RunEvent(StringView name, std::initializer_list<TScriptArgument> arguments) {
@@ -607,9 +623,21 @@ bool TDelphiCompilerAction::RunCompile() {
       Options->AlwaysUseDOFSearchPath = Options->AlwaysUseDelphiLibraryPath = Options->AlwaysUseConditionalsFromDOF =
           true;
   }
-  if (UseVersionFromDOF || UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo))
-    return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
   LoadZarnSettings(settings);
+  const bool fromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
+  if (UseVersionFromDOF || fromProject) {
+    const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
+    const TProjectAnswer answer =
+        filer ? filer->LoadVersionInfo(settings, VersionInfo,
+                                       fromProject ? TVersionFields::All : TVersionFields::NumbersOnly)
+              : TProjectAnswer{.ErrorMessage =
+                                   u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion)};
+    if (!answer.Found) return Fail(answer.ErrorMessage);
+    VersionInfo.AutoUpdateProductVersionString = false;
+    VersionInfo.AutoUpdateFileVersionString = VersionInfo.LinkFileAndProductVersion = true;
+    VersionInfo.IncludeCompileDate = false;
+    VersionInfo.RemoveVersionInfoKey(u"CompileDate");
+  }
 
   String exe = GetCompilerExe();
   String missing =
@@ -637,15 +665,18 @@ bool TDelphiCompilerAction::RunCompile() {
   }
   SendMessage(u"Compiler selected is : " + exe);
   if (!exe.starts_with(u"\\\\") && !Os::FileExists(exe)) {
-    // EurekaLog's compiler may also be one that the environment's PATH finds.
-    const std::optional<String> found =
-        UseEurekaLogCompiler ? Os::TPathUtils::SearchPath({}, u"ecc32.exe") : std::nullopt;
+    // EurekaLog's compiler may also lie in its own folders, or be one that the environment's PATH finds.
+    std::optional<String> found;
+    if (UseEurekaLogCompiler) {
+      const String eureka = ELCompiler(GetHighestInstalledEurekalogVersion(), VersionRow(DelphiVersion).EurekaLog,
+                                       TIDEPersonality::ipDelphi);
+      found = !eureka.empty() && Os::FileExists(eureka) ? eureka : Os::TPathUtils::SearchPath({}, u"ecc32.exe");
+    }
     if (!found) return Fail(missing);
     exe = *found;
   }
 
-  const bool fromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
-  if (IncludeVerInfo && UsePropertySet && !fromProject) {
+  if (VersionInfo.IncludeVersionInfo && UsePropertySet && !fromProject) {
     if (VersionInfoPropertySetName.empty()) return Fail(u"PropertySet name is blank");
     if (!LoadVersionInfoFromPropertySet()) return false;
   }
@@ -767,17 +798,30 @@ bool TDelphiCompilerAction::RunCompile() {
     Variant result(code);
     RunEvent(u"OnAfterCompile", {{u"CompilerResult", Variant::ReferenceTo(result)}});
     code = result.AsInteger();
+    if (code != 0) return false;
+    if (!SaveVersionInfo(settings, writeBack)) return false;
   } catch (const std::exception& error) {
     return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
   }
-  if (code != 0) return false;
-  if (IncludeVerInfo) {
-    if (VersionInfo.AutoIncBuild) ++VersionInfo.BuildVersion;
-    if (Os::FileExists(settings) && (writeBack || (UseVersionFromDOF && VersionInfo.AutoIncBuild)))
-      return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
-  }
   SendProgress(u"Project compiled OK!", 100);
   return true;
+}
+
+std::unique_ptr<ICZDelphiVersionInfoFiler> TDelphiCompilerAction::VersionInfoFiler() {
+  return CreateVersionInfoFiler(DelphiVersion, GetPlatformName(), FRun.Config,
+                                [this](StringView text) { return ExpandExpression(text); });
+}
+
+bool TDelphiCompilerAction::SaveVersionInfo(const String& settings, bool writeBack) {
+  if (!VersionInfo.IncludeVersionInfo) return true;
+  if (VersionInfo.AutoIncBuild) ++VersionInfo.BuildVersion;
+  if (!Os::FileExists(settings) || !(writeBack || (UseVersionFromDOF && VersionInfo.AutoIncBuild))) return true;
+  const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
+  if (!filer) return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
+  const TProjectAnswer answer = filer->SaveVersionInfo(
+      settings, VersionInfo, writeBack && FUpdateVersionInfoKeys ? TVersionFields::All : TVersionFields::NumbersOnly);
+  if (answer.Found) return true;
+  return Fail(answer.ErrorMessage.empty() ? String(u"(Unknown Error)") : answer.ErrorMessage);
 }
 
 const TClassInfo& DelphiCompilerAction() { return TDelphiCompilerAction::Class(); }

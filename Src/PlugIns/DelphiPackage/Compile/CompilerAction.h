@@ -6,6 +6,7 @@
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 #include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
+#include "PlugIns/DelphiPackage/Projects/VersionInfoFiler.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
 namespace Norvik::DelphiPackage {
@@ -61,9 +62,8 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   TFrameWorkType FrameWorkType = TFrameWorkType::VCL;
   TPlatformSDKType PlatformSDKType = TPlatformSDKType::ProjectSDK;
   String PlatformSDKFile, PlatformSDKSysRoot, PlatformSDKLibPath, PlatformSDKFrameworkPath;
-  /// Numbers, flags, keys, locale and code page of the version information.
+  /// Numbers, flags, keys, locale and code page of the version information, and whether the program gets it.
   TVersionInfoContainer VersionInfo;
-  bool IncludeVerInfo = false;
 
   TCompilerVersion GetDelphiVersion() const { return DelphiVersion; }
   /// Also gives the action's variables those of the version's IDE.
@@ -168,6 +168,15 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   bool RunEvent(StringView name, std::initializer_list<TScriptArgument> arguments);
   /// The package manager's values of the project, for this run.
   void LoadZarnSettings(const String& settings);
+
+  /// The filer of the settings file's version information for this run; null for C++Builder.
+  std::unique_ptr<ICZDelphiVersionInfoFiler> VersionInfoFiler();
+  /// Stamps the numbers of a successful build into the settings file, where the action asks for it.
+  bool SaveVersionInfo(const String& settings, bool writeBack);
+
+  /// The groups of the project's settings, read into a fresh options object; raises what the loader reports.
+  Ref<TDelphiCompilerOptions> LoadProjectOptions(const String& settings, TCZUseProjectSettings groups,
+                                                 StringView config) const;
 
   /// The SDK switches for macOS and Linux from XE5 on; none for other platforms.
   std::vector<String> GeneratePlatformSDKOptions() const;

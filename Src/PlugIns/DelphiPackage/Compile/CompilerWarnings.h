@@ -1,19 +1,24 @@
 #pragma once
 
-// The compiler's warnings: their names, what each is about and whether it is on by default, in the order of the IDE's
-// lists. A project file names them ("DCC_UNSAFE_TYPE"), and the option file gets a line for each that a compile
-// changes ("-w-UNSAFE_TYPE").
+// The compiler's warnings: their names, what each is about, whether it is on by default and how the older project
+// files name them, in the order of the IDE's lists. A ".dproj" names them ("DCC_UNSAFE_TYPE"), and the option file
+// gets a line for each that a compile changes ("-w-UNSAFE_TYPE").
 
 #include <span>
 
 #include "Platform/Rtl/StringList.h"
+#include "PlugIns/DelphiPackage/Projects/SwitchTable.h"
 
 namespace Norvik::DelphiPackage {
 
 struct TCompilerWarning {
   StringView Name;
   StringView Description;
-  bool On = true;
+  bool On;
+  /// The key of the ".dof" and ".bdsproj" files; none for a warning that only a ".dproj" knows.
+  StringView Key;
+  /// The oldest generation of project file that has the warning.
+  TProjectFileKind Since;
 };
 
 std::span<const TCompilerWarning> CompilerWarnings();

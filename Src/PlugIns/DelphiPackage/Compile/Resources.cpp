@@ -88,7 +88,7 @@ bool TDelphiCompilerAction::GenerateResource(const String& project, const String
       lines.Add(Os::ChangeFileExt(Os::ExtractFileName(*file), {}) + u" VCLSTYLE \"" + ScriptPath(*file) + u"\"");
     }
   }
-  if (IncludeVerInfo) {
+  if (VersionInfo.IncludeVersionInfo) {
     SendMessage(u"Generating Version Info...");
     bool skipped = false;
     const int before = lines.Count();

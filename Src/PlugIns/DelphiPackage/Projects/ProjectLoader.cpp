@@ -65,8 +65,10 @@ String TCZCodeGearSettingsLoader::BaseConfigParent(StringView key) const {
 
 namespace {
 
+String GroupPath(StringView key) { return Format(u"/def:Project/def:PropertyGroup[@Condition=\"'$(%s)'!=''\"]", key); }
+
 String PropertyPath(StringView key, StringView prefix, StringView name) {
-  return Format(u"/def:Project/def:PropertyGroup[@Condition=\"'$(%s)'!=''\"]/def:%s%s", key, prefix, name);
+  return GroupPath(key) + u"/def:" + prefix + name;
 }
 
 bool Seen(std::vector<String>& seen, StringView key) {
@@ -140,6 +142,77 @@ String TCZCodeGearSettingsLoader::GetCGStringNodeValue(const Xml::TDocument& doc
                                                        StringView fallback, StringView name, StringView key) const {
   std::vector<String> seen;
   return MergedString(document, prefix, fallback, name, key, seen);
+}
+
+namespace {
+
+bool IsLayout(const Xml::TNode& node) {
+  return node.Type() == Xml::TNodeType::Text && Trim(node.Text()).empty() && Contains(node.Text(), u"\n");
+}
+
+/// The line break and blanks in front of a node, where the file has them.
+String LeadOf(const Xml::TNode& node) {
+  const Xml::TNode parent = node.Parent();
+  Xml::TNode before;
+  for (Xml::TNode child = parent.FirstChild(); child && child != node; child = child.NextSibling()) before = child;
+  return before && IsLayout(before) ? before.Text().substr(before.Text().rfind(u'\n')) : String();
+}
+
+/// Appends an element on a line of its own, indented as its siblings are, so that a file that keeps its layout keeps
+/// it; in one without any it is simply appended.
+Xml::TNode AppendOnItsLine(const Xml::TNode& parent, StringView name, StringView text = {}) {
+  const std::vector<Xml::TNode> children = parent.Children();
+  const String outer = LeadOf(parent);
+  if (children.empty()) {
+    if (outer.empty()) return parent.AppendElement(name, text);
+    parent.AppendText(outer + u"  ");
+    const Xml::TNode element = parent.AppendElement(name, text);
+    parent.AppendText(outer);
+    return element;
+  }
+  const Xml::TNode closing = children.back();
+  if (!IsLayout(closing)) return parent.AppendElement(name, text);
+  const String end = closing.Text();
+  String lead = outer.empty() ? end + u"  " : outer + u"  ";
+  for (auto child = children.rbegin() + 1; child != children.rend(); ++child) {
+    if (child->IsElement()) {
+      if (const String before = LeadOf(*child); !before.empty()) lead = before;
+      break;
+    }
+  }
+  closing.SetText(lead);
+  const Xml::TNode element = parent.AppendElement(name, text);
+  parent.AppendText(end);
+  return element;
+}
+
+}  // namespace
+
+Xml::TNode TCZCodeGearSettingsLoader::EnsureConfigNode(const Xml::TDocument& document, StringView key) const {
+  if (const Xml::TNode group = document.SelectSingleNode(GroupPath(key))) return group;
+  const Xml::TNode group = AppendOnItsLine(document.Root(), u"PropertyGroup");
+  group.SetAttribute(u"Condition", u"'$(" + String(key) + u")'!=''");
+  return group;
+}
+
+void TCZCodeGearSettingsLoader::SetCGNodeStringValue(const Xml::TDocument& document, StringView prefix,
+                                                     StringView value, StringView name, StringView key) const {
+  const Xml::TNode group = EnsureConfigNode(document, key);
+  if (const Xml::TNode node = group.SelectSingleNode(u"def:" + prefix + name)) {
+    node.SetText(value);
+  } else {
+    AppendOnItsLine(group, prefix + name, value);
+  }
+}
+
+void TCZCodeGearSettingsLoader::SetCGBooleanNodeValue(const Xml::TDocument& document, StringView prefix, bool value,
+                                                      StringView name, StringView key) const {
+  SetCGNodeStringValue(document, prefix, value ? u"True" : u"False", name, key);
+}
+
+void TCZCodeGearSettingsLoader::SetCGIntNodeValue(const Xml::TDocument& document, StringView prefix, int value,
+                                                  StringView name, StringView key) const {
+  SetCGNodeStringValue(document, prefix, IntToStr(value), name, key);
 }
 
 TProjectAnswer TCZCodeGearSettingsLoader::Ask(StringView projectFile,

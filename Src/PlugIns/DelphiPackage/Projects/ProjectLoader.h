@@ -22,6 +22,7 @@ class TCZCodeGearSettingsLoader {
   explicit TCZCodeGearSettingsLoader(TCompilerVersion version) : FCompilerVersion(version) {}
   virtual ~TCZCodeGearSettingsLoader() = default;
 
+  TCompilerVersion CompilerVersion() const { return FCompilerVersion; }
   virtual String GetFileExt() const { return u".dproj"; }
   virtual String GetPersonality() const { return u"Delphi.Personality"; }
 
@@ -36,6 +37,9 @@ class TCZCodeGearSettingsLoader {
 
   // Reads of a property by prefix and name in the group of a key, or else of its parents in turn; a chain ends at a
   // key that it has already passed, so parents that name each other end too. Text is trimmed.
+  /// The trimmed text of the nearest group along the chain that has the property.
+  std::optional<String> FindInherited(const Xml::TDocument& document, StringView prefix, StringView name,
+                                      StringView key) const;
   /// "1" or "true" in any case; any other text is false.
   bool GetCGBooleanNodeValue(const Xml::TDocument& document, StringView prefix, bool fallback, StringView name,
                              StringView key) const;
@@ -50,6 +54,17 @@ class TCZCodeGearSettingsLoader {
   String GetCGStringNodeValue(const Xml::TDocument& document, StringView prefix, StringView fallback, StringView name,
                               StringView key) const;
 
+  // Writes into the key's own group, whatever its parents hold; the group is made at the end of the project when it
+  // has none. Only the document in memory changes.
+  Xml::TNode EnsureConfigNode(const Xml::TDocument& document, StringView key) const;
+  void SetCGNodeStringValue(const Xml::TDocument& document, StringView prefix, StringView value, StringView name,
+                            StringView key) const;
+  /// "True" or "False".
+  void SetCGBooleanNodeValue(const Xml::TDocument& document, StringView prefix, bool value, StringView name,
+                             StringView key) const;
+  void SetCGIntNodeValue(const Xml::TDocument& document, StringView prefix, int value, StringView name,
+                         StringView key) const;
+
   /// "ZarnCache=", "Zarn=" and "ZarnSearch=" lines for the platform.
   TProjectAnswer LoadZarnSettings(StringView projectFile, StringView platform, TStringList& list);
   /// A resource-script line for each resource item.
@@ -61,10 +76,6 @@ class TCZCodeGearSettingsLoader {
   String BaseConfigParent(StringView key) const;
   const TStringList& ConfigKeys() const { return FConfigKeys; }
   const String& CurrentPlatform() const { return FCurrentPlatform; }
-  TCompilerVersion CompilerVersion() const { return FCompilerVersion; }
-  /// The text of the nearest group along the chain that has the property.
-  std::optional<String> FindInherited(const Xml::TDocument& document, StringView prefix, StringView name,
-                                      StringView key) const;
 
  private:
   String MergedString(const Xml::TDocument& document, StringView prefix, StringView fallback, StringView name,

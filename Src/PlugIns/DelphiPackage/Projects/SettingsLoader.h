@@ -34,10 +34,6 @@ class TCZCodeGearDelphiSettingsLoader final : public TCZCodeGearSettingsLoader, 
  private:
   void Load(const Xml::TDocument& document, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
             StringView platform, const String& key) const;
-  void LoadCompiler(const Xml::TDocument& document, TDelphiCompilerOptions& options, StringView platform,
-                    const String& key) const;
-  void LoadLinker(const Xml::TDocument& document, TDelphiCompilerOptions& options, const String& key) const;
-  void LoadWarnings(const Xml::TDocument& document, TDelphiCompilerOptions& options, const String& key) const;
 
   /// The parent lines of each platform, built once.
   std::vector<std::pair<String, TStringList>> FPlatforms;
@@ -46,7 +42,7 @@ class TCZCodeGearDelphiSettingsLoader final : public TCZCodeGearSettingsLoader, 
 /// Each item between ";" or blanks the first time it comes, ignoring case; the empty item too.
 String DeDupeNamespacePrefixes(StringView text);
 
-/// Null for a version that has no loader here.
+/// The loader of the version's project file; null for C++Builder, which has none.
 std::unique_ptr<ICZDelphiSettingsLoader> CreateSettingsLoader(TCompilerVersion version);
 
 }  // namespace Norvik::DelphiPackage

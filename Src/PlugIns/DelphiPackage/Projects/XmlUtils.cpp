@@ -19,24 +19,24 @@ String GetXPath(StringView format, StringView a, StringView b) { return Format(f
 
 int GetIntNodeValue(const Xml::TNode& document, StringView xpath, int fallback) {
   const Xml::TNode node = document.SelectSingleNode(xpath);
-  return node ? TryStrToInt(node.Text()).value_or(fallback) : fallback;
+  return node ? TryStrToInt(Trim(node.Text())).value_or(fallback) : fallback;
 }
 
 bool GetBooleanNodeValue(const Xml::TNode& document, StringView xpath, bool fallback) {
   const Xml::TNode node = document.SelectSingleNode(xpath);
   if (!node) return fallback;
-  const String text = LowerCase(node.Text());
+  const String text = LowerCase(Trim(node.Text()));
   return text == u"1" || text == u"true";
 }
 
 String GetStringNodeValue(const Xml::TNode& document, StringView xpath, StringView fallback) {
   const Xml::TNode node = document.SelectSingleNode(xpath);
-  return node ? node.Text() : String(fallback);
+  return node ? Trim(node.Text()) : String(fallback);
 }
 
 void GetStringListNodeValue(const Xml::TNode& document, StringView xpath, TStringList& list) {
   for (const Xml::TNode& node : document.SelectNodes(xpath)) {
-    if (node.IsElement()) list.Add(node.Attribute(u"Name") + u"=" + node.Text());
+    if (node.IsElement()) list.Add(node.Attribute(u"Name") + u"=" + Trim(node.Text()));
   }
 }
 

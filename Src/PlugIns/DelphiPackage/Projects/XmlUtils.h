@@ -14,6 +14,8 @@ constexpr StringView MSBuildNamespace = u"http://schemas.microsoft.com/developer
 void WriteDocumentToFile(const Xml::TDocument& document, StringView fileName, StringView encoding = {});
 String GetXPath(StringView format, StringView a, StringView b);
 
+// The reads give an element's text trimmed, as the IDE reads it.
+
 /// The default when the element is missing or, for a number, when its text is none.
 int GetIntNodeValue(const Xml::TNode& document, StringView xpath, int fallback);
 /// "1" or "true" in any case; any other text is false.

@@ -7,7 +7,7 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Files/ProductFiles.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Stores/IniFile.h"
 #include "Platform/Stores/Registry.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Actions/BuiltIn/PropertySetBaseAction.h"
+#include "Core/BuiltInActions/PropertySetBaseAction.h"
 #include "Core/ProjectObjects/PropertySets/PropertySet.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/RegEx/RegEx.h"

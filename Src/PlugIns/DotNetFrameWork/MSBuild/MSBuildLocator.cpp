@@ -4,7 +4,7 @@
 
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Stores/Registry.h"
 
 namespace Norvik::DotNetFrameWork {

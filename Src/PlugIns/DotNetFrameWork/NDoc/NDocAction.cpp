@@ -24,10 +24,6 @@ void TCZNDocOptions::SaveOptions(ICZOptionsWriter& writer) {
   writer.WriteString(u"DefaultVersion", IntToStr(static_cast<int>(DefaultNDocVer)));
 }
 
-CZ_ENUM(TNDocMode, ndocUseProjectFile, ndocAssemblies, ndocFindAssemblies);
-CZ_ENUM(TDocumenter, docDefault, docHtmlHelp2, docJavaDoc, docLaTeX, docLinearHtml, docMSDN, docMSDN2003, docXML,
-        docVSDotNet2003);
-
 namespace {
 
 using enum TNDocVersion;

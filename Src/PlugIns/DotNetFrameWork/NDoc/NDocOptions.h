@@ -5,6 +5,10 @@
 namespace Norvik::DotNetFrameWork {
 
 CZ_ENUM(TNDocVersion, NDoc12, NDoc13);
+/// What an action documents, and in which format.
+CZ_ENUM(TNDocMode, ndocUseProjectFile, ndocAssemblies, ndocFindAssemblies);
+CZ_ENUM(TDocumenter, docDefault, docHtmlHelp2, docJavaDoc, docLaTeX, docLinearHtml, docMSDN, docMSDN2003, docXML,
+        docVSDotNet2003);
 
 /// Where this machine keeps the consoles of NDoc 1.2 and 1.3.
 class TCZNDocOptions final : public TCZToolLocationOptions {

@@ -8,10 +8,6 @@
 
 namespace Norvik::DotNetFrameWork {
 
-CZ_ENUM(TDemeanorCategory, dcEnumerations, dcEvents, dcFields, dcMethods, dcParameters, dcProperties, dcTypes,
-        dcResources);
-CZ_ENUM(TDemeanorNamingOption, dnoName, dnoNumeric, dnoUnicode);
-
 void TCZDemeanorOptions::Describe(TClassBuilder<TCZDemeanorOptions>& self) {
   self.Options({.Category = u".Net Tools", .Name = u"Demeanor", .Key = u"Demeanor"});
   self.Property(u"DemeanorExe", &TCZDemeanorOptions::DemeanorExe);

@@ -4,6 +4,11 @@
 
 namespace Norvik::DotNetFrameWork {
 
+/// The kinds of element that Demeanor obfuscates, and of the names that it gives them.
+CZ_ENUM(TDemeanorCategory, dcEnumerations, dcEvents, dcFields, dcMethods, dcParameters, dcProperties, dcTypes,
+        dcResources);
+CZ_ENUM(TDemeanorNamingOption, dnoName, dnoNumeric, dnoUnicode);
+
 /// Where this machine keeps Demeanor.exe.
 class TCZDemeanorOptions final : public TCZToolLocationOptions {
   CZ_CLASS(TCZDemeanorOptions, TCZToolLocationOptions)

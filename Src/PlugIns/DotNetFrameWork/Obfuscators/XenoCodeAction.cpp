@@ -67,8 +67,6 @@ void TCZXenoCodeOptions::SaveOptions(ICZOptionsWriter& writer) {
   writer.WriteString(u"XenoCodeVersion", EnumName(GetXenoCodeVersion()));
 }
 
-CZ_ENUM(TXenoCodePreset, xcpUseDefault, xcpAgressive, xcpConservative, xcpNull, xpcSize, xpcMeta);
-
 namespace {
 
 using enum TXenoCodePreset;

@@ -5,6 +5,8 @@
 namespace Norvik::DotNetFrameWork {
 
 CZ_ENUM(TXenoCodeVersion, XenoCode2004, XenoCode2005, XenoCode2006, XenoCode2007, XenoCode2008);
+/// The obfuscation presets of an action.
+CZ_ENUM(TXenoCodePreset, xcpUseDefault, xcpAgressive, xcpConservative, xcpNull, xpcSize, xpcMeta);
 
 /// Where this machine keeps each version of XenoCode, and which of them a new action runs.
 class TCZXenoCodeOptions final : public TCZToolLocationOptions {

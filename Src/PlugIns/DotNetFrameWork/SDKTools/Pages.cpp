@@ -601,7 +601,7 @@ void MageActionFrame(TPageBuilder& page) {
   page.Choice(u"Trust level", u"TrustLevel", {u"Internet", u"Intranet", u"FullTrust"});
   page.Section(u"Manifest signing");
   page.File(u"Certificate path", u"Certificate", Files(u"Certificate Files (*.pfx)|*.pfx|All Files|*.*"));
-  page.Password(u"Certificate password", u"CertPassword");
+  SecretEdit(page, u"Certificate password", u"CertPassword");
 }
 
 void MageModeFrame(TPageBuilder& page) {

@@ -3,30 +3,21 @@
 #include "Core/ProjectObjects/ObjectService.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
-#include "Platform/Os/Environment.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Text/StringUtils.h"
-#include "PlugIns/DotNetFrameWork/Base/ToolOptions.h"
+#include "PlugIns/DotNetFrameWork/Sandcastle/SandCastleOptions.h"
 
 namespace Norvik::DotNetFrameWork {
 
-/// Where this machine keeps the Sandcastle tools.
-class TCZSandCastleOptions final : public TCZToolLocationOptions {
-  CZ_CLASS(TCZSandCastleOptions, TCZToolLocationOptions)
- public:
-  String MRefBuilderPath, BuildAssemblerPath, XslTransformPath;
-
- protected:
-  /// The tool in the production tools of a standard installation, when it is there.
-  String Search(StringView name) const override {
-    const StringView file = name == u"MRefBuilderPath"      ? u"MRefBuilder.exe"
-                            : name == u"BuildAssemblerPath" ? u"BuildAssembler.exe"
-                                                            : u"XslTransform.exe";
-    const String folder = Os::GetEnvironmentVariable(u"PROGRAMFILES");
-    if (folder.empty()) return {};
-    const String path = folder + u"\\Sandcastle\\ProductionTools\\" + file;
-    return Os::FileExists(path) ? path : String();
-  }
-};
+String TCZSandCastleOptions::Search(StringView name) const {
+  const StringView file = name == u"MRefBuilderPath"      ? u"MRefBuilder.exe"
+                          : name == u"BuildAssemblerPath" ? u"BuildAssembler.exe"
+                                                          : u"XslTransform.exe";
+  const String folder = Os::GetEnvironmentVariable(u"PROGRAMFILES");
+  if (folder.empty()) return {};
+  const String path = folder + u"\\Sandcastle\\ProductionTools\\" + file;
+  return Os::FileExists(path) ? path : String();
+}
 
 void TCZSandCastleOptions::Describe(TClassBuilder<TCZSandCastleOptions>& self) {
   using T = TCZSandCastleOptions;

@@ -1,4 +1,4 @@
-#include "Core/Actions/Custom/PackageFile.h"
+#include "Core/CustomActions/PackageFile.h"
 #include "PlugIns/ExtrasPackage/Pages.h"
 
 namespace Norvik::ExtrasPackage {

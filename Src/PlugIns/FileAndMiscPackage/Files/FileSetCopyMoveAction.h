@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Actions/BuiltIn/FileSetBaseAction.h"
+#include "Core/BuiltInActions/FileSetBaseAction.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 
 namespace Norvik::FilePackage {

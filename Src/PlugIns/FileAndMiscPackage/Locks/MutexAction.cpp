@@ -3,7 +3,7 @@
 #include "Core/Stepping/ProjectMessageService.h"
 #include "Platform/Files/LockFile.h"
 #include "Platform/Files/NamedMutex.h"
-#include "Platform/Os/Clock.h"
+#include "Platform/Kernel/Clock.h"
 #include "PlugIns/FileAndMiscPackage/Package.h"
 
 namespace Norvik::FilePackage {

@@ -1,4 +1,4 @@
-#include "Platform/Os/Error.h"
+#include "Platform/Kernel/Error.h"
 #include "Platform/Os/RunningProcess.h"
 #include "Platform/Rtl/Convert.h"
 #include "PlugIns/FileAndMiscPackage/Package.h"

@@ -1,6 +1,6 @@
 #include <chrono>
 
-#include "Core/Expressions/ExpressionExpander.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
 #include "Platform/RegEx/RegEx.h"

@@ -1,5 +1,5 @@
 #include "Core/Actions/ActionHost.h"
-#include "Core/Expressions/ExpressionExpander.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"

@@ -3,7 +3,7 @@
 // The compilers that the Java compiler action knows, by the name that a JDK's compiler type gives.
 
 #include "Core/Actions/ActionService.h"
-#include "Platform/Os/Event.h"
+#include "Platform/Kernel/Event.h"
 #include "PlugIns/JavaPackage/Compiler/JavaCompilerAction.h"
 
 namespace Norvik::JavaPackage {

@@ -1,0 +1,28 @@
+#include "Core/BuiltInActions/ListBaseAction.h"
+
+namespace Norvik::Core {
+
+void TListBaseAction::Describe(TClassBuilder<TListBaseAction>& self) {
+  self.Action({.QuickHelp = ListQuickHelp});
+  self.Property(u"ListName", &TListBaseAction::ListName);
+}
+
+String TListBaseAction::GetFormattedDescription() const {
+  return GetList() ? GetActionVerb() + u" " + GetListTypeText() + u" [" + ListName + u"]" : GetActionName();
+}
+
+bool TListBaseAction::Execute() {
+  return WithObject([this](IProjectObject& object) {
+    try {
+      return DoListOperation(dynamic_cast<ICZList&>(object));
+    } catch (const std::exception& error) {
+      return Fail({GetFailureHeading(), ExceptionMessage(error)});
+    }
+  });
+}
+
+std::optional<String> TListBaseAction::ExpandIf(bool isWanted, StringView label, StringView text) {
+  return isWanted ? TryExpandExpression(label, text, TIfBlank::Allow) : String(text);
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,87 @@
+#include "Core/Actions/ActionInterfaces.h"
+#include "Core/BuiltInActions/ListBaseAction.h"
+#include "Core/BuiltInActions/Registration.h"
+
+namespace Norvik::Core {
+namespace {
+
+/// Takes an item off a stack or queue and runs the children, until the list is empty. Meanwhile anyone may push more.
+class TStackQueueIteratorAction final : public TProjectObjectAction,
+                                        public ICZIteratorAction,
+                                        public ICZActionNeedsRuntimeReset {
+  CZ_CLASS(TStackQueueIteratorAction, TProjectObjectAction)
+ public:
+  String ListName;
+  bool ExpandVariables = false;
+  String CZVariable;
+  bool VariableNotCompulsory = false;
+  bool FailIfNoIterations = false;
+
+  void ExitLoop() override { FIsExhausted = true; }
+  bool IsLoopAction() const override { return true; }
+  void Reset() override { FIsExhausted = FHasPopped = false; }
+
+  String GetFormattedDescription() const override {
+    const auto list = FindObject().As<ICZList>();
+    return list ? u"Iterate " + GetListTypeText(list) + u" [" + list->GetName() + u"]" : GetActionName();
+  }
+
+ protected:
+  bool Execute() override;
+  void GetNextActionSource(TCZNextActionSourceState state, TCZNextAction& next) override;
+
+ private:
+  TSubject Subject() const override { return {ListName, ListCategory, u"List"}; }
+
+  bool FIsExhausted = false;
+  bool FHasPopped = false;
+};
+
+void TStackQueueIteratorAction::Describe(TClassBuilder<TStackQueueIteratorAction>& self) {
+  using T = TStackQueueIteratorAction;
+  self.StoredAs(u"action.stack-queue.iterator")
+      .Action({.Name = u"Stack/Queue Iterator", .HelpTopic = 7080, .QuickHelp = ListQuickHelp});
+  self.OldClassName(u"TListIteratorAction");
+  self.Property(u"ListName", &T::ListName);
+  self.Property(u"ExpandVariables", &T::ExpandVariables);
+  self.Property(u"CZVariable", &T::CZVariable).NamesVariable();
+  self.Property(u"VariableNotCompulsory", &T::VariableNotCompulsory).NotStored();
+  self.Property(u"FailIfNoIterations", &T::FailIfNoIterations);
+}
+
+bool TStackQueueIteratorAction::Execute() {
+  if (ListName.empty()) return Fail(u"The Stack/Queue name hasn't been set.");
+  if (CZVariable.empty() && !VariableNotCompulsory) return Fail(u"The Variable name hasn't been set.");
+
+  std::optional<String> item;
+  const auto pop = [&](IProjectObject& list) {
+    item = dynamic_cast<ICZList&>(list).TryPop();
+    return true;
+  };
+  if (!WithObject(pop)) return false;
+
+  FIsExhausted = !item;
+  if (FIsExhausted) {
+    SendMessage(u"Stack/Queue is empty.");
+    return FHasPopped || !FailIfNoIterations || Fail(u"No iterations done and Fail if no Iterations is set.");
+  }
+  FHasPopped = true;
+  if (ExpandVariables) item = ExpandExpression(*item, TExpandErrors::Ignore);
+  if (!CZVariable.empty()) SetVariable(CZVariable, *item);
+  return true;
+}
+
+void TStackQueueIteratorAction::GetNextActionSource(TCZNextActionSourceState state, TCZNextAction& next) {
+  if (state == TCZNextActionSourceState::nsAfterChildren) {
+    if (!FIsExhausted) next = TCZNextAction::naSelf;
+  } else if (FIsExhausted) {
+    next = TCZNextAction::naDelegateToParent;
+    Reset();
+  }
+}
+
+}  // namespace
+
+const TClassInfo& StackQueueIteratorAction() { return TStackQueueIteratorAction::Class(); }
+
+}  // namespace Norvik::Core

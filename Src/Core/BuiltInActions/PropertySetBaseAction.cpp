@@ -1,0 +1,59 @@
+#include "Core/BuiltInActions/PropertySetBaseAction.h"
+
+#include "Platform/Rtl/Convert.h"
+
+namespace Norvik::Core {
+
+void TPropertySetBaseAction::Describe(TClassBuilder<TPropertySetBaseAction>& self) {
+  self.Action({.QuickHelp = u"PropertySets.html"});
+  self.Property(u"PropertySetName", &TPropertySetBaseAction::PropertySetName);
+}
+
+bool TPropertySetBaseAction::Execute() {
+  return WithObject([this](IProjectObject& object) {
+    try {
+      FExpandedName = ExpandExpression(PropertySetName);
+      return DoPropertySetOperation(dynamic_cast<IPropertySet&>(object));
+    } catch (const EFailAction&) {
+      throw;
+    } catch (const std::exception& error) {
+      return Fail(u"An error occured : " + ExceptionMessage(error));
+    }
+  });
+}
+
+TStringList TPropertySetBaseAction::ValueNames(IPropertySet& set) {
+  TStringList all, names;
+  all.SetCommaText(set.GetPropertyList());
+  for (const String& name : all) {
+    if (name != u"ObjectID" && name != u"Name") names.Add(name);
+  }
+  return names;
+}
+
+std::vector<int> TPropertySetBaseAction::SelectedLines(const TStringList& choices) {
+  std::vector<int> indexes;
+  for (int index = 0; index < choices.Count(); ++index) {
+    if (TryStrToBool(choices.ValueAt(index)).value_or(false)) indexes.push_back(index);
+  }
+  return indexes;
+}
+
+bool TPropertySetBaseAction::AssignValues(IPropertySet& set, const TStringList& choices, const TStringList& values) {
+  const TStringList known = ValueNames(set);
+  for (const int index : SelectedLines(choices)) {
+    const String name = choices.NameAt(index);
+    const auto value = TryExpandExpression(name, index < values.Count() ? values[index] : String(), TIfBlank::Allow);
+    if (!value) return false;
+    if (!known.Contains(name)) continue;
+    try {
+      set.SetPropertyAsString(name, *value, TIfUnknown::Raise);
+    } catch (const std::exception& error) {
+      return Fail({u"Error setting " + name + u" to " + *value, ExceptionMessage(error)});
+    }
+    SendMessage(u"Property " + name + u" set to " + *value);
+  }
+  return true;
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,124 @@
+#include "Core/BuiltInActions/ValueStores.h"
+
+#include "Core/Project/Project.h"
+#include "Core/Project/ProjectInfo.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Stores/IniFile.h"
+#include "Platform/Stores/Registry.h"
+
+namespace Norvik::Core {
+namespace {
+
+TValueStore::TValues Collect(const auto& names, const auto& valueOf) {
+  TValueStore::TValues values;
+  for (const String& name : names) values.emplace_back(name, valueOf(name));
+  return values;
+}
+
+class TIniStore final : public TValueStore {
+ public:
+  TIniStore(StringView fileName, StringView section) : FFile(fileName), FSection(section) {}
+
+  void Write(const TValues& values) override { FFile.ReplaceSection(FSection, values); }
+
+  std::optional<String> FindMissing() const override {
+    if (!Os::FileExists(FFile.FileName())) return u"INI file not found: " + FFile.FileName();
+    if (!FFile.SectionExists(FSection)) return u"Section not found: " + FSection;
+    return std::nullopt;
+  }
+
+  TValues Read() const override {
+    return Collect(FFile.ReadSection(FSection), [&](StringView key) { return FFile.ReadString(FSection, key); });
+  }
+
+ private:
+  Os::TIniFile FFile;
+  const String FSection;
+};
+
+std::optional<Os::TRootKey> RootKeyOf(int64_t number) {
+  // As a signed number of 32 bits, the first root is the lowest that there is.
+  const int64_t ordinal = number < 0 ? number - INT32_MIN : number + INT32_MIN;
+  if (ordinal < 0 || ordinal > static_cast<int>(Os::TRootKey::DynData)) return std::nullopt;
+  return static_cast<Os::TRootKey>(ordinal);
+}
+
+class TRegistryStore final : public TValueStore {
+ public:
+  TRegistryStore(int64_t root, StringView key) : FRoot(root), FKey(key) {}
+
+  void Write(const TValues& values) override {
+    Registry().CreateKey(FKey);
+    for (const auto& [name, value] : values) Registry().Write(FKey, name, Os::TRegistryValue(value));
+  }
+
+  std::optional<String> FindMissing() const override {
+    if (RootKeyOf(FRoot) && Registry().KeyExists(FKey)) return std::nullopt;
+    return u"Registry key not found: " + FKey;
+  }
+
+  TValues Read() const override {
+    return Collect(Registry().GetValueNames(FKey).value_or(std::vector<String>()), [&](StringView name) {
+      const Os::TRegistryValue value = Registry().Find(FKey, name).value_or(Os::TRegistryValue(u""));
+      return value.Type == Os::TRegistryType::DWord ? UIntToStr(value.Number) : value.Text;
+    });
+  }
+
+ private:
+  Os::TRegistry Registry() const {
+    const std::optional<Os::TRootKey> root = RootKeyOf(FRoot);
+    if (!root) throw EArgumentException(IntToStr(FRoot) + u" is not a root key");
+    return Os::TRegistry(*root);
+  }
+
+  const int64_t FRoot;
+  const String FKey;
+};
+
+class TProjectInfoStore final : public TValueStore {
+ public:
+  TProjectInfoStore(TCZProjectInfo& info, StringView section, StringView setName)
+      : FInfo(info), FSection(section), FSetName(setName) {}
+
+  void Write(const TValues& values) override {
+    FInfo.PropertySetClearValues(FSection);
+    for (const auto& [name, value] : values) FInfo.PropertySetPersistValue(FSection, name, value);
+    FInfo.Save();
+  }
+
+  std::optional<String> FindMissing() const override {
+    if (FInfo.PropertySetSectionExists(FSection)) return std::nullopt;
+    return u"Section not found: " + FSetName;
+  }
+
+  TValues Read() const override {
+    return Collect(FInfo.PropertySetGetNames(FSection),
+                   [&](StringView name) { return FInfo.PropertySetRetrieveValue(FSection, name); });
+  }
+
+ private:
+  TCZProjectInfo& FInfo;
+  const String FSection;
+  const String FSetName;
+};
+
+}  // namespace
+
+std::unique_ptr<TValueStore> OpenIniStore(TCZAction& action, StringView fileName, StringView section) {
+  const std::optional<String> path = action.TryExpandExpression(u"INI File name", fileName);
+  const std::optional<String> name = path ? action.TryExpandExpression(u"Section", section) : std::nullopt;
+  return name ? std::make_unique<TIniStore>(*path, *name) : nullptr;
+}
+
+std::unique_ptr<TValueStore> OpenRegistryStore(TCZAction& action, int64_t root, StringView key) {
+  const std::optional<String> path = action.TryExpandExpression(u"Key", key);
+  return path ? std::make_unique<TRegistryStore>(root, *path) : nullptr;
+}
+
+std::unique_ptr<TValueStore> OpenProjectInfoStore(TCZAction& action, StringView section, StringView setName) {
+  const auto& project = dynamic_cast<ICZProject&>(*action.GetProject());
+  return std::make_unique<TProjectInfoStore>(project.ProjectInfo(), section, setName);
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,108 @@
+#include "Core/CustomActions/UserAction.h"
+#include "Core/Process/CommandLineBuilder.h"
+#include "Core/Process/Process.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+
+namespace Norvik::Core {
+namespace {
+
+/// Hands a program's output to user code, a line at a time. The process calls it on one thread.
+struct TLiveOutput final : IStdIOCallback {
+  TLiveOutput(ICustomExecuteAction& code, ICustomActionExecuteContext& context) : Code(code), Context(context) {}
+
+  void OnStdOutData(IProcess&, StringView data) override {
+    for (const String& line : SplitLines(data + LineBreak)) Code.OnStdOut(Context, line);
+  }
+  void OnStdErrData(IProcess&, StringView data) override {
+    for (const String& line : SplitLines(data + LineBreak)) Code.OnStdErr(Context, line);
+  }
+
+  ICustomExecuteAction& Code;
+  ICustomActionExecuteContext& Context;
+};
+
+/// Answers the exit code.
+int Start(IProcess& process, const TCustomExecuteOptions& options, const TUserCodeSteps& steps,
+          ICustomExecuteAction& code, ICustomActionExecuteContext& context) {
+  process.HideWindow = options.HideWindow;
+  process.WaitForCompletion = options.WaitForCompletion;
+  process.RedirectStdOut = options.WaitForCompletion && options.RedirectStdOut;
+  process.RedirectStdErr = options.WaitForCompletion && options.RedirectStdErr;
+  if (options.LiveCapture && options.WaitForCompletion) {
+    TLiveOutput output(code, context);
+    process.CallBack = &output;
+    return process.Execute();
+  }
+  if (!steps.AlwaysHandsOutput && !process.RedirectStdOut && !process.RedirectStdErr) return process.Execute();
+  TStringList lines;
+  const int exitCode = process.Execute(lines);
+  code.OnStdOut(context, Join(std::vector<String>(lines.begin(), lines.end()), LineBreak));
+  return exitCode;
+}
+
+}  // namespace
+
+bool TCZBaseUserAction::RunProgram(ICustomExecuteAction& code, ICustomActionExecuteContext& context) {
+  const TUserCodeSteps& steps = Steps();
+  SetCanTerminate(true);
+  const Ref<IProcess> process = TProcess::NewProcess();
+  std::optional<String> path = code.GetExecutablePath(context);
+  if (steps.ChecksPathFirst) {
+    if (path->empty()) return Fail(u"No path to the executable has been provided.");
+  } else {
+    path = TryExpandExpression(u"Executable Path", *path, TIfBlank::Allow);
+    if (!path) return false;
+    if (TrimmedView(*path).empty()) return Fail(u"Executable Path not set");
+  }
+  process->StartDir = code.GetStartDir(context);
+  if (auto* environment = dynamic_cast<ICustomActionEnvironment*>(&code))
+    environment->GetEnvironmentBlock(context, *context.ActionInfo()->GetEnvironmentBlock());
+  const auto commandLine = New<TCommandLine>();
+  if (!code.GetCommandLine(context, *commandLine)) return false;
+  if (steps.ChecksPathFirst) {
+    path = TryExpandExpression(u"Executable Path", *path);
+    if (!path) return false;
+    if (!Os::FileExists(*path)) return Fail(u"File not found at the provided executable path (" + *path + u")");
+  }
+  TCustomExecuteOptions options{.RedirectStdOut = true,
+                                .RedirectStdErr = steps.RedirectsStdErr,
+                                .LiveCapture = steps.KeepsLiveCapture && FLiveCapture,
+                                .HideWindow = true,
+                                .WaitForCompletion = true};
+  const bool isReady = code.BeforeExecute(context, *commandLine, options);
+  if (steps.KeepsLiveCapture) FLiveCapture = options.LiveCapture;
+  if (!isReady) return false;
+
+  process->SetExecutable(*path);
+  process->Params = commandLine->GetAsString();
+  if (process->StartDir.empty()) process->StartDir = Os::ExtractFilePath(*path);
+  if (FDefinition->CodePage != TCZUserActionDef::DefaultCodePage) process->Encoding = TEncoding(FDefinition->CodePage);
+  if (const auto& block = context.ActionInfo()->GetKeptEnvironmentBlock(); block && block->GetIsAltered())
+    process->Environment = block->GetVariables();
+  if (ImpersonateUser) {
+    process->ImpersonateUser = true;
+    process->SetImpersonateUserName(ExpandExpression(ImpersonateUserName));
+    process->ImpersonateUserPassword = ExpandImpersonationToken ? ExpandExpression(ImpersonateToken) : ImpersonateToken;
+    process->ImpersonateUserNetCredsOnly = ImpersonateUseNetCredOnly;
+  }
+  if (GetEnableTimeout() && TimeoutLength > 0) {
+    process->Timeout = static_cast<uint32_t>(std::min<int64_t>(TimeoutLength * 60'000LL, UINT32_MAX));
+    process->TerminateOnTimeout = TerminateOnTimeout;
+  }
+  process->TerminateEvent = &GetExecuteEvent();
+
+  try {
+    const int exitCode = Start(*process, options, steps, code, context);
+    FTimedOut = process->GetTimedOut();
+    if (FTimedOut) SendMessage(u"Execution timed out.", Error);
+    if (IsTerminateRequested() && steps.FailsWhenTerminated) return Fail(u"Terminated");
+    return code.InterpretResult(context, exitCode) ? code.OnSuccess(context, exitCode)
+                                                   : code.OnFailure(context, exitCode);
+  } catch (const std::exception& error) {
+    const String message = ExceptionMessage(error);
+    return !message.empty() && Fail(steps.ProgramError + message);
+  }
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,76 @@
+#include "Core/Actions/Action.h"
+#include "Core/VariableActions/Registration.h"
+#include "Core/Variables/VariableNamespace.h"
+
+namespace Norvik::Core {
+namespace {
+
+CZ_ENUM(TAppendSeparator, sepNone, sepCRLF, sepTab);
+using enum TAppendSeparator;
+
+/// Adds to a variable's text in one step, so that parallel branches lose nothing.
+class TAppendToVariableAction final : public TCZAction {
+  CZ_CLASS(TAppendToVariableAction, TCZAction)
+ public:
+  String VariableName;
+  String NewValue;
+  bool ExpandVariables = true;
+  TAppendSeparator Separator = sepNone;
+
+  String GetFormattedDescription() const override { return GetActionName() + u"[" + VariableName + u"]"; }
+  bool FreesOnlyMemory() const override { return true; }
+  void Loaded() override {
+    Inherited::Loaded();
+    if (FSeparateWithCRLF || FSeparateWithTAB) Separator = FSeparateWithCRLF ? sepCRLF : sepTab;
+  }
+
+ protected:
+  bool Execute() override;
+  bool Validate(ICZActionValidationError& error) override {
+    if (VariableName.empty()) error.AddError(u"VariableName", u"No variable Selected");
+    if (NewValue.empty()) error.AddError(u"Text to Append", u"No text provided.");
+    return !VariableName.empty() && !NewValue.empty();
+  }
+
+ private:
+  // As older files give the separator.
+  bool FSeparateWithCRLF = false;
+  bool FSeparateWithTAB = false;
+};
+
+void TAppendToVariableAction::Describe(TClassBuilder<TAppendToVariableAction>& self) {
+  using T = TAppendToVariableAction;
+  self.StoredAs(u"action.variable.append")
+      .Action({.Name = u"Append To Variable",
+               .QuickHelp = u"Plugins\\AppendVariable.html",
+               .Keywords = u"Assign Modify Set Variable"});
+  self.Property(u"SeparateWithCRLF", &T::FSeparateWithCRLF).NotStored().Hidden();
+  self.Property(u"SeparateWithTAB", &T::FSeparateWithTAB).NotStored().Hidden();
+  self.Property(u"TheVariable", &T::VariableName).NamesVariable().NotStored().Hidden();
+  self.Property(u"ExpandVariables", &T::ExpandVariables);
+  self.Property(u"NewValue", &T::NewValue);
+  self.Property(u"VariableName", &T::VariableName).NamesVariable();
+  self.Property(u"Separator", &T::Separator);
+}
+
+bool TAppendToVariableAction::Execute() {
+  try {
+    if (VariableName.empty()) throw Exception(u"No Variable specified");
+    if (!IsVariableDefined(VariableName))
+      throw Exception(u"Variable " + VariableName + u" is not defined or in scope.");
+    const StringView separator = Separator == sepCRLF ? LineBreak : Separator == sepTab ? u"\t" : u"";
+    GetVariableNameSpace()->AppendToVariable(VariableName, separator,
+                                             ExpandVariables ? ExpandExpression(NewValue) : NewValue);
+  } catch (const std::exception& error) {
+    SendMessage(u"Unable to Append to Variable : " + VariableName + u" to : " + NewValue, Error);
+    return Fail(ExceptionMessage(error));
+  }
+  SendMessage(u"Value appended to variable : " + VariableName, Success);
+  return true;
+}
+
+}  // namespace
+
+const TClassInfo& AppendToVariableAction() { return TAppendToVariableAction::Class(); }
+
+}  // namespace Norvik::Core

@@ -1,0 +1,217 @@
+// The actions that test, restore and make the definition of a variable.
+
+#include "Core/Actions/ActionContext.h"
+#include "Core/Actions/ActionInterfaces.h"
+#include "Core/Project/Project.h"
+#include "Core/VariableActions/Registration.h"
+#include "Platform/Rtl/Convert.h"
+
+namespace Norvik::Core {
+namespace {
+
+class TCZIfVariableDefined final : public TCZAction, public IDecisionAction {
+  CZ_CLASS(TCZIfVariableDefined, TCZAction)
+ public:
+  String CZVariable;
+  bool Invert = false;
+  bool FailIfNotDefined = false;
+
+  bool TestResult() const override { return FPassed; }
+  TCZActionType GetActionType() const override { return TCZActionType::atIfThenAction; }
+  String GetFormattedDescription() const override { return GetActionName() + u" [" + CZVariable + u"]"; }
+
+ protected:
+  bool Execute() override {
+    FPassed = false;
+    const std::optional<String> name = TryExpandExpression(u"Variable Name", CZVariable);
+    if (!name) return false;
+    const bool isDefined = IsVariableDefined(*name);
+    SendMessage(u"Variable " + *name + (isDefined ? u" is defined." : u" is not defined."));
+    FPassed = isDefined != Invert;
+    if (FPassed) return true;
+    if (FailIfNotDefined)
+      return Fail(Invert ? u"Failing because variable is already defined."
+                         : u"Failing because variable is not defined.");
+    SetActionStatus(bsCompletedSkipped);
+    return true;
+  }
+
+  void GetNextActionSource(TCZNextActionSourceState, TCZNextAction& next) override {
+    if (!FPassed) next = TCZNextAction::naDelegateToParent;
+  }
+
+ private:
+  bool FPassed = false;
+};
+
+void TCZIfVariableDefined::Describe(TClassBuilder<TCZIfVariableDefined>& self) {
+  using T = TCZIfVariableDefined;
+  self.StoredAs(u"action.variable.ifdefined")
+      .Action({.Name = u"If Variable Defined", .HelpTopic = 5190, .QuickHelp = u"IfVariableDefined.html"});
+  self.Property(u"FailIfNotDefined", &T::FailIfNotDefined);
+  self.Property(u"CZVariable", &T::CZVariable).NamesVariable();
+  self.Property(u"Invert", &T::Invert);
+}
+
+class TCZResetVariableAction final : public TCZAction {
+  CZ_CLASS(TCZResetVariableAction, TCZAction)
+ public:
+  String CZVariable;
+
+  String GetFormattedDescription() const override { return u"Reset variable " + CZVariable + u" to default"; }
+
+ protected:
+  bool Execute() override {
+    try {
+      SetVariable(CZVariable, GetVariableDefaultValue(CZVariable));
+      return true;
+    } catch (const std::exception& error) {
+      SendMessage(u"An error occured. The variable could not reset : ", Error);
+      return Fail(ExceptionMessage(error));
+    }
+  }
+};
+
+void TCZResetVariableAction::Describe(TClassBuilder<TCZResetVariableAction>& self) {
+  self.StoredAs(u"action.variable.reset")
+      .Action({.Name = u"Reset Variable to Default", .HelpTopic = 5250, .QuickHelp = u"ResetVariable.html"});
+  self.Property(u"CZVariable", &TCZResetVariableAction::CZVariable).NamesVariable();
+}
+
+bool HoldsItsDefault(IVariable& variable) {
+  const Variant value = variable.GetAsVariant();
+  if (value.IsNull() || value.IsObject() || value.IsArray()) return true;
+  if (value.IsEmpty()) return variable.GetDefaultValue().empty();
+  try {
+    return Variant(variable.GetDefaultValue()).ConvertTo(value.Type()) == value;
+  } catch (const EVariantError&) {
+    return false;  // the default is not even of the value's type
+  }
+}
+
+class TCZDefineVariableAction final : public TCZAction {
+  CZ_CLASS(TCZDefineVariableAction, TCZAction)
+ public:
+  String CZVariable;
+  String DefaultValue;
+  String FormatString;
+  TVariableType BasicType = TVariableType::btVariant;
+  bool EnvironmentVariable = false;
+  bool Macro = false;
+  bool Persistent = false;
+  bool FailIfAlreadyDefined = false;
+  /// Despite its name, it is about a variable that is defined.
+  bool SetDefaultIfUndefined = true;
+  bool SetOptionsIfDefined = false;
+  bool ExpandExpressionBeforeSetting = false;
+
+  String GetFormattedDescription() const override { return GetActionName() + u" [ Project : " + CZVariable + u"]"; }
+
+ protected:
+  bool Execute() override;
+
+ private:
+  void Define(ICZProject& project, const String& name, const String& defaultValue);
+  void ChangeDefault(IVariable& variable, const String& defaultValue);
+  void ChangeOptions(IVariable& variable);
+};
+
+void TCZDefineVariableAction::Describe(TClassBuilder<TCZDefineVariableAction>& self) {
+  using T = TCZDefineVariableAction;
+  self.StoredAs(u"action.variable.define")
+      .Action({.Name = u"Define Variable (Deprecated)", .HelpTopic = 5240, .QuickHelp = u"DefineVariable.html"});
+  self.Section(u"Define Variable");
+  self.Property(u"CZVariable", &T::CZVariable)
+      .Caption(u"New Variable Name")
+      .Help(u"The name of the new variable to define");
+  self.About(u"VariableType").Caption(u"Variable Type");
+  self.Property(u"DefaultValue", &T::DefaultValue)
+      .Caption(u"Default Value")
+      .Help(u"The default value to assign to the variable");
+  self.Property(u"EnvironmentVariable", &T::EnvironmentVariable)
+      .Caption(u"Environment Variable")
+      .Help(u"Make available as an Windows Environment Variable");
+  self.Property(u"Macro", &T::Macro)
+      .Caption(u"Is Macro")
+      .Help(u"Macro variables are fully re-evaluated ever time they are used");
+  self.Property(u"Persistent", &T::Persistent)
+      .Caption(u"Is Persistent")
+      .Help(
+          u"The value of a persistent variable is automatically saved and loaded when the project is closed and "
+          u"opened");
+  self.Property(u"FailIfAlreadyDefined", &T::FailIfAlreadyDefined)
+      .Caption(u"Fail if already defined")
+      .Help(u"Fail the action if the variable is already defined");
+  self.Property(u"SetDefaultIfUndefined", &T::SetDefaultIfUndefined)
+      .Caption(u"Set default if defined")
+      .Help(u"If the variable is already defined, then set it's value to the default value specified");
+  self.Property(u"SetOptionsIfDefined", &T::SetOptionsIfDefined);
+  self.Property(u"ExpandExpressionBeforeSetting", &T::ExpandExpressionBeforeSetting)
+      .Caption(u"Expand expression before setting")
+      .Help(u"Determins if the variable value will be expanded or not");
+  self.Property(u"BasicType", &T::BasicType);
+  self.Property(u"FormatString", &T::FormatString);
+}
+
+bool TCZDefineVariableAction::Execute() {
+  const auto project = GetActionContext()->GetProject().As<ICZProject>();
+  const std::optional<String> name = TryExpandExpression(u"Variable Name", CZVariable);
+  if (!name) return false;
+  const std::optional<String> defaultValue = ExpandExpressionBeforeSetting
+                                                 ? TryExpandExpression(u"Default Value", DefaultValue, TIfBlank::Allow)
+                                                 : DefaultValue;
+  if (!defaultValue) return false;
+  if (TStringList(project->GetObjectNames()).Contains(*name))
+    return Fail(u"A project object named " + *name + u" is already defined in this project.");
+
+  const Ref<IVariable> variable = GetVariableNameSpace()->ResolveVariable(*name);
+  if (!variable) {
+    Define(*project, *name, *defaultValue);
+    return true;
+  }
+  if (FailIfAlreadyDefined) return Fail(u"Error: Variable " + *name + u" is already defined.");
+  SendMessage(u"Warning: Variable " + *name + u" is already defined.", Warning);
+  if (SetDefaultIfUndefined) ChangeDefault(*variable, *defaultValue);
+  if (SetOptionsIfDefined) ChangeOptions(*variable);
+  return true;
+}
+
+void TCZDefineVariableAction::Define(ICZProject& project, const String& name, const String& defaultValue) {
+  const Ref<IVariable> variable = project.GetVariables()->AddVariable({.Name = name,
+                                                                       .GroupName = u"Runtime Defined",
+                                                                       .Type = BasicType,
+                                                                       .FormatString = FormatString,
+                                                                       .DefaultValue = defaultValue,
+                                                                       .MakeEnv = EnvironmentVariable,
+                                                                       .IsMacro = Macro,
+                                                                       .IsPersistent = Persistent});
+  // Without a default, a number, date or truth value keeps the start value of its type.
+  if (!defaultValue.empty() || TakesEmptyText(BasicType)) SetVariable(name, defaultValue);
+  SendMessage(u"New project variable " + name + u" defined.", Success);
+  if (!defaultValue.empty()) SendMessage(u"Default value : " + defaultValue, Success);
+  if (project.GetIsIncluded()) project.AddRuntimeDefinedVariable(variable->Clone());
+}
+
+void TCZDefineVariableAction::ChangeDefault(IVariable& variable, const String& defaultValue) {
+  SendMessage(u"Setting default to " + (variable.GetIsPassword() ? ShortPasswordMask : defaultValue));
+  if (HoldsItsDefault(variable)) SetVariable(variable.GetName(), defaultValue);
+  variable.SetDefaultValue(defaultValue);
+}
+
+void TCZDefineVariableAction::ChangeOptions(IVariable& variable) {
+  SendMessage(u"Setting variable options...");
+  SendMessage(u"Setting Macro to " + BoolToStr(Macro));
+  variable.SetIsMacro(Macro);
+  SendMessage(u"Setting Persistent to " + BoolToStr(Persistent));
+  variable.SetIsPersistent(Persistent);
+  SendMessage(u"Setting \"Make Available as Environment\" to " + BoolToStr(EnvironmentVariable));
+  variable.SetMakeEnv(EnvironmentVariable);
+}
+
+}  // namespace
+
+const TClassInfo& IfVariableDefinedAction() { return TCZIfVariableDefined::Class(); }
+const TClassInfo& ResetVariableAction() { return TCZResetVariableAction::Class(); }
+const TClassInfo& DefineVariableAction() { return TCZDefineVariableAction::Class(); }
+
+}  // namespace Norvik::Core

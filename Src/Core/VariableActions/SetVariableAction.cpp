@@ -1,0 +1,147 @@
+#include "Core/VariableActions/SetVariableAction.h"
+
+#include "Core/FlowControlActions/Operands.h"
+#include "Core/VariableActions/Registration.h"
+#include "Core/Variables/Variable.h"
+#include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Format.h"
+
+namespace Norvik::Core {
+namespace {
+
+using enum TCZSetVariableForceType;
+
+Variant ToInteger(StringView text) {
+  const std::optional<int64_t> value = TryDecimalInteger(text);
+  if (!value) throw EConvertError(Format(u"'%s' is not a valid integer value", text));
+  return NarrowestInteger(*value);
+}
+
+Variant Convert(const String& text, TCZSetVariableForceType type) {
+  switch (type) {
+    // A float would lose the last digits of a long integer.
+    case ftDefault: return MayBeNumber(text) && TryDecimalInteger(text) ? ToInteger(text) : CreateDefaultValue(text);
+    case ftInteger: return ToInteger(text);
+    case ftFloat: return StrToFloat(text);
+    case ftBoolean: return StrToBool(text);
+    case ftDateTime: return StrToDateTime(text);
+    case ftString:
+    case ftPassword: break;
+  }
+  return text;
+}
+
+}  // namespace
+
+void TSetVariableAction::Describe(TClassBuilder<TSetVariableAction>& self) {
+  using T = TSetVariableAction;
+  self.StoredAs(u"action.variable.set")
+      .Action(
+          {.Name = u"Set Variable",
+           .HelpTopic = 510,
+           .QuickHelp = u"Plugins\\SetVariable.html",
+           .Keywords = u"Assign Modify Encrypt Decrypt Trim Quote Increment Decrement Lowercase Uppercase Blowfish"});
+  self.Property(u"NewValue", &T::NewValue).StoredIf<T>([](T& action) { return !action.IsForcedToPassword(); });
+  self.Property(
+          u"Token", [](T& action) { return action.EncryptString(action.NewValue); },
+          [](T& action, const String& token) { action.NewValue = action.DecryptString(token); })
+      .StoredIf(&T::IsForcedToPassword);
+  self.Section(u"Variable");
+  self.Property(u"VariableName", &T::VariableName)
+      .NamesVariable()
+      .Caption(u"Variable Name")
+      .Help(u"The name of the variable to set");
+  self.About(u"NewValue")
+      .Caption(u"New Value")
+      .Help(u"The new value to set the variable to, this may include variables (e.g %PROJECTDIR%\\test ");
+  self.Property(u"Modifier", &T::Modifier)
+      .Caption(u"Modifier")
+      .Help(
+          u"Modifiers can change the value in some way - for example the Trim modifier will remove white space from "
+          u"the variable on both the left and right hand side before setting the value");
+  self.Property(u"ApplyToExisting", &T::ApplyToExisting)
+      .Caption(u"Apply To Existing")
+      .Help(u"The modifier is applied to the current value of the variable, rather than using the New Value");
+  self.Property(u"ForceType", &T::ForceType)
+      .Caption(u"Force Type")
+      .Help(
+          u"Use this to force Corzelle to set the variable as a specific type (eg. Integer, Boolean).  Use this when "
+          u"the variable is going to be used in a script or the condition property of an action");
+  self.Property(u"DoExpandExpression", &T::DoExpandExpression)
+      .Caption(u"Expand Expression")
+      .Help(u"Variables in the New Value field will be expanded if this option is checked");
+}
+
+String TSetVariableAction::GetFormattedDescription() const {
+  const StringView modifier = ModifierOf(Modifier).Name;
+  if (!ApplyToExisting) {
+    // Every step formats this more than once, so it is joined rather than formatted.
+    const StringView value = IsSecret() ? PasswordMask : NewValue;
+    return Concat({ActionInfoOf(ClassType()).Name, u" ", VariableName, u" to ", modifier, u"[ ", value, u" ]"});
+  }
+  if (modifier.empty()) return u"Force variable " + VariableName + u" to a " + SetVariableForceType(ForceType);
+  return GetActionName() + Format(u" [ %s variable %s ]", modifier, VariableName);
+}
+
+void TSetVariableAction::GetHiddenProperties(TStringList& names) const {
+  Inherited::GetHiddenProperties(names);
+  // In a run, the one who asks is the log of the action's properties.
+  if (GetActionContext() && IsSecret()) names.AddStrings({u"NewValue", u"Token"});
+}
+
+bool TSetVariableAction::Execute() {
+  String text;
+  try {
+    if (VariableName.empty()) throw Exception(u"No Variable specified");
+    if (!IsVariableDefined(VariableName)) throw Exception(u"Variable " + VariableName + u" no longer defined.");
+    if (CopyDate()) return true;
+    text = Modify(ChooseText());
+    Store(text);
+  } catch (const std::exception& error) {
+    SendMessage(u"Unable to Set Variable : " + VariableName + u" to : " + Shown(NewValue), Error);
+    return Fail(ReplaceAll(ExceptionMessage(error), text, Shown(text)));
+  }
+  SendMessage(u"Success", Success);
+  return true;
+}
+
+bool TSetVariableAction::CopyDate() {
+  if (ForceType != ftDateTime || ApplyToExisting || !DoExpandExpression) return false;
+  const std::optional<StringView> source = LoneReference(NewValue);
+  const Variant value = source ? GetVariableValue(*source) : Variant();
+  if (value.Type() != TVarType::Date) return false;
+  SetVariable(VariableName, value);
+  SendMessage(u"Variable " + VariableName + u" set to (datetime): " + Shown(GetVariableAsString(*source)));
+  return true;
+}
+
+String TSetVariableAction::ChooseText() const {
+  if (!ApplyToExisting && !DoExpandExpression) return NewValue;
+  try {
+    if (ApplyToExisting) return ExpandExpression(u"%" + VariableName + u"%");
+    const std::optional<StringView> source = LoneReference(NewValue);
+    return source ? GetVariableAsString(*source) : ExpandExpression(NewValue);
+  } catch (const std::exception&) {
+    // The message quotes pieces of the text, which no mask would find.
+    if (IsSecret()) throw Exception(u"Error expanding " + ShortPasswordMask);
+    throw;
+  }
+}
+
+String TSetVariableAction::Modify(String text) {
+  const TVariableModifier& modifier = ModifierOf(Modifier);
+  if (!modifier.Apply) return text;
+  const std::optional<String> modified = modifier.Apply(*this, text);
+  SendMessage(modified ? modifier.Message : modifier.Refusal, modified ? Information : Warning);
+  return modified.value_or(text);
+}
+
+void TSetVariableAction::Store(const String& text) {
+  SetVariable(VariableName, Convert(text, ForceType));
+  const String type = ForceType == ftDefault ? String() : u" (" + LowerCase(SetVariableForceType(ForceType)) + u")";
+  SendMessage(Concat({u"Variable ", VariableName, u" set to", type, u": ", Shown(text)}));
+}
+
+const TClassInfo& SetVariableAction() { return TSetVariableAction::Class(); }
+
+}  // namespace Norvik::Core

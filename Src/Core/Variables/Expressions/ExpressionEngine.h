@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Core/Variables/Expressions/ExpressionParser.h"
+
+namespace Norvik::Core {
+
+struct TVariableReading;
+
+/// Carries out one expansion, with those of the values that it reaches. `TExpressionExpander` makes one for each call.
+class TExpressionEngine {
+ public:
+  TExpressionEngine(IExpressionProject* project, IVariableNameSpace& variables, IVariableAntiRecursion& guard,
+                    const TExpansionSettings& settings)
+      : FResolver(project, variables, {guard, settings.MaskPasswords}), FGuard(guard), FSettings(settings) {}
+
+  TExpansion TryExpand(StringView text);
+  /// The failure of a text that built more than `TVariableAntiRecursion::MaxTextBuilt` characters.
+  static TExpansion BuiltTooMuch(StringView text);
+
+ private:
+  /// Reports parse errors in its result, and raises when an evaluation fails.
+  TExpansion Expand(StringView text, TExpressionOptions options, TSecrecy secrecy);
+  /// The text of a variable or a macro; any failure raises.
+  String ExpandValue(StringView text, TSecrecy secrecy);
+
+  /// Counts what it gives against the guard's limit on text built.
+  String ValueOf(const TExpressionNode& node);
+  String ValueOfNode(const TExpressionNode& node);
+  String ValueOfMembers(const TExpressionNode& reference);
+  std::vector<String> EvaluateParameters(const TExpressionNode& function);
+  String ValueOfVariable(const TExpressionNode& reference);
+  TVariableReading ReadVariable(IVariable& variable);
+  String ExpandAgain(IVariable& variable, String text, TSecrecy secrecy);
+
+  TExpressionResolver FResolver;
+  IVariableAntiRecursion& FGuard;
+  const TExpansionSettings& FSettings;
+  /// Tells whether the value of a macro has a password in it.
+  int FPasswordsRead = 0;
+  /// Counts what makes an expansion more than plain (`TExpansion::IsPlain`).
+  int FNotPlain = 0;
+};
+
+}  // namespace Norvik::Core

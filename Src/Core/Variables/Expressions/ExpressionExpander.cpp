@@ -1,0 +1,181 @@
+#include "Core/Variables/Expressions/ExpressionExpander.h"
+
+#include "Core/Variables/AntiRecursion.h"
+#include "Core/Variables/Expressions/ExpressionEngine.h"
+#include "Core/Variables/Expressions/ExpressionLexer.h"
+#include "Core/Variables/VariableNamespace.h"
+
+namespace Norvik::Core {
+namespace {
+
+/// Where a plain reference ends: an optional "!", a name of one run of text, and the closing character. Nothing when
+/// what begins at `from` is anything else.
+struct TPlainReference {
+  StringView Name;
+  bool Expand = true;
+  /// Behind the closing character.
+  size_t End = 0;
+};
+
+std::optional<TPlainReference> PlainReferenceAt(StringView text, size_t from, char16_t closing) {
+  TPlainReference reference;
+  if (from < text.size() && text[from] == u'!') {
+    reference.Expand = false;
+    ++from;
+  }
+  if (from >= text.size() || TokenKindOf(text[from]) != TExpressionTokenKind::tkText) return std::nullopt;
+  size_t end = from + 1;
+  while (end < text.size() && ContinuesText(text[end])) ++end;
+  if (end >= text.size() || text[end] != closing) return std::nullopt;
+  reference.Name = text.substr(from, end - from);
+  reference.End = end + 1;
+  return reference;
+}
+
+void CollectVariables(const TExpressionNode& node, std::vector<Ref<IVariable>>& variables) {
+  if (node.Variable) variables.push_back(node.Variable);
+  for (const TExpressionNode& child : node.ChildNodes) CollectVariables(child, variables);
+}
+
+}  // namespace
+
+String EscapeReferences(StringView text) {
+  if (!MayHoldReferences(text)) return String(text);
+  return ReplaceAll(ReplaceAll(text, u"%", u"%%"), u"$(", u"$$(");
+}
+
+String TExpansion::Take(TExpandErrors errors) && {
+  if (!Succeeded() && errors == TExpandErrors::Raise) throw EInvalidExpressionException(Error);
+  return std::move(Text);
+}
+
+TExpansion TExpressionExpander::TryExpand(IExpressionProject* project, IVariableNameSpace* variables, StringView text,
+                                          const TExpansionSettings& settings) {
+  if (variables) {
+    if (std::optional<TExpansion> plain = TryExpandPlainly(*variables, text, settings)) return std::move(*plain);
+  }
+  return TryExpandFully(project, variables, text, settings);
+}
+
+/// It follows the grammar where the parser would build only references to variables and escapes, and a variable's
+/// reading where the engine would take the text as it is; everywhere else it gives up.
+std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpace& variables, StringView text,
+                                                                const TExpansionSettings& settings) {
+  // Every way out gives `result`, so that it is made where the caller wants it.
+  std::optional<TExpansion> result;
+  // A guard that is passed on may already be deep, or hold a variable that would be read again.
+  const TExpressionOptions& options = settings.Options;
+  if (settings.UseDefaults || settings.Guard || options.IgnoreDollarExpressions || options.IgnorePercentExpressions) {
+    return result;
+  }
+  const auto at = [&](size_t index) { return index < text.size() ? text[index] : u'\0'; };
+  const auto next = [&](size_t from) { return FindReferenceStart(text, from, TCharacterZero::EndsText); };
+
+  String& expanded = result.emplace(TExpansion{.IsPlain = true}).Text;
+  expanded.reserve(text.size() + 32);
+  // Each adds what the escape or the reference at `i` gives, and answers where it ends.
+  const auto escape = [&](size_t i, char16_t c) {
+    const StringView escaped = c == u'%' ? u"%" : u"$(";
+    expanded += escaped;
+    return std::optional(i + escaped.size() + 1);
+  };
+  const auto reference = [&](size_t i, char16_t c) -> std::optional<size_t> {
+    const bool isPercent = c == u'%';
+    const std::optional<TPlainReference> found =
+        PlainReferenceAt(text, i + (isPercent ? 1 : 2), isPercent ? u'%' : u')');
+    const Ref<IVariable> variable = found ? variables.ResolveVariable(found->Name) : nullptr;
+    const size_t start = expanded.size();
+    if (!variable || !variable->AppendPlainText(expanded)) return std::nullopt;
+    if (found->Expand && MayHoldReferences(StringView(expanded).substr(start))) return std::nullopt;
+    return found->End;
+  };
+
+  size_t copied = 0;
+  for (size_t i = next(0); i < text.size(); i = next(i)) {
+    const char16_t c = text[i];
+    const char16_t after = at(i + 1);
+    if (c == u'$' && after != u'(' && !(after == u'$' && at(i + 2) == u'(')) {
+      i += after == u'$' && at(i + 2) != u'$' ? 2 : 1;  // plain text, and what follows it is read on its own
+      continue;
+    }
+    expanded += text.substr(copied, i - copied);
+    // The parser would end the text at a character 0.
+    const std::optional<size_t> end = c == u'\0' ? std::nullopt : after == c ? escape(i, c) : reference(i, c);
+    if (!end) {
+      result.reset();
+      return result;
+    }
+    // Counted as the engine counts it: each value once where it is read and once where it is put into the text.
+    if (2 * expanded.size() > TVariableAntiRecursion::MaxTextBuilt) {
+      result = TExpressionEngine::BuiltTooMuch(text);
+      return result;
+    }
+    i = copied = *end;
+  }
+  expanded += text.substr(copied);
+  return result;
+}
+
+TExpansion TExpressionExpander::TryExpandFully(IExpressionProject* project, IVariableNameSpace* variables,
+                                               StringView text, const TExpansionSettings& settings) {
+  Assert(variables || (settings.UseDefaults && text.empty()), u"Need a variable namespace");
+  if (!MayHoldReferences(text)) return {.Text = String(text), .IsPlain = true};
+
+  TVariableAntiRecursion ownGuard;
+  return TExpressionEngine(project, *variables, settings.Guard ? *settings.Guard : ownGuard, settings).TryExpand(text);
+}
+
+String TExpressionExpander::ExpandExpression(IExpressionProject* project, IVariableNameSpace* variables,
+                                             StringView text, TExpandErrors errors, IVariableAntiRecursion* guard) {
+  return TryExpand(project, variables, text, {.Guard = guard}).Take(errors);
+}
+
+String TExpressionExpander::ExpandExpressionDefault(IExpressionProject* project, IVariableNameSpace* variables,
+                                                    StringView text, TExpandErrors errors,
+                                                    IVariableAntiRecursion* guard) {
+  return TryExpand(project, variables, text, {.UseDefaults = true, .Guard = guard}).Take(errors);
+}
+
+String TExpressionExpander::SafeExpandExpression(IExpressionProject* project, IVariableNameSpace* variables,
+                                                 StringView text, TExpandErrors errors, IVariableAntiRecursion* guard) {
+  return TryExpand(project, variables, text, {.MaskPasswords = true, .Guard = guard}).Take(errors);
+}
+
+String TExpressionExpander::ExpandExpressionWithOptions(const TExpressionOptions& options, IExpressionProject* project,
+                                                        IVariableNameSpace* variables, StringView text,
+                                                        TExpandErrors errors) {
+  return TryExpand(project, variables, text, {.Options = options}).Take(errors);
+}
+
+size_t TExpressionExpander::LeadingReferenceLength(IExpressionProject* project, IVariableNameSpace& variables,
+                                                   StringView text) {
+  if (!text.starts_with(u'%') && !text.starts_with(u"$(")) return 0;
+  TVariableAntiRecursion guard;
+  TExpressionResolver resolver(project, variables, {guard});
+  try {
+    const auto parsed = TExpressionParser(text, resolver).Parse();
+    if (parsed.AST.ChildNodes.empty()) return 0;
+    const TExpressionNode& first = parsed.AST.ChildNodes.front();
+    const TTextRange range{first.Range.Start.Offset, first.Range.End.Offset};
+    return first.IsType(TExpressionASTNodeType::Escaped) || range.StartOffset != 1 ? 0 : range.Length();
+  } catch (const EInvalidExpressionException&) {
+    return 0;
+  }
+}
+
+std::vector<Ref<IVariable>> TExpressionExpander::ReferencedVariables(IExpressionProject* project,
+                                                                     IVariableNameSpace& variables, StringView text) {
+  std::vector<Ref<IVariable>> referenced;
+  if (!MayHoldReferences(text)) return referenced;
+
+  TVariableAntiRecursion guard;
+  TExpressionResolver resolver(project, variables, {guard});
+  try {
+    CollectVariables(TExpressionParser(text, resolver).Parse().AST, referenced);
+  } catch (const EInvalidExpressionException&) {
+    // Nested too deeply: expanding the text will say so.
+  }
+  return referenced;
+}
+
+}  // namespace Norvik::Core

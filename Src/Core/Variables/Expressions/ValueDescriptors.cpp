@@ -1,0 +1,137 @@
+#include "Core/Variables/Expressions/ValueDescriptors.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Rtl/Convert.h"
+
+namespace Norvik::Core {
+namespace {
+
+using enum TMemberKind;
+using enum TValueType;
+using TValueMember = TMember<IDescriptor>;
+
+template <String (*Change)(StringView)>
+Variant Changed(IDescriptor& text, TArguments) {
+  return Change(text.ToString());
+}
+
+Variant Length(IDescriptor& text, TArguments) { return static_cast<int64_t>(text.ToString().size()); }
+
+Variant SubString(IDescriptor& parent, TArguments arguments) {
+  const String text = parent.ToString();
+  if (arguments.size() < 2) return text;
+  const size_t start = std::max(TryStrToInt(arguments[0]).value_or(1), 1) - 1;
+  const size_t length = std::max(TryStrToInt(arguments[1]).value_or(0), 0);
+  return text.substr(std::min(start, text.size()), length);
+}
+
+Variant ContainsArgument(IDescriptor& text, TArguments arguments) {
+  return arguments.size() == 1 && !arguments[0].empty() && Contains(text.ToString(), arguments[0]);
+}
+
+Variant Dummy(IDescriptor& parent, TArguments arguments) {
+  const String text = parent.ToString();
+  return text.empty() || arguments.empty() ? text : text + arguments[0];
+}
+
+constexpr TValueMember TextMembers[] = {
+    {u"Length", Property, Integer, Length},
+    {u"ToUpper", Function, TextResult, Changed<UpperCase>},
+    {u"ToLower", Function, TextResult, Changed<LowerCase>},
+    {u"Trim", Function, TextResult, Changed<Trim>},
+    {u"TrimLeft", Function, TextResult, Changed<TrimLeft>},
+    {u"TrimRight", Function, TextResult, Changed<TrimRight>},
+    {u"SubString", Function, TextResult, SubString},
+    {u"Dummy", UnlistedFunction, TextResult, Dummy},
+    {u"Contains", Function, Boolean, ContainsArgument},
+};
+
+/// The members of a text that the text a function returns lacks.
+constexpr StringView NotOnResults[] = {u"Contains"};
+
+constexpr bool IsOnResults(const TValueMember& row) {
+  return std::ranges::find(NotOnResults, row.Name) == std::end(NotOnResults);
+}
+
+/// Those of a text, in the same order, but for the ones above; and the length is a float.
+constexpr auto TextResultMembers = [] {
+  std::array<TValueMember, std::ranges::count_if(TextMembers, IsOnResults)> members{};
+  std::ranges::copy_if(TextMembers, members.begin(), IsOnResults);
+  for (TValueMember& row : members) {
+    if (row.Name == u"Length") row.Type = Float;
+  }
+  return members;
+}();
+static_assert(std::size(TextResultMembers) + std::size(NotOnResults) == std::size(TextMembers),
+              "Each name in NotOnResults is that of a member of a text");
+
+Variant Round(IDescriptor& number, TArguments) { return number.GetValue().AsInt64(); }
+Variant Floor(IDescriptor& number, TArguments) { return Variant(std::floor(number.GetValue().AsDouble())).AsInt64(); }
+Variant Ceil(IDescriptor& number, TArguments) { return Variant(std::ceil(number.GetValue().AsDouble())).AsInt64(); }
+
+constexpr TValueMember FloatMembers[] = {
+    {u"Round", Function, Integer, Round},
+    {u"Floor", Function, Integer, Floor},
+    {u"Ceil", Function, Integer, Ceil},
+};
+
+template <int TDateTimeParts::*Part>
+Variant DatePart(IDescriptor& date, TArguments) {
+  return static_cast<double>(DecodeDateTime(date.GetValue().AsDateTime()).*Part);
+}
+
+template <TDateTime (*Shift)(TDateTime)>
+Variant Shifted(IDescriptor& date, TArguments) {
+  return Shift(date.GetValue().AsDateTime());
+}
+
+Variant FormatDate(IDescriptor& date, TArguments arguments) {
+  return FormatDateTime(arguments.empty() ? StringView() : arguments[0], date.GetValue().AsDateTime());
+}
+
+constexpr TValueMember DateTimeMembers[] = {
+    {u"Day", Property, Float, DatePart<&TDateTimeParts::Day>},
+    {u"Month", Property, Float, DatePart<&TDateTimeParts::Month>},
+    {u"Year", Property, Float, DatePart<&TDateTimeParts::Year>},
+    {u"Hour", Property, Float, DatePart<&TDateTimeParts::Hour>},
+    {u"Minute", Property, Float, DatePart<&TDateTimeParts::Minute>},
+    {u"Second", Property, Float, DatePart<&TDateTimeParts::Second>},
+    {u"ToUTC", Property, DateTime, Shifted<LocalToUtc>},
+    {u"ToLocal", Property, DateTime, Shifted<UtcToLocal>},
+    {u"Format", Function, TextResult, FormatDate},
+};
+
+struct TValueTypeInfo {
+  StringView Name;
+  std::span<const TValueMember> Members;
+};
+
+TValueTypeInfo InfoOf(TValueType type) {
+  switch (type) {
+    case Text: return {u"string", TextMembers};
+    case TextResult: return {u"string", TextResultMembers};
+    case Float: return {u"float", FloatMembers};
+    case Integer: return {u"integer"};
+    case Boolean: return {u"boolean"};
+    case DateTime: return {u"datetime", DateTimeMembers};
+  }
+  return {};
+}
+
+}  // namespace
+
+StringView TValueDescriptor::GetObjectTypeName() const { return InfoOf(FType).Name; }
+
+std::vector<String> TValueDescriptor::GetMemberNames() const { return MemberNames(InfoOf(FType).Members); }
+
+Ref<IDescriptor> TValueDescriptor::TryGetMember(StringView name) {
+  return BindMember(*this, InfoOf(FType).Members, name);
+}
+
+Ref<IDescriptor> TextProperty(String text) {
+  return New<TMemberDescriptor>(Property, Text, [text = std::move(text)](TArguments) { return Variant(text); });
+}
+
+}  // namespace Norvik::Core

@@ -1,0 +1,68 @@
+#include "Core/IncludeProject/IncludeProjectAction.h"
+#include "Support/TestRun.h"
+
+namespace Norvik::Core {
+namespace {
+
+using namespace Testing;
+using testing::Contains;
+
+void WriteProject(StringView name, StringView outline) {
+  ASSERT_TRUE(TTestRun(outline).Application->SaveProject(TestPath(name), TSavedName::Ignore));
+}
+
+const String Include = u"project.include ProjectFile=%TestFolder%/sub.czp8 ";
+
+TEST(IncludeProject, SharesVariablesAndCountersEachTimeAnew) {
+  WriteProject(u"sub.czp8",
+               uR"(
+    var V = own
+    log %ISINCLUDEDPROJECT%
+    call Inner
+    variable.set IgnoreFailure=true
+    variable.define CZVariable=Made DefaultValue=here
+    target Inner
+      variable.append VariableName=V NewValue=+
+  )");
+  TTestRun run(u"var V = v\n" + Include + u"\n" + Include + u"\nlog %V%%Made%%CZIGNOREDERRORS%");
+  EXPECT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run.Trace(), u"True True v++here2");
+  const auto starts = run.Records<TCoreActionListStartMessage>();
+  ASSERT_EQ(starts.size(), 5u);
+  EXPECT_NE(starts[1].TargetID, starts[3].TargetID);
+}
+
+TEST(IncludeProject, HandsValuesInAndOutAlsoInABranch) {
+  WriteProject(u"sub.czp8", u"var P\ntarget Work\n param Num\n variable.set VariableName=Num NewValue=%P%%Num%!");
+  TTestRun run(u"var T = Work\nvar Out\ngroup.parallel\n " + Include +
+               u"ShareHostVariableNameSpace=false RunActionList=%T% Parameters=P=p\n"
+               u"  projectparameter Name=NUM StrValue=%T% OutOutVariableName=Out");
+  EXPECT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run[u"Out"], u"pWork!");
+}
+
+TEST(IncludeProject, FailsWithTheReason) {
+  WriteProject(u"sub.czp8", u"build.stop");
+  WriteProject(u"self.czp8", u"project.include ProjectFile=%CZPROJECTDIR%/./self.czp8");
+  const std::pair<String, StringView> cases[] = {
+      {Include, u"Included project reported a failure"},
+      {Include + u"RunActionList=No", u"Target [No] not found in project"},
+      {Include + u"Parameters=No=1 FailIfUndefinedVars=true", u"Error - Variable : [No] does not exist"},
+      {u"project.include ProjectFile=%TestFolder%/none.czp8", u"Project Load Failed : "},
+      {u"project.include ProjectFile=%TestFolder%/self.czp8", u"Recursion detected"},
+  };
+  for (const auto& [outline, error] : cases) {
+    TTestRun run(outline);
+    EXPECT_FALSE(run.Build());
+    EXPECT_THAT(run.Errors(), Contains(BeginsWith(error)));
+  }
+}
+
+TEST(IncludeProject, ReadsTheOlderParameterLines) {
+  const TTestRun run(u"project.include Parameters=\"A=1\\nmore\\nB=x=y\"");
+  const auto copy = run.Action().CloneAction(TChildActions::Include, nullptr, TCloneIDs::New);
+  EXPECT_EQ(copy.As<TIncludeProjectAction>()->Params->ToLines(), (TStringList{u"A=1\r\nmore", u"B=x=y"}));
+}
+
+}  // namespace
+}  // namespace Norvik::Core
