@@ -237,6 +237,34 @@ TEST(VersionInfoPage, KeysWithoutANameAreDroppedAndTheCodePageFallsBack) {
   EXPECT_EQ(pages.Applied(u"CodePage"), u"1252");
 }
 
+TEST(VersionInfoPage, LoadingTheProjectsSettingsShowsItsVersionInformation) {
+  WriteTestFile(u"p/App.dpr", "program App; begin end.");
+  WriteTestFile(u"p/App.dproj",
+                "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n"
+                "  <PropertyGroup Condition=\" '$(Configuration)|$(Platform)' == 'Debug|AnyCPU' \">\r\n"
+                "    <DCC_Optimize>False</DCC_Optimize>\r\n  </PropertyGroup>\r\n"
+                "  <ProjectExtensions><BorlandProject><BorlandProject><Delphi.Personality><VersionInfo>\r\n"
+                "    <VersionInfo Name=\"IncludeVerInfo\">True</VersionInfo>\r\n"
+                "    <VersionInfo Name=\"MajorVer\">2</VersionInfo>\r\n"
+                "    <VersionInfo Name=\"Build\">5</VersionInfo>\r\n"
+                "    <VersionInfo Name=\"DLL\">True</VersionInfo>\r\n"
+                "  </VersionInfo><VersionInfoKeys>\r\n"
+                "    <VersionInfoKeys Name=\"CompanyName\">Acme</VersionInfoKeys>\r\n"
+                "  </VersionInfoKeys></Delphi.Personality></BorlandProject></BorlandProject></ProjectExtensions>\r\n"
+                "</Project>\r\n");
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(PlugIn, u"delphi.compile DelphiVersion=Delphi2007 ConfigName=Debug ProjectFile=" +
+                                             TestPath(u"p/App.dpr") + u" MinorVersion=7");
+  TScriptedDialogs dialogs;
+  dialogs.Buttons = {Ui::TModalResult::Yes};
+  Click(owner, u"Load Project Settings");
+  EXPECT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_EQ(pages.Applied(u"MajorVersion"), u"2");
+  EXPECT_EQ(pages.Applied(u"BuildVersion"), u"5");
+  EXPECT_EQ(pages.Applied(u"IsDLL"), u"True");
+  EXPECT_THAT(pages.Applied(u"VersionInfoKeys"), HasText(u"CompanyName=Acme\r\n"));
+}
+
 TEST(VersionInfoPage, APropertySetDisablesWhatItGives) {
   TOpenedPages pages;
   TPageOwner& owner = pages.Open(PlugIn, u"delphi.compile IncludeVerInfo=true AutoIncBuild=true");

@@ -6,12 +6,13 @@ TShownVersion& ShownVersion(TPageBuilder& page) {
   TShownVersion& shown = page.State<TShownVersion>();
   page.OnRead += [&page, &shown] {
     const auto& action = page.Subject<TDelphiCompilerAction>();
-    shown = {action.DelphiVersion, action.Platform, action.DelphiVersion, action.Platform};
+    shown = {action.DelphiVersion, action.Platform, action.DelphiVersion, action.Platform, action.ConfigName};
   };
   TCZDelphiEditFrame& frame = page.State<TCZDelphiEditFrame>();
-  frame.DelphiVersionChange += [&shown](TCompilerVersion version, TPlatform platform, const String&, bool) {
-    shown = {version, platform, shown.Version, shown.Platform};
+  frame.DelphiVersionChange += [&shown](TCompilerVersion version, TPlatform platform, const String& config, bool) {
+    shown = {version, platform, shown.Version, shown.Platform, config};
   };
+  frame.DelphiConfigChange += [&shown](const String& config, bool) { shown.Config = config; };
   frame.DelphiPlatformChange += [&shown](TPlatform platform, TPlatform, bool) {
     shown.PreviousVersion = shown.Version;
     shown.PreviousPlatform = std::exchange(shown.Platform, platform);

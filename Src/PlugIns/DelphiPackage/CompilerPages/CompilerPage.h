@@ -8,13 +8,15 @@
 
 namespace Norvik::DelphiPackage {
 
-/// The action's version and platform when the page reads it, then what the Project page announces. A page's own
-/// handlers of the announcements, added after `ShownVersion`, find the values before them in `Previous...`.
+/// The action's version, platform and configuration when the page reads it, then what the Project page announces. A
+/// page's own handlers of the announcements, added after `ShownVersion`, find the values before them in `Previous...`.
 struct TShownVersion {
   TCompilerVersion Version = TCompilerVersion::Delphi10_3;
   TPlatform Platform = TPlatform::Win32;
   TCompilerVersion PreviousVersion = TCompilerVersion::Delphi10_3;
   TPlatform PreviousPlatform = TPlatform::Win32;
+  /// Expanded once the Project page has announced it.
+  String Config;
 };
 
 /// Follows the version and platform for the page, whose frame `DelphiEditFrame` then builds.

@@ -1,7 +1,9 @@
 #include "Core/ProjectObjects/PropertySets/PropertySetService.h"
 #include "Core/ProjectObjects/PropertySets/VersionSets.h"
 #include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Finally.h"
 #include "PlugIns/DelphiPackage/CompilerPages/CompilerPage.h"
+#include "PlugIns/DelphiPackage/Projects/VersionInfoFiler.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -47,15 +49,31 @@ void ShowKeys(Ui::TTable& grid, StringView text) {
   }
 }
 
+/// A number of the version: from 0 to 65535, what the page shows is written when it is not the stored number.
+Ui::TNumber& VersionNumber(TPageBuilder& page, StringView caption, StringView property) {
+  Ui::TNumber& number = page.Number(caption, {}, 0, UINT16_MAX);
+  number.Name = property;
+  page.Bind({String(property), [&number](const Variant& stored) { number.SetValue(stored.AsInt64()); },
+             [&number](const Variant& stored) -> std::optional<Variant> {
+               const int64_t shown = std::clamp<int64_t>(stored.AsInt64(), number.Min, number.Max);
+               if (number.GetValue() == shown) return std::nullopt;
+               return Variant(static_cast<int32_t>(number.GetValue()));
+             },
+             [](const Variant& stored) { return Variant(stored.AsInt64() == 1 ? 2 : 1); }});
+  return number;
+}
+
 }  // namespace
 
 void DelphiVersionInfoFrame(TPageBuilder& page) {
   page.Name(u"Version Info");
   auto& state = page.State<TVersionInfoState>();
-  ShownVersion(page);
+  const TShownVersion& shown = ShownVersion(page);
   Ui::TCheck* include = nullptr;
 
   std::vector<Ui::TNumber*> numbers;
+  /// Debug, pre-release, private, special and DLL.
+  std::vector<Ui::TCheck*> flags;
   Ui::TGroup* numbersPanel = nullptr;
   Ui::TGroup* attributes = nullptr;
   Ui::TCheck *autoIncrement = nullptr, *fromProject = nullptr, *autoFile = nullptr, *autoProduct = nullptr;
@@ -66,7 +84,7 @@ void DelphiVersionInfoFrame(TPageBuilder& page) {
   Ui::TEdit* codePage = nullptr;
   Ui::TTable* grid = nullptr;
   Ui::TGroup* information = nullptr;
-  DelphiEditFrame(page, {TCZUseProjectSetting::usVersionInfo}, [&] {
+  TCZDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usVersionInfo}, [&] {
     include = &page.Check(u"Include &version information in project", u"IncludeVerInfo");
     information = &page.Group({}, [&] {
       numbersPanel = &page.Group(u"Version numbers", [&] {
@@ -75,18 +93,19 @@ void DelphiVersionInfoFrame(TPageBuilder& page) {
                                                   {u"Mi&nor version", u"MinorVersion"},
                                                   {u"&Release", u"ReleaseVersion"},
                                                   {u"&Build", u"BuildVersion"}})
-            numbers.push_back(&page.Number(caption, property, 0, UINT16_MAX));
+            numbers.push_back(&VersionNumber(page, caption, property));
         });
         autoIncrement = &page.Check(u"&Auto-increment build number", u"AutoIncBuild");
       });
       fromProject = &page.Check(u"Use version numbers from project settings file", u"UseVersionFromDOF");
       attributes = &page.Group(u"Module attributes", [&] {
         page.Row([&] {
-          page.Check(u"&Debug build", u"IsDebug");
-          page.Check(u"Pre-r&elease ", u"IsPreRelease");
-          page.Check(u"&Private build", u"IsPrivate");
-          page.Check(u"&Special build", u"IsSpecial");
-          page.Check(u"D&LL", u"IsDLL");
+          for (const auto& [caption, property] : {std::pair<StringView, StringView>{u"&Debug build", u"IsDebug"},
+                                                  {u"Pre-r&elease ", u"IsPreRelease"},
+                                                  {u"&Private build", u"IsPrivate"},
+                                                  {u"&Special build", u"IsSpecial"},
+                                                  {u"D&LL", u"IsDLL"}})
+            flags.push_back(&page.Check(caption, property));
         });
       });
       page.Row([&] {
@@ -197,6 +216,63 @@ void DelphiVersionInfoFrame(TPageBuilder& page) {
   };
   propertySets->OnChange += useSet;
   page.OnRead += [&state] { state.Loading = false; };
+
+  // A project's version information is what the page shows, with what the project's settings file holds on top.
+  const auto collected = [=] {
+    TVersionInfoContainer info;
+    int* parts[] = {&info.MajorVersion, &info.MinorVersion, &info.ReleaseVersion, &info.BuildVersion};
+    for (size_t index = 0; index < numbers.size(); ++index)
+      *parts[index] = static_cast<int>(numbers[index]->GetValue());
+    info.AutoIncBuild = autoIncrement->IsChecked();
+    info.IncludeVersionInfo = include->IsChecked();
+    info.IsDebug = flags[0]->IsChecked();
+    info.IsPreRelease = flags[1]->IsChecked();
+    info.IsPrivate = flags[2]->IsChecked();
+    info.IsSpecial = flags[3]->IsChecked();
+    info.SetIsFileType(TVersionFileType::DLL, flags[4]->IsChecked());
+    if (const std::optional<Variant> chosen = locale->GetValue()) info.Locale = chosen->AsInteger();
+    info.CodePage = TryStrToInt(codePage->GetText()).value_or(DefaultCodePage);
+    info.VersionInfoKeys = TStringList::FromText(KeysOf(*grid));
+    info.IncludeCompileDate = includeDate->IsChecked();
+    info.LinkFileAndProductVersion = link->IsChecked();
+    info.AutoUpdateFileVersionString = autoFile->IsChecked();
+    info.AutoUpdateProductVersionString = autoProduct->IsChecked();
+    return info;
+  };
+  const auto show = [=](const TVersionInfoContainer& info) {
+    const int parts[] = {info.MajorVersion, info.MinorVersion, info.ReleaseVersion, info.BuildVersion};
+    for (size_t index = 0; index < numbers.size(); ++index) numbers[index]->SetValue(parts[index]);
+    autoIncrement->SetChecked(info.AutoIncBuild);
+    include->SetChecked(info.IncludeVersionInfo);
+    for (const auto& [box, set] : {std::pair{flags[0], info.IsDebug},
+                                   {flags[1], info.IsPreRelease},
+                                   {flags[2], info.IsPrivate},
+                                   {flags[3], info.IsSpecial},
+                                   {flags[4], info.FileType == TVersionFileType::DLL}})
+      box->SetChecked(set);
+    locale->SetValue(Variant(info.Locale));
+    codePage->SetText(IntToStr(info.CodePage));
+    // The grid keeps what it showed of the action, so that the project's keys are written.
+    ShowKeys(*grid, info.VersionInfoKeys.GetText());
+    includeDate->SetChecked(info.IncludeCompileDate);
+    link->SetChecked(info.LinkFileAndProductVersion);
+    autoFile->SetChecked(info.AutoUpdateFileVersionString);
+    autoProduct->SetChecked(info.AutoUpdateProductVersionString);
+  };
+  frame.LoadSettingsFromProject += [&page, &shown, &state, collected, show](const String& project,
+                                                                            TDelphiCompilerOptions&) {
+    const String platform = shown.Version < TCompilerVersion::DelphiXE2 ? String() : String(EnumName(shown.Platform));
+    TCZAction* action = page.Action();
+    const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = CreateVersionInfoFiler(
+        shown.Version, platform, shown.Config,
+        [action](StringView text) { return action ? action->ExpandExpression(text) : String(text); });
+    if (!filer) return;
+    TVersionInfoContainer info = collected();
+    const TProjectAnswer answer = filer->LoadVersionInfo(project, info, TVersionFields::All);
+    const Finally reading([&state, loading = std::exchange(state.Loading, true)] { state.Loading = loading; });
+    show(info);
+    if (!answer.Found) Ui::ShowError(answer.ErrorMessage);
+  };
 }
 
 }  // namespace Norvik::DelphiPackage
