@@ -138,6 +138,29 @@ Ui::TCheck& LinkerOutput(TPageOwner& owner, int index) {
   return *radios.at(static_cast<size_t>(index));
 }
 
+TEST(DirectoriesPage, SettingsFromTheProjectDisableItAndClearingThemRestoresWhatWasEnabled) {
+  TTestClock clock;
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(PlugIn, u"delphi.compile AlwaysUseDOFSearchPath=true");
+  TPropertyPage& directories = *owner.FindPage(u"Directories");
+  const auto enabled = [&directories] {
+    return std::vector<bool>{directories.Find(u"Options.OutputDir").IsEnabled(),
+                             directories.Find(u"Options.SearchPath").IsEnabled(),
+                             directories.Find(u"Options.LibraryPath").IsEnabled()};
+  };
+  ASSERT_EQ(enabled(), (std::vector<bool>{true, false, true}));
+  Ui::TGroup& project = owner.FindPage(u"Project")->Controls();
+  Click(project, u"Load settings from project File :");
+  Click(project, u"Directories");
+  EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(
+      directories.Find(u"This page is disabled,  settings will be loaded from the project file (see Project tab.)")
+          .IsVisible());
+  EXPECT_TRUE(owner.FindPage(u"Linker")->Find(u"Options.ConsoleApp").IsEnabled());
+  Click(project, u"Directories");
+  EXPECT_EQ(enabled(), (std::vector<bool>{true, false, true}));
+}
+
 TEST(CBuilderPage, TheOutputDecidesTheBoxesAndTheVersionWhatCanBeChosen) {
   TOpenedPages pages;
   TPageOwner& owner = pages.Open(PlugIn, u"delphi.compile DelphiVersion=Delphi2005 LinkerOutput=loGenerateAllCBuilder");
