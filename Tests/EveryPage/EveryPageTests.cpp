@@ -30,6 +30,8 @@ const std::vector<TIntendedChange> IntendedChanges = {
     {u"TCZHM4Action", u"Options", u"CompileEPub", u"Help & Manual 4 has no such format"},
     {u"TCZHM4Action", u"Options", u"CompileMobiHelp", u"Help & Manual 4 has no such format"},
     {u"TDelphiCompilerAction", u"Project", u"Platform", u"a version offers only its own platforms, before XE2 Win32"},
+    {u"TDelphiCompilerAction", u"CBuilder", u"LinkerOutput", u"C++Builder files need Delphi 2006 or later"},
+    {u"TDelphiCompilerAction", u"CBuilder", u"Options.LinkerOutput", u"C++Builder files need Delphi 2006 or later"},
 };
 
 bool IsIntended(TPersistent& subject, StringView page, StringView property) {

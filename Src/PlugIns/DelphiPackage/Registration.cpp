@@ -72,6 +72,7 @@ extern "C" const char16_t DESCRIPTION[] = u"Corzelle 7 Delphi Win32 Package";
 extern "C" void CZRegister(IPackageLoadContext& context) {
   ActionService()->SetPackageIcons(Icons);
   OptionsService().RegisterOptions(TCZDelphiOptions::Class(), u"DELPHI");
+  if (context.GetIsIDE()) OptionsService().RegisterOptionPages(TCZDelphiOptions::Class(), DelphiOptionPages());
   // Before the actions, whose new ones start with its values.
   RegisterPALOptions();
   GetSomeOptions();

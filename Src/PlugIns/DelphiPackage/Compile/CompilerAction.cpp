@@ -113,7 +113,7 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Redeclare(u"TimeoutLength").Default(1);
   self.Property(u"ProjectFile", &T::ProjectFile);
   self.Property(u"SettingsFile", &T::SettingsFile);
-  self.Property(u"DelphiVersion", &T::DelphiVersion).NoDefault();
+  self.Property(u"DelphiVersion", &T::GetDelphiVersion, &T::SetDelphiVersion).NoDefault();
   self.Property(u"Platform", &T::Platform);
   self.Property(u"ConfigName", &T::ConfigName).NoDefault();
   self.Property(u"UseProjectSettings", &T::UseProjectSettings);

@@ -65,6 +65,12 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   /// Numbers, flags, keys, locale and code page of the version information, and whether the program gets it.
   TVersionInfoContainer VersionInfo;
 
+  TCompilerVersion GetDelphiVersion() const { return DelphiVersion; }
+  /// Also gives the action's variables those of the version's IDE.
+  void SetDelphiVersion(TCompilerVersion version) {
+    DelphiVersion = version;
+    UpdateVariableNameSpace();
+  }
   void SetResourceCompilerType(TCZDelphiResourceCompiler type) {
     if (type == TCZDelphiResourceCompiler::rcMicrosoft && type != ResourceCompilerType &&
         ResourceCompilerOptions.empty())

@@ -20,12 +20,12 @@ String KeyPlatform(TPlatform platform) {
   return platform == TPlatform::OSXARM64 ? String(u"OSXArm64") : String(PlatformToString(platform));
 }
 
+}  // namespace
+
 String LibraryPathKey(TCompilerVersion version, TPlatform platform) {
   const String stem = u"" + VersionRow(version).OptionStem + u"LibraryPath";
   return version >= DelphiXE2 ? stem + KeyPlatform(platform) : stem;
 }
-
-}  // namespace
 
 bool HasLibraryPathKey(TCompilerVersion version, TPlatform platform) {
   if (version == BCB7) return false;

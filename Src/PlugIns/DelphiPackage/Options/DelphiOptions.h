@@ -50,5 +50,7 @@ bool UseRegistryForLibraryPath();
 String GetDelphiLibraryPath(TCompilerVersion version, TPlatform platform);
 /// Whether the options keep a library path for the version and platform.
 bool HasLibraryPathKey(TCompilerVersion version, TPlatform platform);
+/// The name of that property and option key: "D12LibraryPathWin64", "D7LibraryPath".
+String LibraryPathKey(TCompilerVersion version, TPlatform platform);
 
 }  // namespace Norvik::DelphiPackage
