@@ -63,7 +63,7 @@ Xml::TDocument TCZApplication::ExportProjectAsXML(TVariableScopes namespaces) {
   RequireProject().SetName(Os::ExtractFileName(FFileName));
   TNVXMLWriter writer;
   writer.PrettyFormat = true;
-  if (!writer.WriteRootObject(FProject)) throw Exception(writer.GetErrorString());
+  writer.WriteRootObject(*FProject);
   if (namespaces.Contains(TVariableScope::vtEnvironment)) {
     TCoreGlobalVariableNamespaceManager::Service()->ReloadEnvironmentVariables(*FEnvironmentVariables);
     writer.WriteObject(*FEnvironmentVariables);
@@ -75,7 +75,7 @@ Xml::TDocument TCZApplication::ExportProjectAsXML(TVariableScopes namespaces) {
 void TCZApplication::SetParentApplication(TCZApplication* parent, TParentVariables parentVariables) {
   CloseLog();
   if (FParent) FActionMessageChannel = FVariableMessageChannel = nullptr;  // they are that parent's
-  FParent = parent;
+  FParent = Ref(parent);
   parent ? MakeIncluded(parentVariables) : MakeStandAlone();
 }
 

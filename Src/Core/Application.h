@@ -49,7 +49,7 @@ class TCZApplication final : public TWeakReferencedObject, public IRunnerApplica
                    TCZApplication* parent = nullptr, TParentVariables parentVariables = TParentVariables::Exclude,
                    const TDBProgressCallback& upgradeProgress = {});
   void NewProject();
-  /// With the side files. False when the writer fails, or a save is under way. The log follows an adopted name.
+  /// With the side files. False when a save is under way; a writer that fails raises. The log follows an adopted name.
   bool SaveProject(StringView fileName, TSavedName name);
   void CloseProject();
 

@@ -96,7 +96,7 @@ void TCZApplication::CheckForCustomActionsMissingDefn(ICZAction& parent,
     }
     const String name = action.InternalGetActionName();
     if (AbortsForMissingDefn(name)) throw Exception(u"CZAP Definition not found for action: " + name);
-    const Ref<ICZAction> orphan = &action;
+    const Ref<ICZAction> orphan(&action);
     orphan->SetParent(nullptr);
     if (index < parent.ChildActions().size() && parent.ChildActions()[index] == orphan) ++index;
   }
@@ -135,9 +135,8 @@ bool TCZApplication::SaveProject(StringView fileName, TSavedName name) {
   const Finally done([this] { FSaving = false; });
 
   ICZProject& project = RequireProject();
-  const bool isWritten = TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(project, fileName);
+  TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(project, fileName);
   FProjectIsReadOnly = false;
-  if (!isWritten) return false;
 
   project.ProjectInfoSavePersistentVariables(*project.GetVariables());
   if (name == TSavedName::Adopt) AdoptFileName(Os::ExpandFileName(fileName));

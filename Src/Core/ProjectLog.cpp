@@ -90,8 +90,8 @@ TProjectLog::~TProjectLog() {
 
 std::optional<String> TProjectLog::TryOpen(StringView fileName, const TDBProgressCallback& upgradeProgress) {
   try {
-    if (Archive->Open(fileName, TLogAccess::ReadWrite, upgradeProgress)) return std::nullopt;
-    return Archive->GetErrorMessage();
+    Archive->Open(fileName, TLogAccess::ReadWrite, upgradeProgress);
+    return std::nullopt;
   } catch (const std::exception& error) {
     return ExceptionMessage(error);
   }
@@ -127,7 +127,7 @@ void TProjectLog::OpenTemporary() {
 
 void TProjectLog::MoveTo(StringView fileName) {
   Receiver->WaitUntilDelivered();
-  if (!Archive->SaveAs(fileName, TExistingLog::Overwrite)) throw ECZLogFileException(Archive->GetErrorMessage());
+  Archive->SaveAs(fileName, TExistingLog::Overwrite);
   DeleteTemporaryLogFile();
   if (!Archive->GetIsOpen()) Open(fileName, {});
 }

@@ -11,7 +11,7 @@ TFilesAndDirListFrame::TFilesAndDirListFrame(Core::TPageBuilder& page, StringVie
     : TGroup(TLayout::Row), FAction(page.Action()), FList(page.List({}, property)) {
   if (page.PageName().empty()) page.Name(u"Unknown");
   FList.MultiSelect = true;
-  Embed(&FList);
+  Embed(Ref(&FList));
 
   TGroup& buttons = Add<TGroup>();
   TButton& add = buttons.Add<TButton>(u"Add");

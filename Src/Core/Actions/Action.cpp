@@ -126,7 +126,7 @@ bool TCZAction::CanBeLeftToTheSystem() const {
 
 bool TCZAction::InternalValidate(IActionApplication* application, ICZActionValidateErrorList& errors,
                                  TChildActions children) {
-  FValidatingApplication = application;
+  FValidatingApplication = Ref(application);
   FIsValidating = true;
   const Finally endValidation([&] {
     FValidatingApplication = nullptr;

@@ -149,7 +149,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   bool InternalValidate(IActionApplication* application, ICZActionValidateErrorList& errors, TChildActions children);
   bool IsValidating() const { return FIsValidating; }
 
-  /// Null when there is none.
+  /// Null when there is none. The action owns it; a copy of the action gets a copy.
   const Ref<TActionBreakPoint>& GetBreakPoint() const { return FBreakPoint; }
   TActionBreakPoint& CreateBreakPoint();
   void AssignBreakPoint(Ref<TActionBreakPoint> breakPoint) { FBreakPoint = std::move(breakPoint); }
@@ -199,6 +199,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
 
   // The tree (ActionTree.cpp). An action or index that is not there gives null or -1.
 
+  /// The action holds its parent weakly and its children strongly: a child that is detached goes with the last share.
   Ref<ICZAction> GetParent() const { return FParent.Data(); }
   bool GetIsRootAction() const { return !FParent.IsAlive(); }
   /// Moves the action to the end of `parent`'s children; null detaches it.
@@ -249,7 +250,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// Runs `Execute` with its retries and the pause after it, and sets the status. Exceptions end up in the log.
   bool DoExecute();
   virtual void EndAction(bool actionResult);
-  /// Null outside a run.
+  /// Null outside a run. The runner owns the context; a share taken here is for the length of the run.
   Ref<ICZActionContext> GetActionContext() const;
   const String& CurrentActionListID() const { return FCurrentActionListID; }
 
@@ -335,7 +336,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   // Script events (ActionEvents.cpp). Names ignore case.
 
   int GetScriptCount() const;
-  /// The script object is made when it is first asked for. Null when the action has no such event.
+  /// The script object is made when it is first asked for, and the action keeps it. Null when the action has no such
+  /// event.
   Ref<TBuildScript> GetScript(int index);
   Ref<TBuildScript> GetScriptByName(StringView name) { return GetScript(GetIndexOfScript(name)); }
   Ref<TBuildScript> GetCondition() { return GetScriptByName(u"Condition"); }

@@ -18,7 +18,8 @@ class TTargetsRunning;
 using TCZSyncMethod = std::function<void(const std::function<void()>& method)>;
 
 /// The run as an action sees it between `StartAction` and `EndAction`. Messages, progress and metrics may come from any
-/// thread; everything else comes from the thread that runs the action.
+/// thread; everything else comes from the thread that runs the action. What it hands out is shared with the run: an
+/// action may keep it for the length of its run, and nothing of it longer.
 class ICZActionContext : public virtual IInterface {
  public:
   virtual void SendMessage(ICZAction& action, StringView text, TStatusTag tag) = 0;

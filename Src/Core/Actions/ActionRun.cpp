@@ -17,7 +17,7 @@ Ref<ICZActionContext> TCZAction::GetActionContext() const {
 }
 
 void TCZAction::StartAction(ICZActionContext& context, TActionRunState& run) {
-  run.Context = &context;
+  run.Context = Ref(&context);
   {
     const std::scoped_lock guard(FAnnouncementLock, FLock);
     FRun = &run;

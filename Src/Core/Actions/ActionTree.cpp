@@ -13,7 +13,7 @@ void TCZAction::SetParent(ICZAction* parent) {
   if (parent && (parent == this || parent->IsUnder(*this))) {
     throw EArgumentException(u"An action cannot be moved below itself");
   }
-  const Ref<ICZAction> keepAlive = this;
+  const Ref<ICZAction> keepAlive(this);
   if (const Ref<ICZAction> oldParent = GetParent()) oldParent->RemoveChildAction(*this);
   FParent = parent;
   if (!parent) return;
@@ -46,7 +46,7 @@ void TCZAction::ParentChanged() {
 
 void TCZAction::MoveChild(ICZAction& child, ICZAction& other, int offset) {
   if (&child == &other || !IsChildAction(child) || !IsChildAction(other)) return;
-  Ref<ICZAction> moved = &child;
+  Ref<ICZAction> moved(&child);
   FChildren.erase(FChildren.begin() + GetChildActionIndexOf(child));
   FChildren.insert(FChildren.begin() + GetChildActionIndexOf(other) + offset, std::move(moved));
 }
@@ -144,7 +144,7 @@ Ref<ICZAction> TCZAction::GetNextAction(ICZActionContext* context, ICZAction& ac
     if (FRun) {
       held = std::exchange(FRun->Context, Ref(context));
     } else {
-      asking.Context = context;
+      asking.Context = Ref(context);
       FRun = &asking;
     }
     return false;
@@ -164,7 +164,7 @@ Ref<ICZAction> TCZAction::GetNextAction(ICZActionContext* context, ICZAction& ac
 Ref<ICZAction> TCZAction::Follow(TCZNextAction next) {
   switch (next) {
     case naNone: break;
-    case naSelf: return this;
+    case naSelf: return Ref(this);
     case naFirstChild:
       if (Ref<ICZAction> child = GetFirstExcutableChildAction()) return child;
       [[fallthrough]];

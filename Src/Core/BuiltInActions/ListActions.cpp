@@ -199,7 +199,7 @@ std::optional<String> TCZListPopAction::AwaitItem() {
   Ref<ICZList> list;
   std::optional<String> item;
   const auto tryPop = [&](IProjectObject& object) {
-    list = &dynamic_cast<ICZList&>(object);
+    list = Ref(&dynamic_cast<ICZList&>(object));
     item = list->TryPop();
     return true;
   };

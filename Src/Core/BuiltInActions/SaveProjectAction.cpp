@@ -41,7 +41,7 @@ bool TCZSaveProjectAction::Execute() {
 
   const String failure = u"An error occured saving the project file to " + *fileName;
   try {
-    if (!TProjectWriterFactory::CreateWriter(*fileName)->WriteToFile(*project, *fileName)) return Fail(failure);
+    TProjectWriterFactory::CreateWriter(*fileName)->WriteToFile(*project, *fileName);
     if (!SaveAs) project->ProjectInfo().Save();
   } catch (const Exception& error) {
     return Fail({failure + u":", error.Message()});

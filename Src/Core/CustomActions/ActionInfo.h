@@ -21,7 +21,7 @@ class TActionInfoBase : public TCZInterfacedDispatchWrapper {
   Ref<TCZAction> Action() const;
   const Ref<IPropertyStore>& Properties() const { return FProperties; }
   /// Where validation messages go. Without it they are dropped.
-  void SetValidationErrors(TCZActionValidationError* errors) { FValidationErrors = errors; }
+  void SetValidationErrors(TCZActionValidationError* errors) { FValidationErrors = Ref(errors); }
 
   /// Made on first need and kept, so that a program that the action runs can be given it.
   Ref<TCustomEnvironmentBlock> GetEnvironmentBlock();

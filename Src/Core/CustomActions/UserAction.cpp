@@ -302,7 +302,7 @@ bool TCZBaseUserAction::Validate(ICZActionValidationError& error) {
 void TCZBaseUserAction::SetRunning(Ref<IInterface> code, ICustomActionExecuteContext* context) {
   const std::lock_guard guard(FRunLock);
   FRunningCode = std::move(code);
-  FRunningContext = context;
+  FRunningContext = Ref(context);
 }
 
 Ref<IInterface> TCZBaseUserAction::RunningCode() {

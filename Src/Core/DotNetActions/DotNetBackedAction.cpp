@@ -56,7 +56,7 @@ void TCZDotNetBackedAction::Updated() try {
 bool TCZDotNetBackedAction::Validate(ICZActionValidationError& error) try {
   {
     const std::lock_guard lock(FRunLock);
-    FValidationEntry = &error;
+    FValidationEntry = Ref(&error);
   }
   const Finally end([this] {
     const std::lock_guard lock(FRunLock);
@@ -100,7 +100,7 @@ void TCZDotNetBackedAction::TerminateAction() {
 
 void TCZDotNetBackedAction::SetRunningContext(ICustomActionExecuteContext* context) {
   const std::lock_guard lock(FRunLock);
-  FRunningContext = context;
+  FRunningContext = Ref(context);
 }
 
 void TCZDotNetBackedAction::SendToAll(ICustomActionMessage& message) try {

@@ -27,7 +27,7 @@ void TGroupAction::UpdateNamespaceParent() {
 }
 
 void TGroupAction::SetParent(ICZAction* parent) {
-  const Ref<ICZAction> keepAlive = this;
+  const Ref<ICZAction> keepAlive(this);
   Inherited::SetParent(parent);
   UpdateNamespaceParent();
 }

@@ -163,8 +163,8 @@ bool TIncludeProjectAction::PrepareVariables(TIncludedProject& included, const T
 
 TRunScope TIncludeProjectAction::ScopeFor(const TIncludedProject& included) {
   TRunScope scope = NestedScope();
-  scope.Application = &included.Instance();
-  scope.Project = &included.Project();
+  scope.Application = Ref(&included.Instance());
+  scope.Project = Ref(&included.Project());
   scope.DependencyChain = New<TTargetDependencyChain>();
   scope.RunningList = New<TTargetsRunning>();
   scope.SharesProject = false;
@@ -180,7 +180,7 @@ bool TIncludeProjectAction::RunTarget(const TIncludedProject& included, ITarget&
     const Finally restore([&, entry = instance.GetEntryActionListID()] { instance.SetEntryActionListID(entry); });
     instance.SetEntryActionListID(target.TargetID);
     try {
-      outcome = RunNested(ScopeFor(included), &included.Variables(), target, values);
+      outcome = RunNested(ScopeFor(included), Ref(&included.Variables()), target, values);
     } catch (const ETargetParameterException& error) {
       outcome.Failure = TRunFailure::WithoutAction(error.Message());
     }

@@ -36,13 +36,14 @@ class TCZLogArchive final : public TWeakReferencedObject {
   // The file.
 
   /// Opens the file of the sanitised name, which is created or upgraded as needed. A damaged file is set aside, as by
-  /// `RecoverFromBrokenLogFile`; any other failure raises and leaves the file where it is.
-  bool Open(StringView fileName, TLogAccess access = TLogAccess::ReadWrite, const TDBProgressCallback& progress = {});
+  /// `RecoverFromBrokenLogFile`, and a fresh one opened; any other failure raises with its reason and leaves the file
+  /// where it is.
+  void Open(StringView fileName, TLogAccess access = TLogAccess::ReadWrite, const TDBProgressCallback& progress = {});
   /// Commits what was recorded. The archive is closed also when that raises.
   void Close();
-  /// Goes on in a copy of the file; after a failure the first file is open again. With the present name nothing is
-  /// copied, and the archive is left closed.
-  bool SaveAs(StringView fileName, TExistingLog existing);
+  /// Goes on in a copy of the file; a failure raises with its reason, and the first file is open again. With the
+  /// present name nothing is copied, and the archive is left closed.
+  void SaveAs(StringView fileName, TExistingLog existing);
   /// Reports `error` through `ReportGlobalError`. When it says that the file is damaged, the file is renamed, a fresh
   /// one is opened and the answer is true.
   bool RecoverFromBrokenLogFile(const std::exception& error);
@@ -50,8 +51,6 @@ class TCZLogArchive final : public TWeakReferencedObject {
   bool GetIsOpen() const { return FIsOpen; }
   /// The name that was last opened, or tried.
   String GetFileName() const;
-  /// Why the last opening failed.
-  String GetErrorMessage() const;
 
   /// How many builds keep their rows when a build ends; at least 1.
   int GetMaxEntries() const { return FMaxEntries; }
@@ -147,7 +146,6 @@ class TCZLogArchive final : public TWeakReferencedObject {
   void CopyAndOpen(const String& source, const String& target, TExistingLog existing);
   void ReplaceDamagedFile(String& report);
   void SetFileName(StringView fileName);
-  void SetErrorMessage(StringView message);
 
   std::mutex FLock;
   std::condition_variable FBuildFinished;
@@ -162,7 +160,6 @@ class TCZLogArchive final : public TWeakReferencedObject {
   std::atomic<int> FMaxEntries = 25;
   mutable std::mutex FTextLock;
   String FFileName;
-  String FErrorMessage;
 };
 
 using ICZLogArchive = TCZLogArchive;

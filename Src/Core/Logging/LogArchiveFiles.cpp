@@ -89,16 +89,6 @@ void TCZLogArchive::SetFileName(StringView fileName) {
   FFileName = fileName;
 }
 
-String TCZLogArchive::GetErrorMessage() const {
-  const std::lock_guard lock(FTextLock);
-  return FErrorMessage;
-}
-
-void TCZLogArchive::SetErrorMessage(StringView message) {
-  const std::lock_guard lock(FTextLock);
-  FErrorMessage = message;
-}
-
 void TCZLogArchive::Lock(const String& fileName) {
   if (!FFileLock || FFileLock->Path() != LockName(fileName)) FFileLock = TakeLock(fileName, FAccess);
 }
@@ -123,18 +113,18 @@ void TCZLogArchive::CloseAndUnlock() {
   CloseDatabase();
 }
 
-bool TCZLogArchive::Open(StringView fileName, TLogAccess access, const TDBProgressCallback& progress) {
+void TCZLogArchive::Open(StringView fileName, TLogAccess access, const TDBProgressCallback& progress) {
   std::unique_lock lock(FLock);
   CloseAndUnlock();
   FAccess = access;
   try {
     OpenFile(ArchiveName(fileName), progress);
-    return true;
   } catch (const std::exception& error) {
-    SetErrorMessage(ExceptionMessage(error));
-    if (IsDamage(error)) return Recover(error, std::move(lock));
-    FFileLock.reset();
-    throw;
+    if (!IsDamage(error)) {
+      FFileLock.reset();
+      throw;
+    }
+    if (!Recover(error, std::move(lock))) throw;
   }
 }
 
@@ -143,7 +133,7 @@ void TCZLogArchive::Close() {
   CloseAndUnlock();
 }
 
-bool TCZLogArchive::SaveAs(StringView fileName, TExistingLog existing) {
+void TCZLogArchive::SaveAs(StringView fileName, TExistingLog existing) {
   const std::lock_guard lock(FLock);
   if (FBuildRunning) throw Exception(u"Can't close log file while running");
   const String current = GetFileName();
@@ -152,7 +142,7 @@ bool TCZLogArchive::SaveAs(StringView fileName, TExistingLog existing) {
     if (!FFile) FFileLock.reset();
   });
   CloseDatabase();
-  if (target == current) return true;
+  if (target == current) return;
   if (!Os::FileExists(current)) throw Exception(u"Error : Original log file " + current + u" not found.");
   try {
     CopyAndOpen(current, target, existing);
@@ -160,7 +150,6 @@ bool TCZLogArchive::SaveAs(StringView fileName, TExistingLog existing) {
     IgnoringFailure([&] { OpenFile(current); });
     throw;
   }
-  return true;
 }
 
 void TCZLogArchive::CopyAndOpen(const String& source, const String& target, TExistingLog existing) {
@@ -175,7 +164,6 @@ void TCZLogArchive::CopyAndOpen(const String& source, const String& target, TExi
   try {
     OpenFile(target);
   } catch (const Exception& error) {
-    SetErrorMessage(error.Message());
     throw Exception(u"Error opening new log file " + target + u" : " + error.Message());
   }
 }
@@ -201,7 +189,6 @@ bool TCZLogArchive::Recover(const std::exception& error, std::unique_lock<std::m
   } catch (const std::exception& reopening) {
     failure = std::current_exception();
     FFileLock.reset();
-    SetErrorMessage(ExceptionMessage(reopening));
     report += u"Failed to reopen log file : " + ExceptionMessage(reopening) + LineBreak;
   }
   report += u"Please email the renamed log file, along with a description of the error, to " + SupportEmailAddress +
@@ -226,7 +213,6 @@ void TCZLogArchive::ReplaceDamagedFile(String& report) {
   } catch (const Os::EOSError& error) {
     report += u"Failed to rename log file : " + error.SystemMessage() + LineBreak;
   }
-  SetErrorMessage({});
   OpenFile(fileName);
 }
 

@@ -34,7 +34,7 @@ class TNorvikMessageChannel final : public TWeakReferencedObject, public IMessag
   void Subscribe(IMessageDispatcher& dispatcher) override {
     ChangeSubscribers([&](TSubscribers& list) {
       if (std::ranges::find(list, &dispatcher, &Ref<IMessageDispatcher>::Get) == list.end())
-        list.push_back(&dispatcher);
+        list.push_back(Ref(&dispatcher));
     });
   }
 

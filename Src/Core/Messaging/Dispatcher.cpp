@@ -259,7 +259,7 @@ TMessageDispatcher::~TMessageDispatcher() { FQueue->Close(); }
 Ref<IMessageChannel> TMessageDispatcher::GetChannel() const { return FQueue->GetChannel(); }
 
 void TMessageDispatcher::SetChannel(IMessageChannel* channel) {
-  const Ref<TMessageDispatcher> self = this;  // the former channel may hold the last reference
+  const Ref<TMessageDispatcher> self(this);  // the former channel may hold the last reference
   const Ref<IMessageChannel> former = FQueue->ExchangeChannel(channel);
   if (former.Get() == channel) return;
   if (former) former->UnSubscribe(*this);

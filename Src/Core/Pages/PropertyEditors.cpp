@@ -100,7 +100,7 @@ std::unique_ptr<TDCDsgnPropertyEditor> CreatePropertyEditor(TPersistent& compone
   }
   if (!best) return nullptr;
   std::unique_ptr<TDCDsgnPropertyEditor> editor = best->Create();
-  editor->Attach({&component}, property);
+  editor->Attach({Ref(&component)}, property);
   return editor;
 }
 

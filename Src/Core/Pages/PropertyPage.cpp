@@ -9,7 +9,7 @@ std::optional<TBoundProperty> TBoundProperty::Find(TPersistent& root, StringView
   const size_t dot = path.find(u'.');
   const TPropertyInfo* info = root.ClassType().FindProperty(path.substr(0, dot));
   if (!info) return std::nullopt;
-  if (dot == StringView::npos) return TBoundProperty{&root, info};
+  if (dot == StringView::npos) return TBoundProperty{Ref(&root), info};
   if (info->Type.Kind != TTypeKind::Object) return std::nullopt;
   const Ref<TPersistent> child = info->GetValue(root).AsObject().As<TPersistent>();
   return child ? Find(*child, path.substr(dot + 1)) : std::nullopt;
@@ -23,7 +23,7 @@ TPropertyPage::TPropertyPage(TPageOwner& owner, TPersistent& subject, Ui::TGroup
 TCZAction* TPropertyPage::Action() { return SubjectAs<TCZAction>(); }
 
 Ref<IStringExpand> TPropertyPage::Expander() {
-  if (IStringExpand* own = SubjectAs<IStringExpand>()) return own;
+  if (IStringExpand* own = SubjectAs<IStringExpand>()) return Ref(own);
   return TOptionsService::GetStringExpand();
 }
 

@@ -3,7 +3,7 @@
 namespace Norvik::Core {
 
 Ref<ICZAction> FindAction(ICZAction& root, const TActionPredicate& matches) {
-  if (matches(root)) return &root;
+  if (matches(root)) return Ref(&root);
   // A parent whose children are being visited, and the next of them. Only parents are held: a walk over thousands of
   // actions that changed the count of each would wait for every one of them to come from memory, one after the other.
   struct TFrame {
@@ -11,7 +11,7 @@ Ref<ICZAction> FindAction(ICZAction& root, const TActionPredicate& matches) {
     size_t Next = 0;
   };
   std::vector<TFrame> frames;
-  if (root.GetHasChildActions()) frames.push_back({&root});
+  if (root.GetHasChildActions()) frames.push_back({Ref(&root)});
   while (!frames.empty()) {
     TFrame& frame = frames.back();
     const std::vector<Ref<ICZAction>>& children = frame.Parent->ChildActions();
@@ -20,8 +20,8 @@ Ref<ICZAction> FindAction(ICZAction& root, const TActionPredicate& matches) {
       continue;
     }
     ICZAction& action = *children[frame.Next++];
-    if (matches(action)) return &action;
-    if (action.GetHasChildActions()) frames.push_back({&action});
+    if (matches(action)) return Ref(&action);
+    if (action.GetHasChildActions()) frames.push_back({Ref(&action)});
   }
   return nullptr;
 }

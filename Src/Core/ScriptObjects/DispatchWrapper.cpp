@@ -87,7 +87,7 @@ THResult WriteProperty(const TPropertyInfo& property, TPersistent& object, const
 
 THeldObject::THeldObject(TPersistent& object, TOwnership ownership) {
   if (ownership == TOwnership::Owned) {
-    FOwned = &object;
+    FOwned = Ref(&object);
   } else {
     FWatched = &object;
   }

@@ -73,7 +73,7 @@ class TBaseWrapper : public TPersistent, public TMemberDispatch {
   virtual void CreateWrapper(TPersistent& instance, TOwnership ownership) { FInstance = {instance, ownership}; }
 
   /// The wrapper itself, since that is what has the members.
-  Ref<IInterface> GetObject() override { return this; }
+  Ref<IInterface> GetObject() override { return Ref(this); }
 
  protected:
   void Create() override;
@@ -81,7 +81,7 @@ class TBaseWrapper : public TPersistent, public TMemberDispatch {
   Ref<TPersistent> Instance() const { return FInstance.Get(); }
 
  private:
-  Ref<TPersistent> Source() override { return this; }
+  Ref<TPersistent> Source() override { return Ref(this); }
 
   THeldObject FInstance;
 };

@@ -22,7 +22,7 @@ void TCZScriptEngine::SetAction(IScriptAction* action) {
   FVariablesDisp->SetAction(action);
   Ref<IScriptAction> previous;  // is released outside the lock
   const std::lock_guard lock(FActionLock);
-  previous = std::exchange(FAction, action);
+  previous = std::exchange(FAction, Ref(action));
 }
 
 Ref<IScriptAction> TCZScriptEngine::GetAction() const {

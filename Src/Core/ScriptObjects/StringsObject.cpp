@@ -37,7 +37,7 @@ class TComputedStrings final : public TStrings_Wrapper {
   TPinnedStrings Pin() override {
     FRead = FProperty.GetValue(*Instance()).AsString();
     FCopy.SetText(FRead);
-    return {this, FCopy};
+    return {Ref(this), FCopy};
   }
 
  private:

@@ -38,7 +38,7 @@ class TStringsObject final : public TStrings_Wrapper {
  public:
   TStringList Lines;
 
-  TPinnedStrings Pin() override { return {this, Lines}; }
+  TPinnedStrings Pin() override { return {Ref(this), Lines}; }
   /// Replaces the lines with those of a text file.
   void LoadFromFile(StringView fileName);
 };

@@ -111,37 +111,32 @@ TNVXMLReader::TNVXMLReader(Xml::TDocument document, const TNode& parent)
   if (!parent.FirstChild()) throw Exception(u"TNVXMLReader.Create - AParentElement has zero child nodes!");
 }
 
-bool TNVXMLReader::LoadFile(StringView fileName) {
+void TNVXMLReader::LoadFile(StringView fileName) {
   FFileName = fileName;
-  return Load([&] { return Xml::TDocument::LoadFile(fileName); });
+  Load([&] { return Xml::TDocument::LoadFile(fileName); });
 }
 
-bool TNVXMLReader::LoadFromStream(TStream& stream) {
-  return Load([&] {
+void TNVXMLReader::LoadFromStream(TStream& stream) {
+  Load([&] {
     stream.SetPosition(0);
     return Xml::XMLLoadFromStream(stream);
   });
 }
 
-bool TNVXMLReader::LoadFromXMLString(StringView text) {
-  return Load([&] { return Xml::TDocument::Parse(text); });
+void TNVXMLReader::LoadFromXMLString(StringView text) {
+  Load([&] { return Xml::TDocument::Parse(text); });
 }
 
-bool TNVXMLReader::LoadFromXMLDoc(Xml::TDocument document) {
-  return Load([&] { return document; });
+void TNVXMLReader::LoadFromXMLDoc(Xml::TDocument document) {
+  Load([&] { return document; });
 }
 
-bool TNVXMLReader::Load(const std::function<Xml::TDocument()>& parse) {
-  FErrorString.clear();
-  try {
-    FDocument = parse();
-  } catch (const std::exception& error) {
-    FDocument.reset();
-    FErrorString = ExceptionMessage(error);
-  }
-  FCurrentElement = FFirstElement = FDocument ? FDocument->Root().Element() : TNode();
+void TNVXMLReader::Load(const std::function<Xml::TDocument()>& parse) {
+  FDocument.reset();
+  FCurrentElement = FFirstElement = TNode();
   FHasReadRoot = false;
-  return FDocument.has_value();
+  FDocument = parse();
+  FCurrentElement = FFirstElement = FDocument->Root().Element();
 }
 
 Ref<ISerializable> TNVXMLReader::ReadRootObject(ISerializable* existing, ISerializable* root) {

@@ -14,14 +14,13 @@ class TNVXMLReader {
   /// Reads the objects under an element of an existing document. Raises when the element is empty.
   TNVXMLReader(Xml::TDocument document, const Xml::TNode& parent);
 
-  /// When these answer false, `GetErrorString` says why.
-  bool LoadFile(StringView fileName);
+  /// A document that cannot be read raises with the reason, and leaves the reader with none.
+  void LoadFile(StringView fileName);
   /// From the start of the stream.
-  bool LoadFromStream(TStream& stream);
-  bool LoadFromXMLString(StringView text);
-  bool LoadFromXMLDoc(Xml::TDocument document);
+  void LoadFromStream(TStream& stream);
+  void LoadFromXMLString(StringView text);
+  void LoadFromXMLDoc(Xml::TDocument document);
 
-  const String& GetErrorString() const { return FErrorString; }
   const String& GetFileName() const { return FFileName; }
   const std::optional<Xml::TDocument>& GetXMLDocument() const { return FDocument; }
 
@@ -32,14 +31,13 @@ class TNVXMLReader {
   Ref<ISerializable> ReadObject(ISerializable* existing = nullptr, ISerializable* root = nullptr);
 
  private:
-  bool Load(const std::function<Xml::TDocument()>& parse);
+  void Load(const std::function<Xml::TDocument()>& parse);
 
   std::optional<Xml::TDocument> FDocument;
   Xml::TNode FFirstElement;
   Xml::TNode FCurrentElement;
   bool FHasReadRoot = false;
   String FFileName;
-  String FErrorString;
 };
 
 }  // namespace Norvik::Core

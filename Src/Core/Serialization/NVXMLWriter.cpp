@@ -36,17 +36,15 @@ TValueForm FormOf(TTypeKind kind) {
 TNVXMLWriter::TNVXMLWriter(Xml::TDocument document, Xml::TNode parent)
     : FDocument(std::move(document)), FCurrentElement(std::move(parent)) {}
 
-bool TNVXMLWriter::WriteRootObject(ISerializable* root) {
-  const bool written = Attempt([&] {
-    if (!root) throw EArgumentException(u"There is no object to write");
+void TNVXMLWriter::WriteRootObject(ISerializable& root) {
+  try {
     FCurrentElement = FDocument.emplace(GetFileEncoding()).AppendElement(u"NVXML");
-    WriteObject(*root);
-  });
-  if (!written) {  // half a tree must never be saved over a whole one
+    WriteObject(root);
+  } catch (const std::exception&) {  // half a tree must never be saved over a whole one
     FDocument.reset();
     FCurrentElement = {};
+    throw;
   }
-  return written;
 }
 
 void TNVXMLWriter::WriteObject(ISerializable& object) {
@@ -78,35 +76,19 @@ void TNVXMLWriter::WriteProperty(StringView name, TCustomPropType type, StringVi
               value);
 }
 
-bool TNVXMLWriter::SaveFile(StringView fileName) {
+void TNVXMLWriter::SaveFile(StringView fileName) {
   FFileName = fileName;
-  return Attempt([&] { FinishedDocument().SaveFile(fileName); });
+  FinishedDocument().SaveFile(fileName);
 }
 
-bool TNVXMLWriter::SaveToStream(TStream& stream) {
-  return Attempt([&] { Xml::XMLSaveToStream(FinishedDocument(), stream); });
-}
+void TNVXMLWriter::SaveToStream(TStream& stream) { Xml::XMLSaveToStream(FinishedDocument(), stream); }
 
-String TNVXMLWriter::SaveAsXMLString() {
-  String text;
-  Attempt([&] { text = FinishedDocument().ToString(); });
-  return text;
-}
+String TNVXMLWriter::SaveAsXMLString() { return FinishedDocument().ToString(); }
 
 const Xml::TDocument& TNVXMLWriter::FinishedDocument() {
-  if (!FDocument) throw EInvalidOperation(FErrorString.empty() ? u"No object has been written" : FErrorString);
+  if (!FDocument) throw EInvalidOperation(u"No object has been written");
   if (PrettyFormat) Xml::PrettyFormatXML(*FDocument);
   return *FDocument;
-}
-
-bool TNVXMLWriter::Attempt(const std::function<void()>& work) {
-  try {
-    work();
-    return true;
-  } catch (const std::exception& error) {
-    FErrorString = ExceptionMessage(error);
-    return false;
-  }
 }
 
 }  // namespace Norvik::Core

@@ -16,30 +16,27 @@ class TNVXMLWriter final : private ICustomPropertyWriter {
   /// Whether the three ways of saving indent the document first.
   bool PrettyFormat = false;
 
-  /// Starts a new document. False, and there is no document, when `root` is null or anything fails.
-  bool WriteRootObject(ISerializable* root);
-  /// Adds an object beside those written so far. Unlike the others, it raises its failures.
+  /// Starts a new document. A failure raises with its reason, and leaves no document.
+  void WriteRootObject(ISerializable& root);
+  /// Adds an object beside those written so far.
   void WriteObject(ISerializable& object);
 
   const std::optional<Xml::TDocument>& GetXMLDocument() const { return FDocument; }
   const String& GetFileName() const { return FFileName; }
-  /// Why the last operation that answered false or empty text did so.
-  const String& GetErrorString() const { return FErrorString; }
 
-  bool SaveFile(StringView fileName);
-  bool SaveToStream(TStream& stream);
+  /// These raise when there is no document, or it cannot be saved; an existing file then stays as it was.
+  void SaveFile(StringView fileName);
+  void SaveToStream(TStream& stream);
   String SaveAsXMLString();
 
  private:
   void WriteProperty(StringView name, TCustomPropType type, StringView value) override;
   void WriteProperty(ISerializable& object, const TPropertyInfo& property);
   const Xml::TDocument& FinishedDocument();
-  bool Attempt(const std::function<void()>& work);
 
   std::optional<Xml::TDocument> FDocument;
   Xml::TNode FCurrentElement;
   String FFileName;
-  String FErrorString;
 };
 
 }  // namespace Norvik::Core

@@ -106,7 +106,7 @@ Ref<ISerializable> TSerializationRegistry::CreateObject(const TClassInfo& type, 
   if (!type.InheritsFrom(TSerializableObject::Class())) {
     throw EArgumentException(type.ClassName() + u" is not a stored class");
   }
-  Ref<ISerializable> object = static_cast<ISerializable*>(type.CreateInstance().Get());
+  Ref<ISerializable> object(static_cast<ISerializable*>(type.CreateInstance().Get()));
   // Compared as memory: a view's own comparison goes a character at a time.
   const StringView storedName = type.Head().StoredName;
   object->FIsFoundAsStored = &object->ClassType() == &type && foundAs.size() == storedName.size() &&

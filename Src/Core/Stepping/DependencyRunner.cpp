@@ -75,7 +75,7 @@ TRunOutcome TTargetDependencyRunner::RunTarget(const TRunScope& scope, ITarget& 
   const Finally leave([&] { scope.RunningList->LeaveTarget(original.TargetID); });
 
   // Actions hold the state of their run, so two runs at a time cannot share them.
-  Ref<ITarget> target = &original;
+  Ref<ITarget> target(&original);
   if (wasRunning || scope.SharesProject) {
     target = original.Clone(New<TProjectProxy>(scope.Project), FVariables);
     if (start) start = target->FindActionByOriginalID(start->GetOriginalActionID());

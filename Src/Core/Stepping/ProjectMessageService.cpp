@@ -8,7 +8,7 @@ bool TProjectMessageService::SubScribe(IProjectRunnerMessageSubscriber& subscrib
   const std::lock_guard lock(FLock);
   if (std::ranges::any_of(FSubscriptions, [&](const TSubscription& each) { return each.Subscriber == &subscriber; }))
     return false;
-  FSubscriptions.push_back({&subscriber, mask});
+  FSubscriptions.push_back({Ref(&subscriber), mask});
   return true;
 }
 

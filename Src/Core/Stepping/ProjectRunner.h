@@ -65,7 +65,8 @@ class TProjectRunner {
  protected:
   /// Any command, so also a pause and the steps. One that the state does not allow is dropped.
   void Send(TStepperMessage message);
-  /// For breakpoints and the other ways to start. Null without a project.
+  /// For breakpoints and the other ways to start. Null without a project. The runner owns the task until the next
+  /// build replaces it; the build's thread shares it while it runs.
   const Ref<TProjectTask>& GetProjectTask() const { return FTask; }
 
   virtual void HandleCommandProcessingCompleted();

@@ -16,7 +16,7 @@ namespace {
 using enum TProjectStartMode;
 
 void Mirror(ICZAction& copy, ICZAction& original) {
-  copy.Inject(&original);
+  copy.Inject(Ref(&original));
   for (int index = 0; index < copy.GetChildActionCount(); ++index)
     Mirror(*copy.GetChildAction(index), *original.GetChildAction(index));
 }
@@ -125,8 +125,8 @@ TProjectTask::~TProjectTask() {
 
 void TProjectTask::SetProject(IRunnerApplication& application, ICZProject& project) {
   DropPlan();
-  FApplication = &application;
-  FProject = &project;
+  FApplication = Ref(&application);
+  FProject = Ref(&project);
   PublishIdleState();
 }
 

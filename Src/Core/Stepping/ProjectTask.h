@@ -38,12 +38,12 @@ class TProjectTask : public TWeakReferencedObject {
   // Each set-up says what the next build runs. While one is running, they and `Reset` do nothing.
   void SetupForRun();
   void SetupForRunTargets(std::span<const Ref<ITarget>> targets);
-  void SetupForRunActionList(ITarget& target) { Setup({{&target}}, TProjectStartMode::smRunSelectedAction); }
+  void SetupForRunActionList(ITarget& target) { Setup({{Ref(&target)}}, TProjectStartMode::smRunSelectedAction); }
   void SetupForRunFrom(ITarget& target, ICZAction& action) {
-    Setup({{&target, &action}}, TProjectStartMode::smStartFromAction);
+    Setup({{Ref(&target), Ref(&action)}}, TProjectStartMode::smStartFromAction);
   }
   void SetupForRunRestart(ITarget& target, ICZAction& action) {
-    Setup({{&target, &action}}, TProjectStartMode::smRunSelectedAction);
+    Setup({{Ref(&target), Ref(&action)}}, TProjectStartMode::smRunSelectedAction);
   }
   /// Runs copies of the actions, whose status shows on them. A selection of which nothing would run is no set-up.
   void SetupForRunSelected(ITarget* target, std::span<const Ref<ICZAction>> actions, TChildActions children);

@@ -190,7 +190,7 @@ void TStepper::EnterAction(ICZAction& action) {
   action.SetCanTerminateChanged([this, level](bool can) { Change([&] { FLevels[level].CanTerminate = can; }); });
   const bool canTerminate = action.GetCanTerminate();
   Change([&] {
-    FLevels[level] = {&action, canTerminate};
+    FLevels[level] = {Ref(&action), canTerminate};
     return FState->ChangeCurrentAndNextAction(action);
   });
 }

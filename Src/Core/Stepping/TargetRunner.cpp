@@ -96,13 +96,13 @@ Ref<ICZAction> TTargetRunner::StepAction(ICZAction& action) {
     if (FScope.IsAsync) UnLockObject(lockID);
   });
 
-  FCurrentAction = &action;
+  FCurrentAction = Ref(&action);
   FBlocks.Follow(action);
   TActionRunState run;  // outlives `EndAction`
   TStep step;
   const Finally end([&] {
     action.EndAction(step.ActionResult);
-    PostActionEnd(action, step.ActionResult, FCallStack.emplace_back(&action, LogTitleOf(action)).LogTitle);
+    PostActionEnd(action, step.ActionResult, FCallStack.emplace_back(Ref(&action), LogTitleOf(action)).LogTitle);
     FCurrentAction = nullptr;
   });
   step = Perform(action, run);

@@ -17,7 +17,8 @@ class TCoreActionService;
 class TTargetRunner final : public TWeakReferencedObject, public ICZActionContext {
  public:
   TTargetRunner(TRunScope scope, Ref<ITarget> target);
-  /// The runner that is executing `action`.
+  /// The runner that is executing `action`, or null when none is. Whoever runs the target owns the runner for the
+  /// length of `Run`; a share taken here is for use during that run.
   static Ref<TTargetRunner> Of(const ICZAction& action);
 
   const TRunScope& Scope() const { return FScope; }

@@ -68,7 +68,7 @@ void TTargetRunner::NoteStepIDs(ICZAction& action) {
   // That of an action that is no copy is its own id.
   FStepIDs.OriginalActionID = FStepIDs.ActionID == originalID ? FStepIDs.ActionID : TSharedText(originalID);
   FStepIDs.ClassName = ClassNameOf(action);
-  FStepIDs.Action = &action;
+  FStepIDs.Action = Ref(&action);
 }
 
 int TTargetRunner::ImageIndexOf(const ICZAction& action) {

@@ -54,16 +54,17 @@ void TAppendToVariableAction::Describe(TClassBuilder<TAppendToVariableAction>& s
 }
 
 bool TAppendToVariableAction::Execute() {
+  const auto unable = [&](StringView why) {
+    return Fail({u"Unable to Append to Variable : " + VariableName + u" to : " + NewValue, why});
+  };
+  if (VariableName.empty()) return unable(u"No Variable specified");
+  if (!IsVariableDefined(VariableName)) return unable(u"Variable " + VariableName + u" is not defined or in scope.");
   try {
-    if (VariableName.empty()) throw Exception(u"No Variable specified");
-    if (!IsVariableDefined(VariableName))
-      throw Exception(u"Variable " + VariableName + u" is not defined or in scope.");
     const StringView separator = Separator == sepCRLF ? LineBreak : Separator == sepTab ? u"\t" : u"";
     GetVariableNameSpace()->AppendToVariable(VariableName, separator,
                                              ExpandVariables ? ExpandExpression(NewValue) : NewValue);
   } catch (const std::exception& error) {
-    SendMessage(u"Unable to Append to Variable : " + VariableName + u" to : " + NewValue, Error);
-    return Fail(ExceptionMessage(error));
+    return unable(ExceptionMessage(error));
   }
   SendMessage(u"Value appended to variable : " + VariableName, Success);
   return true;

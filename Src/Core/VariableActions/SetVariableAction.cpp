@@ -90,16 +90,18 @@ void TSetVariableAction::GetHiddenProperties(TStringList& names) const {
 }
 
 bool TSetVariableAction::Execute() {
+  const auto unable = [&](StringView why) {
+    return Fail({u"Unable to Set Variable : " + VariableName + u" to : " + Shown(NewValue), why});
+  };
+  if (VariableName.empty()) return unable(u"No Variable specified");
+  if (!IsVariableDefined(VariableName)) return unable(u"Variable " + VariableName + u" no longer defined.");
   String text;
   try {
-    if (VariableName.empty()) throw Exception(u"No Variable specified");
-    if (!IsVariableDefined(VariableName)) throw Exception(u"Variable " + VariableName + u" no longer defined.");
     if (CopyDate()) return true;
     text = Modify(ChooseText());
     Store(text);
   } catch (const std::exception& error) {
-    SendMessage(u"Unable to Set Variable : " + VariableName + u" to : " + Shown(NewValue), Error);
-    return Fail(ReplaceAll(ExceptionMessage(error), text, Shown(text)));
+    return unable(ReplaceAll(ExceptionMessage(error), text, Shown(text)));
   }
   SendMessage(u"Success", Success);
   return true;

@@ -440,7 +440,7 @@ Ref<IVariable> TVariable::Clone() const {
   return copy;
 }
 
-TVariableProxy::TVariableProxy(IVariable& variable) : TCustomVariable(&variable.GetImplementation()) {
+TVariableProxy::TVariableProxy(IVariable& variable) : TCustomVariable(Ref(&variable.GetImplementation())) {
   SetVariableScope(variable.GetVariableScope());
 }
 

@@ -250,13 +250,13 @@ const TVariableNamespace::TSpecialVariables& TVariableNamespace::SpecialVariable
 }
 
 Ref<IVariableNameSpace> TVariableNamespace::ResolveNamespace(StringView name) {
-  Ref<IVariableNameSpace> space = this;
+  Ref<IVariableNameSpace> space(this);
   while (space && !SameText(space->GetName(), name)) space = space->GetParentNamespace();
   return space;
 }
 
 Ref<IVariableNameSpace> TVariableNamespace::ResolveNamespace(TVariableScope scope) {
-  Ref<IVariableNameSpace> space = this;
+  Ref<IVariableNameSpace> space(this);
   while (space && space->GetNameSpaceScope() != scope) space = space->GetParentNamespace();
   return space;
 }
@@ -305,7 +305,7 @@ bool TVariableNamespace::IsVariableOverriding(StringView name) const {
 bool TVariableNamespace::IsVariableOverridden(IVariableNameSpace* innermost, StringView name) const {
   if (!ContainsVariable(name)) return false;
   Assert(innermost != nullptr);
-  for (Ref<IVariableNameSpace> space = innermost; space && space != this; space = space->GetParentNamespace()) {
+  for (Ref<IVariableNameSpace> space(innermost); space && space != this; space = space->GetParentNamespace()) {
     if (space->ContainsVariable(name)) return true;
   }
   return false;
@@ -321,7 +321,7 @@ Ref<IVariable> TVariableNamespace::FindOverridden(const IVariable& variable) con
 std::vector<Ref<IVariable>> TVariableNamespace::AllVariables(TVariableScopes scopeFilter) const {
   std::vector<Ref<IVariable>> all;
   TTextSet taken;
-  for (Ref<const TVariableNamespace> space = this; space; space = space->GetParentNamespace()) {
+  for (Ref<const TVariableNamespace> space(this); space; space = space->GetParentNamespace()) {
     if (!scopeFilter.IsEmpty() && !scopeFilter.Contains(space->GetNameSpaceScope())) continue;
     for (Ref<IVariable>& variable : space->Variables()) {
       if (taken.insert(variable->GetName()).second) all.push_back(std::move(variable));

@@ -90,7 +90,7 @@ TYAMLValue* TYAMLMapping::Find(StringView key) const {
 }
 
 bool TYAMLMapping::TryGetValue(StringView key, Ref<TYAMLValue>& value) {
-  const Ref<TYAMLValue> found = Find(key);
+  const Ref<TYAMLValue> found(Find(key));
   value = found ? found : CreateNull();
   return found != nullptr;
 }

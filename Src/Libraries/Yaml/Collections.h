@@ -113,7 +113,7 @@ class TYAMLMapping final : public TYAMLCollection {
   /// Null when there is no such key.
   TYAMLValue* Find(StringView key) const;
   bool ContainsKey(StringView key) const { return Find(key) != nullptr; }
-  Ref<TYAMLValue> GetValue(StringView key) override { return OrNull(Find(key)); }
+  Ref<TYAMLValue> GetValue(StringView key) override { return OrNull(Ref(Find(key))); }
   bool TryGetValue(StringView key, Ref<TYAMLValue>& value) override;
   Ref<TYAMLValue> GetNodes(int index) override;
 

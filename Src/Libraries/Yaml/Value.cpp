@@ -75,7 +75,7 @@ void TYAMLValue::ApplyTagConversion() {
 }
 
 Ref<TYAMLValue> TYAMLValue::FindRoot() {
-  Ref<TYAMLValue> root = this;
+  Ref<TYAMLValue> root(this);
   while (Ref<TYAMLValue> parent = root->GetParent()) root = parent;
   return root;
 }

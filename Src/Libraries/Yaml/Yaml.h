@@ -33,7 +33,7 @@ struct TYAML {
   struct TSource {
     TSource(TYAMLValue& value, const TYAMLEmitOptions& options = DefaultWriterOptions())
         : Value(&value), Options(options) {}
-    TSource(TYAMLDocument& document) : Documents{&document}, Options(document.Options) {}
+    TSource(TYAMLDocument& document) : Documents{Ref(&document)}, Options(document.Options) {}
     TSource(const TYAMLDocuments& documents)
         : Documents(documents), IsList(true), Options(documents.empty() ? TYAMLEmitOptions() : documents[0]->Options) {}
 

@@ -90,14 +90,16 @@ class IInterface {
 /// The base of shared classes.
 class TWeakReferencedObject : public virtual IInterface {};
 
-/// A strong reference, or null. It converts from and to a plain pointer, so a function that only uses an object takes
-/// `T&` or `T*`. `T` may be incomplete wherever the reference is only copied, tested or destroyed.
+/// A strong reference, or null. It converts to a plain pointer, so a function that only uses an object takes `T&` or
+/// `T*`; it is made from one only explicitly, as `Ref(object)`. `T` may be incomplete wherever the reference is only
+/// copied, tested or destroyed.
 template <class T>
 class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* object) : Ref(object, object) {}
+  /// Explicit, so that taking a share of an object that something else made is visible where it happens.
+  explicit Ref(T* object) : Ref(object, object) {}
   Ref(const Ref& other) : Ref(other.FObject, other.FCounted) {}
   Ref(Ref&& other) noexcept : FObject(std::exchange(other.FObject, {})), FCounted(std::exchange(other.FCounted, {})) {}
   template <class U>
@@ -121,7 +123,7 @@ class Ref {
   /// The object as another class or interface, or null when it is none.
   template <class U>
   Ref<U> As() const {
-    return dynamic_cast<U*>(FObject);
+    return Ref<U>(dynamic_cast<U*>(FObject));
   }
 
  private:

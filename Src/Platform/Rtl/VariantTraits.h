@@ -95,6 +95,8 @@ struct TVariantTraits<Ref<T>> {
 };
 
 template <std::derived_from<IInterface> T>
-struct TVariantTraits<T*> : TVariantTraits<Ref<T>> {};
+struct TVariantTraits<T*> : TVariantTraits<Ref<T>> {
+  static Variant ToVariant(T* value) { return TVariantTraits<Ref<T>>::ToVariant(Ref<T>(value)); }
+};
 
 }  // namespace Norvik

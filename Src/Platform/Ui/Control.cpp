@@ -17,7 +17,7 @@ void TControl::Adopt(Ref<TControl> child) {
 }
 
 void TControl::Remove() {
-  const Ref<TControl> self = this;
+  const Ref<TControl> self(this);
   if (TControl* parent = std::exchange(FParent, nullptr)) std::erase(parent->FChildren, self);
 }
 
@@ -37,7 +37,7 @@ TControl* TControl::Search(StringView name, bool (*isOfKind)(TControl*)) {
 }
 
 void TControl::Dispatch(const std::function<void()>& work) {
-  const Ref<TControl> keepAlive = this;
+  const Ref<TControl> keepAlive(this);
   if (TForm* form = GetForm()) return form->RunEvent(work);
   work();
 }

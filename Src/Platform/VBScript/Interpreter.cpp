@@ -130,7 +130,7 @@ Variant TInterpreter::CallProcedure(const TProcedure& procedure, TScriptMethodAr
   CheckStack();
   if (arguments.size() != procedure.Parameters.size()) Raise(TError::WrongArguments, procedure.Name);
   const TCode& code = procedure.Code;
-  TScope scope{.Code = &code, .Me = me, .Slots = std::vector<TSlot>(code.Names.size())};
+  TScope scope{.Code = &code, .Me = Ref(me), .Slots = std::vector<TSlot>(code.Names.size())};
   for (const TDeclaration& declaration : code.Declarations) scope.Slots[declaration.Slot] = MakeSlot(declaration);
   for (size_t i = 0; i < arguments.size(); ++i) {
     const auto [slot, isByValue] = procedure.Parameters[i];

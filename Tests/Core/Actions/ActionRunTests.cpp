@@ -120,7 +120,7 @@ TEST_F(ActionRun, OnRetryDecidesWhetherToTryAgain) {
 TEST_F(ActionRun, TheMirrorShowsTheRun) {
   TFunctionAction& source = Add();
   TFunctionAction& copy = Add();
-  copy.Inject(&source);
+  copy.Inject(Ref(&source));
   Run(copy);
   Run(copy);
   EXPECT_EQ(source.GetStatusText(), u"Completed x 2");

@@ -38,9 +38,9 @@ using ActionStorage = TActionTest;
 
 Ref<ICZAction> ThroughXml(ICZAction& action, StringView eventName) {
   TNVXMLWriter writer;
-  writer.WriteRootObject(&action);
+  writer.WriteRootObject(action);
   TNVXMLReader reader;
-  EXPECT_TRUE(reader.LoadFromXMLString(ReplaceAll(writer.SaveAsXMLString(), u"BeforeAction", eventName)));
+  reader.LoadFromXMLString(ReplaceAll(writer.SaveAsXMLString(), u"BeforeAction", eventName));
   return reader.ReadRootObject().As<ICZAction>();
 }
 

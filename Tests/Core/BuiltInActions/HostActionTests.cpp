@@ -20,6 +20,13 @@ TEST(SaveProject, ACopyNeedsACurrentExtension) {
   EXPECT_EQ(Shell("ls; head -c2 x.czz8").Output, "x.czz8\nPK");
 }
 
+TEST(SaveProject, AnXmlFileThatCannotBeWrittenSaysWhy) {
+  TTestRun run(u"saveproject");
+  run.Project()->SetFileName(TestPath(u"no/p.czx8"));
+  EXPECT_FALSE(run.Build());
+  EXPECT_THAT(run.Errors(), Contains(HasText(u"No such file or directory")));
+}
+
 TEST(SaveProject, InAnIncludedProjectItSavesTheTopOne) {
   const String inner = SaveOutline(u"Inner.czp8", u"saveproject");
   const std::string innerBytes = ReadTestFile(inner);

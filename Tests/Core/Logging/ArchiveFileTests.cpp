@@ -45,7 +45,6 @@ TEST_F(ArchiveFile, WhatCannotBeOpenedIsLeftAlone) {
   EXPECT_RAISES(Exception, Archive->Open(u""), u"AFileName is blank");
   EXPECT_RAISES(Exception, Open(u"no/a.czl8"), u"Unable to open log file a\r\nNo such file or directory");
   EXPECT_RAISES(Exception, Open(u"folder.czl8"), BeginsWith(u"Unable to open log file folder\r\n"));
-  EXPECT_THAT(Archive->GetErrorMessage(), BeginsWith(u"Unable to open log file folder"));
   EXPECT_EQ(Shell("ls; cat notes.txt").Output, "folder.czl8\nnotes.txt\nmine");
   EXPECT_THAT(Reports, testing::IsEmpty());
 }
@@ -89,7 +88,6 @@ TEST_F(ArchiveFile, ADamagedFileIsSetAsideAndReportedOnce) {
                           TestPath(u"build.2.czl8") +
                           u"\r\nPlease email the renamed log file, along with a description of the error, to " +
                           Archive->SupportEmailAddress + u"\r\n"));
-  EXPECT_EQ(Archive->GetErrorMessage(), u"");
 
   for (const char* damage : {"DROP TABLE CZMessages", "DROP TABLE CZBuildHistory", "DELETE FROM CZAdmin"}) {
     Reports.clear();
@@ -211,12 +209,12 @@ TEST_F(ArchiveFile, SaveAsMovesOnWithTheHistory) {
   EXPECT_RAISES(Exception, saveAs(u"other+name.czl8"), u"Can't close log file while running");
   EndBuild();
 
-  EXPECT_TRUE(saveAs(u"other+name.czl8"));
-  EXPECT_TRUE(saveAs(u"other+name.czl7"));  // shares the lock file
+  saveAs(u"other+name.czl8");
+  saveAs(u"other+name.czl7");  // shares the lock file
   EXPECT_EQ(Archive->GetLogCount(), 2);
   EXPECT_EQ(Shell("LC_ALL=C ls").Output,
             "build.czl8\nheld.czl8\nother_name.cz8lck\nother_name.czl7\nother_name.czl8\n");
-  EXPECT_TRUE(saveAs(u"other+name.czl7"));
+  saveAs(u"other+name.czl7");
   EXPECT_FALSE(Archive->GetIsOpen());
   EXPECT_FALSE(TestPathExists(u"other_name.cz8lck"));
 }

@@ -25,8 +25,10 @@ class TArchiveFixture : public testing::Test {
     return Shell("sqlite3 -bail '" + file + "' < query.sql").Output;
   }
 
+  /// Whether the archive is open afterwards; a failure raises.
   bool Open(StringView name = u"build.czl8", TLogAccess access = TLogAccess::ReadWrite) {
-    return Archive->Open(TestPath(name), access);
+    Archive->Open(TestPath(name), access);
+    return Archive->GetIsOpen();
   }
 
   /// Starts a build with the target "Default", and answers the build's id.

@@ -62,8 +62,8 @@ std::vector<String> TProjectTest::TargetNames(const ICZProject& project) {
   return names;
 }
 
-bool TProjectTest::Save(ICZProject& project, StringView name) {
-  return TProjectWriterFactory::CreateWriter(name)->WriteToFile(project, TestPath(name));
+void TProjectTest::Save(ICZProject& project, StringView name) {
+  TProjectWriterFactory::CreateWriter(name)->WriteToFile(project, TestPath(name));
 }
 
 Ref<ICZProject> TProjectTest::Load(StringView name) {

@@ -48,7 +48,7 @@ class TProjectTest : public testing::Test {
   static TSampleAction& FirstSampleOf(const ICZProject& project);
   static std::vector<String> TargetNames(const ICZProject& project);
 
-  static bool Save(ICZProject& project, StringView name);
+  static void Save(ICZProject& project, StringView name);
   static Ref<ICZProject> Load(StringView name);
   /// Writes the file first.
   static Ref<ICZProject> Load(StringView name, TBytesView bytes);

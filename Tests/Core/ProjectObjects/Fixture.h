@@ -39,7 +39,7 @@ class TProjectObjectTest : public TActionTest {
     const auto holder = New<THolderAction>();
     holder->Held = object;
     holder->SetParent(rootOf(project));
-    EXPECT_TRUE(Core::TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(*project, TestPath(fileName)));
+    Core::TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(*project, TestPath(fileName));
     const auto loaded = Core::TProjectReaderFactory::CreateReader(fileName)->LoadFromFile(TestPath(fileName));
     return dynamic_cast<THolderAction&>(*rootOf(loaded)->ChildActions().at(0)).Held.template As<T>();
   }

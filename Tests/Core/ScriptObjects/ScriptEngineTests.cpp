@@ -107,7 +107,7 @@ TEST_F(ScriptEngines, ComeBackCleanAndAreLentToOneBorrower) {
   {
     const TScriptEngineLoan engine(u"VBScript", Action);
     engine->DisableDebugger = engine->DisableVariables = true;
-    used = &*engine;
+    used = Ref(&*engine);
     EXPECT_EQ(Provider.FindBusyEngine(Action), used);
   }
   EXPECT_FALSE(Provider.FindBusyEngine(Action));

@@ -43,7 +43,7 @@ void TPen::Describe(TClassBuilder<TPen>& self) {
   self.Row(ScriptMethod(
       u"Measure", [](TPen& pen, int& width) { width = pen.Width; }, u"out Width"));
   self.Row(ScriptMethod(u"Dip", [](TPen& pen, TColour colour) { pen.Colour = colour; }));
-  self.Row(ScriptMethod(u"Swap", [](TPen& pen, TPen* spare) { return std::exchange(pen.Spare, spare); }));
+  self.Row(ScriptMethod(u"Swap", [](TPen& pen, TPen* spare) { return std::exchange(pen.Spare, Ref(spare)); }));
   self.Row(StaticScriptMethod(u"Half", [](double number) { return static_cast<float>(number / 2); }));
   self.Row(StaticScriptMethod(u"Free", [] {}));
   self.Row(ScriptConstructor(u"Create", [] { return New<TPen>(); }));

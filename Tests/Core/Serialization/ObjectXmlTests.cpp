@@ -93,7 +93,7 @@ class ObjectXml : public testing::Test {
   }
 
   Ref<TItem> Read(StringView xml) {
-    EXPECT_TRUE(Reader.LoadFromXMLString(xml));
+    Reader.LoadFromXMLString(xml);
     return Reader.ReadRootObject().As<TItem>();
   }
 
@@ -106,7 +106,7 @@ TEST_F(ObjectXml, WritesTheExactLayout) {
   item->SetObjectID(u"{1}");
   item->Initial = u"a b";
   item->Custom[u"Key"] = u"<";
-  ASSERT_TRUE(Writer.WriteRootObject(item));
+  Writer.WriteRootObject(*item);
   EXPECT_EQ(Writer.SaveAsXMLString(),
             u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
             uR"(<NVXML><Object Class="TItem" XMLID="{1}"><Property name="Forced" type="Boolean">false</Property>)"
@@ -125,13 +125,14 @@ TEST_F(ObjectXml, APrettyFileReadsBackEqual) {
   leaf->Custom[u"Key"] = u"two\r\nlines";
   const Ref<TItem> tree = NewItem(u"top", {NewItem(u"middle", {leaf}), NewItem(u"é😀")});
   Writer.PrettyFormat = true;
-  ASSERT_TRUE(Writer.WriteRootObject(tree) && Writer.SaveFile(TestPath(u"a.nvxml")));
+  Writer.WriteRootObject(*tree);
+  Writer.SaveFile(TestPath(u"a.nvxml"));
   EXPECT_TRUE(ReadTestFile(u"a.nvxml").starts_with("\xFF\xFE"));
   EXPECT_EQ(Shell("xmllint --noout a.nvxml").Status, 0);
   EXPECT_THAT(Writer.SaveAsXMLString(),
               AllOf(HasText(u"\r\n    <Object"), HasText(u">enc:"), Not(HasText(u"hunter2"))));
 
-  ASSERT_TRUE(Reader.LoadFile(TestPath(u"a.nvxml")));
+  Reader.LoadFile(TestPath(u"a.nvxml"));
   ExpectEqualTrees(*Reader.ReadRootObject().As<TItem>(), *tree, nullptr);
   EXPECT_THAT(loadedNotes, ElementsAre(u" ", u"middle", u"é😀", u"top"));
 }
@@ -177,10 +178,11 @@ TEST_F(ObjectXml, ReadsAnOldFile) {
 }
 
 TEST_F(ObjectXml, FurtherObjectsFollowTheRoot) {
-  Writer.WriteRootObject(NewItem(u"first"));
+  Writer.WriteRootObject(*NewItem(u"first"));
   Writer.WriteObject(*NewItem(u"second"));
   TMemoryStream stream;
-  ASSERT_TRUE(Writer.SaveToStream(stream) && Reader.LoadFromStream(stream));
+  Writer.SaveToStream(stream);
+  Reader.LoadFromStream(stream);
 
   EXPECT_FALSE(Reader.ReadRootObject(New<TFaulty>()));
   const Ref<TItem> existing = New<TItem>();
@@ -190,16 +192,18 @@ TEST_F(ObjectXml, FurtherObjectsFollowTheRoot) {
   EXPECT_THAT(loadedNotes, ElementsAre(u"first", u"second"));
 }
 
-TEST_F(ObjectXml, FailuresAnswerFalse) {
-  EXPECT_FALSE(Reader.LoadFromXMLString(u"<NVXML>\n<Object Class="));
-  EXPECT_THAT(Reader.GetErrorString(), HasText(u"\r\nLine : 2\r\nChar : "));
+TEST_F(ObjectXml, TheReaderRaisesItsReasonAndKeepsNoDocument) {
+  Reader.LoadFromXMLString(u"<NVXML><Object Class=\"TItem\"/></NVXML>");
+  EXPECT_RAISES(Exception, Reader.LoadFromXMLString(u"<NVXML>\n<Object Class="), HasText(u"\r\nLine : 2\r\nChar : "));
+  EXPECT_FALSE(Reader.GetXMLDocument());
   EXPECT_FALSE(Reader.ReadRootObject());
+}
 
+TEST_F(ObjectXml, TheWriterRaisesItsReasonAndKeepsNoHalfTree) {
   const Ref<TItem> tree = NewItem(u"top", {New<TFaulty>()});
-  EXPECT_FALSE(Writer.WriteRootObject(tree));
+  EXPECT_RAISES(Exception, Writer.WriteRootObject(*tree), u"boom");
   EXPECT_TRUE(tree->ObjectStates.IsEmpty());
-  EXPECT_FALSE(Writer.SaveFile(WriteTestFile(u"a.nvxml", "whole")));
-  EXPECT_EQ(Writer.GetErrorString(), u"boom");
+  EXPECT_RAISES(Exception, Writer.SaveFile(WriteTestFile(u"a.nvxml", "whole")), u"No object has been written");
   EXPECT_EQ(ReadTestFile(u"a.nvxml"), "whole");
 }
 

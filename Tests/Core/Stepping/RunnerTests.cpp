@@ -96,7 +96,7 @@ TEST_F(Runner, RunsFromAnActionAndASelection) {
   TProjectTask& task = *run.GetProjectTask();
   const Ref<ITarget> target = run.Project()->GetActionLists()->GetStartActionList();
   const auto select = [&](int index) {
-    task.SetupForRunSelected(target, std::vector<Ref<ICZAction>>{&run.Action(index)}, TChildActions::Include);
+    task.SetupForRunSelected(target, std::vector<Ref<ICZAction>>{Ref(&run.Action(index))}, TChildActions::Include);
   };
 
   select(1);

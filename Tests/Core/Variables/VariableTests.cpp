@@ -153,13 +153,13 @@ TEST_F(Variables, APasswordIsStoredUnderTheCipherOfItsRoot) {
   Project->Algorithm = Crypto::TCryptoAlgorithm::AES256;
   Local->AddVariable({.Name = u"Pwd", .Type = btPassword, .DefaultValue = u"secret"});
   TNVXMLWriter writer;
-  ASSERT_TRUE(writer.WriteRootObject(Local));
+  writer.WriteRootObject(*Local);
   const String xml = writer.SaveAsXMLString();
   EXPECT_THAT(xml, HasText(Crypto::TCryptoUtils::EncryptString(Project->Algorithm, u"secret")));
   EXPECT_THAT(xml, testing::Not(HasText(u"DefaultValue")));
 
   TNVXMLReader reader;
-  ASSERT_TRUE(reader.LoadFromXMLString(xml));
+  reader.LoadFromXMLString(xml);
   for (const auto& copy : {reader.ReadRootObject(nullptr, Project), CopyNVXMLObject(*Local, nullptr)}) {
     EXPECT_EQ(copy.As<TVariableNamespace>()->GetVariable(u"Pwd")->GetDefaultValue(), u"secret");
   }

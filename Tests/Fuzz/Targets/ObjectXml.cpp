@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::Parse([&] {
     Core::TNVXMLReader reader;
-    if (!reader.LoadFromXMLString(Fuzz::TextOf(data, size))) return;
+    reader.LoadFromXMLString(Fuzz::TextOf(data, size));
     for (int count = 0; count < 100 && reader.ReadObject(); ++count) {
     }
   });

@@ -305,7 +305,7 @@ TEST(YamlModel, TypedAccessAndOwnership) {
   Ref<TYAMLDocument> document =
       TYAML::LoadFromString(u"a: &x [0xFFFFFFFF, 18446744073709551615, 922337203685477.5807]\nb: *x");
   TYAMLMapping& root = document->AsMapping();
-  const Ref<TYAMLSequence> list = &root.GetArray(u"a");
+  const Ref<TYAMLSequence> list(&root.GetArray(u"a"));
   EXPECT_EQ(root.Find(u"b"), list.Get());
   EXPECT_EQ(list->Get<int64_t>(0), -1);
   EXPECT_EQ(list->Get<uint64_t>(1), UINT64_MAX);

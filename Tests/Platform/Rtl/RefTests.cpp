@@ -17,7 +17,7 @@ class TProbe final : public TWeakReferencedObject {
  protected:
   void BeforeDestruction() override {
     EXPECT_FALSE(Self.Data());
-    const Ref<TProbe> passing = this;
+    const Ref<TProbe> passing(this);
     ++FDestructions;
   }
 

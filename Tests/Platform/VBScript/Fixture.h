@@ -13,9 +13,9 @@ class TTestHost final : public TCZInterfacedDispatchWrapper, public IScriptHost 
 
  public:
   std::optional<THostName> ResolveName(StringView name) override {
-    if (SameText(name, u"Host")) return THostName{this};
+    if (SameText(name, u"Host")) return THostName{Ref<IDispatch>(this)};
     const TDispID id = GetIDOfName(name);
-    return id == DISPID_UNKNOWN ? std::nullopt : std::optional(THostName{this, id});
+    return id == DISPID_UNKNOWN ? std::nullopt : std::optional(THostName{Ref<IDispatch>(this), id});
   }
   Ref<IDispatch> CreateObject(StringView progID) override {
     if (progID != u"VBScript.RegExp") throw Exception(u"Invalid class string");

@@ -41,21 +41,16 @@ TBytes TextOf(ICZProject& project, TEncoding encoding) {
 
 Xml::TDocument WriteNVXML(ICZProject& project) {
   TNVXMLWriter writer;
-  if (!writer.WriteRootObject(&project)) throw Exception(writer.GetErrorString());
+  writer.WriteRootObject(project);
   return *writer.GetXMLDocument();
 }
 
-/// Hands the bytes of the document to `save`, and says whether all of that worked.
-bool TryWriteXml(ICZProject& project, TProjectFileType type, TXmlLayout layout,
-                 const std::function<void(TBytesView)>& save) {
-  try {
-    const Xml::TDocument document = type == xml ? WriteXmlProject(project) : WriteNVXML(project);
-    if (layout == TXmlLayout::Pretty) Xml::PrettyFormatXML(document.Root());
-    save(document.ToBytes());
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
+/// Hands the bytes of the document to `save`.
+void WriteXml(ICZProject& project, TProjectFileType type, TXmlLayout layout,
+              const std::function<void(TBytesView)>& save) {
+  const Xml::TDocument document = type == xml ? WriteXmlProject(project) : WriteNVXML(project);
+  if (layout == TXmlLayout::Pretty) Xml::PrettyFormatXML(document.Root());
+  save(document.ToBytes());
 }
 
 }  // namespace
@@ -99,14 +94,14 @@ Ref<ICZProject> TProjectReader::Load(TBytesView bytes, StringView fileName) cons
   return ReadOlderProject(bytes, FKind.Version);
 }
 
-bool TProjectWriter::WriteToFile(ICZProject& project, StringView fileName, TEncoding encoding) const {
+void TProjectWriter::WriteToFile(ICZProject& project, StringView fileName, TEncoding encoding) const {
   const TProjectFileKind named = GetProjectFileKind(fileName);
   const String path =
       FKind.Type == xml && named.Type != xml ? Os::ChangeFileExt(fileName, XmlExtension) : String(fileName);
   if (GetProjectFileKind(path).IsOlder()) throw Exception(InvalidFormat);
 
   const auto save = [&](TBytesView bytes) { Os::ReplaceFile(path, bytes); };
-  if (FKind.Type != dsl) return TryWriteXml(project, FKind.Type, TXmlLayout::Pretty, save);
+  if (FKind.Type != dsl) return WriteXml(project, FKind.Type, TXmlLayout::Pretty, save);
 
   const TBytes text = TextOf(project, encoding);
   if (FKind.IsCompressed) {
@@ -114,15 +109,11 @@ bool TProjectWriter::WriteToFile(ICZProject& project, StringView fileName, TEnco
   } else {
     save(text);
   }
-  return true;
 }
 
-bool TProjectWriter::WriteToStream(ICZProject& project, TStream& stream, TEncoding encoding, TXmlLayout layout) const {
-  if (FKind.Type == dsl) {
-    stream.Write(TextOf(project, encoding));
-    return true;
-  }
-  return TryWriteXml(project, FKind.Type, layout, [&](TBytesView bytes) {
+void TProjectWriter::WriteToStream(ICZProject& project, TStream& stream, TEncoding encoding, TXmlLayout layout) const {
+  if (FKind.Type == dsl) return stream.Write(TextOf(project, encoding));
+  WriteXml(project, FKind.Type, layout, [&](TBytesView bytes) {
     stream.SetSize(0);
     stream.Write(bytes);
   });

@@ -56,17 +56,17 @@ using IProjectReader = TProjectReader;
 
 enum class TXmlLayout { Compact, Pretty };
 
-/// The two XML formats answer false when they fail, and take their encoding from `GetFileEncoding`; the text format
-/// raises. Either way an existing file stays as it was.
+/// A failure raises with its reason, and an existing file stays as it was. The two XML formats take their encoding
+/// from `GetFileEncoding`.
 class TProjectWriter final : public TWeakReferencedObject {
  public:
   explicit TProjectWriter(TProjectFileKind kind) : FKind(kind) {}
 
   /// The XML format goes to the name with the extension ".czx8". The name of an older version raises, since its reader
   /// could not load the result.
-  bool WriteToFile(ICZProject& project, StringView fileName, TEncoding encoding = DefaultProjectEncoding()) const;
+  void WriteToFile(ICZProject& project, StringView fileName, TEncoding encoding = DefaultProjectEncoding()) const;
   /// Makes no archive.
-  bool WriteToStream(ICZProject& project, TStream& stream, TEncoding encoding = DefaultProjectEncoding(),
+  void WriteToStream(ICZProject& project, TStream& stream, TEncoding encoding = DefaultProjectEncoding(),
                      TXmlLayout layout = TXmlLayout::Compact) const;
 
  private:

@@ -76,7 +76,7 @@ void TCZCustomPropertySetObject::SetTypeName(StringView typeName) {
 }
 
 Ref<IProperty> TCZCustomPropertySetObject::Find(StringView name, TIfUnknown ifUnknown) const {
-  const Ref<IProperty> property = GetPropertyStore()->Find(name);
+  const Ref<IProperty> property(GetPropertyStore()->Find(name));
   if (property || ifUnknown == TIfUnknown::Ignore) return property;
   throw Exception(u"Property :" + name + u" not found on PropertySet : " + GetName());
 }

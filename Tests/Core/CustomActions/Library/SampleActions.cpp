@@ -19,7 +19,7 @@ class TGreeting final : public TWeakReferencedObject, public ICustomAction {
   bool Execute(ICustomActionExecuteContext& context) override {
     const String name = context.Properties()->Get(u"Variable").GetAsString();
     context.ActionInfo()->PrivateSendLogMessage(u"Hello from the library, " + name, TStatusTag::Information);
-    KeptContext = &context;
+    KeptContext = Ref(&context);
     return true;
   }
   bool GetCanTerminate() override { return false; }

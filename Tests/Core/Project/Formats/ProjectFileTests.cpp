@@ -53,7 +53,7 @@ TEST_F(ProjectFile, EachFormatKeepsAWholeProjectAndHidesItsPasswords) {
   SetFileEncoding(u"UTF-8");
   for (const StringView name : CurrentFormats) {
     SCOPED_TRACE(ToUtf8(name));
-    ASSERT_TRUE(Save(*Project, name));
+    Save(*Project, name);
     const Ref<ICZProject> read = Load(name);
 
     EXPECT_EQ(ToUtf8(WriteTextProject(*read)), ToUtf8(WriteTextProject(*Project)));
@@ -85,8 +85,8 @@ TEST_F(ProjectFile, TheExtensionDecidesTheKind) {
     EXPECT_RAISES(Exception, TProjectReaderFactory::CreateReader(name), u"Invalid project file format");
   }
 
-  ASSERT_TRUE(Save(*Project, u"p.txt") && Save(*Project, u"p.nvxml") && Save(*Project, u"q.CZX8"));
-  ASSERT_TRUE(TProjectWriterFactory::CreateWriter(u".czx8")->WriteToFile(*Project, TestPath(u"p.xml")));
+  for (const StringView name : {u"p.txt", u"p.nvxml", u"q.CZX8"}) Save(*Project, name);
+  TProjectWriterFactory::CreateWriter(u".czx8")->WriteToFile(*Project, TestPath(u"p.xml"));
   EXPECT_EQ(Shell("LC_ALL=C ls").Output, "p.czx8\np.nvxml\np.txt\nq.CZX8\n");
   EXPECT_THAT(DecodeText(ReadTestFile(u"p.txt")).Text, BeginsWith(u"project\r\n"));
   EXPECT_THAT(DecodeText(ReadTestFile(u"p.nvxml")).Text, HasText(u"\r\n  <Object Class=\"TCZProject\""));
@@ -100,7 +100,7 @@ TEST_F(ProjectFile, ASaveThatFailsLeavesTheFile) {
   EXPECT_RAISES(Exception, Save(*Project, u"p.czp8"),
                 u"project: targets: target: rootaction: No serializationType for TUnregistered");
   EXPECT_THROW(Save(*Project, u"p.czz8"), Exception);
-  EXPECT_FALSE(Save(*Project, u"p.czx8"));
+  EXPECT_RAISES(Exception, Save(*Project, u"p.czx8"), HasText(u"TUnregistered"));
   EXPECT_EQ(Shell("cat *").Output, Repeat("before", 4));
 }
 
@@ -120,12 +120,15 @@ TEST_F(ProjectFile, WhatIsNestedTooDeeplyIsNeitherLoadedNorSaved) {
     EXPECT_RAISES(Exception, Load(file.first, file.second), testing::AnyOf(HasText(u"deep"), HasText(u"depth")));
   }
 
-  Ref<ICZAction> innermost = &RootOf(*Project);
+  Ref<ICZAction> innermost(&RootOf(*Project));
   for (int depth = 4; depth < MaxObjectDepth; ++depth) innermost = AddSample(*innermost);
-  for (const StringView name : CurrentFormats) EXPECT_TRUE(Save(*Project, name) && Load(name));
+  for (const StringView name : CurrentFormats) {
+    Save(*Project, name);
+    EXPECT_TRUE(Load(name));
+  }
   AddSample(*innermost);
   EXPECT_THROW(Save(*Project, u"p.czp8"), Exception);
-  EXPECT_FALSE(Save(*Project, u"p.czx8"));
+  EXPECT_RAISES(Exception, Save(*Project, u"p.czx8"), testing::AnyOf(HasText(u"deep"), HasText(u"depth")));
 }
 
 TEST_F(ProjectFile, ACompressedProjectThatWouldUnpackToTooMuchIsRefusedByName) {
@@ -135,10 +138,10 @@ TEST_F(ProjectFile, ACompressedProjectThatWouldUnpackToTooMuchIsRefusedByName) {
 }
 
 TEST_F(ProjectFile, TheContainerIsEncryptedOnlyWithAnEditPassword) {
-  ASSERT_TRUE(Save(*Project, u"open.czz8"));
+  Save(*Project, u"open.czz8");
   Project->SetEditPassword(u"edit");
   Project->SetCryptoAlgorithm(AES256);
-  ASSERT_TRUE(Save(*Project, u"locked.czz8"));
+  Save(*Project, u"locked.czz8");
 
   EXPECT_EQ(Shell("unzip -t open.czz8 project.czp8").Status, 0);
   EXPECT_NE(Shell("unzip -P wrong -t locked.czz8").Status, 0);
@@ -151,7 +154,7 @@ TEST_F(ProjectFile, XmlValuesAreEscapedTwice) {
   Project->SetName(u"a<b");
   Project->SetProjectNotes(u"one\r\ntwo\rthree");
   AddSample(RootOf(*Project))->Extra = u"last\r\n";
-  ASSERT_TRUE(Save(*Project, u"p.czx8"));
+  Save(*Project, u"p.czx8");
 
   EXPECT_EQ(Shell("xmllint --xpath 'name(/*)' p.czx8").Output, "corzelle\n");
   EXPECT_THAT(

@@ -21,7 +21,7 @@ TEST_F(TextFormat, WritesSortedPropertiesInTheDefaultEncoding) {
   Project->SetName(u"Demo");
   Project->SetProjectID(u"{1}");
   Project->SetProjectNotes(u"a b\r\nc=d");
-  ASSERT_TRUE(Save(*Project, u"p.czp8"));
+  Save(*Project, u"p.czp8");
 
   const TBytes bytes = ReadTestFile(u"p.czp8");
   EXPECT_TRUE(bytes.starts_with("\xFF\xFE"));
