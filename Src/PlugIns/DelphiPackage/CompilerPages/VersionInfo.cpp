@@ -23,8 +23,9 @@ std::vector<Ui::TItem> VersionPropertySets() {
   std::vector<Ui::TItem> names;
   try {
     if (const Ref<IPropertySetDesignService> service = TPropertySetServices::DesignService()) {
-      for (const Ref<IPropertySet>& set : service->GetPropertySetList(GetWin32PropertySetsStrs())->Items())
-        names.emplace_back(set->GetName());
+      // The list is held here: a range over a member of a temporary would outlive it.
+      const auto sets = service->GetPropertySetList(GetWin32PropertySetsStrs());
+      for (const Ref<IPropertySet>& set : sets->Items()) names.emplace_back(set->GetName());
     }
   } catch (const std::exception&) {
     // Outside a designer there is no project to list.

@@ -18,7 +18,9 @@ std::vector<Ui::TItem> DotNetPropertySets() {
     const Ref<IPropertySetDesignService> service = TPropertySetServices::DesignService();
     if (!service) return names;
     const String kinds = String(DotNetAssemblyNumbersKind) + u"," + String(DotNetAssemblyInfoKind);
-    for (const Ref<IPropertySet>& set : service->GetPropertySetList(kinds)->Items()) names.emplace_back(set->GetName());
+    // The list is held here: a range over a member of a temporary would outlive it.
+    const auto sets = service->GetPropertySetList(kinds);
+    for (const Ref<IPropertySet>& set : sets->Items()) names.emplace_back(set->GetName());
   } catch (const std::exception&) {
     // Outside a designer there is no project to list.
   }
