@@ -236,7 +236,8 @@ std::vector<String> TYAMLLexer::ReadBlockLines(TYAMLTokenKind style, int explici
     if (!indentation) indentation = explicitIndentation > 0 ? explicitIndentation : blanks;
 
     const String text = ReadRestOfLine();
-    const bool isProse = folds && blanks == *indentation;
+    // A line that goes on with a tab is kept as it stands, as one with more spaces is.
+    const bool isProse = folds && blanks == *indentation && !IsWhitespace(text.front());
     if (isProse && paragraphIsOpen) {
       lines.back() += u" " + Trim(text);
     } else {
