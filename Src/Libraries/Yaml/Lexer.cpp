@@ -57,7 +57,7 @@ bool TYAMLLexer::MeasureIndentation(TYAMLToken& token) {
   }
   token.IndentLevel = level;
   // As in `f: [a,` with `b]` below it: a flow collection in a block goes on to the right of its key or dash.
-  if (FFlowDepth > 0 && level <= FFlowOwnerOffset && !AtLineEnd() && FReader.GetCurrent() != u'#')
+  if (!FJSONMode && FFlowDepth > 0 && level <= FFlowOwnerOffset && !AtLineEnd() && FReader.GetCurrent() != u'#')
     Fail(u"The lines of a flow collection must be indented");
   if (level > FIndentStack.back()) {
     if (FIndentStack.size() == MaxIndentLevels) Fail(u"Maximum nesting depth exceeded");

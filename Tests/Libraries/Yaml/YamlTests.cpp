@@ -131,6 +131,8 @@ TEST(YamlReading, JsonModeIsStrict) {
       {u"[01]", u"leading zeros"},          {u"{a: 1}", u"keys must be quoted"},  {u"\"\\a\"", u"is not supported"},
   };
   for (const auto& [text, error] : cases) EXPECT_THAT(Read(text, JsonMode), HasText(error)) << ToUtf8(text);
+  // JSON knows no indentation, even where its keys stand without braces.
+  EXPECT_EQ(Read(u"\"a\": [\n1]", JsonMode), uR"({"a":[1]})");
 }
 
 TEST(YamlReading, LoadsWhatPythonWritesThroughAPipe) {
