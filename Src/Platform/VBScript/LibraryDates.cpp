@@ -152,8 +152,7 @@ Variant Abbreviated(StringView name, const TCall& call) {
   return call.Has(1) && ToBoolean(call[1]) ? name.substr(0, 3) : name;
 }
 
-// A Null choice is looked at before the number.
-
+/// A Null choice is looked at before the number, here and in `WeekdayName`.
 Variant MonthNameOf(TCall& call) {
   call.RefuseNullFrom(1);
   return Abbreviated(MonthName(call.LongIn(0, 1, 12)), call);
