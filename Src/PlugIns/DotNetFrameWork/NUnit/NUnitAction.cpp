@@ -267,6 +267,16 @@ bool TCZNUnitAction::InterpretResult(int exitCode) {
     SendMessage(u"NUnit test results file: " + FResultFile, Error);
     return false;
   }
+  // The runner's exit code only counts them: each failed test is named, as the summary of a build shows errors.
+  for (const TCZUnitTestResult& test : results) {
+    if (!test.Executed || test.Result) continue;
+    String message;
+    for (const String& line : SplitLines(test.Message)) {
+      if (const StringView part = TrimmedView(line); !part.empty())
+        message += (message.empty() ? u"" : u" ") + String(part);
+    }
+    SendMessage(u"Test failed: " + test.Name + (message.empty() ? String() : u" : " + message), Error);
+  }
   const TUnitTestReport report{.Kind = u"nunit",
                                .ResultFile = FResultFile,
                                .IsTemporary = FIsTemporary,

@@ -1,5 +1,6 @@
 #include "PlugIns/Subversion/Actions/BaseAction.h"
 
+#include "Core/Options/ToolLocation.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/Spawn.h"
@@ -92,10 +93,15 @@ bool TCZSubversionBaseAction::Validate(ICZActionValidationError& error) {
   bool valid = true;
   for (const TCheckRule& check : Row.Checks) {
     if (check.UnlessServerSide && ServerSide) continue;
-    const bool isSet = check.Field == TSvnField::Location ? options && !options->SubversionLocation.empty()
-                                                          : !FieldOf(check.Field).empty();
-    if (isSet) continue;
-    AddOptionsError(error, check.Caption, check.Message, check.Field == TSvnField::Location ? options.Get() : nullptr);
+    if (check.Field != TSvnField::Location) {
+      if (!FieldOf(check.Field).empty()) continue;
+      AddOptionsError(error, check.Caption, check.Message, nullptr);
+    } else {
+      // Without a folder svn comes from the search path, where Debian puts it.
+      if (options && (!options->SubversionLocation.empty() || !FindToolOnSearchPath(GetCommand()).empty())) continue;
+      const String where = options ? LineBreak + WhereToNameTool(*options, u"SubversionPath", GetCommand()) : String();
+      AddOptionsError(error, check.Caption, String(check.Message) + where, options.Get());
+    }
     valid = false;
   }
   return valid;
@@ -184,7 +190,12 @@ String TCZSubversionBaseAction::GetExecutable() {
   const String location = options ? options->SubversionLocation : String();
   if (!location.empty()) return Os::IncludeTrailingPathDelimiter(location) + GetCommand() + u".exe";
   // Only the search path: a program of that name in the work folder may have come with the repository.
-  return Os::FindProgram(GetCommand(), Os::TEnvironment::Current()).value_or(String());
+  const String found = FindToolOnSearchPath(GetCommand());
+  if (const String told =
+          options && !found.empty() ? ToolTakenFromSearchPathOnce(found, *options, u"SubversionPath") : String();
+      !told.empty())
+    SendMessage(told);
+  return found;
 }
 
 String TCZSubversionBaseAction::GetStartingDir(StringView executable) {
