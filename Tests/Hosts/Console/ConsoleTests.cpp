@@ -186,6 +186,23 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
   WriteProject("credential",
                Object("action.windows.cred.read", "application = nowhere;usernamevariable = X;secretvariable = X"), x);
   WriteProject("suppressed", Raise("boom", "suppressstatusmessages = true"));
+  // The last "end" is missing, and in another file a quote is never closed.
+  WriteProject("unended", setX, x);
+  string unended = ReadTestFile(u"unended.czp8");
+  WriteTestFile(u"unended.czp8", unended.substr(0, unended.rfind("end")));
+  WriteProject("quote", Object("action.variable.set", "variablename = X;newvalue = \"open"), x);
+  WriteProject("fewfiles",
+               Object("action.fileset.define", "filesetname = S;failifnofiles = true;" +
+                                                   Object("fileset", "basedirectory = \"%CZPROJECTDIR%/nowhere\"")));
+  WriteProject("comment", Object("action.comment", "description = later"));
+  // svn leaves the files of a work copy read-only.
+  Shell(
+      "svnadmin create repo && echo x > f && svn import -q -m i f file://$PWD/repo/f && svn checkout -q "
+      "file://$PWD/repo wc");
+  WriteProject("workcopy", Object("action.directory.delete", "fileordirectory = wc;deletetree = true"));
+  WriteProject("words", Object("action.spelling.check",
+                               "source = scText;sourcetext = \"Qwzx vbnq\";failifunknownwordsfound = false;"
+                               "writeunknownwordstofile = true;unknownwordfile = nowhere/words.txt"));
 
   // Each is skipped, and the build runs as it would without it.
   const auto warning = [](int line, const string& name, const string& nearest) {
@@ -195,9 +212,9 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
   };
   const std::tuple<string, int, string> cases[] = {
       {"open.czp8", 9,
-       "Attempting to add TVariableNamespace to ActionListCollection\n" + ToUtf8(TestPath(u"open.czp8")) +
+       ToUtf8(TestPath(u"open.czp8")) +
            ", line 3: the block \"targets\" that begins here is still open where \"variables\" begins at line 20; "
-           "an \"end\" is probably missing in it.\n"},
+           "an \"end\" is probably missing in it.\nAttempting to add TVariableNamespace to ActionListCollection\n"},
       {"misspelt.czp8", 0,
        warning(14, "actionlogtitel", "actionlogtitle") + warning(15, "newvalu", "newvalue") +
            warning(16, "descripton", "description") + "Target Default\n  Set Variable X to [  ]\n"},
@@ -209,6 +226,16 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
       {"credential.czp8", 1,
        "Failed action: Windows Cred Manager Read\n  The credential store holds no credential for nowhere\n"},
       {"suppressed.czp8", 1, "Failed action: Raise Exception [boom]\n  boom\n"},
+      {"unended.czp8", 9,
+       ToUtf8(TestPath(u"unended.czp8")) + ", line 1: the block \"project\" that begins here is still open at the "
+                                           "end of the file; an \"end\" is probably missing.\n"},
+      {"quote.czp8", 9, ToUtf8(TestPath(u"quote.czp8")) + ", line 14: the quote that opens here is never closed.\n"},
+      {"fewfiles.czp8", 1,
+       "  Unable to define fileset, no files found.\n  The base directory " + ToUtf8(TestPath(u"nowhere")) +
+           " does not exist\n"},
+      {"comment.czp8", 23, "The target Default has no action to run: a comment or a disabled action never runs\n"},
+      {"workcopy.czp8", 1, "Permission denied\n  The file is read-only: set DeleteReadOnly to delete such files too\n"},
+      {"words.czp8", 1, "  Unable to write the unknown words to the file nowhere/words.txt : "},
   };
   for (const auto& [arguments, status, message] : cases) {
     const TShellResult result = Czcmd("--log=temp " + arguments);

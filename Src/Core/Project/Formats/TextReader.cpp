@@ -98,9 +98,10 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
       }
       if (Expect(tkEOF) && !FOpenBlocks.empty()) {
         const auto& [openName, openLine] = FOpenBlocks.back();
-        Hint(Format(u"%s: the block \"%s\" that begins here is still open at the end of the file; an \"end\" is "
-                    u"probably missing.",
-                    PlaceOf(openLine), String(openName)));
+        Hint(
+            Format(u"%s: the block \"%s\" that begins here is still open at the end of the file; an \"end\" is "
+                   u"probably missing.",
+                   PlaceOf(openLine), String(openName)));
       }
       if (!Take(tkEnd, ExpectedEnd)) return false;
       AdvanceToNextIf(tkWhiteSpace);
