@@ -30,8 +30,10 @@ String ToolTakenFromSearchPathOnce(StringView path, const ICZOptionsObject& opti
 }
 
 String WhereToNameTool(const ICZOptionsObject& options, StringView key, StringView program) {
-  return u"Set " + String(key) + u" in the section [" + options.GetOptionKey() + u"] of " + OptionsFileOf(options) +
-         u", or install " + program + u" on the PATH";
+  String where =
+      u"Set " + String(key) + u" in the section [" + options.GetOptionKey() + u"] of " + OptionsFileOf(options);
+  if (!program.empty()) where += u", or install " + program + u" on the PATH";
+  return where;
 }
 
 }  // namespace Norvik::Core

@@ -14,7 +14,8 @@ String FindToolOnSearchPath(StringView program);
 /// process takes it; empty after that, so that the log says it once.
 String ToolTakenFromSearchPathOnce(StringView path, const ICZOptionsObject& options, StringView key);
 
-/// The line that follows the refusal of a tool that is nowhere: the options file, section and key that name it.
-String WhereToNameTool(const ICZOptionsObject& options, StringView key, StringView program);
+/// The line that follows the refusal of a tool that is nowhere: the options file, section and key that name it, and
+/// `program` when the search path would do.
+String WhereToNameTool(const ICZOptionsObject& options, StringView key, StringView program = {});
 
 }  // namespace Norvik::Core
