@@ -6,6 +6,7 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Finally.h"
 #include "PlugIns/CDBurner2/DiscTexts.h"
 
 namespace Norvik::CDBurner2 {
@@ -65,12 +66,20 @@ class TImageBuilder {
   bool AddImageFile(StringView file, StringView directory);
   /// False only after an abort: a file or folder that cannot be added is logged and left out.
   bool AddImageFolder(StringView directory, StringView source, StringView mask, bool recurse);
+  /// Whether a linked folder is entered: unless it leads back to a folder that is being added. Logs which.
+  bool FollowsLink(const Os::TFolderEntry& entry) const;
   bool SetupBootImage(StringView file);
   TImageTree::TTimes TimesOf(StringView file) const;
 
   TCreateFileSystemParams& P;
   std::unique_ptr<TImageTree> FTree;
   std::set<String> FCreated;
+  /// The folders of the walk from a selection's folder down to the one being added.
+  struct TEnteredFolder {
+    Os::TFileStatus Status;
+    String Path;
+  };
+  std::vector<TEnteredFolder> FEntered;
   TImageTree::TTimes FNow;
 };
 
@@ -207,7 +216,9 @@ bool TImageBuilder::AddSingleFile(const Forms::TFileSelection& selection) {
   if (!Os::FileExists(*file)) return Missing(*file, u"Error: ", u"Warning: ");
   const String directory = ImageDirectoryOf(*destination);
   EnsureDestination(directory, u"Error : Failed to create Directory : ");
-  if (AddImageFile(*file, directory) && P.ReportFilesAdded) {
+  if (!AddImageFile(*file, directory)) {
+    Log(u"Failed to add File: " + *file + u" to : " + Shown(directory), Warning);
+  } else if (P.ReportFilesAdded) {
     Log(u"Added File: " + *file + u" to : " + Shown(directory));
   }
   return true;
@@ -249,7 +260,7 @@ bool TImageBuilder::AddImageFile(StringView file, StringView directory) {
     // The image reads the file only when it is written, so that is checked now.
     Os::TFile(file, Os::TOpenMode::Read);
   } catch (const std::exception&) {
-    Log(u"Failed to add File: " + file + u" to : " + Shown(directory), Warning);
+    if (P.ReportFilesAdded) Log(u"Failed to Add: " + file + u" to : " + Shown(directory));
     return false;
   }
   try {
@@ -269,8 +280,10 @@ bool TImageBuilder::AddImageFolder(StringView directory, StringView source, Stri
     return hidden || !entry.Attributes({Os::TFileAttribute::Hidden}).Contains(Os::TFileAttribute::Hidden);
   };
   if (recurse) {
+    FEntered.push_back({Os::GetFileStatus(source), String(source)});
+    const Finally leaving([this] { FEntered.pop_back(); });
     for (const Os::TFolderEntry& entry : Os::ListFolder(source)) {
-      if (!entry.IsRealFolder() || !isShown(entry)) continue;
+      if (!entry.Status.IsFolder() || !isShown(entry) || (entry.IsLink && !FollowsLink(entry))) continue;
       if (!AddImageFolder(ImagePath(directory, entry.Name), entry.Path, mask, recurse)) return false;
       if (Aborted()) return false;
     }
@@ -281,6 +294,17 @@ bool TImageBuilder::AddImageFolder(StringView directory, StringView source, Stri
     AddImageFile(entry.Path, directory);
     if (Aborted()) return false;
   }
+  return true;
+}
+
+bool TImageBuilder::FollowsLink(const Os::TFolderEntry& entry) const {
+  const auto loop = std::ranges::find_if(
+      FEntered, [&](const TEnteredFolder& entered) { return entered.Status.IsSameFile(entry.Status); });
+  if (loop != FEntered.end()) {
+    Log(u"Linked folder left out: " + entry.Path + u" leads back to " + loop->Path, Warning);
+    return false;
+  }
+  Log(u"Following linked folder: " + entry.Path);
   return true;
 }
 
