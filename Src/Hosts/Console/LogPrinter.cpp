@@ -30,6 +30,19 @@ void KeepLast(Items& items, size_t limit, typename Items::value_type item) {
   items.push_back(std::move(item));
 }
 
+/// Keeps the last lines of `text` that hold more than blanks, reading only as far back as it needs.
+void KeepLastLines(std::deque<String>& lines, StringView text) {
+  std::vector<StringView> found;
+  for (size_t end = text.size(); end > 0 && found.size() < LastLineLimit;) {
+    const size_t start = text.find_last_of(u"\r\n", end - 1);
+    const size_t begin = start == StringView::npos ? 0 : start + 1;
+    if (const StringView line = text.substr(begin, end - begin); !TrimmedView(line).empty()) found.push_back(line);
+    if (start == StringView::npos) break;
+    end = start;
+  }
+  for (const StringView line : std::views::reverse(found)) KeepLast(lines, LastLineLimit, TrimRight(line));
+}
+
 String BranchName(StringView title) {
   return u"[" + TrimmedView(title.substr(0, std::min(title.find_first_of(LineBreak), BranchNameLimit))) + u"] ";
 }
@@ -162,11 +175,7 @@ void TLogPrinter::SetTitle(TNode* action, const String& title) {
 
 void TLogPrinter::Report(TNode* node, StringView text, TStatusTag tag) {
   if (node && tag == TStatusTag::Error) KeepLast(node->Errors, ErrorLimit, String(text));
-  if (node && tag != TStatusTag::Error) {
-    for (const String& line : SplitLines(text)) {
-      if (!TrimmedView(line).empty()) KeepLast(node->LastLines, LastLineLimit, TrimRight(line));
-    }
-  }
+  if (node && tag != TStatusTag::Error) KeepLastLines(node->LastLines, text);
   if (node && node->IsHidden) return KeepLast(node->HeldBack, HeldBackLimit, {String(text), tag});
   PrintMessage(node, text, tag);
 }
