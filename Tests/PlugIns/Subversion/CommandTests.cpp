@@ -117,7 +117,9 @@ TEST_F(Commands, ReportTheFailureOfSvnWithTheCommandLine) {
   EXPECT_THAT(run.LogText(), Not(HasText(u"p w")));
   SetOption(u"SubversionLocation", TestPath(u"none"));
   EXPECT_THAT(Refuses(u"svn.checkout Source=%Repo% WorkFolder=%TestFolder%"),
-              Contains(u"Error executing " + TestPath(u"none/svn.exe") + u" - file does not exist!"));
+              testing::AllOf(Contains(u"Error executing " + TestPath(u"none/svn.exe") + u" - file does not exist!"),
+                             Contains(u"Set SubversionPath in the section [Subversion] of " +
+                                      Os::GetProductIniFileName() + u", or install svn on the PATH")));
 }
 
 }  // namespace

@@ -261,6 +261,8 @@ void TCZSubversionBaseAction::OnExeNotFound(StringView executable) {
   Fail({u"Error executing " + executable + u" - file does not exist!",
         u"Please make sure you have Subversion installed, and that the Subversion binaries path is configured "
         u"correctly under Tools | Options | Version Control Systems"});
+  if (const Ref<ICZSubversionOptions> options = SubversionOptions())
+    Fail(WhereToNameTool(*options, u"SubversionPath", GetCommand()));
 }
 
 }  // namespace Norvik::SubversionPackage
