@@ -51,6 +51,8 @@ class TImageBuilder {
   }
 
   bool AddFileSet();
+  /// The image directory of a folder of the file set: its path below the set's base, or below the root.
+  String BelowFileSetBase(StringView folder) const;
   bool AddSelections();
   bool AddRegularExpressionFolder(Forms::TFileSelection& selection);
   bool AddMaskFolder(Forms::TFileSelection& selection);
@@ -106,15 +108,25 @@ bool TImageBuilder::Run() {
   return true;
 }
 
+String TImageBuilder::BelowFileSetBase(StringView folder) const {
+  String directory(folder);
+  if (!P.FileSetBaseDir.empty() && Os::IncludeTrailingPathDelimiter(directory).starts_with(P.FileSetBaseDir)) {
+    directory.erase(0, std::min(directory.size(), P.FileSetBaseDir.size()));
+  }
+  return ImageDirectoryOf(directory);
+}
+
 bool TImageBuilder::AddFileSet() {
   String lastDirectory;
   for (const String& file : P.FileList) {
     if (Aborted()) return false;
-    String directory = Os::ExtractFileDir(file);
-    if (!P.FileSetBaseDir.empty() && Os::IncludeTrailingPathDelimiter(directory).starts_with(P.FileSetBaseDir)) {
-      directory.erase(0, std::min(directory.size(), P.FileSetBaseDir.size()));
+    // A set that lists its folders gives each one, so that an empty folder is in the image too.
+    if (Os::DirectoryExists(file)) {
+      if (const String folder = BelowFileSetBase(file); !AddImageDirectory(folder) && P.ReportFilesAdded)
+        Log(u"Failed to create Directory : " + Shown(folder));
+      continue;
     }
-    directory = ImageDirectoryOf(directory);
+    const String directory = BelowFileSetBase(Os::ExtractFileDir(file));
     if (!Os::FileExists(file)) {
       if (!Missing(file, u"Error : ", u"Warning: ")) return false;
       continue;
