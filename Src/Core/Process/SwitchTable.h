@@ -8,8 +8,11 @@
 //         {u"/LOG:", always, &TCopyAction::LogFile, u"Log File", TRequired::Yes, TQuoted::qtDouble},
 //     };
 //     AddSwitches(commandLine, *this, Switches);
+//
+// An option or response file that holds a switch a line takes the same rows through `AddSwitchLines`.
 
 #include "Core/Process/CommandLineBuilder.h"
+#include "Platform/Rtl/StringList.h"
 
 namespace Norvik::Core {
 
@@ -29,7 +32,12 @@ struct TSwitch {
   TQuoted Quoted = TQuoted::qtAutoDouble;
   /// What an expanded value becomes, for a tool that wants it in a form of its own.
   String (*Shape)(StringView value) = nullptr;
+  /// A list, in place of `Value`: the switch once for each item, in order, and not at all for an empty list.
+  std::function<std::vector<String>(const Settings&)> Each = nullptr;
 };
+
+/// The condition of a switch that every run passes.
+inline constexpr auto Always = [](const auto&) { return true; };
 
 /// A file as an operand that the tool reads only as that file, whatever its name. `switchMarks` are the characters
 /// that begin the tool's switches. A relative name that begins with one of them, or with "@", which names a response
@@ -49,6 +57,10 @@ bool AddSwitches(ICommandLineBuilder& commandLine, const std::type_identity_t<Se
                  const TSwitch<Settings> (&switches)[Count], const TSwitchExpander& expand = nullptr) {
   for (const TSwitch<Settings>& row : switches) {
     if (!row.IsOn(settings)) continue;
+    if (row.Each) {
+      for (const String& item : row.Each(settings)) commandLine.AddArgument(row.Name, item, row.Quoted);
+      continue;
+    }
     String value = row.Value ? row.Value(settings) : String();
     if (!row.Caption.empty() && expand) {
       const std::optional<String> expanded = expand(row.Caption, value, row.Required);
@@ -58,6 +70,18 @@ bool AddSwitches(ICommandLineBuilder& commandLine, const std::type_identity_t<Se
     }
     commandLine.AddArgument(row.Name, value, row.Quoted);
   }
+  return true;
+}
+
+/// Adds the switches that are on as lines of an option or response file: each value right after its name, quoted as
+/// its row says. Answers false as `AddSwitches` does.
+template <class Settings, size_t Count>
+bool AddSwitchLines(TStringList& lines, const std::type_identity_t<Settings>& settings,
+                    const TSwitch<Settings> (&switches)[Count], const TSwitchExpander& expand = nullptr) {
+  TCommandLine file;
+  file.DefValueSep = {};
+  if (!AddSwitches(file, settings, switches, expand)) return false;
+  for (int index = 0; index < file.GetCount(); ++index) lines.Add(file.GetArgument(index)->GetAsString());
   return true;
 }
 
