@@ -31,14 +31,20 @@ using enum TCompilerVersion;
 
 constexpr StringView MetricsCategory = u"Compiler";
 
-/// Switches forwarded to the options object, with the captions of the property grid.
-struct TBoolSwitch {
+// What a compile answers that its compiler passed and a rule of the action fails: a script of OnAfterCompile sees it.
+constexpr int ImplicitImportsFound = 997;
+constexpr int WarningsFound = 998;
+constexpr int HintsFound = 997;
+
+/// The settings of the options object that the action publishes too, under the same names, for the property grid and
+/// for scripts; they are not switches of a command line.
+struct TForwardedFlag {
   StringView Name;
   bool TDelphiCompilerOptions::*Member;
   /// The options object does not store NoConfig, and older files hold the other one here.
   bool StoredByAction = false;
 };
-constexpr TBoolSwitch BoolSwitches[] = {
+constexpr TForwardedFlag ForwardedFlags[] = {
     {u"Optimisation", &TDelphiCompilerOptions::Optimisation},
     {u"StackFrames", &TDelphiCompilerOptions::StackFrames},
     {u"SafeDivide", &TDelphiCompilerOptions::SafeDivide},
@@ -75,11 +81,11 @@ constexpr TBoolSwitch BoolSwitches[] = {
     {u"NoConfig", &TDelphiCompilerOptions::NoConfig, true},
 };
 
-struct TTextSwitch {
+struct TForwardedText {
   StringView Name;
   String TDelphiCompilerOptions::*Member;
 };
-constexpr TTextSwitch TextSwitches[] = {
+constexpr TForwardedText ForwardedTexts[] = {
     {u"ExeDescription", &TDelphiCompilerOptions::ExeDescription},
     {u"OutputDir", &TDelphiCompilerOptions::OutputDir},
     {u"UnitOutputDir", &TDelphiCompilerOptions::UnitOutputDir},
@@ -212,12 +218,12 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Property(u"HintCount", [](const T& action) { return action.FRun.Hints; }).NotStored();
   self.Property(u"ErrorCount", [](const T& action) { return action.FRun.Errors; }).NotStored();
   // The switches live in the options object, which is stored as the child.
-  for (const TBoolSwitch& row : BoolSwitches) {
+  for (const TForwardedFlag& row : ForwardedFlags) {
     const auto member = row.Member;
     auto property = self.Property(row.Name, [member](T& action) -> bool& { return (*action.Options).*member; });
     if (!row.StoredByAction) property.NotStored();
   }
-  for (const TTextSwitch& row : TextSwitches) {
+  for (const TForwardedText& row : ForwardedTexts) {
     const auto member = row.Member;
     self.Property(row.Name, [member](T& action) -> String& { return (*action.Options).*member; }).NotStored();
   }
@@ -554,10 +560,36 @@ void TDelphiCompilerAction::LoadZarnSettings(const String& settings) {
   UpdateVariableNameSpace();
 }
 
+bool TDelphiCompilerAction::Attempt(StringView heading, TDetail detail, const std::function<bool()>& step) {
+  try {
+    return step();
+  } catch (const std::exception& error) {
+    const String message = ExceptionMessage(error);
+    switch (detail) {
+      case TDetail::SameLine: return Fail(heading + message);
+      case TDetail::Arrow: return Fail({heading, u"--> " + message});
+      case TDetail::OwnMessage: return Fail({heading, message});
+      case TDetail::NextLine: return Fail(heading + LineBreak + message);
+    }
+    return false;
+  }
+}
+
 bool TDelphiCompilerAction::RunCompile() {
   SendProgress(u"Preparing project files...", 5);
-  String project, settings;
-  try {
+  TPlan plan;
+  if (!ResolveProject(plan) || !ResolveFolders(plan) || !LoadSettings(plan) || !SelectCompiler(plan)) return false;
+  if (VersionInfo.IncludeVersionInfo && UsePropertySet && !plan.VersionInfoFromProject) {
+    if (VersionInfoPropertySetName.empty()) return Fail(u"PropertySet name is blank");
+    if (!LoadVersionInfoFromPropertySet()) return false;
+  }
+  if (!DoSetVersionNumbersEvent() || !BuildResources(plan)) return false;
+  return CompileWithOptionFile(plan);
+}
+
+bool TDelphiCompilerAction::ResolveProject(TPlan& plan) {
+  String& project = plan.Project;
+  const bool resolved = Attempt(u"Error in Project File property : ", TDetail::SameLine, [&] {
     project = Os::TPathUtils::CompressRelativePath(ExpandExpression(ProjectFile));
     const String extension = LowerCase(Os::ExtractFileExt(project));
     if (extension != u".dpr" && extension != u".dpk" && extension != u".pas")
@@ -566,16 +598,16 @@ bool TDelphiCompilerAction::RunCompile() {
     // A compiler started in the project's folder would read a relative path from there.
     project = Os::TPathUtils::ExpandRelativePath(project, Os::GetCurrentDir());
     if (!SettingsFile.empty()) {
-      settings = Os::TPathUtils::CompressRelativePath(ExpandExpression(SettingsFile));
+      FRun.Settings = Os::TPathUtils::CompressRelativePath(ExpandExpression(SettingsFile));
     } else {
       const StringView extension = DelphiVersion == Delphi2005 || DelphiVersion == Delphi2006 ? u".bdsproj"
                                    : DelphiVersion >= Delphi2007 && !IsBCB(DelphiVersion)     ? u".dproj"
                                                                                               : u".dof";
-      settings = Os::ChangeFileExt(project, extension);
+      FRun.Settings = Os::ChangeFileExt(project, extension);
     }
-  } catch (const std::exception& error) {
-    return Fail(u"Error in Project File property : " + ExceptionMessage(error));
-  }
+    return true;
+  });
+  if (!resolved) return false;
   if (DelphiVersion >= Delphi2007 && !IsBCB(DelphiVersion)) {
     const std::optional<String> config = TryExpandExpression(u"ConfigName", ConfigName, TIfBlank::Allow);
     if (!config) return false;
@@ -583,20 +615,22 @@ bool TDelphiCompilerAction::RunCompile() {
       return Fail(u"No configuration specified, unable to load settings from project.");
     FRun.Config = *config;
   }
-  FRun.Settings = settings;
   if (!Os::FileExists(project)) return Fail(u"Error : Project file not found : " + project);
-  String extra, folder;
-  try {
-    extra = ExpandExpression(ExtraCommandline);
-  } catch (const std::exception& error) {
-    return Fail(u"Error in ExtraCommandline property : " + ExceptionMessage(error));
-  }
-  try {
-    folder = Os::TPathUtils::CompressRelativePath(ExpandExpression(StartingDir));
-  } catch (const std::exception& error) {
-    return Fail(u"Error in StartingDir property : " + ExceptionMessage(error));
-  }
-  if (folder.empty()) folder = Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(project));
+  return true;
+}
+
+bool TDelphiCompilerAction::ResolveFolders(TPlan& plan) {
+  if (!Attempt(u"Error in ExtraCommandline property : ", TDetail::SameLine, [&] {
+        plan.Extra = ExpandExpression(ExtraCommandline);
+        return true;
+      }))
+    return false;
+  if (!Attempt(u"Error in StartingDir property : ", TDetail::SameLine, [&] {
+        plan.Folder = Os::TPathUtils::CompressRelativePath(ExpandExpression(StartingDir));
+        return true;
+      }))
+    return false;
+  if (plan.Folder.empty()) plan.Folder = Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(plan.Project));
   struct TOutputCheck {
     String TDelphiCompilerOptions::*Member;
     StringView Message;
@@ -608,12 +642,15 @@ bool TDelphiCompilerAction::RunCompile() {
            {&TDelphiCompilerOptions::DCPOutputDir, u"Error: Dcp output directory variable is blank [%s]."},
        }) {
     const String& value = (*Options).*member;
-    try {
-      if (!value.empty() && ExpandExpression(value).empty()) return Fail(Format(message, value));
-    } catch (const std::exception& error) {
-      return Fail(u"Error in output directories : " + ExceptionMessage(error));
-    }
+    if (!Attempt(u"Error in output directories : ", TDetail::SameLine,
+                 [&] { return value.empty() || !ExpandExpression(value).empty() || Fail(Format(message, value)); }))
+      return false;
   }
+  return true;
+}
+
+bool TDelphiCompilerAction::LoadSettings(TPlan& plan) {
+  const String& settings = FRun.Settings;
   if (UseProjectSettings.Bits() != 0) {
     const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
     const TProjectAnswer answer =
@@ -626,25 +663,28 @@ bool TDelphiCompilerAction::RunCompile() {
           true;
   }
   LoadZarnSettings(settings);
-  const bool fromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
-  if (UseVersionFromDOF || fromProject) {
-    const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
-    const TProjectAnswer answer =
-        filer ? filer->LoadVersionInfo(settings, VersionInfo,
-                                       fromProject ? TVersionFields::All : TVersionFields::NumbersOnly)
-              : TProjectAnswer{.ErrorMessage =
-                                   u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion)};
-    if (!answer.Found) return Fail(answer.ErrorMessage);
-    VersionInfo.AutoUpdateProductVersionString = false;
-    VersionInfo.AutoUpdateFileVersionString = VersionInfo.LinkFileAndProductVersion = true;
-    VersionInfo.IncludeCompileDate = false;
-    VersionInfo.RemoveVersionInfoKey(u"CompileDate");
-  }
+  plan.VersionInfoFromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
+  if (!UseVersionFromDOF && !plan.VersionInfoFromProject) return true;
+  const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
+  const TProjectAnswer answer =
+      filer ? filer->LoadVersionInfo(settings, VersionInfo,
+                                     plan.VersionInfoFromProject ? TVersionFields::All : TVersionFields::NumbersOnly)
+            : TProjectAnswer{.ErrorMessage =
+                                 u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion)};
+  if (!answer.Found) return Fail(answer.ErrorMessage);
+  VersionInfo.AutoUpdateProductVersionString = false;
+  VersionInfo.AutoUpdateFileVersionString = VersionInfo.LinkFileAndProductVersion = true;
+  VersionInfo.IncludeCompileDate = false;
+  VersionInfo.RemoveVersionInfoKey(u"CompileDate");
+  return true;
+}
 
-  String exe = GetCompilerExe();
+bool TDelphiCompilerAction::SelectCompiler(TPlan& plan) {
+  String& exe = plan.Exe;
+  exe = GetCompilerExe();
   String missing =
       u"Delphi compiler not found. Please make sure you have specified the correct Delphi compiler version";
-  const String selected = exe;
+  plan.Selected = exe;
   if (UseEurekaLogCompiler) {
     exe = exe.empty() ? String() : Os::ExtractFilePath(exe) + u"ecc32.exe";
     missing =
@@ -659,59 +699,60 @@ bool TDelphiCompilerAction::RunCompile() {
         u"FastDCC command-line compiler not found. Please make sure you have specified the correct Delphi compiler "
         u"version and that FastDCC is correctly installed for that version.";
   }
-  String fastOptions;
   if (UseFastDCCCompiler) {
     const std::optional<String> expanded = TryExpandExpression(u"FastDCCOptions", FastDCCOptions, TIfBlank::Allow);
     if (!expanded) return false;
-    fastOptions = *expanded;
+    plan.FastOptions = *expanded;
   }
   SendMessage(u"Compiler selected is : " + exe);
-  if (!exe.starts_with(u"\\\\") && !Os::FileExists(exe)) {
-    // EurekaLog's compiler may also lie in its own folders, or be one that the environment's PATH finds.
-    std::optional<String> found;
-    if (UseEurekaLogCompiler) {
-      const String eureka = ELCompiler(GetHighestInstalledEurekalogVersion(), VersionRow(DelphiVersion).EurekaLog,
-                                       TIDEPersonality::ipDelphi);
-      found = !eureka.empty() && Os::FileExists(eureka) ? eureka : Os::TPathUtils::SearchPath({}, u"ecc32.exe");
-    }
-    if (!found) return Fail(missing);
-    exe = *found;
+  if (exe.starts_with(u"\\\\") || Os::FileExists(exe)) return true;
+  // EurekaLog's compiler may also lie in its own folders, or be one that the environment's PATH finds.
+  std::optional<String> found;
+  if (UseEurekaLogCompiler) {
+    const String eureka = ELCompiler(GetHighestInstalledEurekalogVersion(), VersionRow(DelphiVersion).EurekaLog,
+                                     TIDEPersonality::ipDelphi);
+    found = !eureka.empty() && Os::FileExists(eureka) ? eureka : Os::TPathUtils::SearchPath({}, u"ecc32.exe");
   }
+  if (!found) return Fail(missing);
+  exe = *found;
+  return true;
+}
 
-  if (VersionInfo.IncludeVersionInfo && UsePropertySet && !fromProject) {
-    if (VersionInfoPropertySetName.empty()) return Fail(u"PropertySet name is blank");
-    if (!LoadVersionInfoFromPropertySet()) return false;
-  }
-  if (!DoSetVersionNumbersEvent()) return false;
-  bool writeBack = UpdateDofFile;
+bool TDelphiCompilerAction::BuildResources(TPlan& plan) {
+  const String& project = plan.Project;
+  const String& folder = plan.Folder;
+  plan.WriteBack = UpdateDofFile;
   if (RegenerateResource && LowerCase(Os::ExtractFileExt(project)) != u".pas") {
     const String script = folder + u"/" + Os::ChangeFileExt(Os::ExtractFileName(project), u".rc");
-    try {
-      SendProgress(u"Generating Resource File...", 10);
-      if (!GenerateResource(project, script)) return false;
-      SendProgress(u"Running Resource Compiler...", 15);
-      Variant skip(false);
-      RunEvent(u"OnBeforeCompileResource", {{u"SkipResource", Variant::ReferenceTo(skip)}});
-      if (skip.AsBoolean()) {
-        SendMessage(u"Skipped Running Resource compiler due to OnBeforeCompileResource script");
-      } else {
-        if (!CompileResource(folder, script, {})) return false;
-        Variant update(writeBack);
-        RunEvent(u"OnAfterCompileResource", {{u"UpdateDOF", Variant::ReferenceTo(update)}});
-        writeBack = update.AsBoolean();
-      }
-    } catch (const std::exception& error) {
-      return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
-    }
+    if (!Attempt(u"Unable to Execute Program  : " + plan.Exe, TDetail::Arrow, [&] {
+          SendProgress(u"Generating Resource File...", 10);
+          if (!GenerateResource(project, script)) return false;
+          SendProgress(u"Running Resource Compiler...", 15);
+          Variant skip(false);
+          RunEvent(u"OnBeforeCompileResource", {{u"SkipResource", Variant::ReferenceTo(skip)}});
+          if (skip.AsBoolean()) {
+            SendMessage(u"Skipped Running Resource compiler due to OnBeforeCompileResource script");
+            return true;
+          }
+          if (!CompileResource(folder, script, {})) return false;
+          Variant update(plan.WriteBack);
+          RunEvent(u"OnAfterCompileResource", {{u"UpdateDOF", Variant::ReferenceTo(update)}});
+          plan.WriteBack = update.AsBoolean();
+          return true;
+        }))
+      return false;
   }
-
+  const String& settings = FRun.Settings;
   const bool codeGear = DelphiVersion >= Delphi2009 && !IsBCB(DelphiVersion);
   if (codeGear && CompileProjectResources && !settings.empty() && !DoCompileProjectResources(folder, settings))
     return false;
-  if (codeGear && CompileRIDL && !settings.empty() && !DoTypeLibGen(folder, settings)) return false;
+  return !codeGear || !CompileRIDL || settings.empty() || DoTypeLibGen(folder, settings);
+}
 
+bool TDelphiCompilerAction::CompileWithOptionFile(const TPlan& plan) {
+  const String& project = plan.Project;
   // From here on, whatever happens, the files are put back as they were.
-  String cfgFile = Os::ExtractFilePath(project).empty() ? folder + u"/" + Os::ExtractFileName(project) : project;
+  String cfgFile = Os::ExtractFilePath(project).empty() ? plan.Folder + u"/" + Os::ExtractFileName(project) : project;
   cfgFile = DelphiVersion == Delphi3 || DelphiVersion == BCB3 ? Os::ExtractFilePath(cfgFile) + u"dcc32.cfg"
                                                               : Os::ChangeFileExt(cfgFile, u".cfg");
   const String backup = Os::ChangeFileExt(cfgFile, u".cfb");
@@ -736,32 +777,36 @@ bool TDelphiCompilerAction::RunCompile() {
       SendMessage(u"Error restoring files : " + ExceptionMessage(error), Error);
     }
   });
-  try {
-    if (Os::FileExists(cfgFile)) {
-      // The rename keeps the mode, so the user's file comes back as it was.
-      Os::RenamePath(cfgFile, backup, Os::TOverwrite::Never);
-      movedAside = true;
-    }
-    wroteCfg = true;
-    OutputCFG(project, cfgFile);
-  } catch (const std::exception& error) {
-    return Fail({u"Error creating cfg file : " + cfgFile, u"--> " + ExceptionMessage(error)});
-  }
-
+  if (!Attempt(u"Error creating cfg file : " + cfgFile, TDetail::Arrow, [&] {
+        if (Os::FileExists(cfgFile)) {
+          // The rename keeps the mode, so the user's file comes back as it was.
+          Os::RenamePath(cfgFile, backup, Os::TOverwrite::Never);
+          movedAside = true;
+        }
+        wroteCfg = true;
+        return OutputCFG(project, cfgFile);
+      }))
+    return false;
   if (LowerCase(Os::ExtractFileExt(project)) == u".dpk" && UpdatePackageSource && !DoUpdatePackageSource(project))
     return false;
+  return Compile(plan);
+}
 
-  String params = DoubleQuoteString(project, TQuoteWhen::OnlyIfSpace);
+String TDelphiCompilerAction::CompilerParameters(const TPlan& plan) const {
+  String params = DoubleQuoteString(plan.Project, TQuoteWhen::OnlyIfSpace);
   params = (BuildAll ? u" /B " : u" /M ") + params;
   if (Options->NoConfig && DelphiVersion >= DelphiXE2 && !IsBCB(DelphiVersion)) params = u" --no-config" + params;
-  if (!extra.empty()) params += u" " + extra;
+  if (!plan.Extra.empty()) params += u" " + plan.Extra;
   if (!VerboseOutput) params += u" /Q";
-  if (UseEurekaLogCompiler && Platform == TPlatform::Win64) params += u" --el_compiler=\"" + selected + u"\"";
+  if (UseEurekaLogCompiler && Platform == TPlatform::Win64) params += u" --el_compiler=\"" + plan.Selected + u"\"";
   if (UseEurekaLogCompiler && EurekalogVerboseLogging) params += u" --el_verbose";
-  if (UseFastDCCCompiler) params += u" " + fastOptions;
+  if (UseFastDCCCompiler) params += u" " + plan.FastOptions;
+  return params;
+}
 
-  int code = 0;
-  try {
+bool TDelphiCompilerAction::Compile(const TPlan& plan) {
+  const String params = CompilerParameters(plan);
+  const bool compiled = Attempt(u"Unable to Execute Program  : " + plan.Exe, TDetail::Arrow, [&] {
     Variant skip(false);
     RunEvent(u"OnBeforeCompile", {{u"SkipCompile", Variant::ReferenceTo(skip)}});
     if (skip.AsBoolean()) {
@@ -772,41 +817,50 @@ bool TDelphiCompilerAction::RunCompile() {
     SendProgress(u"Running Delphi Compiler...", 20);
     SendMessage(u"Running Delphi compiler....");
     SendMessage(u"Using Command Line : " + params);
-    code = RunCompiler(exe, params, folder, true);
-    const auto judge = [&](bool failed, StringView text, int result) {
-      if (code != 0 || !failed) return;
-      SendMessage(u"-----------------------", Error);
-      SendMessage(text, Error);
-      code = result;
-    };
-    judge(!AllowImplicitImport && FRun.ImplicitImports > 0,
-          u"Units implicitly imported into package and AllowImplicitImport not checked", 997);
-    judge(WarningsAsError && FRun.Warnings > 0, u"WarningsAsError set and Warnings found.", 998);
-    judge(HintsAsError && FRun.Hints > 0, u"HintsAsError set and Hints found.", 997);
-    SendMetricInt(MetricsCategory, u"Warnings", FRun.Warnings, TMetricKind::Series);
-    SendMetricInt(MetricsCategory, u"Hints", FRun.Hints, TMetricKind::Series);
-    SendMetricInt(MetricsCategory, u"Errors", FRun.Errors, TMetricKind::Series);
-    SendMetricInt(MetricsCategory, u"Lines", FRun.Lines, TMetricKind::Series);
-    if (DelphiVersion == Delphi5 && WorkAroundD5Bug && code == 0) {
-      const String again =
-          u" /M " + DoubleQuoteString(project, TQuoteWhen::OnlyIfSpace) + (VerboseOutput ? u"" : u" /Q");
-      for (const StringView line : {u"******************************************************",
-                                    u"Working around D5 Compiler Bug", u"=============================="})
-        SendMessage(line);
-      SendMessage(u"Using Command Line : " + again);
-      code = RunCompiler(exe, again, folder, false);
-      SendMessage(u"******************************************************");
-    }
+    int code = ApplyFailRules(RunCompiler(plan.Exe, params, plan.Folder, true));
+    SendCompilerMetrics();
+    if (DelphiVersion == Delphi5 && WorkAroundD5Bug && code == 0) code = CompileAgainForDelphi5(plan);
     Variant result(code);
     RunEvent(u"OnAfterCompile", {{u"CompilerResult", Variant::ReferenceTo(result)}});
-    code = result.AsInteger();
-    if (code != 0) return false;
-    if (!SaveVersionInfo(settings, writeBack)) return false;
-  } catch (const std::exception& error) {
-    return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
-  }
-  SendProgress(u"Project compiled OK!", 100);
-  return true;
+    if (result.AsInteger() != 0) return false;
+    if (!SaveVersionInfo(FRun.Settings, plan.WriteBack)) return false;
+    SendProgress(u"Project compiled OK!", 100);
+    return true;
+  });
+  return compiled;
+}
+
+int TDelphiCompilerAction::ApplyFailRules(int code) {
+  const auto judge = [&](bool failed, StringView text, int result) {
+    if (code != 0 || !failed) return;
+    SendMessage(u"-----------------------", Error);
+    SendMessage(text, Error);
+    code = result;
+  };
+  judge(!AllowImplicitImport && FRun.ImplicitImports > 0,
+        u"Units implicitly imported into package and AllowImplicitImport not checked", ImplicitImportsFound);
+  judge(WarningsAsError && FRun.Warnings > 0, u"WarningsAsError set and Warnings found.", WarningsFound);
+  judge(HintsAsError && FRun.Hints > 0, u"HintsAsError set and Hints found.", HintsFound);
+  return code;
+}
+
+void TDelphiCompilerAction::SendCompilerMetrics() {
+  SendMetricInt(MetricsCategory, u"Warnings", FRun.Warnings, TMetricKind::Series);
+  SendMetricInt(MetricsCategory, u"Hints", FRun.Hints, TMetricKind::Series);
+  SendMetricInt(MetricsCategory, u"Errors", FRun.Errors, TMetricKind::Series);
+  SendMetricInt(MetricsCategory, u"Lines", FRun.Lines, TMetricKind::Series);
+}
+
+int TDelphiCompilerAction::CompileAgainForDelphi5(const TPlan& plan) {
+  const String again =
+      u" /M " + DoubleQuoteString(plan.Project, TQuoteWhen::OnlyIfSpace) + (VerboseOutput ? u"" : u" /Q");
+  for (const StringView line : {u"******************************************************",
+                                u"Working around D5 Compiler Bug", u"=============================="})
+    SendMessage(line);
+  SendMessage(u"Using Command Line : " + again);
+  const int code = RunCompiler(plan.Exe, again, plan.Folder, false);
+  SendMessage(u"******************************************************");
+  return code;
 }
 
 std::unique_ptr<ICZDelphiVersionInfoFiler> TDelphiCompilerAction::VersionInfoFiler() {

@@ -28,12 +28,11 @@ bool TDelphiCompilerAction::DoTypeLibGen(const String& folder, const String& set
   if (Platform == TPlatform::Win64) params += u" -E64";
   params += u" -D\"" + folder + u"\" " + DoubleQuoteString(ridl, TQuoteWhen::OnlyIfSpace);
   const TMessageGroup group(*this, u"Running TypeLib Generator....");
-  try {
-    if (RunCompiler(generator, params, folder, true) != 0) return Fail(u"Type Library Generation Failed.");
-  } catch (const std::exception& error) {
-    // A generator that cannot run fails the step, as one that fails does.
-    return Fail(u"Error running TypeLib Generator : " + generator + LineBreak + ExceptionMessage(error));
-  }
+  // A generator that cannot run fails the step, as one that fails does.
+  if (!Attempt(u"Error running TypeLib Generator : " + generator, TDetail::NextLine, [&] {
+        return RunCompiler(generator, params, folder, true) == 0 || Fail(u"Type Library Generation Failed.");
+      }))
+    return false;
   SendMessage(u"Type Library Generated OK.", Success);
   return true;
 }
