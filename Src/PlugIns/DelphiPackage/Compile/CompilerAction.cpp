@@ -312,7 +312,7 @@ TDelphiCompilerAction::TDelphiCompilerAction()
     VersionInfo.VersionInfoKeys.Add(key);
   VersionInfo.IncludeVersionInfo = false;
   SetCodePage(0);
-  if (const Ref<ICZDelphiOptions> options = DelphiOptions()) {
+  if (const Ref<TCZDelphiOptions> options = DelphiOptions()) {
     DelphiVersion = options->DefaultCompilerVersion;
     VersionInfo.Locale = options->DefaultLocale;
   }
@@ -329,7 +329,7 @@ void TDelphiCompilerAction::SetAutoIncBuild(bool increase) {
 }
 
 void TDelphiCompilerAction::SetCodePage(int codePage) {
-  const Ref<ICZDelphiOptions> options = DelphiOptions();
+  const Ref<TCZDelphiOptions> options = DelphiOptions();
   VersionInfo.CodePage = codePage != 0 ? codePage : options ? options->DefaultCodePage : 1252;
 }
 

@@ -293,7 +293,7 @@ const TSwitch<R> Switches[] = {
 TDelphiCompilerOptions::TDelphiCompilerOptions() {
   for (const StringView warning : {u"-w-UNSAFE_TYPE=0", u"-w-UNSAFE_CODE=0", u"-w-UNSAFE_CAST=0"})
     CompilerWarnings.Add(warning);
-  const Ref<ICZDelphiOptions> options = DelphiOptions();
+  const Ref<TCZDelphiOptions> options = DelphiOptions();
   const TCompilerVersion version = options ? options->DefaultCompilerVersion : Delphi10_3;
   LibraryPath = UseRegistryForLibraryPath() ? GetLibraryPathFromRegistry(version, TPlatform::Win32)
                                             : GetDelphiLibraryPath(version, TPlatform::Win32);
