@@ -533,8 +533,7 @@ Ref<TDelphiCompilerOptions> TDelphiCompilerAction::LoadProjectOptions(const Stri
   const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
   if (!loader) throw Exception(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
   const Ref<TDelphiCompilerOptions> options = New<TDelphiCompilerOptions>();
-  const TProjectAnswer answer = loader->LoadSettings(settings, groups, *options, GetPlatformName(), config);
-  if (!answer.Found) throw Exception(answer.ErrorMessage);
+  loader->LoadSettings(settings, groups, *options, GetPlatformName(), config);
   return options;
 }
 
@@ -547,32 +546,30 @@ bool TDelphiCompilerAction::RunEvent(StringView name, std::initializer_list<TScr
 void TDelphiCompilerAction::LoadZarnSettings(const String& settings) {
   // The project's values hold for this run only: other compiles, also parallel ones, keep theirs.
   const std::unique_ptr<TCZCodeGearSettingsLoader> loader = CreateZarnLoader(DelphiVersion);
-  TStringList lines;
-  const TProjectAnswer answer =
-      loader ? loader->LoadZarnSettings(settings, GetPlatformName(), lines) : TProjectAnswer{};
-  if (answer.Found) {
-    FRun.Overlay = lines;
-  } else if (!answer.ErrorMessage.empty()) {
-    SendMessage(u"Error loading Zarn settings from project : " + answer.ErrorMessage, Error);
-  } else if (!IsBCB(DelphiVersion)) {
-    FRun.Overlay.Add(u"ZarnSearch=");
+  try {
+    // A project without the package manager, and a version that knows none, still define ZarnSearch.
+    if (std::optional<TStringList> lines =
+            loader ? loader->LoadZarnSettings(settings, GetPlatformName()) : std::nullopt) {
+      FRun.Overlay = std::move(*lines);
+    } else if (!IsBCB(DelphiVersion)) {
+      FRun.Overlay.Add(u"ZarnSearch=");
+    }
+  } catch (const std::exception& error) {
+    // The compile goes on without them.
+    SendMessage(u"Error loading Zarn settings from project : " + ExceptionMessage(error), Error);
   }
   UpdateVariableNameSpace();
 }
 
-bool TDelphiCompilerAction::Attempt(StringView heading, TDetail detail, const std::function<bool()>& step) {
-  try {
-    return step();
-  } catch (const std::exception& error) {
-    const String message = ExceptionMessage(error);
-    switch (detail) {
-      case TDetail::SameLine: return Fail(heading + message);
-      case TDetail::Arrow: return Fail({heading, u"--> " + message});
-      case TDetail::OwnMessage: return Fail({heading, message});
-      case TDetail::NextLine: return Fail(heading + LineBreak + message);
-    }
-    return false;
+bool TDelphiCompilerAction::Failed(StringView heading, TDetail detail, const std::exception& error) {
+  const String message = ExceptionMessage(error);
+  switch (detail) {
+    case TDetail::SameLine: return Fail(heading + message);
+    case TDetail::Arrow: return Fail({heading, u"--> " + message});
+    case TDetail::OwnMessage: return Fail({heading, message});
+    case TDetail::NextLine: return Fail(heading + LineBreak + message);
   }
+  return false;
 }
 
 bool TDelphiCompilerAction::RunCompile() {
@@ -652,12 +649,13 @@ bool TDelphiCompilerAction::ResolveFolders(TPlan& plan) {
 bool TDelphiCompilerAction::LoadSettings(TPlan& plan) {
   const String& settings = FRun.Settings;
   if (UseProjectSettings.Bits() != 0) {
-    const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
-    const TProjectAnswer answer =
-        loader ? loader->LoadSettings(settings, UseProjectSettings, *Options, GetPlatformName(), FRun.Config)
-               : TProjectAnswer{.ErrorMessage =
-                                    u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion)};
-    if (!answer.Found) return Fail(u"Error loading settings from project : " + answer.ErrorMessage);
+    if (!Attempt(u"Error loading settings from project : ", TDetail::SameLine, [&] {
+          const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
+          if (!loader) throw Exception(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
+          loader->LoadSettings(settings, UseProjectSettings, *Options, GetPlatformName(), FRun.Config);
+          return true;
+        }))
+      return false;
     if (UseProjectSettings.Contains(TCZUseProjectSetting::usDirectories))
       Options->AlwaysUseDOFSearchPath = Options->AlwaysUseDelphiLibraryPath = Options->AlwaysUseConditionalsFromDOF =
           true;
@@ -666,12 +664,13 @@ bool TDelphiCompilerAction::LoadSettings(TPlan& plan) {
   plan.VersionInfoFromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
   if (!UseVersionFromDOF && !plan.VersionInfoFromProject) return true;
   const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
-  const TProjectAnswer answer =
-      filer ? filer->LoadVersionInfo(settings, VersionInfo,
-                                     plan.VersionInfoFromProject ? TVersionFields::All : TVersionFields::NumbersOnly)
-            : TProjectAnswer{.ErrorMessage =
-                                 u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion)};
-  if (!answer.Found) return Fail(answer.ErrorMessage);
+  if (!filer) return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
+  if (!Attempt<EVersionInfoFailure>({}, TDetail::SameLine, [&] {
+        filer->LoadVersionInfo(settings, VersionInfo,
+                               plan.VersionInfoFromProject ? TVersionFields::All : TVersionFields::NumbersOnly);
+        return true;
+      }))
+    return false;
   VersionInfo.AutoUpdateProductVersionString = false;
   VersionInfo.AutoUpdateFileVersionString = VersionInfo.LinkFileAndProductVersion = true;
   VersionInfo.IncludeCompileDate = false;
@@ -874,10 +873,12 @@ bool TDelphiCompilerAction::SaveVersionInfo(const String& settings, bool writeBa
   if (!Os::FileExists(settings) || !(writeBack || (UseVersionFromDOF && VersionInfo.AutoIncBuild))) return true;
   const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
   if (!filer) return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
-  const TProjectAnswer answer = filer->SaveVersionInfo(
-      settings, VersionInfo, writeBack && FUpdateVersionInfoKeys ? TVersionFields::All : TVersionFields::NumbersOnly);
-  if (answer.Found) return true;
-  return Fail(answer.ErrorMessage.empty() ? String(u"(Unknown Error)") : answer.ErrorMessage);
+  // What the ".dof" raises of its own fails the compile around the save.
+  return Attempt<EVersionInfoFailure>({}, TDetail::SameLine, [&] {
+    filer->SaveVersionInfo(settings, VersionInfo,
+                           writeBack && FUpdateVersionInfoKeys ? TVersionFields::All : TVersionFields::NumbersOnly);
+    return true;
+  });
 }
 
 const TClassInfo& DelphiCompilerAction() { return TDelphiCompilerAction::Class(); }

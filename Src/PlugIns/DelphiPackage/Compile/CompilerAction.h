@@ -174,9 +174,19 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   };
   /// How the message of a step's exception follows the step's heading in the log.
   enum class TDetail { SameLine, Arrow, OwnMessage, NextLine };
-  /// Runs one step of a compile, and answers its answer. What it raises fails the action, logged as `heading` and the
-  /// message as `detail` says: the one place where an exception of a compile becomes its failure.
-  bool Attempt(StringView heading, TDetail detail, const std::function<bool()>& step);
+  /// Runs one step of a compile, and answers its answer. What it raises of `Raised` fails the action, logged as
+  /// `Failed` says; anything else passes on to the step around it.
+  template <class Raised = std::exception>
+  bool Attempt(StringView heading, TDetail detail, const std::function<bool()>& step) {
+    try {
+      return step();
+    } catch (const Raised& error) {
+      return Failed(heading, detail, error);
+    }
+  }
+  /// Logs a step's exception as its failure: `heading` and the message as `detail` says. The one place where an
+  /// exception of a compile becomes its failure.
+  bool Failed(StringView heading, TDetail detail, const std::exception& error);
 
   // The steps of a compile, in their order. Each logs why it fails and answers false, which ends the compile.
   bool RunCompile();

@@ -172,9 +172,11 @@ bool TDelphiCompilerAction::DoCompileProjectResources(const String& folder, cons
     const TMessageGroup group(*this, u"Generating Project Resources");
     SendMessage(u"Loding resources from file : " + settings);
     TStringList lines;
-    const TProjectAnswer answer = loader->GetProjectResources(settings, lines);
-    if (!answer.ErrorMessage.empty())
-      return Fail(u"Error loading RCItem from settings file : " + settings + LineBreak + answer.ErrorMessage);
+    if (!Attempt(u"Error loading RCItem from settings file : " + settings, TDetail::NextLine, [&] {
+          lines = loader->GetProjectResources(settings);
+          return true;
+        }))
+      return false;
     if (lines.Count() > 0) {
       SendMessage(u"Found [" + IntToStr(lines.Count()) + u"] Project resources.");
       script = Os::ChangeFileExt(settings, {}) + u"Resource.rc";

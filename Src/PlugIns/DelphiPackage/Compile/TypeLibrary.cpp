@@ -13,10 +13,12 @@ namespace Norvik::DelphiPackage {
 bool TDelphiCompilerAction::DoTypeLibGen(const String& folder, const String& settings) {
   if (!Os::FileExists(settings)) return true;
   String ridl;
-  const TProjectAnswer answer = CreateRIDLLocator(DelphiVersion)->GetRIDLFileName(settings, ridl);
-  if (!answer.ErrorMessage.empty())
-    return Fail(u"Error loading RIDL filename from settings file : " + settings + LineBreak + answer.ErrorMessage);
-  ridl = Trim(ridl);
+  const std::unique_ptr<TCZCodeGearSettingsLoader> locator = CreateRIDLLocator(DelphiVersion);
+  if (!Attempt(u"Error loading RIDL filename from settings file : " + settings, TDetail::NextLine, [&] {
+        ridl = Trim(locator->GetRIDLFileName(settings).value_or(String()));
+        return true;
+      }))
+    return false;
   if (ridl.empty()) return true;
   const String folderVariable = CompilerVersionToVariablePrefix(DelphiVersion) + u"DIR";
   const String generator =

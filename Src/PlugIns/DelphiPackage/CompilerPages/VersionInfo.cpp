@@ -269,10 +269,16 @@ void DelphiVersionInfoFrame(TPageBuilder& page) {
         [action](StringView text) { return action ? action->ExpandExpression(text) : String(text); });
     if (!filer) return;
     TVersionInfoContainer info = collected();
-    const TProjectAnswer answer = filer->LoadVersionInfo(project, info, TVersionFields::All);
+    // What was read before a failure is shown too.
+    std::optional<String> failure;
+    try {
+      filer->LoadVersionInfo(project, info, TVersionFields::All);
+    } catch (const EVersionInfoFailure& error) {
+      failure = error.Message();
+    }
     const Finally reading([&state, loading = std::exchange(state.Loading, true)] { state.Loading = loading; });
     show(info);
-    if (!answer.Found) Ui::ShowError(answer.ErrorMessage);
+    if (failure) Ui::ShowError(*failure);
   };
 }
 

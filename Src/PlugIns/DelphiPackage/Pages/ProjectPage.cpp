@@ -334,8 +334,11 @@ struct TDelphiProjectPage {
                        u" has no settings loader");
     const auto options = New<TDelphiCompilerOptions>();
     const String platform = Version >= DelphiXE2 ? String(PlatformToString(Platform)) : String();
-    const TProjectAnswer answer = loader->LoadSettings(project, AllProjectSettings, *options, platform, config);
-    if (!answer.Found) return ShowError(answer.ErrorMessage);
+    try {
+      loader->LoadSettings(project, AllProjectSettings, *options, platform, config);
+    } catch (const std::exception& error) {
+      return ShowError(ExceptionMessage(error));
+    }
     ForEachFrame(*Page, [&](TCZDelphiEditFrame& frame) { frame.LoadSettingsFromProject(project, *options); });
     ReloadConfigs(u"Error loading config names from project : ");
   }
