@@ -371,10 +371,24 @@ struct TDelphiProjectPage {
     isValid = false;
   }
 
-  void Describe();
+  /// The page's controls, top to bottom, and what they do.
+  void Describe() {
+    DescribeCompile();
+    DescribeSettingsSource();
+    FollowTheControls();
+    FollowTheAction();
+  }
+  /// The project, the compiler and how it runs, the icon and the packages.
+  void DescribeCompile();
+  /// Which settings come from the project file.
+  void DescribeSettingsSource();
+  /// What a change of a control sets off.
+  void FollowTheControls();
+  /// What the page reads of the action and of the project's settings, and what it checks before it writes.
+  void FollowTheAction();
 };
 
-void TDelphiProjectPage::Describe() {
+void TDelphiProjectPage::DescribeCompile() {
   ProjectFile = &Page->Text(u"Project file", u"ProjectFile");
   ProjectFile->Hint = u"Project File";
   ProjectFile->AddButton(u"File...", u"Select Project", [this] { BrowseProject(); });
@@ -406,6 +420,9 @@ void TDelphiProjectPage::Describe() {
   UsePackages = &Page->Check(u"Build with runtime packages", u"UsePackages");
   Packages = &Page->Text(u"Packages", u"Packages");
   Packages->AddButton(u"File...", u"Select Package", [this] { BrowsePackage(); });
+}
+
+void TDelphiProjectPage::DescribeSettingsSource() {
   Page->Group(u"Project settings", [&] {
     UseProjectSettings = &Page->Check(u"Load settings from project File :", {});
     UseProjectSettings->Name = u"UseProjectSettings";
@@ -432,7 +449,9 @@ void TDelphiProjectPage::Describe() {
                 return UpdateDof->IsChecked();
               },
               {}});
+}
 
+void TDelphiProjectPage::FollowTheControls() {
   ProjectTimer = &Page->Controls().AddTimer([this] { ProjectChanged(); });
   SourceTimer = &Page->Controls().AddTimer([this] { BroadcastSettings(); });
   ProjectFile->OnChange += [this] {
@@ -470,7 +489,9 @@ void TDelphiProjectPage::Describe() {
     Packages->Enabled = UsePackages->IsChecked();
     UsePackages->Enabled = !Settings.Contains(usPackages);
   });
+}
 
+void TDelphiProjectPage::FollowTheAction() {
   Page->OnRead += [this] {
     Loading = true;
     Version = Action->DelphiVersion;
