@@ -111,12 +111,8 @@ int CountOf(StringView line, std::initializer_list<StringView> markers) {
 
 using T = TDelphiCompilerAction;
 
-}  // namespace
-
-void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self) {
-  self.StoredAs(u"action.delphi.compile");
-  self.Action({.Name = u"Build Delphi", .HelpTopic = 650, .QuickHelp = u"Plugins\\Delphi.html"});
-  self.Redeclare(u"TimeoutLength").Default(1);
+/// What is compiled, with which compiler and how, and the resource script.
+void DescribeBuild(TClassBuilder<TDelphiCompilerAction>& self) {
   self.Property(u"ProjectFile", &T::ProjectFile);
   self.Property(u"SettingsFile", &T::SettingsFile);
   self.Property(u"DelphiVersion", &T::GetDelphiVersion, &T::SetDelphiVersion).NoDefault();
@@ -164,6 +160,10 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Property(u"PlatformSDKSysRoot", &T::PlatformSDKSysRoot);
   self.Property(u"PlatformSDKLibPath", &T::PlatformSDKLibPath);
   self.Property(u"PlatformSDKFrameworkPath", &T::PlatformSDKFrameworkPath);
+}
+
+/// The version information, which lives in its container.
+void DescribeVersionInfo(TClassBuilder<TDelphiCompilerAction>& self) {
   self.Property(u"IncludeVerInfo", [](T& action) -> bool& { return action.VersionInfo.IncludeVersionInfo; }).Hidden();
   // The version information lives in its container.
   struct TNumber {
@@ -208,16 +208,10 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
       .NoDefault();
   self.Property(u"VersionInfoKeys", [](T& action) -> TStringList& { return action.VersionInfo.VersionInfoKeys; })
       .Hidden();
-  self.Property(u"CompilerVersion", &T::GetCompilerVersion, &T::SetCompilerVersion).NotStored().Hidden();
-  // The switches as one object, which the project file stores as the action's child.
-  self.Property(u"Options", [](const T& action) { return action.Options; }).Hidden();
-  self.Property(u"CompilerOpt",
-                [](const T& action) { return CoreScriptingService().GetDispatchWrapper(action.Options.Get()); })
-      .Hidden();
-  self.Property(u"WarningCount", [](const T& action) { return action.FRun.Warnings; }).NotStored();
-  self.Property(u"HintCount", [](const T& action) { return action.FRun.Hints; }).NotStored();
-  self.Property(u"ErrorCount", [](const T& action) { return action.FRun.Errors; }).NotStored();
-  // The switches live in the options object, which is stored as the child.
+}
+
+/// The switches, which live in the options object that is stored as the child.
+void DescribeForwardedSettings(TClassBuilder<TDelphiCompilerAction>& self) {
   for (const TForwardedFlag& row : ForwardedFlags) {
     const auto member = row.Member;
     auto property = self.Property(row.Name, [member](T& action) -> bool& { return (*action.Options).*member; });
@@ -237,6 +231,10 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Property(u"MinStackSize", [](T& action) -> uint32_t& { return action.Options->MinStackSize; }).NotStored();
   self.Property(u"MaxStackSize", [](T& action) -> uint32_t& { return action.Options->MaxStackSize; }).NotStored();
   self.Property(u"ImageBase", [](T& action) -> uint32_t& { return action.Options->ImageBase; }).NotStored();
+}
+
+/// What scripts call, and the events of a compile.
+void DescribeScripting(TClassBuilder<TDelphiCompilerAction>& self) {
   self.Row(ScriptMethod(u"SetVersionInfoKey", &T::SetVersionInfoKey, u"Name, Value"));
   self.Row(ScriptMethod(u"GetVersionInfoKey", &T::GetVersionInfoKey, u"Name"));
   self.Row(ScriptMethod(u"SetDelphiVariable", &T::SetDelphiVariable, u"Version, Name, Value"));
@@ -256,7 +254,10 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Event(u"OnCFGGenerated", {{u"Action"}, {u"CFGStrings", TScriptParamType::ptConst, u"TStrings"}});
   self.Event(u"OnBeforeCompile", {{u"Action"}, {u"SkipCompile", TScriptParamType::ptVar, u"Boolean"}});
   self.Event(u"OnAfterCompile", {{u"Action"}, {u"CompilerResult", TScriptParamType::ptVar, u"Integer"}});
+}
 
+/// The sections and captions of the property grid.
+void DescribeSections(TClassBuilder<TDelphiCompilerAction>& self) {
   self.Section(u"Build Options");
   self.About(u"DelphiVersion").Caption();
   self.About(u"BuildAll").Caption(u" Build All");
@@ -299,6 +300,28 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
     for (const StringView name : group.Names) self.About(name).Caption();
   }
   self.About(u"CompilerVersion").Help(u"Select the Delphi Compiler version you wish to use.");
+}
+
+}  // namespace
+
+void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self) {
+  self.StoredAs(u"action.delphi.compile");
+  self.Action({.Name = u"Build Delphi", .HelpTopic = 650, .QuickHelp = u"Plugins\\Delphi.html"});
+  self.Redeclare(u"TimeoutLength").Default(1);
+  DescribeBuild(self);
+  DescribeVersionInfo(self);
+  self.Property(u"CompilerVersion", &T::GetCompilerVersion, &T::SetCompilerVersion).NotStored().Hidden();
+  // The switches as one object, which the project file stores as the action's child.
+  self.Property(u"Options", [](const T& action) { return action.Options; }).Hidden();
+  self.Property(u"CompilerOpt",
+                [](const T& action) { return CoreScriptingService().GetDispatchWrapper(action.Options.Get()); })
+      .Hidden();
+  self.Property(u"WarningCount", [](const T& action) { return action.FRun.Warnings; }).NotStored();
+  self.Property(u"HintCount", [](const T& action) { return action.FRun.Hints; }).NotStored();
+  self.Property(u"ErrorCount", [](const T& action) { return action.FRun.Errors; }).NotStored();
+  DescribeForwardedSettings(self);
+  DescribeScripting(self);
+  DescribeSections(self);
 }
 
 TDelphiCompilerAction::TDelphiCompilerAction()
