@@ -299,8 +299,10 @@ TDelphiCompilerOptions::TDelphiCompilerOptions() {
                                             : GetDelphiLibraryPath(version, TPlatform::Win32);
 }
 
-void TDelphiCompilerOptions::Describe(TClassBuilder<TDelphiCompilerOptions>& self) {
-  self.StoredAs(u"delphi.compileroptions");
+namespace {
+
+/// The switches of the compiler, its messages among them.
+void DescribeCompilerSwitches(TClassBuilder<TDelphiCompilerOptions>& self) {
   self.Property(u"Optimisation", &T::Optimisation);
   self.Property(u"AlignFields", &T::GetAlignFields, &T::SetAlignFields).NotStored();
   self.Property(u"RecordFieldAlign", &T::RecordFieldAlign);
@@ -326,6 +328,10 @@ void TDelphiCompilerOptions::Describe(TClassBuilder<TDelphiCompilerOptions>& sel
   self.Property(u"Inlining", &T::Inlining);
   self.Property(u"ShowHints", &T::ShowHints);
   self.Property(u"ShowWarnings", &T::ShowWarnings);
+}
+
+/// The linker's settings, the folders and paths, the packages and the rest.
+void DescribeLinkerAndDirectories(TClassBuilder<TDelphiCompilerOptions>& self) {
   self.Property(u"Mapfile", &T::Mapfile);
   self.Property(u"ConsoleApp", &T::ConsoleApp);
   self.Property(u"IncludeTD32", &T::IncludeTD32);
@@ -362,6 +368,14 @@ void TDelphiCompilerOptions::Describe(TClassBuilder<TDelphiCompilerOptions>& sel
   self.Property(u"EmitRuntimeTypeInformation", &T::EmitRuntimeTypeInformation);
   self.Property(u"FrameworkType", &T::FrameworkType);
   self.Property(u"CustomVCLStyles", &T::CustomVCLStyles);
+}
+
+}  // namespace
+
+void TDelphiCompilerOptions::Describe(TClassBuilder<TDelphiCompilerOptions>& self) {
+  self.StoredAs(u"delphi.compileroptions");
+  DescribeCompilerSwitches(self);
+  DescribeLinkerAndDirectories(self);
 }
 
 String EnsureNamespaces(StringView namespaces, TFrameWorkType framework, TPlatform platform) {
