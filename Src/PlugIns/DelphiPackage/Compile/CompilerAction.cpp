@@ -162,52 +162,43 @@ void DescribeBuild(TClassBuilder<TDelphiCompilerAction>& self) {
   self.Property(u"PlatformSDKFrameworkPath", &T::PlatformSDKFrameworkPath);
 }
 
+/// A property of the action that is a member of its version information.
+template <class Value>
+auto VersionInfoProperty(TClassBuilder<TDelphiCompilerAction>& self, StringView name,
+                         Value TVersionInfoContainer::*member) {
+  return self.Property(name, [member](T& action) -> Value& { return action.VersionInfo.*member; });
+}
+
 /// The version information, which lives in its container.
 void DescribeVersionInfo(TClassBuilder<TDelphiCompilerAction>& self) {
-  self.Property(u"IncludeVerInfo", [](T& action) -> bool& { return action.VersionInfo.IncludeVersionInfo; }).Hidden();
-  // The version information lives in its container.
-  struct TNumber {
-    StringView Name;
-    int TVersionInfoContainer::*Member;
-  };
-  for (const TNumber& row : {TNumber{u"MajorVersion", &TVersionInfoContainer::MajorVersion},
-                             {u"MinorVersion", &TVersionInfoContainer::MinorVersion},
-                             {u"ReleaseVersion", &TVersionInfoContainer::ReleaseVersion},
-                             {u"BuildVersion", &TVersionInfoContainer::BuildVersion}}) {
-    const auto member = row.Member;
-    self.Property(row.Name, [member](T& action) -> int& { return action.VersionInfo.*member; }).Hidden();
-  }
+  using V = TVersionInfoContainer;
+  VersionInfoProperty(self, u"IncludeVerInfo", &V::IncludeVersionInfo).Hidden();
+  VersionInfoProperty(self, u"MajorVersion", &V::MajorVersion).Hidden();
+  VersionInfoProperty(self, u"MinorVersion", &V::MinorVersion).Hidden();
+  VersionInfoProperty(self, u"ReleaseVersion", &V::ReleaseVersion).Hidden();
+  VersionInfoProperty(self, u"BuildVersion", &V::BuildVersion).Hidden();
   self.Property(
           u"AutoIncBuild", [](T& action) { return action.VersionInfo.AutoIncBuild; }, &T::SetAutoIncBuild)
       .Default(1)
       .Hidden();
-  struct TFlag {
-    StringView Name;
-    bool TVersionInfoContainer::*Member;
-  };
-  for (const TFlag& row : {TFlag{u"IsDebug", &TVersionInfoContainer::IsDebug},
-                           {u"IsPreRelease", &TVersionInfoContainer::IsPreRelease},
-                           {u"IsSpecial", &TVersionInfoContainer::IsSpecial},
-                           {u"IsPrivate", &TVersionInfoContainer::IsPrivate},
-                           {u"IncludeCompileDate", &TVersionInfoContainer::IncludeCompileDate},
-                           {u"AutoUpdateFileVersion", &TVersionInfoContainer::AutoUpdateFileVersionString},
-                           {u"AutoUpdateProductVersion", &TVersionInfoContainer::AutoUpdateProductVersionString},
-                           {u"LinkProductVersionToFileVersion", &TVersionInfoContainer::LinkFileAndProductVersion}}) {
-    const auto member = row.Member;
-    auto property = self.Property(row.Name, [member](T& action) -> bool& { return action.VersionInfo.*member; });
-    if (row.Name.starts_with(u"Is")) property.Hidden();
-  }
+  VersionInfoProperty(self, u"IsDebug", &V::IsDebug).Hidden();
+  VersionInfoProperty(self, u"IsPreRelease", &V::IsPreRelease).Hidden();
+  VersionInfoProperty(self, u"IsSpecial", &V::IsSpecial).Hidden();
+  VersionInfoProperty(self, u"IsPrivate", &V::IsPrivate).Hidden();
+  VersionInfoProperty(self, u"IncludeCompileDate", &V::IncludeCompileDate);
+  VersionInfoProperty(self, u"AutoUpdateFileVersion", &V::AutoUpdateFileVersionString);
+  VersionInfoProperty(self, u"AutoUpdateProductVersion", &V::AutoUpdateProductVersionString);
+  VersionInfoProperty(self, u"LinkProductVersionToFileVersion", &V::LinkFileAndProductVersion);
   self.Property(
           u"IsDLL", [](T& action) { return action.VersionInfo.FileType == TVersionFileType::DLL; },
           [](T& action, bool isDll) { action.VersionInfo.SetIsFileType(TVersionFileType::DLL, isDll); })
       .Hidden();
-  self.Property(u"Locale", [](T& action) -> int& { return action.VersionInfo.Locale; }).Hidden().NoDefault();
+  VersionInfoProperty(self, u"Locale", &V::Locale).Hidden().NoDefault();
   self.Property(
           u"CodePage", [](T& action) { return action.VersionInfo.CodePage; }, &T::SetCodePage)
       .Hidden()
       .NoDefault();
-  self.Property(u"VersionInfoKeys", [](T& action) -> TStringList& { return action.VersionInfo.VersionInfoKeys; })
-      .Hidden();
+  VersionInfoProperty(self, u"VersionInfoKeys", &V::VersionInfoKeys).Hidden();
 }
 
 /// The switches, which live in the options object that is stored as the child.
