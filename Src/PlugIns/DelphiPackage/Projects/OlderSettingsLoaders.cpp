@@ -6,7 +6,7 @@
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Stores/IniFile.h"
-#include "PlugIns/DelphiPackage/Projects/SwitchTable.h"
+#include "PlugIns/DelphiPackage/Projects/ProjectSettingsTable.h"
 #include "PlugIns/DelphiPackage/Projects/XmlUtils.h"
 
 namespace Norvik::DelphiPackage {

@@ -8,7 +8,7 @@
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Rtl/Format.h"
 #include "PlugIns/DelphiPackage/Projects/OlderSettingsLoaders.h"
-#include "PlugIns/DelphiPackage/Projects/SwitchTable.h"
+#include "PlugIns/DelphiPackage/Projects/ProjectSettingsTable.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
