@@ -575,17 +575,6 @@ void TDelphiCompilerAction::LoadZarnSettings(const String& settings) {
   UpdateVariableNameSpace();
 }
 
-bool TDelphiCompilerAction::Failed(StringView heading, TDetail detail, const std::exception& error) {
-  const String message = ExceptionMessage(error);
-  switch (detail) {
-    case TDetail::SameLine: return Fail(heading + message);
-    case TDetail::Arrow: return Fail({heading, u"--> " + message});
-    case TDetail::OwnMessage: return Fail({heading, message});
-    case TDetail::NextLine: return Fail(heading + LineBreak + message);
-  }
-  return false;
-}
-
 bool TDelphiCompilerAction::RunCompile() {
   SendProgress(u"Preparing project files...", 5);
   TPlan plan;
@@ -600,7 +589,7 @@ bool TDelphiCompilerAction::RunCompile() {
 
 bool TDelphiCompilerAction::ResolveProject(TPlan& plan) {
   String& project = plan.Project;
-  const bool resolved = Attempt(u"Error in Project File property : ", TDetail::SameLine, [&] {
+  const bool resolved = Attempt(*this, u"Error in Project File property : ", TDetail::SameLine, [&] {
     project = Os::TPathUtils::CompressRelativePath(ExpandExpression(ProjectFile));
     const String extension = LowerCase(Os::ExtractFileExt(project));
     if (extension != u".dpr" && extension != u".dpk" && extension != u".pas")
@@ -631,12 +620,12 @@ bool TDelphiCompilerAction::ResolveProject(TPlan& plan) {
 }
 
 bool TDelphiCompilerAction::ResolveFolders(TPlan& plan) {
-  if (!Attempt(u"Error in ExtraCommandline property : ", TDetail::SameLine, [&] {
+  if (!Attempt(*this, u"Error in ExtraCommandline property : ", TDetail::SameLine, [&] {
         plan.Extra = ExpandExpression(ExtraCommandline);
         return true;
       }))
     return false;
-  if (!Attempt(u"Error in StartingDir property : ", TDetail::SameLine, [&] {
+  if (!Attempt(*this, u"Error in StartingDir property : ", TDetail::SameLine, [&] {
         plan.Folder = Os::TPathUtils::CompressRelativePath(ExpandExpression(StartingDir));
         return true;
       }))
@@ -653,7 +642,7 @@ bool TDelphiCompilerAction::ResolveFolders(TPlan& plan) {
            {&TDelphiCompilerOptions::DCPOutputDir, u"Error: Dcp output directory variable is blank [%s]."},
        }) {
     const String& value = (*Options).*member;
-    if (!Attempt(u"Error in output directories : ", TDetail::SameLine,
+    if (!Attempt(*this, u"Error in output directories : ", TDetail::SameLine,
                  [&] { return value.empty() || !ExpandExpression(value).empty() || Fail(Format(message, value)); }))
       return false;
   }
@@ -663,7 +652,7 @@ bool TDelphiCompilerAction::ResolveFolders(TPlan& plan) {
 bool TDelphiCompilerAction::LoadSettings(TPlan& plan) {
   const String& settings = FRun.Settings;
   if (UseProjectSettings.Bits() != 0) {
-    if (!Attempt(u"Error loading settings from project : ", TDetail::SameLine, [&] {
+    if (!Attempt(*this, u"Error loading settings from project : ", TDetail::SameLine, [&] {
           const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
           if (!loader) throw Exception(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
           loader->LoadSettings(settings, UseProjectSettings, *Options, GetPlatformName(), FRun.Config);
@@ -679,7 +668,7 @@ bool TDelphiCompilerAction::LoadSettings(TPlan& plan) {
   if (!UseVersionFromDOF && !plan.VersionInfoFromProject) return true;
   const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
   if (!filer) return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
-  if (!Attempt<EVersionInfoFailure>({}, TDetail::SameLine, [&] {
+  if (!Attempt<EVersionInfoFailure>(*this, u"", TDetail::SameLine, [&] {
         filer->LoadVersionInfo(settings, VersionInfo,
                                plan.VersionInfoFromProject ? TVersionFields::All : TVersionFields::NumbersOnly);
         return true;
@@ -737,7 +726,7 @@ bool TDelphiCompilerAction::BuildResources(TPlan& plan) {
   plan.WriteBack = UpdateDofFile;
   if (RegenerateResource && LowerCase(Os::ExtractFileExt(project)) != u".pas") {
     const String script = folder + u"/" + Os::ChangeFileExt(Os::ExtractFileName(project), u".rc");
-    if (!Attempt(u"Unable to Execute Program  : " + plan.Exe, TDetail::Arrow, [&] {
+    if (!Attempt(*this, u"Unable to Execute Program  : " + plan.Exe, TDetail::Arrow, [&] {
           SendProgress(u"Generating Resource File...", 10);
           if (!GenerateResource(project, script)) return false;
           SendProgress(u"Running Resource Compiler...", 15);
@@ -790,7 +779,7 @@ bool TDelphiCompilerAction::CompileWithOptionFile(const TPlan& plan) {
       SendMessage(u"Error restoring files : " + ExceptionMessage(error), Error);
     }
   });
-  if (!Attempt(u"Error creating cfg file : " + cfgFile, TDetail::Arrow, [&] {
+  if (!Attempt(*this, u"Error creating cfg file : " + cfgFile, TDetail::Arrow, [&] {
         if (Os::FileExists(cfgFile)) {
           // The rename keeps the mode, so the user's file comes back as it was.
           Os::RenamePath(cfgFile, backup, Os::TOverwrite::Never);
@@ -819,7 +808,7 @@ String TDelphiCompilerAction::CompilerParameters(const TPlan& plan) const {
 
 bool TDelphiCompilerAction::Compile(const TPlan& plan) {
   const String params = CompilerParameters(plan);
-  const bool compiled = Attempt(u"Unable to Execute Program  : " + plan.Exe, TDetail::Arrow, [&] {
+  const bool compiled = Attempt(*this, u"Unable to Execute Program  : " + plan.Exe, TDetail::Arrow, [&] {
     Variant skip(false);
     RunEvent(u"OnBeforeCompile", {{u"SkipCompile", Variant::ReferenceTo(skip)}});
     if (skip.AsBoolean()) {
@@ -888,7 +877,7 @@ bool TDelphiCompilerAction::SaveVersionInfo(const String& settings, bool writeBa
   const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
   if (!filer) return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
   // What the ".dof" raises of its own fails the compile around the save.
-  return Attempt<EVersionInfoFailure>({}, TDetail::SameLine, [&] {
+  return Attempt<EVersionInfoFailure>(*this, u"", TDetail::SameLine, [&] {
     filer->SaveVersionInfo(settings, VersionInfo,
                            writeBack && FUpdateVersionInfoKeys ? TVersionFields::All : TVersionFields::NumbersOnly);
     return true;

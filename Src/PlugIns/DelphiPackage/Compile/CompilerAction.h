@@ -7,6 +7,7 @@
 #include "Platform/Rtl/Format.h"
 #include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
 #include "PlugIns/DelphiPackage/Projects/VersionInfoFiler.h"
+#include "PlugIns/DelphiPackage/StepFailure.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
 namespace Norvik::DelphiPackage {
@@ -172,22 +173,6 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
     /// Whether the numbers of a successful build go back into the settings file.
     bool WriteBack = false;
   };
-  /// How the message of a step's exception follows the step's heading in the log.
-  enum class TDetail { SameLine, Arrow, OwnMessage, NextLine };
-  /// Runs one step of a compile, and answers its answer. What it raises of `Raised` fails the action, logged as
-  /// `Failed` says; anything else passes on to the step around it.
-  template <class Raised = std::exception>
-  bool Attempt(StringView heading, TDetail detail, const std::function<bool()>& step) {
-    try {
-      return step();
-    } catch (const Raised& error) {
-      return Failed(heading, detail, error);
-    }
-  }
-  /// Logs a step's exception as its failure: `heading` and the message as `detail` says. The one place where an
-  /// exception of a compile becomes its failure.
-  bool Failed(StringView heading, TDetail detail, const std::exception& error);
-
   // The steps of a compile, in their order. Each logs why it fails and answers false, which ends the compile.
   bool RunCompile();
   /// The project and settings files, and the configuration.

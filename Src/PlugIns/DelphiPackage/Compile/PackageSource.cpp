@@ -61,7 +61,7 @@ bool TDelphiCompilerAction::DoUpdatePackageSource(const String& packageFile) {
   if (Os::GetFileAttributes(packageFile, {Os::TFileAttribute::ReadOnly}).Contains(Os::TFileAttribute::ReadOnly))
     return Fail(u"Cannot update package source - file is read only");
   SendMessage(u"Updating package source with compiler settings.");
-  return Attempt(u"Error updating package source : ", TDetail::SameLine, [&] {
+  return Attempt(*this, u"Error updating package source : ", TDetail::SameLine, [&] {
     // A ".bak" that is there already may be the only copy of the user's source: it is never replaced.
     Os::CopyFile(packageFile, packageFile + u".bak", Os::TOverwrite::Never);
     FRun.PackageBackedUp = true;

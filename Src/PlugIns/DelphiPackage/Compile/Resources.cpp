@@ -39,7 +39,7 @@ bool TDelphiCompilerAction::LoadVersionInfoFromPropertySet() {
 }
 
 bool TDelphiCompilerAction::DoSetVersionNumbersEvent() {
-  return Attempt(u"Error during OnSetVersionNumbers event : ", TDetail::SameLine, [&] {
+  return Attempt(*this, u"Error during OnSetVersionNumbers event : ", TDetail::SameLine, [&] {
     Variant major(VersionInfo.MajorVersion), minor(VersionInfo.MinorVersion), release(VersionInfo.ReleaseVersion),
         build(VersionInfo.BuildVersion);
     if (RunEvent(u"OnSetVersionNumbers", {{u"MajorVersion", Variant::ReferenceTo(major)},
@@ -66,7 +66,7 @@ bool TDelphiCompilerAction::GenerateResource(const String& project, const String
   if (Os::FileExists(script)) Os::DeleteFile(script);
   TStringList lines;
   String icon;
-  if (!Attempt({}, TDetail::SameLine, [&] {
+  if (!Attempt(*this, u"", TDetail::SameLine, [&] {
         icon = ExpandExpression(IconFile);
         return true;
       }))
@@ -145,7 +145,7 @@ std::pair<String, String> TDelphiCompilerAction::ResourceCommand(const String& s
 
 bool TDelphiCompilerAction::CompileResource(const String& folder, const String& script, const String& output) {
   String exe, params;
-  if (!Attempt(u"Error setting up Resource compiler", TDetail::OwnMessage, [&] {
+  if (!Attempt(*this, u"Error setting up Resource compiler", TDetail::OwnMessage, [&] {
         std::tie(exe, params) = ResourceCommand(script, output);
         return true;
       }))
@@ -157,7 +157,7 @@ bool TDelphiCompilerAction::CompileResource(const String& folder, const String& 
                                        ? String(u"Running Microsoft Resource compiler....")
                                        : u"Running Custom Resource compiler [" + exe + u"]....");
   SendMessage(params);
-  if (!Attempt(u"Error running Resource Compiler : " + exe, TDetail::NextLine,
+  if (!Attempt(*this, u"Error running Resource Compiler : " + exe, TDetail::NextLine,
                [&] { return RunCompiler(exe, params, folder, true) == 0 || Fail(u"Resource Compile Failed."); }))
     return false;
   SendMessage(u"Resource Compiled OK.", Success);
@@ -172,7 +172,7 @@ bool TDelphiCompilerAction::DoCompileProjectResources(const String& folder, cons
     const TMessageGroup group(*this, u"Generating Project Resources");
     SendMessage(u"Loding resources from file : " + settings);
     TStringList lines;
-    if (!Attempt(u"Error loading RCItem from settings file : " + settings, TDetail::NextLine, [&] {
+    if (!Attempt(*this, u"Error loading RCItem from settings file : " + settings, TDetail::NextLine, [&] {
           lines = loader->GetProjectResources(settings);
           return true;
         }))
@@ -181,7 +181,7 @@ bool TDelphiCompilerAction::DoCompileProjectResources(const String& folder, cons
       SendMessage(u"Found [" + IntToStr(lines.Count()) + u"] Project resources.");
       script = Os::ChangeFileExt(settings, {}) + u"Resource.rc";
       SendMessage(u"Generating Project resources file : " + script);
-      if (!Attempt(u"Error replacing project resources file : ", TDetail::SameLine, [&] {
+      if (!Attempt(*this, u"Error replacing project resources file : ", TDetail::SameLine, [&] {
             if (Os::FileExists(script)) Os::DeleteFile(script);
             return true;
           }))

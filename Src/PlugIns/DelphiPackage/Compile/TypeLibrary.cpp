@@ -14,7 +14,7 @@ bool TDelphiCompilerAction::DoTypeLibGen(const String& folder, const String& set
   if (!Os::FileExists(settings)) return true;
   String ridl;
   const std::unique_ptr<TCZCodeGearSettingsLoader> locator = CreateRIDLLocator(DelphiVersion);
-  if (!Attempt(u"Error loading RIDL filename from settings file : " + settings, TDetail::NextLine, [&] {
+  if (!Attempt(*this, u"Error loading RIDL filename from settings file : " + settings, TDetail::NextLine, [&] {
         ridl = Trim(locator->GetRIDLFileName(settings).value_or(String()));
         return true;
       }))
@@ -31,7 +31,7 @@ bool TDelphiCompilerAction::DoTypeLibGen(const String& folder, const String& set
   params += u" -D\"" + folder + u"\" " + DoubleQuoteString(ridl, TQuoteWhen::OnlyIfSpace);
   const TMessageGroup group(*this, u"Running TypeLib Generator....");
   // A generator that cannot run fails the step, as one that fails does.
-  if (!Attempt(u"Error running TypeLib Generator : " + generator, TDetail::NextLine, [&] {
+  if (!Attempt(*this, u"Error running TypeLib Generator : " + generator, TDetail::NextLine, [&] {
         return RunCompiler(generator, params, folder, true) == 0 || Fail(u"Type Library Generation Failed.");
       }))
     return false;
