@@ -173,6 +173,7 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
     /// Whether the numbers of a successful build go back into the settings file.
     bool WriteBack = false;
   };
+
   // The steps of a compile, in their order. Each logs why it fails and answers false, which ends the compile.
   bool RunCompile();
   /// The project and settings files, and the configuration.
