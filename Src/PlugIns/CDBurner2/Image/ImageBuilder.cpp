@@ -60,6 +60,8 @@ class TImageBuilder {
   bool AddImageDirectory(StringView directory);
   /// Ensures a destination, and logs its failure only when files are reported.
   void EnsureDestination(StringView directory, StringView failurePrefix);
+  /// A FIFO, socket or device, which no reader could count on to end, is left out with a warning.
+  bool IsLeftOut(StringView file) const;
   bool AddImageFile(StringView file, StringView directory);
   /// False only after an abort: a file or folder that cannot be added is logged and left out.
   bool AddImageFolder(StringView directory, StringView source, StringView mask, bool recurse);
@@ -110,6 +112,7 @@ bool TImageBuilder::AddFileSet() {
       if (!Missing(file, u"Error : ", u"Warning: ")) return false;
       continue;
     }
+    if (IsLeftOut(file)) continue;
     if (!directory.empty() && directory != lastDirectory) {
       if (AddImageDirectory(directory)) {
         lastDirectory = directory;
@@ -232,7 +235,21 @@ TImageTree::TTimes TImageBuilder::TimesOf(StringView file) const {
   return {status.Created, status.Modified, status.Accessed};
 }
 
+bool TImageBuilder::IsLeftOut(StringView file) const {
+  const std::optional<Os::TFileStatus> status = Os::FindFileStatus(file);
+  if (!status || status->Kind != Os::TFileKind::Special) return false;
+  try {
+    Os::TFile(file, Os::TOpenMode::Read);
+  } catch (const Os::ENotRegularFile& error) {
+    Log(u"Warning: " + file + u" is a " + error.Kind + u", not a regular file, and is left out", Warning);
+    return true;
+  } catch (const std::exception&) {
+  }
+  return false;  // it has become a file, or it is gone: adding it tells
+}
+
 bool TImageBuilder::AddImageFile(StringView file, StringView directory) {
+  if (IsLeftOut(file)) return false;
   try {
     // The image reads the file only when it is written, so that is checked now.
     Os::TFile(file, Os::TOpenMode::Read);
