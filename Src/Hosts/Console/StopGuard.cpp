@@ -27,9 +27,9 @@ TStopGuard::TStopGuard() {
 }
 
 TStopGuard::~TStopGuard() {
+  current = nullptr;
   FEnding.Set();
   FThread.join();
-  current = nullptr;
 }
 
 void TStopGuard::Notify() {
