@@ -47,6 +47,16 @@ TEST_F(Compiles, TheSwitchesFollowTheSettings) {
   EXPECT_THAT(SeenLines(), testing::Not(Contains(u"-K$00400000")));
 }
 
+TEST_F(Compiles, ALineBreakInAListStartsNoSwitch) {
+  // The option file holds a switch a line.
+  Succeeds(Compile +
+           u" DelphiVersion=Delphi11 \"SearchPath=x\\n-Eevil;z\" UsePackages=true "
+           u"\"Packages=rtl;\\n-Eother;vcl\"");
+  const std::vector<String> lines = SeenLines();
+  EXPECT_THAT(lines, IsSupersetOf({u"-Ux-Eevil;z;", u"-LUrtl;-Eother;vcl"}));
+  for (const String& line : lines) EXPECT_FALSE(line.starts_with(u"-E")) << ToUtf8(line);
+}
+
 TEST_F(Compiles, ScriptsReachTheSwitchesThroughTheOptionsObject) {
   TTestRun run(u"var Before\nvar After\n" + Compile +
                u" DelphiVersion=Delphi11 OnBeforeCompileResource=\"Before = Action.Options.RangeChecking; "
