@@ -525,7 +525,10 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
        "[ -s children ] && grep -q Delay parallel.log"},
       {"include", Object("action.project.include", "projectfile = \"" + ToUtf8(TestPath(u"included.czp8")) + "\""),
        "[ $(wc -l < children) = 2 ]"},
+      // a FIFO that nobody writes to
+      {"fifo", Script("echo $$ >> children; read _ < never"), "[ $(wc -l < children) = 3 ]"},
   };
+  Shell("mkfifo never");
   for (const auto& [name, action, isWaiting] : cases) {
     WriteProject(name, action);
     EXPECT_EQ(Shell(Program() + name + ".czp8 >" + name + ".log & for i in $(seq 500); do " + isWaiting +
@@ -537,6 +540,33 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
     // The stop and the host's terminate both reach the action, which says once that it is terminating.
     EXPECT_EQ(Shell("grep Terminating " + name + ".log | sort | uniq -d").Output, "") << name;
   }
+  EXPECT_EQ(
+      Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
+      "3\n");
+}
+
+TEST_F(CzcmdWithPrograms, ASignalEndsABuildWhoseThreadCannotStopAndLeavesItsLogWhole) {
+  Shell("mkfifo never");  // which nobody writes to
+  WriteProject("p",
+               Script("echo $$ >> children; exec sleep 600", "wait = false;ignorefailure = true") +
+                   Object("action.test.open", "file = \"" + ToUtf8(TestPath(u"never")) + "\"") + Titled("never"),
+               {}, Target("Quick", Titled("quick")));
+  for (const string signal : {"TERM", "INT"}) {
+    const TShellResult stopped =
+        Shell(Program() +
+              "p.czp8 > p.log 2> errors & for i in $(seq 500); do grep -q Opening p.log && break;"
+              "sleep 0.02; done; kill -" +
+              signal + " $!; wait $!; echo $?; cat errors");
+    EXPECT_EQ(stopped.Output,
+              "8\nczcmd: The build did not stop within 2 s of the signal, so czcmd ended it and closed "
+              "its log.\n")
+        << signal;
+    // The next build finds the log unlocked, with the stopped build ended in it.
+    const TShellResult next = Czcmd("p.czp8 --target=Quick");
+    EXPECT_EQ(next.Status, 0) << next.Output;
+  }
+  EXPECT_EQ(EndedBuilds("p.czl8"), "4\n");
+  EXPECT_EQ(Shell("sqlite3 p.czl8 'select count(*) from CZBuildHistory where BuildStopped'").Output, "2\n");
   EXPECT_EQ(
       Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
       "2\n");
