@@ -1,39 +1,107 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/Packages/PackageContext.h"
-#include "PlugIns/Subversion/Actions/ActionRows.h"
 #include "PlugIns/Subversion/Options/SubversionOptions.h"
 #include "PlugIns/Subversion/Pages.h"
 
 namespace Norvik::SubversionPackage {
 namespace {
 
-using enum TSvnAction;
-
-/// The order in which the pages are registered.
-constexpr TSvnAction PageOrder[] = {Add,  Delete, Checkout, Cleanup, Commit, Copy,   Export,  Import,
-                                    Info, MkDir,  Update,   Status,  Switch, Revert, Generic, PinExternals};
-
-std::vector<TPropertyPageClass> PagesOf(TSvnAction action) {
-  if (action == PinExternals) return {SubversionPinExternalsFrame};
-  if (action == Generic) return {SubversionActionFrame};
-  return {SubversionActionFrame, SubversionBaseOptionFrame};
-}
-
-}  // namespace
+constexpr StringView Subversion = u"Subversion";
 
 constexpr TIconResource Icons[] = {
 #include "Icons.inc"
 };
 
+/// Within a category, this is the order that a toolbox shows. The General Options page of an action shows the
+/// switches named in its row.
+std::vector<TActionRow> ActionRows() {
+  using Shown = std::vector<StringView>;
+  return {
+      {Subversion,
+       AddAction,
+       u"Subversion_Add",
+       {SubversionTargetsFrame,
+        SubversionGeneralOptionsFrame(
+            Shown{u"ConfigDir", u"Quiet", u"NoRecurse", u"AutoProperties", u"NoAutoProperties", u"Force"})}},
+      {Subversion,
+       DeleteAction,
+       u"Subversion_Delete",
+       {SubversionDeleteFrame, SubversionGeneralOptionsFrame(Shown{u"ConfigDir", u"Quiet"})}},
+      {Subversion,
+       CheckoutAction,
+       u"Subversion_Checkout",
+       {SubversionCheckoutFrame,
+        SubversionGeneralOptionsFrame(Shown{u"ConfigDir", u"Diff3Command", u"Quiet", u"NoRecurse", u"Force",
+                                            u"NoAuthCache", u"NonInteractive"})}},
+      {Subversion,
+       CleanupAction,
+       u"Subversion_Cleanup",
+       {SubversionCleanupFrame, SubversionGeneralOptionsFrame(Shown{u"ConfigDir", u"Diff3Command"})}},
+      {Subversion,
+       CommitAction,
+       u"Subversion_Commit",
+       {SubversionCommitFrame, SubversionGeneralOptionsFrame(Shown{u"ConfigDir", u"ArgsFile", u"Encoding", u"Quiet",
+                                                                   u"NoRecurse", u"NoAuthCache", u"NonInteractive"})}},
+      {Subversion,
+       CopyAction,
+       u"Subversion_Copy",
+       {SubversionCopyFrame, SubversionGeneralOptionsFrame(Shown{u"ConfigDir", u"ArgsFile", u"Encoding", u"Quiet",
+                                                                 u"NoAuthCache", u"NonInteractive"})}},
+      {Subversion,
+       ExportAction,
+       u"Subversion_Export",
+       {SubversionExportFrame,
+        SubversionGeneralOptionsFrame(Shown{u"ConfigDir", u"Quiet", u"NoRecurse", u"Force", u"NoAuthCache"})}},
+      {Subversion,
+       ImportAction,
+       u"Subversion_Import",
+       {SubversionImportFrame, SubversionGeneralOptionsFrame(Shown{
+                                   u"ConfigDir", u"ArgsFile", u"Encoding", u"EditorCommand", u"Quiet", u"NoRecurse",
+                                   u"AutoProperties", u"NoAutoProperties", u"NoAuthCache", u"NonInteractive"})}},
+      {Subversion,
+       InfoAction,
+       u"Subversion_Info",
+       {SubversionInfoFrame,
+        SubversionGeneralOptionsFrame(Shown{u"ConfigDir", u"ArgsFile", u"NoAuthCache", u"NonInteractive"})}},
+      {Subversion,
+       MkDirAction,
+       u"Subversion_MkDir",
+       {SubversionMkDirFrame,
+        SubversionGeneralOptionsFrame(Shown{u"ConfigDir", u"ArgsFile", u"Encoding", u"EditorCommand", u"Quiet",
+                                            u"NoAuthCache", u"NonInteractive"})}},
+      {Subversion,
+       RevertAction,
+       u"Subversion_Revert",
+       {SubversionTargetsFrame, SubversionGeneralOptionsFrame(Shown{u"ConfigDir", u"Quiet", u"Recurse"})}},
+      {Subversion,
+       StatusAction,
+       u"Subversion_Status",
+       {SubversionStatusFrame,
+        SubversionGeneralOptionsFrame(Shown{u"ConfigDir", u"Quiet", u"NoRecurse", u"NoAuthCache", u"NonInteractive"})}},
+      {Subversion,
+       SwitchAction,
+       u"Subversion_Switch",
+       {SubversionSwitchFrame, SubversionGeneralOptionsFrame(Shown{u"ConfigDir", u"Diff3Command", u"ArgsFile", u"Quiet",
+                                                                   u"NoRecurse", u"NoAuthCache", u"NonInteractive"})}},
+      {Subversion,
+       UpdateAction,
+       u"Subversion_Update",
+       {SubversionUpdateFrame, SubversionGeneralOptionsFrame(Shown{u"ConfigDir", u"Diff3Command", u"Quiet",
+                                                                   u"NoRecurse", u"NoAuthCache", u"NonInteractive"})}},
+      {Subversion, GenericAction, u"Subversion", {SubversionGenericFrame}},
+      {Subversion, PinExternalsAction, u"Subversion", {SubversionPinExternalsFrame}},
+  };
+}
+
+}  // namespace
+
 extern "C" void Initialize() {}
 
 extern "C" void CZRegister(IPackageLoadContext& context) {
-  const Ref<ICoreActionService> service = ActionService();
-  service->SetPackageIcons(Icons);
-  for (const TSvnActionRow& row : ActionRows()) service->RegisterAction(u"Subversion", row.Class(), row.Icon);
+  ActionService()->SetPackageIcons(Icons);
+  ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
   OptionsService().RegisterOptions(TSubversionOptions::Class(), u"Subversion");
   if (!context.GetIsIDE()) return;
-  for (const TSvnAction action : PageOrder) service->RegisterPropertyPages(ActionRow(action).Class(), PagesOf(action));
   OptionsService().RegisterOptionPages(
       TSubversionOptions::Class(),
       {SubversionOptionsFrame, SubversionUtilityOptionsFrame, SubversionRepositoryOptionsFrame});
