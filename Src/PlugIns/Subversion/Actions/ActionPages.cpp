@@ -250,6 +250,16 @@ void DetailsPage(TPageBuilder& page, StringView pathCaption, TPathField path, co
   page.Name(u"Details");
 }
 
+/// Checkout's and Export's: a revision of Source into a local Destination.
+void FetchPage(TPageBuilder& page, TButtons sourceButtons) {
+  DetailsPage(page, u"Path :", TPathField::Hidden, [&page, sourceButtons] {
+    Revision(page);
+    TargetField(page, u"Source :", u"Source", sourceButtons);
+    TargetField(page, u"Destination :", u"Destination", TButtons::FolderOnly);
+    Login(page);
+  });
+}
+
 void CopyFields(TPageBuilder& page) {
   Revision(page);
   TargetField(page, u"Source :", u"Source", TButtons::FolderAndUrl);
@@ -272,14 +282,7 @@ void SubversionTargetsFrame(TPageBuilder& page) {
   });
 }
 
-void SubversionCheckoutFrame(TPageBuilder& page) {
-  DetailsPage(page, u"Path :", TPathField::Hidden, [&page] {
-    Revision(page);
-    TargetField(page, u"Source :", u"Source", TButtons::UrlsOnly);
-    TargetField(page, u"Destination :", u"Destination", TButtons::FolderOnly);
-    Login(page);
-  });
-}
+void SubversionCheckoutFrame(TPageBuilder& page) { FetchPage(page, TButtons::UrlsOnly); }
 
 void SubversionCleanupFrame(TPageBuilder& page) { BaseFields(page, u"Path :", TButtons::PathsAndUrls); }
 
@@ -305,14 +308,7 @@ void SubversionDeleteFrame(TPageBuilder& page) {
   page.Text(u"Commit message :", u"Comment");
 }
 
-void SubversionExportFrame(TPageBuilder& page) {
-  DetailsPage(page, u"Path :", TPathField::Hidden, [&page] {
-    Revision(page);
-    TargetField(page, u"Source :", u"Source", TButtons::FolderAndUrl);
-    TargetField(page, u"Destination :", u"Destination", TButtons::FolderOnly);
-    Login(page);
-  });
-}
+void SubversionExportFrame(TPageBuilder& page) { FetchPage(page, TButtons::FolderAndUrl); }
 
 void SubversionGenericFrame(TPageBuilder& page) {
   DetailsPage(page, u"Path :", TPathField::Shown, [&page] { GenericFields(page); });

@@ -109,6 +109,8 @@ void GeneralOptions(TPageBuilder& page, std::span<const StringView> shown) {
 }  // namespace
 
 TPropertyPageClass SubversionGeneralOptionsFrame(std::vector<StringView> shown) {
+  for (const StringView held : shown)
+    Assert(std::ranges::find(PageSwitches, held) != std::end(PageSwitches), u"the page has no control of this switch");
   return [shown = std::move(shown)](TPageBuilder& page) { GeneralOptions(page, shown); };
 }
 

@@ -58,6 +58,10 @@ class TCZSubversionPinExternal final : public TCZMultiExecAction {
   std::optional<String> Run(const TCommandLine& commandLine);
   Ref<TCommandLine> Svn(std::initializer_list<StringView> arguments) const;
   void AddCredentials(TCommandLine& commandLine) const;
+  /// What `read` takes from svn's info on the target; nothing when svn failed or did not answer in XML, which is then
+  /// logged.
+  template <class T>
+  std::optional<T> ReadInfo(StringView target, const std::function<T(const Xml::TDocument&)>& read);
   std::optional<TFolderInfo> FolderInfo(StringView target);
   std::optional<int> LastChangedRevision(StringView url);
   bool PinLine(String& line, const TSVNExternal& target, std::optional<TFolderInfo>& folder);
@@ -188,36 +192,34 @@ bool TCZSubversionPinExternal::PinLine(String& line, const TSVNExternal& target,
   return true;
 }
 
-std::optional<TFolderInfo> TCZSubversionPinExternal::FolderInfo(StringView target) {
+template <class T>
+std::optional<T> TCZSubversionPinExternal::ReadInfo(StringView target,
+                                                    const std::function<T(const Xml::TDocument&)>& read) {
   const Ref<TCommandLine> info = Svn({u"info", u"--xml", u"--non-interactive"});
   AddCredentials(*info);
   info->AddArgument({}, target, TQuoted::qtAutoDouble);
   const std::optional<String> output = Run(*info);
   if (!output) return std::nullopt;
   try {
-    const Xml::TDocument document = Xml::TDocument::Parse(*output);
-    return TFolderInfo{document.SelectSingleNode(u"/info/entry/url").Text(),
-                       document.SelectSingleNode(u"/info/entry/repository/root").Text()};
+    return read(Xml::TDocument::Parse(*output));
   } catch (const Xml::EXmlError&) {
     Fail(u"Failed to load externals output as XML: " + *output);
     return std::nullopt;
   }
 }
 
+std::optional<TFolderInfo> TCZSubversionPinExternal::FolderInfo(StringView target) {
+  return ReadInfo<TFolderInfo>(target, [](const Xml::TDocument& document) {
+    return TFolderInfo{document.SelectSingleNode(u"/info/entry/url").Text(),
+                       document.SelectSingleNode(u"/info/entry/repository/root").Text()};
+  });
+}
+
 std::optional<int> TCZSubversionPinExternal::LastChangedRevision(StringView url) {
-  const Ref<TCommandLine> info = Svn({u"info", u"--xml", u"--non-interactive"});
-  AddCredentials(*info);
-  info->AddArgument({}, url, TQuoted::qtAutoDouble);
-  const std::optional<String> output = Run(*info);
-  if (!output) return std::nullopt;
-  try {
-    const String revision =
-        Xml::TDocument::Parse(*output).SelectSingleNode(u"/info/entry/commit[@revision]").Attribute(u"revision");
+  return ReadInfo<int>(url, [](const Xml::TDocument& document) {
+    const String revision = document.SelectSingleNode(u"/info/entry/commit[@revision]").Attribute(u"revision");
     return TryStrToInt(revision).value_or(-1);
-  } catch (const Xml::EXmlError&) {
-    Fail(u"Failed to load externals output as XML: " + *output);
-    return std::nullopt;
-  }
+  });
 }
 
 String TCZSubversionPinExternal::LocalPathOf(StringView folderPath) const {
