@@ -46,6 +46,12 @@ TEST(DocumentedExamples, EachRunsAsItsPageSays) {
         "Variable Version set to: 1.4\n", "Build succeeded"}},
       {u"Paths", u"Expressions.md", {"Variable Shown set to: base parse.tab.c, stem parse.tab\n"}},
       {u"While", u"Guide.md", {"Pass 3\n", "Action Skipped because Condition evaluated to False"}},
+      {u"DiscFiles",
+       u"Discs.md",
+       {"Added FileSpec : ",
+        "'/all/b.html'\n        '/all/index.html'\n        '/docs'\n        '/docs/notes.txt'\n"
+        "        '/empty'\n        '/index.html'\n        '/pages'\n        '/pages/b.html'\n        '/pages/old'\n"}},
+      {u"References", u"DotNet.md", {"Project Compiled OK.", "        True\n"}},
   };
   for (const auto& row : cases) {
     ExpectPagePointsTo(row.Page, row.Example);

@@ -113,6 +113,25 @@ TEST_F(CreateISO, AMissingFileFailsOrWarns) {
   }
 }
 
+TEST_F(CreateISO, LeavesOutAFifoAndADeviceWithAWarning) {
+  // Nobody writes to the FIFOs, so an image that read one would never be done.
+  Sh("mkdir -p src/sub && echo a > src/a.txt && mkfifo src/fifo src/sub/fifo fifo.txt && mknod src/null c 1 3");
+  const String lists[] = {Folder(u"src", u"*"), File(u"fifo.txt") + LineBreak + File(u"src/a.txt")};
+  const std::vector<String> warnings[] = {
+      {u"Warning: src/sub/fifo is a FIFO, not a regular file, and is left out",
+       u"Warning: src/fifo is a FIFO, not a regular file, and is left out",
+       u"Warning: src/null is a character device, not a regular file, and is left out"},
+      {u"Warning: fifo.txt is a FIFO, not a regular file, and is left out"},
+  };
+  for (size_t index = 0; index < std::size(lists); ++index) {
+    TTestRun run(u"iso.create ISOFile=out.iso");
+    Set(run.Action(), u"FileListStr", lists[index]);
+    ASSERT_TRUE(run.Build()) << run;
+    EXPECT_EQ(run.Warnings(), warnings[index]) << run;
+    EXPECT_EQ(Unpacked("out.iso"), index == 0 ? "a.txt sub " : "a.txt ");
+  }
+}
+
 TEST_F(CreateISO, ALinkedFolderIsFollowedUnlessItLeadsBackToAFolderAboveIt) {
   WriteTestFile(u"src/a.txt", "a");
   WriteTestFile(u"shared/s.txt", "s");

@@ -264,7 +264,7 @@ void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList
     }
   }
   if (version == Delphi2009 || version == Delphi2010 || version == DelphiXE) {
-    lines.Add(u"--inline:" + EnumName(Inlining).substr(2));
+    lines.Add(u"--inline:" + LowerCase(EnumName(Inlining).substr(2)));
     if (version != DelphiXE) lines.Add(StringChecks ? u"--string-checks:on" : u"--string-checks:off");
   }
   const String project = context.ProjectFile;
@@ -359,8 +359,8 @@ void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList
     if (from(DelphiXE2)) namespaces = EnsureNamespaces(namespaces, FrameworkType, platform);
     if (!namespaces.empty()) lines.Add(u"-NS" + namespaces);
     if (!DefaultNamespace.empty()) {
-      if (const String name = context.Expand(DefaultNamespace); !name.empty())
-        lines.Add(u"--default-namespace:" + name);
+      if (const std::optional<String> name = context.TryExpand(u"Default Namespace", DefaultNamespace))
+        lines.Add(u"--default-namespace:" + *name);
     }
   }
 }

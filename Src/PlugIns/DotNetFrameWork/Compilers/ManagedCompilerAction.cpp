@@ -269,8 +269,22 @@ String T::GetStartingDir(StringView) {
 }
 
 void T::OnStdOutData(IProcess& process, StringView data) {
-  Inherited::OnStdOutData(process, data);
-  for (const String& line : SplitLines(data)) OnStdOutLine(line);
+  // The lines between two errors go together, as the base would log them.
+  String others;
+  const auto logOthers = [&] {
+    if (!others.empty()) Inherited::OnStdOutData(process, others);
+    others.clear();
+  };
+  for (const String& line : SplitLines(data)) {
+    if (OnStdOutLine(line)) {
+      logOthers();
+      SendMessage(line, Error);
+    } else {
+      if (!others.empty()) others += LineBreak;
+      others += line;
+    }
+  }
+  logOthers();
 }
 
 void T::DeleteResponseFile() {
@@ -326,9 +340,11 @@ String T::FilesDescription() const {
   return GetActionName() + u" [ " + Os::IncludeTrailingPathDelimiter(ProjectDir) + Files + u" ]";
 }
 
-void T::CountMessages(StringView line, StringView errorMark, StringView warningMark) {
-  if (Contains(line, errorMark)) ++FErrors;
+bool T::CountMessages(StringView line, StringView errorMark, StringView warningMark) {
   if (Contains(line, warningMark)) ++FWarnings;
+  if (!Contains(line, errorMark)) return false;
+  ++FErrors;
+  return true;
 }
 
 void T::SendMessageCounts() {
