@@ -14,6 +14,8 @@
 namespace Norvik::Core {
 
 enum class TRequired { No, Yes };
+/// A secret goes to the builder as a password, so that no log shows it.
+enum class TSecret { No, Yes };
 
 template <class Settings>
 struct TSwitch {
@@ -23,12 +25,18 @@ struct TSwitch {
   /// Empty for a switch that takes no value.
   std::function<String(const Settings&)> Value;
   /// A value with a caption is a text that the user wrote, expanded under that name before it is passed. One that
-  /// expands to nothing leaves the switch out, or fails when it is required.
+  /// expands to nothing leaves the switch out, or fails when it is required. A switch without a value is only named.
   StringView Caption = {};
   TRequired Required = TRequired::No;
   TQuoted Quoted = TQuoted::qtAutoDouble;
   /// What an expanded value becomes, for a tool that wants it in a form of its own.
   String (*Shape)(StringView value) = nullptr;
+  TSecret Secret = TSecret::No;
+  /// Sees an expanded value first, for what a row cannot say: it may put another in its place (an empty one leaves the
+  /// switch out), or answer false, having said why, which stops the switches.
+  std::function<bool(const Settings&, String& value)> Accept = nullptr;
+  /// What the property that holds the switch says of it where the user edits it.
+  StringView Help = {};
 };
 
 /// A file as an operand that the tool reads only as that file, whatever its name. `switchMarks` are the characters
@@ -50,13 +58,17 @@ bool AddSwitches(ICommandLineBuilder& commandLine, const std::type_identity_t<Se
   for (const TSwitch<Settings>& row : switches) {
     if (!row.IsOn(settings)) continue;
     String value = row.Value ? row.Value(settings) : String();
-    if (!row.Caption.empty() && expand) {
-      const std::optional<String> expanded = expand(row.Caption, value, row.Required);
-      if (!expanded) return false;
+    if (row.Value && !row.Caption.empty() && expand) {
+      std::optional<String> expanded = expand(row.Caption, value, row.Required);
+      if (!expanded || (row.Accept && !row.Accept(settings, *expanded))) return false;
       if (expanded->empty()) continue;
-      value = row.Shape ? row.Shape(*expanded) : *expanded;
+      value = row.Shape ? row.Shape(*expanded) : std::move(*expanded);
     }
-    commandLine.AddArgument(row.Name, value, row.Quoted);
+    if (row.Secret == TSecret::Yes) {
+      commandLine.AddPasswordArgument(row.Name, value, row.Quoted);
+    } else {
+      commandLine.AddArgument(row.Name, value, row.Quoted);
+    }
   }
   return true;
 }
