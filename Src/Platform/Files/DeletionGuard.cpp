@@ -187,9 +187,9 @@ TProtectedProjectFolder::~TProtectedProjectFolder() {
 
 bool IsGuardedFolder(StringView path, TLinks links) { return GuardedFolder(path, links, TKept::All) != TGuarded::No; }
 
-void GuardOpenedFolder(const TFileStatus& opened, StringView verb, StringView path) {
-  if (const TGuarded guarded = GuardedIdentity(opened, TKept::All); guarded != TGuarded::No)
-    Refuse(guarded, verb, path);
+bool IsGuardedFolder(const THandle& folder) {
+  const std::optional<TFileStatus> status = Native::StatusAt(folder.Get(), {}, TLinks::Keep);
+  return !status || GuardedIdentity(*status, TKept::All) != TGuarded::No;  // what cannot be known is not deleted
 }
 
 bool TakesEveryName(StringView mask) { return mask.find_first_not_of(u"*?.") == StringView::npos; }

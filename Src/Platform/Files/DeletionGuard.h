@@ -20,6 +20,7 @@
 #include <span>
 
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Kernel/Handle.h"
 
 namespace Norvik::Os {
 
@@ -62,10 +63,9 @@ class TProtectedProjectFolder {
 /// Whether the path is guarded by the first rule. Only a folder, or a link that leads to one, can be; `links` says
 /// whether a link at the end is followed.
 bool IsGuardedFolder(StringView path, TLinks links = TLinks::Keep);
-/// Refuses to `verb` ("remove directory") the folder at `path` that a walk opened without following a link, by the
-/// identity of what it opened, `opened`: a walk that then works relative to that descriptor cannot be led elsewhere
-/// by a swap after the check.
-void GuardOpenedFolder(const TFileStatus& opened, StringView verb, StringView path);
+/// The same for an open folder, known by its identity alone: a deletion checks what it opened, since the path may lead
+/// elsewhere by then.
+bool IsGuardedFolder(const THandle& folder);
 /// Whether a mask takes every name of its folder: it is empty, or has only "*", "?" and ".".
 bool TakesEveryName(StringView mask);
 

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -5,6 +6,7 @@
 #include <csignal>
 
 #include "Platform/Files/FileOperations.h"
+#include "Platform/Files/Native.h"
 #include "Platform/Kernel/Environment.h"
 #include "Support/ChildProcess.h"
 #include "Support/Test.h"
@@ -189,10 +191,9 @@ TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
           EGuardedPath, GuardPath(TWrittenPath::Built(u"/srv/a/proj/."), TGuardedOperation::Delete),
           HasText(u"Cannot delete \"/srv/a/proj/.\": it is the project's own folder. Operation not permitted"));
       // What a walk opened is known by its identity, whatever name led there.
-      EXPECT_RAISES(EGuardedPath, GuardOpenedFolder(*FindFileStatus(u"/srv/b"), u"remove directory", u"/srv/x"),
-                    HasText(u"Cannot remove directory \"/srv/x\": it is the project's own folder."));
-      EXPECT_EQ(ErrorOf([] { GuardOpenedFolder(*FindFileStatus(u"/srv/a"), u"clean", u"/srv/x"); }), EPERM);
-      EXPECT_EQ(ErrorOf([] { GuardOpenedFolder(*FindFileStatus(u"/srv/a/proj/sub"), u"clean", u"/srv/x"); }), 0);
+      const auto opened = [](const char* path) { return Native::OpenFolderAt(AT_FDCWD, path, TLinks::Follow); };
+      EXPECT_TRUE(IsGuardedFolder(opened("/srv/b")) && IsGuardedFolder(opened("/srv/up")));
+      EXPECT_FALSE(IsGuardedFolder(opened("/srv/a/proj/sub")));
       // A mask that takes every name cleans the folder; one that picks names does not, also as it descends.
       const String objects[] = {u"*.o"}, every[] = {u"*"};
       EXPECT_EQ(ErrorOf([] {
