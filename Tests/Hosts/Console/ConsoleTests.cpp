@@ -458,6 +458,90 @@ TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
   });
 }
 
+/// The references before the first literal character all count, whatever follows them; the project's own folder and
+/// those above it are kept like the system's; a destination is kept from the same references but not from a folder
+/// that the user wrote. The project runs from "/" and from its folder, in a throw-away root.
+TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
+  InThrowAwayRoot([] {
+    Shell("mkdir -p F/in F2 && echo mine > F/hosts && echo tool > F/tool && touch F/in/x && ln -s .. up");
+    const auto state = [] {
+      return Shell("ls -AR /usr/share/doc /usr/local/bin /etc F F2 p.czp8 | md5sum; md5sum /etc/hosts").Output;
+    };
+    const string test = ToUtf8(TestFolder()), name = test.substr(test.rfind('/') + 1);
+    const auto action = [](const string& type, const string& body) {
+      return Object(type, "ignorefailure = true;" + body);
+    };
+    string actions;
+    for (const string& path :
+         std::vector<string>{"%A%%B%/usr/share/doc", "%A%%S%usr/share/doc", "%Out%usr/share/doc", "%Out%.", "%Out%..",
+                             ".", "..", "F/../.", "%CZPROJECTDIR%", "%CZPROJECTDIR%/..", "up/" + name}) {
+      actions += action("action.directory.delete", "fileordirectory = \"" + path + "\";deletetree = true") +
+                 action("action.directory.clean", "directory = \"" + path + "\"");
+    }
+    const string toEtc = "filespec = \"F/*\";target = \"%Out%/etc/\";force = true;overwritereadonly = true";
+    actions +=
+        action("action.file.move", toEtc) + action("action.file.copy", toEtc) +
+        FileSet("F", test + "/F", Pattern("*", "recurse = true")) +
+        action("action.fileset.copy", "filesetname = F;destinationfolder = \"%A%%S%etc\";overwritemode = owReadOnly") +
+        action("action.fileset.copy", "filesetname = F;destinationfolder = \"%Out%/etc\";move = true") +
+        action("action.directory.move", "directory = F2;destinationdirectory = \"%Out%/etc/F2\"") +
+        action("action.file.rename", "renamedir = false;sourcefile = \"" + test +
+                                         "/F/hosts\";newdirname = \"%Out%/etc/hosts\";overwriteexisting = true") +
+        action("action.file.copy", "filespec = F/tool;target = /usr/local/bin/;targetisdir = true");
+    WriteProject("p", actions, Variable("Out") + Variable("A") + Variable("B") + Variable("S", "defaultvalue = \"/\""));
+    const string before = state();
+
+    const TShellResult fromRoot = Shell("cd / && " + Program() + "'" + test + "/p.czp8'");
+    const TShellResult fromProject = Czcmd("p.czp8");
+    EXPECT_EQ(fromRoot.Status, 0);  // each failure is ignored
+    EXPECT_EQ(fromProject.Status, 0);
+    const auto starts = [](const string& written, const string& lead, const string& value) {
+      return "The path \"" + written + "\" starts with " + lead + ", which " +
+             (value.empty() ? "is empty" : "gives only \"" + value + "\"") + ", so ";
+    };
+    // A folder that is not there is not cleaned, so its path is not judged: "usr/share/doc" from the project's folder.
+    const auto removal = [&](const string& written, const string& lead, const string& value, const string& path,
+                             const string& done) {
+      return HasSubstr(starts(written, lead, value) + "\"" + path + "\" was not " + done + ". Operation not permitted");
+    };
+    const auto destination = [&](const string& written, const string& lead, const string& value, const string& done,
+                                 const string& path) {
+      return HasSubstr(starts(written, lead, value) + "nothing was " + done + " to \"" + path +
+                       "\". Operation not permitted");
+    };
+    for (const string& output : {fromRoot.Output, fromProject.Output}) {
+      std::vector<testing::Matcher<string>> refusals{
+          removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "deleted"),
+          HasSubstr("Cannot delete \"" + test + "\": it is the project's own folder. Operation not permitted"),
+          HasSubstr("Cannot clean \"" + test + "/..\": it holds the project. Operation not permitted"),
+          destination("%Out%/etc/", "%Out%", "", "moved", "/etc/"),
+          destination("%Out%/etc/", "%Out%", "", "copied", "/etc/"),
+          destination("%A%%S%etc", "%A%%S%", "/", "copied", "/etc"),
+          destination("%Out%/etc", "%Out%", "", "moved", "/etc"),
+          destination("%Out%/etc/F2", "%Out%", "", "moved", "/etc/F2"),
+          destination("%Out%/etc/hosts", "%Out%", "", "renamed", "/etc/hosts")};
+      for (const string done : {"deleted", "cleaned"}) {
+        refusals.push_back(removal("%A%%B%/usr/share/doc", "%A%%B%", "", "/usr/share/doc", done));
+        refusals.push_back(removal("%A%%S%usr/share/doc", "%A%%S%", "/", "/usr/share/doc", done));
+        refusals.push_back(removal("%Out%.", "%Out%", "", ".", done));
+        refusals.push_back(removal("%Out%..", "%Out%", "", "..", done));
+      }
+      EXPECT_THAT(output, AllOfArray(refusals));
+    }
+    EXPECT_THAT(fromRoot.Output, AllOf(HasSubstr("Cannot delete \".\". Operation not permitted"),
+                                       removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "cleaned")));
+    EXPECT_THAT(fromProject.Output,
+                AllOf(HasSubstr("Cannot delete \".\": it is the project's own folder. Operation not permitted"),
+                      HasSubstr("Cannot clean \"F/../.\": it is the project's own folder. Operation not permitted"),
+                      HasSubstr("Cannot delete \"..\": it holds the project. Operation not permitted"),
+                      HasSubstr("Cannot delete \"up/" + name + "\": it is the project's own folder."),
+                      HasSubstr("Cannot clean \"up/" + name + "\": it is the project's own folder.")));
+    // A destination written as a plain path is the user's choice.
+    EXPECT_EQ(Shell("cat /usr/local/bin/tool && rm /usr/local/bin/tool").Output, "tool\n");
+    EXPECT_EQ(state(), before);
+  });
+}
+
 /// For projects that run shell scripts, through a plug-in of the package list.
 class CzcmdWithPrograms : public testing::Test {
  protected:

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -5,6 +6,7 @@
 #include <csignal>
 
 #include "Platform/Files/FileOperations.h"
+#include "Platform/Files/Native.h"
 #include "Platform/Kernel/Environment.h"
 #include "Support/ChildProcess.h"
 #include "Support/Test.h"
@@ -124,15 +126,19 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
         0);
 
     // An empty variable before a separator is refused wherever it leads, and the message names both texts.
-    EXPECT_RAISES(EGuardedPath, GuardPath({u"%Out%/usr", u"/usr", u"%Out%"}, TGuardedOperation::Delete),
+    EXPECT_RAISES(EGuardedPath, GuardPath({u"%Out%/usr", u"/usr", u"%Out%", u""}, TGuardedOperation::Delete),
                   HasText(u"The path \"%Out%/usr\" starts with %Out%, which is empty, so \"/usr\" was not deleted. "
                           u"Operation not permitted"));
     EXPECT_RAISES(
         EGuardedPath,
-        GuardFileSpec({u"$(Out.Trim)\\etc\\**", u"\\etc\\**", u"$(Out.Trim)"}, TGuardedOperation::Move, TDepth::Folder),
+        GuardFileSpec({u"$(Out.Trim)\\etc\\**", u"\\etc\\**", u"$(Out.Trim)", u""}, TGuardedOperation::Move,
+                      TDepth::Folder),
         HasText(u"The path \"$(Out.Trim)\\etc\\**\" starts with $(Out.Trim), which is empty, so \"\\etc\\**\" was not "
                 u"moved."));
-    EXPECT_EQ(ErrorOf([] { GuardPath({u"%Out%/srv/data", u"/srv/data", u"%Out%"}, TGuardedOperation::Clean); }), EPERM);
+    EXPECT_EQ(ErrorOf([] {
+                GuardPath({u"%Out%/srv/data", u"/srv/data", u"%Out%", u""}, TGuardedOperation::Clean);
+              }),
+              EPERM);
     EXPECT_EQ(state(), before);
 
     // Of a link, only the link goes, also when "." or ".." follow it.
@@ -148,6 +154,70 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     CleanFolder(u"/srv/data");
     DeleteTree(u"/srv/data");
     EXPECT_EQ(Shell("ls /srv").Output, "admin\nbound\n");
+  });
+}
+
+/// While a project runs, its folder and those above it are kept as the system's are, under any name; a search by a
+/// mask that descends into them is not a deletion of them.
+TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(system("mkdir -p /srv/a/proj/sub /srv/b && touch /srv/a/proj/p.czp8 /srv/a/proj/sub/x.o && "
+                     "ln -s /srv/a /srv/up && mount --bind /srv/a/proj /srv/b"),
+              0);
+    const auto state = [] { return Shell("ls -AR /srv/a | md5sum").Output; };
+    const std::string before = state();
+    {
+      const TProtectedProjectFolder running(u"/srv/up/proj/p.czp8");
+      const struct {
+        StringView Path, Why;
+      } cases[] = {{u"/srv/a/proj", u"it is the project's own folder"},
+                   {u"/srv/a/proj/sub/..", u"it is the project's own folder"},
+                   {u"/srv/up/proj/", u"it is the project's own folder"},
+                   {u"/srv/b", u"it is the project's own folder"},
+                   {u"/srv/a", u"it holds the project"},
+                   {u"/srv/a/proj/..", u"it holds the project"},
+                   {u"/srv/a/proj/sub/../..", u"it holds the project"}};
+      for (const auto& each : cases) {
+        SCOPED_TRACE(ToUtf8(each.Path));
+        for (const TGuardedOperation operation : {TGuardedOperation::Delete, TGuardedOperation::Clean}) {
+          EXPECT_RAISES(EGuardedPath, GuardPath(TWrittenPath::Built(each.Path), operation, TLinks::Follow),
+                        HasText(each.Why));
+        }
+        EXPECT_EQ(ErrorOf([&] { DeleteTree(each.Path, TDeletion::Forced); }), EPERM);
+        EXPECT_EQ(ErrorOf([&] { CleanFolder(each.Path, TDeletion::Forced); }), EPERM);
+        EXPECT_EQ(ErrorOf([&] { MovePath(each.Path, u"/srv/moved"); }), EPERM);
+      }
+      EXPECT_RAISES(
+          EGuardedPath, GuardPath(TWrittenPath::Built(u"/srv/a/proj/."), TGuardedOperation::Delete),
+          HasText(u"Cannot delete \"/srv/a/proj/.\": it is the project's own folder. Operation not permitted"));
+      // What a walk opened is known by its identity, whatever name led there.
+      const auto opened = [](const char* path) { return Native::OpenFolderAt(AT_FDCWD, path, TLinks::Follow); };
+      EXPECT_TRUE(IsGuardedFolder(opened("/srv/b")) && IsGuardedFolder(opened("/srv/up")));
+      EXPECT_FALSE(IsGuardedFolder(opened("/srv/a/proj/sub")));
+      // A mask that takes every name cleans the folder; one that picks names does not, also as it descends.
+      const String objects[] = {u"*.o"}, every[] = {u"*"};
+      EXPECT_EQ(ErrorOf([] {
+                  GuardFileSpec(TWrittenPath::Built(u"/srv/a/proj/*.*"), TGuardedOperation::Delete, TDepth::Folder);
+                }),
+                EPERM);
+      EXPECT_EQ(
+          ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/srv/a"), every, TGuardedOperation::Delete, TDepth::Folder); }),
+          EPERM);
+      EXPECT_EQ(ErrorOf([] {
+                  GuardFileSpec(TWrittenPath::Built(u"/srv/a/proj/*.o"), TGuardedOperation::Delete, TDepth::Tree);
+                }),
+                0);
+      EXPECT_EQ(
+          ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/srv/a"), objects, TGuardedOperation::Delete, TDepth::Tree); }),
+          0);
+      EXPECT_EQ(state(), before);
+      // What lies below goes as before.
+      DeleteTree(u"/srv/a/proj/sub");
+      EXPECT_EQ(Shell("ls /srv/a/proj").Output, "p.czp8\n");
+    }
+    CleanFolder(u"/srv/a/proj");
+    DeleteTree(u"/srv/a");
+    EXPECT_EQ(Shell("ls /srv").Output, "b\nup\n");
   });
 }
 

@@ -22,6 +22,17 @@ TEST_F(CreateISO, WritesTheTxtFilesOfAFolderTreeWithJolietNamesAndTheLabel) {
   EXPECT_THAT(info, HasSubstr("Joliet with UCS level 3 found"));
 }
 
+TEST_F(CreateISO, AnOutputBehindEmptyReferencesIsRefusedBeforeTheImageIsBuilt) {
+  WriteTree();
+  WriteTestFile(u"out.iso", "older");
+  TTestRun run(u"var Out\niso.create ISOFile=%Out%out.iso");
+  Set(run.Action(), u"FileListStr", Folder(u"src", u"*.txt"));
+  EXPECT_FALSE(run.Build());
+  EXPECT_THAT(run.Errors(), ElementsAre(u"The path \"%Out%out.iso\" starts with %Out%, which is empty, so nothing was "
+                                        u"written to \"out.iso\". Operation not permitted"));
+  EXPECT_EQ(ReadTestFile(u"out.iso"), "older");
+}
+
 TEST_F(CreateISO, AFileSetKeepsItsFoldersBelowTheBase) {
   WriteTree();
   TTestRun run(

@@ -558,7 +558,10 @@ bool TDelphiCompilerAction::RunCompile() {
   SendProgress(u"Preparing project files...", 5);
   String project, settings;
   try {
-    project = Os::TPathUtils::CompressRelativePath(ExpandExpression(ProjectFile));
+    // The configuration and resource files are written beside the project and its settings, over older ones.
+    const Os::TWrittenPath written = ExpandPath(ProjectFile);
+    Os::GuardDestination(written, Os::TGuardedOperation::Write);
+    project = Os::TPathUtils::CompressRelativePath(written.Expanded);
     const String extension = LowerCase(Os::ExtractFileExt(project));
     if (extension != u".dpr" && extension != u".dpk" && extension != u".pas")
       return Fail({u"Invalid file extension: " + Os::ExtractFileExt(project),
@@ -566,7 +569,9 @@ bool TDelphiCompilerAction::RunCompile() {
     // A compiler started in the project's folder would read a relative path from there.
     project = Os::TPathUtils::ExpandRelativePath(project, Os::GetCurrentDir());
     if (!SettingsFile.empty()) {
-      settings = Os::TPathUtils::CompressRelativePath(ExpandExpression(SettingsFile));
+      const Os::TWrittenPath written = ExpandPath(SettingsFile);
+      Os::GuardDestination(written, Os::TGuardedOperation::Write);
+      settings = Os::TPathUtils::CompressRelativePath(written.Expanded);
     } else {
       const StringView extension = DelphiVersion == Delphi2005 || DelphiVersion == Delphi2006 ? u".bdsproj"
                                    : DelphiVersion >= Delphi2007 && !IsBCB(DelphiVersion)     ? u".dproj"

@@ -1,5 +1,6 @@
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
 
+#include "Core/Actions/Destination.h"
 #include "Core/Process/SwitchTable.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
@@ -240,9 +241,11 @@ bool T::GenerateResponseFile(StringView projectDir, TResponseLines& lines) {
 }
 
 bool T::GetCommandLine(ICommandLineBuilder& commandLine) {
-  const std::optional<String> dir = TryExpandExpression(u"Project Directory", Trim(ProjectDir));
+  // The response files are written there, over what has their names.
+  const std::optional<Os::TWrittenPath> dir =
+      TryExpandDestination(*this, u"Project Directory", Trim(ProjectDir), Os::TGuardedOperation::Write);
   if (!dir) return false;
-  const String folder = Os::IncludeTrailingPathDelimiter(*dir);
+  const String folder = Os::IncludeTrailingPathDelimiter(dir->Expanded);
   TResponseLines lines;
   if (!GenerateResponseFile(folder, lines)) return false;
   const String path = folder + ResponseFileName;
