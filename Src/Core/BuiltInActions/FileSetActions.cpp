@@ -284,8 +284,11 @@ void TCZFileSetDeleteAction::DeleteEntry(const String& path, TProgress& progress
   if (PurgeFolders && !status && progress.IsInPurgedFolder(path)) return;
   if (status && status->IsFolder()) {
     progress.PurgedFolders.insert(Os::ExcludeTrailingPathDelimiter(path));
-    Os::CleanFolder(path, Os::TDeletion::Forced, {}, TPurge(*this, progress));
-    Os::RemoveDir(path);
+    // Emptied and removed through what was opened, whatever the path leads to meanwhile.
+    const Os::TOpenedFolder folder(path, Os::TLinks::Keep, Os::TScope::Everything, u"delete");
+    TPurge purge(*this, progress);
+    folder.Empty(Os::TDeletion::Forced, {}, purge);
+    if (const int code = folder.Remove()) throw Os::EOSError(code, u"remove directory", path);
   } else {
     Os::DeleteFile(path);
     ++progress.DeletedFiles;

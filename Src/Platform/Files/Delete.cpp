@@ -25,6 +25,15 @@ bool IsMountPoint(const THandle& folder) {
          (own.stx_dev_major != parent.stx_dev_major || own.stx_dev_minor != parent.stx_dev_minor);
 }
 
+/// Opens a folder below `parent` without following a link. Forcing gives its owner all rights on it first, so that it
+/// can be emptied.
+THandle OpenInner(int parent, const TBytes& name, uint32_t mode, TDeletion deletion) {
+  if (deletion == TDeletion::Forced && (mode & S_IRWXU) != S_IRWXU) {
+    fchmodat(parent, name.c_str(), mode | S_IRWXU, AT_SYMLINK_NOFOLLOW);
+  }
+  return Native::OpenFolderAt(parent, name, TLinks::Keep);
+}
+
 /// Works through descriptors, so a folder that is swapped for a link meanwhile cannot lead it out of the tree.
 class TTreeDeleter {
  public:
@@ -55,15 +64,15 @@ class TTreeDeleter {
     if (FFailure) throw *FFailure;
   }
 
+  /// What has gone already counts as deleted.
+  static int Unlink(int parent, const TBytes& name, int flags) {
+    return unlinkat(parent, name.c_str(), flags) == 0 || errno == ENOENT ? 0 : errno;
+  }
+
  private:
   void RemoveFolder(int parent, const TBytes& name, uint32_t mode, StringView path) {
-    THandle folder = Native::OpenFolderAt(parent, name, TLinks::Keep);
+    THandle folder = OpenInner(parent, name, mode, FDeletion);
     if (folder && IsMountPoint(folder)) return Fail(EBUSY, path);
-    if (FDeletion == TDeletion::Forced && (mode & S_IRWXU) != S_IRWXU) {
-      fchmodat(parent, name.c_str(), mode | S_IRWXU, AT_SYMLINK_NOFOLLOW);
-      if (!folder) folder = Native::OpenFolderAt(parent, name, TLinks::Keep);
-      if (folder && IsMountPoint(folder)) return Fail(EBUSY, path);
-    }
     const int openError = folder ? 0 : errno;
     FObserver.BeforeEmptying(path);
     if (folder) Empty(folder, path);
@@ -72,11 +81,6 @@ class TTreeDeleter {
       return code != 0 && openError != 0 ? openError : code;
     };
     Fail(FObserver.RemoveFolder(path, remove), path);
-  }
-
-  /// What has gone already counts as deleted.
-  static int Unlink(int parent, const TBytes& name, int flags) {
-    return unlinkat(parent, name.c_str(), flags) == 0 || errno == ENOENT ? 0 : errno;
   }
 
   void Fail(int code, StringView path) {
@@ -120,20 +124,74 @@ void RemoveDir(StringView path) {
 void DeleteTree(StringView path, TDeletion deletion, const TCancelFlag& isCancelled) {
   const String entry = EntryOf(path);
   const TFileKind kind = StatusForDeletion(entry, u"remove directory").Kind;
-  if (kind != TFileKind::Folder && kind != TFileKind::Link) throw EOSError(ENOTDIR, u"remove directory", path);
+  if (kind == TFileKind::Link) return RemoveDir(entry);
+  if (kind != TFileKind::Folder) throw EOSError(ENOTDIR, u"remove directory", path);
+  const TOpenedFolder folder(entry, TLinks::Keep, TScope::Everything, u"remove directory", deletion);
+  if (folder.IsMountPoint()) throw EOSError(EBUSY, u"delete", entry);
   TDeletionObserver nobody;
-  TTreeDeleter deleter(deletion, isCancelled, nobody);
-  deleter.Remove(AT_FDCWD, ToNativePath(entry), entry);
-  deleter.RaiseFirstFailure();
+  folder.Empty(deletion, isCancelled, nobody);
+  if (const int code = folder.Remove()) throw EOSError(code, u"delete", entry);
 }
 
 void CleanFolder(StringView path, TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver&& observer) {
-  if (IsGuardedFolder(path, TLinks::Follow)) throw EGuardedPath(EPERM, u"clean directory", path);
-  const THandle folder = Native::OpenFolderAt(AT_FDCWD, ToNativePath(path), TLinks::Follow);
-  if (!folder) throw EOSError(errno, u"clean directory", path);
+  TOpenedFolder(path, TLinks::Follow, TScope::Everything, u"clean directory").Empty(deletion, isCancelled, observer);
+}
+
+TOpenedFolder::TOpenedFolder(StringView path, TLinks links, TScope scope, StringView verb, TDeletion deletion)
+    : FPath(path) {
+  const bool takesAll = scope == TScope::Everything;
+  if (takesAll && IsGuardedFolder(path, links)) throw EGuardedPath(EPERM, verb, path);
+  const String entry = AbsolutePath(links == TLinks::Keep ? EntryOf(path) : ExcludeTrailingPathDelimiter(path));
+  const String name = ExtractFileName(entry);
+  int parent = AT_FDCWD;
+  if (!name.empty()) {
+    FParent = Native::OpenFolderAt(AT_FDCWD, ToNativePath(ExtractFileDir(entry)), TLinks::Follow);
+    if (!FParent) throw EOSError(errno, verb, path);
+    parent = FParent.Get();
+  }
+  FName = name.empty() ? ToNativePath(entry) : ToNativeText(name);
+  const std::optional<TFileStatus> seen = Native::StatusAt(parent, FName, TLinks::Keep);
+  if (!seen) throw EOSError(errno, verb, path);
+  if (links == TLinks::Follow && seen->Kind == TFileKind::Link) {
+    FFolder = Native::OpenFolderAt(parent, FName, TLinks::Follow);
+  } else {
+    FFolder = OpenInner(parent, FName, seen->Mode, deletion);
+  }
+  if (!FFolder) throw EOSError(errno, verb, path);
+  if (takesAll && IsGuardedFolder(FFolder)) throw EGuardedPath(EPERM, verb, path);
+}
+
+std::vector<TFolderEntry> TOpenedFolder::List(StringView mask) const {
+  return Native::ListOpenFolder(FFolder, FPath,
+                                [mask](StringView name, bool) { return MatchesSearchMask(name, mask); });
+}
+
+void TOpenedFolder::DeleteFile(const TFolderEntry& entry, TDeletion deletion) const {
+  const TBytes name = ToNativeText(entry.Name);
+  const std::optional<TFileStatus> status = Native::StatusAt(FFolder.Get(), name, TLinks::Keep);
+  if (!status) throw EOSError(errno, u"delete file", entry.Path);
+  if (status->IsFolder()) throw EOSError(EISDIR, u"delete file", entry.Path);
+  if (status->IsReadOnly() && deletion == TDeletion::Plain) throw EOSError(EACCES, u"delete file", entry.Path);
+  if (unlinkat(FFolder.Get(), name.c_str(), 0) != 0) throw EOSError(errno, u"delete file", entry.Path);
+}
+
+void TOpenedFolder::Empty(TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver& observer) const {
   TTreeDeleter deleter(deletion, isCancelled, observer);
-  deleter.Empty(folder, path);
+  deleter.Empty(FFolder, ExcludeTrailingPathDelimiter(FPath));
   deleter.RaiseFirstFailure();
+}
+
+void TOpenedFolder::ClearReadOnly() const {
+  const std::optional<TFileStatus> status = Native::StatusAt(FFolder.Get(), {}, TLinks::Keep);
+  if (!status || (!(status->Mode & S_IWUSR) && fchmod(FFolder.Get(), status->Mode | S_IWUSR) != 0)) {
+    throw EOSError(errno, u"set the attributes of", FPath);
+  }
+}
+
+bool TOpenedFolder::IsMountPoint() const { return Os::IsMountPoint(FFolder); }
+
+int TOpenedFolder::Remove() const {
+  return TTreeDeleter::Unlink(FParent ? FParent.Get() : AT_FDCWD, FName, AT_REMOVEDIR);
 }
 
 }  // namespace Norvik::Os

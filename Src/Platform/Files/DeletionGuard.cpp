@@ -92,6 +92,16 @@ bool IsGuardedFolder(StringView path, TLinks links) {
   return (entry->IsFolder() && IsGuardedIdentity(*entry)) || (target && IsGuardedIdentity(*target));
 }
 
+bool IsGuardedFolder(const THandle& folder) {
+  const std::optional<TFileStatus> status = Native::StatusAt(folder.Get(), {}, TLinks::Keep);
+  if (!status) return true;  // what cannot be known is not deleted
+  const auto isHome = [&](StringView home) {
+    const std::optional<TFileStatus> found = IsAbsolutePath(home) ? FindFileStatus(home) : std::nullopt;
+    return found && found->IsSameFile(*status);
+  };
+  return IsGuardedIdentity(*status) || isHome(GetEnvironmentVariable(u"HOME")) || isHome(PasswdHome());
+}
+
 bool TakesEveryName(StringView mask) { return mask.find_first_not_of(u"*?.") == StringView::npos; }
 
 void GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {

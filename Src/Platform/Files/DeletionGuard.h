@@ -16,6 +16,7 @@
 #include <span>
 
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Kernel/Handle.h"
 
 namespace Norvik::Os {
 
@@ -45,6 +46,9 @@ class EGuardedPath final : public EOSError {
 /// Whether the path is "/", a folder directly below it or the user's home, by the first rule. Only a folder, or a link
 /// that leads to one, can be; `links` says whether a link at the end is followed.
 bool IsGuardedFolder(StringView path, TLinks links = TLinks::Keep);
+/// The same for an open folder, known by its identity alone: a deletion checks what it opened, since the path may lead
+/// elsewhere by then.
+bool IsGuardedFolder(const THandle& folder);
 /// Whether a mask takes every name of its folder: it is empty, or has only "*", "?" and ".".
 bool TakesEveryName(StringView mask);
 

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Kernel/Environment.h"
 #include "Support/ChildProcess.h"
+#include "Support/Swapper.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
 
@@ -148,6 +150,44 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     CleanFolder(u"/srv/data");
     DeleteTree(u"/srv/data");
     EXPECT_EQ(Shell("ls /srv").Output, "admin\nbound\n");
+  });
+}
+
+/// Another process swaps the folder being emptied with a link to a guarded folder, again and again, between the guard's
+/// look at the path and the deletion. What was opened is checked and deleted in, so each round either empties the
+/// folder itself or is refused, and the guarded folder, a filled copy of /etc bound over it, stays whole.
+TEST(DeletionGuard, AFolderSwappedForALinkMidwayLeadsNoDeletionOut) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(system("mkdir -p /srv/etc/sub /srv/race/folder && cd /srv/etc && touch a b.conf sub/c && "
+                     "mount --bind /srv/etc /etc && ln -s /etc /srv/race/link"),
+              0);
+    const auto state = [] { return Shell("find /etc | LC_ALL=C sort | md5sum").Output; };
+    const std::string before = state();
+    const THandle folder(open("/srv/race/folder", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder);
+    const auto refill = [&] {
+      for (const char* name : {"a", "b.conf"}) close(openat(folder.Get(), name, O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    };
+    const std::function<void()> rounds[] = {
+        [] { CleanFolder(u"/srv/race/folder", TDeletion::Forced); },
+        [] {
+          const TOpenedFolder opened(u"/srv/race/folder/", TLinks::Follow, TScope::Everything, u"delete");
+          for (const TFolderEntry& entry : opened.List(u"*.*")) opened.DeleteFile(entry, TDeletion::Forced);
+        },
+    };
+    int emptied = 0, failed = 0;
+    {
+      const TSwapper swapper("/srv/race/folder", "/srv/race/link");
+      for (int round = 0; round < 300; ++round) {
+        refill();
+        for (const auto& work : rounds) ErrorOf(work) == 0 ? ++emptied : ++failed;
+      }
+      EXPECT_GT(swapper.Swaps(), 300);
+    }
+    EXPECT_EQ(state(), before);
+    // Each outcome occurred, so the swaps did meet the deletions.
+    EXPECT_GT(emptied, 0);
+    EXPECT_GT(failed, 0);
   });
 }
 

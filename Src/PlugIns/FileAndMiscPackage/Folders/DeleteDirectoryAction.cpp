@@ -110,11 +110,7 @@ void TDeleteDirectoryAction::Delete(const Os::TWrittenPath& path) {
   };
   // Of a link, only the link goes, also when "." or ".." follow it.
   const String folder = Os::EntryOf(path.Expanded);
-  if (DeleteTree && Os::GetFileStatus(folder, Os::TLinks::Keep).IsFolder()) {
-    if (DeleteReadOnly) Os::ChangeFileAttributes(folder, {}, {Os::TFileAttribute::ReadOnly});
-    Os::CleanFolder(folder, DeleteReadOnly ? Os::TDeletion::Forced : Os::TDeletion::Plain, {}, TTreeDeletion(*this));
-  }
-  const auto remove = [&] {
+  const auto removeLink = [&] {
     try {
       Os::RemoveDir(folder);
       return 0;
@@ -122,6 +118,16 @@ void TDeleteDirectoryAction::Delete(const Os::TWrittenPath& path) {
       return error.Code() == ENOENT ? 0 : error.Code();
     }
   };
+  std::function<int()> remove = removeLink;
+  // The tree is opened once, and emptied and removed through what was opened, whatever its path leads to meanwhile.
+  std::optional<Os::TOpenedFolder> opened;
+  if (DeleteTree && Os::GetFileStatus(folder, Os::TLinks::Keep).IsFolder()) {
+    opened.emplace(folder, Os::TLinks::Keep, Os::TScope::Everything, u"clean directory");
+    if (DeleteReadOnly) opened->ClearReadOnly();
+    TTreeDeletion observer(*this);
+    opened->Empty(DeleteReadOnly ? Os::TDeletion::Forced : Os::TDeletion::Plain, {}, observer);
+    remove = [&] { return opened->Remove(); };
+  }
   if (const int code = TPatientDeletion(*this, EnableDelay).Retrying(remove, 1500)) throw failure(code);
 }
 
