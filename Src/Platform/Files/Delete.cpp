@@ -34,6 +34,15 @@ THandle OpenInner(int parent, const TBytes& name, uint32_t mode, TDeletion delet
   return Native::OpenFolderAt(parent, name, TLinks::Keep);
 }
 
+/// Deletes anything but a real folder, as `DeleteFile` does.
+void DeleteFileAt(int folder, const TBytes& name, StringView path, TDeletion deletion) {
+  const std::optional<TFileStatus> status = Native::StatusAt(folder, name, TLinks::Keep);
+  if (!status) throw EOSError(errno, u"delete file", path);
+  if (status->IsFolder()) throw EOSError(EISDIR, u"delete file", path);
+  if (status->IsReadOnly() && deletion == TDeletion::Plain) throw EOSError(EACCES, u"delete file", path);
+  if (unlinkat(folder, name.c_str(), 0) != 0) throw EOSError(errno, u"delete file", path);
+}
+
 /// Works through descriptors, so a folder that is swapped for a link meanwhile cannot lead it out of the tree.
 class TTreeDeleter {
  public:
@@ -141,6 +150,9 @@ TOpenedFolder::TOpenedFolder(StringView path, TLinks links, TScope scope, String
     : FPath(path) {
   const bool takesAll = scope == TScope::Everything;
   if (takesAll && IsGuardedFolder(path, links)) throw EGuardedPath(EPERM, verb, path);
+  // A mask with a literal character may touch the guarded folder that the path names itself, but not one that a link
+  // at its end leads to, which a swap may have put there.
+  const bool namesGuarded = !takesAll && IsGuardedFolder(path, TLinks::Keep);
   const String entry = AbsolutePath(links == TLinks::Keep ? EntryOf(path) : ExcludeTrailingPathDelimiter(path));
   const String name = ExtractFileName(entry);
   int parent = AT_FDCWD;
@@ -158,7 +170,15 @@ TOpenedFolder::TOpenedFolder(StringView path, TLinks links, TScope scope, String
     FFolder = OpenInner(parent, FName, seen->Mode, deletion);
   }
   if (!FFolder) throw EOSError(errno, verb, path);
-  if (takesAll && IsGuardedFolder(FFolder)) throw EGuardedPath(EPERM, verb, path);
+  if (!namesGuarded && IsGuardedFolder(FFolder)) throw EGuardedPath(EPERM, verb, path);
+}
+
+TOpenedFolder::TOpenedFolder(String path, THandle parent, TBytes name, TDeletion deletion)
+    : FPath(std::move(path)), FParent(std::move(parent)), FName(std::move(name)) {
+  const std::optional<TFileStatus> seen = Native::StatusAt(FParent.Get(), FName, TLinks::Keep);
+  if (seen) FFolder = OpenInner(FParent.Get(), FName, seen->Mode, deletion);
+  if (!FFolder) throw EOSError(errno, u"delete", FPath);
+  if (IsGuardedFolder(FFolder)) throw EGuardedPath(EPERM, u"delete", FPath);  // such as one mounted here
 }
 
 std::vector<TFolderEntry> TOpenedFolder::List(StringView mask) const {
@@ -167,12 +187,7 @@ std::vector<TFolderEntry> TOpenedFolder::List(StringView mask) const {
 }
 
 void TOpenedFolder::DeleteFile(const TFolderEntry& entry, TDeletion deletion) const {
-  const TBytes name = ToNativeText(entry.Name);
-  const std::optional<TFileStatus> status = Native::StatusAt(FFolder.Get(), name, TLinks::Keep);
-  if (!status) throw EOSError(errno, u"delete file", entry.Path);
-  if (status->IsFolder()) throw EOSError(EISDIR, u"delete file", entry.Path);
-  if (status->IsReadOnly() && deletion == TDeletion::Plain) throw EOSError(EACCES, u"delete file", entry.Path);
-  if (unlinkat(FFolder.Get(), name.c_str(), 0) != 0) throw EOSError(errno, u"delete file", entry.Path);
+  DeleteFileAt(FFolder.Get(), ToNativeText(entry.Name), entry.Path, deletion);
 }
 
 void TOpenedFolder::Empty(TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver& observer) const {
@@ -189,6 +204,52 @@ void TOpenedFolder::ClearReadOnly() const {
 }
 
 bool TOpenedFolder::IsMountPoint() const { return Os::IsMountPoint(FFolder); }
+
+std::optional<String> TOpenedFolder::WayTo(StringView path) const {
+  const String own = IncludeTrailingPathDelimiter(NormalizeSeparators(FPath));
+  const String named = NormalizeSeparators(path);
+  if (own.size() <= 1 || named.size() <= own.size() || !named.starts_with(own)) return std::nullopt;
+  String way = ExcludeTrailingPathDelimiter(named.substr(own.size()));
+  for (size_t start = 0; start <= way.size();) {
+    const size_t end = std::min(way.find(u'/', start), way.size());
+    const StringView part = StringView(way).substr(start, end - start);
+    if (part.empty() || part == u"." || part == u"..") return std::nullopt;  // reached by its path alone
+    start = end + 1;
+  }
+  return way;
+}
+
+std::pair<int, TBytes> TOpenedFolder::Reach(StringView way) const {
+  const String folder = ExtractFileDir(way);
+  if (folder.empty()) return {FFolder.Get(), ToNativeText(way)};
+  if (!FReached || FReachedWay != folder) {
+    FReached = {};
+    THandle reached, previous;
+    for (size_t start = 0; start < folder.size();) {
+      const size_t end = std::min(folder.find(u'/', start), folder.size());
+      const int at = previous ? previous.Get() : FFolder.Get();
+      reached = Native::OpenFolderAt(at, ToNativeText(folder.substr(start, end - start)), TLinks::Keep);
+      if (!reached) throw EOSError(errno, u"delete", CombinePath(FPath, way));
+      std::swap(previous, reached);
+      start = end + 1;
+    }
+    FReached = std::move(previous);
+    FReachedWay = folder;
+  }
+  return {FReached.Get(), ToNativeText(ExtractFileName(way))};
+}
+
+void TOpenedFolder::DeleteBelow(StringView way, TDeletion deletion) const {
+  const auto [folder, name] = Reach(way);
+  DeleteFileAt(folder, name, CombinePath(FPath, way), deletion);
+}
+
+TOpenedFolder TOpenedFolder::OpenBelow(StringView way, TDeletion deletion) const {
+  const auto [folder, name] = Reach(way);
+  THandle parent(fcntl(folder, F_DUPFD_CLOEXEC, 0));
+  if (!parent) throw EOSError(errno, u"delete", CombinePath(FPath, way));
+  return TOpenedFolder(CombinePath(FPath, way), std::move(parent), name, deletion);
+}
 
 int TOpenedFolder::Remove() const {
   return TTreeDeleter::Unlink(FParent ? FParent.Get() : AT_FDCWD, FName, AT_REMOVEDIR);

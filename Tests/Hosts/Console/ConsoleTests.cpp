@@ -290,7 +290,7 @@ string Pattern(const string& item, const string& more = {}) {
 }
 
 /// A build that cleans a folder which another process keeps swapping with a link to /etc, here a filled copy bound
-/// over it in a throw-away root: no clean and no delete by a mask leads out of the folder.
+/// over it in a throw-away root: no clean, no delete by a mask and no delete of a file set leads out of the folder.
 TEST(Czcmd, CleansNothingThroughAFolderSwappedForALink) {
   InThrowAwayRoot([] {
     Shell(
@@ -298,10 +298,11 @@ TEST(Czcmd, CleansNothingThroughAFolderSwappedForALink) {
         "ln -s /etc /srv/race/link");
     const auto state = [] { return Shell("find /etc | LC_ALL=C sort | md5sum").Output; };
     const string before = state();
-    string actions;
+    string actions = FileSet("Race", "/srv/race", Pattern("/folder/*"));
     for (int round = 0; round < 30; ++round) {
       actions += Object("action.directory.clean", "ignorefailure = true;directory = /srv/race/folder") +
-                 Object("action.file.delete", "ignorefailure = true;filespec = \"/srv/race/folder/*\"");
+                 Object("action.file.delete", "ignorefailure = true;filespec = \"/srv/race/folder/*\"") +
+                 Object("action.fileset.deletefiles", "ignorefailure = true;filesetname = Race");
     }
     WriteProject("p", actions);
     TShellResult result;

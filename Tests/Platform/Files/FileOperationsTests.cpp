@@ -56,6 +56,23 @@ TEST(Delete, ATreeOfLinksLeavesTheOutsideAlone) {
   EXPECT_EQ(ErrorOf([] { DeleteTree(TestPath(u"keep")); }), ENOTDIR);
 }
 
+TEST(Delete, AListedEntryIsReachedFromItsBaseThroughNoLink) {
+  Shell("mkdir -p base/sub/deep out && touch base/sub/a base/sub/deep/b out/a && ln -s ../out base/link");
+  const TOpenedFolder base(TestPath(u"base/"), TLinks::Follow, TScope::Matches, u"delete");
+  EXPECT_EQ(base.WayTo(TestPath(u"base/sub/a")), u"sub/a");
+  EXPECT_EQ(base.WayTo(TestPath(u"base/../out/a")), std::nullopt);
+  EXPECT_EQ(base.WayTo(TestPath(u"out/a")), std::nullopt);
+  EXPECT_THAT(ErrorOf([&] { base.DeleteBelow(u"link/a"); }), testing::AnyOf(ELOOP, ENOTDIR));
+  base.DeleteBelow(u"sub/a");
+  base.DeleteBelow(u"link");  // of a link, only the link goes
+  EXPECT_EQ(ErrorOf([&] { base.DeleteBelow(u"sub"); }), EISDIR);
+  const TOpenedFolder sub = base.OpenBelow(u"sub");
+  TDeletionObserver nobody;
+  sub.Empty(TDeletion::Plain, {}, nobody);
+  EXPECT_EQ(sub.Remove(), 0);
+  EXPECT_EQ(Listing(), "base out out/a ");
+}
+
 TEST(Delete, OnlyForceRemovesWhatIsReadOnlyAndNoModeChanges) {
   Shell("mkdir -p tree/closed; touch tree/a tree/b tree/closed/c; chmod 444 tree/a; ln tree/a twin");
   EXPECT_EQ(ErrorOf([] { DeleteFile(TestPath(u"tree/a")); }), EACCES);
@@ -118,6 +135,9 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     EXPECT_EQ(
         ErrorOf([] { GuardFileSpec(TWrittenPath::Built(u"/etc/*.conf"), TGuardedOperation::Move, TDepth::Tree); }),
         EPERM);
+    // What was opened is checked too: a mask with a literal may touch /etc as the path names it, not through a link.
+    EXPECT_EQ(ErrorOf([] { TOpenedFolder(u"/etc/", TLinks::Follow, TScope::Matches, u"delete"); }), 0);
+    EXPECT_EQ(ErrorOf([] { TOpenedFolder(u"/srv/data/etc/", TLinks::Follow, TScope::Matches, u"delete"); }), EPERM);
     const String masks[] = {u"*.conf"};
     EXPECT_EQ(ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/"), masks, TGuardedOperation::Delete, TDepth::Tree); }),
               EPERM);
@@ -168,11 +188,20 @@ TEST(DeletionGuard, AFolderSwappedForALinkMidwayLeadsNoDeletionOut) {
     const auto refill = [&] {
       for (const char* name : {"a", "b.conf"}) close(openat(folder.Get(), name, O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
     };
+    const auto deleteByMask = [](StringView mask) {
+      const TOpenedFolder opened(u"/srv/race/folder/", TLinks::Follow,
+                                 TakesEveryName(mask) ? TScope::Everything : TScope::Matches, u"delete");
+      for (const TFolderEntry& entry : opened.List(mask)) opened.DeleteFile(entry, TDeletion::Forced);
+    };
+    // Cleaning; deleting by a mask that takes every name, and by one that /etc would allow if it were named; and
+    // deleting listed files from their base, as a file set does.
     const std::function<void()> rounds[] = {
         [] { CleanFolder(u"/srv/race/folder", TDeletion::Forced); },
+        [&] { deleteByMask(u"*.*"); },
+        [&] { deleteByMask(u"*.conf"); },
         [] {
-          const TOpenedFolder opened(u"/srv/race/folder/", TLinks::Follow, TScope::Everything, u"delete");
-          for (const TFolderEntry& entry : opened.List(u"*.*")) opened.DeleteFile(entry, TDeletion::Forced);
+          const TOpenedFolder base(u"/srv/race", TLinks::Follow, TScope::Matches, u"delete");
+          for (const StringView way : {u"folder/a", u"folder/b.conf"}) base.DeleteBelow(way);
         },
     };
     int emptied = 0, failed = 0;
