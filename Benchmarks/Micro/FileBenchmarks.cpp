@@ -4,6 +4,7 @@
 
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileOperations.h"
+#include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Os/RunProcess.h"
 #include "Platform/Rtl/Format.h"
@@ -75,6 +76,22 @@ void SearchWithFileLayer(benchmark::State& state, const String& folder) {
   if (found != FolderCount * (FilesPerFolder + 1)) state.SkipWithError("files were missed");
 }
 
+/// The matches below `folder`, each folder listed by its path, which the system resolves again from the root, as the
+/// file layer searched before it went from descriptor to descriptor.
+int CountByPaths(const String& folder) {
+  if (!DirectoryExists(folder)) return 0;
+  int found = 0;
+  for (const TFolderEntry& entry : ListFolder(folder)) {
+    if (MatchesSearchMask(entry.Name, u"*.o")) ++found;
+    if (entry.IsRealFolder()) found += CountByPaths(entry.Path);
+  }
+  return found;
+}
+
+void SearchByPaths(benchmark::State& state, const String& folder) {
+  if (CountByPaths(folder + u"/tree") != FolderCount * (FilesPerFolder + 1)) state.SkipWithError("files were missed");
+}
+
 void SearchWithFind(benchmark::State& state, const String& folder) {
   if (RunProcess(u"find", u"tree -name *.o", {.WorkingDir = folder}) != 0) state.SkipWithError("find failed");
 }
@@ -86,6 +103,7 @@ void SearchTree(benchmark::State& state, void (*search)(benchmark::State&, const
 }
 
 BENCHMARK_CAPTURE(SearchTree, FileLayer, SearchWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SearchTree, ByPaths, SearchByPaths)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(SearchTree, Find, SearchWithFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Deleting opens the tree once, checks what it opened, and deletes all below it relative to descriptors.
