@@ -25,13 +25,18 @@ bool IsMountPoint(const THandle& folder) {
          (own.stx_dev_major != parent.stx_dev_major || own.stx_dev_minor != parent.stx_dev_minor);
 }
 
-/// Opens a folder below `parent` without following a link. Forcing gives its owner all rights on it first, so that it
-/// can be emptied.
+/// Opens a folder below `parent` without following a link. Forcing gives its owner all rights on it, so that it can be
+/// emptied, unless it is the root of another file system.
 THandle OpenInner(int parent, const TBytes& name, uint32_t mode, TDeletion deletion) {
-  if (deletion == TDeletion::Forced && (mode & S_IRWXU) != S_IRWXU) {
+  THandle folder = Native::OpenFolderAt(parent, name, TLinks::Keep);
+  if (deletion == TDeletion::Plain || (mode & S_IRWXU) == S_IRWXU || (folder && IsMountPoint(folder))) return folder;
+  if (folder) {
+    fchmod(folder.Get(), mode | S_IRWXU);
+  } else {
     fchmodat(parent, name.c_str(), mode | S_IRWXU, AT_SYMLINK_NOFOLLOW);
+    folder = Native::OpenFolderAt(parent, name, TLinks::Keep);
   }
-  return Native::OpenFolderAt(parent, name, TLinks::Keep);
+  return folder;
 }
 
 /// Deletes anything but a real folder, as `DeleteFile` does.
@@ -111,11 +116,8 @@ String EntryOf(StringView path) {
 }
 
 void DeleteFile(StringView path, TDeletion deletion) {
-  if (StatusForDeletion(path, u"delete file").IsReadOnly() && deletion == TDeletion::Plain) {
-    throw EOSError(EACCES, u"delete file", path);
-  }
-  if (unlink(ToNativePath(ExcludeTrailingPathDelimiter(path)).c_str()) != 0)
-    throw EOSError(errno, u"delete file", path);
+  StatusForDeletion(path, u"delete file");
+  DeleteFileAt(AT_FDCWD, ToNativePath(ExcludeTrailingPathDelimiter(path)), path, deletion);
 }
 
 bool TryDeleteFile(StringView path) {
