@@ -59,9 +59,7 @@ class TOpenedFolder {
   /// and by what was opened; with `TScope::Matches` only when the path does not name it itself, as after a swap.
   /// `verb` names the operation in a failure.
   TOpenedFolder(StringView path, TLinks links, TScope scope, StringView verb, TDeletion deletion = TDeletion::Plain);
-  TOpenedFolder(TOpenedFolder&&) = default;
 
-  const String& Path() const { return FPath; }
   /// The entries that match a search mask, as `ListFolder` gives them.
   std::vector<TFolderEntry> List(StringView mask) const;
   /// Deletes an entry that `List` found, as `DeleteFile` does.
