@@ -299,7 +299,7 @@ TEST(Czcmd, CleansNothingThroughAFolderSwappedForALink) {
     const auto state = [] { return Shell("find /etc | LC_ALL=C sort | md5sum").Output; };
     const string before = state();
     string actions = FileSet("Race", "/srv/race", Pattern("/folder/*"));
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 300; ++round) {
       actions += Object("action.directory.clean", "ignorefailure = true;directory = /srv/race/folder") +
                  Object("action.file.delete", "ignorefailure = true;filespec = \"/srv/race/folder/*\"") +
                  Object("action.fileset.deletefiles", "ignorefailure = true;filesetname = Race");
