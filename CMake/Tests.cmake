@@ -17,7 +17,8 @@ function(cz_fill_test target)
 endfunction()
 
 # cz_tests(...): this folder is a test program, "Core.Variables.Tests" for Tests/Core/Variables.
-# CTest runs each test in a process of its own.
+# CTest runs each test in a process of its own, and then the whole program once more in one process, so that a test
+# that leaves state behind for the next fails too.
 function(cz_tests)
   cz_folder_name(name Tests)
   add_executable(${name}.Tests)
@@ -25,4 +26,6 @@ function(cz_tests)
   target_link_libraries(${name}.Tests PRIVATE TestSupport)
   gtest_discover_tests(${name}.Tests TEST_PREFIX "${name}/" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        NO_PRETTY_VALUES PROPERTIES TIMEOUT 180)
+  add_test(NAME ${name}/Whole COMMAND "${PROJECT_SOURCE_DIR}/Tests/Support/run-whole" $<TARGET_FILE:${name}.Tests>)
+  set_tests_properties(${name}/Whole PROPERTIES TIMEOUT 600)
 endfunction()

@@ -1,5 +1,7 @@
 // Runs the example projects that the pages of Docs/ point to, and checks that each does what its page says.
 
+#include "Platform/Stores/Registry.h"
+#include "Support/StandIn.h"
 #include "Support/Test.h"
 
 namespace Norvik {
@@ -44,6 +46,12 @@ TEST(DocumentedExamples, EachRunsAsItsPageSays) {
         "Variable Version set to: 1.4\n", "Build succeeded"}},
       {u"Paths", u"Expressions.md", {"Variable Shown set to: base parse.tab.c, stem parse.tab\n"}},
       {u"While", u"Guide.md", {"Pass 3\n", "Action Skipped because Condition evaluated to False"}},
+      {u"DiscFiles",
+       u"Discs.md",
+       {"Added FileSpec : ",
+        "'/all/b.html'\n        '/all/index.html'\n        '/docs'\n        '/docs/notes.txt'\n"
+        "        '/empty'\n        '/index.html'\n        '/pages'\n        '/pages/b.html'\n        '/pages/old'\n"}},
+      {u"References", u"DotNet.md", {"Project Compiled OK.", "        True\n"}},
   };
   for (const auto& row : cases) {
     ExpectPagePointsTo(row.Page, row.Example);
@@ -75,6 +83,17 @@ TEST(DocumentedExamples, ATextExportHasAMarkAndCarriageReturns) {
   EXPECT_THAT(text, Not(testing::ContainsRegex("[^\r]\n")));
   Build(u"Export", "--export=log.html");
   EXPECT_TRUE(ReadTestFile(u"log.html").starts_with("<!DOCTYPE html>"));
+}
+
+TEST(DocumentedExamples, WindresCompilesTheProjectsOwnScript) {
+  ExpectPagePointsTo(u"Delphi.md", u"Windres");
+  // Delphi 11, with a compiler that only has to succeed.
+  Os::TRegistry(Os::TRootKey::LocalMachine)
+      .Write(u"Software\\Embarcadero\\BDS\\22.0", u"RootDir", Os::TRegistryValue(TestPath(u"D11") + u"\\"));
+  WriteStandIn(u"D11/bin/dcc32.exe");
+  WriteTestFile(u"Hello.dpr", "program Hello; begin end.");
+  EXPECT_THAT(Build(u"Windres"), HasSubstr("Resource Compiled OK."));
+  EXPECT_THAT(Shell("x86_64-w64-mingw32-windres -i Hello.res -O rc").Output, HasSubstr("FILEVERSION 1, 2, 3, 4"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileInfo.h"
@@ -29,9 +30,18 @@ void Parse(Work&& parse) {
   }
 }
 
-/// The input as a file of the temporary folder, for a parser that reads only files. Each call writes the same file.
+/// A folder of the process's own in the temporary folder, removed as the process ends.
+inline const String& InputFolder() {
+  static const struct TInputFolder {
+    String Path = Os::CreateTemporaryFolder(u"CZFuzz");
+    ~TInputFolder() { std::filesystem::remove_all(ToUtf8(Path)); }
+  } folder;
+  return folder.Path;
+}
+
+/// The input as a file of the process's own folder, for a parser that reads only files. Each call writes the same file.
 inline String WriteInput(const uint8_t* data, size_t size, StringView extension) {
-  static const String name = Os::TFileInfo::GetUniqueTempFile(u"CZFuzz", extension);
+  const String name = InputFolder() + u"/input" + extension;
   Os::TFile(name, Os::TOpenMode::Create).Write(BytesOf(data, size));
   return name;
 }

@@ -1,6 +1,8 @@
 #include "Support/PlugInTest.h"
 
 #include "Core/Init.h"
+#include "Core/Options/OptionsService.h"
+#include "Core/Options/OptionsStore.h"
 #include "Core/Packages/LoaderService.h"
 #include "Platform/Files/Path.h"
 
@@ -10,6 +12,9 @@ void TPlugInTest::SetUp() {
   Core::InitCore();
   Core::TPackageLoadContext context;
   Core::CorePackageLoaderService()->LoadPackage(BinaryPath(FFileName), context);
+  // A process loads a package once; each test reads the options of its own files, as though it had loaded it.
+  Core::TCZOptionsStore::ForgetFiles();
+  Core::OptionsList()->LoadOptions();
   Os::SetCurrentDir(TestFolder());
 }
 

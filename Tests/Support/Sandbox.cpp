@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Exception.h"
 
 namespace Norvik::Testing {
@@ -35,6 +36,19 @@ class TSandboxKeeper final : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     RenewFolder(sandboxRoot / "test");
     for (const auto& [variable, folder] : RedirectedFolders) RenewFolder(sandboxRoot / folder);
+    RestoreEnvironment();
+  }
+
+ private:
+  /// A test that sets or removes a variable of the process-wide block does so for itself alone.
+  static void RestoreEnvironment() {
+    const Os::TEnvironment& inherited = Os::TEnvironment::Inherited();
+    for (const Os::TEnvironment::TEntry& entry : Os::TEnvironment::Current().Entries()) {
+      if (!inherited.Find(entry.Name)) Os::RemoveEnvironmentVariable(entry.Name);
+    }
+    for (const Os::TEnvironment::TEntry& entry : inherited.Entries()) {
+      if (Os::FindEnvironmentVariable(entry.Name) != entry.Value) Os::SetEnvironmentVariable(entry.Name, entry.Value);
+    }
   }
 };
 

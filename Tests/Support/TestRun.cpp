@@ -2,6 +2,7 @@
 
 #include "Core/Init.h"
 #include "Core/Stepping/LogReceiver.h"
+#include "Core/Variables/GlobalNamespaceManager.h"
 
 namespace Norvik::Testing {
 
@@ -11,6 +12,8 @@ namespace {
 
 Ref<ICZApplicationInstance> InstanceWith(StringView outline) {
   InitCore();
+  // A build sees the environment as a process started now would, whatever the tests before this one set.
+  TCoreGlobalVariableNamespaceManager::Service()->TakeEnvironment();
   const Ref<ICZApplicationInstance> application = NewApplicationInstance();
   application->NewProject();
   ReadOutline(*application->GetProject(), outline);

@@ -7,12 +7,20 @@
 #include "Core/BuiltInActions/Registration.h"
 #include "Core/ProjectObjects/ObjectService.h"
 #include "Platform/Files/FileOperations.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 
 namespace Norvik::Core {
 namespace {
+
+/// A line that says why a set found nothing, when its folder is missing; empty otherwise.
+String MissingFolderLine(const ICZFileSet& fileSet) {
+  const String base = fileSet.GetExpandedBaseDirectory();
+  if (base.empty() || Os::DirectoryExists(base)) return {};
+  return u"The base directory " + base + u" does not exist";
+}
 
 class TCZFileSetDefineAction final : public TDefineObjectAction {
   CZ_CLASS(TCZFileSetDefineAction, TDefineObjectAction)
@@ -76,9 +84,14 @@ bool TCZFileSetDefineAction::Define() {
     return Fail({u"Failed to define file set:", ExceptionMessage(error)});
   }
   const TFileList files = fileSet->GetFileList();
+  const String missing = files->empty() ? MissingFolderLine(*fileSet) : String();
   if (!IsStopped()) LogFiles(*files);
+  if (!missing.empty() && !FailIfNoFiles) SendMessage(missing, TStatusTag::Warning);
   if (IsStopped()) return Fail(u"Stop Requested");
-  if (FailIfNoFiles && files->empty()) return Fail(u"Unable to define fileset, no files found.");
+  if (FailIfNoFiles && files->empty()) {
+    if (missing.empty()) return Fail(u"Unable to define fileset, no files found.");
+    return Fail({u"Unable to define fileset, no files found.", missing});
+  }
   LogOrder(*fileSet);
   SendMessage(u"FileSet " + GetObjectName() + u" defined.", Success);
   return true;

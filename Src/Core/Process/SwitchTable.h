@@ -31,6 +31,14 @@ struct TSwitch {
   String (*Shape)(StringView value) = nullptr;
 };
 
+/// A file as an operand that the tool reads only as that file, whatever its name. `switchMarks` are the characters
+/// that begin the tool's switches. A relative name that begins with one of them, or with "@", which names a response
+/// file, gets "./" in front. Where "/" begins switches too, a rooted name that the tool could take for "/switch" or
+/// "/switch:value" (no further "/" before a ":") gets "/." in front. Every other name stays as it is.
+String FileOperand(StringView file, StringView switchMarks);
+/// Adds a file in the form of `FileOperand`, quoted so that the tool gets it as exactly one argument.
+void AddFileOperand(ICommandLineBuilder& commandLine, StringView file, StringView switchMarks);
+
 /// Expands a value under its caption. Nothing after a failure, which it has reported.
 using TSwitchExpander = std::function<std::optional<String>(StringView caption, StringView text, TRequired required)>;
 

@@ -1,5 +1,6 @@
 #include "Core/Utils/NUnitResults.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/Files/FileSystem.h"
@@ -33,6 +34,10 @@ const TLayout Layouts[] = {
 
 const TLayout& LayoutOf(TNUnitVersion version) { return Layouts[static_cast<int>(version)]; }
 
+/// A test's time in milliseconds is cut to ten thousand years, the span of the calendar, so that it is a number and
+/// moves a date without overflow.
+constexpr double LongestTime = 10'000 * 366 * 86'400'000.0;
+
 TDateTime RunStart(const TLayout& layout, const Xml::TNode& root) {
   const std::optional<String> date = root.FindAttribute(layout.StartAttribute);
   if (!date) return Now();
@@ -56,7 +61,7 @@ TCZArrayOfNUnitTestResult ReadTests(const TLayout& layout, const Xml::TDocument&
     if (!result.Executed) continue;
     result.Result = layout.IsPassed(test);
     const double seconds = TryStrToFloat(test.Attribute(layout.DurationAttribute)).value_or(0);
-    result.Time = std::isfinite(seconds) ? std::llround(seconds * 1000) : 0;
+    result.Time = std::isfinite(seconds) ? std::llround(std::clamp(seconds * 1000, -LongestTime, LongestTime)) : 0;
     result.StartTime = start;
     result.EndTime = start = IncMilliSecond(start, result.Time);
     if (result.Result) continue;

@@ -109,6 +109,12 @@ void TGlobalVariablesNamespaceManager::ReloadEnvironmentVariables(IVariableNameS
   RefillWithClones(target, *FEnvironmentVariables);
 }
 
+void TGlobalVariablesNamespaceManager::TakeEnvironment() {
+  const std::lock_guard lock(FLock);
+  FEnvironmentStartValues = Os::TEnvironment::Current();
+  FillEnvironment();
+}
+
 void TGlobalVariablesNamespaceManager::ReloadSystemVariables(IVariableNameSpace& target) {
   RefillWithClones(target, *FSystemVariables);
 }

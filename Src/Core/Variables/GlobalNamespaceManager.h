@@ -16,6 +16,9 @@ class TGlobalVariablesNamespaceManager final : public TWeakReferencedObject {
 
   /// Puts the start values back into the environment, and refills `target` with clones of their variables.
   void ReloadEnvironmentVariables(IVariableNameSpace& target);
+  /// Takes the process-wide block as it is now for the start values, as though the manager were made now: for a host
+  /// that changes the environment between builds, as the tests do.
+  void TakeEnvironment();
   /// Refills `target` with clones of the system variables.
   void ReloadSystemVariables(IVariableNameSpace& target);
 
@@ -26,7 +29,7 @@ class TGlobalVariablesNamespaceManager final : public TWeakReferencedObject {
   void FillEnvironment();
 
   std::recursive_mutex FLock;
-  const Os::TEnvironment FEnvironmentStartValues = Os::TEnvironment::Current();
+  Os::TEnvironment FEnvironmentStartValues = Os::TEnvironment::Current();
   const Ref<IVariableNameSpace> FEnvironmentVariables;
   const Ref<IVariableNameSpace> FSystemVariables;
 };

@@ -16,6 +16,7 @@ using enum TCZActionStatus;
 constexpr size_t BufferLimit = 32 * 1024;
 constexpr size_t HeldBackLimit = 1000;
 constexpr size_t ErrorLimit = 10;
+constexpr size_t LastLineLimit = 10;
 /// The failure that ends a build is among the last, since only Finally blocks run after it.
 constexpr size_t FailureLimit = 100;
 constexpr size_t BranchNameLimit = 30;
@@ -27,6 +28,19 @@ template <class Items>
 void KeepLast(Items& items, size_t limit, typename Items::value_type item) {
   if (items.size() == limit) items.erase(items.begin());
   items.push_back(std::move(item));
+}
+
+/// Keeps the last lines of `text` that hold more than blanks, reading only as far back as it needs.
+void KeepLastLines(std::deque<String>& lines, StringView text) {
+  std::vector<StringView> found;
+  for (size_t end = text.size(); end > 0 && found.size() < LastLineLimit;) {
+    const size_t start = text.find_last_of(u"\r\n", end - 1);
+    const size_t begin = start == StringView::npos ? 0 : start + 1;
+    if (const StringView line = text.substr(begin, end - begin); !TrimmedView(line).empty()) found.push_back(line);
+    if (start == StringView::npos) break;
+    end = start;
+  }
+  for (const StringView line : std::views::reverse(found)) KeepLast(lines, LastLineLimit, TrimRight(line));
 }
 
 String BranchName(StringView title) {
@@ -144,6 +158,7 @@ void TLogPrinter::NoteFailure(TNode action) {
   if (action.Errors.empty() && cause != FFailed.rend()) {
     action.Title = cause->Title;
     action.Errors = cause->Errors;
+    action.LastLines = cause->LastLines;
   }
   KeepLast(FFailed, FailureLimit, std::move(action));
 }
@@ -160,6 +175,7 @@ void TLogPrinter::SetTitle(TNode* action, const String& title) {
 
 void TLogPrinter::Report(TNode* node, StringView text, TStatusTag tag) {
   if (node && tag == TStatusTag::Error) KeepLast(node->Errors, ErrorLimit, String(text));
+  if (node && tag != TStatusTag::Error) KeepLastLines(node->LastLines, text);
   if (node && node->IsHidden) return KeepLast(node->HeldBack, HeldBackLimit, {String(text), tag});
   PrintMessage(node, text, tag);
 }
@@ -211,9 +227,12 @@ void TLogPrinter::PrintSummary(StringView outcome, const TErrorsOf& errorsOf) {
     // An action that keeps its messages out of the log still keeps its errors.
     const String kept = action->Errors.empty() ? errorsOf(action->ID) : String();
     if (!kept.empty()) PrintLines(u"  ", kept);
-    // A script that answers false fails its action without a message of the action's own.
+    // A program's own words say why it failed where the action only judged its exit code; a script that answers
+    // false fails its action without a message of the action's own.
     if (action->Errors.empty() && kept.empty()) {
-      PrintLines(u"  ", u"It logged no error, as when one of its scripts answers false.");
+      for (const String& line : action->LastLines) PrintLines(u"  ", line);
+      if (action->LastLines.empty())
+        PrintLines(u"  ", u"It logged no error, as when one of its scripts answers false.");
     }
   }
   Flush();

@@ -1,5 +1,7 @@
 #include "Hosts/Console/Preparation.h"
 
+#include <set>
+
 #include "Core/Options/GeneralOptions.h"
 #include "Core/Options/LogOptions.h"
 #include "Core/TolvaneContext.h"
@@ -91,8 +93,9 @@ std::vector<String> ChooseTargets(const ITargetCollection& targets, std::span<co
   for (const Ref<ITarget>& target : chosen) {
     if (target && target->HasActions()) continue;
     String problem = u"The target " + (target ? target->Name : DefaultTargetName) + u" has no action to run";
+    if (target && target->GetActionCount() > 0) problem += u": a comment or a disabled action never runs";
     if (target && target->GetDependencies()->GetCount() > 0)
-      problem += u". Its dependencies run only before an action of its own, such as action.comment";
+      problem += u". Its dependencies run only before an action of its own, such as action.setstatus";
     throw EStepFailure(EmptyMainActionList, problem);
   }
   return ids;
@@ -101,6 +104,8 @@ std::vector<String> ChooseTargets(const ITargetCollection& targets, std::span<co
 void Validate(ICZApplicationInstance& application) {
   const Ref<ICZActionValidateErrorList> findings = application.GetProject()->ValidateProject(&application);
   if (findings->GetErrorCount() == 0) return;
+  // What the options must put right is the same for every action that needs it, and is said once.
+  std::set<String> toldOptions;
   for (const Ref<ICZActionValidationError>& action : *findings) {
     const TStringList& errors = action->GetErrors();
     const auto print = [&](StringView caption, StringView message) {
@@ -108,7 +113,11 @@ void Validate(ICZApplicationInstance& application) {
       std::erase(parts, u"");
       PrintError(Join(parts, u": "));
     };
-    for (int i = 0; i < errors.Count(); ++i) print(errors.NameAt(i), errors.ValueAt(i));
+    for (int i = 0; i < errors.Count(); ++i) {
+      const bool isOptions = !action->GetErrorOption(i).empty();
+      if (isOptions && !toldOptions.insert(action->GetErrorOption(i) + u"\n" + errors[i]).second) continue;
+      print(errors.NameAt(i), errors.ValueAt(i));
+    }
     // The user's code of a package's action may refuse without a word.
     if (errors.Count() == 0) print({}, u"the action is not valid, and gives no reason");
   }

@@ -56,6 +56,9 @@ bool TYAMLLexer::MeasureIndentation(TYAMLToken& token) {
     level += isTab ? 2 : 1;
   }
   token.IndentLevel = level;
+  // As in `f: [a,` with `b]` below it: a flow collection in a block goes on to the right of its key or dash.
+  if (!FJSONMode && FFlowDepth > 0 && level <= FFlowOwnerOffset && !AtLineEnd() && FReader.GetCurrent() != u'#')
+    Fail(u"The lines of a flow collection must be indented");
   if (level > FIndentStack.back()) {
     if (FIndentStack.size() == MaxIndentLevels) Fail(u"Maximum nesting depth exceeded");
     FIndentStack.push_back(level);
@@ -127,16 +130,19 @@ std::optional<TYAMLTokenKind> TYAMLLexer::ScanIndicator(TYAMLToken& token) {
     default: return std::nullopt;
   }
   if (IsOneOf(c, u",[]{")) FInValueContext = false;
-  if (kind == LBracket || kind == LBrace) ++FFlowDepth;
+  if ((kind == LBracket || kind == LBrace) && FFlowDepth++ == 0) FFlowOwnerOffset = FOwnerOffset;
   if ((kind == RBracket || kind == RBrace) && FFlowDepth > 0) --FFlowDepth;
   FReader.Read();
   return kind;
 }
 
+/// The name ends before a blank, a line break or a flow indicator; any other character would make it one that is not
+/// read.
 String TYAMLLexer::ReadName(StringView error) {
   FReader.Read();
   String name = ReadWhile(IsIdentifierChar);
-  if (name.empty()) Fail(error);
+  const char16_t next = FReader.GetCurrent();
+  if (name.empty() || !(AtLineEnd() || IsWhitespace(next) || IsOneOf(next, u",[]{}"))) Fail(error);
   return name;
 }
 

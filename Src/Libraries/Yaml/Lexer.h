@@ -90,6 +90,8 @@ class TYAMLLexer {
   /// After a ":" on the same line, where a further ":" is plain text.
   bool FInValueContext = false;
   int FFlowDepth = 0;
+  /// The owner's offset when the outermost flow collection opened: its lines must be indented beyond it.
+  int FFlowOwnerOffset = -1;
 
   int FLineStart = 1;
   bool FIndentationMeasured = false;

@@ -188,13 +188,15 @@ String TYAMLLexer::ReadBlockScalar(TYAMLTokenKind style) {
   const TBlockHeader header = ReadBlockHeader();
   while (IsLineBreak(FReader.GetCurrent())) FReader.Read();
   std::vector<String> lines = ReadBlockLines(style, header.Indentation);
+  // Input that ends inside the last line has no line break there to keep.
+  const bool isCut = FReader.IsEOF() && !IsLineBreak(FReader.GetPrevious()) && !lines.empty() && !lines.back().empty();
   StartLine();
 
   if (header.Chomping != TChomping::Keep) {
     const size_t kept = header.Chomping == TChomping::Clip ? 1 : 0;
     while (lines.size() > kept && lines.back().empty()) lines.pop_back();
   }
-  if (header.Chomping != TChomping::Strip && !lines.empty()) lines.emplace_back();
+  if (header.Chomping != TChomping::Strip && !lines.empty() && !isCut) lines.emplace_back();
   return Join(lines, LineBreak);
 }
 
@@ -236,7 +238,8 @@ std::vector<String> TYAMLLexer::ReadBlockLines(TYAMLTokenKind style, int explici
     if (!indentation) indentation = explicitIndentation > 0 ? explicitIndentation : blanks;
 
     const String text = ReadRestOfLine();
-    const bool isProse = folds && blanks == *indentation;
+    // A line that goes on with a tab is kept as it stands, as one with more spaces is.
+    const bool isProse = folds && blanks == *indentation && !IsWhitespace(text.front());
     if (isProse && paragraphIsOpen) {
       lines.back() += u" " + Trim(text);
     } else {

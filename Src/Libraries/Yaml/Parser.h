@@ -31,7 +31,9 @@ class TYAMLParser {
   struct TPlace {
     TYAMLValue* Parent = nullptr;
     std::optional<TOwner> Owner;
+    /// The properties that the value has been given so far: a node takes one tag and one anchor.
     TYAMLTag Tag;
+    bool IsAnchored = false;
   };
   struct TAnchor {
     Ref<TYAMLValue> Value;

@@ -115,6 +115,7 @@ Ref<TYAMLValue> TYAMLParser::ParseMapping(const TPlace& place) {
   const int level = FToken.EntryOffset;
   do {
     TakeKeyProperties();
+    if (AtKey() && FLexer.PeekToken().Line != FToken.Line) Fail(u"An implicit key cannot run over several lines");
     if (FOptions.DuplicateKeyBehavior == TYAMLDuplicateKeyBehavior::dkError && mapping->ContainsKey(FToken.Value)) {
       Fail(u"duplicated mapping key : \"" + FToken.Value + u"\"");
     }
@@ -226,6 +227,7 @@ void TYAMLParser::AnchorKey(const String& key) {
 }
 
 Ref<TYAMLValue> TYAMLParser::ParseAnchoredValue(const TPlace& place) {
+  const int line = FToken.Line, column = FToken.Column;
   const String name = TakeText();
   // In `&a key: v` the anchor names the key.
   if (AtKeyOnThisLine()) {
@@ -233,9 +235,12 @@ Ref<TYAMLValue> TYAMLParser::ParseAnchoredValue(const TPlace& place) {
     FKeyAnchor = name;
     return ParseValue(place);
   }
+  if (place.IsAnchored) throw EYAMLParseException(u"A node can have only one anchor", line, column);
+  TPlace anchored = place;
+  anchored.IsAnchored = true;
   // An alias brings the whole height of its value along, so chains of them must count against the depth too.
   const int deepestBefore = std::exchange(FDeepest, FDepth);
-  Ref<TYAMLValue> value = ParseValue(place);
+  Ref<TYAMLValue> value = ParseValue(anchored);
   if (!FAnchors.try_emplace(name, value, FDeepest - FDepth).second)
     Fail(Format(u"Anchor \"%s\" already defined", name));
   value->Anchor = name;
@@ -252,9 +257,11 @@ Ref<TYAMLValue> TYAMLParser::ParseAlias() {
 }
 
 Ref<TYAMLValue> TYAMLParser::ParseTaggedValue(TPlace place) {
+  const int line = FToken.Line, column = FToken.Column;
   const String tag = ResolveTag(TakeText());
   // In `!!str 23: x` the tag is the key's. Keys are texts.
   if (AtKeyOnThisLine()) return ParseValue(place);
+  if (!place.Tag.Text().empty()) throw EYAMLParseException(u"A node can have only one tag", line, column);
   place.Tag = tag;
   Ref<TYAMLValue> value = ParseValue(place);
   return SameText(place.Tag.Text(), u"!!set") && !value->IsSet() ? ConvertToSet(*value, place) : value;

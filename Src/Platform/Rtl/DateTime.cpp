@@ -87,7 +87,9 @@ TDateTime CombineDateAndTime(TDateTime date, TDateTime time) {
 }
 
 TDateTime IncMilliSecond(TDateTime value, int64_t milliSeconds) {
-  return MilliSecondsToDateTime(DateTimeToMilliSeconds(value) + milliSeconds);
+  // A step past either end of the calendar stops there.
+  const int64_t start = DateTimeToMilliSeconds(value);
+  return MilliSecondsToDateTime(std::clamp(milliSeconds, Earliest - start, Latest - start) + start);
 }
 
 TDateTime IncMonth(TDateTime value, int months) {

@@ -1,5 +1,8 @@
 #include "Platform/Stores/IniFile.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileMutex.h"
 #include "Platform/Files/FileSystem.h"
@@ -72,20 +75,35 @@ String TIniFile::ReadString(StringView section, StringView key, StringView fallb
   return String(line ? Unquoted(*line->Value) : fallback);
 }
 
+namespace {
+
+/// Whether a name comes for the first time, ignoring case: a section may hold many thousand keys.
+class TFirstNames {
+ public:
+  bool Take(StringView name) { return FSeen.insert(AnsiUpperCase(name)).second; }
+
+ private:
+  std::unordered_set<String> FSeen;
+};
+
+}  // namespace
+
 TStringList TIniFile::ReadSections(StringView prefix) const {
   Refresh();
   TStringList names;
+  TFirstNames first;
   for (const TIniSection& section : FSections) {
-    if (StartsWithText(section.Header.Name, prefix)) names.EnsureInList(section.Header.Name);
+    if (StartsWithText(section.Header.Name, prefix) && first.Take(section.Header.Name)) names.Add(section.Header.Name);
   }
   return names;
 }
 
 TStringList TIniFile::ReadSection(StringView section) const {
   TStringList names;
+  TFirstNames first;
   if (const TIniSection* found = FindSection(section)) {
     for (const TIniLine& line : found->Keys) {
-      if (line.Value) names.EnsureInList(line.Name);
+      if (line.Value && first.Take(line.Name)) names.Add(line.Name);
     }
   }
   return names;
@@ -93,9 +111,10 @@ TStringList TIniFile::ReadSection(StringView section) const {
 
 TStringList TIniFile::ReadSectionValues(StringView section) const {
   TStringList lines;
+  TFirstNames first;
   if (const TIniSection* found = FindSection(section)) {
     for (const TIniLine& line : found->Keys) {
-      if (line.Value && !lines.ContainsName(line.Name)) lines.Add(line.Name + u"=" + Unquoted(*line.Value));
+      if (line.Value && first.Take(line.Name)) lines.Add(line.Name + u"=" + Unquoted(*line.Value));
     }
   }
   return lines;
@@ -105,7 +124,28 @@ void TIniFile::ReplaceSection(StringView section, std::span<const std::pair<Stri
   for (const auto& [key, value] : entries) RequireWritable(section, key, value, THeaderTail::Ignore);
   GroupChanges([&] {
     EraseSection(section);
-    for (const auto& [key, value] : entries) PutValue(section, key, value);
+    if (entries.empty()) return;
+    // The section comes last with its keys in order, as writing them one by one would leave it, in one edit: a key
+    // whose name came before gives that line its value.
+    std::vector<String> lines;
+    std::unordered_map<String, size_t> byName;
+    for (const auto& [key, value] : entries) {
+      const auto [known, isNew] = byName.try_emplace(AnsiUpperCase(TrimmedView(key)), lines.size());
+      if (isNew) {
+        lines.push_back(key + u"=" + value);
+        continue;
+      }
+      String& line = lines[known->second];
+      const String probe = u"[]\n" + line;
+      const StringView old = *ParseIni(probe, THeaderTail::Ignore).at(0).Keys.at(0).Value;
+      line.replace(static_cast<size_t>(old.data() - probe.data()) - 3, old.size(), value);
+    }
+    const StringView text = FContent.Text;
+    const String lineEnd(FirstLineBreak(text));
+    const bool isClosed = text.empty() || text.ends_with(u'\n') || text.ends_with(u'\r');
+    String block = (isClosed ? u"" : lineEnd) + u"[" + section + u"]" + lineEnd;
+    for (const String& line : lines) block += line + lineEnd;
+    Splice(text.substr(text.size()), block);
   });
 }
 

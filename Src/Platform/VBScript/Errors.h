@@ -26,6 +26,7 @@ enum class TError : int32_t {
   ArgumentNotOptional = 449,
   WrongArguments = 450,
   NotACollection = 451,
+  UnsupportedType = 458,
   InvalidPicture = 481,
   UndefinedVariable = 500,
   IllegalAssignment = 501,

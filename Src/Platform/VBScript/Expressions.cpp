@@ -109,19 +109,19 @@ Variant TInterpreter::ValueOfStep(const Variant& value, const TStep& step) {
                                               : GetMember(value, step.Member, arguments.Get()));
 }
 
-Variant TInterpreter::ValueOfName(const TExpression& name) {
+Variant TInterpreter::ValueOfName(const TExpression& name, TCalledAs how) {
   const TStep& step = name.Steps[0];
   TSlot& slot = Resolve(name);
-  if (!step.HasArguments) return slot.HoldsValue() ? slot.Value.Target() : ValueOfSlot(slot, step.Member, {});
+  if (!step.HasArguments) return slot.HoldsValue() ? slot.Value.Target() : ValueOfSlot(slot, step.Member, {}, how);
   TArguments arguments(*this, step);
-  return arguments.Finish(ValueOfSlot(slot, step.Member, arguments.Get()));
+  return arguments.Finish(ValueOfSlot(slot, step.Member, arguments.Get(), how));
 }
 
-Variant TInterpreter::ValueOfSlot(TSlot& slot, StringView name, TScriptMethodArgs arguments) {
+Variant TInterpreter::ValueOfSlot(TSlot& slot, StringView name, TScriptMethodArgs arguments, TCalledAs how) {
   switch (slot.Kind) {
     case TSlot::TKind::Procedure: return CallProcedure(*slot.Procedure, arguments, nullptr);
     case TSlot::TKind::Member: return FFrame->Scope.Me->GetOwn(name, arguments);
-    case TSlot::TKind::BuiltIn: return CallBuiltIn(*slot.BuiltIn, *this, arguments);
+    case TSlot::TKind::BuiltIn: return CallBuiltIn(*slot.BuiltIn, *this, arguments, how);
     case TSlot::TKind::Host:
       return GetHostMember(*slot.Value.AsObject().As<IDispatch>(), slot.HostMember, name, arguments);
     default:

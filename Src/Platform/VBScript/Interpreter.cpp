@@ -182,8 +182,9 @@ TSlot& TInterpreter::Resolve(const TExpression& name) {
 }
 
 Variant TInterpreter::CreateInstance(StringView className) {
+  // The built-in class comes before one of the script's own by that name.
+  if (SameText(className, u"RegExp")) return CreateRegExp();
   const std::shared_ptr<const TClass>* type = FindValue(FClasses, className);
-  if (!type && SameText(className, u"RegExp")) return CreateRegExp();
   if (!type) Raise(TError::UndefinedClass, className);
   std::vector<TSlot> fields;
   for (const TDeclaration& field : (*type)->Fields) fields.push_back(MakeSlot(field));

@@ -73,9 +73,9 @@ class TInterpreter final : public IScriptBackEnd, private IRunServices {
   Variant ValueOfChain(const TExpression& chain);
   /// The value after the first `count` steps.
   Variant ValueOfPath(const TExpression& path, size_t count);
-  Variant ValueOfName(const TExpression& name);
+  Variant ValueOfName(const TExpression& name, TCalledAs how = TCalledAs::Value);
   Variant ValueOfStep(const Variant& value, const TStep& step);
-  Variant ValueOfSlot(TSlot& slot, StringView name, TScriptMethodArgs arguments);
+  Variant ValueOfSlot(TSlot& slot, StringView name, TScriptMethodArgs arguments, TCalledAs how = TCalledAs::Value);
   void Assign(const TExpression& target, Variant value, TAssignment how);
   void AssignToName(const TExpression& target, Variant value, TAssignment how);
   void AssignToNested(Variant& array, std::span<const TStep> steps, Variant value, TAssignment how);
@@ -89,6 +89,7 @@ class TInterpreter final : public IScriptBackEnd, private IRunServices {
   std::optional<bool> Test(const TExpression& condition, int line, int column);
   void RunAssignment(const TStatement& statement);
   void RunAppend(const TStatement& statement);
+  void RunDim(const TExpression& array);
   void RunReDim(const TExpression& array, bool preserves);
   void RunErase(const TExpression& array);
   TFlow RunIf(const TStatement& statement);

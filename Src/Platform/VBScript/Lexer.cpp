@@ -193,9 +193,12 @@ std::optional<Variant> ReadRadixNumber(StringView& text) {
     if (value > UINT32_MAX) return std::nullopt;
   }
   if (end == start) return std::nullopt;
+  // Up to &hFFFF a number is 16 bits wide, beyond it or with the suffix 32 bits, and either way it takes the smallest
+  // type that holds it: `&hFFFF` is the Integer -1, `&hFFFF&` the Long 65535 and `&h10&` the Integer 16.
   const bool isLong = text.substr(end).starts_with(u'&');
   text.remove_prefix(end + isLong);
-  return isLong || value > UINT16_MAX ? Variant(static_cast<int32_t>(value)) : Variant(static_cast<int16_t>(value));
+  const int32_t number = isLong || value > UINT16_MAX ? static_cast<int32_t>(value) : static_cast<int16_t>(value);
+  return number >= INT16_MIN && number <= INT16_MAX ? Variant(static_cast<int16_t>(number)) : Variant(number);
 }
 
 }  // namespace Norvik::VBScript

@@ -151,6 +151,12 @@ int32_t TCall::LongIn(size_t index, int32_t least, int32_t most, std::optional<i
   return value;
 }
 
+void TCall::RefuseNullFrom(size_t index) const {
+  for (; index < Count(); ++index) {
+    if ((*this)[index].IsNull()) Raise(TError::InvalidUseOfNull);
+  }
+}
+
 const TBuiltIn* FindBuiltIn(StringView name) {
   static const auto& table = *new TTextMap<const TBuiltIn*>([] {
     TTextMap<const TBuiltIn*> rows;
@@ -179,8 +185,10 @@ std::optional<Variant> FindConstant(StringView name) {
   return found;
 }
 
-Variant CallBuiltIn(const TBuiltIn& builtIn, IRunServices& run, TScriptMethodArgs arguments) {
+Variant CallBuiltIn(const TBuiltIn& builtIn, IRunServices& run, TScriptMethodArgs arguments, TCalledAs how) {
   if (arguments.size() < builtIn.Least || arguments.size() > builtIn.Most) Raise(TError::WrongArguments, builtIn.Name);
+  if (how == TCalledAs::Statement && builtIn.Form == TCallForm::ValueOnly) Raise(TError::UnsupportedType);
+  if (how == TCalledAs::Value && builtIn.Form == TCallForm::StatementOnly) Raise(TError::TypeMismatch, builtIn.Name);
   const auto isObject = [](const Variant& argument) { return argument.Target().IsObject(); };
   if (builtIn.OnNull != TOnNull::Inspects && std::ranges::any_of(arguments, isObject)) {
     for (Variant& argument : arguments) argument = Plain(argument);

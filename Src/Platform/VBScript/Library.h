@@ -44,6 +44,8 @@ class TCall {
   int32_t LongIn(size_t index, int32_t least, int32_t most = INT32_MAX, std::optional<int32_t> otherwise = {}) const;
   /// Reads an optional `vbBinaryCompare` or `vbTextCompare`.
   bool IgnoresCase(size_t index) const { return LongIn(index, 0, 1, 0) == 1; }
+  /// A Null from `index` on is an invalid use of Null, whatever is wrong with the other arguments.
+  void RefuseNullFrom(size_t index) const;
 
   IRunServices& Run;
 
@@ -59,19 +61,25 @@ enum class TOnNull : uint8_t {
   Inspects,
 };
 
+/// Where a function may stand: the conversions give no statement, and `Randomize` no value.
+enum class TCallForm : uint8_t { Either, ValueOnly, StatementOnly };
+enum class TCalledAs : uint8_t { Value, Statement };
+
 struct TBuiltIn {
   StringView Name;
   size_t Least;
   size_t Most;
   TOnNull OnNull;
   Variant (*Function)(TCall& call);
+  TCallForm Form = TCallForm::Either;
 };
 
 /// Both ignore letter case.
 const TBuiltIn* FindBuiltIn(StringView name);
 std::optional<Variant> FindConstant(StringView name);
 
-Variant CallBuiltIn(const TBuiltIn& builtIn, IRunServices& run, TScriptMethodArgs arguments);
+Variant CallBuiltIn(const TBuiltIn& builtIn, IRunServices& run, TScriptMethodArgs arguments,
+                    TCalledAs how = TCalledAs::Value);
 
 std::span<const TBuiltIn> ConversionFunctions();
 std::span<const TBuiltIn> TextFunctions();

@@ -48,6 +48,7 @@ Variant JoinItems(TCall& call) {
   const String separator(call.Text(1, u" "));
   String text;
   for (StringView before; const Variant& item : list.Array().Items) {
+    if (item.IsNull()) Raise(TError::TypeMismatch);
     AppendText(text, std::exchange(before, separator));
     AppendText(text, ToWholeText(item));
   }

@@ -7,6 +7,7 @@ namespace Norvik::VBScript {
 namespace {
 
 using enum TOnNull;
+using enum TCallForm;
 
 template <TVarType Type>
 Variant Convert(TCall& call) {
@@ -46,15 +47,15 @@ Variant IsNumeric(TCall& call) {
 }
 
 constexpr TBuiltIn Functions[] = {
-    {u"CBool", 1, 1, Raises, [](TCall& call) -> Variant { return ToBoolean(call[0]); }},
-    {u"CByte", 1, 1, Raises, Convert<TVarType::Byte>},
-    {u"CCur", 1, 1, Raises, Convert<TVarType::Currency>},
-    {u"CDate", 1, 1, Raises, [](TCall& call) -> Variant { return call.Date(0); }},
-    {u"CDbl", 1, 1, Raises, Convert<TVarType::Double>},
-    {u"CInt", 1, 1, Raises, Convert<TVarType::SmallInt>},
-    {u"CLng", 1, 1, Raises, Convert<TVarType::Integer>},
-    {u"CSng", 1, 1, Raises, Convert<TVarType::Single>},
-    {u"CStr", 1, 1, Raises, [](TCall& call) -> Variant { return ToWholeText(call[0]); }},
+    {u"CBool", 1, 1, Raises, [](TCall& call) -> Variant { return ToBoolean(call[0]); }, ValueOnly},
+    {u"CByte", 1, 1, Raises, Convert<TVarType::Byte>, ValueOnly},
+    {u"CCur", 1, 1, Raises, Convert<TVarType::Currency>, ValueOnly},
+    {u"CDate", 1, 1, Raises, [](TCall& call) -> Variant { return call.Date(0); }, ValueOnly},
+    {u"CDbl", 1, 1, Raises, Convert<TVarType::Double>, ValueOnly},
+    {u"CInt", 1, 1, Raises, Convert<TVarType::SmallInt>, ValueOnly},
+    {u"CLng", 1, 1, Raises, Convert<TVarType::Integer>, ValueOnly},
+    {u"CSng", 1, 1, Raises, Convert<TVarType::Single>, ValueOnly},
+    {u"CStr", 1, 1, Raises, [](TCall& call) -> Variant { return ToWholeText(call[0]); }, ValueOnly},
     {u"Hex", 1, 1, First, InRadix<16>},
     {u"Oct", 1, 1, First, InRadix<8>},
     {u"IsArray", 1, 1, Inspects, IsOfType<TVarType::Array>},

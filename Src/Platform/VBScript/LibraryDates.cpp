@@ -83,6 +83,8 @@ Variant DateAdd(TCall& call) {
   const TIntervalRow& interval = IntervalOf(call);
   if (std::abs(call.Double(1)) > 1e12) Raise(TError::InvalidCall);
   const auto count = static_cast<int64_t>(std::nearbyint(call.Double(1)));
+  // Quarters alone take a Null date, as the language does; the other intervals find it an invalid use of Null.
+  if (interval.Interval == TInterval::Quarter && call[2].IsNull()) return Variant::Null();
   const TDateTime date = call.Date(2);
   if (interval.Months == 0) return DateAt(SecondsOf(date) + count * interval.Seconds);
   FirstOfMonth(MonthNumber(PartsOf(date)) + count * interval.Months);
@@ -150,7 +152,14 @@ Variant Abbreviated(StringView name, const TCall& call) {
   return call.Has(1) && ToBoolean(call[1]) ? name.substr(0, 3) : name;
 }
 
+/// A Null choice is looked at before the number, here and in `WeekdayName`.
+Variant MonthNameOf(TCall& call) {
+  call.RefuseNullFrom(1);
+  return Abbreviated(MonthName(call.LongIn(0, 1, 12)), call);
+}
+
 Variant WeekdayName(TCall& call) {
+  call.RefuseNullFrom(1);
   return Abbreviated(DayName((call.LongIn(0, 1, 7) + TWeekRules(call, 2).FirstDay - 2) % 7 + 1), call);
 }
 
@@ -165,7 +174,7 @@ constexpr TBuiltIn Functions[] = {
     {u"Hour", 1, 1, First, Part<TInterval::Hour>},
     {u"Minute", 1, 1, First, Part<TInterval::Minute>},
     {u"Month", 1, 1, First, Part<TInterval::Month>},
-    {u"MonthName", 1, 2, Raises, [](TCall& call) { return Abbreviated(MonthName(call.LongIn(0, 1, 12)), call); }},
+    {u"MonthName", 1, 2, Raises, MonthNameOf},
     {u"Now", 0, 0, Raises, [](TCall&) -> Variant { return CurrentSecond(); }},
     {u"Second", 1, 1, First, Part<TInterval::Second>},
     {u"Time", 0, 0, Raises, [](TCall&) -> Variant { return TimeOf(CurrentSecond()); }},

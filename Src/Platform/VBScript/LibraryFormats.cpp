@@ -10,11 +10,10 @@ using enum TOnNull;
 
 constexpr int32_t Locale = 1033;
 
-/// The format functions take no Null, in any argument.
+/// The format functions take no Null, in any argument. A Null choice is looked at first.
 void RefuseNull(const TCall& call) {
-  for (size_t i = 0; i < call.Count(); ++i) {
-    if (call[i].IsNull()) Raise(TError::TypeMismatch);
-  }
+  call.RefuseNullFrom(1);
+  if (call[0].IsNull()) Raise(TError::TypeMismatch);
 }
 
 /// The arguments after the value are the decimals and three tristates: a leading zero, parentheses for a negative

@@ -79,7 +79,7 @@ constexpr TBuiltIn Functions[] = {
     {u"Fix", 1, 1, First, [](TCall& call) { return Rounded(call, 0, truncl); }},
     {u"Int", 1, 1, First, [](TCall& call) { return Rounded(call, 0, floorl); }},
     {u"Log", 1, 1, Raises, Log},
-    {u"Randomize", 0, 1, Raises, Randomize},
+    {u"Randomize", 0, 1, Raises, Randomize, TCallForm::StatementOnly},
     {u"RGB", 3, 3, Raises, Rgb},
     {u"Rnd", 0, 1, Raises, Rnd},
     {u"Round", 1, 2, First, Round},

@@ -51,6 +51,7 @@ Variant Right(TCall& call) {
 
 template <class Units>
 Variant Mid(TCall& call) {
+  call.RefuseNullFrom(2);
   const int32_t start = call.LongIn(1, 1), length = call.LongIn(2, 0, INT32_MAX, INT32_MAX);
   if (call[0].IsNull()) return Variant::Null();
   const auto text = Units::Read(call, 0);
@@ -67,11 +68,13 @@ Variant InStr(TCall& call) {
   return start >= text.size() ? 0 : Position(Units::Find(text, part, start, ignoresCase));
 }
 
+/// Unlike `InStr`, it answers no Null for a Null text to look for.
 Variant InStrRev(TCall& call) {
+  call.RefuseNullFrom(1);
   const int32_t start = call.LongIn(2, -1, INT32_MAX, -1);
   if (start == 0) Raise(TError::InvalidCall);
   const bool ignoresCase = call.IgnoresCase(3);
-  if (call[0].IsNull() || call[1].IsNull()) return Variant::Null();
+  if (call[0].IsNull()) return Variant::Null();
   const StringView whole = call.Text(0), part = call.Text(1);
   if (start > std::ssize(whole)) return 0;
   const StringView text = whole.substr(0, start < 0 ? whole.size() : start);

@@ -99,7 +99,7 @@ class TParser : private TExpressionParser {
         {u"Call", &TParser::ParseCall}, {u"ReDim", &TParser::ParseReDim},   {u"Erase", &TParser::ParseErase}};
 
     const TNesting nesting(*this);
-    if (Accept(u"Stop") || ParseDeclaration()) return;
+    if (Accept(u"Stop") || ParseDeclaration(block)) return;
     TStatement statement{.Line = Peek().Line, .Column = Peek().Column};
     const auto* reader = std::ranges::find_if(readers, [&](const auto& row) { return Accept(row.first); });
     (this->*(reader == std::end(readers) ? &TParser::ParseLetOrCall : reader->second))(statement);
@@ -265,8 +265,8 @@ class TParser : private TExpressionParser {
 
   bool AtProperty() const { return At(u"Property") && (At(u"Get", 1) || At(u"Let", 1) || At(u"Set", 1)); }
 
-  /// False when something else stands here.
-  bool ParseDeclaration() {
+  /// False when something else stands here. The fixed arrays among the variables come to be in `block`.
+  bool ParseDeclaration(TBlock& block) {
     const bool isGlobal = At(u"Public") || At(u"Private") || At(u"Sub") || At(u"Function") || At(u"Class");
     if (isGlobal && FProcedure) Fail(TError::Syntax);
     const bool hasVisibility = Accept(u"Public") || Accept(u"Private");
@@ -280,16 +280,24 @@ class TParser : private TExpressionParser {
     } else if (!hasVisibility && Accept(u"Class")) {
       FScript.Classes.push_back(std::make_shared<const TClass>(ParseClass()));
     } else if (const bool isConstant = Accept(u"Const"); isConstant || hasVisibility || Accept(u"Dim")) {
+      TStatement arrays{.Kind = TStatement::TKind::Dim, .Line = Peek().Line, .Column = Peek().Column};
       do {
         Declare();
-        TDeclaration declaration{.Slot = SlotOf(TakeName())};
+        TExpression name = ParseName();
+        TDeclaration declaration{.Slot = name.Slot};
         if (isConstant) {
           declaration.Constant = ParseConstant();
+        } else if (std::optional<std::vector<int32_t>> bounds = ParseBounds(); bounds && !bounds->empty()) {
+          TStep& step = name.Steps[0];
+          step.HasArguments = true;
+          for (const int32_t bound : *bounds) step.Arguments.push_back({.Value = bound});
+          arrays.Expressions.push_back(std::move(name));
         } else {
-          declaration.Bounds = ParseBounds();
+          declaration.Bounds = std::move(bounds);
         }
         FCode->Declarations.push_back(std::move(declaration));
       } while (Accept(u","));
+      if (!arrays.Expressions.empty()) block.push_back(std::move(arrays));
     } else {
       return false;
     }

@@ -57,10 +57,22 @@ void TInterpreter::HandleError(int line, int column) {
 
 TFlow TInterpreter::Run(const TStatement& statement) {
   switch (statement.Kind) {
-    case TStatement::TKind::Call: ValueOf(statement.Expressions[0]); break;
+    case TStatement::TKind::Call: {
+      const TExpression& call = statement.Expressions[0];
+      // A built-in function knows whether it may stand as a statement.
+      if (call.Kind == TExpression::TKind::Name && call.Steps.size() == 1) {
+        ValueOfName(call, TCalledAs::Statement);
+      } else {
+        ValueOf(call);
+      }
+      break;
+    }
     case Let:
     case Set: RunAssignment(statement); break;
     case Append: RunAppend(statement); break;
+    case Dim:
+      for (const TExpression& array : statement.Expressions) RunDim(array);
+      break;
     case ReDim:
     case ReDimPreserve:
       for (const TExpression& array : statement.Expressions) RunReDim(array, statement.Kind == ReDimPreserve);
@@ -106,14 +118,32 @@ void TInterpreter::RunAppend(const TStatement& statement) {
   text = Apply(TOperator::Concatenate, text, more);
 }
 
+/// A loop that comes back to the `Dim` keeps the array that it made the first time.
+void TInterpreter::RunDim(const TExpression& array) {
+  const TStep& step = array.Steps[0];
+  TSlot& slot = Find(FFrame->Slots[array.Slot], step.Member);
+  if (slot.IsFixedArray) return;
+  std::vector<int32_t> bounds;
+  for (const TExpression& bound : step.Arguments) bounds.push_back(bound.Value.AsInteger());
+  slot.Value = MakeArray(bounds);
+  slot.IsFixedArray = true;
+}
+
 void TInterpreter::RunReDim(const TExpression& array, bool preserves) {
   const TStep& step = array.Steps[0];
+  const auto resizable = [&]() -> TSlot& {
+    TSlot& slot = Find(FFrame->Slots[array.Slot], step.Member);
+    if (slot.Kind == TSlot::TKind::Unbound) slot.Kind = TSlot::TKind::Variable;
+    if (slot.Kind != TSlot::TKind::Variable) Raise(TError::IllegalAssignment, step.Member);
+    // A fixed array refuses before its new bounds are looked at.
+    if (slot.IsFixedArray) Raise(TError::ArrayIsFixed);
+    return slot;
+  };
+  resizable();
   std::vector<int32_t> bounds;
   for (const TExpression& bound : step.Arguments) bounds.push_back(ToLong(ValueOf(bound)));
-  TSlot& slot = Find(FFrame->Slots[array.Slot], step.Member);
-  if (slot.Kind == TSlot::TKind::Unbound) slot.Kind = TSlot::TKind::Variable;
-  if (slot.Kind != TSlot::TKind::Variable) Raise(TError::IllegalAssignment, step.Member);
-  if (slot.IsFixedArray) Raise(TError::ArrayIsFixed);
+  // The bounds may have run script code, so the slot is looked up again.
+  TSlot& slot = resizable();
 
   Variant& variable = slot.Value.Target();
   if (preserves && variable.IsArray() && !variable.Array().Lengths.empty())

@@ -64,6 +64,7 @@ struct TStatement {
     Let,     ///< Target and value
     Set,     ///< Target and value
     Append,  ///< The same, of the form `s = s & ...`
+    Dim,     ///< The fixed arrays, with their bounds as arguments
     ReDim,   ///< The arrays, with their bounds as arguments
     ReDimPreserve,
     Erase,  ///< The arrays
@@ -90,10 +91,11 @@ struct TStatement {
   std::vector<TBranch> Branches;
 };
 
-/// A variable or constant. It exists from the start of its code, wherever it is written.
+/// A variable or constant. It exists from the start of its code, wherever it is written; a fixed array of that code
+/// is Empty until its `Dim` statement runs.
 struct TDeclaration {
   size_t Slot = 0;
-  /// The upper bounds of an array; none for a dynamic one.
+  /// The upper bounds of an array that is there from the start; none for a dynamic one.
   std::optional<std::vector<int32_t>> Bounds;
   std::optional<Variant> Constant;
 };

@@ -1,5 +1,6 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/Packages/PackageContext.h"
+#include "Core/Pages/PropertyEditors.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
@@ -16,6 +17,14 @@
 
 namespace Norvik::DotNetFrameWork {
 namespace {
+
+/// The grid's file dialog for the project of a C# project compile.
+class TCZCSharpProjectEditor final : public TFileNameEdit {
+ public:
+  String GetDefaultExtension() const override { return u"csproj"; }
+  String GetFilter() const override { return u"C# Projects (*.csproj)|*.csproj"; }
+  String GetTitle() const override { return u"Select Project File"; }
+};
 
 constexpr TIconResource Icons[] = {
 #include "Icons.inc"
@@ -109,6 +118,8 @@ extern "C" const char16_t DESCRIPTION[] = u"Corzelle 7 .Net Framework Package";
 extern "C" void CZRegister(IPackageLoadContext& context) {
   ActionService()->SetPackageIcons(Icons);
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
+  if (context.GetIsIDE())
+    RegisterPropertyEditor<TCZCSharpProjectEditor>(u"string", &CSProjCompilerAction(), u"ProjectFile");
   for (const StringView method : {u"AddEntry", u"RemoveEntry"})
     CoreScriptingService().RegisterMethod(TNorvikAssemblyInfo::Class(), method);
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TMSBuildVersion>());

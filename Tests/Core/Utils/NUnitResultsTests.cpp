@@ -52,6 +52,21 @@ TEST(NUnitResults, ReadsTheTestsOfVersion26OneAfterAnother) {
   EXPECT_EQ(TNUnitUtils::LoadNUnitResultsFile(Version26, file, start)[0].StartTime, start);
 }
 
+TEST(NUnitResults, TimesLongerThanTheCalendarAreCutToIt) {
+  const String file = WriteTestFile(u"r.xml", R"(<test-results date="2026-01-02" time="03:04:05">
+    <test-case name="a" executed="True" success="True" time="1e300" />
+    <test-case name="b" executed="True" success="True" time="1e300" />
+    <test-case name="c" executed="True" success="True" time="-1e300" /></test-results>)");
+  const TCZArrayOfNUnitTestResult results = TNUnitUtils::LoadNUnitResultsFile(Version26, file, {});
+  ASSERT_EQ(results.size(), 3u);
+  const int64_t longest = int64_t{10'000} * 366 * MSecsPerDay;
+  EXPECT_EQ(results[0].Time, longest);
+  EXPECT_EQ(results[2].Time, -longest);
+  EXPECT_EQ(results[1].StartTime, results[0].EndTime);
+  EXPECT_EQ(results[1].EndTime, EncodeDateTime({9999, 12, 31, 23, 59, 59, 999}));
+  EXPECT_EQ(results[2].EndTime, EncodeDateTime({1, 1, 1}));
+}
+
 TEST(NUnitResults, ReadsVersion3AndCountsASkippedTestAsNotRun) {
   const String file = WriteTestFile(u"r.xml", R"(<test-run start-time="2026-01-02 03:04:05">
     <test-case name="a" runstate="Runnable" result="Passed" duration="0.25" />

@@ -1,8 +1,9 @@
 // Dof files: a compile's settings read as the Delphi compiler action reads them, for a version that gives the
-// alignment a number and for one that has it on or off.
+// alignment a number and for one that has it on or off; and the version information read and written back.
 
 #include "Fuzz.h"
 #include "PlugIns/DelphiPackage/Projects/SettingsLoader.h"
+#include "PlugIns/DelphiPackage/Projects/VersionInfoFiler.h"
 
 using namespace Norvik;
 using namespace Norvik::DelphiPackage;
@@ -18,5 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CreateSettingsLoader(version)->LoadSettings(file, all, options, {}, {});
     });
   }
+  Fuzz::Parse([&] {
+    const std::unique_ptr<ICZDelphiVersionInfoFiler> filer =
+        CreateVersionInfoFiler(TCompilerVersion::Delphi7, {}, {}, [](StringView text) { return String(text); });
+    Core::TVersionInfoContainer info;
+    if (filer->LoadVersionInfo(file, info, TVersionFields::All).Found)
+      filer->SaveVersionInfo(file, info, TVersionFields::All);
+  });
   return 0;
 }

@@ -187,6 +187,23 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
   WriteProject("credential",
                Object("action.windows.cred.read", "application = nowhere;usernamevariable = X;secretvariable = X"), x);
   WriteProject("suppressed", Raise("boom", "suppressstatusmessages = true"));
+  // The last "end" is missing, and in another file a quote is never closed.
+  WriteProject("unended", setX, x);
+  string unended = ReadTestFile(u"unended.czp8");
+  WriteTestFile(u"unended.czp8", unended.substr(0, unended.rfind("end")));
+  WriteProject("quote", Object("action.variable.set", "variablename = X;newvalue = \"open"), x);
+  WriteProject("fewfiles",
+               Object("action.fileset.define", "filesetname = S;failifnofiles = true;" +
+                                                   Object("fileset", "basedirectory = \"%CZPROJECTDIR%/nowhere\"")));
+  WriteProject("comment", Object("action.comment", "description = later"));
+  // svn leaves the files of a work copy read-only.
+  Shell(
+      "svnadmin create repo && echo x > f && svn import -q -m i f file://$PWD/repo/f && svn checkout -q "
+      "file://$PWD/repo wc");
+  WriteProject("workcopy", Object("action.directory.delete", "fileordirectory = wc;deletetree = true"));
+  WriteProject("words", Object("action.spelling.check",
+                               "source = scText;sourcetext = \"Qwzx vbnq\";failifunknownwordsfound = false;"
+                               "writeunknownwordstofile = true;unknownwordfile = nowhere/words.txt"));
 
   // Each is skipped, and the build runs as it would without it.
   const auto warning = [](int line, const string& name, const string& nearest) {
@@ -196,9 +213,9 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
   };
   const std::tuple<string, int, string> cases[] = {
       {"open.czp8", 9,
-       "Attempting to add TVariableNamespace to ActionListCollection\n" + ToUtf8(TestPath(u"open.czp8")) +
+       ToUtf8(TestPath(u"open.czp8")) +
            ", line 3: the block \"targets\" that begins here is still open where \"variables\" begins at line 20; "
-           "an \"end\" is probably missing in it.\n"},
+           "an \"end\" is probably missing in it.\nAttempting to add TVariableNamespace to ActionListCollection\n"},
       {"misspelt.czp8", 0,
        warning(14, "actionlogtitel", "actionlogtitle") + warning(15, "newvalu", "newvalue") +
            warning(16, "descripton", "description") + "Target Default\n  Set Variable X to [  ]\n"},
@@ -210,6 +227,16 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
       {"credential.czp8", 1,
        "Failed action: Windows Cred Manager Read\n  The credential store holds no credential for nowhere\n"},
       {"suppressed.czp8", 1, "Failed action: Raise Exception [boom]\n  boom\n"},
+      {"unended.czp8", 9,
+       ToUtf8(TestPath(u"unended.czp8")) + ", line 1: the block \"project\" that begins here is still open at the "
+                                           "end of the file; an \"end\" is probably missing.\n"},
+      {"quote.czp8", 9, ToUtf8(TestPath(u"quote.czp8")) + ", line 14: the quote that opens here is never closed.\n"},
+      {"fewfiles.czp8", 1,
+       "  Unable to define fileset, no files found.\n  The base directory " + ToUtf8(TestPath(u"nowhere")) +
+           " does not exist\n"},
+      {"comment.czp8", 23, "The target Default has no action to run: a comment or a disabled action never runs\n"},
+      {"workcopy.czp8", 1, "Permission denied\n  The file is read-only: set DeleteReadOnly to delete such files too\n"},
+      {"words.czp8", 1, "  Unable to write the unknown words to the file nowhere/words.txt : "},
   };
   for (const auto& [arguments, status, message] : cases) {
     const TShellResult result = Czcmd("--log=temp " + arguments);
@@ -316,6 +343,79 @@ TEST(Czcmd, CleansNothingThroughAFolderSwappedForALink) {
                                      HasSubstr("/srv/race/folder\". Operation not permitted")));
     EXPECT_EQ(state(), before);
   });
+}
+
+/// The tools where Debian puts them, with no options file: each is taken from the search path, and where that lacks
+/// it, the build is refused once with the option to set. A failure shows the tool's own words.
+TEST(Czcmd, TakesToolsFromTheSearchPathAndShowsWhatTheyReport) {
+  Shell(
+      "svnadmin create repo && mkdir empty && echo '<project default=\"m\"><target name=\"m\"><echo>ant ran</echo>"
+      "</target></project>' > build.xml");
+  const string work = "workfolder = \"%CZPROJECTDIR%\";";
+  WriteProject("svn", Object("action.svn.checkout", work + "source = \"file://%CZPROJECTDIR%/repo\";destination = wc") +
+                          Object("action.svn.mkdir", work + "path = wc/docs") +
+                          Object("action.svn.commit", work + "path = wc;comment = first"));
+  WriteProject("ant", Object("action.ant.run", "buildfile = build.xml"));
+  const string java = "ANT_HOME=/usr/share/ant JAVA_HOME=/usr/lib/jvm/default-java ";
+  const TShellResult svn = Czcmd("svn.czp8"), ant = Shell(java + Program() + "ant.czp8");
+  EXPECT_EQ(svn.Status, 0) << svn.Output;
+  const auto told = svn.Output.find("is taken from the PATH");
+  EXPECT_EQ(svn.Output.find("is taken from the PATH", told + 1), string::npos);  // once for the three actions
+  EXPECT_THAT(svn.Output,
+              AllOf(HasSubstr("is taken from the PATH, since SubversionPath in the section [Subversion] of"),
+                    HasSubstr("Committed revision 1.")));
+  EXPECT_EQ(ant.Status, 0) << ant.Output;
+  EXPECT_THAT(ant.Output, AllOf(HasSubstr("is taken from the PATH, since AntLocation"), HasSubstr("ant ran")));
+  const std::pair<string, string> refused[] = {
+      {"svn.czp8",
+       "Subversion location has not been set, please check location in Tools->Options\nSet "
+       "SubversionPath in the section [Subversion] of "},
+      {"ant.czp8",
+       "The Ant Location has not been set, please check Tools->Options\nSet AntLocation in the section "
+       "[ant] of "},
+  };
+  for (const auto& [project, message] : refused) {
+    const TShellResult result = Shell("PATH=\"$PWD/empty\" " + Program() + project);
+    EXPECT_EQ(result.Status, 11) << project;
+    EXPECT_THAT(result.Output, HasSubstr(message)) << project;
+    EXPECT_EQ(Shell("PATH=\"$PWD/empty\" " + Program() + project + " 2>&1 | grep -c 'has not been set'").Output, "1\n");
+  }
+
+  Shell(
+      "printf 'class A { int x }\\n' > A.java && cp A.java A.cs && printf 'using NUnit.Framework; [TestFixture] "
+      "public class MathTests { [Test] public void Adds() { Assert.AreEqual(3, 1 + 1); } }' > T.cs && mcs "
+      "-target:library "
+      "$(pkg-config --libs nunit | grep -o -- '-r:[^ ]*nunit.framework.dll') T.cs");
+  const string folder = "\"%CZPROJECTDIR%\"";
+  WriteProject("javac",
+               Object("action.java.compile", "basedirectory = " + folder + ";sourcefiles = A.java;target = jtDefault"));
+  // A new action's target, which this JDK no longer compiles for.
+  WriteProject("target", Object("action.java.compile", "basedirectory = " + folder + ";sourcefiles = A.java"));
+  WriteProject("csc", Object("action.csharp.compile", "projectdir = " + folder + ";files = A.cs"));
+  WriteProject("nunit", Object("action.nunit.run", "useprojectfile = false;assemblies = \"%CZPROJECTDIR%/T.dll\""));
+  const std::pair<string, string> causes[] = {
+      {"javac.czp8", "Failed action: Java Compiler\n"},
+      {"javac.czp8", "  A.java:1: error: ';' expected\n"},
+      {"target.czp8", "  error: Source option 1.4 is no longer supported."},
+      {"csc.czp8", "  A.cs(1,17): error CS1519: "},
+      {"nunit.czp8", "  Test failed: MathTests.Adds : Expected: 3 But was:  2\n"},
+  };
+  for (const auto& [project, cause] : causes) {
+    const TShellResult result = Czcmd("--quiet " + project);
+    EXPECT_EQ(result.Status, 1) << project;
+    EXPECT_THAT(result.Output.substr(result.Output.find("Failed action")), HasSubstr(cause)) << project;
+  }
+}
+
+/// The default file set lists folders, which the image holds also when they are empty.
+TEST(Czcmd, MakesADiscImageOfAFileSetWithItsFolders) {
+  Shell("mkdir -p disc/docs/deep disc/empty && echo a > disc/a.txt && echo b > disc/docs/deep/b.txt");
+  WriteProject("iso", FileSet("Disc", "%CZPROJECTDIR%/disc", Pattern("*", "recurse = true")) +
+                          Object("action.iso.create", "isofile = out.iso;usefileset = true;filesetname = Disc"));
+  const TShellResult result = Czcmd("iso.czp8");
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  EXPECT_EQ(Shell("xorriso -indev out.iso -find / 2>/dev/null").Output,
+            "'/'\n'/a.txt'\n'/docs'\n'/docs/deep'\n'/docs/deep/b.txt'\n'/empty'\n");
 }
 
 /// Every case of the deletion guard, in a throw-away root, where a refusal that failed would cost only a copy of the
@@ -455,7 +555,10 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
        "[ -s children ] && grep -q Delay parallel.log"},
       {"include", Object("action.project.include", "projectfile = \"" + ToUtf8(TestPath(u"included.czp8")) + "\""),
        "[ $(wc -l < children) = 2 ]"},
+      // a FIFO that nobody writes to
+      {"fifo", Script("echo $$ >> children; read _ < never"), "[ $(wc -l < children) = 3 ]"},
   };
+  Shell("mkfifo never");
   for (const auto& [name, action, isWaiting] : cases) {
     WriteProject(name, action);
     EXPECT_EQ(Shell(Program() + name + ".czp8 >" + name + ".log & for i in $(seq 500); do " + isWaiting +
@@ -467,6 +570,33 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
     // The stop and the host's terminate both reach the action, which says once that it is terminating.
     EXPECT_EQ(Shell("grep Terminating " + name + ".log | sort | uniq -d").Output, "") << name;
   }
+  EXPECT_EQ(
+      Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
+      "3\n");
+}
+
+TEST_F(CzcmdWithPrograms, ASignalEndsABuildWhoseThreadCannotStopAndLeavesItsLogWhole) {
+  Shell("mkfifo never");  // which nobody writes to
+  WriteProject("p",
+               Script("echo $$ >> children; exec sleep 600", "wait = false;ignorefailure = true") +
+                   Object("action.test.open", "file = \"" + ToUtf8(TestPath(u"never")) + "\"") + Titled("never"),
+               {}, Target("Quick", Titled("quick")));
+  for (const string signal : {"TERM", "INT"}) {
+    const TShellResult stopped =
+        Shell(Program() +
+              "p.czp8 > p.log 2> errors & for i in $(seq 500); do grep -q Opening p.log && break;"
+              "sleep 0.02; done; kill -" +
+              signal + " $!; wait $!; echo $?; cat errors");
+    EXPECT_EQ(stopped.Output,
+              "8\nczcmd: The build did not stop within 2 s of the signal, so czcmd ended it and closed "
+              "its log.\n")
+        << signal;
+    // The next build finds the log unlocked, with the stopped build ended in it.
+    const TShellResult next = Czcmd("p.czp8 --target=Quick");
+    EXPECT_EQ(next.Status, 0) << next.Output;
+  }
+  EXPECT_EQ(EndedBuilds("p.czl8"), "4\n");
+  EXPECT_EQ(Shell("sqlite3 p.czl8 'select count(*) from CZBuildHistory where BuildStopped'").Output, "2\n");
   EXPECT_EQ(
       Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
       "2\n");

@@ -53,6 +53,8 @@ TEST(YamlReading, BuildsTheTree) {
       {u"&m\nk: v", uR"({"k":"v"})"},
       {u"a: >2\n   more\n  less\nb: >1\n  x\n y\n", uR"({"a":" more\r\nless\r\n","b":" x\r\ny\r\n"})"},
       {u"a: |\n  x\n     \n  y\n", uR"({"a":"x\r\n   \r\ny\r\n"})"},
+      {u">\n \t\n detected", uR"("\t\r\ndetected")"},
+      {u"- |\n  x\n- |+\n  y\n\n- >\n  z", uR"(["x\r\n","y\r\n\r\n","z"])"},
       {u"- !!str\n- !!str", uR"(["",""])"},
       {u"-", u"[null]"},
       {u"a: 1.5e+9999", uR"(Number out of range for a double: "1.5e+9999" at line 1, column 4)"},
@@ -95,6 +97,17 @@ TEST(YamlReading, RefusesWhatItCannotReadAsMeant) {
       {u"- \"x\\\ny\"", u"The continuation lines of a quoted scalar must be indented at line 2, column 1"},
       {u"\"x\n---\ny\"", u"A document marker cannot stand inside a quoted scalar at line 2, column 1"},
       {u"a: 'x\n...\n'", u"A document marker cannot stand inside a quoted scalar at line 2, column 1"},
+      {u"&a &b x", u"A node can have only one anchor at line 1, column 4"},
+      {u"top: &n\n  &v x", u"A node can have only one anchor at line 2, column 3"},
+      {u"!a !b x", u"A node can have only one tag at line 1, column 4"},
+      {u"- !a &x !b y", u"A node can have only one tag at line 1, column 9"},
+      {u"a: 1\n\"c\n d\": 1", u"An implicit key cannot run over several lines at line 2, column 1"},
+      {u"['a\n b': 1]", u"An implicit key cannot run over several lines at line 1, column 2"},
+      {u"f: [a,\nb]", u"The lines of a flow collection must be indented at line 2, column 1"},
+      {u"- [a,\n b,\nc]", u"The lines of a flow collection must be indented at line 3, column 1"},
+      {u"k: {\nk\n:\nv\n}", u"The lines of a flow collection must be indented at line 2, column 1"},
+      {u"&a.b x", u"Invalid anchor name at line 1, column 3"},
+      {u"- &a x\n- *a.b", u"Invalid alias name at line 2, column 5"},
   };
   for (const auto& [text, error] : cases) EXPECT_EQ(Read(text), error) << ToUtf8(text);
   // What stays readable beside them.
@@ -105,6 +118,9 @@ TEST(YamlReading, RefusesWhatItCannotReadAsMeant) {
       {u"-\ta\n- http://x:80/a\n- [a,\tb: 1]", uR"(["a",{"http":"//x:80/a"},["a",{"b":1}]])"},
       {u"--- |\n  x\n--- [a, {b: c}]", uR"("x\r\n")"},
       {u"a: \"x\n  y\"\nb: 'd\n\n e'", uR"({"a":"x\n  y","b":"d\n\n e"})"},
+      {u"a: &m\n  &k b: 1\nc: *k", uR"({"a":{"b":1},"c":"b"})"},
+      {u"f: [a,\n# c\n\n b]\nk: {\n k\n :\n v\n }", uR"({"f":["a","b"],"k":{"k":"v"}})"},
+      {u"- &x a\n- [*x, {y: *x}]", uR"(["a",["a",{"y":"a"}]])"},
   };
   for (const auto& [text, tree] : readable) EXPECT_EQ(Read(text), tree) << ToUtf8(text);
 }
@@ -116,6 +132,8 @@ TEST(YamlReading, JsonModeIsStrict) {
       {u"[01]", u"leading zeros"},          {u"{a: 1}", u"keys must be quoted"},  {u"\"\\a\"", u"is not supported"},
   };
   for (const auto& [text, error] : cases) EXPECT_THAT(Read(text, JsonMode), HasText(error)) << ToUtf8(text);
+  // JSON knows no indentation, even where its keys stand without braces.
+  EXPECT_EQ(Read(u"\"a\": [\n1]", JsonMode), uR"({"a":[1]})");
 }
 
 TEST(YamlReading, LoadsWhatPythonWritesThroughAPipe) {

@@ -21,6 +21,9 @@ TEST(DateTime, CountsOnBothSidesOfDayZero) {
   EXPECT_EQ(IncMilliSecond({-1.25}, MSecsPerDay).Days, 0.25);
   EXPECT_EQ(DateToStr(IncMonth(StrToDateTime(u"2024-01-31"), -11)), u"2023-02-28");
   EXPECT_EQ(DecodeDateTime({1e300}).Year, 9999);
+  // A step past either end of the calendar stops there.
+  EXPECT_EQ(IncMilliSecond({1e300}, INT64_MAX), EncodeDateTime({9999, 12, 31, 23, 59, 59, 999}));
+  EXPECT_EQ(IncMilliSecond({-1e300}, INT64_MIN), EncodeDateTime({1, 1, 1}));
 }
 
 TEST(DateTime, ReadsItsOwnLocaleOnly) {

@@ -22,6 +22,19 @@ TEST(IniFile, ChangesOnlyWhatItIsAskedTo) {
   EXPECT_EQ(ReadTestFile(u"a.ini"), "; caf\xE9\n[ Main ] ; note\r\ne=full\nadded=1\n\n; stays\n[C]\non=1\n");
 }
 
+TEST(IniFile, AReplacedSectionComesLastWithItsKeysInOrder) {
+  TIniFile ini(WriteTestFile(u"a.ini", "[Keys]\nold=1\n[Other]\nx=1\n[keys]\nolder=2"));
+  // A name that comes again gives its first line the value, blanks around the value staying.
+  const std::vector<std::pair<String, String>> entries{{u"A", u"1"}, {u"B", u" 2 "}, {u"a", u"3"}, {u"b", u"4"}};
+  ini.ReplaceSection(u"Keys", entries);
+  EXPECT_EQ(ReadTestFile(u"a.ini"), "[Other]\nx=1\n[Keys]\nA=3\nB= 4 \n");
+  ini.ReplaceSection(u"Keys", {});
+  EXPECT_EQ(ReadTestFile(u"a.ini"), "[Other]\nx=1\n");
+  EXPECT_THROW(ini.ReplaceSection(u"Other", std::vector<std::pair<String, String>>{{u"k", u"1\n[evil]"}}),
+               EIniFileException);
+  EXPECT_EQ(ReadTestFile(u"a.ini"), "[Other]\nx=1\n");
+}
+
 TEST(IniFile, RefusedWritesChangeNothing) {
   TIniFile ini(WriteTestFile(u"a.ini", "[a]\n"));
   EXPECT_THROW(ini.WriteString(u"a", u"k", u"1\n[evil]"), EIniFileException);

@@ -18,6 +18,8 @@ TEST(VBScriptExpressions, LiteralsAndOperators) {
       uR"(
     &HFFFF -> Integer -1
     &HFFFF& -> Long 65535
+    &h10& -> Integer 16
+    &HFFFFFFFF -> Integer -1
     &O17 -> Integer 15
     1.5E3 -> Double 1500
     1E15 -> Double 1E+15
@@ -108,10 +110,13 @@ TEST(VBScriptExpressions, TextAndArrays) {
     Mid(Null, 2) -> Null
     Mid(Null, 0) -> 5
     Mid("abc", 1, Null) -> 94
+    Mid("test", "a", Null) -> 94
     Right(Null, -1) -> 5
     InStrRev(Null, "a") -> Null
     InStrRev(Null, "a", 1, 5) -> 5
+    InStrRev("abcd", Null, 2, 0) -> 94
     Join(Null) -> 94
+    Join(Array(1, Null)) -> 13
     "[" & LTrim(" a ") & RTrim(" b ") & Trim("  ") & Space(1) & String(2, "xy") & String(1, 65) & "]" -> String [a  b xxA]
     Replace("aXbx", "x", "-", 1, -1, vbTextCompare) & Replace("aaaa", "a", "b", 2, 1) & Replace("aA", "a", "", , , 1) -> String a-b-baa
     StrComp("a", "B") & StrComp("a", "B", 1) & StrComp("a", "a") -> String 1-10
@@ -138,10 +143,12 @@ TEST(VBScriptExpressions, NumbersDatesAndFormats) {
     RGB(1, 2, 300) -> Long 16712193
     Rnd -> Single 0.7055475
     Rnd(-1) = Rnd(-1) And Rnd = Rnd(0) -> Boolean True
+    Randomize(0) -> 13
     DateAdd("m", 1, DateSerial(2020, 1, 31)) -> Date 2020-02-29
     DateAdd("n", -1, #1/1/1800#) -> Date 1799-12-31 23:59:00
     DateAdd("yyyy", 9000, Now) -> 5
     DateAdd("d", 1, Null) -> 94
+    DateAdd("q", 1, Null) -> Null
     DateAdd(Null, 1, Now) -> 94
     DateAdd("x", 1, Null) -> 5
     DateDiff("d", #1/1/2020#, #3/1/2020#) -> Long 60
@@ -154,6 +161,7 @@ TEST(VBScriptExpressions, NumbersDatesAndFormats) {
     Hour(#1:02:03 PM#) & Minute(#1:02:03 PM#) & Second(#1:02:03 PM#) -> String 1323
     MonthName(1) & MonthName(2, True) & WeekdayName(1) & WeekdayName(1, True, vbMonday) -> String JanuaryFebSundayMon
     MonthName(Null) -> 94
+    MonthName("a", Null) -> 94
     MonthName(13) -> 5
     Weekday(Null) -> Null
     Weekday(Null, 9) -> 5
@@ -161,8 +169,11 @@ TEST(VBScriptExpressions, NumbersDatesAndFormats) {
     FormatNumber(1234.5, 2) & FormatNumber(-0.5, 1, False, True) & FormatNumber(1000, 0, , , False) -> String 1,234.50(.5)1000
     FormatCurrency(-1234.5) & " " & FormatPercent(0.125, 1) -> String -$1,234.50 12.5%
     FormatNumber(Null) -> 13
-    FormatPercent(1, , , , Null) -> 13
+    FormatNumber(.10, Null) -> 94
+    FormatCurrency("a", , Null) -> 94
+    FormatPercent(1, , , , Null) -> 94
     FormatDateTime(Null) -> 13
+    FormatDateTime("a", Null) -> 94
     FormatNumber(1, 256) -> 5
     FormatDateTime(#1/31/2020 1:02:03 PM#, vbShortDate) & " " & FormatDateTime(#1:02:03 PM#, vbShortTime) -> String 2020-01-31 13:02
     GetLocale & SetLocale(0) -> String 10331033

@@ -122,7 +122,17 @@ constexpr TScriptCase Scripts[] = {
       Call (Twice)(1) : Call (((Twice)))(2) : y = (Twice)(3) : Echo y & (((Twice)))(4)
       Set r = New RegExp : Echo TypeName(r) & TypeName(CreateObject("VBScript.RegExp"))
       Set r = CreateObject("VBScript.RegExp") : r.Pattern = "a" : Echo r.Replace("xa", True) & r.Replace("xa", False))",
-     u"68 RegExpIRegExp2 x-1x0"},
+     u"68 IRegExp2IRegExp2 x-1x0"},
+    {uR"(Sub Fresh : Echo VarType(a) : Dim a(2) : a(0) = a(0) & "x" : Echo VarType(a) & a(0) : End Sub
+      Echo VarType(fixed) : Dim fixed(4) : Echo VarType(fixed) & UBound(fixed) : Fresh : Fresh
+      For i = 1 To 2 : Dim kept(1) : kept(0) = kept(0) & i : Next : Echo kept(0)
+      On Error Resume Next
+      ReDim fixed("abc") : Echo Err.Number : Err.Clear
+      Call CInt(1) : Echo Err.Number : Err.Clear
+      CStr 1 : Echo Err.Number : Err.Clear
+      x = Randomize : Echo Err.Number : Err.Clear
+      Randomize : Call Randomize(2) : Echo Err.Number)",
+     u"0 82044 0 8204x 0 8204x 12 10 458 458 13 0"},
 };
 
 TEST(VBScriptRuns, Statements) {

@@ -113,5 +113,50 @@ TEST_F(CreateISO, AMissingFileFailsOrWarns) {
   }
 }
 
+TEST_F(CreateISO, LeavesOutAFifoAndADeviceWithAWarning) {
+  // Nobody writes to the FIFOs, so an image that read one would never be done.
+  Sh("mkdir -p src/sub && echo a > src/a.txt && mkfifo src/fifo src/sub/fifo fifo.txt && mknod src/null c 1 3");
+  const String lists[] = {Folder(u"src", u"*"), File(u"fifo.txt") + LineBreak + File(u"src/a.txt")};
+  const std::vector<String> warnings[] = {
+      {u"Warning: src/sub/fifo is a FIFO, not a regular file, and is left out",
+       u"Warning: src/fifo is a FIFO, not a regular file, and is left out",
+       u"Warning: src/null is a character device, not a regular file, and is left out"},
+      {u"Warning: fifo.txt is a FIFO, not a regular file, and is left out"},
+  };
+  for (size_t index = 0; index < std::size(lists); ++index) {
+    TTestRun run(u"iso.create ISOFile=out.iso");
+    Set(run.Action(), u"FileListStr", lists[index]);
+    ASSERT_TRUE(run.Build()) << run;
+    EXPECT_EQ(run.Warnings(), warnings[index]) << run;
+    EXPECT_EQ(Unpacked("out.iso"), index == 0 ? "a.txt sub " : "a.txt ");
+  }
+}
+
+TEST_F(CreateISO, ALinkedFolderIsFollowedUnlessItLeadsBackToAFolderAboveIt) {
+  WriteTestFile(u"src/a.txt", "a");
+  WriteTestFile(u"shared/s.txt", "s");
+  Sh("ln -s ../shared src/linked && mkdir src/sub && ln -s .. src/sub/up");
+  TTestRun run(u"iso.create ISOFile=out.iso");
+  Set(run.Action(), u"FileListStr", Folder(u"src", u"*.txt"));
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_THAT(run.Log(TStatusTag::Information), Contains(u"Following linked folder: src/linked"));
+  EXPECT_THAT(run.Warnings(), ElementsAre(u"Linked folder left out: src/sub/up leads back to src"));
+  EXPECT_EQ(Sh("xorriso -indev out.iso -find / 2>/dev/null"), "'/'\n'/a.txt'\n'/linked'\n'/linked/s.txt'\n'/sub'\n");
+}
+
+TEST_F(CreateISO, AFileThatCannotBeOpenedIsReportedByItsSelection) {
+  WriteTestFile(u"a.txt", "a");
+  // Root reads any file, but no one opens a socket.
+  Sh("python3 -c \"import socket; socket.socket(socket.AF_UNIX).bind('sock')\"");
+  for (const bool report : {false, true}) {
+    TTestRun run(u"iso.create ISOFile=out.iso ReportFilesAdded=" + String(report ? u"true" : u"false"));
+    Set(run.Action(), u"FileListStr", File(u"sock") + LineBreak + File(u"a.txt"));
+    ASSERT_TRUE(run.Build()) << run;
+    EXPECT_THAT(run.Warnings(), ElementsAre(u"Failed to add File: sock to : /"));
+    EXPECT_EQ(std::ranges::count(run.Log(TStatusTag::Information), String(u"Failed to Add: sock to : /")), report);
+    EXPECT_EQ(Unpacked("out.iso"), "a.txt ");
+  }
+}
+
 }  // namespace
 }  // namespace Norvik::CDBurner2

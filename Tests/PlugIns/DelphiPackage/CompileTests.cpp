@@ -36,6 +36,41 @@ TEST_F(Compiles, WriteTheOptionFileOfTheVersion) {
   for (const String& line : lines) EXPECT_FALSE(line.starts_with(u"-w") || line.starts_with(u"-NS")) << ToUtf8(line);
 }
 
+TEST_F(Compiles, InliningAndStringChecksAreSwitchesOf2009ToXE) {
+  struct TCase {
+    StringView Version;
+    std::vector<String> Lines;
+  };
+  for (const auto& [version, expected] : {
+           TCase{u"Delphi2007", {}},
+           {u"Delphi2010", {u"--inline:auto", u"--string-checks:off"}},
+           {u"DelphiXE", {u"--inline:auto"}},
+           {u"Delphi11", {}},
+       }) {
+    Succeeds(Compile + u" RegenerateResource=false DelphiVersion=" + version +
+             u"\n  delphi.compileroptions Inlining=inAuto StringChecks=false");
+    std::vector<String> lines;
+    for (const String& line : SeenLines()) {
+      if (line.starts_with(u"--inline") || line.starts_with(u"--string-checks")) lines.push_back(line);
+    }
+    EXPECT_EQ(lines, expected) << ToUtf8(version);
+  }
+  // The default, in the casing that the compiler reads.
+  Succeeds(Compile + u" RegenerateResource=false DelphiVersion=DelphiXE");
+  EXPECT_THAT(SeenLines(), Contains(u"--inline:on"));
+}
+
+TEST_F(Compiles, ADefaultNamespaceThatDoesNotExpandIsLeftOut) {
+  TTestRun run(Compile + u" DelphiVersion=Delphi11\n  delphi.compileroptions DefaultNamespace=%NOPE%.x");
+  ASSERT_TRUE(run.Build()) << run;
+  const std::vector<String> lines = SeenLines();
+  EXPECT_THAT(lines, Contains(u"-$YD"));
+  for (const String& line : lines) EXPECT_FALSE(line.starts_with(u"--default-namespace")) << ToUtf8(line);
+  EXPECT_THAT(ToUtf8(Join(run.Log(), u"|")), HasSubstr("Error expanding Default Namespace : "));
+  Succeeds(u"var NS = Acme\n" + Compile + u" DelphiVersion=Delphi11\n  delphi.compileroptions DefaultNamespace=%NS%.x");
+  EXPECT_THAT(SeenLines(), Contains(u"--default-namespace:Acme.x"));
+}
+
 TEST_F(Compiles, TheSwitchesFollowTheSettings) {
   Succeeds(Compile +
            u" DelphiVersion=Delphi11 Platform=Win64 RangeChecking=true ConsoleApp=true ReferenceInfo=false "
@@ -45,6 +80,16 @@ TEST_F(Compiles, TheSwitchesFollowTheSettings) {
                                          u"-NSSystem;Xml;Data;Datasnap;Web;Soap;Winapi;System.Win;Data.Win;Web.Win;"
                                          u"Soap.Win"}));
   EXPECT_THAT(SeenLines(), testing::Not(Contains(u"-K$00400000")));
+}
+
+TEST_F(Compiles, ALineBreakInAListStartsNoSwitch) {
+  // The option file holds a switch a line.
+  Succeeds(Compile +
+           u" DelphiVersion=Delphi11 \"SearchPath=x\\n-Eevil;z\" UsePackages=true "
+           u"\"Packages=rtl;\\n-Eother;vcl\"");
+  const std::vector<String> lines = SeenLines();
+  EXPECT_THAT(lines, IsSupersetOf({u"-Ux-Eevil;z;", u"-LUrtl;-Eother;vcl"}));
+  for (const String& line : lines) EXPECT_FALSE(line.starts_with(u"-E")) << ToUtf8(line);
 }
 
 TEST_F(Compiles, ScriptsReachTheSwitchesThroughTheOptionsObject) {

@@ -14,8 +14,8 @@ using testing::ElementsAre;
 constexpr StringView PackageFile = u"CZDelphiW32.bpl";
 
 /// An installation of Delphi 11 and one of Delphi 5, each with a stand-in compiler and a real resource compiler in
-/// its bin folder; Delphi 7, 2006 and 2007 with a stand-in compiler alone; one of Delphi 13 that only a test may
-/// fill; and EurekaLog 7. The package finds
+/// its bin folder; Delphi 7, 2006, 2007, 2010 and XE with a stand-in compiler alone; one of Delphi 13 that only a
+/// test may fill; and EurekaLog 7. The package finds
 /// them once, when it registers; their folders are the same in every test, and each test writes them anew.
 class TDelphiTest : public TPlugInTest {
  protected:
@@ -30,6 +30,9 @@ class TDelphiTest : public TPlugInTest {
     machine.Write(u"Software\\Borland\\Delphi\\7.0", u"RootDir", Os::TRegistryValue(TestPath(u"D7")));
     machine.Write(u"Software\\Borland\\BDS\\4.0", u"RootDir", Os::TRegistryValue(TestPath(u"D2006")));
     machine.Write(u"Software\\Borland\\BDS\\5.0", u"RootDir", Os::TRegistryValue(TestPath(u"D2007")));
+    // Delphi 2010 and XE write the two forms of the switches that only they know.
+    machine.Write(u"Software\\CodeGear\\BDS\\7.0", u"RootDir", Os::TRegistryValue(TestPath(u"D2010")));
+    machine.Write(u"Software\\Embarcadero\\BDS\\8.0", u"RootDir", Os::TRegistryValue(TestPath(u"DXE")));
     Os::TRegistry user(Os::TRootKey::CurrentUser);
     const StringView environment = u"Software\\Embarcadero\\BDS\\22.0\\Environment Variables";
     user.Write(environment, u"MYLIB", Os::TRegistryValue(u"/my/lib"));
@@ -51,8 +54,9 @@ class TDelphiTest : public TPlugInTest {
     const std::string keep = "pwd > '" + ToUtf8(TestPath(u"cwd")) +
                              "'\nfor a; do case \"$a\" in *.dpr|*.dpk) cp \"${a%.*}.cfg\" '" +
                              ToUtf8(TestPath(u"seen.cfg")) + "';; esac; done\n";
-    for (const StringView compiler : {u"D11/bin/dcc32.exe", u"D11/bin/dcc64.exe", u"D5/bin/dcc32.exe",
-                                      u"D7/bin/dcc32.exe", u"D2006/bin/dcc32.exe", u"D2007/bin/dcc32.exe"})
+    for (const StringView compiler :
+         {u"D11/bin/dcc32.exe", u"D11/bin/dcc64.exe", u"D5/bin/dcc32.exe", u"D7/bin/dcc32.exe", u"D2006/bin/dcc32.exe",
+          u"D2007/bin/dcc32.exe", u"D2010/bin/dcc32.exe", u"DXE/bin/dcc32.exe"})
       WriteStandIn(compiler, keep + more);
   }
 

@@ -125,6 +125,35 @@ TEST_F(Installations, APlatformsLibraryPathIsRefusedForVersionsBeforeIt) {
   }
 }
 
+TEST_F(Installations, TheDefaultCompilerVersionIsStoredByName) {
+  using enum TCompilerVersion;
+  TCZOptionsStore store(TCZOptionType::ktUser);
+  store.SetKey(u"DefaultVersions", TCZOptionsStore::TErase::Yes);
+  const auto load = [&store] {
+    const Ref<TCZDelphiOptions> options = New<TCZDelphiOptions>();
+    options->LoadOptions(store);
+    return options;
+  };
+  EXPECT_EQ(load()->DefaultCompilerVersion, Delphi10Tokyo);
+  for (const auto& [stored, version] : {std::pair<StringView, TCompilerVersion>{u"", DelphiXE8},
+                                        {u"Delphi11", Delphi11},
+                                        {u"delphixe2", DelphiXE2},
+                                        {u"28", Delphi11},
+                                        {u"Delphi99", Delphi10Tokyo},
+                                        {u"99", Delphi10Tokyo}}) {
+    store.WriteString(u"DefaultCompilerVersion", stored);
+    const Ref<TCZDelphiOptions> options = load();
+    EXPECT_EQ(options->DefaultCompilerVersion, version) << ToUtf8(stored);
+    EXPECT_FALSE(options->IsModified()) << ToUtf8(stored);
+  }
+  const Ref<TCZDelphiOptions> options = load();
+  options->DefaultCompilerVersion = DelphiXE8;
+  options->SaveOptions(store);
+  EXPECT_EQ(store.ReadString(u"DefaultCompilerVersion"), u"DelphiXE8");
+  EXPECT_EQ(load()->DefaultCompilerVersion, DelphiXE8);
+  store.SetKey(u"DefaultVersions", TCZOptionsStore::TErase::Yes);
+}
+
 TEST_F(Installations, ScriptsKnowTheVersions) {
   TTestRun run(
       u"var A\nvar B\nvar C\nvar D\nvar E\nvar F\nvar G\ndelphi.compile ProjectFile=p/Hello.dpr DelphiVersion=Delphi11 "

@@ -37,6 +37,9 @@ TEST(ProjectGroup, ReadsTheDefinitionAndTheRulesThatNameSources) {
       {"PROJECTS = A.exe\nB.exe\n", {u"A.exe"}},
       {"PROJECTS = A.exe \\\n#B.exe\nC.exe: C.dpr\n", {u"A.exe"}},
       {"PROJECTS = A.exe \\ B.exe\n", {u"A.exe"}},
+      // A name twice: each rule takes the first entry that still has it, and a rule may name a source made before.
+      {"PROJECTS = A.exe A.exe\nA.exe: X.dpr\na.exe: Y.dpr\nA.exe: Z.dpr\n/g/X.dpr: W.dpr\n",
+       {u"/g/W.dpr", u"/g/Y.dpr"}},
       // No names: the walk ends at the first rule.
       {"PROJECTS =\ndefault: $(PROJECTS)\nA.exe: A.dpr\n", {}},
       {"VERSION = BWS.01\n", {}},

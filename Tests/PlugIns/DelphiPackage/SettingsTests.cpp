@@ -60,9 +60,8 @@ TEST_F(ProjectSettings, TheConfigurationsChainGivesEachSwitch) {
   const std::vector<String> lines = SeenLines();
   // Inherited entries come first; the Win32 group of Base lies between Cfg_1 and Base.
   EXPECT_EQ(lines[0], u"-U/a;/b;/c;");
-  EXPECT_THAT(
-      lines, IsSupersetOf({u"-D\"RELEASE;DEBUG\"", u"-$A16", u"-$D-", u"-$O+", u"-$R+", u"-$Y-", u"-JL", u"-K$00500000",
-                           u"-LUrtl;vcl", u"-w^SYMBOL_DEPRECATED", u"-w+UNSAFE_CODE", u"-w^SYMBOL_LIBRARY"}));
+  EXPECT_THAT(lines, IsSupersetOf({u"-D\"RELEASE;DEBUG\"", u"-$A16", u"-$D-", u"-$O+", u"-$R+", u"-$Y-", u"-JL",
+                                   u"-K$00500000", u"-LUrtl;vcl", u"-w^SYMBOL_DEPRECATED", u"-w+UNSAFE_CODE"}));
   EXPECT_THAT(lines, Not(Contains(u"-w-UNSAFE_TYPE")));
   // Prefixes that differ only in case are one, and the defaults of the platform follow the project's own.
   EXPECT_EQ(lines.back(),
@@ -73,6 +72,19 @@ TEST_F(ProjectSettings, TheConfigurationsChainGivesEachSwitch) {
   Succeeds(Compile + String(u" UseProjectSettings=[usLinker] SearchPath=/own"));
   EXPECT_EQ(SeenLines()[0], u"-U/own;");
   EXPECT_THAT(SeenLines(), IsSupersetOf({u"-$O+", u"-$R-", u"-JL", u"-w-UNSAFE_TYPE"}));
+}
+
+TEST_F(ProjectSettings, TheSymbolsOfALibraryAreOnlySwitchedOff) {
+  for (const auto& [state, line] :
+       {std::pair<std::string, StringView>{"false", u"-w-SYMBOL_LIBRARY"}, {"error", u""}, {"true", u""}}) {
+    WriteProject(Group("Cfg_1", "<DCC_SYMBOL_LIBRARY>" + state + "</DCC_SYMBOL_LIBRARY>"));
+    Succeeds(Compile + String(u" UseProjectSettings=[usCompiler]"));
+    std::vector<String> found;
+    for (const String& seen : SeenLines()) {
+      if (seen.find(u"SYMBOL_LIBRARY") != String::npos) found.push_back(seen);
+    }
+    EXPECT_EQ(found, line.empty() ? std::vector<String>{} : std::vector<String>{String(line)}) << state;
+  }
 }
 
 TEST_F(ProjectSettings, NumbersAndWordsReadAlike) {

@@ -98,6 +98,36 @@ TEST_F(CSharp, WritesEachSettingAsTheCompilerTakesIt) {
   }
 }
 
+TEST_F(CSharp, AFileNameStaysAFileName) {
+  // Read as a response file, this would send the output elsewhere.
+  WriteTestFile(u"@evil.rsp", "/out:Evil.exe\n");
+  WriteTestFile(u"a.cs", "class P { static void Main() {} }\n");
+  TTestRun hostile(
+      u"csharp.compile Target=Exe OutputFile=Good.exe \"Files=a.cs;@evil.rsp;/out:M10.exe\" "
+      u"ProjectDir=%TestFolder%");
+  EXPECT_FALSE(hostile.Build());
+  EXPECT_THAT(ResponseLines(u"czresp.rsp"), IsSupersetOf({"/out:Good.exe", "a.cs", "./@evil.rsp", "/./out:M10.exe"}));
+  // The compiler read the one as a source and looked for the other.
+  EXPECT_THAT(ToUtf8(hostile.LogText()), HasSubstr("./@evil.rsp(1,"));
+  EXPECT_THAT(ToUtf8(hostile.LogText()), HasSubstr("`/./out:M10.exe' could not be found"));
+  for (const StringView output : {u"Good.exe", u"Evil.exe", u"M10.exe"}) EXPECT_FALSE(TestPathExists(output));
+
+  // The same names, and names with quotes and line breaks, compile as the sources that they are.
+  WriteTestFile(u"@evil.rsp", "class E {}\n");
+  WriteTestFile(u"-out:M10.exe", "class F {}\n");
+  WriteTestFile(u"it's \"q\".cs", "class G {}\n");
+  WriteTestFile(u"b.cs", "class H {}\n");
+  TTestRun run(
+      u"csharp.compile Target=Exe OutputFile=Good.exe "
+      u"\"Files=a.cs;@evil.rsp\\n-out:M10.exe;it's \"\"q\"\".cs;b.cs\" ProjectDir=%TestFolder%");
+  ASSERT_TRUE(run.Build()) << run;
+  EXPECT_THAT(ResponseLines(u"czresp.rsp"),
+              IsSupersetOf({"a.cs", "./@evil.rsp", "./-out:M10.exe", "\"it's \"'\"'\"q\"'\"'\".cs\"", "b.cs"}));
+  EXPECT_TRUE(TestPathExists(u"Good.exe"));
+  EXPECT_FALSE(TestPathExists(u"M10.exe"));
+  EXPECT_FALSE(TestPathExists(u"Evil.exe"));
+}
+
 TEST_F(CSharp, PassesNoConfigOnTheCommandLine) {
   WriteTestFile(u"a.cs", "public class A {}\n");
   TTestRun run(u"csharp.compile Files=a.cs NoConfig=true LogProcessParameters=true ProjectDir=%TestFolder%");

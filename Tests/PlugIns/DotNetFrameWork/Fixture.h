@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/DotNet/FrameWorks.h"
 #include "Support/PlugInTest.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -13,6 +14,12 @@ using testing::HasSubstr;
 class TPackageTest : public TPlugInTest {
  protected:
   TPackageTest() : TPlugInTest(u"CZDotNetFrameWork.bpl") {}
+
+  /// The frameworks are those of the test's own registry, whatever a test before it listed.
+  void SetUp() override {
+    TPlugInTest::SetUp();
+    DotNetFrameWorkInfoService().Refresh();
+  }
 };
 
 /// A tool of the framework folder that the core uses without an installed framework, quoted for the shell.

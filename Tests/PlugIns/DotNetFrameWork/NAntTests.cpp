@@ -2,6 +2,7 @@
 #include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ProductFiles.h"
 #include "Support/StandIn.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -56,7 +57,9 @@ TEST_F(NAnt, FailsBeforeRunningWhatCannotRun) {
   const auto errors = New<TCZActionValidateErrorList>();
   ASSERT_FALSE(none.Action().InternalValidate(nullptr, *errors, TChildActions{}));
   EXPECT_THAT(errors->GetValidationErrors(0)->GetErrors().Lines(),
-              ElementsAre(u"NAnt Options=Path to nant.exe not defined", u"Build File=Build file has not been set"));
+              ElementsAre(u"NAnt Options=Path to nant.exe not defined\r\nSet NAntLocation in the section [NAnt] of " +
+                              Os::GetProductIniFileName(),
+                          u"Build File=Build file has not been set"));
 
   SetNAntLocation(TestPath(u"missing/nant.exe"));
   TTestRun missingTool(u"nant.run BuildFile=nowhere.build");

@@ -5,6 +5,7 @@
 #include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ProductFiles.h"
 #include "Platform/Rtl/Format.h"
 #include "Support/StandIn.h"
 
@@ -153,9 +154,12 @@ TEST_F(NUnit, ValidationNamesTheMissingRunner) {
   TTestRun run(u"nunit.run NUnitVersion=Version30");
   const auto errors = New<TCZActionValidateErrorList>();
   ASSERT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
-  EXPECT_THAT(errors->GetValidationErrors(0)->GetErrors().Lines(),
-              ElementsAre(u"NUnit Options=Path to nunit-console.exe not defined for [NUnit 3.0]",
-                          u"Project File=Project file has not been set"));
+  EXPECT_THAT(
+      errors->GetValidationErrors(0)->GetErrors().Lines(),
+      ElementsAre(u"NUnit Options=Path to nunit-console.exe not defined for [NUnit 3.0]\r\nSet NUnit30Location in "
+                  u"the section [NUnit] of " +
+                      Os::GetProductIniFileName(),
+                  u"Project File=Project file has not been set"));
 }
 
 }  // namespace

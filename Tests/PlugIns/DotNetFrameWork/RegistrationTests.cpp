@@ -1,5 +1,6 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/Packages/LoaderService.h"
+#include "Core/Pages/PropertyEditors.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
 #include "Support/Pages.h"
@@ -60,6 +61,9 @@ TEST_F(Registration, TheLibraryDescribesItself) {
       known, [](const TPackageEntry& each) { return each.Path.ends_with(u"/CZDotNetFrameWork.bpl"); });
   ASSERT_NE(entry, known.end());
   EXPECT_EQ(entry->Description, u"Corzelle 7 .Net Framework Package");
+  // A console host edits no property in a grid.
+  EXPECT_FALSE(CreatePropertyEditor(
+      *ActionService()->GetActionClass(u"Microsoft C# Project Compiler")->CreateInstance(), u"ProjectFile"));
 }
 
 TEST_F(Registration, TheVersionLoadsInEitherOrder) {

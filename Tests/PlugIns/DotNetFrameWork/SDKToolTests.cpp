@@ -98,6 +98,12 @@ TEST_F(LinkerAndAssembler, AssemblesAProgram) {
                             TestPath(u"src/Empty.il")));
   EXPECT_EQ(Sh("mono 'out dir/Hello.exe'"), "hi\n");
   EXPECT_THAT(Fails(u"ilasm.run"), ElementsAre(u"Source file is empty"));
+
+  // A source at the root that bears a switch's name is looked for, not taken as the switch.
+  TTestRun run(u"ilasm.run SourceFile=\"src/Hello.il\\n/exe\" OutputFile=Hello.exe");
+  EXPECT_FALSE(run.Build());
+  EXPECT_THAT(run.Log(), Contains(HasText(u"File does not exist: /./exe")));
+  EXPECT_FALSE(TestPathExists(u"Hello.exe"));
 }
 
 }  // namespace

@@ -179,6 +179,14 @@ TEST_F(ResGen, CompilesEachInput) {
   EXPECT_EQ(Tree(), "my strings.resources my strings.txt two.resources two.txt ");
   Succeeds(u"resgen.run InputFiles=two.txt OutputFile=other.resources");
   EXPECT_THAT(Tree(), HasSubstr("other.resources"));
+
+  // Names that the tool would take for a switch, alone and among several.
+  WriteTestFile(u"-s.txt", "c=3\n");
+  Succeeds(u"resgen.run InputFiles=-s.txt OutputFile=-s.resources");
+  EXPECT_TRUE(TestPathExists(u"-s.resources"));
+  Sh("rm ./-s.resources");
+  Succeeds(u"resgen.run InputFiles=\"two.txt\\n-s.txt\"");
+  EXPECT_THAT(Tree(), HasSubstr("-s.resources -s.txt"));
 }
 
 }  // namespace

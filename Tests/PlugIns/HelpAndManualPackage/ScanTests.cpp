@@ -76,6 +76,16 @@ TEST_F(Scans, FiguresFollowTheirBanner) {
                                      u"<metric Warnings=0>"));
 }
 
+TEST_F(Scans, EachBannerReadsTheFiguresAfterIt) {
+  // A line of the log file is an entry, so each banner here is one of its own.
+  const std::string logging =
+      "printf 'Microsoft HTML Help Compiler\\n 7\\tTopics\\nMicrosoft HTML Help Compiler\\n"
+      "Microsoft HTML Help Compiler\\n 9\\tTopics\\nMicrosoft HTML Help Compiler\\n' > build.log";
+  EXPECT_TRUE(Run(logging, {{u"HMVersion", hm4}, {u"ErrorLogFile", u"build.log"}}));
+  EXPECT_THAT(Metrics(),
+              ElementsAre(u"<metric Topics=7>", u"<metric Topics=9>", u"<metric Topics=9>", u"<metric Warnings=0>"));
+}
+
 TEST_F(Scans, TheOldVersionsReadTheirLogFile) {
   const std::string logging = "printf '[Warning] a\\r\\n 5\\tTopics\\n' > build.log; echo '[Warning] printed'";
   EXPECT_FALSE(Run(logging, {{u"HMVersion", hm4}, {u"ErrorLogFile", u"build.log"}, {u"FailOnWarnings", true}}));

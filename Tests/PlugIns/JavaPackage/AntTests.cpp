@@ -93,12 +93,24 @@ class AntWithoutLocation : public Ant {
   String AntProgram() const override { return {}; }
 };
 
-TEST_F(AntWithoutLocation, IsInvalidWithoutItOrABuildFile) {
+TEST_F(AntWithoutLocation, TakesAntFromTheSearchPath) {
+  WriteBuildFile(u"build.xml", "<echo>ran</echo>");
+  const std::vector<String> log = Succeeds(u"ant.run BuildFile=build.xml");
+  EXPECT_THAT(log, Contains(BeginsWith(u"Ant Command : \"/usr/bin/ant\" ")));
+  EXPECT_THAT(log, Contains(HasText(u"ran")));
+}
+
+TEST_F(AntWithoutLocation, IsInvalidWhereTheSearchPathHasNoAntOrWithoutABuildFile) {
   TTestRun run(u"ant.run");
+  const String path = Os::GetEnvironmentVariable(u"PATH");
+  Os::SetEnvironmentVariable(u"PATH", TestFolder());
   const auto errors = New<TCZActionValidateErrorList>();
-  ASSERT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
+  EXPECT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
+  Os::SetEnvironmentVariable(u"PATH", path);
   EXPECT_THAT(errors->GetValidationErrors(0)->GetErrors().Lines(),
-              ElementsAre(u"Ant location=The Ant Location has not been set, please check Tools->Options",
+              ElementsAre(u"Ant location=The Ant Location has not been set, please check Tools->Options\r\nSet "
+                          u"AntLocation in the section [ant] of " +
+                              Os::GetProductIniFileName() + u", or install ant on the PATH",
                           u"Build File=The Build File has not been set"));
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Core/Options/OptionsService.h"
 #include "Core/Options/OptionsStore.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
 #include "Platform/Kernel/Environment.h"
+#include "PlugIns/JavaPackage/Options/JDKDiscovery.h"
 #include "Support/PlugInTest.h"
 #include "Support/StandIn.h"
 
@@ -29,6 +31,9 @@ class TJavaTest : public TPlugInTest {
   void SetUp() override {
     Prepare();
     TPlugInTest::SetUp();
+    // The package looks once, as it loads; each test looks again, as though it were the first to load it.
+    DiscoverJDKs();
+    OptionsList()->LoadOptions();
   }
   virtual void Prepare() {}
 

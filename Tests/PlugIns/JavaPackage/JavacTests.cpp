@@ -38,5 +38,22 @@ TEST_F(Javac, TakesALongClassPathWithBlanksFromAFolderWithBlanks) {
   EXPECT_EQ(Os::ListFolder(TestPath(u"t m p"), u"czt*").size(), 0u);
 }
 
+TEST_F(Javac, ANameThatAMaskMatchesStaysASource) {
+  WriteTestFile(u"@Evil.java", "class Evil {}\n");
+  // What the compiler would read as its arguments if it took the source above for a list.
+  WriteTestFile(u"Evil.java", "-d hijack\n");
+  WriteTestFile(u"Good.java", "class Good {}\n");
+  const std::vector<String> log =
+      Succeeds(u"java.compile Target=jtDefault DestDirectory=out SourceFiles=\"?Evil.java\"");
+  EXPECT_THAT(log, Contains(HasText(u" -nowarn  ./@Evil.java\r\n")));
+  EXPECT_TRUE(TestPathExists(u"out/Evil.class"));
+  EXPECT_FALSE(TestPathExists(u"hijack"));
+
+  // A list that the user names is still a list.
+  WriteTestFile(u"list.txt", "Good.java\n");
+  Succeeds(u"java.compile Target=jtDefault DestDirectory=out SourceFiles=@list.txt");
+  EXPECT_TRUE(TestPathExists(u"out/Good.class"));
+}
+
 }  // namespace
 }  // namespace Norvik::JavaPackage

@@ -1,4 +1,6 @@
 #include "Fixture.h"
+#include "Platform/Files/ProductFiles.h"
+#include "Platform/Kernel/Environment.h"
 
 namespace Norvik::SubversionPackage {
 namespace {
@@ -90,13 +92,19 @@ TEST_F(Commands, ValidateWhatTheirRowsAndCodeAsk) {
     const Ref<ICZActionValidationError> error = errors->GetValidationErrors(0);
     EXPECT_EQ(error ? error->GetErrors().Lines() : std::vector<String>{}, expected) << ToUtf8(outline);
   }
+  // Without a folder svn comes from the search path, and only a machine without it is refused.
   SetOption(u"SubversionLocation", u"");
   TTestRun run(u"svn.cleanup WorkFolder=wc");
+  EXPECT_TRUE(run.Action().InternalValidate(nullptr, *New<TCZActionValidateErrorList>(), TChildActions{}));
+  const String path = Os::GetEnvironmentVariable(u"PATH");
+  Os::SetEnvironmentVariable(u"PATH", TestFolder());
   const auto errors = New<TCZActionValidateErrorList>();
   EXPECT_FALSE(run.Action().InternalValidate(nullptr, *errors, TChildActions{}));
+  Os::SetEnvironmentVariable(u"PATH", path);
   EXPECT_THAT(errors->GetValidationErrors(0)->GetErrors().Lines(),
               ElementsAre(u"Subversion Location=Subversion location has not been set, please check location in "
-                          u"Tools->Options"));
+                          u"Tools->Options\r\nSet SubversionPath in the section [Subversion] of " +
+                          Os::GetProductIniFileName() + u", or install svn on the PATH"));
   EXPECT_EQ(errors->GetValidationErrors(0)->GetErrorOption(0), u"Subversion (SVN)");
 }
 
@@ -109,7 +117,9 @@ TEST_F(Commands, ReportTheFailureOfSvnWithTheCommandLine) {
   EXPECT_THAT(run.LogText(), Not(HasText(u"p w")));
   SetOption(u"SubversionLocation", TestPath(u"none"));
   EXPECT_THAT(Refuses(u"svn.checkout Source=%Repo% WorkFolder=%TestFolder%"),
-              Contains(u"Error executing " + TestPath(u"none/svn.exe") + u" - file does not exist!"));
+              testing::AllOf(Contains(u"Error executing " + TestPath(u"none/svn.exe") + u" - file does not exist!"),
+                             Contains(u"Set SubversionPath in the section [Subversion] of " +
+                                      Os::GetProductIniFileName() + u", or install svn on the PATH")));
 }
 
 }  // namespace

@@ -37,5 +37,16 @@ TEST_F(Externals, AFolderWithoutThemIsLeftAsItIsAndAFailureSaysWhy) {
   EXPECT_EQ(Sh("ls $TMPDIR | grep -c CZEXTMP || true"), "0\n");
 }
 
+TEST_F(Externals, TheSourceIsExpandedAndMayBeTheUrlOfTheWorkingCopy) {
+  Sh("R=file://$PWD/repo && svn mkdir -q -m folders $R/lib $R/trunk && svn co -q $R/trunk wc && "
+     "svn propset -q svn:externals '^/lib lib' wc && svn commit -q -m externals wc");
+  const std::vector<String> log = Builds(u"svn.pinexternal Source=%Repo%/trunk WorkFolder=wc");
+  const String repo = u"file://" + TestFolder() + u"/repo";
+  EXPECT_THAT(log, Contains(u"Getting [" + repo + u"/trunk] externals..."));
+  EXPECT_EQ(Sh("svn propget svn:externals wc"), "-r1 " + ToUtf8(repo) + "/lib lib\n\n");
+  EXPECT_THAT(Refuses(u"svn.pinexternal Source=%Nowhere% WorkFolder=wc"),
+              ElementsAre(BeginsWith(u"Error expanding Source : ")));
+}
+
 }  // namespace
 }  // namespace Norvik::SubversionPackage

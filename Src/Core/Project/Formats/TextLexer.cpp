@@ -119,6 +119,7 @@ bool TDSLLexer::ReadEndLine() {
 
 TToken<TDSLTokenKind> TDSLLexer::ReadQuotedText() {
   IncTokenStart();
+  const int line = TextPosition().Line;
   const StringView text = Reader().Content();
   size_t next = Reader().Offset() - 1;  // an index, where offsets count from 1
   for (bool isEscaped = false; next < text.size() && (isEscaped || text[next] != u'"'); ++next) {
@@ -128,6 +129,7 @@ TToken<TDSLTokenKind> TDSLLexer::ReadQuotedText() {
       IncLine();
     }
   }
+  if (next >= text.size() && !FUnclosedQuoteLine) FUnclosedQuoteLine = line;
   Reader().SetOffset(static_cast<int>(next) + 1);
   const TToken<TDSLTokenKind> token = CreateToken(tkQuotedText);
   if (Reader().Read() == u'"') IncTokenStart();

@@ -25,6 +25,8 @@ class TDSLLexer final : public TBaseLexer<TDSLTokenKind> {
   /// Reads the line up to its end, when it holds "end" in lower case and at most blanks before it, and the line
   /// before it has just ended. Answers whether it did; the next token is then the line's end.
   bool ReadEndLine();
+  /// The line of a quote that no other closes, which makes the rest of the text its value.
+  std::optional<int> UnclosedQuoteLine() const { return FUnclosedQuoteLine; }
 
  private:
   TToken<TDSLTokenKind> ReadToken() override;
@@ -32,6 +34,7 @@ class TDSLLexer final : public TBaseLexer<TDSLTokenKind> {
   TToken<TDSLTokenKind> ReadQuotedText();
 
   bool FInScript = false;
+  std::optional<int> FUnclosedQuoteLine;
 };
 
 }  // namespace Norvik::Core

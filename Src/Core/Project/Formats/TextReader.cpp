@@ -61,7 +61,9 @@ enum class TBegin { ToRead, Read };
 /// Builds the objects while it parses. Each `Match...` answers false after an error that ends the parse.
 class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLParserErrorType> {
  public:
-  TDSLParser(StringView text, StringView fileName) : TBaseParser(text), FFileName(fileName) {}
+  /// `hints` receives lines that say where the mistake behind the errors probably lies.
+  TDSLParser(StringView text, StringView fileName, std::vector<String>& hints)
+      : TBaseParser(text), FFileName(fileName), FHints(hints) {}
 
  private:
   Ref<ICZProject> DoParse() override {
@@ -93,6 +95,13 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
       if (Expect(tkText)) {
         if (!MatchMember(object, depth)) return false;
         continue;
+      }
+      if (Expect(tkEOF) && !FOpenBlocks.empty()) {
+        const auto& [openName, openLine] = FOpenBlocks.back();
+        Hint(
+            Format(u"%s: the block \"%s\" that begins here is still open at the end of the file; an \"end\" is "
+                   u"probably missing.",
+                   PlaceOf(openLine), String(openName)));
       }
       if (!Take(tkEnd, ExpectedEnd)) return false;
       AdvanceToNextIf(tkWhiteSpace);
@@ -157,10 +166,10 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     } catch (const Exception& error) {
       // Mostly a block closed too early: what follows it becomes a child of the block around it.
       const auto& [openName, openLine] = FOpenBlocks[parentBlock];
-      throw Exception(error.Message() + LineBreak +
-                      Format(u"%s: the block \"%s\" that begins here is still open where \"%s\" begins at line %d; "
+      throw Exception(Format(u"%s: the block \"%s\" that begins here is still open where \"%s\" begins at line %d; "
                              u"an \"end\" is probably missing in it.",
-                             PlaceOf(openLine), String(openName), String(typeName), line));
+                             PlaceOf(openLine), String(openName), String(typeName), line) +
+                      LineBreak + error.Message());
     }
     return true;
   }
@@ -280,7 +289,15 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
 
   bool Fail(TDSLParserErrorType error) {
     ReportError(error);
+    if (Lexer().UnclosedQuoteLine()) Hint({});
     return false;
+  }
+
+  /// A quote that is never closed takes the rest of the text, and is then the mistake behind any error.
+  void Hint(String hint) {
+    if (const std::optional<int> quote = Lexer().UnclosedQuoteLine())
+      hint = PlaceOf(*quote) + u": the quote that opens here is never closed.";
+    if (std::ranges::find(FHints, hint) == FHints.end()) FHints.push_back(std::move(hint));
   }
 
   const String FFileName;
@@ -289,18 +306,21 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   /// The type name and line of each object whose block is being read, outermost first.
   std::vector<std::pair<StringView, int>> FOpenBlocks;
   String FValue;
+  std::vector<String>& FHints;
 };
 
 }  // namespace
 
 Ref<ICZProject> ReadTextProject(StringView text, StringView fileName) {
-  const auto result = TDSLParser(text, fileName).Parse();
+  std::vector<String> hints;
+  const auto result = TDSLParser(text, fileName, hints).Parse();
   if (result.HasErrors()) {
     String message = u"Error parsing project. Errors Reported: ";
     for (int number = 0; const auto& error : result.Errors) {
       const TTextPosition place = error.Range.Start;
       message += Format(u"Error %d [%d],[%d] %s\r\n", ++number, place.Line, place.Character, error.Description);
     }
+    for (const String& hint : hints) message += hint + LineBreak;
     throw Exception(message);
   }
   result.AST->GetActionLists()->EnsureDefaultTarget();

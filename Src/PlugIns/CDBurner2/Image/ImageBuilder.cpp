@@ -6,6 +6,7 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
+#include "Platform/Rtl/Finally.h"
 #include "PlugIns/CDBurner2/DiscTexts.h"
 
 namespace Norvik::CDBurner2 {
@@ -50,6 +51,8 @@ class TImageBuilder {
   }
 
   bool AddFileSet();
+  /// The image directory of a folder of the file set: its path below the set's base, or below the root.
+  String BelowFileSetBase(StringView folder) const;
   bool AddSelections();
   bool AddRegularExpressionFolder(Forms::TFileSelection& selection);
   bool AddMaskFolder(Forms::TFileSelection& selection);
@@ -60,15 +63,25 @@ class TImageBuilder {
   bool AddImageDirectory(StringView directory);
   /// Ensures a destination, and logs its failure only when files are reported.
   void EnsureDestination(StringView directory, StringView failurePrefix);
+  /// A FIFO or device, which no reader could count on to end, is left out with a warning.
+  bool IsLeftOut(StringView file) const;
   bool AddImageFile(StringView file, StringView directory);
   /// False only after an abort: a file or folder that cannot be added is logged and left out.
   bool AddImageFolder(StringView directory, StringView source, StringView mask, bool recurse);
+  /// Whether a linked folder is entered: unless it leads back to a folder that is being added. Logs which.
+  bool FollowsLink(const Os::TFolderEntry& entry) const;
   bool SetupBootImage(StringView file);
   TImageTree::TTimes TimesOf(StringView file) const;
 
   TCreateFileSystemParams& P;
   std::unique_ptr<TImageTree> FTree;
   std::set<String> FCreated;
+  /// The folders of the walk from a selection's folder down to the one being added.
+  struct TEnteredFolder {
+    Os::TFileStatus Status;
+    String Path;
+  };
+  std::vector<TEnteredFolder> FEntered;
   TImageTree::TTimes FNow;
 };
 
@@ -97,19 +110,30 @@ bool TImageBuilder::Run() {
   return true;
 }
 
+String TImageBuilder::BelowFileSetBase(StringView folder) const {
+  String directory(folder);
+  if (!P.FileSetBaseDir.empty() && Os::IncludeTrailingPathDelimiter(directory).starts_with(P.FileSetBaseDir)) {
+    directory.erase(0, std::min(directory.size(), P.FileSetBaseDir.size()));
+  }
+  return ImageDirectoryOf(directory);
+}
+
 bool TImageBuilder::AddFileSet() {
   String lastDirectory;
   for (const String& file : P.FileList) {
     if (Aborted()) return false;
-    String directory = Os::ExtractFileDir(file);
-    if (!P.FileSetBaseDir.empty() && Os::IncludeTrailingPathDelimiter(directory).starts_with(P.FileSetBaseDir)) {
-      directory.erase(0, std::min(directory.size(), P.FileSetBaseDir.size()));
+    // A set that lists its folders gives each one, so that an empty folder is in the image too.
+    if (Os::DirectoryExists(file)) {
+      if (const String folder = BelowFileSetBase(file); !AddImageDirectory(folder) && P.ReportFilesAdded)
+        Log(u"Failed to create Directory : " + Shown(folder));
+      continue;
     }
-    directory = ImageDirectoryOf(directory);
+    const String directory = BelowFileSetBase(Os::ExtractFileDir(file));
     if (!Os::FileExists(file)) {
       if (!Missing(file, u"Error : ", u"Warning: ")) return false;
       continue;
     }
+    if (IsLeftOut(file)) continue;
     if (!directory.empty() && directory != lastDirectory) {
       if (AddImageDirectory(directory)) {
         lastDirectory = directory;
@@ -166,7 +190,7 @@ bool TImageBuilder::AddRegularExpressionFolder(Forms::TFileSelection& selection)
       continue;
     }
     EnsureDestination(directory, u"Failed to create Directory : ");
-    AddImageFile(file, directory);
+    if (!IsLeftOut(file)) AddImageFile(file, directory);
   }
   return true;
 }
@@ -195,7 +219,10 @@ bool TImageBuilder::AddSingleFile(const Forms::TFileSelection& selection) {
   if (!Os::FileExists(*file)) return Missing(*file, u"Error: ", u"Warning: ");
   const String directory = ImageDirectoryOf(*destination);
   EnsureDestination(directory, u"Error : Failed to create Directory : ");
-  if (AddImageFile(*file, directory) && P.ReportFilesAdded) {
+  if (IsLeftOut(*file)) return true;
+  if (!AddImageFile(*file, directory)) {
+    Log(u"Failed to add File: " + *file + u" to : " + Shown(directory), Warning);
+  } else if (P.ReportFilesAdded) {
     Log(u"Added File: " + *file + u" to : " + Shown(directory));
   }
   return true;
@@ -232,12 +259,27 @@ TImageTree::TTimes TImageBuilder::TimesOf(StringView file) const {
   return {status.Created, status.Modified, status.Accessed};
 }
 
+bool TImageBuilder::IsLeftOut(StringView file) const {
+  const std::optional<Os::TFileStatus> status = Os::FindFileStatus(file);
+  if (!status || status->Kind != Os::TFileKind::Special) return false;
+  try {
+    Os::TFile(file, Os::TOpenMode::Read);
+  } catch (const Os::ENotRegularFile& error) {
+    // A socket cannot even be opened, which adding it reports.
+    if (error.Kind == u"socket") return false;
+    Log(u"Warning: " + file + u" is a " + error.Kind + u", not a regular file, and is left out", Warning);
+    return true;
+  } catch (const std::exception&) {
+  }
+  return false;  // it has become a file, or it is gone: adding it tells
+}
+
 bool TImageBuilder::AddImageFile(StringView file, StringView directory) {
   try {
     // The image reads the file only when it is written, so that is checked now.
     Os::TFile(file, Os::TOpenMode::Read);
   } catch (const std::exception&) {
-    Log(u"Failed to add File: " + file + u" to : " + Shown(directory), Warning);
+    if (P.ReportFilesAdded) Log(u"Failed to Add: " + file + u" to : " + Shown(directory));
     return false;
   }
   try {
@@ -257,8 +299,10 @@ bool TImageBuilder::AddImageFolder(StringView directory, StringView source, Stri
     return hidden || !entry.Attributes({Os::TFileAttribute::Hidden}).Contains(Os::TFileAttribute::Hidden);
   };
   if (recurse) {
+    FEntered.push_back({Os::GetFileStatus(source), String(source)});
+    const Finally leaving([this] { FEntered.pop_back(); });
     for (const Os::TFolderEntry& entry : Os::ListFolder(source)) {
-      if (!entry.IsRealFolder() || !isShown(entry)) continue;
+      if (!entry.Status.IsFolder() || !isShown(entry) || (entry.IsLink && !FollowsLink(entry))) continue;
       if (!AddImageFolder(ImagePath(directory, entry.Name), entry.Path, mask, recurse)) return false;
       if (Aborted()) return false;
     }
@@ -266,9 +310,20 @@ bool TImageBuilder::AddImageFolder(StringView directory, StringView source, Stri
   if (Aborted()) return false;
   for (const Os::TFolderEntry& entry : Os::ListFolder(source, mask)) {
     if (entry.Status.IsFolder() || entry.Status.Kind == Os::TFileKind::Link || !isShown(entry)) continue;
-    AddImageFile(entry.Path, directory);
+    if (!IsLeftOut(entry.Path)) AddImageFile(entry.Path, directory);
     if (Aborted()) return false;
   }
+  return true;
+}
+
+bool TImageBuilder::FollowsLink(const Os::TFolderEntry& entry) const {
+  const auto loop = std::ranges::find_if(
+      FEntered, [&](const TEnteredFolder& entered) { return entered.Status.IsSameFile(entry.Status); });
+  if (loop != FEntered.end()) {
+    Log(u"Linked folder left out: " + entry.Path + u" leads back to " + loop->Path, Warning);
+    return false;
+  }
+  Log(u"Following linked folder: " + entry.Path);
   return true;
 }
 

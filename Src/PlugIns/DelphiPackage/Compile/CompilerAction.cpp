@@ -441,17 +441,19 @@ int TDelphiCompilerAction::RunCompiler(const String& exe, const String& params, 
 
 bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFile) {
   const TMessageGroup group(*this, u"Generating compiler configuration file...");
-  TCFGContext context{.Version = DelphiVersion,
-                      .Platform = Platform,
-                      .ProjectFile = project,
-                      .Expand = [this](StringView text) { return ExpandExpression(text); },
-                      .IsDefined = [this](StringView name) { return IsVariableDefined(name); },
-                      .OnGenerateCFG = [this](StringView path) -> std::optional<String> {
-                        if (!HasScriptText(u"OnGenerateCFG")) return std::nullopt;
-                        Variant value{String(path)};
-                        RunEvent(u"OnGenerateCFG", {{u"LibraryPath", Variant::ReferenceTo(value)}});
-                        return value.AsString();
-                      }};
+  TCFGContext context{
+      .Version = DelphiVersion,
+      .Platform = Platform,
+      .ProjectFile = project,
+      .Expand = [this](StringView text) { return ExpandExpression(text); },
+      .TryExpand = [this](StringView label, StringView text) { return TryExpandExpression(label, text); },
+      .IsDefined = [this](StringView name) { return IsVariableDefined(name); },
+      .OnGenerateCFG = [this](StringView path) -> std::optional<String> {
+        if (!HasScriptText(u"OnGenerateCFG")) return std::nullopt;
+        Variant value{String(path)};
+        RunEvent(u"OnGenerateCFG", {{u"LibraryPath", Variant::ReferenceTo(value)}});
+        return value.AsString();
+      }};
   context.SDKLines = GeneratePlatformSDKOptions();
   context.ProjectDirectories = [this] {
     return LoadProjectOptions(FRun.Settings, TCZUseProjectSettings{TCZUseProjectSetting::usDirectories}, FRun.Config);

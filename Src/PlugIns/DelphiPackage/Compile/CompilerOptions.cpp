@@ -27,6 +27,15 @@ String QuoteItem(StringView item, TCompilerVersion version) {
                              : QuoteString(text, TQuoteWhen::OnlyIfSpace);
 }
 
+/// A list of the option file without its line breaks: the file holds a switch a line, so a break would start one.
+String WithoutLineBreaks(StringView list) {
+  String text;
+  for (const char16_t c : list) {
+    if (c != u'\r' && c != u'\n') text += c;
+  }
+  return text;
+}
+
 /// The items between the ";": empty ones count, except after the last.
 std::vector<String> PathItems(StringView path) {
   std::vector<String> items = path.empty() ? std::vector<String>{} : SplitAt(path, u';');
@@ -199,7 +208,7 @@ void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList
   if (context.OnGenerateCFG) {
     if (std::optional<String> changed = context.OnGenerateCFG(unitPath)) unitPath = std::move(*changed);
   }
-  unitPath = ReplaceAll(ReplaceAll(unitPath, u"\r\n", {}), u"\"", {});
+  unitPath = ReplaceAll(WithoutLineBreaks(unitPath), u"\"", {});
   std::vector<String> items = PathItems(unitPath);
   for (String& item : items) item = QuoteItem(item, version);
   AddUnitPath(Join(items, u";"), lines);
@@ -255,7 +264,7 @@ void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList
     }
   }
   if (version == Delphi2009 || version == Delphi2010 || version == DelphiXE) {
-    lines.Add(u"--inline:" + EnumName(Inlining).substr(2));
+    lines.Add(u"--inline:" + LowerCase(EnumName(Inlining).substr(2)));
     if (version != DelphiXE) lines.Add(StringChecks ? u"--string-checks:on" : u"--string-checks:off");
   }
   const String project = context.ProjectFile;
@@ -276,6 +285,7 @@ void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList
     } catch (const std::exception&) {
       packages = Packages;
     }
+    packages = WithoutLineBreaks(packages);
     while (packages.size() > 1020) {
       const size_t cut = packages.substr(0, 1020).rfind(u';');
       const size_t length = cut == String::npos ? 1020 : cut + 1;
@@ -349,8 +359,8 @@ void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList
     if (from(DelphiXE2)) namespaces = EnsureNamespaces(namespaces, FrameworkType, platform);
     if (!namespaces.empty()) lines.Add(u"-NS" + namespaces);
     if (!DefaultNamespace.empty()) {
-      if (const String name = context.Expand(DefaultNamespace); !name.empty())
-        lines.Add(u"--default-namespace:" + name);
+      if (const std::optional<String> name = context.TryExpand(u"Default Namespace", DefaultNamespace))
+        lines.Add(u"--default-namespace:" + *name);
     }
   }
 }

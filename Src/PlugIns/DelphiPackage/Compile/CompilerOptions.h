@@ -24,6 +24,8 @@ struct TCFGContext {
   String ProjectFile;
   /// The action's expansion of a property text; raises on failure.
   std::function<String(StringView)> Expand;
+  /// The same for a switch that is left out when its text does not expand: logs why, and answers nothing.
+  std::function<std::optional<String>(StringView label, StringView text)> TryExpand;
   std::function<bool(StringView)> IsDefined;
   /// Lets "OnGenerateCFG" change the library path; answers the new one, or nothing.
   std::function<std::optional<String>(StringView)> OnGenerateCFG;

@@ -5,6 +5,7 @@
 #include "Core/ScriptObjects/MethodInfo.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Stores/Registry.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
@@ -14,6 +15,8 @@ namespace {
 
 using enum TCompilerVersion;
 using T = TCZDelphiOptions;
+
+constexpr StringView DefaultVersionKey = u"DefaultCompilerVersion";
 
 /// The platform as the option keys spell it.
 String KeyPlatform(TPlatform platform) {
@@ -62,6 +65,16 @@ void TCZDelphiOptions::SetPlatformLibraryPath(TCompilerVersion version, TPlatfor
 
 void TCZDelphiOptions::LoadOptions(ICZOptionsReader& reader) {
   TCZOptionsObject::LoadOptions(reader);
+  // A missing version is 10.2 Tokyo, an empty one XE8; the ordinal that this file once held is read too, and a name
+  // of no version counts as missing.
+  if (reader.ValueExists(DefaultVersionKey)) {
+    const String text = Trim(reader.ReadString(DefaultVersionKey));
+    std::optional<TCompilerVersion> version = text.empty() ? DelphiXE8 : FindEnum<TCompilerVersion>(text);
+    if (const std::optional<int32_t> ordinal = TryStrToInt(text);
+        !version && ordinal && *ordinal >= 0 && *ordinal < CompilerVersionCount)
+      version = static_cast<TCompilerVersion>(*ordinal);
+    SetUnnoticed(u"DefaultCompilerVersion", Variant(static_cast<int>(version.value_or(Delphi10Tokyo))));
+  }
   if (!ResourceCompilerLocation.empty()) return;
   const Os::TRegistry machine(Os::TRootKey::LocalMachine);
   const auto found = [&](StringView key, StringView name, StringView tail) {
@@ -78,6 +91,11 @@ void TCZDelphiOptions::LoadOptions(ICZOptionsReader& reader) {
       return;
   }
   found(u"SOFTWARE\\Microsoft\\VisualStudio\\6.0\\Setup", u"VSCommonDir", u"MSDev98\\Bin\\RC.exe");
+}
+
+void TCZDelphiOptions::SaveOptions(ICZOptionsWriter& writer) {
+  TCZOptionsObject::SaveOptions(writer);
+  writer.WriteString(DefaultVersionKey, EnumName(DefaultCompilerVersion));
 }
 
 void TCZDelphiOptions::Describe(TClassBuilder<TCZDelphiOptions>& self) {

@@ -32,8 +32,10 @@ class TCZDelphiOptions final : public TCZOptionsObject {
   bool GetReadEnvironmentVars(int version) const { return ReadEnvVars.at(static_cast<size_t>(version)); }
   void SetReadEnvironmentVars(int version, bool read) { ReadEnvVars.at(static_cast<size_t>(version)) = read; }
 
-  /// An empty resource compiler location is looked for among the installed Visual Studio versions.
+  /// An empty resource compiler location is looked for among the installed Visual Studio versions. The default
+  /// compiler version is stored by its name.
   void LoadOptions(ICZOptionsReader& reader) override;
+  void SaveOptions(ICZOptionsWriter& writer) override;
 
   String GetScriptOptionsName() const override { return u"|Delphi|Borland Delphi|Embarcadero Delphi|"; }
 

@@ -1,6 +1,7 @@
 #include "PlugIns/DelphiPackage/ProjectGroups/ProjectGroup.h"
 
-#include <algorithm>
+#include <set>
+#include <unordered_map>
 
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/Path.h"
@@ -13,9 +14,37 @@ constexpr StringView Definition = u"PROJECTS";
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
+/// The entries, with the places of each text, ignoring case, so that a rule finds its target at once.
+class TEntries {
+ public:
+  std::vector<String> Items;
+
+  void Add(StringView item) {
+    FPlaces[Key(item)].insert(Items.size());
+    Items.emplace_back(item);
+  }
+  /// Replaces the first entry that is the rule's target by its source.
+  void ApplyRule(StringView line, StringView folder) {
+    const size_t colon = line.find(u':');
+    const String target = Trim(line.substr(0, colon));
+    if (SameText(target, u"default")) return;
+    const auto places = FPlaces.find(Key(target));
+    if (places == FPlaces.end() || places->second.empty()) return;
+    const size_t place = *places->second.begin();
+    places->second.erase(places->second.begin());
+    Items[place] = Os::TPathUtils::ExpandRelativePath(Os::NormalizeSeparators(Trim(line.substr(colon + 1))), folder);
+    FPlaces[Key(Items[place])].insert(place);
+  }
+
+ private:
+  static String Key(StringView item) { return AnsiUpperCase(item); }
+
+  std::unordered_map<String, std::set<size_t>> FPlaces;
+};
+
 /// Appends the words of a line, up to a word that is a lone backslash. A backslash that ends the line only says that
 /// the definition goes on, also where it follows a name without a blank.
-void AddWords(StringView line, std::vector<String>& items) {
+void AddWords(StringView line, TEntries& items) {
   if (line.ends_with(u'\\')) line.remove_suffix(1);
   size_t at = 0;
   while (at < line.size()) {
@@ -25,25 +54,15 @@ void AddWords(StringView line, std::vector<String>& items) {
     if (end == at) break;
     const StringView word = line.substr(at, end - at);
     if (word == u"\\") break;
-    items.emplace_back(word);
+    items.Add(word);
     at = end;
   }
-}
-
-/// Replaces the first entry that is the rule's target, ignoring case, by its source.
-void ApplyRule(StringView line, StringView folder, std::vector<String>& items) {
-  const size_t colon = line.find(u':');
-  const String target = Trim(line.substr(0, colon));
-  if (SameText(target, u"default")) return;
-  const auto entry = std::ranges::find_if(items, [&](const String& item) { return SameText(item, target); });
-  if (entry == items.end()) return;
-  *entry = Os::TPathUtils::ExpandRelativePath(Os::NormalizeSeparators(Trim(line.substr(colon + 1))), folder);
 }
 
 }  // namespace
 
 std::vector<String> ParseGroupItems(StringView text, StringView folder) {
-  std::vector<String> items;
+  TEntries items;
   const std::vector<String> lines = SplitLines(text);
   bool defined = false;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -65,10 +84,10 @@ std::vector<String> ParseGroupItems(StringView text, StringView folder) {
       continue;
     }
     if (line.find(u':') == String::npos) continue;
-    ApplyRule(line, folder, items);
-    if (items.empty()) break;
+    items.ApplyRule(line, folder);
+    if (items.Items.empty()) break;
   }
-  return items;
+  return std::move(items.Items);
 }
 
 std::vector<String> GetGroupItems(StringView fileName) {

@@ -34,6 +34,7 @@ std::optional<Xml::TDocument> TCZCodeGearSettingsLoader::LoadProjectSettingsFile
 }
 
 void TCZCodeGearSettingsLoader::LoadConfigs(const Xml::TDocument& document) {
+  FChainsRoot = {};
   for (const Xml::TNode& item : document.SelectNodes(u"/def:Project/def:ItemGroup/def:BuildConfiguration")) {
     const Xml::TNode keyNode = item.SelectSingleNode(u"def:Key");
     const Xml::TNode parentNode = item.SelectSingleNode(u"def:CfgParent");
@@ -65,28 +66,56 @@ String TCZCodeGearSettingsLoader::BaseConfigParent(StringView key) const {
 
 namespace {
 
-String GroupPath(StringView key) { return Format(u"/def:Project/def:PropertyGroup[@Condition=\"'$(%s)'!=''\"]", key); }
+String GroupCondition(StringView key) { return u"'$(" + String(key) + u")'!=''"; }
 
-String PropertyPath(StringView key, StringView prefix, StringView name) {
-  return GroupPath(key) + u"/def:" + prefix + name;
-}
-
-bool Seen(std::vector<String>& seen, StringView key) {
-  for (const String& passed : seen) {
-    if (SameText(passed, key)) return true;
-  }
-  seen.emplace_back(key);
-  return false;
+String GroupPath(StringView key) {
+  return Format(u"/def:Project/def:PropertyGroup[@Condition=\"%s\"]", GroupCondition(key));
 }
 
 }  // namespace
 
+const std::vector<TCZCodeGearSettingsLoader::TLink>& TCZCodeGearSettingsLoader::Chain(const Xml::TDocument& document,
+                                                                                      StringView key) const {
+  if (!(FChainsRoot == document.Root())) {
+    FChainsRoot = document.Root();
+    FGroups.clear();
+    FChains.clear();
+    for (const Xml::TNode& group : document.SelectNodes(u"/def:Project/def:PropertyGroup"))
+      FGroups[group.Attribute(u"Condition")].push_back(group);
+  }
+  const String own(key);
+  if (const auto found = FChains.find(own); found != FChains.end()) return found->second;
+  std::vector<TLink> chain;
+  const auto passed = [&chain](StringView next) {
+    return std::ranges::any_of(chain, [&](const TLink& link) { return SameText(link.Key, next); });
+  };
+  for (String current = own;;) {
+    const auto groups = FGroups.find(GroupCondition(current));
+    chain.push_back({current, groups == FGroups.end() ? std::vector<Xml::TNode>() : groups->second});
+    current = GetConfigParent(current);
+    if (current.empty() || passed(current)) break;
+  }
+  return FChains.emplace(own, std::move(chain)).first->second;
+}
+
+Xml::TNode TCZCodeGearSettingsLoader::OwnNode(const TLink& link, StringView element) {
+  for (const Xml::TNode& group : link.Groups) {
+    // Most groups lack the element, and a look at the names is cheaper than a query.
+    for (Xml::TNode child = group.FirstChild(); child; child = child.NextSibling()) {
+      if (!child.IsElement() || child.LocalName() != element) continue;
+      if (const Xml::TNode node = group.SelectSingleNode(u"def:" + element)) return node;
+      break;
+    }
+  }
+  return {};
+}
+
 std::optional<String> TCZCodeGearSettingsLoader::FindInherited(const Xml::TDocument& document, StringView prefix,
                                                                StringView name, StringView key) const {
-  std::vector<String> seen;
-  for (String current(key); !current.empty() && !Seen(seen, current); current = GetConfigParent(current)) {
-    if (const Xml::TNode node = document.SelectSingleNode(PropertyPath(current, prefix, name)))
-      return Trim(node.Text());
+  if (key.empty()) return std::nullopt;
+  const String element = prefix + name;
+  for (const TLink& link : Chain(document, key)) {
+    if (const Xml::TNode node = OwnNode(link, element)) return Trim(node.Text());
   }
   return std::nullopt;
 }
@@ -113,35 +142,45 @@ int TCZCodeGearSettingsLoader::GetCGIntNodeValue(const Xml::TDocument& document,
   return text ? TryStrToInt(*text).value_or(fallback) : fallback;
 }
 
-String TCZCodeGearSettingsLoader::MergedString(const Xml::TDocument& document, StringView prefix, StringView fallback,
-                                               StringView name, StringView key, std::vector<String>& seen) const {
-  const String self = u"$(" + String(prefix) + String(name) + u")";
-  const Xml::TNode node = document.SelectSingleNode(PropertyPath(key, prefix, name));
-  String result = node ? Trim(node.Text()) : String();
-  if (!node || FindText(result, self) != String::npos) {
-    const auto removeSelf = [&result, &self] {
-      if (const size_t at = FindText(result, self); at != String::npos) result.erase(at, self.size());
-    };
-    removeSelf();
-    seen.emplace_back(key);
-    const String parent = GetConfigParent(key);
-    if (parent.empty() || std::ranges::any_of(seen, [&](const String& passed) { return SameText(passed, parent); })) {
-      removeSelf();
-    } else {
-      String inherited = MergedString(document, prefix, fallback, name, parent, seen);
-      if (!inherited.empty() && !inherited.ends_with(u';')) inherited += u";";
-      result = inherited + result;
-    }
-  }
-  if (result.empty()) result = fallback;
-  if (result.ends_with(u';')) result.pop_back();
-  return result;
-}
-
 String TCZCodeGearSettingsLoader::GetCGStringNodeValue(const Xml::TDocument& document, StringView prefix,
                                                        StringView fallback, StringView name, StringView key) const {
-  std::vector<String> seen;
-  return MergedString(document, prefix, fallback, name, key, seen);
+  const String element = prefix + name;
+  const String self = u"$(" + element + u")";
+  const auto removeSelf = [&self](String& text) {
+    if (const size_t at = FindText(text, self); at != String::npos) text.erase(at, self.size());
+  };
+  // Along the chain while a group lacks the value or names its parents' in it.
+  struct TPart {
+    String Text;
+    bool Inherits;
+  };
+  const std::vector<TLink>& chain = Chain(document, key);
+  std::vector<TPart> parts;
+  for (const TLink& link : chain) {
+    const Xml::TNode node = OwnNode(link, element);
+    String text = node ? Trim(node.Text()) : String();
+    const bool inherits = !node || FindText(text, self) != String::npos;
+    removeSelf(text);
+    parts.push_back({std::move(text), inherits});
+    if (!inherits) break;
+  }
+  // Then back: each part is its parents' value, a ";" and its own text, or the default when that is empty.
+  String result;
+  for (size_t index = parts.size(); index-- > 0;) {
+    String text = std::move(parts[index].Text);
+    if (parts[index].Inherits) {
+      if (index + 1 == parts.size()) {
+        removeSelf(text);
+      } else {
+        if (!result.empty() && !result.ends_with(u';')) result += u";";
+        text = result + text;
+      }
+    }
+    if (text.empty()) text = fallback;
+    if (text.ends_with(u';')) text.pop_back();
+    result = std::move(text);
+  }
+  return result;
 }
 
 namespace {
@@ -191,7 +230,8 @@ Xml::TNode AppendOnItsLine(const Xml::TNode& parent, StringView name, StringView
 Xml::TNode TCZCodeGearSettingsLoader::EnsureConfigNode(const Xml::TDocument& document, StringView key) const {
   if (const Xml::TNode group = document.SelectSingleNode(GroupPath(key))) return group;
   const Xml::TNode group = AppendOnItsLine(document.Root(), u"PropertyGroup");
-  group.SetAttribute(u"Condition", u"'$(" + String(key) + u")'!=''");
+  group.SetAttribute(u"Condition", GroupCondition(key));
+  FChainsRoot = {};
   return group;
 }
 

@@ -4,6 +4,7 @@
 // it beside the settings: the package manager's values, the resource items and the type library's RIDL file.
 
 #include <memory>
+#include <unordered_map>
 
 #include "Platform/Rtl/StringList.h"
 #include "Platform/Xml/Xml.h"
@@ -33,7 +34,10 @@ class TCZCodeGearSettingsLoader {
   String GetConfigKeyFromName(StringView name) const;
   /// Empty for "Base" and for a key without one.
   virtual String GetConfigParent(StringView key) const;
-  void SetCurrentPlatform(StringView platform) { FCurrentPlatform = platform; }
+  void SetCurrentPlatform(StringView platform) {
+    FCurrentPlatform = platform;
+    ForgetChains();
+  }
 
   // Reads of a property by prefix and name in the group of a key, or else of its parents in turn; a chain ends at a
   // key that it has already passed, so parents that name each other end too. Text is trimmed.
@@ -76,10 +80,20 @@ class TCZCodeGearSettingsLoader {
   String BaseConfigParent(StringView key) const;
   const TStringList& ConfigKeys() const { return FConfigKeys; }
   const String& CurrentPlatform() const { return FCurrentPlatform; }
+  /// For a subclass whose parents have changed.
+  void ForgetChains() const { FChains.clear(); }
 
  private:
-  String MergedString(const Xml::TDocument& document, StringView prefix, StringView fallback, StringView name,
-                      StringView key, std::vector<String>& seen) const;
+  /// A key of a chain and the groups of the project that are its own, in file order.
+  struct TLink {
+    String Key;
+    std::vector<Xml::TNode> Groups;
+  };
+  /// The key and then its parents in turn, up to one that it has passed. Each is worked out once, since a project
+  /// may chain hundreds of configurations and every setting walks the chain.
+  const std::vector<TLink>& Chain(const Xml::TDocument& document, StringView key) const;
+  /// The first element of that name in the link's groups.
+  static Xml::TNode OwnNode(const TLink& link, StringView element);
   /// Runs `read` on the loaded project, turning what it raises into the answer's message.
   TProjectAnswer Ask(StringView projectFile, const std::function<TProjectAnswer(const Xml::TDocument&)>& read);
 
@@ -87,6 +101,11 @@ class TCZCodeGearSettingsLoader {
   TStringList FConfigParents;
   String FCurrentPlatform;
   TStringList FConfigKeys;
+  /// The document that the groups and chains below belong to, by its root.
+  mutable Xml::TNode FChainsRoot;
+  /// The project's groups by their condition.
+  mutable std::unordered_map<String, std::vector<Xml::TNode>> FGroups;
+  mutable std::unordered_map<String, std::vector<TLink>> FChains;
 };
 
 /// The loaders of a version's project files. Delphi 2009 and later have one; raise for the others.

@@ -129,6 +129,7 @@ void TCZCodeGearDelphiSettingsLoader::BuildPlatformConfigParents(StringView plat
     parents.Add(parent + suffix + u"=" + parent);
   }
   FPlatforms.emplace_back(String(platform), std::move(parents));
+  ForgetChains();
 }
 
 TProjectAnswer TCZCodeGearDelphiSettingsLoader::LoadSettings(StringView projectFile, TCZUseProjectSettings settings,

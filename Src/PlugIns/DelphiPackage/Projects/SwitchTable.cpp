@@ -107,7 +107,7 @@ uint32_t HexNumber(StringView text) {
 }
 
 /// The compiler's warnings: a line for each state that differs from the warning's default, which in a ".dof" is on
-/// for every warning.
+/// for every warning. The symbols of a library are only ever switched off: an error for them gives no line.
 void LoadWarnings(const TSettingsSource& source, TDelphiCompilerOptions& options) {
   const TProjectFileKind kind = source.Kind();
   options.CompilerWarnings.Clear();
@@ -115,6 +115,7 @@ void LoadWarnings(const TSettingsSource& source, TDelphiCompilerOptions& options
     if (since > kind) continue;
     const TCodeGearTriState fallback = on || kind == Dof ? wsTrue : wsFalse;
     const TCodeGearTriState state = source.Warning(kind <= Bdsproj ? key : name, fallback);
+    if (name == u"SYMBOL_LIBRARY" && state != wsFalse) continue;
     if (state != fallback)
       options.CompilerWarnings.Add(PrefixFromTriState(state) + name + u"=" + IntToStr(static_cast<int>(state)));
   }

@@ -1,5 +1,7 @@
 #include "PlugIns/DelphiPackage/Resources/ResourceFile.h"
 
+#include <unordered_map>
+
 #include "Platform/Files/File.h"
 #include "Platform/Rtl/Convert.h"
 
@@ -133,20 +135,34 @@ std::optional<TBytes> TResourceFile::FindIcon(StringView name) const {
     TReader reader(group->Data);
     reader.Seek(4);
     const uint16_t count = reader.Word();
+    // The images by name, the first of each, as `Find` takes them: a group names them "#" and a number, which has
+    // no letters whose case could differ.
+    std::unordered_map<String, const TEntry*> images;
+    for (const TEntry& entry : FEntries) {
+      if (entry.Type == IconType) images.try_emplace(entry.Name, &entry);
+    }
     TBytes ico = IconHeader(count);
-    TBytes images;
+    std::vector<const TEntry*> parts;
+    size_t size = 0;
     for (uint16_t index = 0; index < count; ++index) {
       const uint32_t width = reader.Number(1), height = reader.Number(1), colors = reader.Number(1);
       reader.Number(1);
       const uint16_t planes = reader.Word(), bits = reader.Word();
       reader.DWord();
-      const TEntry* image = Find(IconType, u"#" + IntToStr(reader.Word()));
-      if (!image) throw EResourceError(u"The icon group " + name + u" lacks an image");
-      AddIconEntry(ico, width, height, static_cast<uint8_t>(colors), planes, bits, image->Data.size(),
-                   6 + 16 * size_t{count} + images.size());
-      images += image->Data;
+      const auto image = images.find(u"#" + IntToStr(reader.Word()));
+      if (image == images.end()) throw EResourceError(u"The icon group " + name + u" lacks an image");
+      const size_t length = image->second->Data.size();
+      // Each image of a true group lies once in the file, so together they cannot be larger than it.
+      if (length > FBytes.size() - size)
+        throw EResourceError(u"The icon group " + name + u" names more image data than the resource file holds");
+      AddIconEntry(ico, width, height, static_cast<uint8_t>(colors), planes, bits, length,
+                   6 + 16 * size_t{count} + size);
+      parts.push_back(image->second);
+      size += length;
     }
-    return ico + images;
+    ico.reserve(ico.size() + size);
+    for (const TEntry* part : parts) ico += part->Data;
+    return ico;
   }
   if (const TEntry* image = Find(IconType, name)) {
     const auto [width, height, bits] = ImageSize(image->Data);

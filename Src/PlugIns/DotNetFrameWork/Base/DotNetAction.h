@@ -6,6 +6,9 @@
 
 namespace Norvik::DotNetFrameWork {
 
+/// The .NET tools take "-x" and "/x" alike as a switch (`FileOperand`).
+inline constexpr StringView DotNetSwitchMarks = u"-/";
+
 /// What stands for a version when no framework or SDK is known.
 inline constexpr StringView NoVersion = u"None";
 

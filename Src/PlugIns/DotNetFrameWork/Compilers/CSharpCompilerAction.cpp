@@ -75,7 +75,7 @@ bool C::AfterGetCommandLine() {
   return Inherited::AfterGetCommandLine();
 }
 
-void C::OnStdOutLine(StringView line) { CountMessages(line, u"): error ", u"): warning "); }
+bool C::OnStdOutLine(StringView line) { return CountMessages(line, u"): error ", u"): warning "); }
 
 bool C::InterpretResult(int exitCode) {
   const bool succeeded = Inherited::InterpretResult(exitCode);

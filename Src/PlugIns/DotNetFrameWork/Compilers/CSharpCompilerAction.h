@@ -27,7 +27,7 @@ class TCZCustomCSharpCompilerAction : public TCZManagedCompilerAction {
   bool InterpretResult(int exitCode) override;
   bool GenerateResponseFile(StringView projectDir, TResponseLines& lines) override;
   void ResetOptions() override;
-  void OnStdOutLine(StringView line) override;
+  bool OnStdOutLine(StringView line) override;
 };
 
 }  // namespace Norvik::DotNetFrameWork

@@ -1,5 +1,6 @@
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
 
+#include "Core/Process/SwitchTable.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
@@ -21,6 +22,21 @@ constexpr StringView ResponseFileName = u"czresp.rsp";
 /// In double quotes when it holds a blank and no quote yet.
 String QuoteIfSpaced(StringView text) {
   return Contains(text, u" ") && !Contains(text, u"\"") ? u"\"" + String(text) + u"\"" : String(text);
+}
+
+/// A file of the response file as the compilers read it back: both kinds of quote group and are dropped, and nothing
+/// escapes, so a name with a blank or a quote goes in double quotes, and each double quote of it in single quotes.
+String ResponseFileWord(StringView file) {
+  if (file.find_first_of(u" \"'") == StringView::npos) return String(file);
+  String word = u"\"";
+  for (const char16_t c : file) {
+    if (c == u'"') {
+      word += u"\"'\"'\"";
+    } else {
+      word += c;
+    }
+  }
+  return word + u"\"";
 }
 
 /// The items of a list, trimmed, without the empty ones.
@@ -211,9 +227,11 @@ bool T::GenerateResponseFile(StringView projectDir, TResponseLines& lines) {
        [](T& self, TResponseLines& out) {
          const std::optional<String> files = self.TryExpandExpression(u"Files", self.Files, TIfBlank::Allow);
          if (!files) return false;
-         const std::vector<String> items = Items(*files, u";");
+         // A line break cannot stand inside a line of the response file, so it parts two files as ";" does.
+         const std::vector<String> items = Items(*files, u";\r\n");
          if (items.empty() && Trim(self.RecurseFiles).empty()) return self.Fail(u"No Files to Compile!");
-         for (const String& file : items) out.push_back(QuoteIfSpaced(file));
+         for (const String& file : items)
+           out.push_back(ResponseFileWord(FileOperand(StripQuotes(file), DotNetSwitchMarks)));
          return true;
        }},
   };
@@ -251,8 +269,22 @@ String T::GetStartingDir(StringView) {
 }
 
 void T::OnStdOutData(IProcess& process, StringView data) {
-  Inherited::OnStdOutData(process, data);
-  for (const String& line : SplitLines(data)) OnStdOutLine(line);
+  // The lines between two errors go together, as the base would log them.
+  String others;
+  const auto logOthers = [&] {
+    if (!others.empty()) Inherited::OnStdOutData(process, others);
+    others.clear();
+  };
+  for (const String& line : SplitLines(data)) {
+    if (OnStdOutLine(line)) {
+      logOthers();
+      SendMessage(line, Error);
+    } else {
+      if (!others.empty()) others += LineBreak;
+      others += line;
+    }
+  }
+  logOthers();
 }
 
 void T::DeleteResponseFile() {
@@ -308,9 +340,11 @@ String T::FilesDescription() const {
   return GetActionName() + u" [ " + Os::IncludeTrailingPathDelimiter(ProjectDir) + Files + u" ]";
 }
 
-void T::CountMessages(StringView line, StringView errorMark, StringView warningMark) {
-  if (Contains(line, errorMark)) ++FErrors;
+bool T::CountMessages(StringView line, StringView errorMark, StringView warningMark) {
   if (Contains(line, warningMark)) ++FWarnings;
+  if (!Contains(line, errorMark)) return false;
+  ++FErrors;
+  return true;
 }
 
 void T::SendMessageCounts() {

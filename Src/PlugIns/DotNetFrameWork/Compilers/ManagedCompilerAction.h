@@ -121,7 +121,8 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   virtual bool GenerateResponseFile(StringView projectDir, TResponseLines& lines);
   /// Sets the defaults of the settings that a run recomputes.
   virtual void ResetOptions();
-  virtual void OnStdOutLine(StringView /*line*/) {}
+  /// Whether `line` tells of an error, which is then logged as one, as the summary of a build shows errors.
+  virtual bool OnStdOutLine(StringView /*line*/) { return false; }
 
   // The hooks of the project reader.
   virtual void LoadSettingsFromProjFile(const Xml::TNode& /*settings*/) {}
@@ -145,8 +146,8 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   bool ValidateFiles(ICZActionValidationError& error, TRecursedFiles recursed) const;
   /// The description of an action of source files: its name, and the files below their folder.
   String FilesDescription() const;
-  /// Counts a line of compiler output that holds `errorMark` or `warningMark`.
-  void CountMessages(StringView line, StringView errorMark, StringView warningMark);
+  /// Counts a line of compiler output that holds `errorMark` or `warningMark`; true for an error.
+  bool CountMessages(StringView line, StringView errorMark, StringView warningMark);
   /// Sends the counts as the metrics "Compiler"/"Warnings" and "Compiler"/"Errors".
   void SendMessageCounts();
   void ResetMessageCounts() { FErrors = FWarnings = 0; }

@@ -35,7 +35,7 @@ class TCZCustomVBDotNetCompilerAction : public TCZManagedCompilerAction {
   String GetDotNetTool() const override { return u"vbc.exe"; }
   void ResetOptions() override;
   bool GenerateResponseFile(StringView projectDir, TResponseLines& lines) override;
-  void OnStdOutLine(StringView line) override { CountMessages(line, u") : error ", u") : warning "); }
+  bool OnStdOutLine(StringView line) override { return CountMessages(line, u") : error ", u") : warning "); }
   bool AfterGetCommandLine() override {
     ResetMessageCounts();
     return Inherited::AfterGetCommandLine();

@@ -84,15 +84,15 @@ const std::vector<String>& TMSBuildLocator::ProgramFilesFolders() {
 
 String TMSBuildLocator::Locate(TCZDotNetArchitectureVer architecture, TMSBuildVersion version,
                                const std::vector<String>& programFiles) {
+  // The frameworks' list is in memory already, and may be refreshed.
+  if (version <= v4) return FromFrameWork(architecture, version);
   const String key = GetMSBuildVersionName(version) + (architecture == ta32 ? u"_32" : u"_64");
   {
     const std::lock_guard lock(CacheLock);
     if (const auto cached = Cache().find(key); cached != Cache().end()) return cached->second;
   }
   String path;
-  if (version <= v4) {
-    path = FromFrameWork(architecture, version);
-  } else if (version == v12 || version == v14) {
+  if (version == v12 || version == v14) {
     path = FromRegistry(version);
   } else if (version != vUnknown) {
     const TInstallation& installation = *std::ranges::find(Installations, version, &TInstallation::Version);

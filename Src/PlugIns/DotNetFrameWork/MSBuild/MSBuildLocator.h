@@ -21,8 +21,9 @@ class TMSBuildLocator {
   /// The folders below which Visual Studio installations are looked for, in this order.
   static const std::vector<String>& ProgramFilesFolders();
 
-  /// The full path of msbuild.exe, or empty when there is none. A path found in the framework folder, the registry or
-  /// an installation is kept for the rest of the process; one from a variable, and a failure, are looked up again.
+  /// The full path of msbuild.exe, or empty when there is none. A path found in the registry or an installation is kept
+  /// for the rest of the process; one of the framework folder follows the frameworks' list, and one from a variable,
+  /// and a failure, are looked up again.
   /// Any thread may call it.
   static String Locate(TCZDotNetArchitectureVer architecture, TMSBuildVersion version,
                        const std::vector<String>& programFiles = ProgramFilesFolders());

@@ -1,4 +1,5 @@
 #include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/Options/ToolLocation.h"
 #include "Core/Process/SwitchTable.h"
 #include "Core/ProjectObjects/PropertySets/VersionInfo.h"
 #include "Platform/Files/FileSystem.h"
@@ -70,7 +71,11 @@ bool TNAntAction::Validate(ICZActionValidationError& error) {
   if (!Inherited::Validate(error)) return false;
   bool valid = true;
   if (GetExecutable().empty()) {
-    error.AddError(u"NAnt Options", u"Path to nant.exe not defined", u"NAnt");
+    const Ref<ICZNAntOptions> options = NAntOptions();
+    error.AddError(u"NAnt Options",
+                   options ? u"Path to nant.exe not defined" + LineBreak + WhereToNameTool(*options, u"NAntLocation")
+                           : String(u"Path to nant.exe not defined"),
+                   u"NAnt");
     valid = false;
   }
   if (BuildFile.empty()) {

@@ -1,4 +1,5 @@
 #include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/Options/ToolLocation.h"
 #include "Core/Process/SwitchTable.h"
 #include "Core/UnitTestReport.h"
 #include "Core/Utils/NUnitResults.h"
@@ -147,9 +148,13 @@ bool TCZNUnitAction::Validate(ICZActionValidationError& error) {
     error.AddError(caption, message, options);
     valid = false;
   };
-  if (GetExecutable().empty())
-    refuse(u"NUnit Options", Format(u"Path to nunit-console.exe not defined for [%s]", NUnitVersionName(NUnitVersion)),
-           u"NUnit");
+  if (GetExecutable().empty()) {
+    String message = Format(u"Path to nunit-console.exe not defined for [%s]", NUnitVersionName(NUnitVersion));
+    if (const Ref<ICZNUnitOptions> options = NUnitOptions())
+      message +=
+          LineBreak + WhereToNameTool(*options, NUnitVersion == Version30 ? u"NUnit30Location" : u"NUnitLocation");
+    refuse(u"NUnit Options", message, u"NUnit");
+  }
   if (UseProjectFile && Trim(ProjectFile).empty()) refuse(u"Project File", u"Project file has not been set");
   if (!UseProjectFile && Assemblies.Count() == 0) refuse(u"Assemblies", u"No assemblies have been specified");
   return valid;
@@ -266,6 +271,16 @@ bool TCZNUnitAction::InterpretResult(int exitCode) {
     SendMessage(u"Could not interpret NUnit results: " + error.Message(), Error);
     SendMessage(u"NUnit test results file: " + FResultFile, Error);
     return false;
+  }
+  // The runner's exit code only counts them: each failed test is named, as the summary of a build shows errors.
+  for (const TCZUnitTestResult& test : results) {
+    if (!test.Executed || test.Result) continue;
+    String message;
+    for (const String& line : SplitLines(test.Message)) {
+      if (const StringView part = TrimmedView(line); !part.empty())
+        message += (message.empty() ? u"" : u" ") + String(part);
+    }
+    SendMessage(u"Test failed: " + test.Name + (message.empty() ? String() : u" : " + message), Error);
   }
   const TUnitTestReport report{.Kind = u"nunit",
                                .ResultFile = FResultFile,

@@ -117,7 +117,7 @@ bool TCZMSILAssemblerAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   const std::optional<String> sources = TryExpandExpression(u"Source file", SourceFile);
   if (!sources) return false;
   for (const String& line : SplitLines(*sources)) {
-    if (!Trim(line).empty()) commandLine.AddArgument({}, Os::AbsolutePath(Trim(line)), TQuoted::qtAutoDouble);
+    if (!Trim(line).empty()) AddFileOperand(commandLine, Os::AbsolutePath(Trim(line)), DotNetSwitchMarks);
   }
   return true;
 }

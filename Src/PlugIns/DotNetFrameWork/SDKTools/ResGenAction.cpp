@@ -1,4 +1,5 @@
 #include "Platform/Rtl/String.h"
+#include "Platform/Text/StringUtils.h"
 #include "PlugIns/DotNetFrameWork/Base/SDKTool.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -103,17 +104,18 @@ bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
     for (const String& line : InputFiles) {
       const std::optional<String> input = TryExpandExpression(u"InputFiles", line);
       if (!input) return false;
-      inputs += u" " + (input->find(u' ') == String::npos ? *input : u"\"" + *input + u"\"");
+      inputs += u" " + QuoteArgument(FileOperand(StripQuotes(*input), DotNetSwitchMarks));
     }
     commandLine.AddArgument(u"/compile", inputs.substr(1), TQuoted::qtNone);
     return true;
   }
   const std::optional<String> input = TryExpandExpression(u"InputFiles", InputFiles[0]);
   if (!input) return false;
-  commandLine.AddArgument({}, *input, TQuoted::qtDouble);
+  commandLine.AddArgument({}, FileOperand(StripQuotes(*input), DotNetSwitchMarks), TQuoted::qtDouble);
   const std::optional<String> output = TryExpandExpression(u"OutputFile", OutputFile, TIfBlank::Allow);
   if (!output) return false;
-  if (!output->empty()) commandLine.AddArgument({}, *output, TQuoted::qtAutoDouble);
+  if (!output->empty())
+    commandLine.AddArgument({}, FileOperand(StripQuotes(*output), DotNetSwitchMarks), TQuoted::qtAutoDouble);
   return true;
 }
 

@@ -91,7 +91,8 @@ class TCZSpellCheckAction final : public TCZAction {
   bool CheckSource(TSpellCheckRun& run);
   bool ProcessFile(TSpellCheckRun& run, StringView fileName);
   bool ProcessText(TSpellCheckRun& run, StringView text);
-  void WriteUnknownWords(TSpellCheckRun& run);
+  /// False when the file cannot be read or written.
+  bool WriteUnknownWords(TSpellCheckRun& run);
 };
 
 void TCZSpellCheckAction::Describe(TClassBuilder<TCZSpellCheckAction>& self) {
@@ -142,7 +143,7 @@ bool TCZSpellCheckAction::Execute() {
   } else {
     SendMessage(count + u" unknown words found", Warning);
   }
-  if (WriteUnknownWordsToFile) WriteUnknownWords(run);
+  if (WriteUnknownWordsToFile && !WriteUnknownWords(run)) result = false;
   return result;
 }
 
@@ -255,19 +256,28 @@ bool TCZSpellCheckAction::ProcessText(TSpellCheckRun& run, StringView text) {
   }
 }
 
-void TCZSpellCheckAction::WriteUnknownWords(TSpellCheckRun& run) {
-  if (run.Unknown.empty()) return SendMessage(u"No unknown words found - file not updated");
-  const String& file = run.UnknownWordFile;
-  String lineBreak(LineBreak);
-  if (Os::FileExists(file)) {
-    const String old = Os::TFileReader::LoadFromFile(file);
-    lineBreak = FirstLineBreak(old);
-    for (String& word : WordsOf(old)) run.Unknown.insert(std::move(word));
+bool TCZSpellCheckAction::WriteUnknownWords(TSpellCheckRun& run) {
+  if (run.Unknown.empty()) {
+    SendMessage(u"No unknown words found - file not updated");
+    return true;
   }
-  String text;
-  for (const String& word : run.Unknown) text.append(word).append(lineBreak);
-  Os::TFileWriter::SaveToFile(file, text, TEncoding::Utf8);
+  const String& file = run.UnknownWordFile;
+  try {
+    String lineBreak(LineBreak);
+    if (Os::FileExists(file)) {
+      const String old = Os::TFileReader::LoadFromFile(file);
+      lineBreak = FirstLineBreak(old);
+      for (String& word : WordsOf(old)) run.Unknown.insert(std::move(word));
+    }
+    String text;
+    for (const String& word : run.Unknown) text.append(word).append(lineBreak);
+    Os::TFileWriter::SaveToFile(file, text, TEncoding::Utf8);
+  } catch (const std::exception& error) {
+    // A folder that does not exist, say: the words found are still in the log.
+    return TCZAction::Fail(u"Unable to write the unknown words to the file " + file + u" : " + ExceptionMessage(error));
+  }
   SendMessage(u"Added unknown words to file " + file, Success);
+  return true;
 }
 
 }  // namespace

@@ -41,7 +41,11 @@ class TTreeDeletion final : public TPatientDeletion {
   void BeforeEmptying(StringView folder) override { Log(u"Recursing directory " + folder + u"/*.*..."); }
 
   void FileFailed(StringView path, int code) override {
-    throw Exception(Format(u"Error deleting file : [%s] \r\n%s", path, Os::SysErrorMessage(code)));
+    String message = Format(u"Error deleting file : [%s] \r\n%s", path, Os::SysErrorMessage(code));
+    // svn, for one, makes the files of a work copy read-only, which stops even root here.
+    if (code == EACCES && !FOwner.DeleteReadOnly && Os::GetFileStatus(path, Os::TLinks::Keep).IsReadOnly())
+      message += LineBreak + u"The file is read-only: set DeleteReadOnly to delete such files too";
+    throw Exception(message);
   }
 
   int RemoveFolder(StringView folder, const std::function<int()>& remove) override {

@@ -191,30 +191,10 @@ bool TCustomHMAction::Execute() {
 }
 
 bool TCustomHMAction::ProcessOutput(const TStringList& lines) {
-  // The figures follow their banner on lines of their own, so they are looked for in the text from the banner on.
-  String text;
-  std::vector<int> starts;
-  for (const String& line : lines) {
-    if (!starts.empty()) text += LineBreak;
-    starts.push_back(static_cast<int>(text.size()) + 1);
-    text += line;
-  }
-  int warnings = 0;
-  for (int index = 0; index < lines.Count(); ++index) {
-    if (Contains(lines[index], u"[Warning]")) ++warnings;
-    for (const THMBanner& banner : Banners()) {
-      if (!Contains(lines[index], banner.Text)) continue;
-      for (const THMMetric& metric : banner.Metrics) {
-        const TMatch match = metric.Pattern.Match(text, starts[index]);
-        if (!match.Success) continue;
-        const TGroup* group = match.Group(1);
-        const std::optional<int32_t> value = group ? TryStrToInt(ReplaceAll(group->Value, u",", {})) : std::nullopt;
-        SendMetricInt(MetricsCategory, metric.Name, value.value_or(0), TMetricKind::Series);
-      }
-    }
-  }
-  SendMetricInt(MetricsCategory, u"Warnings", warnings, TMetricKind::Series);
-  return !(FailOnWarnings && warnings > 0) || Fail(u"Warnings found - failing");
+  const THMOutputFigures figures = ReadOutputFigures(lines);
+  for (const auto& [name, value] : figures.Metrics) SendMetricInt(MetricsCategory, name, value, TMetricKind::Series);
+  SendMetricInt(MetricsCategory, u"Warnings", figures.Warnings, TMetricKind::Series);
+  return !(FailOnWarnings && figures.Warnings > 0) || Fail(u"Warnings found - failing");
 }
 
 void TCustomHMAction::GenerateHMIni(TStringList& lines, StringView variablesFile) {

@@ -1,4 +1,5 @@
 #include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/Options/ToolLocation.h"
 #include "Core/Utils/ValidationErrors.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
@@ -75,8 +76,12 @@ void TAntAction::Describe(TClassBuilder<TAntAction>& self) {
 bool TAntAction::Validate(ICZActionValidationError& error) {
   const Ref<ICZAntOptions> options = AntOptions();
   const int before = error.GetErrors().Count();
-  if (!options || options->AntLocation.empty())
-    error.AddError(u"Ant location", u"The Ant Location has not been set, please check Tools->Options");
+  // Without a location ant comes from the search path, where Debian puts it.
+  if (!options || (options->AntLocation.empty() && FindToolOnSearchPath(u"ant").empty())) {
+    String message = u"The Ant Location has not been set, please check Tools->Options";
+    if (options) message += LineBreak + WhereToNameTool(*options, u"AntLocation", u"ant");
+    AddOptionsError(error, u"Ant location", message, options.Get());
+  }
   if (BuildFile.empty()) error.AddError(u"Build File", u"The Build File has not been set");
   return error.GetErrors().Count() == before;
 }
@@ -84,6 +89,14 @@ bool TAntAction::Validate(ICZActionValidationError& error) {
 bool TAntAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (!GetAntArguments(commandLine)) return false;
   const Ref<ICZAntOptions> options = AntOptions();
+  if (options && options->AntLocation.empty()) {
+    FAntProgram = FindToolOnSearchPath(u"ant");
+    if (!FAntProgram.empty()) {
+      if (const String told = ToolTakenFromSearchPathOnce(FAntProgram, *options, u"AntLocation"); !told.empty())
+        SendMessage(told);
+      return true;
+    }
+  }
   const std::optional<String> program =
       TryExpandExpression(u"Ant Location", options ? StringView(options->AntLocation) : StringView());
   if (!program) return Fail(u"Ant.bat not found, check location in Options");

@@ -1,3 +1,4 @@
+#include "Core/Process/SwitchTable.h"
 #include "Platform/Files/FileInfo.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
@@ -16,6 +17,9 @@ namespace {
 
 using enum TCZJavaCompilerOption;
 using enum TJavaTarget;
+
+/// The compilers take "-x" as a switch, and Jikes "+x" too (`FileOperand`).
+constexpr StringView JavaSwitchMarks = u"-+";
 
 /// A class path longer than this goes to a response file.
 constexpr size_t LongClassPath = 255;
@@ -50,7 +54,9 @@ String PathSwitch(StringView name, StringView value) {
 }
 
 /// The source files, each a word, with the names that a mask matches in place of the mask, as a Windows launcher does
-/// for javac. A mask that matches nothing reaches the compiler as it is, which reports it.
+/// for javac. A mask that matches nothing reaches the compiler as it is, which reports it. A word is passed as the
+/// user wrote it, an "@" list too; a name that a mask matched is read from disk, so it reaches the compiler as that
+/// file even where it begins with "@" or a switch's mark.
 String ExpandedSourceFiles(StringView text, StringView folder) {
   String files;
   const auto add = [&](StringView word) { files += (files.empty() ? u"" : u" ") + QuoteArgument(word); };
@@ -66,7 +72,7 @@ String ExpandedSourceFiles(StringView text, StringView folder) {
     for (const Os::TFolderEntry& entry :
          Os::DirectoryExists(where) ? Os::ListFolder(where, mask) : std::vector<Os::TFolderEntry>()) {
       if (entry.Status.IsFolder()) continue;
-      add(prefix + entry.Name);
+      add(FileOperand(prefix + entry.Name, JavaSwitchMarks));
       matched = true;
     }
     if (!matched) add(word);

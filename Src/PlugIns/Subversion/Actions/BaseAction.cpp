@@ -1,5 +1,6 @@
 #include "PlugIns/Subversion/Actions/BaseAction.h"
 
+#include "Core/Options/ToolLocation.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/Spawn.h"
@@ -92,10 +93,15 @@ bool TCZSubversionBaseAction::Validate(ICZActionValidationError& error) {
   bool valid = true;
   for (const TCheckRule& check : Row.Checks) {
     if (check.UnlessServerSide && ServerSide) continue;
-    const bool isSet = check.Field == TSvnField::Location ? options && !options->SubversionLocation.empty()
-                                                          : !FieldOf(check.Field).empty();
-    if (isSet) continue;
-    AddOptionsError(error, check.Caption, check.Message, check.Field == TSvnField::Location ? options.Get() : nullptr);
+    if (check.Field != TSvnField::Location) {
+      if (!FieldOf(check.Field).empty()) continue;
+      AddOptionsError(error, check.Caption, check.Message, nullptr);
+    } else {
+      // Without a folder svn comes from the search path, where Debian puts it.
+      if (options && (!options->SubversionLocation.empty() || !FindToolOnSearchPath(GetCommand()).empty())) continue;
+      const String where = options ? LineBreak + WhereToNameTool(*options, u"SubversionPath", GetCommand()) : String();
+      AddOptionsError(error, check.Caption, String(check.Message) + where, options.Get());
+    }
     valid = false;
   }
   return valid;
@@ -184,7 +190,12 @@ String TCZSubversionBaseAction::GetExecutable() {
   const String location = options ? options->SubversionLocation : String();
   if (!location.empty()) return Os::IncludeTrailingPathDelimiter(location) + GetCommand() + u".exe";
   // Only the search path: a program of that name in the work folder may have come with the repository.
-  return Os::FindProgram(GetCommand(), Os::TEnvironment::Current()).value_or(String());
+  const String found = FindToolOnSearchPath(GetCommand());
+  if (const String told =
+          options && !found.empty() ? ToolTakenFromSearchPathOnce(found, *options, u"SubversionPath") : String();
+      !told.empty())
+    SendMessage(told);
+  return found;
 }
 
 String TCZSubversionBaseAction::GetStartingDir(StringView executable) {
@@ -250,6 +261,8 @@ void TCZSubversionBaseAction::OnExeNotFound(StringView executable) {
   Fail({u"Error executing " + executable + u" - file does not exist!",
         u"Please make sure you have Subversion installed, and that the Subversion binaries path is configured "
         u"correctly under Tools | Options | Version Control Systems"});
+  if (const Ref<ICZSubversionOptions> options = SubversionOptions())
+    Fail(WhereToNameTool(*options, u"SubversionPath", GetCommand()));
 }
 
 }  // namespace Norvik::SubversionPackage

@@ -33,7 +33,6 @@ class TCZSubversionPinExternal final : public TCZMultiExecAction {
   String ExtraCmdLineParamsAtStart;
   String ExtraCmdLineParamsAtEnd;
   bool LogProcessParameters = false;
-  /// Used as it stands.
   String Source;
   String WorkFolder;
   String Username;
@@ -54,7 +53,7 @@ class TCZSubversionPinExternal final : public TCZMultiExecAction {
   /// A target that svn named by its URL is the matching folder of the working copy.
   String LocalPathOf(StringView folderPath) const;
 
-  String FWorkFolder, FUser, FPassword;
+  String FSource, FWorkFolder, FUser, FPassword;
 };
 
 void TCZSubversionPinExternal::Describe(TClassBuilder<TCZSubversionPinExternal>& self) {
@@ -84,19 +83,21 @@ void TCZSubversionPinExternal::AddCredentials(TCommandLine& commandLine) const {
 
 bool TCZSubversionPinExternal::Execute() {
   Inherited::Execute();
+  const std::optional<String> source = TryExpandExpression(u"Source", Source, TIfBlank::Allow);
   const std::optional<String> folder = TryExpandExpression(u"WorkFolder", WorkFolder, TIfBlank::Allow);
   const std::optional<String> password = TryExpandExpression(u"password", Password, TIfBlank::Allow);
   const std::optional<String> user = TryExpandExpression(u"username", Username, TIfBlank::Allow);
-  if (!folder || !password || !user) return false;
+  if (!source || !folder || !password || !user) return false;
+  FSource = *source;
   FWorkFolder = *folder;
   FPassword = Trim(*password);
   FUser = Trim(*user);
 
-  SendMessage(Format(u"Getting [%s] externals...", Source));
+  SendMessage(Format(u"Getting [%s] externals...", FSource));
   const Ref<TCommandLine> propget = Svn({u"propget", u"--xml", u"--non-interactive", u"--depth=immediates"});
   AddCredentials(*propget);
   propget->AddArgument({}, u"svn:externals", TQuoted::qtNone);
-  propget->AddArgument({}, Source, TQuoted::qtAutoDouble);
+  propget->AddArgument({}, FSource, TQuoted::qtAutoDouble);
   const std::optional<String> listing = Run(*propget);
   if (!listing) return false;
 
@@ -113,7 +114,7 @@ bool TCZSubversionPinExternal::Execute() {
     return Fail(u"Failed to load externals output as XML: " + *listing);
   }
 
-  SendMessage(Format(u"Retrieving [%s] externals revisions...", Source));
+  SendMessage(Format(u"Retrieving [%s] externals revisions...", FSource));
   for (TSVNExternal& target : targets) {
     std::optional<TFolderInfo> info;
     for (String& line : target.Lines) {
@@ -191,7 +192,7 @@ std::optional<int> TCZSubversionPinExternal::LastChangedRevision(StringView url)
 }
 
 String TCZSubversionPinExternal::LocalPathOf(StringView folderPath) const {
-  String source = Trim(Source);
+  String source = Trim(FSource);
   EnsureLastCharNot(source, u'/');
   if (folderPath.find(u"://") == StringView::npos || !folderPath.starts_with(source)) return String(folderPath);
   return u"." + folderPath.substr(source.size());

@@ -107,8 +107,8 @@ TEST_F(TextFormat, DefaultGoesFirst) {
   EXPECT_TRUE(read->GetActionLists()->GetListByIndex(0)->IsMain);
   EXPECT_RAISES(
       Exception, ReadTextProject(u"project begin targets\nbegin variable\nbegin end\nend\nend"),
-      u"Attempting to add TVariable to ActionListCollection\r\nline 1: the block \"targets\" that begins here is "
-      u"still open where \"variable\" begins at line 2; an \"end\" is probably missing in it.");
+      u"line 1: the block \"targets\" that begins here is still open where \"variable\" begins at line 2; an \"end\" "
+      u"is probably missing in it.\r\nAttempting to add TVariable to ActionListCollection");
 }
 
 TEST_F(TextFormat, ReadsValuesLeniently) {

@@ -20,11 +20,10 @@ class ManagedScripts : public testing::Test {
   ManagedScripts() {
     InitCore();
     RegisterManagedScriptEngines();
+    // The stand-ins go first; the sandbox puts the path back for the next test.
+    Os::SetEnvironmentVariable(u"PATH", StandIns() + u":" + Os::GetEnvironmentVariable(u"PATH"));
   }
-  ~ManagedScripts() override {
-    Os::SetEnvironmentVariable(u"PATH", FPath);
-    Shell("rm -f '" + ToUtf8(StandIns()) + "/pwsh'");
-  }
+  ~ManagedScripts() override { Shell("rm -f '" + ToUtf8(StandIns()) + "/pwsh'"); }
 
   /// Outside the test folder, which each test gets afresh.
   static String StandIns() { return TestPath(u"../stand-ins"); }
@@ -53,17 +52,6 @@ class ManagedScripts : public testing::Test {
     const bool succeeded = TScriptEngineLoan(language, action)->ExecuteScript(u"BeforeAction", result, {}, error);
     return succeeded ? u"succeeded" : error;
   }
-
-  /// Before the core keeps the environment's start values, which every build puts back, the stand-ins go first.
-  static String PathWithStandIns() {
-    [[maybe_unused]] static const bool isOnPath = [] {
-      Os::SetEnvironmentVariable(u"PATH", StandIns() + u":" + Os::GetEnvironmentVariable(u"PATH"));
-      return true;
-    }();
-    return Os::GetEnvironmentVariable(u"PATH");
-  }
-
-  const String FPath = PathWithStandIns();
 };
 
 TEST_F(ManagedScripts, PythonReachesTheActionVariablesAndVarParameters) {

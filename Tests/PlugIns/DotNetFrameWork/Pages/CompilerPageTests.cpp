@@ -1,3 +1,4 @@
+#include "Core/Pages/PropertyEditors.h"
 #include "Platform/Text/Conversions.h"
 #include "Support/Pages.h"
 #include "Support/ScriptedDialogs.h"
@@ -72,6 +73,23 @@ TEST(CompilerPages, TheCodePagePickerNamesWhatItOffers) {
   Click(page, u"PickCodePage");
   EXPECT_THAT(dialogs.Shown, testing::Contains(u"Please select a code page."));
   EXPECT_EQ(page.Find<Ui::TEdit>(u"CodePage").GetText(), u"28591");
+}
+
+TEST(CompilerPages, TheGridChoosesTheProjectOfACSharpProjectAmongItsKind) {
+  TOpenedPages pages;
+  TPageOwner& owner = pages.Open(u"CZDotNetFrameWork.bpl", u"csproj.compile ProjectFile=old/App.csproj");
+  ASSERT_TRUE(owner.FindPage(u"C# Project"));
+  const std::unique_ptr<TDCDsgnPropertyEditor> editor = CreatePropertyEditor(pages.Action(), u"ProjectFile");
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->GetAttributes().Contains(TDCDsgnPropertyAttribute::paDialog));
+  TScriptedDialogs dialogs;
+  dialogs.Files = {{{u"/src/App.csproj"}}};
+  editor->Edit();
+  EXPECT_EQ(dialogs.LastFileDialog.Title, u"Select Project File");
+  EXPECT_EQ(dialogs.LastFileDialog.Filter, u"C# Projects (*.csproj)|*.csproj");
+  EXPECT_EQ(dialogs.LastFileDialog.DefaultExt, u"csproj");
+  EXPECT_EQ(dialogs.LastFileDialog.FileName, u"old/App.csproj");
+  EXPECT_EQ(StoredFormOf(pages.Action()).at(u"ProjectFile"), u"/src/App.csproj");
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 #include "Core/Classes/PropertyText.h"
 #include "Core/Pages/PropertyEditors.h"
 #include "Core/Utils/WizardService.h"
-#include "Fixture.h"
+#include "PlugIns/DelphiPackage/Fixture.h"
 #include "PlugIns/DelphiPackage/Package.h"
+#include "PlugIns/DelphiPackage/WizardHost.h"
 #include "Support/Outline.h"
 #include "Support/Pages.h"
 #include "Support/ScriptedDialogs.h"
@@ -13,33 +14,26 @@
 namespace Norvik::DelphiPackage {
 namespace {
 
-/// A host whose selected project is an outline.
-class THost final : public TWizardService {
- public:
-  Ref<ICZProject> Project;
-  std::vector<TWizardRegistration> Wizards;
-  bool Modified = false;
+/// The package registers its wizard once, as it loads; so the host is there before any test loads it.
+TOutlineWizardHost& Host() {
+  static const Ref<TOutlineWizardHost> host = New<TOutlineWizardHost>();
+  return *host;
+}
 
-  void RegisterWizardClass(const TWizardRegistration& wizard) override { Wizards.push_back(wizard); }
-  std::vector<Ref<TPersistent>> GetActionsOfType(const TClassInfo& actionClass) override {
-    std::vector<Ref<TPersistent>> found;
-    const Ref<ICZAction> root = Project->GetActionLists()->GetStartActionList()->GetRootAction();
-    for (int index = 0; index < root->GetChildActionCount(); ++index) {
-      if (const Ref<ICZAction> action = root->GetChildAction(index); action->ClassType().InheritsFrom(actionClass))
-        found.push_back(action);
-    }
-    return found;
-  }
-  void MarkSelectedProjectAsModified() override { Modified = true; }
+class THostEnvironment final : public testing::Environment {
+ public:
+  void SetUp() override { TCoreWizardService::Set(Ref(&Host())); }
+  void TearDown() override { TCoreWizardService::Set(nullptr); }
 };
+testing::Environment* const hostEnvironment = testing::AddGlobalTestEnvironment(new THostEnvironment);
 
 class VersionWizard : public testing::Test {
  protected:
   void SetUp() override {
-    TCoreWizardService::Set(FHost);
     LoadPlugInWithPages(PackageFile);
+    FHost->Project = nullptr;
+    FHost->Modified = false;
   }
-  void TearDown() override { TCoreWizardService::Set(nullptr); }
 
   /// Runs the wizard on the project, with `work` playing the dialog.
   void Run(StringView outline, std::function<void(Ui::TForm&)> work) {
@@ -65,7 +59,7 @@ class VersionWizard : public testing::Test {
     return values;
   }
 
-  const Ref<THost> FHost = New<THost>();
+  TOutlineWizardHost* const FHost = &Host();
 };
 
 constexpr StringView Project =
@@ -132,25 +126,6 @@ TEST_F(VersionWizard, TheEditorsOfTheResourceCompilerNameTheVersions) {
   const auto* script = dynamic_cast<TFileNameEdit*>(editor.get());
   ASSERT_NE(script, nullptr);
   EXPECT_EQ(script->GetFilter(), u"Resource Scripts (*.rc)|*.rc");
-}
-
-/// Loaded as the console host loads it.
-class ConsoleHost : public TDelphiTest {
- protected:
-  void SetUp() override {
-    TCoreWizardService::Set(FHost);
-    TDelphiTest::SetUp();
-  }
-  void TearDown() override { TCoreWizardService::Set(nullptr); }
-
-  const Ref<THost> FHost = New<THost>();
-};
-
-TEST_F(ConsoleHost, GetsNoWizardAndNoEditors) {
-  EXPECT_TRUE(FHost->Wizards.empty());
-  const Ref<ICZProject> project = ProjectFromOutline(u"resource.compile");
-  const Ref<ICZAction> action = project->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0);
-  EXPECT_EQ(CreatePropertyEditor(*action, u"CompilerVersion"), nullptr);
 }
 
 }  // namespace
