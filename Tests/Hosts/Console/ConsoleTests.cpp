@@ -3,6 +3,7 @@
 #include "Core/Packages/PackagesList.h"
 #include "Platform/Crypto/CryptoUtils.h"
 #include "Platform/Rtl/Format.h"
+#include "Support/Swapper.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
 
@@ -313,6 +314,35 @@ string FileSet(const string& name, const string& base, const string& patterns, c
 
 string Pattern(const string& item, const string& more = {}) {
   return Object("fileset.pattern", "item = \"" + item + "\";" + more);
+}
+
+/// A build that cleans a folder which another process keeps swapping with a link to /etc, here a filled copy bound
+/// over it in a throw-away root: no clean, no delete by a mask and no delete of a file set leads out of the folder.
+TEST(Czcmd, CleansNothingThroughAFolderSwappedForALink) {
+  InThrowAwayRoot([] {
+    Shell(
+        "mkdir -p /srv/etc/sub /srv/race/folder && touch /srv/etc/a /srv/etc/sub/b && mount --bind /srv/etc /etc && "
+        "ln -s /etc /srv/race/link");
+    const auto state = [] { return Shell("find /etc | LC_ALL=C sort | md5sum").Output; };
+    const string before = state();
+    string actions = FileSet("Race", "/srv/race", Pattern("/folder/*"));
+    for (int round = 0; round < 300; ++round) {
+      actions += Object("action.directory.clean", "ignorefailure = true;directory = /srv/race/folder") +
+                 Object("action.file.delete", "ignorefailure = true;filespec = \"/srv/race/folder/*\"") +
+                 Object("action.fileset.deletefiles", "ignorefailure = true;filesetname = Race");
+    }
+    WriteProject("p", actions);
+    TShellResult result;
+    {
+      const TSwapper swapper("/srv/race/folder", "/srv/race/link");
+      result = Czcmd("p.czp8");
+    }
+    EXPECT_EQ(result.Status, 0);  // each failure is ignored
+    // The swaps met the build: what they pointed at /etc was refused.
+    EXPECT_THAT(result.Output, AllOf(HasSubstr("Cleaning directory : /srv/race/folder"),
+                                     HasSubstr("/srv/race/folder\". Operation not permitted")));
+    EXPECT_EQ(state(), before);
+  });
 }
 
 /// The tools where Debian puts them, with no options file: each is taken from the search path, and where that lacks

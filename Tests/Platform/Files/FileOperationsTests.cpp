@@ -9,6 +9,7 @@
 #include "Platform/Files/Native.h"
 #include "Platform/Kernel/Environment.h"
 #include "Support/ChildProcess.h"
+#include "Support/Swapper.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
 
@@ -54,6 +55,23 @@ TEST(Delete, ATreeOfLinksLeavesTheOutsideAlone) {
   EXPECT_EQ(Listing(), "keep out out/a ");
   EXPECT_EQ(ErrorOf([] { DeleteTree(TestPath(u"tree")); }), ENOENT);
   EXPECT_EQ(ErrorOf([] { DeleteTree(TestPath(u"keep")); }), ENOTDIR);
+}
+
+TEST(Delete, AListedEntryIsReachedFromItsBaseThroughNoLink) {
+  Shell("mkdir -p base/sub/deep out && touch base/sub/a base/sub/deep/b out/a && ln -s ../out base/link");
+  const TOpenedFolder base(TestPath(u"base/"), TLinks::Follow, TScope::Matches, u"delete");
+  EXPECT_EQ(base.WayTo(TestPath(u"base/sub/a")), u"sub/a");
+  EXPECT_EQ(base.WayTo(TestPath(u"base/../out/a")), std::nullopt);
+  EXPECT_EQ(base.WayTo(TestPath(u"out/a")), std::nullopt);
+  EXPECT_THAT(ErrorOf([&] { base.DeleteBelow(u"link/a"); }), testing::AnyOf(ELOOP, ENOTDIR));
+  base.DeleteBelow(u"sub/a");
+  base.DeleteBelow(u"link");  // of a link, only the link goes
+  EXPECT_EQ(ErrorOf([&] { base.DeleteBelow(u"sub"); }), EISDIR);
+  const TOpenedFolder sub = base.OpenBelow(u"sub");
+  TDeletionObserver nobody;
+  sub.Empty(TDeletion::Plain, {}, nobody);
+  EXPECT_EQ(sub.Remove(), 0);
+  EXPECT_EQ(Listing(), "base out out/a ");
 }
 
 TEST(Delete, OnlyForceRemovesWhatIsReadOnlyAndNoModeChanges) {
@@ -118,6 +136,9 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     EXPECT_EQ(
         ErrorOf([] { GuardFileSpec(TWrittenPath::Built(u"/etc/*.conf"), TGuardedOperation::Move, TDepth::Tree); }),
         EPERM);
+    // What was opened is checked too: a mask with a literal may touch /etc as the path names it, not through a link.
+    EXPECT_EQ(ErrorOf([] { TOpenedFolder(u"/etc/", TLinks::Follow, TScope::Matches, u"delete"); }), 0);
+    EXPECT_EQ(ErrorOf([] { TOpenedFolder(u"/srv/data/etc/", TLinks::Follow, TScope::Matches, u"delete"); }), EPERM);
     const String masks[] = {u"*.conf"};
     EXPECT_EQ(ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/"), masks, TGuardedOperation::Delete, TDepth::Tree); }),
               EPERM);
@@ -218,6 +239,53 @@ TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
     CleanFolder(u"/srv/a/proj");
     DeleteTree(u"/srv/a");
     EXPECT_EQ(Shell("ls /srv").Output, "b\nup\n");
+  });
+}
+
+/// Another process swaps the folder being emptied with a link to a guarded folder, again and again, between the guard's
+/// look at the path and the deletion. What was opened is checked and deleted in, so each round either empties the
+/// folder itself or is refused, and the guarded folder, a filled copy of /etc bound over it, stays whole.
+TEST(DeletionGuard, AFolderSwappedForALinkMidwayLeadsNoDeletionOut) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(system("mkdir -p /srv/etc/sub /srv/race/folder && cd /srv/etc && touch a b.conf sub/c && "
+                     "mount --bind /srv/etc /etc && ln -s /etc /srv/race/link"),
+              0);
+    const auto state = [] { return Shell("find /etc | LC_ALL=C sort | md5sum").Output; };
+    const std::string before = state();
+    const THandle folder(open("/srv/race/folder", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder);
+    const auto refill = [&] {
+      for (const char* name : {"a", "b.conf"}) close(openat(folder.Get(), name, O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    };
+    const auto deleteByMask = [](StringView mask) {
+      const TOpenedFolder opened(u"/srv/race/folder/", TLinks::Follow,
+                                 TakesEveryName(mask) ? TScope::Everything : TScope::Matches, u"delete");
+      for (const TFolderEntry& entry : opened.List(mask)) opened.DeleteFile(entry, TDeletion::Forced);
+    };
+    // Cleaning; deleting by a mask that takes every name, and by one that /etc would allow if it were named; and
+    // deleting listed files from their base, as a file set does.
+    const std::function<void()> rounds[] = {
+        [] { CleanFolder(u"/srv/race/folder", TDeletion::Forced); },
+        [&] { deleteByMask(u"*.*"); },
+        [&] { deleteByMask(u"*.conf"); },
+        [] {
+          const TOpenedFolder base(u"/srv/race", TLinks::Follow, TScope::Matches, u"delete");
+          for (const StringView way : {u"folder/a", u"folder/b.conf"}) base.DeleteBelow(way);
+        },
+    };
+    int emptied = 0, failed = 0;
+    {
+      const TSwapper swapper("/srv/race/folder", "/srv/race/link");
+      for (int round = 0; round < 300; ++round) {
+        refill();
+        for (const auto& work : rounds) ErrorOf(work) == 0 ? ++emptied : ++failed;
+      }
+      EXPECT_GT(swapper.Swaps(), 300);
+    }
+    EXPECT_EQ(state(), before);
+    // Each outcome occurred, so the swaps did meet the deletions.
+    EXPECT_GT(emptied, 0);
+    EXPECT_GT(failed, 0);
   });
 }
 
