@@ -15,6 +15,12 @@ namespace Norvik::Core {
 
 enum class TRequired { No, Yes };
 
+/// The `IsOn` of a switch that is always passed.
+constexpr auto always = [](const auto&) { return true; };
+
+/// Expands a value under its caption. Nothing after a failure, which it has reported.
+using TSwitchExpander = std::function<std::optional<String>(StringView caption, StringView text, TRequired required)>;
+
 template <class Settings>
 struct TSwitch {
   StringView Name;
@@ -29,7 +35,22 @@ struct TSwitch {
   TQuoted Quoted = TQuoted::qtAutoDouble;
   /// What an expanded value becomes, for a tool that wants it in a form of its own.
   String (*Shape)(StringView value) = nullptr;
+  /// For a list: the expanded value is split at these characters, and each item, trimmed, that is not empty becomes a
+  /// switch of its own, shaped one by one.
+  StringView Separators = {};
+  /// For what no other shape gives: a step that adds its own arguments, in the row's place, and answers false when it
+  /// fails, having said why. It gets the settings that can change, so only a table given those may hold one.
+  bool (*Add)(Settings& settings, ICommandLineBuilder& commandLine) = nullptr;
 };
+
+/// A row that only adds what `add` adds.
+template <class Settings>
+TSwitch<Settings> SwitchStep(bool (*add)(Settings&, ICommandLineBuilder&)) {
+  return {.Name = {}, .IsOn = always, .Value = nullptr, .Add = add};
+}
+
+/// The items of a list, split at any of `separators` and trimmed, without the empty ones.
+std::vector<String> ListItems(StringView list, StringView separators);
 
 /// A file as an operand that the tool reads only as that file, whatever its name. `switchMarks` are the characters
 /// that begin the tool's switches. A relative name that begins with one of them, or with "@", which names a response
@@ -39,8 +60,33 @@ String FileOperand(StringView file, StringView switchMarks);
 /// Adds a file in the form of `FileOperand`, quoted so that the tool gets it as exactly one argument.
 void AddFileOperand(ICommandLineBuilder& commandLine, StringView file, StringView switchMarks);
 
-/// Expands a value under its caption. Nothing after a failure, which it has reported.
-using TSwitchExpander = std::function<std::optional<String>(StringView caption, StringView text, TRequired required)>;
+namespace Detail {
+
+void Raise(StringView message);
+
+template <class Settings>
+bool AddSwitch(ICommandLineBuilder& commandLine, const Settings& settings, const TSwitch<Settings>& row,
+               const TSwitchExpander& expand) {
+  if (!row.IsOn(settings)) return true;
+  String value = row.Value ? row.Value(settings) : String();
+  if (row.Caption.empty() || !expand) {
+    commandLine.AddArgument(row.Name, value, row.Quoted);
+    return true;
+  }
+  const std::optional<String> expanded = expand(row.Caption, value, row.Required);
+  if (!expanded) return false;
+  const auto add = [&](StringView text) {
+    commandLine.AddArgument(row.Name, row.Shape ? row.Shape(text) : String(text), row.Quoted);
+  };
+  if (!row.Separators.empty()) {
+    for (const String& item : ListItems(*expanded, row.Separators)) add(item);
+  } else if (!expanded->empty()) {
+    add(*expanded);
+  }
+  return true;
+}
+
+}  // namespace Detail
 
 /// Adds the switches that are on, and answers false at the first value that does not expand. By default a value
 /// follows the builder's separator, in quotes when it holds a blank.
@@ -48,15 +94,19 @@ template <class Settings, size_t Count>
 bool AddSwitches(ICommandLineBuilder& commandLine, const std::type_identity_t<Settings>& settings,
                  const TSwitch<Settings> (&switches)[Count], const TSwitchExpander& expand = nullptr) {
   for (const TSwitch<Settings>& row : switches) {
-    if (!row.IsOn(settings)) continue;
-    String value = row.Value ? row.Value(settings) : String();
-    if (!row.Caption.empty() && expand) {
-      const std::optional<String> expanded = expand(row.Caption, value, row.Required);
-      if (!expanded) return false;
-      if (expanded->empty()) continue;
-      value = row.Shape ? row.Shape(*expanded) : *expanded;
-    }
-    commandLine.AddArgument(row.Name, value, row.Quoted);
+    if (row.Add) Detail::Raise(u"A switch table with steps needs settings that can change");
+    if (!Detail::AddSwitch(commandLine, settings, row, expand)) return false;
+  }
+  return true;
+}
+
+/// The same, for a table that may hold steps.
+template <class Settings, size_t Count>
+bool AddSwitches(ICommandLineBuilder& commandLine, std::type_identity_t<Settings>& settings,
+                 const TSwitch<Settings> (&switches)[Count], const TSwitchExpander& expand = nullptr) {
+  for (const TSwitch<Settings>& row : switches) {
+    if (!(row.Add ? row.Add(settings, commandLine) : Detail::AddSwitch<Settings>(commandLine, settings, row, expand)))
+      return false;
   }
   return true;
 }

@@ -12,8 +12,6 @@ namespace {
 using enum TSNExtractFromType;
 using enum TSNExtractToType;
 
-constexpr auto always = [](const auto&) { return true; };
-
 /// Runs the SDK's strong-name tool.
 class TSNBaseAction : public TCZDotNetAction {
   CZ_CLASS(TSNBaseAction, TCZDotNetAction)
@@ -25,7 +23,7 @@ class TSNBaseAction : public TCZDotNetAction {
   /// Adds the switches, expanding their values; false at the first that fails.
   template <class Action, size_t Count>
   bool Add(ICommandLineBuilder& commandLine, const TSwitch<Action> (&switches)[Count]) {
-    return AddSwitches(commandLine, static_cast<const Action&>(*this), switches, SwitchExpander(*this));
+    return AddSwitches(commandLine, static_cast<const Action&>(*this), switches, SwitchExpander());
   }
 };
 
