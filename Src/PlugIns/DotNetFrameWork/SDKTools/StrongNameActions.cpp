@@ -75,8 +75,10 @@ class TSNVerifyAssembly final : public TSNBaseAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   bool InterpretResult(int exitCode) override {
-    // Above 127 the tool died by a signal, which answers nothing.
-    return exitCode <= 127 && (exitCode == 0) != FailIfValid;
+    // From 128 on the tool died by a signal, which answers nothing.
+    constexpr int Valid = 0;
+    constexpr int EndedBySignal = 128;
+    return exitCode < EndedBySignal && (exitCode == Valid) != FailIfValid;
   }
 };
 
