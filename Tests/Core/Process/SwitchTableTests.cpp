@@ -1,4 +1,5 @@
 #include "Core/Process/SwitchTable.h"
+#include "Platform/Rtl/Convert.h"
 #include "Support/Test.h"
 
 namespace Norvik::Core {
@@ -67,6 +68,48 @@ TEST(SwitchTable, RowsNameFlagsFillAndRefuseValuesAndKeepSecretsOutOfTheLog) {
     EXPECT_EQ(commandLine.GetAsString(), test.Line);
     EXPECT_EQ(commandLine.GetAsLogString(), test.Logged);
   }
+}
+
+struct TListSettings {
+  String References;
+  bool Verbose = false;
+  int Steps = 0;
+};
+
+bool CountStep(TListSettings& settings, ICommandLineBuilder& commandLine) {
+  commandLine.AddArgument(u"/step", IntToStr(++settings.Steps), TQuoted::qtNone);
+  return true;
+}
+
+const TSwitch<TListSettings> ListSwitches[] = {
+    {u"/v", &TListSettings::Verbose},
+    {.Name = u"/r", .IsOn = always, .Value = &TListSettings::References, .Caption = u"References", .Separators = u";,"},
+    SwitchStep(CountStep),
+};
+
+const TSwitchExpander AsWritten = [](StringView, StringView text, TRequired) { return std::optional(String(text)); };
+
+TEST(SwitchTable, AListIsASwitchForEachItemAndAStepAddsInItsPlace) {
+  TListSettings settings{.References = u" a.dll; my b.dll ,,c.dll;"};
+  const auto commandLine = New<TCommandLine>();
+  ASSERT_TRUE(AddSwitches(*commandLine, settings, ListSwitches, AsWritten));
+  EXPECT_EQ(commandLine->GetAsString(), u"/r a.dll /r \"my b.dll\" /r c.dll /step 1");
+  EXPECT_EQ(settings.Steps, 1);
+}
+
+TEST(SwitchTable, AValueThatDoesNotExpandEndsTheTableBeforeItsSteps) {
+  TListSettings settings{.References = u"a.dll", .Verbose = true};
+  const auto commandLine = New<TCommandLine>();
+  const TSwitchExpander fails = [](StringView, StringView, TRequired) { return std::optional<String>(); };
+  EXPECT_FALSE(AddSwitches(*commandLine, settings, ListSwitches, fails));
+  EXPECT_EQ(commandLine->GetAsString(), u"/v");
+  EXPECT_EQ(settings.Steps, 0);
+}
+
+TEST(SwitchTable, AStepNeedsSettingsThatCanChange) {
+  const TListSettings settings;
+  const auto commandLine = New<TCommandLine>();
+  EXPECT_THROW(AddSwitches(*commandLine, settings, ListSwitches, AsWritten), EInvalidOperation);
 }
 
 }  // namespace

@@ -207,9 +207,7 @@ bool TCZNUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (NUnitVersion != Version26 && NUnitVersion != Version30)
     throw EInvalidOperation(u"Unknown NUnit version selected in action. Unable to generate command line.");
   commandLine.DefValueSep = u"";
-  const TSwitchExpander expand = [this](StringView caption, StringView text, TRequired required) {
-    return TryExpandExpression(caption, text, required == TRequired::Yes ? TIfBlank::Fail : TIfBlank::Allow);
-  };
+  const TSwitchExpander expand = SwitchExpander();
   const std::optional<std::vector<String>> inputs = Inputs();
   if (!inputs) return false;
   for (const String& file : *inputs) commandLine.AddArgument({}, file, TQuoted::qtDouble);
