@@ -8,4 +8,8 @@ foreach(picture IN LISTS PICTURES)
   string(REGEX REPLACE "(..)" "\\\\x\\1" bytes "${bytes}")
   string(APPEND rows "{u\"${name}\", {\"${bytes}\", ${size}}},\n")
 endforeach()
+# A table cannot be empty: a package with no drawing yet gets a row that names no icon.
+if(rows STREQUAL "")
+  set(rows "{{}, {}},\n")
+endif()
 file(WRITE "${OUTPUT}" "${rows}")

@@ -1,9 +1,10 @@
-// Copying many small files, beside `cp -r` doing the same.
+// Copying, searching and deleting a tree of many small files, beside `cp -r`, `find` and `rm -r` doing the same.
 
 #include <benchmark/benchmark.h>
 
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileOperations.h"
+#include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Os/RunProcess.h"
 #include "Platform/Rtl/Format.h"
@@ -48,6 +49,83 @@ void CopySmallFiles(benchmark::State& state, void (*copy)(benchmark::State&, con
 
 BENCHMARK_CAPTURE(CopySmallFiles, FileLayer, CopyWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(CopySmallFiles, Cp, CopyWithCp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A tree of `FolderCount` folders, each with `FilesPerFolder` empty files and a subfolder with one more.
+String MakeTree() {
+  const String folder = CombinePath(TPathUtils::GetTemporaryPath(), NewGUIDString());
+  for (int outer = 0; outer < FolderCount; ++outer) {
+    ForceDirectories(Format(u"%s/tree/%d/inner", folder, outer));
+    TFile(Format(u"%s/tree/%d/inner/last.o", folder, outer), TOpenMode::Create);
+    for (int inner = 0; inner < FilesPerFolder; ++inner) {
+      TFile(Format(u"%s/tree/%d/%d.o", folder, outer, inner), TOpenMode::Create);
+    }
+  }
+  return folder;
+}
+
+// Searching goes from folder to folder through their descriptors.
+void SearchWithFileLayer(benchmark::State& state, const String& folder) {
+  int found = 0;
+  SearchFileSpec(
+      folder + u"/tree/*.o",
+      [&](const TFolderEntry&, StringView) {
+        ++found;
+        return true;
+      },
+      AllFolders);
+  if (found != FolderCount * (FilesPerFolder + 1)) state.SkipWithError("files were missed");
+}
+
+/// The matches below `folder`, each folder listed by its path, which the system resolves again from the root, as the
+/// file layer searched before it went from descriptor to descriptor.
+int CountByPaths(const String& folder) {
+  if (!DirectoryExists(folder)) return 0;
+  int found = 0;
+  for (const TFolderEntry& entry : ListFolder(folder)) {
+    if (MatchesSearchMask(entry.Name, u"*.o")) ++found;
+    if (entry.IsRealFolder()) found += CountByPaths(entry.Path);
+  }
+  return found;
+}
+
+void SearchByPaths(benchmark::State& state, const String& folder) {
+  if (CountByPaths(folder + u"/tree") != FolderCount * (FilesPerFolder + 1)) state.SkipWithError("files were missed");
+}
+
+void SearchWithFind(benchmark::State& state, const String& folder) {
+  if (RunProcess(u"find", u"tree -name *.o", {.WorkingDir = folder}) != 0) state.SkipWithError("find failed");
+}
+
+void SearchTree(benchmark::State& state, void (*search)(benchmark::State&, const String&)) {
+  const String folder = MakeTree();
+  for (auto _ : state) search(state, folder);
+  DeleteTree(folder);
+}
+
+BENCHMARK_CAPTURE(SearchTree, FileLayer, SearchWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SearchTree, ByPaths, SearchByPaths)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SearchTree, Find, SearchWithFind)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Deleting opens the tree once, checks what it opened, and deletes all below it relative to descriptors.
+void DeleteWithFileLayer(benchmark::State&, const String& folder) { DeleteTree(folder + u"/copy", TDeletion::Forced); }
+
+void DeleteWithRm(benchmark::State& state, const String& folder) {
+  if (RunProcess(u"rm", u"-rf copy", {.WorkingDir = folder}) != 0) state.SkipWithError("rm failed");
+}
+
+void DeleteTreeOfSmallFiles(benchmark::State& state, void (*remove)(benchmark::State&, const String&)) {
+  const String folder = MakeTree();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (RunProcess(u"cp", u"-r tree copy", {.WorkingDir = folder}) != 0) state.SkipWithError("cp failed");
+    state.ResumeTiming();
+    remove(state, folder);
+  }
+  DeleteTree(folder);
+}
+
+BENCHMARK_CAPTURE(DeleteTreeOfSmallFiles, FileLayer, DeleteWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DeleteTreeOfSmallFiles, Rm, DeleteWithRm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace Norvik::Os

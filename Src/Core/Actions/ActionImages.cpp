@@ -53,7 +53,8 @@ int TActionImageList::AddInFreeSlot(TActionImage image) {
 }
 
 TActionImage LoadIcon(std::span<const TIconResource> icons, StringView name) {
-  const auto found = std::ranges::find_if(icons, [&](const TIconResource& icon) { return SameText(icon.Name, name); });
+  const auto found = std::ranges::find_if(
+      icons, [&](const TIconResource& icon) { return !icon.Name.empty() && SameText(icon.Name, name); });
   return found == icons.end() ? TActionImage() : TActionImage::FromPng(found->Png);
 }
 

@@ -34,15 +34,18 @@ String Expand(const ICZAction& action, StringView text, const std::optional<Stri
   return TryExpand(action, text, changed, settings).Take(errors);
 }
 
-/// The reference that a path starts with, when a separator follows it and its value is empty: "%Out%" of "%Out%/usr".
-String EmptyLead(const TCZAction& action, StringView path) {
+/// The path with the references that it starts with, all of them up to its first literal character, and what they
+/// give: "%A%%B%" of "%A%%B%/usr", "%Out%" of "%Out%." and of "%Out%". The guard judges what they give.
+Os::TWrittenPath WrittenPath(const TCZAction& action, StringView path, String expanded) {
+  Os::TWrittenPath written{String(path), std::move(expanded), {}, {}};
   const Ref<TVariableNamespace> variables = action.GetVariableNameSpace();
-  if (!variables) return {};
+  if (!variables) return written;
   path = TrimmedView(path);
   const size_t length = TExpressionExpander::LeadingReferenceLength(action.GetProject(), *variables, path);
-  if (length == 0 || length >= path.size() || !Os::IsPathDelimiter(path[length])) return {};
-  const StringView lead = path.substr(0, length);
-  return action.ExpandExpression(lead, TExpandErrors::Ignore).empty() ? String(lead) : String();
+  if (length == 0) return written;
+  written.Lead = String(path.substr(0, length));
+  written.LeadValue = action.ExpandExpression(written.Lead, TExpandErrors::Ignore);
+  return written;
 }
 
 }  // namespace
@@ -131,14 +134,13 @@ std::optional<String> TCZAction::TryExpandExpression(StringView label, StringVie
 }
 
 Os::TWrittenPath TCZAction::ExpandPath(StringView text) const {
-  String expanded = ExpandExpression(text);
-  return {String(text), std::move(expanded), EmptyLead(*this, text)};
+  return WrittenPath(*this, text, ExpandExpression(text));
 }
 
 std::optional<Os::TWrittenPath> TCZAction::TryExpandPath(StringView label, StringView text, TIfBlank ifBlank) {
   std::optional<String> expanded = TryExpandExpression(label, text, ifBlank);
   if (!expanded) return std::nullopt;
-  return Os::TWrittenPath{String(text), std::move(*expanded), EmptyLead(*this, text)};
+  return WrittenPath(*this, text, std::move(*expanded));
 }
 
 String TCZAction::ExpandExpressionFromScript(std::span<const Variant> arguments) const {

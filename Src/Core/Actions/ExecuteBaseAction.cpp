@@ -1,6 +1,7 @@
 #include "Core/Actions/ExecuteBaseAction.h"
 
 #include "Core/Actions/ActionScript.h"
+#include "Core/Process/LineCutter.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Format.h"
@@ -208,7 +209,14 @@ bool TCZExecuteAbstractAction::RunCaptured(IProcess& process, String& message) {
   OnProcessOutput(lines);
   const bool succeeded = InterpretProcessResult(process, message);
   return InGroup(title, TMessageGroupType::gtConsole, [&] {
-    SendMessage(lines.GetText());
+    // In messages no longer than a long line's pieces, rather than in one as long as all the output.
+    String text;
+    for (const String& line : lines.Lines()) {
+      if (!text.empty() && text.size() + line.size() >= TLineCutter::MaxLineLength)
+        SendMessage(std::exchange(text, {}));
+      text.append(line).append(LineBreak);
+    }
+    if (!text.empty() || lines.Count() == 0) SendMessage(text);
     return succeeded;
   });
 }

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/MultiExecAction.h"
 #include "Core/Process/CommandLineBuilder.h"
+#include "Core/Process/SwitchTable.h"
 
 namespace Norvik::Core {
 
@@ -60,6 +61,14 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
   virtual bool InterpretResult(int exitCode) { return exitCode == 0; }
   virtual void OnSuccess(int /*exitCode*/) {}
   virtual void OnFailure(int exitCode);
+
+  /// Expands the values of a switch table (`AddSwitches`) through this action: a required one that expands to nothing
+  /// fails.
+  TSwitchExpander SwitchExpander() {
+    return [this](StringView caption, StringView text, TRequired required) {
+      return TryExpandExpression(caption, text, required == TRequired::Yes ? TIfBlank::Fail : TIfBlank::Allow);
+    };
+  }
 
   bool InterpretProcessResult(const IProcess& process, String& message);
   /// Whether a signal ended the program that `InterpretResult` judges, whose exit code is then 128 + the signal.

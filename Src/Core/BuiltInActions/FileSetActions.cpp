@@ -219,7 +219,7 @@ class TCZFileSetDeleteAction final : public TFileSetBaseAction {
 
   class TPurge;
 
-  void DeleteEntry(const String& path, TProgress& progress);
+  void DeleteEntry(const String& path, const Os::TOpenedFolder* base, TProgress& progress);
   void LogDetail(StringView text) {
     if (LogEachFileDelete) SendMessage(text);
   }
@@ -277,10 +277,15 @@ bool TCZFileSetDeleteAction::DoFileSetOperation(ICZFileSet& fileSet) {
   fileSet.GuardWholesale(Os::TGuardedOperation::Delete, PurgeFolders ? Os::TDepth::Tree : Os::TDepth::Folder);
   TMessageGroup group(*this, u"Files deleted");
   TProgress progress;
+  // The listed entries below the base are reached from it, opened once, through no link: a folder swapped for a link
+  // since the listing leads nowhere.
+  const String baseFolder = fileSet.GetExpandedBaseDirectory();
+  std::optional<Os::TOpenedFolder> base;
+  if (Os::DirectoryExists(baseFolder)) base.emplace(baseFolder, Os::TLinks::Follow, Os::TScope::Matches, u"delete");
   const TFileList files = fileSet.GetFileList();
   for (const TFileRec& file : *files) {
     try {
-      DeleteEntry(file.Path, progress);
+      DeleteEntry(file.Path, base ? &*base : nullptr, progress);
     } catch (const Os::EOSError& error) {
       const String text = u"Delete failed (" + error.SystemMessage() + u") : " + file.Path;
       if (!IgnoreDeleteFailures) return Fail(text);
@@ -292,15 +297,20 @@ bool TCZFileSetDeleteAction::DoFileSetOperation(ICZFileSet& fileSet) {
   return true;
 }
 
-void TCZFileSetDeleteAction::DeleteEntry(const String& path, TProgress& progress) {
+void TCZFileSetDeleteAction::DeleteEntry(const String& path, const Os::TOpenedFolder* base, TProgress& progress) {
   const auto status = PurgeFolders ? Os::FindFileStatus(path, Os::TLinks::Keep) : std::nullopt;
   if (PurgeFolders && !status && progress.IsInPurgedFolder(path)) return;
+  const std::optional<String> way = base ? base->WayTo(path) : std::nullopt;
   if (status && status->IsFolder()) {
     progress.PurgedFolders.insert(Os::ExcludeTrailingPathDelimiter(path));
-    Os::CleanFolder(path, Os::TDeletion::Forced, {}, TPurge(*this, progress));
-    Os::RemoveDir(path);
+    // Emptied and removed through what was opened, whatever the path leads to meanwhile.
+    const Os::TOpenedFolder folder =
+        way ? base->OpenBelow(*way) : Os::TOpenedFolder(path, Os::TLinks::Keep, Os::TScope::Everything, u"delete");
+    TPurge purge(*this, progress);
+    folder.Empty(Os::TDeletion::Forced, {}, purge);
+    if (const int code = folder.Remove()) throw Os::EOSError(code, u"remove directory", path);
   } else {
-    Os::DeleteFile(path);
+    way ? base->DeleteBelow(*way) : Os::DeleteFile(path);
     ++progress.DeletedFiles;
   }
   LogDetail(u"Deleted: " + path);

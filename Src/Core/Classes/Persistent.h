@@ -49,18 +49,24 @@ void DescribeClass(const TClassInfo::TDraft& draft) {
   T::Describe(builder);
 }
 
+/// The name that `CZ_CLASS` gives a class: its own, or the one given for each instance of a template.
+constexpr StringView ClassNameOf(StringView own) { return own; }
+constexpr StringView ClassNameOf(StringView, StringView given) { return given; }
+
 }  // namespace Norvik::Core
 
-/// The table is never destroyed, so objects can still use it while the process ends.
-#define CZ_CLASS(Self, Base)                                                                                 \
- public:                                                                                                     \
-  using Inherited = Base;                                                                                    \
-  static const ::Norvik::Core::TClassInfo& Class() {                                                         \
-    static const auto& info = *new ::Norvik::Core::TClassInfo(                                               \
-        u"" #Self, &Base::Class(), &::Norvik::Core::DescribeClass<Self>, ::Norvik::Core::FactoryOf<Self>()); \
-    return info;                                                                                             \
-  }                                                                                                          \
-  const ::Norvik::Core::TClassInfo& ClassType() const override { return Class(); }                           \
-  static void Describe(::Norvik::Core::TClassBuilder<Self>& self);                                           \
-                                                                                                             \
+/// The table is never destroyed, so objects can still use it while the process ends. A class template, whose instances
+/// are classes of their own, names each with a third argument that lasts as long: `CZ_CLASS(TTool, TBase, Row.Name)`.
+#define CZ_CLASS(Self, Base, ...)                                                         \
+ public:                                                                                  \
+  using Inherited = Base;                                                                 \
+  static const ::Norvik::Core::TClassInfo& Class() {                                      \
+    static const auto& info = *new ::Norvik::Core::TClassInfo(                            \
+        ::Norvik::Core::ClassNameOf(u"" #Self __VA_OPT__(, __VA_ARGS__)), &Base::Class(), \
+        &::Norvik::Core::DescribeClass<Self>, ::Norvik::Core::FactoryOf<Self>());         \
+    return info;                                                                          \
+  }                                                                                       \
+  const ::Norvik::Core::TClassInfo& ClassType() const override { return Class(); }        \
+  static void Describe(::Norvik::Core::TClassBuilder<Self>& self);                        \
+                                                                                          \
  private:

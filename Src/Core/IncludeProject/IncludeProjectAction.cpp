@@ -5,6 +5,7 @@
 #include "Core/Pages/PropertyEditors.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Core/Stepping/LogReceiver.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
@@ -79,6 +80,7 @@ bool TIncludeProjectAction::Execute() {
   }
   bool result = false;
   try {
+    const Os::TProtectedProjectFolder ownFolder(Os::ExpandFileName(*fileName));
     result = Include(*included, *fileName);
   } catch (const std::exception&) {
     if (const Ref<ICZLogReceiver>& log = host->GetLogReceiver()) log->WaitUntilDelivered();

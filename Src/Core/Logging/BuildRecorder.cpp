@@ -25,6 +25,9 @@ constexpr size_t RowsInBatch = 64;
 // Messages are written with the rows, which are mostly complete then. Only an action that logs much, which leaves its
 // row open, writes them by themselves.
 constexpr size_t MessagesWaiting = 2 * MessagesInBatch;
+/// In characters. A program's long lines come as messages of half a million characters each, and so many of them do not
+/// wait for their count.
+constexpr size_t TextWaiting = 4 * 1024 * 1024;
 
 /// The statements that insert 1, 2, 4 and so on up to `Rows` rows, each row as `row` says. A full batch takes one
 /// statement, and a batch that is not full is written in parts of at most eight rows, so that few statements, each
@@ -214,10 +217,11 @@ void TBuildRecorder::TPendingMessages::Add(int64_t row, StringView text, TStatus
   values[0] = row;
   values[1].SetText(text);
   values[2] = tag;
+  FTextLength += text.size();
 }
 
 void TBuildRecorder::TPendingMessages::Write(Sql::TDatabase& database) {
-  const Finally forget([&] { FCount = 0; });
+  const Finally forget([&] { Clear(); });
   MessageInserts().Write(database, std::span(FValues).first(FCount * ValuesInMessage), ValuesInMessage);
 }
 
@@ -519,7 +523,8 @@ void TBuildRecorder::SetActionLogTitle(TLogKey action, StringView title) {
 
 void TBuildRecorder::AddMessage(int64_t row, StringView text, TStatusTag tag) {
   FPending.Messages.Add(row, text, tag);
-  if (FPending.Messages.Count() == MessagesWaiting) WriteInBackground();
+  if (FPending.Messages.Count() == MessagesWaiting || FPending.Messages.TextLength() >= TextWaiting)
+    WriteInBackground();
 }
 
 void TBuildRecorder::LogMessage(TLogKey action, StringView text, TStatusTag tag, TDateTime time) {

@@ -137,13 +137,16 @@ class TBuildRecorder {
   class TPendingMessages {
    public:
     size_t Count() const { return FCount; }
+    /// Of all their texts, in characters.
+    size_t TextLength() const { return FTextLength; }
     void Add(int64_t row, StringView text, TStatusTag tag);
     void Write(Sql::TDatabase& database);
-    void Clear() { FCount = 0; }
+    void Clear() { FCount = FTextLength = 0; }
 
    private:
     std::vector<Sql::TValue> FValues;  // of the inserts, one message after the other
     size_t FCount = 0;
+    size_t FTextLength = 0;
   };
 
   /// What waits to be written. A message is written only after its row, so that no message can be left without one.

@@ -2,8 +2,48 @@
 
 namespace Norvik::Core {
 
-TLineCutter::TLineCutter(TEncoding encoding, TOnLine onLine) : FOnLine(std::move(onLine)) {
+namespace {
+
+/// Where a full line must end for its piece to hold only whole characters, when `next` follows: before a character
+/// that `next` would finish. A piece that is only the start of a character is parted all the same.
+size_t PieceEnd(std::u16string_view line, char16_t next) {
+  const auto isHigh = [](char16_t c) { return c >= 0xD800 && c < 0xDC00; };
+  const auto isLow = [](char16_t c) { return c >= 0xDC00 && c < 0xE000; };
+  return line.size() > 1 && isHigh(line.back()) && isLow(next) ? line.size() - 1 : line.size();
+}
+
+/// The bytes of `Ansi` output are UTF-8 when they can be.
+size_t PieceEnd(std::string_view line, char next) {
+  const auto bits = [](char c) { return static_cast<unsigned char>(c) & 0xC0; };
+  if (bits(next) != 0x80) return line.size();
+  for (size_t back = 1; back <= std::min<size_t>(3, line.size() - 1); ++back) {
+    const int leading = bits(line[line.size() - back]);
+    if (leading == 0xC0) return line.size() - back;
+    if (leading != 0x80) break;
+  }
+  return line.size();
+}
+
+}  // namespace
+
+TLineCutter::TLineCutter(TEncoding encoding, TOnLine onLine, size_t maxLength)
+    : FOnLine(std::move(onLine)), FMaxLength(std::max<size_t>(maxLength, 1)) {
   if (encoding != TEncoding::Ansi) FDecoder.emplace(encoding);
+}
+
+template <class Char>
+void TLineCutter::Append(std::basic_string_view<Char> text, std::basic_string<Char>& line) {
+  while (line.size() + text.size() > FMaxLength) {
+    const size_t room = FMaxLength - line.size();
+    line.append(text.substr(0, room));
+    text.remove_prefix(room);
+    // The start of a character that goes on in `text` goes on with it.
+    std::basic_string<Char> rest = line.substr(PieceEnd(line, text.front()));
+    line.resize(line.size() - rest.size());
+    Emit(line);
+    line = std::move(rest);
+  }
+  line.append(text);
 }
 
 template <class Char>
@@ -11,7 +51,7 @@ void TLineCutter::Cut(std::basic_string_view<Char> piece, std::basic_string<Char
   constexpr auto isControl = [](Char c) { return static_cast<std::make_unsigned_t<Char>>(c) < ' ' && c != '\t'; };
   while (!piece.empty()) {
     const size_t length = std::ranges::find_if(piece, isControl) - piece.begin();
-    line.append(piece.substr(0, length));
+    Append(piece.substr(0, length), line);
     if (length > 0) FAfterReturn = false;
     if (length == piece.size()) return;
 
@@ -19,7 +59,7 @@ void TLineCutter::Cut(std::basic_string_view<Char> piece, std::basic_string<Char
     piece.remove_prefix(length + 1);
     const bool afterReturn = std::exchange(FAfterReturn, control == '\r');
     if (control == '\r' || (control == '\n' && !afterReturn)) Emit(line);
-    if (control == '\0') line += ' ';
+    if (constexpr Char blank = ' '; control == '\0') Append(std::basic_string_view<Char>(&blank, 1), line);
   }
 }
 

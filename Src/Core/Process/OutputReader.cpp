@@ -47,7 +47,8 @@ void TOutputReader::Finish() {
 void TOutputReader::AddLine(StringView line) {
   if (FBatchLines++ > 0) FBatch += LineBreak;
   FBatch += line;
-  if (FBatchLines == FMaxBatchLines || FNow >= FNextDelivery) Deliver();
+  // Long lines go one by one, so that a batch holds no more text than a line.
+  if (FBatchLines == FMaxBatchLines || FBatch.size() >= TLineCutter::MaxLineLength || FNow >= FNextDelivery) Deliver();
 }
 
 void TOutputReader::Deliver() {

@@ -1,6 +1,22 @@
 #include "Core/Process/SwitchTable.h"
 
+#include "Platform/Rtl/Exception.h"
+#include "Platform/Text/StringUtils.h"
+
 namespace Norvik::Core {
+
+void Detail::Raise(StringView message) { throw EInvalidOperation(message); }
+
+std::vector<String> ListItems(StringView list, StringView separators) {
+  std::vector<String> items;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t end = std::min(list.find_first_of(separators, start), list.size());
+    if (String item = Trim(list.substr(start, end - start)); !item.empty()) items.push_back(std::move(item));
+    start = end + 1;
+  }
+  return items;
+}
 
 String FileOperand(StringView file, StringView switchMarks) {
   if (file.empty()) return {};

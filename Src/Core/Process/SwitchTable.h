@@ -17,6 +17,14 @@
 namespace Norvik::Core {
 
 enum class TRequired { No, Yes };
+/// A secret goes to the builder as a password, so that no log shows it.
+enum class TSecret { No, Yes };
+
+/// The `IsOn` of a switch that is always passed.
+constexpr auto always = [](const auto&) { return true; };
+
+/// Expands a value under its caption. Nothing after a failure, which it has reported.
+using TSwitchExpander = std::function<std::optional<String>(StringView caption, StringView text, TRequired required)>;
 
 template <class Settings>
 struct TSwitch {
@@ -26,18 +34,37 @@ struct TSwitch {
   /// Empty for a switch that takes no value.
   std::function<String(const Settings&)> Value;
   /// A value with a caption is a text that the user wrote, expanded under that name before it is passed. One that
-  /// expands to nothing leaves the switch out, or fails when it is required.
+  /// expands to nothing leaves the switch out, or fails when it is required. A switch without a value is only named.
   StringView Caption = {};
   TRequired Required = TRequired::No;
   TQuoted Quoted = TQuoted::qtAutoDouble;
   /// What an expanded value becomes, for a tool that wants it in a form of its own.
   String (*Shape)(StringView value) = nullptr;
-  /// A list, in place of `Value`: the switch once for each item, in order, and not at all for an empty list.
+  TSecret Secret = TSecret::No;
+  /// Sees an expanded value first, for what a row cannot say: it may put another in its place (an empty one leaves the
+  /// switch out), or answer false, having said why, which stops the switches.
+  std::function<bool(const Settings&, String& value)> Accept = nullptr;
+  /// What the property that holds the switch says of it where the user edits it.
+  StringView Help = {};
+  /// For a list: the expanded value is split at these characters, and each item, trimmed, that is not empty becomes a
+  /// switch of its own, shaped one by one.
+  StringView Separators = {};
+  /// For what no other shape gives: a step that adds its own arguments, in the row's place, and answers false when it
+  /// fails, having said why. It gets the settings that can change, so only a table given those may hold one.
+  bool (*Add)(Settings& settings, ICommandLineBuilder& commandLine) = nullptr;
+  /// For a list that the settings give rather than the user writes: in place of `Value`, the switch once for each
+  /// item, as it stands and in order, and not at all for an empty list.
   std::function<std::vector<String>(const Settings&)> Each = nullptr;
 };
 
-/// The condition of a switch that every run passes.
-inline constexpr auto Always = [](const auto&) { return true; };
+/// A row that only adds what `add` adds.
+template <class Settings>
+TSwitch<Settings> SwitchStep(bool (*add)(Settings&, ICommandLineBuilder&)) {
+  return {.Name = {}, .IsOn = always, .Value = nullptr, .Add = add};
+}
+
+/// The items of a list, split at any of `separators` and trimmed, without the empty ones.
+std::vector<String> ListItems(StringView list, StringView separators);
 
 /// A file as an operand that the tool reads only as that file, whatever its name. `switchMarks` are the characters
 /// that begin the tool's switches. A relative name that begins with one of them, or with "@", which names a response
@@ -47,8 +74,45 @@ String FileOperand(StringView file, StringView switchMarks);
 /// Adds a file in the form of `FileOperand`, quoted so that the tool gets it as exactly one argument.
 void AddFileOperand(ICommandLineBuilder& commandLine, StringView file, StringView switchMarks);
 
-/// Expands a value under its caption. Nothing after a failure, which it has reported.
-using TSwitchExpander = std::function<std::optional<String>(StringView caption, StringView text, TRequired required)>;
+namespace Detail {
+
+void Raise(StringView message);
+
+template <class Settings>
+void AddValue(ICommandLineBuilder& commandLine, const TSwitch<Settings>& row, StringView value) {
+  if (row.Secret == TSecret::Yes) {
+    commandLine.AddPasswordArgument(row.Name, value, row.Quoted);
+  } else {
+    commandLine.AddArgument(row.Name, value, row.Quoted);
+  }
+}
+
+template <class Settings>
+bool AddSwitch(ICommandLineBuilder& commandLine, const Settings& settings, const TSwitch<Settings>& row,
+               const TSwitchExpander& expand) {
+  if (!row.IsOn(settings)) return true;
+  if (row.Each) {
+    for (const String& item : row.Each(settings)) AddValue(commandLine, row, item);
+    return true;
+  }
+  const String value = row.Value ? row.Value(settings) : String();
+  // A flag is only named; its caption names the property that turns it on.
+  if (!row.Value || row.Caption.empty() || !expand) {
+    AddValue(commandLine, row, value);
+    return true;
+  }
+  std::optional<String> expanded = expand(row.Caption, value, row.Required);
+  if (!expanded || (row.Accept && !row.Accept(settings, *expanded))) return false;
+  const auto add = [&](StringView text) { AddValue(commandLine, row, row.Shape ? row.Shape(text) : String(text)); };
+  if (!row.Separators.empty()) {
+    for (const String& item : ListItems(*expanded, row.Separators)) add(item);
+  } else if (!expanded->empty()) {
+    add(*expanded);
+  }
+  return true;
+}
+
+}  // namespace Detail
 
 /// Adds the switches that are on, and answers false at the first value that does not expand. By default a value
 /// follows the builder's separator, in quotes when it holds a blank.
@@ -56,19 +120,19 @@ template <class Settings, size_t Count>
 bool AddSwitches(ICommandLineBuilder& commandLine, const std::type_identity_t<Settings>& settings,
                  const TSwitch<Settings> (&switches)[Count], const TSwitchExpander& expand = nullptr) {
   for (const TSwitch<Settings>& row : switches) {
-    if (!row.IsOn(settings)) continue;
-    if (row.Each) {
-      for (const String& item : row.Each(settings)) commandLine.AddArgument(row.Name, item, row.Quoted);
-      continue;
-    }
-    String value = row.Value ? row.Value(settings) : String();
-    if (!row.Caption.empty() && expand) {
-      const std::optional<String> expanded = expand(row.Caption, value, row.Required);
-      if (!expanded) return false;
-      if (expanded->empty()) continue;
-      value = row.Shape ? row.Shape(*expanded) : *expanded;
-    }
-    commandLine.AddArgument(row.Name, value, row.Quoted);
+    if (row.Add) Detail::Raise(u"A switch table with steps needs settings that can change");
+    if (!Detail::AddSwitch(commandLine, settings, row, expand)) return false;
+  }
+  return true;
+}
+
+/// The same, for a table that may hold steps.
+template <class Settings, size_t Count>
+bool AddSwitches(ICommandLineBuilder& commandLine, std::type_identity_t<Settings>& settings,
+                 const TSwitch<Settings> (&switches)[Count], const TSwitchExpander& expand = nullptr) {
+  for (const TSwitch<Settings>& row : switches) {
+    if (!(row.Add ? row.Add(settings, commandLine) : Detail::AddSwitch<Settings>(commandLine, settings, row, expand)))
+      return false;
   }
   return true;
 }
@@ -78,10 +142,10 @@ bool AddSwitches(ICommandLineBuilder& commandLine, const std::type_identity_t<Se
 template <class Settings, size_t Count>
 bool AddSwitchLines(TStringList& lines, const std::type_identity_t<Settings>& settings,
                     const TSwitch<Settings> (&switches)[Count], const TSwitchExpander& expand = nullptr) {
-  TCommandLine file;
-  file.DefValueSep = {};
-  if (!AddSwitches(file, settings, switches, expand)) return false;
-  for (int index = 0; index < file.GetCount(); ++index) lines.Add(file.GetArgument(index)->GetAsString());
+  const auto file = New<TCommandLine>();
+  file->DefValueSep = {};
+  if (!AddSwitches(*file, settings, switches, expand)) return false;
+  for (int index = 0; index < file->GetCount(); ++index) lines.Add(file->GetArgument(index)->GetAsString());
   return true;
 }
 

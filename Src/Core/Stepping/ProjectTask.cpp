@@ -7,6 +7,7 @@
 #include "Core/Project/ProjectProxy.h"
 #include "Core/Stepping/BlockStack.h"
 #include "Core/Stepping/DependencyRunner.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/SystemInfo.h"
 
@@ -56,6 +57,8 @@ class TProjectTask::TBuild {
   /// A build that posts a start posts an end, whatever is raised in between.
   void Run() {
     if (FPlan.Entries.empty()) return;
+    // No action of the build may delete the project or a folder that holds it.
+    const Os::TProtectedProjectFolder ownFolder(FScope.Project->GetFileName());
     Guarded([&] {
       PostStart();
       RunTargets();

@@ -154,10 +154,12 @@ void PrepareAndRun(ICZApplicationInstance& application, const TArguments& argume
 
 }  // namespace
 
-void BuildProject(const TArguments& arguments, TExitStatus& status) {
+void BuildProject(const TArguments& arguments, TExitStatus& status, TStopGuard& guard) {
   const Ref<ICZApplicationInstance> application = NewApplicationInstance();
+  guard.Watch(application);
   status.Attempt([&] { PrepareAndRun(*application, arguments, status); });
   status.Attempt([&] { RunStep(LogFileProblem, u"The log cannot be closed: ", [&] { application->CloseProject(); }); });
+  guard.Watch(nullptr);
 }
 
 }  // namespace Norvik::Console

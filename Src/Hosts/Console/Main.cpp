@@ -1,6 +1,7 @@
 #include "Core/Messaging/MainThread.h"
 #include "Hosts/Console/Build.h"
 #include "Hosts/Console/StartUp.h"
+#include "Hosts/Console/StopGuard.h"
 #include "Platform/Os/Console.h"
 #include "Platform/Os/Descendants.h"
 #include "Platform/Rtl/Version.h"
@@ -8,8 +9,18 @@
 using namespace Norvik;
 using namespace Norvik::Console;
 
+namespace {
+
+void OnStopSignal() {
+  Core::TMainThread::Wake();
+  TStopGuard::Notify();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  Os::InstallConsoleHandlers(Core::TMainThread::Wake);
+  Os::InstallConsoleHandlers(OnStopSignal);
+  TStopGuard guard;
   std::vector<String> words;
   for (int i = 1; i < argc; ++i) words.push_back(FromUtf8(argv[i]));
 
@@ -23,7 +34,7 @@ int main(int argc, char** argv) {
     }
     StartCore();
     LoadBuildContext(arguments);
-    BuildProject(arguments, status);
+    BuildProject(arguments, status, guard);
   });
   status.Attempt(ShutDown);
   // What a build started and left behind, in its group or out of it, ends with the build.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Libraries/CommandLine/Options.h"
+#include "Platform/Files/File.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
@@ -124,7 +125,8 @@ class TCommandLineParser {
       if (std::ranges::count(FOpenFiles, path) > 0) throw Exception(u"recursive parameter file");
       FOpenFiles.push_back(std::move(path));
       const Finally close([this] { FOpenFiles.pop_back(); });
-      ParseArguments(SplitLines(Os::TFileReader::LoadFromFile(fileName)));
+      // Such as the pipe of a shell's process substitution, which the user hands over on purpose.
+      ParseArguments(SplitLines(Os::TFileReader::Decode(Os::ReadFileBytes(fileName, Os::TOpenMode::ReadAnyKind)).Text));
     } catch (const std::exception& error) {
       AddError(u"Error parsing Parameter File [" + fileName + u"] : " + ExceptionMessage(error),
                TParseProblem::ParameterFileError);

@@ -6,7 +6,10 @@
 
 namespace Norvik::Yaml {
 
-TInputReader TInputReader::CreateFromFile(StringView fileName) { return FromBytes(Os::ReadFileBytes(fileName)); }
+// A host may hand the library a pipe on purpose.
+TInputReader TInputReader::CreateFromFile(StringView fileName) {
+  return FromBytes(Os::ReadFileBytes(fileName, Os::TOpenMode::ReadAnyKind));
+}
 
 TInputReader TInputReader::FromBytes(TBytesView bytes) {
   const TTextFormat format = DetectFormat(bytes);

@@ -187,7 +187,8 @@ class TTransfer {
   }
 
   void PlaceCopy(const TFileStatus& source, TDurability durability, const TCancelFlag& isCancelled) const {
-    TFile from = Open(FNativeSource, O_RDONLY, FSource);
+    // As in `Copy`: a pipe may have taken the file's place since its status was read.
+    TFile from = Open(FNativeSource, O_RDONLY | O_NONBLOCK | O_NOCTTY, FSource);
     Place([&](const TBytes& draft) { FillCopy(from, source, draft, durability, isCancelled); });
   }
 

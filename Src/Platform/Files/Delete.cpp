@@ -25,6 +25,29 @@ bool IsMountPoint(const THandle& folder) {
          (own.stx_dev_major != parent.stx_dev_major || own.stx_dev_minor != parent.stx_dev_minor);
 }
 
+/// Opens a folder below `parent` without following a link. Forcing gives its owner all rights on it, so that it can be
+/// emptied, unless it is the root of another file system.
+THandle OpenInner(int parent, const TBytes& name, uint32_t mode, TDeletion deletion) {
+  THandle folder = Native::OpenFolderAt(parent, name, TLinks::Keep);
+  if (deletion == TDeletion::Plain || (mode & S_IRWXU) == S_IRWXU || (folder && IsMountPoint(folder))) return folder;
+  if (folder) {
+    fchmod(folder.Get(), mode | S_IRWXU);
+  } else {
+    fchmodat(parent, name.c_str(), mode | S_IRWXU, AT_SYMLINK_NOFOLLOW);
+    folder = Native::OpenFolderAt(parent, name, TLinks::Keep);
+  }
+  return folder;
+}
+
+/// Deletes anything but a real folder, as `DeleteFile` does.
+void DeleteFileAt(int folder, const TBytes& name, StringView path, TDeletion deletion) {
+  const std::optional<TFileStatus> status = Native::StatusAt(folder, name, TLinks::Keep);
+  if (!status) throw EOSError(errno, u"delete file", path);
+  if (status->IsFolder()) throw EOSError(EISDIR, u"delete file", path);
+  if (status->IsReadOnly() && deletion == TDeletion::Plain) throw EOSError(EACCES, u"delete file", path);
+  if (unlinkat(folder, name.c_str(), 0) != 0) throw EOSError(errno, u"delete file", path);
+}
+
 /// Works through descriptors, so a folder that is swapped for a link meanwhile cannot lead it out of the tree.
 class TTreeDeleter {
  public:
@@ -55,15 +78,15 @@ class TTreeDeleter {
     if (FFailure) throw *FFailure;
   }
 
+  /// What has gone already counts as deleted.
+  static int Unlink(int parent, const TBytes& name, int flags) {
+    return unlinkat(parent, name.c_str(), flags) == 0 || errno == ENOENT ? 0 : errno;
+  }
+
  private:
   void RemoveFolder(int parent, const TBytes& name, uint32_t mode, StringView path) {
-    THandle folder = Native::OpenFolderAt(parent, name, TLinks::Keep);
+    THandle folder = OpenInner(parent, name, mode, FDeletion);
     if (folder && IsMountPoint(folder)) return Fail(EBUSY, path);
-    if (FDeletion == TDeletion::Forced && (mode & S_IRWXU) != S_IRWXU) {
-      fchmodat(parent, name.c_str(), mode | S_IRWXU, AT_SYMLINK_NOFOLLOW);
-      if (!folder) folder = Native::OpenFolderAt(parent, name, TLinks::Keep);
-      if (folder && IsMountPoint(folder)) return Fail(EBUSY, path);
-    }
     const int openError = folder ? 0 : errno;
     FObserver.BeforeEmptying(path);
     if (folder) Empty(folder, path);
@@ -72,11 +95,6 @@ class TTreeDeleter {
       return code != 0 && openError != 0 ? openError : code;
     };
     Fail(FObserver.RemoveFolder(path, remove), path);
-  }
-
-  /// What has gone already counts as deleted.
-  static int Unlink(int parent, const TBytes& name, int flags) {
-    return unlinkat(parent, name.c_str(), flags) == 0 || errno == ENOENT ? 0 : errno;
   }
 
   void Fail(int code, StringView path) {
@@ -98,11 +116,8 @@ String EntryOf(StringView path) {
 }
 
 void DeleteFile(StringView path, TDeletion deletion) {
-  if (StatusForDeletion(path, u"delete file").IsReadOnly() && deletion == TDeletion::Plain) {
-    throw EOSError(EACCES, u"delete file", path);
-  }
-  if (unlink(ToNativePath(ExcludeTrailingPathDelimiter(path)).c_str()) != 0)
-    throw EOSError(errno, u"delete file", path);
+  StatusForDeletion(path, u"delete file");
+  DeleteFileAt(AT_FDCWD, ToNativePath(ExcludeTrailingPathDelimiter(path)), path, deletion);
 }
 
 bool TryDeleteFile(StringView path) {
@@ -120,20 +135,126 @@ void RemoveDir(StringView path) {
 void DeleteTree(StringView path, TDeletion deletion, const TCancelFlag& isCancelled) {
   const String entry = EntryOf(path);
   const TFileKind kind = StatusForDeletion(entry, u"remove directory").Kind;
-  if (kind != TFileKind::Folder && kind != TFileKind::Link) throw EOSError(ENOTDIR, u"remove directory", path);
+  if (kind == TFileKind::Link) return RemoveDir(entry);
+  if (kind != TFileKind::Folder) throw EOSError(ENOTDIR, u"remove directory", path);
+  const TOpenedFolder folder(entry, TLinks::Keep, TScope::Everything, u"remove directory", deletion);
+  if (folder.IsMountPoint()) throw EOSError(EBUSY, u"delete", entry);
   TDeletionObserver nobody;
-  TTreeDeleter deleter(deletion, isCancelled, nobody);
-  deleter.Remove(AT_FDCWD, ToNativePath(entry), entry);
-  deleter.RaiseFirstFailure();
+  folder.Empty(deletion, isCancelled, nobody);
+  if (const int code = folder.Remove()) throw EOSError(code, u"delete", entry);
 }
 
 void CleanFolder(StringView path, TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver&& observer) {
-  if (IsGuardedFolder(path, TLinks::Follow)) throw EGuardedPath(EPERM, u"clean directory", path);
-  const THandle folder = Native::OpenFolderAt(AT_FDCWD, ToNativePath(path), TLinks::Follow);
-  if (!folder) throw EOSError(errno, u"clean directory", path);
+  TOpenedFolder(path, TLinks::Follow, TScope::Everything, u"clean directory").Empty(deletion, isCancelled, observer);
+}
+
+TOpenedFolder::TOpenedFolder(StringView path, TLinks links, TScope scope, StringView verb, TDeletion deletion)
+    : FPath(path) {
+  const bool takesAll = scope == TScope::Everything;
+  if (takesAll && IsGuardedFolder(path, links)) throw EGuardedPath(EPERM, verb, path);
+  // A mask with a literal character may touch the guarded folder that the path names itself, but not one that a link
+  // at its end leads to, which a swap may have put there.
+  const bool namesGuarded = !takesAll && IsGuardedFolder(path, TLinks::Keep);
+  const String entry = AbsolutePath(links == TLinks::Keep ? EntryOf(path) : ExcludeTrailingPathDelimiter(path));
+  const String name = ExtractFileName(entry);
+  int parent = AT_FDCWD;
+  if (!name.empty()) {
+    FParent = Native::OpenFolderAt(AT_FDCWD, ToNativePath(ExtractFileDir(entry)), TLinks::Follow);
+    if (!FParent) throw EOSError(errno, verb, path);
+    parent = FParent.Get();
+  }
+  FName = name.empty() ? ToNativePath(entry) : ToNativeText(name);
+  const std::optional<TFileStatus> seen = Native::StatusAt(parent, FName, TLinks::Keep);
+  if (!seen) throw EOSError(errno, verb, path);
+  if (links == TLinks::Follow && seen->Kind == TFileKind::Link) {
+    FFolder = Native::OpenFolderAt(parent, FName, TLinks::Follow);
+  } else {
+    FFolder = OpenInner(parent, FName, seen->Mode, deletion);
+  }
+  if (!FFolder) throw EOSError(errno, verb, path);
+  if (!namesGuarded && IsGuardedFolder(FFolder)) throw EGuardedPath(EPERM, verb, path);
+}
+
+TOpenedFolder::TOpenedFolder(String path, THandle parent, TBytes name, TDeletion deletion)
+    : FPath(std::move(path)), FParent(std::move(parent)), FName(std::move(name)) {
+  const std::optional<TFileStatus> seen = Native::StatusAt(FParent.Get(), FName, TLinks::Keep);
+  if (seen) FFolder = OpenInner(FParent.Get(), FName, seen->Mode, deletion);
+  if (!FFolder) throw EOSError(errno, u"delete", FPath);
+  if (IsGuardedFolder(FFolder)) throw EGuardedPath(EPERM, u"delete", FPath);  // such as one mounted here
+}
+
+std::vector<TFolderEntry> TOpenedFolder::List(StringView mask) const {
+  return Native::ListOpenFolder(FFolder, FPath,
+                                [mask](StringView name, bool) { return MatchesSearchMask(name, mask); });
+}
+
+void TOpenedFolder::DeleteFile(const TFolderEntry& entry, TDeletion deletion) const {
+  DeleteFileAt(FFolder.Get(), ToNativeText(entry.Name), entry.Path, deletion);
+}
+
+void TOpenedFolder::Empty(TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver& observer) const {
   TTreeDeleter deleter(deletion, isCancelled, observer);
-  deleter.Empty(folder, path);
+  deleter.Empty(FFolder, ExcludeTrailingPathDelimiter(FPath));
   deleter.RaiseFirstFailure();
+}
+
+void TOpenedFolder::ClearReadOnly() const {
+  const std::optional<TFileStatus> status = Native::StatusAt(FFolder.Get(), {}, TLinks::Keep);
+  if (!status || (!(status->Mode & S_IWUSR) && fchmod(FFolder.Get(), status->Mode | S_IWUSR) != 0)) {
+    throw EOSError(errno, u"set the attributes of", FPath);
+  }
+}
+
+bool TOpenedFolder::IsMountPoint() const { return Os::IsMountPoint(FFolder); }
+
+std::optional<String> TOpenedFolder::WayTo(StringView path) const {
+  const String own = IncludeTrailingPathDelimiter(NormalizeSeparators(FPath));
+  const String named = NormalizeSeparators(path);
+  if (own.size() <= 1 || named.size() <= own.size() || !named.starts_with(own)) return std::nullopt;
+  String way = ExcludeTrailingPathDelimiter(named.substr(own.size()));
+  for (size_t start = 0; start <= way.size();) {
+    const size_t end = std::min(way.find(u'/', start), way.size());
+    const StringView part = StringView(way).substr(start, end - start);
+    if (part.empty() || part == u"." || part == u"..") return std::nullopt;  // reached by its path alone
+    start = end + 1;
+  }
+  return way;
+}
+
+std::pair<int, TBytes> TOpenedFolder::Reach(StringView way) const {
+  const String folder = ExtractFileDir(way);
+  if (folder.empty()) return {FFolder.Get(), ToNativeText(way)};
+  if (!FReached || FReachedWay != folder) {
+    FReached = {};
+    THandle reached, previous;
+    for (size_t start = 0; start < folder.size();) {
+      const size_t end = std::min(folder.find(u'/', start), folder.size());
+      const int at = previous ? previous.Get() : FFolder.Get();
+      reached = Native::OpenFolderAt(at, ToNativeText(folder.substr(start, end - start)), TLinks::Keep);
+      if (!reached) throw EOSError(errno, u"delete", CombinePath(FPath, way));
+      std::swap(previous, reached);
+      start = end + 1;
+    }
+    FReached = std::move(previous);
+    FReachedWay = folder;
+  }
+  return {FReached.Get(), ToNativeText(ExtractFileName(way))};
+}
+
+void TOpenedFolder::DeleteBelow(StringView way, TDeletion deletion) const {
+  const auto [folder, name] = Reach(way);
+  DeleteFileAt(folder, name, CombinePath(FPath, way), deletion);
+}
+
+TOpenedFolder TOpenedFolder::OpenBelow(StringView way, TDeletion deletion) const {
+  const auto [folder, name] = Reach(way);
+  THandle parent(fcntl(folder, F_DUPFD_CLOEXEC, 0));
+  if (!parent) throw EOSError(errno, u"delete", CombinePath(FPath, way));
+  return TOpenedFolder(CombinePath(FPath, way), std::move(parent), name, deletion);
+}
+
+int TOpenedFolder::Remove() const {
+  return TTreeDeleter::Unlink(FParent ? FParent.Get() : AT_FDCWD, FName, AT_REMOVEDIR);
 }
 
 }  // namespace Norvik::Os

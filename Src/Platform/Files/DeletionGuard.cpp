@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <mutex>
 
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Native.h"
@@ -16,10 +17,35 @@
 namespace Norvik::Os {
 namespace {
 
-constexpr StringView Verbs[] = {u"delete", u"clean", u"move", u"rename"};
-constexpr StringView PastVerbs[] = {u"deleted", u"cleaned", u"moved", u"renamed"};
+constexpr StringView Verbs[] = {u"delete", u"clean", u"move", u"rename", u"copy", u"write"};
+constexpr StringView PastVerbs[] = {u"deleted", u"cleaned", u"moved", u"renamed", u"copied", u"written"};
 
 StringView Verb(TGuardedOperation operation) { return Verbs[static_cast<size_t>(operation)]; }
+StringView PastVerb(TGuardedOperation operation) { return PastVerbs[static_cast<size_t>(operation)]; }
+
+/// Why a folder is guarded, which the refusal says.
+enum class TGuarded { No, System, ProjectsOwn, HoldsProject };
+
+/// Which of the first rule's folders an operation is kept from: one that takes the folder or all that it holds is
+/// kept from the project's too, while a search by a mask that descends is kept only from the system's.
+enum class TKept { All, System };
+
+/// The folder of a running project and the folders above it, by their identity, the project's own first.
+struct TProjectFolder {
+  const TProtectedProjectFolder* Owner;
+  String Folder;
+  std::vector<TFileStatus> Chain;
+};
+
+struct TProjectFolders {
+  std::mutex Lock;
+  std::vector<TProjectFolder> Folders;
+};
+
+TProjectFolders& ProjectFolders() {
+  static TProjectFolders folders;
+  return folders;
+}
 
 /// The folder with the links before its last name followed, by its text and by what the system makes of it, since a
 /// link before ".." leads the system elsewhere than the text does; with `TLinks::Follow` also where a last link leads.
@@ -45,71 +71,155 @@ String PasswdHome() {
   return found ? FromNativePath(found->pw_dir) : String();
 }
 
-bool IsGuardedPlace(StringView place) {
-  if (place == u"/" || ExtractFileDir(place) == u"/") return true;
-  const auto isHome = [&](StringView home) {
-    return IsAbsolutePath(home) && ExcludeTrailingPathDelimiter(home) != u"/" && CanonicalPath(home) == place;
-  };
-  return isHome(GetEnvironmentVariable(u"HOME")) || isHome(PasswdHome());
+/// The homes that are folders of their own, not "/".
+std::vector<String> Homes() {
+  std::vector<String> homes;
+  for (const String& home : {GetEnvironmentVariable(u"HOME"), PasswdHome()}) {
+    if (IsAbsolutePath(home) && ExcludeTrailingPathDelimiter(home) != u"/") homes.push_back(CanonicalPath(home));
+  }
+  return homes;
 }
 
-/// The root and the folders directly below it, each as the entry and as what it leads to, so that a second name for
-/// one of them, such as a bind mount, is known by its identity.
-bool IsGuardedIdentity(const TFileStatus& status) {
-  const THandle root = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow);
-  if (!root) return false;
-  if (const auto own = Native::StatusAt(root.Get(), {}, TLinks::Follow); own && own->IsSameFile(status)) return true;
-  for (const TBytes& name : Native::ReadNames(root).value_or(std::vector<TBytes>())) {
-    for (const TLinks links : {TLinks::Keep, TLinks::Follow}) {
-      const std::optional<TFileStatus> child = Native::StatusAt(root.Get(), name, links);
-      if (child && child->IsFolder() && child->IsSameFile(status)) return true;
+TGuarded GuardedPlace(StringView place, TKept kept) {
+  if (place == u"/" || ExtractFileDir(place) == u"/") return TGuarded::System;
+  if (std::ranges::any_of(Homes(), [&](const String& home) { return home == place; })) return TGuarded::System;
+  if (kept == TKept::System) return TGuarded::No;
+  TProjectFolders& projects = ProjectFolders();
+  const std::lock_guard lock(projects.Lock);
+  for (const TProjectFolder& project : projects.Folders) {
+    if (project.Folder == place) return TGuarded::ProjectsOwn;
+    if (project.Folder.starts_with(IncludeTrailingPathDelimiter(place))) return TGuarded::HoldsProject;
+  }
+  return TGuarded::No;
+}
+
+/// The root, the folders directly below it and the homes, each as the entry and as what it leads to, so that a second
+/// name for one of them, such as a bind mount, is known by its identity; then the projects' folders.
+TGuarded GuardedIdentity(const TFileStatus& status, TKept kept) {
+  if (const THandle root = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow)) {
+    if (const auto own = Native::StatusAt(root.Get(), {}, TLinks::Follow); own && own->IsSameFile(status))
+      return TGuarded::System;
+    for (const TBytes& name : Native::ReadNames(root).value_or(std::vector<TBytes>())) {
+      for (const TLinks links : {TLinks::Keep, TLinks::Follow}) {
+        const std::optional<TFileStatus> child = Native::StatusAt(root.Get(), name, links);
+        if (child && child->IsFolder() && child->IsSameFile(status)) return TGuarded::System;
+      }
     }
   }
-  return false;
+  for (const String& home : Homes()) {
+    if (const std::optional<TFileStatus> own = FindFileStatus(home); own && own->IsSameFile(status))
+      return TGuarded::System;
+  }
+  if (kept == TKept::System) return TGuarded::No;
+  TProjectFolders& projects = ProjectFolders();
+  const std::lock_guard lock(projects.Lock);
+  for (const TProjectFolder& project : projects.Folders) {
+    const auto same = std::ranges::find_if(project.Chain, [&](const auto& each) { return each.IsSameFile(status); });
+    if (same != project.Chain.end())
+      return same == project.Chain.begin() ? TGuarded::ProjectsOwn : TGuarded::HoldsProject;
+  }
+  return TGuarded::No;
 }
 
-[[noreturn]] void Refuse(StringView path, TGuardedOperation operation) {
-  throw EGuardedPath(EPERM, Verb(operation), path);
+TGuarded GuardedFolder(StringView path, TLinks links, TKept kept) {
+  if (path.empty() || HasWindowsRoot(path)) return TGuarded::No;
+  // What the operation acts on: one that keeps links takes "." and ".." at the end by text.
+  const String named = links == TLinks::Keep ? EntryOf(path) : String(path);
+  const std::optional<TFileStatus> entry = FindFileStatus(named, TLinks::Keep);
+  if (!entry || !(entry->IsFolder() || (entry->Kind == TFileKind::Link && DirectoryExists(named)))) return TGuarded::No;
+  for (const String& place : PlacesOf(named, links)) {
+    if (const TGuarded guarded = GuardedPlace(place, kept); guarded != TGuarded::No) return guarded;
+  }
+  TGuarded guarded = TGuarded::No;
+  if (entry->IsFolder()) guarded = GuardedIdentity(*entry, kept);
+  if (guarded != TGuarded::No || links == TLinks::Keep) return guarded;
+  const std::optional<TFileStatus> target = FindFileStatus(named);
+  return target ? GuardedIdentity(*target, kept) : TGuarded::No;
 }
 
-void GuardEmptyLead(const TWrittenPath& path, TGuardedOperation operation) {
-  if (path.EmptyLead.empty()) return;
-  const String why = Format(u"The path \"%s\" starts with %s, which is empty, so \"%s\" was not %s.", path.Written,
-                            path.EmptyLead, path.Expanded, PastVerbs[static_cast<size_t>(operation)]);
+[[noreturn]] void Refuse(TGuarded guarded, StringView verb, StringView path) {
+  if (guarded == TGuarded::System) throw EGuardedPath(EPERM, verb, path);
+  const StringView why = guarded == TGuarded::ProjectsOwn ? u"it is the project's own folder" : u"it holds the project";
+  throw EGuardedPath(EPERM, Format(u"Cannot %s \"%s\": %s. %s", verb, path, why, SysErrorMessage(EPERM)));
+}
+
+void RefuseIfGuarded(StringView path, TLinks links, TKept kept, TGuardedOperation operation, StringView shown) {
+  if (const TGuarded guarded = GuardedFolder(path, links, kept); guarded != TGuarded::No)
+    Refuse(guarded, Verb(operation), shown);
+}
+
+/// Whether the references that the path starts with aim at nothing: what they give has no character of a name.
+bool LeadsNowhere(const TWrittenPath& path) {
+  return !path.Lead.empty() && path.LeadValue.find_first_not_of(u"/\\ \t") == String::npos;
+}
+
+String LeadAndValue(const TWrittenPath& path) {
+  if (path.LeadValue.empty()) return Format(u"starts with %s, which is empty", path.Lead);
+  return Format(u"starts with %s, which gives only \"%s\"", path.Lead, path.LeadValue);
+}
+
+void GuardLead(const TWrittenPath& path, TGuardedOperation operation) {
+  if (!LeadsNowhere(path)) return;
+  const String why = Format(u"The path \"%s\" %s, so \"%s\" was not %s.", path.Written, LeadAndValue(path),
+                            path.Expanded, PastVerb(operation));
   throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
 }
 
 }  // namespace
 
-bool IsGuardedFolder(StringView path, TLinks links) {
-  if (path.empty() || HasWindowsRoot(path)) return false;
-  // What the operation acts on: one that keeps links takes "." and ".." at the end by text.
-  const String named = links == TLinks::Keep ? EntryOf(path) : String(path);
-  const std::optional<TFileStatus> entry = FindFileStatus(named, TLinks::Keep);
-  if (!entry || !(entry->IsFolder() || (entry->Kind == TFileKind::Link && DirectoryExists(named)))) return false;
-  if (std::ranges::any_of(PlacesOf(named, links), IsGuardedPlace)) return true;
-  const std::optional<TFileStatus> target = links == TLinks::Follow ? FindFileStatus(named) : std::nullopt;
-  return (entry->IsFolder() && IsGuardedIdentity(*entry)) || (target && IsGuardedIdentity(*target));
+TProtectedProjectFolder::TProtectedProjectFolder(StringView projectFile) {
+  if (projectFile.empty()) return;
+  TProjectFolder project{this, CanonicalPath(ExtractFileDir(AbsolutePath(projectFile))), {}};
+  for (String folder = project.Folder;; folder = ExtractFileDir(folder)) {
+    if (const std::optional<TFileStatus> status = FindFileStatus(folder)) project.Chain.push_back(*status);
+    if (folder == u"/" || folder.empty()) break;
+  }
+  TProjectFolders& projects = ProjectFolders();
+  const std::lock_guard lock(projects.Lock);
+  projects.Folders.push_back(std::move(project));
+}
+
+TProtectedProjectFolder::~TProtectedProjectFolder() {
+  TProjectFolders& projects = ProjectFolders();
+  const std::lock_guard lock(projects.Lock);
+  std::erase_if(projects.Folders, [this](const TProjectFolder& project) { return project.Owner == this; });
+}
+
+bool IsGuardedFolder(StringView path, TLinks links) { return GuardedFolder(path, links, TKept::All) != TGuarded::No; }
+
+bool IsGuardedFolder(const THandle& folder) {
+  const std::optional<TFileStatus> status = Native::StatusAt(folder.Get(), {}, TLinks::Keep);
+  return !status || GuardedIdentity(*status, TKept::All) != TGuarded::No;  // what cannot be known is not deleted
 }
 
 bool TakesEveryName(StringView mask) { return mask.find_first_not_of(u"*?.") == StringView::npos; }
 
 void GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {
-  GuardEmptyLead(path, operation);
-  if (IsGuardedFolder(path.Expanded, links)) Refuse(path.Expanded, operation);
+  GuardLead(path, operation);
+  RefuseIfGuarded(path.Expanded, links, TKept::All, operation, path.Expanded);
 }
 
 void GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth depth) {
-  GuardEmptyLead(spec, operation);
+  GuardLead(spec, operation);
   const String folder = ExtractFilePath(spec.Expanded);
-  const bool takesAll = depth == TDepth::Tree || TakesEveryName(ExtractFileName(spec.Expanded));
-  if (takesAll && IsGuardedFolder(folder.empty() ? u"." : folder, TLinks::Follow)) Refuse(spec.Expanded, operation);
+  const bool cleans = TakesEveryName(ExtractFileName(spec.Expanded));
+  if (!cleans && depth == TDepth::Folder) return;
+  RefuseIfGuarded(folder.empty() ? u"." : folder, TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
+                  spec.Expanded);
 }
 
 void GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation, TDepth depth) {
-  GuardEmptyLead(folder, operation);
-  const bool takesAll = depth == TDepth::Tree || std::ranges::any_of(masks, TakesEveryName);
-  if (takesAll && IsGuardedFolder(folder.Expanded, TLinks::Follow)) Refuse(folder.Expanded, operation);
+  GuardLead(folder, operation);
+  const bool cleans = std::ranges::any_of(masks, TakesEveryName);
+  if (!cleans && depth == TDepth::Folder) return;
+  RefuseIfGuarded(folder.Expanded, TLinks::Follow, cleans ? TKept::All : TKept::System, operation, folder.Expanded);
+}
+
+void GuardDestination(const TWrittenPath& destination, TGuardedOperation operation) {
+  if (!LeadsNowhere(destination)) return;
+  const String why = Format(u"The path \"%s\" %s, so nothing was %s to \"%s\".", destination.Written,
+                            LeadAndValue(destination), PastVerb(operation), destination.Expanded);
+  throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
 }
 
 }  // namespace Norvik::Os

@@ -12,13 +12,15 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Rtl/Format.h"
 
 namespace Norvik::Os {
 namespace {
 
 int FlagsFor(TOpenMode mode) {
   switch (mode) {
-    case TOpenMode::Read: return O_RDONLY;
+    case TOpenMode::Read:
+    case TOpenMode::ReadAnyKind: return O_RDONLY;
     case TOpenMode::ReadWrite: return O_RDWR;
     case TOpenMode::OpenOrCreate: return O_RDWR | O_CREAT;
     case TOpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
@@ -28,27 +30,66 @@ int FlagsFor(TOpenMode mode) {
   return O_RDONLY;
 }
 
+StringView KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return u"FIFO";
+  if (S_ISSOCK(mode)) return u"socket";
+  if (S_ISCHR(mode)) return u"character device";
+  if (S_ISBLK(mode)) return u"block device";
+  return u"special file";
+}
+
+[[noreturn]] void FailToOpen(int code, int flags, StringView path) {
+  if (flags & O_CREAT) throw EFCreateError(code, u"create file", path);
+  throw EFOpenError(code, u"open file", path);
+}
+
+/// Opening a FIFO waits for a writer, and a device may wait as well, so the file is opened without waiting and looked
+/// at before anything is read from it. Taking the look from the open file leaves no moment in which a FIFO could take
+/// the place of the file that was looked at.
+THandle OpenRegularFile(StringView path) {
+  const TBytes native = ToNativePath(path);
+  THandle handle(Uninterrupted([&] { return open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }));
+  struct stat status;
+  if (!handle) {
+    const int error = errno;
+    // A socket cannot be opened at all.
+    if (error == ENXIO && stat(native.c_str(), &status) == 0 && S_ISSOCK(status.st_mode))
+      throw ENotRegularFile(path, KindOf(status.st_mode));
+    FailToOpen(error, O_RDONLY, path);
+  }
+  if (fstat(handle.Get(), &status) != 0) FailToOpen(errno, O_RDONLY, path);
+  if (S_ISDIR(status.st_mode)) FailToOpen(EISDIR, O_RDONLY, path);
+  if (!S_ISREG(status.st_mode)) throw ENotRegularFile(path, KindOf(status.st_mode));
+  // A regular file never waits anyway, but a child that gets the file as its standard input must find it as usual.
+  if (fcntl(handle.Get(), F_SETFL, O_RDONLY) != 0) FailToOpen(errno, O_RDONLY, path);
+  return handle;
+}
+
 THandle OpenFile(StringView path, int flags, mode_t permissions) {
-  const auto fail = [&](int code) {
-    if (flags & O_CREAT) throw EFCreateError(code, u"create file", path);
-    throw EFOpenError(code, u"open file", path);
-  };
   const TBytes native = ToNativePath(path);
   if (struct stat status; !(flags & O_EXCL) && stat(native.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) fail(EISDIR);
-    if (flags != O_RDONLY && !(status.st_mode & S_IWUSR)) fail(EACCES);
+    if (S_ISDIR(status.st_mode)) FailToOpen(EISDIR, flags, path);
+    if (flags != O_RDONLY && !(status.st_mode & S_IWUSR)) FailToOpen(EACCES, flags, path);
     // A writer must wait for a pipe's reader, or what it writes is lost.
     if (S_ISFIFO(status.st_mode) && (flags & O_TRUNC)) flags = O_WRONLY;
   }
   THandle handle(Uninterrupted([&] { return open(native.c_str(), flags | O_CLOEXEC | O_NOCTTY, permissions); }));
-  if (!handle) fail(errno);
+  if (!handle) FailToOpen(errno, flags, path);
   return handle;
 }
 
 }  // namespace
 
+ENotRegularFile::ENotRegularFile(StringView path, StringView kind)
+    : EFOpenError(ENOTSUP, Format(u"Cannot open file \"%s\". It is a %s, not a regular file", path, kind)),
+      Kind(kind) {}
+
 TFile::TFile(StringView path, TOpenMode mode)
-    : TFile(OpenFile(path, FlagsFor(mode), mode == TOpenMode::CreatePrivate ? 0600 : 0666), path) {}
+    : TFile(mode == TOpenMode::Read ? OpenRegularFile(path)
+                                    : OpenFile(path, FlagsFor(mode), mode == TOpenMode::CreatePrivate ? 0600 : 0666),
+            path) {}
+
+String TFile::NameForLibraries() const { return u"/proc/self/fd/" + FromUtf8(std::to_string(Descriptor())); }
 
 int64_t TFile::Checked(int64_t result, StringView verb) const {
   if (result < 0) throw EOSError(errno, verb, FPath);
@@ -101,7 +142,7 @@ void TFile::Close() {
   if (FHandle && close(FHandle.Detach()) != 0 && errno != EINTR) throw EOSError(errno, u"write file", FPath);
 }
 
-TBytes ReadFileBytes(StringView path) { return TFile(path, TOpenMode::Read).ReadToEnd(); }
+TBytes ReadFileBytes(StringView path, TOpenMode mode) { return TFile(path, mode).ReadToEnd(); }
 
 TFileReplacement::TFileReplacement(StringView path, TFileAccess access) : FFile(Open(path, access), path) {}
 

@@ -11,12 +11,25 @@
 namespace Norvik::Os {
 
 enum class TOpenMode {
+  /// A regular file. A FIFO, socket or device is refused at once with `ENotRegularFile`, for it could keep the reader
+  /// waiting for ever: what a build reads is never one.
   Read,
+  /// Also a FIFO or device, whose reader may wait for a writer: for one that is handed a pipe on purpose.
+  ReadAnyKind,
   ReadWrite,      ///< of a file that exists
   OpenOrCreate,   ///< to read and write; keeps what the file holds
   Create,         ///< empties a file that exists; to save a whole file, use `ReplaceFile`
   Append,         ///< creates a missing file
   CreatePrivate,  ///< a new file of mode 0600; fails with `EEXIST` on any entry, a link too
+};
+
+/// What `TOpenMode::Read` raises for a FIFO, socket or device, without waiting for it.
+class ENotRegularFile final : public EFOpenError {
+ public:
+  ENotRegularFile(StringView path, StringView kind);
+
+  /// "FIFO", "socket", "character device" or "block device".
+  const String Kind;
 };
 
 /// An open file, without a buffer. Programs that we start do not inherit it.
@@ -29,6 +42,9 @@ class TFile {
 
   const String& Path() const { return FPath; }
   int Descriptor() const { return FHandle.Get(); }
+  /// A name that opens this file anew for a library that opens files itself, while this one is open: it reaches no
+  /// other that took its place since.
+  String NameForLibraries() const;
 
   /// The number of bytes read, which is 0 only at the end.
   size_t Read(std::span<char> buffer);
@@ -57,7 +73,8 @@ class TFile {
   String FPath;
 };
 
-TBytes ReadFileBytes(StringView path);
+/// `mode` is `Read` or `ReadAnyKind`.
+TBytes ReadFileBytes(StringView path, TOpenMode mode = TOpenMode::Read);
 
 enum class TFileAccess {
   Usual,    ///< a link is followed; an old file's mode, attributes and, where permitted, owner stay

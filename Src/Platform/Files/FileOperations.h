@@ -6,6 +6,7 @@
 // the deletion guard keeps (see DeletionGuard.h).
 
 #include "Platform/Files/DeletionGuard.h"
+#include "Platform/Kernel/Handle.h"
 
 namespace Norvik::Os {
 
@@ -42,6 +43,58 @@ class TDeletionObserver {
 /// As `DeleteTree`, but the folder itself stays. One that is named through a link is emptied too.
 void CleanFolder(StringView path, TDeletion deletion = TDeletion::Plain, const TCancelFlag& isCancelled = {},
                  TDeletionObserver&& observer = {});
+
+/// What a deletion in an opened folder may take: all that it holds, which a folder that the guard keeps refuses, or
+/// the matches of a mask with a literal character, which such a folder allows when the path names it, not through a
+/// link at its end.
+enum class TScope { Everything, Matches };
+
+/// A folder opened once to delete in it, so that another process which swaps it for a link meanwhile cannot lead the
+/// deletion elsewhere: the guard checks what was opened, by its identity, and not only the path; below it no link is
+/// followed, and every entry is deleted relative to it.
+class TOpenedFolder {
+ public:
+  /// A link at the end of `path` is followed only with `TLinks::Follow`, and only when it was a link as it was looked
+  /// at, so that a folder swapped for a link is not opened at all. A folder that the guard keeps is refused by its path
+  /// and by what was opened; with `TScope::Matches` only when the path does not name it itself, as after a swap.
+  /// `verb` names the operation in a failure.
+  TOpenedFolder(StringView path, TLinks links, TScope scope, StringView verb, TDeletion deletion = TDeletion::Plain);
+
+  /// The entries that match a search mask, as `ListFolder` gives them.
+  std::vector<TFolderEntry> List(StringView mask) const;
+  /// Deletes an entry that `List` found, as `DeleteFile` does.
+  void DeleteFile(const TFolderEntry& entry, TDeletion deletion) const;
+  /// Deletes all that it holds, as `CleanFolder`.
+  void Empty(TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver& observer) const;
+  /// Gives its owner the right to write it.
+  void ClearReadOnly() const;
+  /// Whether another file system is mounted on it.
+  bool IsMountPoint() const;
+  /// Removes it once it is empty, through the folder that held it when it was opened. The `errno` value, or 0; what
+  /// has gone already counts as removed.
+  int Remove() const;
+
+  /// The way from this folder to `path`, such as "a/b.o", when `path` names an entry below it by text.
+  std::optional<String> WayTo(StringView path) const;
+  /// Deletes the file or link `way` below this folder, as `DeleteFile` does. The folders on the way are entered
+  /// without following a link, so that one swapped for a link since a listing leads nowhere.
+  void DeleteBelow(StringView way, TDeletion deletion = TDeletion::Plain) const;
+  /// Opens the folder `way` below this one in the same way, to delete in it.
+  TOpenedFolder OpenBelow(StringView way, TDeletion deletion = TDeletion::Plain) const;
+
+ private:
+  TOpenedFolder(String path, THandle parent, TBytes name, TDeletion deletion);
+  /// The folder of `way`, opened from this one without following a link, and the last name of `way`. The folder of
+  /// the previous call is kept for the next, since a listing gives the entries of one folder together.
+  std::pair<int, TBytes> Reach(StringView way) const;
+
+  String FPath;
+  THandle FParent;
+  TBytes FName;
+  THandle FFolder;
+  mutable String FReachedWay;
+  mutable THandle FReached;
+};
 
 /// What to do when the target exists. Pipes, sockets and devices are never replaced.
 enum class TOverwrite { Never, UnlessReadOnly, Always };

@@ -74,24 +74,7 @@ TOpenFolder OpenAndList(int parent, const TBytes& nativeName, TLinks links, Stri
                         const TEntryFilter& isWanted = {}) {
   TOpenFolder folder{Native::OpenFolderAt(parent, nativeName, links)};
   if (!folder.Handle) throw EOSError(errno, u"list directory", path);
-
-  const String prefix = IncludeTrailingPathDelimiter(NormalizeSeparators(path));
-  const auto add = [&](TBytesView bytes, bool mayBeFolder) {
-    const String name = FromNativePath(bytes);
-    if (isWanted && !isWanted(name, mayBeFolder)) return;
-    const TBytes raw(bytes);
-    std::optional<TFileStatus> status = Native::StatusAt(folder.Handle.Get(), raw, TLinks::Keep);
-    if (!status && errno == ENOENT) return;  // gone since the listing
-    if (!status) throw EOSError(errno, u"list directory", path);
-    const bool isLink = status->Kind == TFileKind::Link;
-    if (isLink) status = Native::StatusAt(folder.Handle.Get(), raw, TLinks::Follow).value_or(*status);
-    folder.Entries.push_back({name, prefix + name, *status, isLink});
-  };
-  if (!Native::ForEachName(folder.Handle, add)) throw EOSError(errno, u"list directory", path);
-  std::ranges::sort(folder.Entries, [](const TFolderEntry& left, const TFolderEntry& right) {
-    const int order = CompareText(left.Name, right.Name);
-    return order != 0 ? order < 0 : left.Name < right.Name;
-  });
+  folder.Entries = Native::ListOpenFolder(folder.Handle, path, isWanted);
   return folder;
 }
 
@@ -233,24 +216,58 @@ std::vector<TFolderEntry> ListFolder(StringView folder, const TEntryFilter& isWa
   return OpenAndList(AT_FDCWD, ToNativePath(folder), TLinks::Follow, folder, isWanted).Entries;
 }
 
-static bool SearchFolder(StringView folder, StringView subfolder, StringView mask, const TSpecVisitor& visit,
-                         const TFolderFilter& enters) {
-  if (!folder.empty() && !DirectoryExists(folder)) return true;
-  std::vector<TFolderEntry> entries = ListFolder(folder.empty() ? u"." : folder, enters ? u"*" : mask);
+/// Enters each subfolder through the descriptor of the folder that listed it, never through a link, so that one swapped
+/// for a link meanwhile leads nowhere.
+static bool SearchFolder(int parent, const TBytes& nativeName, TLinks links, StringView folder, StringView subfolder,
+                         StringView mask, const TSpecVisitor& visit, const TFolderFilter& enters) {
+  const THandle handle = Native::OpenFolderAt(parent, nativeName, links);
+  if (!handle && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)) return true;
+  if (!handle) throw EOSError(errno, u"list directory", folder.empty() ? u"." : folder);
+  const TEntryFilter isWanted = [&](StringView name, bool) { return enters || MatchesSearchMask(name, mask); };
+  std::vector<TFolderEntry> entries = Native::ListOpenFolder(handle, folder.empty() ? u"." : folder, isWanted);
   for (TFolderEntry& entry : entries) {
     if (folder.empty()) entry.Path = entry.Name;
     if ((!enters || MatchesSearchMask(entry.Name, mask)) && !visit(entry, subfolder)) return false;
   }
   return !enters || std::ranges::all_of(entries, [&](const TFolderEntry& entry) {
     return !entry.IsRealFolder() || !enters(entry) ||
-           SearchFolder(entry.Path, subfolder + entry.Name + u"/", mask, visit, enters);
+           SearchFolder(handle.Get(), ToNativeText(entry.Name), TLinks::Keep, entry.Path, subfolder + entry.Name + u"/",
+                        mask, visit, enters);
   });
 }
 
 bool SearchFileSpec(StringView spec, const TSpecVisitor& visit, const TFolderFilter& enters) {
   const String mask = ExtractFileName(spec);
-  return mask.empty() || SearchFolder(ExtractFilePath(spec), {}, mask, visit, enters);
+  const String folder = ExtractFilePath(spec);
+  return mask.empty() || SearchFolder(AT_FDCWD, ToNativePath(folder.empty() ? u"." : folder), TLinks::Follow, folder,
+                                      {}, mask, visit, enters);
 }
+
+namespace Native {
+
+std::vector<TFolderEntry> ListOpenFolder(const THandle& folder, StringView path, const TEntryFilter& isWanted) {
+  std::vector<TFolderEntry> entries;
+  const String prefix = IncludeTrailingPathDelimiter(NormalizeSeparators(path));
+  const auto add = [&](TBytesView bytes, bool mayBeFolder) {
+    const String name = FromNativePath(bytes);
+    if (isWanted && !isWanted(name, mayBeFolder)) return;
+    const TBytes raw(bytes);
+    std::optional<TFileStatus> status = StatusAt(folder.Get(), raw, TLinks::Keep);
+    if (!status && errno == ENOENT) return;  // gone since the listing
+    if (!status) throw EOSError(errno, u"list directory", path);
+    const bool isLink = status->Kind == TFileKind::Link;
+    if (isLink) status = StatusAt(folder.Get(), raw, TLinks::Follow).value_or(*status);
+    entries.push_back({name, prefix + name, *status, isLink});
+  };
+  if (!ForEachName(folder, add)) throw EOSError(errno, u"list directory", path);
+  std::ranges::sort(entries, [](const TFolderEntry& left, const TFolderEntry& right) {
+    const int order = CompareText(left.Name, right.Name);
+    return order != 0 ? order < 0 : left.Name < right.Name;
+  });
+  return entries;
+}
+
+}  // namespace Native
 
 void WalkFolder(StringView folder, const std::function<TWalkStep(const TFolderEntry&)>& visit,
                 const TWalkOptions& options) {

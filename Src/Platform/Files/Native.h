@@ -19,6 +19,9 @@ void SyncFolderOf(const TBytes& path);
 /// Visits all names in an open folder but "." and "..", in no order. False on a failure.
 bool ForEachName(const THandle& folder, const std::function<void(TBytesView name, bool mayBeFolder)>& visit);
 std::optional<std::vector<TBytes>> ReadNames(const THandle& folder);
+/// The entries of an open folder that `isWanted` chooses, sorted as `ListFolder` sorts them; `path` names the folder
+/// in their paths and in a failure.
+std::vector<TFolderEntry> ListOpenFolder(const THandle& folder, StringView path, const TEntryFilter& isWanted = {});
 /// Gives the open file `to` the stored bits of `from`, as far as its file system can hold them.
 void CopyStoredBits(const TBytes& from, int to);
 void CopyStoredBits(int from, int to);

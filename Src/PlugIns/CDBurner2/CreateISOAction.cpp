@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Core/Utils/ValidationErrors.h"
 #include "Platform/Files/File.h"
 #include "Platform/Rtl/Convert.h"
@@ -43,8 +44,10 @@ bool TCZCDCreateISOAction::Validate(ICZActionValidationError& error) {
 }
 
 bool TCZCDCreateISOAction::DoAction() {
-  const std::optional<String> file = TryExpandExpression(u"ISOFile", ISOFile);
-  if (!file) return false;
+  const std::optional<Os::TWrittenPath> path =
+      TryExpandDestination(*this, u"ISOFile", ISOFile, Os::TGuardedOperation::Write);
+  if (!path) return false;
+  const String* file = &path->Expanded;
   // ISO 9660 always comes with the others; it stands alone only when neither is asked for.
   TFileSystems fileSystems{TFileSystem::Iso9660};
   if (JolietFS) fileSystems.Include(TFileSystem::Joliet);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The actions of the package, for the table in Actions/ActionRows.cpp. Each is defined in a file of its own.
+// The actions of the package, for the table in Registration.cpp. Each is defined in a file of its own.
 
 #include "Core/Actions/Action.h"
 

@@ -2,17 +2,31 @@
 
 // The pages of the package, for Registration.cpp. The action pages lie in Actions/, the options pages in Options/.
 
+#include "Core/Actions/ActionService.h"
 #include "Core/Pages/PageBuilder.h"
 #include "PlugIns/Subversion/Package.h"
 
 namespace Norvik::SubversionPackage {
 
-// Actions
-/// "Details" or "Command Options": the first page of an action, by its row.
-void SubversionActionFrame(TPageBuilder& page);
-/// "General Options": the switches that the action's subcommand takes.
-void SubversionBaseOptionFrame(TPageBuilder& page);
+// Actions: the first page of each, "Details" but for Cleanup's and Delete's
+void SubversionTargetsFrame(TPageBuilder& page);
+void SubversionCheckoutFrame(TPageBuilder& page);
+void SubversionCleanupFrame(TPageBuilder& page);
+void SubversionCommitFrame(TPageBuilder& page);
+void SubversionCopyFrame(TPageBuilder& page);
+void SubversionDeleteFrame(TPageBuilder& page);
+void SubversionExportFrame(TPageBuilder& page);
+void SubversionGenericFrame(TPageBuilder& page);
+void SubversionImportFrame(TPageBuilder& page);
+void SubversionInfoFrame(TPageBuilder& page);
+void SubversionMkDirFrame(TPageBuilder& page);
+void SubversionStatusFrame(TPageBuilder& page);
+void SubversionSwitchFrame(TPageBuilder& page);
+void SubversionUpdateFrame(TPageBuilder& page);
 void SubversionPinExternalsFrame(TPageBuilder& page);
+/// "General Options": the controls of these switches, by their properties, shown; the others hidden, with their values
+/// kept.
+TPropertyPageClass SubversionGeneralOptionsFrame(std::vector<StringView> shown);
 
 // Options
 void SubversionOptionsFrame(TPageBuilder& page);

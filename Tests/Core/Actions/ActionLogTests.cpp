@@ -111,30 +111,56 @@ TEST_F(ActionLog, FailedExpansionsAreReported) {
                   BeginsWith(u"Error: Error expanding Target : "), BeginsWith(u"Error: Log to Variable failed : ")));
 }
 
-TEST_F(ActionLog, APathKeepsItsWrittenTextAndNamesAnEmptyVariableThatStartsIt) {
+/// The table of the guard's rule for what a path starts with: the references before its first literal character, all
+/// of them, are refused when they give empty text or only separators, whatever follows.
+TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
   Define(u"Out");
+  Define(u"A");
+  Define(u"S", u"/");
+  Define(u"Blank", u"  ");
   Define(u"Full", u"/srv");
   Define(u"Inner", u"%Out%");
   TFunctionAction& action = Add();
   const struct {
-    StringView Written, EmptyLead;
-  } cases[] = {{u"%Out%/usr", u"%Out%"},
-               {u" $(Out)\\etc\\**", u"$(Out)"},
-               {u"%Out.ToUpper%/x", u"%Out.ToUpper%"},
-               {u"%Inner%/x", u"%Inner%"},
-               {u"%Full%/usr", u""},
-               {u"%Out%usr", u""},
-               {u"%Out%", u""},
-               {u"%%/x", u""},
-               {u"a%Out%/x", u""}};
+    StringView Written, Lead, LeadValue;
+    bool IsRefused;
+  } cases[] = {{u"%Out%/usr", u"%Out%", u"", true},
+               {u" $(Out)\\etc\\**", u"$(Out)", u"", true},
+               {u"%Out.ToUpper%/x", u"%Out.ToUpper%", u"", true},
+               {u"%Inner%/x", u"%Inner%", u"", true},
+               {u"%Out%usr", u"%Out%", u"", true},
+               {u"%Out%.", u"%Out%", u"", true},
+               {u"%Out%..", u"%Out%", u"", true},
+               {u"%Out%", u"%Out%", u"", true},
+               {u"%A%%Out%/usr/share/doc", u"%A%%Out%", u"", true},
+               {u"%A%%S%usr/share/doc", u"%A%%S%", u"/", true},
+               {u"$(S)%S%\\x", u"$(S)%S%", u"//", true},
+               {u"%Blank%/usr", u"%Blank%", u"  ", true},
+               {u"%Out%%%/x", u"%Out%", u"", true},
+               {u"%Full%/usr", u"%Full%", u"/srv", false},
+               {u"%S%%Full%", u"%S%%Full%", u"//srv", false},
+               {u"%%/x", u"", u"", false},
+               {u"a%Out%/x", u"", u"", false},
+               {u"/usr/local/bin", u"", u"", false}};
   for (const auto& each : cases) {
     SCOPED_TRACE(ToUtf8(each.Written));
     const Os::TWrittenPath path = action.ExpandPath(each.Written);
     EXPECT_EQ(path.Written, each.Written);
-    EXPECT_EQ(path.EmptyLead, each.EmptyLead);
+    EXPECT_EQ(path.Lead, each.Lead);
+    EXPECT_EQ(path.LeadValue, each.LeadValue);
     EXPECT_EQ(path.Expanded, action.ExpandExpression(each.Written));
+    bool isRefused = false;
+    try {
+      Os::GuardDestination(path, Os::TGuardedOperation::Copy);
+    } catch (const Os::EGuardedPath&) {
+      isRefused = true;
+    }
+    EXPECT_EQ(isRefused, each.IsRefused);
   }
-  EXPECT_EQ(action.TryExpandPath(u"Folder", u"%Out%/usr")->EmptyLead, u"%Out%");
+  EXPECT_RAISES(Os::EGuardedPath, Os::GuardDestination(action.ExpandPath(u"%A%%S%etc/"), Os::TGuardedOperation::Move),
+                HasText(u"The path \"%A%%S%etc/\" starts with %A%%S%, which gives only \"/\", so nothing was moved to "
+                        u"\"/etc/\". Operation not permitted"));
+  EXPECT_EQ(action.TryExpandPath(u"Folder", u"%Out%/usr")->Lead, u"%Out%");
   EXPECT_FALSE(action.TryExpandPath(u"Folder", u"%Out%"));
 }
 

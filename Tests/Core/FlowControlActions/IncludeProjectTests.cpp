@@ -58,6 +58,18 @@ TEST(IncludeProject, FailsWithTheReason) {
   }
 }
 
+TEST(IncludeProject, KeepsTheFolderOfTheIncludedProjectWhileItRuns) {
+  WriteTestFile(u"inc/kept");
+  WriteProject(u"inc/sub.czp8", u"fileset.define FileSetName=S\n fileset \"BaseDirectory=" + TestFolder() +
+                                    u"\"\n  fileset.patterns Name=PATTERNLIST\n"
+                                    u"   fileset.pattern Item=inc IncludedAttributes=DirectoriesOnly\n"
+                                    u"fileset.deletefiles FileSetName=S PurgeFolders=true");
+  TTestRun run(u"project.include ProjectFile=%TestFolder%/inc/sub.czp8");
+  EXPECT_FALSE(run.Build());
+  EXPECT_THAT(run.Errors(), Contains(u"Delete failed (Operation not permitted) : " + TestPath(u"inc")));
+  EXPECT_TRUE(TestPathExists(u"inc/sub.czp8") && TestPathExists(u"inc/kept"));
+}
+
 TEST(IncludeProject, ReadsTheOlderParameterLines) {
   const TTestRun run(u"project.include Parameters=\"A=1\\nmore\\nB=x=y\"");
   const auto copy = run.Action().CloneAction(TChildActions::Include, nullptr, TCloneIDs::New);

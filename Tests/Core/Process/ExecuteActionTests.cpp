@@ -1,6 +1,7 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/Actions/ExecuteBaseAction.h"
 #include "Core/Init.h"
+#include "Core/Process/LineCutter.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::Core {
@@ -31,6 +32,7 @@ void TToolAction::Describe(TClassBuilder<TToolAction>& self) {
   self.StoredAs(u"action.tool").Action({.Name = u"Tool"});
   self.Property(u"Program", &TToolAction::FProgram);
   self.Property(u"Script", &TToolAction::FScript);
+  self.Property(u"LiveCapture", &TToolAction::LiveCapture);
 }
 
 class ExecuteAction : public testing::Test {
@@ -49,6 +51,22 @@ TEST_F(ExecuteAction, LogsTheOutputAndTheExitCodeButNoPassword) {
   const auto groupEnds = run.Records<TCoreActionEndMessageGroupMessage>();
   EXPECT_EQ(groupEnds.size(), 2u);
   EXPECT_THAT(groupEnds, Each(Field(&TCoreActionEndMessageGroupMessage::Status, TStatusTag::Error)));
+}
+
+TEST_F(ExecuteAction, LogsALongLineInPiecesAlsoAfterTheProgramHasEnded) {
+  for (const std::string live : {"true", "false"}) {
+    TTestRun run(
+        uR"(tool Script="head -c 1200000 /dev/zero | tr -c x x; echo; echo end" LogProcessParameters=false)"
+        u" LiveCapture=" +
+        FromUtf8(live));
+    EXPECT_TRUE(run.Build()) << live;
+    String output;
+    for (const String& message : run.Log()) {
+      EXPECT_LE(message.size(), TLineCutter::MaxLineLength + LineBreak.size()) << live;
+      output += ReplaceAll(message, LineBreak, u"");
+    }
+    EXPECT_EQ(output, String(1'200'000, u'x') + u"end") << live;
+  }
 }
 
 TEST_F(ExecuteAction, GivesTheProgramItsFixedEnvironmentBeneathTheUsersOwn) {

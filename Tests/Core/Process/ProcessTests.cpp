@@ -19,6 +19,7 @@ namespace {
 
 using namespace Testing;
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 using testing::Each;
 using testing::Field;
 using testing::Ne;
@@ -106,6 +107,52 @@ TEST(LineCutter, PiecesMayEndAnywhere) {
     cutter.Finish();
     EXPECT_EQ(lines, (TLines{u"é", u"", u"a", u"b z"}));
   }
+}
+
+TEST(LineCutter, ALongLineComesInPiecesThatPartNoCharacter) {
+  struct TCase {
+    TEncoding Encoding;
+    TBytes Output;
+    TLines Lines;
+  };
+  const TCase cases[] = {
+      {TEncoding::Utf8, "abcdefghij\nabcd\n", {u"abcd", u"efgh", u"ij", u"abcd"}},
+      // The two halves of a surrogate pair, and the bytes of a character in output that is read as UTF-8 if it can be.
+      {TEncoding::Utf8,
+       "abc\xF0\x9F\x98\x80"
+       "d",
+       {u"abc", u"\U0001F600d"}},
+      {TEncoding::Ansi, "abc\xC3\xA9xyz\n", {u"abc", u"\u00E9xy", u"z"}},
+      {TEncoding::Ansi, "abcd\0e\r\n"s, {u"abcd", u" e"}},
+  };
+  for (const auto& [encoding, output, expected] : cases) {
+    TLines lines;
+    TLineCutter cutter(
+        encoding, [&](StringView line) { lines.emplace_back(line); }, 4);
+    for (const char byte : output) cutter.Add({&byte, 1});
+    cutter.Finish();
+    EXPECT_EQ(lines, expected) << output;
+  }
+}
+
+TEST(Process, HoldsALongLineOnlyInPieces) {
+  const String script = u"head -c 3000000 /dev/zero | tr '\\0' x; echo; echo end";
+  constexpr size_t Piece = TLineCutter::MaxLineLength;
+  std::vector<size_t> sizes;
+  for (const String& line : OutputOf(Script(script))) sizes.push_back(line.size());
+  EXPECT_EQ(sizes, (std::vector<size_t>{Piece, Piece, Piece, Piece, Piece, 3'000'000 - 5 * Piece, 3}));
+
+  // Nor does a batch for a callback hold more than a piece.
+  const auto process = Script(script);
+  size_t characters = 0, most = 0;
+  TCallback callback([&](StringView data) {
+    characters += std::ranges::count(data, u'x');
+    most = std::max(most, data.size());
+  });
+  process->CallBack = &callback;
+  EXPECT_EQ(process->Execute(), 0);
+  EXPECT_EQ(characters, 3'000'000u);
+  EXPECT_LE(most, Piece);
 }
 
 TEST(Process, DeliversBatchesAlsoWhileTheProgramStalls) {

@@ -3,6 +3,7 @@
 #include "Core/Packages/PackagesList.h"
 #include "Platform/Crypto/CryptoUtils.h"
 #include "Platform/Rtl/Format.h"
+#include "Support/Swapper.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
 
@@ -315,6 +316,35 @@ string Pattern(const string& item, const string& more = {}) {
   return Object("fileset.pattern", "item = \"" + item + "\";" + more);
 }
 
+/// A build that cleans a folder which another process keeps swapping with a link to /etc, here a filled copy bound
+/// over it in a throw-away root: no clean, no delete by a mask and no delete of a file set leads out of the folder.
+TEST(Czcmd, CleansNothingThroughAFolderSwappedForALink) {
+  InThrowAwayRoot([] {
+    Shell(
+        "mkdir -p /srv/etc/sub /srv/race/folder && touch /srv/etc/a /srv/etc/sub/b && mount --bind /srv/etc /etc && "
+        "ln -s /etc /srv/race/link");
+    const auto state = [] { return Shell("find /etc | LC_ALL=C sort | md5sum").Output; };
+    const string before = state();
+    string actions = FileSet("Race", "/srv/race", Pattern("/folder/*"));
+    for (int round = 0; round < 300; ++round) {
+      actions += Object("action.directory.clean", "ignorefailure = true;directory = /srv/race/folder") +
+                 Object("action.file.delete", "ignorefailure = true;filespec = \"/srv/race/folder/*\"") +
+                 Object("action.fileset.deletefiles", "ignorefailure = true;filesetname = Race");
+    }
+    WriteProject("p", actions);
+    TShellResult result;
+    {
+      const TSwapper swapper("/srv/race/folder", "/srv/race/link");
+      result = Czcmd("p.czp8");
+    }
+    EXPECT_EQ(result.Status, 0);  // each failure is ignored
+    // The swaps met the build: what they pointed at /etc was refused.
+    EXPECT_THAT(result.Output, AllOf(HasSubstr("Cleaning directory : /srv/race/folder"),
+                                     HasSubstr("/srv/race/folder\". Operation not permitted")));
+    EXPECT_EQ(state(), before);
+  });
+}
+
 /// The tools where Debian puts them, with no options file: each is taken from the search path, and where that lacks
 /// it, the build is refused once with the option to set. A failure shows the tool's own words.
 TEST(Czcmd, TakesToolsFromTheSearchPathAndShowsWhatTheyReport) {
@@ -458,6 +488,90 @@ TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
   });
 }
 
+/// The references before the first literal character all count, whatever follows them; the project's own folder and
+/// those above it are kept like the system's; a destination is kept from the same references but not from a folder
+/// that the user wrote. The project runs from "/" and from its folder, in a throw-away root.
+TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
+  InThrowAwayRoot([] {
+    Shell("mkdir -p F/in F2 && echo mine > F/hosts && echo tool > F/tool && touch F/in/x && ln -s .. up");
+    const auto state = [] {
+      return Shell("ls -AR /usr/share/doc /usr/local/bin /etc F F2 p.czp8 | md5sum; md5sum /etc/hosts").Output;
+    };
+    const string test = ToUtf8(TestFolder()), name = test.substr(test.rfind('/') + 1);
+    const auto action = [](const string& type, const string& body) {
+      return Object(type, "ignorefailure = true;" + body);
+    };
+    string actions;
+    for (const string& path :
+         std::vector<string>{"%A%%B%/usr/share/doc", "%A%%S%usr/share/doc", "%Out%usr/share/doc", "%Out%.", "%Out%..",
+                             ".", "..", "F/../.", "%CZPROJECTDIR%", "%CZPROJECTDIR%/..", "up/" + name}) {
+      actions += action("action.directory.delete", "fileordirectory = \"" + path + "\";deletetree = true") +
+                 action("action.directory.clean", "directory = \"" + path + "\"");
+    }
+    const string toEtc = "filespec = \"F/*\";target = \"%Out%/etc/\";force = true;overwritereadonly = true";
+    actions +=
+        action("action.file.move", toEtc) + action("action.file.copy", toEtc) +
+        FileSet("F", test + "/F", Pattern("*", "recurse = true")) +
+        action("action.fileset.copy", "filesetname = F;destinationfolder = \"%A%%S%etc\";overwritemode = owReadOnly") +
+        action("action.fileset.copy", "filesetname = F;destinationfolder = \"%Out%/etc\";move = true") +
+        action("action.directory.move", "directory = F2;destinationdirectory = \"%Out%/etc/F2\"") +
+        action("action.file.rename", "renamedir = false;sourcefile = \"" + test +
+                                         "/F/hosts\";newdirname = \"%Out%/etc/hosts\";overwriteexisting = true") +
+        action("action.file.copy", "filespec = F/tool;target = /usr/local/bin/;targetisdir = true");
+    WriteProject("p", actions, Variable("Out") + Variable("A") + Variable("B") + Variable("S", "defaultvalue = \"/\""));
+    const string before = state();
+
+    const TShellResult fromRoot = Shell("cd / && " + Program() + "'" + test + "/p.czp8'");
+    const TShellResult fromProject = Czcmd("p.czp8");
+    EXPECT_EQ(fromRoot.Status, 0);  // each failure is ignored
+    EXPECT_EQ(fromProject.Status, 0);
+    const auto starts = [](const string& written, const string& lead, const string& value) {
+      return "The path \"" + written + "\" starts with " + lead + ", which " +
+             (value.empty() ? "is empty" : "gives only \"" + value + "\"") + ", so ";
+    };
+    // A folder that is not there is not cleaned, so its path is not judged: "usr/share/doc" from the project's folder.
+    const auto removal = [&](const string& written, const string& lead, const string& value, const string& path,
+                             const string& done) {
+      return HasSubstr(starts(written, lead, value) + "\"" + path + "\" was not " + done + ". Operation not permitted");
+    };
+    const auto destination = [&](const string& written, const string& lead, const string& value, const string& done,
+                                 const string& path) {
+      return HasSubstr(starts(written, lead, value) + "nothing was " + done + " to \"" + path +
+                       "\". Operation not permitted");
+    };
+    for (const string& output : {fromRoot.Output, fromProject.Output}) {
+      std::vector<testing::Matcher<string>> refusals{
+          removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "deleted"),
+          HasSubstr("Cannot delete \"" + test + "\": it is the project's own folder. Operation not permitted"),
+          HasSubstr("Cannot clean \"" + test + "/..\": it holds the project. Operation not permitted"),
+          destination("%Out%/etc/", "%Out%", "", "moved", "/etc/"),
+          destination("%Out%/etc/", "%Out%", "", "copied", "/etc/"),
+          destination("%A%%S%etc", "%A%%S%", "/", "copied", "/etc"),
+          destination("%Out%/etc", "%Out%", "", "moved", "/etc"),
+          destination("%Out%/etc/F2", "%Out%", "", "moved", "/etc/F2"),
+          destination("%Out%/etc/hosts", "%Out%", "", "renamed", "/etc/hosts")};
+      for (const string done : {"deleted", "cleaned"}) {
+        refusals.push_back(removal("%A%%B%/usr/share/doc", "%A%%B%", "", "/usr/share/doc", done));
+        refusals.push_back(removal("%A%%S%usr/share/doc", "%A%%S%", "/", "/usr/share/doc", done));
+        refusals.push_back(removal("%Out%.", "%Out%", "", ".", done));
+        refusals.push_back(removal("%Out%..", "%Out%", "", "..", done));
+      }
+      EXPECT_THAT(output, AllOfArray(refusals));
+    }
+    EXPECT_THAT(fromRoot.Output, AllOf(HasSubstr("Cannot delete \".\". Operation not permitted"),
+                                       removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "cleaned")));
+    EXPECT_THAT(fromProject.Output,
+                AllOf(HasSubstr("Cannot delete \".\": it is the project's own folder. Operation not permitted"),
+                      HasSubstr("Cannot clean \"F/../.\": it is the project's own folder. Operation not permitted"),
+                      HasSubstr("Cannot delete \"..\": it holds the project. Operation not permitted"),
+                      HasSubstr("Cannot delete \"up/" + name + "\": it is the project's own folder."),
+                      HasSubstr("Cannot clean \"up/" + name + "\": it is the project's own folder.")));
+    // A destination written as a plain path is the user's choice.
+    EXPECT_EQ(Shell("cat /usr/local/bin/tool && rm /usr/local/bin/tool").Output, "tool\n");
+    EXPECT_EQ(state(), before);
+  });
+}
+
 /// For projects that run shell scripts, through a plug-in of the package list.
 class CzcmdWithPrograms : public testing::Test {
  protected:
@@ -525,7 +639,10 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
        "[ -s children ] && grep -q Delay parallel.log"},
       {"include", Object("action.project.include", "projectfile = \"" + ToUtf8(TestPath(u"included.czp8")) + "\""),
        "[ $(wc -l < children) = 2 ]"},
+      // a FIFO that nobody writes to
+      {"fifo", Script("echo $$ >> children; read _ < never"), "[ $(wc -l < children) = 3 ]"},
   };
+  Shell("mkfifo never");
   for (const auto& [name, action, isWaiting] : cases) {
     WriteProject(name, action);
     EXPECT_EQ(Shell(Program() + name + ".czp8 >" + name + ".log & for i in $(seq 500); do " + isWaiting +
@@ -537,6 +654,33 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
     // The stop and the host's terminate both reach the action, which says once that it is terminating.
     EXPECT_EQ(Shell("grep Terminating " + name + ".log | sort | uniq -d").Output, "") << name;
   }
+  EXPECT_EQ(
+      Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
+      "3\n");
+}
+
+TEST_F(CzcmdWithPrograms, ASignalEndsABuildWhoseThreadCannotStopAndLeavesItsLogWhole) {
+  Shell("mkfifo never");  // which nobody writes to
+  WriteProject("p",
+               Script("echo $$ >> children; exec sleep 600", "wait = false;ignorefailure = true") +
+                   Object("action.test.open", "file = \"" + ToUtf8(TestPath(u"never")) + "\"") + Titled("never"),
+               {}, Target("Quick", Titled("quick")));
+  for (const string signal : {"TERM", "INT"}) {
+    const TShellResult stopped =
+        Shell(Program() +
+              "p.czp8 > p.log 2> errors & for i in $(seq 500); do grep -q Opening p.log && break;"
+              "sleep 0.02; done; kill -" +
+              signal + " $!; wait $!; echo $?; cat errors");
+    EXPECT_EQ(stopped.Output,
+              "8\nczcmd: The build did not stop within 2 s of the signal, so czcmd ended it and closed "
+              "its log.\n")
+        << signal;
+    // The next build finds the log unlocked, with the stopped build ended in it.
+    const TShellResult next = Czcmd("p.czp8 --target=Quick");
+    EXPECT_EQ(next.Status, 0) << next.Output;
+  }
+  EXPECT_EQ(EndedBuilds("p.czl8"), "4\n");
+  EXPECT_EQ(Shell("sqlite3 p.czl8 'select count(*) from CZBuildHistory where BuildStopped'").Output, "2\n");
   EXPECT_EQ(
       Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
       "2\n");

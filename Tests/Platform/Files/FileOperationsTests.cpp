@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -5,8 +6,10 @@
 #include <csignal>
 
 #include "Platform/Files/FileOperations.h"
+#include "Platform/Files/Native.h"
 #include "Platform/Kernel/Environment.h"
 #include "Support/ChildProcess.h"
+#include "Support/Swapper.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
 
@@ -52,6 +55,23 @@ TEST(Delete, ATreeOfLinksLeavesTheOutsideAlone) {
   EXPECT_EQ(Listing(), "keep out out/a ");
   EXPECT_EQ(ErrorOf([] { DeleteTree(TestPath(u"tree")); }), ENOENT);
   EXPECT_EQ(ErrorOf([] { DeleteTree(TestPath(u"keep")); }), ENOTDIR);
+}
+
+TEST(Delete, AListedEntryIsReachedFromItsBaseThroughNoLink) {
+  Shell("mkdir -p base/sub/deep out && touch base/sub/a base/sub/deep/b out/a && ln -s ../out base/link");
+  const TOpenedFolder base(TestPath(u"base/"), TLinks::Follow, TScope::Matches, u"delete");
+  EXPECT_EQ(base.WayTo(TestPath(u"base/sub/a")), u"sub/a");
+  EXPECT_EQ(base.WayTo(TestPath(u"base/../out/a")), std::nullopt);
+  EXPECT_EQ(base.WayTo(TestPath(u"out/a")), std::nullopt);
+  EXPECT_THAT(ErrorOf([&] { base.DeleteBelow(u"link/a"); }), testing::AnyOf(ELOOP, ENOTDIR));
+  base.DeleteBelow(u"sub/a");
+  base.DeleteBelow(u"link");  // of a link, only the link goes
+  EXPECT_EQ(ErrorOf([&] { base.DeleteBelow(u"sub"); }), EISDIR);
+  const TOpenedFolder sub = base.OpenBelow(u"sub");
+  TDeletionObserver nobody;
+  sub.Empty(TDeletion::Plain, {}, nobody);
+  EXPECT_EQ(sub.Remove(), 0);
+  EXPECT_EQ(Listing(), "base out out/a ");
 }
 
 TEST(Delete, OnlyForceRemovesWhatIsReadOnlyAndNoModeChanges) {
@@ -116,6 +136,9 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     EXPECT_EQ(
         ErrorOf([] { GuardFileSpec(TWrittenPath::Built(u"/etc/*.conf"), TGuardedOperation::Move, TDepth::Tree); }),
         EPERM);
+    // What was opened is checked too: a mask with a literal may touch /etc as the path names it, not through a link.
+    EXPECT_EQ(ErrorOf([] { TOpenedFolder(u"/etc/", TLinks::Follow, TScope::Matches, u"delete"); }), 0);
+    EXPECT_EQ(ErrorOf([] { TOpenedFolder(u"/srv/data/etc/", TLinks::Follow, TScope::Matches, u"delete"); }), EPERM);
     const String masks[] = {u"*.conf"};
     EXPECT_EQ(ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/"), masks, TGuardedOperation::Delete, TDepth::Tree); }),
               EPERM);
@@ -124,15 +147,19 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
         0);
 
     // An empty variable before a separator is refused wherever it leads, and the message names both texts.
-    EXPECT_RAISES(EGuardedPath, GuardPath({u"%Out%/usr", u"/usr", u"%Out%"}, TGuardedOperation::Delete),
+    EXPECT_RAISES(EGuardedPath, GuardPath({u"%Out%/usr", u"/usr", u"%Out%", u""}, TGuardedOperation::Delete),
                   HasText(u"The path \"%Out%/usr\" starts with %Out%, which is empty, so \"/usr\" was not deleted. "
                           u"Operation not permitted"));
     EXPECT_RAISES(
         EGuardedPath,
-        GuardFileSpec({u"$(Out.Trim)\\etc\\**", u"\\etc\\**", u"$(Out.Trim)"}, TGuardedOperation::Move, TDepth::Folder),
+        GuardFileSpec({u"$(Out.Trim)\\etc\\**", u"\\etc\\**", u"$(Out.Trim)", u""}, TGuardedOperation::Move,
+                      TDepth::Folder),
         HasText(u"The path \"$(Out.Trim)\\etc\\**\" starts with $(Out.Trim), which is empty, so \"\\etc\\**\" was not "
                 u"moved."));
-    EXPECT_EQ(ErrorOf([] { GuardPath({u"%Out%/srv/data", u"/srv/data", u"%Out%"}, TGuardedOperation::Clean); }), EPERM);
+    EXPECT_EQ(ErrorOf([] {
+                GuardPath({u"%Out%/srv/data", u"/srv/data", u"%Out%", u""}, TGuardedOperation::Clean);
+              }),
+              EPERM);
     EXPECT_EQ(state(), before);
 
     // Of a link, only the link goes, also when "." or ".." follow it.
@@ -148,6 +175,117 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     CleanFolder(u"/srv/data");
     DeleteTree(u"/srv/data");
     EXPECT_EQ(Shell("ls /srv").Output, "admin\nbound\n");
+  });
+}
+
+/// While a project runs, its folder and those above it are kept as the system's are, under any name; a search by a
+/// mask that descends into them is not a deletion of them.
+TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(system("mkdir -p /srv/a/proj/sub /srv/b && touch /srv/a/proj/p.czp8 /srv/a/proj/sub/x.o && "
+                     "ln -s /srv/a /srv/up && mount --bind /srv/a/proj /srv/b"),
+              0);
+    const auto state = [] { return Shell("ls -AR /srv/a | md5sum").Output; };
+    const std::string before = state();
+    {
+      const TProtectedProjectFolder running(u"/srv/up/proj/p.czp8");
+      const struct {
+        StringView Path, Why;
+      } cases[] = {{u"/srv/a/proj", u"it is the project's own folder"},
+                   {u"/srv/a/proj/sub/..", u"it is the project's own folder"},
+                   {u"/srv/up/proj/", u"it is the project's own folder"},
+                   {u"/srv/b", u"it is the project's own folder"},
+                   {u"/srv/a", u"it holds the project"},
+                   {u"/srv/a/proj/..", u"it holds the project"},
+                   {u"/srv/a/proj/sub/../..", u"it holds the project"}};
+      for (const auto& each : cases) {
+        SCOPED_TRACE(ToUtf8(each.Path));
+        for (const TGuardedOperation operation : {TGuardedOperation::Delete, TGuardedOperation::Clean}) {
+          EXPECT_RAISES(EGuardedPath, GuardPath(TWrittenPath::Built(each.Path), operation, TLinks::Follow),
+                        HasText(each.Why));
+        }
+        EXPECT_EQ(ErrorOf([&] { DeleteTree(each.Path, TDeletion::Forced); }), EPERM);
+        EXPECT_EQ(ErrorOf([&] { CleanFolder(each.Path, TDeletion::Forced); }), EPERM);
+        EXPECT_EQ(ErrorOf([&] { MovePath(each.Path, u"/srv/moved"); }), EPERM);
+      }
+      EXPECT_RAISES(
+          EGuardedPath, GuardPath(TWrittenPath::Built(u"/srv/a/proj/."), TGuardedOperation::Delete),
+          HasText(u"Cannot delete \"/srv/a/proj/.\": it is the project's own folder. Operation not permitted"));
+      // What a walk opened is known by its identity, whatever name led there.
+      const auto opened = [](const char* path) { return Native::OpenFolderAt(AT_FDCWD, path, TLinks::Follow); };
+      EXPECT_TRUE(IsGuardedFolder(opened("/srv/b")) && IsGuardedFolder(opened("/srv/up")));
+      EXPECT_FALSE(IsGuardedFolder(opened("/srv/a/proj/sub")));
+      // A mask that takes every name cleans the folder; one that picks names does not, also as it descends.
+      const String objects[] = {u"*.o"}, every[] = {u"*"};
+      EXPECT_EQ(ErrorOf([] {
+                  GuardFileSpec(TWrittenPath::Built(u"/srv/a/proj/*.*"), TGuardedOperation::Delete, TDepth::Folder);
+                }),
+                EPERM);
+      EXPECT_EQ(
+          ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/srv/a"), every, TGuardedOperation::Delete, TDepth::Folder); }),
+          EPERM);
+      EXPECT_EQ(ErrorOf([] {
+                  GuardFileSpec(TWrittenPath::Built(u"/srv/a/proj/*.o"), TGuardedOperation::Delete, TDepth::Tree);
+                }),
+                0);
+      EXPECT_EQ(
+          ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/srv/a"), objects, TGuardedOperation::Delete, TDepth::Tree); }),
+          0);
+      EXPECT_EQ(state(), before);
+      // What lies below goes as before.
+      DeleteTree(u"/srv/a/proj/sub");
+      EXPECT_EQ(Shell("ls /srv/a/proj").Output, "p.czp8\n");
+    }
+    CleanFolder(u"/srv/a/proj");
+    DeleteTree(u"/srv/a");
+    EXPECT_EQ(Shell("ls /srv").Output, "b\nup\n");
+  });
+}
+
+/// Another process swaps the folder being emptied with a link to a guarded folder, again and again, between the guard's
+/// look at the path and the deletion. What was opened is checked and deleted in, so each round either empties the
+/// folder itself or is refused, and the guarded folder, a filled copy of /etc bound over it, stays whole.
+TEST(DeletionGuard, AFolderSwappedForALinkMidwayLeadsNoDeletionOut) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(system("mkdir -p /srv/etc/sub /srv/race/folder && cd /srv/etc && touch a b.conf sub/c && "
+                     "mount --bind /srv/etc /etc && ln -s /etc /srv/race/link"),
+              0);
+    const auto state = [] { return Shell("find /etc | LC_ALL=C sort | md5sum").Output; };
+    const std::string before = state();
+    const THandle folder(open("/srv/race/folder", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder);
+    const auto refill = [&] {
+      for (const char* name : {"a", "b.conf"}) close(openat(folder.Get(), name, O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    };
+    const auto deleteByMask = [](StringView mask) {
+      const TOpenedFolder opened(u"/srv/race/folder/", TLinks::Follow,
+                                 TakesEveryName(mask) ? TScope::Everything : TScope::Matches, u"delete");
+      for (const TFolderEntry& entry : opened.List(mask)) opened.DeleteFile(entry, TDeletion::Forced);
+    };
+    // Cleaning; deleting by a mask that takes every name, and by one that /etc would allow if it were named; and
+    // deleting listed files from their base, as a file set does.
+    const std::function<void()> rounds[] = {
+        [] { CleanFolder(u"/srv/race/folder", TDeletion::Forced); },
+        [&] { deleteByMask(u"*.*"); },
+        [&] { deleteByMask(u"*.conf"); },
+        [] {
+          const TOpenedFolder base(u"/srv/race", TLinks::Follow, TScope::Matches, u"delete");
+          for (const StringView way : {u"folder/a", u"folder/b.conf"}) base.DeleteBelow(way);
+        },
+    };
+    int emptied = 0, failed = 0;
+    {
+      const TSwapper swapper("/srv/race/folder", "/srv/race/link");
+      for (int round = 0; round < 300; ++round) {
+        refill();
+        for (const auto& work : rounds) ErrorOf(work) == 0 ? ++emptied : ++failed;
+      }
+      EXPECT_GT(swapper.Swaps(), 300);
+    }
+    EXPECT_EQ(state(), before);
+    // Each outcome occurred, so the swaps did meet the deletions.
+    EXPECT_GT(emptied, 0);
+    EXPECT_GT(failed, 0);
   });
 }
 

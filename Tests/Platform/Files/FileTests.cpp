@@ -9,6 +9,7 @@
 #include "Platform/Files/FileInfo.h"
 #include "Platform/Files/FileMutex.h"
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/FileStream.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
 #include "Platform/Kernel/Event.h"
@@ -68,8 +69,32 @@ TEST(Replace, APipeIsWrittenInPlace) {
   Shell("mkfifo pipe");
   const std::string bytes(100'000, 'x');
   const std::jthread writer([&] { ReplaceFile(TestPath(u"pipe"), bytes); });
-  EXPECT_EQ(ReadFileBytes(TestPath(u"pipe")), bytes);
+  EXPECT_EQ(ReadFileBytes(TestPath(u"pipe"), TOpenMode::ReadAnyKind), bytes);
   EXPECT_EQ(Shell("test -p pipe").Status, 0);
+}
+
+TEST(Reading, RefusesAFifoASocketAndADeviceWithoutWaiting) {
+  // Nobody writes to the FIFO, so an open that waited would never return.
+  Shell("mkfifo fifo; ln -s fifo link; python3 -c 'import socket; socket.socket(socket.AF_UNIX).bind(\"socket\")'");
+  const struct {
+    String Path, Kind;
+  } cases[] = {{TestPath(u"fifo"), u"FIFO"},
+               {TestPath(u"link"), u"FIFO"},
+               {TestPath(u"socket"), u"socket"},
+               {u"/dev/null", u"character device"}};
+  for (const auto& [path, kind] : cases) {
+    const String message = u"Cannot open file \"" + path + u"\". It is a " + kind + u", not a regular file";
+    EXPECT_RAISES(ENotRegularFile, ReadFileBytes(path), message);
+    EXPECT_RAISES(ENotRegularFile, TFileReader::LoadFromFile(path), message);
+    EXPECT_RAISES(ENotRegularFile, (TBufferedFileStream{path, TOpenMode::Read}), message);
+  }
+  EXPECT_RAISES(EFOpenError, (TFile{TestFolder(), TOpenMode::Read}), HasText(u"Is a directory"));
+
+  // A file that is read is not left without waiting: a later read would come back empty-handed.
+  WriteTestFile(u"file", "x");
+  const TFile file(TestPath(u"file"), TOpenMode::Read);
+  EXPECT_EQ(fcntl(file.Descriptor(), F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_EQ(ReadFileBytes(file.NameForLibraries()), "x");
 }
 
 TEST(FileMutex, ExcludesAnotherProcessUnderAnySpellingUntilItDies) {

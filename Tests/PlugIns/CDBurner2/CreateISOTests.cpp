@@ -22,6 +22,17 @@ TEST_F(CreateISO, WritesTheTxtFilesOfAFolderTreeWithJolietNamesAndTheLabel) {
   EXPECT_THAT(info, HasSubstr("Joliet with UCS level 3 found"));
 }
 
+TEST_F(CreateISO, AnOutputBehindEmptyReferencesIsRefusedBeforeTheImageIsBuilt) {
+  WriteTree();
+  WriteTestFile(u"out.iso", "older");
+  TTestRun run(u"var Out\niso.create ISOFile=%Out%out.iso");
+  Set(run.Action(), u"FileListStr", Folder(u"src", u"*.txt"));
+  EXPECT_FALSE(run.Build());
+  EXPECT_THAT(run.Errors(), ElementsAre(u"The path \"%Out%out.iso\" starts with %Out%, which is empty, so nothing was "
+                                        u"written to \"out.iso\". Operation not permitted"));
+  EXPECT_EQ(ReadTestFile(u"out.iso"), "older");
+}
+
 TEST_F(CreateISO, AFileSetKeepsItsFoldersBelowTheBase) {
   WriteTree();
   TTestRun run(
@@ -110,6 +121,25 @@ TEST_F(CreateISO, AMissingFileFailsOrWarns) {
                 (std::vector<String>{u"Warning: gone.txt does not exist", u"Warning: nowhere does not exist"}));
       EXPECT_EQ(Unpacked("out.iso"), "a.txt ");
     }
+  }
+}
+
+TEST_F(CreateISO, LeavesOutAFifoAndADeviceWithAWarning) {
+  // Nobody writes to the FIFOs, so an image that read one would never be done.
+  Sh("mkdir -p src/sub && echo a > src/a.txt && mkfifo src/fifo src/sub/fifo fifo.txt && mknod src/null c 1 3");
+  const String lists[] = {Folder(u"src", u"*"), File(u"fifo.txt") + LineBreak + File(u"src/a.txt")};
+  const std::vector<String> warnings[] = {
+      {u"Warning: src/sub/fifo is a FIFO, not a regular file, and is left out",
+       u"Warning: src/fifo is a FIFO, not a regular file, and is left out",
+       u"Warning: src/null is a character device, not a regular file, and is left out"},
+      {u"Warning: fifo.txt is a FIFO, not a regular file, and is left out"},
+  };
+  for (size_t index = 0; index < std::size(lists); ++index) {
+    TTestRun run(u"iso.create ISOFile=out.iso");
+    Set(run.Action(), u"FileListStr", lists[index]);
+    ASSERT_TRUE(run.Build()) << run;
+    EXPECT_EQ(run.Warnings(), warnings[index]) << run;
+    EXPECT_EQ(Unpacked("out.iso"), index == 0 ? "a.txt sub " : "a.txt ");
   }
 }
 

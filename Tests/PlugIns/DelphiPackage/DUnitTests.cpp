@@ -78,6 +78,18 @@ TEST_F(DUnit, DUnitXReadsTheReportOfARunThatEndedWithFailuresAndFailsThroughThem
   EXPECT_TRUE(lenient.Build()) << lenient;
 }
 
+TEST_F(DUnit, AReportBehindEmptyReferencesIsRefusedAndAnOlderOneKept) {
+  TestProgram(Report, 0);
+  WriteTestFile(u"r.xml", "older");
+  TTestRun run(u"var Out\ndunitx.run TestExecutable=bin/Tests.exe XMLReportFile=%Out%r.xml");
+  EXPECT_FALSE(run.Build());
+  EXPECT_THAT(run.Errors(),
+              Contains(u"The path \"%Out%r.xml\" starts with %Out%, which is empty, so nothing was written "
+                       u"to \"r.xml\". Operation not permitted"));
+  EXPECT_EQ(ReadTestFile(u"r.xml"), "older");
+  EXPECT_FALSE(TestPathExists(u"args"));
+}
+
 TEST_F(DUnit, EachFrameworkFailsOnTheExitCodesOfAnIncompleteRun) {
   struct TCase {
     StringView Action;

@@ -57,6 +57,18 @@ TEST_F(CSharp, CompilesWithAResponseFileAndCountsTheMessages) {
   EXPECT_FALSE(TestPathExists(u"my dir/czresp.rsp"));
 }
 
+TEST_F(CSharp, AProjectFolderBehindEmptyReferencesGetsNoResponseFile) {
+  WriteTestFile(u"sub/a.cs", "class P { static void Main() {} }\n");
+  WriteTestFile(u"sub/czresp.rsp", "older");
+  TTestRun run(u"var Out\ncsharp.compile Target=Exe Files=a.cs OutputFile=a.exe ProjectDir=%Out%sub");
+  EXPECT_FALSE(run.Build());
+  EXPECT_THAT(run.Errors(),
+              Contains(u"The path \"%Out%sub\" starts with %Out%, which is empty, so nothing was written to "
+                       u"\"sub\". Operation not permitted"));
+  EXPECT_EQ(ReadTestFile(u"sub/czresp.rsp"), "older");
+  EXPECT_FALSE(TestPathExists(u"sub/a.exe"));
+}
+
 TEST_F(CSharp, WritesEachSettingAsTheCompilerTakesIt) {
   WriteTestFile(u"src/sub/a.cs", "public class A {}\n");
   WriteTestFile(u"lib dir/.keep");

@@ -109,5 +109,24 @@ TEST_F(SpellCheck, FailsBeforeCheckingWhenSomethingIsMissing) {
   }
 }
 
+TEST_F(SpellCheck, FailsAtOnceOnAFifoWhereverItStands) {
+  // Nobody writes to the FIFOs, so a check that opened one as libhunspell or a plain read does would wait for ever.
+  Shell(
+      "cp /usr/share/hunspell/en_US.aff main.aff; mkfifo main.dic; cp /usr/share/hunspell/en_US.dic words.dic;"
+      "mkfifo words.aff fifo.txt");
+  const std::pair<StringView, StringView> cases[] = {
+      {u"Source=scText Dictionaries=main.dic", u"main.dic"},
+      {u"Source=scText Dictionaries=words.dic", u"words.aff"},
+      {u"Source=scText Dictionaries=fifo.txt", u"fifo.txt"},
+      {u"Source=scText IgnoreWordsInFile=true IgnoreWordsFile=fifo.txt", u"fifo.txt"},
+      {u"SourceFile=fifo.txt", u"fifo.txt"},
+  };
+  for (const auto& [settings, file] : cases) {
+    TTestRun run(u"spelling.check " + settings);
+    EXPECT_FALSE(run.Build()) << run;
+    EXPECT_THAT(run.Errors(), Contains(HasText(file + u"\". It is a FIFO, not a regular file"))) << run;
+  }
+}
+
 }  // namespace
 }  // namespace Norvik::ExtrasPackage

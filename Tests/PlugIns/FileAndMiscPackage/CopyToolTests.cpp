@@ -71,6 +71,20 @@ TEST_F(CopyTools, RobocopyPassesItsSwitchesInOrder) {
       "[/FFT][/FAT]");
 }
 
+TEST_F(CopyTools, ADestinationBehindEmptyReferencesIsRefusedBeforeTheToolRuns) {
+  const std::pair<StringView, StringView> cases[] = {
+      {u"xcopy.run Source=a Destination=%Empty%b",
+       u"\"%Empty%b\" starts with %Empty%, which is empty, so nothing was "
+       u"copied to \"b\". Operation not permitted"},
+      {u"robocopy.mirror SourceDir=s DestDir=%Empty%/d",
+       u"\"%Empty%/d\" starts with %Empty%, which is empty, so "
+       u"nothing was copied to \"/d\". Operation not permitted"}};
+  for (const auto& [action, refusal] : cases) {
+    EXPECT_THAT(Fails(u"var Empty\n" + action), ElementsAre(u"The path " + refusal));
+    EXPECT_FALSE(TestPathExists(u"args"));
+  }
+}
+
 TEST_F(CopyTools, RobocopyFailsFromCodeFourAndWithoutJobsOrTool) {
   for (const int code : {0, 1, 2, 3, 4, 5, 8, 16}) {
     TTestRun run(Format(u"robocopy.copy SourceDir=s DestDir=d EnvironmentVariables=CODE=%d", code));

@@ -90,7 +90,7 @@ void TCZFileSetObject::Refresh() {
 }
 
 void TCZFileSetObject::GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const {
-  const Os::TWrittenPath base{GetBaseDirectory(), GetExpandedBaseDirectory(), Read(FBaseEmptyLead)};
+  const Os::TWrittenPath base{GetBaseDirectory(), GetExpandedBaseDirectory(), Read(FBaseLead), Read(FBaseLeadValue)};
   PreparedSearch({}).Guard(base, operation, depth);
 }
 
@@ -99,7 +99,8 @@ bool TCZFileSetObject::Prepare(ICZAction* action) {
                                                       : Os::TWrittenPath::Built(GetBaseDirectory());
   if (!base) return false;
   Write(FExpandedBaseDirectory, Os::NormalizeSeparators(base->Expanded));
-  Write(FBaseEmptyLead, base->EmptyLead);
+  Write(FBaseLead, base->Lead);
+  Write(FBaseLeadValue, base->LeadValue);
   if (action) action->SendMessage(u"Fileset Base directory is : " + GetExpandedBaseDirectory());
 
   const auto prepareAll = [action](const auto& list, auto... role) {

@@ -75,8 +75,9 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
 
   String FBaseDirectory;
   String FExpandedBaseDirectory;
-  /// The empty variable that the base directory started with when it was last expanded, if any.
-  String FBaseEmptyLead;
+  /// The references that the base directory started with when it was last expanded, and what they gave.
+  String FBaseLead;
+  String FBaseLeadValue;
   Ref<ICZFileSetPatternList> FPatternList;
   Ref<ICZFileSetPatternList> FExcludePatternList;
   Ref<ICZFileSetFilterList> FFilterList;

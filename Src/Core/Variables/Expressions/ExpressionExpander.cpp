@@ -154,10 +154,14 @@ size_t TExpressionExpander::LeadingReferenceLength(IExpressionProject* project, 
   TExpressionResolver resolver(project, variables, {guard});
   try {
     const auto parsed = TExpressionParser(text, resolver).Parse();
-    if (parsed.AST.ChildNodes.empty()) return 0;
-    const TExpressionNode& first = parsed.AST.ChildNodes.front();
-    const TTextRange range{first.Range.Start.Offset, first.Range.End.Offset};
-    return first.IsType(TExpressionASTNodeType::Escaped) || range.StartOffset != 1 ? 0 : range.Length();
+    // The references follow each other from the first character; an escape or the text between them ends them.
+    int end = 1;
+    for (const TExpressionNode& node : parsed.AST.ChildNodes) {
+      const TTextRange range{node.Range.Start.Offset, node.Range.End.Offset};
+      if (node.IsType(TExpressionASTNodeType::Escaped) || range.StartOffset != end || range.Length() <= 0) break;
+      end = range.EndOffset;
+    }
+    return static_cast<size_t>(end - 1);
   } catch (const EInvalidExpressionException&) {
     return 0;
   }

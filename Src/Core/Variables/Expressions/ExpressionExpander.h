@@ -108,8 +108,8 @@ class TExpressionExpander {
                                             IVariableNameSpace* variables, StringView text,
                                             TExpandErrors errors = TExpandErrors::Raise);
 
-  /// How long the reference is that a text starts with, such as 5 for "%Out%/usr" and 13 for "$(Out.Trim())\x"; 0
-  /// when it starts with anything else or does not parse. Nothing is evaluated.
+  /// How long the references are that a text starts with, up to its first literal character: 5 for "%Out%/usr", 6 for
+  /// "%A%%B%x", 13 for "$(Out.Trim())\x"; 0 when it starts otherwise or does not parse. Nothing is evaluated.
   static size_t LeadingReferenceLength(IExpressionProject* project, IVariableNameSpace& variables, StringView text);
   /// The variables that a text refers to, in order, as far as it parses. Nothing is evaluated.
   static std::vector<Ref<IVariable>> ReferencedVariables(IExpressionProject* project, IVariableNameSpace& variables,

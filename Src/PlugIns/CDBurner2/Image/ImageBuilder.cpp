@@ -63,6 +63,8 @@ class TImageBuilder {
   bool AddImageDirectory(StringView directory);
   /// Ensures a destination, and logs its failure only when files are reported.
   void EnsureDestination(StringView directory, StringView failurePrefix);
+  /// A FIFO or device, which no reader could count on to end, is left out with a warning.
+  bool IsLeftOut(StringView file) const;
   bool AddImageFile(StringView file, StringView directory);
   /// False only after an abort: a file or folder that cannot be added is logged and left out.
   bool AddImageFolder(StringView directory, StringView source, StringView mask, bool recurse);
@@ -131,6 +133,7 @@ bool TImageBuilder::AddFileSet() {
       if (!Missing(file, u"Error : ", u"Warning: ")) return false;
       continue;
     }
+    if (IsLeftOut(file)) continue;
     if (!directory.empty() && directory != lastDirectory) {
       if (AddImageDirectory(directory)) {
         lastDirectory = directory;
@@ -187,7 +190,7 @@ bool TImageBuilder::AddRegularExpressionFolder(Forms::TFileSelection& selection)
       continue;
     }
     EnsureDestination(directory, u"Failed to create Directory : ");
-    AddImageFile(file, directory);
+    if (!IsLeftOut(file)) AddImageFile(file, directory);
   }
   return true;
 }
@@ -216,6 +219,7 @@ bool TImageBuilder::AddSingleFile(const Forms::TFileSelection& selection) {
   if (!Os::FileExists(*file)) return Missing(*file, u"Error: ", u"Warning: ");
   const String directory = ImageDirectoryOf(*destination);
   EnsureDestination(directory, u"Error : Failed to create Directory : ");
+  if (IsLeftOut(*file)) return true;
   if (!AddImageFile(*file, directory)) {
     Log(u"Failed to add File: " + *file + u" to : " + Shown(directory), Warning);
   } else if (P.ReportFilesAdded) {
@@ -255,6 +259,21 @@ TImageTree::TTimes TImageBuilder::TimesOf(StringView file) const {
   return {status.Created, status.Modified, status.Accessed};
 }
 
+bool TImageBuilder::IsLeftOut(StringView file) const {
+  const std::optional<Os::TFileStatus> status = Os::FindFileStatus(file);
+  if (!status || status->Kind != Os::TFileKind::Special) return false;
+  try {
+    Os::TFile(file, Os::TOpenMode::Read);
+  } catch (const Os::ENotRegularFile& error) {
+    // A socket cannot even be opened, which adding it reports.
+    if (error.Kind == u"socket") return false;
+    Log(u"Warning: " + file + u" is a " + error.Kind + u", not a regular file, and is left out", Warning);
+    return true;
+  } catch (const std::exception&) {
+  }
+  return false;  // it has become a file, or it is gone: adding it tells
+}
+
 bool TImageBuilder::AddImageFile(StringView file, StringView directory) {
   try {
     // The image reads the file only when it is written, so that is checked now.
@@ -291,7 +310,7 @@ bool TImageBuilder::AddImageFolder(StringView directory, StringView source, Stri
   if (Aborted()) return false;
   for (const Os::TFolderEntry& entry : Os::ListFolder(source, mask)) {
     if (entry.Status.IsFolder() || entry.Status.Kind == Os::TFileKind::Link || !isShown(entry)) continue;
-    AddImageFile(entry.Path, directory);
+    if (!IsLeftOut(entry.Path)) AddImageFile(entry.Path, directory);
     if (Aborted()) return false;
   }
   return true;

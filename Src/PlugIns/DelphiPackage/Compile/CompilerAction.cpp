@@ -590,7 +590,10 @@ bool TDelphiCompilerAction::RunCompile() {
 bool TDelphiCompilerAction::ResolveProject(TPlan& plan) {
   String& project = plan.Project;
   const bool resolved = Attempt(*this, u"Error in Project File property : ", TDetail::SameLine, [&] {
-    project = Os::TPathUtils::CompressRelativePath(ExpandExpression(ProjectFile));
+    // The configuration and resource files are written beside the project and its settings, over older ones.
+    const Os::TWrittenPath written = ExpandPath(ProjectFile);
+    Os::GuardDestination(written, Os::TGuardedOperation::Write);
+    project = Os::TPathUtils::CompressRelativePath(written.Expanded);
     const String extension = LowerCase(Os::ExtractFileExt(project));
     if (extension != u".dpr" && extension != u".dpk" && extension != u".pas")
       return Fail({u"Invalid file extension: " + Os::ExtractFileExt(project),
@@ -598,7 +601,9 @@ bool TDelphiCompilerAction::ResolveProject(TPlan& plan) {
     // A compiler started in the project's folder would read a relative path from there.
     project = Os::TPathUtils::ExpandRelativePath(project, Os::GetCurrentDir());
     if (!SettingsFile.empty()) {
-      FRun.Settings = Os::TPathUtils::CompressRelativePath(ExpandExpression(SettingsFile));
+      const Os::TWrittenPath written = ExpandPath(SettingsFile);
+      Os::GuardDestination(written, Os::TGuardedOperation::Write);
+      FRun.Settings = Os::TPathUtils::CompressRelativePath(written.Expanded);
     } else {
       const StringView extension = DelphiVersion == Delphi2005 || DelphiVersion == Delphi2006 ? u".bdsproj"
                                    : DelphiVersion >= Delphi2007 && !IsBCB(DelphiVersion)     ? u".dproj"

@@ -157,10 +157,10 @@ using enum TQuoted;
 
 /// "-$B+" or "-$B-": a switch that the file always holds, with the state of its setting.
 TSwitch<R> Signed(StringView name, bool O::*setting) {
-  return {name, Always, [setting](const R& run) { return Sign(run.Options.*setting); }};
+  return {name, always, [setting](const R& run) { return Sign(run.Options.*setting); }};
 }
 /// A switch that the compile always gives the same way.
-TSwitch<R> Fixed(StringView line) { return {line, Always}; }
+TSwitch<R> Fixed(StringView line) { return {line, always}; }
 /// The switch on while the setting is, or while it is not.
 TSwitch<R> When(StringView line, bool O::*setting, bool on = true) {
   return {line, [setting, on](const R& run) { return run.Options.*setting == on; }};
@@ -173,14 +173,14 @@ TSwitch<R> Text(StringView name, String R::*text, bool (*applies)(const R&) = nu
           .Quoted = qtNone};
 }
 /// A list that the compile resolved, a line each: the switch once for each item.
-TSwitch<R> Lines(StringView name, std::vector<String> R::*items, bool (*applies)(const R&) = Always) {
+TSwitch<R> Lines(StringView name, std::vector<String> R::*items, bool (*applies)(const R&) = always) {
   return {.Name = name, .IsOn = applies, .Quoted = qtNone, .Each = [items](const R& run) { return run.*items; }};
 }
 
 /// The option file, a switch a row, in the order of its lines.
 const TSwitch<R> Switches[] = {
     Lines({}, &R::UnitPath),
-    {u"-$A", Always,
+    {u"-$A", always,
      [](const R& run) {
        constexpr StringView aligns[] = {u"1", u"2", u"4", u"8", u"16"};
        if (run.OldAlignment()) return String(run.Options.RecordFieldAlign == TFieldAlign::fa1 ? u"-" : u"+");
@@ -197,7 +197,7 @@ const TSwitch<R> Switches[] = {
     Signed(u"-$J", &O::AssignableConst),
     Fixed(u"-$K-"),
     Signed(u"-$L", &O::LocalSymbols),
-    {u"-$M", Always,
+    {u"-$M", always,
      [](const R& run) {
        const bool rtti = run.Version == Delphi2010 || run.Version == DelphiXE || run.Version == DelphiXE2;
        return rtti ? Sign(run.Options.EmitRuntimeTypeInformation) : String(u"-");
@@ -213,7 +213,7 @@ const TSwitch<R> Switches[] = {
     Signed(u"-$V", &O::VarStringChecks),
     Signed(u"-$W", &O::StackFrames),
     Signed(u"-$X", &O::ExtendedSyntax),
-    {u"-$Y", Always,
+    {u"-$Y", always,
      [](const R& run) {
        return String(!run.Options.ReferenceInfo ? u"-" : run.Options.DefinitionsOnly ? u"D" : u"");
      }},
@@ -226,14 +226,14 @@ const TSwitch<R> Switches[] = {
        return run.Windows() && run.Options.IncludeTD32 && run.From(DelphiXE) && run.Options.ExternalTD32;
      }},
     {u"-vr", [](const R& run) { return run.Options.IncludeRemoteSymbols && run.Platform != TPlatform::Linux64; }},
-    {.Name = u"-A", .IsOn = Always, .Value = [](const R& run) { return run.Options.UnitAliases; }, .Quoted = qtNone},
+    {.Name = u"-A", .IsOn = always, .Value = [](const R& run) { return run.Options.UnitAliases; }, .Quoted = qtNone},
     Signed(u"-H", &O::ShowHints),
     {u"-W^",
      [](const R& run) { return run.From(Delphi2009) && run.Options.WarningsLevel == TCodeGearTriState::wsError; }},
     {u"-W",
      [](const R& run) { return !run.From(Delphi2009) || run.Options.WarningsLevel != TCodeGearTriState::wsError; },
      [](const R& run) { return Sign(run.Options.ShowWarnings); }},
-    {u"-$M", Always, [](const R& run) { return Format(u"%u,%u", run.Options.MinStackSize, run.Options.MaxStackSize); }},
+    {u"-$M", always, [](const R& run) { return Format(u"%u,%u", run.Options.MinStackSize, run.Options.MaxStackSize); }},
     {u"-K",
      [](const R& run) { return run.Platform == TPlatform::Win32 && (run.Version <= Delphi5 || run.Version == BCB5); },
      [](const R& run) { return IntToStr(static_cast<int64_t>(run.Options.ImageBase)); }},

@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Core/Actions/ExecuteBaseAction.h"
 #include "Core/UnitTestReport.h"
 #include "Core/Utils/NUnitResults.h"
@@ -120,10 +121,12 @@ String TCustomDUnitAction::GetExecutable() {
 }
 
 bool TCustomDUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {
-  const std::optional<String> report = TryExpandExpression(u"XML Report File", XMLReportFile);
+  // An earlier run's report is deleted before the program writes it again.
+  const std::optional<Os::TWrittenPath> report =
+      TryExpandDestination(*this, u"XML Report File", XMLReportFile, Os::TGuardedOperation::Write);
   if (!report) return false;
   // The program starts in its own folder and we read the report from ours.
-  FReportFile = Os::AbsolutePath(Trim(*report));
+  FReportFile = Os::AbsolutePath(Trim(report->Expanded));
   if (FFramework->NamesReport) {
     commandLine.DefValueSep = u":";
     commandLine.AddArgument(u"--xml", FReportFile, TQuoted::qtAutoDouble);

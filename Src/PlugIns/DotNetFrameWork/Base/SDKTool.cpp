@@ -4,12 +4,6 @@
 
 namespace Norvik::DotNetFrameWork {
 
-TSwitchExpander SwitchExpander(TCZAction& action) {
-  return [&action](StringView caption, StringView text, TRequired required) {
-    return action.TryExpandExpression(caption, text, required == TRequired::Yes ? TIfBlank::Fail : TIfBlank::Allow);
-  };
-}
-
 String OptionsOnOneLine(StringView options) {
   String line = ReplaceAll(options, u"\r\n", u" ");
   for (char16_t& c : line) {

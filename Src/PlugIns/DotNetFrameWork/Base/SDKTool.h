@@ -1,6 +1,6 @@
 #pragma once
 
-// What the actions that run a tool of the SDK share: their checks as a table, and the expansion of switch values.
+// What the actions that run a tool of the SDK share: their checks as a table, their free options and working folder.
 
 #include "Core/Process/SwitchTable.h"
 #include "Core/Utils/ValidationErrors.h"
@@ -28,9 +28,6 @@ bool ValidateRows(ICZActionValidationError& error, const std::type_identity_t<Ac
   }
   return valid;
 }
-
-/// Expands switch values through the action: a required one that expands to nothing fails.
-TSwitchExpander SwitchExpander(TCZAction& action);
 
 /// The free options of a tool, each line break a blank, so that a line of the memo ends an argument.
 String OptionsOnOneLine(StringView options);

@@ -7,41 +7,42 @@ namespace Norvik::DotNetFrameWork {
 namespace {
 
 using C = TCZCustomCSharpCompilerAction;
-using TRow = TResponseRow<C>;
-using enum TResponseKind;
+using R = TResponseRows<C>;
 
-String FileAlignLine(const C& self) {
+String FileAlignValue(const C& self) {
   constexpr StringView Sizes[] = {u"", u"512", u"1024", u"2048", u"4096", u"8192"};
-  const StringView size = Sizes[static_cast<int>(self.FileAlign)];
-  return size.empty() ? String() : u"/filealign:" + size;
+  return String(Sizes[static_cast<int>(self.FileAlign)]);
 }
 
-const TRow Rows[] = {
-    {Line, {}, {}, {}, FileAlignLine},
-    {Value, u"/doc", u"Doc to XML File", [](const C& self) { return !self.Incremental; }, &C::DocFile},
-    {Line, {}, {}, {}, [](const C& self) { return String(self.Checked ? u"/checked+" : u"/checked-"); }},
-    {Flag, u"/fullpaths", {}, &C::FullPaths},
-    {Flag, u"/incremental+", {}, &C::Incremental},
-    {Flag, u"/unsafe", {}, &C::CompileUnsafe},
+/// The library folders in one line, the whole line in double quotes when it holds a blank.
+String LibraryLine(StringView folders) {
+  const String line = u"/lib:" + String(folders);
+  return Contains(line, u" ") ? u"\"" + line + u"\"" : line;
+}
+
+const TSwitch<C> Rows[] = {
+    {u"/filealign", [](const C& self) { return self.FileAlign != TCSharpFileAlign::faDefault; }, FileAlignValue},
+    R::Value(u"/doc", &C::DocFile, u"Doc to XML File", [](const C& self) { return !self.Incremental; }),
+    {u"/checked+", &C::Checked},
+    {u"/checked-", [](const C& self) { return !self.Checked; }},
+    {u"/fullpaths", &C::FullPaths},
+    {u"/incremental+", &C::Incremental},
+    {u"/unsafe", &C::CompileUnsafe},
     // A compact-framework project passes it on the command line instead.
-    {Flag, u"/nostdlib", {}, [](const C& self) { return self.NoSTDLib && !self.IsCompactFramework(); }},
-    {Line, {}, {}, {}, [](const C& self) { return u"/warn:" + IntToStr(static_cast<int>(self.WarningLevel)); }},
-    {Custom,
-     {},
-     {},
-     {},
-     {},
-     [](C& self, TResponseLines& lines) {
-       if (Trim(self.LibLocations).empty()) return true;
-       const std::optional<String> folders = self.TryExpandExpression(u"Library Locations", Trim(self.LibLocations));
-       if (!folders) return false;
-       const String line = u"/lib:" + *folders;
-       lines.push_back(Contains(line, u" ") ? u"\"" + line + u"\"" : line);
-       return true;
-     }},
-    {Paths, u"win32icon", u"Icons", {}, &C::Icon},
-    {Paths, u"win32res", u"Win32 Resources", {}, &C::Win32Resources},
+    {u"/nostdlib", [](const C& self) { return self.NoSTDLib && !self.IsCompactFramework(); }},
+    {u"/warn", always, [](const C& self) { return IntToStr(static_cast<int>(self.WarningLevel)); }},
+    {{},
+     [](const C& self) { return !Trim(self.LibLocations).empty(); },
+     [](const C& self) { return Trim(self.LibLocations); },
+     u"Library Locations",
+     TRequired::Yes,
+     TQuoted::qtNone,
+     LibraryLine},
+    R::List(u"/win32icon", &C::Icon, u"Icons"),
+    R::List(u"/win32res", &C::Win32Resources, u"Win32 Resources"),
 };
+
+constexpr TCompilerRow CSharp = {u"csc.exe", u"): error ", u"): warning "};
 
 }  // namespace
 
@@ -60,27 +61,16 @@ void C::ResetOptions() {
   WarningLevel = TDotNetWarningLevels::WarnLevel4;
 }
 
-bool C::GenerateResponseFile(StringView projectDir, TResponseLines& lines) {
-  return WriteRows<C>(*this, Rows, lines) && Inherited::GenerateResponseFile(projectDir, lines);
+const TCompilerRow& C::Compiler() const { return CSharp; }
+
+bool C::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
+  return AddSwitches(lines, *this, Rows, SwitchExpander()) && Inherited::GenerateResponseFile(projectDir, lines);
 }
 
 bool C::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (NoConfig || IsCompactFramework()) commandLine.AddArgument(u"/noconfig", {}, TQuoted::qtNone);
   if (IsCompactFramework()) commandLine.AddArgument(u"/nostdlib", {}, TQuoted::qtNone);
   return Inherited::GetCommandLine(commandLine);
-}
-
-bool C::AfterGetCommandLine() {
-  ResetMessageCounts();
-  return Inherited::AfterGetCommandLine();
-}
-
-bool C::OnStdOutLine(StringView line) { return CountMessages(line, u"): error ", u"): warning "); }
-
-bool C::InterpretResult(int exitCode) {
-  const bool succeeded = Inherited::InterpretResult(exitCode);
-  SendMessageCounts();
-  return succeeded;
 }
 
 namespace {

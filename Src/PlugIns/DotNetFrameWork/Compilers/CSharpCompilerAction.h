@@ -21,13 +21,10 @@ class TCZCustomCSharpCompilerAction : public TCZManagedCompilerAction {
   TDotNetWarningLevels WarningLevel = TDotNetWarningLevels::WarnLevel4;
 
  protected:
-  String GetDotNetTool() const override { return u"csc.exe"; }
+  const TCompilerRow& Compiler() const override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
-  bool AfterGetCommandLine() override;
-  bool InterpretResult(int exitCode) override;
-  bool GenerateResponseFile(StringView projectDir, TResponseLines& lines) override;
+  bool GenerateResponseFile(StringView projectDir, TResponseFile& lines) override;
   void ResetOptions() override;
-  bool OnStdOutLine(StringView line) override;
 };
 
 }  // namespace Norvik::DotNetFrameWork

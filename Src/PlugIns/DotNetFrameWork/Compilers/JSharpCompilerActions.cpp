@@ -13,7 +13,6 @@ namespace Norvik::DotNetFrameWork {
 namespace {
 
 using enum TDotNetTarget;
-using enum TResponseKind;
 
 class TCZCustomJSharpCompilerAction : public TCZManagedCompilerAction {
   CZ_CLASS(TCZCustomJSharpCompilerAction, TCZManagedCompilerAction)
@@ -24,61 +23,60 @@ class TCZCustomJSharpCompilerAction : public TCZManagedCompilerAction {
   /// package=namespace lines.
   TStringList JCPA;
 
-  bool WriteJCPAFile(TResponseLines& lines);
+  /// Writes the package associations into their own file, which "/jcpa" names.
+  static bool WriteJCPAFile(TCZCustomJSharpCompilerAction& self, TResponseFile& lines);
 
  protected:
-  String GetDotNetTool() const override { return u"vjc.exe"; }
+  const TCompilerRow& Compiler() const override {
+    static constexpr TCompilerRow JSharp = {u"vjc.exe", u"): error ", u"): warning "};
+    return JSharp;
+  }
   void ResetOptions() override {
     Inherited::ResetOptions();
     WarningLevel = TDotNetWarningLevels::WarnLevel4;
     SecureScoping = DisableLangExt = false;
     JCPA.Clear();
   }
-  bool GenerateResponseFile(StringView projectDir, TResponseLines& lines) override;
-  bool OnStdOutLine(StringView line) override { return CountMessages(line, u"): error ", u"): warning "); }
-  bool AfterGetCommandLine() override {
-    ResetMessageCounts();
-    return Inherited::AfterGetCommandLine();
-  }
-  bool InterpretResult(int exitCode) override {
-    const bool succeeded = Inherited::InterpretResult(exitCode);
-    SendMessageCounts();
-    return succeeded;
-  }
+  bool GenerateResponseFile(StringView projectDir, TResponseFile& lines) override;
 };
 
 using J = TCZCustomJSharpCompilerAction;
 
-const TResponseRow<J> JSharpRows[] = {
-    {Line, {}, {}, {}, [](const J& self) { return u"/warn:" + IntToStr(static_cast<int>(self.WarningLevel)); }},
-    {Flag, u"/securescoping", {}, &J::SecureScoping},
-    {Flag, u"/x", {}, &J::DisableLangExt},
-    {Custom, {}, {}, {}, {}, [](J& self, TResponseLines& lines) { return self.WriteJCPAFile(lines); }},
-    {Value, u"/lib", u"Library Locations", {}, &J::LibLocations},
-    {Paths, u"win32res", u"Win32 Resources", {}, &J::Win32Resources},
+using R = TResponseRows<J>;
+
+const TSwitch<J> JSharpRows[] = {
+    {u"/warn", always, [](const J& self) { return IntToStr(static_cast<int>(self.WarningLevel)); }},
+    {u"/securescoping", &J::SecureScoping},
+    {u"/x", &J::DisableLangExt},
+    SwitchStep(J::WriteJCPAFile),
+    R::Value(u"/lib", &J::LibLocations, u"Library Locations"),
+    R::List(u"/win32res", &J::Win32Resources, u"Win32 Resources"),
 };
 
 }  // namespace
 
 void J::Describe(TClassBuilder<J>&) {}
 
-bool J::WriteJCPAFile(TResponseLines& lines) {
-  if (JCPA.IsEmpty()) return true;
-  const std::optional<String> dir = TryExpandExpression(u"Project Directory", Trim(ProjectDir));
+bool J::WriteJCPAFile(J& self, TResponseFile& lines) {
+  if (self.JCPA.IsEmpty()) return true;
+  const std::optional<String> dir = self.TryExpandExpression(u"Project Directory", Trim(self.ProjectDir));
   if (!dir) return false;
   const String path = Os::IncludeTrailingPathDelimiter(*dir) + u"jcpa.rsp";
-  const auto refuse = [&] { return Fail(u"Could not create the jcpa file: " + path); };
+  const auto refuse = [&] { return self.Fail(u"Could not create the jcpa file: " + path); };
   if (Os::PathExists(path) && !Os::TryDeleteFile(path)) return refuse();
   try {
-    Os::TFileWriter::SaveToFile(path, JCPA.GetText(), TEncoding::Utf8, TByteOrderMark::Present);
+    Os::TFileWriter::SaveToFile(path, self.JCPA.GetText(), TEncoding::Utf8, TByteOrderMark::Present);
   } catch (const std::exception&) {
     return refuse();
   }
-  return AddOptionToResponseFile(u"/jcpa", u"JCPA", {}, false, lines, {}, u"@\"" + path + u"\"");
+  const std::optional<String> file = self.TryExpandExpression(u"JCPA", u"@\"" + path + u"\"", TIfBlank::Allow);
+  if (!file) return false;
+  lines.AddArgument(u"/jcpa", R::QuoteIfSpaced(*file), TQuoted::qtNone);
+  return true;
 }
 
-bool J::GenerateResponseFile(StringView projectDir, TResponseLines& lines) {
-  return WriteRows<J>(*this, JSharpRows, lines) && Inherited::GenerateResponseFile(projectDir, lines);
+bool J::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
+  return AddSwitches(lines, *this, JSharpRows, SwitchExpander()) && Inherited::GenerateResponseFile(projectDir, lines);
 }
 
 namespace {
@@ -115,8 +113,8 @@ class TCZJSProjCompilerAction final : public TCZCustomJSharpCompilerAction {
     FAdditionalOptions.clear();
     FProjectRootNameSpace.clear();
   }
-  bool GenerateResponseFile(StringView projectDir, TResponseLines& lines) override {
-    if (!FAdditionalOptions.empty()) lines.push_back(FAdditionalOptions);
+  bool GenerateResponseFile(StringView projectDir, TResponseFile& lines) override {
+    if (!FAdditionalOptions.empty()) lines.AddArgument(FAdditionalOptions, {}, TQuoted::qtNone);
     return Inherited::GenerateResponseFile(projectDir, lines);
   }
 

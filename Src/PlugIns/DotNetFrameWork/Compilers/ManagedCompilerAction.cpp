@@ -1,5 +1,6 @@
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
 
+#include "Core/Actions/Destination.h"
 #include "Core/Process/SwitchTable.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
@@ -14,15 +15,11 @@ namespace {
 using enum TDotNetTarget;
 using enum TDotNetDebugOptions;
 using T = TCZManagedCompilerAction;
-using TRow = TResponseRow<T>;
-using enum TResponseKind;
+using R = TResponseRows<T>;
 
 constexpr StringView ResponseFileName = u"czresp.rsp";
 
-/// In double quotes when it holds a blank and no quote yet.
-String QuoteIfSpaced(StringView text) {
-  return Contains(text, u" ") && !Contains(text, u"\"") ? u"\"" + String(text) + u"\"" : String(text);
-}
+String QuoteIfSpaced(StringView text) { return R::QuoteIfSpaced(text); }
 
 /// A file of the response file as the compilers read it back: both kinds of quote group and are dropped, and nothing
 /// escapes, so a name with a blank or a quote goes in double quotes, and each double quote of it in single quotes.
@@ -39,33 +36,24 @@ String ResponseFileWord(StringView file) {
   return word + u"\"";
 }
 
-/// The items of a list, trimmed, without the empty ones.
-std::vector<String> Items(StringView list, StringView separators) {
-  std::vector<String> items;
-  String item;
-  const auto take = [&] {
-    if (String trimmed = Trim(item); !trimmed.empty()) items.push_back(std::move(trimmed));
-    item.clear();
-  };
-  for (const char16_t c : list) {
-    if (separators.find(c) != StringView::npos) {
-      take();
-    } else {
-      item += c;
-    }
+String TargetValue(const T& self) {
+  constexpr StringView Values[] = {u"exe", u"library", u"module", u"winexe"};
+  return String(Values[static_cast<int>(self.Target)]);
+}
+
+String DebugValue(const T& self) {
+  constexpr StringView Values[] = {u"", u"full", u"pdbonly"};
+  return String(Values[static_cast<int>(self.Debug)]);
+}
+
+/// A linked resource "file=name" as "file,name".
+String LinkResourceWord(StringView item) {
+  String word(item);
+  if (const size_t equals = word.find(u'='); equals != String::npos) {
+    const String name = Trim(StringView(word).substr(equals + 1));
+    word = Trim(StringView(word).substr(0, equals)) + (name.empty() ? String() : u"," + name);
   }
-  take();
-  return items;
-}
-
-String TargetLine(const T& self) {
-  constexpr StringView Lines[] = {u"/target:exe", u"/target:library", u"/target:module", u"/target:winexe"};
-  return String(Lines[static_cast<int>(self.Target)]);
-}
-
-String DebugLine(const T& self) {
-  constexpr StringView Lines[] = {u"", u"/debug:full", u"/debug:pdbonly"};
-  return String(Lines[static_cast<int>(self.Debug)]);
+  return QuoteIfSpaced(word);
 }
 
 }  // namespace
@@ -107,30 +95,6 @@ void T::ResetOptions() {
   FCompiledLicenses.clear();
 }
 
-bool T::AddOptionToResponseFile(StringView option, StringView caption, StringView separator, bool bareWhenEmpty,
-                                TResponseLines& lines, StringView second, StringView value) {
-  const std::optional<String> expanded = TryExpandExpression(caption, Trim(value), TIfBlank::Allow);
-  if (!expanded) return false;
-  const std::optional<String> secondExpanded =
-      TryExpandExpression(caption + u" (2nd parameter)", Trim(second), TIfBlank::Allow);
-  if (!secondExpanded) return false;
-  if (!expanded->empty()) {
-    String text = QuoteIfSpaced(*expanded);
-    if (!secondExpanded->empty()) text += separator + *secondExpanded;
-    lines.push_back(option + u":" + text);
-  } else if (bareWhenEmpty) {
-    lines.emplace_back(option);
-  }
-  return true;
-}
-
-bool T::AddMultiplePathsToResponseFile(StringView caption, StringView name, TResponseLines& lines, StringView value) {
-  const std::optional<String> expanded = TryExpandExpression(caption, value, TIfBlank::Allow);
-  if (!expanded) return false;
-  for (const String& item : Items(*expanded, u";,\r\n")) lines.push_back(u"/" + name + u":" + QuoteIfSpaced(item));
-  return true;
-}
-
 String T::ResourceLine(StringView projectDir, StringView item, bool nameByNamespace) const {
   const size_t equals = item.find(u'=');
   if (equals != StringView::npos) {
@@ -149,107 +113,98 @@ String T::ResourceLine(StringView projectDir, StringView item, bool nameByNamesp
   return u"/resource:" + QuoteIfSpaced(file);
 }
 
-bool T::GenerateResponseFile(StringView projectDir, TResponseLines& lines) {
-  static const TRow Rows[] = {
-      {Line, {}, {}, {}, TargetLine},
-      {Flag, u"/optimize", {}, &T::Optimize},
-      {Value, u"/addmodule", u"Modules", {}, &T::Modules},
-      {Paths, u"reference", u"References", {}, &T::References},
-      {Flag, u"/nologo", {}, &T::NoLogo},
-      {Line, {}, {}, {}, DebugLine},
-      {Value, u"/nowarn", u"No warnings", {}, &T::SupressWarnings},
-      {Flag, u"/warnaserror+", {}, &T::WarnAsError},
-      {Value, u"/define", u"Define Preprocessor Symbols", {}, &T::Defines},
-      {Custom,
-       {},
-       {},
-       {},
-       {},
-       [](T& self, TResponseLines& out) {
-         const std::optional<String> list =
-             self.TryExpandExpression(u"Link Resource", self.LinkResources, TIfBlank::Allow);
-         if (!list) return false;
-         for (String item : Items(*list, u",")) {
-           if (const size_t equals = item.find(u'='); equals != String::npos) {
-             const String name = Trim(StringView(item).substr(equals + 1));
-             item = Trim(StringView(item).substr(0, equals)) + (name.empty() ? String() : u"," + name);
-           }
-           out.push_back(u"/linkresource:" + QuoteIfSpaced(item));
-         }
-         return true;
-       }},
-      {Custom,
-       {},
-       {},
-       {},
-       {},
-       [](T& self, TResponseLines& out) {
-         const std::optional<String> list = self.TryExpandExpression(u"Resource", self.Resources, TIfBlank::Allow);
-         if (!list) return false;
-         const String folder = self.FResponseFolder;
-         for (const String& item : Items(*list, u","))
-           out.push_back(self.ResourceLine(folder, item, !EndsWithText(item, u".resources")));
-         for (const String& item : self.FEmbeddedResources) out.push_back(self.ResourceLine(folder, item, true));
-         for (const String& item : self.FCompiledLicenses) out.push_back(u"/resource:" + QuoteIfSpaced(item));
-         return true;
-       }},
-      {Value, u"/baseaddress", u"Base Address",
-       [](const T& self) { return self.Target == Lib || self.Target == Module; }, &T::BaseAddress},
-      {Value, u"/codepage", u"Code Page", {}, &T::CodePage},
-      {Value, u"/main", u"Main Class", {}, &T::MainClass},
-      {Value, u"/out", u"Output File", {}, &T::OutputFile},
-      {Custom,
-       {},
-       {},
-       {},
-       {},
-       [](T& self, TResponseLines& out) {
-         const std::optional<String> pattern =
-             self.TryExpandExpression(u"Recurse Directory", Trim(self.RecurseFiles), TIfBlank::Allow);
-         if (!pattern) return false;
-         if (!Trim(self.RecurseDir).empty()) {
-           const std::optional<String> dir = self.TryExpandExpression(u"Recurse Directory", Trim(self.RecurseDir));
-           if (!dir) return false;
-           const bool joined =
-               Os::EndsWithPathDelimiter(*dir) || (!pattern->empty() && Os::IsPathDelimiter((*pattern)[0]));
-           out.push_back(u"/recurse:" + QuoteIfSpaced(*dir + (joined ? u"" : u"/") + *pattern));
-         } else if (!pattern->empty()) {
-           out.push_back(u"/recurse:" + QuoteIfSpaced(*pattern));
-         }
-         return true;
-       }},
-      {Flag, u"/utf8output", {}, &T::OutputInUTF8},
-      {Custom,
-       {},
-       {},
-       {},
-       {},
-       [](T& self, TResponseLines& out) {
-         const std::optional<String> files = self.TryExpandExpression(u"Files", self.Files, TIfBlank::Allow);
-         if (!files) return false;
-         // A line break cannot stand inside a line of the response file, so it parts two files as ";" does.
-         const std::vector<String> items = Items(*files, u";\r\n");
-         if (items.empty() && Trim(self.RecurseFiles).empty()) return self.Fail(u"No Files to Compile!");
-         for (const String& file : items)
-           out.push_back(ResponseFileWord(FileOperand(StripQuotes(file), DotNetSwitchMarks)));
-         return true;
-       }},
+/// The steps of the response file that no shape of a row gives.
+struct TBaseRows {
+  /// Each resource that the user lists, then those that the project reader found, then the compiled licences.
+  static bool Resources(T& self, TResponseFile& lines) {
+    const std::optional<String> list = self.TryExpandExpression(u"Resource", self.Resources, TIfBlank::Allow);
+    if (!list) return false;
+    const String& folder = self.FResponseFolder;
+    const auto add = [&](const String& line) { lines.AddArgument(line, {}, TQuoted::qtNone); };
+    for (const String& item : ListItems(*list, u","))
+      add(self.ResourceLine(folder, item, !EndsWithText(item, u".resources")));
+    for (const String& item : self.FEmbeddedResources) add(self.ResourceLine(folder, item, true));
+    for (const String& item : self.FCompiledLicenses) add(u"/resource:" + QuoteIfSpaced(item));
+    return true;
+  }
+
+  /// The mask of the files to recurse, below the folder when one is given.
+  static bool Recurse(T& self, TResponseFile& lines) {
+    const std::optional<String> pattern =
+        self.TryExpandExpression(u"Recurse Directory", Trim(self.RecurseFiles), TIfBlank::Allow);
+    if (!pattern) return false;
+    if (!Trim(self.RecurseDir).empty()) {
+      const std::optional<String> dir = self.TryExpandExpression(u"Recurse Directory", Trim(self.RecurseDir));
+      if (!dir) return false;
+      const bool joined = Os::EndsWithPathDelimiter(*dir) || (!pattern->empty() && Os::IsPathDelimiter((*pattern)[0]));
+      lines.AddArgument(u"/recurse", QuoteIfSpaced(*dir + (joined ? u"" : u"/") + *pattern), TQuoted::qtNone);
+    } else if (!pattern->empty()) {
+      lines.AddArgument(u"/recurse", QuoteIfSpaced(*pattern), TQuoted::qtNone);
+    }
+    return true;
+  }
+
+  /// The source files, one a line; without them and without a mask to recurse there is nothing to compile.
+  static bool Files(T& self, TResponseFile& lines) {
+    const std::optional<String> files = self.TryExpandExpression(u"Files", self.Files, TIfBlank::Allow);
+    if (!files) return false;
+    // A line break cannot stand inside a line of the response file, so it parts two files as ";" does.
+    const std::vector<String> items = ListItems(*files, u";\r\n");
+    if (items.empty() && Trim(self.RecurseFiles).empty()) return self.Fail(u"No Files to Compile!");
+    for (const String& file : items)
+      lines.AddArgument({}, ResponseFileWord(FileOperand(StripQuotes(file), DotNetSwitchMarks)), TQuoted::qtNone);
+    return true;
+  }
+};
+
+bool T::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
+  static const TSwitch<T> Rows[] = {
+      {u"/target", always, TargetValue},
+      {u"/optimize", &T::Optimize},
+      R::Value(u"/addmodule", &T::Modules, u"Modules"),
+      R::List(u"/reference", &T::References, u"References"),
+      {u"/nologo", &T::NoLogo},
+      {u"/debug", [](const T& self) { return self.Debug != DebugOff; }, DebugValue},
+      R::Value(u"/nowarn", &T::SupressWarnings, u"No warnings"),
+      {u"/warnaserror+", &T::WarnAsError},
+      R::Value(u"/define", &T::Defines, u"Define Preprocessor Symbols"),
+      {.Name = u"/linkresource",
+       .IsOn = always,
+       .Value = &T::LinkResources,
+       .Caption = u"Link Resource",
+       .Quoted = TQuoted::qtNone,
+       .Shape = LinkResourceWord,
+       .Separators = u","},
+      SwitchStep(TBaseRows::Resources),
+      R::Value(u"/baseaddress", &T::BaseAddress, u"Base Address",
+               [](const T& self) { return self.Target == Lib || self.Target == Module; }),
+      R::Value(u"/codepage", &T::CodePage, u"Code Page"),
+      R::Value(u"/main", &T::MainClass, u"Main Class"),
+      R::Value(u"/out", &T::OutputFile, u"Output File"),
+      SwitchStep(TBaseRows::Recurse),
+      {u"/utf8output", &T::OutputInUTF8},
+      SwitchStep(TBaseRows::Files),
   };
   FResponseFolder = projectDir;
-  return WriteRows<T>(*this, Rows, lines);
+  return AddSwitches(lines, *this, Rows, SwitchExpander());
 }
 
 bool T::GetCommandLine(ICommandLineBuilder& commandLine) {
-  const std::optional<String> dir = TryExpandExpression(u"Project Directory", Trim(ProjectDir));
+  // The response files are written there, over what has their names.
+  const std::optional<Os::TWrittenPath> dir =
+      TryExpandDestination(*this, u"Project Directory", Trim(ProjectDir), Os::TGuardedOperation::Write);
   if (!dir) return false;
-  const String folder = Os::IncludeTrailingPathDelimiter(*dir);
-  TResponseLines lines;
-  if (!GenerateResponseFile(folder, lines)) return false;
+  const String folder = Os::IncludeTrailingPathDelimiter(dir->Expanded);
+  const auto lines = New<TResponseFile>();
+  lines->DefValueSep = u":";
+  if (!GenerateResponseFile(folder, *lines)) return false;
+  String text;
+  for (int i = 0; i < lines->GetCount(); ++i) text += lines->GetArgument(i)->GetAsString() + LineBreak;
   const String path = folder + ResponseFileName;
   const auto refuse = [&] { return Fail(u"Could not create the response file: " + path); };
   if (Os::PathExists(path) && !Os::TryDeleteFile(path)) return refuse();
   try {
-    Os::TFileWriter::SaveToFile(path, Join(lines, LineBreak) + LineBreak, TEncoding::Utf8, TByteOrderMark::Present);
+    Os::TFileWriter::SaveToFile(path, text, TEncoding::Utf8, TByteOrderMark::Present);
   } catch (const std::exception&) {
     return refuse();
   }
@@ -276,7 +231,7 @@ void T::OnStdOutData(IProcess& process, StringView data) {
     others.clear();
   };
   for (const String& line : SplitLines(data)) {
-    if (OnStdOutLine(line)) {
+    if (CountMessage(line)) {
       logOthers();
       SendMessage(line, Error);
     } else {
@@ -340,11 +295,22 @@ String T::FilesDescription() const {
   return GetActionName() + u" [ " + Os::IncludeTrailingPathDelimiter(ProjectDir) + Files + u" ]";
 }
 
-bool T::CountMessages(StringView line, StringView errorMark, StringView warningMark) {
-  if (Contains(line, warningMark)) ++FWarnings;
-  if (!Contains(line, errorMark)) return false;
+bool T::CountMessage(StringView line) {
+  if (Contains(line, Compiler().WarningMark)) ++FWarnings;
+  if (!Contains(line, Compiler().ErrorMark)) return false;
   ++FErrors;
   return true;
+}
+
+bool T::AfterGetCommandLine() {
+  FErrors = FWarnings = 0;
+  return Inherited::AfterGetCommandLine();
+}
+
+bool T::InterpretResult(int exitCode) {
+  const bool succeeded = Inherited::InterpretResult(exitCode);
+  SendMessageCounts();
+  return succeeded;
 }
 
 void T::SendMessageCounts() {

@@ -3,6 +3,7 @@
 // The base of the actions that run a .NET command-line compiler. The settings go into a response file in the project
 // folder, and the compiler gets only "@" and its path.
 
+#include "Core/Process/SwitchTable.h"
 #include "Platform/Xml/Xml.h"
 #include "PlugIns/DotNetFrameWork/Base/DotNetAction.h"
 
@@ -13,31 +14,41 @@ CZ_ENUM(TDotNetDebugOptions, DebugOff, DebugFull, DebugPDBOnly);
 CZ_ENUM(TDotNetWarningLevels, WarnOff, WarnLevel1, WarnLevel2, WarnLevel3, WarnLevel4);
 CZ_ENUM(TDotNetVSVersion, vs2002, vs2003, vsInvalid);
 
-using TResponseLines = std::vector<String>;
-
-/// What a row of a response-file table writes.
-enum class TResponseKind {
-  /// `Switch` when `IsOn`.
-  Flag,
-  /// `Line` gives the whole line, or nothing.
-  Line,
-  /// `Switch` + ":" + the expanded value, in quotes when it holds a blank.
-  Value,
-  /// Each item of the expanded value, split at ";" and ",", as "/" + `Switch` + ":" + item.
-  Paths,
-  /// `Write` adds what it needs.
-  Custom,
+/// What tells one compiler from another: its program, and the marks of its messages that tell errors and warnings.
+struct TCompilerRow {
+  StringView Tool;
+  StringView ErrorMark;
+  StringView WarningMark;
 };
 
-/// One step of a response file, in a table that a loop writes in order.
+/// The response file is built as a command line whose arguments are its lines: "name:value", or the name alone.
+using TResponseFile = ICommandLineBuilder;
+
+/// The shapes of the response file's rows that take a text the user wrote.
 template <class Self>
-struct TResponseRow {
-  TResponseKind Kind;
-  StringView Switch = {};
-  StringView Caption = {};
-  std::function<bool(const Self&)> IsOn = nullptr;
-  std::function<String(const Self&)> Line = nullptr;
-  bool (*Write)(Self& self, TResponseLines& lines) = nullptr;
+struct TResponseRows {
+  /// "name:value": the value trimmed, expanded under its caption, in double quotes when it holds a blank and no quote
+  /// yet; no line when it is empty.
+  static TSwitch<Self> Value(StringView name, std::type_identity_t<String Self::*> member, StringView caption,
+                             std::function<bool(const Self&)> isOn = always) {
+    return {name,         std::move(isOn), [member](const Self& self) { return Trim(self.*member); },
+            caption,      TRequired::No,   TQuoted::qtNone,
+            QuoteIfSpaced};
+  }
+  /// "name:item" for each item of the expanded value, which ";", "," and line breaks separate.
+  static TSwitch<Self> List(StringView name, std::type_identity_t<String Self::*> member, StringView caption) {
+    return {.Name = name,
+            .IsOn = always,
+            .Value = [member](const Self& self) { return self.*member; },
+            .Caption = caption,
+            .Quoted = TQuoted::qtNone,
+            .Shape = QuoteIfSpaced,
+            .Separators = u";,\r\n"};
+  }
+  /// In double quotes when it holds a blank and no quote yet.
+  static String QuoteIfSpaced(StringView text) {
+    return Contains(text, u" ") && !Contains(text, u"\"") ? u"\"" + String(text) + u"\"" : String(text);
+  }
 };
 
 class TCZManagedCompilerAction : public TCZDotNetAction {
@@ -76,17 +87,6 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   String RootNameSpace;
   String SDKPath;
 
-  /// Adds switch + ":" + value (+ separator + second value), or the bare switch when asked and the value is empty.
-  /// False when a value does not expand.
-  bool AddOptionToResponseFile(StringView option, StringView caption, StringView separator, bool bareWhenEmpty,
-                               TResponseLines& lines, StringView second, StringView value);
-  /// One "/" + name + ":" + item line for each item of the value, which ";" and "," separate.
-  bool AddMultiplePathsToResponseFile(StringView caption, StringView name, TResponseLines& lines, StringView value);
-
-  /// Writes the rows in order; false at the first that fails.
-  template <class Self>
-  static bool WriteRows(Self& self, std::span<const TResponseRow<Self>> rows, TResponseLines& lines);
-
   /// The folder and the name that a build configuration such as "Release|x86" compiles into.
   virtual String UnMangleConfigName(StringView name) const;
   virtual bool IsCompactFramework() const { return false; }
@@ -110,7 +110,12 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
  protected:
   void Create() override;
   TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttFramework; }
+  /// The compiler of the language.
+  virtual const TCompilerRow& Compiler() const = 0;
+  String GetDotNetTool() const final { return String(Compiler().Tool); }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+  bool AfterGetCommandLine() override;
+  bool InterpretResult(int exitCode) override;
   String GetStartingDir(StringView executable) override;
   void OnSuccess(int exitCode) override;
   void OnFailure(int exitCode) override;
@@ -118,11 +123,9 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
 
   virtual void AddScripts() {}
   /// Each language adds its own switches first, then calls this.
-  virtual bool GenerateResponseFile(StringView projectDir, TResponseLines& lines);
+  virtual bool GenerateResponseFile(StringView projectDir, TResponseFile& lines);
   /// Sets the defaults of the settings that a run recomputes.
   virtual void ResetOptions();
-  /// Whether `line` tells of an error, which is then logged as one, as the summary of a build shows errors.
-  virtual bool OnStdOutLine(StringView /*line*/) { return false; }
 
   // The hooks of the project reader.
   virtual void LoadSettingsFromProjFile(const Xml::TNode& /*settings*/) {}
@@ -146,11 +149,6 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   bool ValidateFiles(ICZActionValidationError& error, TRecursedFiles recursed) const;
   /// The description of an action of source files: its name, and the files below their folder.
   String FilesDescription() const;
-  /// Counts a line of compiler output that holds `errorMark` or `warningMark`; true for an error.
-  bool CountMessages(StringView line, StringView errorMark, StringView warningMark);
-  /// Sends the counts as the metrics "Compiler"/"Warnings" and "Compiler"/"Errors".
-  void SendMessageCounts();
-  void ResetMessageCounts() { FErrors = FWarnings = 0; }
 
   /// The version that the "SchemaVersion" of the language element tells.
   TDotNetVSVersion InternalDetectVSVersion(const Xml::TNode& project, StringView language) const;
@@ -168,8 +166,15 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   class TReader;
   friend class TReader;
 
+  friend struct TBaseRows;
+
   void DeleteResponseFile();
   String ResourceLine(StringView projectDir, StringView item, bool nameByNamespace) const;
+  /// Counts a line of compiler output that holds the compiler's marks; true for an error, which is then logged as one,
+  /// as the summary of a build shows errors.
+  bool CountMessage(StringView line);
+  /// Sends the counts as the metrics "Compiler"/"Warnings" and "Compiler"/"Errors".
+  void SendMessageCounts();
 
   String FResponseFile;
   int FErrors = 0;
@@ -177,29 +182,5 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   /// The project folder of the response file being written.
   String FResponseFolder;
 };
-
-template <class Self>
-bool TCZManagedCompilerAction::WriteRows(Self& self, std::span<const TResponseRow<Self>> rows, TResponseLines& lines) {
-  using enum TResponseKind;
-  for (const TResponseRow<Self>& row : rows) {
-    if (row.IsOn && !row.IsOn(self)) continue;
-    switch (row.Kind) {
-      case Flag: lines.emplace_back(row.Switch); break;
-      case Line:
-        if (String line = row.Line(self); !line.empty()) lines.push_back(std::move(line));
-        break;
-      case Value:
-        if (!self.AddOptionToResponseFile(row.Switch, row.Caption, {}, false, lines, {}, row.Line(self))) return false;
-        break;
-      case Paths:
-        if (!self.AddMultiplePathsToResponseFile(row.Caption, row.Switch, lines, row.Line(self))) return false;
-        break;
-      case Custom:
-        if (!row.Write(self, lines)) return false;
-        break;
-    }
-  }
-  return true;
-}
 
 }  // namespace Norvik::DotNetFrameWork

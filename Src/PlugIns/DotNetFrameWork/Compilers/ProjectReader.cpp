@@ -75,10 +75,25 @@ class T::TReader {
       : Action(action), File(file), ProjectFolder(Os::ExtractFilePath(file)), Process(TProcess::NewProcess()) {}
 
   bool LoadVisualStudio();
+  // The steps of `LoadVisualStudio`, each false after saying why.
+  /// The project's document, whose version this action compiles.
+  std::optional<Xml::TDocument> ReadVisualStudioDocument();
+  /// The assembly, key file, platform and settings of the project.
+  void ReadVisualStudioSettings(const TNode& settings);
+  /// The configuration's options and the output file in its folder.
+  bool ReadVisualStudioConfig(const TNode& settings, StringView config);
+  bool ResolveReferences(const TNode& root, StringView language);
+  /// The files to compile and the resources to embed.
+  bool ReadVisualStudioFiles(const TNode& root, StringView language, StringView config);
   bool LoadBorland();
 
  private:
   bool ResolveReference(TNode reference);
+  /// Turns a reference to a project into one to its assembly, which a later step resolves.
+  bool ResolveProjectReference(TNode& reference);
+  void ResolveAssemblyReference(const TNode& reference);
+  /// A COM reference: its interop assembly, generated where it is not there yet.
+  bool ResolveComReference(const TNode& reference);
   void AddReference(StringView path);
   String GetPrimaryInterop(TDotNetVSVersion version, const TNode& reference) const;
   bool GenerateInterop(const TNode& reference);
@@ -260,42 +275,63 @@ bool T::TReader::LoadVisualStudio() {
   if (Action.IsCompactFramework() && !Trim(Action.SDKPath).empty())
     CFReferenceFolder = Os::IncludeTrailingPathDelimiter(Trim(Action.SDKPath));
 
-  String reason;
-  int line = 0;
-  const std::optional<Xml::TDocument> document = ParseProject(File, true, reason, line);
-  if (!document)
-    return Action.Fail(u"Error Loading Project File : " + File + LineBreak + u"Reason : " + reason + LineBreak +
-                       u"Line   : " + IntToStr(line));
+  const std::optional<Xml::TDocument> document = ReadVisualStudioDocument();
+  if (!document) return false;
   const TNode root = document->Root();
-  Version = Action.DetectVSVersion(root);
-  if (Version == TDotNetVSVersion::vsInvalid) {
-    if (root.Attribute(u"xmlns").starts_with(MSBuildNamespace))
-      return Action.Fail(File +
-                         u" is a Visual Studio 2005 project file (MSBuild.) It needs to be compiled with the MSBuild "
-                         u"action.");
-    return Action.Fail(u"Invalid Visual Studio Project Version");
-  }
-
   const String language = Action.GetCompilerTypeInProjectFile(File);
   const TNode settings = root.SelectSingleNode(language + u"/Build/Settings");
   if (!settings) return Action.Fail(u"Unable to find Settings node in project document");
+  ReadVisualStudioSettings(settings);
+  if (!ReadVisualStudioConfig(settings, *config) || !ResolveReferences(root, language) ||
+      !ReadVisualStudioFiles(root, language, *config))
+    return false;
+  if (!Action.LoadCompilerOtherSettings(root)) return Action.Fail(u"Error loading compiler setttings!");
+  if (Action.CopyConfigFiles) CopyConfigFiles();
+  return true;
+}
+
+std::optional<Xml::TDocument> T::TReader::ReadVisualStudioDocument() {
+  String reason;
+  int line = 0;
+  std::optional<Xml::TDocument> document = ParseProject(File, true, reason, line);
+  if (!document) {
+    Action.Fail(u"Error Loading Project File : " + File + LineBreak + u"Reason : " + reason + LineBreak + u"Line   : " +
+                IntToStr(line));
+    return std::nullopt;
+  }
+  const TNode root = document->Root();
+  Version = Action.DetectVSVersion(root);
+  if (Version != TDotNetVSVersion::vsInvalid) return document;
+  if (root.Attribute(u"xmlns").starts_with(MSBuildNamespace)) {
+    Action.Fail(File +
+                u" is a Visual Studio 2005 project file (MSBuild.) It needs to be compiled with the MSBuild "
+                u"action.");
+  } else {
+    Action.Fail(u"Invalid Visual Studio Project Version");
+  }
+  return std::nullopt;
+}
+
+void T::TReader::ReadVisualStudioSettings(const TNode& settings) {
   AssemblyFileName = settings.Attribute(u"AssemblyName") +
                      (SameText(settings.Attribute(u"OutputType"), u"Library") ? u".dll" : u".exe");
   if (const String key = settings.Attribute(u"AssemblyOriginatorKeyFile"); !Trim(key).empty())
     KeyFile = ProjectPath(ProjectFolder, key);
   if (const TNode platform = settings.Element(u"Platform")) PlatformName = platform.Attribute(u"Name");
   Action.LoadSettingsFromProjFile(settings);
+}
 
+bool T::TReader::ReadVisualStudioConfig(const TNode& settings, StringView config) {
   const std::vector<TNode> configs = settings.Elements(u"Config");
   if (configs.empty()) return Action.Fail(u"Unable to load Config Nodes in project document");
   // A solution names a configuration with its platform ("Debug|.NET"); a project file names it alone.
-  const String bare = Contains(*config, u"|") ? StrBeforeChar(*config, u'|') : *config;
+  const String bare = Contains(config, u"|") ? StrBeforeChar(config, u'|') : String(config);
   TNode chosen;
   for (const TNode& candidate : configs)
-    if (!chosen && SameText(candidate.Attribute(u"Name"), *config)) chosen = candidate;
+    if (!chosen && SameText(candidate.Attribute(u"Name"), config)) chosen = candidate;
   for (const TNode& candidate : configs)
     if (!chosen && SameText(candidate.Attribute(u"Name"), bare)) chosen = candidate;
-  if (!chosen) return Action.Fail(u"Configuration : " + *config + u" - not found in project file");
+  if (!chosen) return Action.Fail(u"Configuration : " + config + u" - not found in project file");
   Action.LoadConfigCompilerOptionsFromProjFile(chosen);
   OutputFolder = Os::IncludeTrailingPathDelimiter(ProjectPath(ProjectFolder, chosen.Attribute(u"OutputPath")));
   Os::TryForceDirectories(OutputFolder);
@@ -303,7 +339,10 @@ bool T::TReader::LoadVisualStudio() {
   using enum TDotNetTarget;
   Action.OutputFile =
       OutputFolder + Action.OutputFile + (Action.Target == Exe || Action.Target == WindowsExe ? u".exe" : u".dll");
+  return true;
+}
 
+bool T::TReader::ResolveReferences(const TNode& root, StringView language) {
   Action.SendMessage(u"Resolving References....", Information);
   for (TNode reference : root.SelectNodes(language + u"/Build/References/Reference")) {
     if (!PlatformName.empty() && reference.HasAttribute(u"Platform") &&
@@ -311,11 +350,14 @@ bool T::TReader::LoadVisualStudio() {
       continue;
     if (!ResolveReference(reference)) return false;
   }
+  return true;
+}
 
+bool T::TReader::ReadVisualStudioFiles(const TNode& root, StringView language, StringView config) {
   const std::vector<TNode> files = root.SelectNodes(language + u"/Files/Include/File");
   if (files.empty()) return Action.Fail(u"No Files to compile!");
   if (!PrepareResourceCompiler()) return false;
-  IntermediateFolder = ProjectFolder + u"obj/" + Action.UnMangleConfigName(*config) + u"/";
+  IntermediateFolder = ProjectFolder + u"obj/" + Action.UnMangleConfigName(config) + u"/";
   Os::TryForceDirectories(IntermediateFolder);
   for (const TNode& file : files) {
     const String action = file.Attribute(u"BuildAction");
@@ -326,49 +368,59 @@ bool T::TReader::LoadVisualStudio() {
       if (!ProcessVSEmbeddedResource(file)) return false;
     }
   }
-  if (!Action.LoadCompilerOtherSettings(root)) return Action.Fail(u"Error loading compiler setttings!");
-  if (Action.CopyConfigFiles) CopyConfigFiles();
   return true;
 }
 
 bool T::TReader::ResolveReference(TNode reference) {
-  if (reference.HasAttribute(u"Project") && reference.HasAttribute(u"Name")) {
-    const String name = reference.Attribute(u"Name");
-    Action.SendMessage(u"Warning! - Attempting to resolve project reference : " + name, Warning);
-    const String file = WithDll(name);
-    String path = Os::FileExists(OutputFolder + file) ? OutputFolder + file : Action.ResolveProjReferenceEvent(file);
-    if (!Os::FileExists(path)) {
-      if (Trim(Action.LibLocations).empty()) return Action.Fail(u"Unable to resolve project reference: " + name);
-      // The compiler looks for it in the library folders.
-      path = Os::ExtractFileName(path);
-    }
-    reference.SetAttribute(u"AssemblyName", Os::ExtractFileName(path));
-    if (!Os::ExtractFilePath(path).empty()) reference.SetAttribute(u"HintPath", path);
-  }
+  if (reference.HasAttribute(u"Project") && reference.HasAttribute(u"Name") && !ResolveProjectReference(reference))
+    return false;
   if (reference.HasAttribute(u"AssemblyName")) {
-    const bool isPrivate = reference.Attribute(u"Private") == u"True";
-    const String name = WithDll(reference.Attribute(u"AssemblyName"));
-    const String hint = reference.Attribute(u"HintPath");
-    const auto hinted = [&] {
-      const String path = ProjectPath(ProjectFolder, hint);
-      return Os::FileExists(path) ? path : Os::ExtractFileName(path);
-    };
-    String path;
-    if (isPrivate && Os::FileExists(OutputFolder + name)) {
-      path = OutputFolder + name;
-    } else if (reference.HasAttribute(u"AssemblyFolderKey")) {
-      path = Os::IncludeTrailingPathDelimiter(FindAssemblyKeyFolder(reference.Attribute(u"AssemblyFolderKey"))) + name;
-      if (!Os::FileExists(path) && reference.HasAttribute(u"HintPath")) path = hinted();
-    } else if (reference.HasAttribute(u"HintPath")) {
-      path = hinted();
-    } else if (StartsWithText(name, u"System.") && !CFReferenceFolder.empty()) {
-      path = CFReferenceFolder + name;
-    } else {
-      path = name;
-    }
-    AddReference(path);
+    ResolveAssemblyReference(reference);
     return true;
   }
+  return ResolveComReference(reference);
+}
+
+bool T::TReader::ResolveProjectReference(TNode& reference) {
+  const String name = reference.Attribute(u"Name");
+  Action.SendMessage(u"Warning! - Attempting to resolve project reference : " + name, Warning);
+  const String file = WithDll(name);
+  String path = Os::FileExists(OutputFolder + file) ? OutputFolder + file : Action.ResolveProjReferenceEvent(file);
+  if (!Os::FileExists(path)) {
+    if (Trim(Action.LibLocations).empty()) return Action.Fail(u"Unable to resolve project reference: " + name);
+    // The compiler looks for it in the library folders.
+    path = Os::ExtractFileName(path);
+  }
+  reference.SetAttribute(u"AssemblyName", Os::ExtractFileName(path));
+  if (!Os::ExtractFilePath(path).empty()) reference.SetAttribute(u"HintPath", path);
+  return true;
+}
+
+void T::TReader::ResolveAssemblyReference(const TNode& reference) {
+  const bool isPrivate = reference.Attribute(u"Private") == u"True";
+  const String name = WithDll(reference.Attribute(u"AssemblyName"));
+  const String hint = reference.Attribute(u"HintPath");
+  const auto hinted = [&] {
+    const String path = ProjectPath(ProjectFolder, hint);
+    return Os::FileExists(path) ? path : Os::ExtractFileName(path);
+  };
+  String path;
+  if (isPrivate && Os::FileExists(OutputFolder + name)) {
+    path = OutputFolder + name;
+  } else if (reference.HasAttribute(u"AssemblyFolderKey")) {
+    path = Os::IncludeTrailingPathDelimiter(FindAssemblyKeyFolder(reference.Attribute(u"AssemblyFolderKey"))) + name;
+    if (!Os::FileExists(path) && reference.HasAttribute(u"HintPath")) path = hinted();
+  } else if (reference.HasAttribute(u"HintPath")) {
+    path = hinted();
+  } else if (StartsWithText(name, u"System.") && !CFReferenceFolder.empty()) {
+    path = CFReferenceFolder + name;
+  } else {
+    path = name;
+  }
+  AddReference(path);
+}
+
+bool T::TReader::ResolveComReference(const TNode& reference) {
   const String tool = LowerCase(reference.Attribute(u"WrapperTool"));
   const bool isPrivate = reference.Attribute(u"Private") == u"True";
   const String name = reference.Attribute(u"Name");

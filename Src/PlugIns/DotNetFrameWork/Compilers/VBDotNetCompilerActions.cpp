@@ -14,7 +14,6 @@ CZ_ENUM(TVBDotNetOptionCompare, OptCompareBinary, OptCompareText);
 namespace {
 
 using enum TDotNetTarget;
-using enum TResponseKind;
 
 class TCZCustomVBDotNetCompilerAction : public TCZManagedCompilerAction {
   CZ_CLASS(TCZCustomVBDotNetCompilerAction, TCZManagedCompilerAction)
@@ -32,43 +31,36 @@ class TCZCustomVBDotNetCompilerAction : public TCZManagedCompilerAction {
   String KeyFile;
 
  protected:
-  String GetDotNetTool() const override { return u"vbc.exe"; }
+  const TCompilerRow& Compiler() const override {
+    static constexpr TCompilerRow VBDotNet = {u"vbc.exe", u") : error ", u") : warning "};
+    return VBDotNet;
+  }
   void ResetOptions() override;
-  bool GenerateResponseFile(StringView projectDir, TResponseLines& lines) override;
-  bool OnStdOutLine(StringView line) override { return CountMessages(line, u") : error ", u") : warning "); }
-  bool AfterGetCommandLine() override {
-    ResetMessageCounts();
-    return Inherited::AfterGetCommandLine();
-  }
-  bool InterpretResult(int exitCode) override {
-    const bool succeeded = Inherited::InterpretResult(exitCode);
-    SendMessageCounts();
-    return succeeded;
-  }
+  bool GenerateResponseFile(StringView projectDir, TResponseFile& lines) override;
 };
 
 using V = TCZCustomVBDotNetCompilerAction;
 
-const TResponseRow<V> VBRows[] = {
-    {Flag, u"/netcf", {}, [](const V& self) { return self.TargetCF || self.IsCompactFramework(); }},
-    {Flag, u"/verbose", {}, &V::Verbose},
-    {Flag, u"/delaysign", {}, &V::DelaySign},
-    {Value, u"/imports", u"Import namespace", {}, &V::Imports},
-    {Value, u"/keycontainer", u"Key Container", {}, &V::KeyContainer},
-    {Value, u"/keyfile", u"Key File", {}, &V::KeyFile},
-    {Flag, u"/quiet", {}, &V::Quiet},
-    {Flag, u"/removeintchecks", {}, &V::RemoveIntChecks},
-    {Flag, u"/optionexplicit", {}, &V::OptionExplicit},
-    {Flag, u"/optionstrict", {}, &V::OptionStrict},
-    {Flag,
-     u"/optioncompare:text",
-     {},
+using R = TResponseRows<V>;
+
+const TSwitch<V> VBRows[] = {
+    {u"/netcf", [](const V& self) { return self.TargetCF || self.IsCompactFramework(); }},
+    {u"/verbose", &V::Verbose},
+    {u"/delaysign", &V::DelaySign},
+    R::Value(u"/imports", &V::Imports, u"Import namespace"),
+    R::Value(u"/keycontainer", &V::KeyContainer, u"Key Container"),
+    R::Value(u"/keyfile", &V::KeyFile, u"Key File"),
+    {u"/quiet", &V::Quiet},
+    {u"/removeintchecks", &V::RemoveIntChecks},
+    {u"/optionexplicit", &V::OptionExplicit},
+    {u"/optionstrict", &V::OptionStrict},
+    {u"/optioncompare:text",
      [](const V& self) { return self.OptionCompare == TVBDotNetOptionCompare::OptCompareText; }},
-    {Value, u"/sdkpath", u"SDK Path", {}, &V::SDKPath},
-    {Value, u"/rootnamespace", u"Root NameSpace", {}, &V::RootNameSpace},
-    {Paths, u"libpath", u"Library Paths", {}, &V::LibLocations},
-    {Paths, u"win32icon", u"Icons", {}, &V::Icon},
-    {Paths, u"win32resource", u"Win32 Resources", {}, &V::Win32Resources},
+    R::Value(u"/sdkpath", &V::SDKPath, u"SDK Path"),
+    R::Value(u"/rootnamespace", &V::RootNameSpace, u"Root NameSpace"),
+    R::List(u"/libpath", &V::LibLocations, u"Library Paths"),
+    R::List(u"/win32icon", &V::Icon, u"Icons"),
+    R::List(u"/win32resource", &V::Win32Resources, u"Win32 Resources"),
 };
 
 }  // namespace
@@ -85,8 +77,8 @@ void V::ResetOptions() {
   RootNameSpace.clear();
 }
 
-bool V::GenerateResponseFile(StringView projectDir, TResponseLines& lines) {
-  return WriteRows<V>(*this, VBRows, lines) && Inherited::GenerateResponseFile(projectDir, lines);
+bool V::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
+  return AddSwitches(lines, *this, VBRows, SwitchExpander()) && Inherited::GenerateResponseFile(projectDir, lines);
 }
 
 namespace {

@@ -175,9 +175,7 @@ std::optional<String> TMSBuildAction::ProjectFile() {
 
 bool TMSBuildAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep = u"";
-  const TSwitchExpander expand = [this](StringView caption, StringView text, TRequired required) {
-    return TryExpandExpression(caption, text, required == TRequired::Yes ? TIfBlank::Fail : TIfBlank::Allow);
-  };
+  const TSwitchExpander expand = SwitchExpander();
   if (!AddSwitches(commandLine, *this, LeadingSwitches) || !AddProperties(commandLine) ||
       !AddSwitches(commandLine, *this, TrailingSwitches, expand))
     return false;

@@ -184,8 +184,57 @@ struct TDocumenterLists {
 
 }  // namespace
 
-void NDocDocumenterFrame(TPageBuilder& page) {
-  page.Name(u"Documenter");
+namespace {
+
+/// The controls of the documenter page, which its handlers hold by value: the controls live as long as the page.
+struct TDocumenterView {
+  Ui::TChoice& Documenter;
+  Ui::TGroup& Properties;
+  Ui::TTable& Grid;
+  TDocumenterLists& Lists;
+
+  TDocumenter Chosen() const {
+    return Documenter.GetValue() ? static_cast<TDocumenter>(Documenter.GetValue()->AsInteger()) : docDefault;
+  }
+
+  /// Keeps what the grid shows in the list of its documenter.
+  void SaveGrid() const {
+    if (Lists.Shown == docDefault) return;
+    TStringList& list = Lists.Lists[Lists.Shown];
+    list.Clear();
+    for (const Ui::TRow& row : Grid.Rows) {
+      if (!row.Text(0).empty() || !row.Text(1).empty()) list.Add(row.Text(0) + u"=" + row.Text(1));
+    }
+  }
+
+  /// Shows the list of the chosen documenter, after keeping the one shown.
+  void Show() const {
+    SaveGrid();
+    Lists.Shown = Chosen();
+    Grid.Rows.clear();
+    Properties.Enabled = Lists.Shown != docDefault;
+    if (Lists.Shown == docDefault) return;
+    for (const String& line : Lists.Lists[Lists.Shown]) {
+      const size_t equals = line.find(u'=');
+      Grid.AddRow({line.substr(0, equals), equals == String::npos ? String() : line.substr(equals + 1)});
+    }
+  }
+
+  /// Offers the documenters of a version, keeping the chosen one where it is offered.
+  void Offer(std::optional<TNDocVersion> version) const {
+    const TDocumenter before = Chosen();
+    std::vector<Ui::TItem> items;
+    for (const TDocumenterRow& row : DocumenterRows) {
+      if (IsOffered(row.Documenter, version)) items.emplace_back(String(row.Caption), row.Documenter);
+    }
+    Documenter.SetItems(std::move(items));
+    Documenter.SetValue(static_cast<int32_t>(IsOffered(before, version) ? before : docDefault));
+    Show();
+  }
+};
+
+/// The choice of the documenter and the grid of its properties.
+TDocumenterView AddDocumenterControls(TPageBuilder& page) {
   auto& lists = page.State<TDocumenterLists>();
   Ui::TChoice& documenter = page.Choice({}, {});
   documenter.Name = u"Documenter";
@@ -194,73 +243,50 @@ void NDocDocumenterFrame(TPageBuilder& page) {
   grid.Name = u"DocumenterProperties";
   grid.Columns = {{.Title = u"Property", .Kind = Ui::TCellKind::Text},
                   {.Title = u"Value", .Kind = Ui::TCellKind::Text}};
+  return {documenter, properties, grid, lists};
+}
 
-  const auto chosen = [&documenter] {
-    return documenter.GetValue() ? static_cast<TDocumenter>(documenter.GetValue()->AsInteger()) : docDefault;
+/// Binds each documenter's list and the choice of the documenter, which the version on the other page narrows.
+void BindDocumenters(TPageBuilder& page, const TDocumenterView& view) {
+  view.Offer(std::nullopt);
+  page.State<TNDocVersionListener>().VersionChanged = [view](std::optional<TNDocVersion> version) {
+    view.Offer(version);
   };
-  const auto saveGrid = [&lists, &grid] {
-    if (lists.Shown == docDefault) return;
-    TStringList& list = lists.Lists[lists.Shown];
-    list.Clear();
-    for (const Ui::TRow& row : grid.Rows) {
-      if (!row.Text(0).empty() || !row.Text(1).empty()) list.Add(row.Text(0) + u"=" + row.Text(1));
-    }
-  };
-  const auto show = [&lists, &grid, &properties, chosen, saveGrid] {
-    saveGrid();
-    lists.Shown = chosen();
-    grid.Rows.clear();
-    properties.Enabled = lists.Shown != docDefault;
-    if (lists.Shown == docDefault) return;
-    for (const String& line : lists.Lists[lists.Shown]) {
-      const size_t equals = line.find(u'=');
-      grid.AddRow({line.substr(0, equals), equals == String::npos ? String() : line.substr(equals + 1)});
-    }
-  };
-  const auto offer = [&documenter, chosen, show](std::optional<TNDocVersion> version) {
-    const TDocumenter before = chosen();
-    std::vector<Ui::TItem> items;
-    for (const TDocumenterRow& row : DocumenterRows) {
-      if (IsOffered(row.Documenter, version)) items.emplace_back(String(row.Caption), row.Documenter);
-    }
-    documenter.SetItems(std::move(items));
-    documenter.SetValue(static_cast<int32_t>(IsOffered(before, version) ? before : docDefault));
-    show();
-  };
-  offer(std::nullopt);
-  page.State<TNDocVersionListener>().VersionChanged = offer;
-  documenter.OnChange += show;
+  view.Documenter.OnChange += [view] { view.Show(); };
 
   for (const TDocumenterRow& row : DocumenterRows) {
     if (row.List.empty()) continue;
     page.Bind({String(row.List),
-               [&lists, documenter = row.Documenter](const Variant& stored) {
-                 lists.Lists[documenter].SetText(stored.AsString());
+               [view, documenter = row.Documenter](const Variant& stored) {
+                 view.Lists.Lists[documenter].SetText(stored.AsString());
                },
-               [&lists, saveGrid, documenter = row.Documenter](const Variant& stored) -> std::optional<Variant> {
-                 saveGrid();
+               [view, documenter = row.Documenter](const Variant& stored) -> std::optional<Variant> {
+                 view.SaveGrid();
                  TStringList before;
                  before.SetText(stored.AsString());
-                 const String after = lists.Lists[documenter].GetText();
+                 const String after = view.Lists.Lists[documenter].GetText();
                  return after == before.GetText() ? std::nullopt : std::optional<Variant>(after);
                },
                [](const Variant&) { return Variant(u"Title=Sample\r\nOutputDirectory=\r\n"); }});
   }
   page.Bind({u"Documenter",
-             [&documenter, &lists, &page, offer](const Variant& stored) {
-               lists.Shown = docDefault;
-               documenter.SetValue(stored.AsInteger());
+             [view, &page](const Variant& stored) {
+               view.Lists.Shown = docDefault;
+               view.Documenter.SetValue(stored.AsInteger());
                const Variant version = TBoundProperty::Find(page.Subject(), u"NDocVersion")->GetValue();
-               offer(static_cast<TNDocVersion>(version.AsInteger()));
+               view.Offer(static_cast<TNDocVersion>(version.AsInteger()));
              },
-             [chosen](const Variant& stored) -> std::optional<Variant> {
-               if (static_cast<int>(chosen()) == stored.AsInteger()) return std::nullopt;
-               return Variant(static_cast<int32_t>(chosen()));
+             [view](const Variant& stored) -> std::optional<Variant> {
+               if (static_cast<int>(view.Chosen()) == stored.AsInteger()) return std::nullopt;
+               return Variant(static_cast<int32_t>(view.Chosen()));
              },
              [](const Variant& stored) {
                return Variant(static_cast<int32_t>(stored.AsInteger() == int(docJavaDoc) ? docLaTeX : docJavaDoc));
              }});
+}
 
+/// Adds a property below the last, or deletes the selected one; the grid keeps one row, emptied.
+void AddGridButtons(TPageBuilder& page, Ui::TTable& grid, const TDocumenterLists& lists) {
   page.Row([&] {
     Ui::TButton& add = page.Button(u"&Add", [&grid] {
       grid.SetIndex(grid.AddRow({{}, {}}));
@@ -284,6 +310,15 @@ void NDocDocumenterFrame(TPageBuilder& page) {
       return index > 0 || (index == 0 && !grid.Row(0).Text().empty());
     });
   });
+}
+
+}  // namespace
+
+void NDocDocumenterFrame(TPageBuilder& page) {
+  page.Name(u"Documenter");
+  const TDocumenterView view = AddDocumenterControls(page);
+  BindDocumenters(page, view);
+  AddGridButtons(page, view.Grid, view.Lists);
 }
 
 void NDocOptionsFrame(TPageBuilder& page) {

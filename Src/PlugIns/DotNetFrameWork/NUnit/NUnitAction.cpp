@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Core/Actions/ExecuteBaseAction.h"
 #include "Core/Options/ToolLocation.h"
 #include "Core/Process/SwitchTable.h"
@@ -194,19 +195,19 @@ String TCZNUnitAction::GetStartingDir(StringView executable) {
 }
 
 std::optional<String> TCZNUnitAction::ResultFile() {
-  const std::optional<String> file = TryExpandExpression(u"XML Output File", XMLOutputFile, TIfBlank::Allow);
+  // An earlier run's file is deleted before the runner writes it again.
+  const std::optional<Os::TWrittenPath> file =
+      TryExpandDestination(*this, u"XML Output File", XMLOutputFile, Os::TGuardedOperation::Write, TIfBlank::Allow);
   if (!file) return std::nullopt;
-  FIsTemporary = Trim(*file).empty();
-  return FIsTemporary ? Os::TFileInfo::GetTemporaryFileName(u"CZN") : Absolute(*file);
+  FIsTemporary = Trim(file->Expanded).empty();
+  return FIsTemporary ? Os::TFileInfo::GetTemporaryFileName(u"CZN") : Absolute(file->Expanded);
 }
 
 bool TCZNUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (NUnitVersion != Version26 && NUnitVersion != Version30)
     throw EInvalidOperation(u"Unknown NUnit version selected in action. Unable to generate command line.");
   commandLine.DefValueSep = u"";
-  const TSwitchExpander expand = [this](StringView caption, StringView text, TRequired required) {
-    return TryExpandExpression(caption, text, required == TRequired::Yes ? TIfBlank::Fail : TIfBlank::Allow);
-  };
+  const TSwitchExpander expand = SwitchExpander();
   const std::optional<std::vector<String>> inputs = Inputs();
   if (!inputs) return false;
   for (const String& file : *inputs) commandLine.AddArgument({}, file, TQuoted::qtDouble);

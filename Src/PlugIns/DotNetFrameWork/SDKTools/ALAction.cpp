@@ -47,7 +47,7 @@ const TSwitch<TALGenericAL> Switches[] = {
 };
 
 bool TALGenericAL::GetCommandLine(ICommandLineBuilder& commandLine) {
-  return AddSwitches(commandLine, *this, Switches, SwitchExpander(*this));
+  return AddSwitches(commandLine, *this, Switches, SwitchExpander());
 }
 
 }  // namespace

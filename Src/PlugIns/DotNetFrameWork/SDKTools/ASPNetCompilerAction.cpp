@@ -104,7 +104,7 @@ const TSwitch<T> Switches[] = {
 };
 
 bool TASPNetCompilerAction::GetCommandLine(ICommandLineBuilder& commandLine) {
-  return AddSwitches(commandLine, *this, Switches, SwitchExpander(*this));
+  return AddSwitches(commandLine, *this, Switches, SwitchExpander());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ const TSwitch<T> Switches[] = {
 };
 
 bool TASPIISRegGeneric::GetCommandLine(ICommandLineBuilder& commandLine) {
-  if (!AddSwitches(commandLine, *this, Switches, SwitchExpander(*this))) return false;
+  if (!AddSwitches(commandLine, *this, Switches, SwitchExpander())) return false;
   FRunGood = true;
   return true;
 }

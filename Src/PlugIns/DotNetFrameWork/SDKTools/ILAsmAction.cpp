@@ -77,8 +77,6 @@ bool TCZMSILAssemblerAction::Validate(ICZActionValidationError& error) {
 /// A key source ("@" and its name) stays as it is; a key file is made absolute.
 String KeyPath(StringView key) { return key.starts_with(u'@') ? String(key) : Os::AbsolutePath(key); }
 
-constexpr auto always = [](const T&) { return true; };
-
 template <int32_t T::*Value>
 String Decimal(const T& self) {
   return IntToStr(self.*Value);
@@ -106,7 +104,7 @@ const TSwitch<T> Files[] = {
 
 bool TCZMSILAssemblerAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (!Inherited::GetCommandLine(commandLine)) return false;
-  const TSwitchExpander expand = SwitchExpander(*this);
+  const TSwitchExpander expand = SwitchExpander();
   commandLine.DefValueSep = u"=";
   AddSwitches(commandLine, *this, Overrides);
   commandLine.DefValueSep = u"";

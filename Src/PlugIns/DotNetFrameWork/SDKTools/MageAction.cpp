@@ -106,8 +106,6 @@ bool TCZMageAction::Validate(ICZActionValidationError& error) {
   return ValidateRows(error, *this, Checks) && valid;
 }
 
-constexpr auto always = [](const T&) { return true; };
-
 String WithoutTrailingBackslashes(StringView path) {
   const size_t end = path.find_last_not_of(u'\\');
   return String(path.substr(0, end == StringView::npos ? 0 : end + 1));
@@ -154,7 +152,7 @@ const TSwitch<T> UpdateSwitches[] = {
 };
 
 bool TCZMageAction::SetGlobalArguments(ICommandLineBuilder& commandLine) {
-  if (!AddSwitches(commandLine, *this, GlobalSwitches, SwitchExpander(*this))) return false;
+  if (!AddSwitches(commandLine, *this, GlobalSwitches, SwitchExpander())) return false;
   const std::optional<String> password = TryExpandExpression(u"CertPassword", CertPassword, TIfBlank::Allow);
   if (!password) return false;
   if (!password->empty()) commandLine.AddPasswordArgument(u"-Password", *password, TQuoted::qtDouble);
@@ -163,17 +161,17 @@ bool TCZMageAction::SetGlobalArguments(ICommandLineBuilder& commandLine) {
 
 bool TCZMageAction::SetApplicationArguments(ICommandLineBuilder& commandLine) {
   commandLine.AddArgument(u"-New Application", {}, TQuoted::qtNone);
-  return SetGlobalArguments(commandLine) && AddSwitches(commandLine, *this, ApplicationSwitches, SwitchExpander(*this));
+  return SetGlobalArguments(commandLine) && AddSwitches(commandLine, *this, ApplicationSwitches, SwitchExpander());
 }
 
 bool TCZMageAction::SetDeploymentArguments(ICommandLineBuilder& commandLine) {
   commandLine.AddArgument(u"-New Deployment", {}, TQuoted::qtNone);
-  return SetGlobalArguments(commandLine) && AddSwitches(commandLine, *this, DeploymentSwitches, SwitchExpander(*this));
+  return SetGlobalArguments(commandLine) && AddSwitches(commandLine, *this, DeploymentSwitches, SwitchExpander());
 }
 
 bool TCZMageAction::SetUpdateArguments(ICommandLineBuilder& commandLine) {
   commandLine.AddArgument(u"-Update", {}, TQuoted::qtNone);
-  return AddSwitches(commandLine, *this, UpdateSwitches, SwitchExpander(*this)) && SetGlobalArguments(commandLine);
+  return AddSwitches(commandLine, *this, UpdateSwitches, SwitchExpander()) && SetGlobalArguments(commandLine);
 }
 
 bool TCZMageAction::GetCommandLine(ICommandLineBuilder& commandLine) {

@@ -72,8 +72,6 @@ bool TCZRegasmAction::Validate(ICZActionValidationError& error) {
 /// ":" and the file, in double quotes as a whole; nothing without a file.
 String ColonAndFile(StringView file) { return u"\":" + Os::AbsolutePath(file) + u"\""; }
 
-constexpr auto always = [](const T&) { return true; };
-
 const TSwitch<T> Switches[] = {
     {{}, always, &T::AssemblyPath, u"Assembly", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
     {u"/unregister", [](const T& self) { return self.RegAsmMode == asmUnregister; }},
@@ -96,7 +94,7 @@ const TSwitch<T> Options[] = {
 
 bool TCZRegasmAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep = u"";
-  const TSwitchExpander expand = SwitchExpander(*this);
+  const TSwitchExpander expand = SwitchExpander();
   if (!AddSwitches(commandLine, *this, Switches, expand)) return false;
   // A switch whose file expands to nothing stands alone.
   for (const TSwitch<T>& row : Files) {

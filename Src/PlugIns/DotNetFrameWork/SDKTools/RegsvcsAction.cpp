@@ -68,7 +68,6 @@ void TRegsvcsAction::Describe(TClassBuilder<TRegsvcsAction>& self) {
   self.Property(u"QuietMode", &T::QuietMode);
 }
 
-constexpr auto always = [](const T&) { return true; };
 bool Registers(const T& self) { return self.CreateMode != raUninstall; }
 
 const TSwitch<T> Modes[] = {
@@ -96,7 +95,7 @@ const TSwitch<T> Options[] = {
 bool TRegsvcsAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   AddSwitches(commandLine, *this, Modes);
   commandLine.DefValueSep = u":";
-  return AddSwitches(commandLine, *this, Options, SwitchExpander(*this));
+  return AddSwitches(commandLine, *this, Options, SwitchExpander());
 }
 
 }  // namespace

@@ -12,8 +12,6 @@ namespace {
 using enum TSNExtractFromType;
 using enum TSNExtractToType;
 
-constexpr auto always = [](const auto&) { return true; };
-
 /// Runs the SDK's strong-name tool.
 class TSNBaseAction : public TCZDotNetAction {
   CZ_CLASS(TSNBaseAction, TCZDotNetAction)
@@ -25,7 +23,7 @@ class TSNBaseAction : public TCZDotNetAction {
   /// Adds the switches, expanding their values; false at the first that fails.
   template <class Action, size_t Count>
   bool Add(ICommandLineBuilder& commandLine, const TSwitch<Action> (&switches)[Count]) {
-    return AddSwitches(commandLine, static_cast<const Action&>(*this), switches, SwitchExpander(*this));
+    return AddSwitches(commandLine, static_cast<const Action&>(*this), switches, SwitchExpander());
   }
 };
 
@@ -77,8 +75,10 @@ class TSNVerifyAssembly final : public TSNBaseAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   bool InterpretResult(int exitCode) override {
-    // Above 127 the tool died by a signal, which answers nothing.
-    return exitCode <= 127 && (exitCode == 0) != FailIfValid;
+    // From 128 on the tool died by a signal, which answers nothing.
+    constexpr int Valid = 0;
+    constexpr int EndedBySignal = 128;
+    return exitCode < EndedBySignal && (exitCode == Valid) != FailIfValid;
   }
 };
 

@@ -46,8 +46,6 @@ bool TTLBExportAction::Validate(ICZActionValidationError& error) {
   return ValidateRows(error, *this, Checks) && valid;
 }
 
-constexpr auto always = [](const T&) { return true; };
-
 const TSwitch<T> Switches[] = {
     {{}, always, &T::AssemblyName, u"AssemblyName", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
     {u"/out:", always, &T::OutputFile, u"OutputFile", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
@@ -58,7 +56,7 @@ const TSwitch<T> Switches[] = {
 
 bool TTLBExportAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep = u"";
-  return AddSwitches(commandLine, *this, Switches, SwitchExpander(*this));
+  return AddSwitches(commandLine, *this, Switches, SwitchExpander());
 }
 
 }  // namespace

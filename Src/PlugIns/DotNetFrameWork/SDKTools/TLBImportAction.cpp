@@ -76,8 +76,6 @@ bool TTLBImportAction::Validate(ICZActionValidationError& error) {
   return ValidateRows(error, *this, Checks) && valid;
 }
 
-constexpr auto always = [](const T&) { return true; };
-
 const TSwitch<T> Names[] = {
     {u"/out:", always, &T::AssemblyOutFile, u"AssemblyOutFile", TRequired::No, TQuoted::qtDouble, Os::AbsolutePath},
     {u"/namespace:", always, &T::Namespace, u"Namespace", TRequired::No, TQuoted::qtDouble},
@@ -108,7 +106,7 @@ bool TTLBImportAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   // The tool's own form: the file, a backslash and the number.
   commandLine.AddArgument({}, Os::AbsolutePath(*library) + (resource->empty() ? u"" : u"\\" + *resource),
                           TQuoted::qtDouble);
-  const TSwitchExpander expand = SwitchExpander(*this);
+  const TSwitchExpander expand = SwitchExpander();
   if (!AddSwitches(commandLine, *this, Names, expand)) return false;
   for (int i = 0; i < References.Count(); ++i) {
     const std::optional<String> reference =

@@ -2,6 +2,7 @@
 
 #include <hunspell.h>
 
+#include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/SharedLibrary.h"
@@ -59,9 +60,19 @@ TDictionary::TDictionary(StringView affixFile, StringView wordFile) {
   for (const StringView file : {affixFile, wordFile}) {
     if (!Os::FileExists(file)) throw EDictionaryError(u"Unable to find Dictionary file: " + file);
   }
-  const TBytes affix = Os::ToNativePath(affixFile);
-  const TBytes words = Os::ToNativePath(wordFile);
-  Hunhandle* speller = LibHunspell().create(affix.c_str(), words.c_str());
+  // libhunspell opens the files itself, and would wait for ever on a FIFO: it is given files that are open already,
+  // and so known to be regular.
+  const auto open = [&](StringView file) {
+    try {
+      return Os::TFile(file, Os::TOpenMode::Read);
+    } catch (const Os::EOSError& error) {
+      throw EDictionaryError(u"Unable to open the dictionary " + wordFile + u": " + error.Message());
+    }
+  };
+  const Os::TFile affix = open(affixFile);
+  const Os::TFile words = open(wordFile);
+  Hunhandle* speller = LibHunspell().create(Os::ToNativePath(affix.NameForLibraries()).c_str(),
+                                            Os::ToNativePath(words.NameForLibraries()).c_str());
   if (!speller) throw EDictionaryError(u"Unable to open the dictionary " + wordFile);
   FHandle.reset(new THandle{speller, TEncoding::Utf8});
   const char* encoding = LibHunspell().get_dic_encoding(speller);

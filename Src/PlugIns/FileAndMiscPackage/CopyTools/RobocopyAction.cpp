@@ -1,5 +1,6 @@
 #include "PlugIns/FileAndMiscPackage/CopyTools/RobocopyAction.h"
 
+#include "Core/Actions/Destination.h"
 #include "Core/Process/SwitchTable.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
@@ -70,9 +71,14 @@ String TCZRobocopyAction::GetExecutable() { return ExpandExpression(Location());
 
 bool TCZRobocopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep.clear();
-  if (!AddFolder(commandLine, u"Source Dir", SourceDir) || !AddFolder(commandLine, u"Destination Dir", DestDir) ||
-      !AddFilesParameter(commandLine))
-    return false;
+  const std::optional<String> source = TryExpandExpression(u"Source Dir", SourceDir);
+  // The destination receives files, and a mirror purges it.
+  const std::optional<Os::TWrittenPath> destination =
+      source ? TryExpandDestination(*this, u"Destination Dir", DestDir, Os::TGuardedOperation::Copy) : std::nullopt;
+  if (!destination) return false;
+  AddFolder(commandLine, *source);
+  AddFolder(commandLine, destination->Expanded);
+  if (!AddFilesParameter(commandLine)) return false;
   commandLine.AddArgument(u"/NP", {}, TQuoted::qtNone);
   commandLine.AddArgument(u"/R:", IntToStr(Retries), TQuoted::qtNone);
   commandLine.AddArgument(u"/W:", IntToStr(RetryWaitSec), TQuoted::qtNone);
@@ -81,12 +87,9 @@ bool TCZRobocopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   return AddLogFile(commandLine);
 }
 
-bool TCZRobocopyAction::AddFolder(ICommandLineBuilder& commandLine, StringView label, StringView folder) {
-  const std::optional<String> path = TryExpandExpression(label, folder);
-  if (!path) return false;
-  commandLine.AddArgument({}, Contains(*path, u" ") ? Os::ExcludeTrailingPathDelimiter(*path) : *path,
+void TCZRobocopyAction::AddFolder(ICommandLineBuilder& commandLine, StringView path) {
+  commandLine.AddArgument({}, Contains(path, u" ") ? Os::ExcludeTrailingPathDelimiter(path) : String(path),
                           TQuoted::qtAutoDouble);
-  return true;
 }
 
 bool TCZRobocopyAction::AddEachLine(ICommandLineBuilder& commandLine, StringView name, const TStringList& lines,

@@ -52,7 +52,7 @@ class TCZRobocopyAction : public TCZExecuteAbstractAction {
                    StringView label);
 
  private:
-  bool AddFolder(ICommandLineBuilder& commandLine, StringView label, StringView folder);
+  void AddFolder(ICommandLineBuilder& commandLine, StringView path);
   bool AddLogFile(ICommandLineBuilder& commandLine);
 };
 

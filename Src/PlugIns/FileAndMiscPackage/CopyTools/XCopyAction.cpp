@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Core/Actions/ExecuteBaseAction.h"
 #include "Core/Process/SwitchTable.h"
 #include "Platform/Files/FileInfo.h"
@@ -133,10 +134,11 @@ bool TCZXCopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep.clear();
   const std::optional<String> source = TryExpandExpression(u"Source", Source);
   if (!source) return false;
-  const std::optional<String> destination = TryExpandExpression(u"Destination", Destination);
+  const std::optional<Os::TWrittenPath> destination =
+      TryExpandDestination(*this, u"Destination", Destination, Os::TGuardedOperation::Copy);
   if (!destination) return false;
 
-  String folder = StripQuotes(*destination);
+  String folder = StripQuotes(destination->Expanded);
   folder.erase(folder.find_last_not_of(Os::PathDelimiters) + 1);
   commandLine.AddArgument({}, *source, TQuoted::qtDouble);
   commandLine.AddArgument({}, folder + u"/", TQuoted::qtDouble);

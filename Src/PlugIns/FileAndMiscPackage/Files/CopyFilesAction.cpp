@@ -6,7 +6,7 @@ namespace {
 class TCopyFilesAction final : public TCustomCopyFilesAction {
   CZ_CLASS(TCopyFilesAction, TCustomCopyFilesAction)
  protected:
-  TVerb Verb() const override { return {u"Copy", u"Copying", u"Copied"}; }
+  TVerb Verb() const override { return {u"Copy", u"Copying", u"Copied", Os::TGuardedOperation::Copy}; }
 
   void DoCopyMove(const Os::TFolderEntry& source, StringView target, Os::TOverwrite overwrite,
                   const Os::TCopyProgress& progress) override {

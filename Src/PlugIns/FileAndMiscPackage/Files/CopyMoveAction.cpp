@@ -78,14 +78,15 @@ bool TCustomCopyFilesAction::Validate(ICZActionValidationError& error) {
 bool TCustomCopyFilesAction::Execute() {
   FFilesAffected = 0;
   std::optional<Os::TWrittenPath> spec = TryExpandPath(u"Source File Spec", FFileSpec);
-  const std::optional<String> target = spec ? TryExpandExpression(u"Target File Spec", Target) : std::nullopt;
+  std::optional<Os::TWrittenPath> target = spec ? TryExpandPath(u"Target File Spec", Target) : std::nullopt;
   if (!target) return false;
   spec->Expanded = Trim(spec->Expanded);
+  target->Expanded = Trim(target->Expanded);
 
-  SendMessage(Format(u"%s files: %s -> %s", Verb().Progressive, spec->Expanded, Trim(*target)));
+  SendMessage(Format(u"%s files: %s -> %s", Verb().Progressive, spec->Expanded, target->Expanded));
   const auto summary = [this] { return Format(u"%d files %s", FFilesAffected, LowerCase(Verb().Past)); };
   try {
-    TransferAll(*spec, Trim(*target));
+    TransferAll(*spec, *target);
   } catch (const Exception& error) {
     SendMessage(error.Message(), Error);
     if (const auto* failure = dynamic_cast<const TFailure*>(&error)) {
@@ -100,11 +101,13 @@ bool TCustomCopyFilesAction::Execute() {
   return true;
 }
 
-void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, StringView target) {
+void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, const Os::TWrittenPath& writtenTarget) {
   TMessageGroup group(*this, u"Files " + Verb().Past, LogFilesAffected);
   const String& spec = writtenSpec.Expanded;
+  const String& target = writtenTarget.Expanded;
   try {
     CheckFileSpec(writtenSpec);
+    Os::GuardDestination(writtenTarget, Verb().Operation);
   } catch (const Os::EOSError& error) {
     TFailure failure = FileFailure(spec, target, u"Win32 Error : " + error.SystemMessage());
     if (dynamic_cast<const Os::EGuardedPath*>(&error)) failure.Explanation = error.Message();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/FileOperations.h"
 #include "PlugIns/FileAndMiscPackage/Package.h"
 
@@ -25,9 +26,10 @@ class TCustomCopyFilesAction : public TCZAction {
   void SetRecurse(bool recurse);
   void SetTargetIsDir(bool isDir);
 
-  /// "Copy", "Copying" and "Copied".
+  /// "Copy", "Copying" and "Copied", and what the guard calls it.
   struct TVerb {
     StringView Present, Progressive, Past;
+    Os::TGuardedOperation Operation;
   };
   virtual TVerb Verb() const = 0;
 
@@ -54,7 +56,7 @@ class TCustomCopyFilesAction : public TCZAction {
  private:
   class TFailure;
 
-  void TransferAll(const Os::TWrittenPath& spec, StringView target);
+  void TransferAll(const Os::TWrittenPath& spec, const Os::TWrittenPath& target);
   void TransferFile(const Os::TFolderEntry& source, StringView target);
   TFailure FileFailure(StringView source, StringView target, StringView reason) const;
 

@@ -24,7 +24,7 @@ class TDeleteFilesAction final : public TCZAction {
 
  private:
   bool DeleteMatches(const Os::TWrittenPath& spec);
-  bool Delete(const Os::TFolderEntry& file);
+  bool Delete(const Os::TOpenedFolder& folder, const Os::TFolderEntry& file);
   bool FailToDelete(StringView path, int code) {
     return Fail({u"Error deleting file : " + path, u"Error Reason: " + Os::SysErrorMessage(code)});
   }
@@ -74,19 +74,26 @@ bool TDeleteFilesAction::DeleteMatches(const Os::TWrittenPath& spec) {
   if (Os::ExtractFilePath(expanded).size() <= 1)
     return Fail({u"Unable to delete files: " + expanded, u"File spec must include a path"});
   SendMessage(u"Deleting files matching filespec: " + expanded);
+  const String folder = Os::ExtractFilePath(expanded);
+  const String mask = Os::ExtractFileName(expanded);
+  std::optional<Os::TOpenedFolder> opened;
   try {
     Os::GuardFileSpec(spec, Os::TGuardedOperation::Delete, Os::TDepth::Folder);
-  } catch (const Os::EGuardedPath& error) {
+    if (mask.empty() || !Os::DirectoryExists(folder)) return true;
+    // The files go through the folder that was opened and checked, whatever its path leads to meanwhile.
+    const Os::TScope scope = Os::TakesEveryName(mask) ? Os::TScope::Everything : Os::TScope::Matches;
+    opened.emplace(folder, Os::TLinks::Follow, scope, u"delete");
+  } catch (const Os::EOSError& error) {
     return FailWith(*this, u"Error deleting file : " + expanded, u"Error Reason: ", error);
   }
-  return Os::SearchFileSpec(expanded, [this](const Os::TFolderEntry& entry, StringView) { return Delete(entry); });
+  return std::ranges::all_of(opened->List(mask), [&](const Os::TFolderEntry& entry) { return Delete(*opened, entry); });
 }
 
-bool TDeleteFilesAction::Delete(const Os::TFolderEntry& file) {
+bool TDeleteFilesAction::Delete(const Os::TOpenedFolder& folder, const Os::TFolderEntry& file) {
   if (file.Status.IsFolder() || file.Attributes({Os::TFileAttribute::System}).Contains(Os::TFileAttribute::System))
     return true;
   try {
-    Os::DeleteFile(file.Path, DeleteReadOnly ? Os::TDeletion::Forced : Os::TDeletion::Plain);
+    folder.DeleteFile(file, DeleteReadOnly ? Os::TDeletion::Forced : Os::TDeletion::Plain);
   } catch (const Os::EOSError& error) {
     return FailToDelete(file.Path, error.Code());
   }

@@ -66,8 +66,10 @@ bool TCZFileSetCopyMoveAction::DoFileSetOperation(ICZFileSet& fileSet) {
       fileSet.RefreshFileSet(this);
     }
     if (Move) fileSet.GuardWholesale(Os::TGuardedOperation::Move, Os::TDepth::Folder);
-    const std::optional<String> destination = TryExpandExpression(u"Destination Folder", DestinationFolder);
-    if (!destination || !ProcessAll(fileSet, *destination)) return false;
+    const std::optional<Os::TWrittenPath> destination = TryExpandPath(u"Destination Folder", DestinationFolder);
+    if (!destination) return false;
+    Os::GuardDestination(*destination, Move ? Os::TGuardedOperation::Move : Os::TGuardedOperation::Copy);
+    if (!ProcessAll(fileSet, destination->Expanded)) return false;
   } catch (const ECopyMoveError& error) {
     return Fail(error.Message());
   } catch (const Exception& error) {

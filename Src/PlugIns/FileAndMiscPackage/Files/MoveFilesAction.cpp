@@ -7,7 +7,7 @@ namespace {
 class TMoveFilesAction final : public TCustomCopyFilesAction {
   CZ_CLASS(TMoveFilesAction, TCustomCopyFilesAction)
  protected:
-  TVerb Verb() const override { return {u"Move", u"Moving", u"Moved"}; }
+  TVerb Verb() const override { return {u"Move", u"Moving", u"Moved", Os::TGuardedOperation::Move}; }
 
   void CheckFileSpec(const Os::TWrittenPath& spec) const override {
     Os::GuardFileSpec(spec, Os::TGuardedOperation::Move, FRecurse ? Os::TDepth::Tree : Os::TDepth::Folder);

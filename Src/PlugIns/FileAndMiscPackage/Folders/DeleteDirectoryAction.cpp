@@ -114,11 +114,17 @@ void TDeleteDirectoryAction::Delete(const Os::TWrittenPath& path) {
   };
   // Of a link, only the link goes, also when "." or ".." follow it.
   const String folder = Os::EntryOf(path.Expanded);
+  // A tree is opened once, and emptied and removed through what was opened, whatever its path leads to meanwhile.
+  std::optional<Os::TOpenedFolder> opened;
   if (DeleteTree && Os::GetFileStatus(folder, Os::TLinks::Keep).IsFolder()) {
-    if (DeleteReadOnly) Os::ChangeFileAttributes(folder, {}, {Os::TFileAttribute::ReadOnly});
-    Os::CleanFolder(folder, DeleteReadOnly ? Os::TDeletion::Forced : Os::TDeletion::Plain, {}, TTreeDeletion(*this));
+    opened.emplace(folder, Os::TLinks::Keep, Os::TScope::Everything, u"clean directory");
+    if (DeleteReadOnly) opened->ClearReadOnly();
+    TTreeDeletion observer(*this);
+    opened->Empty(DeleteReadOnly ? Os::TDeletion::Forced : Os::TDeletion::Plain, {}, observer);
   }
+  // An empty folder or a link goes by its path, where a swap can only make the removal fail.
   const auto remove = [&] {
+    if (opened) return opened->Remove();
     try {
       Os::RemoveDir(folder);
       return 0;

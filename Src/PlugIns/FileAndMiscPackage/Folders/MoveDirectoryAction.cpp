@@ -41,17 +41,19 @@ bool TCZMoveDirectoryAction::Validate(ICZActionValidationError& error) {
 
 bool TCZMoveDirectoryAction::Execute() {
   const std::optional<Os::TWrittenPath> path = TryExpandPath(u"Directory", Directory);
-  const std::optional<String> target =
-      path ? TryExpandExpression(u"DestinationDirectory", DestinationDirectory) : std::nullopt;
-  if (!target) return false;
+  const std::optional<Os::TWrittenPath> destination =
+      path ? TryExpandPath(u"DestinationDirectory", DestinationDirectory) : std::nullopt;
+  if (!destination) return false;
   const String& source = path->Expanded;
+  const String& target = destination->Expanded;
   try {
     Os::GuardPath(*path, Os::TGuardedOperation::Move);
-    Os::RenamePath(source, *target);
+    Os::GuardDestination(*destination, Os::TGuardedOperation::Move);
+    Os::RenamePath(source, target);
   } catch (const Os::EOSError& error) {
-    return FailWith(*this, Format(u"Error moving Directory : %s to : %s", source, *target), u"Error : ", error);
+    return FailWith(*this, Format(u"Error moving Directory : %s to : %s", source, target), u"Error : ", error);
   }
-  SendMessage(Format(u"Directory : %s moved to : %s", source, *target), Success);
+  SendMessage(Format(u"Directory : %s moved to : %s", source, target), Success);
   return true;
 }
 

@@ -55,8 +55,9 @@ bool TRenameDirAction::Execute() {
   if (!(RenameDir ? Os::DirectoryExists(*source) : Os::FileExists(*source)))
     return Fail(Format(u"%s \"%s\" doesn't exist", kind, *source));
 
-  const std::optional<String> name = TryExpandExpression(u"New Name", NewDirName);
-  if (!name) return false;
+  const std::optional<Os::TWrittenPath> newName = TryExpandPath(u"New Name", NewDirName);
+  if (!newName) return false;
+  const String* name = &newName->Expanded;
   if (RenameDir && name->find_first_of(u"/\\:") != String::npos) {
     return Fail({u"Error: New name contains illegal characters",
                  u"Make sure new name does not contain path or drive information"});
@@ -66,6 +67,8 @@ bool TRenameDirAction::Execute() {
                             : *name;
   try {
     if (RenameDir) Os::GuardPath(*path, Os::TGuardedOperation::Rename);
+    // A bare name stays beside the source; one with a folder is a path like any other destination.
+    if (!Os::ExtractFilePath(*name).empty()) Os::GuardDestination(*newName, Os::TGuardedOperation::Rename);
     Os::RenamePath(*source, target,
                    !RenameDir && OverWriteExisting ? Os::TOverwrite::UnlessReadOnly : Os::TOverwrite::Never);
   } catch (const Os::EOSError& error) {

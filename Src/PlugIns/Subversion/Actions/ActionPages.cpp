@@ -10,9 +10,11 @@ namespace Norvik::SubversionPackage {
 namespace {
 
 using namespace Ui;
-using enum TSvnAction;
 
 constexpr StringView AllFilesFilter = u"All Files (*.*)|*.*";
+
+/// Whether the first page shows Path, which some actions do not take.
+enum class TPathField { Shown, Hidden };
 
 /// What the two buttons of a Path, Source or Destination field open.
 enum class TButtons {
@@ -116,12 +118,11 @@ void ServerSide(TPageBuilder& page, StringView caption, StringView property, Str
 }
 
 /// Path and work folder, which every first page but that of Pin Externals has.
-TEdit& BaseFields(TPageBuilder& page, StringView pathCaption, TButtons pathButtons, bool pathShown = true) {
+void BaseFields(TPageBuilder& page, StringView pathCaption, TButtons pathButtons, bool pathShown = true) {
   page.Name(u"Command Options");
   TEdit& path = TargetField(page, pathCaption, u"Path", pathButtons);
   path.Visible = path.Visible && pathShown;
   page.Folder(u"Work folder :", u"WorkFolder", u"Select Work Folder");
-  return path;
 }
 
 void StatusFields(TPageBuilder& page) {
@@ -242,90 +243,115 @@ void GenericFields(TPageBuilder& page) {
   Login(page);
 }
 
+/// The first page of most actions: path and work folder, then what `fields` adds.
+void DetailsPage(TPageBuilder& page, StringView pathCaption, TPathField path, const std::function<void()>& fields) {
+  BaseFields(page, pathCaption, TButtons::PathsAndUrls, path == TPathField::Shown);
+  fields();
+  page.Name(u"Details");
+}
+
+/// Checkout's and Export's: a revision of Source into a local Destination.
+void FetchPage(TPageBuilder& page, TButtons sourceButtons) {
+  DetailsPage(page, u"Path :", TPathField::Hidden, [&page, sourceButtons] {
+    Revision(page);
+    TargetField(page, u"Source :", u"Source", sourceButtons);
+    TargetField(page, u"Destination :", u"Destination", TButtons::FolderOnly);
+    Login(page);
+  });
+}
+
+void CopyFields(TPageBuilder& page) {
+  Revision(page);
+  TargetField(page, u"Source :", u"Source", TButtons::FolderAndUrl);
+  TEdit& destination = TargetField(page, u"Destination :", u"Destination", TButtons::FolderAndUrl);
+  for (const Ref<TControl>& button : destination.Children()) {
+    button->EnableWhen([&destination] { return HoldsNoVariable(destination); });
+  }
+  ServerSide(page, u"Server side copy", u"ServerSideCopy",
+             u"Enable this option when both source and destination are server side locations and a working "
+             u"folder is not required");
+  CommitMessage(page);
+  Login(page);
+}
+
 }  // namespace
 
-void SubversionActionFrame(TPageBuilder& page) {
-  const TSvnAction action = page.Subject<TCZSubversionBaseAction>().Row.Action;
-  if (action == Info) {
-    page.Name(u"Details");
-    return InfoFields(page);
-  }
-  if (action == Switch) {
-    page.Name(u"Details");
-    return SwitchFields(page);
-  }
-  const bool pathShown = action != Checkout && action != Copy && action != Export && action != Import;
-  BaseFields(page, action == Commit ? u"Items to commit :" : u"Path :", TButtons::PathsAndUrls, pathShown);
-  switch (action) {
-    case Add:
-    case Revert:
-      page.File(u"Targets :", u"Targets", {.Title = u"Select Targets File", .Filter = AllFilesFilter});
-      break;
-    case Checkout:
-      Revision(page);
-      TargetField(page, u"Source :", u"Source", TButtons::UrlsOnly);
-      TargetField(page, u"Destination :", u"Destination", TButtons::FolderOnly);
-      Login(page);
-      break;
-    case Cleanup: return;
-    case Commit: {
-      CommitMessage(page);
-      Login(page);
-      page.OnValidate += [&page](bool&) {
-        if (Trim(page.Find<TEdit>(u"Comment").GetText()).empty()) {
-          ShowMessage({.Text = u"Warning: the commit message is empty", .Kind = TMessageKind::Warning});
-        }
-      };
-      break;
-    }
-    case Copy: {
-      Revision(page);
-      TargetField(page, u"Source :", u"Source", TButtons::FolderAndUrl);
-      TEdit& destination = TargetField(page, u"Destination :", u"Destination", TButtons::FolderAndUrl);
-      for (const Ref<TControl>& button : destination.Children()) {
-        button->EnableWhen([&destination] { return HoldsNoVariable(destination); });
+void SubversionTargetsFrame(TPageBuilder& page) {
+  DetailsPage(page, u"Path :", TPathField::Shown, [&page] {
+    page.File(u"Targets :", u"Targets", {.Title = u"Select Targets File", .Filter = AllFilesFilter});
+  });
+}
+
+void SubversionCheckoutFrame(TPageBuilder& page) { FetchPage(page, TButtons::UrlsOnly); }
+
+void SubversionCleanupFrame(TPageBuilder& page) { BaseFields(page, u"Path :", TButtons::PathsAndUrls); }
+
+void SubversionCommitFrame(TPageBuilder& page) {
+  DetailsPage(page, u"Items to commit :", TPathField::Shown, [&page] {
+    CommitMessage(page);
+    Login(page);
+    page.OnValidate += [&page](bool&) {
+      if (Trim(page.Find<TEdit>(u"Comment").GetText()).empty()) {
+        ShowMessage({.Text = u"Warning: the commit message is empty", .Kind = TMessageKind::Warning});
       }
-      ServerSide(page, u"Server side copy", u"ServerSideCopy",
-                 u"Enable this option when both source and destination are server side locations and a working "
-                 u"folder is not required");
-      CommitMessage(page);
-      Login(page);
-      break;
-    }
-    case Delete:
-      page.Name(u"Delete Options");
-      page.Text(u"Commit message :", u"Comment");
-      return;
-    case Export:
-      Revision(page);
-      TargetField(page, u"Source :", u"Source", TButtons::FolderAndUrl);
-      TargetField(page, u"Destination :", u"Destination", TButtons::FolderOnly);
-      Login(page);
-      break;
-    case Generic: GenericFields(page); break;
-    case Import:
-      TargetField(page, u"Source :", u"Source", TButtons::FolderOnly);
-      TargetField(page, u"Destination :", u"Destination", TButtons::UrlOnly);
-      CommitMessage(page);
-      Login(page);
-      break;
-    case MkDir:
-      ServerSide(page, u"Server side directory", u"ServerSideDir",
-                 u"Use this option when creating a server side directory and no working folder is required");
-      CommitMessage(page);
-      Login(page);
-      break;
-    case Status: StatusFields(page); break;
-    case Update:
-      Revision(page);
-      page.Check(u"Fail on conflicts", u"FailOnConflicts");
-      Login(page);
-      break;
-    case Info:
-    case Switch:
-    case PinExternals: break;
-  }
+    };
+  });
+}
+
+void SubversionCopyFrame(TPageBuilder& page) {
+  DetailsPage(page, u"Path :", TPathField::Hidden, [&page] { CopyFields(page); });
+}
+
+void SubversionDeleteFrame(TPageBuilder& page) {
+  BaseFields(page, u"Path :", TButtons::PathsAndUrls);
+  page.Name(u"Delete Options");
+  page.Text(u"Commit message :", u"Comment");
+}
+
+void SubversionExportFrame(TPageBuilder& page) { FetchPage(page, TButtons::FolderAndUrl); }
+
+void SubversionGenericFrame(TPageBuilder& page) {
+  DetailsPage(page, u"Path :", TPathField::Shown, [&page] { GenericFields(page); });
+}
+
+void SubversionImportFrame(TPageBuilder& page) {
+  DetailsPage(page, u"Path :", TPathField::Hidden, [&page] {
+    TargetField(page, u"Source :", u"Source", TButtons::FolderOnly);
+    TargetField(page, u"Destination :", u"Destination", TButtons::UrlOnly);
+    CommitMessage(page);
+    Login(page);
+  });
+}
+
+void SubversionInfoFrame(TPageBuilder& page) {
   page.Name(u"Details");
+  InfoFields(page);
+}
+
+void SubversionMkDirFrame(TPageBuilder& page) {
+  DetailsPage(page, u"Path :", TPathField::Shown, [&page] {
+    ServerSide(page, u"Server side directory", u"ServerSideDir",
+               u"Use this option when creating a server side directory and no working folder is required");
+    CommitMessage(page);
+    Login(page);
+  });
+}
+
+void SubversionStatusFrame(TPageBuilder& page) {
+  DetailsPage(page, u"Path :", TPathField::Shown, [&page] { StatusFields(page); });
+}
+
+void SubversionSwitchFrame(TPageBuilder& page) {
+  page.Name(u"Details");
+  SwitchFields(page);
+}
+
+void SubversionUpdateFrame(TPageBuilder& page) {
+  DetailsPage(page, u"Path :", TPathField::Shown, [&page] {
+    Revision(page);
+    page.Check(u"Fail on conflicts", u"FailOnConflicts");
+    Login(page);
+  });
 }
 
 void SubversionPinExternalsFrame(TPageBuilder& page) {

@@ -12,8 +12,6 @@
 namespace Norvik::SubversionPackage {
 namespace {
 
-using enum TSVNOption;
-
 /// "--password", then "=" or blanks, then the value as the splitter of the command line reads it: up to a blank that
 /// no quote holds, with backslashes before quotes.
 const TRegularExpression& PasswordPattern() {
@@ -25,49 +23,53 @@ const TRegularExpression& PasswordPattern() {
 
 bool IsUrl(StringView target) { return Contains(target, u"://") || target.starts_with(u"^/"); }
 
-constexpr StringView CaptionOf(TSvnField field) {
+constexpr StringView CaptionOf(TSVNField field) {
   constexpr StringView captions[] = {u"Subversion Location", u"WorkFolder", u"Path", u"Source", u"Destination"};
   return captions[static_cast<size_t>(field)];
 }
 
 }  // namespace
 
-TCZSubversionBaseAction::TCZSubversionBaseAction(const TSvnActionRow& row) : Row(row) {
+TCZSubversionBaseAction::TCZSubversionBaseAction(const TSVNActionRow& row) : Row(row) {
   RedirectStdErr = true;
   OutputEncoding = TEncoding::Utf8;
-  Options.Flag(svoNonInteractive) = true;
-  Options.Flag(svoForceLog) = true;
+  Switches.Flag(u"NonInteractive") = true;
+  Switches.Flag(u"ForceLog") = true;
   const Ref<ICZSubversionOptions> options = SubversionOptions();
   if (!options) return;
-  Options.Argument(svoConfigDir) = options->ConfigDir;
+  Switches.Text(u"ConfigDir") = options->ConfigDir;
   WorkFolder = options->DefaultWorkFolder;
   Source = options->DefaultRepository;
-  Options.Argument(svoFile) = options->ArgsFile;
-  if (row.FromOptions.Contains(svoQuiet)) Options.Flag(svoQuiet) = options->Quiet;
-  if (row.FromOptions.Contains(svoEncoding)) Options.Argument(svoEncoding) = options->Encoding;
-  if (row.FromOptions.Contains(svoEditorCmd)) Options.Argument(svoEditorCmd) = options->EditorCommand;
-  if (row.FromOptions.Contains(svoDiff3Cmd)) Options.Argument(svoDiff3Cmd) = options->Diff3Command;
-  if (row.FromOptions.Contains(svoUsername)) Options.Argument(svoUsername) = options->DefaultUser;
+  Switches.Text(u"ArgsFile") = options->ArgsFile;
+  for (const StringView property : row.FromOptions) {
+    if (property == u"Quiet") {
+      Switches.Flag(property) = options->Quiet;
+    } else {
+      constexpr std::pair<StringView, String TSubversionOptions::*> texts[] = {
+          {u"Encoding", &TSubversionOptions::Encoding},
+          {u"EditorCommand", &TSubversionOptions::EditorCommand},
+          {u"Diff3Command", &TSubversionOptions::Diff3Command},
+          {u"UserName", &TSubversionOptions::DefaultUser}};
+      const auto* text =
+          std::ranges::find(texts, property, &std::pair<StringView, String TSubversionOptions::*>::first);
+      Assert(text != std::end(texts), u"the options hold no default of this switch");
+      Switches.Text(property) = (*options).*(text->second);
+    }
+  }
 }
 
 void TCZSubversionBaseAction::Describe(TClassBuilder<TCZSubversionBaseAction>& self) {
   using T = TCZSubversionBaseAction;
   self.Section(u"Subversion");
-  self.Property(u"ConfigDir", [](T& action) -> String& { return action.Options.Argument(svoConfigDir); })
+  self.Property(u"ConfigDir", [](T& action) -> String& { return action.Switches.Text(u"ConfigDir"); })
       .Caption()
-      .Help(SwitchHelp(svoConfigDir));
+      .Help(SwitchHelp(u"ConfigDir"));
   self.Property(u"WorkFolder", &T::WorkFolder).Caption().Help(u"Current directory when action is executed");
   self.Property(u"ExtraCommandLineArgs", &T::ExtraCommandLineArgs).Caption();
   self.Property(u"UseAbsolutePaths", &T::UseAbsolutePaths).Default(false).Caption();
 }
 
-std::optional<TSVNOption> SwitchOfProperty(StringView name) {
-  if (name == u"Recursive") return svoRecursive;
-  for (size_t index = 0; index < SwitchCount; ++index) {
-    if (Rows::svnOptions[index].CZProperty == name) return static_cast<TSVNOption>(index);
-  }
-  return std::nullopt;
-}
+const TSVNSwitch* SwitchOfProperty(StringView name) { return FindSwitch(name == u"Recursive" ? u"Recurse" : name); }
 
 String TCZSubversionBaseAction::MaskPasswords(StringView commandLine) {
   return PasswordPattern().Replace(commandLine, u"--password [suppressed]");
@@ -79,11 +81,11 @@ int TCZSubversionBaseAction::ProcessedFileCount() const {
   }));
 }
 
-String& TCZSubversionBaseAction::FieldOf(TSvnField field) {
+String& TCZSubversionBaseAction::FieldOf(TSVNField field) {
   switch (field) {
-    case TSvnField::Path: return Path;
-    case TSvnField::Source: return Source;
-    case TSvnField::Destination: return Destination;
+    case TSVNField::Path: return Path;
+    case TSVNField::Source: return Source;
+    case TSVNField::Destination: return Destination;
     default: return WorkFolder;
   }
 }
@@ -93,7 +95,7 @@ bool TCZSubversionBaseAction::Validate(ICZActionValidationError& error) {
   bool valid = true;
   for (const TCheckRule& check : Row.Checks) {
     if (check.UnlessServerSide && ServerSide) continue;
-    if (check.Field != TSvnField::Location) {
+    if (check.Field != TSVNField::Location) {
       if (!FieldOf(check.Field).empty()) continue;
       AddOptionsError(error, check.Caption, check.Message, nullptr);
     } else {
@@ -127,12 +129,16 @@ bool TCZSubversionBaseAction::AddRowTargets(ICommandLineBuilder& commandLine) {
 
 bool TCZSubversionBaseAction::AddSubcommandAndSwitches(ICommandLineBuilder& commandLine) {
   commandLine.AddArgument(CommandText(), {}, TQuoted::qtNone);
-  const TSVNOptions accepted = CommandRow(Row.Command).Options;
-  bool result = true;
-  for (size_t index = 0; index < SwitchCount && result; ++index) {
-    const auto option = static_cast<TSVNOption>(index);
-    if (accepted.Contains(option)) result = AddSwitch(commandLine, option);
-  }
+  const Ref<ICZSubversionOptions> options = SubversionOptions();
+  const TSVNRun run{.Command = Row.Command,
+                    .Values = Switches,
+                    .WorkFolder = FWorkFolder,
+                    .DefaultUser = options ? options->DefaultUser : String(),
+                    .DefaultPassword = options ? options->DefaultPassword : String(),
+                    .Refuse = [this](const String& reason) { return Fail(reason); }};
+  const bool result = AddSwitches(commandLine, run, [this](StringView caption, StringView text, TRequired) {
+    return TryExpandExpression(caption, text, TIfBlank::Allow);
+  });
   // This is asked even after a failure, so that its error is said too.
   const std::optional<String> extra =
       TryExpandExpression(u"ExtraCommandLineArgs", ExtraCommandLineArgs, TIfBlank::Allow);
@@ -140,32 +146,7 @@ bool TCZSubversionBaseAction::AddSubcommandAndSwitches(ICommandLineBuilder& comm
   return result && extra.has_value();
 }
 
-bool TCZSubversionBaseAction::AddSwitch(ICommandLineBuilder& commandLine, TSVNOption option) {
-  const TSVNOptionProperties& row = SwitchRow(option);
-  if (row.Kind == TSVNOptionKind::svkFlag) {
-    if (Options.Flag(option)) commandLine.AddArgument(row.Text, {}, TQuoted::qtNone);
-    return true;
-  }
-  std::optional<String> value = TryExpandExpression(row.CZProperty, Options.Argument(option), TIfBlank::Allow);
-  if (!value) return false;
-  if (option == svoPassword || option == svoUsername) {
-    const Ref<ICZSubversionOptions> options = SubversionOptions();
-    if (value->empty() && options) *value = option == svoPassword ? options->DefaultPassword : options->DefaultUser;
-    if (value->empty()) return true;
-    option == svoPassword ? commandLine.AddPasswordArgument(row.Text, *value, TQuoted::qtAutoDouble)
-                          : commandLine.AddArgument(row.Text, *value, TQuoted::qtAutoDouble);
-    return true;
-  }
-  if (value->empty()) return true;
-  // svn takes a quote in a message as the end of the argument unless a backslash precedes it.
-  if (option == svoMessage) *value = ReplaceAll(*value, u"\"", u"\\\"");
-  if (row.Flags.Contains(TSVNOptionFlag::svfIsFileName) && !Os::FileExists(Os::CombinePath(FWorkFolder, *value)))
-    return Fail(Format(u"Error: %s file (%s) does not exist", String(row.CZProperty), *value));
-  commandLine.AddArgument(row.Text, *value, TQuoted::qtAutoDouble);
-  return true;
-}
-
-bool TCZSubversionBaseAction::AddTarget(ICommandLineBuilder& commandLine, TSvnField field, TIfBlank ifBlank) {
+bool TCZSubversionBaseAction::AddTarget(ICommandLineBuilder& commandLine, TSVNField field, TIfBlank ifBlank) {
   const std::optional<String> value = TryExpandExpression(CaptionOf(field), FieldOf(field), ifBlank);
   if (!value) return false;
   try {
@@ -211,7 +192,7 @@ void TCZSubversionBaseAction::BeforeExecute(ICommandLineBuilder& commandLine) {
     SendMessage(u"SVN Work Folder = " + FWorkFolder);
     SendMessage(u"SVN Command = " + GetExecutable() + u" " + MaskPasswords(commandLine.GetAsLogString()));
   }
-  if (Options.Flag(svoDryRun))
+  if (Switches.Flag(u"DryRun"))
     SendMessage(u"SVN --dry-run enabled. Command will have no effect on disk files or repository");
   if (UseAbsolutePaths) {
     SendMessage(u"SVN Using Absolute Paths to work around path length limitation");

@@ -2,7 +2,7 @@
 
 #include "Core/Actions/ExecuteBaseAction.h"
 #include "Platform/Crypto/PassPhrase.h"
-#include "PlugIns/Subversion/Actions/ActionRows.h"
+#include "PlugIns/Subversion/Actions/ActionRow.h"
 #include "PlugIns/Subversion/Options/SubversionOptions.h"
 
 namespace Norvik::SubversionPackage {
@@ -12,10 +12,10 @@ namespace Norvik::SubversionPackage {
 class TCZSubversionBaseAction : public TCZExecuteAbstractAction {
   CZ_CLASS(TCZSubversionBaseAction, TCZExecuteAbstractAction)
  public:
-  explicit TCZSubversionBaseAction(const TSvnActionRow& row);
+  explicit TCZSubversionBaseAction(const TSVNActionRow& row);
 
-  const TSvnActionRow& Row;
-  TOptions Options;
+  const TSVNActionRow& Row;
+  TSwitchValues Switches;
   String WorkFolder;
   String ExtraCommandLineArgs;
   bool UseAbsolutePaths = false;
@@ -40,9 +40,9 @@ class TCZSubversionBaseAction : public TCZExecuteAbstractAction {
   virtual String CommandText() const { return String(CommandRow(Row.Command).Text); }
 
   // These add a target; `Fail` makes it required. False when it does not expand.
-  bool AddTarget(ICommandLineBuilder& commandLine, TSvnField field, TIfBlank ifBlank);
+  bool AddTarget(ICommandLineBuilder& commandLine, TSVNField field, TIfBlank ifBlank);
   bool AddPath(ICommandLineBuilder& commandLine, TIfBlank ifBlank) {
-    return AddTarget(commandLine, TSvnField::Path, ifBlank);
+    return AddTarget(commandLine, TSVNField::Path, ifBlank);
   }
   /// Each of the blank-separated parts of a value, which may be in double quotes, is an argument.
   void AddMultiple(ICommandLineBuilder& commandLine, StringView value);
@@ -72,23 +72,22 @@ class TCZSubversionBaseAction : public TCZExecuteAbstractAction {
   void OnExeNotFound(StringView executable) override;
 
  private:
-  String& FieldOf(TSvnField field);
-  bool AddSwitch(ICommandLineBuilder& commandLine, TSVNOption option);
+  String& FieldOf(TSVNField field);
 
   String FWorkFolder;
   bool FDebugLogging = false;
 };
 
-/// The switch of the row whose property has this name; Revert's Recursive is Recurse.
-std::optional<TSVNOption> SwitchOfProperty(StringView name);
+/// The switch that a property of this name holds; Revert's Recursive is Recurse.
+const TSVNSwitch* SwitchOfProperty(StringView name);
 
 /// Describes an action from its row. `own` describes a property that the class itself adds, and answers whether the
 /// name was one of those.
 template <class T>
-void DescribeSubversionRows(TClassBuilder<T>& self, const TSvnActionRow& row,
+void DescribeSubversionRows(TClassBuilder<T>& self, const TSVNActionRow& row,
                             const std::function<bool(StringView name)>& own = {}) {
   using B = TCZSubversionBaseAction;
-  const TSVNCommandProperties& command = CommandRow(row.Command);
+  const TSVNCommandRow& command = CommandRow(row.Command);
   self.StoredAs(row.StoredName)
       .Action({.Name = row.Name, .HelpTopic = command.HelpTopicID, .QuickHelp = command.HelpFileName});
   self.Section(u"Subversion");
@@ -105,27 +104,28 @@ void DescribeSubversionRows(TClassBuilder<T>& self, const TSvnActionRow& row,
     } else if (name == u"ServerSideCopy" || name == u"ServerSideDir") {
       self.Property(name, &B::ServerSide).Default(false).Caption();
     } else if (name == u"Password") {
-      self.Property(name, [](B& action) -> String& { return action.Options.Argument(TSVNOption::svoPassword); })
+      self.Property(name, [](B& action) -> String& { return action.Switches.Text(u"Password"); })
           .NotStored()
           .Caption()
-          .Help(SwitchHelp(TSVNOption::svoPassword))
+          .Help(SwitchHelp(u"Password"))
           .With(TMaskedInLog{});
     } else if (name == u"Cookie") {
-      self.Property(name, [](B& action) -> String& { return action.Options.Argument(TSVNOption::svoPassword); })
+      self.Property(name, [](B& action) -> String& { return action.Switches.Text(u"Password"); })
           .Hidden()
           .Encrypted(Crypto::TPassPhrase::ActionSecret);
     } else {
-      const std::optional<TSVNOption> option = SwitchOfProperty(name);
-      Assert(option.has_value(), u"no switch has this property");
+      const TSVNSwitch* row = SwitchOfProperty(name);
+      Assert(row != nullptr, u"no switch has this property");
+      const StringView held = row->Caption;
       // Flags declare no default, so files hold each: a new action may take its value from the options.
-      if (SwitchRow(*option).Kind == TSVNOptionKind::svkFlag) {
-        self.Property(name, [o = *option](B& action) -> bool& { return action.Options.Flag(o); })
+      if (IsFlag(*row)) {
+        self.Property(name, [held](B& action) -> bool& { return action.Switches.Flag(held); })
             .Caption()
-            .Help(SwitchHelp(*option));
+            .Help(SwitchHelp(held));
       } else {
-        self.Property(name, [o = *option](B& action) -> String& { return action.Options.Argument(o); })
+        self.Property(name, [held](B& action) -> String& { return action.Switches.Text(held); })
             .Caption()
-            .Help(SwitchHelp(*option));
+            .Help(SwitchHelp(held));
       }
     }
   }

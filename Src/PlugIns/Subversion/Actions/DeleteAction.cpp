@@ -3,10 +3,21 @@
 namespace Norvik::SubversionPackage {
 namespace {
 
+const TSVNActionRow DeleteRow{
+    u"TCZSubversionDelete",
+    u"action.svn.delete",
+    u"Subversion Delete",
+    TSVNCommand::svcDelete,
+    {u"Path", u"Comment", u"ArgsFile", u"Quiet", u"UserName", u"Password", u"Cookie", u"NonInteractive", u"ForceLog"},
+    {},
+    {{TSVNField::Path, TIfBlank::Fail}},
+    {{TSVNField::Path, u"Path", u"A path to the file to delete must be specified"}},
+    {}};
+
 class TCZSubversionDelete final : public TCZSubversionBaseAction {
   CZ_CLASS(TCZSubversionDelete, TCZSubversionBaseAction)
  public:
-  TCZSubversionDelete() : TCZSubversionBaseAction(ActionRow(TSvnAction::Delete)) {}
+  TCZSubversionDelete() : TCZSubversionBaseAction(DeleteRow) {}
 
  protected:
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
@@ -17,7 +28,7 @@ class TCZSubversionDelete final : public TCZSubversionBaseAction {
 };
 
 void TCZSubversionDelete::Describe(TClassBuilder<TCZSubversionDelete>& self) {
-  DescribeSubversionRows(self, ActionRow(TSvnAction::Delete));
+  DescribeSubversionRows(self, DeleteRow);
 }
 
 }  // namespace

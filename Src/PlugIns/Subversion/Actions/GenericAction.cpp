@@ -3,11 +3,23 @@
 namespace Norvik::SubversionPackage {
 namespace {
 
+/// The command word and the switches are the user's; only the path is the row's.
+const TSVNActionRow GenericRow{
+    u"TCZSubversionGeneric",
+    u"action.svn.generic",
+    u"Subversion Generic",
+    TSVNCommand::svcAdd,
+    {u"Path", u"SubVersionCommand", u"CommandLine", u"UserName", u"Password", u"Cookie", u"ReportSuccess"},
+    {},
+    {{TSVNField::Path, TIfBlank::Allow}},
+    {},
+    {}};
+
 /// Any subcommand, with the user's own parameters; neither the tables nor the options' user take part.
 class TCZSubversionGeneric final : public TCZSubversionBaseAction {
   CZ_CLASS(TCZSubversionGeneric, TCZSubversionBaseAction)
  public:
-  TCZSubversionGeneric() : TCZSubversionBaseAction(ActionRow(TSvnAction::Generic)) {}
+  TCZSubversionGeneric() : TCZSubversionBaseAction(GenericRow) {}
 
   String SubVersionCommand;
   String CommandLine;
@@ -28,7 +40,7 @@ class TCZSubversionGeneric final : public TCZSubversionBaseAction {
 
 void TCZSubversionGeneric::Describe(TClassBuilder<TCZSubversionGeneric>& self) {
   using T = TCZSubversionGeneric;
-  DescribeSubversionRows(self, ActionRow(TSvnAction::Generic), [&](StringView name) {
+  DescribeSubversionRows(self, GenericRow, [&](StringView name) {
     if (name == u"SubVersionCommand") {
       self.Property(name, &T::SubVersionCommand).Caption(u"Subversion Command");
     } else if (name == u"CommandLine") {
@@ -52,12 +64,10 @@ bool TCZSubversionGeneric::GetCommandLine(ICommandLineBuilder& commandLine) {
       TryExpandExpression(u"Command line parameters", CommandLine, TIfBlank::Allow);
   if (!parameters) return false;
   if (!parameters->empty()) commandLine.AddArgument(*parameters, {}, TQuoted::qtNone);
-  const std::optional<String> password =
-      TryExpandExpression(u"Password", Options.Argument(TSVNOption::svoPassword), TIfBlank::Allow);
+  const std::optional<String> password = TryExpandExpression(u"Password", Switches.Text(u"Password"), TIfBlank::Allow);
   if (!password) return false;
   if (!password->empty()) commandLine.AddPasswordArgument(u"--password", *password, TQuoted::qtAutoDouble);
-  const std::optional<String> user =
-      TryExpandExpression(u"User Name", Options.Argument(TSVNOption::svoUsername), TIfBlank::Allow);
+  const std::optional<String> user = TryExpandExpression(u"User Name", Switches.Text(u"UserName"), TIfBlank::Allow);
   if (!user) return false;
   if (!user->empty()) commandLine.AddArgument(u"--username", *user, TQuoted::qtAutoDouble);
   return true;

@@ -4,6 +4,17 @@
 namespace Norvik::SubversionPackage {
 namespace {
 
+const TSVNActionRow InfoRow{u"TCZSubversionInfo",
+                            u"action.svn.info",
+                            u"Subversion Info",
+                            TSVNCommand::svcInfo,
+                            {u"Path", u"ArgsFile", u"NoRecurse", u"UserName", u"Password", u"Cookie", u"NoAuthCache",
+                             u"NonInteractive", u"Encoding", u"AutoProperties", u"NoAutoProperties", u"Revision"},
+                            {},
+                            {{TSVNField::Path, TIfBlank::Allow}},
+                            {LocationSet, WorkFolderSet},
+                            {}};
+
 class TCZSubversionInfo;
 
 /// Where a value of the first entry of `svn info --xml` is, and which property names its variable.
@@ -19,9 +30,7 @@ struct TInfoRow {
 class TCZSubversionInfo final : public TCZSubversionBaseAction {
   CZ_CLASS(TCZSubversionInfo, TCZSubversionBaseAction)
  public:
-  TCZSubversionInfo() : TCZSubversionBaseAction(ActionRow(TSvnAction::Info)) {
-    Options.Flag(TSVNOption::svoNonRecursive) = true;
-  }
+  TCZSubversionInfo() : TCZSubversionBaseAction(InfoRow) { Switches.Flag(u"NoRecurse") = true; }
 
   String AuthorTargetVariable;
   String ChangedRevisionTargetVariable;
@@ -83,7 +92,7 @@ constexpr TInfoRow TCZSubversionInfo::Rows[] = {
 };
 
 void TCZSubversionInfo::Describe(TClassBuilder<TCZSubversionInfo>& self) {
-  DescribeSubversionRows(self, ActionRow(TSvnAction::Info));
+  DescribeSubversionRows(self, InfoRow);
   self.Section(u"Variables");
   for (const TInfoRow& row : Rows) self.Property(row.Property, row.Variable).NamesVariable().Caption();
 }

@@ -4,6 +4,17 @@
 namespace Norvik::SubversionPackage {
 namespace {
 
+const TSVNActionRow StatusRow{u"TCZSubversionStatus",
+                              u"action.svn.status",
+                              u"Subversion Status",
+                              TSVNCommand::svcStatus,
+                              {u"Path", u"ShowUpdates", u"Verbose", u"NoRecurse", u"Quiet", u"NoIgnore", u"UserName",
+                               u"Password", u"Cookie", u"NoAuthCache", u"NonInteractive", u"IgnoreExternals"},
+                              {},
+                              {{TSVNField::Path, TIfBlank::Allow}},
+                              {LocationSet, WorkFolderSet},
+                              {}};
+
 CZ_ENUM(TFailCond, fcNone, fcTotalItemsModified, fcTotalItemsUnmodified, fcTotalItemsAdded, fcTotalItemsDelete,
         fcTotalItemsinConflict, fcTotalItemsrelatedtoExternalsDefinition, fcTotalItemsIgnored,
         fcTotalItemsNotUnderVersionControl, fcTotalItemsMissing, fcTotalItemswithTypeMismatch,
@@ -100,9 +111,7 @@ struct TCondition {
 class TCZSubversionStatus final : public TCZSubversionBaseAction {
   CZ_CLASS(TCZSubversionStatus, TCZSubversionBaseAction)
  public:
-  TCZSubversionStatus() : TCZSubversionBaseAction(ActionRow(TSvnAction::Status)) {
-    Options.Flag(TSVNOption::svoShowUpdates) = true;
-  }
+  TCZSubversionStatus() : TCZSubversionBaseAction(StatusRow) { Switches.Flag(u"ShowUpdates") = true; }
 
   bool SubVersion16OrHigher = false;
   std::array<TCondition, 4> Conditions;
@@ -131,7 +140,7 @@ class TCZSubversionStatus final : public TCZSubversionBaseAction {
 
 void TCZSubversionStatus::Describe(TClassBuilder<TCZSubversionStatus>& self) {
   using T = TCZSubversionStatus;
-  DescribeSubversionRows(self, ActionRow(TSvnAction::Status));
+  DescribeSubversionRows(self, StatusRow);
   self.Section(u"Fail Action If");
   self.Property(u"SubVersion16OrHigher", &T::SubVersion16OrHigher).Default(false).Caption();
   constexpr StringView names[4][3] = {{u"FailCond1", u"FailLogic1", u"FailCondCount1"},
@@ -165,7 +174,7 @@ void TCZSubversionStatus::ProcessLine(StringView line) {
   for (const TColumnRule& rule : ColumnRules) {
     if (line[rule.Column] == rule.Character) ++Totals[rule.Counter];
   }
-  if (!Options.Flag(TSVNOption::svoShowUpdates)) return;
+  if (!Switches.Flag(u"ShowUpdates")) return;
   const size_t column = SubVersion16OrHigher && line.size() > 8 ? 8 : 7;
   if (line.size() > column && line[column] == u'*') ++Totals[WithNewerRevisions];
 }

@@ -3,10 +3,22 @@
 namespace Norvik::SubversionPackage {
 namespace {
 
+const TSVNActionRow SwitchRow{
+    u"TCZSubversionSwitch",
+    u"action.svn.switch",
+    u"Subversion Switch",
+    TSVNCommand::svcSwitch,
+    {u"Revision", u"NoRecurse", u"Quiet", u"Diff3Command", u"UserName", u"Password", u"Cookie", u"NoAuthCache",
+     u"NonInteractive", u"Relocate", u"Source", u"Destination", u"Path"},
+    {u"Quiet", u"Diff3Command"},
+    {{TSVNField::Destination, TIfBlank::Fail}, {TSVNField::Path, TIfBlank::Allow}},
+    {LocationSet, WorkFolderSet, DestinationSet},
+    {}};
+
 class TCZSubversionSwitch final : public TCZSubversionBaseAction {
   CZ_CLASS(TCZSubversionSwitch, TCZSubversionBaseAction)
  public:
-  TCZSubversionSwitch() : TCZSubversionBaseAction(ActionRow(TSvnAction::Switch)) {}
+  TCZSubversionSwitch() : TCZSubversionBaseAction(SwitchRow) {}
 
   /// Source is then the old repository URL, and Destination the new one.
   bool Relocate = false;
@@ -24,14 +36,14 @@ class TCZSubversionSwitch final : public TCZSubversionBaseAction {
     if (!AddSubcommandAndSwitches(commandLine)) return false;
     if (Relocate) {
       commandLine.AddArgument(u"--relocate", {}, TQuoted::qtNone);
-      if (!AddTarget(commandLine, TSvnField::Source, TIfBlank::Fail)) return false;
+      if (!AddTarget(commandLine, TSVNField::Source, TIfBlank::Fail)) return false;
     }
     return AddRowTargets(commandLine);
   }
 };
 
 void TCZSubversionSwitch::Describe(TClassBuilder<TCZSubversionSwitch>& self) {
-  DescribeSubversionRows(self, ActionRow(TSvnAction::Switch), [&](StringView name) {
+  DescribeSubversionRows(self, SwitchRow, [&](StringView name) {
     if (name != u"Relocate") return false;
     self.Property(name, &TCZSubversionSwitch::Relocate)
         .Default(false)

@@ -3,6 +3,18 @@
 namespace Norvik::SubversionPackage {
 namespace {
 
+const TSVNActionRow UpdateRow{
+    u"TCZSubversionUpdate",
+    u"action.svn.update",
+    u"Subversion Update",
+    TSVNCommand::svcUpdate,
+    {u"Path", u"FailOnConflicts", u"Revision", u"NoRecurse", u"Quiet", u"Diff3Command", u"UserName", u"Password",
+     u"Cookie", u"NoAuthCache", u"NonInteractive", u"IgnoreExternals", u"Force"},
+    {u"Quiet", u"Diff3Command"},
+    {{TSVNField::Path, TIfBlank::Allow}},
+    {LocationSet, WorkFolderSet},
+    {u"Restored ", u"A ", u"D ", u"U ", u"C ", u"G "}};
+
 /// What `svn update` prints in the first four columns of a line about an item, before a blank.
 constexpr StringView UpdateLetters = u" ADUCGERB";
 
@@ -17,7 +29,7 @@ std::optional<String> ConflictIn(StringView line) {
 class TCZSubversionUpdate final : public TCZSubversionBaseAction {
   CZ_CLASS(TCZSubversionUpdate, TCZSubversionBaseAction)
  public:
-  TCZSubversionUpdate() : TCZSubversionBaseAction(ActionRow(TSvnAction::Update)) {}
+  TCZSubversionUpdate() : TCZSubversionBaseAction(UpdateRow) {}
 
   bool FailOnConflicts = false;
 
@@ -38,7 +50,7 @@ class TCZSubversionUpdate final : public TCZSubversionBaseAction {
 };
 
 void TCZSubversionUpdate::Describe(TClassBuilder<TCZSubversionUpdate>& self) {
-  DescribeSubversionRows(self, ActionRow(TSvnAction::Update), [&](StringView name) {
+  DescribeSubversionRows(self, UpdateRow, [&](StringView name) {
     if (name != u"FailOnConflicts") return false;
     self.Property(name, &TCZSubversionUpdate::FailOnConflicts).Default(false).Caption();
     return true;

@@ -4,7 +4,7 @@
 // has each character that a URL cannot hold as "%%" and two hex digits, so that expanding the text gives svn one
 // percent-encoded target.
 
-#include "PlugIns/Subversion/Tables/SwitchTable.h"
+#include "PlugIns/Subversion/Common/Repository.h"
 
 namespace Norvik::SubversionPackage {
 

@@ -18,6 +18,9 @@
 namespace Norvik::SubversionPackage {
 namespace {
 
+/// What svn answers when it has done what it was asked.
+constexpr int SvnSucceeded = 0;
+
 struct TSVNExternal {
   String FolderPath;
   std::vector<String> Lines;
@@ -42,10 +45,23 @@ class TCZSubversionPinExternal final : public TCZMultiExecAction {
   bool Execute() override;
 
  private:
+  /// Expands the properties into the fields that the steps read; false after an expansion that failed.
+  bool ExpandProperties();
+  /// Each target of Source that has externals, with its definitions one a line; nothing when svn failed or did not
+  /// answer in XML, which is then logged.
+  std::optional<std::vector<TSVNExternal>> ReadExternals();
+  /// Gives each line of each target its revision; false at the first that svn could not tell.
+  bool PinAll(std::vector<TSVNExternal>& targets);
+  /// Sets the pinned definitions of each target, through a temporary file that is gone afterwards however it ends.
+  bool WriteAllBack(const std::vector<TSVNExternal>& targets);
   /// The output of both streams; nothing when svn failed, which is then logged.
   std::optional<String> Run(const TCommandLine& commandLine);
   Ref<TCommandLine> Svn(std::initializer_list<StringView> arguments) const;
   void AddCredentials(TCommandLine& commandLine) const;
+  /// What `read` takes from svn's info on the target; nothing when svn failed or did not answer in XML, which is then
+  /// logged.
+  template <class T>
+  std::optional<T> ReadInfo(StringView target, const std::function<T(const Xml::TDocument&)>& read);
   std::optional<TFolderInfo> FolderInfo(StringView target);
   std::optional<int> LastChangedRevision(StringView url);
   bool PinLine(String& line, const TSVNExternal& target, std::optional<TFolderInfo>& folder);
@@ -83,6 +99,20 @@ void TCZSubversionPinExternal::AddCredentials(TCommandLine& commandLine) const {
 
 bool TCZSubversionPinExternal::Execute() {
   Inherited::Execute();
+  if (!ExpandProperties()) return false;
+  SendMessage(Format(u"Getting [%s] externals...", FSource));
+  std::optional<std::vector<TSVNExternal>> targets = ReadExternals();
+  if (!targets) return false;
+  SendMessage(Format(u"Retrieving [%s] externals revisions...", FSource));
+  if (!PinAll(*targets)) return false;
+  SendMessage(u"Externals and revisions found:");
+  for (const TSVNExternal& target : *targets) {
+    for (const String& line : target.Lines) SendMessage(line);
+  }
+  return targets->empty() || WriteAllBack(*targets);
+}
+
+bool TCZSubversionPinExternal::ExpandProperties() {
   const std::optional<String> source = TryExpandExpression(u"Source", Source, TIfBlank::Allow);
   const std::optional<String> folder = TryExpandExpression(u"WorkFolder", WorkFolder, TIfBlank::Allow);
   const std::optional<String> password = TryExpandExpression(u"password", Password, TIfBlank::Allow);
@@ -92,14 +122,16 @@ bool TCZSubversionPinExternal::Execute() {
   FWorkFolder = *folder;
   FPassword = Trim(*password);
   FUser = Trim(*user);
+  return true;
+}
 
-  SendMessage(Format(u"Getting [%s] externals...", FSource));
+std::optional<std::vector<TSVNExternal>> TCZSubversionPinExternal::ReadExternals() {
   const Ref<TCommandLine> propget = Svn({u"propget", u"--xml", u"--non-interactive", u"--depth=immediates"});
   AddCredentials(*propget);
   propget->AddArgument({}, u"svn:externals", TQuoted::qtNone);
   propget->AddArgument({}, FSource, TQuoted::qtAutoDouble);
   const std::optional<String> listing = Run(*propget);
-  if (!listing) return false;
+  if (!listing) return std::nullopt;
 
   SendMessage(u"Extracting externals and folders from xml...");
   std::vector<TSVNExternal> targets;
@@ -111,22 +143,23 @@ bool TCZSubversionPinExternal::Execute() {
       targets.push_back({node.Attribute(u"path"), SplitLines(text)});
     }
   } catch (const Xml::EXmlError&) {
-    return Fail(u"Failed to load externals output as XML: " + *listing);
+    Fail(u"Failed to load externals output as XML: " + *listing);
+    return std::nullopt;
   }
+  return targets;
+}
 
-  SendMessage(Format(u"Retrieving [%s] externals revisions...", FSource));
+bool TCZSubversionPinExternal::PinAll(std::vector<TSVNExternal>& targets) {
   for (TSVNExternal& target : targets) {
     std::optional<TFolderInfo> info;
     for (String& line : target.Lines) {
       if (!PinLine(line, target, info)) return false;
     }
   }
-  SendMessage(u"Externals and revisions found:");
-  for (const TSVNExternal& target : targets) {
-    for (const String& line : target.Lines) SendMessage(line);
-  }
-  if (targets.empty()) return true;
+  return true;
+}
 
+bool TCZSubversionPinExternal::WriteAllBack(const std::vector<TSVNExternal>& targets) {
   const String temporary = Os::CreateTemporaryFolder(u"CZEXTMP");
   try {
     SendMessage(u"Adding externals back with revisions...");
@@ -159,36 +192,34 @@ bool TCZSubversionPinExternal::PinLine(String& line, const TSVNExternal& target,
   return true;
 }
 
-std::optional<TFolderInfo> TCZSubversionPinExternal::FolderInfo(StringView target) {
+template <class T>
+std::optional<T> TCZSubversionPinExternal::ReadInfo(StringView target,
+                                                    const std::function<T(const Xml::TDocument&)>& read) {
   const Ref<TCommandLine> info = Svn({u"info", u"--xml", u"--non-interactive"});
   AddCredentials(*info);
   info->AddArgument({}, target, TQuoted::qtAutoDouble);
   const std::optional<String> output = Run(*info);
   if (!output) return std::nullopt;
   try {
-    const Xml::TDocument document = Xml::TDocument::Parse(*output);
-    return TFolderInfo{document.SelectSingleNode(u"/info/entry/url").Text(),
-                       document.SelectSingleNode(u"/info/entry/repository/root").Text()};
+    return read(Xml::TDocument::Parse(*output));
   } catch (const Xml::EXmlError&) {
     Fail(u"Failed to load externals output as XML: " + *output);
     return std::nullopt;
   }
 }
 
+std::optional<TFolderInfo> TCZSubversionPinExternal::FolderInfo(StringView target) {
+  return ReadInfo<TFolderInfo>(target, [](const Xml::TDocument& document) {
+    return TFolderInfo{document.SelectSingleNode(u"/info/entry/url").Text(),
+                       document.SelectSingleNode(u"/info/entry/repository/root").Text()};
+  });
+}
+
 std::optional<int> TCZSubversionPinExternal::LastChangedRevision(StringView url) {
-  const Ref<TCommandLine> info = Svn({u"info", u"--xml", u"--non-interactive"});
-  AddCredentials(*info);
-  info->AddArgument({}, url, TQuoted::qtAutoDouble);
-  const std::optional<String> output = Run(*info);
-  if (!output) return std::nullopt;
-  try {
-    const String revision =
-        Xml::TDocument::Parse(*output).SelectSingleNode(u"/info/entry/commit[@revision]").Attribute(u"revision");
+  return ReadInfo<int>(url, [](const Xml::TDocument& document) {
+    const String revision = document.SelectSingleNode(u"/info/entry/commit[@revision]").Attribute(u"revision");
     return TryStrToInt(revision).value_or(-1);
-  } catch (const Xml::EXmlError&) {
-    Fail(u"Failed to load externals output as XML: " + *output);
-    return std::nullopt;
-  }
+  });
 }
 
 String TCZSubversionPinExternal::LocalPathOf(StringView folderPath) const {
@@ -237,7 +268,7 @@ std::optional<String> TCZSubversionPinExternal::Run(const TCommandLine& commandL
     TStringList lines;
     const int exitCode = process->Execute(lines);
     if (!CheckProcessCleanExit(*process)) return std::nullopt;
-    if (exitCode != 0) {
+    if (exitCode != SvnSucceeded) {
       Fail(lines.GetText() + Format(u"svn returned : %d", exitCode));
       return std::nullopt;
     }

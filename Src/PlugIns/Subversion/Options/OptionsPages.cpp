@@ -124,6 +124,79 @@ T& Named(T& control, StringView name) {
   return control;
 }
 
+/// The server settings, the login and the connect string that they compose, each in `controls`.
+void AddRepositoryControls(TPageBuilder& page, TRepositoryControls& controls) {
+  page.Group(u"Server settings", [&] {
+    controls.Method = &Named(page.Choice(u"Method :", {}, {u"file", u"http", u"https", u"svn"}), u"Method");
+    controls.Host = &Named(page.Text(u"Host name :", {}), u"Host");
+    page.Row([&] {
+      controls.Port = &Named(page.Number(u"Port :", {}, 0, 1000000), u"Port");
+      page.Note(u"0 = use default port");
+    });
+    controls.Path = &Named(page.Folder(u"Path :", {}, u"Select Repository Path"), u"Path");
+    page.Row([&] {
+      controls.SSH = &Named(page.Check(u"Use SSH tunnel", {}), u"UseSSHTunnel");
+      controls.Custom = &Named(page.Check(u"Use custom tunnel", {}), u"UseCustomTunnel");
+      controls.Tunnel = &Named(page.Text({}, {}), u"CustomTunnel");
+    });
+  });
+  page.Group(u"Security", [&] {
+    page.Text(u"User name :", u"DefaultUser");
+    page.Password(u"Password :", u"DefaultPassword");
+  });
+  page.Row([&] {
+    page.Label(u"Connect string :");
+    controls.Connection = &Named(page.Label({}), u"ConnectString");
+    controls.Connection->Bold = true;
+  });
+}
+
+/// A file URL has no host, port or tunnel; only svn has tunnels, and only a custom one its text.
+void EnableByMethod(TPageBuilder& page, TRepositoryControls& controls) {
+  const auto isSvn = [&controls] { return controls.Method->GetText() == u"svn"; };
+  const auto isFile = [&controls] { return controls.Method->GetText() == u"file"; };
+  page.EnabledWhen(*controls.Host, [isFile] { return !isFile(); });
+  page.EnabledWhen(*controls.Port, [isFile] { return !isFile(); });
+  for (const Ref<TControl>& button : controls.Path->Children()) page.EnabledWhen(*button, isFile);
+  page.EnabledWhen(*controls.SSH, isSvn);
+  page.EnabledWhen(*controls.Custom, isSvn);
+  page.EnabledWhen(*controls.Tunnel, [&controls] { return controls.Custom->IsChecked(); });
+}
+
+/// The connect string follows each edit, and the two kinds of tunnel exclude each other.
+void RefreshOnEdits(TRepositoryControls& controls) {
+  controls.Method->OnChange += [&controls] { controls.MethodChanged(); };
+  controls.SSH->OnChange += [&controls] {
+    if (controls.SSH->IsChecked()) {
+      controls.Custom->SetChecked(false);
+      controls.Tunnel->SetText({});
+    }
+    controls.Refresh();
+  };
+  controls.Custom->OnChange += [&controls] {
+    if (controls.Custom->IsChecked()) {
+      controls.SSH->SetChecked(false);
+    } else {
+      controls.Tunnel->SetText({});
+    }
+    controls.Refresh();
+  };
+  for (TControl* field : {static_cast<TControl*>(controls.Host), static_cast<TControl*>(controls.Port),
+                          static_cast<TControl*>(controls.Path), static_cast<TControl*>(controls.Tunnel)}) {
+    field->OnChange += [&controls] { controls.Refresh(); };
+  }
+}
+
+/// Opening and closing the page changes nothing; what the user edits is written whole.
+void BindRepository(TPageBuilder& page, TRepositoryControls& controls) {
+  page.OnRead += [&page, &controls] { Read(controls, page.Subject<TSubversionOptions>()); };
+  page.OnWrite += [&page, &controls] {
+    bool edited = false;
+    page.Controls().ForEach([&edited](TControl& control) { edited = edited || control.Edited; });
+    if (edited) Write(controls, page.Subject<TSubversionOptions>());
+  };
+}
+
 }  // namespace
 
 void SubversionOptionsFrame(TPageBuilder& page) {
@@ -155,67 +228,10 @@ void SubversionUtilityOptionsFrame(TPageBuilder& page) {
 void SubversionRepositoryOptionsFrame(TPageBuilder& page) {
   page.Name(u"Repository Defaults");
   TRepositoryControls& controls = page.State<TRepositoryControls>();
-  page.Group(u"Server settings", [&] {
-    controls.Method = &Named(page.Choice(u"Method :", {}, {u"file", u"http", u"https", u"svn"}), u"Method");
-    controls.Host = &Named(page.Text(u"Host name :", {}), u"Host");
-    page.Row([&] {
-      controls.Port = &Named(page.Number(u"Port :", {}, 0, 1000000), u"Port");
-      page.Note(u"0 = use default port");
-    });
-    controls.Path = &Named(page.Folder(u"Path :", {}, u"Select Repository Path"), u"Path");
-    page.Row([&] {
-      controls.SSH = &Named(page.Check(u"Use SSH tunnel", {}), u"UseSSHTunnel");
-      controls.Custom = &Named(page.Check(u"Use custom tunnel", {}), u"UseCustomTunnel");
-      controls.Tunnel = &Named(page.Text({}, {}), u"CustomTunnel");
-    });
-  });
-  page.Group(u"Security", [&] {
-    page.Text(u"User name :", u"DefaultUser");
-    page.Password(u"Password :", u"DefaultPassword");
-  });
-  page.Row([&] {
-    page.Label(u"Connect string :");
-    controls.Connection = &Named(page.Label({}), u"ConnectString");
-    controls.Connection->Bold = true;
-  });
-
-  const auto isSvn = [&controls] { return controls.Method->GetText() == u"svn"; };
-  const auto isFile = [&controls] { return controls.Method->GetText() == u"file"; };
-  page.EnabledWhen(*controls.Host, [isFile] { return !isFile(); });
-  page.EnabledWhen(*controls.Port, [isFile] { return !isFile(); });
-  for (const Ref<TControl>& button : controls.Path->Children()) page.EnabledWhen(*button, isFile);
-  page.EnabledWhen(*controls.SSH, isSvn);
-  page.EnabledWhen(*controls.Custom, isSvn);
-  page.EnabledWhen(*controls.Tunnel, [&controls] { return controls.Custom->IsChecked(); });
-
-  controls.Method->OnChange += [&controls] { controls.MethodChanged(); };
-  controls.SSH->OnChange += [&controls] {
-    if (controls.SSH->IsChecked()) {
-      controls.Custom->SetChecked(false);
-      controls.Tunnel->SetText({});
-    }
-    controls.Refresh();
-  };
-  controls.Custom->OnChange += [&controls] {
-    if (controls.Custom->IsChecked()) {
-      controls.SSH->SetChecked(false);
-    } else {
-      controls.Tunnel->SetText({});
-    }
-    controls.Refresh();
-  };
-  for (TControl* field : {static_cast<TControl*>(controls.Host), static_cast<TControl*>(controls.Port),
-                          static_cast<TControl*>(controls.Path), static_cast<TControl*>(controls.Tunnel)}) {
-    field->OnChange += [&controls] { controls.Refresh(); };
-  }
-
-  page.OnRead += [&page, &controls] { Read(controls, page.Subject<TSubversionOptions>()); };
-  // Opening and closing the page changes nothing; what the user edits is written whole.
-  page.OnWrite += [&page, &controls] {
-    bool edited = false;
-    page.Controls().ForEach([&edited](TControl& control) { edited = edited || control.Edited; });
-    if (edited) Write(controls, page.Subject<TSubversionOptions>());
-  };
+  AddRepositoryControls(page, controls);
+  EnableByMethod(page, controls);
+  RefreshOnEdits(controls);
+  BindRepository(page, controls);
 }
 
 }  // namespace Norvik::SubversionPackage

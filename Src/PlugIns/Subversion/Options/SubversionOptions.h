@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Options/OptionsService.h"
-#include "PlugIns/Subversion/Tables/SwitchTable.h"
+#include "PlugIns/Subversion/Common/Repository.h"
 
 namespace Norvik::SubversionPackage {
 
