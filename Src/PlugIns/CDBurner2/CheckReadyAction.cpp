@@ -1,7 +1,5 @@
 #include "PlugIns/CDBurner2/CheckReadyAction.h"
 
-#include "Core/Utils/ValidationErrors.h"
-
 namespace Norvik::CDBurner2 {
 namespace {
 
@@ -28,14 +26,7 @@ class TCZCDCheckReadyAction final : public TCZCDBurnerBaseAction {
   TCheckDiscActionType Action1 = cdatNothing, Action2 = cdatNothing, Action3 = cdatNothing, Action4 = cdatNothing;
   TCheckDiscActionType Action5 = cdatNothing, Action6 = cdatNothing, Action7 = cdatNothing, Action8 = cdatNothing;
 
-  String GetFormattedDescription() const override { return GetActionName() + u" [ " + CDBurner + u" ]"; }
-
  protected:
-  bool Validate(ICZActionValidationError& error) override {
-    bool isValid = true;
-    ValidateBurner(error, isValid);
-    return isValid;
-  }
   bool DoAction() override;
 
  private:
@@ -53,14 +44,10 @@ constexpr TStep Steps[] = {&TCZCDCheckReadyAction::Action1, &TCZCDCheckReadyActi
                            &TCZCDCheckReadyAction::Action7, &TCZCDCheckReadyAction::Action8};
 
 void TCZCDCheckReadyAction::Describe(TClassBuilder<TCZCDCheckReadyAction>& self) {
-  using T = TCZCDCheckReadyAction;
   self.StoredAs(u"action.disc.checkready")
       .Action({.Name = u"Check CD Ready", .HelpTopic = 2160, .QuickHelp = u"Plugins\\CheckCDReady.html"});
   self.Section(u"Check Ready");
-  self.Property(u"CDBurner", &T::CDBurner)
-      .Caption(u"CD/DVD Burner Alias")
-      .Help(u"The alias of the CD/DVD Burner, see the CD/DVD Burner options")
-      .ShownReadOnly();
+  DescribeAlias(self);
   constexpr StringView names[] = {u"Action1", u"Action2", u"Action3", u"Action4",
                                   u"Action5", u"Action6", u"Action7", u"Action8"};
   constexpr StringView captions[] = {u"Action 1", u"Action 2", u"Action 3", u"Action 4",
