@@ -1,7 +1,7 @@
 #include "PlugIns/HelpAndManualPackage/Builds/HMAction.h"
 
 #include "Core/ScriptObjects/StringsObject.h"
-#include "Core/Utils/ValidationErrors.h"
+#include "Core/Utils/Require.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
@@ -132,7 +132,7 @@ bool TCustomHMAction::Validate(ICZActionValidationError& error) {
   const int before = error.GetErrors().Count();
   if (!options || options->LocationOf(HMVersion).empty())
     AddOptionsError(error, u"Help & Manual Options", u"Path to HelpMan.exe not defined", options.Get());
-  if (ProjectFile.empty()) error.AddError(u"Project File", u"Project file has not been set");
+  Require(error, ProjectFile, u"Project File", u"Project file has not been set");
   return error.GetErrors().Count() == before;
 }
 

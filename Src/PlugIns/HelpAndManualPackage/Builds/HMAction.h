@@ -27,6 +27,10 @@ struct THMFormat {
   bool ReplaceSkinNames = false;
 };
 
+/// The properties of the include options that both actions publish, in the order of their rows.
+constexpr StringView SharedIncludeOptions[] = {u"WinHelpOpt", u"HTMLHelpOpt", u"MSHelp2Opt", u"BrowserhlpOpt",
+                                               u"PDFOpt",     u"RTFOpt",      u"MMHOpt"};
+
 /// What one action class writes.
 struct THMTable {
   std::span<const THMFormat> Formats;
@@ -81,6 +85,15 @@ class TCustomHMAction : public TCZAction, public IStdIOCallback {
   void OnStdErrData(IProcess& process, StringView data) override;
 
  protected:
+  /// The hidden properties of the include options that both actions have, given as members in the order of
+  /// `SharedIncludeOptions`.
+  template <class T, class... TMembers>
+  static void DescribeSharedIncludeOptions(TClassBuilder<T>& self, TMembers... members) {
+    static_assert(sizeof...(members) == std::size(SharedIncludeOptions));
+    size_t index = 0;
+    (self.Property(SharedIncludeOptions[index++], members).Hidden(), ...);
+  }
+
   virtual const THMTable& Table() const = 0;
 
   bool Execute() override;
