@@ -96,7 +96,8 @@ bool TCZCDBurnerBaseAction::BurnStream(TImageStream& image, TVerification verifi
   SendProgress(u"Burn successful.", 100);
   SendMessage(u"Burn successful.", Success);
   if (EjectAfter) {
-    Wait(2000);
+    constexpr uint32_t PauseBeforeEject = 2000;  // milliseconds
+    Wait(PauseBeforeEject);
     SendMessage(u"Ejecting media...");
     try {
       FRecorder->Eject();

@@ -6,6 +6,10 @@ namespace {
 using enum TCheckDiscActionType;
 
 enum class TWotToDoNext { wtStopWithError, wtDoNextSubAct, wtSkipRestWithSuccess };
+
+/// Milliseconds: how long a check waits for media, and how often it looks.
+constexpr uint32_t ReadyTimeout = 10'000;
+constexpr uint32_t ReadyPoll = 1000;
 using enum TWotToDoNext;
 
 struct TPause {
@@ -73,9 +77,9 @@ TWotToDoNext TCZCDCheckReadyAction::DoAnAction(TCheckDiscActionType step) {
     case cdatNothing: return wtDoNextSubAct;
     case cdatEject: return EjectDisc() ? wtDoNextSubAct : wtStopWithError;
     case cdatLoad: return LoadDisc() ? wtDoNextSubAct : wtStopWithError;
-    case cdatCheckDiscReady_Fail: return CheckIfReady(10000) ? wtSkipRestWithSuccess : wtStopWithError;
+    case cdatCheckDiscReady_Fail: return CheckIfReady(ReadyTimeout) ? wtSkipRestWithSuccess : wtStopWithError;
     case cdatCheckDiscReady_NoFail:
-      if (CheckIfReady(10000)) return wtSkipRestWithSuccess;
+      if (CheckIfReady(ReadyTimeout)) return wtSkipRestWithSuccess;
       return IsTerminateRequested() ? wtStopWithError : wtDoNextSubAct;
     default: break;
   }
@@ -111,9 +115,9 @@ bool TCZCDCheckReadyAction::CheckIfReady(uint32_t timeout) {
   try {
     SendMessage(u"Waiting for media..");
     bool isReady = false;
-    for (int64_t remaining = timeout; !isReady && remaining > 0; remaining -= 1000) {
+    for (int64_t remaining = timeout; !isReady && remaining > 0; remaining -= ReadyPoll) {
       isReady = FRecorder->IsMediaSupported();
-      if (Wait(1000) != TWaitOutcome::Elapsed) return Fail(u"Disc not ready");
+      if (Wait(ReadyPoll) != TWaitOutcome::Elapsed) return Fail(u"Disc not ready");
     }
     if (!isReady) return Fail(u"Disc not ready");
     SendMessage(u"Media in drive is : [" + GetMediaTypeString(FRecorder->MediaType()) + u"]", Success);

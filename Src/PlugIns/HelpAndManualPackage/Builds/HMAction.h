@@ -102,6 +102,14 @@ class TCustomHMAction : public TCZAction, public IStdIOCallback {
  private:
   /// The program's output in this run, a line each.
   void Collect(StringView data, TStatusTag tag);
+  /// Beside the project; answers its name. `variablesFile` is expanded.
+  String WriteParametersFile(StringView project, StringView variablesFile, StringView logFile);
+  /// Answers the exit code. A version that `captures` its output sends it to the log as it comes.
+  int RunHelpMan(StringView location, StringView project, StringView parametersFile, bool captures);
+  /// Logs what a code other than 0 means.
+  void ReportExitCode();
+  /// Sends the log file of a version that prints nothing, judged by its warnings unless `result` is false already.
+  bool ScanLogFile(StringView logFile, bool result);
   void RunParametersScript(TStringList& lines);
   void AddSkinLines(TStringList& lines, StringView property);
   String IncludeOptionsText(const THMFormat& format);
