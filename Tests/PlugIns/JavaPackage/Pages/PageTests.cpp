@@ -23,6 +23,8 @@ class JavaPages : public testing::Test {
                   "Name1=Jikes\nHome1=/jikes\nCompilerType1=Jikes\nIsDefault1=1\n");
     TCZOptionsStore::ForgetFiles();
     LoadPlugInWithPages(u"CZJava.bpl");
+    // Each test begins with the JDKs of the file, whatever the one before saved.
+    OptionsList()->LoadOptions();
   }
 
   /// Opens the pages of the one action of an outline.
