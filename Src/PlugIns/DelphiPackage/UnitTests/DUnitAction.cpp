@@ -1,5 +1,6 @@
 #include "Core/Actions/Destination.h"
 #include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/Process/SwitchTable.h"
 #include "Core/UnitTestReport.h"
 #include "Core/Utils/NUnitResults.h"
 #include "Platform/Files/FileOperations.h"
@@ -127,12 +128,13 @@ bool TCustomDUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (!report) return false;
   // The program starts in its own folder and we read the report from ours.
   FReportFile = Os::AbsolutePath(Trim(report->Expanded));
-  if (FFramework->NamesReport) {
-    commandLine.DefValueSep = u":";
-    commandLine.AddArgument(u"--xml", FReportFile, TQuoted::qtAutoDouble);
-  } else {
-    commandLine.AddArgument({}, FReportFile, TQuoted::qtAutoDouble);
-  }
+  using T = TCustomDUnitAction;
+  static const TSwitch<T> reportSwitches[] = {
+      {u"--xml", [](const T& self) { return self.FFramework->NamesReport; }, &T::FReportFile},
+      {{}, [](const T& self) { return !self.FFramework->NamesReport; }, &T::FReportFile},
+  };
+  commandLine.DefValueSep = u":";
+  AddSwitches(commandLine, *this, reportSwitches);
   return true;
 }
 

@@ -109,6 +109,18 @@ const TSwitch<T> Verbosity[] = {
     {u"-debug", [](const T& self) { return self.LogLevel == llDebug; }},
 };
 
+const TSwitch<T> Closing[] = {
+    {u"-logfile:", &T::OutputToLog, &T::LogFile, u"Logfile", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
+    {u"-nologo", &T::NoLogo},
+    {u"-indent:",
+     [](const T& self) { return self.IndentLevel != iDefault; },
+     [](const T& self) { return IntToStr(static_cast<int>(self.IndentLevel) - 1); },
+     {},
+     TRequired::No,
+     TQuoted::qtDouble},
+    {{}, always, &T::Targets, u"Targets", TRequired::No, TQuoted::qtNone},
+};
+
 bool TNAntAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep = u"";
   const std::optional<String> nant = TryExpandExpression(u"NAnt Location", GetExecutable());
@@ -139,18 +151,7 @@ bool TNAntAction::GetCommandLine(ICommandLineBuilder& commandLine) {
     // Quoted when it holds a blank, so that the rest of the value is not taken for a target.
     commandLine.AddArgument(u"-D:", *expandedName + u"=" + *value, TQuoted::qtAutoDouble);
   }
-  if (OutputToLog) {
-    const std::optional<String> log = TryExpandExpression(u"Logfile", LogFile);
-    if (!log) return false;
-    commandLine.AddArgument(u"-logfile:", Os::AbsolutePath(*log), TQuoted::qtDouble);
-  }
-  if (NoLogo) commandLine.AddArgument(u"-nologo", {}, TQuoted::qtNone);
-  if (IndentLevel != iDefault)
-    commandLine.AddArgument(u"-indent:", IntToStr(static_cast<int>(IndentLevel) - 1), TQuoted::qtDouble);
-  const std::optional<String> targets = TryExpandExpression(u"Targets", Targets, TIfBlank::Allow);
-  if (!targets) return false;
-  if (!targets->empty()) commandLine.AddArgument({}, *targets, TQuoted::qtNone);
-  return true;
+  return AddSwitches(commandLine, *this, Closing, SwitchExpander());
 }
 
 }  // namespace

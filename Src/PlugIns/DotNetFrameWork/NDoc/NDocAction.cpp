@@ -1,4 +1,5 @@
 #include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/Process/SwitchTable.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Text/StringUtils.h"
@@ -327,15 +328,23 @@ String TCZNDocAction::GetStartingDir(StringView executable) {
   return folder && !folder->empty() ? *folder : Os::ExtractFilePath(executable);
 }
 
+const TSwitch<T> ProjectSwitches[] = {
+    {u"-project=", always, &T::ProjectFile, u"ProjectFile", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
+    {u"-verbose", &T::Verbose, nullptr, {}, TRequired::No, TQuoted::qtDouble},
+};
+
+const TSwitch<T> TailSwitches[] = {
+    {u"-verbose", &T::Verbose, nullptr, {}, TRequired::No, TQuoted::qtDouble},
+    {u"-namespacesummaries=", always, &T::NamespaceSummFile, u"Namespace summaries file", TRequired::No,
+     TQuoted::qtDouble, Os::AbsolutePath},
+};
+
 bool TCZNDocAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep = u"";
   const TDocumenterRow* const row = Row();
   if (NDocMode == ndocUseProjectFile) {
     if (row) commandLine.AddArgument(u"-documenter=" + String(row->Name), {}, TQuoted::qtDouble);
-    const std::optional<String> file = TryExpandExpression(u"ProjectFile", ProjectFile);
-    if (!file) return false;
-    commandLine.AddArgument(u"-project=", Os::AbsolutePath(*file), TQuoted::qtDouble);
-    if (Verbose) commandLine.AddArgument(u"-verbose", {}, TQuoted::qtDouble);
+    if (!AddSwitches(commandLine, *this, ProjectSwitches, SwitchExpander())) return false;
     SendMessage(commandLine.GetAsLogString(), Information);
     return true;
   }
@@ -376,12 +385,7 @@ bool TCZNDocAction::GetCommandLine(ICommandLineBuilder& commandLine) {
       commandLine.AddArgument({}, u"-" + *line, TQuoted::qtDouble);
     }
   }
-  if (Verbose) commandLine.AddArgument(u"-verbose", {}, TQuoted::qtDouble);
-  const std::optional<String> summaries =
-      TryExpandExpression(u"Namespace summaries file", NamespaceSummFile, TIfBlank::Allow);
-  if (!summaries) return false;
-  if (!summaries->empty())
-    commandLine.AddArgument(u"-namespacesummaries=", Os::AbsolutePath(*summaries), TQuoted::qtDouble);
+  if (!AddSwitches(commandLine, *this, TailSwitches, SwitchExpander())) return false;
   SendMessage(commandLine.GetAsLogString(), Information);
   return true;
 }

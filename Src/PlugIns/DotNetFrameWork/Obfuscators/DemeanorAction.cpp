@@ -201,39 +201,62 @@ String TCZDemeanorAction::GetExecutable() {
   return options ? options->GetDemeanorExe() : String();
 }
 
-const TSwitch<T> Flags[] = {
+/// The switch that turns a category's obfuscation off.
+template <TDemeanorCategory Kind>
+bool Spared(const T& self) {
+  return !self.ObfuscateCategories.Contains(Kind);
+}
+
+/// A folder, made when it is missing.
+String MadeFolder(const T& self, const String& text) {
+  const String folder = Os::AbsolutePath(self.ExpandExpression(text));
+  Os::ForceDirectories(folder);
+  return folder;
+}
+
+constexpr StringView NamingNames[] = {u"alpha", u"numeric", u"unicode"};
+
+const TSwitch<T> Switches[] = {
     {u"/all", &T::ObfuscateAll},
     {u"/cc", &T::CompilerControlled},
     {u"/insitu", &T::InSitu},
     {u"/v", &T::Verbose},
+    {u"/x:",
+     [](const T& self) { return self.Exclude.Count() > 0; },
+     [](const T& self) { return self.Exclude.GetCommaText(); },
+     {},
+     TRequired::No,
+     TQuoted::qtNone},
+    // Quoted when it holds a blank, so that the rest of the expression is not taken for an assembly.
+    {.Name = u"/xr:", .IsOn = always, .Each = [](const T& self) { return self.RegularExpressions.Lines(); }},
+    {u"/names:",
+     always,
+     [](const T& self) { return String(NamingNames[static_cast<int>(self.Naming)]); },
+     {},
+     TRequired::No,
+     TQuoted::qtNone},
+    {u"/out:", [](const T& self) { return !self.OutputFolder.empty(); },
+     [](const T& self) { return MadeFolder(self, self.OutputFolder); }},
+    {u"/report:", [](const T& self) { return !self.ReportFile.empty(); },
+     [](const T& self) {
+       const String report = Os::AbsolutePath(self.ExpandExpression(self.ReportFile));
+       Os::ForceDirectories(Os::ExtractFileDir(report));
+       return report;
+     }},
+    {u"/noEnumerations", Spared<dcEnumerations>},
+    {u"/noEvents", Spared<dcEvents>},
+    {u"/noFields", Spared<dcFields>},
+    {u"/noMethods", Spared<dcMethods>},
+    {u"/noParameters", Spared<dcParameters>},
+    {u"/noProperties", Spared<dcProperties>},
+    {u"/noTypes", Spared<dcTypes>},
+    {u"/noResources", Spared<dcResources>},
+    {u"/forceparameters", &T::ForceParameters},
 };
-
-constexpr StringView NamingSwitches[] = {u"/names:alpha", u"/names:numeric", u"/names:unicode"};
-constexpr StringView CategorySwitches[] = {u"/noEnumerations", u"/noEvents",     u"/noFields", u"/noMethods",
-                                           u"/noParameters",   u"/noProperties", u"/noTypes",  u"/noResources"};
 
 bool TCZDemeanorAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep = u"";
-  AddSwitches(commandLine, *this, Flags);
-  if (Exclude.Count() > 0) commandLine.AddArgument(u"/x:" + Exclude.GetCommaText(), {}, TQuoted::qtDouble);
-  // Quoted when it holds a blank, so that the rest of the expression is not taken for an assembly.
-  for (int i = 0; i < RegularExpressions.Count(); ++i)
-    commandLine.AddArgument(u"/xr:", RegularExpressions[i], TQuoted::qtAutoDouble);
-  commandLine.AddArgument(NamingSwitches[static_cast<int>(Naming)], {}, TQuoted::qtDouble);
-  if (!OutputFolder.empty()) {
-    const String folder = Os::AbsolutePath(ExpandExpression(OutputFolder));
-    Os::ForceDirectories(folder);
-    commandLine.AddArgument(u"/out:", folder, TQuoted::qtAutoDouble);
-  }
-  if (!ReportFile.empty()) {
-    const String report = Os::AbsolutePath(ExpandExpression(ReportFile));
-    Os::ForceDirectories(Os::ExtractFileDir(report));
-    commandLine.AddArgument(u"/report:", report, TQuoted::qtAutoDouble);
-  }
-  for (int kind = 0; kind < static_cast<int>(std::size(CategorySwitches)); ++kind)
-    if (!ObfuscateCategories.Contains(static_cast<TDemeanorCategory>(kind)))
-      commandLine.AddArgument(CategorySwitches[kind], {}, TQuoted::qtDouble);
-  if (ForceParameters) commandLine.AddArgument(u"/forceparameters", {}, TQuoted::qtDouble);
+  AddSwitches(commandLine, *this, Switches);
   commandLine.AddArgument({}, Os::AbsolutePath(ExpandExpression(AssemblyName)), TQuoted::qtDouble);
   if (Verbose) SendMessage(u"Using commandline: " + commandLine.GetAsLogString(), Information);
   return true;

@@ -1,4 +1,5 @@
 #include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/Process/SwitchTable.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Stores/Registry.h"
@@ -123,22 +124,29 @@ String TCZDotfuscatorAction::GetStartingDir(StringView) {
   return file ? Os::ExtractFilePath(*file) : String();
 }
 
+/// "/p=" and the properties that the configuration's take, "name=value" by commas; nothing without any.
+std::vector<String> PropertyOverrides(const T& self) {
+  String overrides;
+  for (int i = 0; i < self.Properties.Count(); ++i) {
+    if (self.Properties[i].size() <= 2) continue;
+    const String name = self.ExpandExpression(self.Properties.NameAt(i));
+    const String value = self.ExpandExpression(self.Properties.ValueAt(i));
+    overrides += u"," + name + u"=" + (value.find(u' ') == String::npos ? value : u"\"" + value + u"\"");
+  }
+  if (overrides.empty()) return {};
+  return {u"/p=" + overrides.substr(1)};
+}
+
+const TSwitch<T> Switches[] = {
+    {u"/q", [](const T& self) { return self.Verbosity == dvQuiet; }},
+    {u"/v", [](const T& self) { return self.Verbosity == dvVerbose; }},
+    {u"/i", &T::InvestigateOnly},
+    {.Name = {}, .IsOn = always, .Quoted = TQuoted::qtNone, .Each = PropertyOverrides},
+};
+
 bool TCZDotfuscatorAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   HideWindow = !ShowDotfuscatorWindow;
-  if (Verbosity == dvQuiet) commandLine.AddArgument(u"/q", {}, TQuoted::qtNone);
-  if (Verbosity == dvVerbose) commandLine.AddArgument(u"/v", {}, TQuoted::qtNone);
-  if (InvestigateOnly) commandLine.AddArgument(u"/i", {}, TQuoted::qtNone);
-  String overrides;
-  for (int i = 0; i < Properties.Count(); ++i) {
-    if (Properties[i].size() <= 2) continue;
-    const String name = ExpandExpression(Properties.NameAt(i));
-    const String value = ExpandExpression(Properties.ValueAt(i));
-    overrides += name + u"=" + (value.find(u' ') == String::npos ? value : u"\"" + value + u"\"") + u",";
-  }
-  if (!overrides.empty()) {
-    overrides.pop_back();
-    commandLine.AddArgument(u"/p=" + overrides, {}, TQuoted::qtNone);
-  }
+  AddSwitches(commandLine, *this, Switches);
   const std::optional<String> file = Configuration();
   if (!file) return false;
   if (!Os::FileExists(*file)) {

@@ -1,4 +1,5 @@
 #include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/Process/SwitchTable.h"
 #include "Platform/Crypto/CryptoUtils.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
@@ -154,6 +155,37 @@ String TCZXenoCodeAction::GetStartingDir(StringView) {
 
 constexpr StringView PresetNames[] = {u"", u"aggr", u"cons", u"null", u"size", u"meta"};
 
+const TSwitch<T> OutputSwitches[] = {
+    {u"/m", [](const T& self) { return !self.MapFile.empty(); },
+     [](const T& self) { return Os::AbsolutePath(self.ExpandExpression(self.MapFile)); }},
+    {.Name = u"/w",
+     .IsOn = always,
+     .Each =
+         [](const T& self) {
+           std::vector<String> marks;
+           for (int i = 0; i < self.Watermarks.Count(); ++i)
+             marks.push_back(self.ExpandExpression(self.Watermarks[i], TExpandErrors::Ignore));
+           return marks;
+         }},
+};
+
+const TSwitch<T> ObfuscationSwitches[] = {
+    {u"/p",
+     [](const T& self) { return self.Preset != xcpUseDefault; },
+     [](const T& self) { return String(PresetNames[static_cast<int>(self.Preset)]); },
+     {},
+     TRequired::No,
+     TQuoted::qtDouble},
+    {.Name = u"/passphrase",
+     .IsOn = [](const T& self) { return !self.PassPhrase.empty(); },
+     .Value = &T::PassPhrase,
+     .Quoted = TQuoted::qtDouble,
+     .Secret = TSecret::Yes},
+    {u"/allstrings", &T::EncryptStrings},
+    {u"/suppressmarker", &T::SuppressMarker},
+    {u"/msi", always, &T::MSIPath, u"Path to source MSI", TRequired::No, TQuoted::qtAutoDouble, Os::AbsolutePath},
+};
+
 bool TCZXenoCodeAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   const String config = Os::AbsolutePath(ExpandExpression(ConfigFile));
   if (ConfigFile.empty() || !Os::FileExists(config)) {
@@ -171,23 +203,14 @@ bool TCZXenoCodeAction::GetCommandLine(ICommandLineBuilder& commandLine) {
     return false;
   }
   commandLine.AddArgument(XenoCodeVersion == XenoCode2004 ? u"" : u"/o", folder, TQuoted::qtAutoDouble);
-  if (!MapFile.empty())
-    commandLine.AddArgument(u"/m", Os::AbsolutePath(ExpandExpression(MapFile)), TQuoted::qtAutoDouble);
-  for (int i = 0; i < Watermarks.Count(); ++i)
-    commandLine.AddArgument(u"/w", ExpandExpression(Watermarks[i], TExpandErrors::Ignore), TQuoted::qtAutoDouble);
+  AddSwitches(commandLine, *this, OutputSwitches);
   if (XenoCodeVersion == XenoCode2004 && (Preset == xpcSize || Preset == xpcMeta)) {
     SendMessage(Preset == xpcSize ? u"Size preset not applicable for XenoCode 2004"
                                   : u"Meta preset not applicable for XenoCode 2004",
                 Error);
     return false;
   }
-  if (Preset != xcpUseDefault) commandLine.AddArgument(u"/p", PresetNames[static_cast<int>(Preset)], TQuoted::qtDouble);
-  if (!PassPhrase.empty()) commandLine.AddPasswordArgument(u"/passphrase", PassPhrase, TQuoted::qtDouble);
-  if (EncryptStrings) commandLine.AddArgument(u"/allstrings", {}, TQuoted::qtNone);
-  if (SuppressMarker) commandLine.AddArgument(u"/suppressmarker", {}, TQuoted::qtNone);
-  const std::optional<String> msi = TryExpandExpression(u"Path to source MSI", MSIPath, TIfBlank::Allow);
-  if (!msi) return false;
-  if (!msi->empty()) commandLine.AddArgument(u"/msi", Os::AbsolutePath(*msi), TQuoted::qtAutoDouble);
+  if (!AddSwitches(commandLine, *this, ObfuscationSwitches, SwitchExpander())) return false;
   const std::optional<String> prefix = TryExpandExpression(u"Path Prefix Pattern", PathPrefix, TIfBlank::Allow);
   if (!prefix) return false;
   const std::optional<String> replacement =

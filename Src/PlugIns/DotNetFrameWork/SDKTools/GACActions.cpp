@@ -24,13 +24,16 @@ class TCZGACAction : public TCZDotNetAction {
 
  protected:
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
-  /// Adds the operation: the switch `name` with a file, made absolute, or an assembly's name.
-  bool AddOperation(ICommandLineBuilder& commandLine, StringView name, StringView caption, StringView text,
-                    bool isFile);
 };
 
+using TBase = TCZGACAction;
+
+/// Whether a list file names the assemblies, or the action names one.
+bool Listed(const TBase& self) { return self.UseListFile; }
+bool Single(const TBase& self) { return !self.UseListFile; }
+
 void TCZGACAction::Describe(TClassBuilder<TCZGACAction>& self) {
-  using T = TCZGACAction;
+  using T = TBase;
   self.Property(u"AssemblyName", &T::AssemblyName);
   self.Property(u"AssemblyPath", &T::AssemblyPath);
   self.Property(u"AssemblyListFile", &T::AssemblyListFile);
@@ -56,14 +59,6 @@ bool TCZGACAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   return true;
 }
 
-bool TCZGACAction::AddOperation(ICommandLineBuilder& commandLine, StringView name, StringView caption, StringView text,
-                                bool isFile) {
-  const std::optional<String> expanded = TryExpandExpression(caption, text);
-  if (!expanded) return false;
-  commandLine.AddArgument(name, isFile ? Os::AbsolutePath(*expanded) : *expanded, TQuoted::qtDouble);
-  return true;
-}
-
 /// Installs an assembly, or those that a list file names, into the global assembly cache.
 class TGACInstallAction final : public TCZGACAction {
   CZ_CLASS(TGACInstallAction, TCZGACAction)
@@ -76,9 +71,12 @@ class TGACInstallAction final : public TCZGACAction {
  protected:
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
-    if (!Inherited::GetCommandLine(commandLine)) return false;
-    return UseListFile ? AddOperation(commandLine, u"/il", u"Assembly Listfile", AssemblyListFile, true)
-                       : AddOperation(commandLine, u"/i", u"Assembly Path", AssemblyPath, true);
+    static const TSwitch<TBase> operation[] = {
+        {u"/il", Listed, &TBase::AssemblyListFile, u"Assembly Listfile", TRequired::Yes, TQuoted::qtDouble,
+         Os::AbsolutePath},
+        {u"/i", Single, &TBase::AssemblyPath, u"Assembly Path", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
+    };
+    return Inherited::GetCommandLine(commandLine) && AddSwitches(commandLine, *this, operation, SwitchExpander());
   }
 };
 
@@ -113,10 +111,16 @@ class TGACUninstallAction final : public TCZGACAction {
  protected:
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
-    if (!Inherited::GetCommandLine(commandLine)) return false;
-    if (UseListFile) return AddOperation(commandLine, u"/ul", u"Assembly Listfile", AssemblyListFile, true);
-    if (UseAssemblyPath) return AddOperation(commandLine, u"/u", u"Assembly Path", AssemblyPath, true);
-    return AddOperation(commandLine, u"/u", u"Assembly", AssemblyName, false);
+    using T = TGACUninstallAction;
+    static const TSwitch<T> operation[] = {
+        {u"/ul", Listed, &T::AssemblyListFile, u"Assembly Listfile", TRequired::Yes, TQuoted::qtDouble,
+         Os::AbsolutePath},
+        {u"/u", [](const T& self) { return !self.UseListFile && self.UseAssemblyPath; }, &T::AssemblyPath,
+         u"Assembly Path", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
+        {u"/u", [](const T& self) { return !self.UseListFile && !self.UseAssemblyPath; }, &T::AssemblyName, u"Assembly",
+         TRequired::Yes, TQuoted::qtDouble},
+    };
+    return Inherited::GetCommandLine(commandLine) && AddSwitches(commandLine, *this, operation, SwitchExpander());
   }
 };
 

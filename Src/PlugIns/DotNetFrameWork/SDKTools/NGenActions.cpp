@@ -84,6 +84,32 @@ String Required(TCZAction& action, StringView caption, StringView text, StringVi
   return *value;
 }
 
+const TSwitch<TBase> AssemblySwitches[] = {
+    {u"/Debug", &TBase::Debug},
+    {u"/Profile", &TBase::Profile},
+    {u"/NoDependencies", &TBase::NoDep},
+    {u"/ExeConfig", &TBase::UseExecConfig, &TBase::ExeConfigPath, u"Exe Config Path", TRequired::Yes,
+     TQuoted::qtAutoDouble, Os::AbsolutePath},
+    {u"/AppBase", &TBase::UseAppBase, &TBase::AppBasePath, u"App base path", TRequired::Yes, TQuoted::qtAutoDouble,
+     Os::AbsolutePath},
+};
+
+/// Install's queue takes its priority.
+const TSwitch<TBase> PrioritySwitches[] = {
+    {u"/queue",
+     &TBase::Queued,
+     [](const TBase& self) { return IntToStr(self.QueuePriority); },
+     {},
+     TRequired::No,
+     TQuoted::qtNone},
+    {u"/verbose", &TBase::Verbose},
+};
+
+const TSwitch<TBase> QueueSwitches[] = {
+    {u"/queue", &TBase::Queued},
+    {u"/verbose", &TBase::Verbose},
+};
+
 void TCZNGen20BaseAction::AddAssembly(ICommandLineBuilder& commandLine) {
   String assembly = UseAssemblyName
                         ? Required(*this, u"Assembly Name", AssemblyName, u" could not be expanded.")
@@ -91,19 +117,12 @@ void TCZNGen20BaseAction::AddAssembly(ICommandLineBuilder& commandLine) {
   // A display name that the user quoted stays as written.
   if (assembly.find(u' ') != String::npos && assembly.find(u'"') == String::npos) assembly = u"\"" + assembly + u"\"";
   commandLine.AddArgument({}, assembly, TQuoted::qtNone);
-  const std::pair<bool, StringView> scenarios[] = {
-      {Debug, u"/Debug"}, {Profile, u"/Profile"}, {NoDep, u"/NoDependencies"}};
-  for (const auto& [on, name] : scenarios) {
-    if (on) commandLine.AddArgument(name, {}, TQuoted::qtNone);
-  }
-  if (UseExecConfig)
-    commandLine.AddArgument(u"/ExeConfig",
-                            Os::AbsolutePath(Required(*this, u"Exe Config Path", ExeConfigPath, u" is invalid.")),
-                            TQuoted::qtAutoDouble);
-  if (UseAppBase)
-    commandLine.AddArgument(u"/AppBase",
-                            Os::AbsolutePath(Required(*this, u"App base path", AppBasePath, u" is invalid.")),
-                            TQuoted::qtAutoDouble);
+  const TSwitchExpander expand = SwitchExpander();
+  AddSwitches(commandLine, *this, AssemblySwitches, [&](StringView caption, StringView text, TRequired required) {
+    std::optional<String> value = expand(caption, text, required);
+    if (!value) throw Exception(caption + u" is invalid.");
+    return value;
+  });
 }
 
 /// Makes the native image of an assembly.
@@ -116,8 +135,7 @@ class TCZNGen20InstallAction final : public TCZNGen20BaseAction {
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     Inherited::GetCommandLine(commandLine);
     AddAssembly(commandLine);
-    if (Queued) commandLine.AddArgument(u"/queue", IntToStr(QueuePriority), TQuoted::qtNone);
-    if (Verbose) commandLine.AddArgument(u"/verbose", {}, TQuoted::qtNone);
+    AddSwitches(commandLine, *this, PrioritySwitches);
     return true;
   }
 };
@@ -142,8 +160,7 @@ class TCZNGen20UninstallAction final : public TCZNGen20BaseAction {
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     Inherited::GetCommandLine(commandLine);
     AddAssembly(commandLine);
-    if (Queued) commandLine.AddArgument(u"/queue", {}, TQuoted::qtNone);
-    if (Verbose) commandLine.AddArgument(u"/verbose", {}, TQuoted::qtNone);
+    AddSwitches(commandLine, *this, QueueSwitches);
     return true;
   }
 };
@@ -167,8 +184,7 @@ class TCZNGen20UpdateAction final : public TCZNGen20BaseAction {
  protected:
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     Inherited::GetCommandLine(commandLine);
-    if (Queued) commandLine.AddArgument(u"/queue", {}, TQuoted::qtNone);
-    if (Verbose) commandLine.AddArgument(u"/verbose", {}, TQuoted::qtNone);
+    AddSwitches(commandLine, *this, QueueSwitches);
     return true;
   }
   String GetStartingDir(StringView) override { return {}; }

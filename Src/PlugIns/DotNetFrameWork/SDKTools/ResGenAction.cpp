@@ -90,13 +90,21 @@ bool TCZResGenAction::AddClassSwitch(ICommandLineBuilder& commandLine) {
   return true;
 }
 
+const TSwitch<T> ClassSwitches[] = {
+    {u"/publicClass", &T::IsPublicClass},
+    // The switch and its value in quotes as a whole.
+    {{},
+     always,
+     &T::TypeAssemblyFileName,
+     u"Type Assembly File Name",
+     TRequired::No,
+     TQuoted::qtDouble,
+     [](StringView types) { return u"/r:" + String(types); }},
+};
+
 bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (CreateClassFile && !AddClassSwitch(commandLine)) return false;
-  if (IsPublicClass) commandLine.AddArgument({}, u"/publicClass", TQuoted::qtNone);
-  const std::optional<String> types =
-      TryExpandExpression(u"Type Assembly File Name", TypeAssemblyFileName, TIfBlank::Allow);
-  if (!types) return false;
-  if (!types->empty()) commandLine.AddArgument({}, u"/r:" + *types, TQuoted::qtDouble);
+  if (!AddSwitches(commandLine, *this, ClassSwitches, SwitchExpander())) return false;
   if (InputFiles.IsEmpty()) return true;
 
   if (InputFiles.Count() > 1 && TakesSeveralInputs()) {

@@ -140,14 +140,13 @@ bool TSNInstallKeyPair::Validate(ICZActionValidationError& error) {
   return ValidateRows(error, *this, InstallKeyChecks) && valid;
 }
 
+const TSwitch<TSNInstallKeyPair> InstallKeySwitches[] = {
+    {u"-i", always, &TSNInstallKeyPair::KeyFile, u"Key File", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
+    {{}, always, &TSNInstallKeyPair::ContainerFile, u"Container File", TRequired::Yes, TQuoted::qtDouble},
+};
+
 bool TSNInstallKeyPair::GetCommandLine(ICommandLineBuilder& commandLine) {
-  const std::optional<String> key = TryExpandExpression(u"Key File", KeyFile);
-  if (!key) return false;
-  const std::optional<String> container = TryExpandExpression(u"Container File", ContainerFile);
-  if (!container) return false;
-  commandLine.AddArgument(u"-i", Os::AbsolutePath(*key), TQuoted::qtDouble);
-  commandLine.AddArgument({}, *container, TQuoted::qtDouble);
-  return true;
+  return Add(commandLine, InstallKeySwitches);
 }
 
 /// Writes the public key of a key file, an assembly or a container to a key file, a CSV file or the clipboard.

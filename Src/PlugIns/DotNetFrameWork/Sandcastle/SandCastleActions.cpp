@@ -1,4 +1,5 @@
 #include "Core/Actions/ExecuteBaseAction.h"
+#include "Core/Process/SwitchTable.h"
 #include "Core/ProjectObjects/FileSets/FileSet.h"
 #include "Core/ProjectObjects/ObjectService.h"
 #include "Platform/Files/FileSystem.h"
@@ -54,6 +55,21 @@ class TCZSandCastleAction : public TCZExecuteAbstractAction {
   }
 };
 void TCZSandCastleAction::Describe(TClassBuilder<TCZSandCastleAction>&) {}
+
+/// A file that the user names, trimmed and absolute; left out when it expands to blanks.
+template <class Action>
+TSwitch<Action> FileSwitch(StringView name, String Action::*file, StringView caption) {
+  return {.Name = name,
+          .IsOn = always,
+          .Value = file,
+          .Caption = caption,
+          .Required = TRequired::Yes,
+          .Shape = Os::AbsolutePath,
+          .Accept = [](const Action&, String& value) {
+            value = Trim(value);
+            return true;
+          }};
+}
 
 void Require(ICZActionValidationError& error, bool& valid, bool missing, StringView caption, StringView message) {
   if (!missing) return;
@@ -135,14 +151,21 @@ bool TCZSandCastleMRefBuilderAction::AddFiles(ICommandLineBuilder& commandLine, 
   return true;
 }
 
+using TMRef = TCZSandCastleMRefBuilderAction;
+
+const TSwitch<TMRef> MRefSwitches[] = {
+    FileSwitch(u"/out", &TMRef::OutputFile, u"Output File"),
+    {u"/internal+", &TMRef::IncludeInternal},
+    {u"/internal-", [](const TMRef& self) { return !self.IncludeInternal; }},
+};
+
 bool TCZSandCastleMRefBuilderAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (!AddFiles(commandLine, {}, UseInputFileSet, InputFileSetName, Assemblies, u"Assembly")) return false;
   commandLine.DefValueSep = u":";
   if (!AddFiles(commandLine, u"/dep", UseDependencyFileSet, DependencyFileSetName, DependencyAssemblies,
                 u"Dependency Assembly"))
     return false;
-  if (!AddFile(commandLine, u"/out", u"Output File", OutputFile)) return false;
-  commandLine.AddArgument(IncludeInternal ? u"/internal+" : u"/internal-", {}, TQuoted::qtNone);
+  if (!AddSwitches(commandLine, *this, MRefSwitches, SwitchExpander())) return false;
   SendMessage(u"Calling MRefBuilder with parameters: " + commandLine.GetAsLogString(), Information);
   return true;
 }
@@ -175,11 +198,22 @@ class TCZSandCastleXslTransformAction final : public TCZSandCastleAction {
     commandLine.DefValueSep = u":";
     for (int i = 0; i < TransformFiles.Count(); ++i)
       if (!AddFile(commandLine, u"/xsl", u"Transform File", TransformFiles[i], TIfBlank::Allow)) return false;
-    if (!AddFile(commandLine, {}, u"Input File", InputFile)) return false;
-    // Quoted when it holds a blank, so that the rest of the value is not taken for an input.
-    for (int i = 0; i < Arguments.Count(); ++i)
-      if (!Trim(Arguments[i]).empty()) commandLine.AddArgument(u"/arg", Arguments[i], TQuoted::qtAutoDouble);
-    if (!AddFile(commandLine, u"/out", u"Output File", OutputFile)) return false;
+    using T = TCZSandCastleXslTransformAction;
+    static const TSwitch<T> switches[] = {
+        FileSwitch({}, &T::InputFile, u"Input File"),
+        // Quoted when it holds a blank, so that the rest of the value is not taken for an input.
+        {.Name = u"/arg",
+         .IsOn = always,
+         .Each =
+             [](const T& self) {
+               std::vector<String> arguments;
+               for (const String& line : self.Arguments)
+                 if (!Trim(line).empty()) arguments.push_back(line);
+               return arguments;
+             }},
+        FileSwitch(u"/out", &T::OutputFile, u"Output File"),
+    };
+    if (!AddSwitches(commandLine, *this, switches, SwitchExpander())) return false;
     SendMessage(u"Calling XslTransform with parameteres: " + commandLine.GetAsLogString(), Information);
     return true;
   }
@@ -218,8 +252,12 @@ class TCZSandCastleBuildAssemblerAction final : public TCZSandCastleAction {
   String GetStartingDir(StringView) override { return FolderOf(u"Configuration", ConfigFile); }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     commandLine.DefValueSep = u":";
-    return AddFile(commandLine, {}, u"Manifest", ManifestFile) &&
-           AddFile(commandLine, u"/config", u"Configuration", ConfigFile);
+    using T = TCZSandCastleBuildAssemblerAction;
+    static const TSwitch<T> switches[] = {
+        FileSwitch({}, &T::ManifestFile, u"Manifest"),
+        FileSwitch(u"/config", &T::ConfigFile, u"Configuration"),
+    };
+    return AddSwitches(commandLine, *this, switches, SwitchExpander());
   }
 };
 

@@ -1,5 +1,6 @@
 #include "Core/Actions/ExecuteBaseAction.h"
 #include "Core/Options/ToolLocation.h"
+#include "Core/Process/SwitchTable.h"
 #include "Core/Utils/Require.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
@@ -104,6 +105,29 @@ bool TAntAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   return true;
 }
 
+const TSwitch<TAntAction> Verbosity[] = {
+    {u"-quiet", [](const TAntAction& self) { return self.LogLevel == TAntLogLevel::llQuiet; }},
+    {u"-verbose", [](const TAntAction& self) { return self.LogLevel == TAntLogLevel::llVerbose; }},
+};
+
+/// What follows the build file and its properties.
+const TSwitch<TAntAction> Closing[] = {
+    {.Name = u"-propertyfile",
+     .IsOn = always,
+     .Value = &TAntAction::PropFile,
+     .Caption = u"Property file",
+     .Quoted = TQuoted::qtDouble,
+     .Accept =
+         [](const TAntAction&, String& file) {
+           if (Trim(file).empty()) file.clear();
+           return true;
+         }},
+    {u"-emacs", &TAntAction::EmacsFlag},
+    {u"-logfile", &TAntAction::OutputToLog, &TAntAction::LogFile, u"Logfile", TRequired::Yes, TQuoted::qtDouble},
+    {u"-logger", &TAntAction::CustomLogger, &TAntAction::LoggerClass, u"Custom Logger Class", TRequired::Yes},
+    {{}, always, &TAntAction::Targets, u"Targets", TRequired::No, TQuoted::qtNone},
+};
+
 bool TAntAction::GetAntArguments(ICommandLineBuilder& commandLine) {
   using enum TQuoted;
   commandLine.DefValueSep = u" ";
@@ -114,8 +138,7 @@ bool TAntAction::GetAntArguments(ICommandLineBuilder& commandLine) {
   for (const auto& [variable, missing] : required) {
     if (!IsVariableDefined(variable)) return Fail(missing);
   }
-  if (LogLevel == TAntLogLevel::llQuiet) commandLine.AddArgument(u"-quiet", {}, qtNone);
-  if (LogLevel == TAntLogLevel::llVerbose) commandLine.AddArgument(u"-verbose", {}, qtNone);
+  AddSwitches(commandLine, *this, Verbosity);
 
   const std::optional<String> buildFile = TryExpandExpression(u"Build File", BuildFile);
   if (!buildFile) return false;
@@ -124,25 +147,7 @@ bool TAntAction::GetAntArguments(ICommandLineBuilder& commandLine) {
   if (!Os::FileExists(FBuildFile)) return Fail(u"Build file does not exist : " + FBuildFile);
   commandLine.AddArgument(u"-buildfile", FBuildFile, qtDouble);
 
-  if (!AddProperties(commandLine)) return false;
-  const std::optional<String> propFile = TryExpandExpression(u"Property file", PropFile, TIfBlank::Allow);
-  if (!propFile) return false;
-  if (!Trim(*propFile).empty()) commandLine.AddArgument(u"-propertyfile", *propFile, qtDouble);
-  if (EmacsFlag) commandLine.AddArgument(u"-emacs", {}, qtNone);
-  if (OutputToLog) {
-    const std::optional<String> logFile = TryExpandExpression(u"Logfile", LogFile);
-    if (!logFile) return false;
-    commandLine.AddArgument(u"-logfile", *logFile, qtDouble);
-  }
-  if (CustomLogger) {
-    const std::optional<String> logger = TryExpandExpression(u"Custom Logger Class", LoggerClass);
-    if (!logger) return false;
-    commandLine.AddArgument(u"-logger", *logger, qtAutoDouble);
-  }
-  const std::optional<String> targets = TryExpandExpression(u"Targets", Targets, TIfBlank::Allow);
-  if (!targets) return false;
-  if (!targets->empty()) commandLine.AddArgument(*targets, {}, qtNone);
-  return true;
+  return AddProperties(commandLine) && AddSwitches(commandLine, *this, Closing, SwitchExpander());
 }
 
 bool TAntAction::AddProperties(ICommandLineBuilder& commandLine) {

@@ -1,5 +1,6 @@
 #include "Core/Actions/MultiExecAction.h"
 #include "Core/Process/CommandLineBuilder.h"
+#include "Core/Process/SwitchTable.h"
 #include "Platform/Crypto/PassPhrase.h"
 #include "Platform/Files/FileInfo.h"
 #include "Platform/Files/FileOperations.h"
@@ -92,9 +93,17 @@ Ref<TCommandLine> TCZSubversionPinExternal::Svn(std::initializer_list<StringView
 }
 
 void TCZSubversionPinExternal::AddCredentials(TCommandLine& commandLine) const {
-  if (FUser.empty()) return;
-  commandLine.AddPasswordArgument(u"--password", FPassword, TQuoted::qtDouble);
-  commandLine.AddArgument(u"--username", FUser, TQuoted::qtDouble);
+  using T = TCZSubversionPinExternal;
+  const auto named = [](const T& self) { return !self.FUser.empty(); };
+  static const TSwitch<T> credentials[] = {
+      {.Name = u"--password",
+       .IsOn = named,
+       .Value = &T::FPassword,
+       .Quoted = TQuoted::qtDouble,
+       .Secret = TSecret::Yes},
+      {u"--username", named, &T::FUser, {}, TRequired::No, TQuoted::qtDouble},
+  };
+  AddSwitches(commandLine, *this, credentials);
 }
 
 bool TCZSubversionPinExternal::Execute() {
