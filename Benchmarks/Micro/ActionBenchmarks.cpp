@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Actions/RootAction.h"
 
 namespace Norvik::Core {
@@ -11,7 +12,9 @@ void AddAndWalkSiblings(benchmark::State& state) {
   for (auto _ : state) {
     const auto root = New<TRootAction>();
     for (int64_t count = 0; count < state.range(0); ++count) New<TCZAction>()->SetParent(root);
-    for (Ref<ICZAction> action = root->GetNextAction(*root); action;) action = action->GetNextAction(*action);
+    for (Ref<ICZAction> action = TActionRunner::GetNextAction(*root, *root); action;) {
+      action = TActionRunner::GetNextAction(*action, *action);
+    }
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -19,7 +19,7 @@ class TDebugger final : public TProjectRunner {
  public:
   bool StepThrough(ICZApplicationInstance& application, const String& watch) {
     const Ref<ICZAction> root = application.GetProject()->GetActionLists()->GetStartActionList()->GetRootAction();
-    if (const Ref<ICZAction> first = root->GetFirstExcutableChildAction()) first->CreateBreakPoint();
+    if (const Ref<ICZAction> first = root->GetFirstExecutableChildAction()) first->CreateBreakPoint();
 
     // This dispatcher brings the build's messages to the main thread, within `Pump`.
     TMessageTarget handlers;

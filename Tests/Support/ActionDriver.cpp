@@ -1,6 +1,6 @@
 #include "Support/ActionDriver.h"
 
-#include "Core/Actions/ActionRunState.h"
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Init.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Core/Variables/Secrets.h"
@@ -79,15 +79,16 @@ void TActionTest::Define(StringView name, StringView value, TVariableType type) 
 
 bool TActionTest::Run(ICZAction& action) {
   Core::TActionRunState run;
-  action.StartAction(*Context, run);
-  const bool result = action.DoExecute();
-  action.EndAction(result);
+  Core::TActionRunner::StartAction(action, *Context, run);
+  const bool result = Core::TActionRunner::DoExecute(action);
+  Core::TActionRunner::EndAction(action, result);
   return result;
 }
 
 bool TActionTest::RunAll() {
   int steps = 0;
-  for (auto action = Root->GetFirstExcutableChildAction(); action; action = action->GetNextAction(Context, *action)) {
+  for (auto action = Root->GetFirstExecutableChildAction(); action;
+       action = Core::TActionRunner::GetNextAction(*action, Context, *action)) {
     if (++steps > 10'000) throw Exception(u"The run does not end");
     if (!Run(*action) && !action->GetIgnoreFailure()) return false;
   }

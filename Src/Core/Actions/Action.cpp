@@ -45,11 +45,6 @@ String TCZAction::GetParentInstanceID() const {
   return parent && !parent->GetIsRootAction() ? parent->GetInstanceID() : String();
 }
 
-String TCZAction::GetEffectiveLockID() const {
-  String id = GetObjectLockID();
-  return id.empty() ? GetObjectID() : id;
-}
-
 void TCZAction::GetChildren(const TSerializeChildProc& visit) {
   for (const Ref<ICZAction>& child : FChildren) visit(*child);
   std::vector<Ref<TBuildScript>> scripts;

@@ -27,6 +27,7 @@ class IProjectObjectService;
 class IPropertySetService;
 class TActionBreakPoint;
 class TActionRunState;
+class TActionRunner;
 class TBuildScript;
 class TCZActionOutputMonitor;
 class TCoreActionService;
@@ -42,15 +43,13 @@ struct TScriptArgument {
   Variant Value;
 };
 
-using TCanTerminateChangedCallback = std::function<void(bool canTerminate)>;
-
 /// The base of every action. A subclass gives its data, its table (see ActionBuilder.h) and `Execute`, and gets
 /// storage, the tree, retries, logging, variables and script events from here.
 ///
-/// One thread runs an action: `StartAction`, `DoExecute`, `EndAction`. Meanwhile any thread may log through it, read
-/// its status, and call `StopSignalled`, `TerminateAction` and `SkipPause`. What only a run needs lives in the
-/// `TActionRunState` that the runner hands to `StartAction` (ActionRunState.h); outside a run nothing is sent, no
-/// request is pending and no pause is under way.
+/// One thread runs an action, through `TActionRunner` (ActionRunner.h): `StartAction`, `DoExecute`, `EndAction`.
+/// Meanwhile any thread may log through it, read its status, and call `StopSignalled`, `TerminateAction` and the
+/// runner's `SkipPause`. What only a run needs lives in the `TActionRunState` that the runner hands to `StartAction`
+/// (ActionRunState.h); outside a run nothing is sent, no request is pending and no pause is under way.
 class TCZAction : public TSerializableObject, public IStringExpand, public IScriptAction {
   CZ_CLASS(TCZAction, TSerializableObject)
  public:
@@ -127,8 +126,6 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// Both are empty for a root action and its children.
   String GetParentActionID() const;
   String GetParentInstanceID() const;
-  /// The name of the lock that a parallel branch holds while it runs the action.
-  String GetEffectiveLockID() const;
 
   void GetChildren(const TSerializeChildProc& visit) override;
   void AddChildObject(const Ref<ISerializable>& child) override;
@@ -142,7 +139,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
 
   /// What a designer calls when it has edited the action, and when it deletes it.
   virtual void Updated() {}
-  virtual void BeforeDeletion() { DeletePersistance(); }
+  virtual void BeforeDeletion() { DeletePersistence(); }
   virtual void Clear();
 
   /// Adds a record to `errors` for each action that has problems. Disabled children are left out.
@@ -171,7 +168,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   int ImageIndexIn(const TCoreActionService* service) const;
   /// Whether the index was set on this action rather than found for its type.
   bool HasOwnImageIndex() const { return FImageIndex.has_value(); }
-  void SetimageIndex(int index) { FImageIndex = index; }
+  void SetImageIndex(int index) { FImageIndex = index; }
 
   /// The automatic description, made of the unexpanded properties. It holds until the user sets another.
   virtual String GetFormattedDescription() const { return GetActionName(); }
@@ -232,24 +229,11 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   bool CanMoveTo(const ICZAction& newParent) const;
 
   /// Enabled, not filtered and no comment.
-  bool GetIsRunable() const;
-  Ref<ICZAction> GetFirstExcutableChildAction() const { return FindRunnableChild(0); }
-  Ref<ICZAction> GetNextExcutableChildAction(const ICZAction& child) const;
-  /// What runs after `action`, which is this action or one of its children. Null ends the target.
-  virtual Ref<ICZAction> GetNextAction(ICZAction& action);
-  /// The same, while the action holds `context`.
-  virtual Ref<ICZAction> GetNextAction(ICZActionContext* context, ICZAction& action);
+  bool GetIsRunnable() const;
+  Ref<ICZAction> GetFirstExecutableChildAction() const { return FindRunnableChild(0); }
 
-  // The run (ActionRun.cpp)
+  // The run (ActionRun.cpp), as the action sees it. The runner drives it through ActionRunner.h.
 
-  /// `run` is the runner's, and must outlive `EndAction`.
-  virtual void StartAction(ICZActionContext& context, TActionRunState& run);
-  /// The runner has just expanded the log title as the check before `Execute` would, found it plain
-  /// (`TExpansion::IsPlain`), and will run no script before `DoExecute`: that run leaves the check out.
-  void SetLogTitleChecked();
-  /// Runs `Execute` with its retries and the pause after it, and sets the status. Exceptions end up in the log.
-  bool DoExecute();
-  virtual void EndAction(bool actionResult);
   /// Null outside a run. The runner owns the context; a share taken here is for the length of the run.
   Ref<ICZActionContext> GetActionContext() const;
   const String& CurrentActionListID() const { return FCurrentActionListID; }
@@ -258,18 +242,11 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   virtual void SetActionStatus(TCZActionStatus status);
   bool GetIsRunning() const { return FStatus == bsRunning; }
   int GetRunCount() const { return FRunCount; }
-  void SetRunCount(int count);
   uint32_t GetRetryCount() const { return FRetryCount; }
-  void SetRetryCount(uint32_t count) { FRetryCount = count; }
   virtual bool GetTimedOut() const { return false; }
   virtual bool GetHasChildErrors() const;
-  /// From now on `mirror` shows this action's status and run count.
-  void Inject(Ref<ICZAction> mirror) { FMirror = std::move(mirror); }
   /// Makes the action and all below it ready for a new build.
   virtual void ResetBuildStatus();
-  /// Resets the `ICZActionNeedsRuntimeReset` actions below this one, for another pass.
-  enum class TResetSelf { No, Yes };
-  virtual void ResetChildrenAtRuntime(TResetSelf resetSelf);
 
   /// Both end any pause and `Wait`, and prevent further attempts. Terminating also signals the execute event.
   virtual void StopSignalled();
@@ -278,12 +255,6 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   bool IsTerminateRequested() const;
   virtual bool GetCanTerminate() const { return FCanTerminate || IsPausing(); }
   void SetCanTerminate(bool canTerminate);
-  /// Outside a run there is none, and one that is set is not kept.
-  TCanTerminateChangedCallback GetCanTerminateChanged() const;
-  void SetCanTerminateChanged(TCanTerminateChangedCallback callback);
-  virtual bool GetIsPausingAfterRun() const { return IsPausing(); }
-  virtual bool CanSkipPause() const { return IsPausing(); }
-  virtual void SkipPause();
 
   /// Waits until the time is up, or a stop or terminate request has come.
   TWaitOutcome Wait(uint32_t milliseconds);
@@ -382,7 +353,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   virtual TStringList GetDefinedVariables() const { return {}; }
   virtual void ResetLocalVariables() {}
   virtual void ResetLocalVariablesEx(TExpandErrors) {}
-  void ResetLocalVariblesForDesignTime();
+  void ResetLocalVariablesForDesignTime();
 
   String ExpandExpression(StringView text, TExpandErrors errors = TExpandErrors::Raise) const;
   /// With passwords masked, for a text that is shown.
@@ -432,7 +403,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// Values that the project's information file keeps between builds. Without an original id, none can be kept.
   bool PersistValue(StringView description, StringView name, StringView value);
   String RetrieveValue(StringView name, StringView defaultValue) const;
-  void DeletePersistance();
+  void DeletePersistence();
   /// A dynamic property is one whose value is kept that way.
   void RegisterDynamicProperty(StringView name);
   void UnRegisterDynamicProperty(StringView name);
@@ -453,6 +424,10 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
 
   /// Where flow control steers the run, by changing `next`.
   virtual void GetNextActionSource(TCZNextActionSourceState /*state*/, TCZNextAction& /*next*/) {}
+  /// The two ends of a run, which flow control extends, calling the base. `run` is the runner's, and outlives
+  /// `EndAction`.
+  virtual void StartAction(ICZActionContext& context, TActionRunState& run);
+  virtual void EndAction(bool actionResult);
   virtual void HandleParentChanged() {}
   virtual String GetObjectLockID() const { return {}; }
   virtual bool ShowInCodeCompleteEx(StringView /*typeName*/, StringView /*propertyName*/) const { return true; }
@@ -470,6 +445,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   virtual std::optional<String> ActionExpandExpression(StringView /*text*/) const { return std::nullopt; }
 
  private:
+  friend class TActionRunner;
+
   /// No percentage that is ever sent.
   static constexpr int NoProgress = 254;
 
@@ -490,19 +467,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   void MoveChild(ICZAction& child, ICZAction& other, int offset);
   Ref<ICZAction> GetSibling(int offset) const;
   Ref<ICZAction> FindRunnableChild(size_t from) const;
-  Ref<ICZAction> Follow(TCZNextAction next);
-  Ref<ICZAction> AskParentForNext();
-  Ref<ICZAction> GetParentsNextSibling();
   bool IsPausing() const;
 
-  void BeginRun();
-  bool Run();
-  bool RunWithRetries();
-  bool InternalExecute();
-  bool IsRetryAllowed();
-  void ResetMonitors();
-  bool WriteLogToVariable();
-  bool PauseAfterRun();
   void DoLogActionProperties();
   bool IsInterrupted() const { return IsStopSignalled() || IsTerminateRequested(); }
   void WaitUntil(uint32_t milliseconds, const std::function<bool()>& isDone);

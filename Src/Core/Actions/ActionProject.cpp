@@ -116,7 +116,7 @@ String TCZAction::RetrieveValue(StringView name, StringView defaultValue) const 
   return value.empty() ? String(defaultValue) : value;
 }
 
-void TCZAction::DeletePersistance() {
+void TCZAction::DeletePersistence() {
   if (const auto project = GetProject()) project->ProjectInfoActionClearPersistValues(GetOriginalActionID());
 }
 

@@ -3,7 +3,7 @@
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionContext.h"
 #include "Core/Actions/ActionInterfaces.h"
-#include "Core/Actions/ActionRunState.h"
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Actions/OutputMonitor.h"
 #include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Finally.h"
@@ -16,6 +16,12 @@ Ref<ICZActionContext> TCZAction::GetActionContext() const {
   return FRun ? FRun->Context : nullptr;
 }
 
+void TActionRunner::StartAction(ICZAction& action, ICZActionContext& context, TActionRunState& run) {
+  action.StartAction(context, run);
+}
+
+void TActionRunner::EndAction(ICZAction& action, bool actionResult) { action.EndAction(actionResult); }
+
 void TCZAction::StartAction(ICZActionContext& context, TActionRunState& run) {
   run.Context = Ref(&context);
   {
@@ -23,8 +29,8 @@ void TCZAction::StartAction(ICZActionContext& context, TActionRunState& run) {
     FRun = &run;
   }
   SetActionStatus(bsReady);
-  SetRunCount(FRunCount + 1);
-  ResetMonitors();
+  TActionRunner::SetRunCount(*this, FRunCount + 1);
+  TActionRunner::ResetMonitors(*this);
 }
 
 void TCZAction::EndAction(bool /*actionResult*/) {
@@ -33,119 +39,123 @@ void TCZAction::EndAction(bool /*actionResult*/) {
   FRun = nullptr;
 }
 
-void TCZAction::SetLogTitleChecked() {
-  Assert(FRun != nullptr, u"The runner checks an action's log title only while the action runs");
-  FRun->LogTitleChecked = true;
+void TActionRunner::SetLogTitleChecked(ICZAction& action) {
+  Assert(action.FRun != nullptr, u"The runner checks an action's log title only while the action runs");
+  action.FRun->LogTitleChecked = true;
 }
 
-bool TCZAction::DoExecute() {
+bool TActionRunner::DoExecute(ICZAction& action) {
   TActionRunState* run = nullptr;
   {
-    const std::lock_guard guard(FLock);
-    run = FRun;
+    const std::lock_guard guard(action.FLock);
+    run = action.FRun;
     Assert(run != nullptr, u"An action executes only once its runner has started it");
-    if (IsInterrupted()) return false;
+    if (action.IsInterrupted()) return false;
     run->IsExecuting = true;
   }
   const Finally endExecution([&] {
-    const std::lock_guard guard(FLock);
+    const std::lock_guard guard(action.FLock);
     run->IsExecuting = false;
     run->ExecuteEvent.reset();
   });
   try {
-    return Run();
+    return Run(action);
   } catch (const std::exception& error) {
-    ReportError(u"An Unhandled Exception occured in Action : " + GetDescription());
-    ReportError(ExceptionMessage(error));
-    SetActionStatus(bsError);
+    action.ReportError(u"An Unhandled Exception occured in Action : " + action.GetDescription());
+    action.ReportError(ExceptionMessage(error));
+    action.SetActionStatus(bsError);
     return false;
   }
 }
 
-bool TCZAction::Run() {
-  BeginRun();
-  bool succeeded = RunWithRetries();
-  if (!WriteLogToVariable() || IsStopSignalled()) succeeded = false;
+bool TActionRunner::Run(ICZAction& action) {
+  BeginRun(action);
+  bool succeeded = RunWithRetries(action);
+  if (!WriteLogToVariable(action) || action.IsStopSignalled()) succeeded = false;
 
   if (!succeeded) {
-    SetActionStatus(FIgnoreFailure ? bsErrorIgnored : bsError);
-  } else if (FStatus != bsSkipped && FStatus != bsCompletedSkipped) {
-    SetActionStatus(bsCompleted);
+    action.SetActionStatus(action.FIgnoreFailure ? bsErrorIgnored : bsError);
+  } else if (action.FStatus != bsSkipped && action.FStatus != bsCompletedSkipped) {
+    action.SetActionStatus(bsCompleted);
   }
-  return PauseAfterRun() && succeeded;
+  return PauseAfterRun(action) && succeeded;
 }
 
-void TCZAction::BeginRun() {
-  const bool capturesLog = !SuppressStatusMessages && IsVariableDefined(LogToVariable);
+void TActionRunner::BeginRun(ICZAction& action) {
+  const bool capturesLog = !action.SuppressStatusMessages && action.IsVariableDefined(action.LogToVariable);
   TActionRunState* run = nullptr;
   {
-    const std::lock_guard guard(FLock);
-    run = FRun;
+    const std::lock_guard guard(action.FLock);
+    run = action.FRun;
     run->StatusStack.clear();
     if (capturesLog) run->LogBuffer.emplace();
     run->CapturesLog = capturesLog;
   }
-  FCurrentActionListID = run->Context->GetCurrentActionListID();
-  SetActionStatus(bsRunning);
+  action.FCurrentActionListID = run->Context->GetCurrentActionListID();
+  action.SetActionStatus(bsRunning);
   try {
-    if (ExpandActionLogTitle && !std::exchange(run->LogTitleChecked, false)) ExpandExpression(GetActionLogTitle());
+    if (action.ExpandActionLogTitle && !std::exchange(run->LogTitleChecked, false)) {
+      action.ExpandExpression(action.GetActionLogTitle());
+    }
   } catch (const std::exception& error) {
-    SendMessage(u"Expanding log title failed : " + ExceptionMessage(error), Warning);
+    action.SendMessage(u"Expanding log title failed : " + ExceptionMessage(error), Warning);
   }
-  if (LogActionProperties) DoLogActionProperties();
+  if (action.LogActionProperties) action.DoLogActionProperties();
 }
 
-bool TCZAction::RunWithRetries() {
+bool TActionRunner::RunWithRetries(ICZAction& action) {
   // The runner retries a Try action with its whole block, and keeps the count.
-  if (GetActionType() == TCZActionType::atTryAction) return InternalExecute();
+  if (action.GetActionType() == TCZActionType::atTryAction) return InternalExecute(action);
 
-  FRetryCount = 0;
-  while (!InternalExecute()) {
-    if (IsInterrupted() || !IsRetryAllowed()) return false;
-    SendMessage(Format(u"Retrying action (%u of %u)...", ++FRetryCount, MaxRetryAttempts), Warning);
-    if (Wait(RetryPauseInterval) != TWaitOutcome::Elapsed) return false;
-    ResetMonitors();
+  action.FRetryCount = 0;
+  while (!InternalExecute(action)) {
+    if (action.IsInterrupted() || !IsRetryAllowed(action)) return false;
+    action.SendMessage(Format(u"Retrying action (%u of %u)...", ++action.FRetryCount, action.MaxRetryAttempts),
+                       Warning);
+    if (action.Wait(action.RetryPauseInterval) != TWaitOutcome::Elapsed) return false;
+    ResetMonitors(action);
   }
   return true;
 }
 
-bool TCZAction::InternalExecute() {
+bool TActionRunner::InternalExecute(ICZAction& action) {
   {
-    const std::lock_guard guard(FLock);
+    const std::lock_guard guard(action.FLock);
     // A request that has just come must still reach this attempt.
-    if (FRun->ExecuteEvent && !FRun->TerminateRequested) FRun->ExecuteEvent->Reset();
-    FErrors.clear();
+    TActionRunState& run = *action.FRun;
+    if (run.ExecuteEvent && !run.TerminateRequested) run.ExecuteEvent->Reset();
+    action.FErrors.clear();
   }
-  BeforeActionExecute();
+  action.BeforeActionExecute();
   bool result = false;
   std::optional<String> failure;
   try {
-    result = Execute();
+    result = action.Execute();
   } catch (const EFailAction& error) {
     failure = error.Message();
   } catch (const std::exception&) {
-    AfterExecute(false);
+    action.AfterExecute(false);
     throw;
   }
-  AfterExecute(result);
-  if (failure) SendMessage(*failure, Error);
+  action.AfterExecute(result);
+  if (failure) action.SendMessage(*failure, Error);
 
-  for (const Ref<TCZActionOutputMonitor>& monitor : OutputMonitors) {
-    std::unique_lock guard(FLock);
+  for (const Ref<TCZActionOutputMonitor>& monitor : action.OutputMonitors) {
+    std::unique_lock guard(action.FLock);
     const TMonitorFindings findings = monitor->GetFindings();
     guard.unlock();
-    result = monitor->GetResult(result, *this, findings);
+    result = monitor->GetResult(result, action, findings);
   }
   return result;
 }
 
-bool TCZAction::IsRetryAllowed() {
-  if (FRetryCount >= MaxRetryAttempts) return false;
+bool TActionRunner::IsRetryAllowed(ICZAction& action) {
+  if (action.FRetryCount >= action.MaxRetryAttempts) return false;
   Variant allowRetry = true;
   TScriptOutcome outcome{};
   try {
-    outcome = RunScriptEvent(u"OnRetry", {{u"CurrentRetry", static_cast<int32_t>(FRetryCount + 1)},
-                                          {u"AllowRetry", Variant::ReferenceTo(allowRetry)}});
+    outcome = action.RunScriptEvent(u"OnRetry", {{u"CurrentRetry", static_cast<int32_t>(action.FRetryCount + 1)},
+                                                 {u"AllowRetry", Variant::ReferenceTo(allowRetry)}});
   } catch (const std::exception& error) {
     throw Exception(u"Could not execute OnRetry script : " + ExceptionMessage(error));
   }
@@ -153,40 +163,42 @@ bool TCZAction::IsRetryAllowed() {
   return allowRetry.AsBoolean();
 }
 
-void TCZAction::ResetMonitors() {
-  if (OutputMonitors.empty()) return;
-  const std::lock_guard guard(FLock);
-  for (const Ref<TCZActionOutputMonitor>& monitor : OutputMonitors) monitor->Reset();
+void TActionRunner::ResetMonitors(ICZAction& action) {
+  if (action.OutputMonitors.empty()) return;
+  const std::lock_guard guard(action.FLock);
+  for (const Ref<TCZActionOutputMonitor>& monitor : action.OutputMonitors) monitor->Reset();
 }
 
-bool TCZAction::WriteLogToVariable() {
-  if (!std::exchange(FRun->CapturesLog, false)) return true;
-  std::unique_lock guard(FLock);
-  const std::optional<String> log = std::exchange(FRun->LogBuffer, {});
+bool TActionRunner::WriteLogToVariable(ICZAction& action) {
+  if (!std::exchange(action.FRun->CapturesLog, false)) return true;
+  std::unique_lock guard(action.FLock);
+  const std::optional<String> log = std::exchange(action.FRun->LogBuffer, {});
   guard.unlock();
   try {
-    if (log && !LogToVariable.empty() && !SuppressStatusMessages) SetVariableToText(LogToVariable, *log);
+    if (log && !action.LogToVariable.empty() && !action.SuppressStatusMessages) {
+      action.SetVariableToText(action.LogToVariable, *log);
+    }
     return true;
   } catch (const std::exception& error) {
-    return Fail(u"Log to Variable failed : " + ExceptionMessage(error));
+    return action.Fail(u"Log to Variable failed : " + ExceptionMessage(error));
   }
 }
 
-bool TCZAction::PauseAfterRun() {
-  if (FStatus == bsError || FPauseInterval == 0) return true;
-  TActionRunState& run = *FRun;
+bool TActionRunner::PauseAfterRun(ICZAction& action) {
+  if (action.FStatus == bsError || action.FPauseInterval == 0) return true;
+  TActionRunState& run = *action.FRun;
   const Ref<ICZActionContext> context = run.Context;
   {
     run.PauseSkipped = false;
     run.IsPausing = true;
     const Finally endPause([&] { run.IsPausing = false; });
-    context->SendActionPausingMessage(*this);
-    WaitUntil(FPauseInterval, [&] { return run.PauseSkipped || IsInterrupted(); });
+    context->SendActionPausingMessage(action);
+    action.WaitUntil(action.FPauseInterval, [&] { return run.PauseSkipped || action.IsInterrupted(); });
   }
-  context->SendActionContinuingMessage(*this);
+  context->SendActionContinuingMessage(action);
   if (!run.TerminateRequested) return true;
-  SendMessage(u"Action Terminated.", Error);
-  SetActionStatus(bsError);
+  action.SendMessage(u"Action Terminated.", Error);
+  action.SetActionStatus(bsError);
   return false;
 }
 
@@ -195,9 +207,9 @@ void TCZAction::SetActionStatus(TCZActionStatus status) {
   if (FMirror) FMirror->SetActionStatus(status);
 }
 
-void TCZAction::SetRunCount(int count) {
-  FRunCount = count;
-  if (FMirror) FMirror->SetRunCount(count);
+void TActionRunner::SetRunCount(ICZAction& action, int count) {
+  action.FRunCount = count;
+  if (action.FMirror) SetRunCount(*action.FMirror, count);
 }
 
 bool TCZAction::GetHasChildErrors() const {
@@ -219,10 +231,10 @@ void TCZAction::ResetBuildStatus() {
   for (const Ref<ICZAction>& child : FChildren) child->ResetBuildStatus();
 }
 
-void TCZAction::ResetChildrenAtRuntime(TResetSelf resetSelf) {
-  auto* stateful = dynamic_cast<ICZActionNeedsRuntimeReset*>(this);
+void TActionRunner::ResetChildrenAtRuntime(ICZAction& action, TResetSelf resetSelf) {
+  auto* stateful = dynamic_cast<ICZActionNeedsRuntimeReset*>(&action);
   if (stateful && resetSelf == TResetSelf::Yes) stateful->Reset();
-  for (const Ref<ICZAction>& child : FChildren) child->ResetChildrenAtRuntime(TResetSelf::Yes);
+  for (const Ref<ICZAction>& child : action.FChildren) ResetChildrenAtRuntime(*child, TResetSelf::Yes);
 }
 
 bool TCZAction::IsStopSignalled() const {
@@ -268,29 +280,31 @@ void TCZAction::TerminateAction() {
 
 void TCZAction::AwaitAnnouncements() const { const std::lock_guard announcing(FAnnouncementLock); }
 
-void TCZAction::SkipPause() {
-  const std::lock_guard announcing(FAnnouncementLock);
+void TActionRunner::SkipPause(ICZAction& action) {
+  const std::lock_guard announcing(action.FAnnouncementLock);
   {
-    const std::lock_guard guard(FLock);
-    if (!FRun) return;
-    FRun->PauseSkipped = true;
+    const std::lock_guard guard(action.FLock);
+    if (!action.FRun) return;
+    action.FRun->PauseSkipped = true;
   }
-  Wake();
+  action.Wake();
 }
 
 void TCZAction::SetCanTerminate(bool canTerminate) {
   if (FCanTerminate.exchange(canTerminate) == canTerminate) return;
-  if (const TCanTerminateChangedCallback callback = GetCanTerminateChanged()) callback(canTerminate);
+  if (const TCanTerminateChangedCallback callback = TActionRunner::GetCanTerminateChanged(*this)) {
+    callback(canTerminate);
+  }
 }
 
-TCanTerminateChangedCallback TCZAction::GetCanTerminateChanged() const {
-  const std::lock_guard guard(FLock);
-  return FRun ? FRun->CanTerminateChanged : nullptr;
+TCanTerminateChangedCallback TActionRunner::GetCanTerminateChanged(const ICZAction& action) {
+  const std::lock_guard guard(action.FLock);
+  return action.FRun ? action.FRun->CanTerminateChanged : nullptr;
 }
 
-void TCZAction::SetCanTerminateChanged(TCanTerminateChangedCallback callback) {
-  const std::lock_guard guard(FLock);
-  if (FRun) FRun->CanTerminateChanged = std::move(callback);
+void TActionRunner::SetCanTerminateChanged(ICZAction& action, TCanTerminateChangedCallback callback) {
+  const std::lock_guard guard(action.FLock);
+  if (action.FRun) action.FRun->CanTerminateChanged = std::move(callback);
 }
 
 TWaitOutcome TCZAction::Wait(uint32_t milliseconds) {

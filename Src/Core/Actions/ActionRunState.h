@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,9 +14,12 @@
 
 namespace Norvik::Core {
 
+using TCanTerminateChangedCallback = std::function<void(bool canTerminate)>;
+
 /// What one run of an action holds from `StartAction` to `EndAction`: its context, the requests that end it, its waits
 /// and what it logs on the way. Whoever runs the action owns this, and keeps it until `EndAction` has returned; the
-/// action reaches it only in between, so that an idle action holds none of it. Only `TCZAction` reads or writes it.
+/// action reaches it only in between, so that an idle action holds none of it. Only `TCZAction` and its runner's side,
+/// `TActionRunner` (ActionRunner.h), read or write it.
 class TActionRunState {
  public:
   TActionRunState() = default;
@@ -24,6 +28,7 @@ class TActionRunState {
 
  private:
   friend class TCZAction;
+  friend class TActionRunner;
 
   Ref<ICZActionContext> Context;
   std::atomic<bool> StopSignalled = false;

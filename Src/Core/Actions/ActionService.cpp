@@ -126,7 +126,7 @@ std::vector<TPropertyPageClass> TCoreActionService::GetPropertyPages(const TClas
 }
 
 void TCoreActionService::UpdateActionImageIndex(ICZAction& action) const {
-  action.SetimageIndex(GetImageIndex(action.ClassType()));
+  action.SetImageIndex(GetImageIndex(action.ClassType()));
 }
 
 const TCZActionTypeData& TCoreActionService::Find(const TIndex& index, StringView key) {

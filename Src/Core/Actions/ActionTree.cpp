@@ -2,7 +2,7 @@
 
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionContext.h"
-#include "Core/Actions/ActionRunState.h"
+#include "Core/Actions/ActionRunner.h"
 #include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Core {
@@ -104,87 +104,92 @@ bool TCZAction::CanMoveTo(const ICZAction& newParent) const {
   return !newParent.IsUnderAsync() || !IsActionOrKidsBannedUnderAsync();
 }
 
-bool TCZAction::GetIsRunable() const {
+bool TCZAction::GetIsRunnable() const {
   return Enabled && !Filtered && GetActionType() != TCZActionType::atCommentAction;
 }
 
 Ref<ICZAction> TCZAction::FindRunnableChild(size_t from) const {
-  const auto found = std::find_if(FChildren.begin() + from, FChildren.end(), std::mem_fn(&TCZAction::GetIsRunable));
+  const auto found = std::find_if(FChildren.begin() + from, FChildren.end(), std::mem_fn(&TCZAction::GetIsRunnable));
   return found == FChildren.end() ? nullptr : *found;
 }
 
-Ref<ICZAction> TCZAction::GetNextExcutableChildAction(const ICZAction& child) const {
-  const int index = GetChildActionIndexOf(child);
-  return index < 0 ? nullptr : FindRunnableChild(index + 1);
+Ref<ICZAction> TActionRunner::GetNextExecutableChildAction(const ICZAction& action, const ICZAction& child) {
+  const int index = action.GetChildActionIndexOf(child);
+  return index < 0 ? nullptr : action.FindRunnableChild(index + 1);
 }
 
-Ref<ICZAction> TCZAction::GetNextAction(ICZAction& action) {
-  const bool isActive = Enabled && TSet{bsReady, bsRunning, bsCompleted}.Contains(GetActionStatus());
-  if (!isActive) return AskParentForNext();
+Ref<ICZAction> TActionRunner::GetNextAction(ICZAction& action, ICZAction& from) {
+  const bool isActive = action.Enabled && TSet{bsReady, bsRunning, bsCompleted}.Contains(action.GetActionStatus());
+  if (!isActive) return AskParentForNext(action);
 
-  if (&action == this) {
+  if (&from == &action) {
     TCZNextAction next = naFirstChild;
-    GetNextActionSource(TCZNextActionSourceState::nsBeforeChildren, next);
-    return Follow(next);
+    action.GetNextActionSource(TCZNextActionSourceState::nsBeforeChildren, next);
+    return Follow(action, next);
   }
-  if (!IsChildAction(action)) return nullptr;
-  if (Ref<ICZAction> sibling = GetNextExcutableChildAction(action)) return sibling;
+  if (!action.IsChildAction(from)) return nullptr;
+  if (Ref<ICZAction> sibling = GetNextExecutableChildAction(action, from)) return sibling;
   TCZNextAction next = naDelegateToParent;
-  GetNextActionSource(TCZNextActionSourceState::nsAfterChildren, next);
-  return Follow(next);
+  action.GetNextActionSource(TCZNextActionSourceState::nsAfterChildren, next);
+  return Follow(action, next);
 }
 
-Ref<ICZAction> TCZAction::GetNextAction(ICZActionContext* context, ICZAction& action) {
+Ref<ICZAction> TActionRunner::GetNextAction(ICZAction& action, ICZActionContext* context, ICZAction& from) {
   // The runner asks after the action's run, or while the action still holds it; the context is the action's meanwhile.
   TActionRunState asking;
   Ref<ICZActionContext> held;
   const bool holdsIt = [&] {
-    const std::scoped_lock guard(FAnnouncementLock, FLock);
-    if ((FRun ? FRun->Context.Get() : nullptr) == context) return true;
-    if (FRun) {
-      held = std::exchange(FRun->Context, Ref(context));
+    const std::scoped_lock guard(action.FAnnouncementLock, action.FLock);
+    if ((action.FRun ? action.FRun->Context.Get() : nullptr) == context) return true;
+    if (action.FRun) {
+      held = std::exchange(action.FRun->Context, Ref(context));
     } else {
       asking.Context = Ref(context);
-      FRun = &asking;
+      action.FRun = &asking;
     }
     return false;
   }();
-  if (holdsIt) return GetNextAction(action);
+  if (holdsIt) return GetNextAction(action, from);
   const Finally restore([&] {
-    const std::scoped_lock guard(FAnnouncementLock, FLock);
-    if (FRun == &asking) {
-      FRun = nullptr;
+    const std::scoped_lock guard(action.FAnnouncementLock, action.FLock);
+    if (action.FRun == &asking) {
+      action.FRun = nullptr;
     } else {
-      FRun->Context = std::move(held);
+      action.FRun->Context = std::move(held);
     }
   });
-  return GetNextAction(action);
+  return GetNextAction(action, from);
 }
 
-Ref<ICZAction> TCZAction::Follow(TCZNextAction next) {
+String TActionRunner::GetEffectiveLockID(const ICZAction& action) {
+  String id = action.GetObjectLockID();
+  return id.empty() ? action.GetObjectID() : id;
+}
+
+Ref<ICZAction> TActionRunner::Follow(ICZAction& action, TCZNextAction next) {
   switch (next) {
     case naNone: break;
-    case naSelf: return Ref(this);
+    case naSelf: return Ref(&action);
     case naFirstChild:
-      if (Ref<ICZAction> child = GetFirstExcutableChildAction()) return child;
+      if (Ref<ICZAction> child = action.GetFirstExecutableChildAction()) return child;
       [[fallthrough]];
-    case naDelegateToParent: return AskParentForNext();
-    case naParentNextSibling: return GetParentsNextSibling();
+    case naDelegateToParent: return AskParentForNext(action);
+    case naParentNextSibling: return GetParentsNextSibling(action);
   }
   return nullptr;
 }
 
-Ref<ICZAction> TCZAction::AskParentForNext() {
-  const Ref<ICZAction> parent = GetParent();
-  return parent ? parent->GetNextAction(*this) : nullptr;
+Ref<ICZAction> TActionRunner::AskParentForNext(ICZAction& action) {
+  const Ref<ICZAction> parent = action.GetParent();
+  return parent ? GetNextAction(*parent, action) : nullptr;
 }
 
-Ref<ICZAction> TCZAction::GetParentsNextSibling() {
-  const Ref<ICZAction> parent = GetParent();
+Ref<ICZAction> TActionRunner::GetParentsNextSibling(ICZAction& action) {
+  const Ref<ICZAction> parent = action.GetParent();
   const Ref<ICZAction> grandparent = parent ? parent->GetParent() : nullptr;
   if (!grandparent) return nullptr;
-  if (Ref<ICZAction> sibling = grandparent->GetNextExcutableChildAction(*parent)) return sibling;
-  return grandparent->GetNextAction(GetActionContext(), *parent);
+  if (Ref<ICZAction> sibling = GetNextExecutableChildAction(*grandparent, *parent)) return sibling;
+  return GetNextAction(*grandparent, action.GetActionContext(), *parent);
 }
 
 }  // namespace Norvik::Core

@@ -100,9 +100,9 @@ bool TCZAction::GetIsInteractive() const {
   return !value.AsString().empty() && value.AsBoolean();
 }
 
-void TCZAction::ResetLocalVariblesForDesignTime() {
+void TCZAction::ResetLocalVariablesForDesignTime() {
   ResetLocalVariablesEx(TExpandErrors::Ignore);
-  for (const Ref<ICZAction>& child : FChildren) child->ResetLocalVariblesForDesignTime();
+  for (const Ref<ICZAction>& child : FChildren) child->ResetLocalVariablesForDesignTime();
 }
 
 String TCZAction::ExpandExpression(StringView text, TExpandErrors errors) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Actions/ActionScript.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
@@ -64,7 +65,7 @@ String TCZLoopingAction::GetStatusText() const {
 bool TCZLoopingAction::Execute() {
   const Finally mirror([this] { UpdateMirror(); });
   if (!FPendingError.empty()) return Fail(std::exchange(FPendingError, {}));
-  if (FResetOnNextRun) ResetChildrenAtRuntime(TResetSelf::Yes);
+  if (FResetOnNextRun) TActionRunner::ResetChildrenAtRuntime(*this, TResetSelf::Yes);
 
   if (FLoop.Initialised) {
     const String heading = Format(u"Error updating iterator status after iteration #%d : ", FLoop.CurrentIteration);
@@ -157,7 +158,7 @@ void TCZLoopingAction::GetNextActionSource(TCZNextActionSourceState state, TCZNe
     next = naSelf;
     try {
       if (!isAfterChildren) RunEvent(u"OnBeforeEachIteration", {{u"Iteration", FLoop.CurrentIteration}});
-      if (!isAfterChildren && GetFirstExcutableChildAction()) next = naFirstChild;
+      if (!isAfterChildren && GetFirstExecutableChildAction()) next = naFirstChild;
     } catch (const std::exception& error) {
       FPendingError = ExceptionMessage(error);
     }

@@ -14,11 +14,11 @@ class TNestedRunAction : public TCZAction, public INestedRunAction, public IActi
   /// After a failure in the nested run, these two tell of the action that failed there.
   String GetErrors() const override;
   String GetErrorActionDescription() override;
-  void StartAction(ICZActionContext& context, TActionRunState& run) override;
   void DoInternalSearch(const TSearchTest& matches, const TSearchHit& found) override;
   void DoInternalReplace(StringView propertyPath, StringView text, StringView replacement, TCase letterCase) override;
 
  protected:
+  void StartAction(ICZActionContext& context, TActionRunState& run) override;
   /// The values that the action hands to the target, for searching and replacing.
   virtual std::vector<String*> ParameterValues() = 0;
   void BeforeActionExecute() override { FOutcome = {}; }

@@ -1,5 +1,6 @@
 #include <list>
 
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Actions/RootAction.h"
 #include "Core/FlowControlActions/GroupAction.h"
 #include "Core/FlowControlActions/Registration.h"
@@ -38,7 +39,7 @@ class TBranch {
     root.SetStandsFor(&group);
     root.SetRootObject(group.GetRootObject());
     root.SetObjectID(group.GetObjectID());
-    root.SetRunCount(group.GetRunCount());
+    TActionRunner::SetRunCount(root, group.GetRunCount());
     root.HideActionFromLog = group.HideActionFromLog;
     return target;
   }
@@ -175,7 +176,7 @@ void TCZParallelGroupAction::RunBranches() {
   std::unique_lock lock(FBranchLock);
   FRunning = 0;
   for (const Ref<ICZAction>& child : ChildActions()) {
-    if (!child->GetIsRunable()) continue;
+    if (!child->GetIsRunnable()) continue;
     FBranches.emplace_back(*this, *child).Thread().OnRunnerTerminate = [this] {
       const std::lock_guard ending(FBranchLock);
       --FRunning;

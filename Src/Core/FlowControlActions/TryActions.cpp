@@ -81,17 +81,17 @@ class TCZExceptAction final : public TCZExceptionBlockAction, public ICZCatchAct
     FCaught = {String(actionDescription), String(errors)};
   }
 
-  void EndAction(bool actionResult) override {
-    FCaught.reset();
-    Inherited::EndAction(actionResult);
-  }
-
   void ResetBuildStatus() override {
     Inherited::ResetBuildStatus();
     FCaught.reset();
   }
 
  protected:
+  void EndAction(bool actionResult) override {
+    FCaught.reset();
+    Inherited::EndAction(actionResult);
+  }
+
   StringView CheckProjectStructure() override { return MustFollow({atTryAction}, u"Previous Sibling not Try Action"); }
 
   bool Execute() override {

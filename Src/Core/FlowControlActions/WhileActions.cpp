@@ -27,11 +27,6 @@ class TWhileAction final : public TCZAction, public ICZIteratorAction {
     return GetActionStatus() == bsCompleted ? IntToStr(FIterations) + u" Iterations" : Inherited::GetStatusText();
   }
 
-  void EndAction(bool actionResult) override {
-    if (GetActionStatus() == bsSkipped && FIterations > 0) SetActionStatus(bsCompleted);
-    Inherited::EndAction(actionResult);
-  }
-
   void ResetBuildStatus() override {
     Inherited::ResetBuildStatus();
     FIterations = 0;
@@ -39,6 +34,11 @@ class TWhileAction final : public TCZAction, public ICZIteratorAction {
   }
 
  protected:
+  void EndAction(bool actionResult) override {
+    if (GetActionStatus() == bsSkipped && FIterations > 0) SetActionStatus(bsCompleted);
+    Inherited::EndAction(actionResult);
+  }
+
   bool Execute() override {
     ++FIterations;
     return true;

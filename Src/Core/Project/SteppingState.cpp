@@ -1,5 +1,6 @@
 #include "Core/Project/SteppingState.h"
 
+#include "Core/Actions/ActionRunner.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 #include "Platform/Rtl/Finally.h"
 
@@ -71,7 +72,7 @@ TTargetRunnerState::TActionFacts TTargetRunnerState::FactsOf(ICZAction* action) 
 
 TTargetRunnerState::TCommands TTargetRunnerState::ChangeCurrentAction(ICZAction* action) {
   const TActionFacts facts = FactsOf(action);
-  const bool canSkipPause = action && action->CanSkipPause();
+  const bool canSkipPause = action && TActionRunner::CanSkipPause(*action);
   const std::lock_guard lock(FStateLock);
   FCurrent = facts;
   FCurrentActionCanSkipPause = canSkipPause;
@@ -80,7 +81,7 @@ TTargetRunnerState::TCommands TTargetRunnerState::ChangeCurrentAction(ICZAction*
 
 TTargetRunnerState::TCommands TTargetRunnerState::ChangeCurrentAndNextAction(ICZAction& action) {
   const TActionFacts facts = FactsOf(&action);
-  const bool canSkipPause = action.CanSkipPause();
+  const bool canSkipPause = TActionRunner::CanSkipPause(action);
   const std::lock_guard lock(FStateLock);
   FCurrent = FNext = facts;
   FCurrentActionCanSkipPause = canSkipPause;

@@ -1,5 +1,6 @@
 #include "Core/Project/Target.h"
 
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Project/Project.h"
 #include "Platform/Rtl/Guid.h"
 
@@ -18,7 +19,7 @@ Ref<TTarget> TTarget::NewPseudoTarget(StringView targetID, IVariableNameSpace* v
   auto target = New<TTarget>();
   target->FParameters->SetParentNamespace(variables);
   target->FParameters->SetName(u"PseudoTargetParameters");
-  target->FRootAction->SetRunCount(1);
+  TActionRunner::SetRunCount(*target->FRootAction, 1);
   target->TargetID = targetID;
   target->FIsPseudo = true;
   return target;
@@ -36,7 +37,7 @@ int TTarget::GetActionCount() const {
   return count;
 }
 
-bool TTarget::HasActions() const { return FRootAction->GetFirstExcutableChildAction() != nullptr; }
+bool TTarget::HasActions() const { return FRootAction->GetFirstExecutableChildAction() != nullptr; }
 
 Ref<ICZAction> TTarget::FindActionByID(StringView id) const {
   return FindAction(*FRootAction, [&](ICZAction& action) { return action.GetObjectID() == id; });

@@ -70,7 +70,7 @@ class TTarget final : public TSerializableObject {
   void Clear() { FRootAction->RemoveChildren(); }
   /// Forgets what the last build left.
   void Reset();
-  void ResetLocalVariablesForDesignTime() { FRootAction->ResetLocalVariblesForDesignTime(); }
+  void ResetLocalVariablesForDesignTime() { FRootAction->ResetLocalVariablesForDesignTime(); }
   void ReloadAllCustomActionsFromPackageDefs();
   bool ValidateActionList(IActionApplication* application, ICZActionValidateErrorList& errors);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core/Actions/ActionInterfaces.h"
+#include "Core/Actions/ActionRunner.h"
 
 namespace Norvik::Core {
 namespace {
@@ -76,10 +77,10 @@ Ref<ICZAction> TCZActionExceptionBlockStack::Unwind(TUnwinding& unwinding) {
 }
 
 Ref<ICZAction> TCZActionExceptionBlockStack::TakeFailure(TCZExceptionFrame& frame, TUnwinding& unwinding) {
-  frame.Try->ResetChildrenAtRuntime(ICZAction::TResetSelf::No);
+  TActionRunner::ResetChildrenAtRuntime(*frame.Try, TResetSelf::No);
   if (frame.CurrentBlock != TCZExceptionBlockType::ebTry) return nullptr;
   if (frame.Try->GetRetryCount() < frame.Try->MaxRetryAttempts) {
-    frame.Try->SetRetryCount(frame.Try->GetRetryCount() + 1);
+    TActionRunner::SetRetryCount(*frame.Try, frame.Try->GetRetryCount() + 1);
     unwinding = {};
     return frame.Try;
   }
@@ -98,7 +99,7 @@ bool TCZActionExceptionBlockStack::HasPendingFailure() const {
 TUnwinding TCZActionExceptionBlockStack::Pop() {
   TCZExceptionFrame frame = std::move(FFrames.back());
   FFrames.pop_back();
-  frame.Try->SetRetryCount(0);
+  TActionRunner::SetRetryCount(*frame.Try, 0);
   return std::move(frame.Pending);
 }
 

@@ -1,5 +1,6 @@
 #include "Core/Stepping/DependencyRunner.h"
 
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Project/ProjectProxy.h"
 #include "Core/Stepping/TargetRunner.h"
 #include "Core/Variables/Expressions/ExpressionExpander.h"
@@ -80,7 +81,7 @@ TRunOutcome TTargetDependencyRunner::RunTarget(const TRunScope& scope, ITarget& 
     target = original.Clone(New<TProjectProxy>(scope.Project), FVariables);
     if (start) start = target->FindActionByOriginalID(start->GetOriginalActionID());
   }
-  target->GetRootAction()->ResetChildrenAtRuntime(ICZAction::TResetSelf::Yes);
+  TActionRunner::ResetChildrenAtRuntime(*target->GetRootAction(), TResetSelf::Yes);
   const Ref<ICZAction> caller = Caller();
   target->ParentID = caller ? caller->GetObjectID() : String();
   target->ParentInstanceID = caller ? caller->GetInstanceID() : String();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Actions/RunMessages.h"
 #include "Core/Messaging/MainThread.h"
 #include "Core/Project/ProjectProxy.h"
@@ -17,7 +18,7 @@ namespace {
 using enum TProjectStartMode;
 
 void Mirror(ICZAction& copy, ICZAction& original) {
-  copy.Inject(Ref(&original));
+  TActionRunner::Inject(copy, Ref(&original));
   for (int index = 0; index < copy.GetChildActionCount(); ++index)
     Mirror(*copy.GetChildAction(index), *original.GetChildAction(index));
 }
@@ -200,7 +201,7 @@ void TProjectTask::PublishIdleState() {
   if (IsBuilding()) return;
   TEntry first{FProject->GetActionLists()->GetStartActionList()};
   if (FPlan) first = FPlan->Entries.empty() ? TEntry() : FPlan->Entries.front();
-  if (first.Target && !first.Start) first.Start = first.Target->GetRootAction()->GetFirstExcutableChildAction();
+  if (first.Target && !first.Start) first.Start = first.Target->GetRootAction()->GetFirstExecutableChildAction();
   FStepper->SetIdle(first.Start);
 }
 

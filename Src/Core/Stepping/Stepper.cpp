@@ -1,5 +1,6 @@
 #include "Core/Stepping/Stepper.h"
 
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Messaging/MainThread.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 #include "Core/Stepping/RunnerApplication.h"
@@ -68,7 +69,7 @@ void TStepper::Send(TStepperMessage message) {
       return;
     case TStepperMessage::Terminate: return Terminate();
     case SkipPauseInterval:
-      if (GetSummaryState().CanSkipPauseInterval) WithAction(&ICZAction::SkipPause);
+      if (GetSummaryState().CanSkipPauseInterval) WithAction(&TActionRunner::SkipPause);
   }
 }
 
@@ -187,7 +188,8 @@ void TStepper::PauseBefore(ICZAction& next, const std::function<void()>& announc
 
 void TStepper::EnterAction(ICZAction& action) {
   const size_t level = FLevels.size() - 1;
-  action.SetCanTerminateChanged([this, level](bool can) { Change([&] { FLevels[level].CanTerminate = can; }); });
+  TActionRunner::SetCanTerminateChanged(
+      action, [this, level](bool can) { Change([&] { FLevels[level].CanTerminate = can; }); });
   const bool canTerminate = action.GetCanTerminate();
   Change([&] {
     FLevels[level] = {Ref(&action), canTerminate};
@@ -197,7 +199,7 @@ void TStepper::EnterAction(ICZAction& action) {
 
 void TStepper::LeaveAction() {
   const std::lock_guard requesting(FRequestLock);
-  FLevels.back().Action->SetCanTerminateChanged(nullptr);
+  TActionRunner::SetCanTerminateChanged(*FLevels.back().Action, nullptr);
   Change([&] {
     FLevels.back() = {};
     return FState->ChangeCurrentAction(nullptr);

@@ -1,7 +1,7 @@
 #include "Core/Stepping/TargetRunner.h"
 
 #include "Core/Actions/ActionInterfaces.h"
-#include "Core/Actions/ActionRunState.h"
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Actions/ActionService.h"
 #include "Core/Actions/BreakPoint.h"
 #include "Platform/Rtl/Finally.h"
@@ -11,7 +11,6 @@ namespace {
 
 using enum TCZActionStatus;
 using enum TCZActionType;
-using TResetSelf = ICZAction::TResetSelf;
 
 constexpr int MaxCallDepth = 100;
 
@@ -49,7 +48,7 @@ TRunOutcome TTargetRunner::Run(ICZAction* start) {
     FOutcome.Failure = TRunFailure::WithoutAction(u"Error: Call stack limit has been reached!");
     PostTargetStatus(FOutcome.Failure->Texts.Errors, TStatusTag::Error);
   } else {
-    RunActions(start ? Ref(start) : FRoot->GetFirstExcutableChildAction());
+    RunActions(start ? Ref(start) : FRoot->GetFirstExecutableChildAction());
   }
   return FOutcome;
 }
@@ -60,7 +59,7 @@ void TTargetRunner::RunActions(Ref<ICZAction> action) {
   const Finally leave([&] {
     CloseFinishedActions(nullptr);
     FOutcome.Interrupted = stepper.IsInterrupted();
-    if (!FOutcome.GoesOn()) FRoot->ResetChildrenAtRuntime(TResetSelf::No);
+    if (!FOutcome.GoesOn()) TActionRunner::ResetChildrenAtRuntime(*FRoot, TResetSelf::No);
     stepper.LeaveTarget();
   });
 
@@ -90,7 +89,7 @@ void TTargetRunner::PauseIfAsked(ICZAction& action) {
 
 Ref<ICZAction> TTargetRunner::StepAction(ICZAction& action) {
   // Steps of parallel branches that name the same lock never overlap.
-  const String lockID = FScope.IsAsync ? action.GetEffectiveLockID() : String();
+  const String lockID = FScope.IsAsync ? TActionRunner::GetEffectiveLockID(action) : String();
   if (FScope.IsAsync) LockObject(lockID);
   const Finally unlock([&] {
     if (FScope.IsAsync) UnLockObject(lockID);
@@ -101,7 +100,7 @@ Ref<ICZAction> TTargetRunner::StepAction(ICZAction& action) {
   TActionRunState run;  // outlives `EndAction`
   TStep step;
   const Finally end([&] {
-    action.EndAction(step.ActionResult);
+    TActionRunner::EndAction(action, step.ActionResult);
     PostActionEnd(action, step.ActionResult, FCallStack.emplace_back(Ref(&action), LogTitleOf(action)).LogTitle);
     FCurrentAction = nullptr;
   });
@@ -129,14 +128,14 @@ Ref<ICZAction> TTargetRunner::ChooseNext(ICZAction& action, const TStep& step) {
   // An action whose script both completed and skipped it keeps that status, but its children must not run.
   const bool posesAsSkipped = step.Verdict == Skipped && action.GetActionStatus() == bsCompleted;
   if (posesAsSkipped) action.SetActionStatus(bsSkipped);
-  const Ref<ICZAction> next = action.GetNextAction(this, action);
+  const Ref<ICZAction> next = TActionRunner::GetNextAction(action, this, action);
   if (posesAsSkipped) action.SetActionStatus(bsCompleted);
   return next;
 }
 
 Ref<ICZAction> TTargetRunner::Unwind(TUnwinding unwinding) {
   // Resetting is how an action that holds something for its children, such as a lock, learns that they were left.
-  if (unwinding.StopResult || unwinding.ExitsTarget) FRoot->ResetChildrenAtRuntime(TResetSelf::No);
+  if (unwinding.StopResult || unwinding.ExitsTarget) TActionRunner::ResetChildrenAtRuntime(*FRoot, TResetSelf::No);
   if (Ref<ICZAction> next = FBlocks.Unwind(unwinding)) return next;
 
   FOutcome = {.Failure = unwinding.Failure, .StopResult = unwinding.StopResult};
@@ -146,8 +145,8 @@ Ref<ICZAction> TTargetRunner::Unwind(TUnwinding unwinding) {
 
 Ref<ICZAction> TTargetRunner::LeaveLoop(ICZAction& loop) {
   dynamic_cast<ICZIteratorAction&>(loop).ExitLoop();
-  const Ref<ICZAction> next = loop.GetNextAction(this, *loop.ChildActions().back());
-  loop.ResetChildrenAtRuntime(TResetSelf::Yes);
+  const Ref<ICZAction> next = TActionRunner::GetNextAction(loop, this, *loop.ChildActions().back());
+  TActionRunner::ResetChildrenAtRuntime(loop, TResetSelf::Yes);
   return next;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Messaging/MainThread.h"
 #include "Core/Stepping/TargetRunner.h"
 #include "Core/Variables/Expressions/ExpressionExpander.h"
@@ -158,7 +159,7 @@ void TTargetRunner::PostActionStart(ICZAction& action) {
   // Without a script before the run, the check of the title would expand the same text in the same variables.
   if (action.ExpandActionLogTitle && expansion.IsPlain && !action.ActionHasCondition() &&
       !action.HasScriptText(u"BeforeAction")) {
-    action.SetLogTitleChecked();
+    TActionRunner::SetLogTitleChecked(action);
   }
   record->ActionStatus = action.GetActionStatus();
   record->IgnoreErrors = action.GetIgnoreFailure();

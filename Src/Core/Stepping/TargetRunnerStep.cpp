@@ -1,6 +1,7 @@
 // The runner's side of one action: its variables, condition, scripts and result.
 
 #include "Core/Actions/ActionInterfaces.h"
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Actions/ActionScript.h"
 #include "Core/DotNet/CLRHost.h"
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
@@ -38,7 +39,7 @@ TTargetRunner::TStep TTargetRunner::Perform(ICZAction& action, TActionRunState& 
   } catch (const std::exception& error) {
     variablesError = ExceptionMessage(error);
   }
-  action.StartAction(*this, run);
+  TActionRunner::StartAction(action, *this, run);
   PostActionStart(action);
 
   FScope.Stepper->EnterAction(action);
@@ -98,7 +99,7 @@ TTargetRunner::TStep TTargetRunner::ExecuteWithScripts(ICZAction& action) {
     return {Skipped};
   }
 
-  TStep step{.ActionResult = mayExecute && action.DoExecute()};
+  TStep step{.ActionResult = mayExecute && TActionRunner::DoExecute(action)};
   if (mayExecute) step.StopResult = StopResultOf(action, step.ActionResult, FNestedRuns);
   bool goOn = step.ActionResult && step.StopResult.value_or(true);
   goOn |= action.GetIgnoreFailure();

@@ -1,4 +1,4 @@
-#include "Core/Actions/ActionRunState.h"
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Actions/OutputMonitor.h"
 #include "Support/ActionDriver.h"
 #include "Support/Dispatch.h"
@@ -26,13 +26,13 @@ TEST_F(ActionLog, SuppressedErrorsStillCount) {
 TEST_F(ActionLog, GroupsEndWithTheHighestTagInThem) {
   TFunctionAction& action = Add();
   TActionRunState run;
-  action.StartAction(*Context, run);
+  TActionRunner::StartAction(action, *Context, run);
   action.StartMessageGroup(u"outer");
   action.StartMessageGroup(u"inner");
   action.SendMessage(u"a\nb\r\n", Warning);
   action.SendMessage(u"c");
   for (int close = 0; close < 3; ++close) action.EndMessageGroup();
-  action.EndAction(true);
+  TActionRunner::EndAction(action, true);
   EXPECT_THAT(Context->Entries(), ElementsAre(u"<group outer>", u"<group inner>", u"Warning: a\r\nb", u"Information: c",
                                               u"<end Warning>", u"<end Warning>"));
 }
@@ -40,7 +40,7 @@ TEST_F(ActionLog, GroupsEndWithTheHighestTagInThem) {
 TEST_F(ActionLog, EveryLineBreakIsFoundWhereverItStands) {
   TFunctionAction& action = Add();
   TActionRunState run;
-  action.StartAction(*Context, run);
+  TActionRunner::StartAction(action, *Context, run);
   std::vector<String> expected;
   for (size_t place = 0; place < 9; ++place) {
     for (const char16_t c : {u'\n', u'\r', u'\t'}) {
@@ -55,7 +55,7 @@ TEST_F(ActionLog, EveryLineBreakIsFoundWhereverItStands) {
       }
     }
   }
-  action.EndAction(true);
+  TActionRunner::EndAction(action, true);
   EXPECT_EQ(Context->Entries(), expected);
 }
 

@@ -1,6 +1,7 @@
+#include <functional>
 #include <thread>
 
-#include "Core/Actions/ActionRunState.h"
+#include "Core/Actions/ActionRunner.h"
 #include "Platform/Kernel/Event.h"
 #include "Support/ActionDriver.h"
 #include "Support/TestClock.h"
@@ -23,11 +24,11 @@ class ActionRun : public TActionTest {
   }
 
   /// Runs the action, and makes the request from another thread once the action waits.
-  bool RunAndRequest(ICZAction& action, void (ICZAction::*request)()) {
+  bool RunAndRequest(ICZAction& action, const std::function<void(ICZAction&)>& request) {
     TTestClock clock;
     const std::jthread stepper([&] {
       clock.AwaitWaiter();
-      (action.*request)();
+      request(action);
     });
     return Run(action);
   }
@@ -68,7 +69,7 @@ TEST_F(ActionRun, StopAndTerminateEndTheRetryPause) {
 TEST_F(ActionRun, ThePauseAfterARunCanBeSkippedOrTerminated) {
   TFunctionAction& action = Add();
   action.SetPauseInterval(60'000);
-  EXPECT_TRUE(RunAndRequest(action, &ICZAction::SkipPause));
+  EXPECT_TRUE(RunAndRequest(action, &TActionRunner::SkipPause));
   EXPECT_FALSE(RunAndRequest(action, &ICZAction::TerminateAction));
   EXPECT_THAT(Context->Entries(), ElementsAre(u"<pausing>", u"<continuing>", u"<pausing>", u"Error: Terminating...",
                                               u"<continuing>", u"Error: Action Terminated."));
@@ -86,10 +87,10 @@ TEST_F(ActionRun, OnlyTerminateSignalsTheExecuteEvent) {
     return true;
   };
   TActionRunState run;
-  action.StartAction(*Context, run);
-  EXPECT_FALSE(action.DoExecute());
-  EXPECT_FALSE(action.DoExecute());  // the request holds for the rest of the run
-  action.EndAction(false);
+  TActionRunner::StartAction(action, *Context, run);
+  EXPECT_FALSE(TActionRunner::DoExecute(action));
+  EXPECT_FALSE(TActionRunner::DoExecute(action));  // the request holds for the rest of the run
+  TActionRunner::EndAction(action, false);
   EXPECT_EQ(action.Executions, 1);
 }
 
@@ -98,8 +99,9 @@ TEST_F(ActionRun, ARequestOutsideARunReachesNoRun) {
   action.SetPauseInterval(1);
   action.StopSignalled();
   action.TerminateAction();
-  action.SkipPause();
-  EXPECT_FALSE(action.IsStopSignalled() || action.IsTerminateRequested() || action.GetIsPausingAfterRun());
+  TActionRunner::SkipPause(action);
+  EXPECT_FALSE(action.IsStopSignalled() || action.IsTerminateRequested() ||
+               TActionRunner::GetIsPausingAfterRun(action));
   EXPECT_TRUE(Run(action));
   EXPECT_THAT(Context->Entries(), ElementsAre(u"<pausing>", u"<continuing>"));
 }
@@ -120,7 +122,7 @@ TEST_F(ActionRun, OnRetryDecidesWhetherToTryAgain) {
 TEST_F(ActionRun, TheMirrorShowsTheRun) {
   TFunctionAction& source = Add();
   TFunctionAction& copy = Add();
-  copy.Inject(Ref(&source));
+  TActionRunner::Inject(copy, Ref(&source));
   Run(copy);
   Run(copy);
   EXPECT_EQ(source.GetStatusText(), u"Completed x 2");

@@ -1,3 +1,4 @@
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Actions/BaseIterator.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Support/ActionDriver.h"
@@ -43,12 +44,12 @@ TEST_F(ActionTree, NavigationPassesOverWhatCannotRun) {
   Add(&a);
   inner.BeforeChildren = TCZNextAction::naParentNextSibling;
 
-  EXPECT_EQ(group.GetNextAction(a), &d);
-  EXPECT_EQ(inner.GetNextAction(inner), &d);
-  EXPECT_EQ(a.GetNextAction(a), &inner);
+  EXPECT_EQ(TActionRunner::GetNextAction(group, a), &d);
+  EXPECT_EQ(TActionRunner::GetNextAction(inner, inner), &d);
+  EXPECT_EQ(TActionRunner::GetNextAction(a, a), &inner);
   a.SetActionStatus(bsSkipped);
-  EXPECT_EQ(a.GetNextAction(a), &d);
-  EXPECT_EQ(d.GetNextAction(d), nullptr);
+  EXPECT_EQ(TActionRunner::GetNextAction(a, a), &d);
+  EXPECT_EQ(TActionRunner::GetNextAction(d, d), nullptr);
 }
 
 TEST_F(ActionTree, ChildrenMoveInBothDirections) {

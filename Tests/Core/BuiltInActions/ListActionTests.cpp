@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "Core/Actions/ActionRunState.h"
+#include "Core/Actions/ActionRunner.h"
 #include "Core/ProjectObjects/Lists/ListObject.h"
 #include "Fixture.h"
 #include "Platform/Rtl/Convert.h"
@@ -85,9 +85,9 @@ class WaitingPop : public testing::Test {
   bool Run(int index) {
     ICZAction& action = Project.Action(index);
     TActionRunState run;
-    action.StartAction(*Context, run);
-    const bool result = action.DoExecute();
-    action.EndAction(result);
+    TActionRunner::StartAction(action, *Context, run);
+    const bool result = TActionRunner::DoExecute(action);
+    TActionRunner::EndAction(action, result);
     return result;
   }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Actions/ActionRunState.h"
+#include "Core/Actions/ActionRunner.h"
 #include "Core/Init.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Core/Serialization/SerializationRegistry.h"
@@ -28,8 +28,8 @@ class TProjectObjectTest : public TActionTest {
     Core::InitCore();
     Core::TSerializationRegistry::RegisterClass<THolderAction>();
   }
-  void SetUp() override { Action.StartAction(*Context, Run); }
-  void TearDown() override { Action.EndAction(true); }
+  void SetUp() override { Core::TActionRunner::StartAction(Action, *Context, Run); }
+  void TearDown() override { Core::TActionRunner::EndAction(Action, true); }
 
   /// The object as it comes back from a project file of that name.
   template <class T>

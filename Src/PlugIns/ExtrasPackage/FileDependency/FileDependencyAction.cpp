@@ -102,7 +102,7 @@ void TFileDependencyAction::GetNextActionSource(TCZNextActionSourceState state, 
     return;
   }
   if (!Fail && !FChanged) next = TCZNextAction::naDelegateToParent;
-  if (next == TCZNextAction::naDelegateToParent || !GetFirstExcutableChildAction()) StoreLastRun();
+  if (next == TCZNextAction::naDelegateToParent || !GetFirstExecutableChildAction()) StoreLastRun();
 }
 
 void TFileDependencyAction::StoreLastRun() {

@@ -129,7 +129,7 @@ bool TCZMutexAction::Execute() {
 
   TLock lock = Mode == TCZMutexMode::mmFileLock ? AcquireFile() : AcquireMutex();
   if (!lock) throw EFailAction(u"Action Timed out.");
-  if (GetFirstExcutableChildAction()) FNotifier->Hold(std::move(lock), RealProject(GetProject()));
+  if (GetFirstExecutableChildAction()) FNotifier->Hold(std::move(lock), RealProject(GetProject()));
   return true;
 }
 
