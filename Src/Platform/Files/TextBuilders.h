@@ -36,9 +36,7 @@ class TStringBuilder : public TWeakReferencedObject {
   size_t FBufferLength = InitialBufferLength;
 };
 
-using ICZStringBuilder = TStringBuilder;
-
-inline Ref<ICZStringBuilder> CreateStringBuilder() { return New<TStringBuilder>(); }
+using IStringBuilder = TStringBuilder;
 
 enum class TAfterUse { Keep, Delete };
 

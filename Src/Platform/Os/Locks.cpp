@@ -20,7 +20,7 @@ void TLockList::Unlock(StringView name) {
   FUnlocked.notify_all();
 }
 
-ICZLockList& LockList() {
+ILockList& LockList() {
   static TLockList list;
   return list;
 }

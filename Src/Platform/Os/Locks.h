@@ -34,9 +34,9 @@ class TLockList {
   std::condition_variable FUnlocked;
   TTextMap<TLockRecord> FLockList;  // the names that are held
 };
-using ICZLockList = TLockList;
+using ILockList = TLockList;
 
 /// The process-wide list.
-ICZLockList& LockList();
+ILockList& LockList();
 
 }  // namespace Norvik::Os
