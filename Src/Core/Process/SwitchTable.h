@@ -8,8 +8,11 @@
 //         {u"/LOG:", always, &TCopyAction::LogFile, u"Log File", TRequired::Yes, TQuoted::qtDouble},
 //     };
 //     AddSwitches(commandLine, *this, Switches);
+//
+// An option or response file that holds a switch a line takes the same rows through `AddSwitchLines`.
 
 #include "Core/Process/CommandLineBuilder.h"
+#include "Platform/Rtl/StringList.h"
 
 namespace Norvik::Core {
 
@@ -49,6 +52,9 @@ struct TSwitch {
   /// For what no other shape gives: a step that adds its own arguments, in the row's place, and answers false when it
   /// fails, having said why. It gets the settings that can change, so only a table given those may hold one.
   bool (*Add)(Settings& settings, ICommandLineBuilder& commandLine) = nullptr;
+  /// For a list that the settings give rather than the user writes: in place of `Value`, the switch once for each
+  /// item, as it stands and in order, and not at all for an empty list.
+  std::function<std::vector<String>(const Settings&)> Each = nullptr;
 };
 
 /// A row that only adds what `add` adds.
@@ -85,6 +91,10 @@ template <class Settings>
 bool AddSwitch(ICommandLineBuilder& commandLine, const Settings& settings, const TSwitch<Settings>& row,
                const TSwitchExpander& expand) {
   if (!row.IsOn(settings)) return true;
+  if (row.Each) {
+    for (const String& item : row.Each(settings)) AddValue(commandLine, row, item);
+    return true;
+  }
   const String value = row.Value ? row.Value(settings) : String();
   // A flag is only named; its caption names the property that turns it on.
   if (!row.Value || row.Caption.empty() || !expand) {
@@ -124,6 +134,18 @@ bool AddSwitches(ICommandLineBuilder& commandLine, std::type_identity_t<Settings
     if (!(row.Add ? row.Add(settings, commandLine) : Detail::AddSwitch<Settings>(commandLine, settings, row, expand)))
       return false;
   }
+  return true;
+}
+
+/// Adds the switches that are on as lines of an option or response file: each value right after its name, quoted as
+/// its row says. Answers false as `AddSwitches` does.
+template <class Settings, size_t Count>
+bool AddSwitchLines(TStringList& lines, const std::type_identity_t<Settings>& settings,
+                    const TSwitch<Settings> (&switches)[Count], const TSwitchExpander& expand = nullptr) {
+  const auto file = New<TCommandLine>();
+  file->DefValueSep = {};
+  if (!AddSwitches(*file, settings, switches, expand)) return false;
+  for (int index = 0; index < file->GetCount(); ++index) lines.Add(file->GetArgument(index)->GetAsString());
   return true;
 }
 

@@ -1,4 +1,3 @@
-#include "Core/Utils/ValidationErrors.h"
 #include "PlugIns/CDBurner2/ImageAction.h"
 
 namespace Norvik::CDBurner2 {
@@ -26,19 +25,8 @@ void TCZCDBurnCDAction::Describe(TClassBuilder<TCZCDBurnCDAction>& self) {
   self.StoredAs(u"action.disc.burn")
       .Action({.Name = u"Burn CD/DVD", .HelpTopic = 2130, .QuickHelp = u"Plugins\\BurnCD.html"});
   self.Section(u"Burn CD/DVD");
-  self.Property(u"CDBurner", &T::CDBurner)
-      .Caption(u"CD/DVD Burner Alias")
-      .Help(u"The alias of the CD/DVD Burner, see the CD/DVD Burner options")
-      .ShownReadOnly();
-  self.Property(u"CloseDisc", &T::CloseDisc)
-      .Caption(u"Close Disc")
-      .Help(u"Closes the disc after writing - this prevents further session being added");
-  self.Property(u"TestWrite", &T::TestWrite)
-      .Caption(u"Test Write")
-      .Help(u"Simulates the write process - the laser is not turned on to burn to the disc.  Useful for testing.");
-  self.Property(u"EjectAfter", &T::EjectAfter)
-      .Caption(u"Eject After Burn")
-      .Help(u"Ejects the CD after writing has finished");
+  DescribeAlias(self);
+  DescribeWriteRows(self);
   self.Property(u"ImportSession", &T::ImportSession)
       .Caption(u"Import Session")
       .Help(u"Import the previous session on the disc if it exists");
@@ -47,10 +35,8 @@ void TCZCDBurnCDAction::Describe(TClassBuilder<TCZCDBurnCDAction>& self) {
 }
 
 bool TCZCDBurnCDAction::Validate(ICZActionValidationError& error) {
-  bool isValid = true;
-  ValidateBurner(error, isValid);
-  ValidateFiles(error, isValid);
-  return isValid;
+  const bool hasBurner = Inherited::Validate(error);
+  return ValidateFiles(error) && hasBurner;
 }
 
 bool TCZCDBurnCDAction::DoAction() {

@@ -1,4 +1,3 @@
-#include "Core/Utils/ValidationErrors.h"
 #include "Platform/Files/FileSystem.h"
 #include "PlugIns/CDBurner2/BurnerBaseAction.h"
 
@@ -30,31 +29,15 @@ void TCZCDBurnISOAction::Describe(TClassBuilder<TCZCDBurnISOAction>& self) {
   self.StoredAs(u"action.iso.burn")
       .Action({.Name = u"Burn ISO Image", .HelpTopic = 2150, .QuickHelp = u"Plugins\\BurnISO.html"});
   self.Section(u"Burn ISO");
-  self.Property(u"CDBurner", &T::CDBurner)
-      .Caption(u"CD/DVD Burner Alias")
-      .Help(u"The alias of the CD/DVD Burner, see the CD Burner options")
-      .ShownReadOnly();
+  DescribeAlias(self, u"The alias of the CD/DVD Burner, see the CD Burner options");
   self.Property(u"ISOFile", &T::ISOFile).Caption(u"ISO Filename").Help(u"The filename of the ISO image to burn");
-  self.Property(u"CloseDisc", &T::CloseDisc)
-      .Caption(u"Close Disc")
-      .Help(u"Closes the disc after writing - this prevents further session being added");
-  self.Property(u"TestWrite", &T::TestWrite)
-      .Caption(u"Test Write")
-      .Help(u"Simulates the write process - the laser is not turned on to burn to the disc.  Useful for testing.");
-  self.Property(u"EjectAfter", &T::EjectAfter)
-      .Caption(u"Eject After Burn")
-      .Help(u"Ejects the CD after writing has finished");
+  DescribeWriteRows(self);
   self.Property(u"BurnVerificationLevel", &T::BurnVerificationLevel);
 }
 
 bool TCZCDBurnISOAction::Validate(ICZActionValidationError& error) {
-  bool isValid = true;
-  ValidateBurner(error, isValid);
-  if (ISOFile.empty()) {
-    error.AddError(u"ISO File", u"A ISO file has not been selected");
-    isValid = false;
-  }
-  return isValid;
+  const bool hasBurner = Inherited::Validate(error);
+  return RequireISOFile(error, ISOFile) && hasBurner;
 }
 
 bool TCZCDBurnISOAction::DoAction() {

@@ -1,6 +1,6 @@
 #include "PlugIns/CDBurner2/BurnerBaseAction.h"
 
-#include "Core/Utils/ValidationErrors.h"
+#include "Core/Utils/Require.h"
 #include "Platform/Os/SharedLibrary.h"
 #include "Platform/RegEx/RegEx.h"
 #include "Platform/Rtl/Finally.h"
@@ -18,10 +18,12 @@ TVerification GetBurnVerificationLevel(TIMAPI2BurnVerificationLevel level) {
 
 void TCZCDBurnerBaseAction::Describe(TClassBuilder<TCZCDBurnerBaseAction>&) {}
 
-void TCZCDBurnerBaseAction::ValidateBurner(ICZActionValidationError& error, bool& isValid) const {
-  if (!CDBurner.empty()) return;
-  error.AddError(u"CD/DVD Burner", u"A CD/DVD Burner has not been selected");
-  isValid = false;
+bool TCZCDBurnerBaseAction::Validate(ICZActionValidationError& error) {
+  return !UseDrive() || Require(error, CDBurner, u"CD/DVD Burner", u"A CD/DVD Burner has not been selected");
+}
+
+bool RequireISOFile(ICZActionValidationError& error, StringView isoFile) {
+  return Require(error, isoFile, u"ISO File", u"A ISO file has not been selected");
 }
 
 bool TCZCDBurnerBaseAction::Execute() {
@@ -94,7 +96,8 @@ bool TCZCDBurnerBaseAction::BurnStream(TImageStream& image, TVerification verifi
   SendProgress(u"Burn successful.", 100);
   SendMessage(u"Burn successful.", Success);
   if (EjectAfter) {
-    Wait(2000);
+    constexpr uint32_t PauseBeforeEject = 2000;  // milliseconds
+    Wait(PauseBeforeEject);
     SendMessage(u"Ejecting media...");
     try {
       FRecorder->Eject();

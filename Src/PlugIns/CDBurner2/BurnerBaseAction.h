@@ -29,6 +29,8 @@ class TCZCDBurnerBaseAction : public TCZAction {
   bool EjectAfter = false;
 
   String GetObjectLockID() const override { return u"ZovovIVEdodir"; }
+  /// The name and the alias.
+  String GetFormattedDescription() const override { return GetActionName() + u" [ " + CDBurner + u" ]"; }
 
  protected:
   bool Execute() override;
@@ -42,8 +44,15 @@ class TCZCDBurnerBaseAction : public TCZAction {
   void RequestAbort();
   bool IsAborting() const { return FAborting; }
 
-  /// Adds the error of an empty alias.
-  void ValidateBurner(ICZActionValidationError& error, bool& isValid) const;
+  /// An action that uses a drive needs the alias of its recorder.
+  bool Validate(ICZActionValidationError& error) override;
+  /// The row of the alias, first in the table of each action that uses a drive.
+  template <class T>
+  static void DescribeAlias(TClassBuilder<T>& self,
+                            StringView help = u"The alias of the CD/DVD Burner, see the CD/DVD Burner options");
+  /// The rows of how a burn writes the disc.
+  template <class T>
+  static void DescribeWriteRows(TClassBuilder<T>& self);
   /// Logs the media in the recorder, or why it cannot be written.
   bool CheckMedia();
   /// Burns a stream, which the burn actions share, then ejects the disc when asked to.
@@ -55,5 +64,26 @@ class TCZCDBurnerBaseAction : public TCZAction {
   /// Between `InitBurner` and the end of `Execute`.
   std::unique_ptr<TRecorder> FRecorder;
 };
+
+/// Reports a missing image file, and answers whether it is given.
+bool RequireISOFile(ICZActionValidationError& error, StringView isoFile);
+
+template <class T>
+void TCZCDBurnerBaseAction::DescribeAlias(TClassBuilder<T>& self, StringView help) {
+  self.Property(u"CDBurner", &T::CDBurner).Caption(u"CD/DVD Burner Alias").Help(help).ShownReadOnly();
+}
+
+template <class T>
+void TCZCDBurnerBaseAction::DescribeWriteRows(TClassBuilder<T>& self) {
+  self.Property(u"CloseDisc", &T::CloseDisc)
+      .Caption(u"Close Disc")
+      .Help(u"Closes the disc after writing - this prevents further session being added");
+  self.Property(u"TestWrite", &T::TestWrite)
+      .Caption(u"Test Write")
+      .Help(u"Simulates the write process - the laser is not turned on to burn to the disc.  Useful for testing.");
+  self.Property(u"EjectAfter", &T::EjectAfter)
+      .Caption(u"Eject After Burn")
+      .Help(u"Ejects the CD after writing has finished");
+}
 
 }  // namespace Norvik::CDBurner2

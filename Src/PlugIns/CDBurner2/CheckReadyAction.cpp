@@ -1,13 +1,15 @@
 #include "PlugIns/CDBurner2/CheckReadyAction.h"
 
-#include "Core/Utils/ValidationErrors.h"
-
 namespace Norvik::CDBurner2 {
 namespace {
 
 using enum TCheckDiscActionType;
 
 enum class TWotToDoNext { wtStopWithError, wtDoNextSubAct, wtSkipRestWithSuccess };
+
+/// Milliseconds: how long a check waits for media, and how often it looks.
+constexpr uint32_t ReadyTimeout = 10'000;
+constexpr uint32_t ReadyPoll = 1000;
 using enum TWotToDoNext;
 
 struct TPause {
@@ -28,14 +30,7 @@ class TCZCDCheckReadyAction final : public TCZCDBurnerBaseAction {
   TCheckDiscActionType Action1 = cdatNothing, Action2 = cdatNothing, Action3 = cdatNothing, Action4 = cdatNothing;
   TCheckDiscActionType Action5 = cdatNothing, Action6 = cdatNothing, Action7 = cdatNothing, Action8 = cdatNothing;
 
-  String GetFormattedDescription() const override { return GetActionName() + u" [ " + CDBurner + u" ]"; }
-
  protected:
-  bool Validate(ICZActionValidationError& error) override {
-    bool isValid = true;
-    ValidateBurner(error, isValid);
-    return isValid;
-  }
   bool DoAction() override;
 
  private:
@@ -53,14 +48,10 @@ constexpr TStep Steps[] = {&TCZCDCheckReadyAction::Action1, &TCZCDCheckReadyActi
                            &TCZCDCheckReadyAction::Action7, &TCZCDCheckReadyAction::Action8};
 
 void TCZCDCheckReadyAction::Describe(TClassBuilder<TCZCDCheckReadyAction>& self) {
-  using T = TCZCDCheckReadyAction;
   self.StoredAs(u"action.disc.checkready")
       .Action({.Name = u"Check CD Ready", .HelpTopic = 2160, .QuickHelp = u"Plugins\\CheckCDReady.html"});
   self.Section(u"Check Ready");
-  self.Property(u"CDBurner", &T::CDBurner)
-      .Caption(u"CD/DVD Burner Alias")
-      .Help(u"The alias of the CD/DVD Burner, see the CD/DVD Burner options")
-      .ShownReadOnly();
+  DescribeAlias(self);
   constexpr StringView names[] = {u"Action1", u"Action2", u"Action3", u"Action4",
                                   u"Action5", u"Action6", u"Action7", u"Action8"};
   constexpr StringView captions[] = {u"Action 1", u"Action 2", u"Action 3", u"Action 4",
@@ -86,9 +77,9 @@ TWotToDoNext TCZCDCheckReadyAction::DoAnAction(TCheckDiscActionType step) {
     case cdatNothing: return wtDoNextSubAct;
     case cdatEject: return EjectDisc() ? wtDoNextSubAct : wtStopWithError;
     case cdatLoad: return LoadDisc() ? wtDoNextSubAct : wtStopWithError;
-    case cdatCheckDiscReady_Fail: return CheckIfReady(10000) ? wtSkipRestWithSuccess : wtStopWithError;
+    case cdatCheckDiscReady_Fail: return CheckIfReady(ReadyTimeout) ? wtSkipRestWithSuccess : wtStopWithError;
     case cdatCheckDiscReady_NoFail:
-      if (CheckIfReady(10000)) return wtSkipRestWithSuccess;
+      if (CheckIfReady(ReadyTimeout)) return wtSkipRestWithSuccess;
       return IsTerminateRequested() ? wtStopWithError : wtDoNextSubAct;
     default: break;
   }
@@ -124,9 +115,9 @@ bool TCZCDCheckReadyAction::CheckIfReady(uint32_t timeout) {
   try {
     SendMessage(u"Waiting for media..");
     bool isReady = false;
-    for (int64_t remaining = timeout; !isReady && remaining > 0; remaining -= 1000) {
+    for (int64_t remaining = timeout; !isReady && remaining > 0; remaining -= ReadyPoll) {
       isReady = FRecorder->IsMediaSupported();
-      if (Wait(1000) != TWaitOutcome::Elapsed) return Fail(u"Disc not ready");
+      if (Wait(ReadyPoll) != TWaitOutcome::Elapsed) return Fail(u"Disc not ready");
     }
     if (!isReady) return Fail(u"Disc not ready");
     SendMessage(u"Media in drive is : [" + GetMediaTypeString(FRecorder->MediaType()) + u"]", Success);

@@ -34,13 +34,8 @@ void TCZCDCreateISOAction::Describe(TClassBuilder<TCZCDCreateISOAction>& self) {
 }
 
 bool TCZCDCreateISOAction::Validate(ICZActionValidationError& error) {
-  bool isValid = true;
-  if (ISOFile.empty()) {
-    error.AddError(u"ISO File", u"A ISO file has not been selected");
-    isValid = false;
-  }
-  ValidateFiles(error, isValid);
-  return isValid;
+  const bool hasFile = RequireISOFile(error, ISOFile);
+  return ValidateFiles(error) && hasFile;
 }
 
 bool TCZCDCreateISOAction::DoAction() {

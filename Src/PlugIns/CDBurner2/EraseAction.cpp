@@ -1,4 +1,3 @@
-#include "Core/Utils/ValidationErrors.h"
 #include "PlugIns/CDBurner2/BurnerBaseAction.h"
 
 namespace Norvik::CDBurner2 {
@@ -12,14 +11,7 @@ class TCZCDEraseCDRWAction final : public TCZCDBurnerBaseAction {
 
   bool QuickErase = true;
 
-  String GetFormattedDescription() const override { return GetActionName() + u" [ " + CDBurner + u" ]"; }
-
  protected:
-  bool Validate(ICZActionValidationError& error) override {
-    bool isValid = true;
-    ValidateBurner(error, isValid);
-    return isValid;
-  }
   void TerminateAction() override {
     TCZCDBurnerBaseAction::TerminateAction();
     SendMessage(u"Waiting to abort...");
@@ -32,10 +24,7 @@ void TCZCDEraseCDRWAction::Describe(TClassBuilder<TCZCDEraseCDRWAction>& self) {
   self.StoredAs(u"action.disc.erase")
       .Action({.Name = u"Erase CD/DVD RW disc", .HelpTopic = 2170, .QuickHelp = u"Plugins\\EraseCDRW.html"});
   self.Section(u"Erase CDRW");
-  self.Property(u"CDBurner", &T::CDBurner)
-      .Caption(u"CD/DVD Burner Alias")
-      .Help(u"The alias of the CD/DVD Burner, see the CD/DVD Burner options")
-      .ShownReadOnly();
+  DescribeAlias(self);
   self.Property(u"QuickErase", &T::QuickErase)
       .Caption(u"Quick Erase")
       .Help(

@@ -2,7 +2,7 @@
 
 #include "Core/ProjectObjects/FileSets/FileSet.h"
 #include "Core/ProjectObjects/ObjectService.h"
-#include "Core/Utils/ValidationErrors.h"
+#include "Core/Utils/Require.h"
 #include "Platform/Files/Path.h"
 #include "PlugIns/CDBurner2/Options.h"
 
@@ -14,15 +14,11 @@ TCZCDImageAction::TCZCDImageAction() {
   if (const Ref<ICZCDOptions> options = CDOptions()) MaxImageSize = options->DefaultMaxImageSize;
 }
 
-void TCZCDImageAction::ValidateFiles(ICZActionValidationError& error, bool& isValid) const {
-  if (!UseFileSet && FileListStr.Count() == 0) {
-    error.AddError(u"Files list", u"No files have been specified");
-    isValid = false;
-  }
-  if (UseFileSet && FileSetName.empty()) {
-    error.AddError(u"FileSet", u"No FileSet has been specified");
-    isValid = false;
-  }
+bool TCZCDImageAction::ValidateFiles(ICZActionValidationError& error) const {
+  if (UseFileSet) return Require(error, FileSetName, u"FileSet", u"No FileSet has been specified");
+  if (FileListStr.Count() > 0) return true;
+  error.AddError(u"Files list", u"No files have been specified");
+  return false;
 }
 
 void TCZCDImageAction::TerminateAction() {

@@ -28,8 +28,8 @@ class TCZCDImageAction : public TCZCDBurnerBaseAction {
   /// The rows that both tables have.
   template <class T>
   static void DescribeImageRows(TClassBuilder<T>& self);
-  /// The errors that both report.
-  void ValidateFiles(ICZActionValidationError& error, bool& isValid) const;
+  /// Reports the files that are missing from the table, and answers whether they are there.
+  bool ValidateFiles(ICZActionValidationError& error) const;
   void TerminateAction() override;
 
   /// Fills `FParams` but for the recorder's part, and logs what stops it.

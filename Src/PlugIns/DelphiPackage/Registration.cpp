@@ -25,13 +25,17 @@ constexpr StringView UnitTesting = u"Unit Testing";
 /// Within a category, this is the order that a toolbox shows.
 std::vector<TActionRow> ActionRows() {
   return {
-      {Compilers, DelphiCompilerAction, u"DELPHI"},
-      {Compilers, BorlandResourceCompilerAction, u"BRCC"},
-      {SourceCodeTools, PALAction, u"PAL"},
-      {Compilers, BPGFileIterator, u"BPG"},
+      {Compilers,
+       DelphiCompilerAction,
+       u"DELPHI",
+       {DelphiProjectPage, DelphiCompilerPage, DelphiLinkerFrame, DelphiDirFrame, DelphiVersionInfoFrame,
+        DelphiResourceCompilerFrame, PlatformSDKFrame, CBuilderOutputFrame}},
+      {Compilers, BorlandResourceCompilerAction, u"BRCC", {ResourceCompilerFrame}},
+      {SourceCodeTools, PALAction, u"PAL", {PALActionFrame}},
+      {Compilers, BPGFileIterator, u"BPG", {BPGFileIteratorFrame}},
       // The two test frameworks share an icon.
-      {UnitTesting, DUnitAction, u"DUNIT"},
-      {UnitTesting, DUnitXAction, u"DUNIT"},
+      {UnitTesting, DUnitAction, u"DUNIT", {DUnitFrame}},
+      {UnitTesting, DUnitXAction, u"DUNIT", {DUnitXFrame}},
   };
 }
 

@@ -6,6 +6,7 @@ namespace Norvik::Core {
 namespace {
 
 using namespace Testing;
+using testing::ElementsAre;
 
 struct TSettings {
   bool Verbose = true;
@@ -110,6 +111,37 @@ TEST(SwitchTable, AStepNeedsSettingsThatCanChange) {
   const TListSettings settings;
   const auto commandLine = New<TCommandLine>();
   EXPECT_THROW(AddSwitches(*commandLine, settings, ListSwitches, AsWritten), EInvalidOperation);
+}
+
+/// The settings of a tool that reads an option file.
+struct TOptionFile {
+  bool Fast = false;
+  String Alias;
+  std::vector<String> Paths;
+};
+
+const TSwitch<TOptionFile> OptionFileSwitches[] = {
+    {u"-fast", &TOptionFile::Fast},
+    {u"-A", always, [](const TOptionFile& settings) { return settings.Alias; }, {}, TRequired::No, TQuoted::qtNone},
+    {.Name = u"-I", .IsOn = always, .Each = [](const TOptionFile& settings) { return settings.Paths; }},
+};
+
+TEST(SwitchTable, AnOptionFileHoldsEachValueRightAfterItsNameAndAGivenListOnceForEachItem) {
+  TStringList lines;
+  EXPECT_TRUE(AddSwitchLines(lines, TOptionFile{.Fast = true, .Alias = u"a=b c", .Paths = {u"x", u"my dir"}},
+                             OptionFileSwitches));
+  EXPECT_THAT(lines.Lines(), ElementsAre(u"-fast", u"-Aa=b c", u"-Ix", u"-I\"my dir\""));
+
+  // An empty list gives no line, and a switch with an empty value stands alone.
+  TStringList bare;
+  AddSwitchLines(bare, TOptionFile{}, OptionFileSwitches);
+  EXPECT_THAT(bare.Lines(), ElementsAre(u"-A"));
+}
+
+TEST(SwitchTable, OnACommandLineAGivenListRepeatsItsSwitch) {
+  const auto commandLine = New<TCommandLine>();
+  AddSwitches(*commandLine, TOptionFile{.Paths = {u"x", u"y"}}, OptionFileSwitches);
+  EXPECT_EQ(commandLine->GetAsString(), u"-A -I x -I y");
 }
 
 }  // namespace

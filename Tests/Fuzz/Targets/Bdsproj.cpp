@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TCZUseProjectSettings all{TCZUseProjectSetting::usPackages, TCZUseProjectSetting::usCompiler,
                                     TCZUseProjectSetting::usLinker, TCZUseProjectSetting::usDirectories};
     TDelphiCompilerOptions options;
-    // What the loader turns into a message must be one of ours.
+    // What the loader raises must be one of ours.
     CreateSettingsLoader(TCompilerVersion::Delphi2006)->LoadSettings(file, all, options, {}, {});
   });
   return 0;

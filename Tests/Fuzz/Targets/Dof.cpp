@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TCZUseProjectSettings all{TCZUseProjectSetting::usPackages, TCZUseProjectSetting::usCompiler,
                                   TCZUseProjectSetting::usLinker, TCZUseProjectSetting::usDirectories};
   for (const TCompilerVersion version : {TCompilerVersion::Delphi7, TCompilerVersion::Delphi5}) {
-    // What the loader turns into a message must be one of ours.
+    // What the loader raises must be one of ours.
     Fuzz::Parse([&] {
       TDelphiCompilerOptions options;
       CreateSettingsLoader(version)->LoadSettings(file, all, options, {}, {});
@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<ICZDelphiVersionInfoFiler> filer =
         CreateVersionInfoFiler(TCompilerVersion::Delphi7, {}, {}, [](StringView text) { return String(text); });
     Core::TVersionInfoContainer info;
-    if (filer->LoadVersionInfo(file, info, TVersionFields::All).Found)
-      filer->SaveVersionInfo(file, info, TVersionFields::All);
+    filer->LoadVersionInfo(file, info, TVersionFields::All);
+    filer->SaveVersionInfo(file, info, TVersionFields::All);
   });
   return 0;
 }

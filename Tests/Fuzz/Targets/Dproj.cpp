@@ -9,20 +9,17 @@ using namespace Norvik::DelphiPackage;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const String file = Fuzz::WriteInput(data, size, u".dproj");
-  Fuzz::Parse([&] {
-    TCZCodeGearDelphiSettingsLoader reader(TCompilerVersion::Delphi12);
-    // What the loader turns into a message must be one of ours.
-    if (!reader.LoadProjectSettingsFile(file)) return;
-    const TCZUseProjectSettings all{TCZUseProjectSetting::usPackages, TCZUseProjectSetting::usCompiler,
-                                    TCZUseProjectSetting::usLinker, TCZUseProjectSetting::usDirectories};
-    for (const auto& [platform, configuration] :
-         {std::pair<StringView, StringView>{u"Win32", u"Debug"}, {u"OSX64", u"Release"}, {u"", u"Base"}}) {
+  // What the loader raises must be one of ours.
+  const TCZUseProjectSettings all{TCZUseProjectSetting::usPackages, TCZUseProjectSetting::usCompiler,
+                                  TCZUseProjectSetting::usLinker, TCZUseProjectSetting::usDirectories};
+  for (const auto& [platform, configuration] :
+       {std::pair<StringView, StringView>{u"Win32", u"Debug"}, {u"OSX64", u"Release"}, {u"", u"Base"}}) {
+    Fuzz::Parse([&] {
       TCZCodeGearDelphiSettingsLoader loader(TCompilerVersion::Delphi12);
       TDelphiCompilerOptions options;
       loader.LoadSettings(file, all, options, platform, configuration);
-    }
-    TStringList zarn;
-    TCZCodeGearDelphiSettingsLoader(TCompilerVersion::Delphi12).LoadZarnSettings(file, u"Win32", zarn);
-  });
+    });
+  }
+  Fuzz::Parse([&] { TCZCodeGearDelphiSettingsLoader(TCompilerVersion::Delphi12).LoadZarnSettings(file, u"Win32"); });
   return 0;
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TCZUseProjectSettings all{TCZUseProjectSetting::usPackages, TCZUseProjectSetting::usCompiler,
                                   TCZUseProjectSetting::usLinker, TCZUseProjectSetting::usDirectories};
   for (const StringView configuration : {u"Debug", u""}) {
-    // What the loader turns into a message must be one of ours.
+    // What the loader raises must be one of ours.
     Fuzz::Parse([&] {
       TDelphiCompilerOptions options;
       CreateSettingsLoader(TCompilerVersion::Delphi2007)->LoadSettings(file, all, options, u"Win32", configuration);

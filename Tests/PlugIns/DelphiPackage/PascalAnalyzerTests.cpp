@@ -34,7 +34,7 @@ class PascalAnalyzer : public TDelphiTest {
     return GetPropAsString(action, action.ClassType().GetProperty(name));
   }
 
-  Ref<ICZPALOptions> Options;
+  Ref<TPALOptions> Options;
 };
 
 TEST_F(PascalAnalyzer, PassesTheFileAndTheSwitchesAndTakesAnyCodeButNinetyNine) {

@@ -98,6 +98,15 @@ class VersionInfo : public TDelphiTest {
                                                           StringView configuration = u"Debug") {
     return CreateVersionInfoFiler(version, u"Win32", configuration, &Expand);
   }
+  /// The words of the failure that `load` or `save` raises; empty when it succeeds.
+  static String FailureOf(const std::function<void()>& loadOrSave) {
+    try {
+      loadOrSave();
+    } catch (const EVersionInfoFailure& failure) {
+      return failure.Message();
+    }
+    return {};
+  }
 };
 
 TEST_F(VersionInfo, EveryGenerationReadsAndStampsTheSameInformation) {
@@ -118,7 +127,7 @@ TEST_F(VersionInfo, EveryGenerationReadsAndStampsTheSameInformation) {
     SCOPED_TRACE(ToUtf8(EnumName(version)) + " " + ToUtf8(file));
     WriteTestFile(file, text(Fields("5", "Acme", "2.3.4.5", "2.0")));
     TVersionInfoContainer info;
-    ASSERT_TRUE(Filer(version)->LoadVersionInfo(u"p/Hello.dpr", info, TVersionFields::All).Found);
+    ASSERT_NO_THROW(Filer(version)->LoadVersionInfo(u"p/Hello.dpr", info, TVersionFields::All));
     EXPECT_EQ(info.GetFileVersion(), u"2.3.4.5");
     EXPECT_TRUE(info.IncludeVersionInfo && info.AutoIncBuild && info.IsPreRelease);
     EXPECT_FALSE(info.IsDebug || info.IsSpecial || info.IsPrivate);
@@ -131,18 +140,18 @@ TEST_F(VersionInfo, EveryGenerationReadsAndStampsTheSameInformation) {
     ++info.BuildVersion;
     info.AutoUpdateProductVersionString = true;
     info.SetVersionInfoKey(u"CompanyName", u"Acme %Year%");
-    ASSERT_TRUE(Filer(version)->SaveVersionInfo(u"p/Hello.dpr", info, TVersionFields::All).Found);
+    ASSERT_NO_THROW(Filer(version)->SaveVersionInfo(u"p/Hello.dpr", info, TVersionFields::All));
     EXPECT_EQ(ReadTestFile(file), text(Fields("6", "Acme 2026", "2.3.4.6", stampsProduct ? "2.3.4.6" : "2.0")));
 
     // Numbers alone keep every other entry; flags and entries in memory are not read over.
     ++info.BuildVersion;
     info.SetVersionInfoKey(u"CompanyName", u"Other");
-    ASSERT_TRUE(Filer(version)->SaveVersionInfo(u"p/Hello.dpr", info, TVersionFields::NumbersOnly).Found);
+    ASSERT_NO_THROW(Filer(version)->SaveVersionInfo(u"p/Hello.dpr", info, TVersionFields::NumbersOnly));
     EXPECT_EQ(ReadTestFile(file), text(Fields("7", "Acme 2026", "2.3.4.7", stampsProduct ? "2.3.4.6" : "2.0")));
     TVersionInfoContainer numbers;
     numbers.IncludeVersionInfo = false;
     numbers.Locale = 7;
-    ASSERT_TRUE(Filer(version)->LoadVersionInfo(u"p/Hello.dpr", numbers, TVersionFields::NumbersOnly).Found);
+    ASSERT_NO_THROW(Filer(version)->LoadVersionInfo(u"p/Hello.dpr", numbers, TVersionFields::NumbersOnly));
     EXPECT_EQ(numbers.GetFileVersion(), u"2.3.4.7");
     EXPECT_FALSE(numbers.IncludeVersionInfo);
     EXPECT_EQ(numbers.Locale, 7);
@@ -168,24 +177,25 @@ TEST_F(VersionInfo, FilesThatCannotGiveTheirInformation) {
                           TestPath(u"p/Hello.dproj")},
        }) {
     TVersionInfoContainer info;
-    EXPECT_EQ(Filer(version)->LoadVersionInfo(TestPath(u"p/Hello.dpr"), info, TVersionFields::All).ErrorMessage,
+    EXPECT_EQ(FailureOf([&] { Filer(version)->LoadVersionInfo(TestPath(u"p/Hello.dpr"), info, TVersionFields::All); }),
               message);
   }
   TVersionInfoContainer info;
-  EXPECT_EQ(Filer(Delphi11)->SaveVersionInfo(TestPath(u"p/Hello.dpr"), info, TVersionFields::All).ErrorMessage,
+  EXPECT_EQ(FailureOf([&] { Filer(Delphi11)->SaveVersionInfo(TestPath(u"p/Hello.dpr"), info, TVersionFields::All); }),
             u"File does not exist : " + TestPath(u"p/Hello.dproj"));
   EXPECT_EQ(CreateVersionInfoFiler(BCB6, u"Win32", u"Debug", &Expand), nullptr);
 
   // A configuration that the project does not define, in both generations of the ".dproj".
   WriteTestFile(u"p/Hello.dproj", Bare2007(Fields("5", "Acme", "2.3.4.5", "2.0")));
-  EXPECT_EQ(Filer(Delphi2007, u"Relase")->LoadVersionInfo(u"p/Hello.dpr", info, TVersionFields::All).ErrorMessage,
-            u"Configuration : Relase - not found in project file");
+  EXPECT_EQ(
+      FailureOf([&] { Filer(Delphi2007, u"Relase")->LoadVersionInfo(u"p/Hello.dpr", info, TVersionFields::All); }),
+      u"Configuration : Relase - not found in project file");
   WriteTestFile(u"p/Hello.dproj", DProj2009(Fields("5", "Acme", "2.3.4.5", "2.0")));
   for (const TCompilerVersion version : {Delphi2010, Delphi11})
-    EXPECT_EQ(Filer(version, {})->SaveVersionInfo(u"p/Hello.dpr", info, TVersionFields::All).ErrorMessage,
+    EXPECT_EQ(FailureOf([&] { Filer(version, {})->SaveVersionInfo(u"p/Hello.dpr", info, TVersionFields::All); }),
               u"Configuration :  - not found in project file");
   WriteTestFile(u"p/Hello.dproj", "<Project");
-  EXPECT_THAT(ToUtf8(Filer(Delphi11)->LoadVersionInfo(u"p/Hello.dpr", info, TVersionFields::All).ErrorMessage),
+  EXPECT_THAT(ToUtf8(FailureOf([&] { Filer(Delphi11)->LoadVersionInfo(u"p/Hello.dpr", info, TVersionFields::All); })),
               HasSubstr("Error loading dproj file : "));
   EXPECT_EQ(ReadTestFile(u"p/Hello.dproj"), "<Project");
 }
@@ -226,9 +236,8 @@ TEST_F(VersionInfoRuns, TheNumbersOfTheConfigurationAreStampedAndWrittenBack) {
   EXPECT_EQ(StrCountSubStr(FromUtf8(saved), u"\n"), StrCountSubStr(FromUtf8(saved), u"\r\n"));
   // The numbers go into the group of the configuration's platform, ahead of what it inherits.
   TVersionInfoContainer info;
-  ASSERT_TRUE(CreateVersionInfoFiler(TCompilerVersion::Delphi11, u"Win32", u"Debug", &Expand)
-                  ->LoadVersionInfo(u"p/Hello.dpr", info, TVersionFields::All)
-                  .Found);
+  ASSERT_NO_THROW(CreateVersionInfoFiler(TCompilerVersion::Delphi11, u"Win32", u"Debug", &Expand)
+                      ->LoadVersionInfo(u"p/Hello.dpr", info, TVersionFields::All));
   EXPECT_EQ(info.GetFileVersion(), u"2.3.4.5");
   // Laid out as the file is.
   EXPECT_THAT(saved,
@@ -241,9 +250,8 @@ TEST_F(VersionInfoRuns, TheNumbersOfTheConfigurationAreStampedAndWrittenBack) {
   Succeeds(Stamped + String(u" UpdateDofFile=true UpdateVersionInfoKeys=true RegenerateResource=false "
                             u"UseProjectSettings=[usVersionInfo]"));
   info = TVersionInfoContainer();
-  ASSERT_TRUE(CreateVersionInfoFiler(TCompilerVersion::Delphi11, u"Win32", u"Debug", &Expand)
-                  ->LoadVersionInfo(u"p/Hello.dpr", info, TVersionFields::All)
-                  .Found);
+  ASSERT_NO_THROW(CreateVersionInfoFiler(TCompilerVersion::Delphi11, u"Win32", u"Debug", &Expand)
+                      ->LoadVersionInfo(u"p/Hello.dpr", info, TVersionFields::All));
   EXPECT_EQ(info.VersionInfoKeys,
             TStringList({u"CompanyName=Acme Ltd", u"Comments=at %Year%", u"FileVersion=2.3.4.6"}));
 

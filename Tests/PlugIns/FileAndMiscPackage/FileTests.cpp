@@ -164,6 +164,12 @@ TEST_F(FileActions, ChecksumsAgreeWithOtherTools) {
   EXPECT_THAT(
       Fails(u"variable.define CZVariable=N BasicType=btInteger DefaultValue=1\nfile.md5 FileName=one CZVariable=N"),
       ElementsAre(u"Couldn't compute MD5:", BeginsWith(u"Variable N Is of Type Integer")));
+  // A file that cannot be read is named, the second apart from the first.
+  Sh("mkfifo pipe");
+  EXPECT_THAT(Fails(u"file.crc FileName=pipe"), ElementsAre(BeginsWith(u"Error getting crc32 : ")));
+  EXPECT_THAT(Fails(u"file.crc FileName=one FailIfDiffToFile=true CompareToFile=pipe"),
+              ElementsAre(BeginsWith(u"Error getting crc32 for file 2 : ")));
+  EXPECT_THAT(Fails(u"file.md5 FileName=pipe"), ElementsAre(u"Hash of file pipe failed"));
 }
 
 TEST_F(FileActions, CompareDecidesTheResultOrTheChildren) {

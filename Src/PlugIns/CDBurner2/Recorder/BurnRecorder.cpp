@@ -26,6 +26,12 @@ using ::burn_disc_status;  // where libisoburn.h looks for it
 namespace Norvik::CDBurner2 {
 namespace {
 
+/// What `burn_drive_get_drive_role` answers: an optical drive, or one of libburn's "stdio:" files.
+enum class TDriveRole { None, Optical, RandomAccessFile, SequentialFile, ReadOnlyFile, WriteOnlyFile };
+
+/// Milliseconds between two looks at a drive's progress.
+constexpr uint32_t ProgressPoll = 100;
+
 /// libburn, with libisoburn for sessions that add to a disc. Both are loaded when a recorder is first used; libisoburn
 /// brings the libburn and libisofs that it was built with.
 struct TLibIsoburn {
@@ -252,14 +258,14 @@ class TBurnRecorder final : public TRecorder {
   String ProductId() const override { return FProduct; }
 
   bool IsSupported() override {
-    switch (Burn().drive_get_drive_role(Drive())) {
-      case 1: {
+    switch (static_cast<TDriveRole>(Burn().drive_get_drive_role(Drive()))) {
+      case TDriveRole::Optical: {
         const burn_drive_info& info = FInfos[0];
         return info.write_dvdram || info.write_dvdr || info.write_cdr || info.write_cdrw;
       }
-      case 2:
-      case 3:
-      case 5: return true;
+      case TDriveRole::RandomAccessFile:
+      case TDriveRole::SequentialFile:
+      case TDriveRole::WriteOnlyFile: return true;
       default: return false;  // a drive that only reads, or none
     }
   }
@@ -423,7 +429,7 @@ class TBurnRecorder final : public TRecorder {
         Burn().drive_cancel(Drive());
         isCanceled = true;
       }
-      control.Wait(100);
+      control.Wait(ProgressPoll);
     }
   }
 

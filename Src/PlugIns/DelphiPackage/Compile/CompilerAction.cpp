@@ -31,14 +31,20 @@ using enum TCompilerVersion;
 
 constexpr StringView MetricsCategory = u"Compiler";
 
-/// Switches forwarded to the options object, with the captions of the property grid.
-struct TBoolSwitch {
+// What a compile answers that its compiler passed and a rule of the action fails: a script of OnAfterCompile sees it.
+constexpr int ImplicitImportsFound = 997;
+constexpr int WarningsFound = 998;
+constexpr int HintsFound = 997;
+
+/// The settings of the options object that the action publishes too, under the same names, for the property grid and
+/// for scripts; they are not switches of a command line.
+struct TForwardedFlag {
   StringView Name;
   bool TDelphiCompilerOptions::*Member;
   /// The options object does not store NoConfig, and older files hold the other one here.
   bool StoredByAction = false;
 };
-constexpr TBoolSwitch BoolSwitches[] = {
+constexpr TForwardedFlag ForwardedFlags[] = {
     {u"Optimisation", &TDelphiCompilerOptions::Optimisation},
     {u"StackFrames", &TDelphiCompilerOptions::StackFrames},
     {u"SafeDivide", &TDelphiCompilerOptions::SafeDivide},
@@ -75,11 +81,11 @@ constexpr TBoolSwitch BoolSwitches[] = {
     {u"NoConfig", &TDelphiCompilerOptions::NoConfig, true},
 };
 
-struct TTextSwitch {
+struct TForwardedText {
   StringView Name;
   String TDelphiCompilerOptions::*Member;
 };
-constexpr TTextSwitch TextSwitches[] = {
+constexpr TForwardedText ForwardedTexts[] = {
     {u"ExeDescription", &TDelphiCompilerOptions::ExeDescription},
     {u"OutputDir", &TDelphiCompilerOptions::OutputDir},
     {u"UnitOutputDir", &TDelphiCompilerOptions::UnitOutputDir},
@@ -105,12 +111,8 @@ int CountOf(StringView line, std::initializer_list<StringView> markers) {
 
 using T = TDelphiCompilerAction;
 
-}  // namespace
-
-void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self) {
-  self.StoredAs(u"action.delphi.compile");
-  self.Action({.Name = u"Build Delphi", .HelpTopic = 650, .QuickHelp = u"Plugins\\Delphi.html"});
-  self.Redeclare(u"TimeoutLength").Default(1);
+/// What is compiled, with which compiler and how, and the resource script.
+void DescribeBuild(TClassBuilder<TDelphiCompilerAction>& self) {
   self.Property(u"ProjectFile", &T::ProjectFile);
   self.Property(u"SettingsFile", &T::SettingsFile);
   self.Property(u"DelphiVersion", &T::GetDelphiVersion, &T::SetDelphiVersion).NoDefault();
@@ -158,66 +160,55 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Property(u"PlatformSDKSysRoot", &T::PlatformSDKSysRoot);
   self.Property(u"PlatformSDKLibPath", &T::PlatformSDKLibPath);
   self.Property(u"PlatformSDKFrameworkPath", &T::PlatformSDKFrameworkPath);
-  self.Property(u"IncludeVerInfo", [](T& action) -> bool& { return action.VersionInfo.IncludeVersionInfo; }).Hidden();
-  // The version information lives in its container.
-  struct TNumber {
-    StringView Name;
-    int TVersionInfoContainer::*Member;
-  };
-  for (const TNumber& row : {TNumber{u"MajorVersion", &TVersionInfoContainer::MajorVersion},
-                             {u"MinorVersion", &TVersionInfoContainer::MinorVersion},
-                             {u"ReleaseVersion", &TVersionInfoContainer::ReleaseVersion},
-                             {u"BuildVersion", &TVersionInfoContainer::BuildVersion}}) {
-    const auto member = row.Member;
-    self.Property(row.Name, [member](T& action) -> int& { return action.VersionInfo.*member; }).Hidden();
-  }
+}
+
+/// A property of the action that is a member of its version information.
+template <class Value>
+auto VersionInfoProperty(TClassBuilder<TDelphiCompilerAction>& self, StringView name,
+                         Value TVersionInfoContainer::*member) {
+  return self.Property(name, [member](T& action) -> Value& { return action.VersionInfo.*member; });
+}
+
+/// The version information, which lives in its container.
+void DescribeVersionInfo(TClassBuilder<TDelphiCompilerAction>& self) {
+  using V = TVersionInfoContainer;
+  VersionInfoProperty(self, u"IncludeVerInfo", &V::IncludeVersionInfo).Hidden();
+  VersionInfoProperty(self, u"MajorVersion", &V::MajorVersion).Hidden();
+  VersionInfoProperty(self, u"MinorVersion", &V::MinorVersion).Hidden();
+  VersionInfoProperty(self, u"ReleaseVersion", &V::ReleaseVersion).Hidden();
+  VersionInfoProperty(self, u"BuildVersion", &V::BuildVersion).Hidden();
   self.Property(
           u"AutoIncBuild", [](T& action) { return action.VersionInfo.AutoIncBuild; }, &T::SetAutoIncBuild)
       .Default(1)
       .Hidden();
-  struct TFlag {
-    StringView Name;
-    bool TVersionInfoContainer::*Member;
-  };
-  for (const TFlag& row : {TFlag{u"IsDebug", &TVersionInfoContainer::IsDebug},
-                           {u"IsPreRelease", &TVersionInfoContainer::IsPreRelease},
-                           {u"IsSpecial", &TVersionInfoContainer::IsSpecial},
-                           {u"IsPrivate", &TVersionInfoContainer::IsPrivate},
-                           {u"IncludeCompileDate", &TVersionInfoContainer::IncludeCompileDate},
-                           {u"AutoUpdateFileVersion", &TVersionInfoContainer::AutoUpdateFileVersionString},
-                           {u"AutoUpdateProductVersion", &TVersionInfoContainer::AutoUpdateProductVersionString},
-                           {u"LinkProductVersionToFileVersion", &TVersionInfoContainer::LinkFileAndProductVersion}}) {
-    const auto member = row.Member;
-    auto property = self.Property(row.Name, [member](T& action) -> bool& { return action.VersionInfo.*member; });
-    if (row.Name.starts_with(u"Is")) property.Hidden();
-  }
+  VersionInfoProperty(self, u"IsDebug", &V::IsDebug).Hidden();
+  VersionInfoProperty(self, u"IsPreRelease", &V::IsPreRelease).Hidden();
+  VersionInfoProperty(self, u"IsSpecial", &V::IsSpecial).Hidden();
+  VersionInfoProperty(self, u"IsPrivate", &V::IsPrivate).Hidden();
+  VersionInfoProperty(self, u"IncludeCompileDate", &V::IncludeCompileDate);
+  VersionInfoProperty(self, u"AutoUpdateFileVersion", &V::AutoUpdateFileVersionString);
+  VersionInfoProperty(self, u"AutoUpdateProductVersion", &V::AutoUpdateProductVersionString);
+  VersionInfoProperty(self, u"LinkProductVersionToFileVersion", &V::LinkFileAndProductVersion);
   self.Property(
           u"IsDLL", [](T& action) { return action.VersionInfo.FileType == TVersionFileType::DLL; },
           [](T& action, bool isDll) { action.VersionInfo.SetIsFileType(TVersionFileType::DLL, isDll); })
       .Hidden();
-  self.Property(u"Locale", [](T& action) -> int& { return action.VersionInfo.Locale; }).Hidden().NoDefault();
+  VersionInfoProperty(self, u"Locale", &V::Locale).Hidden().NoDefault();
   self.Property(
           u"CodePage", [](T& action) { return action.VersionInfo.CodePage; }, &T::SetCodePage)
       .Hidden()
       .NoDefault();
-  self.Property(u"VersionInfoKeys", [](T& action) -> TStringList& { return action.VersionInfo.VersionInfoKeys; })
-      .Hidden();
-  self.Property(u"CompilerVersion", &T::GetCompilerVersion, &T::SetCompilerVersion).NotStored().Hidden();
-  // The switches as one object, which the project file stores as the action's child.
-  self.Property(u"Options", [](const T& action) { return action.Options; }).Hidden();
-  self.Property(u"CompilerOpt",
-                [](const T& action) { return CoreScriptingService().GetDispatchWrapper(action.Options.Get()); })
-      .Hidden();
-  self.Property(u"WarningCount", [](const T& action) { return action.FRun.Warnings; }).NotStored();
-  self.Property(u"HintCount", [](const T& action) { return action.FRun.Hints; }).NotStored();
-  self.Property(u"ErrorCount", [](const T& action) { return action.FRun.Errors; }).NotStored();
-  // The switches live in the options object, which is stored as the child.
-  for (const TBoolSwitch& row : BoolSwitches) {
+  VersionInfoProperty(self, u"VersionInfoKeys", &V::VersionInfoKeys).Hidden();
+}
+
+/// The switches, which live in the options object that is stored as the child.
+void DescribeForwardedSettings(TClassBuilder<TDelphiCompilerAction>& self) {
+  for (const TForwardedFlag& row : ForwardedFlags) {
     const auto member = row.Member;
     auto property = self.Property(row.Name, [member](T& action) -> bool& { return (*action.Options).*member; });
     if (!row.StoredByAction) property.NotStored();
   }
-  for (const TTextSwitch& row : TextSwitches) {
+  for (const TForwardedText& row : ForwardedTexts) {
     const auto member = row.Member;
     self.Property(row.Name, [member](T& action) -> String& { return (*action.Options).*member; }).NotStored();
   }
@@ -231,6 +222,10 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Property(u"MinStackSize", [](T& action) -> uint32_t& { return action.Options->MinStackSize; }).NotStored();
   self.Property(u"MaxStackSize", [](T& action) -> uint32_t& { return action.Options->MaxStackSize; }).NotStored();
   self.Property(u"ImageBase", [](T& action) -> uint32_t& { return action.Options->ImageBase; }).NotStored();
+}
+
+/// What scripts call, and the events of a compile.
+void DescribeScripting(TClassBuilder<TDelphiCompilerAction>& self) {
   self.Row(ScriptMethod(u"SetVersionInfoKey", &T::SetVersionInfoKey, u"Name, Value"));
   self.Row(ScriptMethod(u"GetVersionInfoKey", &T::GetVersionInfoKey, u"Name"));
   self.Row(ScriptMethod(u"SetDelphiVariable", &T::SetDelphiVariable, u"Version, Name, Value"));
@@ -250,7 +245,10 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.Event(u"OnCFGGenerated", {{u"Action"}, {u"CFGStrings", TScriptParamType::ptConst, u"TStrings"}});
   self.Event(u"OnBeforeCompile", {{u"Action"}, {u"SkipCompile", TScriptParamType::ptVar, u"Boolean"}});
   self.Event(u"OnAfterCompile", {{u"Action"}, {u"CompilerResult", TScriptParamType::ptVar, u"Integer"}});
+}
 
+/// The sections and captions of the property grid.
+void DescribeSections(TClassBuilder<TDelphiCompilerAction>& self) {
   self.Section(u"Build Options");
   self.About(u"DelphiVersion").Caption();
   self.About(u"BuildAll").Caption(u" Build All");
@@ -295,6 +293,28 @@ void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self)
   self.About(u"CompilerVersion").Help(u"Select the Delphi Compiler version you wish to use.");
 }
 
+}  // namespace
+
+void TDelphiCompilerAction::Describe(TClassBuilder<TDelphiCompilerAction>& self) {
+  self.StoredAs(u"action.delphi.compile");
+  self.Action({.Name = u"Build Delphi", .HelpTopic = 650, .QuickHelp = u"Plugins\\Delphi.html"});
+  self.Redeclare(u"TimeoutLength").Default(1);
+  DescribeBuild(self);
+  DescribeVersionInfo(self);
+  self.Property(u"CompilerVersion", &T::GetCompilerVersion, &T::SetCompilerVersion).NotStored().Hidden();
+  // The switches as one object, which the project file stores as the action's child.
+  self.Property(u"Options", [](const T& action) { return action.Options; }).Hidden();
+  self.Property(u"CompilerOpt",
+                [](const T& action) { return CoreScriptingService().GetDispatchWrapper(action.Options.Get()); })
+      .Hidden();
+  self.Property(u"WarningCount", [](const T& action) { return action.FRun.Warnings; }).NotStored();
+  self.Property(u"HintCount", [](const T& action) { return action.FRun.Hints; }).NotStored();
+  self.Property(u"ErrorCount", [](const T& action) { return action.FRun.Errors; }).NotStored();
+  DescribeForwardedSettings(self);
+  DescribeScripting(self);
+  DescribeSections(self);
+}
+
 TDelphiCompilerAction::TDelphiCompilerAction()
     : VersionInfo(
           [this](StringView name, StringView value) { return TryExpandExpression(name, value, TIfBlank::Allow); }) {
@@ -306,7 +326,7 @@ TDelphiCompilerAction::TDelphiCompilerAction()
     VersionInfo.VersionInfoKeys.Add(key);
   VersionInfo.IncludeVersionInfo = false;
   SetCodePage(0);
-  if (const Ref<ICZDelphiOptions> options = DelphiOptions()) {
+  if (const Ref<TCZDelphiOptions> options = DelphiOptions()) {
     DelphiVersion = options->DefaultCompilerVersion;
     VersionInfo.Locale = options->DefaultLocale;
   }
@@ -323,7 +343,7 @@ void TDelphiCompilerAction::SetAutoIncBuild(bool increase) {
 }
 
 void TDelphiCompilerAction::SetCodePage(int codePage) {
-  const Ref<ICZDelphiOptions> options = DelphiOptions();
+  const Ref<TCZDelphiOptions> options = DelphiOptions();
   VersionInfo.CodePage = codePage != 0 ? codePage : options ? options->DefaultCodePage : 1252;
 }
 
@@ -527,8 +547,7 @@ Ref<TDelphiCompilerOptions> TDelphiCompilerAction::LoadProjectOptions(const Stri
   const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
   if (!loader) throw Exception(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
   const Ref<TDelphiCompilerOptions> options = New<TDelphiCompilerOptions>();
-  const TProjectAnswer answer = loader->LoadSettings(settings, groups, *options, GetPlatformName(), config);
-  if (!answer.Found) throw Exception(answer.ErrorMessage);
+  loader->LoadSettings(settings, groups, *options, GetPlatformName(), config);
   return options;
 }
 
@@ -541,23 +560,36 @@ bool TDelphiCompilerAction::RunEvent(StringView name, std::initializer_list<TScr
 void TDelphiCompilerAction::LoadZarnSettings(const String& settings) {
   // The project's values hold for this run only: other compiles, also parallel ones, keep theirs.
   const std::unique_ptr<TCZCodeGearSettingsLoader> loader = CreateZarnLoader(DelphiVersion);
-  TStringList lines;
-  const TProjectAnswer answer =
-      loader ? loader->LoadZarnSettings(settings, GetPlatformName(), lines) : TProjectAnswer{};
-  if (answer.Found) {
-    FRun.Overlay = lines;
-  } else if (!answer.ErrorMessage.empty()) {
-    SendMessage(u"Error loading Zarn settings from project : " + answer.ErrorMessage, Error);
-  } else if (!IsBCB(DelphiVersion)) {
-    FRun.Overlay.Add(u"ZarnSearch=");
+  try {
+    // A project without the package manager, and a version that knows none, still define ZarnSearch.
+    if (std::optional<TStringList> lines =
+            loader ? loader->LoadZarnSettings(settings, GetPlatformName()) : std::nullopt) {
+      FRun.Overlay = std::move(*lines);
+    } else if (!IsBCB(DelphiVersion)) {
+      FRun.Overlay.Add(u"ZarnSearch=");
+    }
+  } catch (const std::exception& error) {
+    // The compile goes on without them.
+    SendMessage(u"Error loading Zarn settings from project : " + ExceptionMessage(error), Error);
   }
   UpdateVariableNameSpace();
 }
 
 bool TDelphiCompilerAction::RunCompile() {
   SendProgress(u"Preparing project files...", 5);
-  String project, settings;
-  try {
+  TPlan plan;
+  if (!ResolveProject(plan) || !ResolveFolders(plan) || !LoadSettings(plan) || !SelectCompiler(plan)) return false;
+  if (VersionInfo.IncludeVersionInfo && UsePropertySet && !plan.VersionInfoFromProject) {
+    if (VersionInfoPropertySetName.empty()) return Fail(u"PropertySet name is blank");
+    if (!LoadVersionInfoFromPropertySet()) return false;
+  }
+  if (!DoSetVersionNumbersEvent() || !BuildResources(plan)) return false;
+  return CompileWithOptionFile(plan);
+}
+
+bool TDelphiCompilerAction::ResolveProject(TPlan& plan) {
+  String& project = plan.Project;
+  const bool resolved = Attempt(*this, u"Error in Project File property : ", TDetail::SameLine, [&] {
     // The configuration and resource files are written beside the project and its settings, over older ones.
     const Os::TWrittenPath written = ExpandPath(ProjectFile);
     Os::GuardDestination(written, Os::TGuardedOperation::Write);
@@ -571,16 +603,16 @@ bool TDelphiCompilerAction::RunCompile() {
     if (!SettingsFile.empty()) {
       const Os::TWrittenPath written = ExpandPath(SettingsFile);
       Os::GuardDestination(written, Os::TGuardedOperation::Write);
-      settings = Os::TPathUtils::CompressRelativePath(written.Expanded);
+      FRun.Settings = Os::TPathUtils::CompressRelativePath(written.Expanded);
     } else {
       const StringView extension = DelphiVersion == Delphi2005 || DelphiVersion == Delphi2006 ? u".bdsproj"
                                    : DelphiVersion >= Delphi2007 && !IsBCB(DelphiVersion)     ? u".dproj"
                                                                                               : u".dof";
-      settings = Os::ChangeFileExt(project, extension);
+      FRun.Settings = Os::ChangeFileExt(project, extension);
     }
-  } catch (const std::exception& error) {
-    return Fail(u"Error in Project File property : " + ExceptionMessage(error));
-  }
+    return true;
+  });
+  if (!resolved) return false;
   if (DelphiVersion >= Delphi2007 && !IsBCB(DelphiVersion)) {
     const std::optional<String> config = TryExpandExpression(u"ConfigName", ConfigName, TIfBlank::Allow);
     if (!config) return false;
@@ -588,20 +620,22 @@ bool TDelphiCompilerAction::RunCompile() {
       return Fail(u"No configuration specified, unable to load settings from project.");
     FRun.Config = *config;
   }
-  FRun.Settings = settings;
   if (!Os::FileExists(project)) return Fail(u"Error : Project file not found : " + project);
-  String extra, folder;
-  try {
-    extra = ExpandExpression(ExtraCommandline);
-  } catch (const std::exception& error) {
-    return Fail(u"Error in ExtraCommandline property : " + ExceptionMessage(error));
-  }
-  try {
-    folder = Os::TPathUtils::CompressRelativePath(ExpandExpression(StartingDir));
-  } catch (const std::exception& error) {
-    return Fail(u"Error in StartingDir property : " + ExceptionMessage(error));
-  }
-  if (folder.empty()) folder = Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(project));
+  return true;
+}
+
+bool TDelphiCompilerAction::ResolveFolders(TPlan& plan) {
+  if (!Attempt(*this, u"Error in ExtraCommandline property : ", TDetail::SameLine, [&] {
+        plan.Extra = ExpandExpression(ExtraCommandline);
+        return true;
+      }))
+    return false;
+  if (!Attempt(*this, u"Error in StartingDir property : ", TDetail::SameLine, [&] {
+        plan.Folder = Os::TPathUtils::CompressRelativePath(ExpandExpression(StartingDir));
+        return true;
+      }))
+    return false;
+  if (plan.Folder.empty()) plan.Folder = Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(plan.Project));
   struct TOutputCheck {
     String TDelphiCompilerOptions::*Member;
     StringView Message;
@@ -613,43 +647,51 @@ bool TDelphiCompilerAction::RunCompile() {
            {&TDelphiCompilerOptions::DCPOutputDir, u"Error: Dcp output directory variable is blank [%s]."},
        }) {
     const String& value = (*Options).*member;
-    try {
-      if (!value.empty() && ExpandExpression(value).empty()) return Fail(Format(message, value));
-    } catch (const std::exception& error) {
-      return Fail(u"Error in output directories : " + ExceptionMessage(error));
-    }
+    if (!Attempt(*this, u"Error in output directories : ", TDetail::SameLine,
+                 [&] { return value.empty() || !ExpandExpression(value).empty() || Fail(Format(message, value)); }))
+      return false;
   }
+  return true;
+}
+
+bool TDelphiCompilerAction::LoadSettings(TPlan& plan) {
+  const String& settings = FRun.Settings;
   if (UseProjectSettings.Bits() != 0) {
-    const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
-    const TProjectAnswer answer =
-        loader ? loader->LoadSettings(settings, UseProjectSettings, *Options, GetPlatformName(), FRun.Config)
-               : TProjectAnswer{.ErrorMessage =
-                                    u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion)};
-    if (!answer.Found) return Fail(u"Error loading settings from project : " + answer.ErrorMessage);
+    if (!Attempt(*this, u"Error loading settings from project : ", TDetail::SameLine, [&] {
+          const std::unique_ptr<ICZDelphiSettingsLoader> loader = CreateSettingsLoader(DelphiVersion);
+          if (!loader) throw Exception(u"No Settings Loader registered for Delphi version " + EnumName(DelphiVersion));
+          loader->LoadSettings(settings, UseProjectSettings, *Options, GetPlatformName(), FRun.Config);
+          return true;
+        }))
+      return false;
     if (UseProjectSettings.Contains(TCZUseProjectSetting::usDirectories))
       Options->AlwaysUseDOFSearchPath = Options->AlwaysUseDelphiLibraryPath = Options->AlwaysUseConditionalsFromDOF =
           true;
   }
   LoadZarnSettings(settings);
-  const bool fromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
-  if (UseVersionFromDOF || fromProject) {
-    const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
-    const TProjectAnswer answer =
-        filer ? filer->LoadVersionInfo(settings, VersionInfo,
-                                       fromProject ? TVersionFields::All : TVersionFields::NumbersOnly)
-              : TProjectAnswer{.ErrorMessage =
-                                   u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion)};
-    if (!answer.Found) return Fail(answer.ErrorMessage);
-    VersionInfo.AutoUpdateProductVersionString = false;
-    VersionInfo.AutoUpdateFileVersionString = VersionInfo.LinkFileAndProductVersion = true;
-    VersionInfo.IncludeCompileDate = false;
-    VersionInfo.RemoveVersionInfoKey(u"CompileDate");
-  }
+  plan.VersionInfoFromProject = UseProjectSettings.Contains(TCZUseProjectSetting::usVersionInfo);
+  if (!UseVersionFromDOF && !plan.VersionInfoFromProject) return true;
+  const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
+  if (!filer) return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
+  if (!Attempt<EVersionInfoFailure>(*this, u"", TDetail::SameLine, [&] {
+        filer->LoadVersionInfo(settings, VersionInfo,
+                               plan.VersionInfoFromProject ? TVersionFields::All : TVersionFields::NumbersOnly);
+        return true;
+      }))
+    return false;
+  VersionInfo.AutoUpdateProductVersionString = false;
+  VersionInfo.AutoUpdateFileVersionString = VersionInfo.LinkFileAndProductVersion = true;
+  VersionInfo.IncludeCompileDate = false;
+  VersionInfo.RemoveVersionInfoKey(u"CompileDate");
+  return true;
+}
 
-  String exe = GetCompilerExe();
+bool TDelphiCompilerAction::SelectCompiler(TPlan& plan) {
+  String& exe = plan.Exe;
+  exe = GetCompilerExe();
   String missing =
       u"Delphi compiler not found. Please make sure you have specified the correct Delphi compiler version";
-  const String selected = exe;
+  plan.Selected = exe;
   if (UseEurekaLogCompiler) {
     exe = exe.empty() ? String() : Os::ExtractFilePath(exe) + u"ecc32.exe";
     missing =
@@ -664,59 +706,60 @@ bool TDelphiCompilerAction::RunCompile() {
         u"FastDCC command-line compiler not found. Please make sure you have specified the correct Delphi compiler "
         u"version and that FastDCC is correctly installed for that version.";
   }
-  String fastOptions;
   if (UseFastDCCCompiler) {
     const std::optional<String> expanded = TryExpandExpression(u"FastDCCOptions", FastDCCOptions, TIfBlank::Allow);
     if (!expanded) return false;
-    fastOptions = *expanded;
+    plan.FastOptions = *expanded;
   }
   SendMessage(u"Compiler selected is : " + exe);
-  if (!exe.starts_with(u"\\\\") && !Os::FileExists(exe)) {
-    // EurekaLog's compiler may also lie in its own folders, or be one that the environment's PATH finds.
-    std::optional<String> found;
-    if (UseEurekaLogCompiler) {
-      const String eureka = ELCompiler(GetHighestInstalledEurekalogVersion(), VersionRow(DelphiVersion).EurekaLog,
-                                       TIDEPersonality::ipDelphi);
-      found = !eureka.empty() && Os::FileExists(eureka) ? eureka : Os::TPathUtils::SearchPath({}, u"ecc32.exe");
-    }
-    if (!found) return Fail(missing);
-    exe = *found;
+  if (exe.starts_with(u"\\\\") || Os::FileExists(exe)) return true;
+  // EurekaLog's compiler may also lie in its own folders, or be one that the environment's PATH finds.
+  std::optional<String> found;
+  if (UseEurekaLogCompiler) {
+    const String eureka = ELCompiler(GetHighestInstalledEurekalogVersion(), VersionRow(DelphiVersion).EurekaLog,
+                                     TIDEPersonality::ipDelphi);
+    found = !eureka.empty() && Os::FileExists(eureka) ? eureka : Os::TPathUtils::SearchPath({}, u"ecc32.exe");
   }
+  if (!found) return Fail(missing);
+  exe = *found;
+  return true;
+}
 
-  if (VersionInfo.IncludeVersionInfo && UsePropertySet && !fromProject) {
-    if (VersionInfoPropertySetName.empty()) return Fail(u"PropertySet name is blank");
-    if (!LoadVersionInfoFromPropertySet()) return false;
-  }
-  if (!DoSetVersionNumbersEvent()) return false;
-  bool writeBack = UpdateDofFile;
+bool TDelphiCompilerAction::BuildResources(TPlan& plan) {
+  const String& project = plan.Project;
+  const String& folder = plan.Folder;
+  plan.WriteBack = UpdateDofFile;
   if (RegenerateResource && LowerCase(Os::ExtractFileExt(project)) != u".pas") {
     const String script = folder + u"/" + Os::ChangeFileExt(Os::ExtractFileName(project), u".rc");
-    try {
-      SendProgress(u"Generating Resource File...", 10);
-      if (!GenerateResource(project, script)) return false;
-      SendProgress(u"Running Resource Compiler...", 15);
-      Variant skip(false);
-      RunEvent(u"OnBeforeCompileResource", {{u"SkipResource", Variant::ReferenceTo(skip)}});
-      if (skip.AsBoolean()) {
-        SendMessage(u"Skipped Running Resource compiler due to OnBeforeCompileResource script");
-      } else {
-        if (!CompileResource(folder, script, {})) return false;
-        Variant update(writeBack);
-        RunEvent(u"OnAfterCompileResource", {{u"UpdateDOF", Variant::ReferenceTo(update)}});
-        writeBack = update.AsBoolean();
-      }
-    } catch (const std::exception& error) {
-      return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
-    }
+    if (!Attempt(*this, u"Unable to Execute Program  : " + plan.Exe, TDetail::Arrow, [&] {
+          SendProgress(u"Generating Resource File...", 10);
+          if (!GenerateResource(project, script)) return false;
+          SendProgress(u"Running Resource Compiler...", 15);
+          Variant skip(false);
+          RunEvent(u"OnBeforeCompileResource", {{u"SkipResource", Variant::ReferenceTo(skip)}});
+          if (skip.AsBoolean()) {
+            SendMessage(u"Skipped Running Resource compiler due to OnBeforeCompileResource script");
+            return true;
+          }
+          if (!CompileResource(folder, script, {})) return false;
+          Variant update(plan.WriteBack);
+          RunEvent(u"OnAfterCompileResource", {{u"UpdateDOF", Variant::ReferenceTo(update)}});
+          plan.WriteBack = update.AsBoolean();
+          return true;
+        }))
+      return false;
   }
-
+  const String& settings = FRun.Settings;
   const bool codeGear = DelphiVersion >= Delphi2009 && !IsBCB(DelphiVersion);
   if (codeGear && CompileProjectResources && !settings.empty() && !DoCompileProjectResources(folder, settings))
     return false;
-  if (codeGear && CompileRIDL && !settings.empty() && !DoTypeLibGen(folder, settings)) return false;
+  return !codeGear || !CompileRIDL || settings.empty() || DoTypeLibGen(folder, settings);
+}
 
+bool TDelphiCompilerAction::CompileWithOptionFile(const TPlan& plan) {
+  const String& project = plan.Project;
   // From here on, whatever happens, the files are put back as they were.
-  String cfgFile = Os::ExtractFilePath(project).empty() ? folder + u"/" + Os::ExtractFileName(project) : project;
+  String cfgFile = Os::ExtractFilePath(project).empty() ? plan.Folder + u"/" + Os::ExtractFileName(project) : project;
   cfgFile = DelphiVersion == Delphi3 || DelphiVersion == BCB3 ? Os::ExtractFilePath(cfgFile) + u"dcc32.cfg"
                                                               : Os::ChangeFileExt(cfgFile, u".cfg");
   const String backup = Os::ChangeFileExt(cfgFile, u".cfb");
@@ -741,32 +784,36 @@ bool TDelphiCompilerAction::RunCompile() {
       SendMessage(u"Error restoring files : " + ExceptionMessage(error), Error);
     }
   });
-  try {
-    if (Os::FileExists(cfgFile)) {
-      // The rename keeps the mode, so the user's file comes back as it was.
-      Os::RenamePath(cfgFile, backup, Os::TOverwrite::Never);
-      movedAside = true;
-    }
-    wroteCfg = true;
-    OutputCFG(project, cfgFile);
-  } catch (const std::exception& error) {
-    return Fail({u"Error creating cfg file : " + cfgFile, u"--> " + ExceptionMessage(error)});
-  }
-
+  if (!Attempt(*this, u"Error creating cfg file : " + cfgFile, TDetail::Arrow, [&] {
+        if (Os::FileExists(cfgFile)) {
+          // The rename keeps the mode, so the user's file comes back as it was.
+          Os::RenamePath(cfgFile, backup, Os::TOverwrite::Never);
+          movedAside = true;
+        }
+        wroteCfg = true;
+        return OutputCFG(project, cfgFile);
+      }))
+    return false;
   if (LowerCase(Os::ExtractFileExt(project)) == u".dpk" && UpdatePackageSource && !DoUpdatePackageSource(project))
     return false;
+  return Compile(plan);
+}
 
-  String params = DoubleQuoteString(project, TQuoteWhen::OnlyIfSpace);
+String TDelphiCompilerAction::CompilerParameters(const TPlan& plan) const {
+  String params = DoubleQuoteString(plan.Project, TQuoteWhen::OnlyIfSpace);
   params = (BuildAll ? u" /B " : u" /M ") + params;
   if (Options->NoConfig && DelphiVersion >= DelphiXE2 && !IsBCB(DelphiVersion)) params = u" --no-config" + params;
-  if (!extra.empty()) params += u" " + extra;
+  if (!plan.Extra.empty()) params += u" " + plan.Extra;
   if (!VerboseOutput) params += u" /Q";
-  if (UseEurekaLogCompiler && Platform == TPlatform::Win64) params += u" --el_compiler=\"" + selected + u"\"";
+  if (UseEurekaLogCompiler && Platform == TPlatform::Win64) params += u" --el_compiler=\"" + plan.Selected + u"\"";
   if (UseEurekaLogCompiler && EurekalogVerboseLogging) params += u" --el_verbose";
-  if (UseFastDCCCompiler) params += u" " + fastOptions;
+  if (UseFastDCCCompiler) params += u" " + plan.FastOptions;
+  return params;
+}
 
-  int code = 0;
-  try {
+bool TDelphiCompilerAction::Compile(const TPlan& plan) {
+  const String params = CompilerParameters(plan);
+  const bool compiled = Attempt(*this, u"Unable to Execute Program  : " + plan.Exe, TDetail::Arrow, [&] {
     Variant skip(false);
     RunEvent(u"OnBeforeCompile", {{u"SkipCompile", Variant::ReferenceTo(skip)}});
     if (skip.AsBoolean()) {
@@ -777,41 +824,50 @@ bool TDelphiCompilerAction::RunCompile() {
     SendProgress(u"Running Delphi Compiler...", 20);
     SendMessage(u"Running Delphi compiler....");
     SendMessage(u"Using Command Line : " + params);
-    code = RunCompiler(exe, params, folder, true);
-    const auto judge = [&](bool failed, StringView text, int result) {
-      if (code != 0 || !failed) return;
-      SendMessage(u"-----------------------", Error);
-      SendMessage(text, Error);
-      code = result;
-    };
-    judge(!AllowImplicitImport && FRun.ImplicitImports > 0,
-          u"Units implicitly imported into package and AllowImplicitImport not checked", 997);
-    judge(WarningsAsError && FRun.Warnings > 0, u"WarningsAsError set and Warnings found.", 998);
-    judge(HintsAsError && FRun.Hints > 0, u"HintsAsError set and Hints found.", 997);
-    SendMetricInt(MetricsCategory, u"Warnings", FRun.Warnings, TMetricKind::Series);
-    SendMetricInt(MetricsCategory, u"Hints", FRun.Hints, TMetricKind::Series);
-    SendMetricInt(MetricsCategory, u"Errors", FRun.Errors, TMetricKind::Series);
-    SendMetricInt(MetricsCategory, u"Lines", FRun.Lines, TMetricKind::Series);
-    if (DelphiVersion == Delphi5 && WorkAroundD5Bug && code == 0) {
-      const String again =
-          u" /M " + DoubleQuoteString(project, TQuoteWhen::OnlyIfSpace) + (VerboseOutput ? u"" : u" /Q");
-      for (const StringView line : {u"******************************************************",
-                                    u"Working around D5 Compiler Bug", u"=============================="})
-        SendMessage(line);
-      SendMessage(u"Using Command Line : " + again);
-      code = RunCompiler(exe, again, folder, false);
-      SendMessage(u"******************************************************");
-    }
+    int code = ApplyFailRules(RunCompiler(plan.Exe, params, plan.Folder, true));
+    SendCompilerMetrics();
+    if (DelphiVersion == Delphi5 && WorkAroundD5Bug && code == 0) code = CompileAgainForDelphi5(plan);
     Variant result(code);
     RunEvent(u"OnAfterCompile", {{u"CompilerResult", Variant::ReferenceTo(result)}});
-    code = result.AsInteger();
-    if (code != 0) return false;
-    if (!SaveVersionInfo(settings, writeBack)) return false;
-  } catch (const std::exception& error) {
-    return Fail({u"Unable to Execute Program  : " + exe, u"--> " + ExceptionMessage(error)});
-  }
-  SendProgress(u"Project compiled OK!", 100);
-  return true;
+    if (result.AsInteger() != 0) return false;
+    if (!SaveVersionInfo(FRun.Settings, plan.WriteBack)) return false;
+    SendProgress(u"Project compiled OK!", 100);
+    return true;
+  });
+  return compiled;
+}
+
+int TDelphiCompilerAction::ApplyFailRules(int code) {
+  const auto judge = [&](bool failed, StringView text, int result) {
+    if (code != 0 || !failed) return;
+    SendMessage(u"-----------------------", Error);
+    SendMessage(text, Error);
+    code = result;
+  };
+  judge(!AllowImplicitImport && FRun.ImplicitImports > 0,
+        u"Units implicitly imported into package and AllowImplicitImport not checked", ImplicitImportsFound);
+  judge(WarningsAsError && FRun.Warnings > 0, u"WarningsAsError set and Warnings found.", WarningsFound);
+  judge(HintsAsError && FRun.Hints > 0, u"HintsAsError set and Hints found.", HintsFound);
+  return code;
+}
+
+void TDelphiCompilerAction::SendCompilerMetrics() {
+  SendMetricInt(MetricsCategory, u"Warnings", FRun.Warnings, TMetricKind::Series);
+  SendMetricInt(MetricsCategory, u"Hints", FRun.Hints, TMetricKind::Series);
+  SendMetricInt(MetricsCategory, u"Errors", FRun.Errors, TMetricKind::Series);
+  SendMetricInt(MetricsCategory, u"Lines", FRun.Lines, TMetricKind::Series);
+}
+
+int TDelphiCompilerAction::CompileAgainForDelphi5(const TPlan& plan) {
+  const String again =
+      u" /M " + DoubleQuoteString(plan.Project, TQuoteWhen::OnlyIfSpace) + (VerboseOutput ? u"" : u" /Q");
+  for (const StringView line : {u"******************************************************",
+                                u"Working around D5 Compiler Bug", u"=============================="})
+    SendMessage(line);
+  SendMessage(u"Using Command Line : " + again);
+  const int code = RunCompiler(plan.Exe, again, plan.Folder, false);
+  SendMessage(u"******************************************************");
+  return code;
 }
 
 std::unique_ptr<ICZDelphiVersionInfoFiler> TDelphiCompilerAction::VersionInfoFiler() {
@@ -825,10 +881,12 @@ bool TDelphiCompilerAction::SaveVersionInfo(const String& settings, bool writeBa
   if (!Os::FileExists(settings) || !(writeBack || (UseVersionFromDOF && VersionInfo.AutoIncBuild))) return true;
   const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = VersionInfoFiler();
   if (!filer) return Fail(u"No Version Info Filer registered for Delphi version " + EnumName(DelphiVersion));
-  const TProjectAnswer answer = filer->SaveVersionInfo(
-      settings, VersionInfo, writeBack && FUpdateVersionInfoKeys ? TVersionFields::All : TVersionFields::NumbersOnly);
-  if (answer.Found) return true;
-  return Fail(answer.ErrorMessage.empty() ? String(u"(Unknown Error)") : answer.ErrorMessage);
+  // What the ".dof" raises of its own fails the compile around the save.
+  return Attempt<EVersionInfoFailure>(*this, u"", TDetail::SameLine, [&] {
+    filer->SaveVersionInfo(settings, VersionInfo,
+                           writeBack && FUpdateVersionInfoKeys ? TVersionFields::All : TVersionFields::NumbersOnly);
+    return true;
+  });
 }
 
 const TClassInfo& DelphiCompilerAction() { return TDelphiCompilerAction::Class(); }

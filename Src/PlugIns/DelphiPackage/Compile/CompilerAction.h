@@ -7,6 +7,7 @@
 #include "Platform/Rtl/Format.h"
 #include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
 #include "PlugIns/DelphiPackage/Projects/VersionInfoFiler.h"
+#include "PlugIns/DelphiPackage/StepFailure.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 
 namespace Norvik::DelphiPackage {
@@ -159,7 +160,42 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   /// variables change, so that a project's variable of the same name keeps its value.
   void UpdateVariableNameSpace();
   String GetCompilerExe() const;
+
+  /// What the steps of one compile hand on, each filling its part.
+  struct TPlan {
+    /// The project file, absolute.
+    String Project;
+    String Extra, Folder;
+    /// The compiler that runs, and the one of the version that it stands in for.
+    String Exe, Selected;
+    String FastOptions;
+    bool VersionInfoFromProject = false;
+    /// Whether the numbers of a successful build go back into the settings file.
+    bool WriteBack = false;
+  };
+
+  // The steps of a compile, in their order. Each logs why it fails and answers false, which ends the compile.
   bool RunCompile();
+  /// The project and settings files, and the configuration.
+  bool ResolveProject(TPlan& plan);
+  /// The extra switches, the compiler's folder, and that no output folder expands to nothing.
+  bool ResolveFolders(TPlan& plan);
+  /// The project's settings, its package manager's values and its version information, where the action takes them.
+  bool LoadSettings(TPlan& plan);
+  /// The compiler of the version, or the EurekaLog or FastDCC one in its folder.
+  bool SelectCompiler(TPlan& plan);
+  /// The resource script and its compile, the project's resources and the type library.
+  bool BuildResources(TPlan& plan);
+  /// Writes the option file and updates the package source, compiles, and puts back every file it changed.
+  bool CompileWithOptionFile(const TPlan& plan);
+  String CompilerParameters(const TPlan& plan) const;
+  /// Runs the compiler and the events around it, and stamps the version information of a good build.
+  bool Compile(const TPlan& plan);
+  /// The compiler's exit code, or the code of the first of the action's rules that its output breaks.
+  int ApplyFailRules(int code);
+  void SendCompilerMetrics();
+  /// Delphi 5 compiles a project again, without building, to work around its bug.
+  int CompileAgainForDelphi5(const TPlan& plan);
   bool OutputCFG(const String& project, const String& cfgFile);
   int RunCompiler(const String& exe, const String& params, const String& folder, bool reduce);
   bool IsDefinedEmpty(StringView name) const;

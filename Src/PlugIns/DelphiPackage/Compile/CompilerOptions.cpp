@@ -1,5 +1,6 @@
 #include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
 
+#include "Core/Process/SwitchTable.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
@@ -27,6 +28,8 @@ String QuoteItem(StringView item, TCompilerVersion version) {
                              : QuoteString(text, TQuoteWhen::OnlyIfSpace);
 }
 
+String InDoubleQuotes(StringView text) { return u"\"" + String(text) + u"\""; }
+
 /// A list of the option file without its line breaks: the file holds a switch a line, so a break would start one.
 String WithoutLineBreaks(StringView list) {
   String text;
@@ -43,17 +46,17 @@ std::vector<String> PathItems(StringView path) {
   return items;
 }
 
-/// Chunks of the items, each closed once the next item would bring it to 999 characters and ending with ";". An item
-/// too long for any chunk gets its own.
-void AddUnitPath(StringView unitPath, TStringList& lines) {
+/// The unit path is the unit, object, include and resource path at once: each chunk is given to all four switches.
+/// A chunk is closed once the next item would bring it to 999 characters, and ends with ";". An item too long for any
+/// chunk gets its own. An empty path gives the four switches bare.
+std::vector<String> UnitPathLines(StringView unitPath) {
+  constexpr StringView switches[] = {u"-U", u"-O", u"-I", u"-R"};
+  std::vector<String> lines;
   const std::vector<String> items = PathItems(unitPath);
-  if (items.empty()) {
-    for (const StringView line : {u"-U", u"-O", u"-I", u"-R"}) lines.Add(line);
-    return;
-  }
-  const auto close = [&lines](const String& chunk) {
+  if (items.empty()) return {switches, std::end(switches)};
+  const auto close = [&lines, &switches](const String& chunk) {
     const String text = Trim(chunk + u";");
-    for (const StringView line : {u"-U", u"-O", u"-I", u"-R"}) lines.Add(line + text);
+    for (const StringView name : switches) lines.push_back(name + text);
   };
   String chunk;
   bool started = false;
@@ -67,27 +70,239 @@ void AddUnitPath(StringView unitPath, TStringList& lines) {
     started = true;
   }
   close(chunk);
+  return lines;
 }
 
+/// Parts of at most 1020 characters, each cut after its last ";" where it has one.
+std::vector<String> PackageParts(String packages) {
+  std::vector<String> parts;
+  while (packages.size() > 1020) {
+    const size_t cut = packages.substr(0, 1020).rfind(u';');
+    const size_t length = cut == String::npos ? 1020 : cut + 1;
+    parts.push_back(Trim(packages.substr(0, length)));
+    packages = packages.substr(length);
+  }
+  if (!packages.empty()) parts.push_back(Trim(packages));
+  return parts;
+}
+
+/// The symbols in double-quoted chunks, each closed once the next symbol would bring it to 250 characters.
+std::vector<String> ConditionalChunks(StringView conditionals) {
+  if (Trim(conditionals).empty()) return {};
+  TStringList items;
+  items.SetCommaText(ReplaceAll(conditionals, u";", u","));
+  std::vector<String> chunks;
+  String chunk;
+  for (int index = 0; index < items.Count(); ++index) {
+    if (!chunk.empty() && chunk.size() + items[index].size() >= 250) {
+      chunks.push_back(InDoubleQuotes(Trim(chunk)));
+      chunk.clear();
+    }
+    chunk = chunk.empty() ? items[index] : chunk + u";" + items[index];
+  }
+  if (!chunk.empty()) chunks.push_back(InDoubleQuotes(Trim(chunk)));
+  return chunks;
+}
+
+/// A warning's switch with the prefix of its state: "-w-UNSAFE_TYPE=0" gives "-w-UNSAFE_TYPE". A state that is not a
+/// number counts as on.
+std::vector<String> WarningLines(const TStringList& warnings) {
+  std::vector<String> lines;
+  for (int index = 0; index < warnings.Count(); ++index) {
+    const int value = TryStrToInt(warnings.ValueAt(index)).value_or(1);
+    const auto state = value == 0   ? TCodeGearTriState::wsFalse
+                       : value == 2 ? TCodeGearTriState::wsError
+                                    : TCodeGearTriState::wsTrue;
+    const String name = warnings.NameAt(index);
+    lines.push_back(PrefixFromTriState(state) + name.substr(std::min<size_t>(3, name.size())));
+  }
+  return lines;
+}
+
+/// Expands a folder, makes it absolute against the project's and creates it. Raises `failure` with the folder.
 String MakeFolder(StringView folder, StringView projectFile, StringView failure) {
   const String path = Os::TPathUtils::ExpandRelativePath(folder, Os::ExtractFilePath(projectFile));
   if (!Os::TryForceDirectories(path)) throw Exception(Format(failure, path));
   return Trim(path);
 }
 
+/// What one option file is made of: the switches, and what the compile resolved for them. Resolving expands and
+/// creates folders in the order of the lines, so the first failure is the one that a reader of the file meets first.
+struct TCFGRun {
+  const TDelphiCompilerOptions& Options;
+  TCompilerVersion Version;
+  TPlatform Platform;
+
+  std::vector<String> UnitPath;
+  String OutputDir, UnitOutputDir;
+  std::vector<String> Packages;
+  std::vector<String> Conditionals;
+  String BPLDir, DCPDir, OBJDir, BPIDir, HPPDir;
+  std::vector<String> SDKLines;
+  String Namespaces;
+  String DefaultNamespace;
+
+  /// From `first` on, and no C++Builder.
+  bool From(TCompilerVersion first) const { return Version >= first && !IsBCB(Version); }
+  bool OldAlignment() const { return Version <= Delphi5 || (Version >= BCB3 && Version <= BCB5); }
+  bool Windows() const {
+    using enum TPlatform;
+    return Platform == Win32 || Platform == Win64 || Platform == Win64x;
+  }
+};
+
+using O = TDelphiCompilerOptions;
+using R = TCFGRun;
+using enum TQuoted;
+
+/// "-$B+" or "-$B-": a switch that the file always holds, with the state of its setting.
+TSwitch<R> Signed(StringView name, bool O::*setting) {
+  return {name, always, [setting](const R& run) { return Sign(run.Options.*setting); }};
+}
+/// A switch that the compile always gives the same way.
+TSwitch<R> Fixed(StringView line) { return {line, always}; }
+/// The switch on while the setting is, or while it is not.
+TSwitch<R> When(StringView line, bool O::*setting, bool on = true) {
+  return {line, [setting, on](const R& run) { return run.Options.*setting == on; }};
+}
+/// A switch whose value is a resolved text, given as it stands where it is not empty.
+TSwitch<R> Text(StringView name, String R::*text, bool (*applies)(const R&) = nullptr) {
+  return {.Name = name,
+          .IsOn = [text, applies](const R& run) { return !(run.*text).empty() && (!applies || applies(run)); },
+          .Value = [text](const R& run) { return run.*text; },
+          .Quoted = qtNone};
+}
+/// A list that the compile resolved, a line each: the switch once for each item.
+TSwitch<R> Lines(StringView name, std::vector<String> R::*items, bool (*applies)(const R&) = always) {
+  return {.Name = name, .IsOn = applies, .Quoted = qtNone, .Each = [items](const R& run) { return run.*items; }};
+}
+
+/// The option file, a switch a row, in the order of its lines.
+const TSwitch<R> Switches[] = {
+    Lines({}, &R::UnitPath),
+    {u"-$A", always,
+     [](const R& run) {
+       constexpr StringView aligns[] = {u"1", u"2", u"4", u"8", u"16"};
+       if (run.OldAlignment()) return String(run.Options.RecordFieldAlign == TFieldAlign::fa1 ? u"-" : u"+");
+       return String(aligns[static_cast<size_t>(run.Options.RecordFieldAlign)]);
+     }},
+    Signed(u"-$B", &O::BoolEval),
+    Signed(u"-$C", &O::Assertions),
+    Signed(u"-$D", &O::DebugInfo),
+    Fixed(u"-$E-"),
+    Fixed(u"-$F-"),
+    Fixed(u"-$G+"),
+    Signed(u"-$H", &O::HugeStrings),
+    Signed(u"-$I", &O::IOChecking),
+    Signed(u"-$J", &O::AssignableConst),
+    Fixed(u"-$K-"),
+    Signed(u"-$L", &O::LocalSymbols),
+    {u"-$M", always,
+     [](const R& run) {
+       const bool rtti = run.Version == Delphi2010 || run.Version == DelphiXE || run.Version == DelphiXE2;
+       return rtti ? Sign(run.Options.EmitRuntimeTypeInformation) : String(u"-");
+     }},
+    Fixed(u"-$N+"),
+    Signed(u"-$O", &O::Optimisation),
+    Signed(u"-$P", &O::OpenStrings),
+    Signed(u"-$Q", &O::OverflowChecking),
+    Signed(u"-$R", &O::RangeChecking),
+    Fixed(u"-$S-"),
+    Signed(u"-$T", &O::TypedPointers),
+    Signed(u"-$U", &O::SafeDivide),
+    Signed(u"-$V", &O::VarStringChecks),
+    Signed(u"-$W", &O::StackFrames),
+    Signed(u"-$X", &O::ExtendedSyntax),
+    {u"-$Y", always,
+     [](const R& run) {
+       return String(!run.Options.ReferenceInfo ? u"-" : run.Options.DefinitionsOnly ? u"D" : u"");
+     }},
+    {u"-$Z1", [](const R& run) { return run.Version != Delphi3 && run.Version != BCB3; }},
+    When(u"-cc", &O::ConsoleApp),
+    When(u"-cg", &O::ConsoleApp, false),
+    {u"-vn", [](const R& run) { return run.Windows() && run.Options.IncludeTD32; }},
+    {u"-vt",
+     [](const R& run) {
+       return run.Windows() && run.Options.IncludeTD32 && run.From(DelphiXE) && run.Options.ExternalTD32;
+     }},
+    {u"-vr", [](const R& run) { return run.Options.IncludeRemoteSymbols && run.Platform != TPlatform::Linux64; }},
+    {.Name = u"-A", .IsOn = always, .Value = [](const R& run) { return run.Options.UnitAliases; }, .Quoted = qtNone},
+    Signed(u"-H", &O::ShowHints),
+    {u"-W^",
+     [](const R& run) { return run.From(Delphi2009) && run.Options.WarningsLevel == TCodeGearTriState::wsError; }},
+    {u"-W",
+     [](const R& run) { return !run.From(Delphi2009) || run.Options.WarningsLevel != TCodeGearTriState::wsError; },
+     [](const R& run) { return Sign(run.Options.ShowWarnings); }},
+    {u"-$M", always, [](const R& run) { return Format(u"%u,%u", run.Options.MinStackSize, run.Options.MaxStackSize); }},
+    {u"-K",
+     [](const R& run) { return run.Platform == TPlatform::Win32 && (run.Version <= Delphi5 || run.Version == BCB5); },
+     [](const R& run) { return IntToStr(static_cast<int64_t>(run.Options.ImageBase)); }},
+    {u"-K$",
+     [](const R& run) {
+       const TCompilerVersion version = run.Version;
+       return run.Platform == TPlatform::Win32 &&
+              (version == Delphi6 || version == Delphi7 || version == BCB6 || run.From(Delphi2005));
+     },
+     [](const R& run) { return IntToHex(run.Options.ImageBase, 8); }},
+    {u"--inline:",
+     [](const R& run) { return run.Version == Delphi2009 || run.Version == Delphi2010 || run.Version == DelphiXE; },
+     [](const R& run) { return LowerCase(EnumName(run.Options.Inlining).substr(2)); }},
+    {u"--string-checks:", [](const R& run) { return run.Version == Delphi2009 || run.Version == Delphi2010; },
+     [](const R& run) { return String(run.Options.StringChecks ? u"on" : u"off"); }},
+    Text(u"-E", &R::OutputDir),
+    Text(u"-N", &R::UnitOutputDir, [](const R& run) { return !run.From(Delphi2007); }),
+    Text(u"-N0", &R::UnitOutputDir, [](const R& run) { return run.From(Delphi2007) && run.Version <= DelphiXE2; }),
+    Text(u"-NU", &R::UnitOutputDir, [](const R& run) { return run.From(Delphi2007) && run.Version > DelphiXE2; }),
+    Lines(u"-LU", &R::Packages),
+    Lines(u"-D", &R::Conditionals),
+    Text(u"-LE", &R::BPLDir),
+    Text(u"-LN", &R::DCPDir),
+    Text(u"-NO", &R::OBJDir),
+    Text(u"-NB", &R::BPIDir),
+    Text(u"-NH", &R::HPPDir),
+    Lines({}, &R::SDKLines, [](const R& run) { return run.From(DelphiXE5); }),
+    {u"-GS", [](const R& run) { return run.Options.Mapfile == TMapFileType::mfSegments; }},
+    {u"-GP", [](const R& run) { return run.Options.Mapfile == TMapFileType::mfPublics; }},
+    {u"-GD", [](const R& run) { return run.Options.Mapfile == TMapFileType::mfDetailed; }},
+    {u"-J", [](const R& run) { return run.Options.LinkerOutput == TLinkerOutputType::loGenerateCOBJ; }},
+    {u"-JP", [](const R& run) { return run.Options.LinkerOutput == TLinkerOutputType::loGenerateCPlusObj; },
+     [](const R& run) {
+       const O& options = run.Options;
+       return String(options.GenerateHPP ? u"H" : u"") + (options.IncludeNamespaces ? u"N" : u"") +
+              (options.ExportAllSymbols ? u"E" : u"");
+     }},
+    {u"-JL",
+     [](const R& run) {
+       return run.Options.LinkerOutput == TLinkerOutputType::loGenerateAllCBuilder && run.From(Delphi2006);
+     }},
+    {u"-JF:COFFI",
+     [](const R& run) {
+       return run.Options.LinkerOutput == TLinkerOutputType::loGenerateAllCBuilder && run.From(Delphi12) &&
+              run.Platform == TPlatform::Win64x;
+     }},
+    {.Name = {},
+     .IsOn = [](const R& run) { return run.Version == Delphi7 || run.From(Delphi2005); },
+     .Quoted = qtNone,
+     .Each = [](const R& run) { return WarningLines(run.Options.CompilerWarnings); }},
+    Text(u"-NS", &R::Namespaces),
+    Text(u"--default-namespace:", &R::DefaultNamespace),
+};
+
 }  // namespace
 
 TDelphiCompilerOptions::TDelphiCompilerOptions() {
   for (const StringView warning : {u"-w-UNSAFE_TYPE=0", u"-w-UNSAFE_CODE=0", u"-w-UNSAFE_CAST=0"})
     CompilerWarnings.Add(warning);
-  const Ref<ICZDelphiOptions> options = DelphiOptions();
+  const Ref<TCZDelphiOptions> options = DelphiOptions();
   const TCompilerVersion version = options ? options->DefaultCompilerVersion : Delphi10_3;
   LibraryPath = UseRegistryForLibraryPath() ? GetLibraryPathFromRegistry(version, TPlatform::Win32)
                                             : GetDelphiLibraryPath(version, TPlatform::Win32);
 }
 
-void TDelphiCompilerOptions::Describe(TClassBuilder<TDelphiCompilerOptions>& self) {
-  self.StoredAs(u"delphi.compileroptions");
+namespace {
+
+/// The switches of the compiler, its messages among them.
+void DescribeCompilerSwitches(TClassBuilder<TDelphiCompilerOptions>& self) {
   self.Property(u"Optimisation", &T::Optimisation);
   self.Property(u"AlignFields", &T::GetAlignFields, &T::SetAlignFields).NotStored();
   self.Property(u"RecordFieldAlign", &T::RecordFieldAlign);
@@ -113,6 +328,10 @@ void TDelphiCompilerOptions::Describe(TClassBuilder<TDelphiCompilerOptions>& sel
   self.Property(u"Inlining", &T::Inlining);
   self.Property(u"ShowHints", &T::ShowHints);
   self.Property(u"ShowWarnings", &T::ShowWarnings);
+}
+
+/// The linker's settings, the folders and paths, the packages and the rest.
+void DescribeLinkerAndDirectories(TClassBuilder<TDelphiCompilerOptions>& self) {
   self.Property(u"Mapfile", &T::Mapfile);
   self.Property(u"ConsoleApp", &T::ConsoleApp);
   self.Property(u"IncludeTD32", &T::IncludeTD32);
@@ -151,6 +370,14 @@ void TDelphiCompilerOptions::Describe(TClassBuilder<TDelphiCompilerOptions>& sel
   self.Property(u"CustomVCLStyles", &T::CustomVCLStyles);
 }
 
+}  // namespace
+
+void TDelphiCompilerOptions::Describe(TClassBuilder<TDelphiCompilerOptions>& self) {
+  self.StoredAs(u"delphi.compileroptions");
+  DescribeCompilerSwitches(self);
+  DescribeLinkerAndDirectories(self);
+}
+
 String EnsureNamespaces(StringView namespaces, TFrameWorkType framework, TPlatform platform) {
   TStringList list;
   list.SetDelimitedText(namespaces, u';');
@@ -170,17 +397,19 @@ String EnsureNamespaces(StringView namespaces, TFrameWorkType framework, TPlatfo
   return list.GetDelimitedText(u';');
 }
 
-void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList& lines) const {
+namespace {
+
+/// The library path with the debug units, the translated library and the search path in front, expanded, offered to
+/// the script, and with each item quoted as the version reads it. Raises when it does not expand.
+std::vector<String> ResolveUnitPath(const TDelphiCompilerOptions& options, const TCFGContext& context,
+                                    const std::function<const TDelphiCompilerOptions&()>& projectDirectories) {
   const TCompilerVersion version = context.Version;
   const TPlatform platform = context.Platform;
-  const auto from = [version](TCompilerVersion first) { return version >= first && !IsBCB(version); };
-
-  // The unit path: the debug units, the translated library and the search path go in front of the library path.
-  String unitPath = AlwaysUseDelphiLibraryPath
+  String unitPath = options.AlwaysUseDelphiLibraryPath
                         ? (UseRegistryForLibraryPath() ? GetLibraryPathFromRegistry(version, platform)
                                                        : GetDelphiLibraryPath(version, platform))
-                        : LibraryPath;
-  if (UseDebugDCU) {
+                        : options.LibraryPath;
+  if (options.UseDebugDCU) {
     if (const String debug = GetDebugDCUPathFromRegistry(version, platform); !debug.empty()) {
       const String release = context.Expand(ReplaceText(debug, u"debug", u"release") + u";");
       unitPath = ReplaceText(unitPath, release, {});
@@ -192,12 +421,7 @@ void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList
     if (const String translated = GetTranslatedLibraryPathFromRegistry(version, TPlatform::Win32); !translated.empty())
       unitPath = StrEnsureLast(translated, u";") + unitPath;
   }
-  Ref<TDelphiCompilerOptions> fromProject;
-  const auto projectDirectories = [&]() -> const TDelphiCompilerOptions& {
-    if (!fromProject) fromProject = context.ProjectDirectories();
-    return *fromProject;
-  };
-  if (const String search = Trim(AlwaysUseDOFSearchPath ? projectDirectories().SearchPath : SearchPath);
+  if (const String search = Trim(options.AlwaysUseDOFSearchPath ? projectDirectories().SearchPath : options.SearchPath);
       !search.empty())
     unitPath = search + u";" + unitPath;
   try {
@@ -208,161 +432,76 @@ void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList
   if (context.OnGenerateCFG) {
     if (std::optional<String> changed = context.OnGenerateCFG(unitPath)) unitPath = std::move(*changed);
   }
-  unitPath = ReplaceAll(WithoutLineBreaks(unitPath), u"\"", {});
-  std::vector<String> items = PathItems(unitPath);
+  std::vector<String> items = PathItems(ReplaceAll(WithoutLineBreaks(unitPath), u"\"", {}));
   for (String& item : items) item = QuoteItem(item, version);
-  AddUnitPath(Join(items, u";"), lines);
+  return UnitPathLines(Join(items, u";"));
+}
 
-  using enum TFieldAlign;
-  if (version <= Delphi5 || (version >= BCB3 && version <= BCB5)) {
-    lines.Add(RecordFieldAlign == fa1 ? u"-$A-" : u"-$A+");
-  } else {
-    constexpr StringView aligns[] = {u"-$A1", u"-$A2", u"-$A4", u"-$A8", u"-$A16"};
-    lines.Add(aligns[static_cast<size_t>(RecordFieldAlign)]);
+/// The package list, expanded where it can be, in parts that the compiler reads.
+std::vector<String> ResolvePackages(const TDelphiCompilerOptions& options, const TCFGContext& context) {
+  if (!options.UsePackages) return {};
+  String packages;
+  try {
+    packages = context.Expand(options.Packages);
+  } catch (const std::exception&) {
+    packages = options.Packages;
   }
-  lines.Add(u"-$B" + Sign(BoolEval));
-  lines.Add(u"-$C" + Sign(Assertions));
-  lines.Add(u"-$D" + Sign(DebugInfo));
-  for (const StringView fixed : {u"-$E-", u"-$F-", u"-$G+"}) lines.Add(fixed);
-  lines.Add(u"-$H" + Sign(HugeStrings));
-  lines.Add(u"-$I" + Sign(IOChecking));
-  lines.Add(u"-$J" + Sign(AssignableConst));
-  lines.Add(u"-$K-");
-  lines.Add(u"-$L" + Sign(LocalSymbols));
-  const bool rtti = version == Delphi2010 || version == DelphiXE || version == DelphiXE2;
-  lines.Add(rtti ? u"-$M" + Sign(EmitRuntimeTypeInformation) : String(u"-$M-"));
-  lines.Add(u"-$N+");
-  lines.Add(u"-$O" + Sign(Optimisation));
-  lines.Add(u"-$P" + Sign(OpenStrings));
-  lines.Add(u"-$Q" + Sign(OverflowChecking));
-  lines.Add(u"-$R" + Sign(RangeChecking));
-  lines.Add(u"-$S-");
-  lines.Add(u"-$T" + Sign(TypedPointers));
-  lines.Add(u"-$U" + Sign(SafeDivide));
-  lines.Add(u"-$V" + Sign(VarStringChecks));
-  lines.Add(u"-$W" + Sign(StackFrames));
-  lines.Add(u"-$X" + Sign(ExtendedSyntax));
-  lines.Add(!ReferenceInfo ? u"-$Y-" : DefinitionsOnly ? u"-$YD" : u"-$Y");
-  if (version != Delphi3 && version != BCB3) lines.Add(u"-$Z1");
-  lines.Add(ConsoleApp ? u"-cc" : u"-cg");
-  using enum TPlatform;
-  if ((platform == Win32 || platform == Win64 || platform == Win64x) && IncludeTD32) {
-    lines.Add(u"-vn");
-    if (from(DelphiXE) && ExternalTD32) lines.Add(u"-vt");
-  }
-  if (IncludeRemoteSymbols && platform != Linux64) lines.Add(u"-vr");
-  lines.Add(u"-A" + UnitAliases);
-  lines.Add(u"-H" + Sign(ShowHints));
-  lines.Add(from(Delphi2009) && WarningsLevel == TCodeGearTriState::wsError ? String(u"-W^")
-                                                                            : u"-W" + Sign(ShowWarnings));
-  lines.Add(Format(u"-$M%u,%u", MinStackSize, MaxStackSize));
-  if (platform == Win32) {
-    if (version <= Delphi5 || version == BCB5) {
-      lines.Add(u"-K" + IntToStr(static_cast<int64_t>(ImageBase)));
-    } else if (version == Delphi6 || version == Delphi7 || version == BCB6 || from(Delphi2005)) {
-      lines.Add(u"-K$" + IntToHex(ImageBase, 8));
-    }
-  }
-  if (version == Delphi2009 || version == Delphi2010 || version == DelphiXE) {
-    lines.Add(u"--inline:" + LowerCase(EnumName(Inlining).substr(2)));
-    if (version != DelphiXE) lines.Add(StringChecks ? u"--string-checks:on" : u"--string-checks:off");
-  }
-  const String project = context.ProjectFile;
-  if (!Trim(OutputDir).empty())
-    lines.Add(u"-E" +
-              QuoteItem(MakeFolder(context.Expand(OutputDir), project, u"Unable to create the output directory [%s]."),
-                        version));
-  if (!Trim(UnitOutputDir).empty()) {
-    const StringView unitSwitch = !from(Delphi2007) ? u"-N" : version <= DelphiXE2 ? u"-N0" : u"-NU";
-    lines.Add(unitSwitch + QuoteItem(MakeFolder(context.Expand(UnitOutputDir), project,
-                                                u"Unable to create the unit output directory [%s]."),
-                                     version));
-  }
-  if (UsePackages) {
-    String packages;
-    try {
-      packages = context.Expand(Packages);
-    } catch (const std::exception&) {
-      packages = Packages;
-    }
-    packages = WithoutLineBreaks(packages);
-    while (packages.size() > 1020) {
-      const size_t cut = packages.substr(0, 1020).rfind(u';');
-      const size_t length = cut == String::npos ? 1020 : cut + 1;
-      lines.Add(u"-LU" + Trim(packages.substr(0, length)));
-      packages = packages.substr(length);
-    }
-    if (!packages.empty()) lines.Add(u"-LU" + Trim(packages));
-  }
-  if (const String conditionals =
-          AlwaysUseConditionalsFromDOF ? projectDirectories().Conditionals : context.Expand(Conditionals);
-      !Trim(conditionals).empty()) {
-    TStringList items;
-    items.SetCommaText(ReplaceAll(conditionals, u";", u","));
-    String chunk;
-    for (int index = 0; index < items.Count(); ++index) {
-      if (!chunk.empty() && chunk.size() + items[index].size() >= 250) {
-        lines.Add(u"-D\"" + Trim(chunk) + u"\"");
-        chunk.clear();
-      }
-      chunk = chunk.empty() ? items[index] : chunk + u";" + items[index];
-    }
-    if (!chunk.empty()) lines.Add(u"-D\"" + Trim(chunk) + u"\"");
-  }
-  const auto outputFolder = [&](const String& setting) {
+  return PackageParts(WithoutLineBreaks(packages));
+}
+
+/// The output folders of packages and C++ files, each made and the later ones falling back on the earlier.
+void ResolvePackageFolders(TCFGRun& run, const TCFGContext& context) {
+  const TDelphiCompilerOptions& options = run.Options;
+  const auto folder = [&](const String& setting) {
     return Trim(setting).empty() ? String()
-                                 : MakeFolder(Os::ExcludeTrailingPathDelimiter(context.Expand(setting)), project,
-                                              u"Unable to create the output directory [%s].");
+                                 : MakeFolder(Os::ExcludeTrailingPathDelimiter(context.Expand(setting)),
+                                              context.ProjectFile, u"Unable to create the output directory [%s].");
   };
-  if (const String bpl = outputFolder(BPLOutputDir); !bpl.empty()) lines.Add(u"-LE\"" + bpl + u"\"");
-  const String dcp = outputFolder(DCPOutputDir);
-  if (!dcp.empty()) lines.Add(u"-LN\"" + dcp + u"\"");
-  if (from(Delphi2006)) {
-    const auto orElse = [&](const String& setting, const String& fallback) {
-      const String folder = outputFolder(setting);
-      return folder.empty() ? fallback : folder;
-    };
-    if (const String obj = orElse(OBJOutputDir, dcp); !obj.empty()) lines.Add(u"-NO\"" + obj + u"\"");
-    const String bpi = orElse(BPIOutputDir, dcp);
-    if (!bpi.empty()) lines.Add(u"-NB\"" + bpi + u"\"");
-    if (const String hpp = orElse(HPPOutputDir, bpi); !hpp.empty()) lines.Add(u"-NH\"" + hpp + u"\"");
+  const auto orElse = [&](const String& setting, const String& fallback) {
+    const String made = folder(setting);
+    return made.empty() ? fallback : made;
+  };
+  run.BPLDir = folder(options.BPLOutputDir);
+  run.DCPDir = folder(options.DCPOutputDir);
+  if (!run.From(Delphi2006)) return;
+  run.OBJDir = orElse(options.OBJOutputDir, run.DCPDir);
+  run.BPIDir = orElse(options.BPIOutputDir, run.DCPDir);
+  run.HPPDir = orElse(options.HPPOutputDir, run.BPIDir);
+  for (String* dir : {&run.BPLDir, &run.DCPDir, &run.OBJDir, &run.BPIDir, &run.HPPDir}) {
+    if (!dir->empty()) *dir = InDoubleQuotes(*dir);
   }
-  if (from(DelphiXE5))
-    for (const String& line : context.SDKLines) lines.Add(line);
-  constexpr StringView maps[] = {{}, u"-GS", u"-GP", u"-GD"};
-  if (Mapfile != TMapFileType::mfNone) lines.Add(maps[static_cast<size_t>(Mapfile)]);
-  switch (LinkerOutput) {
-    case TLinkerOutputType::loGenerateCOBJ: lines.Add(u"-J"); break;
-    case TLinkerOutputType::loGenerateCPlusObj:
-      lines.Add(String(u"-JP") + (GenerateHPP ? u"H" : u"") + (IncludeNamespaces ? u"N" : u"") +
-                (ExportAllSymbols ? u"E" : u""));
-      break;
-    case TLinkerOutputType::loGenerateAllCBuilder:
-      if (from(Delphi2006)) lines.Add(u"-JL");
-      if (from(Delphi12) && platform == Win64x) lines.Add(u"-JF:COFFI");
-      break;
-    default: break;
+}
+
+}  // namespace
+
+void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList& lines) const {
+  TCFGRun run{.Options = *this, .Version = context.Version, .Platform = context.Platform};
+  Ref<TDelphiCompilerOptions> fromProject;
+  const auto projectDirectories = [&]() -> const TDelphiCompilerOptions& {
+    if (!fromProject) fromProject = context.ProjectDirectories();
+    return *fromProject;
+  };
+  const String& project = context.ProjectFile;
+  run.UnitPath = ResolveUnitPath(*this, context, projectDirectories);
+  if (!Trim(OutputDir).empty())
+    run.OutputDir = QuoteItem(
+        MakeFolder(context.Expand(OutputDir), project, u"Unable to create the output directory [%s]."), run.Version);
+  if (!Trim(UnitOutputDir).empty())
+    run.UnitOutputDir = QuoteItem(
+        MakeFolder(context.Expand(UnitOutputDir), project, u"Unable to create the unit output directory [%s]."),
+        run.Version);
+  run.Packages = ResolvePackages(*this, context);
+  run.Conditionals = ConditionalChunks(AlwaysUseConditionalsFromDOF ? projectDirectories().Conditionals
+                                                                    : context.Expand(Conditionals));
+  ResolvePackageFolders(run, context);
+  run.SDKLines = context.SDKLines;
+  if (run.From(Delphi2005)) {
+    run.Namespaces = context.Expand(NamespacePrefixes);
+    if (run.From(DelphiXE2)) run.Namespaces = EnsureNamespaces(run.Namespaces, FrameworkType, run.Platform);
+    if (!DefaultNamespace.empty())
+      run.DefaultNamespace = context.TryExpand(u"Default Namespace", DefaultNamespace).value_or(String());
   }
-  if (version == Delphi7 || from(Delphi2005)) {
-    for (int index = 0; index < CompilerWarnings.Count(); ++index) {
-      const std::optional<int32_t> state = TryStrToInt(CompilerWarnings.ValueAt(index));
-      const int value = state.value_or(1);
-      const auto tri = value == 0   ? TCodeGearTriState::wsFalse
-                       : value == 2 ? TCodeGearTriState::wsError
-                                    : TCodeGearTriState::wsTrue;
-      const String name = CompilerWarnings.NameAt(index);
-      lines.Add(PrefixFromTriState(tri) + name.substr(std::min<size_t>(3, name.size())));
-    }
-  }
-  if (from(Delphi2005)) {
-    String namespaces = context.Expand(NamespacePrefixes);
-    if (from(DelphiXE2)) namespaces = EnsureNamespaces(namespaces, FrameworkType, platform);
-    if (!namespaces.empty()) lines.Add(u"-NS" + namespaces);
-    if (!DefaultNamespace.empty()) {
-      if (const std::optional<String> name = context.TryExpand(u"Default Namespace", DefaultNamespace))
-        lines.Add(u"--default-namespace:" + *name);
-    }
-  }
+  AddSwitchLines(lines, run, Switches);
 }
 
 }  // namespace Norvik::DelphiPackage

@@ -109,7 +109,6 @@ class TDelphiCompilerOptions final : public TSerializableObject {
   /// Appends the option lines. Raises for what cannot be expanded or created.
   void GenerateCFG(const TCFGContext& context, TStringList& lines) const;
 };
-using IDelphiCompilerOptions = TDelphiCompilerOptions;
 
 /// The namespaces with the defaults of the platform and framework added.
 String EnsureNamespaces(StringView namespaces, TFrameWorkType framework, TPlatform platform);

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "Platform/Rtl/StringList.h"
-#include "PlugIns/DelphiPackage/Projects/SwitchTable.h"
+#include "PlugIns/DelphiPackage/Projects/ProjectSettingsTable.h"
 
 namespace Norvik::DelphiPackage {
 

@@ -61,7 +61,7 @@ bool TDelphiCompilerAction::DoUpdatePackageSource(const String& packageFile) {
   if (Os::GetFileAttributes(packageFile, {Os::TFileAttribute::ReadOnly}).Contains(Os::TFileAttribute::ReadOnly))
     return Fail(u"Cannot update package source - file is read only");
   SendMessage(u"Updating package source with compiler settings.");
-  try {
+  return Attempt(*this, u"Error updating package source : ", TDetail::SameLine, [&] {
     // A ".bak" that is there already may be the only copy of the user's source: it is never replaced.
     Os::CopyFile(packageFile, packageFile + u".bak", Os::TOverwrite::Never);
     FRun.PackageBackedUp = true;
@@ -78,9 +78,7 @@ bool TDelphiCompilerAction::DoUpdatePackageSource(const String& packageFile) {
     }
     Os::TFileWriter::SaveToFile(packageFile, Join(lines, u"\n"), source.Format.Encoding, source.Format.Mark);
     return true;
-  } catch (const std::exception& error) {
-    return Fail(u"Error updating package source : " + ExceptionMessage(error));
-  }
+  });
 }
 
 }  // namespace Norvik::DelphiPackage

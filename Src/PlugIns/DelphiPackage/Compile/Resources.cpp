@@ -39,7 +39,7 @@ bool TDelphiCompilerAction::LoadVersionInfoFromPropertySet() {
 }
 
 bool TDelphiCompilerAction::DoSetVersionNumbersEvent() {
-  try {
+  return Attempt(*this, u"Error during OnSetVersionNumbers event : ", TDetail::SameLine, [&] {
     Variant major(VersionInfo.MajorVersion), minor(VersionInfo.MinorVersion), release(VersionInfo.ReleaseVersion),
         build(VersionInfo.BuildVersion);
     if (RunEvent(u"OnSetVersionNumbers", {{u"MajorVersion", Variant::ReferenceTo(major)},
@@ -52,9 +52,7 @@ bool TDelphiCompilerAction::DoSetVersionNumbersEvent() {
       VersionInfo.BuildVersion = build.AsInteger();
     }
     return true;
-  } catch (const std::exception& error) {
-    return Fail(u"Error during OnSetVersionNumbers event : " + ExceptionMessage(error));
-  }
+  });
 }
 
 bool TDelphiCompilerAction::GenerateResource(const String& project, const String& script) {
@@ -68,11 +66,11 @@ bool TDelphiCompilerAction::GenerateResource(const String& project, const String
   if (Os::FileExists(script)) Os::DeleteFile(script);
   TStringList lines;
   String icon;
-  try {
-    icon = ExpandExpression(IconFile);
-  } catch (const std::exception& error) {
-    return Fail(ExceptionMessage(error));
-  }
+  if (!Attempt(*this, u"", TDetail::SameLine, [&] {
+        icon = ExpandExpression(IconFile);
+        return true;
+      }))
+    return false;
   if (!icon.empty()) {
     SendMessage(u"Including ICON File :" + icon);
     lines.Add(u"MAINICON ICON \"" + ScriptPath(icon) + u"\"");
@@ -147,11 +145,11 @@ std::pair<String, String> TDelphiCompilerAction::ResourceCommand(const String& s
 
 bool TDelphiCompilerAction::CompileResource(const String& folder, const String& script, const String& output) {
   String exe, params;
-  try {
-    std::tie(exe, params) = ResourceCommand(script, output);
-  } catch (const std::exception& error) {
-    return Fail({u"Error setting up Resource compiler", ExceptionMessage(error)});
-  }
+  if (!Attempt(*this, u"Error setting up Resource compiler", TDetail::OwnMessage, [&] {
+        std::tie(exe, params) = ResourceCommand(script, output);
+        return true;
+      }))
+    return false;
   if (exe.empty()) return Fail(u"Resource Compiler exe not found!");
   using enum TCZDelphiResourceCompiler;
   const TMessageGroup group(*this, ResourceCompilerType == rcBorland ? String(u"Running Borland Resource compiler....")
@@ -159,11 +157,9 @@ bool TDelphiCompilerAction::CompileResource(const String& folder, const String& 
                                        ? String(u"Running Microsoft Resource compiler....")
                                        : u"Running Custom Resource compiler [" + exe + u"]....");
   SendMessage(params);
-  try {
-    if (RunCompiler(exe, params, folder, true) != 0) return Fail(u"Resource Compile Failed.");
-  } catch (const std::exception& error) {
-    return Fail(u"Error running Resource Compiler : " + exe + LineBreak + ExceptionMessage(error));
-  }
+  if (!Attempt(*this, u"Error running Resource Compiler : " + exe, TDetail::NextLine,
+               [&] { return RunCompiler(exe, params, folder, true) == 0 || Fail(u"Resource Compile Failed."); }))
+    return false;
   SendMessage(u"Resource Compiled OK.", Success);
   return true;
 }
@@ -176,18 +172,20 @@ bool TDelphiCompilerAction::DoCompileProjectResources(const String& folder, cons
     const TMessageGroup group(*this, u"Generating Project Resources");
     SendMessage(u"Loding resources from file : " + settings);
     TStringList lines;
-    const TProjectAnswer answer = loader->GetProjectResources(settings, lines);
-    if (!answer.ErrorMessage.empty())
-      return Fail(u"Error loading RCItem from settings file : " + settings + LineBreak + answer.ErrorMessage);
+    if (!Attempt(*this, u"Error loading RCItem from settings file : " + settings, TDetail::NextLine, [&] {
+          lines = loader->GetProjectResources(settings);
+          return true;
+        }))
+      return false;
     if (lines.Count() > 0) {
       SendMessage(u"Found [" + IntToStr(lines.Count()) + u"] Project resources.");
       script = Os::ChangeFileExt(settings, {}) + u"Resource.rc";
       SendMessage(u"Generating Project resources file : " + script);
-      try {
-        if (Os::FileExists(script)) Os::DeleteFile(script);
-      } catch (const std::exception& error) {
-        return Fail(u"Error replacing project resources file : " + ExceptionMessage(error));
-      }
+      if (!Attempt(*this, u"Error replacing project resources file : ", TDetail::SameLine, [&] {
+            if (Os::FileExists(script)) Os::DeleteFile(script);
+            return true;
+          }))
+        return false;
       Os::TFileWriter::SaveToFile(script, lines.GetText(), TEncoding::Ansi, TByteOrderMark::Absent);
     }
   }

@@ -13,10 +13,12 @@ namespace Norvik::DelphiPackage {
 bool TDelphiCompilerAction::DoTypeLibGen(const String& folder, const String& settings) {
   if (!Os::FileExists(settings)) return true;
   String ridl;
-  const TProjectAnswer answer = CreateRIDLLocator(DelphiVersion)->GetRIDLFileName(settings, ridl);
-  if (!answer.ErrorMessage.empty())
-    return Fail(u"Error loading RIDL filename from settings file : " + settings + LineBreak + answer.ErrorMessage);
-  ridl = Trim(ridl);
+  const std::unique_ptr<TCZCodeGearSettingsLoader> locator = CreateRIDLLocator(DelphiVersion);
+  if (!Attempt(*this, u"Error loading RIDL filename from settings file : " + settings, TDetail::NextLine, [&] {
+        ridl = Trim(locator->GetRIDLFileName(settings).value_or(String()));
+        return true;
+      }))
+    return false;
   if (ridl.empty()) return true;
   const String folderVariable = CompilerVersionToVariablePrefix(DelphiVersion) + u"DIR";
   const String generator =
@@ -28,12 +30,11 @@ bool TDelphiCompilerAction::DoTypeLibGen(const String& folder, const String& set
   if (Platform == TPlatform::Win64) params += u" -E64";
   params += u" -D\"" + folder + u"\" " + DoubleQuoteString(ridl, TQuoteWhen::OnlyIfSpace);
   const TMessageGroup group(*this, u"Running TypeLib Generator....");
-  try {
-    if (RunCompiler(generator, params, folder, true) != 0) return Fail(u"Type Library Generation Failed.");
-  } catch (const std::exception& error) {
-    // A generator that cannot run fails the step, as one that fails does.
-    return Fail(u"Error running TypeLib Generator : " + generator + LineBreak + ExceptionMessage(error));
-  }
+  // A generator that cannot run fails the step, as one that fails does.
+  if (!Attempt(*this, u"Error running TypeLib Generator : " + generator, TDetail::NextLine, [&] {
+        return RunCompiler(generator, params, folder, true) == 0 || Fail(u"Type Library Generation Failed.");
+      }))
+    return false;
   SendMessage(u"Type Library Generated OK.", Success);
   return true;
 }

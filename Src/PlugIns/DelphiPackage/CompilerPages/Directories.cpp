@@ -9,10 +9,12 @@ namespace {
 using Forms::PathList;
 using Forms::TBrowseButton;
 
-/// What the controls of the page hold while it follows the Project page.
+/// What the controls of the page hold while it follows the Project page, and those that its handlers reach.
 struct TDirectoriesState {
   /// While the page copies values into its controls, which are then not the user's choice.
   bool Loading = true;
+  Ui::TEdit *Output = nullptr, *Library = nullptr, *Prefixes = nullptr;
+  Ui::TChoice* Framework = nullptr;
 };
 
 /// The library path that the version and platform start with.
@@ -21,60 +23,61 @@ String DefaultLibraryPath(TCompilerVersion version, TPlatform platform) {
                                      : GetDelphiLibraryPath(version, platform);
 }
 
-}  // namespace
+/// The output folders of the compile.
+void DescribeOutputFolders(TPageBuilder& page, TDirectoriesState& state) {
+  state.Output = &page.Folder(u"&Output directory :", u"Options.OutputDir");
+  state.Output->Hint = u"Output Directory";
+  page.Folder(u"&Unit output directory :", u"Options.UnitOutputDir");
+  page.Folder(u"&BPL output directory :", u"Options.BPLOutputDir").Hint = u"Package Output Directory";
+  page.Folder(u"DC&P output directory :", u"Options.DCPOutputDir");
+}
 
-void DelphiDirFrame(TPageBuilder& page) {
+/// The search and library paths and the conditional defines, each of which the project or the IDE may give instead.
+void DescribeSearchPaths(TPageBuilder& page, TDirectoriesState& state, const TShownVersion& shown) {
+  Ui::TEdit& search =
+      PathList(page, u"&Search path :", u"Options.SearchPath", {.Caption = u"Search Path", .Title = u"Search Paths"});
+  Ui::TEdit* library = state.Library = &PathList(page, u"Library path :", u"Options.LibraryPath",
+                                                 {.Caption = u"Library Path", .Title = u"Library Paths"});
+  library->AddButton(u"Reload", u"Reload Library Path", [library, &shown] {
+    const Ui::TMessageBox question{.Text = u"Reload Library Path?",
+                                   .Kind = Ui::TMessageKind::Confirmation,
+                                   .Buttons = {Ui::TModalResult::Ok, Ui::TModalResult::Cancel}};
+    if (Ui::ShowMessage(question) == Ui::TModalResult::Ok)
+      library->Type(DefaultLibraryPath(shown.Version, shown.Platform));
+  });
+  Ui::TCheck& projectSearch =
+      page.Check(u"Always use search path from project settings File", u"Options.AlwaysUseDOFSearchPath");
+  page.EnabledWhen(search, [&projectSearch] { return !projectSearch.IsChecked(); });
+  Ui::TCheck* globalLibrary = &page.Check(u"Use global delphi library path", u"Options.AlwaysUseDelphiLibraryPath");
+  page.EnabledWhen(*library, [globalLibrary] { return !globalLibrary->IsChecked(); });
+
+  Ui::TEdit& conditionals = page.Text(u"&Conditional defines :", u"Options.Conditionals");
+  Ui::TCheck& projectConditionals =
+      page.Check(u"Use conditionals from project settings file", u"Options.AlwaysUseConditionalsFromDOF");
+  page.EnabledWhen(conditionals, [&projectConditionals] { return !projectConditionals.IsChecked(); });
+}
+
+/// The unit aliases, and the namespaces with the framework that brings its own.
+void DescribeNamespaces(TPageBuilder& page, TDirectoriesState& state) {
+  PathList(page, u"Unit &aliases :", u"Options.UnitAliases",
+           {.Caption = u"Unit Aliases", .Title = u"Unit Aliases", .BrowseButton = TBrowseButton::Hidden});
+  state.Prefixes = &PathList(
+      page, u"Namespace prefixes :", u"Options.NamespacePrefixes",
+      {.Caption = u"NameSpace Prefixes", .Title = u"NameSpace Prefixes", .BrowseButton = TBrowseButton::Hidden});
+  page.Text(u"Default namespace :", u"Options.DefaultNamespace");
+  state.Framework = &page.Choice(u"Framework :", u"Options.FrameworkType", {u"None", u"VCL", u"FMX"});
+}
+
+/// What the Project page's version, platform and settings change here.
+void FollowTheProjectPage(TPageBuilder& page, TCZDelphiEditFrame& frame, TDirectoriesState& state,
+                          const TShownVersion& shown) {
   using enum TCompilerVersion;
   using enum TPlatform;
-  page.Name(u"Directories");
-  const TShownVersion& shown = ShownVersion(page);
-  auto& state = page.State<TDirectoriesState>();
-  Ui::TEdit *output = nullptr, *library = nullptr, *prefixes = nullptr;
-  Ui::TCheck* globalLibrary = nullptr;
-  Ui::TChoice* framework = nullptr;
-
-  TCZDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usDirectories}, [&] {
-    output = &page.Folder(u"&Output directory :", u"Options.OutputDir");
-    output->Hint = u"Output Directory";
-    page.Folder(u"&Unit output directory :", u"Options.UnitOutputDir");
-    page.Folder(u"&BPL output directory :", u"Options.BPLOutputDir").Hint = u"Package Output Directory";
-    page.Folder(u"DC&P output directory :", u"Options.DCPOutputDir");
-
-    Ui::TEdit& search =
-        PathList(page, u"&Search path :", u"Options.SearchPath", {.Caption = u"Search Path", .Title = u"Search Paths"});
-    library = &PathList(page, u"Library path :", u"Options.LibraryPath",
-                        {.Caption = u"Library Path", .Title = u"Library Paths"});
-    library->AddButton(u"Reload", u"Reload Library Path", [library, &shown] {
-      const Ui::TMessageBox question{.Text = u"Reload Library Path?",
-                                     .Kind = Ui::TMessageKind::Confirmation,
-                                     .Buttons = {Ui::TModalResult::Ok, Ui::TModalResult::Cancel}};
-      if (Ui::ShowMessage(question) == Ui::TModalResult::Ok)
-        library->Type(DefaultLibraryPath(shown.Version, shown.Platform));
-    });
-    Ui::TCheck& projectSearch =
-        page.Check(u"Always use search path from project settings File", u"Options.AlwaysUseDOFSearchPath");
-    page.EnabledWhen(search, [&projectSearch] { return !projectSearch.IsChecked(); });
-    globalLibrary = &page.Check(u"Use global delphi library path", u"Options.AlwaysUseDelphiLibraryPath");
-    page.EnabledWhen(*library, [globalLibrary] { return !globalLibrary->IsChecked(); });
-
-    Ui::TEdit& conditionals = page.Text(u"&Conditional defines :", u"Options.Conditionals");
-    Ui::TCheck& projectConditionals =
-        page.Check(u"Use conditionals from project settings file", u"Options.AlwaysUseConditionalsFromDOF");
-    page.EnabledWhen(conditionals, [&projectConditionals] { return !projectConditionals.IsChecked(); });
-
-    PathList(page, u"Unit &aliases :", u"Options.UnitAliases",
-             {.Caption = u"Unit Aliases", .Title = u"Unit Aliases", .BrowseButton = TBrowseButton::Hidden});
-    prefixes = &PathList(
-        page, u"Namespace prefixes :", u"Options.NamespacePrefixes",
-        {.Caption = u"NameSpace Prefixes", .Title = u"NameSpace Prefixes", .BrowseButton = TBrowseButton::Hidden});
-    page.Text(u"Default namespace :", u"Options.DefaultNamespace");
-    framework = &page.Choice(u"Framework :", u"Options.FrameworkType", {u"None", u"VCL", u"FMX"});
-  });
-  page.OnUpdate([framework, &shown] { framework->Visible = shown.Version >= DelphiXE2; });
-
+  Ui::TChoice* framework = state.Framework;
+  Ui::TEdit* library = state.Library;
   // The user's choice of a framework, version or platform gives the prefixes of the framework; what the page reads
   // keeps those that were stored.
-  const auto applyFramework = [framework, prefixes, &shown] {
+  const auto applyFramework = [framework, prefixes = state.Prefixes, &shown] {
     if (shown.Version < DelphiXE2 || framework->GetIndex() < 0) return;
     prefixes->SetText(GetNamespacePrefixes(shown.Version, shown.Platform,
                                            static_cast<TFrameWorkType>(framework->GetValue()->AsInt64())));
@@ -112,9 +115,24 @@ void DelphiDirFrame(TPageBuilder& page) {
     state.Loading = true;
     ShowSettings(page, settings, {u"LibraryPath", u"AlwaysUseDelphiLibraryPath"});
   };
+}
 
+}  // namespace
+
+void DelphiDirFrame(TPageBuilder& page) {
+  page.Name(u"Directories");
+  const TShownVersion& shown = ShownVersion(page);
+  auto& state = page.State<TDirectoriesState>();
+  TCZDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usDirectories}, [&] {
+    DescribeOutputFolders(page, state);
+    DescribeSearchPaths(page, state, shown);
+    DescribeNamespaces(page, state);
+  });
+  page.OnUpdate(
+      [framework = state.Framework, &shown] { framework->Visible = shown.Version >= TCompilerVersion::DelphiXE2; });
+  FollowTheProjectPage(page, frame, state, shown);
   page.OnRead += [&state] { state.Loading = false; };
-  page.OnPageActivate += [output] {
+  page.OnPageActivate += [output = state.Output] {
     if (output->IsEnabled()) output->Focus();
   };
   page.OnShowHint += [&shown](String& hint) { hint = TDelphiVariables::ExpandVariables(shown.Version, hint); };

@@ -132,7 +132,7 @@ void DelphiResourceCompilerFrame(TPageBuilder& page) {
   compiler->OnChange += [&state, compiler, location, parameters] {
     if (state.Loading || compiler->GetIndex() <= 0) return;
     if (Trim(location->GetText()).empty()) {
-      if (const Ref<ICZDelphiOptions> options = DelphiOptions()) location->SetText(options->ResourceCompilerLocation);
+      if (const Ref<TCZDelphiOptions> options = DelphiOptions()) location->SetText(options->ResourceCompilerLocation);
     }
     if (Trim(parameters->GetText()).empty()) parameters->SetText(u"%1%");
   };

@@ -64,90 +64,144 @@ Ui::TNumber& VersionNumber(TPageBuilder& page, StringView caption, StringView pr
   return number;
 }
 
-}  // namespace
-
-void DelphiVersionInfoFrame(TPageBuilder& page) {
-  page.Name(u"Version Info");
-  auto& state = page.State<TVersionInfoState>();
-  const TShownVersion& shown = ShownVersion(page);
-  Ui::TCheck* include = nullptr;
-
-  std::vector<Ui::TNumber*> numbers;
+/// The controls of the page, which its handlers reach through the page's state.
+struct TVersionInfoControls {
+  Ui::TCheck* Include = nullptr;
+  Ui::TGroup* Information = nullptr;
+  Ui::TGroup* NumbersPanel = nullptr;
+  std::vector<Ui::TNumber*> Numbers;
+  Ui::TCheck *AutoIncrement = nullptr, *FromProject = nullptr;
+  Ui::TGroup* Attributes = nullptr;
   /// Debug, pre-release, private, special and DLL.
-  std::vector<Ui::TCheck*> flags;
-  Ui::TGroup* numbersPanel = nullptr;
-  Ui::TGroup* attributes = nullptr;
-  Ui::TCheck *autoIncrement = nullptr, *fromProject = nullptr, *autoFile = nullptr, *autoProduct = nullptr;
-  Ui::TCheck *link = nullptr, *includeDate = nullptr, *updateProject = nullptr, *updateKeys = nullptr;
-  Ui::TCheck* usePropertySet = nullptr;
-  Ui::TChoice* locale = nullptr;
-  Ui::TChoice* propertySets = nullptr;
-  Ui::TEdit* codePage = nullptr;
-  Ui::TTable* grid = nullptr;
-  Ui::TGroup* information = nullptr;
-  TCZDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usVersionInfo}, [&] {
-    include = &page.Check(u"Include &version information in project", u"IncludeVerInfo");
-    information = &page.Group({}, [&] {
-      numbersPanel = &page.Group(u"Version numbers", [&] {
-        page.Row([&] {
-          for (const auto& [caption, property] : {std::pair<StringView, StringView>{u"&Major version", u"MajorVersion"},
-                                                  {u"Mi&nor version", u"MinorVersion"},
-                                                  {u"&Release", u"ReleaseVersion"},
-                                                  {u"&Build", u"BuildVersion"}})
-            numbers.push_back(&VersionNumber(page, caption, property));
-        });
-        autoIncrement = &page.Check(u"&Auto-increment build number", u"AutoIncBuild");
-      });
-      fromProject = &page.Check(u"Use version numbers from project settings file", u"UseVersionFromDOF");
-      attributes = &page.Group(u"Module attributes", [&] {
-        page.Row([&] {
-          for (const auto& [caption, property] : {std::pair<StringView, StringView>{u"&Debug build", u"IsDebug"},
-                                                  {u"Pre-r&elease ", u"IsPreRelease"},
-                                                  {u"&Private build", u"IsPrivate"},
-                                                  {u"&Special build", u"IsSpecial"},
-                                                  {u"D&LL", u"IsDLL"}})
-            flags.push_back(&page.Check(caption, property));
-        });
-      });
-      page.Row([&] {
-        autoFile = &page.Check(u"Auto-update FileVersion string", u"AutoUpdateFileVersion");
-        autoProduct = &page.Check(u"Auto-update ProductVersion string", u"AutoUpdateProductVersion");
-        link = &page.Check(u"Link ProductVersion to FileVersion", u"LinkProductVersionToFileVersion");
-      });
-      locale = &LocaleChoice(page, u"Locale &ID:", u"Locale");
-      codePage = &page.Text(u"Code Page :", {});
-      codePage->Name = u"CodePage";
-      // Text that is no number stores the usual code page.
-      page.Bind({u"CodePage", [codePage](const Variant& stored) { codePage->SetText(IntToStr(stored.AsInt64())); },
-                 [codePage](const Variant& stored) -> std::optional<Variant> {
-                   if (codePage->GetText() == IntToStr(stored.AsInt64())) return std::nullopt;
-                   return Variant(TryStrToInt(codePage->GetText()).value_or(DefaultCodePage));
-                 },
-                 [](const Variant& stored) { return Variant(stored.AsInt64() == 65001 ? 1252 : 65001); }});
-      includeDate = &page.Check(u"Include compile date in version info", u"IncludeCompileDate");
-      page.Row([&] {
-        updateProject = &page.Check(u"Update project settings file with VersionInfo", {});
-        updateProject->Name = u"UpdateDofFile";
-        // While the version information comes from the project, the Project page has this box. It is written before
-        // the keys' box, which it allows.
-        page.Bind({u"UpdateDofFile",
-                   [updateProject](const Variant& stored) { updateProject->SetChecked(stored.AsBoolean()); },
-                   [&page, updateProject](const Variant&) -> std::optional<Variant> {
-                     if (!page.State<TCZDelphiEditFrame>().Body->Enabled) return std::nullopt;
-                     return Variant(updateProject->IsChecked());
-                   },
-                   [](const Variant& stored) { return Variant(!stored.AsBoolean()); }});
-        updateKeys = &page.Check(u"Update VersionInfo keys setting", u"UpdateVersionInfoKeys");
-      });
-      page.Row([&] {
-        usePropertySet = &page.Check(u"Use property set for version info", u"UsePropertySet");
-        propertySets = &page.Combo({}, u"VersionInfoPropertySetName", VersionPropertySets());
-      });
-      grid = &page.NameValues({}, {}, u"Key", u"Value");
-      grid->Name = u"VersionInfoKeys";
+  std::vector<Ui::TCheck*> Flags;
+  Ui::TCheck *AutoFile = nullptr, *AutoProduct = nullptr, *Link = nullptr;
+  Ui::TChoice* Locale = nullptr;
+  Ui::TEdit* CodePage = nullptr;
+  Ui::TCheck *IncludeDate = nullptr, *UpdateProject = nullptr, *UpdateKeys = nullptr;
+  Ui::TCheck* UsePropertySet = nullptr;
+  Ui::TChoice* PropertySets = nullptr;
+  Ui::TTable* Grid = nullptr;
+
+  /// The version information as the controls show it.
+  TVersionInfoContainer Collected() const;
+  void Show(const TVersionInfoContainer& info) const;
+};
+
+TVersionInfoContainer TVersionInfoControls::Collected() const {
+  TVersionInfoContainer info;
+  int* parts[] = {&info.MajorVersion, &info.MinorVersion, &info.ReleaseVersion, &info.BuildVersion};
+  for (size_t index = 0; index < Numbers.size(); ++index) *parts[index] = static_cast<int>(Numbers[index]->GetValue());
+  info.AutoIncBuild = AutoIncrement->IsChecked();
+  info.IncludeVersionInfo = Include->IsChecked();
+  info.IsDebug = Flags[0]->IsChecked();
+  info.IsPreRelease = Flags[1]->IsChecked();
+  info.IsPrivate = Flags[2]->IsChecked();
+  info.IsSpecial = Flags[3]->IsChecked();
+  info.SetIsFileType(TVersionFileType::DLL, Flags[4]->IsChecked());
+  if (const std::optional<Variant> chosen = Locale->GetValue()) info.Locale = chosen->AsInteger();
+  info.CodePage = TryStrToInt(CodePage->GetText()).value_or(DefaultCodePage);
+  info.VersionInfoKeys = TStringList::FromText(KeysOf(*Grid));
+  info.IncludeCompileDate = IncludeDate->IsChecked();
+  info.LinkFileAndProductVersion = Link->IsChecked();
+  info.AutoUpdateFileVersionString = AutoFile->IsChecked();
+  info.AutoUpdateProductVersionString = AutoProduct->IsChecked();
+  return info;
+}
+
+void TVersionInfoControls::Show(const TVersionInfoContainer& info) const {
+  const int parts[] = {info.MajorVersion, info.MinorVersion, info.ReleaseVersion, info.BuildVersion};
+  for (size_t index = 0; index < Numbers.size(); ++index) Numbers[index]->SetValue(parts[index]);
+  AutoIncrement->SetChecked(info.AutoIncBuild);
+  Include->SetChecked(info.IncludeVersionInfo);
+  for (const auto& [box, set] : {std::pair{Flags[0], info.IsDebug},
+                                 {Flags[1], info.IsPreRelease},
+                                 {Flags[2], info.IsPrivate},
+                                 {Flags[3], info.IsSpecial},
+                                 {Flags[4], info.FileType == TVersionFileType::DLL}})
+    box->SetChecked(set);
+  Locale->SetValue(Variant(info.Locale));
+  CodePage->SetText(IntToStr(info.CodePage));
+  // The grid keeps what it showed of the action, so that the project's keys are written.
+  ShowKeys(*Grid, info.VersionInfoKeys.GetText());
+  IncludeDate->SetChecked(info.IncludeCompileDate);
+  Link->SetChecked(info.LinkFileAndProductVersion);
+  AutoFile->SetChecked(info.AutoUpdateFileVersionString);
+  AutoProduct->SetChecked(info.AutoUpdateProductVersionString);
+}
+
+/// The four numbers, where they come from, and the module's attributes.
+void DescribeNumbers(TPageBuilder& page, TVersionInfoControls& c) {
+  c.NumbersPanel = &page.Group(u"Version numbers", [&] {
+    page.Row([&] {
+      for (const auto& [caption, property] : {std::pair<StringView, StringView>{u"&Major version", u"MajorVersion"},
+                                              {u"Mi&nor version", u"MinorVersion"},
+                                              {u"&Release", u"ReleaseVersion"},
+                                              {u"&Build", u"BuildVersion"}})
+        c.Numbers.push_back(&VersionNumber(page, caption, property));
+    });
+    c.AutoIncrement = &page.Check(u"&Auto-increment build number", u"AutoIncBuild");
+  });
+  c.FromProject = &page.Check(u"Use version numbers from project settings file", u"UseVersionFromDOF");
+  c.Attributes = &page.Group(u"Module attributes", [&] {
+    page.Row([&] {
+      for (const auto& [caption, property] : {std::pair<StringView, StringView>{u"&Debug build", u"IsDebug"},
+                                              {u"Pre-r&elease ", u"IsPreRelease"},
+                                              {u"&Private build", u"IsPrivate"},
+                                              {u"&Special build", u"IsSpecial"},
+                                              {u"D&LL", u"IsDLL"}})
+        c.Flags.push_back(&page.Check(caption, property));
     });
   });
+  page.Row([&] {
+    c.AutoFile = &page.Check(u"Auto-update FileVersion string", u"AutoUpdateFileVersion");
+    c.AutoProduct = &page.Check(u"Auto-update ProductVersion string", u"AutoUpdateProductVersion");
+    c.Link = &page.Check(u"Link ProductVersion to FileVersion", u"LinkProductVersionToFileVersion");
+  });
+}
 
+/// The locale and code page, and whether the compile writes the information back.
+void DescribeResourceOptions(TPageBuilder& page, TVersionInfoControls& c) {
+  c.Locale = &LocaleChoice(page, u"Locale &ID:", u"Locale");
+  Ui::TEdit* codePage = c.CodePage = &page.Text(u"Code Page :", {});
+  codePage->Name = u"CodePage";
+  // Text that is no number stores the usual code page.
+  page.Bind({u"CodePage", [codePage](const Variant& stored) { codePage->SetText(IntToStr(stored.AsInt64())); },
+             [codePage](const Variant& stored) -> std::optional<Variant> {
+               if (codePage->GetText() == IntToStr(stored.AsInt64())) return std::nullopt;
+               return Variant(TryStrToInt(codePage->GetText()).value_or(DefaultCodePage));
+             },
+             [](const Variant& stored) { return Variant(stored.AsInt64() == 65001 ? 1252 : 65001); }});
+  c.IncludeDate = &page.Check(u"Include compile date in version info", u"IncludeCompileDate");
+  page.Row([&] {
+    Ui::TCheck* updateProject = c.UpdateProject = &page.Check(u"Update project settings file with VersionInfo", {});
+    updateProject->Name = u"UpdateDofFile";
+    // While the version information comes from the project, the Project page has this box. It is written before
+    // the keys' box, which it allows.
+    page.Bind({u"UpdateDofFile",
+               [updateProject](const Variant& stored) { updateProject->SetChecked(stored.AsBoolean()); },
+               [&page, updateProject](const Variant&) -> std::optional<Variant> {
+                 if (!page.State<TCZDelphiEditFrame>().Body->Enabled) return std::nullopt;
+                 return Variant(updateProject->IsChecked());
+               },
+               [](const Variant& stored) { return Variant(!stored.AsBoolean()); }});
+    c.UpdateKeys = &page.Check(u"Update VersionInfo keys setting", u"UpdateVersionInfoKeys");
+  });
+  page.Row([&] {
+    c.UsePropertySet = &page.Check(u"Use property set for version info", u"UsePropertySet");
+    c.PropertySets = &page.Combo({}, u"VersionInfoPropertySetName", VersionPropertySets());
+  });
+}
+
+/// The grid of the string table's entries.
+void DescribeKeys(TPageBuilder& page, TVersionInfoControls& c) {
+  c.Grid = &page.NameValues({}, {}, u"Key", u"Value");
+  c.Grid->Name = u"VersionInfoKeys";
+}
+/// The grid writes its keys only when the user changed them, so that a grid that was not edited keeps them as stored.
+/// Bound after the frame, so that the keys are written after the boxes that allow them.
+void BindKeys(TPageBuilder& page, const TVersionInfoControls& c) {
+  Ui::TTable* grid = c.Grid;
+  auto& state = page.State<TVersionInfoState>();
   page.Bind({u"VersionInfoKeys",
              [grid, &state](const Variant& stored) {
                ShowKeys(*grid, stored.Text());
@@ -158,122 +212,118 @@ void DelphiVersionInfoFrame(TPageBuilder& page) {
                return keys == state.ShownKeys ? std::nullopt : std::optional<Variant>(keys);
              },
              [](const Variant&) { return Variant(u"First=1\r\nSecond=2\r\n"); }});
+}
 
-  // The property set that the version information comes from, if it is to and there is one of that name.
-  const auto chosenSet = [&page, usePropertySet, propertySets]() -> Ref<IPropertySet> {
-    if (!usePropertySet->IsChecked()) return nullptr;
-    const TCZAction* action = page.Action();
-    const Ref<IPropertySetService> sets = action ? action->GetPropertySetService() : nullptr;
-    const int index = sets ? sets->GetPropertySetIndex(propertySets->GetText()) : -1;
-    return index >= 0 ? sets->GetPropertySetByIndex(index).As<IPropertySet>() : nullptr;
-  };
-  const auto isInfoSet = [chosenSet] {
-    const Ref<IPropertySet> set = chosenSet();
+/// The property set that the version information comes from, if it is to and there is one of that name.
+Ref<IPropertySet> ChosenSet(TPageBuilder& page, const TVersionInfoControls& c) {
+  if (!c.UsePropertySet->IsChecked()) return nullptr;
+  const TCZAction* action = page.Action();
+  const Ref<IPropertySetService> sets = action ? action->GetPropertySetService() : nullptr;
+  const int index = sets ? sets->GetPropertySetIndex(c.PropertySets->GetText()) : -1;
+  return index >= 0 ? sets->GetPropertySetByIndex(index).As<IPropertySet>() : nullptr;
+}
+
+/// What a property set of version information, or numbers from the project, leave for the user to set.
+void EnableControls(TPageBuilder& page, const TVersionInfoControls& c) {
+  const auto isInfoSet = [&page, &c] {
+    const Ref<IPropertySet> set = ChosenSet(page, c);
     return set && set->TypeName() == Win32VersionInfoKind;
   };
-  page.EnabledWhen(*information, *include);
-  page.EnabledWhen(*numbersPanel, [chosenSet] { return !chosenSet(); });
-  for (Ui::TNumber* number : numbers) page.EnabledWhen(*number, [fromProject] { return !fromProject->IsChecked(); });
-  page.EnabledWhen(*updateKeys, *updateProject);
+  Ui::TCheck* fromProject = c.FromProject;
+  page.EnabledWhen(*c.Information, *c.Include);
+  page.EnabledWhen(*c.NumbersPanel, [&page, &c] { return !ChosenSet(page, c); });
+  for (Ui::TNumber* number : c.Numbers) page.EnabledWhen(*number, [fromProject] { return !fromProject->IsChecked(); });
+  page.EnabledWhen(*c.UpdateKeys, *c.UpdateProject);
   for (Ui::TControl* control :
-       std::initializer_list<Ui::TControl*>{attributes, grid, link, includeDate, locale, codePage})
+       std::initializer_list<Ui::TControl*>{c.Attributes, c.Grid, c.Link, c.IncludeDate, c.Locale, c.CodePage})
     page.EnabledWhen(*control, [isInfoSet] { return !isInfoSet(); });
-  for (Ui::TCheck* box : {autoFile, autoProduct})
+  for (Ui::TCheck* box : {c.AutoFile, c.AutoProduct})
     page.EnabledWhen(*box, [isInfoSet, fromProject] { return !isInfoSet() && !fromProject->IsChecked(); });
+}
 
-  // What the user's choices change beside themselves.
-  const auto updateFileVersion = [grid, numbers, autoFile, &state] {
-    if (state.Loading || !autoFile->IsChecked()) return;
-    for (Ui::TRow& row : grid->Rows) {
+/// What the user's choices change beside themselves.
+void LinkChoices(TPageBuilder& page, const TVersionInfoControls& c) {
+  auto& state = page.State<TVersionInfoState>();
+  const auto updateFileVersion = [&c, &state] {
+    if (state.Loading || !c.AutoFile->IsChecked()) return;
+    for (Ui::TRow& row : c.Grid->Rows) {
       if (row.Text(0) != u"FileVersion") continue;
       String version;
-      for (const Ui::TNumber* number : numbers)
+      for (const Ui::TNumber* number : c.Numbers)
         version += (version.empty() ? u"" : u".") + IntToStr(number->GetValue());
       row.Cells[1].Text = version;
       return;
     }
   };
-  for (Ui::TNumber* number : numbers) number->OnChange += updateFileVersion;
-  for (Ui::TCheck* box : {autoFile, autoProduct}) {
+  for (Ui::TNumber* number : c.Numbers) number->OnChange += updateFileVersion;
+  for (Ui::TCheck* box : {c.AutoFile, c.AutoProduct}) {
     box->OnClick += [box, updateFileVersion] {
       if (box->IsChecked()) updateFileVersion();
     };
   }
-  fromProject->OnClick += [fromProject, autoFile, autoProduct] {
-    if (!fromProject->IsChecked()) return;
-    autoFile->SetChecked(true);
-    autoProduct->SetChecked(true);
+  c.FromProject->OnClick += [&c] {
+    if (!c.FromProject->IsChecked()) return;
+    c.AutoFile->SetChecked(true);
+    c.AutoProduct->SetChecked(true);
   };
   // Numbers from a property set are neither counted up nor taken from the project.
-  const auto useSet = [&state, chosenSet, autoIncrement, fromProject] {
-    if (state.Loading || !chosenSet()) return;
-    autoIncrement->SetChecked(false);
-    fromProject->SetChecked(false);
+  const auto useSet = [&page, &state, &c] {
+    if (state.Loading || !ChosenSet(page, c)) return;
+    c.AutoIncrement->SetChecked(false);
+    c.FromProject->SetChecked(false);
   };
-  usePropertySet->OnClick += [usePropertySet, propertySets, useSet] {
-    if (usePropertySet->IsChecked() && propertySets->GetText().empty() && !propertySets->Items().empty())
-      propertySets->SetIndex(0);
+  c.UsePropertySet->OnClick += [&c, useSet] {
+    if (c.UsePropertySet->IsChecked() && c.PropertySets->GetText().empty() && !c.PropertySets->Items().empty())
+      c.PropertySets->SetIndex(0);
     useSet();
   };
-  propertySets->OnChange += useSet;
+  c.PropertySets->OnChange += useSet;
   page.OnRead += [&state] { state.Loading = false; };
+}
 
-  // A project's version information is what the page shows, with what the project's settings file holds on top.
-  const auto collected = [=] {
-    TVersionInfoContainer info;
-    int* parts[] = {&info.MajorVersion, &info.MinorVersion, &info.ReleaseVersion, &info.BuildVersion};
-    for (size_t index = 0; index < numbers.size(); ++index)
-      *parts[index] = static_cast<int>(numbers[index]->GetValue());
-    info.AutoIncBuild = autoIncrement->IsChecked();
-    info.IncludeVersionInfo = include->IsChecked();
-    info.IsDebug = flags[0]->IsChecked();
-    info.IsPreRelease = flags[1]->IsChecked();
-    info.IsPrivate = flags[2]->IsChecked();
-    info.IsSpecial = flags[3]->IsChecked();
-    info.SetIsFileType(TVersionFileType::DLL, flags[4]->IsChecked());
-    if (const std::optional<Variant> chosen = locale->GetValue()) info.Locale = chosen->AsInteger();
-    info.CodePage = TryStrToInt(codePage->GetText()).value_or(DefaultCodePage);
-    info.VersionInfoKeys = TStringList::FromText(KeysOf(*grid));
-    info.IncludeCompileDate = includeDate->IsChecked();
-    info.LinkFileAndProductVersion = link->IsChecked();
-    info.AutoUpdateFileVersionString = autoFile->IsChecked();
-    info.AutoUpdateProductVersionString = autoProduct->IsChecked();
-    return info;
-  };
-  const auto show = [=](const TVersionInfoContainer& info) {
-    const int parts[] = {info.MajorVersion, info.MinorVersion, info.ReleaseVersion, info.BuildVersion};
-    for (size_t index = 0; index < numbers.size(); ++index) numbers[index]->SetValue(parts[index]);
-    autoIncrement->SetChecked(info.AutoIncBuild);
-    include->SetChecked(info.IncludeVersionInfo);
-    for (const auto& [box, set] : {std::pair{flags[0], info.IsDebug},
-                                   {flags[1], info.IsPreRelease},
-                                   {flags[2], info.IsPrivate},
-                                   {flags[3], info.IsSpecial},
-                                   {flags[4], info.FileType == TVersionFileType::DLL}})
-      box->SetChecked(set);
-    locale->SetValue(Variant(info.Locale));
-    codePage->SetText(IntToStr(info.CodePage));
-    // The grid keeps what it showed of the action, so that the project's keys are written.
-    ShowKeys(*grid, info.VersionInfoKeys.GetText());
-    includeDate->SetChecked(info.IncludeCompileDate);
-    link->SetChecked(info.LinkFileAndProductVersion);
-    autoFile->SetChecked(info.AutoUpdateFileVersionString);
-    autoProduct->SetChecked(info.AutoUpdateProductVersionString);
-  };
-  frame.LoadSettingsFromProject += [&page, &shown, &state, collected, show](const String& project,
-                                                                            TDelphiCompilerOptions&) {
-    const String platform = shown.Version < TCompilerVersion::DelphiXE2 ? String() : String(EnumName(shown.Platform));
-    TCZAction* action = page.Action();
-    const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = CreateVersionInfoFiler(
-        shown.Version, platform, shown.Config,
-        [action](StringView text) { return action ? action->ExpandExpression(text) : String(text); });
-    if (!filer) return;
-    TVersionInfoContainer info = collected();
-    const TProjectAnswer answer = filer->LoadVersionInfo(project, info, TVersionFields::All);
-    const Finally reading([&state, loading = std::exchange(state.Loading, true)] { state.Loading = loading; });
-    show(info);
-    if (!answer.Found) Ui::ShowError(answer.ErrorMessage);
-  };
+/// A project's version information is what the page shows, with what the project's settings file holds on top. What
+/// was read before a failure is shown too.
+void ShowFromProject(TPageBuilder& page, const TVersionInfoControls& c, const String& project) {
+  const TShownVersion& shown = page.State<TShownVersion>();
+  auto& state = page.State<TVersionInfoState>();
+  const String platform = shown.Version < TCompilerVersion::DelphiXE2 ? String() : String(EnumName(shown.Platform));
+  TCZAction* action = page.Action();
+  const std::unique_ptr<ICZDelphiVersionInfoFiler> filer = CreateVersionInfoFiler(
+      shown.Version, platform, shown.Config,
+      [action](StringView text) { return action ? action->ExpandExpression(text) : String(text); });
+  if (!filer) return;
+  TVersionInfoContainer info = c.Collected();
+  std::optional<String> failure;
+  try {
+    filer->LoadVersionInfo(project, info, TVersionFields::All);
+  } catch (const EVersionInfoFailure& error) {
+    failure = error.Message();
+  }
+  const Finally reading([&state, loading = std::exchange(state.Loading, true)] { state.Loading = loading; });
+  c.Show(info);
+  if (failure) Ui::ShowError(*failure);
+}
+
+}  // namespace
+
+void DelphiVersionInfoFrame(TPageBuilder& page) {
+  page.Name(u"Version Info");
+  page.State<TVersionInfoState>();
+  ShownVersion(page);
+  TVersionInfoControls& c = page.State<TVersionInfoControls>();
+  TCZDelphiEditFrame& frame = DelphiEditFrame(page, {TCZUseProjectSetting::usVersionInfo}, [&] {
+    c.Include = &page.Check(u"Include &version information in project", u"IncludeVerInfo");
+    c.Information = &page.Group({}, [&] {
+      DescribeNumbers(page, c);
+      DescribeResourceOptions(page, c);
+      DescribeKeys(page, c);
+    });
+  });
+  BindKeys(page, c);
+  EnableControls(page, c);
+  LinkChoices(page, c);
+  frame.LoadSettingsFromProject +=
+      [&page, &c](const String& project, TDelphiCompilerOptions&) { ShowFromProject(page, c, project); };
 }
 
 }  // namespace Norvik::DelphiPackage

@@ -135,12 +135,12 @@ void TCZDelphiOptions::Describe(TClassBuilder<TCZDelphiOptions>& self) {
 }
 
 bool UseRegistryForLibraryPath() {
-  const Ref<ICZDelphiOptions> options = DelphiOptions();
+  const Ref<TCZDelphiOptions> options = DelphiOptions();
   return !options || options->UseRegForLibraryPath;
 }
 
 String GetDelphiLibraryPath(TCompilerVersion version, TPlatform platform) {
-  const Ref<ICZDelphiOptions> options = DelphiOptions();
+  const Ref<TCZDelphiOptions> options = DelphiOptions();
   if (!options || options->UseRegForLibraryPath) return {};
   if (version < DelphiXE2) platform = TPlatform::Win32;
   return HasLibraryPathKey(version, platform) ? options->LibraryPath(version, platform) : String();

@@ -42,10 +42,9 @@ class TCZDelphiOptions final : public TCZOptionsObject {
  private:
   std::array<std::array<String, 7>, CompilerVersionCount> FLibraryPaths;
 };
-using ICZDelphiOptions = TCZDelphiOptions;
 
 /// Null while the options are not registered.
-inline Ref<ICZDelphiOptions> DelphiOptions() { return GetOptions<TCZDelphiOptions>(); }
+inline Ref<TCZDelphiOptions> DelphiOptions() { return GetOptions<TCZDelphiOptions>(); }
 /// True while the options are not registered.
 bool UseRegistryForLibraryPath();
 /// Empty while the library paths come from the IDEs' registry keys.

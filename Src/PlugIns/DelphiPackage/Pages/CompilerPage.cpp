@@ -12,16 +12,16 @@ using enum TCompilerVersion;
 
 constexpr StringView OptionsPrefix = u"Options.";
 
-/// The switches of the page, by group: a caption and a property, of the options unless marked.
-struct TSwitch {
+/// The check boxes of the page, by group: a caption and a property, of the options unless marked.
+struct TBox {
   StringView Caption;
   StringView Property;
 };
-struct TSwitchGroup {
+struct TBoxGroup {
   StringView Heading;
-  std::initializer_list<TSwitch> Switches;
+  std::initializer_list<TBox> Boxes;
 };
-const TSwitchGroup SyntaxGroups[] = {
+const TBoxGroup SyntaxGroups[] = {
     {u"Syntax options",
      {{u"Strict &var-strings", u"Options.VarStringChecks"},
       {u"Complete &boolean eval", u"Options.BoolEval"},
@@ -35,12 +35,12 @@ const TSwitchGroup SyntaxGroups[] = {
       {u"&I/O checking", u"Options.IOChecking"},
       {u"Overflow checking (&Q)", u"Options.OverflowChecking"}}},
 };
-const TSwitchGroup MessageGroup{u"Messages",
-                                {{u"Show hi&nts", u"Options.ShowHints"},
-                                 {u"Show &warnings", u"Options.ShowWarnings"},
-                                 {u"Treat warnings as errors", u"WarningsAsError"},
-                                 {u"Treat hints as errors", u"HintsAsError"},
-                                 {u"Allow implicit unit import", u"AllowImplicitImport"}}};
+const TBoxGroup MessageGroup{u"Messages",
+                             {{u"Show hi&nts", u"Options.ShowHints"},
+                              {u"Show &warnings", u"Options.ShowWarnings"},
+                              {u"Treat warnings as errors", u"WarningsAsError"},
+                              {u"Treat hints as errors", u"HintsAsError"},
+                              {u"Allow implicit unit import", u"AllowImplicitImport"}}};
 
 /// The versions whose alignment is a number; the others only know whether records are aligned.
 bool HasAlignmentList(TCompilerVersion version) {
@@ -142,9 +142,9 @@ void TDelphiCompilerFrame::Describe() {
       page.Check(u"Stac&k frames", u"Options.StackFrames");
       page.Check(u"Pentiu&m-safe FDIV", u"Options.SafeDivide");
     });
-    for (const TSwitchGroup& group : SyntaxGroups) {
+    for (const TBoxGroup& group : SyntaxGroups) {
       page.Group(group.Heading, [&] {
-        for (const TSwitch& row : group.Switches) page.Check(row.Caption, row.Property);
+        for (const TBox& row : group.Boxes) page.Check(row.Caption, row.Property);
       });
     }
   });
@@ -158,7 +158,7 @@ void TDelphiCompilerFrame::Describe() {
       page.Check(u"&Use debug DCUs", u"Options.UseDebugDCU");
     });
     page.Group(MessageGroup.Heading, [&] {
-      for (const TSwitch& row : MessageGroup.Switches) page.Check(row.Caption, row.Property);
+      for (const TBox& row : MessageGroup.Boxes) page.Check(row.Caption, row.Property);
       Warnings = &page.Button(u"Warnings", [this] { EditWarnings(); });
     });
     page.Group(u"Other", [&] {

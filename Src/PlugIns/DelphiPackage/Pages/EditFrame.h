@@ -39,7 +39,6 @@ struct TCZDelphiEditFrame {
   Ui::TGroup* Body = nullptr;
   Ui::TLabel* Notice = nullptr;
 };
-using ICZDelphiEditFrame = TCZDelphiEditFrame;
 
 /// Builds a page of the compiler action: the notice, then what `describe` adds. Answers the page's frame.
 TCZDelphiEditFrame& DelphiEditFrame(TPageBuilder& page, TCZUseProjectSettings kind,

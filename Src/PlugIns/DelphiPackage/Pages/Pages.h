@@ -15,7 +15,8 @@ void DelphiCompilerPage(TPageBuilder& page);
 
 /// The property editors of the compiler action.
 void RegisterCompilerEditors();
-/// Registers the pages, editors and wizard: for a host of the IDE kind only.
+/// Registers the editors, the wizard and the page of the Pascal Analyzer options: for a host of the IDE kind only. The
+/// pages of the actions come with their rows.
 void RegisterUserInterface();
 
 // Shared parts

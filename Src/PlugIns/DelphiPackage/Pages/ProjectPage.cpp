@@ -334,8 +334,11 @@ struct TDelphiProjectPage {
                        u" has no settings loader");
     const auto options = New<TDelphiCompilerOptions>();
     const String platform = Version >= DelphiXE2 ? String(PlatformToString(Platform)) : String();
-    const TProjectAnswer answer = loader->LoadSettings(project, AllProjectSettings, *options, platform, config);
-    if (!answer.Found) return ShowError(answer.ErrorMessage);
+    try {
+      loader->LoadSettings(project, AllProjectSettings, *options, platform, config);
+    } catch (const std::exception& error) {
+      return ShowError(ExceptionMessage(error));
+    }
     ForEachFrame(*Page, [&](TCZDelphiEditFrame& frame) { frame.LoadSettingsFromProject(project, *options); });
     ReloadConfigs(u"Error loading config names from project : ");
   }
@@ -368,10 +371,24 @@ struct TDelphiProjectPage {
     isValid = false;
   }
 
-  void Describe();
+  /// The page's controls, top to bottom, and what they do.
+  void Describe() {
+    DescribeCompile();
+    DescribeSettingsSource();
+    FollowTheControls();
+    FollowTheAction();
+  }
+  /// The project, the compiler and how it runs, the icon and the packages.
+  void DescribeCompile();
+  /// Which settings come from the project file.
+  void DescribeSettingsSource();
+  /// What a change of a control sets off.
+  void FollowTheControls();
+  /// What the page reads of the action and of the project's settings, and what it checks before it writes.
+  void FollowTheAction();
 };
 
-void TDelphiProjectPage::Describe() {
+void TDelphiProjectPage::DescribeCompile() {
   ProjectFile = &Page->Text(u"Project file", u"ProjectFile");
   ProjectFile->Hint = u"Project File";
   ProjectFile->AddButton(u"File...", u"Select Project", [this] { BrowseProject(); });
@@ -403,6 +420,9 @@ void TDelphiProjectPage::Describe() {
   UsePackages = &Page->Check(u"Build with runtime packages", u"UsePackages");
   Packages = &Page->Text(u"Packages", u"Packages");
   Packages->AddButton(u"File...", u"Select Package", [this] { BrowsePackage(); });
+}
+
+void TDelphiProjectPage::DescribeSettingsSource() {
   Page->Group(u"Project settings", [&] {
     UseProjectSettings = &Page->Check(u"Load settings from project File :", {});
     UseProjectSettings->Name = u"UseProjectSettings";
@@ -429,7 +449,9 @@ void TDelphiProjectPage::Describe() {
                 return UpdateDof->IsChecked();
               },
               {}});
+}
 
+void TDelphiProjectPage::FollowTheControls() {
   ProjectTimer = &Page->Controls().AddTimer([this] { ProjectChanged(); });
   SourceTimer = &Page->Controls().AddTimer([this] { BroadcastSettings(); });
   ProjectFile->OnChange += [this] {
@@ -467,7 +489,9 @@ void TDelphiProjectPage::Describe() {
     Packages->Enabled = UsePackages->IsChecked();
     UsePackages->Enabled = !Settings.Contains(usPackages);
   });
+}
 
+void TDelphiProjectPage::FollowTheAction() {
   Page->OnRead += [this] {
     Loading = true;
     Version = Action->DelphiVersion;

@@ -119,31 +119,29 @@ class TDelphiSearchPathEditor final : public TDCDsgnPropertyEditor {
   }
 };
 
-template <class T>
-std::unique_ptr<TDCDsgnPropertyEditor> Make() {
-  return std::make_unique<T>();
+/// The editor of one property of the compiler action, for the property's declared type.
+template <class Editor>
+void RegisterEditor(StringView property) {
+  const TClassInfo& action = TDelphiCompilerAction::Class();
+  RegisterPropertyEditor<Editor>(action.FindProperty(property)->Type.Name, &action, property);
 }
 
 }  // namespace
 
 void RegisterCompilerEditors() {
-  const TClassInfo& action = TDelphiCompilerAction::Class();
-  for (const auto& [property, editor] : std::initializer_list<std::pair<StringView, TPropertyEditorClass>>{
-           {u"StartingDir", Make<TSelectDirectoryEditor>},
-           {u"ProjectFile", Make<TDelphiFileNameEdit>},
-           {u"IconFile", Make<TDelphiProjectIconEdit>},
-           {u"DelphiVersion", Make<TDelphiCompilerVersionEditor>},
-           {u"Locale", Make<TDelphiCompilerLocaleEditor>},
-           {u"LibraryPath", Make<TDelphiSearchPathEditor>},
-           {u"SearchPath", Make<TDelphiSearchPathEditor>},
-           {u"DCPOutputDir", Make<TSelectDirectoryEditor>},
-           {u"OutputDir", Make<TSelectDirectoryEditor>},
-           {u"UnitOutputDir", Make<TSelectDirectoryEditor>},
-           {u"BPLOutputDir", Make<TSelectDirectoryEditor>},
-           {u"Mapfile", Make<TDelphiMapFileEditor>},
-           {u"LinkerOutput", Make<TDelphiLinkerOutputEditor>},
-       })
-    RegisterPropertyEditor(action.FindProperty(property)->Type.Name, &action, property, editor);
+  RegisterEditor<TSelectDirectoryEditor>(u"StartingDir");
+  RegisterEditor<TDelphiFileNameEdit>(u"ProjectFile");
+  RegisterEditor<TDelphiProjectIconEdit>(u"IconFile");
+  RegisterEditor<TDelphiCompilerVersionEditor>(u"DelphiVersion");
+  RegisterEditor<TDelphiCompilerLocaleEditor>(u"Locale");
+  RegisterEditor<TDelphiSearchPathEditor>(u"LibraryPath");
+  RegisterEditor<TDelphiSearchPathEditor>(u"SearchPath");
+  RegisterEditor<TSelectDirectoryEditor>(u"DCPOutputDir");
+  RegisterEditor<TSelectDirectoryEditor>(u"OutputDir");
+  RegisterEditor<TSelectDirectoryEditor>(u"UnitOutputDir");
+  RegisterEditor<TSelectDirectoryEditor>(u"BPLOutputDir");
+  RegisterEditor<TDelphiMapFileEditor>(u"Mapfile");
+  RegisterEditor<TDelphiLinkerOutputEditor>(u"LinkerOutput");
 }
 
 }  // namespace Norvik::DelphiPackage

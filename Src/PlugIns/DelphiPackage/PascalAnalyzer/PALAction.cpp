@@ -56,7 +56,7 @@ class TCZPALAction final : public TCZExecuteAbstractAction {
 
  private:
   static String Location() {
-    const Ref<ICZPALOptions> options = PALOptions();
+    const Ref<TPALOptions> options = PALOptions();
     return options ? options->PALLocation : String();
   }
 
@@ -92,7 +92,7 @@ void TCZPALAction::Describe(TClassBuilder<TCZPALAction>& self) {
 
 void TCZPALAction::Create() {
   Inherited::Create();
-  if (const Ref<ICZPALOptions> options = PALOptions()) {
+  if (const Ref<TPALOptions> options = PALOptions()) {
     Compiler = options->DefaultCompiler;
     Quiet = options->Quiet;
   }
@@ -100,7 +100,7 @@ void TCZPALAction::Create() {
 
 bool TCZPALAction::Validate(ICZActionValidationError& error) {
   bool valid = Inherited::Validate(error);
-  const Ref<ICZPALOptions> options = PALOptions();
+  const Ref<TPALOptions> options = PALOptions();
   if (Location().empty()) {
     AddOptionsError(error, u"PAL Location", u"PAL binary file location has not been set", options.Get());
     valid = false;
@@ -119,7 +119,7 @@ String TCZPALAction::GetExecutable() { return Os::IncludeTrailingPathDelimiter(L
 
 bool TCZPALAction::BeforeGetCommandLine() {
   if (!Inherited::BeforeGetCommandLine()) return false;
-  const Ref<ICZPALOptions> options = PALOptions();
+  const Ref<TPALOptions> options = PALOptions();
   FDebugLogging = !options || options->PALDebugLogging;
   FPALVersion = options ? options->PALVersion : 9;
   return true;

@@ -44,10 +44,9 @@ class TPALOptions final : public TCZOptionsObject {
   int PALVersion = 9;
   TPALCompilerVersion DefaultCompiler = TPALCompilerVersion::CD11W32;
 };
-using ICZPALOptions = TPALOptions;
 
 /// Null while the package has not registered them.
-inline Ref<ICZPALOptions> PALOptions() { return GetOptions<TPALOptions>(); }
+inline Ref<TPALOptions> PALOptions() { return GetOptions<TPALOptions>(); }
 void RegisterPALOptions();
 
 }  // namespace Norvik::DelphiPackage

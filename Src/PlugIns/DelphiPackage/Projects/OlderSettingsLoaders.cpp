@@ -6,7 +6,7 @@
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Stores/IniFile.h"
-#include "PlugIns/DelphiPackage/Projects/SwitchTable.h"
+#include "PlugIns/DelphiPackage/Projects/ProjectSettingsTable.h"
 #include "PlugIns/DelphiPackage/Projects/XmlUtils.h"
 
 namespace Norvik::DelphiPackage {
@@ -167,15 +167,9 @@ Xml::TNode ConfigurationGroup(const Xml::TDocument& document, StringView configu
 
 }  // namespace
 
-TProjectAnswer TCZDelphiSettingsLoaderBase::LoadSettings(StringView projectFile, TCZUseProjectSettings settings,
-                                                         TDelphiCompilerOptions& options, StringView,
-                                                         StringView configuration) {
-  try {
-    Load(Os::ChangeFileExt(projectFile, FileExt()), settings, options, configuration);
-    return {.Found = true};
-  } catch (const std::exception& error) {
-    return {.ErrorMessage = ExceptionMessage(error)};
-  }
+void TCZDelphiSettingsLoaderBase::LoadSettings(StringView projectFile, TCZUseProjectSettings settings,
+                                               TDelphiCompilerOptions& options, StringView, StringView configuration) {
+  Load(Os::ChangeFileExt(projectFile, FileExt()), settings, options, configuration);
 }
 
 std::optional<Xml::TDocument> TCZDelphiSettingsLoaderBase::LoadSettingsDocument(StringView fileName) {

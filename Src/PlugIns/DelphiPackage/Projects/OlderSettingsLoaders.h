@@ -7,17 +7,16 @@
 
 namespace Norvik::DelphiPackage {
 
-/// What the three share: the version, the file's extension and the rule that a failure is the answer's message.
+/// What the three share: the version and the file's extension.
 class TCZDelphiSettingsLoaderBase : public ICZDelphiSettingsLoader {
  public:
   explicit TCZDelphiSettingsLoaderBase(TCompilerVersion version) : FCompilerVersion(version) {}
 
-  /// Turns what `Load` raises into the answer's message.
-  TProjectAnswer LoadSettings(StringView projectFile, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
-                              StringView platform, StringView configuration) final;
+  void LoadSettings(StringView projectFile, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
+                    StringView platform, StringView configuration) final;
 
  protected:
-  /// Raises what the answer reports. `file` is the project file with the extension of this loader's format.
+  /// `file` is the project file with the extension of this loader's format.
   virtual void Load(const String& file, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
                     StringView configuration) = 0;
   virtual StringView FileExt() const = 0;

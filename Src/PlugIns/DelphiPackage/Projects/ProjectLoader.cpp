@@ -255,57 +255,44 @@ void TCZCodeGearSettingsLoader::SetCGIntNodeValue(const Xml::TDocument& document
   SetCGNodeStringValue(document, prefix, IntToStr(value), name, key);
 }
 
-TProjectAnswer TCZCodeGearSettingsLoader::Ask(StringView projectFile,
-                                              const std::function<TProjectAnswer(const Xml::TDocument&)>& read) {
-  try {
-    const std::optional<Xml::TDocument> document = LoadProjectSettingsFile(projectFile);
-    if (!document) return {};
-    return read(*document);
-  } catch (const std::exception& error) {
-    return {.ErrorMessage = ExceptionMessage(error)};
+std::optional<TStringList> TCZCodeGearSettingsLoader::LoadZarnSettings(StringView projectFile, StringView platform) {
+  const std::optional<Xml::TDocument> document = LoadProjectSettingsFile(projectFile);
+  if (!document) return std::nullopt;
+  const Xml::TNode zarn = document->SelectSingleNode(u"/def:Project/def:PropertyGroup/def:Zarn");
+  if (!zarn) return std::nullopt;
+  const Xml::TNode group = zarn.Parent();
+  const Xml::TNode cache = group.SelectSingleNode(u"def:ZarnCache[@Condition != '']");
+  if (!cache) throw Exception(u"ZarnCache element missing");
+  const Xml::TNode search =
+      group.SelectSingleNode(u"def:ZarnSearch[@Condition = \"'$(Platform)'=='" + platform + u"'\"]");
+  if (!search) throw Exception(u"ZarnSearch element missing");
+  TStringList lines;
+  lines.Add(u"ZarnCache=" + cache.Text());
+  lines.Add(u"Zarn=" + zarn.Text());
+  lines.Add(u"ZarnSearch=" + search.Text());
+  return lines;
+}
+
+TStringList TCZCodeGearSettingsLoader::GetProjectResources(StringView projectFile) {
+  TStringList lines;
+  const std::optional<Xml::TDocument> document = LoadProjectSettingsFile(projectFile);
+  if (!document) return lines;
+  for (const Xml::TNode& item : document->SelectNodes(u"/def:Project/def:ItemGroup/def:RcItem")) {
+    const std::optional<String> include = item.FindAttribute(u"Include");
+    const Xml::TNode id = item.SelectSingleNode(u"def:ResourceId");
+    const Xml::TNode type = item.SelectSingleNode(u"def:ResourceType");
+    if (!include || !id || !type) continue;
+    // The resource compilers read "\\" as part of a name.
+    lines.Add(id.Text() + u" " + type.Text() + u" \"" + ReplaceAll(*include, u"\\", u"/") + u"\"");
   }
+  return lines;
 }
 
-TProjectAnswer TCZCodeGearSettingsLoader::LoadZarnSettings(StringView projectFile, StringView platform,
-                                                           TStringList& list) {
-  return Ask(projectFile, [&](const Xml::TDocument& document) -> TProjectAnswer {
-    const Xml::TNode zarn = document.SelectSingleNode(u"/def:Project/def:PropertyGroup/def:Zarn");
-    if (!zarn) return {};
-    const Xml::TNode group = zarn.Parent();
-    const Xml::TNode cache = group.SelectSingleNode(u"def:ZarnCache[@Condition != '']");
-    if (!cache) return {.ErrorMessage = u"ZarnCache element missing"};
-    list.Add(u"ZarnCache=" + cache.Text());
-    list.Add(u"Zarn=" + zarn.Text());
-    const Xml::TNode search =
-        group.SelectSingleNode(u"def:ZarnSearch[@Condition = \"'$(Platform)'=='" + platform + u"'\"]");
-    if (!search) return {.ErrorMessage = u"ZarnSearch element missing"};
-    list.Add(u"ZarnSearch=" + search.Text());
-    return {.Found = true};
-  });
-}
-
-TProjectAnswer TCZCodeGearSettingsLoader::GetProjectResources(StringView projectFile, TStringList& list) {
-  return Ask(projectFile, [&](const Xml::TDocument& document) -> TProjectAnswer {
-    for (const Xml::TNode& item : document.SelectNodes(u"/def:Project/def:ItemGroup/def:RcItem")) {
-      const std::optional<String> include = item.FindAttribute(u"Include");
-      const Xml::TNode id = item.SelectSingleNode(u"def:ResourceId");
-      const Xml::TNode type = item.SelectSingleNode(u"def:ResourceType");
-      if (!include || !id || !type) continue;
-      // The resource compilers read "\\" as part of a name.
-      list.Add(id.Text() + u" " + type.Text() + u" \"" + ReplaceAll(*include, u"\\", u"/") + u"\"");
-    }
-    return {.Found = true};
-  });
-}
-
-TProjectAnswer TCZCodeGearSettingsLoader::GetRIDLFileName(StringView projectFile, String& ridlFile) {
-  return Ask(projectFile, [&](const Xml::TDocument& document) -> TProjectAnswer {
-    const Xml::TNode item = document.SelectSingleNode(u"/def:Project/def:ItemGroup/def:RidlCompile");
-    const std::optional<String> include = item ? item.FindAttribute(u"Include") : std::nullopt;
-    if (!include) return {};
-    ridlFile = *include;
-    return {.Found = true};
-  });
+std::optional<String> TCZCodeGearSettingsLoader::GetRIDLFileName(StringView projectFile) {
+  const std::optional<Xml::TDocument> document = LoadProjectSettingsFile(projectFile);
+  if (!document) return std::nullopt;
+  const Xml::TNode item = document->SelectSingleNode(u"/def:Project/def:ItemGroup/def:RidlCompile");
+  return item ? item.FindAttribute(u"Include") : std::nullopt;
 }
 
 std::unique_ptr<TCZCodeGearSettingsLoader> CreateRIDLLocator(TCompilerVersion version) {

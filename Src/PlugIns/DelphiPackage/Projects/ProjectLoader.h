@@ -12,12 +12,6 @@
 
 namespace Norvik::DelphiPackage {
 
-/// What a question to the project answers. A missing project gives false and no message.
-struct TProjectAnswer {
-  bool Found = false;
-  String ErrorMessage;
-};
-
 class TCZCodeGearSettingsLoader {
  public:
   explicit TCZCodeGearSettingsLoader(TCompilerVersion version) : FCompilerVersion(version) {}
@@ -69,11 +63,15 @@ class TCZCodeGearSettingsLoader {
   void SetCGIntNodeValue(const Xml::TDocument& document, StringView prefix, int value, StringView name,
                          StringView key) const;
 
-  /// "ZarnCache=", "Zarn=" and "ZarnSearch=" lines for the platform.
-  TProjectAnswer LoadZarnSettings(StringView projectFile, StringView platform, TStringList& list);
+  // What a compile asks of the project beside its settings. Each raises for a project that does not parse, and
+  // answers as for a project without it when there is no project.
+  /// "ZarnCache=", "Zarn=" and "ZarnSearch=" lines for the platform; nothing for a project that uses no package
+  /// manager. Raises for one whose elements are incomplete.
+  std::optional<TStringList> LoadZarnSettings(StringView projectFile, StringView platform);
   /// A resource-script line for each resource item.
-  TProjectAnswer GetProjectResources(StringView projectFile, TStringList& list);
-  TProjectAnswer GetRIDLFileName(StringView projectFile, String& ridlFile);
+  TStringList GetProjectResources(StringView projectFile);
+  /// Nothing for a project that names no RIDL file.
+  std::optional<String> GetRIDLFileName(StringView projectFile);
 
  protected:
   /// The parent by the configurations' own lines, whatever a subclass makes of it.
@@ -94,8 +92,6 @@ class TCZCodeGearSettingsLoader {
   const std::vector<TLink>& Chain(const Xml::TDocument& document, StringView key) const;
   /// The first element of that name in the link's groups.
   static Xml::TNode OwnNode(const TLink& link, StringView element);
-  /// Runs `read` on the loaded project, turning what it raises into the answer's message.
-  TProjectAnswer Ask(StringView projectFile, const std::function<TProjectAnswer(const Xml::TDocument&)>& read);
 
   TCompilerVersion FCompilerVersion;
   TStringList FConfigParents;

@@ -8,7 +8,7 @@
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Rtl/Format.h"
 #include "PlugIns/DelphiPackage/Projects/OlderSettingsLoaders.h"
-#include "PlugIns/DelphiPackage/Projects/SwitchTable.h"
+#include "PlugIns/DelphiPackage/Projects/ProjectSettingsTable.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -132,24 +132,19 @@ void TCZCodeGearDelphiSettingsLoader::BuildPlatformConfigParents(StringView plat
   ForgetChains();
 }
 
-TProjectAnswer TCZCodeGearDelphiSettingsLoader::LoadSettings(StringView projectFile, TCZUseProjectSettings settings,
-                                                             TDelphiCompilerOptions& options, StringView platform,
-                                                             StringView configuration) {
-  try {
-    const std::optional<Xml::TDocument> document = LoadProjectSettingsFile(projectFile);
-    if (!document) return {.ErrorMessage = u"File does not exist : " + Os::ChangeFileExt(projectFile, GetFileExt())};
-    SetCurrentPlatform(platform);
-    String key = GetConfigKeyFromName(configuration);
-    if (key.empty()) return {.ErrorMessage = u"Configuration : " + configuration + u" - not found in project file"};
-    if (!platform.empty()) {
-      BuildPlatformConfigParents(platform);
-      key += u"_" + String(platform);
-    }
-    Load(*document, settings, options, platform, key);
-    return {.Found = true};
-  } catch (const std::exception& error) {
-    return {.ErrorMessage = ExceptionMessage(error)};
+void TCZCodeGearDelphiSettingsLoader::LoadSettings(StringView projectFile, TCZUseProjectSettings settings,
+                                                   TDelphiCompilerOptions& options, StringView platform,
+                                                   StringView configuration) {
+  const std::optional<Xml::TDocument> document = LoadProjectSettingsFile(projectFile);
+  if (!document) throw Exception(u"File does not exist : " + Os::ChangeFileExt(projectFile, GetFileExt()));
+  SetCurrentPlatform(platform);
+  String key = GetConfigKeyFromName(configuration);
+  if (key.empty()) throw Exception(u"Configuration : " + configuration + u" - not found in project file");
+  if (!platform.empty()) {
+    BuildPlatformConfigParents(platform);
+    key += u"_" + String(platform);
   }
+  Load(*document, settings, options, platform, key);
 }
 
 void TCZCodeGearDelphiSettingsLoader::Load(const Xml::TDocument& document, TCZUseProjectSettings settings,

@@ -13,11 +13,10 @@ namespace Norvik::DelphiPackage {
 class ICZDelphiSettingsLoader {
  public:
   virtual ~ICZDelphiSettingsLoader() = default;
-  /// Found when the project was read into `options`. What is set before a failure stays set. `projectFile` may name
-  /// the project's main file; `platform` is a platform's name or empty.
-  virtual TProjectAnswer LoadSettings(StringView projectFile, TCZUseProjectSettings settings,
-                                      TDelphiCompilerOptions& options, StringView platform,
-                                      StringView configuration) = 0;
+  /// Reads the project into `options`, and raises what keeps it from that. What is set before a failure stays set.
+  /// `projectFile` may name the project's main file; `platform` is a platform's name or empty.
+  virtual void LoadSettings(StringView projectFile, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
+                            StringView platform, StringView configuration) = 0;
 };
 
 class TCZCodeGearDelphiSettingsLoader final : public TCZCodeGearSettingsLoader, public ICZDelphiSettingsLoader {
@@ -25,8 +24,8 @@ class TCZCodeGearDelphiSettingsLoader final : public TCZCodeGearSettingsLoader, 
   using TCZCodeGearSettingsLoader::TCZCodeGearSettingsLoader;
 
   /// Fails for a missing file and for a configuration that the project does not define.
-  TProjectAnswer LoadSettings(StringView projectFile, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
-                              StringView platform, StringView configuration) override;
+  void LoadSettings(StringView projectFile, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
+                    StringView platform, StringView configuration) override;
   /// With a current platform, the parent along that platform's chain: Cfg_1_Win32, Cfg_1, Base_Win32, Base.
   String GetConfigParent(StringView key) const override;
   void BuildPlatformConfigParents(StringView platform);

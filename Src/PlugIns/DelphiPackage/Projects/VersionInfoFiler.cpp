@@ -92,9 +92,8 @@ constexpr TFormat DProjXE2Format{.Extension = u".dproj",
 /// is read and written there. An object serves one load or save at a time.
 class TCZBaseVersionInfoFiler : public ICZDelphiVersionInfoFiler {
  public:
-  TProjectAnswer LoadVersionInfo(StringView projectFile, IWritableVersionInformation& info,
-                                 TVersionFields fields) final;
-  TProjectAnswer SaveVersionInfo(StringView projectFile, const IVersionInformation& info, TVersionFields fields) final;
+  void LoadVersionInfo(StringView projectFile, IWritableVersionInformation& info, TVersionFields fields) final;
+  void SaveVersionInfo(StringView projectFile, const IVersionInformation& info, TVersionFields fields) final;
 
  protected:
   enum class TPurpose { Load, Save };
@@ -103,8 +102,8 @@ class TCZBaseVersionInfoFiler : public ICZDelphiVersionInfoFiler {
     Assert(static_cast<bool>(FExpand));
   }
 
-  /// Found when the file is open for this load or save; else with the format's message, if it has one.
-  virtual TProjectAnswer Open(const String& file, TPurpose purpose) = 0;
+  /// Opens the file for this load or save, or raises `EVersionInfoFailure` with the format's words.
+  virtual void Open(const String& file, TPurpose purpose) = 0;
   virtual int ReadInt(StringView name, int fallback) const = 0;
   virtual bool ReadBool(StringView name, bool fallback) const = 0;
   virtual TStringList ReadKeys() const = 0;
@@ -120,43 +119,44 @@ class TCZBaseVersionInfoFiler : public ICZDelphiVersionInfoFiler {
  private:
   /// The entries of a full save, expanded before anything is written.
   TStringList KeysToSave(const IVersionInformation& info) const;
-  TProjectAnswer WriteFields(StringView projectFile, const IVersionInformation& info, TVersionFields fields);
+  void WriteFields(StringView projectFile, const IVersionInformation& info, TVersionFields fields);
 
   const TFormat& FFormat;
   TExpandProc FExpand;
 };
 
-TProjectAnswer TCZBaseVersionInfoFiler::LoadVersionInfo(StringView projectFile, IWritableVersionInformation& info,
-                                                        TVersionFields fields) {
+void TCZBaseVersionInfoFiler::LoadVersionInfo(StringView projectFile, IWritableVersionInformation& info,
+                                              TVersionFields fields) {
   try {
-    if (TProjectAnswer opened = Open(Os::ChangeFileExt(projectFile, FFormat.Extension), TPurpose::Load); !opened.Found)
-      return opened;
+    Open(Os::ChangeFileExt(projectFile, FFormat.Extension), TPurpose::Load);
     for (const TField& field : Fields) {
       if (fields == TVersionFields::NumbersOnly && field.Use != TFieldUse::Number) continue;
       field.Set(info, field.Kind == TFieldKind::Boolean ? ReadBool(field.Name, field.Fallback != 0)
                                                         : ReadInt(field.Name, field.Fallback));
     }
     if (fields == TVersionFields::All) info.VersionInfoKeys = ReadKeys();
-    return {.Found = true};
+  } catch (const EVersionInfoFailure&) {
+    throw;
   } catch (const std::exception& error) {
-    return {.ErrorMessage = FFormat.LoadFailure + ExceptionMessage(error)};
+    throw EVersionInfoFailure(FFormat.LoadFailure + ExceptionMessage(error));
   }
 }
 
-TProjectAnswer TCZBaseVersionInfoFiler::SaveVersionInfo(StringView projectFile, const IVersionInformation& info,
-                                                        TVersionFields fields) {
+void TCZBaseVersionInfoFiler::SaveVersionInfo(StringView projectFile, const IVersionInformation& info,
+                                              TVersionFields fields) {
   if (!FFormat.SaveFailure) return WriteFields(projectFile, info, fields);
   try {
-    return WriteFields(projectFile, info, fields);
+    WriteFields(projectFile, info, fields);
+  } catch (const EVersionInfoFailure&) {
+    throw;
   } catch (const std::exception& error) {
-    return {.ErrorMessage = *FFormat.SaveFailure + ExceptionMessage(error)};
+    throw EVersionInfoFailure(*FFormat.SaveFailure + ExceptionMessage(error));
   }
 }
 
-TProjectAnswer TCZBaseVersionInfoFiler::WriteFields(StringView projectFile, const IVersionInformation& info,
-                                                    TVersionFields fields) {
-  if (TProjectAnswer opened = Open(Os::ChangeFileExt(projectFile, FFormat.Extension), TPurpose::Save); !opened.Found)
-    return opened;
+void TCZBaseVersionInfoFiler::WriteFields(StringView projectFile, const IVersionInformation& info,
+                                          TVersionFields fields) {
+  Open(Os::ChangeFileExt(projectFile, FFormat.Extension), TPurpose::Save);
   const bool all = fields == TVersionFields::All;
   // An entry that does not expand ends the save before the file changes.
   const TStringList keys = all ? KeysToSave(info) : TStringList();
@@ -175,7 +175,6 @@ TProjectAnswer TCZBaseVersionInfoFiler::WriteFields(StringView projectFile, cons
       WriteKey(u"FileVersion", info.GetFileVersion());
     }
   });
-  return {.Found = true};
 }
 
 TStringList TCZBaseVersionInfoFiler::KeysToSave(const IVersionInformation& info) const {
@@ -200,11 +199,11 @@ class TCZDOFVersionInfoFiler final : public TCZBaseVersionInfoFiler {
   explicit TCZDOFVersionInfoFiler(TExpandProc expand) : TCZBaseVersionInfoFiler(DofFormat, std::move(expand)) {}
 
  protected:
-  TProjectAnswer Open(const String& file, TPurpose purpose) override {
+  void Open(const String& file, TPurpose purpose) override {
     if (purpose == TPurpose::Load && !Os::FileExists(file))
-      return {.ErrorMessage = u"Error loading version numbers from dof file\r\nSettings file does not exist : " + file};
+      throw EVersionInfoFailure(u"Error loading version numbers from dof file\r\nSettings file does not exist : " +
+                                file);
     FIni.emplace(file);
-    return {.Found = true};
   }
   int ReadInt(StringView name, int fallback) const override { return FIni->ReadInteger(Numbers, name, fallback); }
   bool ReadBool(StringView name, bool fallback) const override { return FIni->ReadBool(Numbers, name, fallback); }
@@ -257,19 +256,18 @@ class TCZXMLVersionInfoFiler : public TCZBaseVersionInfoFiler {
  protected:
   using TCZBaseVersionInfoFiler::TCZBaseVersionInfoFiler;
 
-  static TProjectAnswer Missing(const String& file) {
-    return {.ErrorMessage =
-                u"Error loading Version numbers from settings file.\r\nSettings File does not exist : " + file};
+  [[noreturn]] static void Missing(const String& file) {
+    throw EVersionInfoFailure(u"Error loading Version numbers from settings file.\r\nSettings File does not exist : " +
+                              file);
   }
-  TProjectAnswer OpenProjectDocument(const String& file) {
-    if (!Os::FileExists(file)) return {.ErrorMessage = u"File does not exist : " + file};
+  void OpenProjectDocument(const String& file) {
+    if (!Os::FileExists(file)) throw EVersionInfoFailure(u"File does not exist : " + file);
     try {
       FXMLDoc = Xml::TDocument::LoadFile(file, Xml::TWhiteSpace::Keep);
     } catch (const Xml::EXmlParseError& error) {
-      return {.ErrorMessage = u"Error loading dproj file : " + error.Reason};
+      throw EVersionInfoFailure(u"Error loading dproj file : " + error.Reason);
     }
     FFile = file;
-    return {.Found = true};
   }
 
   int ReadInt(StringView name, int fallback) const override {
@@ -325,9 +323,11 @@ class TCZBDSProjVersionInfoFiler final : public TCZXMLVersionInfoFiler {
   }
 
  protected:
-  TProjectAnswer Open(const String& file, TPurpose purpose) override {
-    if (!Os::FileExists(file)) return purpose == TPurpose::Load ? Missing(file) : TProjectAnswer{};
-    return OpenProjectDocument(file);
+  void Open(const String& file, TPurpose purpose) override {
+    if (Os::FileExists(file)) return OpenProjectDocument(file);
+    if (purpose == TPurpose::Load) Missing(file);
+    // A save that finds no file to change has no words of its own for it.
+    throw EVersionInfoFailure(u"(Unknown Error)");
   }
 };
 
@@ -344,13 +344,14 @@ class TCZDProjVersionInfoFiler : public TCZXMLVersionInfoFiler {
       : TCZXMLVersionInfoFiler(format, std::move(expand)), FCompilerVersion(version), FConfigName(configuration) {}
 
  protected:
-  TProjectAnswer Open(const String& file, TPurpose purpose) override {
-    if (purpose == TPurpose::Load && !Os::FileExists(file)) return Missing(file);
-    if (TProjectAnswer opened = OpenProjectDocument(file); !opened.Found) return opened;
+  void Open(const String& file, TPurpose purpose) override {
+    if (purpose == TPurpose::Load && !Os::FileExists(file)) Missing(file);
+    OpenProjectDocument(file);
     FXMLDoc.SetSelectionNamespaces({{u"def", String(MSBuildNamespace)}});
-    return UseConfiguration();
+    UseConfiguration();
   }
-  virtual TProjectAnswer UseConfiguration() {
+  /// Raises for a configuration that the project does not define.
+  virtual void UseConfiguration() {
     if (FCompilerVersion == Delphi2007) {
       const bool qualified = static_cast<bool>(
           FXMLDoc.SelectSingleNode(u"/def:Project/def:ProjectExtensions/def:BorlandProject/def:BorlandProject"));
@@ -359,16 +360,15 @@ class TCZDProjVersionInfoFiler : public TCZXMLVersionInfoFiler {
       const auto squeezed = [](StringView text) { return ReplaceAll(ReplaceAll(text, u" ", u""), u"\t", u""); };
       const String condition = squeezed(u"'$(Configuration)|$(Platform)'=='" + FConfigName + u"|AnyCPU'");
       for (const Xml::TNode& group : FXMLDoc.SelectNodes(u"/def:Project/def:PropertyGroup[@Condition]")) {
-        if (SameText(squeezed(group.Attribute(u"Condition")), condition)) return {.Found = true};
+        if (SameText(squeezed(group.Attribute(u"Condition")), condition)) return;
       }
-      return {.ErrorMessage = ConfigurationMissing(FConfigName)};
+      throw EVersionInfoFailure(ConfigurationMissing(FConfigName));
     }
     FPaths = XmlPaths(FCompilerVersion, false);
     TCZCodeGearSettingsLoader configurations(FCompilerVersion);
     configurations.LoadConfigs(FXMLDoc);
     if (configurations.GetConfigKeyFromName(FConfigName).empty())
-      return {.ErrorMessage = ConfigurationMissing(FConfigName)};
-    return {.Found = true};
+      throw EVersionInfoFailure(ConfigurationMissing(FConfigName));
   }
 
   TCompilerVersion FCompilerVersion;
@@ -384,17 +384,16 @@ class TCZDProjVersionInfoFilerXE2 final : public TCZDProjVersionInfoFiler {
       : TCZDProjVersionInfoFiler(version, configuration, std::move(expand), DProjXE2Format), FPlatform(platform) {}
 
  protected:
-  TProjectAnswer UseConfiguration() override {
+  void UseConfiguration() override {
     FSettingsLoader.emplace(FCompilerVersion);
     FSettingsLoader->LoadConfigs(FXMLDoc);
     FSettingsLoader->SetCurrentPlatform(FPlatform);
     FKey = FSettingsLoader->GetConfigKeyFromName(FConfigName);
-    if (FKey.empty()) return {.ErrorMessage = ConfigurationMissing(FConfigName)};
+    if (FKey.empty()) throw EVersionInfoFailure(ConfigurationMissing(FConfigName));
     if (!FPlatform.empty()) {
       FSettingsLoader->BuildPlatformConfigParents(FPlatform);
       FKey += u"_" + FPlatform;
     }
-    return {.Found = true};
   }
   int ReadInt(StringView name, int fallback) const override {
     return FSettingsLoader->GetCGIntNodeValue(FXMLDoc, Prefix, fallback, name, FKey);

@@ -8,6 +8,7 @@
 #include "Platform/Rtl/Format.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/DelphiPackage/Package.h"
+#include "PlugIns/DelphiPackage/StepFailure.h"
 #include "PlugIns/DelphiPackage/Versions/CompilerVersions.h"
 
 namespace Norvik::DelphiPackage {
@@ -138,7 +139,10 @@ bool TBorlandResourceCompilerAction::BuildCommandLine(TResCompiler compiler, Str
 
 bool TBorlandResourceCompilerAction::Execute() {
   String executable;
-  try {
+  const auto failure = [&executable] {
+    return u"Unable to Execute Resource Compiler (" + executable + u") : " + executable;
+  };
+  return Attempt(*this, failure, TDetail::Arrow, [&] {
     // The package defines this variable for each version that is installed.
     const String root = CompilerVersion >= 0 && CompilerVersion < CompilerVersionCount
                             ? CompilerVersionToVariablePrefix(static_cast<TCompilerVersion>(CompilerVersion)) + u"DIR"
@@ -159,10 +163,7 @@ bool TBorlandResourceCompilerAction::Execute() {
     TCommandLine commandLine;
     if (!BuildCommandLine(compiler, path, commandLine)) return false;
     return Run(executable, commandLine.GetAsString(), Os::ExtractFileDir(path));
-  } catch (const std::exception& error) {
-    return Fail({u"Unable to Execute Resource Compiler (" + executable + u") : " + executable,
-                 u"--> " + ExceptionMessage(error)});
-  }
+  });
 }
 
 bool TBorlandResourceCompilerAction::Run(const String& executable, const String& params, const String& folder) {

@@ -98,76 +98,94 @@ void ImportEnvironment(IPackageLoadContext& context, TCompilerVersion version) {
   }
 }
 
-void Probe(IPackageLoadContext& context, TCompilerVersion version) {
+/// DIR and the paths of the version's command-line tools, as system variables.
+void PublishTools(IPackageLoadContext& context, TCompilerVersion version, const String& root) {
   const TVersionRow& row = VersionRow(version);
-  String root = StringValue(TRegistry(TRootKey::LocalMachine), IdeKey(version), u"RootDir");
-  if (root.empty()) return;
-  while (!root.empty() && (root.back() == u'\\' || root.back() == u'/')) root.pop_back();
   const String prefix(row.VariablePrefix);
   const StringView name = row.ProductName;
-  const auto set = [version](StringView variable, StringView value) {
-    TDelphiVariables::RegisterOrSetVariable(version, variable, value);
-  };
   context.AddSystemVariable(prefix + u"DIR", root, u"The directory where " + name + u" is installed");
   for (const TToolRow& tool : Tools) {
     if (version < tool.From || version > tool.Until) continue;
     context.AddSystemVariable(prefix + tool.Suffix, root + tool.File, u"The path to the " + name + tool.What);
-    if (tool.Suffix == u"_BRCC32") set(u"DELPHI", u"%" + prefix + u"DIR%");
+    if (tool.Suffix == u"_BRCC32") TDelphiVariables::RegisterOrSetVariable(version, u"DELPHI", u"%" + prefix + u"DIR%");
   }
-  const String dir = u"%" + prefix + u"DIR%";
+}
+
+/// The IDE's own variables from Delphi 2005 on: its folders, those of the user and of all users, and the package
+/// manager's.
+void SetIdeFolders(TCompilerVersion version, const String& root) {
+  const TVersionRow& row = VersionRow(version);
+  const auto set = [version](StringView variable, StringView value) {
+    TDelphiVariables::RegisterOrSetVariable(version, variable, value);
+  };
+  const String dir = u"%" + String(row.VariablePrefix) + u"DIR%";
   const String documents = Os::TPathUtils::GetMyDocumentsFolder();
   const String common = Os::TPathUtils::GetCommonDocumentsFolder();
-  if (version >= Delphi2005) {
-    set(u"BDS", root);
-    // What $(APPDATA) means to the IDE, on a system that has no such variable.
-    if (!Os::FindEnvironmentVariable(u"APPDATA"))
-      set(u"APPDATA", Os::ExcludeTrailingPathDelimiter(Os::TPathUtils::GetUserAppDataFolder()));
-    if (version >= DelphiXE) {
-      set(u"BCB", dir);
-      set(u"BDSLIB", dir + u"\\lib");
-      set(u"BDSBIN", dir + u"\\bin");
-      set(u"BDSINCLUDE", dir + u"\\include");
-      if (version <= DelphiXE7)
-        set(u"CG_BOOST_ROOOT", dir + (version == DelphiXE7 ? u"\\include\\boost_1_55" : u"\\include\\boost_1_39"));
-    }
-    if (version >= DelphiXE2) {
-      set(u"ZarnCompiler", row.Zarn);
-      set(u"ZarnCache", u"$(APPDATA)\\.zarn\\packages");
-      set(u"Zarn", u"$(ZarnCache)\\$(ZarnCompiler)\\$(Platform)");
-      set(u"ZarnSearch", {});
-    }
-    if (version >= DelphiXE6)
-      set(u"BDSPLATFORMSDKSDIR",
-          EnvironmentOverride(version, u"BDSPLATFORMSDKSDIR", documents + u"Embarcadero\\Studio\\SDKs"));
-    set(u"BDSUSERDIR", documents + StudioFolder(version) + row.RegistryVersion);
-    set(u"BDSPROJECTSDIR", documents + StudioFolder(version) + u"Projects");
-    set(u"BDSCOMMONDIR", common + StudioFolder(version) + row.RegistryVersion);
-    const String catalog = u"Embarcadero\\Studio\\" + row.RegistryVersion + u"\\CatalogRepository";
-    if (version >= DelphiXE8)
-      set(u"BDSCatalogRepository", EnvironmentOverride(version, u"BDSCatalogRepository", documents + catalog));
-    if (version >= Delphi10Tokyo)
-      set(u"BDSCatalogRepositoryAllUsers",
-          EnvironmentOverride(version, u"BDSCatalogRepositoryAllUsers", common + catalog));
-    set(u"LANGDIR", {});
-    if (version >= Delphi12) set(u"CC_SUFFIX", {});
+  set(u"BDS", root);
+  // What $(APPDATA) means to the IDE, on a system that has no such variable.
+  if (!Os::FindEnvironmentVariable(u"APPDATA"))
+    set(u"APPDATA", Os::ExcludeTrailingPathDelimiter(Os::TPathUtils::GetUserAppDataFolder()));
+  if (version >= DelphiXE) {
+    set(u"BCB", dir);
+    set(u"BDSLIB", dir + u"\\lib");
+    set(u"BDSBIN", dir + u"\\bin");
+    set(u"BDSINCLUDE", dir + u"\\include");
+    if (version <= DelphiXE7)
+      set(u"CG_BOOST_ROOOT", dir + (version == DelphiXE7 ? u"\\include\\boost_1_55" : u"\\include\\boost_1_39"));
   }
+  if (version >= DelphiXE2) {
+    set(u"ZarnCompiler", row.Zarn);
+    set(u"ZarnCache", u"$(APPDATA)\\.zarn\\packages");
+    set(u"Zarn", u"$(ZarnCache)\\$(ZarnCompiler)\\$(Platform)");
+    set(u"ZarnSearch", {});
+  }
+  if (version >= DelphiXE6)
+    set(u"BDSPLATFORMSDKSDIR",
+        EnvironmentOverride(version, u"BDSPLATFORMSDKSDIR", documents + u"Embarcadero\\Studio\\SDKs"));
+  set(u"BDSUSERDIR", documents + StudioFolder(version) + row.RegistryVersion);
+  set(u"BDSPROJECTSDIR", documents + StudioFolder(version) + u"Projects");
+  set(u"BDSCOMMONDIR", common + StudioFolder(version) + row.RegistryVersion);
+  const String catalog = u"Embarcadero\\Studio\\" + row.RegistryVersion + u"\\CatalogRepository";
+  if (version >= DelphiXE8)
+    set(u"BDSCatalogRepository", EnvironmentOverride(version, u"BDSCatalogRepository", documents + catalog));
+  if (version >= Delphi10Tokyo)
+    set(u"BDSCatalogRepositoryAllUsers",
+        EnvironmentOverride(version, u"BDSCatalogRepositoryAllUsers", common + catalog));
+  set(u"LANGDIR", {});
+  if (version >= Delphi12) set(u"CC_SUFFIX", {});
+}
+
+/// LANGDIR, from Delphi 2010 on, where the user has the IDE's library in another language.
+void PublishTranslatedLibrary(IPackageLoadContext& context, TCompilerVersion version) {
+  const TVersionRow& row = VersionRow(version);
+  const String key = (version == Delphi2010 ? u"Software\\CodeGear\\BDS\\" : u"Software\\Embarcadero\\BDS\\") +
+                     row.RegistryVersion + u"\\MUI";
+  if (const String lang = StringValue(TRegistry(TRootKey::CurrentUser), key, u"Translated Library Directory");
+      !lang.empty()) {
+    context.AddSystemVariable(u"LANGDIR", lang, row.ProductName + u" RTL Language");
+    TDelphiVariables::RegisterOrSetVariable(version, u"LANGDIR", lang);
+  }
+}
+
+/// SDK_ and the name of each platform SDK that the user has, from XE5 on.
+void SetPlatformSDKs(TCompilerVersion version) {
+  const TRegistry user(TRootKey::CurrentUser);
+  const String key = u"Software\\Embarcadero\\BDS\\" + VersionRow(version).RegistryVersion + u"\\PlatformSDKs";
+  for (const String& sdk : user.GetValueNames(key).value_or(std::vector<String>{})) {
+    if (const String value = StringValue(user, key, sdk); !value.empty())
+      TDelphiVariables::RegisterOrSetVariable(version, u"SDK_" + sdk, value);
+  }
+}
+
+void Probe(IPackageLoadContext& context, TCompilerVersion version) {
+  String root = StringValue(TRegistry(TRootKey::LocalMachine), IdeKey(version), u"RootDir");
+  if (root.empty()) return;
+  while (!root.empty() && (root.back() == u'\\' || root.back() == u'/')) root.pop_back();
+  PublishTools(context, version, root);
+  if (version >= Delphi2005) SetIdeFolders(version, root);
   if (ReadDelphiEnvVars(version)) ImportEnvironment(context, version);
-  if (version >= Delphi2010) {
-    const String key = (version == Delphi2010 ? u"Software\\CodeGear\\BDS\\" : u"Software\\Embarcadero\\BDS\\") +
-                       row.RegistryVersion + u"\\MUI";
-    if (const String lang = StringValue(TRegistry(TRootKey::CurrentUser), key, u"Translated Library Directory");
-        !lang.empty()) {
-      context.AddSystemVariable(u"LANGDIR", lang, row.ProductName + u" RTL Language");
-      set(u"LANGDIR", lang);
-    }
-  }
-  if (version >= DelphiXE5) {
-    const TRegistry user(TRootKey::CurrentUser);
-    const String key = u"Software\\Embarcadero\\BDS\\" + row.RegistryVersion + u"\\PlatformSDKs";
-    for (const String& sdk : user.GetValueNames(key).value_or(std::vector<String>{})) {
-      if (const String value = StringValue(user, key, sdk); !value.empty()) set(u"SDK_" + sdk, value);
-    }
-  }
+  if (version >= Delphi2010) PublishTranslatedLibrary(context, version);
+  if (version >= DelphiXE5) SetPlatformSDKs(version);
 }
 
 /// The library key of a version below the current user's root; empty where the IDE keeps none.

@@ -1,4 +1,5 @@
 #include "Core/CustomActions/PackageFile.h"
+#include "Core/Utils/Require.h"
 #include "PlugIns/ExtrasPackage/Pages.h"
 
 namespace Norvik::ExtrasPackage {
@@ -55,11 +56,7 @@ bool TCZDeckwrightEncryptPkgAction::Validate(ICZActionValidationError& error) {
                                 {PWDCookie, u"Password", u"Password has not been set"},
                                 {OutputEncryptedFile, u"OutputEncryptedFile", u"OutputEncryptedFile has not been set"}};
   bool isValid = true;
-  for (const auto& [value, caption, message] : required) {
-    if (!value.empty()) continue;
-    error.AddError(caption, message);
-    isValid = false;
-  }
+  for (const auto& [value, caption, message] : required) isValid = Require(error, value, caption, message) && isValid;
   return isValid;
 }
 

@@ -47,9 +47,16 @@ bool TChecksumAction::Execute() {
 }
 
 std::optional<String> TChecksumAction::ChecksumOf(StringView fileName, TWhichFile which) {
-  if (Os::FileExists(fileName)) return Calculate(fileName, which);
-  SendMessage(u"File not found: " + fileName, Error);
-  return std::nullopt;
+  if (!Os::FileExists(fileName)) {
+    SendMessage(u"File not found: " + fileName, Error);
+    return std::nullopt;
+  }
+  try {
+    return Calculate(fileName);
+  } catch (const Exception& error) {
+    SendMessage(Wording().CannotRead[static_cast<size_t>(which)] + error.Message(), Error);
+    return std::nullopt;
+  }
 }
 
 bool TChecksumAction::MatchesFile(StringView checksum) {

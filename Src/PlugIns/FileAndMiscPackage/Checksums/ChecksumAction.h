@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "PlugIns/FileAndMiscPackage/Package.h"
 
 namespace Norvik::FilePackage {
@@ -20,18 +22,20 @@ class TChecksumAction : public TCZAction {
   String GetFormattedDescription() const override;
 
  protected:
+  enum class TWhichFile { First, Second };
   struct TWording {
     /// "CRC32" and "CRC".
     StringView Name, ShortName;
     StringView MatchesValue;
+    /// What stands before the reason why the first file, or the second, cannot be read.
+    std::array<StringView, 2> CannotRead = {};
   };
-  enum class TWhichFile { First, Second };
 
   static void DescribeTexts(TActionBuilder& self, StringView section);
 
   virtual TWording Wording() const = 0;
-  /// Logs a failure, and then answers nothing.
-  virtual std::optional<String> Calculate(StringView fileName, TWhichFile which) = 0;
+  /// Raises an `Exception` when the file cannot be read.
+  virtual String Calculate(StringView fileName) = 0;
   virtual bool AreEqual(StringView left, StringView right) const = 0;
 
   bool Validate(ICZActionValidationError& error) override;

@@ -11,19 +11,14 @@ class TCZFileCRCAction final : public TChecksumAction {
   bool UseDecimal = false;
 
  protected:
-  TWording Wording() const override { return {u"CRC32", u"CRC", u"CRC matches: "}; }
+  TWording Wording() const override {
+    return {u"CRC32", u"CRC", u"CRC matches: ", {u"Error getting crc32 : ", u"Error getting crc32 for file 2 : "}};
+  }
   bool AreEqual(StringView left, StringView right) const override { return left == right; }
 
-  std::optional<String> Calculate(StringView fileName, TWhichFile which) override {
-    try {
-      const String crc = Os::TFileInfo::GetFileCRC(fileName);
-      return UseDecimal ? IntToStr(StrToInt64(crc)) : crc;
-    } catch (const Os::EOSError& error) {
-      SendMessage((which == TWhichFile::First ? u"Error getting crc32 : " : u"Error getting crc32 for file 2 : ") +
-                      error.Message(),
-                  Error);
-      return std::nullopt;
-    }
+  String Calculate(StringView fileName) override {
+    const String crc = Os::TFileInfo::GetFileCRC(fileName);
+    return UseDecimal ? IntToStr(StrToInt64(crc)) : crc;
   }
 };
 

@@ -1,5 +1,5 @@
 #include "Platform/Files/Path.h"
-#include "PlugIns/FileAndMiscPackage/Checksums/MD5.h"
+#include "PlugIns/FileAndMiscPackage/Checksums/FileMD5.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 
 namespace Norvik::FilePackage {

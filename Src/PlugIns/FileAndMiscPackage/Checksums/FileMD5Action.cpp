@@ -1,5 +1,5 @@
 #include "PlugIns/FileAndMiscPackage/Checksums/ChecksumAction.h"
-#include "PlugIns/FileAndMiscPackage/Checksums/MD5.h"
+#include "PlugIns/FileAndMiscPackage/Checksums/FileMD5.h"
 
 namespace Norvik::FilePackage {
 namespace {
@@ -18,14 +18,7 @@ class TCZFileMD5Action final : public TChecksumAction {
     }
   }
 
-  std::optional<String> Calculate(StringView fileName, TWhichFile /*which*/) override {
-    try {
-      return HashFile(fileName);
-    } catch (const EHashError& error) {
-      SendMessage(error.Message(), Error);
-      return std::nullopt;
-    }
-  }
+  String Calculate(StringView fileName) override { return HashFile(fileName); }
 };
 
 void TCZFileMD5Action::Describe(TClassBuilder<TCZFileMD5Action>& self) {

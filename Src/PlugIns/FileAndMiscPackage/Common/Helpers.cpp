@@ -7,11 +7,6 @@
 
 namespace Norvik::FilePackage {
 
-bool Require(ICZActionValidationError& error, StringView value, StringView caption, StringView message) {
-  if (value.empty()) error.AddError(caption, message);
-  return !value.empty();
-}
-
 void ClearAllAttributes(StringView fileName) {
   if (Os::GetFileStatus(fileName, Os::TLinks::Keep).Kind == Os::TFileKind::File)
     Os::ChangeFileAttributes(fileName, {}, Os::AllFileAttributes);

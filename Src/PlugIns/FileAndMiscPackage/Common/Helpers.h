@@ -1,12 +1,10 @@
 #pragma once
 
+#include "Core/Utils/Require.h"
 #include "Platform/Files/FileSystem.h"
 #include "PlugIns/FileAndMiscPackage/Package.h"
 
 namespace Norvik::FilePackage {
-
-/// For `Validate`: reports `message` unless the property has a value, and answers whether it has.
-bool Require(ICZActionValidationError& error, StringView value, StringView caption, StringView message);
 
 /// What a search needs for an action's `Recurse` option.
 inline Os::TFolderFilter Subfolders(bool recurse) { return recurse ? Os::AllFolders : Os::TFolderFilter(); }

@@ -132,7 +132,10 @@ void TDeleteDirectoryAction::Delete(const Os::TWrittenPath& path) {
       return error.Code() == ENOENT ? 0 : error.Code();
     }
   };
-  if (const int code = TPatientDeletion(*this, EnableDelay).Retrying(remove, 1500)) throw failure(code);
+  // The top folder is given longer, since the program that used it is the likeliest to be still at it.
+  constexpr uint32_t PauseBeforeRetryOfTop = 1500;
+  if (const int code = TPatientDeletion(*this, EnableDelay).Retrying(remove, PauseBeforeRetryOfTop))
+    throw failure(code);
 }
 
 }  // namespace

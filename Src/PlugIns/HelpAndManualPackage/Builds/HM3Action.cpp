@@ -39,13 +39,8 @@ class THM3Action final : public TCustomHMAction {
 void THM3Action::Describe(TClassBuilder<THM3Action>& self) {
   using T = THM3Action;
   self.StoredAs(u"action.helpmanual3.build").Action({.Name = u"Help and Manual 3"});
-  self.Property(u"WinHelpOpt", &T::WinHelpOpt).Hidden();
-  self.Property(u"HTMLHelpOpt", &T::HTMLHelpOpt).Hidden();
-  self.Property(u"MSHelp2Opt", &T::MSHelp2Opt).Hidden();
-  self.Property(u"BrowserhlpOpt", &T::BrowserhlpOpt).Hidden();
-  self.Property(u"PDFOpt", &T::PDFOpt).Hidden();
-  self.Property(u"RTFOpt", &T::RTFOpt).Hidden();
-  self.Property(u"MMHOpt", &T::MMHOpt).Hidden();
+  DescribeSharedIncludeOptions(self, &T::WinHelpOpt, &T::HTMLHelpOpt, &T::MSHelp2Opt, &T::BrowserhlpOpt, &T::PDFOpt,
+                               &T::RTFOpt, &T::MMHOpt);
 }
 
 }  // namespace

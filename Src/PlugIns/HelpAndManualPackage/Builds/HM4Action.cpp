@@ -52,13 +52,8 @@ void TCZHM4Action::Describe(TClassBuilder<TCZHM4Action>& self) {
   self.StoredAs(u"action.helpmanual.build").Action({.Name = u"Help and Manual 4+"});
   self.Property(u"DocxHelpOpt", &T::DocxHelpOpt).Hidden();
   self.Property(u"MobiHelpOpt", &T::MobiHelpOpt).Hidden();
-  self.Property(u"WinHelpOpt", &T::WinHelpOpt).Hidden();
-  self.Property(u"HTMLHelpOpt", &T::HTMLHelpOpt).Hidden();
-  self.Property(u"MSHelp2Opt", &T::MSHelp2Opt).Hidden();
-  self.Property(u"BrowserhlpOpt", &T::BrowserhlpOpt).Hidden();
-  self.Property(u"PDFOpt", &T::PDFOpt).Hidden();
-  self.Property(u"RTFOpt", &T::RTFOpt).Hidden();
-  self.Property(u"MMHOpt", &T::MMHOpt).Hidden();
+  DescribeSharedIncludeOptions(self, &T::WinHelpOpt, &T::HTMLHelpOpt, &T::MSHelp2Opt, &T::BrowserhlpOpt, &T::PDFOpt,
+                               &T::RTFOpt, &T::MMHOpt);
   self.Property(u"EPubOpt", &T::EPubOpt).Hidden();
   self.Property(u"WebSkinFileName", &T::WebSkinFileName);
   self.Property(u"VSSkinFileName", &T::VSSkinFileName);

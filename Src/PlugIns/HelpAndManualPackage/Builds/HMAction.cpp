@@ -1,7 +1,7 @@
 #include "PlugIns/HelpAndManualPackage/Builds/HMAction.h"
 
 #include "Core/ScriptObjects/StringsObject.h"
-#include "Core/Utils/ValidationErrors.h"
+#include "Core/Utils/Require.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
@@ -132,7 +132,7 @@ bool TCustomHMAction::Validate(ICZActionValidationError& error) {
   const int before = error.GetErrors().Count();
   if (!options || options->LocationOf(HMVersion).empty())
     AddOptionsError(error, u"Help & Manual Options", u"Path to HelpMan.exe not defined", options.Get());
-  if (ProjectFile.empty()) error.AddError(u"Project File", u"Project file has not been set");
+  Require(error, ProjectFile, u"Project File", u"Project file has not been set");
   return error.GetErrors().Count() == before;
 }
 
@@ -151,36 +151,51 @@ bool TCustomHMAction::Execute() {
   const std::optional<String> variablesFile = TryExpandExpression(u"VariablesFile", VariablesFile, TIfBlank::Allow);
   if (!variablesFile) return false;
 
+  const String parametersFile = WriteParametersFile(project, *variablesFile, logFile);
+  const bool captures = HMVersion >= hm53;
+  FExitCode = RunHelpMan(*location, project, parametersFile, captures);
+  ReportExitCode();
+  const bool result = FExitCode == 0;
+  // A failed build is not scanned. The old versions print nothing that we read, so their log file is scanned.
+  if (captures) return result && ProcessOutput(FOutput);
+  return ScanLogFile(logFile, result);
+}
+
+String TCustomHMAction::WriteParametersFile(StringView project, StringView variablesFile, StringView logFile) {
   const String parametersFile = Os::ChangeFileExt(project, {}) + u"CZ.ini";
   TStringList lines;
-  GenerateHMIni(lines, *variablesFile);
+  GenerateHMIni(lines, variablesFile);
   RunParametersScript(lines);
   if (!logFile.empty()) lines.Add(u"L=" + logFile);
   String text;
   for (const String& line : lines) text += line + LineBreak;
   if (Os::FileExists(parametersFile)) Os::DeleteFile(parametersFile);
   Os::TFileWriter::SaveToFile(parametersFile, text, TEncoding::Ansi);
+  return parametersFile;
+}
 
+int TCustomHMAction::RunHelpMan(StringView location, StringView project, StringView parametersFile, bool captures) {
   const Ref<IProcess> process = TProcess::NewProcess();
-  process->SetExecutable(*location);
+  process->SetExecutable(location);
   process->Params = DoubleQuoteString(project, TQuoteWhen::OnlyIfSpace) + u" \"" + parametersFile + u"\" ";
   process->WaitForCompletion = true;
   process->TerminateEvent = &GetExecuteEvent();
-  const bool captures = HMVersion >= hm53;
   process->HideWindow = captures;
   process->CallBack = captures ? this : nullptr;
-  FExitCode = process->Execute();
-  bool result = FExitCode == 0;
-  if (!result) {
-    const TExitCode* known = std::ranges::find(ExitCodes, FExitCode, &TExitCode::Code);
-    if (known == std::end(ExitCodes)) {
-      SendMessage(Format(u"An unknown error occured, compiled exit code : %d", FExitCode), Error);
-    } else {
-      SendMessage(known->Text, known->Tag);
-    }
+  return process->Execute();
+}
+
+void TCustomHMAction::ReportExitCode() {
+  if (FExitCode == 0) return;
+  const TExitCode* known = std::ranges::find(ExitCodes, FExitCode, &TExitCode::Code);
+  if (known == std::end(ExitCodes)) {
+    SendMessage(Format(u"An unknown error occured, compiled exit code : %d", FExitCode), Error);
+  } else {
+    SendMessage(known->Text, known->Tag);
   }
-  // A failed build is not scanned. The old versions print nothing that we read, so their log file is scanned.
-  if (captures) return result && ProcessOutput(FOutput);
+}
+
+bool TCustomHMAction::ScanLogFile(StringView logFile, bool result) {
   if (logFile.empty() || !Os::FileExists(logFile)) return result;
   const String log = Os::TFileReader::LoadFromFile(logFile);
   TStringList logLines;

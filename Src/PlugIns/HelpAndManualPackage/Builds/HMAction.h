@@ -27,6 +27,10 @@ struct THMFormat {
   bool ReplaceSkinNames = false;
 };
 
+/// The properties of the include options that both actions publish, in the order of their rows.
+constexpr StringView SharedIncludeOptions[] = {u"WinHelpOpt", u"HTMLHelpOpt", u"MSHelp2Opt", u"BrowserhlpOpt",
+                                               u"PDFOpt",     u"RTFOpt",      u"MMHOpt"};
+
 /// What one action class writes.
 struct THMTable {
   std::span<const THMFormat> Formats;
@@ -81,6 +85,15 @@ class TCustomHMAction : public TCZAction, public IStdIOCallback {
   void OnStdErrData(IProcess& process, StringView data) override;
 
  protected:
+  /// The hidden properties of the include options that both actions have, given as members in the order of
+  /// `SharedIncludeOptions`.
+  template <class T, class... TMembers>
+  static void DescribeSharedIncludeOptions(TClassBuilder<T>& self, TMembers... members) {
+    static_assert(sizeof...(members) == std::size(SharedIncludeOptions));
+    size_t index = 0;
+    (self.Property(SharedIncludeOptions[index++], members).Hidden(), ...);
+  }
+
   virtual const THMTable& Table() const = 0;
 
   bool Execute() override;
@@ -89,6 +102,14 @@ class TCustomHMAction : public TCZAction, public IStdIOCallback {
  private:
   /// The program's output in this run, a line each.
   void Collect(StringView data, TStatusTag tag);
+  /// Beside the project; answers its name. `variablesFile` is expanded.
+  String WriteParametersFile(StringView project, StringView variablesFile, StringView logFile);
+  /// Answers the exit code. A version that `captures` its output sends it to the log as it comes.
+  int RunHelpMan(StringView location, StringView project, StringView parametersFile, bool captures);
+  /// Logs what a code other than 0 means.
+  void ReportExitCode();
+  /// Sends the log file of a version that prints nothing, judged by its warnings unless `result` is false already.
+  bool ScanLogFile(StringView logFile, bool result);
   void RunParametersScript(TStringList& lines);
   void AddSkinLines(TStringList& lines, StringView property);
   String IncludeOptionsText(const THMFormat& format);

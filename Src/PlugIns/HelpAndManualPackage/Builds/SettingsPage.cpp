@@ -20,10 +20,11 @@ struct TFormatBox {
   StringView Caption, Property;
 };
 
-}  // namespace
+/// The check box of each output format, by its property.
+using TFormatBoxes = std::map<StringView, Ui::TCheck*>;
 
-void HM3SettingsFrame(TPageBuilder& page) {
-  page.Name(u"Options");
+/// Answers the project's line, whose button `BrowseByVersion` adds.
+Ui::TEdit& AddFileLocations(TPageBuilder& page) {
   page.Section(u"File locations");
   Ui::TEdit& project = page.Text(u"Project file :", u"ProjectFile");
   page.File(u"Error log file :", u"ErrorLogFile",
@@ -34,9 +35,13 @@ void HM3SettingsFrame(TPageBuilder& page) {
             {.Title = u"Select Variables File",
              .Filter = u"Help & Manual Variables Files(*.*)|*.*",
              .Kind = Ui::TFileDialog::TKind::Save});
+  return project;
+}
 
+/// Two columns of formats.
+TFormatBoxes AddFormatBoxes(TPageBuilder& page) {
   page.Section(u"Type of help files to create");
-  std::map<StringView, Ui::TCheck*> boxes;
+  TFormatBoxes boxes;
   const TFormatBox columns[][5] = {
       {{u"Compile WinHelp", u"CompileWinHelp"},
        {u"Compile MS help 2.0", u"CompileMSHelp2"},
@@ -56,24 +61,33 @@ void HM3SettingsFrame(TPageBuilder& page) {
       });
     }
   });
+  return boxes;
+}
+
+void AddOptions(TPageBuilder& page) {
   page.Section(u"Options");
   page.Check(u"Don't close", u"DontClose");
   page.Check(u"Keep temp files", u"KeepTemp");
   page.Check(u"Fail on warnings (error log file must be set for this to work)", u"FailOnWarnings");
+}
 
-  Ui::TGroup& versionSection = page.Section(u"H && M version ");
+/// The versions from 4 on; Help & Manual 3 is an action of its own, which hides the section.
+Ui::TChoice& AddVersions(TPageBuilder& page) {
   std::vector<Ui::TItem> versions;
   for (const StringView name :
        {u"Help & Manual 4", u"Help & Manual 5", u"Help & Manual 5.3", u"Help & Manual 6.0", u"Help & Manual 7.0",
         u"Help & Manual 8.0", u"Help & Manual 9.0", u"Help & Manual 10.0"})
     versions.push_back({String(name), static_cast<int>(versions.size()) + 1});
-  Ui::TChoice& version = page.Choice({}, u"HMVersion", std::move(versions));
+  return page.Choice({}, u"HMVersion", std::move(versions));
+}
 
+/// Each version offers only the formats that it knows, and a box that it hides is cleared.
+void OfferTheFormatsOfTheVersion(TPageBuilder& page, Ui::TGroup& versionSection, Ui::TChoice& version,
+                                 TFormatBoxes& boxes) {
   Ui::TCheck& ePub = *boxes[u"CompileEPub"];
   const std::array before7{boxes[u"CompileWinHelp"], boxes[u"CompileRTF"]},
       from7{boxes[u"CompileMobiHelp"], boxes[u"CompileDocxHelp"]};
-  // Each version offers only the formats that it knows.
-  const auto applyVersion = [&, before7, from7] {
+  const auto applyVersion = [&versionSection, &version, &ePub, before7, from7] {
     const int index = versionSection.Visible ? version.GetIndex() : -1;
     ePub.Visible = index > 2;
     for (Ui::TCheck* box : from7) box->Visible = index > 3;
@@ -90,7 +104,10 @@ void HM3SettingsFrame(TPageBuilder& page) {
     if (isHM3) page.State<TProjectFilter>().Filter = HM3Projects;
     applyVersion();
   };
+}
 
+/// The project's dialog shows the files of the chosen version.
+void BrowseByVersion(TPageBuilder& page, Ui::TEdit& project, Ui::TChoice& version) {
   project.AddButton(u"File...", u"Browse for File", [&page, &project, &version] {
     String& filter = page.State<TProjectFilter>().Filter;
     const int index = version.IsVisible() ? version.GetIndex() : -1;
@@ -99,6 +116,19 @@ void HM3SettingsFrame(TPageBuilder& page) {
     const Ui::TFileDialog dialog{.Title = u"Select Project File", .Filter = filter};
     if (const auto name = TUIFunctions::Browse(page.Expander(), project.GetText(), dialog)) project.Type(*name);
   });
+}
+
+}  // namespace
+
+void HM3SettingsFrame(TPageBuilder& page) {
+  page.Name(u"Options");
+  Ui::TEdit& project = AddFileLocations(page);
+  TFormatBoxes boxes = AddFormatBoxes(page);
+  AddOptions(page);
+  Ui::TGroup& versionSection = page.Section(u"H && M version ");
+  Ui::TChoice& version = AddVersions(page);
+  OfferTheFormatsOfTheVersion(page, versionSection, version, boxes);
+  BrowseByVersion(page, project, version);
 }
 
 }  // namespace Norvik::HelpAndManualPackage

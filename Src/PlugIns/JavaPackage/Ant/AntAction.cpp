@@ -1,6 +1,6 @@
 #include "Core/Actions/ExecuteBaseAction.h"
 #include "Core/Options/ToolLocation.h"
-#include "Core/Utils/ValidationErrors.h"
+#include "Core/Utils/Require.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Format.h"
@@ -82,7 +82,7 @@ bool TAntAction::Validate(ICZActionValidationError& error) {
     if (options) message += LineBreak + WhereToNameTool(*options, u"AntLocation", u"ant");
     AddOptionsError(error, u"Ant location", message, options.Get());
   }
-  if (BuildFile.empty()) error.AddError(u"Build File", u"The Build File has not been set");
+  Require(error, BuildFile, u"Build File", u"The Build File has not been set");
   return error.GetErrors().Count() == before;
 }
 

@@ -80,6 +80,79 @@ String ExpandedSourceFiles(StringView text, StringView folder) {
   return files;
 }
 
+/// "-classpath" with the JDK's entries, the action's and the destination, on the line or, when it is long, in the
+/// response file; then "-d" for the destination.
+String ClassPathSwitches(const TCZJavaCompilerAction& action, const IJDKInfo& jdk, TStringList& responseLines) {
+  String classPath = Expanded(action, u".;" + jdk.ClassPath + u";" + action.ClassPath, u"Error expanding ClassPath : ");
+  const String destination = Trim(Expanded(action, action.DestDirectory, u"Error Expanding Destination Directory : "));
+  if (!destination.empty()) classPath += u";" + destination;
+  const bool isLong = classPath.size() > LongClassPath;
+  classPath = JoinedPath(classPath);
+
+  String line;
+  if (isLong) {
+    responseLines.Add(u"-classpath " + classPath);
+  } else {
+    line = u" -classpath " + classPath;
+  }
+  if (!destination.empty()) line += PathSwitch(u"-d", destination);
+  return line;
+}
+
+/// All three kinds are "-g"; some are listed where the compiler takes a list, and none is "-g:none" where it knows it.
+String DebugSwitch(TJavaDebugOptions debug, TCZJavaCompilerOptions valid) {
+  constexpr std::pair<TJavaDebugOption, StringView> debugNames[] = {{TJavaDebugOption::doSource, u"source"},
+                                                                    {TJavaDebugOption::doLines, u"lines"},
+                                                                    {TJavaDebugOption::doVars, u"vars"}};
+  if (debug == TJavaDebugOptions{TJavaDebugOption::doSource, TJavaDebugOption::doLines, TJavaDebugOption::doVars})
+    return u" -g ";
+  if (valid.Contains(coDebugOptions) && !debug.IsEmpty()) {
+    String names;
+    for (const auto& [option, name] : debugNames) {
+      if (debug.Contains(option)) names += (names.empty() ? u"" : u",") + String(name);
+    }
+    return u" -g:" + names;
+  }
+  return valid.Contains(coDebugNone) ? u" -g:none" : u"";
+}
+
+/// "-source" where assertions need it or the target is older than the compiler's own; "-target" where the compiler
+/// takes it.
+String TargetSwitches(const TCZJavaCompilerAction& action, const TCZJavaCompilerDef& compiler) {
+  String line;
+  const TJavaTarget target = action.GetTarget();
+  if ((action.GetAssertions() && target >= jt14) || (target != jtDefault && target < compiler.DefaultSDKVersion))
+    line += u" -source " + JavaTargetText(target);
+  if (compiler.ValidOptions.Contains(coTarget) && target != jtDefault) line += u" -target " + JavaTargetText(target);
+  return line;
+}
+
+/// The source path, the boot class path and the extension folders, each only when it expands to something; with
+/// "-verbose" in between, where the compilers have always had it.
+String PathSwitches(const TCZJavaCompilerAction& action) {
+  String line;
+  const auto addPath = [&](StringView name, const String& property, StringView failure) {
+    const String value = Trim(Expanded(action, property, failure));
+    if (!value.empty()) line += PathSwitch(name, value);
+  };
+  addPath(u"-sourcepath", action.SourcePath, u"Error Expanding Source Path : ");
+  if (action.Verbose) line += u" -verbose";
+  addPath(u"-bootclasspath", action.BootClassPath, u"Error expanding BootClassPath : ");
+  addPath(u"-extdirs", action.ExtDirs, u"Error Expanding Extension Dirs : ");
+  return line;
+}
+
+/// The options of the virtual machine, the compiler's own settings and the user's further arguments, as written.
+String FurtherArguments(const TCZJavaCompilerAction& action, const ICZJavaCompilerSettings* settings) {
+  String line;
+  const String jvmOptions = Trim(Expanded(action, action.JVMOptions, u"Error expanding JVM Options : "));
+  if (!Trim(action.JVMOptions).empty()) line += u" -J" + jvmOptions;
+  if (settings) line += u" " + Trim(settings->GetCommandLine());
+  const String additional = Trim(Expanded(action, action.AdditionalArgs, u"Error expanding Additional Args : "));
+  if (!additional.empty()) line += u" " + additional;
+  return line;
+}
+
 }  // namespace
 
 String TCZDefaultCompilerAdapter::GetStartingDir() const {
@@ -94,69 +167,27 @@ String TCZDefaultCompilerAdapter::GetCommandLine(const ICZJavaCompilerSettings* 
   if (!jdk) throw Exception(u"JDK : " + action.JDK + u" : not found - check JDK Settings");
   const TCZJavaCompilerOptions valid = FCompiler.ValidOptions;
 
-  String classPath =
-      Expanded(action, u".;" + jdk->ClassPath + u";" + action.ClassPath, u"Error expanding ClassPath : ");
-  const String destination = Trim(Expanded(action, action.DestDirectory, u"Error Expanding Destination Directory : "));
-  if (!destination.empty()) classPath += u";" + destination;
-  const bool isLong = classPath.size() > LongClassPath;
-  classPath = JoinedPath(classPath);
-
-  String line;
-  if (isLong) {
-    responseLines.Add(u"-classpath " + classPath);
-  } else {
-    line = u" -classpath " + classPath;
-  }
-  if (!destination.empty()) line += PathSwitch(u"-d", destination);
+  String line = ClassPathSwitches(action, *jdk, responseLines);
   if (action.Deprecation) line += u" -deprecation";
   if (valid.Contains(coEncoding) && !Trim(action.Encoding).empty()) line += u" -encoding " + Trim(action.Encoding);
-
-  const TJavaDebugOptions debug = action.DebugOptions;
-  constexpr std::pair<TJavaDebugOption, StringView> debugNames[] = {{TJavaDebugOption::doSource, u"source"},
-                                                                    {TJavaDebugOption::doLines, u"lines"},
-                                                                    {TJavaDebugOption::doVars, u"vars"}};
-  if (debug == TJavaDebugOptions{TJavaDebugOption::doSource, TJavaDebugOption::doLines, TJavaDebugOption::doVars}) {
-    line += u" -g ";
-  } else if (valid.Contains(coDebugOptions) && !debug.IsEmpty()) {
-    String names;
-    for (const auto& [option, name] : debugNames) {
-      if (debug.Contains(option)) names += (names.empty() ? u"" : u",") + String(name);
-    }
-    line += u" -g:" + names;
-  } else if (valid.Contains(coDebugNone)) {
-    line += u" -g:none";
-  }
+  line += DebugSwitch(action.DebugOptions, valid);
   if (action.DisableWarnings) line += u" -nowarn";
+  line += TargetSwitches(action, FCompiler);
+  line += PathSwitches(action);
+  line += FurtherArguments(action, settings);
+  line += u"  " + SourceFiles();
+  return Trim(line);
+}
 
-  const TJavaTarget target = action.GetTarget();
-  if ((action.GetAssertions() && target >= jt14) || (target != jtDefault && target < FCompiler.DefaultSDKVersion))
-    line += u" -source " + JavaTargetText(target);
-  if (valid.Contains(coTarget) && target != jtDefault) line += u" -target " + JavaTargetText(target);
-
-  const auto addPath = [&](StringView name, const String& property, StringView failure) {
-    const String value = Trim(Expanded(action, property, failure));
-    if (!value.empty()) line += PathSwitch(name, value);
-  };
-  addPath(u"-sourcepath", action.SourcePath, u"Error Expanding Source Path : ");
-  if (action.Verbose) line += u" -verbose";
-  addPath(u"-bootclasspath", action.BootClassPath, u"Error expanding BootClassPath : ");
-  addPath(u"-extdirs", action.ExtDirs, u"Error Expanding Extension Dirs : ");
-
-  const String jvmOptions = Trim(Expanded(action, action.JVMOptions, u"Error expanding JVM Options : "));
-  if (!Trim(action.JVMOptions).empty()) line += u" -J" + jvmOptions;
-  if (settings) line += u" " + Trim(settings->GetCommandLine());
-  const String additional = Trim(Expanded(action, action.AdditionalArgs, u"Error expanding Additional Args : "));
-  if (!additional.empty()) line += u" " + additional;
-
-  const String sources = Expanded(action, action.SourceFiles, u"Error expanding Source Files : ");
+String TCZDefaultCompilerAdapter::SourceFiles() const {
+  const String sources = Expanded(FAction, FAction.SourceFiles, u"Error expanding Source Files : ");
   String folder;
   try {
     folder = GetStartingDir();
   } catch (const Exception&) {
     // The run reports it.
   }
-  line += u"  " + ExpandedSourceFiles(sources, folder.empty() ? Os::GetCurrentDir() : folder);
-  return Trim(line);
+  return ExpandedSourceFiles(sources, folder.empty() ? Os::GetCurrentDir() : folder);
 }
 
 bool TCZDefaultCompilerAdapter::Execute(const ICZJavaCompilerSettings* settings, TStringList& output,

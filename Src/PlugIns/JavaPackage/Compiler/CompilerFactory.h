@@ -34,6 +34,8 @@ class TCZDefaultCompilerAdapter final : public TWeakReferencedObject {
 
  private:
   String GetStartingDir() const;
+  /// The source files, relative to the base folder, with the names that a mask matches in its place.
+  String SourceFiles() const;
 
   const TCZJavaCompilerDef FCompiler;
   TCZJavaCompilerAction& FAction;
@@ -59,7 +61,6 @@ class TCZJavaCompilerFactory final {
   mutable std::mutex FLock;
   std::vector<TCZJavaCompilerDef> FCompilers;
 };
-using ICZJavaCompilerFactory = TCZJavaCompilerFactory;
 
 TCZJavaCompilerFactory& CZJavaCompilerFactory();
 

@@ -5,9 +5,6 @@
 namespace Norvik::JavaPackage {
 namespace {
 
-using TJikes = TCZJikesCompilerSettings;
-using TBorland = TCZBorlandJavaCompilerSettings;
-
 /// A switch that takes a text, given only when it is not blank.
 template <class Settings>
 TSwitch<Settings> TextSwitch(StringView name, String Settings::*text) {
@@ -15,26 +12,26 @@ TSwitch<Settings> TextSwitch(StringView name, String Settings::*text) {
           [text](const Settings& settings) { return Trim(settings.*text); }};
 }
 
-const TSwitch<TJikes> JikesSwitches[] = {
-    {u"-O", &TJikes::NoLineNumberTable},
-    {u"++", &TJikes::IncrementalMode},
-    {u"+B", &TJikes::NoByteCodeCompiler},
-    {u"+D", &TJikes::EmacErrorReporting},
-    TextSwitch(u"+DR=", &TJikes::DependancyReportFile),
-    {u"+E", &TJikes::ListErrorsInEmacsFormat},
-    {u"+F", &TJikes::FullDependancyNoZip},
-    TextSwitch(u"+K", &TJikes::KeyWordMap),
-    {u"+M", &TJikes::GenerateMakeFileDependancies},
-    {u"+P", &TJikes::Pedantic},
-    {u"+U", &TJikes::FullDependancyInclZip},
-    {u"+Z", &TJikes::CautionsAsErrors},
-    {u"+c", &TJikes::DoNotDiscardComments},
+const TSwitch<TCZJikesCompilerSettings> JikesSwitches[] = {
+    {u"-O", &TCZJikesCompilerSettings::NoLineNumberTable},
+    {u"++", &TCZJikesCompilerSettings::IncrementalMode},
+    {u"+B", &TCZJikesCompilerSettings::NoByteCodeCompiler},
+    {u"+D", &TCZJikesCompilerSettings::EmacErrorReporting},
+    TextSwitch(u"+DR=", &TCZJikesCompilerSettings::DependancyReportFile),
+    {u"+E", &TCZJikesCompilerSettings::ListErrorsInEmacsFormat},
+    {u"+F", &TCZJikesCompilerSettings::FullDependancyNoZip},
+    TextSwitch(u"+K", &TCZJikesCompilerSettings::KeyWordMap),
+    {u"+M", &TCZJikesCompilerSettings::GenerateMakeFileDependancies},
+    {u"+P", &TCZJikesCompilerSettings::Pedantic},
+    {u"+U", &TCZJikesCompilerSettings::FullDependancyInclZip},
+    {u"+Z", &TCZJikesCompilerSettings::CautionsAsErrors},
+    {u"+c", &TCZJikesCompilerSettings::DoNotDiscardComments},
 };
 
-const TSwitch<TBorland> BorlandSwitches[] = {
-    TextSwitch(u"-exclude", &TBorland::Exclude),
-    {u"-quiet", &TBorland::Quiet},
-    {u"-obfuscate", &TBorland::Obfuscate},
+const TSwitch<TCZBorlandJavaCompilerSettings> BorlandSwitches[] = {
+    TextSwitch(u"-exclude", &TCZBorlandJavaCompilerSettings::Exclude),
+    {u"-quiet", &TCZBorlandJavaCompilerSettings::Quiet},
+    {u"-obfuscate", &TCZBorlandJavaCompilerSettings::Obfuscate},
 };
 
 }  // namespace
@@ -46,39 +43,39 @@ String JavaTargetText(TJavaTarget target) {
 
 void TCZJavaCompilerSettings::Describe(TClassBuilder<TCZJavaCompilerSettings>&) {}
 
-void TJikes::Describe(TClassBuilder<TJikes>& self) {
+void TCZJikesCompilerSettings::Describe(TClassBuilder<TCZJikesCompilerSettings>& self) {
   self.StoredAs(u"java.compiler.jikes");
-  self.Property(u"NoLineNumberTable", &TJikes::NoLineNumberTable);
-  self.Property(u"IncrementalMode", &TJikes::IncrementalMode);
-  self.Property(u"NoByteCodeCompiler", &TJikes::NoByteCodeCompiler);
-  self.Property(u"EmacErrorReporting", &TJikes::EmacErrorReporting);
-  self.Property(u"DependancyReportFile", &TJikes::DependancyReportFile);
-  self.Property(u"ListErrorsInEmacsFormat", &TJikes::ListErrorsInEmacsFormat);
-  self.Property(u"FullDependancyNoZip", &TJikes::FullDependancyNoZip);
-  self.Property(u"KeyWordMap", &TJikes::KeyWordMap);
-  self.Property(u"GenerateMakeFileDependancies", &TJikes::GenerateMakeFileDependancies);
-  self.Property(u"Pedantic", &TJikes::Pedantic);
-  self.Property(u"TabValue", &TJikes::TabValue);
-  self.Property(u"FullDependancyInclZip", &TJikes::FullDependancyInclZip);
-  self.Property(u"CautionsAsErrors", &TJikes::CautionsAsErrors);
-  self.Property(u"DoNotDiscardComments", &TJikes::DoNotDiscardComments);
+  self.Property(u"NoLineNumberTable", &TCZJikesCompilerSettings::NoLineNumberTable);
+  self.Property(u"IncrementalMode", &TCZJikesCompilerSettings::IncrementalMode);
+  self.Property(u"NoByteCodeCompiler", &TCZJikesCompilerSettings::NoByteCodeCompiler);
+  self.Property(u"EmacErrorReporting", &TCZJikesCompilerSettings::EmacErrorReporting);
+  self.Property(u"DependancyReportFile", &TCZJikesCompilerSettings::DependancyReportFile);
+  self.Property(u"ListErrorsInEmacsFormat", &TCZJikesCompilerSettings::ListErrorsInEmacsFormat);
+  self.Property(u"FullDependancyNoZip", &TCZJikesCompilerSettings::FullDependancyNoZip);
+  self.Property(u"KeyWordMap", &TCZJikesCompilerSettings::KeyWordMap);
+  self.Property(u"GenerateMakeFileDependancies", &TCZJikesCompilerSettings::GenerateMakeFileDependancies);
+  self.Property(u"Pedantic", &TCZJikesCompilerSettings::Pedantic);
+  self.Property(u"TabValue", &TCZJikesCompilerSettings::TabValue);
+  self.Property(u"FullDependancyInclZip", &TCZJikesCompilerSettings::FullDependancyInclZip);
+  self.Property(u"CautionsAsErrors", &TCZJikesCompilerSettings::CautionsAsErrors);
+  self.Property(u"DoNotDiscardComments", &TCZJikesCompilerSettings::DoNotDiscardComments);
 }
 
-String TJikes::GetCommandLine() const {
+String TCZJikesCompilerSettings::GetCommandLine() const {
   const Ref<TCommandLine> commandLine = New<TCommandLine>();
   commandLine->DefValueSep = {};
   AddSwitches(*commandLine, *this, JikesSwitches);
   return commandLine->GetAsString();
 }
 
-void TBorland::Describe(TClassBuilder<TBorland>& self) {
+void TCZBorlandJavaCompilerSettings::Describe(TClassBuilder<TCZBorlandJavaCompilerSettings>& self) {
   self.StoredAs(u"java.compiler.borland");
-  self.Property(u"Exclude", &TBorland::Exclude);
-  self.Property(u"Quiet", &TBorland::Quiet);
-  self.Property(u"Obfuscate", &TBorland::Obfuscate);
+  self.Property(u"Exclude", &TCZBorlandJavaCompilerSettings::Exclude);
+  self.Property(u"Quiet", &TCZBorlandJavaCompilerSettings::Quiet);
+  self.Property(u"Obfuscate", &TCZBorlandJavaCompilerSettings::Obfuscate);
 }
 
-String TBorland::GetCommandLine() const {
+String TCZBorlandJavaCompilerSettings::GetCommandLine() const {
   const Ref<TCommandLine> commandLine = New<TCommandLine>();
   AddSwitches(*commandLine, *this, BorlandSwitches);
   return commandLine->GetAsString();

@@ -1,6 +1,6 @@
 #include "PlugIns/JavaPackage/Compiler/JavaCompilerAction.h"
 
-#include "Core/Utils/ValidationErrors.h"
+#include "Core/Utils/Require.h"
 #include "PlugIns/JavaPackage/Compiler/CompilerFactory.h"
 #include "PlugIns/JavaPackage/Options/JDKOptions.h"
 
@@ -86,9 +86,7 @@ void TCZJavaCompilerAction::Loaded() {
 }
 
 bool TCZJavaCompilerAction::Validate(ICZActionValidationError& error) {
-  if (!JDK.empty()) return true;
-  error.AddError(u"JDK", u"A JDK has not been specified");
-  return false;
+  return Require(error, JDK, u"JDK", u"A JDK has not been specified");
 }
 
 bool TCZJavaCompilerAction::Execute() {

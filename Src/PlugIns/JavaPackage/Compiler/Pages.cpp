@@ -21,12 +21,14 @@ Ref<IJDKInfo> FindJDK(StringView name) {
   return options ? options->getJDKInfoByName(name) : nullptr;
 }
 
-}  // namespace
+/// The choice of JDK, and the label that names its compiler.
+struct TJDKChoice {
+  Ui::TChoice& JDKs;
+  Ui::TLabel& Compiler;
+};
 
-void JavaCompFrame(TPageBuilder& page) {
+TJDKChoice AddCompilerOptions(TPageBuilder& page) {
   using Forms::PathList;
-  auto& action = page.Subject<TCZJavaCompilerAction>();
-  page.Name(u"Options");
   page.Section(u"Java compiler options");
   page.Folder(u"Base directory :", u"BaseDirectory", u"Select Base Project Directory");
   PathList(page, u"Source path :", u"SourcePath",
@@ -34,7 +36,11 @@ void JavaCompFrame(TPageBuilder& page) {
   page.Folder(u"Destination  directory :", u"DestDirectory", u"Select Destination Directory");
   Ui::TChoice& jdks = page.Choice(u"JDK/Compiler :", {});
   Ui::TLabel& compiler = page.Label(u"Compiler : ");
+  return {jdks, compiler};
+}
 
+/// Assertions need a target of 1.4 or later.
+void AddSwitches(TPageBuilder& page) {
   page.Section(u"Switches");
   page.Check(u"Disable warning messages", u"DisableWarnings");
   page.Check(u"Deprecation", u"Deprecation");
@@ -44,7 +50,15 @@ void JavaCompFrame(TPageBuilder& page) {
       page.Choice(u"Target :", u"Target", {u"Default", u"1.1", u"1.2", u"1.3", u"1.4", u"1.5", u"1.6", u"1.7", u"1.8"});
   Ui::TCheck& assertions = page.Check(u"Assertions", u"Assertions");
   page.Text(u"Encoding :", u"Encoding");
+  target.OnChange += [&target, &assertions] {
+    const bool canAssert = target.GetIndex() > 2;
+    if (!canAssert) assertions.SetChecked(false);
+    assertions.Enabled = canAssert;
+  };
+}
 
+void AddPaths(TPageBuilder& page) {
+  using Forms::PathList;
   page.Section(u"Paths");
   PathList(page, u"Class path :", u"ClassPath",
            {.Caption = u"Class Path", .Title = u"Selected directories", .FileSpec = u"*.jar"});
@@ -54,7 +68,10 @@ void JavaCompFrame(TPageBuilder& page) {
   page.Text(u"JVM options :", u"JVMOptions");
   page.Text(u"Additional arguments :", u"AdditionalArgs");
   page.Text(u"Source files :", u"SourceFiles");
+}
 
+/// Answers the box that says whether any kind is generated; the kinds follow it.
+Ui::TCheck& AddDebugInformation(TPageBuilder& page) {
   page.Section(u"Debug information");
   Ui::TCheck& debugInfo = page.Check(u"Generate debug info", {});
   Ui::TGroup& kinds = page.Row([&] {
@@ -63,10 +80,16 @@ void JavaCompFrame(TPageBuilder& page) {
     page.Member(u"Vars", u"DebugOptions", TJavaDebugOption::doVars);
   });
   page.EnabledWhen(kinds, debugInfo);
+  return debugInfo;
+}
 
+/// Offers the machine's JDKs, and tells the page "Custom Settings" when another one brings another compiler. An action
+/// whose JDK was deleted shows the default one.
+void FollowTheJDK(TPageBuilder& page, TCZJavaCompilerAction& action, TJDKChoice choice) {
   auto& shown = page.State<String>();  // the compiler type that the custom page shows
-  const auto showCompiler = [&compiler, &shown] { compiler.Caption = u"Compiler : " + shown; };
-  jdks.OnChange += [&, showCompiler] {
+  const auto showCompiler = [&compiler = choice.Compiler, &shown] { compiler.Caption = u"Compiler : " + shown; };
+  Ui::TChoice& jdks = choice.JDKs;
+  jdks.OnChange += [&page, &action, &jdks, &shown, showCompiler] {
     const Ref<IJDKInfo> jdk = FindJDK(jdks.GetText());
     if (!jdk) return;
     if (jdk->CompilerType != shown) {
@@ -78,17 +101,10 @@ void JavaCompFrame(TPageBuilder& page) {
     }
     showCompiler();
   };
-  target.OnChange += [&] {
-    const bool canAssert = target.GetIndex() > 2;
-    if (!canAssert) assertions.SetChecked(false);
-    assertions.Enabled = canAssert;
-  };
-
-  page.OnRead += [&, showCompiler] {
+  page.OnRead += [&action, &jdks, &shown, showCompiler] {
     const Ref<ICZJDKOptions> options = JDKOptions();
     TStringList names;
     if (options) options->GetJDKList(names);
-    // An action whose JDK was deleted shows the default one.
     const Ref<IJDKInfo> fallback = options ? options->getDefaultJDK() : nullptr;
     const String chosen = FindJDK(action.JDK) || !fallback ? action.JDK : fallback->Name;
     if (const Ref<IJDKInfo> jdk = FindJDK(chosen)) shown = jdk->CompilerType;
@@ -97,12 +113,29 @@ void JavaCompFrame(TPageBuilder& page) {
     jdks.SetItems(std::move(items));
     jdks.SetText(chosen);
     showCompiler();
-    debugInfo.SetChecked(!action.DebugOptions.IsEmpty());
   };
-  page.OnWrite += [&] {
-    action.JDK = jdks.GetIndex() >= 0 ? jdks.GetText() : String();
+  page.OnWrite += [&action, &jdks] { action.JDK = jdks.GetIndex() >= 0 ? jdks.GetText() : String(); };
+}
+
+/// Without the box, the action keeps no kind of debug information.
+void KeepDebugInformation(TPageBuilder& page, TCZJavaCompilerAction& action, Ui::TCheck& debugInfo) {
+  page.OnRead += [&action, &debugInfo] { debugInfo.SetChecked(!action.DebugOptions.IsEmpty()); };
+  page.OnWrite += [&action, &debugInfo] {
     if (!debugInfo.IsChecked()) action.DebugOptions = {};
   };
+}
+
+}  // namespace
+
+void JavaCompFrame(TPageBuilder& page) {
+  auto& action = page.Subject<TCZJavaCompilerAction>();
+  page.Name(u"Options");
+  const TJDKChoice choice = AddCompilerOptions(page);
+  AddSwitches(page);
+  AddPaths(page);
+  Ui::TCheck& debugInfo = AddDebugInformation(page);
+  FollowTheJDK(page, action, choice);
+  KeepDebugInformation(page, action, debugInfo);
 }
 
 void JavaCustFrame(TPageBuilder& page) {

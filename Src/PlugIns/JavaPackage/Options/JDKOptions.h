@@ -62,7 +62,6 @@ class TCZJDKOptions final : public TCZOptionsObject {
   bool FListModified = false;
 };
 using ICZJDKOptions = TCZJDKOptions;
-using ICZManageJDKOptions = TCZJDKOptions;
 
 /// The program that runs Ant.
 class TCZAntOptions final : public TCZOptionsObject {

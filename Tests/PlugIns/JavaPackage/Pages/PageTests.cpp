@@ -23,6 +23,8 @@ class JavaPages : public testing::Test {
                   "Name1=Jikes\nHome1=/jikes\nCompilerType1=Jikes\nIsDefault1=1\n");
     TCZOptionsStore::ForgetFiles();
     LoadPlugInWithPages(u"CZJava.bpl");
+    // Each test begins with the JDKs of the file, whatever the one before saved.
+    OptionsList()->LoadOptions();
   }
 
   /// Opens the pages of the one action of an outline.
@@ -142,6 +144,26 @@ TEST_F(JavaPages, AddAndDeleteJDKs) {
   EXPECT_EQ(page.Find<Ui::TEdit>(u"Name :").GetText(), u"");
   EXPECT_FALSE(page.Find(u"DeleteJDK").IsEnabled());
   EXPECT_THAT(SavedOptions(), Not(HasSubstr("Name0")));
+}
+
+TEST_F(JavaPages, EditTheClassPathEntryByEntry) {
+  Ui::TGroup& page = OpenJDKOptions().GetPage(0).Controls();
+  auto& entries = page.Find<Ui::TTable>(u"ClassPath");
+  auto& entry = page.Find<Ui::TEdit>(u"ClassPathEntry");
+  EXPECT_FALSE(page.Find(u"AddEntry").IsEnabled());
+  entries.ClickRows({2});
+  EXPECT_EQ(entry.GetText(), u"y");
+  EXPECT_FALSE(page.Find(u"Move down").IsEnabled());
+  entry.Type(u"w");
+  Click(page, u"Replace");
+  Click(page, u"Move up");
+  Click(page, u"Move up");
+  EXPECT_FALSE(page.Find(u"Move up").IsEnabled());
+  EXPECT_TRUE(page.Find(u"Move down").IsEnabled());
+  entries.ClickRows({2});
+  Click(page, u"DeleteEntry");
+  EXPECT_EQ(entries.GetLines().GetText(), u"w\r\nx\r\n");
+  EXPECT_THAT(SavedOptions(), HasSubstr("ClassPath0=w;x\n"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "PlugIns/DelphiPackage/Projects/SwitchTable.h"
+#include "PlugIns/DelphiPackage/Projects/ProjectSettingsTable.h"
 
 #include <charconv>
 
