@@ -13,8 +13,8 @@ void MillionMessages(benchmark::State& state) {
   int64_t received = 0;
   TMessageTarget target;
   target.On<TMessage>([&](const TMessage&) { ++received; }, 1);
-  const Ref<IMessageChannel> channel = TMessageChannelFactory::CreateChannel();
-  const Ref<IMessageDispatcher> dispatcher = TMessageDispatcherFactory::CreateDispatcher();
+  const Ref<IMessageChannel> channel = New<TMessageChannel>();
+  const Ref<IMessageDispatcher> dispatcher = New<TMessageDispatcher>(TMessageDispatcher::TDelivery::OwnThread);
   dispatcher->SetTarget(&target);
   dispatcher->SetChannel(channel);
 

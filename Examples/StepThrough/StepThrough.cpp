@@ -27,7 +27,7 @@ class TDebugger final : public TProjectRunner {
       std::cout << "Paused: " << ToUtf8(watch + u" = " + root->GetVariableAsString(watch)) << '\n';
       Send(TStepperMessage::StepOver);
     });
-    const Ref<IMessageDispatcher> dispatcher = TMessageDispatcherFactory::CreateUIDispatcher();
+    const Ref<IMessageDispatcher> dispatcher = New<TMessageDispatcher>(TMessageDispatcher::TDelivery::MainThread);
     dispatcher->SetTarget(&handlers);
     dispatcher->SetChannel(application.GetActionMessageChannel());
 

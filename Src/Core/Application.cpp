@@ -13,7 +13,7 @@ namespace Norvik::Core {
 namespace {
 
 Ref<IMessageChannel> NewEnabledChannel() {
-  const Ref<IMessageChannel> channel = TMessageChannelFactory::CreateChannel();
+  const Ref<IMessageChannel> channel = New<TMessageChannel>();
   channel->SetEnabled(true);
   return channel;
 }
@@ -97,7 +97,7 @@ void TCZApplication::MakeIncluded(TParentVariables parentVariables) {
   FLog.reset();
   FLogReceiver = FParent->GetLogReceiver();
   FActionMessageChannel = FParent->GetActionMessageChannel();
-  FVariableMessageChannel = New<TNorvikMessageChannelProxy>(FParent->GetVariableMessageChannel());
+  FVariableMessageChannel = New<TMessageChannelProxy>(FParent->GetVariableMessageChannel());
   if (FProject) FVariableMessageChannel->SetOwnerID(FProject->GetProjectID());
   FVariableMessageChannel->SetIncludeParentID(isShared);
   SetupVariableNameSpaces(isShared ? parentNamespace->ResolveNamespace(TVariableScope::vtEnvironment) : nullptr);

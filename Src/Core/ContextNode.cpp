@@ -136,7 +136,7 @@ Ref<TContextNode> TContextList::FindByName(StringView name) const {
 
 TDispID TContextList::GetIDOfName(StringView name) {
   if (SameText(name, ByNameMethod) && FShape.Lookup != TContextShape::TLookup::ByMethod) return DISPID_UNKNOWN;
-  return TCZInterfacedDispatchWrapper::GetIDOfName(name);
+  return TInterfacedDispatchWrapper::GetIDOfName(name);
 }
 
 std::optional<int> TContextList::FindRunTimeMember(StringView name) {

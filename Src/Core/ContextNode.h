@@ -52,7 +52,7 @@ struct TContextShape {
 };
 
 /// A part with named values. Each getter takes the name of the element, and raises for one that the shape lacks.
-class TContextNode : public TCZInterfacedDispatchWrapper {
+class TContextNode : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TContextNode)
  public:
   /// With default values and empty parts.
@@ -76,7 +76,7 @@ class TContextNode : public TCZInterfacedDispatchWrapper {
 };
 
 /// A part with items, which scripts see as members named "0", "1" and so on.
-class TContextList final : public TCZInterfacedDispatchWrapper {
+class TContextList final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TContextList)
  public:
   explicit TContextList(const TContextShape& shape) : FShape(shape) {}

@@ -4,7 +4,7 @@
 
 namespace Norvik::Forms {
 
-TCZCheckListDialog::TCZCheckListDialog(StringView caption, int helpContext, TStringList defaults)
+TCheckListDialog::TCheckListDialog(StringView caption, int helpContext, TStringList defaults)
     : FDefaults(std::move(defaults)), FRows(Add<Ui::TTable>()) {
   Caption = caption;
   FRows.Name = u"Options";
@@ -13,7 +13,7 @@ TCZCheckListDialog::TCZCheckListDialog(StringView caption, int helpContext, TStr
   ShowDefaults();
 }
 
-void TCZCheckListDialog::ShowDefaults() {
+void TCheckListDialog::ShowDefaults() {
   FRows.Rows.clear();
   for (int index = 0; index < FDefaults.Count(); ++index) {
     const String value = FDefaults.ValueAt(index);
@@ -22,7 +22,7 @@ void TCZCheckListDialog::ShowDefaults() {
   }
 }
 
-void TCZCheckListDialog::ApplyChanges(const TStringList& changes) {
+void TCheckListDialog::ApplyChanges(const TStringList& changes) {
   for (int change = 0; change < changes.Count(); ++change) {
     const int index = FDefaults.IndexOfName(changes.NameAt(change));
     if (index < 0) continue;
@@ -31,7 +31,7 @@ void TCZCheckListDialog::ApplyChanges(const TStringList& changes) {
   }
 }
 
-TStringList TCZCheckListDialog::GetChanges() const {
+TStringList TCheckListDialog::GetChanges() const {
   TStringList changes;
   for (int index = 0; index < FDefaults.Count(); ++index) {
     const bool checked = FRows.Cell(index).Checked;
@@ -40,7 +40,7 @@ TStringList TCZCheckListDialog::GetChanges() const {
   return changes;
 }
 
-TStringList TCZCheckListDialog::GetList() const {
+TStringList TCheckListDialog::GetList() const {
   TStringList list;
   for (int index = 0; index < FDefaults.Count(); ++index) {
     const Ui::TCell& cell = FRows.Cell(index);
@@ -50,7 +50,7 @@ TStringList TCZCheckListDialog::GetList() const {
 }
 
 bool DisplayCheckListForm(StringView caption, int helpContext, TStringList& changes, const TStringList& defaults) {
-  const auto dialog = New<TCZCheckListDialog>(caption, helpContext, defaults);
+  const auto dialog = New<TCheckListDialog>(caption, helpContext, defaults);
   dialog->ApplyChanges(changes);
   if (dialog->ShowModal() != Ui::TModalResult::Ok) return false;
   changes = dialog->GetChanges();

@@ -6,9 +6,9 @@
 namespace Norvik::Forms {
 
 /// Switches named options on and off. A default is "name=text|1" or "name=text|0", and a change "name=1" or "name=0".
-class TCZCheckListDialog final : public Ui::TForm {
+class TCheckListDialog final : public Ui::TForm {
  public:
-  TCZCheckListDialog(StringView caption, int helpContext, TStringList defaults);
+  TCheckListDialog(StringView caption, int helpContext, TStringList defaults);
 
   /// A value that is no Boolean inverts its row.
   void ApplyChanges(const TStringList& changes);

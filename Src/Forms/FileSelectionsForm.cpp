@@ -52,7 +52,7 @@ std::optional<StringView> FaultOfDestination(StringView destination) {
 
 }  // namespace
 
-TFrmFileSelections::TFrmFileSelections() {
+TFileSelectionsForm::TFileSelectionsForm() {
   Caption = u"File Selection";
   AddToolBar();
   AddBrowser();
@@ -73,7 +73,7 @@ TFrmFileSelections::TFrmFileSelections() {
   };
 }
 
-void TFrmFileSelections::AddToolBar() {
+void TFileSelectionsForm::AddToolBar() {
   TGroup& bar = AddRow();
   AddButton(bar, u"Load Selection from File", [this] { Load(); });
   FSave = &AddButton(bar, u"Save Selection to File", [this] { Save(); });
@@ -83,7 +83,7 @@ void TFrmFileSelections::AddToolBar() {
   }
 }
 
-void TFrmFileSelections::AddBrowser() {
+void TFileSelectionsForm::AddBrowser() {
   TGroup& browser = AddRow();
   FTree = &browser.Add<TFiles>({}, TFiles::TStyle::Tree);
   FShell = &browser.Add<TFiles>({}, TFiles::TStyle::List);
@@ -104,7 +104,7 @@ void TFrmFileSelections::AddBrowser() {
   showHidden.SetChecked(true);
 }
 
-void TFrmFileSelections::AddFields() {
+void TFileSelectionsForm::AddFields() {
   FPath = &Add<TEdit>(u"File/folder:");
   TGroup& pattern = AddRow();
   FPattern = &pattern.Add<TEdit>(u"File spec:");
@@ -121,7 +121,7 @@ void TFrmFileSelections::AddFields() {
   FUpdate = &AddButton(actions, u"Update File/Folder", [this] { UpdateEntry(); });
 }
 
-void TFrmFileSelections::AddTable() {
+void TFileSelectionsForm::AddTable() {
   FTable = &Add<TTable>();
   FTable->Name = u"Selections";
   FTable->Columns = {{u"Type"}, {u"Recurse"}, {u"File/Folder"}, {u"Destination"}};
@@ -133,7 +133,7 @@ void TFrmFileSelections::AddTable() {
   };
 }
 
-void TFrmFileSelections::ShowList() {
+void TFileSelectionsForm::ShowList() {
   FTable->Rows.clear();
   std::unordered_set<String> shown;
   for (const TFileSelection& entry : FList) {
@@ -144,7 +144,7 @@ void TFrmFileSelections::ShowList() {
   if (FTable->Count() > 0) FTable->SetIndex(0);
 }
 
-void TFrmFileSelections::SetView(TFiles::TView view) {
+void TFileSelectionsForm::SetView(TFiles::TView view) {
   FShell->View = view;
   ForEach([&](TControl& control) {
     const auto* action = std::ranges::find(ViewActions, control.Name, &TViewAction::Name);
@@ -155,7 +155,7 @@ void TFrmFileSelections::SetView(TFiles::TView view) {
   });
 }
 
-void TFrmFileSelections::FillFromTree() {
+void TFileSelectionsForm::FillFromTree() {
   FPath->SetText(FTree->GetFolder());
   FPattern->Enabled = true;
   FPattern->SetText(u"*.*");
@@ -163,11 +163,11 @@ void TFrmFileSelections::FillFromTree() {
   FPath->Edited = FPattern->Edited = FDestination->Edited = false;
 }
 
-void TFrmFileSelections::FillFromShellItem() {
+void TFileSelectionsForm::FillFromShellItem() {
   if (!FShell->Selection().empty()) Fill(EntryForShellItem(FShell->Selection().front()));
 }
 
-void TFrmFileSelections::FillFromRow() {
+void TFileSelectionsForm::FillFromRow() {
   if (FTable->GetIndex() < 0) return;
   const TRow& row = FTable->Row(FTable->GetIndex());
   const TFileSelection* entry = FList.FindSelection(row.Text(SelectionColumn), row.Text(DestinationColumn));
@@ -175,7 +175,7 @@ void TFrmFileSelections::FillFromRow() {
   Fill(*entry);
 }
 
-void TFrmFileSelections::Fill(TFileSelection entry) {
+void TFileSelectionsForm::Fill(TFileSelection entry) {
   FPath->SetText(entry.Path);
   FPattern->SetText(entry.GetRegExprPattern());
   FDestination->SetText(entry.Destination);
@@ -185,12 +185,12 @@ void TFrmFileSelections::Fill(TFileSelection entry) {
   MarkFieldsUnchanged();
 }
 
-void TFrmFileSelections::MarkFieldsUnchanged() {
+void TFileSelectionsForm::MarkFieldsUnchanged() {
   FPath->Edited = FPattern->Edited = FDestination->Edited = false;
   FOriginalChecks = {FRecurse->IsChecked(), FIsRegExpr->IsChecked()};
 }
 
-void TFrmFileSelections::EnableActions() {
+void TFileSelectionsForm::EnableActions() {
   const String text = GenerateSelectionString(FPath->GetText(), FPattern->GetText());
   const std::vector<int> selection = FTable->GetSelection();
   const bool hasPath = !FPath->GetText().empty();
@@ -205,14 +205,14 @@ void TFrmFileSelections::EnableActions() {
   FSave->Enabled = FList.GetSelectionCount() > 0;
 }
 
-void TFrmFileSelections::AddShellItems() {
+void TFileSelectionsForm::AddShellItems() {
   for (const String& path : FShell->Selection()) {
     const TFileSelection entry = EntryForShellItem(path);
     entry.IsFolder&& Modifiers.Contains(TModifier::Ctrl) ? AddFilesOf(path) : AddEntry(entry);
   }
 }
 
-void TFrmFileSelections::AddFilesOf(StringView folder) {
+void TFileSelectionsForm::AddFilesOf(StringView folder) {
   const TRecursion recursion = Modifiers.Contains(TModifier::Shift) ? TRecursion::No : TRecursion::Yes;
   TStringList files;
   TFileSelection::ProcessFolder(files, folder, THiddenFiles::Include, TPatternKind::Mask, recursion, u"*.*");
@@ -223,13 +223,13 @@ void TFrmFileSelections::AddFilesOf(StringView folder) {
   }
 }
 
-void TFrmFileSelections::AddEntry(const TFileSelection& entry) {
+void TFileSelectionsForm::AddEntry(const TFileSelection& entry) {
   if (entry.Path.empty() || FList.DoesSelectionExist(entry.GetSelection(), entry.Destination)) return;
   FTable->Rows.push_back(RowFor(FList.AddSelection(entry)));
   FTable->SetIndex(FTable->Count() - 1);
 }
 
-std::optional<TFileSelection> TFrmFileSelections::EntryFromFields() {
+std::optional<TFileSelection> TFileSelectionsForm::EntryFromFields() {
   if (FDestination->GetText().empty()) FDestination->SetText(u"\\");
   if (const auto fault = FaultOfDestination(FDestination->GetText())) {
     ShowError(u"Unable to add/modify selection: \r\n\r\n" + *fault);
@@ -243,7 +243,7 @@ std::optional<TFileSelection> TFrmFileSelections::EntryFromFields() {
                         .Destination = FDestination->GetText()};
 }
 
-void TFrmFileSelections::UpdateEntry() {
+void TFileSelectionsForm::UpdateEntry() {
   const std::optional<TFileSelection> changed = EntryFromFields();
   if (!changed || FTable->GetSelection().size() != 1) return;
   TRow& row = FTable->Row(FTable->GetIndex());
@@ -255,7 +255,7 @@ void TFrmFileSelections::UpdateEntry() {
   MarkFieldsUnchanged();
 }
 
-void TFrmFileSelections::RemoveEntries() {
+void TFileSelectionsForm::RemoveEntries() {
   for (const TRow& row : FTable->Rows) {
     if (row.Selected) FList.DeleteSelection(row.Text(SelectionColumn), row.Text(DestinationColumn));
   }
@@ -263,7 +263,7 @@ void TFrmFileSelections::RemoveEntries() {
   ShowList();
 }
 
-void TFrmFileSelections::Load() {
+void TFileSelectionsForm::Load() {
   const auto fileName = ChooseFile({.Filter = String(ListFilter)});
   if (!fileName) return;
   try {
@@ -275,7 +275,7 @@ void TFrmFileSelections::Load() {
   ShowInformation(u"Selections Loaded.");
 }
 
-void TFrmFileSelections::Save() {
+void TFileSelectionsForm::Save() {
   const auto fileName = ChooseFile({.Kind = TFileDialog::TKind::Save,
                                     .Filter = String(ListFilter),
                                     .DefaultExt = u"*.txt",
@@ -286,7 +286,7 @@ void TFrmFileSelections::Save() {
 }
 
 bool EditFileSelections(TFileSelectionList& list) {
-  const auto form = New<TFrmFileSelections>();
+  const auto form = New<TFileSelectionsForm>();
   form->Initialise(list);
   if (form->ShowModal() != TModalResult::Ok) return false;
   list = form->GetFileSelections();

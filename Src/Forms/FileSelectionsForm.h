@@ -7,9 +7,9 @@
 namespace Norvik::Forms {
 
 /// "File Selection": browses the file system and edits a copy of a list of selections.
-class TFrmFileSelections final : public Ui::TForm {
+class TFileSelectionsForm final : public Ui::TForm {
  public:
-  TFrmFileSelections();
+  TFileSelectionsForm();
 
   void Initialise(const TFileSelectionList& list) { FList = list.Clone(); }
   TFileSelectionList GetFileSelections() const { return FList.Clone(); }

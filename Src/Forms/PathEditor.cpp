@@ -11,9 +11,9 @@ using namespace Ui;
 
 constexpr TColor FailedHintColor = 0x8080FF;
 
-class TCZPathEdit final : public TForm {
+class TPathEdit final : public TForm {
  public:
-  TCZPathEdit(const Core::TCZAction* action, const TPathListOptions& options) : FAction(action), FOptions(options) {
+  TPathEdit(const Core::TCZAction* action, const TPathListOptions& options) : FAction(action), FOptions(options) {
     Caption = options.Caption;
     TGroup& paths = Add<TGroup>(options.Title);
     AddList(paths.AddRow());
@@ -119,8 +119,8 @@ class TCZPathEdit final : public TForm {
 
 bool EditPath(const Core::TCZAction* action, String& path, StringView caption, StringView title, StringView fileSpec,
               int helpContext, char16_t separator, TCZPathEditOptions options, TBrowseButton browseButton) {
-  const auto form = New<TCZPathEdit>(
-      action, TPathListOptions{caption, title, fileSpec, helpContext, separator, options, browseButton});
+  const auto form =
+      New<TPathEdit>(action, TPathListOptions{caption, title, fileSpec, helpContext, separator, options, browseButton});
   form->SetPath(path);
   if (form->ShowModal() != TModalResult::Ok) return false;
   path = form->GetPath();

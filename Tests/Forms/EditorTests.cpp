@@ -81,7 +81,7 @@ TEST_F(Editors, CheckListGivesWhatDiffersFromTheDefaults) {
   EXPECT_EQ(changesAfter([](TForm& form) { Click(form, u"&Defaults"); }), u"");
   EXPECT_EQ(changesAfter([](TForm& form) {
               form.Find<TTable>(u"Options").ClickCell(0);
-              EXPECT_EQ(dynamic_cast<TCZCheckListDialog&>(form).GetList().GetCommaText(), u"A=Alpha|0,B=Beta|1");
+              EXPECT_EQ(dynamic_cast<TCheckListDialog&>(form).GetList().GetCommaText(), u"A=Alpha|0,B=Beta|1");
             }),
             u"A=0,B=1");
 }

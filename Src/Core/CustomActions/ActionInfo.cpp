@@ -17,7 +17,7 @@ Ref<Action> RequireAlive(const TWeakReference<Action>& reference) {
   throw EInvalidOperation(u"The action no longer exists");
 }
 
-class TCZCustomScriptEventWrapper final : public TCZInterfacedDispatchWrapper {
+class TCZCustomScriptEventWrapper final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZCustomScriptEventWrapper)
  public:
   explicit TCZCustomScriptEventWrapper(Ref<TBuildScript> script) : FScript(std::move(script)) {}
@@ -47,7 +47,7 @@ void TCZCustomScriptEventWrapper::DescribeMembers(TDispatchBuilder<TCZCustomScri
 }
 
 /// The events that come after the action's own, which are those that a package definition adds.
-class TCZCustomActionEventsWrapper final : public TCZInterfacedDispatchWrapper {
+class TCZCustomActionEventsWrapper final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZCustomActionEventsWrapper)
  public:
   explicit TCZCustomActionEventsWrapper(TCZAction& action) : FAction(&action) {}
@@ -75,7 +75,7 @@ void TCZCustomActionEventsWrapper::DescribeMembers(TDispatchBuilder<TCZCustomAct
   self.Property(u"Count", &T::GetCount);
 }
 
-class TVariablesList final : public TCZInterfacedDispatchWrapper {
+class TVariablesList final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TVariablesList)
  public:
   TStringList Names;
@@ -373,7 +373,7 @@ TDispID TCZUserActionInfo::GetIDOfName(StringView name) {
   const TDispatchRow* row = Members().Find(name);
   if (row && row->ID < 1000) return row->ID;
   if (const std::optional<int> index = FindRunTimeMember(name)) return Members().FirstRunTimeID + *index;
-  return TCZInterfacedDispatchWrapper::GetIDOfName(name);
+  return TInterfacedDispatchWrapper::GetIDOfName(name);
 }
 
 std::optional<int> TCZUserActionInfo::FindRunTimeMember(StringView name) {

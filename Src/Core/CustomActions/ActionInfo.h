@@ -13,7 +13,7 @@ class TCZActionValidationError;
 
 /// The requests that a context forwards to its action: log, expand, read and set variables, run an event script,
 /// report a validation error. Two subclasses give it a name table for scripts.
-class TActionInfoBase : public TCZInterfacedDispatchWrapper {
+class TActionInfoBase : public TInterfacedDispatchWrapper {
  public:
   TActionInfoBase(TCZAction& action, Ref<IPropertyStore> properties)
       : FAction(&action), FProperties(std::move(properties)) {}

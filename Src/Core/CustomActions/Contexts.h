@@ -6,7 +6,7 @@
 
 namespace Norvik::Core {
 
-class ICustomActionContext : public TCZInterfacedDispatchWrapper {
+class ICustomActionContext : public TInterfacedDispatchWrapper {
  public:
   /// An action whose type a package defines gets a `TCZUserActionInfo`, any other a `TCZActionInfo`.
   ICustomActionContext(TCZAction& action, Ref<IPropertyStore> properties);

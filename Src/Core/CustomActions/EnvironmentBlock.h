@@ -7,7 +7,7 @@
 namespace Norvik::Core {
 
 /// A copy of the process's environment for the user's code to edit. One thread at a time may use it.
-class TCustomEnvironmentBlock final : public TCZInterfacedDispatchWrapper {
+class TCustomEnvironmentBlock final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCustomEnvironmentBlock)
  public:
   void Clear() { Altered() = {}; }

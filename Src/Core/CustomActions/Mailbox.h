@@ -8,7 +8,7 @@
 
 namespace Norvik::Core {
 
-class TCZCustomActionMessageImpl final : public TCZInterfacedDispatchWrapper {
+class TCZCustomActionMessageImpl final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZCustomActionMessageImpl)
  public:
   explicit TCZCustomActionMessageImpl(StringView name) : Name(name) {}
@@ -20,7 +20,7 @@ class TCZCustomActionMessageImpl final : public TCZInterfacedDispatchWrapper {
 using ICustomActionMessage = TCZCustomActionMessageImpl;
 
 /// Receives mail for its opener, and sends mail to the mailboxes that are registered with it. Any thread may use it.
-class TCustomActionMailbox final : public TCZInterfacedDispatchWrapper {
+class TCustomActionMailbox final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCustomActionMailbox)
  public:
   using TOpener = std::function<void(ICustomActionMessage&)>;

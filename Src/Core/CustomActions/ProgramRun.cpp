@@ -7,6 +7,8 @@
 namespace Norvik::Core {
 namespace {
 
+constexpr int64_t MillisecondsPerMinute = 60'000;
+
 /// Hands a program's output to user code, a line at a time. The process calls it on one thread.
 struct TLiveOutput final : IStdIOCallback {
   TLiveOutput(ICustomExecuteAction& code, ICustomActionExecuteContext& context) : Code(code), Context(context) {}
@@ -47,24 +49,9 @@ bool TCZBaseUserAction::RunProgram(ICustomExecuteAction& code, ICustomActionExec
   const TUserCodeSteps& steps = Steps();
   SetCanTerminate(true);
   const Ref<IProcess> process = TProcess::NewProcess();
-  std::optional<String> path = code.GetExecutablePath(context);
-  if (steps.ChecksPathFirst) {
-    if (path->empty()) return Fail(u"No path to the executable has been provided.");
-  } else {
-    path = TryExpandExpression(u"Executable Path", *path, TIfBlank::Allow);
-    if (!path) return false;
-    if (TrimmedView(*path).empty()) return Fail(u"Executable Path not set");
-  }
-  process->StartDir = code.GetStartDir(context);
-  if (auto* environment = dynamic_cast<ICustomActionEnvironment*>(&code))
-    environment->GetEnvironmentBlock(context, *context.ActionInfo()->GetEnvironmentBlock());
   const auto commandLine = New<TCommandLine>();
-  if (!code.GetCommandLine(context, *commandLine)) return false;
-  if (steps.ChecksPathFirst) {
-    path = TryExpandExpression(u"Executable Path", *path);
-    if (!path) return false;
-    if (!Os::FileExists(*path)) return Fail(u"File not found at the provided executable path (" + *path + u")");
-  }
+  const std::optional<String> path = CheckedPath(code, context, *commandLine, *process);
+  if (!path) return false;
   TCustomExecuteOptions options{.RedirectStdOut = true,
                                 .RedirectStdErr = steps.RedirectsStdErr,
                                 .LiveCapture = steps.KeepsLiveCapture && FLiveCapture,
@@ -73,28 +60,70 @@ bool TCZBaseUserAction::RunProgram(ICustomExecuteAction& code, ICustomActionExec
   const bool isReady = code.BeforeExecute(context, *commandLine, options);
   if (steps.KeepsLiveCapture) FLiveCapture = options.LiveCapture;
   if (!isReady) return false;
+  PrepareProcess(*process, *path, *commandLine, context);
+  return RunAndInterpret(*process, options, code, context);
+}
 
-  process->SetExecutable(*path);
-  process->Params = commandLine->GetAsString();
-  if (process->StartDir.empty()) process->StartDir = Os::ExtractFilePath(*path);
-  if (FDefinition->CodePage != TCZUserActionDef::DefaultCodePage) process->Encoding = TEncoding(FDefinition->CodePage);
+/// Asks the user code for the path, the start folder, the environment and the command line, in that order; the steps
+/// say whether the path is tested before the command line or only expanded. Answers the path to run.
+std::optional<String> TCZBaseUserAction::CheckedPath(ICustomExecuteAction& code, ICustomActionExecuteContext& context,
+                                                     TCommandLine& commandLine, IProcess& process) {
+  const TUserCodeSteps& steps = Steps();
+  const auto failed = [this](StringView why) {
+    Fail(why);
+    return std::nullopt;
+  };
+  std::optional<String> path = code.GetExecutablePath(context);
+  if (steps.ChecksPathFirst) {
+    if (path->empty()) return failed(u"No path to the executable has been provided.");
+  } else {
+    path = TryExpandExpression(u"Executable Path", *path, TIfBlank::Allow);
+    if (!path) return std::nullopt;
+    if (TrimmedView(*path).empty()) return failed(u"Executable Path not set");
+  }
+  process.StartDir = code.GetStartDir(context);
+  if (auto* environment = dynamic_cast<ICustomActionEnvironment*>(&code))
+    environment->GetEnvironmentBlock(context, *context.ActionInfo()->GetEnvironmentBlock());
+  if (!code.GetCommandLine(context, commandLine)) return std::nullopt;
+  if (steps.ChecksPathFirst) {
+    path = TryExpandExpression(u"Executable Path", *path);
+    if (!path) return std::nullopt;
+    if (!Os::FileExists(*path)) return failed(u"File not found at the provided executable path (" + *path + u")");
+  }
+  return path;
+}
+
+/// Gives the process what the action and its definition set: program, arguments, folder, code page, environment,
+/// user, time limit and the event that a terminate sets.
+void TCZBaseUserAction::PrepareProcess(IProcess& process, StringView path, const TCommandLine& commandLine,
+                                       ICustomActionExecuteContext& context) {
+  process.SetExecutable(path);
+  process.Params = commandLine.GetAsString();
+  if (process.StartDir.empty()) process.StartDir = Os::ExtractFilePath(path);
+  if (FDefinition->CodePage != TCZUserActionDef::DefaultCodePage) process.Encoding = TEncoding(FDefinition->CodePage);
   if (const auto& block = context.ActionInfo()->GetKeptEnvironmentBlock(); block && block->GetIsAltered())
-    process->Environment = block->GetVariables();
+    process.Environment = block->GetVariables();
   if (ImpersonateUser) {
-    process->ImpersonateUser = true;
-    process->SetImpersonateUserName(ExpandExpression(ImpersonateUserName));
-    process->ImpersonateUserPassword = ExpandImpersonationToken ? ExpandExpression(ImpersonateToken) : ImpersonateToken;
-    process->ImpersonateUserNetCredsOnly = ImpersonateUseNetCredOnly;
+    process.ImpersonateUser = true;
+    process.SetImpersonateUserName(ExpandExpression(ImpersonateUserName));
+    process.ImpersonateUserPassword = ExpandImpersonationToken ? ExpandExpression(ImpersonateToken) : ImpersonateToken;
+    process.ImpersonateUserNetCredsOnly = ImpersonateUseNetCredOnly;
   }
   if (GetEnableTimeout() && TimeoutLength > 0) {
-    process->Timeout = static_cast<uint32_t>(std::min<int64_t>(TimeoutLength * 60'000LL, UINT32_MAX));
-    process->TerminateOnTimeout = TerminateOnTimeout;
+    process.Timeout = static_cast<uint32_t>(std::min<int64_t>(TimeoutLength * MillisecondsPerMinute, UINT32_MAX));
+    process.TerminateOnTimeout = TerminateOnTimeout;
   }
-  process->TerminateEvent = &GetExecuteEvent();
+  process.TerminateEvent = &GetExecuteEvent();
+}
 
+/// Runs the program and lets the user code judge its exit code. A raised error fails the action with the steps'
+/// prefix, unless its message is empty.
+bool TCZBaseUserAction::RunAndInterpret(IProcess& process, const TCustomExecuteOptions& options,
+                                        ICustomExecuteAction& code, ICustomActionExecuteContext& context) {
+  const TUserCodeSteps& steps = Steps();
   try {
-    const int exitCode = Start(*process, options, steps, code, context);
-    FTimedOut = process->GetTimedOut();
+    const int exitCode = Start(process, options, steps, code, context);
+    FTimedOut = process.GetTimedOut();
     if (FTimedOut) SendMessage(u"Execution timed out.", Error);
     if (IsTerminateRequested() && steps.FailsWhenTerminated) return Fail(u"Terminated");
     return code.InterpretResult(context, exitCode) ? code.OnSuccess(context, exitCode)

@@ -12,6 +12,8 @@
 
 namespace Norvik::Core {
 
+class IProcess;
+
 /// What user code that runs a program may implement, to edit the program's environment. A block that it alters is
 /// the program's whole environment.
 class ICustomActionEnvironment : public virtual IInterface {
@@ -141,6 +143,13 @@ class TCZBaseUserAction : public TCZLoopingAction,
   Ref<IInterface> RunningCode();
   bool ExecuteUserCode(ICustomActionExecuteContext& context);
   bool RunProgram(ICustomExecuteAction& code, ICustomActionExecuteContext& context);
+  // The steps of `RunProgram`. Each that answers nothing or false has logged why.
+  std::optional<String> CheckedPath(ICustomExecuteAction& code, ICustomActionExecuteContext& context,
+                                    TCommandLine& commandLine, IProcess& process);
+  void PrepareProcess(IProcess& process, StringView path, const TCommandLine& commandLine,
+                      ICustomActionExecuteContext& context);
+  bool RunAndInterpret(IProcess& process, const TCustomExecuteOptions& options, ICustomExecuteAction& code,
+                       ICustomActionExecuteContext& context);
   bool BeforeFirstIteration() override;
   Variant GetCurrentValue() override;
   bool RunsAfterInitialisation() const override { return Steps().RunsAfterInitialisation; }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr StringView StoredLineBreak = u"##_1310_##";
 
-class TCZCustomOptionsObjectWrapper final : public TCZInterfacedDispatchWrapper {
+class TCZCustomOptionsObjectWrapper final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZCustomOptionsObjectWrapper)
  public:
   explicit TCZCustomOptionsObjectWrapper(const TCZUserOptionsObject& options)

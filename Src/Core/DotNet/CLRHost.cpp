@@ -92,36 +92,36 @@ Ref<TManagedObject> TManagedAssembly::CreateInstance(StringView className) const
   return reply.empty() ? nullptr : New<TManagedObject>(FDomain, reply[0], FieldOf(reply, 1).Array().Items);
 }
 
-bool TNVCLRHost::IsStarted() const {
+bool TCLRHost::IsStarted() const {
   const std::lock_guard lock(FLock);
   return FIsStarted;
 }
 
-bool TNVCLRHost::CanStart() const {
+bool TCLRHost::CanStart() const {
   const std::lock_guard lock(FLock);
   return !FUnloaded;
 }
 
-bool TNVCLRHost::Start(StringView version) {
+bool TCLRHost::Start(StringView version) {
   const std::lock_guard lock(FLock);
   if (FIsStarted || !Mono::IsInstalled()) return false;
   FVersion = version;
   return FIsStarted = true;
 }
 
-void TNVCLRHost::Stop() {
+void TCLRHost::Stop() {
   const std::lock_guard lock(FLock);
   if (std::exchange(FIsStarted, false)) FUnloaded = true;
 }
 
-Ref<TAppDomain> TNVCLRHost::CreateDomain(StringView name) const {
+Ref<TAppDomain> TCLRHost::CreateDomain(StringView name) const {
   const std::lock_guard lock(FLock);
   if (!FIsStarted) throw Exception(u"CLR not loaded!");
   return New<TAppDomain>(FVersion, name);
 }
 
-INVCLRHost& CLRHost() {
-  static auto& host = *new TNVCLRHost;
+ICLRHost& CLRHost() {
+  static auto& host = *new TCLRHost;
   return host;
 }
 

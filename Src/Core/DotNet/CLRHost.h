@@ -77,7 +77,7 @@ class TManagedAssembly final : public TWeakReferencedObject {
 };
 
 /// Says whether the process may use the runtime, and hands out domains. Any thread may use it.
-class TNVCLRHost {
+class TCLRHost {
  public:
   bool IsStarted() const;
   bool CanStart() const;
@@ -96,8 +96,8 @@ class TNVCLRHost {
   bool FIsStarted = false;
   bool FUnloaded = false;
 };
-using INVCLRHost = TNVCLRHost;
+using ICLRHost = TCLRHost;
 
-INVCLRHost& CLRHost();
+ICLRHost& CLRHost();
 
 }  // namespace Norvik::Core

@@ -3,6 +3,12 @@
 // Producers on any thread post records on a channel. Each subscribed dispatcher queues them and delivers them, in
 // order, to its target. Every operation may be called from any thread.
 
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 #include "Core/Messaging/Message.h"
 #include "Platform/Rtl/Ref.h"
 #include "Platform/Rtl/String.h"
@@ -43,8 +49,48 @@ class IMessageChannel : public virtual IInterface {
   void HandleError(StringView message) const;
 };
 
-struct TMessageChannelFactory {
-  static Ref<IMessageChannel> CreateChannel();
+/// The channel itself. Posting takes no lock: the list of subscribers is replaced whole, never changed.
+class TMessageChannel final : public TWeakReferencedObject, public IMessageChannel {
+ public:
+  void PostMessage(const IMessage& message) override;
+
+  bool GetEnabled() const override { return FEnabled; }
+  void SetEnabled(bool enabled) override { FEnabled = enabled; }
+  String GetOwnerID() const override { return Read(FOwnerID); }
+  void SetOwnerID(StringView id) override { Write(FOwnerID, String(id)); }
+  bool GetIncludeParentID() const override { return FIncludeParentID; }
+  void SetIncludeParentID(bool include) override { FIncludeParentID = include; }
+  TOnErrorMethod GetOnError() const override { return Read(FOnError); }
+  void SetOnError(TOnErrorMethod onError) override { Write(FOnError, std::move(onError)); }
+
+  void Subscribe(IMessageDispatcher& dispatcher) override;
+  void UnSubscribe(IMessageDispatcher& dispatcher) override;
+  bool HasSubscribers() const override { return !FSubscribers.load()->empty(); }
+
+ private:
+  using TSubscribers = std::vector<Ref<IMessageDispatcher>>;
+
+  template <class Value>
+  Value Read(const Value& field) const {
+    const std::lock_guard lock(FLock);
+    return field;
+  }
+
+  template <class Value>
+  void Write(Value& field, Value value) {
+    const std::lock_guard lock(FLock);
+    std::swap(field, value);
+  }
+
+  void ChangeSubscribers(const std::function<void(TSubscribers&)>& change);
+
+  std::atomic<bool> FEnabled = true;
+  std::atomic<bool> FIncludeParentID = false;
+  mutable std::mutex FLock;
+  String FOwnerID;
+  TOnErrorMethod FOnError;
+  /// Replaced under the lock, never changed, so that posting needs neither a copy of it nor the lock.
+  std::atomic<std::shared_ptr<const TSubscribers>> FSubscribers = std::make_shared<const TSubscribers>();
 };
 
 }  // namespace Norvik::Core

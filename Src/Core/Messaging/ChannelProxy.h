@@ -6,9 +6,9 @@ namespace Norvik::Core {
 
 /// Another channel under an owner id of its own, so that subscribers can tell whose variables have changed.
 /// Set the id before other threads use the proxy.
-class TNorvikMessageChannelProxy final : public TWeakReferencedObject, public IMessageChannel {
+class TMessageChannelProxy final : public TWeakReferencedObject, public IMessageChannel {
  public:
-  explicit TNorvikMessageChannelProxy(Ref<IMessageChannel> actualChannel) : FActual(std::move(actualChannel)) {}
+  explicit TMessageChannelProxy(Ref<IMessageChannel> actualChannel) : FActual(std::move(actualChannel)) {}
 
   String GetOwnerID() const override { return FIncludeParentID ? FActual->GetOwnerID() + u"," + FOwnerID : FOwnerID; }
   void SetOwnerID(StringView id) override { FOwnerID = id; }

@@ -279,12 +279,4 @@ void TMessageDispatcher::SetEnabled(bool enabled) { FQueue->SetEnabled(enabled);
 
 void TMessageDispatcher::PostMessage(const IMessage& message) { FQueue->Post(message); }
 
-Ref<IMessageDispatcher> TMessageDispatcherFactory::CreateDispatcher() {
-  return New<TMessageDispatcher>(TMessageDispatcher::TDelivery::OwnThread);
-}
-
-Ref<IMessageDispatcher> TMessageDispatcherFactory::CreateUIDispatcher() {
-  return New<TMessageDispatcher>(TMessageDispatcher::TDelivery::MainThread);
-}
-
 }  // namespace Norvik::Core

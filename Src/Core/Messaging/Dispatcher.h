@@ -42,9 +42,4 @@ class TMessageDispatcher final : public TWeakReferencedObject {
   std::shared_ptr<TQueue> FQueue;
 };
 
-struct TMessageDispatcherFactory {
-  static Ref<IMessageDispatcher> CreateDispatcher();
-  static Ref<IMessageDispatcher> CreateUIDispatcher();
-};
-
 }  // namespace Norvik::Core

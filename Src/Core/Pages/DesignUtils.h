@@ -39,10 +39,9 @@ class TCZListComputers final : public TWeakReferencedObject {
   void Refresh() { FComputers.Read(); }
 
  private:
-  Os::TSPComputerList FComputers;
+  Os::TComputerList FComputers;
 };
 using ICZComputerList = TCZListComputers;
-inline Ref<ICZComputerList> CreateComputerList() { return New<TCZListComputers>(); }
 
 struct TTextFieldOptions {
   /// Whether references to variables are written between percent signs.

@@ -7,8 +7,7 @@
 namespace Norvik::Core {
 
 /// The design service over a whole project, for a host to hand to `SetCZProjectObjectDesignServices`.
-class TCZProjectObjectDesignServiceImpl final : public TCZInterfacedDispatchWrapper,
-                                                public IProjectObjectDesignService {
+class TCZProjectObjectDesignServiceImpl final : public TInterfacedDispatchWrapper, public IProjectObjectDesignService {
   CZ_SCRIPT_OBJECT(TCZProjectObjectDesignServiceImpl)
  public:
   explicit TCZProjectObjectDesignServiceImpl(Ref<ICZProject> project) { SetProject(std::move(project)); }

@@ -8,7 +8,7 @@ using TProjectObjects = std::vector<Ref<IProjectObject>>;
 
 /// The objects of one project, and behind them, for a proxy, those of its root project. Registering and
 /// `IsDuplicateObject` concern only the own objects. Any thread may use it.
-class TCZProjectObjectServiceImpl final : public TCZInterfacedDispatchWrapper, public IProjectObjectService {
+class TCZProjectObjectServiceImpl final : public TInterfacedDispatchWrapper, public IProjectObjectService {
   CZ_SCRIPT_OBJECT(TCZProjectObjectServiceImpl)
  public:
   explicit TCZProjectObjectServiceImpl(Ref<TCZProjectObjectServiceImpl> root = nullptr) : FRoot(std::move(root)) {}

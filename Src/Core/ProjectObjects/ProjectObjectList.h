@@ -11,7 +11,7 @@ namespace Norvik::Core {
 
 /// The objects that a build has made, in the order in which they came, each with a lock that an action holds while it
 /// works on the object. Names and categories ignore case. Any thread may use the list. Scripts can only read it.
-class TCZProjectObjectList final : public TCZInterfacedDispatchWrapper {
+class TCZProjectObjectList final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZProjectObjectList)
  public:
   /// Does nothing for null, and when the name is taken in that category.

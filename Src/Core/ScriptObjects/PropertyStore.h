@@ -13,7 +13,7 @@ CZ_ENUM(TPropertyTypeCode, String, Strings, Integer, Boolean, DateTime, Double);
 
 /// A named value that always has its declared type; a string list is held as its text. Any thread may read and write
 /// the value. The other members are set when the store is built.
-class TStoreProperty final : public TCZInterfacedDispatchWrapper {
+class TStoreProperty final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TStoreProperty)
  public:
   /// A default that is empty or does not fit gives 0, false or empty text.
@@ -49,7 +49,7 @@ using IProperty = TStoreProperty;
 
 /// Properties in a fixed order, whose names ignore case. It is built by one thread, and can then be shared.
 /// Scripts see `Count`, `Item`, `IndexOf` and `Value`, and under any other name the value of that property.
-class TPropertyStore final : public TCZInterfacedDispatchWrapper {
+class TPropertyStore final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TPropertyStore)
  public:
   IProperty& AddProperty(StringView name, TPropertyTypeCode type, const Variant& defaultValue);

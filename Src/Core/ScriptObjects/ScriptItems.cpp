@@ -3,7 +3,7 @@
 namespace Norvik::Core {
 namespace {
 
-class TUserVarWrapper final : public TCZInterfacedDispatchWrapper {
+class TUserVarWrapper final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TUserVarWrapper)
  public:
   explicit TUserVarWrapper(IUserVariableHost& host) : FScripter(&host) {}
@@ -45,7 +45,7 @@ TConstantsWrapper::TConstantsWrapper(const TSortedTextMap<Variant>& values, THRe
 THResult TConstantsWrapper::Invoke(TDispID id, TDispatchFlags flags, TScriptMethodArgs arguments, Variant& result,
                                    TExcepInfo* exception) {
   if (id < 0 || (flags & DISPATCH_PROPERTYGET) == 0) return DISP_E_MEMBERNOTFOUND;
-  return TCZInterfacedDispatchWrapper::Invoke(id, flags, arguments, result, exception);
+  return TInterfacedDispatchWrapper::Invoke(id, flags, arguments, result, exception);
 }
 
 std::optional<int> TConstantsWrapper::FindRunTimeMember(StringView name) {

@@ -7,7 +7,7 @@
 namespace Norvik::Core {
 
 /// A fixed set of names with their values: the constants, or the classes. It never changes, so all scripts share it.
-class TConstantsWrapper final : public TCZInterfacedDispatchWrapper {
+class TConstantsWrapper final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TConstantsWrapper)
  public:
   using TEntry = std::pair<String, Variant>;

@@ -30,12 +30,12 @@ void TCZVariablesScriptObject::SetAction(IScriptAction* action) {
 
 TDispID TCZVariablesScriptObject::GetIDOfName(StringView name) {
   if (SameText(name, u"GetCount") || SameText(name, u"GetVariableByIndex")) ListNames();
-  return TCZInterfacedDispatchWrapper::GetIDOfName(name);
+  return TInterfacedDispatchWrapper::GetIDOfName(name);
 }
 
 THResult TCZVariablesScriptObject::Invoke(TDispID id, TDispatchFlags flags, TScriptMethodArgs arguments,
                                           Variant& result, TExcepInfo* /*exception*/) {
-  const THResult outcome = TCZInterfacedDispatchWrapper::Invoke(id, flags, arguments, result, nullptr);
+  const THResult outcome = TInterfacedDispatchWrapper::Invoke(id, flags, arguments, result, nullptr);
   return outcome == DISP_E_EXCEPTION || outcome == DISP_E_BADPARAMCOUNT ? E_FAIL : outcome;
 }
 

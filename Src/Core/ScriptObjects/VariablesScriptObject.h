@@ -7,7 +7,7 @@ namespace Norvik::Core {
 
 /// The variables of an action, each as a property of its own name, beside `GetVariable`, `GetVariableByIndex` and
 /// `GetCount`. A failure is a result code without a message. It belongs to one engine and takes no lock.
-class TCZVariablesScriptObject final : public TCZInterfacedDispatchWrapper {
+class TCZVariablesScriptObject final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZVariablesScriptObject)
  public:
   /// Null unbinds. Either way the variables are numbered anew.

@@ -42,7 +42,7 @@ class TCZActiveScriptEngine final : public TCZScriptEngine {
   Ref<ICZAction> BoundAction() const;
 
   const TActiveScriptLanguage& FLanguage;
-  TNorvikActiveScriptingEngine FScripter;
+  TActiveScriptingEngine FScripter;
 };
 
 }  // namespace Norvik::Core

@@ -7,7 +7,7 @@ namespace Norvik::Core {
 
 /// Lets a script read a text file by lines: `Open`, `ReadLine`, `ReadAll`, `AtEnd` and `Close`. Reading raises while no
 /// file is open.
-class TFileReaderObject final : public TCZInterfacedDispatchWrapper {
+class TFileReaderObject final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TFileReaderObject)
  public:
   static constexpr StringView ClassID = u"{DF5BDF82-3A93-48CD-A074-AC6953598005}";

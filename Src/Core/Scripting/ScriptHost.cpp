@@ -21,18 +21,18 @@ Ref<IDispatch> Wrap(IInterface& object, TOwnership ownership) {
 
 }  // namespace
 
-void TNorvikActiveScriptingEngine::AddItem(StringView name, Ref<IDispatch> object, TItemScope scope) {
+void TActiveScriptingEngine::AddItem(StringView name, Ref<IDispatch> object, TItemScope scope) {
   if (!object) return RemoveItem(name);
   FItems.insert_or_assign(String(name), TItem{std::move(object), scope});
 }
 
-void TNorvikActiveScriptingEngine::AddObjectToScript(IInterface& object, StringView name) {
+void TActiveScriptingEngine::AddObjectToScript(IInterface& object, StringView name) {
   AddItem(name, Wrap(object, TOwnership::Borrowed));
 }
 
-void TNorvikActiveScriptingEngine::RemoveItem(StringView name) { FItems.erase(String(name)); }
+void TActiveScriptingEngine::RemoveItem(StringView name) { FItems.erase(String(name)); }
 
-void TNorvikActiveScriptingEngine::Open(StringView text, Ref<IDispatch> userVariables) {
+void TActiveScriptingEngine::Open(StringView text, Ref<IDispatch> userVariables) {
   Discard();
   CollectNames(std::move(userVariables));
   Execute([&] {
@@ -42,24 +42,24 @@ void TNorvikActiveScriptingEngine::Open(StringView text, Ref<IDispatch> userVari
   for (TEventWrapper& event : FEvents) event.Hook();
 }
 
-Variant TNorvikActiveScriptingEngine::Evaluate(StringView expression) {
+Variant TActiveScriptingEngine::Evaluate(StringView expression) {
   Variant result;
   Execute([&] { result = BackEnd().Evaluate(expression); });
   return result;
 }
 
-Variant TNorvikActiveScriptingEngine::DispatchMethod(StringView name, TScriptMethodArgs arguments) {
+Variant TActiveScriptingEngine::DispatchMethod(StringView name, TScriptMethodArgs arguments) {
   Variant result;
   Execute([&] { result = BackEnd().Call(name, arguments).value_or(Variant()); });
   return result;
 }
 
-void TNorvikActiveScriptingEngine::Close() {
+void TActiveScriptingEngine::Close() {
   if (FBackEnd) Execute([&] { FBackEnd->Close(); });
   Discard();
 }
 
-void TNorvikActiveScriptingEngine::Discard() {
+void TActiveScriptingEngine::Discard() {
   // Last first, since a later one may have saved an earlier one as the handler to restore.
   std::for_each(FEvents.rbegin(), FEvents.rend(), std::mem_fn(&TEventWrapper::UnHook));
   FBackEnd.reset();
@@ -69,26 +69,26 @@ void TNorvikActiveScriptingEngine::Discard() {
   FGlobalObjects.clear();
 }
 
-void TNorvikActiveScriptingEngine::Reset() {
+void TActiveScriptingEngine::Reset() {
   Discard();
   FItems.clear();
   FStop.Reset();
 }
 
-void TNorvikActiveScriptingEngine::CreateEvent(TPersistent& component, StringView eventName, TExistingHandler existing,
-                                               StringView functionName) {
+void TActiveScriptingEngine::CreateEvent(TPersistent& component, StringView eventName, TExistingHandler existing,
+                                         StringView functionName) {
   FEvents.emplace_back(
       component, eventName, existing,
       [this, name = String(functionName)](TScriptMethodArgs arguments) { DispatchMethod(name, arguments); });
 }
 
-void TNorvikActiveScriptingEngine::RemoveAllEvents() {
+void TActiveScriptingEngine::RemoveAllEvents() {
   while (!FEvents.empty()) FEvents.pop_back();
 }
 
-void TNorvikActiveScriptingEngine::CheckSyntax(StringView text) { FLanguage.Create(*this)->Parse(text); }
+void TActiveScriptingEngine::CheckSyntax(StringView text) { FLanguage.Create(*this)->Parse(text); }
 
-void TNorvikActiveScriptingEngine::CollectNames(Ref<IDispatch> userVariables) {
+void TActiveScriptingEngine::CollectNames(Ref<IDispatch> userVariables) {
   ICoreScriptingService& service = CoreScriptingService();
   const Ref<IDispatch> constants = service.GetConstantsWrapper();
   FGlobalObjects.emplace(u"CZConstants", constants);
@@ -104,7 +104,7 @@ void TNorvikActiveScriptingEngine::CollectNames(Ref<IDispatch> userVariables) {
   }
 }
 
-std::optional<THostName> TNorvikActiveScriptingEngine::ResolveName(StringView name) {
+std::optional<THostName> TActiveScriptingEngine::ResolveName(StringView name) {
   if (const TItem* item = FindValue(FItems, name)) return THostName{item->Object};
   if (const Ref<IDispatch>* object = FindValue(FGlobalObjects, name)) return THostName{*object};
   for (const auto& [itemName, item] : FItems) {
@@ -117,20 +117,19 @@ std::optional<THostName> TNorvikActiveScriptingEngine::ResolveName(StringView na
   return std::nullopt;
 }
 
-Ref<IDispatch> TNorvikActiveScriptingEngine::CreateObject(StringView progID) {
+Ref<IDispatch> TActiveScriptingEngine::CreateObject(StringView progID) {
   return Wrap(*CreateRegisteredObject(progID), TOwnership::Owned);
 }
 
-int TNorvikActiveScriptingEngine::MessageBox(StringView text, StringView title, int flags) {
+int TActiveScriptingEngine::MessageBox(StringView text, StringView title, int flags) {
   return ScriptDialogs::MessageBox(text, title, flags);
 }
 
-std::optional<String> TNorvikActiveScriptingEngine::InputBox(StringView prompt, StringView title,
-                                                             StringView defaultText) {
+std::optional<String> TActiveScriptingEngine::InputBox(StringView prompt, StringView title, StringView defaultText) {
   return ScriptDialogs::InputBox(prompt, title, defaultText);
 }
 
-void TNorvikActiveScriptingEngine::Execute(const std::function<void()>& work) {
+void TActiveScriptingEngine::Execute(const std::function<void()>& work) {
   const TScriptStop::TScope running(FStop);
   try {
     if (!FStop.Flag()) work();
@@ -142,7 +141,7 @@ void TNorvikActiveScriptingEngine::Execute(const std::function<void()>& work) {
   if (FWasInterrupted) throw EScriptInterrupted();
 }
 
-IScriptBackEnd& TNorvikActiveScriptingEngine::BackEnd() {
+IScriptBackEnd& TActiveScriptingEngine::BackEnd() {
   if (!FBackEnd) throw EInvalidOperation(u"No script is open");
   return *FBackEnd;
 }

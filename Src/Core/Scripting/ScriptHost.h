@@ -19,10 +19,10 @@ struct TScriptBackEndInfo {
 /// Runs one script at a time in a JavaScript or VBScript back end, and gives it its bare names: named items, constants,
 /// user variables, classes and global functions, in this order. Failures are `EScriptError` and `EScriptInterrupted`.
 /// Other threads may call only `IsRunning` and `InterruptScript`.
-class TNorvikActiveScriptingEngine final : private IScriptHost {
+class TActiveScriptingEngine final : private IScriptHost {
  public:
-  explicit TNorvikActiveScriptingEngine(TScriptBackEndInfo language) : FLanguage(language) {}
-  ~TNorvikActiveScriptingEngine() override { RemoveAllEvents(); }
+  explicit TActiveScriptingEngine(TScriptBackEndInfo language) : FLanguage(language) {}
+  ~TActiveScriptingEngine() override { RemoveAllEvents(); }
 
   /// Replaces an item of that name.
   void AddItem(StringView name, Ref<IDispatch> object, TItemScope scope = TItemScope::Named);
@@ -82,7 +82,7 @@ class TNorvikActiveScriptingEngine final : private IScriptHost {
 
 /// A host's handle on script debugging. There is no debug manager to attach to, so it has no application, and scripts
 /// pass their breakpoints by.
-struct TNorvikActiveScriptingDebugger {
+struct TActiveScriptingDebugger {
   Ref<IInterface> GetApplication() const { return nullptr; }
 };
 

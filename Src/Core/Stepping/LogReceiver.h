@@ -48,7 +48,7 @@ class TCZLogReceiver final : public TWeakReferencedObject {
 
   const TWeakReference<IRunnerApplication> FApplication;
   TMessageTarget FHandlers;
-  const Ref<IMessageDispatcher> FDispatcher = TMessageDispatcherFactory::CreateDispatcher();
+  const Ref<IMessageDispatcher> FDispatcher = New<TMessageDispatcher>(TMessageDispatcher::TDelivery::OwnThread);
   std::atomic<bool> FFinished = true;
   std::atomic<bool> FWriteFailed = false;
   /// Only for the dispatcher's thread.

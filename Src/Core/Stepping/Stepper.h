@@ -55,8 +55,7 @@ struct TIncludeCallbacks {
 /// and waits here while it is paused. Each branch of a parallel group has a stepper of its own, which shares the token.
 class TStepper final : public TWeakReferencedObject {
  public:
-  explicit TStepper(Ref<Os::ICancellationTokenManage> token = New<Os::TCancellationToken>())
-      : FToken(std::move(token)) {}
+  explicit TStepper(Ref<Os::TCancellationToken> token = New<Os::TCancellationToken>()) : FToken(std::move(token)) {}
 
   // These three are set before a build starts.
   TIncludeCallbacks IncludeCallbacks;
@@ -65,7 +64,7 @@ class TStepper final : public TWeakReferencedObject {
   /// Starts a build, for a run or step command that comes while there is none.
   std::function<void()> OnStartBuild;
 
-  const Ref<Os::ICancellationTokenManage>& GetCancellationToken() const { return FToken; }
+  const Ref<Os::TCancellationToken>& GetCancellationToken() const { return FToken; }
   /// With the error texts of the last failure, in which secrets are masked.
   TTargetRunnerState& GetStepState() const { return *FState; }
   TSummaryState GetSummaryState() const;
@@ -123,7 +122,7 @@ class TStepper final : public TWeakReferencedObject {
   void Publish(const TTargetRunnerState::TCommands& commands);
   TSummaryState Summarise(const TTargetRunnerState::TCommands& state) const;
 
-  const Ref<Os::ICancellationTokenManage> FToken;
+  const Ref<Os::TCancellationToken> FToken;
   const Ref<TTargetRunnerState> FState = New<TTargetRunnerState>();
   std::atomic<bool> FIsInterrupted = false;
   std::atomic<bool> FIsTerminated = false;

@@ -44,7 +44,7 @@ class TDummyTAccumilativeStopWatch final : public TAccumilativeStopWatch {
   void Stop() override {}
 };
 
-class TNorvikDebug {
+class TDebugTiming {
  public:
   TAccumilativeStopWatch& GetAccumilativeTimer(StringView /*name*/) { return FTimer; }
   String AccumilativeResult() const { return {}; }
@@ -53,8 +53,8 @@ class TNorvikDebug {
   TDummyTAccumilativeStopWatch FTimer{0};
 };
 
-inline TNorvikDebug& NVDebug() {
-  static TNorvikDebug debug;
+inline TDebugTiming& NVDebug() {
+  static TDebugTiming debug;
   return debug;
 }
 

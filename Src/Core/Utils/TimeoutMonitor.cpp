@@ -6,7 +6,7 @@
 namespace Norvik::Core {
 namespace {
 
-void Monitor(const Ref<ICZTimeoutTarget>& target, const std::shared_ptr<Os::TEvent>& cancelled) {
+void Monitor(const Ref<ICZTimeoutTarget>& target, const Ref<Os::TCancellationToken>& cancelled) {
   try {
     const std::chrono::minutes limit(std::max(target->GetTimeoutMinutes(), 0));
     if (!cancelled->WaitFor(limit)) target->TimeoutExpired();
@@ -21,7 +21,7 @@ TTimeoutMonitorThread::TTimeoutMonitorThread(Ref<ICZTimeoutTarget> target)
     : FThread(Monitor, std::move(target), FCancelled) {}
 
 TTimeoutMonitorThread::~TTimeoutMonitorThread() {
-  FCancelled->Set();
+  FCancelled->Cancel();
   FThread.get_id() == std::this_thread::get_id() ? FThread.detach() : FThread.join();
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <thread>
 
-#include "Platform/Kernel/Event.h"
-#include "Platform/Rtl/Ref.h"
+#include "Platform/Os/CancellationToken.h"
 
 namespace Norvik::Core {
 
@@ -24,7 +22,7 @@ class TTimeoutMonitorThread {
 
  private:
   /// Shared with the thread, since the target may destroy its monitor.
-  std::shared_ptr<Os::TEvent> FCancelled = std::make_shared<Os::TEvent>();
+  const Ref<Os::TCancellationToken> FCancelled = New<Os::TCancellationToken>();
   std::thread FThread;
 };
 

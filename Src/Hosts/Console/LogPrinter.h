@@ -79,7 +79,8 @@ class TLogPrinter final : private Core::TMessageTarget {
 
   const TDetail FDetail;
   const bool FUseColour;
-  const Ref<Core::IMessageDispatcher> FDispatcher = Core::TMessageDispatcherFactory::CreateDispatcher();
+  const Ref<Core::IMessageDispatcher> FDispatcher =
+      New<Core::TMessageDispatcher>(Core::TMessageDispatcher::TDelivery::OwnThread);
 
   /// Outermost first.
   TNodes FRunning;

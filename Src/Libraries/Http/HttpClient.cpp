@@ -60,6 +60,8 @@ void Redirect(TExchange& exchange, const TAnswer& answer, const TRequest& reques
 
 }  // namespace
 
+THttpClient::THttpClient(StringView baseUri) : THttpClient(ParseOrRaise<EArgumentOutOfRangeException>(baseUri)) {}
+
 Ref<IHttpRequest> THttpClient::CreateRequest(StringView resource) const {
   if (resource.empty()) return CreateRequest(FUri);
   return CreateRequest(
@@ -106,16 +108,6 @@ Ref<IHttpResponse> THttpClient::Send(TRequest& request, TToken token) {
 
 void THttpClient::UseSerializer(const Ref<IRestSerializer>&) {
   throw ENotImplemented(u"Serialization not implemented yet");
-}
-
-Ref<IHttpClient> THttpClientFactory::CreateClient(StringView baseUri) {
-  return CreateClient(ParseOrRaise<EArgumentOutOfRangeException>(baseUri));
-}
-
-Ref<IHttpClient> THttpClientFactory::CreateClient(const Ref<Uri::IUri>& baseUri) {
-  const auto client = New<THttpClient>(baseUri);
-  client->Timeouts = DefaultTimeouts;
-  return client;
 }
 
 }  // namespace Norvik::Http

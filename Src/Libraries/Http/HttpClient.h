@@ -20,11 +20,15 @@ using TUseSerializerFunc = std::function<Ref<IRestSerializer>()>;
 /// during a send. A failed send raises `EHttpClientException` and leaves the client usable.
 class THttpClient final : public TWeakReferencedObject {
  public:
+  static constexpr TTimeouts DefaultTimeouts{60'000, 60'000, 60'000};
+
   explicit THttpClient(Ref<Uri::IUri> baseUri) : FUri(std::move(baseUri)) {}
+  /// Raises `EArgumentOutOfRangeException` for text that is no URI.
+  explicit THttpClient(StringView baseUri);
 
   String UserAgent = u"Norvik.HttpClient";
   /// Copied into each new request.
-  TTimeouts Timeouts;
+  TTimeouts Timeouts = DefaultTimeouts;
   /// In bytes; 0 is no limit.
   int64_t MaxResponseSize = 0;
 
@@ -55,7 +59,7 @@ class THttpClient final : public TWeakReferencedObject {
   Ref<IHttpRequest> CreateRequest(StringView resource) const;
   Ref<IHttpRequest> CreateRequest(const Ref<Uri::IUri>& uri) const { return New<TRequest>(uri, Timeouts); }
 
-  using TToken = Os::ICancellationToken*;
+  using TToken = const Os::TCancellationToken*;
   Ref<IHttpResponse> Send(TRequest& request, TToken token = nullptr);
   Ref<IHttpResponse> Get(TRequest& request, TToken token = nullptr) { return SendAs(THttpMethod::GET, request, token); }
   Ref<IHttpResponse> Post(TRequest& request, TToken token = nullptr) {
@@ -80,12 +84,5 @@ class THttpClient final : public TWeakReferencedObject {
   std::atomic<bool> FIsSending = false;
 };
 using IHttpClient = THttpClient;
-
-struct THttpClientFactory {
-  static constexpr TTimeouts DefaultTimeouts{60'000, 60'000, 60'000};
-
-  static Ref<IHttpClient> CreateClient(StringView baseUri);
-  static Ref<IHttpClient> CreateClient(const Ref<Uri::IUri>& baseUri);
-};
 
 }  // namespace Norvik::Http

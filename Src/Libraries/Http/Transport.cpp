@@ -279,7 +279,7 @@ class TTransport::TTransfer {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> FEasy{Curl().easy_init(), Curl().easy_cleanup};
 };
 
-TTransport::TTransport(const THttpClient& client, TTimeouts timeouts, Os::ICancellationToken* token)
+TTransport::TTransport(const THttpClient& client, TTimeouts timeouts, const Os::TCancellationToken* token)
     : FClient(client), FTimeouts(timeouts), FToken(token), FDeadline(Limit(timeouts.Response)) {}
 
 TAnswer TTransport::Perform(const TExchange& exchange, THttpResponse& response) const {

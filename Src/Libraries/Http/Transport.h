@@ -24,7 +24,7 @@ struct TAnswer {
 /// The wire under one send, over libcurl, which the first one loads. The response time-out runs from its construction.
 class TTransport {
  public:
-  TTransport(const THttpClient& client, TTimeouts timeouts, Os::ICancellationToken* token);
+  TTransport(const THttpClient& client, TTimeouts timeouts, const Os::TCancellationToken* token);
 
   /// Answers the challenges of server and proxy. `response` gets the body, unless the answer is a redirect to follow.
   TAnswer Perform(const TExchange& exchange, THttpResponse& response) const;
@@ -34,7 +34,7 @@ class TTransport {
 
   const THttpClient& FClient;
   TTimeouts FTimeouts;
-  Os::ICancellationToken* FToken;
+  const Os::TCancellationToken* FToken;
   Os::TDeadline FDeadline;
 };
 

@@ -63,8 +63,6 @@ struct TUriFactory {
   /// These two trim the text, and give null on a fault.
   static Ref<IUri> TryParse(StringView text);
   static Ref<IUri> TryParseWithError(StringView text, String& error);
-  static Ref<IUri> Create() { return New<TUriImpl>(); }
-  static Ref<IUri> Empty() { return Create(); }
 };
 
 }  // namespace Norvik::Uri

@@ -22,7 +22,7 @@ const TDispatchRow* TDispatchTable::Find(TDispID id) const {
   return row == FRows.end() ? nullptr : &*row;
 }
 
-TDispID TCZInterfacedDispatchWrapper::GetIDOfName(StringView name) {
+TDispID TInterfacedDispatchWrapper::GetIDOfName(StringView name) {
   const TDispatchTable& table = Members();
   if (const TDispatchRow* row = table.Find(name)) return row->ID;
   const std::optional<int> index = FindRunTimeMember(name);
@@ -32,13 +32,13 @@ TDispID TCZInterfacedDispatchWrapper::GetIDOfName(StringView name) {
   return table.FirstRunTimeID + *index;
 }
 
-std::optional<TMemberKind> TCZInterfacedDispatchWrapper::GetMemberKind(TDispID id) {
+std::optional<TMemberKind> TInterfacedDispatchWrapper::GetMemberKind(TDispID id) {
   if (id >= Members().FirstRunTimeID) return TMemberKind::Property;
   const TDispatchRow* row = Members().Find(id);
   return row ? std::optional(row->Kind) : std::nullopt;
 }
 
-THResult TCZInterfacedDispatchWrapper::InvokeMethodOrGet(TDispID id, TScriptMethodArgs arguments, Variant& result) {
+THResult TInterfacedDispatchWrapper::InvokeMethodOrGet(TDispID id, TScriptMethodArgs arguments, Variant& result) {
   const TDispatchTable& table = Members();
   if (id >= table.FirstRunTimeID) return GetRunTimeMember(id - table.FirstRunTimeID, result);
   const TDispatchRow* row = table.Find(id);
@@ -51,7 +51,7 @@ THResult TCZInterfacedDispatchWrapper::InvokeMethodOrGet(TDispID id, TScriptMeth
   return S_OK;
 }
 
-THResult TCZInterfacedDispatchWrapper::InvokePropertyPut(TDispID id, const Variant& value, TScriptMethodArgs indexes) {
+THResult TInterfacedDispatchWrapper::InvokePropertyPut(TDispID id, const Variant& value, TScriptMethodArgs indexes) {
   const TDispatchTable& table = Members();
   if (id >= table.FirstRunTimeID) return PutRunTimeMember(id - table.FirstRunTimeID, value);
   const TDispatchRow* row = table.Find(id);

@@ -2,7 +2,7 @@
 
 // A hand-written script object starts with `CZ_SCRIPT_OBJECT` and lists its members, a row each:
 //
-//     class TBasket final : public TCZInterfacedDispatchWrapper {
+//     class TBasket final : public TInterfacedDispatchWrapper {
 //       CZ_SCRIPT_OBJECT(TBasket)
 //      ...
 //     };
@@ -21,11 +21,11 @@
 
 namespace Norvik {
 
-class TCZInterfacedDispatchWrapper;
+class TInterfacedDispatchWrapper;
 
 struct TDispatchRow {
   struct THandler {
-    std::function<Variant(TCZInterfacedDispatchWrapper&, TScriptMethodArgs)> Call;
+    std::function<Variant(TInterfacedDispatchWrapper&, TScriptMethodArgs)> Call;
     TArity Arity;
   };
 
@@ -59,7 +59,7 @@ class TDispatchTable {
 
 /// The base of the hand-written script objects. It finds the row, checks the number of arguments and calls the handler;
 /// an unknown id, and a write to a row without a setter, are `E_FAIL`.
-class TCZInterfacedDispatchWrapper : public TWeakReferencedObject, public TDispatchBase {
+class TInterfacedDispatchWrapper : public TWeakReferencedObject, public TDispatchBase {
  public:
   TDispID GetIDOfName(StringView name) override;
   std::optional<TMemberKind> GetMemberKind(TDispID id) override;
@@ -110,7 +110,7 @@ class TDispatchBuilder : public TDispatchTable {
  private:
   template <class Function, class List = typename THandlerSignature<Function>::TList>
   static TDispatchRow::THandler Reader(Function function) {
-    const auto call = [function](TCZInterfacedDispatchWrapper& object, TScriptMethodArgs arguments) {
+    const auto call = [function](TInterfacedDispatchWrapper& object, TScriptMethodArgs arguments) {
       using TResult = std::remove_cvref_t<typename THandlerSignature<Function>::TResult>;
       const auto run = [&](auto&&... values) {
         if constexpr (std::is_void_v<TResult>) {
@@ -130,7 +130,7 @@ class TDispatchBuilder : public TDispatchTable {
     if constexpr (std::is_null_pointer_v<Setter>) {
       return {};
     } else if constexpr (std::is_member_object_pointer_v<Setter>) {
-      const auto assign = [setter](TCZInterfacedDispatchWrapper& object, TScriptMethodArgs arguments) {
+      const auto assign = [setter](TInterfacedDispatchWrapper& object, TScriptMethodArgs arguments) {
         auto& place = static_cast<T&>(object).*setter;
         place = THandlerArgument<std::remove_cvref_t<decltype(place)>>::Convert(arguments[0]);
         return Variant();

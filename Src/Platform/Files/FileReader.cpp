@@ -61,6 +61,6 @@ void TFileWriter::SaveToFile(StringView fileName, TStream& stream, TEncoding enc
   replacement.Commit();
 }
 
-TNorvikMemoryStream::TNorvikMemoryStream(TStream& source) : TMemoryStream(WholeContent(source)) {}
+TStreamCopy::TStreamCopy(TStream& source) : TMemoryStream(WholeContent(source)) {}
 
 }  // namespace Norvik::Os

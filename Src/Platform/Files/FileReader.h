@@ -34,9 +34,9 @@ struct TFileWriter {
 };
 
 /// A copy of all that another stream holds. That stream keeps its position.
-class TNorvikMemoryStream final : public TMemoryStream {
+class TStreamCopy final : public TMemoryStream {
  public:
-  explicit TNorvikMemoryStream(TStream& source);
+  explicit TStreamCopy(TStream& source);
 };
 
 }  // namespace Norvik::Os

@@ -7,30 +7,30 @@
 
 namespace Norvik::Os {
 
-void TCZStringBuilder::AddString(StringView text) {
+void TStringBuilder::AddString(StringView text) {
   FText += text;
   if (FText.size() > FBufferLength) FBufferLength = std::max(2 * FBufferLength, FText.size());
 }
 
-const String& TCZStringBuilder::AsString() {
+const String& TStringBuilder::AsString() {
   FBufferLength = FText.size();
   return FText;
 }
 
-void TCZStringBuilder::Reset() {
+void TStringBuilder::Reset() {
   FText.clear();
   FBufferLength = InitialBufferLength;
 }
 
-void TCZStringBuilder::SetActualLength(size_t length) { FText.resize(std::min(length, FBufferLength)); }
+void TStringBuilder::SetActualLength(size_t length) { FText.resize(std::min(length, FBufferLength)); }
 
-void TCZStringBuilder::SetBufferLength(size_t length) {
+void TStringBuilder::SetBufferLength(size_t length) {
   FBufferLength = length;
   SetActualLength(FText.size());
   FText.reserve(length);
 }
 
-void TCZStringBuilder::SaveToFile(StringView fileName, TEncoding encoding, TByteOrderMark mark) {
+void TStringBuilder::SaveToFile(StringView fileName, TEncoding encoding, TByteOrderMark mark) {
   TFileWriter::SaveToFile(fileName, AsString(), encoding, mark);
 }
 

@@ -8,7 +8,7 @@
 namespace Norvik::Os {
 
 /// A text that several owners add to. Where one owner is enough, a `String` does the same.
-class TCZStringBuilder : public TWeakReferencedObject {
+class TStringBuilder : public TWeakReferencedObject {
  public:
   void AddString(StringView text);
   void AddLine(StringView text) { AddString(text + LineBreak); }
@@ -36,9 +36,7 @@ class TCZStringBuilder : public TWeakReferencedObject {
   size_t FBufferLength = InitialBufferLength;
 };
 
-using ICZStringBuilder = TCZStringBuilder;
-
-inline Ref<ICZStringBuilder> CreateStringBuilder() { return New<TCZStringBuilder>(); }
+using IStringBuilder = TStringBuilder;
 
 enum class TAfterUse { Keep, Delete };
 

@@ -12,7 +12,7 @@ TTextRewriter::TTextRewriter(StringView fileName, std::optional<TEncoding> encod
 
 void TTextRewriter::SaveAs(StringView fileName) const { ReplaceFile(fileName, EncodeText(Text, FFormat)); }
 
-void TNorvikStringList::SetText(StringView text) {
+void TTextFileLines::SetText(StringView text) {
   Clear();
   FEndsWithLineFeed = false;
   if (Separator == LineBreak) {
@@ -31,27 +31,27 @@ void TNorvikStringList::SetText(StringView text) {
   }
 }
 
-void TNorvikStringList::Load(const TDecodedText& content) {
+void TTextFileLines::Load(const TDecodedText& content) {
   SetText(content.Text);
   FFormat = content.Format;
   FFileLineEnd = FirstLineBreak(content.Text);
 }
 
-void TNorvikStringList::LoadFromStream(TStream& stream, std::optional<TEncoding> encoding) {
+void TTextFileLines::LoadFromStream(TStream& stream, std::optional<TEncoding> encoding) {
   Load(DecodeText(stream.ReadToEnd(), encoding));
 }
 
-void TNorvikStringList::LoadFromFile(StringView fileName, std::optional<TEncoding> encoding) {
+void TTextFileLines::LoadFromFile(StringView fileName, std::optional<TEncoding> encoding) {
   Load(DecodeText(ReadFileBytes(fileName), encoding));
 }
 
-void TNorvikStringList::SaveToFile(StringView fileName) const {
+void TTextFileLines::SaveToFile(StringView fileName) const {
   String text = Join(Lines(), Separator == LineBreak ? FFileLineEnd : Separator);
   if (FEndsWithLineFeed && !IsEmpty()) text += FFileLineEnd;
   ReplaceFile(fileName, EncodeText(text, FFormat));
 }
 
-void TNorvikStringList::SaveToFile(StringView fileName, TEncoding encoding) {
+void TTextFileLines::SaveToFile(StringView fileName, TEncoding encoding) {
   if (encoding != FFormat.Encoding) FFormat = {encoding, TByteOrderMark::Present};
   SaveToFile(fileName);
 }

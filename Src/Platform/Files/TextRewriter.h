@@ -27,7 +27,7 @@ class TTextRewriter {
 
 /// A file as lines, saved with the line end that came first and with the final line break that it had. A final CR LF or
 /// CR shows as an empty last line; a final LF is only remembered.
-class TNorvikStringList : public TStringList {
+class TTextFileLines : public TStringList {
  public:
   using TStringList::TStringList;
 

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "Platform/Rtl/Exception.h"
-
 namespace Norvik::Os {
 
-TWakeUpOnCancel::TWakeUpOnCancel(ICancellationToken& token, std::function<void()> wakeUp)
+TWakeUpOnCancel::TWakeUpOnCancel(const TCancellationToken& token, std::function<void()> wakeUp)
     : FToken(&token), FWakeUp(std::move(wakeUp)) {
   FToken->AddWakeUp(FWakeUp);
 }
@@ -22,30 +20,15 @@ void TCancellationToken::Cancel() {
   }
 }
 
-void TCancellationToken::AddWakeUp(const std::function<void()>& wakeUp) {
+void TCancellationToken::AddWakeUp(const std::function<void()>& wakeUp) const {
   const std::lock_guard guard(FWakeUpLock);
   if (IsCancelled()) wakeUp();
   FWakeUps.push_back(&wakeUp);
 }
 
-void TCancellationToken::RemoveWakeUp(const std::function<void()>& wakeUp) {
+void TCancellationToken::RemoveWakeUp(const std::function<void()>& wakeUp) const {
   const std::lock_guard guard(FWakeUpLock);
   std::erase(FWakeUps, &wakeUp);
-}
-
-constinit std::atomic<Ref<TCancellationTokenBase> (*)()> TCancellationTokenSourceFactory::FNewToken =
-    &NewToken<TCancellationToken>;
-
-Ref<ICancellationTokenSource> TCancellationTokenSourceFactory::Create() {
-  const Ref<TCancellationTokenBase> token = FNewToken.load()();
-  if (!token.As<ICancellationToken>()) {
-    throw Exception(u"Registered Token class does not implement required interface ICancellationToken");
-  }
-  Ref<ICancellationTokenManage> managed = token.As<ICancellationTokenManage>();
-  if (!managed) {
-    throw Exception(u"Registered Token class does not implement required interface ICancellationTokenManage");
-  }
-  return New<TCancellationTokenSource>(std::move(managed));
 }
 
 }  // namespace Norvik::Os

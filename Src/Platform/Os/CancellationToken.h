@@ -1,7 +1,10 @@
 #pragma once
 
-// One thread asks an operation on another to stop. The asking side keeps the source and hands out its token.
+// One thread asks an operation on another to stop. The asking side holds the token and calls `Cancel`; the operation
+// polls `IsCancelled`, waits on the token's descriptor beside its own, or has a wake-up called.
 
+#include <functional>
+#include <mutex>
 #include <vector>
 
 #include "Platform/Kernel/Event.h"
@@ -9,27 +12,28 @@
 
 namespace Norvik::Os {
 
-class ICancellationToken : public virtual IInterface {
+/// Stays cancelled from `Cancel` until `Reset`. An operation that must not cancel takes it as `const`.
+class TCancellationToken final : public TWeakReferencedObject {
  public:
+  void Cancel();
+  void Reset() { FEvent.Reset(); }
+
   /// Set while the token is cancelled; for `WaitForAny`.
-  virtual const TEvent& GetEvent() const = 0;
-
-  bool IsCancelled() const { return GetEvent().IsSet(); }
+  const TEvent& GetEvent() const { return FEvent; }
+  bool IsCancelled() const { return FEvent.IsSet(); }
   /// A descriptor that is readable while the token is cancelled.
-  int GetHandle() const { return GetEvent().Descriptor(); }
+  int GetHandle() const { return FEvent.Descriptor(); }
   /// True when cancelled, false when the time ran out.
-  bool WaitFor(const TDeadline& deadline) const { return GetEvent().WaitFor(deadline); }
+  bool WaitFor(const TDeadline& deadline) const { return FEvent.WaitFor(deadline); }
 
- protected:
+ private:
   friend class TWakeUpOnCancel;
-  virtual void AddWakeUp(const std::function<void()>& wakeUp) = 0;
-  virtual void RemoveWakeUp(const std::function<void()>& wakeUp) = 0;
-};
+  void AddWakeUp(const std::function<void()>& wakeUp) const;
+  void RemoveWakeUp(const std::function<void()>& wakeUp) const;
 
-class ICancellationTokenManage : public ICancellationToken {
- public:
-  virtual void Reset() = 0;
-  virtual void Cancel() = 0;
+  TEvent FEvent;
+  mutable std::recursive_mutex FWakeUpLock;
+  mutable std::vector<const std::function<void()>*> FWakeUps;
 };
 
 /// While it lives, cancelling the token calls `wakeUp` on the cancelling thread; a token that is already cancelled
@@ -37,64 +41,14 @@ class ICancellationTokenManage : public ICancellationToken {
 /// destruction waits for a call in progress, so make and destroy it outside any lock that `wakeUp` takes.
 class [[nodiscard]] TWakeUpOnCancel {
  public:
-  TWakeUpOnCancel(ICancellationToken& token, std::function<void()> wakeUp);
+  TWakeUpOnCancel(const TCancellationToken& token, std::function<void()> wakeUp);
   TWakeUpOnCancel(const TWakeUpOnCancel&) = delete;
   TWakeUpOnCancel& operator=(const TWakeUpOnCancel&) = delete;
   ~TWakeUpOnCancel();
 
  private:
-  Ref<ICancellationToken> FToken;
+  Ref<const TCancellationToken> FToken;
   std::function<void()> FWakeUp;
-};
-
-/// What a class must derive from to be registered with the factory.
-class TCancellationTokenBase : public TWeakReferencedObject {};
-
-class TCancellationToken : public TCancellationTokenBase, public ICancellationTokenManage {
- public:
-  const TEvent& GetEvent() const override { return FEvent; }
-  void Reset() override { FEvent.Reset(); }
-  void Cancel() override;
-
- private:
-  void AddWakeUp(const std::function<void()>& wakeUp) override;
-  void RemoveWakeUp(const std::function<void()>& wakeUp) override;
-
-  TEvent FEvent;
-  std::recursive_mutex FWakeUpLock;
-  std::vector<const std::function<void()>*> FWakeUps;
-};
-
-class TCancellationTokenSource final : public TWeakReferencedObject {
- public:
-  explicit TCancellationTokenSource(Ref<ICancellationTokenManage> token) : FToken(std::move(token)) {}
-
-  void Reset() { FToken->Reset(); }
-  void Cancel() { FToken->Cancel(); }
-  Ref<ICancellationToken> GetToken() const { return FToken; }
-
- private:
-  Ref<ICancellationTokenManage> FToken;
-};
-using ICancellationTokenSource = TCancellationTokenSource;
-
-class TCancellationTokenSourceFactory {
- public:
-  /// A source around a new token of the registered class, which is `TCancellationToken` at first.
-  static Ref<ICancellationTokenSource> Create();
-
-  template <std::derived_from<TCancellationTokenBase> Token>
-  static void RegisterTokenClass() {
-    FNewToken = &NewToken<Token>;
-  }
-
- private:
-  template <class Token>
-  static Ref<TCancellationTokenBase> NewToken() {
-    return New<Token>();
-  }
-
-  static std::atomic<Ref<TCancellationTokenBase> (*)()> FNewToken;
 };
 
 }  // namespace Norvik::Os

@@ -2,7 +2,7 @@
 
 namespace Norvik::Os {
 
-void TCZLockList::Lock(StringView name) {
+void TLockList::Lock(StringView name) {
   const std::thread::id self = std::this_thread::get_id();
   std::unique_lock lock(FGrabLock);
   FUnlocked.wait(lock, [&] {
@@ -12,7 +12,7 @@ void TCZLockList::Lock(StringView name) {
   ++FLockList.try_emplace(String(name), TLockRecord{self}).first->second.Count;
 }
 
-void TCZLockList::Unlock(StringView name) {
+void TLockList::Unlock(StringView name) {
   const std::lock_guard guard(FGrabLock);
   const auto held = FLockList.find(name);
   if (held == FLockList.end() || held->second.Owner != std::this_thread::get_id() || --held->second.Count > 0) return;
@@ -20,8 +20,8 @@ void TCZLockList::Unlock(StringView name) {
   FUnlocked.notify_all();
 }
 
-ICZLockList& LockList() {
-  static TCZLockList list;
+ILockList& LockList() {
+  static TLockList list;
   return list;
 }
 

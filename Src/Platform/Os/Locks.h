@@ -18,7 +18,7 @@ inline bool SafeMonitorTryEnter(TCriticalSection* lock) { return lock && lock->t
 
 /// Locks that are known by a name, in which case does not matter. A thread may lock a name again, and must unlock it as
 /// often. Locks of different names never wait for each other.
-class TCZLockList {
+class TLockList {
  public:
   void Lock(StringView name);
   /// Does nothing unless the calling thread holds the name.
@@ -34,9 +34,9 @@ class TCZLockList {
   std::condition_variable FUnlocked;
   TTextMap<TLockRecord> FLockList;  // the names that are held
 };
-using ICZLockList = TCZLockList;
+using ILockList = TLockList;
 
 /// The process-wide list.
-ICZLockList& LockList();
+ILockList& LockList();
 
 }  // namespace Norvik::Os

@@ -6,12 +6,12 @@
 
 namespace Norvik::Os {
 
-void TSPNetworkBrowser::Refresh() {
+void TNetworkBrowser::Refresh() {
   FItems.clear();
   if (FActive) FItems = ReadLevel(nullptr);
 }
 
-TNetworkItems TSPNetworkBrowser::ReadLevel(const TNetworkItem* parent) const {
+TNetworkItems TNetworkBrowser::ReadLevel(const TNetworkItem* parent) const {
   TNetworkItems level;
   for (TNetworkItem& item : FProvider->Enumerate(FFilter, parent)) {
     if (!Accepts(item, level)) continue;
@@ -22,7 +22,7 @@ TNetworkItems TSPNetworkBrowser::ReadLevel(const TNetworkItem* parent) const {
   return level;
 }
 
-bool TSPNetworkBrowser::Accepts(const TNetworkItem& item, const TNetworkItems& siblings) const {
+bool TNetworkBrowser::Accepts(const TNetworkItem& item, const TNetworkItems& siblings) const {
   const bool isDuplicate = std::ranges::any_of(siblings, [&](const TNetworkItem& other) {
     return other.Display == item.Display && other.LocalName == item.LocalName && other.RemoteName == item.RemoteName &&
            other.Provider == item.Provider;
@@ -30,10 +30,10 @@ bool TSPNetworkBrowser::Accepts(const TNetworkItem& item, const TNetworkItems& s
   return isDuplicate ? OnItemError && OnItemError(item) : !OnNewItem || OnNewItem(item);
 }
 
-void TSPComputerList::Read() {
+void TComputerList::Read() {
   FList.clear();
   bool isStopped = false;
-  TSPNetworkBrowser browser(FProvider);
+  TNetworkBrowser browser(FProvider);
   browser.OnNewItem = [&](const TNetworkItem& item) {
     if (isStopped || item.Display != TNetDisplay::ndServer) return !isStopped;
     if (const std::optional<TServerData> server = FProvider->QueryServer(item.RemoteName)) {
@@ -45,6 +45,6 @@ void TSPComputerList::Read() {
   browser.Open();
 }
 
-TServerData TSPComputerList::GetItem(int index) const { return FList[CheckedIndex(index, FList.size())]; }
+TServerData TComputerList::GetItem(int index) const { return FList[CheckedIndex(index, FList.size())]; }
 
 }  // namespace Norvik::Os

@@ -9,10 +9,9 @@
 namespace Norvik::Os {
 
 /// Holds the tree while it is active. Changing a setting reads it again.
-class TSPNetworkBrowser {
+class TNetworkBrowser {
  public:
-  explicit TSPNetworkBrowser(Ref<INetworkProvider> provider = NewHostsFileProvider())
-      : FProvider(std::move(provider)) {}
+  explicit TNetworkBrowser(Ref<INetworkProvider> provider = NewHostsFileProvider()) : FProvider(std::move(provider)) {}
 
   /// These answer whether to keep an item and look below it. `OnItemError` is asked for a duplicate, which is otherwise
   /// dropped, and `OnNewItem` for any other.
@@ -46,9 +45,9 @@ class TSPNetworkBrowser {
 };
 
 /// The servers of the network. It is empty until `Read`.
-class TSPComputerList {
+class TComputerList {
  public:
-  explicit TSPComputerList(Ref<INetworkProvider> provider = NewHostsFileProvider()) : FProvider(std::move(provider)) {}
+  explicit TComputerList(Ref<INetworkProvider> provider = NewHostsFileProvider()) : FProvider(std::move(provider)) {}
 
   /// Setting `stop` drops this server and ends the reading.
   std::function<void(const TServerData&, bool& stop)> OnNewServer;

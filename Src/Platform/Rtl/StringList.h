@@ -97,9 +97,9 @@ class TStringList {
 };
 
 /// A list in which only the letters A to Z have a case.
-class TCZStringListFastCompare : public TStringList {
+class TStringListFastCompare : public TStringList {
  public:
-  TCZStringListFastCompare() { FCompareText = CompareAsciiText; }
+  TStringListFastCompare() { FCompareText = CompareAsciiText; }
 };
 
 }  // namespace Norvik

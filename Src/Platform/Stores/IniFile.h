@@ -163,6 +163,4 @@ class TIniFile final : public TCustomIniFile {
   bool FInGroup = false;
 };
 
-using TNorvikIniFile = TIniFile;
-
 }  // namespace Norvik::Os

@@ -19,7 +19,7 @@ class TScriptObject : public virtual IInterface {
 };
 
 /// One whose members are a table.
-class TLibraryObject : public TCZInterfacedDispatchWrapper, public TScriptObject {
+class TLibraryObject : public TInterfacedDispatchWrapper, public TScriptObject {
  public:
   Variant GetMember(StringView name, TScriptMethodArgs arguments) override;
   void PutMember(StringView name, TScriptMethodArgs arguments, TAssignment how) override;

@@ -165,7 +165,7 @@ TEST_F(Assemblies, ManagedCodeCallsOurObjectsFromAnyThreadUntilTheCallEnds) {
   cache.UnloadDomain();
 }
 
-class TDoubler final : public TCZInterfacedDispatchWrapper {
+class TDoubler final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TDoubler)
 };
 void TDoubler::DescribeMembers(TDispatchBuilder<TDoubler>& self) {

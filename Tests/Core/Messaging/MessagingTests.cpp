@@ -64,14 +64,13 @@ class Messaging : public testing::Test {
   std::atomic<int> Posted = 0;
   std::vector<int> Received;
   TMessageTarget Target;
-  Ref<IMessageChannel> Channel = TMessageChannelFactory::CreateChannel();
+  Ref<IMessageChannel> Channel = New<TMessageChannel>();
   Ref<IMessageDispatcher> Dispatcher;
 };
 
 TEST_F(Messaging, AWorkersMessagesArriveOnceAndInOrder) {
-  for (const auto create :
-       {TMessageDispatcherFactory::CreateDispatcher, TMessageDispatcherFactory::CreateUIDispatcher}) {
-    Subscribe(create());
+  for (const auto delivery : {TMessageDispatcher::TDelivery::OwnThread, TMessageDispatcher::TDelivery::MainThread}) {
+    Subscribe(New<TMessageDispatcher>(delivery));
     Channel->Subscribe(*Dispatcher);
     std::atomic<bool> isDone = false;
     const std::jthread poster([&] {
@@ -87,7 +86,7 @@ TEST_F(Messaging, AWorkersMessagesArriveOnceAndInOrder) {
 }
 
 TEST_F(Messaging, WhatIsDisabledOrHasNoTargetDropsMessages) {
-  Subscribe(TMessageDispatcherFactory::CreateDispatcher());
+  Subscribe(New<TMessageDispatcher>(TMessageDispatcher::TDelivery::OwnThread));
   Channel->SetEnabled(false);
   Post();
   Channel->SetEnabled(true);
@@ -104,7 +103,7 @@ TEST_F(Messaging, WhatIsDisabledOrHasNoTargetDropsMessages) {
 }
 
 TEST_F(Messaging, AWorkerBlocksAt100AndGoesOnAt50) {
-  Subscribe(TMessageDispatcherFactory::CreateUIDispatcher());
+  Subscribe(New<TMessageDispatcher>(TMessageDispatcher::TDelivery::MainThread));
   std::jthread([this] { Post(100); }).join();
   Post(10);  // the main thread never blocks
   std::jthread poster = StartBlockedPoster();
@@ -117,7 +116,7 @@ TEST_F(Messaging, AWorkerBlocksAt100AndGoesOnAt50) {
 }
 
 TEST_F(Messaging, AfterTenMinutesAllPostersGoOn) {
-  Subscribe(TMessageDispatcherFactory::CreateUIDispatcher());
+  Subscribe(New<TMessageDispatcher>(TMessageDispatcher::TDelivery::MainThread));
   Post(100);
   const std::jthread poster([this] { Post(5); });
   Clock.AdvanceWaiter(10min);
@@ -128,7 +127,7 @@ TEST_F(Messaging, DestroyingAFullDispatcherFreesThePoster) {
     Entered.Set();
     Gate.WaitFor();
   };
-  Subscribe(TMessageDispatcherFactory::CreateDispatcher());
+  Subscribe(New<TMessageDispatcher>(TMessageDispatcher::TDelivery::OwnThread));
   Post();
   Entered.WaitFor();
   Post(120);
@@ -148,7 +147,7 @@ TEST_F(Messaging, WhatAHandlerRaisesGoesToOnError) {
     if (number == 0) throw Exception(u"boom");
     if (number == 2) throw number;
   };
-  Subscribe(TMessageDispatcherFactory::CreateDispatcher());
+  Subscribe(New<TMessageDispatcher>(TMessageDispatcher::TDelivery::OwnThread));
   Post(4);
   Dispatcher->WaitUntilDelivered();
   EXPECT_THAT(errors, ElementsAre(u"boom", u"Unknown exception"));
@@ -156,7 +155,7 @@ TEST_F(Messaging, WhatAHandlerRaisesGoesToOnError) {
 }
 
 TEST_F(Messaging, EnablingAUserInterfaceDispatcherWakesIt) {
-  Subscribe(TMessageDispatcherFactory::CreateUIDispatcher());
+  Subscribe(New<TMessageDispatcher>(TMessageDispatcher::TDelivery::MainThread));
   Post(30);
   Dispatcher->SetEnabled(false);
   TMainThread::Pump();
@@ -178,7 +177,7 @@ TEST_F(Messaging, AHandlerMayPostPastTheLimitAndDropItsOwnDispatcher) {
         dropped.Set();
       },
       1);
-  Subscribe(TMessageDispatcherFactory::CreateDispatcher());
+  Subscribe(New<TMessageDispatcher>(TMessageDispatcher::TDelivery::OwnThread));
   Channel->Send(TMessage{0x70001});
   Gate.Set();
   dropped.WaitFor();
@@ -190,7 +189,7 @@ TEST_F(Messaging, TheMainThreadServesItsQueueWhileItWaits) {
     EXPECT_RAISES(Exception,
                   TMainThread::Synchronize([] { throw Exception(TMainThread::IsCurrent() ? u"main" : u""); }), u"main");
   };
-  Subscribe(TMessageDispatcherFactory::CreateDispatcher());
+  Subscribe(New<TMessageDispatcher>(TMessageDispatcher::TDelivery::OwnThread));
   TMainThread::Queue([] { throw Exception(u"for the host"); });
   Post();
   Dispatcher->WaitUntilDelivered();
@@ -199,7 +198,7 @@ TEST_F(Messaging, TheMainThreadServesItsQueueWhileItWaits) {
 }
 
 TEST_F(Messaging, AProxySharesAllButTheOwnerID) {
-  const auto proxy = New<TNorvikMessageChannelProxy>(Channel);
+  const auto proxy = New<TMessageChannelProxy>(Channel);
   Channel->SetOwnerID(u"P");
   proxy->SetOwnerID(u"C");
   EXPECT_EQ(proxy->GetOwnerID(), u"C");

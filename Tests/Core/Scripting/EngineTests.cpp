@@ -160,7 +160,7 @@ TEST(Engines, ADefinitionRunsWithItsCommonScripts) {
 }
 
 /// Tells a test that its script has come this far.
-class TSignal final : public TCZInterfacedDispatchWrapper {
+class TSignal final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TSignal)
  public:
   Os::TEvent Reached;
@@ -252,7 +252,7 @@ TEST(Engines, AScriptHandlesAnEventWhileItIsOpen) {
     editor->OnKeyPress(key);
   };
 
-  TNorvikActiveScriptingEngine host(TCZActiveVBScriptEngine.Row.BackEnd);
+  TActiveScriptingEngine host(TCZActiveVBScriptEngine.Row.BackEnd);
   EXPECT_RAISES(Exception, host.CreateEvent(*editor, u"OnClick", TExistingHandler::Call, u"Pressed"),
                 u"Event OnClick is not published, there is no typeinfo for it!");
   host.CreateEvent(*editor, u"OnKeyPress", TExistingHandler::Call, u"Pressed");

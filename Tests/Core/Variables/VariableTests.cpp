@@ -36,8 +36,8 @@ TEST_F(Variables, ResetFollowsReferencesAndPostsEachChange) {
   TMessageTarget target;
   target.On<TCoreVariableChangeMessage>(
       [&](const auto& change) { notices.push_back(change.Name + u"=" + change.Value.AsString()); });
-  const auto channel = TMessageChannelFactory::CreateChannel();
-  const auto dispatcher = TMessageDispatcherFactory::CreateDispatcher();
+  const auto channel = New<TMessageChannel>();
+  const auto dispatcher = New<TMessageDispatcher>(TMessageDispatcher::TDelivery::OwnThread);
   dispatcher->SetTarget(&target);
   dispatcher->SetChannel(channel);
   Shared->SetMessageChannel(channel);

@@ -59,7 +59,7 @@ class HttpClient : public testing::Test {
   }
 
   /// The code and the message of a send that fails.
-  String Failure(TRequest& request, Os::ICancellationToken* token = nullptr) {
+  String Failure(TRequest& request, const Os::TCancellationToken* token = nullptr) {
     try {
       Client->Send(request, token);
     } catch (const EHttpClientException& error) {
@@ -69,7 +69,7 @@ class HttpClient : public testing::Test {
   }
 
   TServer Server;
-  Ref<THttpClient> Client = THttpClientFactory::CreateClient(Server.Url);
+  Ref<THttpClient> Client = New<THttpClient>(Server.Url);
 };
 
 TEST(Uri, ParsesAndComposes) {
@@ -180,13 +180,13 @@ TEST_F(HttpClient, AFailedSendKeepsTheEarlierFileAndTheClient) {
   const auto drip = Request(u"/drip");
   drip->WillSaveAsFile(file);
 
-  const auto source = Os::TCancellationTokenSourceFactory::Create();
+  const auto token = New<Os::TCancellationToken>();
   std::jthread interrupter([&] {
     Shell("until [ -s seen ]; do sleep 0.01; done");
     EXPECT_RAISES(Exception, Client->Send(*drip), u"A request is in progress.. winhttp is not reentrant!");
-    source->Cancel();
+    token->Cancel();
   });
-  EXPECT_EQ(Failure(*drip, source->GetToken()), u"12017 Request cancelled");
+  EXPECT_EQ(Failure(*drip, token), u"12017 Request cancelled");
   drip->Timeouts.Response = 100;
   EXPECT_EQ(Failure(*drip), u"12002 Timed out: Timeout.");
   Client->MaxResponseSize = 3;

@@ -9,7 +9,7 @@ using namespace Testing;
 
 class TStranger final : public TWeakReferencedObject {};
 
-class TBasket final : public TCZInterfacedDispatchWrapper {
+class TBasket final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TBasket)
  public:
   String Name;

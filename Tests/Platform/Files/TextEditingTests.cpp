@@ -50,7 +50,7 @@ TEST(NorvikStringList, SavesWhatItLoaded) {
        {"#!/bin/sh\n\xC3\xA9\n"sv, "\xFF\xFEx\0\r\0\n\0"sv, "\xE9 \x81\r\nb"sv, "\n"sv, ""sv}) {
     WriteTestFile(u"file", bytes);
     Shell("chmod 755 file; ln -sf file link");
-    TNorvikStringList list;
+    TTextFileLines list;
     list.LoadFromFile(TestPath(u"link"));
     list.SaveToFile(TestPath(u"link"));
     EXPECT_EQ(ReadTestFile(u"file"), bytes);

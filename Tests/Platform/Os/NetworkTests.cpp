@@ -21,7 +21,7 @@ class TTwinProvider final : public TWeakReferencedObject, public INetworkProvide
 
 TEST(NetworkBrowser, DropsDuplicatesAndReadsAgainOnlyAfterAChange) {
   const auto provider = New<TTwinProvider>();
-  TSPNetworkBrowser browser(provider);
+  TNetworkBrowser browser(provider);
   browser.Open();
   browser.SetScope(TNetScope::nsGlobal);
   EXPECT_EQ(provider->Enumerations, 2);
@@ -37,7 +37,7 @@ TEST(NetworkBrowser, DropsDuplicatesAndReadsAgainOnlyAfterAChange) {
 }
 
 TEST(ComputerList, HoldsThisMachineAndTheOtherHostsUntilStopped) {
-  TSPComputerList list(NewHostsFileProvider(WriteTestFile(
+  TComputerList list(NewHostsFileProvider(WriteTestFile(
       u"hosts", "127.0.1.1 me\n::1 six\nff02::1 all\n# 10.0.0.9 old\n10.0.0.1\tcz-a  cz-b # c\nfd00::1 CZ-A cz-d\n")));
   list.Read();
   std::vector<String> names;

@@ -6,7 +6,6 @@
 #include "Platform/Os/CancellationToken.h"
 #include "Platform/Os/Locks.h"
 #include "Platform/Os/WorkerThread.h"
-#include "Platform/Rtl/Finally.h"
 #include "Support/Test.h"
 #include "Support/TestClock.h"
 
@@ -61,27 +60,20 @@ TEST(Clock, WaitsFollowTheTestClock) {
 }
 
 TEST(CancellationToken, SignalsItsHandleAndWakeUpsUntilReset) {
-  const auto source = TCancellationTokenSourceFactory::Create();
-  const Ref<ICancellationToken> token = source->GetToken();
+  const auto token = New<TCancellationToken>();
   const int handle[] = {token->GetHandle()};
   int wakeUps = 0;
   {
     const TWakeUpOnCancel early(*token, [&] { wakeUps += 1; });
     EXPECT_FALSE(token->WaitFor(0ms));
-    source->Cancel();
+    token->Cancel();
     const TWakeUpOnCancel late(*token, [&] { wakeUps += 10; });
   }
-  source->Cancel();
+  token->Cancel();
   EXPECT_EQ(wakeUps, 11);
   EXPECT_TRUE(token->IsCancelled() && WaitForReadable(handle, 0ms));
-  source->Reset();
+  token->Reset();
   EXPECT_FALSE(token->IsCancelled() || WaitForReadable(handle, 0ms));
-}
-
-TEST(CancellationToken, TheFactoryRefusesAClassThatIsNoToken) {
-  const Finally restore(TCancellationTokenSourceFactory::RegisterTokenClass<TCancellationToken>);
-  TCancellationTokenSourceFactory::RegisterTokenClass<TCancellationTokenBase>();
-  EXPECT_RAISES(Exception, TCancellationTokenSourceFactory::Create(), HasText(u"interface ICancellationToken"));
 }
 
 TEST(LockList, NamesIgnoreCaseAndAreReentrant) {

@@ -8,7 +8,7 @@
 namespace Norvik::VBScript {
 
 /// A host whose members are also bare names, and which is a collection of the texts that were echoed.
-class TTestHost final : public TCZInterfacedDispatchWrapper, public IScriptHost {
+class TTestHost final : public TInterfacedDispatchWrapper, public IScriptHost {
   CZ_SCRIPT_OBJECT(TTestHost)
 
  public:

@@ -7,7 +7,7 @@
 namespace Norvik::Core {
 namespace {
 
-class TCZFileSetWrapperImpl final : public TCZInterfacedDispatchWrapper, public IDispatchWrapper {
+class TCZFileSetWrapperImpl final : public TInterfacedDispatchWrapper, public IDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZFileSetWrapperImpl)
  public:
   explicit TCZFileSetWrapperImpl(Ref<ICZFileSet> fileSet) : FSet(std::move(fileSet)) {}
@@ -44,7 +44,7 @@ Ref<TCZFileSetWrapperImpl> Wrap(const Ref<IProjectObject>& object) {
   return fileSet ? New<TCZFileSetWrapperImpl>(fileSet) : nullptr;
 }
 
-class TCZFileSetListImpl final : public TCZInterfacedDispatchWrapper {
+class TCZFileSetListImpl final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZFileSetListImpl)
  public:
   explicit TCZFileSetListImpl(const ICZFileSetList& items) {

@@ -11,7 +11,7 @@ using ICZFileSetList = std::vector<Ref<ICZFileSet>>;
 
 /// Finds the project's own file sets and then its root's. Indexes count file sets only, and what is not there gives
 /// null or -1. Scripts get each set in a wrapper with fewer members than the set's own table has.
-class TCZFileSetServiceImpl final : public TCZInterfacedDispatchWrapper, public IFileSetService {
+class TCZFileSetServiceImpl final : public TInterfacedDispatchWrapper, public IFileSetService {
   CZ_SCRIPT_OBJECT(TCZFileSetServiceImpl)
  public:
   explicit TCZFileSetServiceImpl(Ref<TCZProjectObjectServiceImpl> objects) : FObjects(std::move(objects)) {}

@@ -6,7 +6,7 @@
 namespace Norvik::Core {
 namespace {
 
-class TCZCustomPropertySetDispatchWrapper final : public TCZInterfacedDispatchWrapper, public IDispatchWrapper {
+class TCZCustomPropertySetDispatchWrapper final : public TInterfacedDispatchWrapper, public IDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZCustomPropertySetDispatchWrapper)
  public:
   explicit TCZCustomPropertySetDispatchWrapper(TCZCustomPropertySetObject& set)

@@ -30,7 +30,7 @@ class TCZPropertySetTypeRegistry : public TWeakReferencedObject {
 };
 using ICZPropertySetTypeRegistry = TCZPropertySetTypeRegistry;
 
-class TCZPropertySetList final : public TCZInterfacedDispatchWrapper {
+class TCZPropertySetList final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZPropertySetList)
  public:
   /// Takes the sets whose kind is in the comma text `typeNames`, or all when that is empty.
@@ -46,7 +46,7 @@ class TCZPropertySetList final : public TCZInterfacedDispatchWrapper {
 using IPropertySetList = TCZPropertySetList;
 
 /// Finds the project's own property sets and then its root's. What is not there gives null or -1.
-class TCZPropertySetServiceImpl final : public TCZInterfacedDispatchWrapper, public IPropertySetService {
+class TCZPropertySetServiceImpl final : public TInterfacedDispatchWrapper, public IPropertySetService {
   CZ_SCRIPT_OBJECT(TCZPropertySetServiceImpl)
  public:
   explicit TCZPropertySetServiceImpl(Ref<TCZProjectObjectServiceImpl> objects) : FObjects(std::move(objects)) {}
@@ -62,7 +62,7 @@ class TCZPropertySetServiceImpl final : public TCZInterfacedDispatchWrapper, pub
 };
 
 /// A singleton of the container.
-class TPropertySetDesignService final : public TCZInterfacedDispatchWrapper {
+class TPropertySetDesignService final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TPropertySetDesignService)
  public:
   /// The property sets of the project that is being edited.

@@ -7,7 +7,7 @@
 namespace Norvik::Core {
 namespace {
 
-class TCZVariablesPSDispatch final : public TCZInterfacedDispatchWrapper {
+class TCZVariablesPSDispatch final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZVariablesPSDispatch)
  public:
   explicit TCZVariablesPSDispatch(Ref<TVariableNamespace> variables) : FVariables(std::move(variables)) {}
@@ -34,7 +34,7 @@ void TCZVariablesPSDispatch::DescribeMembers(TDispatchBuilder<TCZVariablesPSDisp
   });
 }
 
-class TCZTriggerFilePSDispatch final : public TCZInterfacedDispatchWrapper {
+class TCZTriggerFilePSDispatch final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZTriggerFilePSDispatch)
  public:
   explicit TCZTriggerFilePSDispatch(Ref<ICZTriggerFileInfo> file) : FFile(std::move(file)) {}
@@ -53,7 +53,7 @@ void TCZTriggerFilePSDispatch::DescribeMembers(TDispatchBuilder<TCZTriggerFilePS
   self.Property(u"ToString", [](T& access) { return access.FFile->ToString(); });
 }
 
-class TCZTriggerFilesPSDispatch final : public TCZInterfacedDispatchWrapper {
+class TCZTriggerFilesPSDispatch final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZTriggerFilesPSDispatch)
 
   Ref<ICZTriggerFiles> FFiles = TriggerFiles();

@@ -119,7 +119,7 @@ bool TCZManagedScriptEngine::InternalExecute(std::span<const TTextPart> parts, s
   const Ref<TBridgeSession> session = New<TBridgeSession>();
   try {
     const TBridgeMessage done = Converse(*session, RunMessage(parts, parameters));
-    if (FieldOf(done, 1) != Variant(true) || FErrorOccured) return false;
+    if (FieldOf(done, 1) != Variant(true) || FErrorOccurred) return false;
     const auto isVar = &TScriptParameter::IsVar;
     if (std::ssize(done) != 2 + std::ranges::count_if(parameters, isVar))
       throw EBridgeProtocolError(u"The values do not match the parameters.");
@@ -209,7 +209,7 @@ bool TCZManagedScriptEngine::TakeOutput(const TBridgeMessage& message) {
   }
   for (const auto& [name, tag] : Outputs) {
     if (verb != name) continue;
-    if (tag == TStatusTag::Error) FErrorOccured = true;
+    if (tag == TStatusTag::Error) FErrorOccurred = true;
     SendLogMessage(AdjustLineBreaks(FieldOf(message, 1).AsString()), tag);
     return true;
   }

@@ -45,7 +45,7 @@ class TCZManagedScriptEngine final : public TCZScriptEngine {
   Os::TEvent FTerminateEvent;
   std::atomic<bool> FIsRunning = false;
   bool FHasRun = false;
-  bool FErrorOccured = false;
+  bool FErrorOccurred = false;
 };
 
 }  // namespace Norvik::Core

@@ -346,7 +346,7 @@ bool TNorvikAssemblyInfo::ProcessFile(StringView fileName, bool backupFile, bool
   }
   FCallBack->OnProcessFile(file, *this);
 
-  Os::TNorvikStringList lines;
+  Os::TTextFileLines lines;
   lines.LoadFromFile(file);
   SetLanguage(file);
   bool changed = RewriteLines(lines);

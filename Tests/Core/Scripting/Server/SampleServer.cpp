@@ -6,7 +6,7 @@
 namespace Norvik {
 namespace {
 
-class TGreeter final : public TCZInterfacedDispatchWrapper {
+class TGreeter final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TGreeter)
 };
 
