@@ -64,13 +64,19 @@ bool TCZSubversionGeneric::GetCommandLine(ICommandLineBuilder& commandLine) {
       TryExpandExpression(u"Command line parameters", CommandLine, TIfBlank::Allow);
   if (!parameters) return false;
   if (!parameters->empty()) commandLine.AddArgument(*parameters, {}, TQuoted::qtNone);
-  const std::optional<String> password = TryExpandExpression(u"Password", Switches.Text(u"Password"), TIfBlank::Allow);
-  if (!password) return false;
-  if (!password->empty()) commandLine.AddPasswordArgument(u"--password", *password, TQuoted::qtAutoDouble);
-  const std::optional<String> user = TryExpandExpression(u"User Name", Switches.Text(u"UserName"), TIfBlank::Allow);
-  if (!user) return false;
-  if (!user->empty()) commandLine.AddArgument(u"--username", *user, TQuoted::qtAutoDouble);
-  return true;
+  // The login comes last, as the action's own, without the options' default user.
+  static const TSwitch<TCZSubversionGeneric> Login[] = {
+      {.Name = u"--password",
+       .IsOn = always,
+       .Value = [](const TCZSubversionGeneric& self) { return self.Switches.Text(u"Password"); },
+       .Caption = u"Password",
+       .Secret = TSecret::Yes},
+      {.Name = u"--username",
+       .IsOn = always,
+       .Value = [](const TCZSubversionGeneric& self) { return self.Switches.Text(u"UserName"); },
+       .Caption = u"User Name"},
+  };
+  return AddSwitches(commandLine, *this, Login, SwitchExpander());
 }
 
 }  // namespace
