@@ -220,11 +220,16 @@ std::vector<TFolderEntry> ListFolder(StringView folder, const TEntryFilter& isWa
 /// for a link meanwhile leads nowhere.
 static bool SearchFolder(int parent, const TBytes& nativeName, TLinks links, StringView folder, StringView subfolder,
                          StringView mask, const TSpecVisitor& visit, const TFolderFilter& enters) {
+  const StringView named = folder.empty() ? u"." : folder;
   const THandle handle = Native::OpenFolderAt(parent, nativeName, links);
-  if (!handle && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)) return true;
-  if (!handle) throw EOSError(errno, u"list directory", folder.empty() ? u"." : folder);
+  if (!handle) {
+    // What is no folder, or one that cannot be reached, has no matches; nor has a link that has taken a folder's place.
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR || error == ELOOP || !DirectoryExists(named)) return true;
+    throw EOSError(error, u"list directory", named);
+  }
   const TEntryFilter isWanted = [&](StringView name, bool) { return enters || MatchesSearchMask(name, mask); };
-  std::vector<TFolderEntry> entries = Native::ListOpenFolder(handle, folder.empty() ? u"." : folder, isWanted);
+  std::vector<TFolderEntry> entries = Native::ListOpenFolder(handle, named, isWanted);
   for (TFolderEntry& entry : entries) {
     if (folder.empty()) entry.Path = entry.Name;
     if ((!enters || MatchesSearchMask(entry.Name, mask)) && !visit(entry, subfolder)) return false;
