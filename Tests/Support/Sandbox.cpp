@@ -43,7 +43,8 @@ class TSandboxKeeper final : public testing::EmptyTestEventListener {
   /// A test that sets or removes a variable of the process-wide block does so for itself alone.
   static void RestoreEnvironment() {
     const Os::TEnvironment& inherited = Os::TEnvironment::Inherited();
-    for (const Os::TEnvironment::TEntry& entry : Os::TEnvironment::Current().Entries()) {
+    const Os::TEnvironment current = Os::TEnvironment::Current();
+    for (const Os::TEnvironment::TEntry& entry : current.Entries()) {
       if (!inherited.Find(entry.Name)) Os::RemoveEnvironmentVariable(entry.Name);
     }
     for (const Os::TEnvironment::TEntry& entry : inherited.Entries()) {
