@@ -2,6 +2,7 @@
 // file.
 
 #include "Fixture.h"
+#include "PlugIns/DelphiPackage/Projects/ProjectLoader.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::DelphiPackage {
@@ -67,6 +68,21 @@ TEST_F(ProjectFiles, ResourceItemsCompileIntoTheirOwnFile) {
                             u"ResourceCompilerOptions=\"--preprocessor=cpp -c 1252 %1% -O res -o %2%\""));
   EXPECT_EQ(ReadTestFile(u"p/HelloResource.rc"), "PIC BITMAP \"res/pic.bmp\"\r\n");
   EXPECT_THAT(ResourceText("p/Hello.dres"), HasSubstr("\"PIC\" 2 /* RT_BITMAP */"));
+}
+
+TEST(SettingsLoader, ASecondProjectReplacesTheConfigurationsOfTheFirst) {
+  const auto project = [](StringView name, std::string_view key) {
+    return WriteTestFile(name, R"(<Project xmlns="http://schemas.microsoft.com/developer/msbuild/2003"><ItemGroup>)"
+                               R"(<BuildConfiguration Include="Debug"><Key>)" +
+                                   std::string(key) +
+                                   R"(</Key><CfgParent>Base</CfgParent></BuildConfiguration>)"
+                                   R"(</ItemGroup></Project>)");
+  };
+  TCZCodeGearSettingsLoader loader(TCompilerVersion::Delphi11);
+  ASSERT_TRUE(loader.LoadProjectSettingsFile(project(u"a/A.dproj", "Cfg_1")));
+  EXPECT_EQ(loader.GetConfigKeyFromName(u"Debug"), u"Cfg_1");
+  ASSERT_TRUE(loader.LoadProjectSettingsFile(project(u"b/B.dproj", "Cfg_2")));
+  EXPECT_EQ(loader.GetConfigKeyFromName(u"Debug"), u"Cfg_2");
 }
 
 }  // namespace

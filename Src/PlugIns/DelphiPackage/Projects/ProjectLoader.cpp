@@ -34,7 +34,10 @@ std::optional<Xml::TDocument> TCZCodeGearSettingsLoader::LoadProjectSettingsFile
 }
 
 void TCZCodeGearSettingsLoader::LoadConfigs(const Xml::TDocument& document) {
+  // A loader that reads a second file knows only its configurations, as the first is looked up before the others.
   FChainsRoot = {};
+  FConfigKeys.Clear();
+  FConfigParents.Clear();
   for (const Xml::TNode& item : document.SelectNodes(u"/def:Project/def:ItemGroup/def:BuildConfiguration")) {
     const Xml::TNode keyNode = item.SelectSingleNode(u"def:Key");
     const Xml::TNode parentNode = item.SelectSingleNode(u"def:CfgParent");
