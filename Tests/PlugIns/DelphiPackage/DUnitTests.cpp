@@ -78,6 +78,17 @@ TEST_F(DUnit, DUnitXReadsTheReportOfARunThatEndedWithFailuresAndFailsThroughThem
   EXPECT_TRUE(lenient.Build()) << lenient;
 }
 
+TEST_F(DUnit, ARunLongerThanTheTimeCanHoldGivesTheLongestItCan) {
+  TestProgram(R"(<test-results><test-suite name="A"><results>
+<test-case name="A.Slow" executed="True" success="True" time="3000000" />
+<test-case name="A.Slower" executed="True" success="True" time="4000000" />
+</results></test-suite></test-results>)",
+              0);
+  TTestRun run(u"dunitx.run TestExecutable=bin/Tests.exe XMLReportFile=r.xml");
+  EXPECT_TRUE(run.Build()) << run;
+  EXPECT_EQ(Property(run, u"TestTimeMS"), u"2147483647");
+}
+
 TEST_F(DUnit, AReportBehindEmptyReferencesIsRefusedAndAnOlderOneKept) {
   TestProgram(Report, 0);
   WriteTestFile(u"r.xml", "older");

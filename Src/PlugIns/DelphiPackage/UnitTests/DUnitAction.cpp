@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "Core/Actions/Destination.h"
 #include "Core/Actions/ExecuteBaseAction.h"
 #include "Core/Process/SwitchTable.h"
@@ -195,9 +197,10 @@ bool TCustomDUnitAction::InterpretResult(int exitCode) {
       continue;
     }
     ++(test.Result ? FTestsPassed : FTestsFailed);
+    // Each time is at most 10,000 years, so the sum stays far inside its type; the published whole holds less.
     time += test.Time;
   }
-  FTestTimeMS = static_cast<int>(time);
+  FTestTimeMS = static_cast<int>(std::min<int64_t>(time, std::numeric_limits<int>::max()));
   FTestsRun = FTestsPassed + FTestsFailed;
   ReportUnitTestResults(*this, std::move(*results), ExpandExpression(GetDescription(), TExpandErrors::Ignore), report);
   for (const auto& [name, value] : {std::pair<StringView, int>{PassedVariableName, FTestsPassed},
