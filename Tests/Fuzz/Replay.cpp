@@ -3,7 +3,8 @@
 //
 // Like libFuzzer it takes "-timeout=N", the seconds of processor time that one input may take, and "-rss_limit_mb=M",
 // the memory that the process may reach. An input that passes either fails the replay, so that a reader which turned
-// slow or greedy again is found. Under a sanitizer, whose shadow memory counts too, memory is not bounded.
+// slow or greedy again is found. Under a sanitizer, whose shadow memory counts too, memory is not bounded, and under
+// the thread sanitizer time is not either.
 
 #include <sys/resource.h>
 
@@ -34,6 +35,19 @@ constexpr bool IsSanitized = false;
 constexpr bool IsSanitized = false;
 #endif
 
+// The thread sanitizer slows every memory access many times over, which says nothing of how a reader grows.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool IsSlowed = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool IsSlowed = true;
+#else
+constexpr bool IsSlowed = false;
+#endif
+#else
+constexpr bool IsSlowed = false;
+#endif
+
 struct TUsage {
   double Seconds;
   long PeakMegaBytes;
@@ -62,7 +76,7 @@ int main(int argumentCount, char** arguments) {
   std::vector<fs::path> folders;
   for (int index = 1; index < argumentCount; ++index) {
     if (const std::optional<long> seconds = Option(arguments[index], "timeout")) {
-      timeout = seconds;
+      if (!IsSlowed) timeout = seconds;
     } else if (const std::optional<long> megaBytes = Option(arguments[index], "rss_limit_mb")) {
       if (!IsSanitized) memoryLimit = megaBytes;
     } else if (fs::is_directory(arguments[index])) {
