@@ -1,8 +1,7 @@
 #include "Core/TolvaneContext.h"
 
-#include <mutex>
-
 #include "Core/ScriptObjects/ScriptingService.h"
+#include "Core/Utils/ProcessObject.h"
 #include "Core/Variables/Expressions/TriggerFiles.h"
 #include "Platform/Rtl/Convert.h"
 
@@ -96,8 +95,7 @@ constexpr TContextField ContextFields[] = {
     {u"variables", {}, Part, &Variables},
 };
 
-std::mutex processContextLock;
-Ref<ITolvaneContext> processContext;
+TProcessObject<ITolvaneContext, TCZTolvaneContext> processContext;
 
 }  // namespace
 
@@ -139,16 +137,9 @@ bool TCZTolvaneContext::Refuse(String reason) {
   return false;
 }
 
-Ref<ITolvaneContext> TolvaneContext() {
-  const std::lock_guard lock(processContextLock);
-  if (!processContext) processContext = New<TCZTolvaneContext>();
-  return processContext;
-}
+Ref<ITolvaneContext> TolvaneContext() { return processContext.Get(); }
 
-void ShutDownTolvaneContext() {
-  const std::lock_guard lock(processContextLock);
-  processContext = nullptr;
-}
+void ShutDownTolvaneContext() { processContext.Release(); }
 
 void RegisterTolvaneContext() { CoreScriptingService().RegisterGlobalObject(u"Tolvane", TolvaneContext()); }
 

@@ -15,24 +15,29 @@ enum class TProjectStartMode {
   smContinue
 };
 
-struct TProjectStartedMessage : TMessage {
-  static constexpr uint32_t Id = 0x501;
-  TProjectStartedMessage(Ref<ICZProject> project, TProjectStartMode mode)
-      : TMessage{Id}, Project(std::move(project)), StartMode(mode) {}
-
+/// What every message of the service tells: the project whose run it is about.
+struct TProjectMessage : TMessage {
   Ref<ICZProject> Project;
-  TProjectStartMode StartMode;
   bool IsIncludedProject = false;
+
+ protected:
+  TProjectMessage(uint32_t id, Ref<ICZProject> project) : TMessage{id}, Project(std::move(project)) {}
 };
 
-struct TProjectCompletedMessage : TMessage {
+struct TProjectStartedMessage : TProjectMessage {
+  static constexpr uint32_t Id = 0x501;
+  TProjectStartedMessage(Ref<ICZProject> project, TProjectStartMode mode)
+      : TProjectMessage(Id, std::move(project)), StartMode(mode) {}
+
+  TProjectStartMode StartMode;
+};
+
+struct TProjectCompletedMessage : TProjectMessage {
   static constexpr uint32_t Id = 0x502;
   TProjectCompletedMessage(Ref<ICZProject> project, bool result)
-      : TMessage{Id}, Project(std::move(project)), Result(result) {}
+      : TProjectMessage(Id, std::move(project)), Result(result) {}
 
-  Ref<ICZProject> Project;
   bool Result;
-  bool IsIncludedProject = false;
 };
 
 class IProjectRunnerMessageSubscriber : public virtual IInterface {

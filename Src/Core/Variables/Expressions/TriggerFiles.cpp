@@ -1,5 +1,6 @@
 #include "Core/Variables/Expressions/TriggerFiles.h"
 
+#include "Core/Utils/ProcessObject.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Xml/XmlUtils.h"
@@ -7,8 +8,7 @@
 namespace Norvik::Core {
 namespace {
 
-std::mutex ProcessListLock;
-Ref<ICZTriggerFiles> ProcessList;
+TProcessObject<ICZTriggerFiles, TCZTriggerFiles> processList;
 
 Ref<ICZTriggerFileInfo> ReadItem(const Xml::TNode& item) {
   const auto value = [&](StringView type) {
@@ -106,15 +106,8 @@ String TCZTriggerFiles::ToString() const {
   return text;
 }
 
-Ref<ICZTriggerFiles> TriggerFiles() {
-  const std::scoped_lock lock(ProcessListLock);
-  if (!ProcessList) ProcessList = New<TCZTriggerFiles>();
-  return ProcessList;
-}
+Ref<ICZTriggerFiles> TriggerFiles() { return processList.Get(); }
 
-void ShutDownTriggerFiles() {
-  const std::scoped_lock lock(ProcessListLock);
-  ProcessList = nullptr;
-}
+void ShutDownTriggerFiles() { processList.Release(); }
 
 }  // namespace Norvik::Core
