@@ -1,6 +1,5 @@
 #include "PlugIns/DelphiPackage/Projects/OlderSettingsLoaders.h"
 
-#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Exception.h"
@@ -163,17 +162,6 @@ Xml::TNode ConfigurationGroup(const Xml::TDocument& document, StringView configu
     if (SameText(squeezed(group.Attribute(u"Condition")), wanted)) return group;
   }
   return {};
-}
-
-/// Nothing when the file does not exist. Raises "Error loading settings file : " and the reason for one that does not
-/// parse.
-std::optional<Xml::TDocument> LoadSettingsDocument(StringView fileName) {
-  if (!Os::FileExists(fileName)) return std::nullopt;
-  try {
-    return Xml::TDocument::LoadFile(fileName, Xml::TWhiteSpace::Keep);
-  } catch (const Xml::EXmlError& error) {
-    throw Exception(u"Error loading settings file : " + ExceptionMessage(error));
-  }
 }
 
 void LoadDof(const String& file, TCompilerVersion version, TCZUseProjectSettings settings,
