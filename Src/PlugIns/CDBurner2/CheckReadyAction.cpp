@@ -22,6 +22,16 @@ constexpr TPause Pauses[] = {{cdatWait5sec, 5000, u"Waiting 5 seconds..."},
                              {cdatWait30sec, 30000, u"Waiting 30 seconds..."},
                              {cdatWait60sec, 60000, u"Waiting 60 seconds..."}};
 
+/// A step that moves the disc, and what it logs when that fails and when it is done.
+struct TDiscMove {
+  TCheckDiscActionType Step;
+  void (TRecorder::*Move)();
+  StringView Failure;
+  StringView Done;
+};
+constexpr TDiscMove Moves[] = {{cdatEject, &TRecorder::Eject, u"Disc eject failed : ", u"Disc ejected"},
+                               {cdatLoad, &TRecorder::Load, u"Disc load failed : ", u"Disc loaded"}};
+
 /// Up to eight steps with the disc in a recorder: eject it, load it, pause, or wait for one that can be written. A
 /// disc that is found ready ends the action with success at once.
 class TCZCDCheckReadyAction final : public TCZCDBurnerBaseAction {
@@ -35,8 +45,7 @@ class TCZCDCheckReadyAction final : public TCZCDBurnerBaseAction {
 
  private:
   TWotToDoNext DoAnAction(TCheckDiscActionType step);
-  bool EjectDisc();
-  bool LoadDisc();
+  bool MoveDisc(const TDiscMove& move);
   /// Looks once a second. A terminate request ends the wait with false.
   bool CheckIfReady(uint32_t timeout);
 };
@@ -75,13 +84,14 @@ bool TCZCDCheckReadyAction::DoAction() {
 TWotToDoNext TCZCDCheckReadyAction::DoAnAction(TCheckDiscActionType step) {
   switch (step) {
     case cdatNothing: return wtDoNextSubAct;
-    case cdatEject: return EjectDisc() ? wtDoNextSubAct : wtStopWithError;
-    case cdatLoad: return LoadDisc() ? wtDoNextSubAct : wtStopWithError;
     case cdatCheckDiscReady_Fail: return CheckIfReady(ReadyTimeout) ? wtSkipRestWithSuccess : wtStopWithError;
     case cdatCheckDiscReady_NoFail:
       if (CheckIfReady(ReadyTimeout)) return wtSkipRestWithSuccess;
       return IsTerminateRequested() ? wtStopWithError : wtDoNextSubAct;
     default: break;
+  }
+  for (const TDiscMove& move : Moves) {
+    if (move.Step == step) return MoveDisc(move) ? wtDoNextSubAct : wtStopWithError;
   }
   for (const auto& [pause, milliseconds, text] : Pauses) {
     if (pause != step) continue;
@@ -91,23 +101,13 @@ TWotToDoNext TCZCDCheckReadyAction::DoAnAction(TCheckDiscActionType step) {
   return wtDoNextSubAct;
 }
 
-bool TCZCDCheckReadyAction::EjectDisc() {
+bool TCZCDCheckReadyAction::MoveDisc(const TDiscMove& move) {
   try {
-    FRecorder->Eject();
+    ((*FRecorder).*move.Move)();
   } catch (const std::exception& error) {
-    return Fail(u"Disc eject failed : " + ExceptionMessage(error));
+    return Fail(move.Failure + ExceptionMessage(error));
   }
-  SendMessage(u"Disc ejected", Success);
-  return true;
-}
-
-bool TCZCDCheckReadyAction::LoadDisc() {
-  try {
-    FRecorder->Load();
-  } catch (const std::exception& error) {
-    return Fail(u"Disc load failed : " + ExceptionMessage(error));
-  }
-  SendMessage(u"Disc loaded", Success);
+  SendMessage(move.Done, Success);
   return true;
 }
 

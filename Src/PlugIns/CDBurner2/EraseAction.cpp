@@ -35,9 +35,7 @@ void TCZCDEraseCDRWAction::Describe(TClassBuilder<TCZCDEraseCDRWAction>& self) {
 
 bool TCZCDEraseCDRWAction::DoAction() {
   try {
-    if (!FRecorder->IsSupported()) return Fail(u"Selected recorder is not supported by IMAPI2!");
-    if (!FRecorder->IsMediaSupported()) return Fail(u"No supported media loaded in drive!");
-    SendMessage(u"Media in drive is : [" + GetMediaTypeString(FRecorder->MediaType()) + u"]");
+    if (!CheckMedia()) return false;
     SendMessage(u"Erasing...");
     FRecorder->Erase(QuickErase, Control([this](TWriterAction, int percent) {
                        SendProgress(u"Erasing..", percent);

@@ -39,6 +39,20 @@ void ImageSizeRow(TPageBuilder& page) {
   });
 }
 
+/// The label and file systems of an image, on both pages that build one.
+void ImageFileSystems(TPageBuilder& page) {
+  page.Text(u"Volume label", u"VolumeLabel");
+  page.Check(u"Joliet file system", u"JolietFS");
+  page.Check(u"UDF file system", u"UDFFS");
+}
+
+/// How a burn writes the disc, on both pages that burn one.
+void WriteChecks(TPageBuilder& page) {
+  page.Check(u"Close disc (finalize)", u"CloseDisc");
+  page.Check(u"Test write", u"TestWrite");
+  page.Check(u"Eject after write", u"EjectAfter");
+}
+
 constexpr std::pair<StringView, TCheckDiscActionType> StepTexts[] = {
     {u"Nothing", TCheckDiscActionType::cdatNothing},
     {u"Eject disc", TCheckDiscActionType::cdatEject},
@@ -109,12 +123,8 @@ void BurnCDFrame(TPageBuilder& page) {
   page.Name(u"Burn CD/DVD");
   BurnerChoice(page, u"CD/DVD Burner", BurnNote);
   VerificationChoice(page);
-  page.Text(u"Volume label", u"VolumeLabel");
-  page.Check(u"Joliet file system", u"JolietFS");
-  page.Check(u"UDF file system", u"UDFFS");
-  page.Check(u"Close disc (finalize)", u"CloseDisc");
-  page.Check(u"Test write", u"TestWrite");
-  page.Check(u"Eject after write", u"EjectAfter");
+  ImageFileSystems(page);
+  WriteChecks(page);
   page.Radio(u"ImportSession", {u"Import last session", true});
   page.Radio(u"ImportSession", {u"Do not import last session", false});
   page.File(u"Bootable image file", u"BootImage", {.Title = u"Bootable Image File"});
@@ -126,9 +136,7 @@ void CreateISOFrame(TPageBuilder& page) {
   page.Name(u"Create ISO Image");
   const TBrowseOptions iso{.Filter = IsoFiles, .DefaultExt = u"iso", .Kind = Ui::TFileDialog::TKind::Save};
   page.File(u"ISO file", u"ISOFile", iso);
-  page.Text(u"Volume label", u"VolumeLabel");
-  page.Check(u"Joliet file system", u"JolietFS");
-  page.Check(u"UDF file system", u"UDFFS");
+  ImageFileSystems(page);
   ImageSizeRow(page);
   page.File(u"Bootable image file", u"BootImage", iso);
   page.Check(u"Preserve file creation && modification DateTimes", u"PreserveFileDateTime");
@@ -139,9 +147,7 @@ void BurnISOFrame(TPageBuilder& page) {
   BurnerChoice(page, u"CD/DVD Burner", OtherNote).Hint = u"CD Burner Alias";
   page.File(u"ISO file", u"ISOFile", {.Filter = IsoFiles, .DefaultExt = u"iso"}).Hint =
       u"Select an ISO file to be burnt to CDR/RW";
-  page.Check(u"Close disc (finalize)", u"CloseDisc");
-  page.Check(u"Test write", u"TestWrite");
-  page.Check(u"Eject after write", u"EjectAfter");
+  WriteChecks(page);
   VerificationChoice(page);
 }
 

@@ -1,6 +1,5 @@
 #include "PlugIns/DelphiPackage/Projects/OlderSettingsLoaders.h"
 
-#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Exception.h"
@@ -165,43 +164,38 @@ Xml::TNode ConfigurationGroup(const Xml::TDocument& document, StringView configu
   return {};
 }
 
-}  // namespace
-
-void TCZDelphiSettingsLoaderBase::LoadSettings(StringView projectFile, TCZUseProjectSettings settings,
-                                               TDelphiCompilerOptions& options, StringView, StringView configuration) {
-  Load(Os::ChangeFileExt(projectFile, FileExt()), settings, options, configuration);
-}
-
-std::optional<Xml::TDocument> TCZDelphiSettingsLoaderBase::LoadSettingsDocument(StringView fileName) {
-  if (!Os::FileExists(fileName)) return std::nullopt;
-  try {
-    return Xml::TDocument::LoadFile(fileName, Xml::TWhiteSpace::Keep);
-  } catch (const Xml::EXmlError& error) {
-    throw Exception(u"Error loading settings file : " + ExceptionMessage(error));
-  }
-}
-
-void TCZDelphiSettingsLoaderDOF::Load(const String& file, TCZUseProjectSettings settings,
-                                      TDelphiCompilerOptions& options, StringView) {
+void LoadDof(const String& file, TCompilerVersion version, TCZUseProjectSettings settings,
+             TDelphiCompilerOptions& options, StringView) {
   const Os::TIniFile ini(file);
-  LoadProjectSettings(TDofSource(ini, FCompilerVersion), settings, options);
+  LoadProjectSettings(TDofSource(ini, version), settings, options);
 }
 
-void TCZDelphiSettingsLoaderBDSPROJ::Load(const String& file, TCZUseProjectSettings settings,
-                                          TDelphiCompilerOptions& options, StringView) {
+void LoadBdsproj(const String& file, TCompilerVersion, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
+                 StringView) {
   const std::optional<Xml::TDocument> document = LoadSettingsDocument(file);
   if (!document) throw FileMissing(file);
   LoadProjectSettings(TBdsprojSource(*document), settings, options);
 }
 
-void TCZDelphiSettingsLoaderCGPROJ::Load(const String& file, TCZUseProjectSettings settings,
-                                         TDelphiCompilerOptions& options, StringView configuration) {
+void LoadDproj2007(const String& file, TCompilerVersion, TCZUseProjectSettings settings,
+                   TDelphiCompilerOptions& options, StringView configuration) {
   const std::optional<Xml::TDocument> document = LoadSettingsDocument(file);
   if (!document) throw FileMissing(file);
   document->SetSelectionNamespaces({{u"def", String(MSBuildNamespace)}});
   const Xml::TNode group = ConfigurationGroup(*document, configuration);
   if (!group) throw Exception(u"Configuration : " + configuration + u" - not found in project file");
   LoadProjectSettings(TDproj2007Source(*document, group), settings, options);
+}
+
+}  // namespace
+
+const TOlderSettingsFormat DofSettings{u".dof", LoadDof};
+const TOlderSettingsFormat BdsprojSettings{u".bdsproj", LoadBdsproj};
+const TOlderSettingsFormat Dproj2007Settings{u".dproj", LoadDproj2007};
+
+void TCZOlderDelphiSettingsLoader::LoadSettings(StringView projectFile, TCZUseProjectSettings settings,
+                                                TDelphiCompilerOptions& options, StringView, StringView configuration) {
+  FFormat.Load(Os::ChangeFileExt(projectFile, FFormat.FileExt), FCompilerVersion, settings, options, configuration);
 }
 
 }  // namespace Norvik::DelphiPackage

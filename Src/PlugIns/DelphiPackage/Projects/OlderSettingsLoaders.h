@@ -7,57 +7,33 @@
 
 namespace Norvik::DelphiPackage {
 
-/// What the three share: the version and the file's extension.
-class TCZDelphiSettingsLoaderBase : public ICZDelphiSettingsLoader {
- public:
-  explicit TCZDelphiSettingsLoaderBase(TCompilerVersion version) : FCompilerVersion(version) {}
-
-  void LoadSettings(StringView projectFile, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
-                    StringView platform, StringView configuration) final;
-
- protected:
-  /// `file` is the project file with the extension of this loader's format.
-  virtual void Load(const String& file, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
-                    StringView configuration) = 0;
-  virtual StringView FileExt() const = 0;
-  /// Nothing when the file does not exist. Raises "Error loading settings file : " and the reason for one that does
-  /// not parse.
-  static std::optional<Xml::TDocument> LoadSettingsDocument(StringView fileName);
-
-  TCompilerVersion FCompilerVersion;
+/// One of the older formats: its file's extension, and how it reads a file of it. `file` is the project file with that
+/// extension.
+struct TOlderSettingsFormat {
+  StringView FileExt;
+  void (*Load)(const String& file, TCompilerVersion version, TCZUseProjectSettings settings,
+               TDelphiCompilerOptions& options, StringView configuration);
 };
 
 /// An ini file; a missing one gives every default.
-class TCZDelphiSettingsLoaderDOF final : public TCZDelphiSettingsLoaderBase {
- public:
-  using TCZDelphiSettingsLoaderBase::TCZDelphiSettingsLoaderBase;
-
- protected:
-  void Load(const String& file, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
-            StringView configuration) override;
-  StringView FileExt() const override { return u".dof"; }
-};
-
+extern const TOlderSettingsFormat DofSettings;
 /// Ignores configuration and platform.
-class TCZDelphiSettingsLoaderBDSPROJ final : public TCZDelphiSettingsLoaderBase {
- public:
-  using TCZDelphiSettingsLoaderBase::TCZDelphiSettingsLoaderBase;
-
- protected:
-  void Load(const String& file, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
-            StringView configuration) override;
-  StringView FileExt() const override { return u".bdsproj"; }
-};
-
+extern const TOlderSettingsFormat BdsprojSettings;
 /// Reads the configuration's AnyCPU group alone, without inheritance, and ignores the platform.
-class TCZDelphiSettingsLoaderCGPROJ final : public TCZDelphiSettingsLoaderBase {
- public:
-  using TCZDelphiSettingsLoaderBase::TCZDelphiSettingsLoaderBase;
+extern const TOlderSettingsFormat Dproj2007Settings;
 
- protected:
-  void Load(const String& file, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
-            StringView configuration) override;
-  StringView FileExt() const override { return u".dproj"; }
+/// Reads the file of its format beside the project for its version.
+class TCZOlderDelphiSettingsLoader final : public ICZDelphiSettingsLoader {
+ public:
+  TCZOlderDelphiSettingsLoader(const TOlderSettingsFormat& format, TCompilerVersion version)
+      : FFormat(format), FCompilerVersion(version) {}
+
+  void LoadSettings(StringView projectFile, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
+                    StringView platform, StringView configuration) override;
+
+ private:
+  const TOlderSettingsFormat& FFormat;
+  TCompilerVersion FCompilerVersion;
 };
 
 }  // namespace Norvik::DelphiPackage

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Exception.h"
@@ -21,16 +20,11 @@ bool IsCodeGear(TCompilerVersion version) { return version >= Delphi2009 && !IsB
 }  // namespace
 
 std::optional<Xml::TDocument> TCZCodeGearSettingsLoader::LoadProjectSettingsFile(StringView fileName) {
-  const String file = Os::ChangeFileExt(fileName, GetFileExt());
-  if (!Os::FileExists(file)) return std::nullopt;
-  try {
-    Xml::TDocument document = Xml::TDocument::LoadFile(file, Xml::TWhiteSpace::Keep);
-    document.SetSelectionNamespaces({{u"def", String(MSBuildNamespace)}});
-    LoadConfigs(document);
-    return document;
-  } catch (const Xml::EXmlError& error) {
-    throw Exception(u"Error loading settings file : " + ExceptionMessage(error));
-  }
+  std::optional<Xml::TDocument> document = LoadSettingsDocument(Os::ChangeFileExt(fileName, GetFileExt()));
+  if (!document) return std::nullopt;
+  document->SetSelectionNamespaces({{u"def", String(MSBuildNamespace)}});
+  LoadConfigs(*document);
+  return document;
 }
 
 void TCZCodeGearSettingsLoader::LoadConfigs(const Xml::TDocument& document) {

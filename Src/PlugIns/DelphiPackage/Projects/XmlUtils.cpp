@@ -7,6 +7,15 @@
 
 namespace Norvik::DelphiPackage {
 
+std::optional<Xml::TDocument> LoadSettingsDocument(StringView fileName) {
+  if (!Os::FileExists(fileName)) return std::nullopt;
+  try {
+    return Xml::TDocument::LoadFile(fileName, Xml::TWhiteSpace::Keep);
+  } catch (const Xml::EXmlError& error) {
+    throw Exception(u"Error loading settings file : " + ExceptionMessage(error));
+  }
+}
+
 void WriteDocumentToFile(const Xml::TDocument& document, StringView fileName, StringView encoding) {
   if (Os::FileExists(fileName)) throw Exception(u"Cannot create file \"" + fileName + u"\". File exists");
   Xml::TOutputFormat format = Xml::TOutputFormat::Declaring(encoding.empty() ? u"UTF-8" : encoding);

@@ -1,6 +1,8 @@
 #pragma once
 
-// Reading and writing single values of a project document by XPath.
+// Reading a project document, and reading and writing its single values by XPath.
+
+#include <optional>
 
 #include "Platform/Rtl/StringList.h"
 #include "Platform/Xml/Xml.h"
@@ -10,6 +12,9 @@ namespace Norvik::DelphiPackage {
 /// The namespace of MSBuild projects, which the prefix "def" names in every query.
 constexpr StringView MSBuildNamespace = u"http://schemas.microsoft.com/developer/msbuild/2003";
 
+/// Nothing when the file does not exist. Raises "Error loading settings file : " and the reason for one that does not
+/// parse. The document keeps its blanks.
+std::optional<Xml::TDocument> LoadSettingsDocument(StringView fileName);
 /// Saves the document with the mark of its encoding, UTF-8 when none is given, refusing a file that exists.
 void WriteDocumentToFile(const Xml::TDocument& document, StringView fileName, StringView encoding = {});
 String GetXPath(StringView format, StringView a, StringView b);

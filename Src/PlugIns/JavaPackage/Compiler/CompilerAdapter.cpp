@@ -162,8 +162,7 @@ String TCZDefaultCompilerAdapter::GetStartingDir() const {
 String TCZDefaultCompilerAdapter::GetCommandLine(const ICZJavaCompilerSettings* settings,
                                                  TStringList& responseLines) const {
   const TCZJavaCompilerAction& action = FAction;
-  const Ref<ICZJDKOptions> options = JDKOptions();
-  const Ref<IJDKInfo> jdk = options ? options->getJDKInfoByName(action.JDK) : nullptr;
+  const Ref<IJDKInfo> jdk = FindJDK(action.JDK);
   if (!jdk) throw Exception(u"JDK : " + action.JDK + u" : not found - check JDK Settings");
   const TCZJavaCompilerOptions valid = FCompiler.ValidOptions;
 
@@ -194,7 +193,7 @@ bool TCZDefaultCompilerAdapter::Execute(const ICZJavaCompilerSettings* settings,
                                         const Os::TEvent* stop) {
   TStringList responseLines;
   String commandLine = GetCommandLine(settings, responseLines);
-  const Ref<IJDKInfo> jdk = JDKOptions()->getJDKInfoByName(FAction.JDK);
+  const Ref<IJDKInfo> jdk = FindJDK(FAction.JDK);
   const String executable =
       Os::CombinePath(Expanded(FAction, jdk->JDKDir, u"Error expanding JDKDir : "), FCompiler.Executable);
 

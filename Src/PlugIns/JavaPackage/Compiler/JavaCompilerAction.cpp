@@ -61,8 +61,7 @@ void TCZJavaCompilerAction::SetCompilerSettings(Ref<ICZJavaCompilerSettings> set
   FCompilerSettings = std::move(settings);
   if (IsReading()) return;
   // So that the next load keeps them.
-  const Ref<ICZJDKOptions> options = JDKOptions();
-  if (const Ref<IJDKInfo> jdk = options ? options->getJDKInfoByName(JDK) : nullptr) CompilerType = jdk->CompilerType;
+  if (const Ref<IJDKInfo> jdk = FindJDK(JDK)) CompilerType = jdk->CompilerType;
 }
 
 void TCZJavaCompilerAction::GetChildren(const TSerializeChildProc& visit) {
@@ -78,8 +77,7 @@ void TCZJavaCompilerAction::AddChildObject(const Ref<ISerializable>& child) {
 void TCZJavaCompilerAction::Loaded() {
   Inherited::Loaded();
   // Settings whose JDK this machine lacks stay as they are, so that a save here loses nothing.
-  const Ref<ICZJDKOptions> options = JDKOptions();
-  const Ref<IJDKInfo> jdk = options ? options->getJDKInfoByName(JDK) : nullptr;
+  const Ref<IJDKInfo> jdk = FindJDK(JDK);
   if (!jdk || jdk->CompilerType == CompilerType) return;
   CompilerType = jdk->CompilerType;
   FCompilerSettings = CZJavaCompilerFactory().CreateSettings(CompilerType);
@@ -90,8 +88,7 @@ bool TCZJavaCompilerAction::Validate(ICZActionValidationError& error) {
 }
 
 bool TCZJavaCompilerAction::Execute() {
-  const Ref<ICZJDKOptions> options = JDKOptions();
-  const Ref<IJDKInfo> jdk = options ? options->getJDKInfoByName(JDK) : nullptr;
+  const Ref<IJDKInfo> jdk = FindJDK(JDK);
   if (!jdk) return Fail(u"JDK Configuration : " + JDK + u" was not found. Check JDK settings");
   const Ref<ICZJavaCompilerAdapter> adapter = CZJavaCompilerFactory().CreateAdapter(jdk->CompilerType, *this);
   if (!adapter) return Fail(u"Compiler Adapter for : " + jdk->CompilerType + u" was not found. Check JDK settings");

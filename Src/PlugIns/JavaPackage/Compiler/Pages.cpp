@@ -16,11 +16,6 @@ struct TCustomSettings {
   std::function<void()> ReReadSettings;
 };
 
-Ref<IJDKInfo> FindJDK(StringView name) {
-  const Ref<ICZJDKOptions> options = JDKOptions();
-  return options ? options->getJDKInfoByName(name) : nullptr;
-}
-
 /// The choice of JDK, and the label that names its compiler.
 struct TJDKChoice {
   Ui::TChoice& JDKs;

@@ -74,4 +74,10 @@ using ICZAntOptions = TCZAntOptions;
 inline Ref<ICZJDKOptions> JDKOptions() { return GetOptions<TCZJDKOptions>(); }
 inline Ref<ICZAntOptions> AntOptions() { return GetOptions<TCZAntOptions>(); }
 
+/// The JDK of that name in the options; null without one, or without the options.
+inline Ref<IJDKInfo> FindJDK(StringView name) {
+  const Ref<ICZJDKOptions> options = JDKOptions();
+  return options ? options->getJDKInfoByName(name) : nullptr;
+}
+
 }  // namespace Norvik::JavaPackage

@@ -40,6 +40,19 @@ String TypedWorkFolder(TPageBuilder& page) {
 
 bool HoldsNoVariable(const TEdit& edit) { return !CZStringContainsVariable(edit.GetText()); }
 
+/// The files and folders of the file and folder list, for the field.
+void PickPaths(TPageBuilder& page, TEdit& edit) {
+  if (const auto paths =
+          GetSubversionPaths(edit.GetText(), TypedWorkFolder(page), TPathDialogType::pdtBoth, page.Action())) {
+    edit.Type(*paths);
+  }
+}
+
+/// A folder of the folder dialog, for the field.
+void PickFolder(TPageBuilder& page, TEdit& edit) {
+  if (const auto folder = GetSubversionFolder(edit.GetText(), page.Action(), TypedWorkFolder(page))) edit.Type(*folder);
+}
+
 void AddUrlListButton(TPageBuilder& page, TEdit& edit) {
   edit.AddButton(u"URLs...", u"Subversion URL Dialog", [&page, &edit] {
     if (const auto urls = GetSubversionURLs(page.Action(), edit.GetText())) edit.Type(*urls);
@@ -55,11 +68,8 @@ TButton& AddUrlBuilderButton(TPageBuilder& page, TEdit& edit) {
 }
 
 TButton& AddFolderDialogButton(TPageBuilder& page, TEdit& edit) {
-  TButton& button = edit.AddButton(u"Folder...", u"Subversion Folder Dialog", [&page, &edit] {
-    if (const auto folder = GetSubversionFolder(edit.GetText(), page.Action(), TypedWorkFolder(page))) {
-      edit.Type(*folder);
-    }
-  });
+  TButton& button =
+      edit.AddButton(u"Folder...", u"Subversion Folder Dialog", [&page, &edit] { PickFolder(page, edit); });
   button.EnableWhen([&edit] { return HoldsNoVariable(edit); });
   return button;
 }
@@ -68,12 +78,7 @@ void AddButtons(TPageBuilder& page, TEdit& edit, TButtons buttons) {
   switch (buttons) {
     case TButtons::None: break;
     case TButtons::PathsAndUrls:
-      edit.AddButton(u"...", u"Subversion File/Folder Dialog", [&page, &edit] {
-        if (const auto paths =
-                GetSubversionPaths(edit.GetText(), TypedWorkFolder(page), TPathDialogType::pdtBoth, page.Action())) {
-          edit.Type(*paths);
-        }
-      });
+      edit.AddButton(u"...", u"Subversion File/Folder Dialog", [&page, &edit] { PickPaths(page, edit); });
       AddUrlListButton(page, edit);
       break;
     case TButtons::UrlsOnly: AddUrlListButton(page, edit); break;
@@ -205,12 +210,9 @@ void SwitchFields(TPageBuilder& page) {
   TEdit& path = page.Text(u"Path :", u"Path");
   path.AddButton(u"...", u"Subversion File/Folder Dialog", [&page, &path] {
     if (!page.Find<TCheck>(u"Relocate").IsChecked()) {
-      if (const auto folder = GetSubversionFolder(path.GetText(), page.Action(), TypedWorkFolder(page))) {
-        path.Type(*folder);
-      }
-    } else if (const auto paths =
-                   GetSubversionPaths(path.GetText(), TypedWorkFolder(page), TPathDialogType::pdtBoth, page.Action())) {
-      path.Type(*paths);
+      PickFolder(page, path);
+    } else {
+      PickPaths(page, path);
     }
   });
   AddUrlListButton(page, path);
@@ -222,12 +224,11 @@ void SwitchFields(TPageBuilder& page) {
   source.Name = u"Source";
   AddUrlBuilderButton(page, source);
   page.EnabledWhen(source, box);
-  page.OnRead += [&page, &source, &box] {
+  const auto showSource = [&page, &source, &box] {
     source.SetText(box.IsChecked() ? page.Subject<TCZSubversionBaseAction>().Source : String());
   };
-  box.OnClick += [&page, &source, &box] {
-    source.SetText(box.IsChecked() ? page.Subject<TCZSubversionBaseAction>().Source : String());
-  };
+  page.OnRead += showSource;
+  box.OnClick += showSource;
   page.OnWrite += [&page, &source, &box] {
     if (box.IsChecked()) page.Subject<TCZSubversionBaseAction>().Source = source.GetText();
   };
