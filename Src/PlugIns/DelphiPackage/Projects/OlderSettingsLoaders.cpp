@@ -193,8 +193,8 @@ const TOlderSettingsFormat DofSettings{u".dof", LoadDof};
 const TOlderSettingsFormat BdsprojSettings{u".bdsproj", LoadBdsproj};
 const TOlderSettingsFormat Dproj2007Settings{u".dproj", LoadDproj2007};
 
-void TCZOlderDelphiSettingsLoader::LoadSettings(StringView projectFile, TCZUseProjectSettings settings,
-                                                TDelphiCompilerOptions& options, StringView, StringView configuration) {
+void TCZDelphiSettingsLoaderBase::LoadSettings(StringView projectFile, TCZUseProjectSettings settings,
+                                               TDelphiCompilerOptions& options, StringView, StringView configuration) {
   FFormat.Load(Os::ChangeFileExt(projectFile, FFormat.FileExt), FCompilerVersion, settings, options, configuration);
 }
 

@@ -15,25 +15,34 @@ struct TOlderSettingsFormat {
                TDelphiCompilerOptions& options, StringView configuration);
 };
 
-/// An ini file; a missing one gives every default.
-extern const TOlderSettingsFormat DofSettings;
-/// Ignores configuration and platform.
-extern const TOlderSettingsFormat BdsprojSettings;
-/// Reads the configuration's AnyCPU group alone, without inheritance, and ignores the platform.
-extern const TOlderSettingsFormat Dproj2007Settings;
+extern const TOlderSettingsFormat DofSettings, BdsprojSettings, Dproj2007Settings;
 
 /// Reads the file of its format beside the project for its version.
-class TCZOlderDelphiSettingsLoader final : public ICZDelphiSettingsLoader {
+class TCZDelphiSettingsLoaderBase : public ICZDelphiSettingsLoader {
  public:
-  TCZOlderDelphiSettingsLoader(const TOlderSettingsFormat& format, TCompilerVersion version)
+  TCZDelphiSettingsLoaderBase(const TOlderSettingsFormat& format, TCompilerVersion version)
       : FFormat(format), FCompilerVersion(version) {}
 
   void LoadSettings(StringView projectFile, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,
-                    StringView platform, StringView configuration) override;
+                    StringView platform, StringView configuration) final;
 
  private:
   const TOlderSettingsFormat& FFormat;
   TCompilerVersion FCompilerVersion;
 };
+
+/// The loader of one format.
+template <const TOlderSettingsFormat& Format>
+class TCZOlderSettingsLoader final : public TCZDelphiSettingsLoaderBase {
+ public:
+  explicit TCZOlderSettingsLoader(TCompilerVersion version) : TCZDelphiSettingsLoaderBase(Format, version) {}
+};
+
+/// An ini file; a missing one gives every default.
+using TCZDelphiSettingsLoaderDOF = TCZOlderSettingsLoader<DofSettings>;
+/// Ignores configuration and platform.
+using TCZDelphiSettingsLoaderBDSPROJ = TCZOlderSettingsLoader<BdsprojSettings>;
+/// Reads the configuration's AnyCPU group alone, without inheritance, and ignores the platform.
+using TCZDelphiSettingsLoaderCGPROJ = TCZOlderSettingsLoader<Dproj2007Settings>;
 
 }  // namespace Norvik::DelphiPackage

@@ -178,9 +178,9 @@ void TCZCodeGearDelphiSettingsLoader::Load(const Xml::TDocument& document, TCZUs
 
 std::unique_ptr<ICZDelphiSettingsLoader> CreateSettingsLoader(TCompilerVersion version) {
   if (IsBCB(version)) return nullptr;
-  if (version <= Delphi7) return std::make_unique<TCZOlderDelphiSettingsLoader>(DofSettings, version);
-  if (version <= Delphi2006) return std::make_unique<TCZOlderDelphiSettingsLoader>(BdsprojSettings, version);
-  if (version == Delphi2007) return std::make_unique<TCZOlderDelphiSettingsLoader>(Dproj2007Settings, version);
+  if (version <= Delphi7) return std::make_unique<TCZDelphiSettingsLoaderDOF>(version);
+  if (version <= Delphi2006) return std::make_unique<TCZDelphiSettingsLoaderBDSPROJ>(version);
+  if (version == Delphi2007) return std::make_unique<TCZDelphiSettingsLoaderCGPROJ>(version);
   return std::make_unique<TCZCodeGearDelphiSettingsLoader>(version);
 }
 
