@@ -18,4 +18,28 @@ String NamedStartingFolder(TCZAction& action, StringView folder) {
   return {};
 }
 
+void TCZGenericToolAction::Describe(TClassBuilder<TCZGenericToolAction>& self) {
+  self.Property(u"Options", &TCZGenericToolAction::Options);
+  self.Property(u"StartDir", &TCZGenericToolAction::StartDir);
+}
+
+bool TCZGenericToolAction::Validate(ICZActionValidationError& error) {
+  const bool valid = Inherited::Validate(error);
+  if (!StartDir.empty()) return valid;
+  error.AddError(FStartDirCaption, String(FStartDirCaption) + u" has not been set");
+  return false;
+}
+
+namespace {
+
+const TSwitch<TCZGenericToolAction> GenericToolSwitches[] = {
+    {{}, always, &TCZGenericToolAction::Options, u"Options", TRequired::No, TQuoted::qtNone, OptionsOnOneLine},
+};
+
+}  // namespace
+
+bool TCZGenericToolAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  return AddSwitches(commandLine, *this, GenericToolSwitches, SwitchExpander());
+}
+
 }  // namespace Norvik::DotNetFrameWork

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the actions that run a tool of the SDK share: their checks as a table, their free options and working folder.
+// What the actions that run a tool of the SDK share: their checks as a table, their free options and working folder,
+// and the action that runs a tool with nothing but those.
 
 #include "Core/Process/SwitchTable.h"
 #include "Core/Utils/ValidationErrors.h"
@@ -34,5 +35,25 @@ String OptionsOnOneLine(StringView options);
 
 /// The working folder that the user named, expanded; after a failure a warning, and the current folder.
 String NamedStartingFolder(TCZAction& action, StringView folder);
+
+/// Runs a tool with the options that the user wrote, each line break a blank, in the folder that the user named, which
+/// is required. A derived class names the tool and stores the action.
+class TCZGenericToolAction : public TCZDotNetAction {
+  CZ_CLASS(TCZGenericToolAction, TCZDotNetAction)
+ public:
+  /// `startDirCaption` is what a missing `StartDir` is called when the action is checked.
+  explicit TCZGenericToolAction(StringView startDirCaption = u"Working folder") : FStartDirCaption(startDirCaption) {}
+
+  String Options;
+  String StartDir;
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+  String GetStartingDir(StringView) override { return NamedStartingFolder(*this, StartDir); }
+
+ private:
+  StringView FStartDirCaption;
+};
 
 }  // namespace Norvik::DotNetFrameWork

@@ -66,9 +66,11 @@ Ui::TCheck& LoneCheck(TPageBuilder& page, StringView name, StringView caption) {
   return box;
 }
 
-/// Free options as a memo, and the folder that the tool runs in.
-void OptionsAndFolder(TPageBuilder& page, StringView caption) {
-  page.Lines(caption, u"Options");
+/// The page of a tool that takes free options: the version, the options as a memo, and the folder that it runs in.
+void GenericToolFrame(TPageBuilder& page, StringView name, StringView optionsCaption) {
+  page.Name(name);
+  DotNetToolBaseFrame(page);
+  page.Lines(optionsCaption, u"Options");
   page.Folder(u"Working folder", u"StartDir", WorkingFolder);
 }
 
@@ -202,19 +204,11 @@ void SNResignFrame(TPageBuilder& page) {
   });
 }
 
-void SNGenericFrame(TPageBuilder& page) {
-  page.Name(u"Run SN.EXE");
-  DotNetToolBaseFrame(page);
-  OptionsAndFolder(page, u"SN.EXE command line options");
-}
+void SNGenericFrame(TPageBuilder& page) { GenericToolFrame(page, u"Run SN.EXE", u"SN.EXE command line options"); }
 
 // Linker, registration and type libraries
 
-void ALGenericFrame(TPageBuilder& page) {
-  page.Name(u"Run AL.EXE");
-  DotNetToolBaseFrame(page);
-  OptionsAndFolder(page, u"AL.EXE command line options");
-}
+void ALGenericFrame(TPageBuilder& page) { GenericToolFrame(page, u"Run AL.EXE", u"AL.EXE command line options"); }
 
 void RegasmActionFrame(TPageBuilder& page) {
   page.Name(u"Regasm Options");
@@ -331,9 +325,7 @@ void TLBImpLoggingFrame(TPageBuilder& page) {
 }
 
 void ASPNetIISInstallFrame(TPageBuilder& page) {
-  page.Name(u"ASP .Net IIS Install");
-  DotNetToolBaseFrame(page);
-  OptionsAndFolder(page, u"ASPNET_REGIISS.EXE command line options");
+  GenericToolFrame(page, u"ASP .Net IIS Install", u"ASPNET_REGIISS.EXE command line options");
 }
 
 // COM references
