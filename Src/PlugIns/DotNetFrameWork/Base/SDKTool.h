@@ -4,8 +4,8 @@
 // and the action that runs a tool with nothing but those.
 
 #include "Core/Process/SwitchTable.h"
-#include "Core/Utils/ValidationErrors.h"
 #include "PlugIns/DotNetFrameWork/Base/DotNetAction.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 
 namespace Norvik::DotNetFrameWork {
 
@@ -21,13 +21,10 @@ struct TValidationRow {
 template <class Action, size_t Count>
 bool ValidateRows(ICZActionValidationError& error, const std::type_identity_t<Action>& action,
                   const TValidationRow<Action> (&rows)[Count]) {
-  bool valid = true;
-  for (const TValidationRow<Action>& row : rows) {
-    if (!row.Fails(action)) continue;
-    error.AddError(row.Caption, row.Message);
-    valid = false;
-  }
-  return valid;
+  TValidationFaults faults(error);
+  for (const TValidationRow<Action>& row : rows)
+    if (row.Fails(action)) faults.Report(row.Caption, row.Message);
+  return faults.Valid();
 }
 
 /// The free options of a tool, each line break a blank, so that a line of the memo ends an argument.

@@ -6,6 +6,7 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/NAnt/NAntOptions.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -69,20 +70,16 @@ void TNAntAction::Describe(TClassBuilder<TNAntAction>& self) {
 
 bool TNAntAction::Validate(ICZActionValidationError& error) {
   if (!Inherited::Validate(error)) return false;
-  bool valid = true;
+  TValidationFaults faults(error);
   if (GetExecutable().empty()) {
     const Ref<ICZNAntOptions> options = NAntOptions();
-    error.AddError(u"NAnt Options",
-                   options ? u"Path to nant.exe not defined" + LineBreak + WhereToNameTool(*options, u"NAntLocation")
-                           : String(u"Path to nant.exe not defined"),
-                   u"NAnt");
-    valid = false;
+    faults.Report(u"NAnt Options",
+                  options ? u"Path to nant.exe not defined" + LineBreak + WhereToNameTool(*options, u"NAntLocation")
+                          : String(u"Path to nant.exe not defined"),
+                  u"NAnt");
   }
-  if (BuildFile.empty()) {
-    error.AddError(u"Build File", u"Build file has not been set");
-    valid = false;
-  }
-  return valid;
+  if (BuildFile.empty()) faults.Report(u"Build File", u"Build file has not been set");
+  return faults.Valid();
 }
 
 String TNAntAction::GetExecutable() {

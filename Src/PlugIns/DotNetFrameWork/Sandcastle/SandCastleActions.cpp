@@ -6,6 +6,7 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/Sandcastle/SandCastleOptions.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -71,12 +72,6 @@ TSwitch<Action> FileSwitch(StringView name, String Action::*file, StringView cap
           }};
 }
 
-void Require(ICZActionValidationError& error, bool& valid, bool missing, StringView caption, StringView message) {
-  if (!missing) return;
-  error.AddError(caption, message);
-  valid = false;
-}
-
 /// Reflects assemblies into an XML reflection file.
 class TCZSandCastleMRefBuilderAction final : public TCZSandCastleAction {
   CZ_CLASS(TCZSandCastleMRefBuilderAction, TCZSandCastleAction)
@@ -101,13 +96,13 @@ class TCZSandCastleMRefBuilderAction final : public TCZSandCastleAction {
   StringView ToolOption() const override { return u"MRefBuilderPath"; }
   bool Validate(ICZActionValidationError& error) override {
     if (!Inherited::Validate(error)) return false;
-    bool valid = true;
-    Require(error, valid, !UseInputFileSet && Assemblies.Count() == 0, u"Assemblies",
-            u"One or more input assemblies must be specified");
-    Require(error, valid, UseInputFileSet && InputFileSetName.empty(), u"Input File Set",
-            u"The file set to retrieve the input assemblies from must be specified");
-    Require(error, valid, OutputFile.empty(), u"Output File", u"An output file must be specified");
-    return valid;
+    TValidationFaults faults(error);
+    if (!UseInputFileSet && Assemblies.Count() == 0)
+      faults.Report(u"Assemblies", u"One or more input assemblies must be specified");
+    if (UseInputFileSet && InputFileSetName.empty())
+      faults.Report(u"Input File Set", u"The file set to retrieve the input assemblies from must be specified");
+    if (OutputFile.empty()) faults.Report(u"Output File", u"An output file must be specified");
+    return faults.Valid();
   }
   String GetStartingDir(StringView) override { return FolderOf(u"Working Directory", OutputFile); }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
@@ -186,12 +181,12 @@ class TCZSandCastleXslTransformAction final : public TCZSandCastleAction {
   StringView ToolOption() const override { return u"XslTransformPath"; }
   bool Validate(ICZActionValidationError& error) override {
     if (!Inherited::Validate(error)) return false;
-    bool valid = true;
-    Require(error, valid, OutputFile.empty(), u"Output File", u"An output file must be specified");
-    Require(error, valid, InputFile.empty(), u"Input File", u"An input file must be specified");
-    Require(error, valid, TransformFiles.Count() == 0, u"Transform Files",
-            u"One or more transform files need to be specified");
-    return valid;
+    TValidationFaults faults(error);
+    if (OutputFile.empty()) faults.Report(u"Output File", u"An output file must be specified");
+    if (InputFile.empty()) faults.Report(u"Input File", u"An input file must be specified");
+    if (TransformFiles.Count() == 0)
+      faults.Report(u"Transform Files", u"One or more transform files need to be specified");
+    return faults.Valid();
   }
   String GetStartingDir(StringView) override { return FolderOf(u"Input File", InputFile); }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
@@ -244,10 +239,10 @@ class TCZSandCastleBuildAssemblerAction final : public TCZSandCastleAction {
   StringView ToolOption() const override { return u"BuildAssemblerPath"; }
   bool Validate(ICZActionValidationError& error) override {
     if (!Inherited::Validate(error)) return false;
-    bool valid = true;
-    Require(error, valid, ManifestFile.empty(), u"Manifest", u"The Manifest file must be specified");
-    Require(error, valid, ConfigFile.empty(), u"Configuration", u"The Configuration file must be specified");
-    return valid;
+    TValidationFaults faults(error);
+    if (ManifestFile.empty()) faults.Report(u"Manifest", u"The Manifest file must be specified");
+    if (ConfigFile.empty()) faults.Report(u"Configuration", u"The Configuration file must be specified");
+    return faults.Valid();
   }
   String GetStartingDir(StringView) override { return FolderOf(u"Configuration", ConfigFile); }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
