@@ -270,6 +270,4 @@ bool TCZFxCopAction::Execute() {
 
 const TClassInfo& FxCopAction() { return TCZFxCopAction::Class(); }
 
-void RegisterFxCopOptions() { OptionsService().RegisterOptions(TCZFxCopOptions::Class(), u"FXCOPICON"); }
-
 }  // namespace Norvik::DotNetFrameWork

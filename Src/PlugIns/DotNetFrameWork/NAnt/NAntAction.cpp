@@ -155,6 +155,4 @@ bool TNAntAction::GetCommandLine(ICommandLineBuilder& commandLine) {
 
 const TClassInfo& NAntAction() { return TNAntAction::Class(); }
 
-void RegisterNAntOptions() { OptionsService().RegisterOptions(TCZNAntOptions::Class(), u"NANTICON"); }
-
 }  // namespace Norvik::DotNetFrameWork

@@ -392,6 +392,4 @@ bool TCZNDocAction::GetCommandLine(ICommandLineBuilder& commandLine) {
 
 const TClassInfo& NDocAction() { return TCZNDocAction::Class(); }
 
-void RegisterNDocOptions() { OptionsService().RegisterOptions(TCZNDocOptions::Class(), u"NDOCICON"); }
-
 }  // namespace Norvik::DotNetFrameWork

@@ -299,6 +299,4 @@ bool TCZNUnitAction::InterpretResult(int exitCode) {
 
 const TClassInfo& NUnitAction() { return TCZNUnitAction::Class(); }
 
-void RegisterNUnitOptions() { OptionsService().RegisterOptions(TCZNUnitOptions::Class(), u"NUnit"); }
-
 }  // namespace Norvik::DotNetFrameWork

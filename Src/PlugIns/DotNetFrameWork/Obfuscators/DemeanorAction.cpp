@@ -268,6 +268,4 @@ bool TCZDemeanorAction::InterpretResult(int exitCode) {
 
 const TClassInfo& DemeanorAction() { return TCZDemeanorAction::Class(); }
 
-void RegisterDemeanorOptions() { OptionsService().RegisterOptions(TCZDemeanorOptions::Class(), u"DemeanorICON"); }
-
 }  // namespace Norvik::DotNetFrameWork

@@ -170,8 +170,4 @@ bool TCZDotfuscatorAction::InterpretResult(int exitCode) {
 
 const TClassInfo& DotfuscatorAction() { return TCZDotfuscatorAction::Class(); }
 
-void RegisterDotfuscatorOptions() {
-  OptionsService().RegisterOptions(TCZDotfuscatorOptions::Class(), u"DotfuscatorICON");
-}
-
 }  // namespace Norvik::DotNetFrameWork

@@ -238,6 +238,4 @@ bool TCZXenoCodeAction::InterpretResult(int exitCode) {
 
 const TClassInfo& XenoCodeAction() { return TCZXenoCodeAction::Class(); }
 
-void RegisterXenoCodeOptions() { OptionsService().RegisterOptions(TCZXenoCodeOptions::Class(), u"XenoCodeICON"); }
-
 }  // namespace Norvik::DotNetFrameWork

@@ -272,6 +272,4 @@ const TClassInfo& SandCastleMRefBuilderAction() { return TCZSandCastleMRefBuilde
 const TClassInfo& SandCastleXslTransformAction() { return TCZSandCastleXslTransformAction::Class(); }
 const TClassInfo& SandCastleBuildAssemblerAction() { return TCZSandCastleBuildAssemblerAction::Class(); }
 
-void RegisterSandCastleOptions() { OptionsService().RegisterOptions(TCZSandCastleOptions::Class(), u"SANDCASTLE"); }
-
 }  // namespace Norvik::DotNetFrameWork
