@@ -12,12 +12,6 @@ String OptionsOnOneLine(StringView options) {
   return line;
 }
 
-String NamedStartingFolder(TCZAction& action, StringView folder) {
-  if (std::optional<String> expanded = action.TryExpandExpression(u"Working Directory", folder)) return *expanded;
-  action.SendMessage(u"Warning: working directory is blank", TStatusTag::Warning);
-  return {};
-}
-
 void TCZGenericToolAction::Describe(TClassBuilder<TCZGenericToolAction>& self) {
   self.Property(u"Options", &TCZGenericToolAction::Options);
   self.Property(u"StartDir", &TCZGenericToolAction::StartDir);

@@ -5,6 +5,7 @@
 
 #include "Core/Process/SwitchTable.h"
 #include "PlugIns/DotNetFrameWork/Base/DotNetAction.h"
+#include "PlugIns/DotNetFrameWork/Base/StartingFolder.h"
 #include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -29,9 +30,6 @@ bool ValidateRows(ICZActionValidationError& error, const std::type_identity_t<Ac
 
 /// The free options of a tool, each line break a blank, so that a line of the memo ends an argument.
 String OptionsOnOneLine(StringView options);
-
-/// The working folder that the user named, expanded; after a failure a warning, and the current folder.
-String NamedStartingFolder(TCZAction& action, StringView folder);
 
 /// Runs a tool with the options that the user wrote, each line break a blank, in the folder that the user named, which
 /// is required. A derived class names the tool and stores the action.

@@ -6,6 +6,7 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/StartingFolder.h"
 #include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/NAnt/NAntOptions.h"
 
@@ -88,8 +89,7 @@ String TNAntAction::GetExecutable() {
 }
 
 String TNAntAction::GetStartingDir(StringView) {
-  const std::optional<String> file = TryExpandExpression(u"Starting Dir", BuildFile, TIfBlank::Allow);
-  return file ? Os::ExtractFilePath(Os::AbsolutePath(*file)) : String();
+  return FolderOfFile(*this, u"Starting Dir", BuildFile, TIfBlank::Allow);
 }
 
 /// The switch that names the framework: nant.exe 0.85 and later take "-targetframework:". A program without a version

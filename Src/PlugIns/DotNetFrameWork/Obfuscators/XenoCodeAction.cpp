@@ -5,6 +5,7 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Stores/Registry.h"
 #include "PlugIns/DotNetFrameWork/Base/DotNetUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/StartingFolder.h"
 #include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/Obfuscators/XenoCodeOptions.h"
 
@@ -147,8 +148,7 @@ String TCZXenoCodeAction::GetExecutable() {
 }
 
 String TCZXenoCodeAction::GetStartingDir(StringView) {
-  const std::optional<String> file = TryExpandExpression(u"Configuration File", ConfigFile);
-  return file ? Os::ExtractFilePath(Os::AbsolutePath(*file)) : String();
+  return FolderOfFile(*this, u"Configuration File", ConfigFile, TIfBlank::Fail);
 }
 
 constexpr StringView PresetNames[] = {u"", u"aggr", u"cons", u"null", u"size", u"meta"};

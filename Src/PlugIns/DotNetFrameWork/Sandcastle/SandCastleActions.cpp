@@ -6,6 +6,7 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/StartingFolder.h"
 #include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/Sandcastle/SandCastleOptions.h"
 
@@ -39,11 +40,6 @@ class TCZSandCastleAction : public TCZExecuteAbstractAction {
   String GetExecutable() override {
     const Ref<TCZSandCastleOptions> options = GetOptions<TCZSandCastleOptions>();
     return options ? options->Location(ToolOption()) : String();
-  }
-  /// The folder of `file` expanded, or empty when it does not expand.
-  String FolderOf(StringView caption, StringView file) {
-    const std::optional<String> expanded = TryExpandExpression(caption, file, TIfBlank::Allow);
-    return expanded ? Os::ExtractFilePath(Os::AbsolutePath(*expanded)) : String();
   }
   /// Adds an expanded file, absolute; false when it does not expand.
   bool AddFile(ICommandLineBuilder& commandLine, StringView name, StringView caption, StringView file,
@@ -104,7 +100,9 @@ class TCZSandCastleMRefBuilderAction final : public TCZSandCastleAction {
     if (OutputFile.empty()) faults.Report(u"Output File", u"An output file must be specified");
     return faults.Valid();
   }
-  String GetStartingDir(StringView) override { return FolderOf(u"Working Directory", OutputFile); }
+  String GetStartingDir(StringView) override {
+    return FolderOfFile(*this, u"Working Directory", OutputFile, TIfBlank::Allow);
+  }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
 
  private:
@@ -188,7 +186,7 @@ class TCZSandCastleXslTransformAction final : public TCZSandCastleAction {
       faults.Report(u"Transform Files", u"One or more transform files need to be specified");
     return faults.Valid();
   }
-  String GetStartingDir(StringView) override { return FolderOf(u"Input File", InputFile); }
+  String GetStartingDir(StringView) override { return FolderOfFile(*this, u"Input File", InputFile, TIfBlank::Allow); }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     commandLine.DefValueSep = u":";
     for (int i = 0; i < TransformFiles.Count(); ++i)
@@ -244,7 +242,9 @@ class TCZSandCastleBuildAssemblerAction final : public TCZSandCastleAction {
     if (ConfigFile.empty()) faults.Report(u"Configuration", u"The Configuration file must be specified");
     return faults.Valid();
   }
-  String GetStartingDir(StringView) override { return FolderOf(u"Configuration", ConfigFile); }
+  String GetStartingDir(StringView) override {
+    return FolderOfFile(*this, u"Configuration", ConfigFile, TIfBlank::Allow);
+  }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     commandLine.DefValueSep = u":";
     using T = TCZSandCastleBuildAssemblerAction;
