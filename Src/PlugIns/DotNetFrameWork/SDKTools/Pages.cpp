@@ -51,6 +51,12 @@ std::vector<TPageCheck> ReferencePanel(TPageBuilder& page, Ui::TCheck& on) {
            u"Scheme, ID, and Description are all required for reference counting."}};
 }
 
+/// Adds `line` as the last line of a memo.
+void AppendLine(Ui::TEdit& memo, StringView line) {
+  const String text = memo.GetText();
+  memo.SetText(text + (text.empty() || text.ends_with(u'\n') ? u"" : u"\r\n") + String(line));
+}
+
 /// A radio button that no property binds, named so that no later one joins it by mistake, in the group of `joins`.
 Ui::TCheck& LoneRadio(TPageBuilder& page, StringView name, StringView caption, Ui::TCheck* joins = nullptr) {
   Ui::TCheck& radio = page.Radio({}, {String(caption)});
@@ -301,8 +307,7 @@ void TLBImportReferencesFrame(TPageBuilder& page) {
   Ui::TEdit& file = page.File({}, {}, Files(AssemblyFilter));
   page.Button(u"Add", [&] {
     if (file.GetText().empty()) return;
-    const String text = references.GetText();
-    references.SetText(text + (text.empty() || text.ends_with(u'\n') ? u"" : u"\r\n") + file.GetText());
+    AppendLine(references, file.GetText());
     file.SetText({});
   });
 }
@@ -508,8 +513,7 @@ void MSILAssemblerFrame(TPageBuilder& page) {
                                            u"MSIL Source Files (*.il)|*.il|All Files (*.*)|*.*", u"Select Source File"))
       return;
     last = chosen;
-    const String text = sources.GetText();
-    sources.SetText(text + (text.empty() || text.ends_with(u'\n') ? u"" : u"\r\n") + chosen);
+    AppendLine(sources, chosen);
   });
   page.File(u"Resource file (optional):", u"ResourceFile",
             {.Title = u"Select Resource File", .Filter = u"Resource Files (*.res)|*.res|All Files (*.*)|*.*"});
