@@ -27,33 +27,25 @@ const TClassInfo& MSBuildAction();
 
 // NUnit
 const TClassInfo& NUnitAction();
-void RegisterNUnitOptions();
 
 // NAnt
 const TClassInfo& NAntAction();
-void RegisterNAntOptions();
 
 // Obfuscators
 const TClassInfo& DotfuscatorAction();
-void RegisterDotfuscatorOptions();
 const TClassInfo& DemeanorAction();
-void RegisterDemeanorOptions();
 const TClassInfo& XenoCodeAction();
-void RegisterXenoCodeOptions();
 
 // Sandcastle
 const TClassInfo& SandCastleMRefBuilderAction();
 const TClassInfo& SandCastleXslTransformAction();
 const TClassInfo& SandCastleBuildAssemblerAction();
-void RegisterSandCastleOptions();
 
 // NDoc
 const TClassInfo& NDocAction();
-void RegisterNDocOptions();
 
 // FxCop
 const TClassInfo& FxCopAction();
-void RegisterFxCopOptions();
 
 // SDK tools
 const TClassInfo& GACInstallAction();

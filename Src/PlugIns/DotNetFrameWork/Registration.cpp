@@ -109,6 +109,27 @@ std::vector<TActionRow> ActionRows() {
   };
 }
 
+/// The options of a tool, with its icon and its page.
+struct TToolOptionsRow {
+  const TClassInfo& Options;
+  StringView Icon;
+  TOptionPageClass Page;
+};
+
+/// In the order that the options are registered.
+std::vector<TToolOptionsRow> ToolOptionsRows() {
+  return {
+      {TCZNUnitOptions::Class(), u"NUnit", NUnitOptionsFrame},
+      {TCZNAntOptions::Class(), u"NANTICON", NAntOptionsFrame},
+      {TCZDotfuscatorOptions::Class(), u"DotfuscatorICON", DotfuscatorOptionsFrame},
+      {TCZDemeanorOptions::Class(), u"DemeanorICON", DemeanorOptionsFrame},
+      {TCZXenoCodeOptions::Class(), u"XenoCodeICON", XenoCodeOptionsFrame},
+      {TCZSandCastleOptions::Class(), u"SANDCASTLE", SandCastleOptionsFrame},
+      {TCZNDocOptions::Class(), u"NDOCICON", NDocOptionsFrame},
+      {TCZFxCopOptions::Class(), u"FXCOPICON", FxCopOptionsFrame},
+  };
+}
+
 }  // namespace
 
 extern "C" void Initialize() {}
@@ -122,30 +143,16 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
     RegisterPropertyEditor<TCZCSharpProjectEditor>(u"string", &CSProjCompilerAction(), u"ProjectFile");
   for (const StringView method : {u"AddEntry", u"RemoveEntry"})
     CoreScriptingService().RegisterMethod(TNorvikAssemblyInfo::Class(), method);
+  for (const TToolOptionsRow& row : ToolOptionsRows()) {
+    OptionsService().RegisterOptions(row.Options, row.Icon);
+    if (context.GetIsIDE()) OptionsService().RegisterOptionPages(row.Options, {row.Page});
+  }
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TMSBuildVersion>());
-  RegisterNUnitOptions();
-  RegisterNAntOptions();
-  RegisterDotfuscatorOptions();
-  RegisterDemeanorOptions();
-  RegisterXenoCodeOptions();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TXenoCodeVersion>());
-  RegisterSandCastleOptions();
-  RegisterNDocOptions();
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TNDocVersion>());
-  RegisterFxCopOptions();
-  if (context.GetIsIDE()) OptionsService().RegisterOptionPages(TCZFxCopOptions::Class(), {FxCopOptionsFrame});
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetTarget>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetDebugOptions>());
   CoreScriptingService().RegisterEnumConstants(EnumInfo<TDotNetWarningLevels>());
-  if (context.GetIsIDE()) {
-    OptionsService().RegisterOptionPages(TCZNUnitOptions::Class(), {NUnitOptionsFrame});
-    OptionsService().RegisterOptionPages(TCZNAntOptions::Class(), {NAntOptionsFrame});
-    OptionsService().RegisterOptionPages(TCZNDocOptions::Class(), {NDocOptionsFrame});
-    OptionsService().RegisterOptionPages(TCZDotfuscatorOptions::Class(), {DotfuscatorOptionsFrame});
-    OptionsService().RegisterOptionPages(TCZDemeanorOptions::Class(), {DemeanorOptionsFrame});
-    OptionsService().RegisterOptionPages(TCZXenoCodeOptions::Class(), {XenoCodeOptionsFrame});
-    OptionsService().RegisterOptionPages(TCZSandCastleOptions::Class(), {SandCastleOptionsFrame});
-  }
 }
 
 }  // namespace Norvik::DotNetFrameWork

@@ -6,6 +6,7 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/DotNetFrameWork/AssemblyInfo/AssemblyInfo.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/Package.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -88,17 +89,13 @@ void TCZAssemblyInfoUpdaterAction::RenameVariableReference(const TStringList& re
 }
 
 bool TCZAssemblyInfoUpdaterAction::Validate(ICZActionValidationError& error) {
-  bool isValid = true;
-  const auto check = [&](bool holds, StringView caption, StringView message) {
-    if (!holds) error.AddError(caption, message);
-    isValid = isValid && holds;
-  };
-  check(!Selection.IsEmpty(), u"Files", u"No files have been added for updating");
-  check(!UpdateAssemblyVersion || !PropertySetForVersion.empty(), u"PropertySet Name",
-        u"No property set has been specified for the AssemblyVersion.");
-  check(!UpdateAssemblyFileVersion || !PropertySetForVersion.empty(), u"PropertySet Name",
-        u"No property set has been specified for the AssemblyFileVersion.");
-  return isValid;
+  TValidationFaults faults(error);
+  if (Selection.IsEmpty()) faults.Report(u"Files", u"No files have been added for updating");
+  if (UpdateAssemblyVersion && PropertySetForVersion.empty())
+    faults.Report(u"PropertySet Name", u"No property set has been specified for the AssemblyVersion.");
+  if (UpdateAssemblyFileVersion && PropertySetForVersion.empty())
+    faults.Report(u"PropertySet Name", u"No property set has been specified for the AssemblyFileVersion.");
+  return faults.Valid();
 }
 
 std::optional<std::vector<String>> TCZAssemblyInfoUpdaterAction::ListFiles() {

@@ -12,10 +12,28 @@ String OptionsOnOneLine(StringView options) {
   return line;
 }
 
-String NamedStartingFolder(TCZAction& action, StringView folder) {
-  if (std::optional<String> expanded = action.TryExpandExpression(u"Working Directory", folder)) return *expanded;
-  action.SendMessage(u"Warning: working directory is blank", TStatusTag::Warning);
-  return {};
+void TCZGenericToolAction::Describe(TClassBuilder<TCZGenericToolAction>& self) {
+  self.Property(u"Options", &TCZGenericToolAction::Options);
+  self.Property(u"StartDir", &TCZGenericToolAction::StartDir);
+}
+
+bool TCZGenericToolAction::Validate(ICZActionValidationError& error) {
+  const bool valid = Inherited::Validate(error);
+  if (!StartDir.empty()) return valid;
+  error.AddError(FStartDirCaption, String(FStartDirCaption) + u" has not been set");
+  return false;
+}
+
+namespace {
+
+const TSwitch<TCZGenericToolAction> GenericToolSwitches[] = {
+    {{}, always, &TCZGenericToolAction::Options, u"Options", TRequired::No, TQuoted::qtNone, OptionsOnOneLine},
+};
+
+}  // namespace
+
+bool TCZGenericToolAction::GetCommandLine(ICommandLineBuilder& commandLine) {
+  return AddSwitches(commandLine, *this, GenericToolSwitches, SwitchExpander());
 }
 
 }  // namespace Norvik::DotNetFrameWork

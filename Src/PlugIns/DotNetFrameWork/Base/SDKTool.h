@@ -1,10 +1,12 @@
 #pragma once
 
-// What the actions that run a tool of the SDK share: their checks as a table, their free options and working folder.
+// What the actions that run a tool of the SDK share: their checks as a table, their free options and working folder,
+// and the action that runs a tool with nothing but those.
 
 #include "Core/Process/SwitchTable.h"
-#include "Core/Utils/ValidationErrors.h"
 #include "PlugIns/DotNetFrameWork/Base/DotNetAction.h"
+#include "PlugIns/DotNetFrameWork/Base/StartingFolder.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 
 namespace Norvik::DotNetFrameWork {
 
@@ -20,19 +22,33 @@ struct TValidationRow {
 template <class Action, size_t Count>
 bool ValidateRows(ICZActionValidationError& error, const std::type_identity_t<Action>& action,
                   const TValidationRow<Action> (&rows)[Count]) {
-  bool valid = true;
-  for (const TValidationRow<Action>& row : rows) {
-    if (!row.Fails(action)) continue;
-    error.AddError(row.Caption, row.Message);
-    valid = false;
-  }
-  return valid;
+  TValidationFaults faults(error);
+  for (const TValidationRow<Action>& row : rows)
+    if (row.Fails(action)) faults.Report(row.Caption, row.Message);
+  return faults.Valid();
 }
 
 /// The free options of a tool, each line break a blank, so that a line of the memo ends an argument.
 String OptionsOnOneLine(StringView options);
 
-/// The working folder that the user named, expanded; after a failure a warning, and the current folder.
-String NamedStartingFolder(TCZAction& action, StringView folder);
+/// Runs a tool with the options that the user wrote, each line break a blank, in the folder that the user named, which
+/// is required. A derived class names the tool and stores the action.
+class TCZGenericToolAction : public TCZDotNetAction {
+  CZ_CLASS(TCZGenericToolAction, TCZDotNetAction)
+ public:
+  /// `startDirCaption` is what a missing `StartDir` is called when the action is checked.
+  explicit TCZGenericToolAction(StringView startDirCaption = u"Working folder") : FStartDirCaption(startDirCaption) {}
+
+  String Options;
+  String StartDir;
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
+  String GetStartingDir(StringView) override { return NamedStartingFolder(*this, StartDir); }
+
+ private:
+  StringView FStartDirCaption;
+};
 
 }  // namespace Norvik::DotNetFrameWork

@@ -2,6 +2,7 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/FxCop/FxCopOptions.h"
 #include "PlugIns/DotNetFrameWork/FxCop/ListItems.h"
 
@@ -120,22 +121,19 @@ void TCZFxCopAction::Describe(TClassBuilder<TCZFxCopAction>& self) {
 
 bool TCZFxCopAction::Validate(ICZActionValidationError& error) {
   if (!Inherited::Validate(error)) return false;
-  bool valid = true;
-  const auto add = [&](StringView property, StringView message, StringView options = {}) {
-    error.AddError(property, message, options);
-    valid = false;
-  };
+  TValidationFaults faults(error);
   const Ref<ICZFxCopOptions> options = FxCopOptions();
   if (!options || options->GetFxCopExe().empty())
-    add(u"FxCop Options", u"The path to FxCopCmd.exe has not been set in the options", u"FxCop");
+    faults.Report(u"FxCop Options", u"The path to FxCopCmd.exe has not been set in the options", u"FxCop");
   if (OutputFilename.empty() && !CaptureOutput)
-    add(u"OutputFilename", u"Either OutputFilename or CaptureOutput must be set");
+    faults.Report(u"OutputFilename", u"Either OutputFilename or CaptureOutput must be set");
   if (SearchGac) {
-    if (ProjectFile.empty() && Targets.empty()) add(u"ProjectFile", u"Either ProjectFile or Targets must be specified");
+    if (ProjectFile.empty() && Targets.empty())
+      faults.Report(u"ProjectFile", u"Either ProjectFile or Targets must be specified");
   } else if (ProjectFile.empty() && (Targets.empty() || Rules.empty())) {
-    add(u"ProjectFile", u"Either ProjectFile or both Targets and Rules must be specified");
+    faults.Report(u"ProjectFile", u"Either ProjectFile or both Targets and Rules must be specified");
   }
-  return valid;
+  return faults.Valid();
 }
 
 /// The lists whose items each become a switch, in the order of the command line.
@@ -271,7 +269,5 @@ bool TCZFxCopAction::Execute() {
 }  // namespace
 
 const TClassInfo& FxCopAction() { return TCZFxCopAction::Class(); }
-
-void RegisterFxCopOptions() { OptionsService().RegisterOptions(TCZFxCopOptions::Class(), u"FXCOPICON"); }
 
 }  // namespace Norvik::DotNetFrameWork

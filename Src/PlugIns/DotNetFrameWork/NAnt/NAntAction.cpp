@@ -6,6 +6,8 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/StartingFolder.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/NAnt/NAntOptions.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -69,20 +71,16 @@ void TNAntAction::Describe(TClassBuilder<TNAntAction>& self) {
 
 bool TNAntAction::Validate(ICZActionValidationError& error) {
   if (!Inherited::Validate(error)) return false;
-  bool valid = true;
+  TValidationFaults faults(error);
   if (GetExecutable().empty()) {
     const Ref<ICZNAntOptions> options = NAntOptions();
-    error.AddError(u"NAnt Options",
-                   options ? u"Path to nant.exe not defined" + LineBreak + WhereToNameTool(*options, u"NAntLocation")
-                           : String(u"Path to nant.exe not defined"),
-                   u"NAnt");
-    valid = false;
+    faults.Report(u"NAnt Options",
+                  options ? u"Path to nant.exe not defined" + LineBreak + WhereToNameTool(*options, u"NAntLocation")
+                          : String(u"Path to nant.exe not defined"),
+                  u"NAnt");
   }
-  if (BuildFile.empty()) {
-    error.AddError(u"Build File", u"Build file has not been set");
-    valid = false;
-  }
-  return valid;
+  if (BuildFile.empty()) faults.Report(u"Build File", u"Build file has not been set");
+  return faults.Valid();
 }
 
 String TNAntAction::GetExecutable() {
@@ -91,8 +89,7 @@ String TNAntAction::GetExecutable() {
 }
 
 String TNAntAction::GetStartingDir(StringView) {
-  const std::optional<String> file = TryExpandExpression(u"Starting Dir", BuildFile, TIfBlank::Allow);
-  return file ? Os::ExtractFilePath(Os::AbsolutePath(*file)) : String();
+  return FolderOfFile(*this, u"Starting Dir", BuildFile, TIfBlank::Allow);
 }
 
 /// The switch that names the framework: nant.exe 0.85 and later take "-targetframework:". A program without a version
@@ -157,7 +154,5 @@ bool TNAntAction::GetCommandLine(ICommandLineBuilder& commandLine) {
 }  // namespace
 
 const TClassInfo& NAntAction() { return TNAntAction::Class(); }
-
-void RegisterNAntOptions() { OptionsService().RegisterOptions(TCZNAntOptions::Class(), u"NANTICON"); }
 
 }  // namespace Norvik::DotNetFrameWork

@@ -3,6 +3,7 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/NDoc/NDocOptions.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -296,18 +297,15 @@ String TCZNDocAction::GetFormattedDescription() const {
 
 bool TCZNDocAction::Validate(ICZActionValidationError& error) {
   if (!Inherited::Validate(error)) return false;
-  bool valid = true;
-  const auto refuse = [&](StringView caption, StringView message, StringView options = {}) {
-    error.AddError(caption, message, options);
-    valid = false;
-  };
-  if (GetExecutable().empty()) refuse(u"NDoc Options", u"Path to NDocConsole.exe not defined", u"NDoc");
-  if (NDocMode == ndocUseProjectFile && ProjectFile.empty()) refuse(u"Project File", u"Project file has not been set");
+  TValidationFaults faults(error);
+  if (GetExecutable().empty()) faults.Report(u"NDoc Options", u"Path to NDocConsole.exe not defined", u"NDoc");
+  if (NDocMode == ndocUseProjectFile && ProjectFile.empty())
+    faults.Report(u"Project File", u"Project file has not been set");
   if (NDocMode == ndocAssemblies && Assemblies.Count() == 0)
-    refuse(u"Assemblies", u"Please specify at least one assembly");
+    faults.Report(u"Assemblies", u"Please specify at least one assembly");
   if (NDocMode == ndocFindAssemblies && FindDirectory.empty())
-    refuse(u"Directory", u"Search directory has not been set");
-  return valid;
+    faults.Report(u"Directory", u"Search directory has not been set");
+  return faults.Valid();
 }
 
 String TCZNDocAction::GetExecutable() {
@@ -393,7 +391,5 @@ bool TCZNDocAction::GetCommandLine(ICommandLineBuilder& commandLine) {
 }  // namespace
 
 const TClassInfo& NDocAction() { return TCZNDocAction::Class(); }
-
-void RegisterNDocOptions() { OptionsService().RegisterOptions(TCZNDocOptions::Class(), u"NDOCICON"); }
 
 }  // namespace Norvik::DotNetFrameWork

@@ -8,6 +8,7 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/NUnit/NUnitOptions.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -144,21 +145,17 @@ String TCZNUnitAction::GetFormattedDescription() const {
 
 bool TCZNUnitAction::Validate(ICZActionValidationError& error) {
   if (!Inherited::Validate(error)) return false;
-  bool valid = true;
-  const auto refuse = [&](StringView caption, StringView message, StringView options = {}) {
-    error.AddError(caption, message, options);
-    valid = false;
-  };
+  TValidationFaults faults(error);
   if (GetExecutable().empty()) {
     String message = Format(u"Path to nunit-console.exe not defined for [%s]", NUnitVersionName(NUnitVersion));
     if (const Ref<ICZNUnitOptions> options = NUnitOptions())
       message +=
           LineBreak + WhereToNameTool(*options, NUnitVersion == Version30 ? u"NUnit30Location" : u"NUnitLocation");
-    refuse(u"NUnit Options", message, u"NUnit");
+    faults.Report(u"NUnit Options", message, u"NUnit");
   }
-  if (UseProjectFile && Trim(ProjectFile).empty()) refuse(u"Project File", u"Project file has not been set");
-  if (!UseProjectFile && Assemblies.Count() == 0) refuse(u"Assemblies", u"No assemblies have been specified");
-  return valid;
+  if (UseProjectFile && Trim(ProjectFile).empty()) faults.Report(u"Project File", u"Project file has not been set");
+  if (!UseProjectFile && Assemblies.Count() == 0) faults.Report(u"Assemblies", u"No assemblies have been specified");
+  return faults.Valid();
 }
 
 String TCZNUnitAction::GetExecutable() {
@@ -301,7 +298,5 @@ bool TCZNUnitAction::InterpretResult(int exitCode) {
 }  // namespace
 
 const TClassInfo& NUnitAction() { return TCZNUnitAction::Class(); }
-
-void RegisterNUnitOptions() { OptionsService().RegisterOptions(TCZNUnitOptions::Class(), u"NUnit"); }
 
 }  // namespace Norvik::DotNetFrameWork

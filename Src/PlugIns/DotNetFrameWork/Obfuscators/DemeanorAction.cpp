@@ -4,6 +4,7 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Stores/Registry.h"
 #include "PlugIns/DotNetFrameWork/Base/DotNetUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/Obfuscators/DemeanorOptions.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -184,16 +185,11 @@ void TCZDemeanorAction::GetHiddenProperties(TStringList& names) const {
 
 bool TCZDemeanorAction::Validate(ICZActionValidationError& error) {
   if (!Inherited::Validate(error)) return false;
-  bool valid = true;
-  if (const String exe = GetExecutable(); exe.empty() || !Os::FileExists(exe)) {
-    error.AddError(u"Demeanor Options", u"Path to demeanor.exe not specified or not found", u"Demeanor");
-    valid = false;
-  }
-  if (AssemblyName.empty()) {
-    error.AddError(u"Assembly Name", u"Assembly name has not been set");
-    valid = false;
-  }
-  return valid;
+  TValidationFaults faults(error);
+  if (const String exe = GetExecutable(); exe.empty() || !Os::FileExists(exe))
+    faults.Report(u"Demeanor Options", u"Path to demeanor.exe not specified or not found", u"Demeanor");
+  if (AssemblyName.empty()) faults.Report(u"Assembly Name", u"Assembly name has not been set");
+  return faults.Valid();
 }
 
 String TCZDemeanorAction::GetExecutable() {
@@ -271,7 +267,5 @@ bool TCZDemeanorAction::InterpretResult(int exitCode) {
 }  // namespace
 
 const TClassInfo& DemeanorAction() { return TCZDemeanorAction::Class(); }
-
-void RegisterDemeanorOptions() { OptionsService().RegisterOptions(TCZDemeanorOptions::Class(), u"DemeanorICON"); }
 
 }  // namespace Norvik::DotNetFrameWork

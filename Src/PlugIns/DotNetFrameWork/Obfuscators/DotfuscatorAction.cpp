@@ -5,6 +5,7 @@
 #include "Platform/Stores/Registry.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/DotNetFrameWork/Base/DotNetUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/Obfuscators/DotfuscatorOptions.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -102,16 +103,11 @@ void TCZDotfuscatorAction::Describe(TClassBuilder<TCZDotfuscatorAction>& self) {
 }
 
 bool TCZDotfuscatorAction::Validate(ICZActionValidationError& error) {
-  bool valid = true;
-  if (GetExecutable().empty()) {
-    error.AddError(u"Dotfuscation Option", u"Dotfuscator Executable path not set", u"Dotfuscator");
-    valid = false;
-  }
-  if (ConfigurationFile.empty()) {
-    error.AddError(u"Configuration File", u"Configuration file is not set");
-    valid = false;
-  }
-  return valid;
+  TValidationFaults faults(error);
+  if (GetExecutable().empty())
+    faults.Report(u"Dotfuscation Option", u"Dotfuscator Executable path not set", u"Dotfuscator");
+  if (ConfigurationFile.empty()) faults.Report(u"Configuration File", u"Configuration file is not set");
+  return faults.Valid();
 }
 
 String TCZDotfuscatorAction::GetExecutable() {
@@ -173,9 +169,5 @@ bool TCZDotfuscatorAction::InterpretResult(int exitCode) {
 }  // namespace
 
 const TClassInfo& DotfuscatorAction() { return TCZDotfuscatorAction::Class(); }
-
-void RegisterDotfuscatorOptions() {
-  OptionsService().RegisterOptions(TCZDotfuscatorOptions::Class(), u"DotfuscatorICON");
-}
 
 }  // namespace Norvik::DotNetFrameWork

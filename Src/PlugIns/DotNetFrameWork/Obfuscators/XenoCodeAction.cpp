@@ -5,6 +5,8 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Stores/Registry.h"
 #include "PlugIns/DotNetFrameWork/Base/DotNetUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/StartingFolder.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/Obfuscators/XenoCodeOptions.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -129,18 +131,15 @@ void TCZXenoCodeAction::Describe(TClassBuilder<TCZXenoCodeAction>& self) {
 
 bool TCZXenoCodeAction::Validate(ICZActionValidationError& error) {
   if (!Inherited::Validate(error)) return false;
-  bool valid = true;
-  const auto refuse = [&](StringView caption, StringView message, StringView options = {}) {
-    error.AddError(caption, message, options);
-    valid = false;
-  };
-  if (GetExecutable().empty()) refuse(u"XenoCode Option", u"XenoCode Executable path not set", u"XenoCode");
-  if (ConfigFile.empty()) refuse(u"Configuration File", u"Configuration file is not set");
+  TValidationFaults faults(error);
+  if (GetExecutable().empty()) faults.Report(u"XenoCode Option", u"XenoCode Executable path not set", u"XenoCode");
+  if (ConfigFile.empty()) faults.Report(u"Configuration File", u"Configuration file is not set");
   if (!PathReplacement.empty() && PathPrefix.empty())
-    refuse(u"Path Prefix", u"You must specify a path prefix pattern if you specify a path replacement pattern");
+    faults.Report(u"Path Prefix", u"You must specify a path prefix pattern if you specify a path replacement pattern");
   if (!PathPrefix.empty() && PathReplacement.empty())
-    refuse(u"Path Replacement", u"You must specify a path replacement pattern if you specify a path prefix pattern");
-  return valid;
+    faults.Report(u"Path Replacement",
+                  u"You must specify a path replacement pattern if you specify a path prefix pattern");
+  return faults.Valid();
 }
 
 String TCZXenoCodeAction::GetExecutable() {
@@ -149,8 +148,7 @@ String TCZXenoCodeAction::GetExecutable() {
 }
 
 String TCZXenoCodeAction::GetStartingDir(StringView) {
-  const std::optional<String> file = TryExpandExpression(u"Configuration File", ConfigFile);
-  return file ? Os::ExtractFilePath(Os::AbsolutePath(*file)) : String();
+  return FolderOfFile(*this, u"Configuration File", ConfigFile, TIfBlank::Fail);
 }
 
 constexpr StringView PresetNames[] = {u"", u"aggr", u"cons", u"null", u"size", u"meta"};
@@ -239,7 +237,5 @@ bool TCZXenoCodeAction::InterpretResult(int exitCode) {
 }  // namespace
 
 const TClassInfo& XenoCodeAction() { return TCZXenoCodeAction::Class(); }
-
-void RegisterXenoCodeOptions() { OptionsService().RegisterOptions(TCZXenoCodeOptions::Class(), u"XenoCodeICON"); }
 
 }  // namespace Norvik::DotNetFrameWork

@@ -54,8 +54,10 @@ class TCZMageAction final : public TCZDotNetAction {
 
  private:
   bool SetGlobalArguments(ICommandLineBuilder& commandLine);
-  bool SetApplicationArguments(ICommandLineBuilder& commandLine);
-  bool SetDeploymentArguments(ICommandLineBuilder& commandLine);
+  /// A new manifest: `kind` ("-New Application"), the global switches, and then `switches`.
+  template <size_t Count>
+  bool SetNewArguments(ICommandLineBuilder& commandLine, StringView kind,
+                       const TSwitch<TCZMageAction> (&switches)[Count]);
   bool SetUpdateArguments(ICommandLineBuilder& commandLine);
 
   bool FUnrecognised = false;
@@ -159,14 +161,11 @@ bool TCZMageAction::SetGlobalArguments(ICommandLineBuilder& commandLine) {
   return true;
 }
 
-bool TCZMageAction::SetApplicationArguments(ICommandLineBuilder& commandLine) {
-  commandLine.AddArgument(u"-New Application", {}, TQuoted::qtNone);
-  return SetGlobalArguments(commandLine) && AddSwitches(commandLine, *this, ApplicationSwitches, SwitchExpander());
-}
-
-bool TCZMageAction::SetDeploymentArguments(ICommandLineBuilder& commandLine) {
-  commandLine.AddArgument(u"-New Deployment", {}, TQuoted::qtNone);
-  return SetGlobalArguments(commandLine) && AddSwitches(commandLine, *this, DeploymentSwitches, SwitchExpander());
+template <size_t Count>
+bool TCZMageAction::SetNewArguments(ICommandLineBuilder& commandLine, StringView kind,
+                                    const TSwitch<TCZMageAction> (&switches)[Count]) {
+  commandLine.AddArgument(kind, {}, TQuoted::qtNone);
+  return SetGlobalArguments(commandLine) && AddSwitches(commandLine, *this, switches, SwitchExpander());
 }
 
 bool TCZMageAction::SetUpdateArguments(ICommandLineBuilder& commandLine) {
@@ -175,9 +174,10 @@ bool TCZMageAction::SetUpdateArguments(ICommandLineBuilder& commandLine) {
 }
 
 bool TCZMageAction::GetCommandLine(ICommandLineBuilder& commandLine) {
-  const bool built = ManifestType == mmApplication  ? SetApplicationArguments(commandLine)
-                     : ManifestType == mmDeployment ? SetDeploymentArguments(commandLine)
-                                                    : SetUpdateArguments(commandLine);
+  const bool built =
+      ManifestType == mmApplication  ? SetNewArguments(commandLine, u"-New Application", ApplicationSwitches)
+      : ManifestType == mmDeployment ? SetNewArguments(commandLine, u"-New Deployment", DeploymentSwitches)
+                                     : SetUpdateArguments(commandLine);
   SendMessage(commandLine.GetAsLogString());
   return built;
 }

@@ -51,6 +51,12 @@ std::vector<TPageCheck> ReferencePanel(TPageBuilder& page, Ui::TCheck& on) {
            u"Scheme, ID, and Description are all required for reference counting."}};
 }
 
+/// Adds `line` as the last line of a memo.
+void AppendLine(Ui::TEdit& memo, StringView line) {
+  const String text = memo.GetText();
+  memo.SetText(text + (text.empty() || text.ends_with(u'\n') ? u"" : u"\r\n") + String(line));
+}
+
 /// A radio button that no property binds, named so that no later one joins it by mistake, in the group of `joins`.
 Ui::TCheck& LoneRadio(TPageBuilder& page, StringView name, StringView caption, Ui::TCheck* joins = nullptr) {
   Ui::TCheck& radio = page.Radio({}, {String(caption)});
@@ -66,9 +72,11 @@ Ui::TCheck& LoneCheck(TPageBuilder& page, StringView name, StringView caption) {
   return box;
 }
 
-/// Free options as a memo, and the folder that the tool runs in.
-void OptionsAndFolder(TPageBuilder& page, StringView caption) {
-  page.Lines(caption, u"Options");
+/// The page of a tool that takes free options: the version, the options as a memo, and the folder that it runs in.
+void GenericToolFrame(TPageBuilder& page, StringView name, StringView optionsCaption) {
+  page.Name(name);
+  DotNetToolBaseFrame(page);
+  page.Lines(optionsCaption, u"Options");
   page.Folder(u"Working folder", u"StartDir", WorkingFolder);
 }
 
@@ -202,19 +210,11 @@ void SNResignFrame(TPageBuilder& page) {
   });
 }
 
-void SNGenericFrame(TPageBuilder& page) {
-  page.Name(u"Run SN.EXE");
-  DotNetToolBaseFrame(page);
-  OptionsAndFolder(page, u"SN.EXE command line options");
-}
+void SNGenericFrame(TPageBuilder& page) { GenericToolFrame(page, u"Run SN.EXE", u"SN.EXE command line options"); }
 
 // Linker, registration and type libraries
 
-void ALGenericFrame(TPageBuilder& page) {
-  page.Name(u"Run AL.EXE");
-  DotNetToolBaseFrame(page);
-  OptionsAndFolder(page, u"AL.EXE command line options");
-}
+void ALGenericFrame(TPageBuilder& page) { GenericToolFrame(page, u"Run AL.EXE", u"AL.EXE command line options"); }
 
 void RegasmActionFrame(TPageBuilder& page) {
   page.Name(u"Regasm Options");
@@ -307,8 +307,7 @@ void TLBImportReferencesFrame(TPageBuilder& page) {
   Ui::TEdit& file = page.File({}, {}, Files(AssemblyFilter));
   page.Button(u"Add", [&] {
     if (file.GetText().empty()) return;
-    const String text = references.GetText();
-    references.SetText(text + (text.empty() || text.ends_with(u'\n') ? u"" : u"\r\n") + file.GetText());
+    AppendLine(references, file.GetText());
     file.SetText({});
   });
 }
@@ -331,9 +330,7 @@ void TLBImpLoggingFrame(TPageBuilder& page) {
 }
 
 void ASPNetIISInstallFrame(TPageBuilder& page) {
-  page.Name(u"ASP .Net IIS Install");
-  DotNetToolBaseFrame(page);
-  OptionsAndFolder(page, u"ASPNET_REGIISS.EXE command line options");
+  GenericToolFrame(page, u"ASP .Net IIS Install", u"ASPNET_REGIISS.EXE command line options");
 }
 
 // COM references
@@ -516,8 +513,7 @@ void MSILAssemblerFrame(TPageBuilder& page) {
                                            u"MSIL Source Files (*.il)|*.il|All Files (*.*)|*.*", u"Select Source File"))
       return;
     last = chosen;
-    const String text = sources.GetText();
-    sources.SetText(text + (text.empty() || text.ends_with(u'\n') ? u"" : u"\r\n") + chosen);
+    AppendLine(sources, chosen);
   });
   page.File(u"Resource file (optional):", u"ResourceFile",
             {.Title = u"Select Resource File", .Filter = u"Resource Files (*.res)|*.res|All Files (*.*)|*.*"});

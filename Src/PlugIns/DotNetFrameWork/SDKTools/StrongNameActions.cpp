@@ -280,39 +280,18 @@ bool TSNResignAssembly::GetCommandLine(ICommandLineBuilder& commandLine) {
 }
 
 /// Runs the tool with the options that the user wrote, in the folder that the user named.
-class TSNGenericSN final : public TSNBaseAction {
-  CZ_CLASS(TSNGenericSN, TSNBaseAction)
+class TSNGenericSN final : public TCZGenericToolAction {
+  CZ_CLASS(TSNGenericSN, TCZGenericToolAction)
  public:
-  String Options;
-  String StartDir;
+  TSNGenericSN() : TCZGenericToolAction(u"Starting directory") {}
 
- protected:
-  bool Validate(ICZActionValidationError& error) override;
-  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
-  String GetStartingDir(StringView) override { return NamedStartingFolder(*this, StartDir); }
+  TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttSDK; }
+  String GetDotNetTool() const override { return u"sn.exe"; }
 };
-
-const TSwitch<TSNGenericSN> GenericSwitches[] = {
-    {{}, always, &TSNGenericSN::Options, u"Options", TRequired::No, TQuoted::qtNone, OptionsOnOneLine},
-};
-
-bool TSNGenericSN::GetCommandLine(ICommandLineBuilder& commandLine) { return Add(commandLine, GenericSwitches); }
 
 void TSNGenericSN::Describe(TClassBuilder<TSNGenericSN>& self) {
   self.StoredAs(u"action.sn.run")
       .Action({.Name = u"Run SN.EXE", .HelpTopic = 2740, .QuickHelp = u"Plugins\\DotNetRunSN.html"});
-  self.Property(u"Options", &TSNGenericSN::Options);
-  self.Property(u"StartDir", &TSNGenericSN::StartDir);
-}
-
-const TValidationRow<TSNGenericSN> GenericChecks[] = {
-    {[](const auto& self) { return self.StartDir.empty(); }, u"Starting directory",
-     u"Starting directory has not been set"},
-};
-
-bool TSNGenericSN::Validate(ICZActionValidationError& error) {
-  const bool valid = Inherited::Validate(error);
-  return ValidateRows(error, *this, GenericChecks) && valid;
 }
 
 }  // namespace

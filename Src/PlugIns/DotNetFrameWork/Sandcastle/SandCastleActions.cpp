@@ -6,6 +6,8 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Text/StringUtils.h"
+#include "PlugIns/DotNetFrameWork/Base/StartingFolder.h"
+#include "PlugIns/DotNetFrameWork/Base/ValidationFaults.h"
 #include "PlugIns/DotNetFrameWork/Sandcastle/SandCastleOptions.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -39,11 +41,6 @@ class TCZSandCastleAction : public TCZExecuteAbstractAction {
     const Ref<TCZSandCastleOptions> options = GetOptions<TCZSandCastleOptions>();
     return options ? options->Location(ToolOption()) : String();
   }
-  /// The folder of `file` expanded, or empty when it does not expand.
-  String FolderOf(StringView caption, StringView file) {
-    const std::optional<String> expanded = TryExpandExpression(caption, file, TIfBlank::Allow);
-    return expanded ? Os::ExtractFilePath(Os::AbsolutePath(*expanded)) : String();
-  }
   /// Adds an expanded file, absolute; false when it does not expand.
   bool AddFile(ICommandLineBuilder& commandLine, StringView name, StringView caption, StringView file,
                TIfBlank ifBlank = TIfBlank::Fail) {
@@ -71,12 +68,6 @@ TSwitch<Action> FileSwitch(StringView name, String Action::*file, StringView cap
           }};
 }
 
-void Require(ICZActionValidationError& error, bool& valid, bool missing, StringView caption, StringView message) {
-  if (!missing) return;
-  error.AddError(caption, message);
-  valid = false;
-}
-
 /// Reflects assemblies into an XML reflection file.
 class TCZSandCastleMRefBuilderAction final : public TCZSandCastleAction {
   CZ_CLASS(TCZSandCastleMRefBuilderAction, TCZSandCastleAction)
@@ -101,15 +92,17 @@ class TCZSandCastleMRefBuilderAction final : public TCZSandCastleAction {
   StringView ToolOption() const override { return u"MRefBuilderPath"; }
   bool Validate(ICZActionValidationError& error) override {
     if (!Inherited::Validate(error)) return false;
-    bool valid = true;
-    Require(error, valid, !UseInputFileSet && Assemblies.Count() == 0, u"Assemblies",
-            u"One or more input assemblies must be specified");
-    Require(error, valid, UseInputFileSet && InputFileSetName.empty(), u"Input File Set",
-            u"The file set to retrieve the input assemblies from must be specified");
-    Require(error, valid, OutputFile.empty(), u"Output File", u"An output file must be specified");
-    return valid;
+    TValidationFaults faults(error);
+    if (!UseInputFileSet && Assemblies.Count() == 0)
+      faults.Report(u"Assemblies", u"One or more input assemblies must be specified");
+    if (UseInputFileSet && InputFileSetName.empty())
+      faults.Report(u"Input File Set", u"The file set to retrieve the input assemblies from must be specified");
+    if (OutputFile.empty()) faults.Report(u"Output File", u"An output file must be specified");
+    return faults.Valid();
   }
-  String GetStartingDir(StringView) override { return FolderOf(u"Working Directory", OutputFile); }
+  String GetStartingDir(StringView) override {
+    return FolderOfFile(*this, u"Working Directory", OutputFile, TIfBlank::Allow);
+  }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
 
  private:
@@ -186,14 +179,14 @@ class TCZSandCastleXslTransformAction final : public TCZSandCastleAction {
   StringView ToolOption() const override { return u"XslTransformPath"; }
   bool Validate(ICZActionValidationError& error) override {
     if (!Inherited::Validate(error)) return false;
-    bool valid = true;
-    Require(error, valid, OutputFile.empty(), u"Output File", u"An output file must be specified");
-    Require(error, valid, InputFile.empty(), u"Input File", u"An input file must be specified");
-    Require(error, valid, TransformFiles.Count() == 0, u"Transform Files",
-            u"One or more transform files need to be specified");
-    return valid;
+    TValidationFaults faults(error);
+    if (OutputFile.empty()) faults.Report(u"Output File", u"An output file must be specified");
+    if (InputFile.empty()) faults.Report(u"Input File", u"An input file must be specified");
+    if (TransformFiles.Count() == 0)
+      faults.Report(u"Transform Files", u"One or more transform files need to be specified");
+    return faults.Valid();
   }
-  String GetStartingDir(StringView) override { return FolderOf(u"Input File", InputFile); }
+  String GetStartingDir(StringView) override { return FolderOfFile(*this, u"Input File", InputFile, TIfBlank::Allow); }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     commandLine.DefValueSep = u":";
     for (int i = 0; i < TransformFiles.Count(); ++i)
@@ -244,12 +237,14 @@ class TCZSandCastleBuildAssemblerAction final : public TCZSandCastleAction {
   StringView ToolOption() const override { return u"BuildAssemblerPath"; }
   bool Validate(ICZActionValidationError& error) override {
     if (!Inherited::Validate(error)) return false;
-    bool valid = true;
-    Require(error, valid, ManifestFile.empty(), u"Manifest", u"The Manifest file must be specified");
-    Require(error, valid, ConfigFile.empty(), u"Configuration", u"The Configuration file must be specified");
-    return valid;
+    TValidationFaults faults(error);
+    if (ManifestFile.empty()) faults.Report(u"Manifest", u"The Manifest file must be specified");
+    if (ConfigFile.empty()) faults.Report(u"Configuration", u"The Configuration file must be specified");
+    return faults.Valid();
   }
-  String GetStartingDir(StringView) override { return FolderOf(u"Configuration", ConfigFile); }
+  String GetStartingDir(StringView) override {
+    return FolderOfFile(*this, u"Configuration", ConfigFile, TIfBlank::Allow);
+  }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     commandLine.DefValueSep = u":";
     using T = TCZSandCastleBuildAssemblerAction;
@@ -276,7 +271,5 @@ void TCZSandCastleBuildAssemblerAction::Describe(TClassBuilder<TCZSandCastleBuil
 const TClassInfo& SandCastleMRefBuilderAction() { return TCZSandCastleMRefBuilderAction::Class(); }
 const TClassInfo& SandCastleXslTransformAction() { return TCZSandCastleXslTransformAction::Class(); }
 const TClassInfo& SandCastleBuildAssemblerAction() { return TCZSandCastleBuildAssemblerAction::Class(); }
-
-void RegisterSandCastleOptions() { OptionsService().RegisterOptions(TCZSandCastleOptions::Class(), u"SANDCASTLE"); }
 
 }  // namespace Norvik::DotNetFrameWork
