@@ -76,15 +76,9 @@ bool C::GetCommandLine(ICommandLineBuilder& commandLine) {
 namespace {
 
 /// Every setting is a property of the action.
-class TCZCSharpCompilerAction final : public TCZCustomCSharpCompilerAction {
+class TCZCSharpCompilerAction final
+    : public TFilesCompilerAction<TCZCustomCSharpCompilerAction, TRecursedFiles::Count> {
   CZ_CLASS(TCZCSharpCompilerAction, TCZCustomCSharpCompilerAction)
- public:
-  String GetFormattedDescription() const override { return FilesDescription(); }
-
- protected:
-  bool Validate(ICZActionValidationError& error) override {
-    return Inherited::Validate(error) && ValidateFiles(error, TRecursedFiles::Count);
-  }
 };
 
 }  // namespace

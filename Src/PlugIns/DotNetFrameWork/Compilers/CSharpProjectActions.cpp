@@ -18,17 +18,9 @@ TDotNetWarningLevels WarningLevelOf(StringView text) {
 }
 
 /// What the two project actions share: the project file in place of settings of their own.
-class TCSharpProjectAction : public TCZCustomCSharpCompilerAction {
+class TCSharpProjectAction : public TProjectCompilerAction<TCZCustomCSharpCompilerAction> {
   CZ_CLASS(TCSharpProjectAction, TCZCustomCSharpCompilerAction)
- public:
-  String GetFormattedDescription() const override { return GetActionName() + u" [ " + ProjectFile + u" ]"; }
-
  protected:
-  bool Validate(ICZActionValidationError& error) override { return ValidateProject(error); }
-  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
-    return LoadProjectForRun() && Inherited::GetCommandLine(commandLine);
-  }
-
   bool DetectNameSpace(StringView sourceFile, String& name) override { return DetectSourceNameSpace(sourceFile, name); }
 };
 
@@ -46,9 +38,6 @@ class TCZCSProjCompilerAction final : public TCSharpProjectAction {
  protected:
   String GetCompilerTypeInProjectFile(StringView projectFile) const override {
     return LowerCase(Os::ExtractFileExt(projectFile)) == u".csdproj" ? u"ECSHARP" : u"CSHARP";
-  }
-  TDotNetVSVersion DetectVSVersion(const Xml::TNode& project) override {
-    return InternalDetectVSVersion(project, GetCompilerTypeInProjectFile(ProjectFile));
   }
 
   void LoadSettingsFromProjFile(const Xml::TNode& settings) override {

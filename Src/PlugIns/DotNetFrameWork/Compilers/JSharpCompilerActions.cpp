@@ -81,33 +81,19 @@ bool J::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
 
 namespace {
 
-class TCZJSharpCompilerAction final : public TCZCustomJSharpCompilerAction {
+class TCZJSharpCompilerAction final
+    : public TFilesCompilerAction<TCZCustomJSharpCompilerAction, TRecursedFiles::Ignore> {
   CZ_CLASS(TCZJSharpCompilerAction, TCZCustomJSharpCompilerAction)
- public:
-  String GetFormattedDescription() const override { return FilesDescription(); }
-
- protected:
-  bool Validate(ICZActionValidationError& error) override {
-    return Inherited::Validate(error) && ValidateFiles(error, TRecursedFiles::Ignore);
-  }
 };
 
-class TCZJSProjCompilerAction final : public TCZCustomJSharpCompilerAction {
+class TCZJSProjCompilerAction final : public TProjectCompilerAction<TCZCustomJSharpCompilerAction> {
   CZ_CLASS(TCZJSProjCompilerAction, TCZCustomJSharpCompilerAction)
  public:
-  String GetFormattedDescription() const override { return GetActionName() + u" [ " + ProjectFile + u" ]"; }
   String GetProjectFilter() const override { return u"J# Project Files (*.vjsproj)|*.vjsproj|All Files (*.*)|*.*"; }
 
  protected:
-  bool Validate(ICZActionValidationError& error) override { return ValidateProject(error); }
-  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
-    return LoadProjectForRun() && Inherited::GetCommandLine(commandLine);
-  }
   String GetCompilerTypeInProjectFile(StringView) const override { return u"VISUALJSHARP"; }
   String FormClassString() const override { return u"public class "; }
-  TDotNetVSVersion DetectVSVersion(const Xml::TNode& project) override {
-    return InternalDetectVSVersion(project, u"VISUALJSHARP");
-  }
   void ResetOptions() override {
     Inherited::ResetOptions();
     FAdditionalOptions.clear();

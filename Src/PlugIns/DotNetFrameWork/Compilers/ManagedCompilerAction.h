@@ -14,6 +14,9 @@ CZ_ENUM(TDotNetDebugOptions, DebugOff, DebugFull, DebugPDBOnly);
 CZ_ENUM(TDotNetWarningLevels, WarnOff, WarnLevel1, WarnLevel2, WarnLevel3, WarnLevel4);
 CZ_ENUM(TDotNetVSVersion, vs2002, vs2003, vsInvalid);
 
+/// Whether a file mask to recurse stands for the files that an action of source files lists.
+enum class TRecursedFiles { Ignore, Count };
+
 /// What tells one compiler from another: its program, and the marks of its messages that tell errors and warnings.
 struct TCompilerRow {
   StringView Tool;
@@ -133,7 +136,6 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   virtual bool LoadCompilerOtherSettings(const Xml::TNode& /*project*/) { return true; }
   /// "Namespace.Class" of the form that a source file declares.
   virtual bool DetectNameSpace(StringView /*sourceFile*/, String& /*name*/) { return false; }
-  virtual TDotNetVSVersion DetectVSVersion(const Xml::TNode& /*project*/) { return TDotNetVSVersion::vsInvalid; }
   /// The name of the language element of a Visual Studio project.
   virtual String GetCompilerTypeInProjectFile(StringView /*projectFile*/) const { return {}; }
   /// The text that introduces a class declaration.
@@ -145,13 +147,12 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   bool ValidateProject(ICZActionValidationError& error) const;
   /// For an action of source files: the folder and the files must be set; with `TRecursedFiles::Count`, a recursed
   /// file mask stands for the files.
-  enum class TRecursedFiles { Ignore, Count };
   bool ValidateFiles(ICZActionValidationError& error, TRecursedFiles recursed) const;
   /// The description of an action of source files: its name, and the files below their folder.
   String FilesDescription() const;
 
-  /// The version that the "SchemaVersion" of the language element tells.
-  TDotNetVSVersion InternalDetectVSVersion(const Xml::TNode& project, StringView language) const;
+  /// The version that the "SchemaVersion" of the project's language element tells.
+  TDotNetVSVersion DetectVSVersion(const Xml::TNode& project) const;
   /// What a source file names as its namespace and form class, as "Namespace.Class".
   bool DetectSourceNameSpace(StringView sourceFile, String& name) const;
   /// The path that the event "OnResolveProjectReference" gives for a referenced project's assembly.
@@ -181,6 +182,33 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   int FWarnings = 0;
   /// The project folder of the response file being written.
   String FResponseFolder;
+};
+
+/// An action of a language that compiles the source files that it lists. It only overrides, so it has no table of its
+/// own: the class that derives from it names `Language` as its base in `CZ_CLASS`.
+template <class Language, TRecursedFiles Recursed>
+class TFilesCompilerAction : public Language {
+ public:
+  String GetFormattedDescription() const override { return this->FilesDescription(); }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override {
+    return Language::Validate(error) && this->ValidateFiles(error, Recursed);
+  }
+};
+
+/// An action of a language that takes its settings from a project file, which it reads before each run. As
+/// `TFilesCompilerAction`, it has no table of its own.
+template <class Language>
+class TProjectCompilerAction : public Language {
+ public:
+  String GetFormattedDescription() const override { return this->GetActionName() + u" [ " + this->ProjectFile + u" ]"; }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override { return this->ValidateProject(error); }
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
+    return this->LoadProjectForRun() && Language::GetCommandLine(commandLine);
+  }
 };
 
 }  // namespace Norvik::DotNetFrameWork

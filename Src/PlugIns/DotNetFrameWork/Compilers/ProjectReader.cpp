@@ -168,8 +168,8 @@ bool T::GetOptionValueBoolean(const TNode& set, StringView name) {
   return SameText(GetOptionValueString(set, name), u"TRUE");
 }
 
-TDotNetVSVersion T::InternalDetectVSVersion(const TNode& project, StringView language) const {
-  const TNode element = project.Element(language);
+TDotNetVSVersion T::DetectVSVersion(const TNode& project) const {
+  const TNode element = project.Element(GetCompilerTypeInProjectFile(ProjectFile));
   if (!element || !element.HasAttribute(u"SchemaVersion")) return TDotNetVSVersion::vsInvalid;
   return element.Attribute(u"SchemaVersion") == u"1.0" ? TDotNetVSVersion::vs2002 : TDotNetVSVersion::vs2003;
 }

@@ -36,6 +36,7 @@ class TCZCustomVBDotNetCompilerAction : public TCZManagedCompilerAction {
     return VBDotNet;
   }
   void ResetOptions() override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   bool GenerateResponseFile(StringView projectDir, TResponseFile& lines) override;
 };
 
@@ -77,21 +78,21 @@ void V::ResetOptions() {
   RootNameSpace.clear();
 }
 
+bool V::GetCommandLine(ICommandLineBuilder& commandLine) {
+  // A compact-framework project passes it on the command line too.
+  if (IsCompactFramework()) commandLine.AddArgument(u"/netcf", {}, TQuoted::qtNone);
+  return Inherited::GetCommandLine(commandLine);
+}
+
 bool V::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
   return AddSwitches(lines, *this, VBRows, SwitchExpander()) && Inherited::GenerateResponseFile(projectDir, lines);
 }
 
 namespace {
 
-class TCZVBDotNetCompilerAction final : public TCZCustomVBDotNetCompilerAction {
+class TCZVBDotNetCompilerAction final
+    : public TFilesCompilerAction<TCZCustomVBDotNetCompilerAction, TRecursedFiles::Ignore> {
   CZ_CLASS(TCZVBDotNetCompilerAction, TCZCustomVBDotNetCompilerAction)
- public:
-  String GetFormattedDescription() const override { return FilesDescription(); }
-
- protected:
-  bool Validate(ICZActionValidationError& error) override {
-    return Inherited::Validate(error) && ValidateFiles(error, TRecursedFiles::Ignore);
-  }
 };
 
 /// Sets `name` to "True" in a list of name=value entries, adding it when missing.
@@ -110,27 +111,17 @@ String DefineTrue(StringView defines, StringView name) {
   return Join(lines, u",");
 }
 
-class TCZVBProjCompilerAction final : public TCZCustomVBDotNetCompilerAction {
+class TCZVBProjCompilerAction final : public TProjectCompilerAction<TCZCustomVBDotNetCompilerAction> {
   CZ_CLASS(TCZVBProjCompilerAction, TCZCustomVBDotNetCompilerAction)
  public:
-  String GetFormattedDescription() const override { return GetActionName() + u" [ " + ProjectFile + u" ]"; }
   bool IsCompactFramework() const override { return LowerCase(Os::ExtractFileExt(ProjectFile)) == u".vbdproj"; }
   String GetProjectFilter() const override {
     return u"VB.Net Project Files (*.vbproj)|*.vbproj|VB.NET CF Project Files(*.vbdproj)|*.vbdproj|All Files (*.*)|*.*";
   }
 
  protected:
-  bool Validate(ICZActionValidationError& error) override { return ValidateProject(error); }
-  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
-    if (!LoadProjectForRun()) return false;
-    if (IsCompactFramework()) commandLine.AddArgument(u"/netcf", {}, TQuoted::qtNone);
-    return Inherited::GetCommandLine(commandLine);
-  }
   String GetCompilerTypeInProjectFile(StringView projectFile) const override {
     return LowerCase(Os::ExtractFileExt(projectFile)) == u".vbdproj" ? u"EVisualBasic" : u"VisualBasic";
-  }
-  TDotNetVSVersion DetectVSVersion(const Xml::TNode& project) override {
-    return InternalDetectVSVersion(project, GetCompilerTypeInProjectFile(ProjectFile));
   }
 
   void LoadSettingsFromProjFile(const Xml::TNode& settings) override {
