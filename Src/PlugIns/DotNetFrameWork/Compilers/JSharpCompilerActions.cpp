@@ -12,8 +12,6 @@
 namespace Norvik::DotNetFrameWork {
 namespace {
 
-using enum TDotNetTarget;
-
 class TCZCustomJSharpCompilerAction : public TCZManagedCompilerAction {
   CZ_CLASS(TCZCustomJSharpCompilerAction, TCZManagedCompilerAction)
  public:
@@ -105,27 +103,13 @@ class TCZJSProjCompilerAction final : public TProjectCompilerAction<TCZCustomJSh
   }
 
   void LoadSettingsFromProjFile(const Xml::TNode& settings) override {
-    OutputFile = settings.Attribute(u"AssemblyName");
-    const String type = settings.Attribute(u"OutputType");
-    if (type == u"Library") Target = Lib;
-    if (type == u"Exe") Target = Exe;
-    if (type == u"Module") Target = Module;
-    if (type == u"WinExe") Target = WindowsExe;
+    LoadVisualStudioSettings(settings);
     FProjectRootNameSpace = settings.Attribute(u"RootNamespace");
   }
 
   void LoadConfigCompilerOptionsFromProjFile(const Xml::TNode& config) override {
-    BaseAddress = config.Attribute(u"BaseAddress");
-    Defines = config.Attribute(u"DefineConstants");
-    Debug = GetAttributeValueBoolean(config, u"DebugSymbols") ? TDotNetDebugOptions::DebugFull
-                                                              : TDotNetDebugOptions::DebugOff;
-    SupressWarnings = config.Attribute(u"NoWarn");
-    Optimize = GetAttributeValueBoolean(config, u"Optimize");
-    WarnAsError = GetAttributeValueBoolean(config, u"TreatWarningsAsErrors");
-    const String level = config.Attribute(u"WarningLevel");
-    WarningLevel = TDotNetWarningLevels::WarnOff;
-    for (int i = 1; i <= 4; ++i)
-      if (level == IntToStr(i)) WarningLevel = static_cast<TDotNetWarningLevels>(i);
+    LoadVisualStudioConfig(config);
+    WarningLevel = WarningLevelOf(config.Attribute(u"WarningLevel"));
     FAdditionalOptions = config.Attribute(u"AdditionalOptions");
   }
 

@@ -109,6 +109,8 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   static bool GetOptionValueBoolean(const Xml::TNode& set, StringView name);
   /// The project text with each "&" that starts no entity or character reference escaped.
   static String EscapeBareAmpersands(StringView text);
+  /// The warning level that "1" to "4" name; off for any other text.
+  static TDotNetWarningLevels WarningLevelOf(StringView text);
 
  protected:
   void Create() override;
@@ -140,6 +142,15 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   virtual String GetCompilerTypeInProjectFile(StringView /*projectFile*/) const { return {}; }
   /// The text that introduces a class declaration.
   virtual String FormClassString() const { return u" class "; }
+
+  /// The names of the targets, in the order of `TDotNetTarget`, in the "OutputType" of a Visual Studio project.
+  static constexpr std::array<StringView, 4> VisualStudioOutputTypes = {u"Exe", u"Library", u"Module", u"WinExe"};
+  /// Sets `Target` to the one that `names` (in the order of `TDotNetTarget`) names `type`; leaves it for another text.
+  void SetTargetByName(StringView type, const std::array<StringView, 4>& names);
+  /// What the languages read alike from a Visual Studio project: from its settings the output file and the target,
+  /// from a configuration the base address, the defines, the debug information, the warnings and optimisation.
+  void LoadVisualStudioSettings(const Xml::TNode& settings);
+  void LoadVisualStudioConfig(const Xml::TNode& config);
 
   /// For a project action: expands `ProjectFile`, reads it, and makes its folder `ProjectDir`.
   bool LoadProjectForRun();

@@ -13,8 +13,6 @@ CZ_ENUM(TVBDotNetOptionCompare, OptCompareBinary, OptCompareText);
 
 namespace {
 
-using enum TDotNetTarget;
-
 class TCZCustomVBDotNetCompilerAction : public TCZManagedCompilerAction {
   CZ_CLASS(TCZCustomVBDotNetCompilerAction, TCZManagedCompilerAction)
  public:
@@ -125,14 +123,9 @@ class TCZVBProjCompilerAction final : public TProjectCompilerAction<TCZCustomVBD
   }
 
   void LoadSettingsFromProjFile(const Xml::TNode& settings) override {
+    LoadVisualStudioSettings(settings);
     KeyContainer = settings.Attribute(u"AssemblyKeyContainerName");
     Icon = settings.Attribute(u"ApplicationIcon");
-    OutputFile = settings.Attribute(u"AssemblyName");
-    const String type = settings.Attribute(u"OutputType");
-    if (type == u"Library") Target = Lib;
-    if (type == u"Exe") Target = Exe;
-    if (type == u"Module") Target = Module;
-    if (type == u"WinExe") Target = WindowsExe;
     DelaySign = GetAttributeValueBoolean(settings, u"DelaySign");
     OptionCompare = settings.Attribute(u"OptionCompare") == u"Binary" ? TVBDotNetOptionCompare::OptCompareBinary
                                                                       : TVBDotNetOptionCompare::OptCompareText;
@@ -143,15 +136,9 @@ class TCZVBProjCompilerAction final : public TProjectCompilerAction<TCZCustomVBD
   }
 
   void LoadConfigCompilerOptionsFromProjFile(const Xml::TNode& config) override {
-    BaseAddress = config.Attribute(u"BaseAddress");
-    Defines = config.Attribute(u"DefineConstants");
+    LoadVisualStudioConfig(config);
     if (GetAttributeValueBoolean(config, u"DefineDebug")) Defines = DefineTrue(Defines, u"DEBUG");
     if (GetAttributeValueBoolean(config, u"DefineTrace")) Defines = DefineTrue(Defines, u"TRACE");
-    Debug = GetAttributeValueBoolean(config, u"DebugSymbols") ? TDotNetDebugOptions::DebugFull
-                                                              : TDotNetDebugOptions::DebugOff;
-    SupressWarnings = config.Attribute(u"NoWarn");
-    Optimize = GetAttributeValueBoolean(config, u"Optimize");
-    WarnAsError = GetAttributeValueBoolean(config, u"TreatWarningsAsErrors");
     RemoveIntChecks = GetAttributeValueBoolean(config, u"RemoveIntegerChecks");
   }
 
