@@ -42,7 +42,7 @@ const TSwitch<C> Rows[] = {
     R::List(u"/win32res", &C::Win32Resources, u"Win32 Resources"),
 };
 
-constexpr TCompilerRow CSharp = {u"csc.exe", u"): error ", u"): warning "};
+constexpr TCompilerRow CSharp = {u"csc.exe", u"): error ", u"): warning ", &C::LanguageSwitches<C, Rows>};
 
 }  // namespace
 
@@ -62,10 +62,6 @@ void C::ResetOptions() {
 }
 
 const TCompilerRow& C::Compiler() const { return CSharp; }
-
-bool C::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
-  return AddSwitches(lines, *this, Rows, SwitchExpander()) && Inherited::GenerateResponseFile(projectDir, lines);
-}
 
 bool C::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (NoConfig || IsCompactFramework()) commandLine.AddArgument(u"/noconfig", {}, TQuoted::qtNone);

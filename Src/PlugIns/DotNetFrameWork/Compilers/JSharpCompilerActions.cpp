@@ -25,17 +25,13 @@ class TCZCustomJSharpCompilerAction : public TCZManagedCompilerAction {
   static bool WriteJCPAFile(TCZCustomJSharpCompilerAction& self, TResponseFile& lines);
 
  protected:
-  const TCompilerRow& Compiler() const override {
-    static constexpr TCompilerRow JSharp = {u"vjc.exe", u"): error ", u"): warning "};
-    return JSharp;
-  }
+  const TCompilerRow& Compiler() const override;
   void ResetOptions() override {
     Inherited::ResetOptions();
     WarningLevel = TDotNetWarningLevels::WarnLevel4;
     SecureScoping = DisableLangExt = false;
     JCPA.Clear();
   }
-  bool GenerateResponseFile(StringView projectDir, TResponseFile& lines) override;
 };
 
 using J = TCZCustomJSharpCompilerAction;
@@ -73,8 +69,9 @@ bool J::WriteJCPAFile(J& self, TResponseFile& lines) {
   return true;
 }
 
-bool J::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
-  return AddSwitches(lines, *this, JSharpRows, SwitchExpander()) && Inherited::GenerateResponseFile(projectDir, lines);
+const TCompilerRow& J::Compiler() const {
+  static constexpr TCompilerRow JSharp = {u"vjc.exe", u"): error ", u"): warning ", &LanguageSwitches<J, JSharpRows>};
+  return JSharp;
 }
 
 namespace {

@@ -17,15 +17,19 @@ CZ_ENUM(TDotNetVSVersion, vs2002, vs2003, vsInvalid);
 /// Whether a file mask to recurse stands for the files that an action of source files lists.
 enum class TRecursedFiles { Ignore, Count };
 
-/// What tells one compiler from another: its program, and the marks of its messages that tell errors and warnings.
+/// The response file is built as a command line whose arguments are its lines: "name:value", or the name alone.
+using TResponseFile = ICommandLineBuilder;
+
+class TCZManagedCompilerAction;
+
+/// What tells one compiler from another: its program, the marks of its messages that tell errors and warnings, and
+/// the language's own switches, which come before those that the languages share.
 struct TCompilerRow {
   StringView Tool;
   StringView ErrorMark;
   StringView WarningMark;
+  bool (*Switches)(TCZManagedCompilerAction& self, TResponseFile& lines);
 };
-
-/// The response file is built as a command line whose arguments are its lines: "name:value", or the name alone.
-using TResponseFile = ICommandLineBuilder;
 
 /// The shapes of the response file's rows that take a text the user wrote.
 template <class Self>
@@ -101,6 +105,12 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   /// The names of the configurations of a project. False when the file does not parse or exist.
   bool LoadConfigListFromProject(StringView file, std::vector<String>& names);
 
+  /// The `TCompilerRow::Switches` of a language whose own switches are the table `Rows`.
+  template <class Language, const auto& Rows>
+  static bool LanguageSwitches(TCZManagedCompilerAction& self, TResponseFile& lines) {
+    return AddSwitches(lines, static_cast<Language&>(self), Rows, self.SwitchExpander());
+  }
+
   /// An attribute's text, empty when it is missing; true for "TRUE" or "ON" in any case.
   static String GetAttributeValueString(const Xml::TNode& element, StringView name);
   static bool GetAttributeValueBoolean(const Xml::TNode& element, StringView name);
@@ -127,7 +137,7 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   void OnStdOutData(IProcess& process, StringView data) override;
 
   virtual void AddScripts() {}
-  /// Each language adds its own switches first, then calls this.
+  /// The language's own switches, then those that the languages share.
   virtual bool GenerateResponseFile(StringView projectDir, TResponseFile& lines);
   /// Sets the defaults of the settings that a run recomputes.
   virtual void ResetOptions();

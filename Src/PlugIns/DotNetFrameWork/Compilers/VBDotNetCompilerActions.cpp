@@ -29,13 +29,9 @@ class TCZCustomVBDotNetCompilerAction : public TCZManagedCompilerAction {
   String KeyFile;
 
  protected:
-  const TCompilerRow& Compiler() const override {
-    static constexpr TCompilerRow VBDotNet = {u"vbc.exe", u") : error ", u") : warning "};
-    return VBDotNet;
-  }
+  const TCompilerRow& Compiler() const override;
   void ResetOptions() override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
-  bool GenerateResponseFile(StringView projectDir, TResponseFile& lines) override;
 };
 
 using V = TCZCustomVBDotNetCompilerAction;
@@ -82,8 +78,9 @@ bool V::GetCommandLine(ICommandLineBuilder& commandLine) {
   return Inherited::GetCommandLine(commandLine);
 }
 
-bool V::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
-  return AddSwitches(lines, *this, VBRows, SwitchExpander()) && Inherited::GenerateResponseFile(projectDir, lines);
+const TCompilerRow& V::Compiler() const {
+  static constexpr TCompilerRow VBDotNet = {u"vbc.exe", u") : error ", u") : warning ", &LanguageSwitches<V, VBRows>};
+  return VBDotNet;
 }
 
 namespace {
