@@ -42,7 +42,7 @@ const TSwitch<C> Rows[] = {
     R::List(u"/win32res", &C::Win32Resources, u"Win32 Resources"),
 };
 
-constexpr TCompilerRow CSharp = {u"csc.exe", u"): error ", u"): warning "};
+constexpr TCompilerRow CSharp = {u"csc.exe", u"): error ", u"): warning ", &C::LanguageSwitches<C, Rows>};
 
 }  // namespace
 
@@ -63,10 +63,6 @@ void C::ResetOptions() {
 
 const TCompilerRow& C::Compiler() const { return CSharp; }
 
-bool C::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
-  return AddSwitches(lines, *this, Rows, SwitchExpander()) && Inherited::GenerateResponseFile(projectDir, lines);
-}
-
 bool C::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (NoConfig || IsCompactFramework()) commandLine.AddArgument(u"/noconfig", {}, TQuoted::qtNone);
   if (IsCompactFramework()) commandLine.AddArgument(u"/nostdlib", {}, TQuoted::qtNone);
@@ -76,15 +72,9 @@ bool C::GetCommandLine(ICommandLineBuilder& commandLine) {
 namespace {
 
 /// Every setting is a property of the action.
-class TCZCSharpCompilerAction final : public TCZCustomCSharpCompilerAction {
+class TCZCSharpCompilerAction final
+    : public TFilesCompilerAction<TCZCustomCSharpCompilerAction, TRecursedFiles::Count> {
   CZ_CLASS(TCZCSharpCompilerAction, TCZCustomCSharpCompilerAction)
- public:
-  String GetFormattedDescription() const override { return FilesDescription(); }
-
- protected:
-  bool Validate(ICZActionValidationError& error) override {
-    return Inherited::Validate(error) && ValidateFiles(error, TRecursedFiles::Count);
-  }
 };
 
 }  // namespace

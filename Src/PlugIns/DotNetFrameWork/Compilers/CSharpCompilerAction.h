@@ -23,7 +23,6 @@ class TCZCustomCSharpCompilerAction : public TCZManagedCompilerAction {
  protected:
   const TCompilerRow& Compiler() const override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
-  bool GenerateResponseFile(StringView projectDir, TResponseFile& lines) override;
   void ResetOptions() override;
 };
 

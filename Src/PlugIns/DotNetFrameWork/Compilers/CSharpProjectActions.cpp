@@ -7,28 +7,10 @@
 namespace Norvik::DotNetFrameWork {
 namespace {
 
-using enum TDotNetTarget;
-using enum TDotNetWarningLevels;
-
-TDotNetWarningLevels WarningLevelOf(StringView text) {
-  constexpr StringView Levels[] = {u"1", u"2", u"3", u"4"};
-  for (int i = 0; i < 4; ++i)
-    if (text == Levels[i]) return static_cast<TDotNetWarningLevels>(i + 1);
-  return WarnOff;
-}
-
 /// What the two project actions share: the project file in place of settings of their own.
-class TCSharpProjectAction : public TCZCustomCSharpCompilerAction {
+class TCSharpProjectAction : public TProjectCompilerAction<TCZCustomCSharpCompilerAction> {
   CZ_CLASS(TCSharpProjectAction, TCZCustomCSharpCompilerAction)
- public:
-  String GetFormattedDescription() const override { return GetActionName() + u" [ " + ProjectFile + u" ]"; }
-
  protected:
-  bool Validate(ICZActionValidationError& error) override { return ValidateProject(error); }
-  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
-    return LoadProjectForRun() && Inherited::GetCommandLine(commandLine);
-  }
-
   bool DetectNameSpace(StringView sourceFile, String& name) override { return DetectSourceNameSpace(sourceFile, name); }
 };
 
@@ -47,30 +29,19 @@ class TCZCSProjCompilerAction final : public TCSharpProjectAction {
   String GetCompilerTypeInProjectFile(StringView projectFile) const override {
     return LowerCase(Os::ExtractFileExt(projectFile)) == u".csdproj" ? u"ECSHARP" : u"CSHARP";
   }
-  TDotNetVSVersion DetectVSVersion(const Xml::TNode& project) override {
-    return InternalDetectVSVersion(project, GetCompilerTypeInProjectFile(ProjectFile));
-  }
 
   void LoadSettingsFromProjFile(const Xml::TNode& settings) override {
+    LoadVisualStudioSettings(settings);
     Icon = settings.Attribute(u"ApplicationIcon");
-    OutputFile = settings.Attribute(u"AssemblyName");
     RootNameSpace = settings.Attribute(u"RootNamespace");
     MainClass = settings.Attribute(u"StartupObject");
-    const String type = settings.Attribute(u"OutputType");
-    if (type == u"Library") Target = Lib;
-    if (type == u"Exe") Target = Exe;
-    if (type == u"Module") Target = Module;
-    if (type == u"WinExe") Target = WindowsExe;
   }
 
   void LoadConfigCompilerOptionsFromProjFile(const Xml::TNode& config) override {
+    LoadVisualStudioConfig(config);
     CompileUnsafe = GetAttributeValueBoolean(config, u"AllowUnsafeBlocks");
-    BaseAddress = config.Attribute(u"BaseAddress");
     Checked = GetAttributeValueBoolean(config, u"CheckForOverflowUnderflow");
-    Defines = config.Attribute(u"DefineConstants");
     DocFile = config.Attribute(u"DocumentationFile");
-    Debug = GetAttributeValueBoolean(config, u"DebugSymbols") ? TDotNetDebugOptions::DebugFull
-                                                              : TDotNetDebugOptions::DebugOff;
     constexpr StringView Sizes[] = {u"512", u"1024", u"2048", u"4096", u"8192"};
     FileAlign = TCSharpFileAlign::faDefault;
     for (int i = 0; i < 5; ++i)
@@ -78,9 +49,6 @@ class TCZCSProjCompilerAction final : public TCSharpProjectAction {
     Incremental = GetAttributeValueBoolean(config, u"IncrementalBuild");
     NoSTDLib = GetAttributeValueBoolean(config, u"NoStdLib");
     if (IsCompactFramework()) NoSTDLib = NoConfig = true;
-    SupressWarnings = config.Attribute(u"NoWarn");
-    Optimize = GetAttributeValueBoolean(config, u"Optimize");
-    WarnAsError = GetAttributeValueBoolean(config, u"TreatWarningsAsErrors");
     WarningLevel = WarningLevelOf(config.Attribute(u"WarningLevel"));
   }
 };
@@ -123,11 +91,7 @@ class TCZBorlandCSBuilderProjCompilerAction final : public TCSharpProjectAction 
     WarnAsError = flag(u"WarningAsError");
     Defines = text(u"Defines");
     OutputFile = text(u"TargetName");
-    const String type = text(u"TargetType");
-    if (type == u"Assembly") Target = Lib;
-    if (type == u"Console") Target = Exe;
-    if (type == u"Module") Target = Module;
-    if (type == u"Windows") Target = WindowsExe;
+    SetTargetByName(text(u"TargetType"), {u"Console", u"Assembly", u"Module", u"Windows"});
     MainClass = text(u"Main");
     BaseAddress = set.Attribute(u"BaseAddress");
   }

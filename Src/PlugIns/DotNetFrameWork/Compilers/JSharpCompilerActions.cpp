@@ -12,8 +12,6 @@
 namespace Norvik::DotNetFrameWork {
 namespace {
 
-using enum TDotNetTarget;
-
 class TCZCustomJSharpCompilerAction : public TCZManagedCompilerAction {
   CZ_CLASS(TCZCustomJSharpCompilerAction, TCZManagedCompilerAction)
  public:
@@ -27,17 +25,13 @@ class TCZCustomJSharpCompilerAction : public TCZManagedCompilerAction {
   static bool WriteJCPAFile(TCZCustomJSharpCompilerAction& self, TResponseFile& lines);
 
  protected:
-  const TCompilerRow& Compiler() const override {
-    static constexpr TCompilerRow JSharp = {u"vjc.exe", u"): error ", u"): warning "};
-    return JSharp;
-  }
+  const TCompilerRow& Compiler() const override;
   void ResetOptions() override {
     Inherited::ResetOptions();
     WarningLevel = TDotNetWarningLevels::WarnLevel4;
     SecureScoping = DisableLangExt = false;
     JCPA.Clear();
   }
-  bool GenerateResponseFile(StringView projectDir, TResponseFile& lines) override;
 };
 
 using J = TCZCustomJSharpCompilerAction;
@@ -75,39 +69,26 @@ bool J::WriteJCPAFile(J& self, TResponseFile& lines) {
   return true;
 }
 
-bool J::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
-  return AddSwitches(lines, *this, JSharpRows, SwitchExpander()) && Inherited::GenerateResponseFile(projectDir, lines);
+const TCompilerRow& J::Compiler() const {
+  static constexpr TCompilerRow JSharp = {u"vjc.exe", u"): error ", u"): warning ", &LanguageSwitches<J, JSharpRows>};
+  return JSharp;
 }
 
 namespace {
 
-class TCZJSharpCompilerAction final : public TCZCustomJSharpCompilerAction {
+class TCZJSharpCompilerAction final
+    : public TFilesCompilerAction<TCZCustomJSharpCompilerAction, TRecursedFiles::Ignore> {
   CZ_CLASS(TCZJSharpCompilerAction, TCZCustomJSharpCompilerAction)
- public:
-  String GetFormattedDescription() const override { return FilesDescription(); }
-
- protected:
-  bool Validate(ICZActionValidationError& error) override {
-    return Inherited::Validate(error) && ValidateFiles(error, TRecursedFiles::Ignore);
-  }
 };
 
-class TCZJSProjCompilerAction final : public TCZCustomJSharpCompilerAction {
+class TCZJSProjCompilerAction final : public TProjectCompilerAction<TCZCustomJSharpCompilerAction> {
   CZ_CLASS(TCZJSProjCompilerAction, TCZCustomJSharpCompilerAction)
  public:
-  String GetFormattedDescription() const override { return GetActionName() + u" [ " + ProjectFile + u" ]"; }
   String GetProjectFilter() const override { return u"J# Project Files (*.vjsproj)|*.vjsproj|All Files (*.*)|*.*"; }
 
  protected:
-  bool Validate(ICZActionValidationError& error) override { return ValidateProject(error); }
-  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
-    return LoadProjectForRun() && Inherited::GetCommandLine(commandLine);
-  }
   String GetCompilerTypeInProjectFile(StringView) const override { return u"VISUALJSHARP"; }
   String FormClassString() const override { return u"public class "; }
-  TDotNetVSVersion DetectVSVersion(const Xml::TNode& project) override {
-    return InternalDetectVSVersion(project, u"VISUALJSHARP");
-  }
   void ResetOptions() override {
     Inherited::ResetOptions();
     FAdditionalOptions.clear();
@@ -119,27 +100,13 @@ class TCZJSProjCompilerAction final : public TCZCustomJSharpCompilerAction {
   }
 
   void LoadSettingsFromProjFile(const Xml::TNode& settings) override {
-    OutputFile = settings.Attribute(u"AssemblyName");
-    const String type = settings.Attribute(u"OutputType");
-    if (type == u"Library") Target = Lib;
-    if (type == u"Exe") Target = Exe;
-    if (type == u"Module") Target = Module;
-    if (type == u"WinExe") Target = WindowsExe;
+    LoadVisualStudioSettings(settings);
     FProjectRootNameSpace = settings.Attribute(u"RootNamespace");
   }
 
   void LoadConfigCompilerOptionsFromProjFile(const Xml::TNode& config) override {
-    BaseAddress = config.Attribute(u"BaseAddress");
-    Defines = config.Attribute(u"DefineConstants");
-    Debug = GetAttributeValueBoolean(config, u"DebugSymbols") ? TDotNetDebugOptions::DebugFull
-                                                              : TDotNetDebugOptions::DebugOff;
-    SupressWarnings = config.Attribute(u"NoWarn");
-    Optimize = GetAttributeValueBoolean(config, u"Optimize");
-    WarnAsError = GetAttributeValueBoolean(config, u"TreatWarningsAsErrors");
-    const String level = config.Attribute(u"WarningLevel");
-    WarningLevel = TDotNetWarningLevels::WarnOff;
-    for (int i = 1; i <= 4; ++i)
-      if (level == IntToStr(i)) WarningLevel = static_cast<TDotNetWarningLevels>(i);
+    LoadVisualStudioConfig(config);
+    WarningLevel = WarningLevelOf(config.Attribute(u"WarningLevel"));
     FAdditionalOptions = config.Attribute(u"AdditionalOptions");
   }
 

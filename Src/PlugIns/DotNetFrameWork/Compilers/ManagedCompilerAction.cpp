@@ -186,7 +186,7 @@ bool T::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
       SwitchStep(TBaseRows::Files),
   };
   FResponseFolder = projectDir;
-  return AddSwitches(lines, *this, Rows, SwitchExpander());
+  return Compiler().Switches(*this, lines) && AddSwitches(lines, *this, Rows, SwitchExpander());
 }
 
 bool T::GetCommandLine(ICommandLineBuilder& commandLine) {

@@ -14,15 +14,22 @@ CZ_ENUM(TDotNetDebugOptions, DebugOff, DebugFull, DebugPDBOnly);
 CZ_ENUM(TDotNetWarningLevels, WarnOff, WarnLevel1, WarnLevel2, WarnLevel3, WarnLevel4);
 CZ_ENUM(TDotNetVSVersion, vs2002, vs2003, vsInvalid);
 
-/// What tells one compiler from another: its program, and the marks of its messages that tell errors and warnings.
+/// Whether a file mask to recurse stands for the files that an action of source files lists.
+enum class TRecursedFiles { Ignore, Count };
+
+/// The response file is built as a command line whose arguments are its lines: "name:value", or the name alone.
+using TResponseFile = ICommandLineBuilder;
+
+class TCZManagedCompilerAction;
+
+/// What tells one compiler from another: its program, the marks of its messages that tell errors and warnings, and
+/// the language's own switches, which come before those that the languages share.
 struct TCompilerRow {
   StringView Tool;
   StringView ErrorMark;
   StringView WarningMark;
+  bool (*Switches)(TCZManagedCompilerAction& self, TResponseFile& lines);
 };
-
-/// The response file is built as a command line whose arguments are its lines: "name:value", or the name alone.
-using TResponseFile = ICommandLineBuilder;
 
 /// The shapes of the response file's rows that take a text the user wrote.
 template <class Self>
@@ -98,6 +105,12 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   /// The names of the configurations of a project. False when the file does not parse or exist.
   bool LoadConfigListFromProject(StringView file, std::vector<String>& names);
 
+  /// The `TCompilerRow::Switches` of a language whose own switches are the table `Rows`.
+  template <class Language, const auto& Rows>
+  static bool LanguageSwitches(TCZManagedCompilerAction& self, TResponseFile& lines) {
+    return AddSwitches(lines, static_cast<Language&>(self), Rows, self.SwitchExpander());
+  }
+
   /// An attribute's text, empty when it is missing; true for "TRUE" or "ON" in any case.
   static String GetAttributeValueString(const Xml::TNode& element, StringView name);
   static bool GetAttributeValueBoolean(const Xml::TNode& element, StringView name);
@@ -106,6 +119,8 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   static bool GetOptionValueBoolean(const Xml::TNode& set, StringView name);
   /// The project text with each "&" that starts no entity or character reference escaped.
   static String EscapeBareAmpersands(StringView text);
+  /// The warning level that "1" to "4" name; off for any other text.
+  static TDotNetWarningLevels WarningLevelOf(StringView text);
 
  protected:
   void Create() override;
@@ -122,7 +137,7 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   void OnStdOutData(IProcess& process, StringView data) override;
 
   virtual void AddScripts() {}
-  /// Each language adds its own switches first, then calls this.
+  /// The language's own switches, then those that the languages share.
   virtual bool GenerateResponseFile(StringView projectDir, TResponseFile& lines);
   /// Sets the defaults of the settings that a run recomputes.
   virtual void ResetOptions();
@@ -133,11 +148,19 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   virtual bool LoadCompilerOtherSettings(const Xml::TNode& /*project*/) { return true; }
   /// "Namespace.Class" of the form that a source file declares.
   virtual bool DetectNameSpace(StringView /*sourceFile*/, String& /*name*/) { return false; }
-  virtual TDotNetVSVersion DetectVSVersion(const Xml::TNode& /*project*/) { return TDotNetVSVersion::vsInvalid; }
   /// The name of the language element of a Visual Studio project.
   virtual String GetCompilerTypeInProjectFile(StringView /*projectFile*/) const { return {}; }
   /// The text that introduces a class declaration.
   virtual String FormClassString() const { return u" class "; }
+
+  /// The names of the targets, in the order of `TDotNetTarget`, in the "OutputType" of a Visual Studio project.
+  static constexpr std::array<StringView, 4> VisualStudioOutputTypes = {u"Exe", u"Library", u"Module", u"WinExe"};
+  /// Sets `Target` to the one that `names` (in the order of `TDotNetTarget`) names `type`; leaves it for another text.
+  void SetTargetByName(StringView type, const std::array<StringView, 4>& names);
+  /// What the languages read alike from a Visual Studio project: from its settings the output file and the target,
+  /// from a configuration the base address, the defines, the debug information, the warnings and optimisation.
+  void LoadVisualStudioSettings(const Xml::TNode& settings);
+  void LoadVisualStudioConfig(const Xml::TNode& config);
 
   /// For a project action: expands `ProjectFile`, reads it, and makes its folder `ProjectDir`.
   bool LoadProjectForRun();
@@ -145,13 +168,12 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   bool ValidateProject(ICZActionValidationError& error) const;
   /// For an action of source files: the folder and the files must be set; with `TRecursedFiles::Count`, a recursed
   /// file mask stands for the files.
-  enum class TRecursedFiles { Ignore, Count };
   bool ValidateFiles(ICZActionValidationError& error, TRecursedFiles recursed) const;
   /// The description of an action of source files: its name, and the files below their folder.
   String FilesDescription() const;
 
-  /// The version that the "SchemaVersion" of the language element tells.
-  TDotNetVSVersion InternalDetectVSVersion(const Xml::TNode& project, StringView language) const;
+  /// The version that the "SchemaVersion" of the project's language element tells.
+  TDotNetVSVersion DetectVSVersion(const Xml::TNode& project) const;
   /// What a source file names as its namespace and form class, as "Namespace.Class".
   bool DetectSourceNameSpace(StringView sourceFile, String& name) const;
   /// The path that the event "OnResolveProjectReference" gives for a referenced project's assembly.
@@ -181,6 +203,33 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   int FWarnings = 0;
   /// The project folder of the response file being written.
   String FResponseFolder;
+};
+
+/// An action of a language that compiles the source files that it lists. It only overrides, so it has no table of its
+/// own: the class that derives from it names `Language` as its base in `CZ_CLASS`.
+template <class Language, TRecursedFiles Recursed>
+class TFilesCompilerAction : public Language {
+ public:
+  String GetFormattedDescription() const override { return this->FilesDescription(); }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override {
+    return Language::Validate(error) && this->ValidateFiles(error, Recursed);
+  }
+};
+
+/// An action of a language that takes its settings from a project file, which it reads before each run. As
+/// `TFilesCompilerAction`, it has no table of its own.
+template <class Language>
+class TProjectCompilerAction : public Language {
+ public:
+  String GetFormattedDescription() const override { return this->GetActionName() + u" [ " + this->ProjectFile + u" ]"; }
+
+ protected:
+  bool Validate(ICZActionValidationError& error) override { return this->ValidateProject(error); }
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
+    return this->LoadProjectForRun() && Language::GetCommandLine(commandLine);
+  }
 };
 
 }  // namespace Norvik::DotNetFrameWork

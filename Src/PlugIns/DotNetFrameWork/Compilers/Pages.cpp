@@ -40,12 +40,27 @@ void ListOf(TPageBuilder& page, StringView caption, StringView property, StringV
             .Browse = TCZPathEditOptions::poSelectFile});
 }
 
-void Defines(TPageBuilder& page) {
+/// Optimisation, the preprocessor symbols and the base address, as each language's options start.
+void CodeGeneration(TPageBuilder& page) {
+  page.Check(u"Optimize", u"Optimize");
   PathList(page, u"Define Preprocessor Symbols", u"Defines",
            {.Caption = u"Define Preprocessor Symbols",
             .Title = u"Preprocessor Symbols",
             .Browse = TCZPathEditOptions::poSelectFile,
             .BrowseButton = TBrowseButton::Hidden});
+  page.Text(u"Base address", u"BaseAddress");
+}
+
+/// Warnings promoted to errors, and those suppressed.
+void Warnings(TPageBuilder& page) {
+  page.Check(u"Promote warnings to errors", u"WarnAsError");
+  page.Text(u"Suppressed warnings", u"SupressWarnings");
+}
+
+/// Where the referenced assemblies are, and which they are.
+void AssemblyReferences(TPageBuilder& page) {
+  ListOf(page, u"Assembly locations", u"LibLocations", u"Location of Assemblies", u"Add Assembly Locations");
+  ListOf(page, u"References", u"References", u"Import metadata from files that contain assemblies", u"Add References");
 }
 
 /// A line with a button that opens the resource list editor.
@@ -58,6 +73,12 @@ void ResourceList(TPageBuilder& page, StringView caption, StringView property) {
     });
     editor.Name = u"Edit" + String(property);
   });
+}
+
+/// The linked and the embedded resources.
+void ResourceLists(TPageBuilder& page) {
+  ResourceList(page, u"Linked resources", u"LinkResources");
+  ResourceList(page, u"Embedded resources", u"Resources");
 }
 
 void MainPage(TPageBuilder& page) {
@@ -85,9 +106,7 @@ void CSharpCompilerMainFrame(TPageBuilder& page) {
 void CSharpCompilerOptionsFrame(TPageBuilder& page) {
   page.Name(u"Options");
   page.Choice(u"File alignment", u"FileAlign", {u"Default", u"512", u"1024", u"2048", u"4096", u"8192"});
-  page.Check(u"Optimize", u"Optimize");
-  Defines(page);
-  page.Text(u"Base address", u"BaseAddress");
+  CodeGeneration(page);
   CodePageEdit(page, u"Code page");
   page.Check(u"Enable incremental compilation", u"Incremental");
   page.Text(u"Main method", u"MainClass");
@@ -103,22 +122,19 @@ void CSharpCompilerDebuggingFrame(TPageBuilder& page) {
   page.Choice(u"Debug", u"Debug", DebugKinds);
   page.Check(u"Specify the absolute path to the file in compiler output", u"FullPaths");
   page.Choice(u"Warning level", u"WarningLevel", WarningLevels);
-  page.Check(u"Promote warnings to errors", u"WarnAsError");
-  page.Text(u"Suppressed warnings", u"SupressWarnings");
+  Warnings(page);
 }
 
 void CSharpCompilerAssembliesFrame(TPageBuilder& page) {
   page.Name(u"Assemblies");
   page.Check(u"Do not import standard library (mscorlib.dll)", u"NoSTDLib");
   ListOf(page, u"Modules", u"Modules", u"Modules to be part of the assembly", u"Add Modules");
-  ListOf(page, u"Assembly locations", u"LibLocations", u"Location of Assemblies", u"Add Assembly Locations");
-  ListOf(page, u"References", u"References", u"Import metadata from files that contain assemblies", u"Add References");
+  AssemblyReferences(page);
 }
 
 void CSharpCompilerResourcesFrame(TPageBuilder& page) {
   page.Name(u"Resources");
-  ResourceList(page, u"Linked resources", u"LinkResources");
-  ResourceList(page, u"Embedded resources", u"Resources");
+  ResourceLists(page);
   ListOf(page, u"Icon", u"Icon", u"Insert ico file into output file", u"Add Icons", u"*.ico");
   ListOf(page, u"Win32 resource", u"Win32Resources", u"Insert Resource Files into output file", u"Resource Files",
          u"*.res");
@@ -184,9 +200,7 @@ void VBDotNetCompilerMainFrame(TPageBuilder& page) {
 
 void VBDotNetCompilerOptionsFrame(TPageBuilder& page) {
   page.Name(u"Options");
-  page.Check(u"Optimize", u"Optimize");
-  Defines(page);
-  page.Text(u"Base address", u"BaseAddress");
+  CodeGeneration(page);
   page.Text(u"Main class", u"MainClass");
   page.Check(u"Suppress compiler banner information", u"NoLogo");
   page.Check(u"Display compiler output using UTF-8 encoding", u"OutputInUTF8");
@@ -200,15 +214,13 @@ void VBDotNetDebuggingFrame(TPageBuilder& page) {
   page.Check(u"Prevent compiler from displaying code for syntax-related errors and warnings", u"Quiet");
   page.Choice(u"Debug", u"Debug", DebugKinds);
   page.Check(u"Disable interger overflow checking", u"RemoveIntChecks");
-  page.Check(u"Promote warnings to errors", u"WarnAsError");
-  page.Text(u"Suppressed warnings", u"SupressWarnings");
+  Warnings(page);
 }
 
 void VBDotNetCompilerAssembliesFrame(TPageBuilder& page) {
   page.Name(u"Assemblies");
   ListOf(page, u"Modules", u"Modules", u"Modules to be part of the assembly", u"Add Modules");
-  ListOf(page, u"Assembly locations", u"LibLocations", u"Location of Assemblies", u"Add Assembly Locations");
-  ListOf(page, u"References", u"References", u"Import metadata from files that contain assemblies", u"Add References");
+  AssemblyReferences(page);
   page.Check(u"Partially sign the assembly (/delaysign)", u"DelaySign");
   PathList(page, u"Imports", u"Imports",
            {.Caption = u"Edit Namespaces Import",
@@ -222,8 +234,7 @@ void VBDotNetCompilerAssembliesFrame(TPageBuilder& page) {
 
 void VBDotNetCompilerResourcesFrame(TPageBuilder& page) {
   page.Name(u"Resources && Language");
-  ResourceList(page, u"Linked resources", u"LinkResources");
-  ResourceList(page, u"Embedded resources", u"Resources");
+  ResourceLists(page);
   page.File(u"Icon", u"Icon", {.Filter = u"Icon Files (*.ico)|*.ico|All Files (*.*)|*.*"});
   page.File(u"Win32 resource", u"Win32Resources", {.Filter = u"Resource Files (*.res)|*.res|All Files (*.*)|*.*"});
   page.Check(u"Require explicit declaration of variables", u"OptionExplicit");
@@ -240,9 +251,7 @@ void JSharpCompilerMainFrame(TPageBuilder& page) {
 
 void JSharpCompilerOptionsFrame(TPageBuilder& page) {
   page.Name(u"Options");
-  page.Check(u"Optimize", u"Optimize");
-  Defines(page);
-  page.Text(u"Base address", u"BaseAddress");
+  CodeGeneration(page);
   CodePageEdit(page, u"Code page");
   page.Text(u"Main method", u"MainClass");
   page.Check(u"Suppress compiler banner information", u"NoLogo");
@@ -255,21 +264,18 @@ void JSharpCompilerDebuggingFrame(TPageBuilder& page) {
   page.Name(u"Debugging");
   page.Choice(u"Debug", u"Debug", DebugKinds);
   page.Choice(u"Warning level", u"WarningLevel", WarningLevels);
-  page.Check(u"Promote warnings to errors", u"WarnAsError");
-  page.Text(u"Suppressed warnings", u"SupressWarnings");
+  Warnings(page);
 }
 
 void JSharpCompilerAssembliesFrame(TPageBuilder& page) {
   page.Name(u"Assemblies");
   page.Check(u"Make package-scoped members internal to the assembly", u"SecureScoping");
-  ListOf(page, u"Assembly locations", u"LibLocations", u"Location of Assemblies", u"Add Assembly Locations");
-  ListOf(page, u"References", u"References", u"Import metadata from files that contain assemblies", u"Add References");
+  AssemblyReferences(page);
 }
 
 void JSharpCompilerResourcesFrame(TPageBuilder& page) {
   page.Name(u"Resources");
-  ResourceList(page, u"Linked resources", u"LinkResources");
-  ResourceList(page, u"Embedded resources", u"Resources");
+  ResourceLists(page);
   page.File(u"Win32 resource", u"Win32Resources", {.Filter = u"Resource Files (*.res)|*.res|All Files (*.*)|*.*"});
 }
 

@@ -168,8 +168,35 @@ bool T::GetOptionValueBoolean(const TNode& set, StringView name) {
   return SameText(GetOptionValueString(set, name), u"TRUE");
 }
 
-TDotNetVSVersion T::InternalDetectVSVersion(const TNode& project, StringView language) const {
-  const TNode element = project.Element(language);
+TDotNetWarningLevels T::WarningLevelOf(StringView text) {
+  constexpr StringView Levels[] = {u"1", u"2", u"3", u"4"};
+  for (int i = 0; i < 4; ++i)
+    if (text == Levels[i]) return static_cast<TDotNetWarningLevels>(i + 1);
+  return TDotNetWarningLevels::WarnOff;
+}
+
+void T::SetTargetByName(StringView type, const std::array<StringView, 4>& names) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (type == names[i]) Target = static_cast<TDotNetTarget>(i);
+}
+
+void T::LoadVisualStudioSettings(const TNode& settings) {
+  OutputFile = settings.Attribute(u"AssemblyName");
+  SetTargetByName(settings.Attribute(u"OutputType"), VisualStudioOutputTypes);
+}
+
+void T::LoadVisualStudioConfig(const TNode& config) {
+  BaseAddress = config.Attribute(u"BaseAddress");
+  Defines = config.Attribute(u"DefineConstants");
+  Debug = GetAttributeValueBoolean(config, u"DebugSymbols") ? TDotNetDebugOptions::DebugFull
+                                                            : TDotNetDebugOptions::DebugOff;
+  SupressWarnings = config.Attribute(u"NoWarn");
+  Optimize = GetAttributeValueBoolean(config, u"Optimize");
+  WarnAsError = GetAttributeValueBoolean(config, u"TreatWarningsAsErrors");
+}
+
+TDotNetVSVersion T::DetectVSVersion(const TNode& project) const {
+  const TNode element = project.Element(GetCompilerTypeInProjectFile(ProjectFile));
   if (!element || !element.HasAttribute(u"SchemaVersion")) return TDotNetVSVersion::vsInvalid;
   return element.Attribute(u"SchemaVersion") == u"1.0" ? TDotNetVSVersion::vs2002 : TDotNetVSVersion::vs2003;
 }

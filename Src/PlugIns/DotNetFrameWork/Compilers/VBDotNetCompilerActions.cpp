@@ -13,8 +13,6 @@ CZ_ENUM(TVBDotNetOptionCompare, OptCompareBinary, OptCompareText);
 
 namespace {
 
-using enum TDotNetTarget;
-
 class TCZCustomVBDotNetCompilerAction : public TCZManagedCompilerAction {
   CZ_CLASS(TCZCustomVBDotNetCompilerAction, TCZManagedCompilerAction)
  public:
@@ -31,12 +29,9 @@ class TCZCustomVBDotNetCompilerAction : public TCZManagedCompilerAction {
   String KeyFile;
 
  protected:
-  const TCompilerRow& Compiler() const override {
-    static constexpr TCompilerRow VBDotNet = {u"vbc.exe", u") : error ", u") : warning "};
-    return VBDotNet;
-  }
+  const TCompilerRow& Compiler() const override;
   void ResetOptions() override;
-  bool GenerateResponseFile(StringView projectDir, TResponseFile& lines) override;
+  bool GetCommandLine(ICommandLineBuilder& commandLine) override;
 };
 
 using V = TCZCustomVBDotNetCompilerAction;
@@ -77,21 +72,22 @@ void V::ResetOptions() {
   RootNameSpace.clear();
 }
 
-bool V::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
-  return AddSwitches(lines, *this, VBRows, SwitchExpander()) && Inherited::GenerateResponseFile(projectDir, lines);
+bool V::GetCommandLine(ICommandLineBuilder& commandLine) {
+  // A compact-framework project passes it on the command line too.
+  if (IsCompactFramework()) commandLine.AddArgument(u"/netcf", {}, TQuoted::qtNone);
+  return Inherited::GetCommandLine(commandLine);
+}
+
+const TCompilerRow& V::Compiler() const {
+  static constexpr TCompilerRow VBDotNet = {u"vbc.exe", u") : error ", u") : warning ", &LanguageSwitches<V, VBRows>};
+  return VBDotNet;
 }
 
 namespace {
 
-class TCZVBDotNetCompilerAction final : public TCZCustomVBDotNetCompilerAction {
+class TCZVBDotNetCompilerAction final
+    : public TFilesCompilerAction<TCZCustomVBDotNetCompilerAction, TRecursedFiles::Ignore> {
   CZ_CLASS(TCZVBDotNetCompilerAction, TCZCustomVBDotNetCompilerAction)
- public:
-  String GetFormattedDescription() const override { return FilesDescription(); }
-
- protected:
-  bool Validate(ICZActionValidationError& error) override {
-    return Inherited::Validate(error) && ValidateFiles(error, TRecursedFiles::Ignore);
-  }
 };
 
 /// Sets `name` to "True" in a list of name=value entries, adding it when missing.
@@ -110,38 +106,23 @@ String DefineTrue(StringView defines, StringView name) {
   return Join(lines, u",");
 }
 
-class TCZVBProjCompilerAction final : public TCZCustomVBDotNetCompilerAction {
+class TCZVBProjCompilerAction final : public TProjectCompilerAction<TCZCustomVBDotNetCompilerAction> {
   CZ_CLASS(TCZVBProjCompilerAction, TCZCustomVBDotNetCompilerAction)
  public:
-  String GetFormattedDescription() const override { return GetActionName() + u" [ " + ProjectFile + u" ]"; }
   bool IsCompactFramework() const override { return LowerCase(Os::ExtractFileExt(ProjectFile)) == u".vbdproj"; }
   String GetProjectFilter() const override {
     return u"VB.Net Project Files (*.vbproj)|*.vbproj|VB.NET CF Project Files(*.vbdproj)|*.vbdproj|All Files (*.*)|*.*";
   }
 
  protected:
-  bool Validate(ICZActionValidationError& error) override { return ValidateProject(error); }
-  bool GetCommandLine(ICommandLineBuilder& commandLine) override {
-    if (!LoadProjectForRun()) return false;
-    if (IsCompactFramework()) commandLine.AddArgument(u"/netcf", {}, TQuoted::qtNone);
-    return Inherited::GetCommandLine(commandLine);
-  }
   String GetCompilerTypeInProjectFile(StringView projectFile) const override {
     return LowerCase(Os::ExtractFileExt(projectFile)) == u".vbdproj" ? u"EVisualBasic" : u"VisualBasic";
   }
-  TDotNetVSVersion DetectVSVersion(const Xml::TNode& project) override {
-    return InternalDetectVSVersion(project, GetCompilerTypeInProjectFile(ProjectFile));
-  }
 
   void LoadSettingsFromProjFile(const Xml::TNode& settings) override {
+    LoadVisualStudioSettings(settings);
     KeyContainer = settings.Attribute(u"AssemblyKeyContainerName");
     Icon = settings.Attribute(u"ApplicationIcon");
-    OutputFile = settings.Attribute(u"AssemblyName");
-    const String type = settings.Attribute(u"OutputType");
-    if (type == u"Library") Target = Lib;
-    if (type == u"Exe") Target = Exe;
-    if (type == u"Module") Target = Module;
-    if (type == u"WinExe") Target = WindowsExe;
     DelaySign = GetAttributeValueBoolean(settings, u"DelaySign");
     OptionCompare = settings.Attribute(u"OptionCompare") == u"Binary" ? TVBDotNetOptionCompare::OptCompareBinary
                                                                       : TVBDotNetOptionCompare::OptCompareText;
@@ -152,15 +133,9 @@ class TCZVBProjCompilerAction final : public TCZCustomVBDotNetCompilerAction {
   }
 
   void LoadConfigCompilerOptionsFromProjFile(const Xml::TNode& config) override {
-    BaseAddress = config.Attribute(u"BaseAddress");
-    Defines = config.Attribute(u"DefineConstants");
+    LoadVisualStudioConfig(config);
     if (GetAttributeValueBoolean(config, u"DefineDebug")) Defines = DefineTrue(Defines, u"DEBUG");
     if (GetAttributeValueBoolean(config, u"DefineTrace")) Defines = DefineTrue(Defines, u"TRACE");
-    Debug = GetAttributeValueBoolean(config, u"DebugSymbols") ? TDotNetDebugOptions::DebugFull
-                                                              : TDotNetDebugOptions::DebugOff;
-    SupressWarnings = config.Attribute(u"NoWarn");
-    Optimize = GetAttributeValueBoolean(config, u"Optimize");
-    WarnAsError = GetAttributeValueBoolean(config, u"TreatWarningsAsErrors");
     RemoveIntChecks = GetAttributeValueBoolean(config, u"RemoveIntegerChecks");
   }
 
