@@ -197,6 +197,22 @@ TEST_F(Pages, TheMostSpecificEditorIsChosen) {
   EXPECT_EQ(Stored(u"Folder"), u"/out");
 }
 
+constexpr TFileDialogTexts LogDialog{
+    .DefaultExtension = u".log", .Filter = u"Logs|*.log", .Title = u"Select Log", .Kind = TFileDialog::TKind::Save};
+constexpr TFileDialogTexts TitleOnlyDialog{.Title = u"Select Input"};
+
+TEST_F(Pages, AFileDialogEditorShowsItsRowAndWhatItLeavesOutIsThatOfAnyFileEditor) {
+  RegisterPropertyEditor<TFileDialogEdit<LogDialog>>(u"string", &Action->ClassType(), u"TextFileName");
+  RegisterPropertyEditor<TFileDialogEdit<TitleOnlyDialog>>(u"string", &Action->ClassType(), u"Folder");
+  const auto dialogOf = [&](StringView property) {
+    CreatePropertyEditor(*Action, property)->Edit();
+    const TFileDialog& shown = Dialogs.LastFileDialog;
+    return std::tuple(shown.Kind, shown.Title, shown.Filter, shown.DefaultExt);
+  };
+  EXPECT_EQ(dialogOf(u"TextFileName"), std::tuple(TFileDialog::TKind::Save, u"Select Log", u"Logs|*.log", u"log"));
+  EXPECT_EQ(dialogOf(u"Folder"), std::tuple(TFileDialog::TKind::Open, u"Select Input", u"All Files(*.*)", u""));
+}
+
 TEST_F(Pages, TheVariablesEditorFallsBackToTheFirstName) {
   Define(u"Alpha");
   Define(u"Beta");
