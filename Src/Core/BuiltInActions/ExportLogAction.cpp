@@ -200,20 +200,18 @@ std::optional<String> TExportLogAction::FindTargetID(const ICZProject& project,
   return start->GetObjectID();
 }
 
-class TCZLogFileEdit final : public TSaveAsEdit {
-  String GetDefaultExtension() const override { return u".html"; }
-  String GetFilter() const override {
-    return u"HTMLFile (*.html;*.htm)|*.html;*.htm|XML Files (*.xml)|*.xml|Text Files(*.txt)|*.txt";
-  }
-  String GetTitle() const override { return u"Select Output File"; }
-};
+constexpr TFileDialogTexts OutputDialog{
+    .DefaultExtension = u".html",
+    .Filter = u"HTMLFile (*.html;*.htm)|*.html;*.htm|XML Files (*.xml)|*.xml|Text Files(*.txt)|*.txt",
+    .Title = u"Select Output File",
+    .Kind = Ui::TFileDialog::TKind::Save};
 
 }  // namespace
 
 const TClassInfo& ExportLogAction() { return TExportLogAction::Class(); }
 
 void RegisterExportLogSupport() {
-  RegisterPropertyEditor<TCZLogFileEdit>(u"string", &TExportLogAction::Class(), u"OutputFile");
+  RegisterPropertyEditor<TFileDialogEdit<OutputDialog>>(u"string", &TExportLogAction::Class(), u"OutputFile");
 }
 
 }  // namespace Norvik::Core

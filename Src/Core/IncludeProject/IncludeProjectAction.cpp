@@ -13,15 +13,13 @@
 namespace Norvik::Core {
 namespace {
 
-class TCZFileNameEdit final : public TFileNameEdit {
-  String GetDefaultExtension() const override { return u".czp8"; }
-  String GetTitle() const override { return u"Select Project File"; }
-  String GetFilter() const override {
-    return u"Corzelle Projects (*.czp8, *.czx8, *.czz8)|*.czp8;*.czx8;*.czz8|"
-           u"Uncompressed DSL Corzelle Projects (*.czp8)|*.czp8|Uncompressed XML Corzelle Projects (*.czx8)|*.czx8|"
-           u"Compressed Corzelle Projects (*.czz8)|*.czz8";
-  }
-};
+constexpr TFileDialogTexts ProjectDialog{
+    .DefaultExtension = u".czp8",
+    .Filter =
+        u"Corzelle Projects (*.czp8, *.czx8, *.czz8)|*.czp8;*.czx8;*.czz8|"
+        u"Uncompressed DSL Corzelle Projects (*.czp8)|*.czp8|Uncompressed XML Corzelle Projects (*.czx8)|*.czx8|"
+        u"Compressed Corzelle Projects (*.czz8)|*.czz8",
+    .Title = u"Select Project File"};
 
 }  // namespace
 
@@ -242,7 +240,7 @@ const TClassInfo& IncludeProjectAction() { return TIncludeProjectAction::Class()
 
 void RegisterIncludeProjectSupport() {
   TSerializationRegistry::RegisterClasses<TProjectParameter, TProjectParameterCollection>();
-  RegisterPropertyEditor<TCZFileNameEdit>(u"string", &TIncludeProjectAction::Class(), u"ProjectFile");
+  RegisterPropertyEditor<TFileDialogEdit<ProjectDialog>>(u"string", &TIncludeProjectAction::Class(), u"ProjectFile");
 }
 
 }  // namespace Norvik::Core

@@ -270,6 +270,16 @@ TChoice& TPageBuilder::Variable(StringView caption, StringView property, TVariab
   return choice;
 }
 
+THostSlot<TFileSetNamesMethod> FileSetNamesMethod;
+
+TChoice& TPageBuilder::FileSet(StringView caption, StringView property) {
+  std::vector<TItem> names{u""};
+  if (const TFileSetNamesMethod fileSetNames = FileSetNamesMethod.Get()) {
+    for (String& name : fileSetNames()) names.emplace_back(std::move(name));
+  }
+  return Choice(caption, property, std::move(names));
+}
+
 TCheck& TPageBuilder::Radio(StringView property, TItem item) {
   const Variant value = WithValues(property, {item}).front().Value;
   TCheck* first = Controls().TryFind<TCheck>(property);

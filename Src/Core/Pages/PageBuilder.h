@@ -14,6 +14,7 @@
 // and an empty name leaves the control unbound. A stored value that a control cannot show is kept until it is edited.
 
 #include "Core/Pages/PropertyPage.h"
+#include "Core/Utils/HostSlot.h"
 #include "Core/Variables/Expressions/StringExpand.h"
 #include "Platform/Ui/Dialogs.h"
 #include "Platform/Ui/Table.h"
@@ -22,6 +23,11 @@ namespace Norvik::Core {
 
 inline constexpr StringView AllFiles = u"All Files(*.*)|*.*";
 inline constexpr StringView TextFiles = u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+
+/// The names of the file sets of the project that is being edited, for `TPageBuilder::FileSet`. The file sets lie above
+/// the pages, and set it when they are registered.
+using TFileSetNamesMethod = std::function<std::vector<String>()>;
+extern THostSlot<TFileSetNamesMethod> FileSetNamesMethod;
 
 struct TBrowseOptions {
   StringView Title = u"Select File";
@@ -91,6 +97,8 @@ class TPageBuilder final : public TPropertyPage {
   Ui::TChoice& Combo(StringView caption, StringView property, std::vector<Ui::TItem> items = {});
   /// A text, with the names of the variables as suggestions.
   Ui::TChoice& Variable(StringView caption, StringView property, TVariableFilter filter = {.EditableOnly = true});
+  /// The names of the project's file sets, after a blank item.
+  Ui::TChoice& FileSet(StringView caption, StringView property);
   /// One radio button, which is checked while the property has the item's value. Those of a property form a set.
   Ui::TCheck& Radio(StringView property, Ui::TItem item);
   Ui::TGroup& Radios(StringView heading, StringView property, std::vector<Ui::TItem> items);

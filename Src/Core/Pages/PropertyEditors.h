@@ -1,11 +1,10 @@
 #pragma once
 
-// What a host's object inspector edits a property with. An editor is a small class, registered for its properties:
+// What a host's object inspector edits a property with. An editor is a small class, registered for its properties; one
+// that is only the texts of a file dialog is a row:
 //
-//     class TProjectFileEdit final : public TFileNameEdit {
-//       String GetFilter() const override { return u"Projects|*.czp8"; }
-//     };
-//     RegisterPropertyEditor<TProjectFileEdit>(u"string", &TIncludeAction::Class(), u"ProjectFile");
+//     constexpr TFileDialogTexts ProjectDialog{.Filter = u"Projects|*.czp8", .Title = u"Select Project File"};
+//     RegisterPropertyEditor<TFileDialogEdit<ProjectDialog>>(u"string", &TIncludeAction::Class(), u"ProjectFile");
 
 #include "Core/Classes/Persistent.h"
 #include "Core/Utils/HostSlot.h"
@@ -65,13 +64,21 @@ class TMyClassProperty : public TDCDsgnClassProperty {
   String GetValue() const override { return {}; }
 };
 
+/// What a file dialog shows; what a row leaves out is what `TFileNameEdit` shows.
+struct TFileDialogTexts {
+  StringView DefaultExtension = u"*.*";
+  StringView Filter = u"All Files(*.*)";
+  StringView Title = u"Select File";
+  Ui::TFileDialog::TKind Kind = Ui::TFileDialog::TKind::Open;
+};
+
 class TFileNameEdit : public TDCDsgnPropertyEditor {
  public:
   void Edit() override { Choose(Ui::TFileDialog::TKind::Open); }
   TDCDsgnPropertyAttributes GetAttributes() const override { return {paDialog}; }
-  virtual String GetDefaultExtension() const { return u"*.*"; }
-  virtual String GetFilter() const { return u"All Files(*.*)"; }
-  virtual String GetTitle() const { return u"Select File"; }
+  virtual String GetDefaultExtension() const { return String(TFileDialogTexts{}.DefaultExtension); }
+  virtual String GetFilter() const { return String(TFileDialogTexts{}.Filter); }
+  virtual String GetTitle() const { return String(TFileDialogTexts{}.Title); }
 
  protected:
   void Choose(Ui::TFileDialog::TKind kind);
@@ -80,6 +87,16 @@ class TFileNameEdit : public TDCDsgnPropertyEditor {
 class TSaveAsEdit : public TFileNameEdit {
  public:
   void Edit() override { Choose(Ui::TFileDialog::TKind::Save); }
+};
+
+/// A file editor that is nothing but the texts of its dialog.
+template <const TFileDialogTexts& Texts>
+class TFileDialogEdit final : public TFileNameEdit {
+ public:
+  void Edit() override { Choose(Texts.Kind); }
+  String GetDefaultExtension() const override { return String(Texts.DefaultExtension); }
+  String GetFilter() const override { return String(Texts.Filter); }
+  String GetTitle() const override { return String(Texts.Title); }
 };
 
 class TSelectDirectoryEditor : public TDCDsgnPropertyEditor {

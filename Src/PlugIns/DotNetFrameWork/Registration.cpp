@@ -19,12 +19,8 @@ namespace Norvik::DotNetFrameWork {
 namespace {
 
 /// The grid's file dialog for the project of a C# project compile.
-class TCZCSharpProjectEditor final : public TFileNameEdit {
- public:
-  String GetDefaultExtension() const override { return u"csproj"; }
-  String GetFilter() const override { return u"C# Projects (*.csproj)|*.csproj"; }
-  String GetTitle() const override { return u"Select Project File"; }
-};
+constexpr TFileDialogTexts CSharpProjectDialog{
+    .DefaultExtension = u"csproj", .Filter = u"C# Projects (*.csproj)|*.csproj", .Title = u"Select Project File"};
 
 constexpr TIconResource Icons[] = {
 #include "Icons.inc"
@@ -140,7 +136,7 @@ extern "C" void CZRegister(IPackageLoadContext& context) {
   ActionService()->SetPackageIcons(Icons);
   ActionService()->RegisterActions(ActionRows(), context.GetIsIDE() ? TWithPages::Yes : TWithPages::No);
   if (context.GetIsIDE())
-    RegisterPropertyEditor<TCZCSharpProjectEditor>(u"string", &CSProjCompilerAction(), u"ProjectFile");
+    RegisterPropertyEditor<TFileDialogEdit<CSharpProjectDialog>>(u"string", &CSProjCompilerAction(), u"ProjectFile");
   for (const StringView method : {u"AddEntry", u"RemoveEntry"})
     CoreScriptingService().RegisterMethod(TNorvikAssemblyInfo::Class(), method);
   for (const TToolOptionsRow& row : ToolOptionsRows()) {

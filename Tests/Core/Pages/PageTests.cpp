@@ -1,5 +1,7 @@
 #include "Core/Pages/DesignUtils.h"
 #include "Core/Pages/PropertyEditors.h"
+#include "Core/ProjectObjects/DesignService.h"
+#include "Core/ProjectObjects/FileSets/FileSetService.h"
 #include "Support/ActionDriver.h"
 #include "Support/Pages.h"
 #include "Support/ScriptedDialogs.h"
@@ -114,6 +116,38 @@ TEST_F(Pages, TheFileButtonStartsAtTheExpandedTextAndVariablesAreOffered) {
   EXPECT_THAT(owner->Find<TChoice>(u"Variable").Items(), testing::Contains(testing::Field(&TItem::Text, u"Later")));
 }
 
+struct TEditedFileSets : TWeakReferencedObject, IProjectObjectDesignService {
+  std::vector<Ref<IProjectObject>> Objects;
+  std::vector<Ref<IProjectObject>> GetObjectList(StringView category) override {
+    return category == FileSetCategory ? Objects : std::vector<Ref<IProjectObject>>{};
+  }
+};
+
+TEST_F(Pages, AFileSetIsChosenFromTheEditedProjectsOrNone) {
+  const auto project = New<TEditedFileSets>();
+  for (const StringView name : {u"Sources", u"Docs"}) {
+    const Ref<ICZFileSet> fileSet = New<TCZFileSetObject>();
+    fileSet->SetName(name);
+    project->Objects.push_back(fileSet);
+  }
+  const auto fileSetPage = [](TPageBuilder& page) { page.FileSet(u"File set", u"Folder"); };
+  const auto itemsOf = [&] {
+    const auto owner = New<TPageOwner>(*Action, TPageList{fileSetPage});
+    std::vector<String> texts;
+    for (const TItem& item : owner->Find<TChoice>(u"Folder").Items()) texts.push_back(item.Text);
+    return texts;
+  };
+  EXPECT_THAT(itemsOf(), ElementsAre(u""));
+
+  SetCZProjectObjectDesignServices(project);
+  EXPECT_THAT(itemsOf(), ElementsAre(u"", u"Sources", u"Docs"));
+  const auto owner = New<TPageOwner>(*Action, TPageList{fileSetPage});
+  owner->Find<TChoice>(u"Folder").Choose(2);
+  Click(*owner, u"OK");
+  SetCZProjectObjectDesignServices(nullptr);
+  EXPECT_EQ(Stored(u"Folder"), u"Docs");
+}
+
 TEST_F(Pages, BrowseForFileCompletesOnlyNewNames) {
   const StringView filter = u"Text|*.txt;*.log|Pascal|*.pas|All|*.*";
   WriteTestFile(u"Makefile");
@@ -161,6 +195,22 @@ TEST_F(Pages, TheMostSpecificEditorIsChosen) {
   EXPECT_THAT(Dialogs.Shown, ElementsAre(u"Select File", u"Select Directory"));
   EXPECT_EQ(Stored(u"TextFileName"), u"/out/log");
   EXPECT_EQ(Stored(u"Folder"), u"/out");
+}
+
+constexpr TFileDialogTexts LogDialog{
+    .DefaultExtension = u".log", .Filter = u"Logs|*.log", .Title = u"Select Log", .Kind = TFileDialog::TKind::Save};
+constexpr TFileDialogTexts TitleOnlyDialog{.Title = u"Select Input"};
+
+TEST_F(Pages, AFileDialogEditorShowsItsRowAndWhatItLeavesOutIsThatOfAnyFileEditor) {
+  RegisterPropertyEditor<TFileDialogEdit<LogDialog>>(u"string", &Action->ClassType(), u"TextFileName");
+  RegisterPropertyEditor<TFileDialogEdit<TitleOnlyDialog>>(u"string", &Action->ClassType(), u"Folder");
+  const auto dialogOf = [&](StringView property) {
+    CreatePropertyEditor(*Action, property)->Edit();
+    const TFileDialog& shown = Dialogs.LastFileDialog;
+    return std::tuple(shown.Kind, shown.Title, shown.Filter, shown.DefaultExt);
+  };
+  EXPECT_EQ(dialogOf(u"TextFileName"), std::tuple(TFileDialog::TKind::Save, u"Select Log", u"Logs|*.log", u"log"));
+  EXPECT_EQ(dialogOf(u"Folder"), std::tuple(TFileDialog::TKind::Open, u"Select Input", u"All Files(*.*)", u""));
 }
 
 TEST_F(Pages, TheVariablesEditorFallsBackToTheFirstName) {

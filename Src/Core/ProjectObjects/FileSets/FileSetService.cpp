@@ -1,6 +1,7 @@
 #include "Core/ProjectObjects/FileSets/FileSetService.h"
 
 #include "Core/IoC/IoC.h"
+#include "Core/Pages/PageBuilder.h"
 #include "Core/ProjectObjects/DesignService.h"
 #include "Core/Serialization/SerializationRegistry.h"
 
@@ -130,6 +131,12 @@ void RegisterFileSetTypes() {
   TCoreIoCRegister::RegisterType<ICZFileSetFilterList>(TLifetime::PerResolve);
   TCoreIoCRegister::RegisterType<ICZFileSetFilterRegistry>(TLifetime::Singleton);
   TCoreIoCRegister::RegisterType<ICZFileSetDesignServices>(TLifetime::Singleton);
+  FileSetNamesMethod.Set([] {
+    std::vector<String> names;
+    for (const Ref<ICZFileSet>& fileSet : TCoreFileSets::DesignService()->GetFileSetList())
+      names.push_back(fileSet->GetName());
+    return names;
+  });
 
   for (const TClassInfo* filter :
        {&TCZFileSetFilterContains::Class(), &TCZFileSetFilterPathContains::Class(), &TCZFileSetFilterAttribs::Class(),

@@ -9,21 +9,12 @@
 namespace Norvik::DelphiPackage {
 namespace {
 
-class TDelphiFileNameEdit final : public TFileNameEdit {
- public:
-  String GetDefaultExtension() const override { return u"dpr"; }
-  String GetFilter() const override {
-    return u"Delphi Projects (*.dpr)|*.dpr|Delphi Packages (*.dpk)|*.dpk|Delphi Units (*.pas)|*.pas";
-  }
-  String GetTitle() const override { return u"Select Project"; }
-};
-
-class TDelphiProjectIconEdit final : public TFileNameEdit {
- public:
-  String GetDefaultExtension() const override { return u"ico"; }
-  String GetFilter() const override { return u"Icon Files (*.ico)|*.ico"; }
-  String GetTitle() const override { return u"Select Icon"; }
-};
+constexpr TFileDialogTexts ProjectDialog{
+    .DefaultExtension = u"dpr",
+    .Filter = u"Delphi Projects (*.dpr)|*.dpr|Delphi Packages (*.dpk)|*.dpk|Delphi Units (*.pas)|*.pas",
+    .Title = u"Select Project"};
+constexpr TFileDialogTexts IconDialog{
+    .DefaultExtension = u"ico", .Filter = u"Icon Files (*.ico)|*.ico", .Title = u"Select Icon"};
 
 /// A drop-down of fixed texts for the values 0, 1 and so on. A text that is none of them, in exact case, gives 0.
 class TValueListEditor : public TDCDsgnOrdinalProperty {
@@ -130,8 +121,8 @@ void RegisterEditor(StringView property) {
 
 void RegisterCompilerEditors() {
   RegisterEditor<TSelectDirectoryEditor>(u"StartingDir");
-  RegisterEditor<TDelphiFileNameEdit>(u"ProjectFile");
-  RegisterEditor<TDelphiProjectIconEdit>(u"IconFile");
+  RegisterEditor<TFileDialogEdit<ProjectDialog>>(u"ProjectFile");
+  RegisterEditor<TFileDialogEdit<IconDialog>>(u"IconFile");
   RegisterEditor<TDelphiCompilerVersionEditor>(u"DelphiVersion");
   RegisterEditor<TDelphiCompilerLocaleEditor>(u"Locale");
   RegisterEditor<TDelphiSearchPathEditor>(u"LibraryPath");

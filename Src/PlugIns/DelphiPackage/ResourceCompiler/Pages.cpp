@@ -10,12 +10,8 @@ constexpr StringView ScriptFilter = u"Resource Scripts (*.rc)|*.rc";
 /// The first version that offers a choice of resource compilers.
 constexpr int Delphi2010Ordinal = static_cast<int>(TCompilerVersion::Delphi2010);
 
-class TScriptFileEditor final : public TFileNameEdit {
- public:
-  String GetDefaultExtension() const override { return u"*.rc"; }
-  String GetFilter() const override { return String(ScriptFilter); }
-  String GetTitle() const override { return u"Select Resource Script"; }
-};
+constexpr TFileDialogTexts ScriptDialog{
+    .DefaultExtension = u"*.rc", .Filter = ScriptFilter, .Title = u"Select Resource Script"};
 
 /// Shows and offers the versions by name, as the page does.
 class TResourceCompilerVersionEditor final : public TDCDsgnOrdinalProperty {
@@ -67,7 +63,7 @@ void ResourceCompilerFrame(TPageBuilder& page) {
 }
 
 void RegisterResourceCompilerEditors() {
-  RegisterPropertyEditor<TScriptFileEditor>(u"string", &BorlandResourceCompilerAction(), u"ScriptFile");
+  RegisterPropertyEditor<TFileDialogEdit<ScriptDialog>>(u"string", &BorlandResourceCompilerAction(), u"ScriptFile");
   RegisterPropertyEditor<TResourceCompilerVersionEditor>(u"Integer", &BorlandResourceCompilerAction(),
                                                          u"CompilerVersion");
 }

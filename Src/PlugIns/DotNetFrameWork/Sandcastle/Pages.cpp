@@ -1,19 +1,9 @@
 #include "PlugIns/DotNetFrameWork/Pages.h"
 
-#include "Core/ProjectObjects/FileSets/FileSetService.h"
-
 namespace Norvik::DotNetFrameWork {
 namespace {
 
 constexpr StringView AnyFile = u"All Files (*.*)|*.*";
-
-/// The project's file sets, for a property that names one.
-Ui::TChoice& FileSetChoice(TPageBuilder& page, StringView property) {
-  std::vector<Ui::TItem> names{u""};
-  for (const Ref<ICZFileSet>& fileSet : TCoreFileSets::DesignService()->GetFileSetList())
-    names.emplace_back(fileSet->GetName());
-  return page.Choice({}, property, std::move(names));
-}
 
 /// Files of a list of lines, or of a file set: the radio buttons that choose, and what each enables.
 void FilesOrFileSet(TPageBuilder& page, StringView linesCaption, StringView useSet, StringView setName,
@@ -26,7 +16,7 @@ void FilesOrFileSet(TPageBuilder& page, StringView linesCaption, StringView useS
   page.EnabledWhen(file, byLines);
   page.EnabledWhen(list, byLines);
   Ui::TCheck& bySet = page.Radio(useSet, {u"Use FileSet", true});
-  page.EnabledWhen(FileSetChoice(page, setName), bySet);
+  page.EnabledWhen(page.FileSet({}, setName), bySet);
 }
 
 }  // namespace

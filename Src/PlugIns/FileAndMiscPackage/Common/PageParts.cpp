@@ -1,15 +1,6 @@
 #include "PlugIns/FileAndMiscPackage/Common/PageParts.h"
 
-#include "Core/ProjectObjects/FileSets/FileSetService.h"
-
 namespace Norvik::FilePackage {
-
-Ui::TChoice& FileSetChoice(TPageBuilder& page, StringView property) {
-  std::vector<Ui::TItem> names{u""};
-  for (const Ref<ICZFileSet>& fileSet : TCoreFileSets::DesignService()->GetFileSetList())
-    names.emplace_back(fileSet->GetName());
-  return page.Choice({}, property, std::move(names));
-}
 
 TFileSource::TFileSource(TPageBuilder& page, StringView specCaption, StringView setCaption)
     : IsFileSpec(page.Radio(u"UseFileSet", {String(specCaption), false})),
@@ -17,7 +8,7 @@ TFileSource::TFileSource(TPageBuilder& page, StringView specCaption, StringView 
       IsFileSet(page.Radio(u"UseFileSet", {String(setCaption), true})) {
   FileSpec.Hint = u"File Spec";
   page.EnabledWhen(FileSpec, IsFileSpec);
-  page.EnabledWhen(FileSetChoice(page, u"FileSetName"), IsFileSet);
+  page.EnabledWhen(page.FileSet({}, u"FileSetName"), IsFileSet);
 }
 
 TExistingFiles::TExistingFiles(TPageBuilder& page, StringView readOnlyProperty)

@@ -6,9 +6,6 @@ namespace Norvik::FilePackage {
 
 inline constexpr TBrowseOptions AnyFile{.Filter = u"All Files (*.*)|*.*"};
 
-/// A drop-down of the project's file sets.
-Ui::TChoice& FileSetChoice(TPageBuilder& page, StringView property);
-
 /// The choice between a file spec and a file set, for the properties "UseFileSet", "FileSpec" and "FileSetName".
 struct TFileSource {
   explicit TFileSource(TPageBuilder& page, StringView specCaption = u"File spec (eg C:\\MyDir\\*.exe)",

@@ -7,9 +7,7 @@
 namespace Norvik::FilePackage {
 namespace {
 
-class TFileNameEditEx final : public TFileNameEdit {
-  String GetFilter() const override { return String(AllFiles); }
-};
+constexpr TFileDialogTexts AllFilesDialog{.Filter = AllFiles};
 
 class TFileAttributeEditor final : public TDCDsgnOrdinalProperty {
   /// In the order of `TAttributeSetting`.
@@ -61,10 +59,10 @@ class TTouchFilesDateEditor final : public TDCDsgnPropertyEditor {
 
 void RegisterFileEditors() {
   RegisterPropertyEditor<TFileNameEdit>(u"string", &FileExistsAction(), u"FileOrDirectory");
-  RegisterPropertyEditor<TFileNameEditEx>(u"string", &DeleteFilesAction(), u"FileSpec");
+  RegisterPropertyEditor<TFileDialogEdit<AllFilesDialog>>(u"string", &DeleteFilesAction(), u"FileSpec");
   for (const TClassInfo* action : {&CopyFilesAction(), &MoveFilesAction()}) {
-    RegisterPropertyEditor<TFileNameEditEx>(u"string", action, u"FileSpec");
-    RegisterPropertyEditor<TFileNameEditEx>(u"string", action, u"Target");
+    RegisterPropertyEditor<TFileDialogEdit<AllFilesDialog>>(u"string", action, u"FileSpec");
+    RegisterPropertyEditor<TFileDialogEdit<AllFilesDialog>>(u"string", action, u"Target");
   }
   RegisterPropertyEditor<TFileNameEdit>(u"string", &SetFileAttributesAction(), u"FileSpec");
   RegisterPropertyEditor<TFileAttributeEditor>(EnumInfo<TAttributeSetting>().TypeName(), &SetFileAttributesAction());

@@ -12,7 +12,7 @@ void CheckFileFrame(TPageBuilder& page) {
   page.AddFolderButton(path);
   page.EnabledWhen(path, isFileSpec);
   Ui::TCheck& isFileSet = page.Radio(u"UseFileSpec", {u"FileSet", false});
-  page.EnabledWhen(FileSetChoice(page, u"FileSet"), isFileSet);
+  page.EnabledWhen(page.FileSet({}, u"FileSet"), isFileSet);
 
   page.Radios(u"Fail action if", u"ExistsMode",
               {{u"File or folder is missing", feFailIfMissing},

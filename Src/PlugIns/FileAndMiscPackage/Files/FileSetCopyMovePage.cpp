@@ -7,7 +7,7 @@ void FileSetCopyMoveFrame(TPageBuilder& page) {
   using enum TCopyOverwriteMode;
   page.Name(u"FileSet Copy");
   page.Section(u"FileSet");
-  FileSetChoice(page, u"FileSetName");
+  page.FileSet({}, u"FileSetName");
   page.Section(u"Destination directory");
   page.Folder({}, u"DestinationFolder", u"Select Destination Directory");
   page.Section(u"Copy/Move files");

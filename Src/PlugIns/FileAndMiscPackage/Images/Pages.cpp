@@ -8,7 +8,7 @@ void SourceImages(TPageBuilder& page, StringView filter) {
   Ui::TCheck& isSingle = Option(page, u"InputImage", u"SingleImage", u"Single image file");
   page.EnabledWhen(page.File({}, u"InputFilename", {.Filter = filter}), isSingle);
   Ui::TCheck& isFileSet = Option(page, u"InputImage", u"UseFileSet", u"Use FileSet");
-  page.EnabledWhen(FileSetChoice(page, u"InputFileset"), isFileSet);
+  page.EnabledWhen(page.FileSet({}, u"InputFileset"), isFileSet);
 }
 
 void OutputPlace(TPageBuilder& page, StringView inPlaceCaption, StringView fileCaption, StringView filter) {

@@ -9,11 +9,8 @@ namespace {
 
 constexpr StringView SelectProgram = u"Select Program File", SelectStartDirectory = u"Select Start Directory";
 
-class TRunProgEditor final : public TFileNameEdit {
-  String GetDefaultExtension() const override { return u".exe"; }
-  String GetFilter() const override { return u"Program Files (*.exe)|*.exe|All Files (*.*)|*.*"; }
-  String GetTitle() const override { return String(SelectProgram); }
-};
+constexpr TFileDialogTexts ProgramDialog{
+    .DefaultExtension = u".exe", .Filter = u"Program Files (*.exe)|*.exe|All Files (*.*)|*.*", .Title = SelectProgram};
 
 class TStartDirectoryEditor final : public TSelectDirectoryEditor {
   String GetTitle() const override { return String(SelectStartDirectory); }
@@ -134,7 +131,7 @@ void CloseProcessFrame(TPageBuilder& page) {
 }
 
 void RegisterProgramEditors() {
-  RegisterPropertyEditor<TRunProgEditor>(u"string", &RunProgramAction(), u"ProgramName");
+  RegisterPropertyEditor<TFileDialogEdit<ProgramDialog>>(u"string", &RunProgramAction(), u"ProgramName");
   RegisterPropertyEditor<TStartDirectoryEditor>(u"string", &RunProgramAction(), u"StartInDir");
 }
 

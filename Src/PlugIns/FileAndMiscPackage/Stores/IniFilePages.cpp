@@ -11,11 +11,8 @@ using enum TIniValueType;
 constexpr TBrowseOptions IniFiles{
     .Title = u"Select Ini File", .Filter = u"Configuration Files(*.ini)|*.ini|All Files|*.*", .DefaultExt = u"*.ini"};
 
-class TIniFileNameEdit final : public TFileNameEdit {
-  String GetDefaultExtension() const override { return String(IniFiles.DefaultExt); }
-  String GetFilter() const override { return u"Configuration files(*.ini)|*.ini"; }
-  String GetTitle() const override { return String(IniFiles.Title); }
-};
+constexpr TFileDialogTexts IniFileDialog{
+    .DefaultExtension = IniFiles.DefaultExt, .Filter = u"Configuration files(*.ini)|*.ini", .Title = IniFiles.Title};
 
 class TIniVariableEditor final : public TDCDsgnPropertyEditor {
   TDCDsgnPropertyAttributes GetAttributes() const override { return {paValueList}; }
@@ -120,8 +117,8 @@ void WriteIniFrame(TPageBuilder& page) {
 }
 
 void RegisterIniEditors() {
-  RegisterPropertyEditor<TIniFileNameEdit>(u"string", &ReadIniFileAction(), u"IniFile");
-  RegisterPropertyEditor<TIniFileNameEdit>(u"string", &WriteIniFileAction(), u"IniFile");
+  RegisterPropertyEditor<TFileDialogEdit<IniFileDialog>>(u"string", &ReadIniFileAction(), u"IniFile");
+  RegisterPropertyEditor<TFileDialogEdit<IniFileDialog>>(u"string", &WriteIniFileAction(), u"IniFile");
   RegisterPropertyEditor<TIniVariableEditor>(u"TVariableName", &ReadIniFileAction(), u"VariableName");
 }
 

@@ -30,7 +30,7 @@ void SourceChoice(TPageBuilder& page) {
   Ui::TCheck& inVariable = FlagOption(page, inFile, u"UseVariable", u"Search in variable contents:");
   page.EnabledWhen(page.Variable({}, u"CZVariable"), inVariable);
   Ui::TCheck& inFileSet = FlagOption(page, inFile, u"UseFileSet", u"Search in files from FileSet:");
-  page.EnabledWhen(FileSetChoice(page, u"FileSetName"), inFileSet);
+  page.EnabledWhen(page.FileSet({}, u"FileSetName"), inFileSet);
   page.OnRead += [&] { inFile.SetChecked(!inVariable.IsChecked() && !inFileSet.IsChecked()); };
 }
 

@@ -57,7 +57,7 @@ void GetFileSizeFrame(TPageBuilder& page) {
       name.Type(Os::IncludeTrailingPathDelimiter(folder));
   });
   page.Radio(u"UseFileSet", {u"FileSet", true});
-  FileSetChoice(page, u"FileSetName");
+  page.FileSet({}, u"FileSetName");
   page.Section(u"Set variables");
   page.Variable(u"Formatted value (eg. 12.5 KB, 8.1 MB, 1.31 GB)", u"FormattedSizeVariable");
   page.Variable(u"Value in bytes", u"ValueInBytesVariable");

@@ -5,23 +5,12 @@
 namespace Norvik::HelpAndManualPackage {
 namespace {
 
-struct TDialogTexts {
-  StringView DefaultExtension, Filter, Title;
-};
-
-template <const TDialogTexts& Texts>
-class THMFileNameEdit final : public TFileNameEdit {
-  String GetDefaultExtension() const override { return String(Texts.DefaultExtension); }
-  String GetFilter() const override { return String(Texts.Filter); }
-  String GetTitle() const override { return String(Texts.Title); }
-};
-
 class THM3BrowserHelpFileNameEdit final : public TSelectDirectoryEditor {
   String GetTitle() const override { return u"Select Output Directory"; }
 };
 
 constexpr StringView OutputTitle = u"Select Output File";
-constexpr TDialogTexts WinHelpTexts{u".hlp", u"WinHelp File (*.hlp)|*.hlp", OutputTitle},
+constexpr TFileDialogTexts WinHelpTexts{u".hlp", u"WinHelp File (*.hlp)|*.hlp", OutputTitle},
     HTMLHelpTexts{u".chm", u"HTMLHelp File (*.chm)|*.chm", OutputTitle}, MSHelp2Texts{{}, {}, OutputTitle},
     PDFTexts{u".pdf", u"PDF Files (*.pdf)|*.pdf", OutputTitle},
     RTFTexts{u".rtf", u"RTF Files(*.rtf)|*.rtf", OutputTitle},
@@ -32,16 +21,16 @@ constexpr TDialogTexts WinHelpTexts{u".hlp", u"WinHelp File (*.hlp)|*.hlp", Outp
     HM4ProjectTexts{u".hmx", u"Help & Manual 4 Files(*.hmx)|*.hmx;Help & Manual 5+ Files(*.hmxz,*.hmxp)|*.hmxz;*.hmxp",
                     u"Select Project File"};
 
-using THM3WinHelpFileNameEdit = THMFileNameEdit<WinHelpTexts>;
-using THM3HTMLHelpFileNameEdit = THMFileNameEdit<HTMLHelpTexts>;
-using THM3MSHelp2FileNameEdit = THMFileNameEdit<MSHelp2Texts>;
-using THM3PDFFileNameEdit = THMFileNameEdit<PDFTexts>;
-using THM3RTFFileNameEdit = THMFileNameEdit<RTFTexts>;
-using THM3MMHelpFileNameEdit = THMFileNameEdit<MMHelpTexts>;
-using THM3PDFTemplateFileNameEdit = THMFileNameEdit<PDFTemplateTexts>;
-using THM3LogFileNameEdit = THMFileNameEdit<LogTexts>;
-using THM3ProjectFileNameEdit = THMFileNameEdit<HM3ProjectTexts>;
-using THM4ProjectFileNameEdit = THMFileNameEdit<HM4ProjectTexts>;
+using THM3WinHelpFileNameEdit = TFileDialogEdit<WinHelpTexts>;
+using THM3HTMLHelpFileNameEdit = TFileDialogEdit<HTMLHelpTexts>;
+using THM3MSHelp2FileNameEdit = TFileDialogEdit<MSHelp2Texts>;
+using THM3PDFFileNameEdit = TFileDialogEdit<PDFTexts>;
+using THM3RTFFileNameEdit = TFileDialogEdit<RTFTexts>;
+using THM3MMHelpFileNameEdit = TFileDialogEdit<MMHelpTexts>;
+using THM3PDFTemplateFileNameEdit = TFileDialogEdit<PDFTemplateTexts>;
+using THM3LogFileNameEdit = TFileDialogEdit<LogTexts>;
+using THM3ProjectFileNameEdit = TFileDialogEdit<HM3ProjectTexts>;
+using THM4ProjectFileNameEdit = TFileDialogEdit<HM4ProjectTexts>;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "Platform/Rtl/Format.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/HelpAndManualPackage/Builds/OutputBanners.h"
+#include "PlugIns/HelpAndManualPackage/Builds/SkinOptions.h"
 
 namespace Norvik::HelpAndManualPackage {
 namespace {
@@ -36,18 +37,6 @@ constexpr TExitCode ExitCodes[] = {
      u"An error occurred, compilation could be completed but the resulting help file might not work (missing child "
      u"projects, failed image conversion, incomplete full-text index, etc.)",
      TStatusTag::Warning},
-};
-
-struct TSkinOption {
-  StringView Name, Code;
-};
-
-constexpr TSkinOption SkinOptions[] = {
-    {u"3-frame layout", u"OPT_3FRAME"},        {u"Breadcrumb trail", u"OPT_BREADTRAIL"},
-    {u"Feedback button", u"OPT_FB"},           {u"Print button", u"OPT_PRINT"},
-    {u"Toggle toggles button", u"OPT_TOGGLE"}, {u"WebHelp subtitle", u"OPT_SUBTITLE"},
-    {u"URL link display", u"OPT_URL"},         {u"Auto-TOC", u"OPT_ATOC"},
-    {u"Sortable tables", u"OPT_SORTABLE"},     {u"Show/Hide Navigation Pane button", u"OPT_TOGTOC"},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PlugIns/HelpAndManualPackage/Builds/IncludeOptions.h"
 
 #include "Platform/Rtl/Convert.h"
+#include "PlugIns/HelpAndManualPackage/Builds/SkinOptions.h"
 
 namespace Norvik::HelpAndManualPackage {
 namespace {
@@ -36,14 +37,6 @@ constexpr TCodeItem CodeItems[THMOptionsFrame::FixedCodes] = {
     {u"eWriter Exe", u"EBOOK"},      {u"eWriter eBook", u"EPUB"}, {u"Docx Help", u"DOCX"},
 };
 
-constexpr StringView SkinOptionNames[] = {
-    u"3-frame layout",        u"Breadcrumb trail",
-    u"Feedback button",       u"Print button",
-    u"Toggle toggles button", u"WebHelp subtitle",
-    u"URL link display",      u"Auto-TOC",
-    u"Sortable tables",       u"Show/Hide Navigation Pane button",
-};
-
 }  // namespace
 
 void THMOptionsFrame::SetMode(TListMode mode) {
@@ -55,7 +48,7 @@ void THMOptionsFrame::SetMode(TListMode mode) {
   }
   for (const TCodeItem& item : CodeItems) FTable.AddRow({String(item.Text)});
   if (mode == TListMode::CodesAndSkins) {
-    for (const StringView name : SkinOptionNames) FTable.AddRow({String(name)});
+    for (const TSkinOption& option : SkinOptions) FTable.AddRow({String(option.Name)});
   }
 }
 
