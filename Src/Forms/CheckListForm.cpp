@@ -1,5 +1,6 @@
 #include "Forms/CheckListForm.h"
 
+#include "Forms/ChangesDialog.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::Forms {
@@ -50,11 +51,7 @@ TStringList TCheckListDialog::GetList() const {
 }
 
 bool DisplayCheckListForm(StringView caption, int helpContext, TStringList& changes, const TStringList& defaults) {
-  const auto dialog = New<TCheckListDialog>(caption, helpContext, defaults);
-  dialog->ApplyChanges(changes);
-  if (dialog->ShowModal() != Ui::TModalResult::Ok) return false;
-  changes = dialog->GetChanges();
-  return true;
+  return EditChanges<TCheckListDialog>(changes, caption, helpContext, defaults);
 }
 
 }  // namespace Norvik::Forms

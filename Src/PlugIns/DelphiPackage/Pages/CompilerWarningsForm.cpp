@@ -1,5 +1,6 @@
 #include "PlugIns/DelphiPackage/Pages/CompilerWarningsForm.h"
 
+#include "Forms/ChangesDialog.h"
 #include "Platform/Ui/Dialogs.h"
 
 namespace Norvik::DelphiPackage {
@@ -84,11 +85,7 @@ TStringList TDelphiCompilerWarningsForm::GetChanges() const {
 }
 
 bool DisplayCompilerWarningsForm(StringView caption, int helpContext, TStringList& changes, const TStringList& all) {
-  const auto dialog = New<TDelphiCompilerWarningsForm>(caption, helpContext, all);
-  dialog->ApplyChanges(changes);
-  if (dialog->ShowModal() != Ui::TModalResult::Ok) return false;
-  changes = dialog->GetChanges();
-  return true;
+  return Forms::EditChanges<TDelphiCompilerWarningsForm>(changes, caption, helpContext, all);
 }
 
 }  // namespace Norvik::DelphiPackage
