@@ -262,18 +262,21 @@ bool T::LoadProjectFile(StringView file) {
 
 namespace {
 
-std::optional<Xml::TDocument> ParseProject(StringView file, bool escape, String& reason, int& line) {
+/// Raises "Error Loading Project File : " with the parser's reason and line, or line 0 where the file could not be
+/// read.
+Xml::TDocument ParseProject(StringView file, bool escape) {
+  const auto failure = [&](StringView reason, int line) {
+    return Exception(u"Error Loading Project File : " + file + LineBreak + u"Reason : " + reason + LineBreak +
+                     u"Line   : " + IntToStr(line));
+  };
   try {
     return escape ? Xml::TDocument::Parse(T::EscapeBareAmpersands(Os::TFileReader::LoadFromFile(file)))
                   : Xml::TDocument::LoadFile(file);
   } catch (const Xml::EXmlParseError& error) {
-    reason = error.Reason;
-    line = error.Line;
+    throw failure(error.Reason, error.Line);
   } catch (const std::exception& error) {
-    reason = FromUtf8(error.what());
-    line = 0;
+    throw failure(FromUtf8(error.what()), 0);
   }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -281,11 +284,13 @@ std::optional<Xml::TDocument> ParseProject(StringView file, bool escape, String&
 bool T::LoadConfigListFromProject(StringView file, std::vector<String>& names) {
   names.clear();
   if (!Os::FileExists(file)) return false;
-  String reason;
-  int line = 0;
   const bool borland = UpperCase(Os::ExtractFileExt(file)) == u".BDSPROJ";
-  const std::optional<Xml::TDocument> document = ParseProject(file, !borland, reason, line);
-  if (!document) return false;
+  std::optional<Xml::TDocument> document;
+  try {
+    document = ParseProject(file, !borland);
+  } catch (const Exception&) {
+    return false;
+  }
   const TNode root = document->Root();
   const std::vector<TNode> nodes =
       borland ? root.SelectNodes(u"CSharp.Personality/Options/OptionsSet")
@@ -318,12 +323,11 @@ bool T::TReader::LoadVisualStudio() {
 }
 
 std::optional<Xml::TDocument> T::TReader::ReadVisualStudioDocument() {
-  String reason;
-  int line = 0;
-  std::optional<Xml::TDocument> document = ParseProject(File, true, reason, line);
-  if (!document) {
-    Action.Fail(u"Error Loading Project File : " + File + LineBreak + u"Reason : " + reason + LineBreak + u"Line   : " +
-                IntToStr(line));
+  std::optional<Xml::TDocument> document;
+  try {
+    document = ParseProject(File, true);
+  } catch (const Exception& error) {
+    Action.Fail(error.Message());
     return std::nullopt;
   }
   const TNode root = document->Root();
@@ -708,12 +712,12 @@ bool T::TReader::LoadBorland() {
   const std::optional<String> config = Action.TryExpandExpression(u"ConfigName", Action.ConfigName);
   if (!config) return false;
   Action.ResetOptions();
-  String reason;
-  int line = 0;
-  const std::optional<Xml::TDocument> document = ParseProject(File, false, reason, line);
-  if (!document)
-    return Action.Fail(u"Error Loading Project File : " + File + LineBreak + u"Reason : " + reason + LineBreak +
-                       u"Line   : " + IntToStr(line));
+  std::optional<Xml::TDocument> document;
+  try {
+    document = ParseProject(File, false);
+  } catch (const Exception& error) {
+    return Action.Fail(error.Message());
+  }
   const TNode root = document->Root();
   const TNode options = root.SelectSingleNode(u"CSharp.Personality/Options");
   if (!options) return Action.Fail(u"Unable to find Settings node in project document");
