@@ -16,7 +16,7 @@ class TTestLogAction final : public TCZAction {
   CZ_CLASS(TTestLogAction, TCZAction)
  public:
   String Text;
-  TStatusTag Tag = Information;
+  TStatusTag Tag{Information};
 
  protected:
   bool Execute() override {

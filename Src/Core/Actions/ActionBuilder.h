@@ -39,7 +39,7 @@ struct TScriptEventInfo {
 /// The class-level facts of an action class, with all that it inherits.
 struct TActionClassInfo {
   StringView Name;
-  int HelpTopic = -1;
+  int HelpTopic{-1};
   StringView QuickHelp;
   StringView Keywords;
   StringView DefaultProperty;

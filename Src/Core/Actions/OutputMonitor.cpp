@@ -20,11 +20,11 @@ struct TBehaviourRule {
   /// What a line does to the message's tag, and when it is hidden.
   std::optional<TStatusTag> OnMatch;
   std::optional<TStatusTag> OnMiss;
-  TWhen Hide = TWhen::Never;
-  TCollect Collect = TCollect::Nothing;
+  TWhen Hide{TWhen::Never};
+  TCollect Collect{TCollect::Nothing};
   /// When the verdict is given. The tag `Error` fails the action and `Success` passes it.
-  TWhen Verdict = TWhen::Never;
-  TStatusTag VerdictTag = Information;
+  TWhen Verdict{TWhen::Never};
+  TStatusTag VerdictTag{Information};
   /// Takes the quoted match string, the count and the variable's name.
   StringView VerdictText;
 };

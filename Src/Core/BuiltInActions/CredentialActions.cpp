@@ -20,7 +20,7 @@ class TCredentialAction : public TCZAction {
   CZ_CLASS(TCredentialAction, TCZAction)
  public:
   String Application;
-  TWinCredentialType CredentialType = TWinCredentialType::Generic;
+  TWinCredentialType CredentialType{TWinCredentialType::Generic};
 
  protected:
   /// Any exception is logged, and fails the action.
@@ -55,7 +55,7 @@ class TWindowsCredentialWriteAction final : public TCredentialAction {
  public:
   String UserName;
   String Secret;
-  TWinCredentialPersistence Persistence = TWinCredentialPersistence::LocalMachine;
+  TWinCredentialPersistence Persistence{TWinCredentialPersistence::LocalMachine};
 
  protected:
   std::vector<StringView> RequiredProperties() const override { return {u"Application", u"UserName", u"Secret"}; }

@@ -21,11 +21,11 @@ class TExportLogAction final : public TCZAction {
   TCZLogExportOptions Options;
   TStringList OtherParameters;
   String TemplateFile;
-  TExportFragment ExportFragment = TExportFragment::expFull;
+  TExportFragment ExportFragment{TExportFragment::expFull};
   String ActionListID;
   String FragmentActionID;
-  bool RecursiveActions = true;
-  bool NoHeaderForFragment = false;
+  bool RecursiveActions{true};
+  bool NoHeaderForFragment{false};
   TLogExportHTMLStyle HTMLStyle;
   TLogExportHtmlTheme HTMLTheme;
 
@@ -52,8 +52,8 @@ class TExportLogAction final : public TCZAction {
 struct TOptionRow {
   StringView Name;
   TCZLogExportOption Option;
-  StringView Caption = {};
-  StringView Help = {};
+  StringView Caption{};
+  StringView Help{};
 };
 
 constexpr TOptionRow OptionRows[] = {

@@ -25,8 +25,8 @@ String MissingFolderLine(const ICZFileSet& fileSet) {
 class TCZFileSetDefineAction final : public TDefineObjectAction {
   CZ_CLASS(TCZFileSetDefineAction, TDefineObjectAction)
  public:
-  bool FailIfNoFiles = false;
-  bool IncludeDateSizeInLog = true;
+  bool FailIfNoFiles{false};
+  bool IncludeDateSizeInLog{true};
 
   TCZFileSetDefineAction() : TDefineObjectAction(Kind) { SetCanTerminate(true); }
 
@@ -124,11 +124,11 @@ class TCZFileSetToVariableAction final : public TFileSetBaseAction {
   CZ_CLASS(TCZFileSetToVariableAction, TFileSetBaseAction)
  public:
   String CZVariable;
-  TFileSetQuoteType QuoteType = TFileSetQuoteType::qtDouble;
-  bool UseDefaultQuote = false;
-  TFileSetSepType SeparatorType = TFileSetSepType::spCRLF;
+  TFileSetQuoteType QuoteType{TFileSetQuoteType::qtDouble};
+  bool UseDefaultQuote{false};
+  TFileSetSepType SeparatorType{TFileSetSepType::spCRLF};
   String SeparatorChar;
-  bool UseDefaultSeparator = false;
+  bool UseDefaultSeparator{false};
 
   String GetFormattedDescription() const override {
     return Inherited::GetFormattedDescription() + u" -> [ " + CZVariable + u" ]";
@@ -202,16 +202,16 @@ void TCZFileSetRefreshAction::Describe(TClassBuilder<TCZFileSetRefreshAction>& s
 class TCZFileSetDeleteAction final : public TFileSetBaseAction {
   CZ_CLASS(TCZFileSetDeleteAction, TFileSetBaseAction)
  public:
-  bool IgnoreDeleteFailures = false;
-  bool LogEachFileDelete = false;
-  bool PurgeFolders = false;
+  bool IgnoreDeleteFailures{false};
+  bool LogEachFileDelete{false};
+  bool PurgeFolders{false};
 
  protected:
   bool DoFileSetOperation(ICZFileSet& fileSet) override;
 
  private:
   struct TProgress {
-    int64_t DeletedFiles = 0;
+    int64_t DeletedFiles{0};
     std::unordered_set<String> PurgedFolders;
 
     bool IsInPurgedFolder(StringView path) const;

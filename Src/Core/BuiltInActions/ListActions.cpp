@@ -72,8 +72,8 @@ class TCZListPushAction final : public TListBaseAction {
   CZ_CLASS(TCZListPushAction, TListBaseAction)
  public:
   String Item;
-  bool ExpandVars = true;
-  bool AddMultipleItems = false;
+  bool ExpandVars{true};
+  bool AddMultipleItems{false};
 
  protected:
   StringView GetActionVerb() const override { return u"Push items on"; }
@@ -131,7 +131,7 @@ void TListQueryAction::Describe(TClassBuilder<TListQueryAction>& self) {
 class TListItemAction : public TListQueryAction {
   CZ_CLASS(TListItemAction, TListQueryAction)
  public:
-  bool ExpandVars = false;
+  bool ExpandVars{false};
 
  protected:
   bool Deliver(StringView item, StringView label, StringView logPrefix) {
@@ -151,7 +151,7 @@ class TCZListPopAction final : public TListItemAction {
   CZ_CLASS(TCZListPopAction, TListItemAction)
  public:
   /// In seconds. Only a parallel branch waits, since elsewhere nobody could push meanwhile.
-  uint32_t WaitTime = 0;
+  uint32_t WaitTime{0};
 
   void StopSignalled() override {
     Inherited::StopSignalled();
@@ -246,7 +246,7 @@ class TCZListInsertAction final : public TListBaseAction {
  public:
   String Item;
   String Index;
-  bool ExpandVars = false;
+  bool ExpandVars{false};
 
  protected:
   StringView GetActionVerb() const override { return u"Insert item into"; }
@@ -277,7 +277,7 @@ class TCZListIsEmptyAction final : public TListQueryAction {
   CZ_CLASS(TCZListIsEmptyAction, TListQueryAction)
  public:
   using enum TListEmptyFailCondition;
-  TListEmptyFailCondition FailIfCondition = lfFailIfEmpty;
+  TListEmptyFailCondition FailIfCondition{lfFailIfEmpty};
 
  protected:
   StringView GetActionVerb() const override { return u"Check emptiness of"; }
@@ -316,7 +316,7 @@ class TCZListContainsAction final : public TListQueryAction {
  public:
   using enum TListContainsFailCondition;
   String ContainsValue;
-  TListContainsFailCondition FailIfCondition = lcFailIfContains;
+  TListContainsFailCondition FailIfCondition{lcFailIfContains};
 
   String GetFormattedDescription() const override {
     return GetList() ? GetListTypeText() + u" " + GetActionVerb() + u" [" + ListName + u"]" : GetActionName();

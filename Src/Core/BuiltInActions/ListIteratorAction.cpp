@@ -12,10 +12,10 @@ class TStackQueueIteratorAction final : public TProjectObjectAction,
   CZ_CLASS(TStackQueueIteratorAction, TProjectObjectAction)
  public:
   String ListName;
-  bool ExpandVariables = false;
+  bool ExpandVariables{false};
   String CZVariable;
-  bool VariableNotCompulsory = false;
-  bool FailIfNoIterations = false;
+  bool VariableNotCompulsory{false};
+  bool FailIfNoIterations{false};
 
   void ExitLoop() override { FIsExhausted = true; }
   bool IsLoopAction() const override { return true; }
@@ -33,8 +33,8 @@ class TStackQueueIteratorAction final : public TProjectObjectAction,
  private:
   TSubject Subject() const override { return {ListName, ListCategory, u"List"}; }
 
-  bool FIsExhausted = false;
-  bool FHasPopped = false;
+  bool FIsExhausted{false};
+  bool FHasPopped{false};
 };
 
 void TStackQueueIteratorAction::Describe(TClassBuilder<TStackQueueIteratorAction>& self) {

@@ -43,7 +43,7 @@ class TCZPropertySetIncAction final : public TPropertySetBaseAction {
   CZ_CLASS(TCZPropertySetIncAction, TPropertySetBaseAction)
  public:
   String TheProperty;
-  int32_t IncrementBy = 1;
+  int32_t IncrementBy{1};
 
   String GetFormattedDescription() const override {
     return u"PropertySet [ " + PropertySetName + u" ] increment [ " + TheProperty + u" ]";

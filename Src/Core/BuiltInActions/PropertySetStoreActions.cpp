@@ -56,7 +56,7 @@ void TCZPropertySetSaveToINIAction::Describe(TClassBuilder<TCZPropertySetSaveToI
 class TCZPropertySetSaveToRegAction final : public TCZPropertySetSaveAction {
   CZ_CLASS(TCZPropertySetSaveToRegAction, TCZPropertySetSaveAction)
  public:
-  int64_t RegRoot = 0;
+  int64_t RegRoot{0};
   String RegKey;
 
   String GetFormattedDescription() const override {
@@ -104,10 +104,10 @@ class TCZPropertySetLoadAction : public TPropertySetBaseAction {
 
  protected:
   struct TLoadRules {
-    bool FailIfMissing = false;
+    bool FailIfMissing{false};
     /// Whether the defaults also go below the values of a store that is there.
-    bool StartsFromDefaults = false;
-    bool LogsEachName = false;
+    bool StartsFromDefaults{false};
+    bool LogsEachName{false};
   };
 
   /// `store` is null when it could not be opened.
@@ -145,7 +145,7 @@ bool TCZPropertySetLoadAction::Load(IPropertySet& set, std::unique_ptr<TValueSto
 class TCZPropertySetLoadFromINIAction final : public TCZPropertySetLoadAction {
   CZ_CLASS(TCZPropertySetLoadFromINIAction, TCZPropertySetLoadAction)
  public:
-  bool FailIfFileMissing = true;
+  bool FailIfFileMissing{true};
   String INIFilename;
   String Section;
 
@@ -172,9 +172,9 @@ void TCZPropertySetLoadFromINIAction::Describe(TClassBuilder<TCZPropertySetLoadF
 class TCZPropertySetLoadFromRegAction final : public TCZPropertySetLoadAction {
   CZ_CLASS(TCZPropertySetLoadFromRegAction, TCZPropertySetLoadAction)
  public:
-  int64_t RegRoot = 0;
+  int64_t RegRoot{0};
   String RegKey;
-  bool FailIfRegKeyMissing = true;
+  bool FailIfRegKeyMissing{true};
 
   String GetFormattedDescription() const override {
     return u"PropertySet  [ " + PropertySetName + u" ] Load From [ " + RegKey + u" ]";
@@ -198,7 +198,7 @@ void TCZPropertySetLoadFromRegAction::Describe(TClassBuilder<TCZPropertySetLoadF
 class TCZPropertySetLoadFromCZDAction final : public TCZPropertySetLoadAction {
   CZ_CLASS(TCZPropertySetLoadFromCZDAction, TCZPropertySetLoadAction)
  public:
-  bool FailIfFileMissing = false;
+  bool FailIfFileMissing{false};
 
   String GetFormattedDescription() const override {
     return u"PropertySet  [ " + PropertySetName + u" ] Load From Proj Info";

@@ -11,7 +11,7 @@ namespace {
 class TCZSaveProjectAction final : public TCZAction {
   CZ_CLASS(TCZSaveProjectAction, TCZAction)
  public:
-  bool SaveAs = false;
+  bool SaveAs{false};
   String TargetPath;
 
   bool CanRunUnderAsync() const override { return false; }

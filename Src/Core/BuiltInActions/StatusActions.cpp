@@ -11,7 +11,7 @@ namespace {
 class TCZSetEstimatedProgressTotalAction final : public TCZAction {
   CZ_CLASS(TCZSetEstimatedProgressTotalAction, TCZAction)
  public:
-  String EstimatedProgressTotal = u"100";
+  String EstimatedProgressTotal{u"100"};
 
   String GetFormattedDescription() const override { return GetActionName() + u" to " + EstimatedProgressTotal; }
 
@@ -44,10 +44,10 @@ class TCZSetBuildStatusMessage final : public TCZAction {
   CZ_CLASS(TCZSetBuildStatusMessage, TCZAction)
  public:
   String StatusMessage;
-  bool SetBold = false;
-  bool IsBold = false;
-  bool SetColour = false;
-  int32_t TheColour = 0;
+  bool SetBold{false};
+  bool IsBold{false};
+  bool SetColour{false};
+  int32_t TheColour{0};
 
   String GetFormattedDescription() const override { return GetActionName() + u" to \"" + StatusMessage + u"\""; }
 

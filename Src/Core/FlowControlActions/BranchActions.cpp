@@ -17,7 +17,7 @@ class TCZSwitchAction final : public TCZFlowControlAction {
   enum class TTest { Equal, Pattern };
 
   String SwitchValue;
-  bool AllowBlankValue = false;
+  bool AllowBlankValue{false};
 
   /// Whether this is the first case that matches.
   bool TestValue(StringView value, TTest test) {
@@ -49,7 +49,7 @@ class TCZSwitchAction final : public TCZFlowControlAction {
 
  private:
   String FValue;
-  bool FCaseFound = false;
+  bool FCaseFound{false};
 };
 
 void TCZSwitchAction::Describe(TClassBuilder<TCZSwitchAction>& self) {
@@ -83,7 +83,7 @@ class TBranchAction : public TCZFlowControlAction, public IDecisionAction {
   }
 
  private:
-  bool FRunChildren = false;
+  bool FRunChildren{false};
 };
 
 void TBranchAction::Describe(TClassBuilder<TBranchAction>&) {}
@@ -94,7 +94,7 @@ class TCZCaseAction final : public TBranchAction {
   TCZCaseAction() { ExpandActionLogTitle = false; }
 
   String CaseValue;
-  bool UseRegex = false;
+  bool UseRegex{false};
 
   TCZActionType GetActionType() const override { return atCaseAction; }
   String GetFormattedDescription() const override { return u"Case [" + CaseValue + u"]"; }

@@ -13,7 +13,7 @@ class TCZDelayAction final : public TCZAction {
  public:
   TCZDelayAction() { SetCanTerminate(true); }
 
-  uint32_t Delay = 1000;  // milliseconds
+  uint32_t Delay{1000};  // milliseconds
 
   String GetFormattedDescription() const override;
   void StopSignalled() override {

@@ -26,7 +26,7 @@ void TCZExitActionListAction::Describe(TClassBuilder<TCZExitActionListAction>& s
 class TCZStopBuildAction final : public TCZFlowControlAction {
   CZ_CLASS(TCZStopBuildAction, TCZFlowControlAction)
  public:
-  bool BuildResult = false;
+  bool BuildResult{false};
 
   TCZActionType GetActionType() const override { return TCZActionType::atStopAction; }
   bool GetIsErrorFatal() const override { return false; }

@@ -31,7 +31,7 @@ struct TOperator {
   StringView Text;
   bool (*TestOrder)(std::partial_ordering order) = nullptr;
   bool (*TestTexts)(StringView left, StringView right) = nullptr;
-  bool IsNegated = false;
+  bool IsNegated{false};
   /// As older files spell it.
   StringView OldText;
 };

@@ -74,7 +74,7 @@ class TCZExceptAction final : public TCZExceptionBlockAction, public ICZCatchAct
  public:
   String ErrorsVariableName;
   String ErrorActionVariableName;
-  bool AppendErrors = false;
+  bool AppendErrors{false};
 
   TCZActionType GetActionType() const override { return atCatchAction; }
   void Catch(StringView actionDescription, StringView errors) override {
@@ -151,7 +151,7 @@ void TCZEndBlockAction::Describe(TClassBuilder<TCZEndBlockAction>& self) {
 class TCZRaiseExceptionAction final : public TCZFlowControlAction {
   CZ_CLASS(TCZRaiseExceptionAction, TCZFlowControlAction)
  public:
-  String ExceptionMessage = u"Exception raised";
+  String ExceptionMessage{u"Exception raised"};
 
   bool GetIsErrorFatal() const override { return false; }
   String GetFormattedDescription() const override { return GetActionName() + u" [" + ExceptionMessage + u"]"; }

@@ -24,7 +24,7 @@ struct TOptionsClassInfo {
   /// The section, and the one that an older version used.
   StringView Key;
   StringView OldKey;
-  TCZOptionType Type = TCZOptionType::ktMachine;
+  TCZOptionType Type{TCZOptionType::ktMachine};
   StringView SearchKeyWords;
 };
 const TOptionsClassInfo& OptionsInfoOf(const TClassInfo& optionsClass);
@@ -54,7 +54,7 @@ class TCZOptionsObject : public TPersistent {
   using TBuilderBase = TOptionsBuilder;
 
   /// The values came from the old section, which the next save removes.
-  bool WasUpgraded = false;
+  bool WasUpgraded{false};
 
   virtual String GetOptionsName() const { return String(OptionsInfoOf(ClassType()).Name); }
   virtual String GetOptionsCategory() const { return String(OptionsInfoOf(ClassType()).Category); }

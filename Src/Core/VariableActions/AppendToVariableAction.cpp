@@ -14,8 +14,8 @@ class TAppendToVariableAction final : public TCZAction {
  public:
   String VariableName;
   String NewValue;
-  bool ExpandVariables = true;
-  TAppendSeparator Separator = sepNone;
+  bool ExpandVariables{true};
+  TAppendSeparator Separator{sepNone};
 
   String GetFormattedDescription() const override { return GetActionName() + u"[" + VariableName + u"]"; }
   bool FreesOnlyMemory() const override { return true; }
@@ -34,8 +34,8 @@ class TAppendToVariableAction final : public TCZAction {
 
  private:
   // As older files give the separator.
-  bool FSeparateWithCRLF = false;
-  bool FSeparateWithTAB = false;
+  bool FSeparateWithCRLF{false};
+  bool FSeparateWithTAB{false};
 };
 
 void TAppendToVariableAction::Describe(TClassBuilder<TAppendToVariableAction>& self) {

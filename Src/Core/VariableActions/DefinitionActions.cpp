@@ -13,8 +13,8 @@ class TCZIfVariableDefined final : public TCZAction, public IDecisionAction {
   CZ_CLASS(TCZIfVariableDefined, TCZAction)
  public:
   String CZVariable;
-  bool Invert = false;
-  bool FailIfNotDefined = false;
+  bool Invert{false};
+  bool FailIfNotDefined{false};
 
   bool TestResult() const override { return FPassed; }
   TCZActionType GetActionType() const override { return TCZActionType::atIfThenAction; }
@@ -41,7 +41,7 @@ class TCZIfVariableDefined final : public TCZAction, public IDecisionAction {
   }
 
  private:
-  bool FPassed = false;
+  bool FPassed{false};
 };
 
 void TCZIfVariableDefined::Describe(TClassBuilder<TCZIfVariableDefined>& self) {
@@ -95,15 +95,15 @@ class TCZDefineVariableAction final : public TCZAction {
   String CZVariable;
   String DefaultValue;
   String FormatString;
-  TVariableType BasicType = TVariableType::btVariant;
-  bool EnvironmentVariable = false;
-  bool Macro = false;
-  bool Persistent = false;
-  bool FailIfAlreadyDefined = false;
+  TVariableType BasicType{TVariableType::btVariant};
+  bool EnvironmentVariable{false};
+  bool Macro{false};
+  bool Persistent{false};
+  bool FailIfAlreadyDefined{false};
   /// Despite its name, it is about a variable that is defined.
-  bool SetDefaultIfUndefined = true;
-  bool SetOptionsIfDefined = false;
-  bool ExpandExpressionBeforeSetting = false;
+  bool SetDefaultIfUndefined{true};
+  bool SetOptionsIfDefined{false};
+  bool ExpandExpressionBeforeSetting{false};
 
   String GetFormattedDescription() const override { return GetActionName() + u" [ Project : " + CZVariable + u"]"; }
 

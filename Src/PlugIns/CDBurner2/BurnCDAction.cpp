@@ -8,8 +8,8 @@ namespace {
 class TCZCDBurnCDAction final : public TCZCDImageAction {
   CZ_CLASS(TCZCDBurnCDAction, TCZCDImageAction)
  public:
-  bool ImportSession = false;
-  TIMAPI2BurnVerificationLevel BurnVerificationLevel = TIMAPI2BurnVerificationLevel::None;
+  bool ImportSession{false};
+  TIMAPI2BurnVerificationLevel BurnVerificationLevel{TIMAPI2BurnVerificationLevel::None};
 
   String GetFormattedDescription() const override {
     return GetActionName() + u" [ " + CDBurner + (UseFileSet ? u" - ( FileSet : " + FileSetName + u" )" : u"") + u" ]";

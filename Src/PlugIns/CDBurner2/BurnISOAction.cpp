@@ -9,7 +9,7 @@ class TCZCDBurnISOAction final : public TCZCDBurnerBaseAction {
   CZ_CLASS(TCZCDBurnISOAction, TCZCDBurnerBaseAction)
  public:
   String ISOFile;
-  TIMAPI2BurnVerificationLevel BurnVerificationLevel = TIMAPI2BurnVerificationLevel::None;
+  TIMAPI2BurnVerificationLevel BurnVerificationLevel{TIMAPI2BurnVerificationLevel::None};
 
   String GetFormattedDescription() const override {
     return GetActionName() + u" [ " + CDBurner + u" - " + ISOFile + u" ]";

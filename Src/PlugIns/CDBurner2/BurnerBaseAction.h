@@ -22,11 +22,11 @@ class TCZCDBurnerBaseAction : public TCZAction {
   TStringList FileListStr;
   /// The alias of the recorder.
   String CDBurner;
-  bool CloseDisc = false;
-  bool TestWrite = false;
-  bool JolietFS = true;
-  bool UDFFS = false;
-  bool EjectAfter = false;
+  bool CloseDisc{false};
+  bool TestWrite{false};
+  bool JolietFS{true};
+  bool UDFFS{false};
+  bool EjectAfter{false};
 
   String GetObjectLockID() const override { return u"ZovovIVEdodir"; }
   /// The name and the alias.
@@ -60,7 +60,7 @@ class TCZCDBurnerBaseAction : public TCZAction {
   /// Calls the recorder's task, which answers false to cancel it.
   TTaskControl Control(std::function<bool(TWriterAction, int)> update);
 
-  std::atomic<bool> FAborting = false;
+  std::atomic<bool> FAborting{false};
   /// Between `InitBurner` and the end of `Execute`.
   std::unique_ptr<TRecorder> FRecorder;
 };

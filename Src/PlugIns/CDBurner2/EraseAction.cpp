@@ -9,7 +9,7 @@ class TCZCDEraseCDRWAction final : public TCZCDBurnerBaseAction {
  public:
   TCZCDEraseCDRWAction() { SetCanTerminate(false); }
 
-  bool QuickErase = true;
+  bool QuickErase{true};
 
  protected:
   void TerminateAction() override {

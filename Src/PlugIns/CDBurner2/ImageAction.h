@@ -13,16 +13,16 @@ class TCZCDImageAction : public TCZCDBurnerBaseAction {
   TCZCDImageAction();
 
   String VolumeLabel;
-  bool FailIfFilesMissing = true;
-  bool ReportFilesAdded = false;
-  bool FailIfBigImage = false;
+  bool FailIfFilesMissing{true};
+  bool ReportFilesAdded{false};
+  bool FailIfBigImage{false};
   /// Megabytes. A new action takes the machine's default.
-  int64_t MaxImageSize = 640;
-  bool UseFileSet = false;
+  int64_t MaxImageSize{640};
+  bool UseFileSet{false};
   String FileSetName;
-  bool IncludeHiddenFiles = true;
+  bool IncludeHiddenFiles{true};
   String BootImage;
-  bool PreserveFileDateTime = false;
+  bool PreserveFileDateTime{false};
 
  protected:
   /// The rows that both tables have.

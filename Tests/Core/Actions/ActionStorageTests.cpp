@@ -16,7 +16,7 @@ class TCopyAction final : public TCZAction {
   CZ_CLASS(TCopyAction, TCZAction)
  public:
   String Source;
-  int Copied = 0;
+  int Copied{0};
 
   String GetFormattedDescription() const override { return u"Copy " + Source; }
 

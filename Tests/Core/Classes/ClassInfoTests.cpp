@@ -16,9 +16,9 @@ class TPen : public TPersistent {
   CZ_CLASS(TPen, TPersistent)
  public:
   String Name;
-  uint32_t Width = 1;
-  bool Visible = true;
-  TColour Colour = TColour::clRed;
+  uint32_t Width{1};
+  bool Visible{true};
+  TColour Colour{TColour::clRed};
 };
 
 void TPen::Describe(TClassBuilder<TPen>& self) {
@@ -43,7 +43,7 @@ class TBrush final : public TPen {
   void Create() override { Outline = New<TPen>(); }
 
  private:
-  double FAngle = 0;
+  double FAngle{0};
 };
 
 void TBrush::Describe(TClassBuilder<TBrush>& self) {

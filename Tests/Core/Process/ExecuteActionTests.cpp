@@ -24,7 +24,7 @@ class TToolAction final : public TCZExecuteAbstractAction {
   }
   TStringList FixedEnvironment() const override { return {u"CZ_FIXED=fixed", u"CZ_BOTH=fixed"}; }
 
-  String FProgram = u"sh";
+  String FProgram{u"sh"};
   String FScript;
 };
 

@@ -20,8 +20,8 @@ class TPen : public TPersistent {
   CZ_CLASS(TPen, TPersistent)
  public:
   String Name;
-  int Width = 1;
-  TColour Colour = TColour::clBlue;
+  int Width{1};
+  TColour Colour{TColour::clBlue};
   Ref<TPen> Spare;
 
   String Draw(int count, const String& text) const { return Format(u"%d %s", count, text); }
@@ -90,8 +90,8 @@ class ScriptingService : public testing::Test {
     return Join(known, u" ");
   }
 
-  ICoreScriptingService& Service = CoreScriptingService();
-  Ref<TPen> Pen = New<TPen>();
+  ICoreScriptingService& Service{CoreScriptingService()};
+  Ref<TPen> Pen{New<TPen>()};
 };
 
 TEST_F(ScriptingService, TestsArgumentsBeforeItConvertsThem) {

@@ -22,9 +22,9 @@ class TItem : public TSerializableObject, public ICustomPropertyObject {
  public:
   String Note, Secret, Initial = u"x";
   TStringList Lines, Derived;
-  bool Quiet = false, Forced = false;
-  uint32_t Count = 0;
-  TShade Shade = TShade::shLight;
+  bool Quiet{false}, Forced{false};
+  uint32_t Count{0};
+  TShade Shade{TShade::shLight};
   std::map<String, String> Custom;
   std::vector<Ref<TItem>> Items;
 

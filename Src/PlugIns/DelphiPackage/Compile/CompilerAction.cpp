@@ -42,7 +42,7 @@ struct TForwardedFlag {
   StringView Name;
   bool TDelphiCompilerOptions::*Member;
   /// The options object does not store NoConfig, and older files hold the other one here.
-  bool StoredByAction = false;
+  bool StoredByAction{false};
 };
 constexpr TForwardedFlag ForwardedFlags[] = {
     {u"Optimisation", &TDelphiCompilerOptions::Optimisation},

@@ -22,15 +22,15 @@ class TCZPALAction final : public TCZExecuteAbstractAction {
  public:
   TCZPALAction() { RedirectStdErr = true; }
 
-  TPALCompilerVersion Compiler = TPALCompilerVersion::CD11W32;
-  bool IncludeFormFiles = false;
-  TPALParseOption ParseFiles = TPALParseOption::poAll;
+  TPALCompilerVersion Compiler{TPALCompilerVersion::CD11W32};
+  bool IncludeFormFiles{false};
+  TPALParseOption ParseFiles{TPALParseOption::poAll};
   /// A Pascal Analyzer project (.pap) or a Delphi source file.
   String ProjectFile;
-  bool Quiet = false;
+  bool Quiet{false};
   /// Kept for the user; no switch passes it.
   String Conditionals;
-  TPALReportFormat ReportFormat = TPALReportFormat::Default;
+  TPALReportFormat ReportFormat{TPALReportFormat::Default};
   String LimitsFile;
   String ReportRoot;
   /// Folders separated by ";".
@@ -60,8 +60,8 @@ class TCZPALAction final : public TCZExecuteAbstractAction {
     return options ? options->PALLocation : String();
   }
 
-  bool FDebugLogging = true;
-  int FPALVersion = 9;
+  bool FDebugLogging{true};
+  int FPALVersion{9};
 };
 
 using T = TCZPALAction;

@@ -35,8 +35,8 @@ struct TPlatformName {
   StringView Suffix;
   StringView Name;
   /// From this compiler on, `Later` replaces `Name` where there is one.
-  TPALCompilerVersion From = cvBP;
-  StringView Later = {};
+  TPALCompilerVersion From{cvBP};
+  StringView Later{};
 };
 
 constexpr TPlatformName Platforms[] = {

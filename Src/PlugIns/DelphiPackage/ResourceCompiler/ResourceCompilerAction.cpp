@@ -48,15 +48,15 @@ class TBorlandResourceCompilerAction final : public TCZAction {
   String ScriptFile;
   /// Empty for the compiler's own choice. A relative name is the script folder's, where the compiler starts.
   String OutputFileName;
-  bool VerboseOutput = false;
+  bool VerboseOutput{false};
   /// The ordinal of a `TCompilerVersion`.
-  int CompilerVersion = static_cast<int>(TCompilerVersion::Delphi10_3);
+  int CompilerVersion{static_cast<int>(TCompilerVersion::Delphi10_3)};
   String IncludePath;
   /// brcc32 and cgrc only.
-  bool EnableMBCS = false;
+  bool EnableMBCS{false};
   String ExtraParams;
   /// Before Delphi 2010 there is only brcc32.
-  TResCompiler ResCompiler = TResCompiler::rc;
+  TResCompiler ResCompiler{TResCompiler::rc};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ScriptFile); }
 
@@ -74,7 +74,7 @@ class TBorlandResourceCompilerAction final : public TCZAction {
   }
   bool Run(const String& executable, const String& params, const String& folder);
 
-  TResCompiler FCompiler = TResCompiler::brcc32;
+  TResCompiler FCompiler{TResCompiler::brcc32};
 };
 
 using T = TBorlandResourceCompilerAction;

@@ -40,23 +40,23 @@ class TCustomDUnitAction : public TCZExecuteAbstractAction {
  public:
   String TestExecutable;
   String XMLReportFile;
-  bool FailIfTestFailures = true;
+  bool FailIfTestFailures{true};
   String PassedVariableName;
   String FailedVariableName;
   String TestTimeVariable;
-  bool TolvaneRegisterResults = false;
-  bool TolvaneFailIfTestsFail = false;
-  bool TolvaneFailIfTestsError = false;
-  bool TolvaneQuiet = false;
-  bool TolvaneVerbose = false;
-  String XMLLoggerType = u"nunit";
+  bool TolvaneRegisterResults{false};
+  bool TolvaneFailIfTestsFail{false};
+  bool TolvaneFailIfTestsError{false};
+  bool TolvaneQuiet{false};
+  bool TolvaneVerbose{false};
+  String XMLLoggerType{u"nunit"};
 
   String GetFormattedDescription() const override {
     return Format(u"%s [ %s ]", GetActionName(), Os::ExtractFileName(TestExecutable));
   }
 
  protected:
-  const TTestFramework* FFramework = &DUnit;
+  const TTestFramework* FFramework{&DUnit};
 
   bool Validate(ICZActionValidationError& error) override;
   String GetExecutable() override;
@@ -72,11 +72,11 @@ class TCustomDUnitAction : public TCZExecuteAbstractAction {
 
   String FReportFile;
   TDateTime FStarted;
-  int FTestsRun = 0;
-  int FTestsPassed = 0;
-  int FTestsFailed = 0;
-  int FTestTimeMS = 0;
-  int FTestsNotRun = 0;
+  int FTestsRun{0};
+  int FTestsPassed{0};
+  int FTestsFailed{0};
+  int FTestTimeMS{0};
+  int FTestsNotRun{0};
 };
 
 using T = TCustomDUnitAction;

@@ -17,8 +17,8 @@ class TAssemblyInfoToPropSetAction final : public TPropertySetBaseAction, public
   CZ_CLASS(TAssemblyInfoToPropSetAction, TPropertySetBaseAction)
  public:
   String AssemblyInfoPath;
-  bool FailIncompleteVersion = true;
-  bool FailNoProperties = true;
+  bool FailIncompleteVersion{true};
+  bool FailNoProperties{true};
 
   String GetFormattedDescription() const override {
     return u"Load [ " + AssemblyInfoPath + u" ] to [ " + PropertySetName + u" ]";

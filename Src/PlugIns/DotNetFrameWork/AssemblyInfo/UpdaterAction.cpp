@@ -25,14 +25,14 @@ class TCZAssemblyInfoUpdaterAction final : public TCZAction,
 
   /// Files, one a line; the file name may hold "*" and "?".
   TStringList Selection;
-  bool BackupFiles = true;
-  bool Recurse = false;
+  bool BackupFiles{true};
+  bool Recurse{false};
   /// "Name=Value" lines.
   TStringList Attributes;
-  bool FullyQualifyPropSet = false;
-  bool UpdateOnly = false;
-  bool UpdateAssemblyVersion = false;
-  bool UpdateAssemblyFileVersion = false;
+  bool FullyQualifyPropSet{false};
+  bool UpdateOnly{false};
+  bool UpdateAssemblyVersion{false};
+  bool UpdateAssemblyFileVersion{false};
   String PropertySetForVersion;
 
   String GetFormattedDescription() const override;

@@ -15,9 +15,9 @@ namespace {
 class TCZCustomJSharpCompilerAction : public TCZManagedCompilerAction {
   CZ_CLASS(TCZCustomJSharpCompilerAction, TCZManagedCompilerAction)
  public:
-  TDotNetWarningLevels WarningLevel = TDotNetWarningLevels::WarnLevel4;
-  bool SecureScoping = false;
-  bool DisableLangExt = false;
+  TDotNetWarningLevels WarningLevel{TDotNetWarningLevels::WarnLevel4};
+  bool SecureScoping{false};
+  bool DisableLangExt{false};
   /// package=namespace lines.
   TStringList JCPA;
 

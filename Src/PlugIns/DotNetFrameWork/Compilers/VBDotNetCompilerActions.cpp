@@ -16,15 +16,15 @@ namespace {
 class TCZCustomVBDotNetCompilerAction : public TCZManagedCompilerAction {
   CZ_CLASS(TCZCustomVBDotNetCompilerAction, TCZManagedCompilerAction)
  public:
-  bool Verbose = false;
-  bool TargetCF = false;
+  bool Verbose{false};
+  bool TargetCF{false};
   String Imports;
-  bool RemoveIntChecks = false;
-  bool Quiet = false;
-  bool OptionExplicit = false;
-  bool OptionStrict = false;
-  TVBDotNetOptionCompare OptionCompare = TVBDotNetOptionCompare::OptCompareBinary;
-  bool DelaySign = false;
+  bool RemoveIntChecks{false};
+  bool Quiet{false};
+  bool OptionExplicit{false};
+  bool OptionStrict{false};
+  TVBDotNetOptionCompare OptionCompare{TVBDotNetOptionCompare::OptCompareBinary};
+  bool DelaySign{false};
   String KeyContainer;
   String KeyFile;
 

@@ -26,17 +26,17 @@ class TCZFxCopAction final : public TCZAction {
   String AnalyzeTypes;
   String TransformationXSL;
   String OutXSL;
-  bool IgnoreGenerated = false;
+  bool IgnoreGenerated{false};
   String Culture;
-  bool CaptureOutput = true;
-  bool SummaryReport = false;
-  bool VerboseReport = false;
-  bool UpdateProjectFile = false;
-  bool ApplyXSLToReport = false;
+  bool CaptureOutput{true};
+  bool SummaryReport{false};
+  bool VerboseReport{false};
+  bool UpdateProjectFile{false};
+  bool ApplyXSLToReport{false};
   String AdditionalCommandLineArgs;
   /// Rule ids.
   String ExludeRules;
-  bool SearchGac = false;
+  bool SearchGac{false};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ProjectFile); }
 

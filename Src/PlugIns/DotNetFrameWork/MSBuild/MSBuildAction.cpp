@@ -32,18 +32,18 @@ class TMSBuildAction final : public TCZDotNetAction {
  public:
   String BuildFile;
   TStringList Properties;
-  TMSLogLevel LogLevel = llNormal;
+  TMSLogLevel LogLevel{llNormal};
   /// Kept for older projects; nothing reads it.
-  bool OutputToLog = false;
+  bool OutputToLog{false};
   String Targets;
-  bool NoLogo = true;
-  bool StructuredLogging = true;
+  bool NoLogo{true};
+  bool StructuredLogging{true};
   /// 0 for all processors.
-  int32_t MaxCPUCount = 0;
-  bool DesignTimeShowAllTargets = false;
-  bool DesignTimeShowAllProperties = false;
-  bool DisableNodeReuse = true;
-  TMSBuildVersion MSBuildVersion = vUnknown;
+  int32_t MaxCPUCount{0};
+  bool DesignTimeShowAllTargets{false};
+  bool DesignTimeShowAllProperties{false};
+  bool DisableNodeReuse{true};
+  TMSBuildVersion MSBuildVersion{vUnknown};
   /// Blank for the project file's folder.
   String WorkingDirectory;
 

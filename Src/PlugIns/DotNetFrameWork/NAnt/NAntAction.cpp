@@ -34,13 +34,13 @@ class TNAntAction final : public TCZExecuteAbstractAction {
   TStringList Properties;
   /// Stored only.
   String PropFile;
-  TNAntLogLevel LogLevel = llNormal;
-  bool OutputToLog = false;
+  TNAntLogLevel LogLevel{llNormal};
+  bool OutputToLog{false};
   String LogFile;
   /// Separated by blanks.
   String Targets;
-  TNAntIndent IndentLevel = iDefault;
-  bool NoLogo = false;
+  TNAntIndent IndentLevel{iDefault};
+  bool NoLogo{false};
   String Framework;
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), BuildFile); }

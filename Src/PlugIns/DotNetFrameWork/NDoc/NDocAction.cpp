@@ -200,18 +200,18 @@ class TCZNDocAction final : public TCZExecuteAbstractAction {
     Seed();
   }
 
-  TNDocMode NDocMode = ndocUseProjectFile;
+  TNDocMode NDocMode{ndocUseProjectFile};
   TStringList HtmlHelp2Props, JavaDocProps, VSDotNet2003Props, LaTeXProps, LinearHtmlProps, MSDNProps, MSDN2003Props,
       XMLProps;
-  TDocumenter Documenter = docDefault;
+  TDocumenter Documenter{docDefault};
   String ProjectFile;
   String FindDirectory;
   String MaximumDepth;
-  bool Verbose = false;
+  bool Verbose{false};
   String NamespaceSummFile;
   /// "assembly=xml documentation" lines.
   TStringList Assemblies;
-  TNDocVersion NDocVersion = NDoc12;
+  TNDocVersion NDocVersion{NDoc12};
 
   String GetFormattedDescription() const override;
   void Loaded() override {

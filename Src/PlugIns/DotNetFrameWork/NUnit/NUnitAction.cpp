@@ -25,31 +25,31 @@ using enum TNUnitCategoryMaskType;
 class TCZNUnitAction final : public TCZExecuteAbstractAction {
   CZ_CLASS(TCZNUnitAction, TCZExecuteAbstractAction)
  public:
-  bool UseProjectFile = true;
+  bool UseProjectFile{true};
   String ProjectFile;
   TStringList Assemblies;
   String Fixture;
   /// Empty for a temporary file.
   String XMLOutputFile;
   String TransformFile;
-  bool NoLogo = false;
-  bool XMLToConsole = false;
+  bool NoLogo{false};
+  bool XMLToConsole{false};
   String ProjectConfig;
   /// Fails when no test passed or failed.
-  bool FailIfNoTests = false;
-  bool NoThread = false;
-  bool SetFrameworkVer = false;
+  bool FailIfNoTests{false};
+  bool NoThread{false};
+  bool SetFrameworkVer{false};
   String FrameworkVer;
-  bool NoShadow = false;
-  TNUnitVersion NUnitVersion = Version26;
+  bool NoShadow{false};
+  TNUnitVersion NUnitVersion{Version26};
   String WhereExpression;
   String CategoryMask;
-  TNUnitCategoryMaskType CategoryMaskType = None;
-  bool TolvaneRegisterResults = false;
-  bool TolvaneFailIfTestsFail = true;
-  bool TolvaneFailIfTestsError = true;
-  bool TolvaneQuiet = false;
-  bool TolvaneVerbose = false;
+  TNUnitCategoryMaskType CategoryMaskType{None};
+  bool TolvaneRegisterResults{false};
+  bool TolvaneFailIfTestsFail{true};
+  bool TolvaneFailIfTestsError{true};
+  bool TolvaneQuiet{false};
+  bool TolvaneVerbose{false};
 
   String GetFormattedDescription() const override;
   bool Is26() const { return NUnitVersion == Version26; }
@@ -73,7 +73,7 @@ class TCZNUnitAction final : public TCZExecuteAbstractAction {
   void DropTemporaryFile();
 
   String FResultFile;
-  bool FIsTemporary = false;
+  bool FIsTemporary{false};
 };
 
 using T = TCZNUnitAction;

@@ -42,25 +42,25 @@ class TCZDemeanorAction final : public TCZExecuteAbstractAction {
   CZ_CLASS(TCZDemeanorAction, TCZExecuteAbstractAction)
  public:
   String AssemblyName;
-  bool ObfuscateAll = false;
-  bool CompilerControlled = false;
+  bool ObfuscateAll{false};
+  bool CompilerControlled{false};
   TStringList Exclude;
-  bool InSitu = false;
+  bool InSitu{false};
   String OutputFolder;
-  TDemeanorNamingOption Naming = dnoName;
+  TDemeanorNamingOption Naming{dnoName};
   String ReportFile;
-  TDemeanorCategories ObfuscateCategories = AllCategories;
-  bool ForceParameters = false;
+  TDemeanorCategories ObfuscateCategories{AllCategories};
+  bool ForceParameters{false};
   TStringList RegularExpressions;
-  bool Verbose = false;
+  bool Verbose{false};
   // Stored only: no page edits them and the command line does not use them.
-  bool IsEnterprise = false;
+  bool IsEnterprise{false};
   String EnterpriseAssemblyName;
   TStringList EnterpriseExcludeAssemblyName;
-  bool EnterpriseApplication = false;
+  bool EnterpriseApplication{false};
   String EnterpriseConfigFile;
-  bool EnterpriseEncryptStrings = false;
-  bool EnterpriseNoSerializable = false;
+  bool EnterpriseEncryptStrings{false};
+  bool EnterpriseNoSerializable{false};
   TStringList EnterpriseSatelliteAssemblies;
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), AssemblyName); }

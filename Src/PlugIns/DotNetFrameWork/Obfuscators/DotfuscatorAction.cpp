@@ -51,12 +51,12 @@ class TCZDotfuscatorAction final : public TCZExecuteAbstractAction {
  public:
   TCZDotfuscatorAction() { RedirectStdErr = true; }
 
-  bool InvestigateOnly = false;
+  bool InvestigateOnly{false};
   /// "Name=Value" lines.
   TStringList Properties;
   String ConfigurationFile;
-  TCZDotfuscatorVerbosity Verbosity = dvNormal;
-  bool ShowDotfuscatorWindow = false;
+  TCZDotfuscatorVerbosity Verbosity{dvNormal};
+  bool ShowDotfuscatorWindow{false};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ConfigurationFile); }
 

@@ -87,13 +87,13 @@ class TCZXenoCodeAction final : public TCZExecuteAbstractAction {
   String OutputFolder;
   String MapFile;
   TStringList Watermarks;
-  TXenoCodePreset Preset = xcpUseDefault;
+  TXenoCodePreset Preset{xcpUseDefault};
   String PassPhrase;
-  bool EncryptStrings = false;
-  TXenoCodeVersion XenoCodeVersion = XenoCode2007;
+  bool EncryptStrings{false};
+  TXenoCodeVersion XenoCodeVersion{XenoCode2007};
   String PathPrefix;
   String PathReplacement;
-  bool SuppressMarker = false;
+  bool SuppressMarker{false};
   String MSIPath;
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ConfigFile); }

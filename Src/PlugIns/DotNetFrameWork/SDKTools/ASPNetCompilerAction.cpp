@@ -14,23 +14,23 @@ using enum TStrongName;
 class TASPNetCompilerAction final : public TCZDotNetAction {
   CZ_CLASS(TASPNetCompilerAction, TCZDotNetAction)
  public:
-  TPathSpecifier UsePathSpecifier = apVirtual;
+  TPathSpecifier UsePathSpecifier{apVirtual};
   String FullMetabasePath;
-  String VirtualDirPath = u"/";
+  String VirtualDirPath{u"/"};
   String PhysicalDirPath;
-  bool MakeUpdatable = false;
-  bool Overwrite = false;
-  bool Debug = false;
-  bool UseTargetDir = false;
+  bool MakeUpdatable{false};
+  bool Overwrite{false};
+  bool Debug{false};
+  bool UseTargetDir{false};
   String TargetDirPath;
-  bool FullRebuild = false;
-  TStrongName UseStrongName = snNone;
+  bool FullRebuild{false};
+  TStrongName UseStrongName{snNone};
   String KeyFilePath;
   String KeyContainerName;
-  bool AllowPartiallyTrusted = false;
-  bool DelaySigning = false;
-  bool FixedNames = false;
-  bool ErrorStack = false;
+  bool AllowPartiallyTrusted{false};
+  bool DelaySigning{false};
+  bool FixedNames{false};
+  bool ErrorStack{false};
   String StartingDirectory;
 
   String GetFormattedDescription() const override {

@@ -130,8 +130,8 @@ void SaveReference(StringView file, const Xml::TDocument& document, bool isOldFo
 /// A registered version, "major.minor" in hexadecimal.
 struct TVersion {
   String Key;
-  int Major = 0;
-  int Minor = 0;
+  int Major{0};
+  int Minor{0};
   auto Order() const { return std::pair(Major, Minor); }
 };
 

@@ -12,9 +12,9 @@ class TCZGACAction : public TCZDotNetAction {
   String AssemblyName;
   String AssemblyPath;
   String AssemblyListFile;
-  bool UseListFile = false;
-  bool Force = false;
-  bool ReferenceCount = false;
+  bool UseListFile{false};
+  bool Force{false};
+  bool ReferenceCount{false};
   String RefScheme;
   String RefID;
   String RefDescription;
@@ -100,7 +100,7 @@ bool TGACInstallAction::Validate(ICZActionValidationError& error) {
 class TGACUninstallAction final : public TCZGACAction {
   CZ_CLASS(TGACUninstallAction, TCZGACAction)
  public:
-  bool UseAssemblyPath = false;
+  bool UseAssemblyPath{false};
 
   String GetFormattedDescription() const override {
     return GetActionName() + (UseListFile       ? Format(u" [ Assembly List: %s ]", AssemblyListFile)
@@ -147,7 +147,7 @@ bool TGACUninstallAction::Validate(ICZActionValidationError& error) {
 class TGACListAction final : public TCZGACAction {
   CZ_CLASS(TGACListAction, TCZGACAction)
  public:
-  bool DeleteDownloadCache = false;
+  bool DeleteDownloadCache{false};
 
  protected:
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {

@@ -12,22 +12,22 @@ class TCZMSILAssemblerAction final : public TCZDotNetAction {
  public:
   /// One file a line.
   String SourceFile;
-  bool OverrideFileAlignment = false;
-  int32_t FileAlignment = 0;
-  bool OverrideImageBase = false;
-  int32_t ImageBase = 0;
-  bool OverrideImageFlags = false;
-  int32_t ImageFlags = 0;
-  bool OverrideImageSubsystem = false;
-  int32_t ImageSubsystem = 0;
-  bool UseKey = false;
+  bool OverrideFileAlignment{false};
+  int32_t FileAlignment{0};
+  bool OverrideImageBase{false};
+  int32_t ImageBase{0};
+  bool OverrideImageFlags{false};
+  int32_t ImageFlags{0};
+  bool OverrideImageSubsystem{false};
+  int32_t ImageSubsystem{0};
+  bool UseKey{false};
   /// A key file, or "@" and the name of a key source.
   String Key;
   String ResourceFile;
   String OutputFile;
-  bool BuildDLL = false;
-  bool Debug = false;
-  bool Quiet = false;
+  bool BuildDLL{false};
+  bool Debug{false};
+  bool Quiet{false};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), SourceFile); }
   TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttFramework; }

@@ -21,21 +21,21 @@ class TCZMageAction final : public TCZDotNetAction {
   String ProjectName;
   String ApplicationFilesPath;
   String Version;
-  bool InstallLocal = true;
-  TCZDotNetManifestMode ManifestType = mmApplication;
+  bool InstallLocal{true};
+  TCZDotNetManifestMode ManifestType{mmApplication};
   String Certificate;
   String CertPassword;
   /// Stored only.
-  bool SignManifest = false;
+  bool SignManifest{false};
   String ProviderUrl;
   String AppManifestPath;
   String AppToFile;
   String DeployToFile;
   String UpdateTarget;
   /// "msil", "x86", "ia64" or "amd64".
-  String TargetProcessor = u"msil";
+  String TargetProcessor{u"msil"};
   /// "Internet", "Intranet" or "FullTrust".
-  String TrustLevel = u"Intranet";
+  String TrustLevel{u"Intranet"};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ProjectName); }
   TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttSDK; }
@@ -60,7 +60,7 @@ class TCZMageAction final : public TCZDotNetAction {
                        const TSwitch<TCZMageAction> (&switches)[Count]);
   bool SetUpdateArguments(ICommandLineBuilder& commandLine);
 
-  bool FUnrecognised = false;
+  bool FUnrecognised{false};
 };
 
 using T = TCZMageAction;

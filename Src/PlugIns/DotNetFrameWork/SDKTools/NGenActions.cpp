@@ -12,18 +12,18 @@ class TCZNGen20BaseAction : public TCZDotNetAction {
   /// A display name in the global assembly cache: the name, then properties such as "Version=2.1.0", by commas.
   String AssemblyName;
   String AssemblyPath;
-  bool UseAssemblyName = false;
-  bool Debug = false;
-  bool Profile = false;
-  bool NoDep = false;
-  bool UseExecConfig = false;
+  bool UseAssemblyName{false};
+  bool Debug{false};
+  bool Profile{false};
+  bool NoDep{false};
+  bool UseExecConfig{false};
   String ExeConfigPath;
-  bool UseAppBase = false;
+  bool UseAppBase{false};
   String AppBasePath;
-  bool Queued = false;
+  bool Queued{false};
   /// 1, the highest, to 3.
-  int32_t QueuePriority = 3;
-  bool Verbose = false;
+  int32_t QueuePriority{3};
+  bool Verbose{false};
 
   String GetFormattedDescription() const override {
     return Format(u"%s [ %s ]", GetActionName(), UseAssemblyName ? AssemblyName : AssemblyPath);

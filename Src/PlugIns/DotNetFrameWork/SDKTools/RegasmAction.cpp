@@ -13,19 +13,19 @@ using enum TRegAsmMode;
 class TCZRegasmAction final : public TCZDotNetAction {
   CZ_CLASS(TCZRegasmAction, TCZDotNetAction)
  public:
-  TRegAsmMode RegAsmMode = asmRegister;
+  TRegAsmMode RegAsmMode{asmRegister};
   String AssemblyPath;
   String ExportToTLB;
   String GenRegFile;
-  bool Codebase = false;
-  bool Registered = false;
+  bool Codebase{false};
+  bool Registered{false};
   /// Stored only.
   String AsmPath;
-  bool NoLogo = false;
-  bool Silent = false;
-  bool Verbose = false;
+  bool NoLogo{false};
+  bool Silent{false};
+  bool Verbose{false};
   /// Also unregisters the type library when unregistering.
-  bool UnregisterTlb = false;
+  bool UnregisterTlb{false};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), AssemblyPath); }
   TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttFramework; }

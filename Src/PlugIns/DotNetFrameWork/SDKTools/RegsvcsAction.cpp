@@ -16,13 +16,13 @@ class TRegsvcsAction final : public TCZDotNetAction {
   String AssemblyFile;
   String AppRootDir;
   String AppName;
-  TSvcCreateMode CreateMode = raFindCreate;
-  bool ComponentsOnly = false;
-  bool UseExistingTypeLibrary = false;
-  bool NoReconfigure = false;
+  TSvcCreateMode CreateMode{raFindCreate};
+  bool ComponentsOnly{false};
+  bool UseExistingTypeLibrary{false};
+  bool NoReconfigure{false};
   String PartitionName;
   String TlbFileName;
-  bool QuietMode = false;
+  bool QuietMode{false};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), AssemblyFile); }
   TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttFramework; }

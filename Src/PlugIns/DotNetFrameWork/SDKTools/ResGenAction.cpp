@@ -14,10 +14,10 @@ class TCZResGenAction final : public TCZDotNetAction {
   String OutputFile;
   /// Stored only.
   String TypeFile;
-  bool CreateClassFile = false;
+  bool CreateClassFile{false};
   /// "C#" or "VisualBasic".
   String ClassLanguage;
-  bool IsPublicClass = false;
+  bool IsPublicClass{false};
   String Namespace;
   String StrongClassName;
   String ClassFileName;

@@ -68,8 +68,8 @@ class TSNVerifyAssembly final : public TSNBaseAction {
  public:
   String Assembly;
   /// Verifies even where the machine skips verification.
-  bool Force = false;
-  bool FailIfValid = false;
+  bool Force{false};
+  bool FailIfValid{false};
 
  protected:
   bool Validate(ICZActionValidationError& error) override;
@@ -158,8 +158,8 @@ class TSNExtractPublicKey final : public TSNBaseAction {
   String FromContainer;
   String ToKeyFile;
   String ToCSV;
-  TSNExtractFromType ExtractFromType = extractFromKeyFile;
-  TSNExtractToType ExtractToType = extractToKeyFile;
+  TSNExtractFromType ExtractFromType{extractFromKeyFile};
+  TSNExtractToType ExtractToType{extractToKeyFile};
 
  protected:
   bool Validate(ICZActionValidationError& error) override;
@@ -237,7 +237,7 @@ class TSNResignAssembly final : public TSNBaseAction {
   String Assembly;
   String KeyFile;
   String Container;
-  bool UseKeyFile = true;
+  bool UseKeyFile{true};
 
  protected:
   bool Validate(ICZActionValidationError& error) override;

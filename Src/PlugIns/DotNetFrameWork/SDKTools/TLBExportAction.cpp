@@ -10,8 +10,8 @@ class TTLBExportAction final : public TCZDotNetAction {
  public:
   String OutputFile;
   String AssemblyName;
-  bool NoLogo = false;
-  bool Silent = false;
+  bool NoLogo{false};
+  bool Silent{false};
   /// The file that gives the capitalisation of names.
   String NamesCaseFile;
 

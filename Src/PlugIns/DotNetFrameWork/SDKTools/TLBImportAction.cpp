@@ -18,15 +18,15 @@ class TTLBImportAction final : public TCZDotNetAction {
   String PublicKeyFile;
   String KeyFile;
   String KeyContainer;
-  bool DelaySign = false;
-  bool AllowUnsafe = false;
-  bool NoLogo = false;
-  bool Silent = false;
-  bool Verbose = false;
-  bool Primary = false;
-  bool SysArray = false;
-  bool Transform = false;
-  bool StrictRef = false;
+  bool DelaySign{false};
+  bool AllowUnsafe{false};
+  bool NoLogo{false};
+  bool Silent{false};
+  bool Verbose{false};
+  bool Primary{false};
+  bool SysArray{false};
+  bool Transform{false};
+  bool StrictRef{false};
   /// The number of the library among the resources of its file.
   String ResourceID;
 

@@ -72,16 +72,16 @@ TSwitch<Action> FileSwitch(StringView name, String Action::*file, StringView cap
 class TCZSandCastleMRefBuilderAction final : public TCZSandCastleAction {
   CZ_CLASS(TCZSandCastleMRefBuilderAction, TCZSandCastleAction)
  public:
-  bool UseInputFileSet = false;
+  bool UseInputFileSet{false};
   String InputFileSetName;
   TStringList Assemblies;
   String OutputFile;
   TStringList DependencyAssemblies;
-  bool UseDependencyFileSet = false;
+  bool UseDependencyFileSet{false};
   String DependencyFileSetName;
-  bool IncludeInternal = false;
+  bool IncludeInternal{false};
   /// Stored only.
-  bool IncludeNamespace = true;
+  bool IncludeNamespace{true};
 
   String GetFormattedDescription() const override {
     return UseInputFileSet ? Format(u"%s [ %s ]", GetActionName(), InputFileSetName)

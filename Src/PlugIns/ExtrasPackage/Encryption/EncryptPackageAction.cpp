@@ -12,7 +12,7 @@ class TCZDeckwrightEncryptPkgAction final : public TCZAction {
   String ActionPackageFile;
   String OutputEncryptedFile;
   String PWDCookie;
-  bool EncryptForRavelle = false;
+  bool EncryptForRavelle{false};
 
   int GetPackageVersion() const { return FPackageVersion; }
   /// 0 stands for the current format.
@@ -24,7 +24,7 @@ class TCZDeckwrightEncryptPkgAction final : public TCZAction {
 
  private:
   static constexpr int CurrentVersion = 80;
-  int FPackageVersion = CurrentVersion;
+  int FPackageVersion{CurrentVersion};
 };
 
 void TCZDeckwrightEncryptPkgAction::Describe(TClassBuilder<TCZDeckwrightEncryptPkgAction>& self) {

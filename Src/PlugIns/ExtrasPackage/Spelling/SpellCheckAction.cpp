@@ -64,23 +64,23 @@ struct TSpellCheckRun {
 class TCZSpellCheckAction final : public TCZAction {
   CZ_CLASS(TCZSpellCheckAction, TCZAction)
  public:
-  TSpellCheckSource Source = scFile;
+  TSpellCheckSource Source{scFile};
   String SourceFile;
   String SourceFileSet;
   String SourceText;
   TStringList Dictionaries;
-  bool FailIfUnknownWordsFound = true;
-  bool LogUnknownWords = false;
-  bool WriteUnknownWordsToFile = false;
+  bool FailIfUnknownWordsFound{true};
+  bool LogUnknownWords{false};
+  bool WriteUnknownWordsToFile{false};
   String UnknownWordFile;
-  bool IgnoreWordsInText = false;
+  bool IgnoreWordsInText{false};
   String IgnoreWordsText;
-  bool IgnoreWordsInFile = false;
+  bool IgnoreWordsInFile{false};
   String IgnoreWordsFile;
-  bool IgnoreHTML = true;
-  bool IgnoreURL = true;
-  bool IgnoreNumbers = true;
-  bool IgnoreUppercase = false;
+  bool IgnoreHTML{true};
+  bool IgnoreURL{true};
+  bool IgnoreNumbers{true};
+  bool IgnoreUppercase{false};
 
  protected:
   bool Execute() override;

@@ -8,7 +8,7 @@ namespace {
 class TCZFileCRCAction final : public TChecksumAction {
   CZ_CLASS(TCZFileCRCAction, TChecksumAction)
  public:
-  bool UseDecimal = false;
+  bool UseDecimal{false};
 
  protected:
   TWording Wording() const override {

@@ -10,13 +10,13 @@ class TCZFileCompareAction final : public TCZAction {
  public:
   String FileA;
   String FileB;
-  bool CompareDate = false;
-  bool CompareSize = false;
-  bool CompareMD5 = true;
+  bool CompareDate{false};
+  bool CompareSize{false};
+  bool CompareMD5{true};
   /// Whether the outcome decides success, or else whether the children run.
-  bool Fails = false;
+  bool Fails{false};
   /// The outcome is that the files are the same, not that they differ.
-  bool Inverted = false;
+  bool Inverted{false};
 
   String GetFormattedDescription() const override;
 
@@ -37,7 +37,7 @@ class TCZFileCompareAction final : public TCZAction {
   std::optional<bool> DigestsDiffer(StringView a, StringView b);
   bool Conclude(bool isDifferent);
 
-  bool FOutcome = false;
+  bool FOutcome{false};
 };
 
 void TCZFileCompareAction::Describe(TClassBuilder<TCZFileCompareAction>& self) {

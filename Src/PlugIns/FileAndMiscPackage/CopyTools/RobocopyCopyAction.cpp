@@ -14,9 +14,9 @@ class TCZRobocopyCopyAction final : public TCZRobocopyMainAction {
   TSet<TRobocopyCopyFlags> CopyFlags{cfData, cfAttrib, cfTimestamps};
   TRobocopyAttribSet SetAttribInCopiedFiles;
   TRobocopyAttribSet TurnOffAttribInCopiedFiles;
-  bool FATFileNames = false;
-  bool FATFileTimes = false;
-  bool RestartableMode = false;
+  bool FATFileNames{false};
+  bool FATFileTimes{false};
+  bool RestartableMode{false};
 
  protected:
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;

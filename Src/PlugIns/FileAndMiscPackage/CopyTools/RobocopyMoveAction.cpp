@@ -6,7 +6,7 @@ namespace {
 class TCZRobocopyMoveAction final : public TCZRobocopyMainAction {
   CZ_CLASS(TCZRobocopyMoveAction, TCZRobocopyMainAction)
  public:
-  bool PreserveSourceDirTree = false;
+  bool PreserveSourceDirTree{false};
 
  protected:
   StringView GetVerb() const override { return u"Move"; }

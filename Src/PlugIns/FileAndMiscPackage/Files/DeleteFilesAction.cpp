@@ -9,10 +9,10 @@ class TDeleteFilesAction final : public TCZAction {
   CZ_CLASS(TDeleteFilesAction, TCZAction)
  public:
   String FileSpec;
-  bool DeleteReadOnly = false;
+  bool DeleteReadOnly{false};
   /// Changes nothing, since being hidden never protects a file.
-  bool DeleteHidden = false;
-  bool FailIfNoFile = true;
+  bool DeleteHidden{false};
+  bool FailIfNoFile{true};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), FileSpec); }
 
@@ -29,7 +29,7 @@ class TDeleteFilesAction final : public TCZAction {
     return Fail({u"Error deleting file : " + path, u"Error Reason: " + Os::SysErrorMessage(code)});
   }
 
-  int FFilesAffected = 0;
+  int FFilesAffected{0};
 };
 
 void TDeleteFilesAction::Describe(TClassBuilder<TDeleteFilesAction>& self) {

@@ -16,9 +16,9 @@ class TFileExistsAction final : public TCZAction {
  public:
   String FileOrDirectory;
   String FileSet;
-  TFileExistsMode ExistsMode = feFailIfMissing;
+  TFileExistsMode ExistsMode{feFailIfMissing};
   String Variable;
-  bool UseFileSpec = true;
+  bool UseFileSpec{true};
 
   String GetFormattedDescription() const override {
     return Format(u"%s If %s ] Exists", ExistsMode == feFailIfExists ? u"Fail" : u"Check",

@@ -17,14 +17,14 @@ class TSetFileAttributesAction final : public TCZAction {
  public:
   String FileSpec;
   String FileSetName;
-  bool Recurse = false;
-  bool LogAllFiles = false;
-  bool FailIfFileNotFound = true;
-  bool UseFileSet = false;
-  TAttributeSetting Archive = asNone;
-  TAttributeSetting Hidden = asNone;
-  TAttributeSetting ReadOnly = asNone;
-  TAttributeSetting SystemFile = asNone;
+  bool Recurse{false};
+  bool LogAllFiles{false};
+  bool FailIfFileNotFound{true};
+  bool UseFileSet{false};
+  TAttributeSetting Archive{asNone};
+  TAttributeSetting Hidden{asNone};
+  TAttributeSetting ReadOnly{asNone};
+  TAttributeSetting SystemFile{asNone};
 
   String GetFormattedDescription() const override;
 

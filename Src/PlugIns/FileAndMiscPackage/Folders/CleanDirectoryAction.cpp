@@ -20,8 +20,8 @@ class TCleanDirectoryAction final : public TCZAction {
   CZ_CLASS(TCleanDirectoryAction, TCZAction)
  public:
   String Directory;
-  bool FailIfNoDirectory = true;
-  bool EnableDelay = false;
+  bool FailIfNoDirectory{true};
+  bool EnableDelay{false};
 
   String GetFormattedDescription() const override { return u"Clean Directory [ " + Directory + u" ]"; }
 

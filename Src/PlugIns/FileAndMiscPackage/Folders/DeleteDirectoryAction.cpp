@@ -9,13 +9,13 @@ namespace {
 class TDeleteDirectoryAction final : public TFileOrDirectoryAction {
   CZ_CLASS(TDeleteDirectoryAction, TFileOrDirectoryAction)
  public:
-  bool DeleteTree = false;
-  bool DeleteReadOnly = false;
+  bool DeleteTree{false};
+  bool DeleteReadOnly{false};
   /// Changes nothing, since being hidden never protects a folder.
-  bool DeleteHidden = false;
-  bool LogDeletedFiles = false;
-  bool EnableDelay = false;
-  bool FailIfNoDirectory = false;
+  bool DeleteHidden{false};
+  bool LogDeletedFiles{false};
+  bool EnableDelay{false};
+  bool FailIfNoDirectory{false};
 
   String GetFormattedDescription() const override {
     return (DeleteTree ? u"Delete Tree [ " : u"Delete Directory [ ") + FileOrDirectory + u" ]";

@@ -9,7 +9,7 @@ class TFileOrDirectoryAction : public TCZAction {
   CZ_CLASS(TFileOrDirectoryAction, TCZAction)
  public:
   String FileOrDirectory;
-  bool Force = false;
+  bool Force{false};
 };
 
 inline void TFileOrDirectoryAction::Describe(TClassBuilder<TFileOrDirectoryAction>& self) {

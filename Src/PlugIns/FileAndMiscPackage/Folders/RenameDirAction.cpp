@@ -11,8 +11,8 @@ class TRenameDirAction final : public TCZAction {
   String SourceDirectory;
   String NewDirName;
   String SourceFile;
-  bool RenameDir = true;
-  bool OverWriteExisting = false;
+  bool RenameDir{true};
+  bool OverWriteExisting{false};
 
   String GetFormattedDescription() const override { return Format(u"Rename [ %s ] to [ %s ]", Source(), NewDirName); }
 

@@ -20,19 +20,19 @@ class TCZImagesAction final : public TImageFilesAction {
     OutputPreserveDirs = FailIfFileExistsInDir = true;
   }
 
-  TOutputFormat OutputFormat = TOutputFormat::ofNoChange;
-  TImageResize ResizeImage = TImageResize::NoResize;
-  TResizeWhen ResizeWhen = TResizeWhen::ResizeAlways;
-  int32_t ResizePixelWidth = 640;
-  int32_t ResizePixelHeight = 480;
-  int32_t ResizePercent = 100;
-  TResampleFilter ResizeAlgorithm = TResampleFilter::rfBilinear;
-  bool MaintainAspectRatio = true;
-  TRotateType RotateImage = TRotateType::NoRotate;
-  int32_t CustomRotate = 0;
-  bool MirrorImage = false;
-  bool FlipImage = false;
-  bool DetailedOutput = false;
+  TOutputFormat OutputFormat{TOutputFormat::ofNoChange};
+  TImageResize ResizeImage{TImageResize::NoResize};
+  TResizeWhen ResizeWhen{TResizeWhen::ResizeAlways};
+  int32_t ResizePixelWidth{640};
+  int32_t ResizePixelHeight{480};
+  int32_t ResizePercent{100};
+  TResampleFilter ResizeAlgorithm{TResampleFilter::rfBilinear};
+  bool MaintainAspectRatio{true};
+  TRotateType RotateImage{TRotateType::NoRotate};
+  int32_t CustomRotate{0};
+  bool MirrorImage{false};
+  bool FlipImage{false};
+  bool DetailedOutput{false};
 
   String GetFormattedDescription() const override;
 

@@ -14,7 +14,7 @@ constexpr std::array<StringView, 8> TransformTexts{
 class TCZJPEGLosslessTransformAction final : public TImageFilesAction {
   CZ_CLASS(TCZJPEGLosslessTransformAction, TImageFilesAction)
  public:
-  TJpegTransform Transform = TJpegTransform::jptExifAuto;
+  TJpegTransform Transform{TJpegTransform::jptExifAuto};
 
   String GetFormattedDescription() const override { return GetActionName() + u" [ " + InputFilename + u" ]"; }
 

@@ -28,13 +28,13 @@ class TFileIterator final : public TListBackedIterator {
   CZ_CLASS(TFileIterator, TListBackedIterator)
  public:
   String FileSpec;
-  bool FindAnyFile = false;
-  bool UseFileSet = false;
+  bool FindAnyFile{false};
+  bool UseFileSet{false};
   String FileSetName;
-  bool FileSetRefreshBefore = true;
-  bool FileSetRefreshAfterEach = false;
-  bool StrictExtensionMatch = false;
-  TIncludedAttributes IncludedAttributes = FilesAndDirectories;
+  bool FileSetRefreshBefore{true};
+  bool FileSetRefreshAfterEach{false};
+  bool StrictExtensionMatch{false};
+  TIncludedAttributes IncludedAttributes{FilesAndDirectories};
 
   /// Recursion needs the full path, which excludes the relative one.
   void SetRecurse(bool recurse);
@@ -62,10 +62,10 @@ class TFileIterator final : public TListBackedIterator {
   std::vector<String> Search(StringView spec) const;
   std::vector<String> ReadFileSet(bool refreshes);
 
-  bool FRecurse = false;
-  bool FIncludeFilePath = true;
-  bool FIncludeRelativePath = false;
-  bool FWasGivenRelativePath = false;
+  bool FRecurse{false};
+  bool FIncludeFilePath{true};
+  bool FIncludeRelativePath{false};
+  bool FWasGivenRelativePath{false};
 };
 
 void TFileIterator::Describe(TClassBuilder<TFileIterator>& self) {

@@ -9,7 +9,7 @@ class TFolderIterator final : public TListBackedIterator {
   CZ_CLASS(TFolderIterator, TListBackedIterator)
  public:
   String StartingFolder;
-  bool IncludeHiddenSystem = false;
+  bool IncludeHiddenSystem{false};
 
   /// Recursion needs the path.
   void SetRecurse(bool recurse) {
@@ -33,8 +33,8 @@ class TFolderIterator final : public TListBackedIterator {
  private:
   std::vector<String> Search(StringView folder) const;
 
-  bool FRecurse = false;
-  bool FIncludeFolderPath = true;
+  bool FRecurse{false};
+  bool FIncludeFolderPath{true};
 };
 
 void TFolderIterator::Describe(TClassBuilder<TFolderIterator>& self) {

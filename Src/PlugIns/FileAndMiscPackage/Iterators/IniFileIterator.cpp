@@ -35,7 +35,7 @@ class TIniFileIterator final : public TListBackedIterator {
   TIniFileIterator() { VariableNotCompulsory = true; }
 
   String IniFilename;
-  TIniIteratorMode IteratorMode = TIniIteratorMode::iiSections;
+  TIniIteratorMode IteratorMode{TIniIteratorMode::iiSections};
   String SectionsVar;
   String SectionName;
   String NameVariable;

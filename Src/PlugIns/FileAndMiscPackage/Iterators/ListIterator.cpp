@@ -8,9 +8,9 @@ class TCZListIterator final : public TListBackedIterator {
   CZ_CLASS(TCZListIterator, TListBackedIterator)
  public:
   TStringList ListOfItems;
-  bool SkipBlankLines = true;
-  TCZListSeparator ListSeparator = TCZListSeparator::lsCRLF;
-  String SeparatorChar = u",";
+  bool SkipBlankLines{true};
+  TCZListSeparator ListSeparator{TCZListSeparator::lsCRLF};
+  String SeparatorChar{u","};
 
   String GetFormattedDescription() const override {
     return GetActionName() + u" [Iterator variable: " + CZVariable + u"]";

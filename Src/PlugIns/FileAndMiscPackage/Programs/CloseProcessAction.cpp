@@ -13,10 +13,10 @@ class TCZCloseProcessAction final : public TCZAction {
   TCZCloseProcessAction() { SetCanTerminate(true); }
 
   String ProcessID;
-  uint32_t ProcessIDInt = 0;
-  bool Timeout = false;
-  int32_t TimeoutLimit = 3;  // seconds
-  bool SendWMClose = false;
+  uint32_t ProcessIDInt{0};
+  bool Timeout{false};
+  int32_t TimeoutLimit{3};  // seconds
+  bool SendWMClose{false};
 
   String GetFormattedDescription() const override {
     return Format(SendWMClose ? u"Close Process [ PID:%u ]" : u"Quit Process [ PID:%u ]", ProcessIDInt);

@@ -25,10 +25,10 @@ class TCZShellExecute final : public TCZAction {
  public:
   TCZShellExecute() { SetCanTerminate(true); }
 
-  String Action = u"print";
+  String Action{u"print"};
   String Parameters;
   String WorkingDir;
-  bool WaitForCompletion = false;
+  bool WaitForCompletion{false};
 
   void SetFileSpec(StringView fileSpec) {
     if (ValidateFileSpec(fileSpec)) FFileSpec = fileSpec;

@@ -7,8 +7,8 @@ namespace {
 class TDeleteRegValueAction final : public TCustomRegAction {
   CZ_CLASS(TDeleteRegValueAction, TCustomRegAction)
  public:
-  bool DeleteKey = false;
-  bool Recursive = false;
+  bool DeleteKey{false};
+  bool Recursive{false};
 
  protected:
   bool Validate(ICZActionValidationError& error) override {

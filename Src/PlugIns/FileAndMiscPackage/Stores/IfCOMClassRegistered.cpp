@@ -22,9 +22,9 @@ class TCZIfCOMClassRegistered final : public TCZAction {
  public:
   String CLSID;
   String ProgID;
-  bool UseProgID = true;
-  bool Invert = false;
-  bool FailIfNotRegistered = false;
+  bool UseProgID{true};
+  bool Invert{false};
+  bool FailIfNotRegistered{false};
 
   TCZActionType GetActionType() const override { return TCZActionType::atIfThenAction; }
 
@@ -38,7 +38,7 @@ class TCZIfCOMClassRegistered final : public TCZAction {
   String ExpandID();
   bool Passes() const { return FIsRegistered != Invert; }
 
-  bool FIsRegistered = false;
+  bool FIsRegistered{false};
 };
 
 void TCZIfCOMClassRegistered::Describe(TClassBuilder<TCZIfCOMClassRegistered>& self) {

@@ -32,7 +32,7 @@ class TReadIniFileAction final : public TCustomIniValueAction {
   Variant ConvertDefault(const String& text) const;
   Variant Read(const Os::TIniFile& file, StringView section, StringView name, const Variant& fallback) const;
 
-  bool FExpandsValue = false;
+  bool FExpandsValue{false};
 };
 
 void TReadIniFileAction::Describe(TClassBuilder<TReadIniFileAction>& self) {

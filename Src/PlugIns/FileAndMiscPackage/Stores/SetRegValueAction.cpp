@@ -20,7 +20,7 @@ class TSetRegValueAction final : public TCustomRegAction {
   CZ_CLASS(TSetRegValueAction, TCustomRegAction)
  public:
   String RegValue;
-  bool AllowCreateKey = false;
+  bool AllowCreateKey{false};
 
  protected:
   /// Writing the value makes the key.

@@ -10,8 +10,8 @@ class TWriteIniFileAction final : public TCustomIniValueAction {
   CZ_CLASS(TWriteIniFileAction, TCustomIniValueAction)
  public:
   String NewValue;
-  bool AllowCreate = false;
-  bool DeleteIfBlank = false;
+  bool AllowCreate{false};
+  bool DeleteIfBlank{false};
 
  protected:
   bool Execute() override;

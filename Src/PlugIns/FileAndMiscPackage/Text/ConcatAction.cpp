@@ -13,7 +13,7 @@ class TConcatAction final : public TCZAction {
   String SourceFile1;
   String SourceFile2;
   String DestinationFile;
-  TDestExistsAct DestExistsAction = TDestExistsAct::FailIfExists;
+  TDestExistsAct DestExistsAction{TDestExistsAct::FailIfExists};
 
   String GetFormattedDescription() const override;
 

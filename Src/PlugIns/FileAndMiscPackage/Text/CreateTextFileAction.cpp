@@ -10,11 +10,11 @@ class TCZCreateTextFileAction final : public TCZAction {
   CZ_CLASS(TCZCreateTextFileAction, TCZAction)
  public:
   String FileContents;
-  bool OverwriteExisting = false;
+  bool OverwriteExisting{false};
   String NewFileName;
-  bool CreateDirectory = true;
-  Os::TEncodingType Encoding = Os::TEncodingType::UTF8;
-  bool WriteBOM = false;
+  bool CreateDirectory{true};
+  Os::TEncodingType Encoding{Os::TEncodingType::UTF8};
+  bool WriteBOM{false};
 
   String GetFormattedDescription() const override {
     return u"Create Text File [ " + Os::ExtractFileName(NewFileName) + u" ]";

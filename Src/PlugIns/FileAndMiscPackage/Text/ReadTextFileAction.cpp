@@ -10,10 +10,10 @@ class TCZReadTextFileAction final : public TCZAction {
  public:
   String FileName;
   String CZVariable;
-  bool PutContentsInVar = false;
-  bool EscapeVariables = true;
+  bool PutContentsInVar{false};
+  bool EscapeVariables{true};
   /// Changes nothing, since reading never locks a file.
-  bool AllowSharedReading = false;
+  bool AllowSharedReading{false};
 
   String GetFormattedDescription() const override {
     return u"Read Text File [ " + Os::ExtractFileName(FileName) + u" ]";

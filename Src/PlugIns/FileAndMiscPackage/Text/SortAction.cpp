@@ -25,8 +25,8 @@ constexpr std::array<TOrder, 3> Orders{{
 class TCZSortAction final : public TTextSourceAction {
   CZ_CLASS(TCZSortAction, TTextSourceAction)
  public:
-  TCZSortType SortType = TCZSortType::stNatural;
-  bool Ascending = true;
+  TCZSortType SortType{TCZSortType::stNatural};
+  bool Ascending{true};
 
   String GetSortText() const {
     if (SortType == TCZSortType::stRandom) return u"randomly";

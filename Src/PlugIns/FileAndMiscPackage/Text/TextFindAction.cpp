@@ -19,30 +19,30 @@ CZ_EXCEPTION(EFindReplaceException, Exception);
 class TCZTextFindAction final : public TCZAction {
   CZ_CLASS(TCZTextFindAction, TCZAction)
  public:
-  bool UseVariable = false;
+  bool UseVariable{false};
   String CZVariable;
   String SourcePath;
   String SearchString;
-  bool MatchRegExpr = false;
-  bool CaseSensitive = true;
-  bool WholeWords = false;
-  TTextFindBehaviour TextFindBehaviour = TTextFindBehaviour::tfDontFail;
-  int32_t FailMatchCount = 1;
-  int32_t FailOnMoreMatchCount = 1;
+  bool MatchRegExpr{false};
+  bool CaseSensitive{true};
+  bool WholeWords{false};
+  TTextFindBehaviour TextFindBehaviour{TTextFindBehaviour::tfDontFail};
+  int32_t FailMatchCount{1};
+  int32_t FailOnMoreMatchCount{1};
   String PutCountIntoVar;
-  bool MatchWildcards = false;
-  TCZReplaceMode ReplacementMode = TCZReplaceMode::trNone;
+  bool MatchWildcards{false};
+  TCZReplaceMode ReplacementMode{TCZReplaceMode::trNone};
   String DestinationFile;
   String DestinationVariable;
-  bool WholeLinesOnly = false;
-  bool Substitute = false;
-  bool ExpandVarsWhenReplacing = true;
+  bool WholeLinesOnly{false};
+  bool Substitute{false};
+  bool ExpandVarsWhenReplacing{true};
   String ReplacementText;
-  bool UseFileSet = false;
+  bool UseFileSet{false};
   String FileSetName;
-  bool FileSetCountAllMatches = false;
-  TMatchType MatchType = TMatchType::mtAll;
-  bool WriteBOM = false;
+  bool FileSetCountAllMatches{false};
+  TMatchType MatchType{TMatchType::mtAll};
+  bool WriteBOM{false};
 
   String GetFormattedDescription() const override;
   bool GetCanTerminate() const override { return true; }
@@ -69,7 +69,7 @@ class TCZTextFindAction final : public TCZAction {
   }
   void WriteFile(StringView path, const TDecodedText& content, StringView ifReadOnly) const;
 
-  int FCount = 0;
+  int FCount{0};
 };
 
 void TCZTextFindAction::Describe(TClassBuilder<TCZTextFindAction>& self) {

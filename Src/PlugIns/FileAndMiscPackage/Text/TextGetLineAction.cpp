@@ -11,9 +11,9 @@ CZ_ENUM(TCZLineSep, tlsCRLF, tlsCR, tlsLF, tlsTab, tlsCustom);
 class TCZTextGetLineAction final : public TTextSourceAction {
   CZ_CLASS(TCZTextGetLineAction, TTextSourceAction)
  public:
-  TCZLine LineToGet = TCZLine::tlFirst;
-  int32_t LineIndex = 0;
-  TCZLineSep LineSepType = TCZLineSep::tlsCRLF;
+  TCZLine LineToGet{TCZLine::tlFirst};
+  int32_t LineIndex{0};
+  TCZLineSep LineSepType{TCZLineSep::tlsCRLF};
   char16_t CustomLineSepChar = u',';
 
   String GetFormattedDescription() const override {

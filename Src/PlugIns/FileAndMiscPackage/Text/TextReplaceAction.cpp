@@ -15,16 +15,16 @@ class TTextReplaceAction final : public TCZAction {
   String Filename;
   String SearchText;
   String ReplaceText;
-  int32_t DoRepeat = 0;
-  bool DoReplaceText = false;
-  bool DoReplaceVariables = false;
-  bool CaseSensitive = true;
+  int32_t DoRepeat{0};
+  bool DoReplaceText{false};
+  bool DoReplaceVariables{false};
+  bool CaseSensitive{true};
   String NewFileName;
-  bool WholeWordsOnly = false;
-  bool MatchRegularExpression = false;
-  bool FailOnFewReplacements = false;
-  int32_t FailMinimumCount = 1;
-  bool WriteBOM = true;
+  bool WholeWordsOnly{false};
+  bool MatchRegularExpression{false};
+  bool FailOnFewReplacements{false};
+  int32_t FailMinimumCount{1};
+  bool WriteBOM{true};
 
  protected:
   bool Validate(ICZActionValidationError& error) override {
@@ -41,8 +41,8 @@ class TTextReplaceAction final : public TCZAction {
   /// What takes the place of a hit.
   String ProcessHit(StringView found, StringView replacement);
 
-  int FMatches = 0;
-  int FReplaced = 0;
+  int FMatches{0};
+  int FReplaced{0};
 };
 
 void TTextReplaceAction::Describe(TClassBuilder<TTextReplaceAction>& self) {

@@ -11,9 +11,9 @@ class TTextSourceAction : public TCZAction {
   TTextSourceAction() { ExpandActionLogTitle = false; }
 
   String FileName;
-  bool UseFile = false;
+  bool UseFile{false};
   String SourceText;
-  bool ExpandVars = true;
+  bool ExpandVars{true};
   String OutVariable;
 
  protected:

@@ -12,12 +12,12 @@ class TCZWriteToTextFileAction final : public TCZAction {
  public:
   String FileName;
   String NewContent;
-  bool CreateIfNotExists = false;
-  TCZWriteToPos WriteToPosition = TCZWriteToPos::toEnd;
-  bool IgnoreNoContent = true;
-  bool ExpandVariables = true;
-  Os::TEncodingType Encoding = Os::TEncodingType::ANSI;
-  bool WriteBOM = true;
+  bool CreateIfNotExists{false};
+  TCZWriteToPos WriteToPosition{TCZWriteToPos::toEnd};
+  bool IgnoreNoContent{true};
+  bool ExpandVariables{true};
+  Os::TEncodingType Encoding{Os::TEncodingType::ANSI};
+  bool WriteBOM{true};
 
   bool GetUnicode() const { return Encoding == Os::TEncodingType::UTF16; }
   void SetUnicode(bool isUnicode) {

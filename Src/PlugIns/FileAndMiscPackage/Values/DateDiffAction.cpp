@@ -59,10 +59,10 @@ class TDateDiffAction final : public TCZAction {
  public:
   String StartDateVariableName;
   String EndDateVariableName;
-  TEndDateSource EndDateSource = TEndDateSource::dsNow;
+  TEndDateSource EndDateSource{TEndDateSource::dsNow};
   String ResultVariableName;
-  TResultType ResultType = TResultType::Formatted;
-  TTimeFormat TimeFormat = TTimeFormat::Default;
+  TResultType ResultType{TResultType::Formatted};
+  TTimeFormat TimeFormat{TTimeFormat::Default};
 
  protected:
   bool Execute() override;

@@ -28,14 +28,14 @@ constexpr std::array<TUnit, 7> Units{{{u"sec", 1000, 0},
 class TDateTimeAction final : public TCZAction {
   CZ_CLASS(TDateTimeAction, TCZAction)
  public:
-  String DateFormat = u"ddMMyyyy";
-  TDateSource DateSource = TDateSource::UseCurrent;
-  TDateTime TheDate = Now();
+  String DateFormat{u"ddMMyyyy"};
+  TDateSource DateSource{TDateSource::UseCurrent};
+  TDateTime TheDate{Now()};
   String CZVariable;
-  bool ForceSeparators = false;
+  bool ForceSeparators{false};
   String InputVariable;
-  TManipulationType ManipulationType = TManipulationType::Add;
-  TManipulationUnit ManipulationUnit = TManipulationUnit::Seconds;
+  TManipulationType ManipulationType{TManipulationType::Add};
+  TManipulationUnit ManipulationUnit{TManipulationUnit::Seconds};
   String ManipulationValue;
 
   bool GetUseNow() const { return DateSource == TDateSource::UseCurrent; }

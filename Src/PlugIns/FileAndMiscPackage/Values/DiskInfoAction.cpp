@@ -7,10 +7,10 @@ namespace {
 class TDiskInfoAction final : public TCZAction {
   CZ_CLASS(TDiskInfoAction, TCZAction)
  public:
-  char16_t Drive = u'C';
+  char16_t Drive{u'C'};
   String CZVariable;
   String DriveVariable;
-  bool DriveFromVariable = false;
+  bool DriveFromVariable{false};
 
   String GetFormattedDescription() const override {
     return DriveFromVariable ? Format(u"%s [ Drive %%%s%% ]", GetActionName(), DriveVariable)

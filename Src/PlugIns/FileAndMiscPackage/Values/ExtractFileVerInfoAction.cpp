@@ -13,8 +13,8 @@ class TCZExtractFileVerInfoAction final : public TCZAction, public IActionRename
   String FileName;
   /// "field=variable" lines.
   TStringList VerInfoList;
-  bool IgnoreIfNotFound = true;
-  bool IgnoreVerBlockMissing = false;
+  bool IgnoreIfNotFound{true};
+  bool IgnoreVerBlockMissing{false};
 
   String GetFormattedDescription() const override { return GetActionName() + u" [" + FileName + u"]"; }
   void RenameVariableReference(const TStringList& renamings) override {

@@ -10,7 +10,7 @@ class TCZGetFileSizeAction final : public TCZAction {
  public:
   String FileName;
   String FileSetName;
-  bool UseFileSet = false;
+  bool UseFileSet{false};
   String FormattedSizeVariable;
   String ValueInBytesVariable;
 

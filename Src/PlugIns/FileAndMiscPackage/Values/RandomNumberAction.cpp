@@ -8,10 +8,10 @@ class TCZRandomNumberAction final : public TCZAction {
   CZ_CLASS(TCZRandomNumberAction, TCZAction)
  public:
   String Variable;
-  bool RandInt = true;
-  int32_t LowerRange = 0;
+  bool RandInt{true};
+  int32_t LowerRange{0};
   /// The upper bound, which is never given itself.
-  int32_t Range = 100;
+  int32_t Range{100};
 
   String GetFormattedDescription() const override {
     return Format(u"%s [ %s -> %s ]", GetActionName(), RandInt ? Format(u"%d to %d", LowerRange, Range) : u"0.0 to 1.0",

@@ -8,8 +8,8 @@ class TCZLogVariablesAction final : public TCZAction, public IActionRenameVariab
   CZ_CLASS(TCZLogVariablesAction, TCZAction)
  public:
   TStringList VariablesToLog;
-  bool FailIfNotDefined = true;
-  bool LogAllVariables = false;
+  bool FailIfNotDefined{true};
+  bool LogAllVariables{false};
 
   String GetFormattedDescription() const override {
     return GetActionName() +

@@ -18,16 +18,16 @@ class TCZReplaceVariablesAction final : public TCZAction {
   using enum TCZReplaceDataType;
 
   String SourceFile;
-  TCZReplaceDataType SourceType = rfFile;
+  TCZReplaceDataType SourceType{rfFile};
   String SourceVariable;
-  bool WriteBackToSource = true;
-  TCZReplaceDataType DestType = rfFile;
+  bool WriteBackToSource{true};
+  TCZReplaceDataType DestType{rfFile};
   String DestFile;
   String DestVariable;
-  bool FailOnVariableErrors = true;
-  bool WriteToLog = false;
-  bool IgnoreDollarExpressions = false;
-  bool IgnorePercentExpressions = false;
+  bool FailOnVariableErrors{true};
+  bool WriteToLog{false};
+  bool IgnoreDollarExpressions{false};
+  bool IgnorePercentExpressions{false};
 
   String GetFormattedDescription() const override {
     return Format(u"%s [ %s%s ]", GetActionName(),

@@ -9,12 +9,12 @@ namespace {
 class TCZVariablesLoadAction final : public TCZVariablesSaveLoadAction {
   CZ_CLASS(TCZVariablesLoadAction, TCZVariablesSaveLoadAction)
  public:
-  bool FailIfVariableNotDefined = true;
-  bool FailIfVariableNotInIniFile = true;
+  bool FailIfVariableNotDefined{true};
+  bool FailIfVariableNotInIniFile{true};
   /// Line by line, those of `Variables`.
   TStringList VariableTypes;
-  bool CreateVarInINIifNotExists = false;
-  bool IgnoreFileNotFound = false;
+  bool CreateVarInINIifNotExists{false};
+  bool IgnoreFileNotFound{false};
 
  protected:
   bool Transfer(const String& fileName, const String& section) override;

@@ -9,8 +9,8 @@ namespace {
 class TCZVariablesSaveAction final : public TCZVariablesSaveLoadAction {
   CZ_CLASS(TCZVariablesSaveAction, TCZVariablesSaveLoadAction)
  public:
-  bool EraseSection = true;
-  bool SaveAll = false;
+  bool EraseSection{true};
+  bool SaveAll{false};
 
  protected:
   bool Transfer(const String& fileName, const String& section) override;

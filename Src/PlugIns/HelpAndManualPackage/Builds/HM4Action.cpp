@@ -27,16 +27,16 @@ class TCZHM4Action final : public TCustomHMAction {
  public:
   TCZHM4Action() { HMVersion = THelpAndManualVersion::hm4; }
 
-  String DocxHelpOpt = u"DOCX";
-  String MobiHelpOpt = u"EBOOK";
-  String WinHelpOpt = u"HLP";
-  String HTMLHelpOpt = u"CHM";
-  String MSHelp2Opt = u"HXS";
-  String BrowserhlpOpt = u"HTML";
-  String PDFOpt = u"PDF";
-  String RTFOpt = u"RTF";
-  String MMHOpt = u"EBOOK";
-  String EPubOpt = u"EPUB";
+  String DocxHelpOpt{u"DOCX"};
+  String MobiHelpOpt{u"EBOOK"};
+  String WinHelpOpt{u"HLP"};
+  String HTMLHelpOpt{u"CHM"};
+  String MSHelp2Opt{u"HXS"};
+  String BrowserhlpOpt{u"HTML"};
+  String PDFOpt{u"PDF"};
+  String RTFOpt{u"RTF"};
+  String MMHOpt{u"EBOOK"};
+  String EPubOpt{u"EPUB"};
   String WebSkinFileName, VSSkinFileName, MMSkinFileName;
 
  protected:

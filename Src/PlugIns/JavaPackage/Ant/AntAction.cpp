@@ -24,15 +24,15 @@ class TAntAction final : public TCZExecuteAbstractAction {
   /// "name=value" lines.
   TStringList Properties;
   String PropFile;
-  TAntLogLevel LogLevel = TAntLogLevel::llNormal;
-  bool EmacsFlag = false;
-  bool OutputToLog = false;
+  TAntLogLevel LogLevel{TAntLogLevel::llNormal};
+  bool EmacsFlag{false};
+  bool OutputToLog{false};
   String LogFile;
   /// Blanks between them, as typed.
   String Targets;
-  bool CustomLogger = false;
+  bool CustomLogger{false};
   String LoggerClass;
-  bool FailOnWarnings = true;
+  bool FailOnWarnings{true};
 
  protected:
   bool Validate(ICZActionValidationError& error) override;
@@ -54,7 +54,7 @@ class TAntAction final : public TCZExecuteAbstractAction {
   // Of the run.
   String FAntProgram;
   String FBuildFile;
-  bool FErrorOutputSeen = false;
+  bool FErrorOutputSeen{false};
 };
 
 void TAntAction::Describe(TClassBuilder<TAntAction>& self) {

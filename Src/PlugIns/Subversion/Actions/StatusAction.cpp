@@ -103,9 +103,9 @@ constexpr TColumnRule ColumnRules[] = {
 };
 
 struct TCondition {
-  TFailCond Cond = TFailCond::fcNone;
-  TFailLogic Logic = TFailLogic::flE;
-  int32_t Count = 0;
+  TFailCond Cond{TFailCond::fcNone};
+  TFailLogic Logic{TFailLogic::flE};
+  int32_t Count{0};
 };
 
 class TCZSubversionStatus final : public TCZSubversionBaseAction {
@@ -113,9 +113,9 @@ class TCZSubversionStatus final : public TCZSubversionBaseAction {
  public:
   TCZSubversionStatus() : TCZSubversionBaseAction(StatusRow) { Switches.Flag(u"ShowUpdates") = true; }
 
-  bool SubVersion16OrHigher = false;
+  bool SubVersion16OrHigher{false};
   std::array<TCondition, 4> Conditions;
-  bool FailComparisonLogicAND = true;
+  bool FailComparisonLogicAND{true};
   std::array<int32_t, CounterCount> Totals{};
 
  protected:

@@ -36,7 +36,7 @@ class TCZSubversionPinExternal final : public TCZMultiExecAction {
 
   String ExtraCmdLineParamsAtStart;
   String ExtraCmdLineParamsAtEnd;
-  bool LogProcessParameters = false;
+  bool LogProcessParameters{false};
   String Source;
   String WorkFolder;
   String Username;

@@ -16,7 +16,7 @@ CZ_ENUM(TSampleMode, smCopy, smMove, smLink);
 class TSampleLimits final : public TPersistent {
   CZ_CLASS(TSampleLimits, TPersistent)
  public:
-  uint8_t Depth = 3;
+  uint8_t Depth{3};
 };
 
 void TSampleLimits::Describe(TClassBuilder<TSampleLimits>& self) { self.Property(u"Depth", &TSampleLimits::Depth); }
@@ -26,12 +26,12 @@ class TSampleAction final : public TCZAction {
  public:
   String TextFileName, VariableName, Secret, Folder, Echoed, Format = u"zip";
   TStringList Notes, Defines;
-  TDateTime Due = EncodeDateTime({2020, 1, 2, 3, 4, 5, 678});
-  int32_t Count = 5;
-  bool Verbose = false;
-  TSampleMode Mode = TSampleMode::smCopy, Fallback = TSampleMode::smLink;
+  TDateTime Due{EncodeDateTime({2020, 1, 2, 3, 4, 5, 678})};
+  int32_t Count{5};
+  bool Verbose{false};
+  TSampleMode Mode{TSampleMode::smCopy}, Fallback{TSampleMode::smLink};
   TSet<TSampleMode> Allowed;
-  Ref<TSampleLimits> Limits = New<TSampleLimits>();
+  Ref<TSampleLimits> Limits{New<TSampleLimits>()};
 };
 
 void TSampleAction::Describe(TClassBuilder<TSampleAction>& self) {
