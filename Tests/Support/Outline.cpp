@@ -27,8 +27,7 @@ class TTestLogAction final : public TCZAction {
 
 void TTestLogAction::Describe(TClassBuilder<TTestLogAction>& self) {
   self.StoredAs(u"log").Action({.Name = u"Log"});
-  self.Property(u"Text", &TTestLogAction::Text);
-  self.Property(u"Tag", &TTestLogAction::Tag);
+  CZ_PROPERTIES(self, Text, Tag);
 }
 
 std::vector<String> SplitWords(StringView line) {

@@ -85,14 +85,9 @@ void TMonitoredMessage::Terminate(ICZAction& action) const {
 }
 
 void TCZActionOutputMonitor::Describe(TClassBuilder<TCZActionOutputMonitor>& self) {
-  using T = TCZActionOutputMonitor;
   self.StoredAs(u"action.outputmonitor");
-  self.Property(u"MatchMode", &T::MatchMode);
-  self.Property(u"Behaviour", &T::Behaviour);
-  self.Property(u"MatchString", &T::MatchString);
-  self.Property(u"CaseSensitive", &T::CaseSensitive);
-  self.Property(u"WholeWords", &T::WholeWords);
-  self.Property(u"VariableName", &T::VariableName).TypeName(u"TVariableName");
+  CZ_PROPERTIES(self, MatchMode, Behaviour, MatchString, CaseSensitive, WholeWords);
+  CZ_PROPERTY(self, VariableName).TypeName(u"TVariableName");
 }
 
 void TCZActionOutputMonitor::Reset() {

@@ -83,9 +83,7 @@ class TCZListPushAction final : public TListBaseAction {
 
 void TCZListPushAction::Describe(TClassBuilder<TCZListPushAction>& self) {
   self.StoredAs(u"action.stack-queue.push").Action({.Name = u"Stack/Queue Push Item", .HelpTopic = 7010});
-  self.Property(u"Item", &TCZListPushAction::Item);
-  self.Property(u"ExpandVars", &TCZListPushAction::ExpandVars);
-  self.Property(u"AddMultipleItems", &TCZListPushAction::AddMultipleItems);
+  CZ_PROPERTIES(self, Item, ExpandVars, AddMultipleItems);
 }
 
 String Abbreviate(String text) {
@@ -124,7 +122,7 @@ class TListQueryAction : public TListBaseAction {
 };
 
 void TListQueryAction::Describe(TClassBuilder<TListQueryAction>& self) {
-  self.Property(u"SaveToVariable", &TListQueryAction::SaveToVariable).NamesVariable();
+  CZ_PROPERTY(self, SaveToVariable).NamesVariable();
 }
 
 /// Reads the item at the front.
@@ -143,9 +141,7 @@ class TListItemAction : public TListQueryAction {
   }
 };
 
-void TListItemAction::Describe(TClassBuilder<TListItemAction>& self) {
-  self.Property(u"ExpandVars", &TListItemAction::ExpandVars);
-}
+void TListItemAction::Describe(TClassBuilder<TListItemAction>& self) { CZ_PROPERTY(self, ExpandVars); }
 
 class TCZListPopAction final : public TListItemAction {
   CZ_CLASS(TCZListPopAction, TListItemAction)
@@ -178,7 +174,7 @@ class TCZListPopAction final : public TListItemAction {
 
 void TCZListPopAction::Describe(TClassBuilder<TCZListPopAction>& self) {
   self.StoredAs(u"action.stack-queue.pop").Action({.Name = u"Stack/Queue Pop", .HelpTopic = 7020});
-  self.Property(u"WaitTime", &TCZListPopAction::WaitTime);
+  CZ_PROPERTY(self, WaitTime);
 }
 
 bool TCZListPopAction::Execute() {
@@ -255,9 +251,7 @@ class TCZListInsertAction final : public TListBaseAction {
 
 void TCZListInsertAction::Describe(TClassBuilder<TCZListInsertAction>& self) {
   self.StoredAs(u"action.stack-queue.insert").Action({.Name = u"Stack/Queue Insert item", .HelpTopic = 7040});
-  self.Property(u"Item", &TCZListInsertAction::Item);
-  self.Property(u"Index", &TCZListInsertAction::Index);
-  self.Property(u"ExpandVars", &TCZListInsertAction::ExpandVars);
+  CZ_PROPERTIES(self, Item, Index, ExpandVars);
 }
 
 bool TCZListInsertAction::DoListOperation(ICZList& list) {
@@ -292,7 +286,7 @@ class TCZListIsEmptyAction final : public TListQueryAction {
 
 void TCZListIsEmptyAction::Describe(TClassBuilder<TCZListIsEmptyAction>& self) {
   self.StoredAs(u"action.stack-queue.isempty").Action({.Name = u"Stack/Queue is Empty", .HelpTopic = 7060});
-  self.Property(u"FailIfCondition", &TCZListIsEmptyAction::FailIfCondition);
+  CZ_PROPERTY(self, FailIfCondition);
 }
 
 class TCZListClearAction final : public TListBaseAction {
@@ -340,8 +334,7 @@ class TCZListContainsAction final : public TListQueryAction {
 
 void TCZListContainsAction::Describe(TClassBuilder<TCZListContainsAction>& self) {
   self.StoredAs(u"action.stack-queue.contains").Action({.Name = u"Stack/Queue Contains"});
-  self.Property(u"ContainsValue", &TCZListContainsAction::ContainsValue);
-  self.Property(u"FailIfCondition", &TCZListContainsAction::FailIfCondition);
+  CZ_PROPERTIES(self, ContainsValue, FailIfCondition);
 }
 
 }  // namespace

@@ -38,15 +38,13 @@ class TStackQueueIteratorAction final : public TProjectObjectAction,
 };
 
 void TStackQueueIteratorAction::Describe(TClassBuilder<TStackQueueIteratorAction>& self) {
-  using T = TStackQueueIteratorAction;
   self.StoredAs(u"action.stack-queue.iterator")
       .Action({.Name = u"Stack/Queue Iterator", .HelpTopic = 7080, .QuickHelp = ListQuickHelp});
   self.OldClassName(u"TListIteratorAction");
-  self.Property(u"ListName", &T::ListName);
-  self.Property(u"ExpandVariables", &T::ExpandVariables);
-  self.Property(u"CZVariable", &T::CZVariable).NamesVariable();
-  self.Property(u"VariableNotCompulsory", &T::VariableNotCompulsory).NotStored();
-  self.Property(u"FailIfNoIterations", &T::FailIfNoIterations);
+  CZ_PROPERTIES(self, ListName, ExpandVariables);
+  CZ_PROPERTY(self, CZVariable).NamesVariable();
+  CZ_PROPERTY(self, VariableNotCompulsory).NotStored();
+  CZ_PROPERTY(self, FailIfNoIterations);
 }
 
 bool TStackQueueIteratorAction::Execute() {

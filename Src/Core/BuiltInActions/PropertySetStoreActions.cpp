@@ -49,8 +49,7 @@ class TCZPropertySetSaveToINIAction final : public TCZPropertySetSaveAction {
 
 void TCZPropertySetSaveToINIAction::Describe(TClassBuilder<TCZPropertySetSaveToINIAction>& self) {
   self.StoredAs(u"action.propertyset.savetoini").Action({.Name = u"PropertySet save to INI file", .HelpTopic = 4700});
-  self.Property(u"INIFilename", &TCZPropertySetSaveToINIAction::INIFilename);
-  self.Property(u"Section", &TCZPropertySetSaveToINIAction::Section);
+  CZ_PROPERTIES(self, INIFilename, Section);
 }
 
 class TCZPropertySetSaveToRegAction final : public TCZPropertySetSaveAction {
@@ -73,8 +72,8 @@ class TCZPropertySetSaveToRegAction final : public TCZPropertySetSaveAction {
 void TCZPropertySetSaveToRegAction::Describe(TClassBuilder<TCZPropertySetSaveToRegAction>& self) {
   self.StoredAs(u"action.propertyset.savetoregistry")
       .Action({.Name = u"PropertySet save to Registry", .HelpTopic = 4710});
-  self.Property(u"RegRoot", &TCZPropertySetSaveToRegAction::RegRoot).TypeName(u"HKEY");
-  self.Property(u"RegKey", &TCZPropertySetSaveToRegAction::RegKey);
+  CZ_PROPERTY(self, RegRoot).TypeName(u"HKEY");
+  CZ_PROPERTY(self, RegKey);
 }
 
 class TCZPropertySetSaveToCZDAction final : public TCZPropertySetSaveAction {
@@ -121,8 +120,7 @@ class TCZPropertySetLoadAction : public TPropertySetBaseAction {
 };
 
 void TCZPropertySetLoadAction::Describe(TClassBuilder<TCZPropertySetLoadAction>& self) {
-  self.Property(u"ValuesToSet", &TCZPropertySetLoadAction::ValuesToSet);
-  self.Property(u"SetValuesTo", &TCZPropertySetLoadAction::SetValuesTo);
+  CZ_PROPERTIES(self, ValuesToSet, SetValuesTo);
 }
 
 bool TCZPropertySetLoadAction::Load(IPropertySet& set, std::unique_ptr<TValueStore> store, const TLoadRules& rules) {
@@ -161,12 +159,9 @@ class TCZPropertySetLoadFromINIAction final : public TCZPropertySetLoadAction {
 };
 
 void TCZPropertySetLoadFromINIAction::Describe(TClassBuilder<TCZPropertySetLoadFromINIAction>& self) {
-  using T = TCZPropertySetLoadFromINIAction;
   self.StoredAs(u"action.propertyset.loadfromini")
       .Action({.Name = u"PropertySet load from INI file", .HelpTopic = 4730});
-  self.Property(u"FailIfFileMissing", &T::FailIfFileMissing);
-  self.Property(u"INIFilename", &T::INIFilename);
-  self.Property(u"Section", &T::Section);
+  CZ_PROPERTIES(self, FailIfFileMissing, INIFilename, Section);
 }
 
 class TCZPropertySetLoadFromRegAction final : public TCZPropertySetLoadAction {
@@ -187,12 +182,10 @@ class TCZPropertySetLoadFromRegAction final : public TCZPropertySetLoadAction {
 };
 
 void TCZPropertySetLoadFromRegAction::Describe(TClassBuilder<TCZPropertySetLoadFromRegAction>& self) {
-  using T = TCZPropertySetLoadFromRegAction;
   self.StoredAs(u"action.propertyset.loadfromreg")
       .Action({.Name = u"PropertySet load from registry", .HelpTopic = 4740});
-  self.Property(u"RegRoot", &T::RegRoot).TypeName(u"HKEY");
-  self.Property(u"RegKey", &T::RegKey);
-  self.Property(u"FailIfRegKeyMissing", &T::FailIfRegKeyMissing);
+  CZ_PROPERTY(self, RegRoot).TypeName(u"HKEY");
+  CZ_PROPERTIES(self, RegKey, FailIfRegKeyMissing);
 }
 
 class TCZPropertySetLoadFromCZDAction final : public TCZPropertySetLoadAction {
@@ -214,7 +207,7 @@ class TCZPropertySetLoadFromCZDAction final : public TCZPropertySetLoadAction {
 void TCZPropertySetLoadFromCZDAction::Describe(TClassBuilder<TCZPropertySetLoadFromCZDAction>& self) {
   self.StoredAs(u"action.propertyset.loadfromczd")
       .Action({.Name = u"PropertySet load from proj info", .HelpTopic = 4750});
-  self.Property(u"FailIfFileMissing", &TCZPropertySetLoadFromCZDAction::FailIfFileMissing);
+  CZ_PROPERTY(self, FailIfFileMissing);
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ class TCZSaveProjectAction final : public TCZAction {
 void TCZSaveProjectAction::Describe(TClassBuilder<TCZSaveProjectAction>& self) {
   self.StoredAs(u"action.saveproject")
       .Action({.Name = u"Save Corzelle Project", .HelpTopic = 5200, .QuickHelp = u"SaveProject.html"});
-  self.Property(u"SaveAs", &TCZSaveProjectAction::SaveAs);
-  self.Property(u"TargetPath", &TCZSaveProjectAction::TargetPath);
+  CZ_PROPERTIES(self, SaveAs, TargetPath);
 }
 
 bool TCZSaveProjectAction::Execute() {

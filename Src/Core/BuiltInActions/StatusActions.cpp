@@ -24,7 +24,7 @@ void TCZSetEstimatedProgressTotalAction::Describe(TClassBuilder<TCZSetEstimatedP
       .Action({.Name = u"Set Estimated Progress Total (Deprecated)",
                .HelpTopic = 6920,
                .QuickHelp = u"Plugins\\SetEstimatedProgressTotal.html"});
-  self.Property(u"EstimatedProgressTotal", &TCZSetEstimatedProgressTotalAction::EstimatedProgressTotal);
+  CZ_PROPERTY(self, EstimatedProgressTotal);
 }
 
 bool TCZSetEstimatedProgressTotalAction::Execute() {
@@ -56,16 +56,12 @@ class TCZSetBuildStatusMessage final : public TCZAction {
 };
 
 void TCZSetBuildStatusMessage::Describe(TClassBuilder<TCZSetBuildStatusMessage>& self) {
-  using T = TCZSetBuildStatusMessage;
   self.StoredAs(u"action.setstatus")
       .Action({.Name = u"Set Build Status Message",
                .HelpTopic = 6910,
                .QuickHelp = u"Plugins\\SetBuildStatusMessage.html"});
-  self.Property(u"StatusMessage", &T::StatusMessage);
-  self.Property(u"SetBold", &T::SetBold);
-  self.Property(u"IsBold", &T::IsBold);
-  self.Property(u"SetColour", &T::SetColour);
-  self.Property(u"TheColour", &T::TheColour).TypeName(u"TColor");
+  CZ_PROPERTIES(self, StatusMessage, SetBold, IsBold, SetColour);
+  CZ_PROPERTY(self, TheColour).TypeName(u"TColor");
 }
 
 bool TCZSetBuildStatusMessage::Execute() {

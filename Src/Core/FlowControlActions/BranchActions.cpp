@@ -55,10 +55,8 @@ class TCZSwitchAction final : public TCZFlowControlAction {
 void TCZSwitchAction::Describe(TClassBuilder<TCZSwitchAction>& self) {
   self.StoredAs(u"action.switch").Action({.Name = u"Switch", .HelpTopic = 3020, .QuickHelp = u"SwitchCase.html"});
   self.Section();
-  self.Property(u"SwitchValue", &TCZSwitchAction::SwitchValue)
-      .Caption(u"Switch Value")
-      .Help(u"The value that will be tested against each case");
-  self.Property(u"AllowBlankValue", &TCZSwitchAction::AllowBlankValue);
+  CZ_PROPERTY(self, SwitchValue).Caption(u"Switch Value").Help(u"The value that will be tested against each case");
+  CZ_PROPERTY(self, AllowBlankValue);
 }
 
 /// Runs its children or skips them, as `Decide` says.
@@ -118,10 +116,8 @@ class TCZCaseAction final : public TBranchAction {
 void TCZCaseAction::Describe(TClassBuilder<TCZCaseAction>& self) {
   self.StoredAs(u"action.case").Action({.Name = u"Case", .HelpTopic = 3030, .QuickHelp = u"SwitchCase.html"});
   self.Section();
-  self.Property(u"CaseValue", &TCZCaseAction::CaseValue)
-      .Caption(u"Case Value")
-      .Help(u"The value that will be compared with the switch value");
-  self.Property(u"UseRegex", &TCZCaseAction::UseRegex);
+  CZ_PROPERTY(self, CaseValue).Caption(u"Case Value").Help(u"The value that will be compared with the switch value");
+  CZ_PROPERTY(self, UseRegex);
 }
 
 class TCZElseAction final : public TBranchAction {

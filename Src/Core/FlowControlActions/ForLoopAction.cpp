@@ -83,10 +83,10 @@ void TCZForLoop::Describe(TClassBuilder<TCZForLoop>& self) {
   row(u"ToVariable", &T::To, &TBound::Variable, u"To Variable", u"Variable representing the To value").NamesVariable();
   row(u"StepVariable", &T::Step, &TBound::Variable, u"Step Variable", u"Variable respresenting the Step value")
       .NamesVariable();
-  self.Property(u"SubtractOneFromVar", &T::SubtractOneFromVar)
+  CZ_PROPERTY(self, SubtractOneFromVar)
       .Caption(u"Subtract One From To Variable")
       .Help(u"Subtracts 1 From the value of the To variable");
-  self.Property(u"LoopValueInLogTitle", &T::LoopValueInLogTitle);
+  CZ_PROPERTY(self, LoopValueInLogTitle);
 }
 
 int64_t TCZForLoop::Read(const TBound& bound) const {

@@ -109,15 +109,14 @@ void TCZParallelGroupAction::Describe(TClassBuilder<TCZParallelGroupAction>& sel
                .HelpTopic = 5280,
                .QuickHelp = u"Async.html",
                .Keywords = u"Parallel Thread Multiple"});
-  self.Property(u"DisableAsync", &T::DisableAsync);
+  CZ_PROPERTY(self, DisableAsync);
   self.Property(
           u"ThreadStartDelay", [](T& group) { return static_cast<int>(group.ThreadStartDelayMs / 1000); },
           [](T& group, int seconds) {
             group.ThreadStartDelayMs = std::clamp<int64_t>(seconds * 1000ll, 0, UINT32_MAX);
           })
       .NotStored();
-  self.Property(u"ThreadStartDelayMs", &T::ThreadStartDelayMs);
-  self.Property(u"LimitThreads", &T::LimitThreads);
+  CZ_PROPERTIES(self, ThreadStartDelayMs, LimitThreads);
   self.Property(u"MaxThreads", &T::FMaxThreads, [](T& group, int count) { group.FMaxThreads = std::max(count, 2); });
 }
 

@@ -111,11 +111,10 @@ class TCZExceptAction final : public TCZExceptionBlockAction, public ICZCatchAct
 };
 
 void TCZExceptAction::Describe(TClassBuilder<TCZExceptAction>& self) {
-  using T = TCZExceptAction;
   self.StoredAs(u"action.catch").Action({.Name = u"Catch", .Keywords = u"Try Catch Finally End Except"});
-  self.Property(u"ErrorsVariableName", &T::ErrorsVariableName).NamesVariable();
-  self.Property(u"ErrorActionVariableName", &T::ErrorActionVariableName).NamesVariable();
-  self.Property(u"AppendErrors", &T::AppendErrors);
+  CZ_PROPERTY(self, ErrorsVariableName).NamesVariable();
+  CZ_PROPERTY(self, ErrorActionVariableName).NamesVariable();
+  CZ_PROPERTY(self, AppendErrors);
 }
 
 class TCZFinallyAction final : public TCZExceptionBlockAction {
@@ -169,7 +168,7 @@ void TCZRaiseExceptionAction::Describe(TClassBuilder<TCZRaiseExceptionAction>& s
                .HelpTopic = 3190,
                .QuickHelp = u"RaiseException.html",
                .Keywords = u"Try Catch Finally End Throw Raise"});
-  self.Property(u"ExceptionMessage", &TCZRaiseExceptionAction::ExceptionMessage)
+  CZ_PROPERTY(self, ExceptionMessage)
       .Caption(u"Exception Message")
       .Help(u"A message to store in the log when the action runs");
 }

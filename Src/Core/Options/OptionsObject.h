@@ -4,8 +4,8 @@
 //
 //     void TToolOptions::Describe(TClassBuilder<TToolOptions>& self) {
 //       self.Options({.Category = u"Tools", .Name = u"Tool", .Key = u"Tools\\Tool"});
-//       self.Property(u"Location", &TToolOptions::Location);
-//       self.Property(u"Verbose", &TToolOptions::Verbose).With(TOptionKey{u"Chatty"}).With(TIfMissing{true});
+//       CZ_PROPERTY(self, Location);
+//       CZ_PROPERTY(self, Verbose).With(TOptionKey{u"Chatty"}).With(TIfMissing{true});
 //     }
 //
 // A missing key gives the value that a new object has, unless the row says otherwise. `NotStored` keeps a row out of

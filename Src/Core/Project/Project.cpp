@@ -36,8 +36,8 @@ struct TCZProject::TState {
 
 void TCZProjectGlobalScript::Describe(TClassBuilder<TCZProjectGlobalScript>& self) {
   self.StoredAs(u"project.script");
-  self.Property(u"Script", &TCZProjectGlobalScript::Script).TypeName(ScriptPropertyTypeName);
-  self.Property(u"ScriptLanguage", &TCZProjectGlobalScript::ScriptLanguage);
+  CZ_PROPERTY(self, Script).TypeName(ScriptPropertyTypeName);
+  CZ_PROPERTY(self, ScriptLanguage);
 }
 
 void TCZProject::Describe(TClassBuilder<TCZProject>& self) {

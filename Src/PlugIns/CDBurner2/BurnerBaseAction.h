@@ -70,20 +70,18 @@ bool RequireISOFile(ICZActionValidationError& error, StringView isoFile);
 
 template <class T>
 void TCZCDBurnerBaseAction::DescribeAlias(TClassBuilder<T>& self, StringView help) {
-  self.Property(u"CDBurner", &T::CDBurner).Caption(u"CD/DVD Burner Alias").Help(help).ShownReadOnly();
+  CZ_PROPERTY(self, CDBurner).Caption(u"CD/DVD Burner Alias").Help(help).ShownReadOnly();
 }
 
 template <class T>
 void TCZCDBurnerBaseAction::DescribeWriteRows(TClassBuilder<T>& self) {
-  self.Property(u"CloseDisc", &T::CloseDisc)
+  CZ_PROPERTY(self, CloseDisc)
       .Caption(u"Close Disc")
       .Help(u"Closes the disc after writing - this prevents further session being added");
-  self.Property(u"TestWrite", &T::TestWrite)
+  CZ_PROPERTY(self, TestWrite)
       .Caption(u"Test Write")
       .Help(u"Simulates the write process - the laser is not turned on to burn to the disc.  Useful for testing.");
-  self.Property(u"EjectAfter", &T::EjectAfter)
-      .Caption(u"Eject After Burn")
-      .Help(u"Ejects the CD after writing has finished");
+  CZ_PROPERTY(self, EjectAfter).Caption(u"Eject After Burn").Help(u"Ejects the CD after writing has finished");
 }
 
 }  // namespace Norvik::CDBurner2

@@ -30,10 +30,9 @@ class TPen : public TPersistent {
 };
 
 void TPen::Describe(TClassBuilder<TPen>& self) {
-  self.Property(u"Name", &TPen::Name);
-  self.Property(u"Width", &TPen::Width).Default(1);
-  self.Property(u"Colour", &TPen::Colour);
-  self.Property(u"Spare", &TPen::Spare);
+  CZ_PROPERTY(self, Name);
+  CZ_PROPERTY(self, Width).Default(1);
+  CZ_PROPERTIES(self, Colour, Spare);
   self.Property(u"IsThin", [](TPen& pen) { return pen.Width < 2; });
   self.Property(u"Secret", &TPen::Name).Unpublished();
 

@@ -239,7 +239,7 @@ class TEditor final : public TPersistent {
 };
 
 void TEditor::Describe(TClassBuilder<TEditor>& self) {
-  self.Property(u"Suffix", &TEditor::Suffix);
+  CZ_PROPERTY(self, Suffix);
   self.Row(PublishedEvent(u"OnKeyPress", u"TKeyPressEvent", &TEditor::OnKeyPress));
 }
 

@@ -82,22 +82,21 @@ class TCustomDUnitAction : public TCZExecuteAbstractAction {
 using T = TCustomDUnitAction;
 
 void TCustomDUnitAction::Describe(TClassBuilder<TCustomDUnitAction>& self) {
-  self.Property(u"TestExecutable", &T::TestExecutable);
-  self.Property(u"XMLReportFile", &T::XMLReportFile);
-  self.Property(u"FailIfTestFailures", &T::FailIfTestFailures).Default(true);
-  self.Property(u"PassedVariableName", &T::PassedVariableName).TypeName(u"TVariableName");
-  self.Property(u"FailedVariableName", &T::FailedVariableName).TypeName(u"TVariableName");
-  self.Property(u"TestTimeVariable", &T::TestTimeVariable).TypeName(u"TVariableName");
+  CZ_PROPERTIES(self, TestExecutable, XMLReportFile);
+  CZ_PROPERTY(self, FailIfTestFailures).Default(true);
+  CZ_PROPERTY(self, PassedVariableName).TypeName(u"TVariableName");
+  CZ_PROPERTY(self, FailedVariableName).TypeName(u"TVariableName");
+  CZ_PROPERTY(self, TestTimeVariable).TypeName(u"TVariableName");
   self.Property(u"TestsRun", [](const T& action) { return action.FTestsRun; });
   self.Property(u"TestsPassed", [](const T& action) { return action.FTestsPassed; });
   self.Property(u"TestTimeMS", [](const T& action) { return action.FTestTimeMS; });
   self.Property(u"TestsNotRun", [](const T& action) { return action.FTestsNotRun; });
-  self.Property(u"TolvaneRegisterResults", &T::TolvaneRegisterResults).Default(false);
-  self.Property(u"TolvaneFailIfTestsFail", &T::TolvaneFailIfTestsFail).Default(false);
-  self.Property(u"TolvaneFailIfTestsError", &T::TolvaneFailIfTestsError).Default(false);
-  self.Property(u"TolvaneQuiet", &T::TolvaneQuiet).Default(false);
-  self.Property(u"TolvaneVerbose", &T::TolvaneVerbose).Default(false);
-  self.Property(u"XMLLoggerType", &T::XMLLoggerType);
+  CZ_PROPERTY(self, TolvaneRegisterResults).Default(false);
+  CZ_PROPERTY(self, TolvaneFailIfTestsFail).Default(false);
+  CZ_PROPERTY(self, TolvaneFailIfTestsError).Default(false);
+  CZ_PROPERTY(self, TolvaneQuiet).Default(false);
+  CZ_PROPERTY(self, TolvaneVerbose).Default(false);
+  CZ_PROPERTY(self, XMLLoggerType);
 }
 
 bool TCustomDUnitAction::Validate(ICZActionValidationError& error) {

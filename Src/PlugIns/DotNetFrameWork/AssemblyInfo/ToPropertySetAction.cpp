@@ -39,12 +39,9 @@ class TAssemblyInfoToPropSetAction final : public TPropertySetBaseAction, public
 };
 
 void TAssemblyInfoToPropSetAction::Describe(TClassBuilder<TAssemblyInfoToPropSetAction>& self) {
-  using T = TAssemblyInfoToPropSetAction;
   self.StoredAs(u"action.assemblyinfo.topropertyset")
       .Action({.Name = u"PropertySet load from AssemblyInfo", .HelpTopic = 4755});
-  self.Property(u"AssemblyInfoPath", &T::AssemblyInfoPath);
-  self.Property(u"FailIncompleteVersion", &T::FailIncompleteVersion);
-  self.Property(u"FailNoProperties", &T::FailNoProperties);
+  CZ_PROPERTIES(self, AssemblyInfoPath, FailIncompleteVersion, FailNoProperties);
 }
 
 void TAssemblyInfoToPropSetAction::AssemblyInfoProcessEntry(StringView, StringView entryName, String& entryValue) {

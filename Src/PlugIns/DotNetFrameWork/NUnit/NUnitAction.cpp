@@ -110,29 +110,24 @@ const TSwitch<T> Switches30After[] = {
 
 void TCZNUnitAction::Describe(TClassBuilder<TCZNUnitAction>& self) {
   self.StoredAs(u"action.nunit.run").Action({.Name = u"NUnit", .HelpTopic = 2610, .QuickHelp = u"Plugins\\NUnit.html"});
-  self.Property(u"UseProjectFile", &T::UseProjectFile).Default(true);
-  self.Property(u"ProjectFile", &T::ProjectFile);
-  self.Property(u"Assemblies", &T::Assemblies);
-  self.Property(u"Fixture", &T::Fixture);
-  self.Property(u"XMLOutputFile", &T::XMLOutputFile);
-  self.Property(u"TransformFile", &T::TransformFile);
-  self.Property(u"NoLogo", &T::NoLogo).Default(false);
-  self.Property(u"XMLToConsole", &T::XMLToConsole).Default(false);
-  self.Property(u"ProjectConfig", &T::ProjectConfig);
-  self.Property(u"FailIfNoTests", &T::FailIfNoTests).Default(false);
-  self.Property(u"NoThread", &T::NoThread).Default(false);
-  self.Property(u"SetFrameworkVer", &T::SetFrameworkVer).Default(false);
-  self.Property(u"FrameworkVer", &T::FrameworkVer);
-  self.Property(u"NoShadow", &T::NoShadow).Default(false);
-  self.Property(u"NUnitVersion", &T::NUnitVersion).Default(Version26);
-  self.Property(u"WhereExpression", &T::WhereExpression);
-  self.Property(u"CategoryMask", &T::CategoryMask);
-  self.Property(u"CategoryMaskType", &T::CategoryMaskType).Default(None);
-  self.Property(u"TolvaneRegisterResults", &T::TolvaneRegisterResults).Default(false);
-  self.Property(u"TolvaneFailIfTestsFail", &T::TolvaneFailIfTestsFail).Default(true);
-  self.Property(u"TolvaneFailIfTestsError", &T::TolvaneFailIfTestsError).Default(true);
-  self.Property(u"TolvaneQuiet", &T::TolvaneQuiet).Default(false);
-  self.Property(u"TolvaneVerbose", &T::TolvaneVerbose).Default(false);
+  CZ_PROPERTY(self, UseProjectFile).Default(true);
+  CZ_PROPERTIES(self, ProjectFile, Assemblies, Fixture, XMLOutputFile, TransformFile);
+  CZ_PROPERTY(self, NoLogo).Default(false);
+  CZ_PROPERTY(self, XMLToConsole).Default(false);
+  CZ_PROPERTY(self, ProjectConfig);
+  CZ_PROPERTY(self, FailIfNoTests).Default(false);
+  CZ_PROPERTY(self, NoThread).Default(false);
+  CZ_PROPERTY(self, SetFrameworkVer).Default(false);
+  CZ_PROPERTY(self, FrameworkVer);
+  CZ_PROPERTY(self, NoShadow).Default(false);
+  CZ_PROPERTY(self, NUnitVersion).Default(Version26);
+  CZ_PROPERTIES(self, WhereExpression, CategoryMask);
+  CZ_PROPERTY(self, CategoryMaskType).Default(None);
+  CZ_PROPERTY(self, TolvaneRegisterResults).Default(false);
+  CZ_PROPERTY(self, TolvaneFailIfTestsFail).Default(true);
+  CZ_PROPERTY(self, TolvaneFailIfTestsError).Default(true);
+  CZ_PROPERTY(self, TolvaneQuiet).Default(false);
+  CZ_PROPERTY(self, TolvaneVerbose).Default(false);
 }
 
 String TCZNUnitAction::GetFormattedDescription() const {

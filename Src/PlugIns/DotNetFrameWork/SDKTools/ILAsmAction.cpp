@@ -47,22 +47,9 @@ using T = TCZMSILAssemblerAction;
 void TCZMSILAssemblerAction::Describe(TClassBuilder<TCZMSILAssemblerAction>& self) {
   self.StoredAs(u"action.ilasm.run")
       .Action({.Name = u"MSIL Assembler [ILASM]", .HelpTopic = 6600, .QuickHelp = u"Plugins\\MSIL.html"});
-  self.Property(u"SourceFile", &T::SourceFile);
-  self.Property(u"OverrideFileAlignment", &T::OverrideFileAlignment);
-  self.Property(u"FileAlignment", &T::FileAlignment);
-  self.Property(u"OverrideImageBase", &T::OverrideImageBase);
-  self.Property(u"ImageBase", &T::ImageBase);
-  self.Property(u"OverrideImageFlags", &T::OverrideImageFlags);
-  self.Property(u"ImageFlags", &T::ImageFlags);
-  self.Property(u"OverrideImageSubsystem", &T::OverrideImageSubsystem);
-  self.Property(u"ImageSubsystem", &T::ImageSubsystem);
-  self.Property(u"UseKey", &T::UseKey);
-  self.Property(u"Key", &T::Key);
-  self.Property(u"ResourceFile", &T::ResourceFile);
-  self.Property(u"OutputFile", &T::OutputFile);
-  self.Property(u"BuildDLL", &T::BuildDLL);
-  self.Property(u"Debug", &T::Debug);
-  self.Property(u"Quiet", &T::Quiet);
+  CZ_PROPERTIES(self, SourceFile, OverrideFileAlignment, FileAlignment, OverrideImageBase, ImageBase,
+                OverrideImageFlags, ImageFlags, OverrideImageSubsystem, ImageSubsystem, UseKey, Key, ResourceFile,
+                OutputFile, BuildDLL, Debug, Quiet);
 }
 
 const TValidationRow<T> Checks[] = {

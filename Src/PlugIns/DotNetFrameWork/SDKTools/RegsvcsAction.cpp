@@ -56,16 +56,8 @@ void TRegsvcsAction::Describe(TClassBuilder<TRegsvcsAction>& self) {
       .Action({.Name = u"Serviced Components Installation Tool  [REGSVCS]",
                .HelpTopic = 6740,
                .QuickHelp = u"Plugins\\Regsvcs.html"});
-  self.Property(u"AssemblyFile", &T::AssemblyFile);
-  self.Property(u"AppRootDir", &T::AppRootDir);
-  self.Property(u"AppName", &T::AppName);
-  self.Property(u"CreateMode", &T::CreateMode);
-  self.Property(u"ComponentsOnly", &T::ComponentsOnly);
-  self.Property(u"UseExistingTypeLibrary", &T::UseExistingTypeLibrary);
-  self.Property(u"NoReconfigure", &T::NoReconfigure);
-  self.Property(u"PartitionName", &T::PartitionName);
-  self.Property(u"TlbFileName", &T::TlbFileName);
-  self.Property(u"QuietMode", &T::QuietMode);
+  CZ_PROPERTIES(self, AssemblyFile, AppRootDir, AppName, CreateMode, ComponentsOnly, UseExistingTypeLibrary,
+                NoReconfigure, PartitionName, TlbFileName, QuietMode);
 }
 
 bool Registers(const T& self) { return self.CreateMode != raUninstall; }

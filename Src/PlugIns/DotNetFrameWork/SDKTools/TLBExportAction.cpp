@@ -29,11 +29,7 @@ using T = TTLBExportAction;
 void TTLBExportAction::Describe(TClassBuilder<TTLBExportAction>& self) {
   self.StoredAs(u"action.tlb.export")
       .Action({.Name = u"Type Library Export", .HelpTopic = 2730, .QuickHelp = u"Plugins\\DotNetTLBExport.html"});
-  self.Property(u"OutputFile", &T::OutputFile);
-  self.Property(u"AssemblyName", &T::AssemblyName);
-  self.Property(u"NoLogo", &T::NoLogo);
-  self.Property(u"Silent", &T::Silent);
-  self.Property(u"NamesCaseFile", &T::NamesCaseFile);
+  CZ_PROPERTIES(self, OutputFile, AssemblyName, NoLogo, Silent, NamesCaseFile);
 }
 
 const TValidationRow<T> Checks[] = {

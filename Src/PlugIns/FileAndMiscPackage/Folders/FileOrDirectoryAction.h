@@ -13,8 +13,8 @@ class TFileOrDirectoryAction : public TCZAction {
 };
 
 inline void TFileOrDirectoryAction::Describe(TClassBuilder<TFileOrDirectoryAction>& self) {
-  self.Property(u"FileOrDirectory", &TFileOrDirectoryAction::FileOrDirectory);
-  self.Property(u"Force", &TFileOrDirectoryAction::Force)
+  CZ_PROPERTY(self, FileOrDirectory);
+  CZ_PROPERTY(self, Force)
       .Help(u"Use Force Directories to create a directory and all parent directories that do not already exist.");
 }
 

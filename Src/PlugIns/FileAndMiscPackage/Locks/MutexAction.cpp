@@ -99,20 +99,13 @@ class TCZMutexAction final : public TCZAction, public ICZTimeoutAction, public I
 };
 
 void TCZMutexAction::Describe(TClassBuilder<TCZMutexAction>& self) {
-  using T = TCZMutexAction;
   self.StoredAs(u"action.mutex.acquire")
       .Action({.Name = u"Mutex/Lock File Action",
                .HelpTopic = 1565,
                .QuickHelp = u"Plugins\\Mutex.html",
                .Keywords = u"critical section"});
-  self.Property(u"Mode", &T::Mode);
-  self.Property(u"FileName", &T::FileName);
-  self.Property(u"MutexName", &T::MutexName);
-  self.Property(u"CreateNewFile", &T::CreateNewFile);
-  self.Property(u"DeleteOnUnlock", &T::DeleteOnUnlock);
-  self.Property(u"CreateNewMutex", &T::CreateNewMutex);
-  self.Property(u"TimeoutLength", &T::TimeoutLength);
-  self.Property(u"EnableTimeout", &T::EnableTimeout);
+  CZ_PROPERTIES(self, Mode, FileName, MutexName, CreateNewFile, DeleteOnUnlock, CreateNewMutex, TimeoutLength,
+                EnableTimeout);
 }
 
 String TCZMutexAction::GetFormattedDescription() const {

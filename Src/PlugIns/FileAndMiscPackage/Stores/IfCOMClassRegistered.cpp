@@ -42,14 +42,9 @@ class TCZIfCOMClassRegistered final : public TCZAction {
 };
 
 void TCZIfCOMClassRegistered::Describe(TClassBuilder<TCZIfCOMClassRegistered>& self) {
-  using T = TCZIfCOMClassRegistered;
   self.StoredAs(u"action.com.ifregistered")
       .Action({.Name = u"If COM Class Registered", .HelpTopic = 5080, .QuickHelp = u"Plugins\\IfCOMReg.html"});
-  self.Property(u"CLSID", &T::CLSID);
-  self.Property(u"ProgID", &T::ProgID);
-  self.Property(u"UseProgID", &T::UseProgID);
-  self.Property(u"Invert", &T::Invert);
-  self.Property(u"FailIfNotRegistered", &T::FailIfNotRegistered);
+  CZ_PROPERTIES(self, CLSID, ProgID, UseProgID, Invert, FailIfNotRegistered);
 }
 
 bool TCZIfCOMClassRegistered::Execute() {

@@ -73,36 +73,19 @@ class TCZTextFindAction final : public TCZAction {
 };
 
 void TCZTextFindAction::Describe(TClassBuilder<TCZTextFindAction>& self) {
-  using T = TCZTextFindAction;
   self.StoredAs(u"action.text.find")
       .Action({.Name = u"Text Find / Replace",
                .HelpTopic = 5180,
                .QuickHelp = u"Plugins\\TextFind.html",
                .Keywords = u"String Regex"});
-  self.Property(u"UseVariable", &T::UseVariable);
-  self.Property(u"CZVariable", &T::CZVariable).NamesVariable();
-  self.Property(u"SourcePath", &T::SourcePath);
-  self.Property(u"SearchString", &T::SearchString);
-  self.Property(u"MatchRegExpr", &T::MatchRegExpr);
-  self.Property(u"CaseSensitive", &T::CaseSensitive);
-  self.Property(u"WholeWords", &T::WholeWords);
-  self.Property(u"TextFindBehaviour", &T::TextFindBehaviour);
-  self.Property(u"FailMatchCount", &T::FailMatchCount);
-  self.Property(u"FailOnMoreMatchCount", &T::FailOnMoreMatchCount);
-  self.Property(u"PutCountIntoVar", &T::PutCountIntoVar);
-  self.Property(u"MatchWildcards", &T::MatchWildcards);
-  self.Property(u"ReplacementMode", &T::ReplacementMode);
-  self.Property(u"DestinationFile", &T::DestinationFile);
-  self.Property(u"DestinationVariable", &T::DestinationVariable).NamesVariable();
-  self.Property(u"WholeLinesOnly", &T::WholeLinesOnly);
-  self.Property(u"Substitute", &T::Substitute);
-  self.Property(u"ExpandVarsWhenReplacing", &T::ExpandVarsWhenReplacing);
-  self.Property(u"ReplacementText", &T::ReplacementText);
-  self.Property(u"UseFileSet", &T::UseFileSet);
-  self.Property(u"FileSetName", &T::FileSetName);
-  self.Property(u"FileSetCountAllMatches", &T::FileSetCountAllMatches);
-  self.Property(u"MatchType", &T::MatchType);
-  self.Property(u"WriteBOM", &T::WriteBOM);
+  CZ_PROPERTY(self, UseVariable);
+  CZ_PROPERTY(self, CZVariable).NamesVariable();
+  CZ_PROPERTIES(self, SourcePath, SearchString, MatchRegExpr, CaseSensitive, WholeWords, TextFindBehaviour,
+                FailMatchCount, FailOnMoreMatchCount, PutCountIntoVar, MatchWildcards, ReplacementMode,
+                DestinationFile);
+  CZ_PROPERTY(self, DestinationVariable).NamesVariable();
+  CZ_PROPERTIES(self, WholeLinesOnly, Substitute, ExpandVarsWhenReplacing, ReplacementText, UseFileSet, FileSetName,
+                FileSetCountAllMatches, MatchType, WriteBOM);
   self.Event(u"OnFindText",
              {{u"Action"}, {u"Count"}, {u"FoundText"}, {u"ReplaceText", TScriptParamType::ptVar}, {u"Offset"}});
   self.Event(u"OnMatchGroup", {{u"Action"}, {u"Text"}, {u"MatchIndex"}, {u"GroupIndex"}});

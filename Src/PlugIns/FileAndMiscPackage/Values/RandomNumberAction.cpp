@@ -26,14 +26,11 @@ class TCZRandomNumberAction final : public TCZAction {
 };
 
 void TCZRandomNumberAction::Describe(TClassBuilder<TCZRandomNumberAction>& self) {
-  using T = TCZRandomNumberAction;
   self.StoredAs(u"action.number.random")
       .Action(
           {.Name = u"Generate Random Number", .HelpTopic = 9000, .QuickHelp = u"Plugins\\GenerateRandomNumber.html"});
-  self.Property(u"Variable", &T::Variable).NamesVariable();
-  self.Property(u"RandInt", &T::RandInt);
-  self.Property(u"LowerRange", &T::LowerRange);
-  self.Property(u"Range", &T::Range);
+  CZ_PROPERTY(self, Variable).NamesVariable();
+  CZ_PROPERTIES(self, RandInt, LowerRange, Range);
 }
 
 bool TCZRandomNumberAction::Execute() {

@@ -50,14 +50,12 @@ class TCZHM4Action final : public TCustomHMAction {
 void TCZHM4Action::Describe(TClassBuilder<TCZHM4Action>& self) {
   using T = TCZHM4Action;
   self.StoredAs(u"action.helpmanual.build").Action({.Name = u"Help and Manual 4+"});
-  self.Property(u"DocxHelpOpt", &T::DocxHelpOpt).Hidden();
-  self.Property(u"MobiHelpOpt", &T::MobiHelpOpt).Hidden();
+  CZ_PROPERTY(self, DocxHelpOpt).Hidden();
+  CZ_PROPERTY(self, MobiHelpOpt).Hidden();
   DescribeSharedIncludeOptions(self, &T::WinHelpOpt, &T::HTMLHelpOpt, &T::MSHelp2Opt, &T::BrowserhlpOpt, &T::PDFOpt,
                                &T::RTFOpt, &T::MMHOpt);
-  self.Property(u"EPubOpt", &T::EPubOpt).Hidden();
-  self.Property(u"WebSkinFileName", &T::WebSkinFileName);
-  self.Property(u"VSSkinFileName", &T::VSSkinFileName);
-  self.Property(u"MMSkinFileName", &T::MMSkinFileName);
+  CZ_PROPERTY(self, EPubOpt).Hidden();
+  CZ_PROPERTIES(self, WebSkinFileName, VSSkinFileName, MMSkinFileName);
 }
 
 }  // namespace

@@ -58,20 +58,10 @@ class TAntAction final : public TCZExecuteAbstractAction {
 };
 
 void TAntAction::Describe(TClassBuilder<TAntAction>& self) {
-  using T = TAntAction;
   self.StoredAs(u"action.ant.run")
       .Action({.Name = u"Ant Project ", .HelpTopic = 2580, .QuickHelp = u"Plugins\\Ant.html"});
-  self.Property(u"BuildFile", &T::BuildFile);
-  self.Property(u"Properties", &T::Properties);
-  self.Property(u"PropFile", &T::PropFile);
-  self.Property(u"LogLevel", &T::LogLevel);
-  self.Property(u"EmacsFlag", &T::EmacsFlag);
-  self.Property(u"OutputToLog", &T::OutputToLog);
-  self.Property(u"LogFile", &T::LogFile);
-  self.Property(u"Targets", &T::Targets);
-  self.Property(u"CustomLogger", &T::CustomLogger);
-  self.Property(u"LoggerClass", &T::LoggerClass);
-  self.Property(u"FailOnWarnings", &T::FailOnWarnings);
+  CZ_PROPERTIES(self, BuildFile, Properties, PropFile, LogLevel, EmacsFlag, OutputToLog, LogFile, Targets, CustomLogger,
+                LoggerClass, FailOnWarnings);
 }
 
 bool TAntAction::Validate(ICZActionValidationError& error) {
