@@ -11,7 +11,7 @@ namespace {
 
 /// 100,000 files in 1,000 temporary folders.
 struct TTree {
-  std::string Root = std::filesystem::temp_directory_path() / "FileSetXXXXXX";
+  std::string Root{std::filesystem::temp_directory_path() / "FileSetXXXXXX"};
 
   TTree() {
     Assert(mkdtemp(Root.data()), u"Cannot make a temporary folder");

@@ -43,7 +43,7 @@ class TSavedProject {
   Ref<ICZProject> Load() const { return TProjectReaderFactory::CreateReader(FPath)->LoadFromFile(FPath); }
 
  private:
-  const Ref<ICZProject> FProject = New<TCZProject>();
+  const Ref<ICZProject> FProject{New<TCZProject>()};
   String FPath;
 };
 

@@ -63,7 +63,7 @@ class TMeasuredProject {
  private:
   ITargetCollection& Targets() const { return *FApplication->GetProject()->GetActionLists(); }
 
-  const Ref<ICZApplicationInstance> FApplication = NewApplicationInstance();
+  const Ref<ICZApplicationInstance> FApplication{NewApplicationInstance()};
 };
 
 void SiblingActions(benchmark::State& state) {

@@ -9,7 +9,7 @@ class TServer final : public TPersistent {
   CZ_CLASS(TServer, TPersistent)
  public:
   String Host;
-  int Port = 80;
+  int Port{80};
 };
 
 void TServer::Describe(TClassBuilder<TServer>& self) {

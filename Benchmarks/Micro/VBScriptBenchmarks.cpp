@@ -13,7 +13,7 @@ class TEmptyHost final : public IScriptHost {
   std::optional<String> InputBox(StringView, StringView, StringView) override { return std::nullopt; }
   const std::atomic<bool>& StopFlag() const override { return FStop; }
 
-  std::atomic<bool> FStop = false;
+  std::atomic<bool> FStop{false};
 };
 
 /// The argument is the number of turns; the time should grow in proportion.

@@ -34,7 +34,7 @@ class TCZApplication final : public TWeakReferencedObject, public IRunnerApplica
   explicit TCZApplication(TLogFileUse logFile) : FUseLogFile(logFile == TLogFileUse::Keep) {}
 
   /// Whether the host runs builds for a user who watches.
-  bool IsInteractive = false;
+  bool IsInteractive{false};
   /// Without one, the parent's is asked.
   TCZAPDefnNotFoundProc CZAPDefnNotFoundProc;
   /// The debugger's expressions, one a line.
@@ -158,9 +158,9 @@ class TCZApplication final : public TWeakReferencedObject, public IRunnerApplica
   Ref<TCZApplication> FParent;
   Ref<ICZProject> FProject;
   String FFileName;
-  bool FProjectLoaded = false;
-  bool FProjectIsReadOnly = false;
-  std::atomic<bool> FSaving = false;
+  bool FProjectLoaded{false};
+  bool FProjectIsReadOnly{false};
+  std::atomic<bool> FSaving{false};
 
   Ref<IMessageChannel> FActionMessageChannel;
   Ref<IMessageChannel> FVariableMessageChannel;
@@ -173,9 +173,9 @@ class TCZApplication final : public TWeakReferencedObject, public IRunnerApplica
   std::unique_ptr<TProjectLog> FLog;
   Ref<ICZLogReceiver> FLogReceiver;
   bool FUseLogFile;
-  bool FUseTemporaryLogFile = false;
-  bool FLogIsReadOnly = false;
-  std::atomic<bool> FDisableSaveLogtoArchive = false;
+  bool FUseTemporaryLogFile{false};
+  bool FLogIsReadOnly{false};
+  std::atomic<bool> FDisableSaveLogtoArchive{false};
 
   mutable std::mutex FEntryLock;
   String FEntryActionListID;

@@ -33,11 +33,11 @@ struct TContextField {
   StringView Element;
   /// Empty when scripts do not see it.
   StringView ScriptName;
-  TKind Kind = TKind::Text;
+  TKind Kind{TKind::Text};
   /// Of a `Part`.
-  const TContextShape* Shape = nullptr;
+  const TContextShape* Shape{nullptr};
   /// The default of an `Integer`; the position of a `VersionNumber`.
-  int Number = 0;
+  int Number{0};
 };
 
 struct TContextShape {
@@ -47,8 +47,8 @@ struct TContextShape {
   /// In the order of reading. For a list, those of an item.
   std::span<const TContextField> Fields;
   /// Not empty for a list.
-  StringView ItemElement = {};
-  TLookup Lookup = TLookup::None;
+  StringView ItemElement{};
+  TLookup Lookup{TLookup::None};
 };
 
 /// A part with named values. Each getter takes the name of the element, and raises for one that the shape lacks.

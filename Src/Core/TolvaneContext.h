@@ -36,7 +36,7 @@ class TCZTolvaneContext final : public TContextNode {
 
   String FFileName;
   String FErrors;
-  bool FAutoLoadVariables = false;
+  bool FAutoLoadVariables{false};
 };
 using ITolvaneContext = TCZTolvaneContext;
 

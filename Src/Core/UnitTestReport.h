@@ -10,11 +10,11 @@ namespace Norvik::Core {
 
 /// What the CI server is asked to do with a result file.
 struct TTolvaneImport {
-  bool Register = false;
-  bool FailIfTestsFail = true;
-  bool FailIfTestsError = true;
-  bool Quiet = false;
-  bool Verbose = false;
+  bool Register{false};
+  bool FailIfTestsFail{true};
+  bool FailIfTestsError{true};
+  bool Quiet{false};
+  bool Verbose{false};
 };
 
 struct TUnitTestReport {
@@ -23,7 +23,7 @@ struct TUnitTestReport {
   /// The result file, absolute.
   StringView ResultFile;
   /// A temporary file is gone before the server could read it, so it is never registered.
-  bool IsTemporary = false;
+  bool IsTemporary{false};
   TTolvaneImport Import;
 };
 

@@ -19,14 +19,14 @@ struct TFileSelection {
   static TFileSelection Parse(StringView line);
 
   String Path;
-  bool IsFolder = false;
-  bool Recurse = false;
+  bool IsFolder{false};
+  bool Recurse{false};
   /// Only for showing.
   String Size;
   String RegExprPattern;
-  bool IsRegExpr = false;
+  bool IsRegExpr{false};
   /// A folder of the destination tree, where "\" separates.
-  String Destination = u"\\";
+  String Destination{u"\\"};
 
   /// Seven quoted fields.
   String AsString() const;

@@ -12,11 +12,11 @@ class TFilesAndDirListFrame final : public Ui::TGroup {
  public:
   TFilesAndDirListFrame(Core::TPageBuilder& page, StringView property);
 
-  String DefaultOtherWildCard = u"*.*";
-  String DefaultFolderWildCard = u"*.*";
-  bool AllowFiles = true;
-  bool AllowFolders = true;
-  bool AllowOther = true;
+  String DefaultOtherWildCard{u"*.*"};
+  String DefaultFolderWildCard{u"*.*"};
+  bool AllowFiles{true};
+  bool AllowFolders{true};
+  bool AllowOther{true};
   /// Asked before an entry is added or changed, but not for a folder. It may change the text, or refuse it.
   std::function<bool(String& text)> CheckFileName = [](String&) { return true; };
 

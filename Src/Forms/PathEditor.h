@@ -16,13 +16,13 @@ bool EditPath(const Core::TCZAction* action, String& path, StringView caption, S
               TBrowseButton browseButton = TBrowseButton::Shown);
 
 struct TPathListOptions {
-  StringView Caption = u"Search path";
-  StringView Title = u"  Ordered List of Search Paths";
+  StringView Caption{u"Search path"};
+  StringView Title{u"  Ordered List of Search Paths"};
   StringView FileSpec;
-  int HelpContext = 0;
+  int HelpContext{0};
   char16_t Separator = u';';
-  TCZPathEditOptions Browse = TCZPathEditOptions::poSelectDir;
-  TBrowseButton BrowseButton = TBrowseButton::Shown;
+  TCZPathEditOptions Browse{TCZPathEditOptions::poSelectDir};
+  TBrowseButton BrowseButton{TBrowseButton::Shown};
 };
 
 /// A page's line for such a text, with a button that opens the editor.

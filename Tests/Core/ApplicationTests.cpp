@@ -50,7 +50,7 @@ class Application : public testing::Test {
   }
   static std::string TemporaryLogs() { return Shell("ls $TMPDIR | grep CZTempLog-").Output; }
 
-  const Ref<TCZApplication> App = NewApplicationInstance();
+  const Ref<TCZApplication> App{NewApplicationInstance()};
 };
 
 TEST(Init, SomeServicesComeWithTheLibraryAndASecondCallDoesNothing) {

@@ -33,7 +33,7 @@ void Parse(Work&& parse) {
 /// A folder of the process's own in the temporary folder, removed as the process ends.
 inline const String& InputFolder() {
   static const struct TInputFolder {
-    String Path = Os::CreateTemporaryFolder(u"CZFuzz");
+    String Path{Os::CreateTemporaryFolder(u"CZFuzz")};
     ~TInputFolder() { std::filesystem::remove_all(ToUtf8(Path)); }
   } folder;
   return folder.Path;

@@ -21,7 +21,7 @@ class TRecordingContext final : public TWeakReferencedObject, public Core::ICZAc
   /// Hears each entry, on the thread that sent it.
   std::function<void(StringView entry)> OnEntry;
   /// Whether it passes for a parallel branch.
-  bool IsAsync = false;
+  bool IsAsync{false};
 
   /// "Warning: text" for a message, and "<what details>" for everything else.
   std::vector<String> Entries() const;
@@ -76,7 +76,7 @@ class TFunctionAction : public Core::TCZAction {
   CZ_CLASS(TFunctionAction, Core::TCZAction)
  public:
   std::function<bool(TFunctionAction& self)> Work;
-  int Executions = 0;
+  int Executions{0};
 
  protected:
   bool Execute() override;
@@ -105,8 +105,8 @@ class TActionTest : public testing::Test {
   bool RunAll();
 
   Ref<Core::TCZProject> Project;
-  const Ref<Core::TRootAction> Root = New<Core::TRootAction>();
-  const Ref<TRecordingContext> Context = New<TRecordingContext>();
+  const Ref<Core::TRootAction> Root{New<Core::TRootAction>()};
+  const Ref<TRecordingContext> Context{New<TRecordingContext>()};
 };
 
 }  // namespace Norvik::Testing

@@ -16,7 +16,7 @@ class TTestLogAction final : public TCZAction {
   CZ_CLASS(TTestLogAction, TCZAction)
  public:
   String Text;
-  TStatusTag Tag = Information;
+  TStatusTag Tag{Information};
 
  protected:
   bool Execute() override {
@@ -27,8 +27,7 @@ class TTestLogAction final : public TCZAction {
 
 void TTestLogAction::Describe(TClassBuilder<TTestLogAction>& self) {
   self.StoredAs(u"log").Action({.Name = u"Log"});
-  self.Property(u"Text", &TTestLogAction::Text);
-  self.Property(u"Tag", &TTestLogAction::Tag);
+  CZ_PROPERTIES(self, Text, Tag);
 }
 
 std::vector<String> SplitWords(StringView line) {

@@ -28,7 +28,7 @@ std::string ReadTestFile(StringView name);
 bool TestPathExists(StringView name);
 
 struct TShellResult {
-  int Status = 0;
+  int Status{0};
   std::string Output;  // standard output and standard error
 };
 

@@ -18,8 +18,8 @@ class TSwapper {
   long Swaps() const { return FSwaps; }
 
  private:
-  std::atomic<bool> FStop = false;
-  std::atomic<long> FSwaps = 0;
+  std::atomic<bool> FStop{false};
+  std::atomic<long> FSwaps{0};
   std::thread FThread;
 };
 

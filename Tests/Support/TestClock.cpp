@@ -40,7 +40,7 @@ class TTestClock::TState final : public Os::IClock {
   std::mutex FLock;
   std::condition_variable FAsked;
   TMilliSeconds FNow{};
-  TMilliSeconds FShortestWait = Os::Infinite;
+  TMilliSeconds FShortestWait{Os::Infinite};
 };
 
 TTestClock::TTestClock(TMode mode) : FState(std::make_shared<TState>(mode)) { Os::ReplaceClock(FState); }

@@ -44,7 +44,7 @@ class TTestRun::TRecorder final : public TMessageTarget {
     Dispatcher->SetTarget(nullptr);
   }
 
-  const Ref<IMessageDispatcher> Dispatcher = New<TMessageDispatcher>(TMessageDispatcher::TDelivery::MainThread);
+  const Ref<IMessageDispatcher> Dispatcher{New<TMessageDispatcher>(TMessageDispatcher::TDelivery::MainThread)};
   std::vector<IMessage> Records;
 
  private:

@@ -81,8 +81,8 @@ class TTestRun : public Core::TProjectRunner {
   Core::ICZAction& ActionAt(int index) const;
 
   const std::unique_ptr<TRecorder> FRecorder;
-  bool FIsCompleted = false;
-  size_t FPausesSeen = 0;
+  bool FIsCompleted{false};
+  size_t FPausesSeen{0};
 };
 
 /// So that `EXPECT_TRUE(run.Build()) << run` shows the log.

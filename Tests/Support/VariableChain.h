@@ -9,7 +9,7 @@ namespace Norvik::Testing {
 /// A project that is only a name, a cipher and some objects.
 class TFakeProject final : public Core::TSerializableObject, public Core::IExpressionProject {
  public:
-  Crypto::TCryptoAlgorithm Algorithm = Crypto::TCryptoAlgorithm::Blowfish;
+  Crypto::TCryptoAlgorithm Algorithm{Crypto::TCryptoAlgorithm::Blowfish};
   TTextMap<Ref<Core::IExpressionPropertySet>> PropertySets;
   TTextMap<Ref<Core::IExpressionFileSet>> FileSets;
 
@@ -39,7 +39,7 @@ class TVariableChainTest : public testing::Test {
     }
   }
 
-  const Ref<TFakeProject> Project = New<TFakeProject>();
+  const Ref<TFakeProject> Project{New<TFakeProject>()};
   const Ref<Core::TVariableNamespace> Shared =
       New<Core::TVariableNamespace>(u"Project", Core::TVariableScope::vtProject);
   const Ref<Core::TVariableNamespace> Local =

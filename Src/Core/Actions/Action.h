@@ -62,26 +62,26 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
 
   // Settings
 
-  bool Enabled = true;
+  bool Enabled{true};
   /// Set by a host to keep the action out of one run.
-  bool Filtered = false;
-  bool Locked = false;
-  bool NodeCollapsed = false;
-  bool ExpandActionLogTitle = true;
-  bool SuppressStatusMessages = false;
-  bool LogActionProperties = false;
-  bool HideActionFromLog = false;
-  uint32_t MaxRetryAttempts = 0;
-  uint32_t RetryPauseInterval = 1000;  // milliseconds
-  uint32_t ActionTextColor = 0;
+  bool Filtered{false};
+  bool Locked{false};
+  bool NodeCollapsed{false};
+  bool ExpandActionLogTitle{true};
+  bool SuppressStatusMessages{false};
+  bool LogActionProperties{false};
+  bool HideActionFromLog{false};
+  uint32_t MaxRetryAttempts{0};
+  uint32_t RetryPauseInterval{1000};  // milliseconds
+  uint32_t ActionTextColor{0};
   String ActionComment;
   String LogToVariable;
   std::vector<Ref<TCZActionOutputMonitor>> OutputMonitors;
 
   /// Published only by the classes that `CanImpersonateUser`. The token is the password.
-  bool ImpersonateUser = false;
-  bool ImpersonateUseNetCredOnly = false;
-  bool ExpandImpersonationToken = false;
+  bool ImpersonateUser{false};
+  bool ImpersonateUseNetCredOnly{false};
+  bool ExpandImpersonationToken{false};
   String ImpersonateUserName;
   String ImpersonateToken;
 
@@ -452,7 +452,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
 
   /// An event. Its script is null until somebody needs it.
   struct TScriptSlot {
-    const TScriptEventInfo* Event = nullptr;
+    const TScriptEventInfo* Event{nullptr};
     Ref<TBuildScript> Script;
 
     StringView Name() const;
@@ -490,33 +490,33 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   String FActionTypeID;
   String FDescription;
   /// Whether the original id is the present one, which most actions keep and then need not copy.
-  bool FIsOriginalIDCurrent = true;
-  bool FIgnoreFailure = false;
-  uint32_t FPauseInterval = 0;
+  bool FIsOriginalIDCurrent{true};
+  bool FIgnoreFailure{false};
+  uint32_t FPauseInterval{0};
   std::optional<int> FImageIndex;
   Ref<TActionBreakPoint> FBreakPoint;
   std::vector<const TPropertyInfo*> FDynamicProperties;
-  bool FIsValidating = false;
+  bool FIsValidating{false};
   Ref<IActionApplication> FValidatingApplication;
 
   TWeakReference<ICZAction> FParent;
   std::vector<Ref<ICZAction>> FChildren;
   /// Where the action was last found in a list of children. Only a hint, since it can be in two lists at once.
-  mutable std::atomic<uint32_t> FIndexHint = 0;
-  std::atomic<uint32_t> FListsHoldingThis = 0;
+  mutable std::atomic<uint32_t> FIndexHint{0};
+  std::atomic<uint32_t> FListsHoldingThis{0};
 
   Ref<ICZAction> FMirror;
   String FCurrentActionListID;
-  std::atomic<TCZActionStatus> FStatus = bsReady;
-  std::atomic<int> FRunCount = 0;
-  std::atomic<uint32_t> FRetryCount = 0;
-  std::atomic<int> FErrorCount = 0;
-  std::atomic<int> FLastProgress = NoProgress;
-  std::atomic<bool> FCanTerminate = false;
-  std::atomic<bool> FInStatusMessageScript = false;
+  std::atomic<TCZActionStatus> FStatus{bsReady};
+  std::atomic<int> FRunCount{0};
+  std::atomic<uint32_t> FRetryCount{0};
+  std::atomic<int> FErrorCount{0};
+  std::atomic<int> FLastProgress{NoProgress};
+  std::atomic<bool> FCanTerminate{false};
+  std::atomic<bool> FInStatusMessageScript{false};
   /// Whether some slot of `FScripts` holds a script, so that a step asks for its scripts without the lock while none
   /// does.
-  std::atomic<bool> FHasScriptObjects = false;
+  std::atomic<bool> FHasScriptObjects{false};
 
   /// Held while a request reaches the run, and while the run ends, so that the run does not end in between.
   mutable std::recursive_mutex FAnnouncementLock;
@@ -524,7 +524,7 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// context is called.
   mutable std::recursive_mutex FLock;
   /// The runner's, from `StartAction` until `EndAction`. Set and cleared under both locks.
-  TActionRunState* FRun = nullptr;
+  TActionRunState* FRun{nullptr};
   /// Empty until some event needs its slot: until then the table's events stand for their empty slots, which spares
   /// the many actions that never hold a script a list of their own.
   std::vector<TScriptSlot> FScripts;

@@ -5,8 +5,8 @@
 //     void TDeleteFilesAction::Describe(TClassBuilder<TDeleteFilesAction>& self) {
 //       self.StoredAs(u"action.file.delete").Action({.Name = u"Delete File(s)", .HelpTopic = 550});
 //       self.Section(u"Delete Files");
-//       self.Property(u"FileSpec", &TDeleteFilesAction::FileSpec).Caption(u"File specification").Help(u"The files");
-//       self.Property(u"Count", &TDeleteFilesAction::Count).NotStored().Hidden();
+//       CZ_PROPERTY(self, FileSpec).Caption(u"File specification").Help(u"The files");
+//       CZ_PROPERTY(self, Count).NotStored().Hidden();
 //       self.About(u"PauseInterval").Hidden();
 //       self.Event(u"OnFileDeleted", {{u"Action"}, {u"FileName"}, {u"Continue", TScriptParamType::ptVar}});
 //     }
@@ -39,7 +39,7 @@ struct TScriptEventInfo {
 /// The class-level facts of an action class, with all that it inherits.
 struct TActionClassInfo {
   StringView Name;
-  int HelpTopic = -1;
+  int HelpTopic{-1};
   StringView QuickHelp;
   StringView Keywords;
   StringView DefaultProperty;

@@ -18,8 +18,8 @@ struct TIconResource {
 /// An image file's bytes: a PNG, or the bitmap of a custom action.
 struct TActionImage {
   TBytes Bytes;
-  int Width = 0;
-  int Height = 0;
+  int Width{0};
+  int Height{0};
 
   /// Has no size when the bytes are no PNG.
   static TActionImage FromPng(TBytesView png);

@@ -31,27 +31,27 @@ class TActionRunState {
   friend class TActionRunner;
 
   Ref<ICZActionContext> Context;
-  std::atomic<bool> StopSignalled = false;
-  std::atomic<bool> TerminateRequested = false;
-  std::atomic<bool> IsPausing = false;
-  std::atomic<bool> PauseSkipped = false;
+  std::atomic<bool> StopSignalled{false};
+  std::atomic<bool> TerminateRequested{false};
+  std::atomic<bool> IsPausing{false};
+  std::atomic<bool> PauseSkipped{false};
 
   std::mutex WakeLock;
   std::condition_variable WakeSignal;
 
   // Under the action's lock.
   std::vector<TStatusTag> StatusStack;
-  int MonitoringSuspensions = 0;
+  int MonitoringSuspensions{0};
   std::optional<String> LogBuffer;
   TCanTerminateChangedCallback CanTerminateChanged;
-  bool IsExecuting = false;
+  bool IsExecuting{false};
   /// Made on first use and dropped when `DoExecute` ends, so that no attempt sees another's signal.
   std::unique_ptr<Os::TEvent> ExecuteEvent;
 
   // Only the thread that runs the action uses these.
-  bool LogTitleChecked = false;
+  bool LogTitleChecked{false};
   /// Whether this run made a log buffer.
-  bool CapturesLog = false;
+  bool CapturesLog{false};
 };
 
 }  // namespace Norvik::Core

@@ -6,9 +6,9 @@ namespace Norvik::Core {
 
 void TBuildScript::Describe(TClassBuilder<TBuildScript>& self) {
   self.StoredAs(u"action.script");
-  self.Property(u"Name", &TBuildScript::Name);
+  CZ_PROPERTY(self, Name);
   self.Property(u"Script", &TBuildScript::GetScript, &TBuildScript::SetScript).TypeName(ScriptPropertyTypeName);
-  self.Property(u"ScriptLanguage", &TBuildScript::ScriptLanguage);
+  CZ_PROPERTY(self, ScriptLanguage);
   self.Property(u"BreakPointsStore", &TBuildScript::GetBreakPointsStore, &TBuildScript::SetBreakPointsStore);
 }
 

@@ -11,7 +11,7 @@ class TBuildScript final : public TSerializableObject, public IScriptDefinition 
   CZ_CLASS(TBuildScript, TSerializableObject)
  public:
   String Name;
-  String ScriptLanguage = u"JavaScript";
+  String ScriptLanguage{u"JavaScript"};
   /// Not stored: the action declares them.
   TScriptParams Params;
 

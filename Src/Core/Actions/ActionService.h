@@ -21,7 +21,7 @@ struct TActionRow {
   const TClassInfo& (*Class)();
   StringView Icon;
   /// In the order of their tabs.
-  std::vector<TPropertyPageClass> Pages = {};
+  std::vector<TPropertyPageClass> Pages{};
 };
 
 /// Whether a registration includes the pages: only a host that shows them wants them.
@@ -29,7 +29,7 @@ enum class TWithPages { No, Yes };
 
 /// One registered type of action.
 struct TCZActionTypeData {
-  const TClassInfo* ActionClass = nullptr;
+  const TClassInfo* ActionClass{nullptr};
   String Name;
   String Category;
   String Package;
@@ -38,7 +38,7 @@ struct TCZActionTypeData {
   String Keywords;
   /// Of the registering library's icon; empty for a custom type.
   String IconName;
-  int ImageIndex = -1;
+  int ImageIndex{-1};
 };
 using IBuildActionInfo = std::shared_ptr<const TCZActionTypeData>;
 
@@ -55,7 +55,7 @@ struct TCustomActionRegoRec {
   String Name;
   String Category;
   String Package;
-  const TClassInfo* ActionClass = nullptr;
+  const TClassInfo* ActionClass{nullptr};
   TActionImage Bitmap;
   String CustomActionID;
   /// The stored type name.
@@ -135,8 +135,8 @@ class TCoreActionService final : public TWeakReferencedObject {
   TIndex FByTypeID;
   std::unordered_map<const TClassInfo*, std::vector<TPropertyPageClass>> FPages;
   TActionImageList FImages;
-  String FCurrentPackageName = u"Core";
-  TTextMap<std::span<const TIconResource>> FIcons = {{FCurrentPackageName, CoreIcons()}};
+  String FCurrentPackageName{u"Core"};
+  TTextMap<std::span<const TIconResource>> FIcons{{FCurrentPackageName, CoreIcons()}};
 };
 using ICoreActionService = TCoreActionService;
 

@@ -17,14 +17,14 @@ void TCZLoopingAction::Describe(TClassBuilder<TCZLoopingAction>&) {}
 void TCZBaseIterator::Describe(TClassBuilder<TCZBaseIterator>& self) {
   using T = TCZBaseIterator;
   self.Section();
-  self.Property(u"CZVariable", &T::CZVariable)
+  CZ_PROPERTY(self, CZVariable)
       .NamesVariable()
       .Caption(u"Loop Value Variable")
       .Help(u"The name of the variable that is set to the loop value for each iteration");
   self.Property(u"IterationCount", &T::GetIterationCount, &T::SetIterationCount).NotStored().Hidden();
   self.Property(u"CurrentIteration", &T::GetCurrentIteration).Hidden();
-  self.Property(u"VariableNotCompulsory", &T::VariableNotCompulsory).NotStored().Hidden();
-  self.Property(u"FailIfNoIterations", &T::FailIfNoIterations)
+  CZ_PROPERTY(self, VariableNotCompulsory).NotStored().Hidden();
+  CZ_PROPERTY(self, FailIfNoIterations)
       .Caption(u"Fail if no iterations")
       .Help(u"Fail the action if no iterations will be performed");
   self.Event(u"OnFirstRun", {{u"Action"}});

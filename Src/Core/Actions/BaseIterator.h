@@ -20,8 +20,8 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
  public:
   /// Receives each value.
   String CZVariable;
-  bool VariableNotCompulsory = false;
-  bool FailIfNoIterations = false;
+  bool VariableNotCompulsory{false};
+  bool FailIfNoIterations{false};
 
   /// From 1.
   int GetCurrentIteration() const { return FLoop.CurrentIteration; }
@@ -54,11 +54,11 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
 
  private:
   struct TLoopState {
-    bool Initialised = false;
-    int CurrentIteration = 0;
-    int IterationCount = 0;
-    bool CountKnown = false;
-    bool ExitLoopCalled = false;
+    bool Initialised{false};
+    int CurrentIteration{0};
+    int IterationCount{0};
+    bool CountKnown{false};
+    bool ExitLoopCalled{false};
   };
 
   void SetUp();
@@ -71,7 +71,7 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
   void UpdateMirror();
 
   TLoopState FLoop;
-  bool FResetOnNextRun = false;
+  bool FResetOnNextRun{false};
   /// What went wrong while the next action was chosen, for the next execution to report.
   String FPendingError;
 };

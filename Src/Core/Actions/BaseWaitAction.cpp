@@ -5,11 +5,7 @@
 namespace Norvik::Core {
 
 void TBaseWaitAction::Describe(TClassBuilder<TBaseWaitAction>& self) {
-  using T = TBaseWaitAction;
-  self.Property(u"PollInterval", &T::PollInterval);
-  self.Property(u"EnableTimeout", &T::EnableTimeout);
-  self.Property(u"Timeout", &T::Timeout);
-  self.Property(u"FailIfTimedOut", &T::FailIfTimedOut);
+  CZ_PROPERTIES(self, PollInterval, EnableTimeout, Timeout, FailIfTimedOut);
   self.Event(u"OnSucceeded", {{u"Action"}, {u"Seconds"}});
   self.Event(u"OnTimedOut", {{u"Action"}, {u"Seconds"}, {u"Fail", TScriptParamType::ptVar}});
 }

@@ -15,11 +15,11 @@ class TBaseWaitAction : public TCZAction {
  public:
   TBaseWaitAction() { SetCanTerminate(true); }
 
-  uint32_t PollInterval = 2;  // seconds
-  bool EnableTimeout = false;
-  uint32_t Timeout = 90;  // seconds
+  uint32_t PollInterval{2};  // seconds
+  bool EnableTimeout{false};
+  uint32_t Timeout{90};  // seconds
   /// Otherwise the action succeeds, and skips its children.
-  bool FailIfTimedOut = true;
+  bool FailIfTimedOut{true};
 
   bool GetTimedOut() const override { return FTimedOut; }
   /// Since the wait began, such as "2 minutes".
@@ -45,8 +45,8 @@ class TBaseWaitAction : public TCZAction {
 
   Os::TMilliSeconds FStart{};
   /// At the last test.
-  int32_t FSeconds = 0;
-  std::atomic<bool> FTimedOut = false;
+  int32_t FSeconds{0};
+  std::atomic<bool> FTimedOut{false};
 };
 using ICZWaitAction = TBaseWaitAction;
 

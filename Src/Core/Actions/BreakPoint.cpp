@@ -7,11 +7,10 @@ namespace Norvik::Core {
 
 void TActionBreakPoint::Describe(TClassBuilder<TActionBreakPoint>& self) {
   using T = TActionBreakPoint;
-  self.Property(u"Enabled", &T::Enabled);
+  CZ_PROPERTY(self, Enabled);
   self.Property(u"Condition", &T::GetCondition, &T::SetCondition);
   self.Property(u"Language", &T::GetConditionLang, &T::SetConditionLang);
-  self.Property(u"PassCount", &T::PassCount);
-  self.Property(u"ActionID", &T::ActionID);
+  CZ_PROPERTIES(self, PassCount, ActionID);
 }
 
 bool TActionBreakPoint::Evaluate(ICZAction& action) {

@@ -9,9 +9,9 @@ namespace Norvik::Core {
 class TActionBreakPoint final : public TPersistent {
   CZ_CLASS(TActionBreakPoint, TPersistent)
  public:
-  bool Enabled = true;
+  bool Enabled{true};
   /// Unless 0, the hit from which on the breakpoint breaks, whatever the condition says.
-  int PassCount = 0;
+  int PassCount{0};
   String ActionID;
 
   String GetCondition() const { return FCondition->GetScript(); }
@@ -26,8 +26,8 @@ class TActionBreakPoint final : public TPersistent {
   Ref<TActionBreakPoint> Clone() const;
 
  private:
-  Ref<TBuildScript> FCondition = New<TBuildScript>();
-  std::atomic<int> FHitCount = 0;
+  Ref<TBuildScript> FCondition{New<TBuildScript>()};
+  std::atomic<int> FHitCount{0};
 };
 using IActionBreakPoint = TActionBreakPoint;
 

@@ -34,19 +34,17 @@ constexpr std::pair<StringView, StringView> BuildToolCaptions[] = {
 
 void TCZExecuteAbstractAction::Describe(TClassBuilder<TCZExecuteAbstractAction>& self) {
   using T = TCZExecuteAbstractAction;
-  self.Property(u"ExtraCmdLineParamsAtStart", &T::ExtraCmdLineParamsAtStart)
+  CZ_PROPERTY(self, ExtraCmdLineParamsAtStart)
       .Help(
           u"Allows you to specify additional command line parameters - they are added before any other command line "
           u"parameters that are added by the action");
-  self.Property(u"ExtraCmdLineParamsAtEnd", &T::ExtraCmdLineParamsAtEnd)
+  CZ_PROPERTY(self, ExtraCmdLineParamsAtEnd)
       .Help(
           u"Allows you to specify additional command line parameters - they are added after all the other command line "
           u"parameters that are added by the action");
   self.Property(u"LogProcessParameters", &T::GetLogProcessParameters, &T::SetLogProcessParameters)
       .Help(u"Allows you to disable logging the process parameters in the action output.");
-  self.Property(u"EnvironmentVariables", &T::EnvironmentVariables).StoredIf<T>([](T& action) {
-    return !action.EnvironmentVariables.IsEmpty();
-  });
+  CZ_PROPERTY(self, EnvironmentVariables).StoredIf<T>([](T& action) { return !action.EnvironmentVariables.IsEmpty(); });
   self.Section(u"MSBuild");
   for (const auto& [property, caption] : BuildToolCaptions) self.About(property).Caption(caption);
   self.Event(InterpretEvent, {{u"Action"}, {u"ActionResult", TScriptParamType::ptVar}});

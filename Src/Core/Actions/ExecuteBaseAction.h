@@ -28,13 +28,13 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
 
  protected:
   // Settings for a subclass to fix or to publish. `IProcess` explains most of them.
-  bool WaitForCompletion = true;
-  bool HideWindow = true;
-  bool CaptureOutput = true;
+  bool WaitForCompletion{true};
+  bool HideWindow{true};
+  bool CaptureOutput{true};
   /// When off, the output is logged at the end, as one message.
-  bool LiveCapture = true;
-  bool RedirectStdErr = false;
-  bool ShellMode = false;
+  bool LiveCapture{true};
+  bool RedirectStdErr{false};
+  bool ShellMode{false};
   String InputFile;
   TEncoding OutputEncoding;
 
@@ -95,11 +95,11 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
   bool InGroup(StringView title, TMessageGroupType type, const std::function<bool()>& work);
   bool FailWith(int code, StringView message);
 
-  bool FLogProcessParameters = true;
-  bool FScriptHasInterpreted = false;
-  bool FEndedBySignal = false;
+  bool FLogProcessParameters{true};
+  bool FScriptHasInterpreted{false};
+  bool FEndedBySignal{false};
   String FLastCommandLine;
-  int FProcessID = 0;
+  int FProcessID{0};
 };
 
 }  // namespace Norvik::Core

@@ -9,32 +9,27 @@ namespace Norvik::Core {
 void TCZMultiExecAction::Describe(TClassBuilder<TCZMultiExecAction>& self) {
   using T = TCZMultiExecAction;
   self.Section(u"Timeout");
-  self.Property(u"EnableTimeout", &T::EnableTimeout)
-      .Caption(u"Enable Timeout")
-      .Help(u"Enables a timeout on the executable.");
-  self.Property(u"TimeoutLength", &T::TimeoutLength)
+  CZ_PROPERTY(self, EnableTimeout).Caption(u"Enable Timeout").Help(u"Enables a timeout on the executable.");
+  CZ_PROPERTY(self, TimeoutLength)
       .Caption(u"Timeout Length")
       .Help(
           u"Timeout length in minutes. The process will be terminated if it has run for this many minutes without "
           u"exiting.");
-  self.Property(u"TerminateOnTimeout", &T::TerminateOnTimeout)
+  CZ_PROPERTY(self, TerminateOnTimeout)
       .Help(
           u"If true, the executable will be terminated and the action will fail if it times out. If false, Corzelle "
           u"will leave the action to complete on its own.");
   self.Section(u"Process");
-  self.Property(u"ProcessPriority", &T::ProcessPriority)
+  CZ_PROPERTY(self, ProcessPriority)
       .Caption(u"Priority")
       .Help(u"This specifies the priority at which the child process will run.");
   self.Property(u"ProcessorAffinity", &T::GetProcessorAffinity, &T::SetProcessorAffinity)
       .Caption(u"Processor Affinity")
       .Help(u"This is a bit mask of the processors on which the process will be allowed to run.");
-  self.Property(u"ImpersonateUser", &T::ImpersonateUser)
-      .Help(u"Enable this option to have the action run as a different user.");
-  self.Property(u"ImpersonateToken", &T::ImpersonateToken).Encrypted(Crypto::TPassPhrase::RunAsPassword);
-  self.Property(u"ImpersonateUserName", &T::ImpersonateUserName);
-  self.Property(u"ImpersonateUseNetCredOnly", &T::ImpersonateUseNetCredOnly);
-  self.Property(u"ExpandImpersonationToken", &T::ExpandImpersonationToken);
-  self.Property(u"UseErrorDialogMonitor", &T::UseErrorDialogMonitor)
+  CZ_PROPERTY(self, ImpersonateUser).Help(u"Enable this option to have the action run as a different user.");
+  CZ_PROPERTY(self, ImpersonateToken).Encrypted(Crypto::TPassPhrase::RunAsPassword);
+  CZ_PROPERTIES(self, ImpersonateUserName, ImpersonateUseNetCredOnly, ExpandImpersonationToken);
+  CZ_PROPERTY(self, UseErrorDialogMonitor)
       .Caption(u"Monitor For Error Dialogs")
       .Help(
           u"Enable this option to automatically watch for an error dialog which has stalled the target process. The "

@@ -10,11 +10,11 @@ namespace Norvik::Core {
 class TCZMultiExecAction : public TCZAction, public ICZTimeoutAction {
   CZ_CLASS(TCZMultiExecAction, TCZAction)
  public:
-  bool EnableTimeout = false;
-  uint32_t TimeoutLength = 2;  // minutes
-  bool TerminateOnTimeout = false;
-  TCZExecuteThreadPriority ProcessPriority = TCZExecuteThreadPriority::tpNormal;
-  bool UseErrorDialogMonitor = false;
+  bool EnableTimeout{false};
+  uint32_t TimeoutLength{2};  // minutes
+  bool TerminateOnTimeout{false};
+  TCZExecuteThreadPriority ProcessPriority{TCZExecuteThreadPriority::tpNormal};
+  bool UseErrorDialogMonitor{false};
 
   uint32_t GetProcessorAffinity() const { return FProcessorAffinity; }
   /// Once the action is loaded, processors that this machine lacks are left out.
@@ -43,10 +43,10 @@ class TCZMultiExecAction : public TCZAction, public ICZTimeoutAction {
  private:
   String ExpandCredential(StringView what, StringView text) const;
 
-  uint32_t FProcessorAffinity = 0;
+  uint32_t FProcessorAffinity{0};
   Os::TMilliSeconds FStartTime{};
-  bool FIsLoading = true;
-  bool FTimedOut = false;
+  bool FIsLoading{true};
+  bool FTimedOut{false};
 };
 
 }  // namespace Norvik::Core

@@ -20,11 +20,11 @@ struct TBehaviourRule {
   /// What a line does to the message's tag, and when it is hidden.
   std::optional<TStatusTag> OnMatch;
   std::optional<TStatusTag> OnMiss;
-  TWhen Hide = TWhen::Never;
-  TCollect Collect = TCollect::Nothing;
+  TWhen Hide{TWhen::Never};
+  TCollect Collect{TCollect::Nothing};
   /// When the verdict is given. The tag `Error` fails the action and `Success` passes it.
-  TWhen Verdict = TWhen::Never;
-  TStatusTag VerdictTag = Information;
+  TWhen Verdict{TWhen::Never};
+  TStatusTag VerdictTag{Information};
   /// Takes the quoted match string, the count and the variable's name.
   StringView VerdictText;
 };
@@ -85,14 +85,9 @@ void TMonitoredMessage::Terminate(ICZAction& action) const {
 }
 
 void TCZActionOutputMonitor::Describe(TClassBuilder<TCZActionOutputMonitor>& self) {
-  using T = TCZActionOutputMonitor;
   self.StoredAs(u"action.outputmonitor");
-  self.Property(u"MatchMode", &T::MatchMode);
-  self.Property(u"Behaviour", &T::Behaviour);
-  self.Property(u"MatchString", &T::MatchString);
-  self.Property(u"CaseSensitive", &T::CaseSensitive);
-  self.Property(u"WholeWords", &T::WholeWords);
-  self.Property(u"VariableName", &T::VariableName).TypeName(u"TVariableName");
+  CZ_PROPERTIES(self, MatchMode, Behaviour, MatchString, CaseSensitive, WholeWords);
+  CZ_PROPERTY(self, VariableName).TypeName(u"TVariableName");
 }
 
 void TCZActionOutputMonitor::Reset() {

@@ -21,7 +21,7 @@ struct TMonitoredMessage {
 
   String Text;
   TStatusTag Tag;
-  bool IsSuppressed = false;
+  bool IsSuppressed{false};
   /// The lines that ask for the action to be terminated.
   std::vector<TFatalLine> FatalLines;
 
@@ -31,7 +31,7 @@ struct TMonitoredMessage {
 
 /// What a monitor has seen during one attempt.
 struct TMonitorFindings {
-  int MatchCount = 0;
+  int MatchCount{0};
   String Collected;
   /// The first failure, after which the monitor sees nothing more.
   std::optional<String> Error;
@@ -42,12 +42,12 @@ struct TMonitorFindings {
 class TCZActionOutputMonitor final : public TSerializableObject {
   CZ_CLASS(TCZActionOutputMonitor, TSerializableObject)
  public:
-  TMonitorMatchMode MatchMode = TMonitorMatchMode::mmString;
-  TMonitorBehaviour Behaviour = TMonitorBehaviour::mbFailIfFound;
+  TMonitorMatchMode MatchMode{TMonitorMatchMode::mmString};
+  TMonitorBehaviour Behaviour{TMonitorBehaviour::mbFailIfFound};
   /// May hold references.
   String MatchString;
-  bool CaseSensitive = false;
-  bool WholeWords = false;
+  bool CaseSensitive{false};
+  bool WholeWords{false};
   String VariableName;
 
   void Reset();
@@ -67,7 +67,7 @@ class TCZActionOutputMonitor final : public TSerializableObject {
   String FExpandedMatchString;
   std::optional<TRegularExpression> FPattern;
   /// Outlasts `Reset`.
-  std::atomic<bool> FTerminateFailed = false;
+  std::atomic<bool> FTerminateFailed{false};
 };
 using ICZActionOutputMonitor = TCZActionOutputMonitor;
 

@@ -15,7 +15,7 @@ struct TRunMessage : TMessage {
   static constexpr uint32_t Id = MessageID;
   TRunMessage() : TMessage{Id} {}
 
-  TDateTime MessageDateTime = Now();
+  TDateTime MessageDateTime{Now()};
 };
 
 // The parts that say whom a record is about. An instance numbers the runs of an action or target within one build.
@@ -23,8 +23,8 @@ struct TRunMessage : TMessage {
 
 struct TOfAction {
   TSharedText ActionID;
-  int ActionInstance = 0;
-  bool ActionHidden = false;
+  int ActionInstance{0};
+  bool ActionHidden{false};
 
   String ActionInstanceID() const { return ActionID + IntToStr(ActionInstance); }
 };
@@ -37,7 +37,7 @@ struct TOfOriginalAction {
 /// Of an action, its parent; of a target, the action that called it. Empty when there is none.
 struct TOfParent {
   TSharedText ParentActionID;
-  int ParentActionInstance = 0;
+  int ParentActionInstance{0};
 
   String ParentActionInstanceID() const { return ParentActionID + IntToStr(ParentActionInstance); }
 };
@@ -46,9 +46,9 @@ struct TOfTarget {
   /// The object id, which a copy of the target does not share.
   TSharedText TargetCurrentID;
   TSharedText TargetID;
-  int ActionListInstance = 0;
+  int ActionListInstance{0};
   /// Posted by a branch of a parallel group.
-  bool IsAsync = false;
+  bool IsAsync{false};
 
   String ActionListInstanceID() const { return TargetCurrentID + IntToStr(ActionListInstance); }
 };
@@ -57,7 +57,7 @@ enum class TCoreMetricType { mtInt, mtString };
 enum class TCoreEndActionMessageSubType { msNone, msEndSwitchList, msExceptionHandled };
 
 struct TActionResultFields : TOfAction, TOfOriginalAction, TOfParent, TOfTarget {
-  bool ActionResult = false;
+  bool ActionResult{false};
   TCZActionStatus ActionStatus{};
   TCoreEndActionMessageSubType MessageSubType{};
 };
@@ -66,16 +66,16 @@ struct TCoreBuildStartMessage : TRunMessage<0x1401> {
   String ProjectFile;
   String ServerProjectID;
   String StartedBy;
-  bool IsAutoStart = false;
+  bool IsAutoStart{false};
   /// The archive is to go on with its latest build.
-  bool IsRestart = false;
+  bool IsRestart{false};
 };
 
 struct TCoreBuildEndMessage : TRunMessage<0x1402> {
   String ErrorActionID;
-  int ErrorActionInstance = 0;
-  bool BuildResult = false;
-  bool BuildStopped = false;
+  int ErrorActionInstance{0};
+  bool BuildResult{false};
+  bool BuildStopped{false};
 };
 
 struct TCoreBuildPauseMessage : TRunMessage<0x1403> {};
@@ -95,7 +95,7 @@ struct TCoreActionListStartMessage : TRunMessage<0x1414>, TOfTarget, TOfParent {
 
 struct TCoreActionListEndMessage : TRunMessage<0x1415>, TOfTarget {
   String ActionListName;
-  bool ActionListResult = false;
+  bool ActionListResult{false};
 };
 
 struct TCoreTargetStatusMessage : TRunMessage<0x1418>, TOfTarget, TOfParent {
@@ -105,14 +105,14 @@ struct TCoreTargetStatusMessage : TRunMessage<0x1418>, TOfTarget, TOfParent {
 };
 
 struct TCoreActionStartMessage : TRunMessage<0x141E>, TOfAction, TOfOriginalAction, TOfParent, TOfTarget {
-  int ActionImageIndex = -1;
+  int ActionImageIndex{-1};
   /// Of a custom action, its type id.
   TSharedText ActionClassName;
   String ActionName;
   String ActionDescription;
   String ActionLogTitle;
   TCZActionStatus ActionStatus{};
-  bool IgnoreErrors = false;
+  bool IgnoreErrors{false};
 };
 
 /// The action's own work is done; its children may follow.
@@ -128,17 +128,17 @@ struct TCoreActionStatusMessage : TRunMessage<0x1423>, TOfAction, TOfTarget {
   TSharedText ActionClassName;
   String MessageText;
   TStatusTag Status{};
-  bool ActionIgnoreErrors = false;
+  bool ActionIgnoreErrors{false};
 };
 
 struct TCoreActionProgressMessage : TRunMessage<0x1424>, TOfAction, TOfOriginalAction, TOfTarget {
   String MessageText;
-  int Progress = 0;
-  TStatusTag Status = TStatusTag::Information;
+  int Progress{0};
+  TStatusTag Status{TStatusTag::Information};
 };
 
 struct TCoreActionPausingMessage : TRunMessage<0x1425> {
-  uint32_t Milliseconds = 0;
+  uint32_t Milliseconds{0};
 };
 
 struct TCoreActionContinuingMessage : TRunMessage<0x1426> {};
@@ -161,8 +161,8 @@ struct TCoreActionEndMessageGroupMessage : TRunMessage<0x1429>, TOfAction, TOfTa
 struct TCoreActionChildrenDoneMessage : TRunMessage<0x142A>, TActionResultFields {
   /// The action's log title.
   String MessageText;
-  TStatusTag Status = TStatusTag::Information;
-  bool HasChildErrors = false;
+  TStatusTag Status{TStatusTag::Information};
+  bool HasChildErrors{false};
 };
 
 struct TCoreMetricsDataMessage : TRunMessage<0x143C>, TOfAction {
@@ -171,9 +171,9 @@ struct TCoreMetricsDataMessage : TRunMessage<0x143C>, TOfAction {
   /// Which of the values counts.
   TCoreMetricType MetricType{};
   String StringValue;
-  int IntValue = 0;
-  double FloatValue = 0;
-  bool Singleton = false;
+  int IntValue{0};
+  double FloatValue{0};
+  bool Singleton{false};
 };
 
 }  // namespace Norvik::Core

@@ -13,7 +13,7 @@ CZ_ENUM(TScriptType, stProcedure, stFunction);
 /// A parameter as an action's table declares it.
 struct TScriptParamInfo {
   StringView Name;
-  TScriptParamType ParamType = TScriptParamType::ptConst;
+  TScriptParamType ParamType{TScriptParamType::ptConst};
   /// Such as "Boolean"; empty for none.
   StringView TypeName;
 };
@@ -23,7 +23,7 @@ using ICZActionScriptParameter = TScriptParameter;
 /// An ordered list in which no name occurs twice. Names ignore case.
 class TScriptParams {
  public:
-  TScriptType ScriptType = TScriptType::stProcedure;
+  TScriptType ScriptType{TScriptType::stProcedure};
 
   int GetCount() const { return static_cast<int>(FParams.size()); }
   /// Both answer null when there is none.

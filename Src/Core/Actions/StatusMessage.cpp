@@ -4,10 +4,9 @@ namespace Norvik::Core {
 
 void TActionStatusMessageScriptImpl::Describe(TClassBuilder<TActionStatusMessageScriptImpl>& self) {
   using T = TActionStatusMessageScriptImpl;
-  self.Property(u"Lines", &T::Lines).ReadOnly();
+  CZ_PROPERTY(self, Lines).ReadOnly();
   self.Property(u"MessageText", &T::GetMessageText, &T::SetMessageText);
-  self.Property(u"MessageTitle", &T::MessageTitle);
-  self.Property(u"StatusTag", &T::StatusTag);
+  CZ_PROPERTIES(self, MessageTitle, StatusTag);
 }
 
 }  // namespace Norvik::Core

@@ -6,9 +6,7 @@ namespace Norvik::Core {
 
 void TTargetParamValue::Describe(TClassBuilder<TTargetParamValue>& self) {
   self.StoredAs(u"target.argvalue");
-  self.Property(u"VariableName", &TTargetParamValue::VariableName);
-  self.Property(u"Value", &TTargetParamValue::Value);
-  self.Property(u"OutVariableName", &TTargetParamValue::OutVariableName);
+  CZ_PROPERTIES(self, VariableName, Value, OutVariableName);
 }
 
 void TTargetParamValueList::Describe(TClassBuilder<TTargetParamValueList>& self) { self.StoredAs(u"target.argvalues"); }

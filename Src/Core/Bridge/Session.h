@@ -18,7 +18,7 @@ using TBridgeMessage = std::vector<Variant>;
 class TBridgeSession : public TWeakReferencedObject {
  public:
   /// No other session of the process has it.
-  const int64_t Id = NextNumber();
+  const int64_t Id{NextNumber()};
 
   /// One line of JSON, without a line break.
   String Write(const TBridgeMessage& message);

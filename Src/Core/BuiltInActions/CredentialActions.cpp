@@ -20,7 +20,7 @@ class TCredentialAction : public TCZAction {
   CZ_CLASS(TCredentialAction, TCZAction)
  public:
   String Application;
-  TWinCredentialType CredentialType = TWinCredentialType::Generic;
+  TWinCredentialType CredentialType{TWinCredentialType::Generic};
 
  protected:
   /// Any exception is logged, and fails the action.
@@ -46,8 +46,7 @@ class TCredentialAction : public TCZAction {
 };
 
 void TCredentialAction::Describe(TClassBuilder<TCredentialAction>& self) {
-  self.Property(u"Application", &TCredentialAction::Application);
-  self.Property(u"CredentialType", &TCredentialAction::CredentialType);
+  CZ_PROPERTIES(self, Application, CredentialType);
 }
 
 class TWindowsCredentialWriteAction final : public TCredentialAction {
@@ -55,7 +54,7 @@ class TWindowsCredentialWriteAction final : public TCredentialAction {
  public:
   String UserName;
   String Secret;
-  TWinCredentialPersistence Persistence = TWinCredentialPersistence::LocalMachine;
+  TWinCredentialPersistence Persistence{TWinCredentialPersistence::LocalMachine};
 
  protected:
   std::vector<StringView> RequiredProperties() const override { return {u"Application", u"UserName", u"Secret"}; }
@@ -66,12 +65,11 @@ class TWindowsCredentialWriteAction final : public TCredentialAction {
 };
 
 void TWindowsCredentialWriteAction::Describe(TClassBuilder<TWindowsCredentialWriteAction>& self) {
-  using T = TWindowsCredentialWriteAction;
   self.StoredAs(u"action.windows.cred.write")
       .Action({.Name = u"Windows Cred Manager Write", .HelpTopic = 50100, .Keywords = u"credentials read windows"});
-  self.Property(u"UserName", &T::UserName);
-  self.Property(u"Secret", &T::Secret).With(TMaskedInLog());
-  self.Property(u"Persistence", &T::Persistence);
+  CZ_PROPERTY(self, UserName);
+  CZ_PROPERTY(self, Secret).With(TMaskedInLog());
+  CZ_PROPERTY(self, Persistence);
 }
 
 String TWindowsCredentialWriteAction::ExpandSecret() const {
@@ -111,8 +109,8 @@ class TWindowsCredentialReadAction final : public TCredentialAction {
 void TWindowsCredentialReadAction::Describe(TClassBuilder<TWindowsCredentialReadAction>& self) {
   self.StoredAs(u"action.windows.cred.read")
       .Action({.Name = u"Windows Cred Manager Read", .HelpTopic = 50101, .Keywords = u"redentials read windows"});
-  self.Property(u"UserNameVariable", &TWindowsCredentialReadAction::UserNameVariable).NamesVariable();
-  self.Property(u"SecretVariable", &TWindowsCredentialReadAction::SecretVariable).NamesVariable();
+  CZ_PROPERTY(self, UserNameVariable).NamesVariable();
+  CZ_PROPERTY(self, SecretVariable).NamesVariable();
 }
 
 bool TWindowsCredentialReadAction::UseStore(const String& application, Os::TCredentialType type) {

@@ -21,11 +21,11 @@ class TExportLogAction final : public TCZAction {
   TCZLogExportOptions Options;
   TStringList OtherParameters;
   String TemplateFile;
-  TExportFragment ExportFragment = TExportFragment::expFull;
+  TExportFragment ExportFragment{TExportFragment::expFull};
   String ActionListID;
   String FragmentActionID;
-  bool RecursiveActions = true;
-  bool NoHeaderForFragment = false;
+  bool RecursiveActions{true};
+  bool NoHeaderForFragment{false};
   TLogExportHTMLStyle HTMLStyle;
   TLogExportHtmlTheme HTMLTheme;
 
@@ -52,8 +52,8 @@ class TExportLogAction final : public TCZAction {
 struct TOptionRow {
   StringView Name;
   TCZLogExportOption Option;
-  StringView Caption = {};
-  StringView Help = {};
+  StringView Caption{};
+  StringView Help{};
 };
 
 constexpr TOptionRow OptionRows[] = {
@@ -85,10 +85,8 @@ void TExportLogAction::Describe(TClassBuilder<TExportLogAction>& self) {
       .Action(
           {.Name = u"Export Log to File", .HelpTopic = 1340, .QuickHelp = u"ExportLog.html", .Keywords = u"Report"});
   self.Section(u"Export Log");
-  self.Property(u"OutputFile", &T::OutputFile)
-      .Caption(u"Output File")
-      .Help(u"The path/filename of the log file to create");
-  self.Property(u"ExportFormat", &T::ExportFormat)
+  CZ_PROPERTY(self, OutputFile).Caption(u"Output File").Help(u"The path/filename of the log file to create");
+  CZ_PROPERTY(self, ExportFormat)
       .Caption(u"Export Format")
       .Help(u"Choose the export format (either XML, HTML or Text)");
   for (const TOptionRow& row : OptionRows) {
@@ -98,24 +96,23 @@ void TExportLogAction::Describe(TClassBuilder<TExportLogAction>& self) {
     if (!row.Caption.empty()) property.Caption(row.Caption);
     if (!row.Help.empty()) property.Help(row.Help);
   }
-  self.Property(u"OtherParameters", &T::OtherParameters)
+  CZ_PROPERTY(self, OtherParameters)
       .Caption(u"Other Parameters")
       .Help(u"XSL parameters to pass to custom XSLT stylesheet");
-  self.Property(u"TemplateFile", &T::TemplateFile).Caption(u"Template File").Help(u"Use a custom XSLT stylesheet");
-  self.Property(u"ExportFragment", &T::ExportFragment)
+  CZ_PROPERTY(self, TemplateFile).Caption(u"Template File").Help(u"Use a custom XSLT stylesheet");
+  CZ_PROPERTY(self, ExportFragment)
       .Caption(u"Export Log Fragment")
       .Help(u"Export either the entire log, or a portion (either an ActionList or Action)");
-  self.Property(u"ActionListID", &T::ActionListID).Hidden();
+  CZ_PROPERTY(self, ActionListID).Hidden();
   self.Property(u"ActionID", &T::FragmentActionID).NotStored().Hidden();
-  self.Property(u"FragmentActionID", &T::FragmentActionID);
-  self.Property(u"RecursiveActions", &T::RecursiveActions)
+  CZ_PROPERTY(self, FragmentActionID);
+  CZ_PROPERTY(self, RecursiveActions)
       .Caption(u"Actions Recursive")
       .Help(u"Recursively export Actions if Export Fragment is set to export an Action");
-  self.Property(u"NoHeaderForFragment", &T::NoHeaderForFragment)
+  CZ_PROPERTY(self, NoHeaderForFragment)
       .Caption(u"No header for fragments")
       .Help(u"Don't output the top XML element for exported log fragments (other Output Options don't take effect)");
-  self.Property(u"HTMLStyle", &T::HTMLStyle);
-  self.Property(u"HTMLTheme", &T::HTMLTheme);
+  CZ_PROPERTIES(self, HTMLStyle, HTMLTheme);
 }
 
 TExportLogAction::TExportLogAction() {

@@ -25,8 +25,8 @@ String MissingFolderLine(const ICZFileSet& fileSet) {
 class TCZFileSetDefineAction final : public TDefineObjectAction {
   CZ_CLASS(TCZFileSetDefineAction, TDefineObjectAction)
  public:
-  bool FailIfNoFiles = false;
-  bool IncludeDateSizeInLog = true;
+  bool FailIfNoFiles{false};
+  bool IncludeDateSizeInLog{true};
 
   TCZFileSetDefineAction() : TDefineObjectAction(Kind) { SetCanTerminate(true); }
 
@@ -68,11 +68,11 @@ void TCZFileSetDefineAction::Describe(TClassBuilder<TCZFileSetDefineAction>& sel
       .Caption(u"FileSet Name")
       .Help(u"The name of the FileSet.  Use this name in other actions that refer to the FileSet");
   self.Property(u"FileSetObject", &T::GetFileSet, &T::SetFileSet);
-  self.Property(u"FailIfNoFiles", &T::FailIfNoFiles)
+  CZ_PROPERTY(self, FailIfNoFiles)
       .Caption(u"Fail if no files found")
       .Help(u"Fail the action if no files found that match the patterns and filters when the action runs");
   self.Property(u"BaseDirectory", &T::GetBaseDirectory, &T::SetBaseDirectory).NotStored().Caption(u"Base Directory");
-  self.Property(u"IncludeDateSizeInLog", &T::IncludeDateSizeInLog);
+  CZ_PROPERTY(self, IncludeDateSizeInLog);
   self.Property(u"FileSet", [](T& action) { return ToScriptValue(action.GetObject()); }).Hidden();
 }
 
@@ -124,11 +124,11 @@ class TCZFileSetToVariableAction final : public TFileSetBaseAction {
   CZ_CLASS(TCZFileSetToVariableAction, TFileSetBaseAction)
  public:
   String CZVariable;
-  TFileSetQuoteType QuoteType = TFileSetQuoteType::qtDouble;
-  bool UseDefaultQuote = false;
-  TFileSetSepType SeparatorType = TFileSetSepType::spCRLF;
+  TFileSetQuoteType QuoteType{TFileSetQuoteType::qtDouble};
+  bool UseDefaultQuote{false};
+  TFileSetSepType SeparatorType{TFileSetSepType::spCRLF};
   String SeparatorChar;
-  bool UseDefaultSeparator = false;
+  bool UseDefaultSeparator{false};
 
   String GetFormattedDescription() const override {
     return Inherited::GetFormattedDescription() + u" -> [ " + CZVariable + u" ]";
@@ -139,14 +139,9 @@ class TCZFileSetToVariableAction final : public TFileSetBaseAction {
 };
 
 void TCZFileSetToVariableAction::Describe(TClassBuilder<TCZFileSetToVariableAction>& self) {
-  using T = TCZFileSetToVariableAction;
   self.StoredAs(u"action.fileset.tovariable").Action({.Name = u"FileSet to Variable", .HelpTopic = 6240});
-  self.Property(u"CZVariable", &T::CZVariable).NamesVariable();
-  self.Property(u"QuoteType", &T::QuoteType);
-  self.Property(u"UseDefaultQuote", &T::UseDefaultQuote);
-  self.Property(u"SeparatorType", &T::SeparatorType);
-  self.Property(u"SeparatorChar", &T::SeparatorChar);
-  self.Property(u"UseDefaultSeparator", &T::UseDefaultSeparator);
+  CZ_PROPERTY(self, CZVariable).NamesVariable();
+  CZ_PROPERTIES(self, QuoteType, UseDefaultQuote, SeparatorType, SeparatorChar, UseDefaultSeparator);
 }
 
 bool TCZFileSetToVariableAction::DoFileSetOperation(ICZFileSet& fileSet) {
@@ -202,16 +197,16 @@ void TCZFileSetRefreshAction::Describe(TClassBuilder<TCZFileSetRefreshAction>& s
 class TCZFileSetDeleteAction final : public TFileSetBaseAction {
   CZ_CLASS(TCZFileSetDeleteAction, TFileSetBaseAction)
  public:
-  bool IgnoreDeleteFailures = false;
-  bool LogEachFileDelete = false;
-  bool PurgeFolders = false;
+  bool IgnoreDeleteFailures{false};
+  bool LogEachFileDelete{false};
+  bool PurgeFolders{false};
 
  protected:
   bool DoFileSetOperation(ICZFileSet& fileSet) override;
 
  private:
   struct TProgress {
-    int64_t DeletedFiles = 0;
+    int64_t DeletedFiles{0};
     std::unordered_set<String> PurgedFolders;
 
     bool IsInPurgedFolder(StringView path) const;
@@ -226,16 +221,15 @@ class TCZFileSetDeleteAction final : public TFileSetBaseAction {
 };
 
 void TCZFileSetDeleteAction::Describe(TClassBuilder<TCZFileSetDeleteAction>& self) {
-  using T = TCZFileSetDeleteAction;
   self.StoredAs(u"action.fileset.deletefiles").Action({.Name = u"FileSet Delete Files", .HelpTopic = 7570});
   self.Section();
-  self.Property(u"IgnoreDeleteFailures", &T::IgnoreDeleteFailures)
+  CZ_PROPERTY(self, IgnoreDeleteFailures)
       .Caption(u"Ignore delete failures")
       .Help(u"Do not fail the action or stop deleting files if a file fails to be deleted");
-  self.Property(u"LogEachFileDelete", &T::LogEachFileDelete)
+  CZ_PROPERTY(self, LogEachFileDelete)
       .Caption(u"Log each file deleted")
       .Help(u"Write the filename to the log for each file as it's being deleted");
-  self.Property(u"PurgeFolders", &T::PurgeFolders);
+  CZ_PROPERTY(self, PurgeFolders);
   self.About(u"FileSetName").Caption(u"FileSet name").Help(u"The name of the FileSet to use");
 }
 

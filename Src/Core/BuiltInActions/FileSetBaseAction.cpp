@@ -4,7 +4,7 @@ namespace Norvik::Core {
 
 void TFileSetBaseAction::Describe(TClassBuilder<TFileSetBaseAction>& self) {
   self.Action({.QuickHelp = u"FileSets.html"});
-  self.Property(u"FileSetName", &TFileSetBaseAction::FileSetName);
+  CZ_PROPERTY(self, FileSetName);
 }
 
 bool TFileSetBaseAction::Execute() {

@@ -72,8 +72,8 @@ class TCZListPushAction final : public TListBaseAction {
   CZ_CLASS(TCZListPushAction, TListBaseAction)
  public:
   String Item;
-  bool ExpandVars = true;
-  bool AddMultipleItems = false;
+  bool ExpandVars{true};
+  bool AddMultipleItems{false};
 
  protected:
   StringView GetActionVerb() const override { return u"Push items on"; }
@@ -83,9 +83,7 @@ class TCZListPushAction final : public TListBaseAction {
 
 void TCZListPushAction::Describe(TClassBuilder<TCZListPushAction>& self) {
   self.StoredAs(u"action.stack-queue.push").Action({.Name = u"Stack/Queue Push Item", .HelpTopic = 7010});
-  self.Property(u"Item", &TCZListPushAction::Item);
-  self.Property(u"ExpandVars", &TCZListPushAction::ExpandVars);
-  self.Property(u"AddMultipleItems", &TCZListPushAction::AddMultipleItems);
+  CZ_PROPERTIES(self, Item, ExpandVars, AddMultipleItems);
 }
 
 String Abbreviate(String text) {
@@ -124,14 +122,14 @@ class TListQueryAction : public TListBaseAction {
 };
 
 void TListQueryAction::Describe(TClassBuilder<TListQueryAction>& self) {
-  self.Property(u"SaveToVariable", &TListQueryAction::SaveToVariable).NamesVariable();
+  CZ_PROPERTY(self, SaveToVariable).NamesVariable();
 }
 
 /// Reads the item at the front.
 class TListItemAction : public TListQueryAction {
   CZ_CLASS(TListItemAction, TListQueryAction)
  public:
-  bool ExpandVars = false;
+  bool ExpandVars{false};
 
  protected:
   bool Deliver(StringView item, StringView label, StringView logPrefix) {
@@ -143,15 +141,13 @@ class TListItemAction : public TListQueryAction {
   }
 };
 
-void TListItemAction::Describe(TClassBuilder<TListItemAction>& self) {
-  self.Property(u"ExpandVars", &TListItemAction::ExpandVars);
-}
+void TListItemAction::Describe(TClassBuilder<TListItemAction>& self) { CZ_PROPERTY(self, ExpandVars); }
 
 class TCZListPopAction final : public TListItemAction {
   CZ_CLASS(TCZListPopAction, TListItemAction)
  public:
   /// In seconds. Only a parallel branch waits, since elsewhere nobody could push meanwhile.
-  uint32_t WaitTime = 0;
+  uint32_t WaitTime{0};
 
   void StopSignalled() override {
     Inherited::StopSignalled();
@@ -178,7 +174,7 @@ class TCZListPopAction final : public TListItemAction {
 
 void TCZListPopAction::Describe(TClassBuilder<TCZListPopAction>& self) {
   self.StoredAs(u"action.stack-queue.pop").Action({.Name = u"Stack/Queue Pop", .HelpTopic = 7020});
-  self.Property(u"WaitTime", &TCZListPopAction::WaitTime);
+  CZ_PROPERTY(self, WaitTime);
 }
 
 bool TCZListPopAction::Execute() {
@@ -246,7 +242,7 @@ class TCZListInsertAction final : public TListBaseAction {
  public:
   String Item;
   String Index;
-  bool ExpandVars = false;
+  bool ExpandVars{false};
 
  protected:
   StringView GetActionVerb() const override { return u"Insert item into"; }
@@ -255,9 +251,7 @@ class TCZListInsertAction final : public TListBaseAction {
 
 void TCZListInsertAction::Describe(TClassBuilder<TCZListInsertAction>& self) {
   self.StoredAs(u"action.stack-queue.insert").Action({.Name = u"Stack/Queue Insert item", .HelpTopic = 7040});
-  self.Property(u"Item", &TCZListInsertAction::Item);
-  self.Property(u"Index", &TCZListInsertAction::Index);
-  self.Property(u"ExpandVars", &TCZListInsertAction::ExpandVars);
+  CZ_PROPERTIES(self, Item, Index, ExpandVars);
 }
 
 bool TCZListInsertAction::DoListOperation(ICZList& list) {
@@ -277,7 +271,7 @@ class TCZListIsEmptyAction final : public TListQueryAction {
   CZ_CLASS(TCZListIsEmptyAction, TListQueryAction)
  public:
   using enum TListEmptyFailCondition;
-  TListEmptyFailCondition FailIfCondition = lfFailIfEmpty;
+  TListEmptyFailCondition FailIfCondition{lfFailIfEmpty};
 
  protected:
   StringView GetActionVerb() const override { return u"Check emptiness of"; }
@@ -292,7 +286,7 @@ class TCZListIsEmptyAction final : public TListQueryAction {
 
 void TCZListIsEmptyAction::Describe(TClassBuilder<TCZListIsEmptyAction>& self) {
   self.StoredAs(u"action.stack-queue.isempty").Action({.Name = u"Stack/Queue is Empty", .HelpTopic = 7060});
-  self.Property(u"FailIfCondition", &TCZListIsEmptyAction::FailIfCondition);
+  CZ_PROPERTY(self, FailIfCondition);
 }
 
 class TCZListClearAction final : public TListBaseAction {
@@ -316,7 +310,7 @@ class TCZListContainsAction final : public TListQueryAction {
  public:
   using enum TListContainsFailCondition;
   String ContainsValue;
-  TListContainsFailCondition FailIfCondition = lcFailIfContains;
+  TListContainsFailCondition FailIfCondition{lcFailIfContains};
 
   String GetFormattedDescription() const override {
     return GetList() ? GetListTypeText() + u" " + GetActionVerb() + u" [" + ListName + u"]" : GetActionName();
@@ -340,8 +334,7 @@ class TCZListContainsAction final : public TListQueryAction {
 
 void TCZListContainsAction::Describe(TClassBuilder<TCZListContainsAction>& self) {
   self.StoredAs(u"action.stack-queue.contains").Action({.Name = u"Stack/Queue Contains"});
-  self.Property(u"ContainsValue", &TCZListContainsAction::ContainsValue);
-  self.Property(u"FailIfCondition", &TCZListContainsAction::FailIfCondition);
+  CZ_PROPERTIES(self, ContainsValue, FailIfCondition);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@ namespace Norvik::Core {
 
 void TListBaseAction::Describe(TClassBuilder<TListBaseAction>& self) {
   self.Action({.QuickHelp = ListQuickHelp});
-  self.Property(u"ListName", &TListBaseAction::ListName);
+  CZ_PROPERTY(self, ListName);
 }
 
 String TListBaseAction::GetFormattedDescription() const {

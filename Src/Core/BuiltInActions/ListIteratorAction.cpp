@@ -12,10 +12,10 @@ class TStackQueueIteratorAction final : public TProjectObjectAction,
   CZ_CLASS(TStackQueueIteratorAction, TProjectObjectAction)
  public:
   String ListName;
-  bool ExpandVariables = false;
+  bool ExpandVariables{false};
   String CZVariable;
-  bool VariableNotCompulsory = false;
-  bool FailIfNoIterations = false;
+  bool VariableNotCompulsory{false};
+  bool FailIfNoIterations{false};
 
   void ExitLoop() override { FIsExhausted = true; }
   bool IsLoopAction() const override { return true; }
@@ -33,20 +33,18 @@ class TStackQueueIteratorAction final : public TProjectObjectAction,
  private:
   TSubject Subject() const override { return {ListName, ListCategory, u"List"}; }
 
-  bool FIsExhausted = false;
-  bool FHasPopped = false;
+  bool FIsExhausted{false};
+  bool FHasPopped{false};
 };
 
 void TStackQueueIteratorAction::Describe(TClassBuilder<TStackQueueIteratorAction>& self) {
-  using T = TStackQueueIteratorAction;
   self.StoredAs(u"action.stack-queue.iterator")
       .Action({.Name = u"Stack/Queue Iterator", .HelpTopic = 7080, .QuickHelp = ListQuickHelp});
   self.OldClassName(u"TListIteratorAction");
-  self.Property(u"ListName", &T::ListName);
-  self.Property(u"ExpandVariables", &T::ExpandVariables);
-  self.Property(u"CZVariable", &T::CZVariable).NamesVariable();
-  self.Property(u"VariableNotCompulsory", &T::VariableNotCompulsory).NotStored();
-  self.Property(u"FailIfNoIterations", &T::FailIfNoIterations);
+  CZ_PROPERTIES(self, ListName, ExpandVariables);
+  CZ_PROPERTY(self, CZVariable).NamesVariable();
+  CZ_PROPERTY(self, VariableNotCompulsory).NotStored();
+  CZ_PROPERTY(self, FailIfNoIterations);
 }
 
 bool TStackQueueIteratorAction::Execute() {

@@ -36,14 +36,14 @@ void TCZPropertySetDefineAction::Describe(TClassBuilder<TCZPropertySetDefineActi
   self.StoredAs(u"action.propertyset.define")
       .Action({.Name = u"PropertySet define", .HelpTopic = 4690, .QuickHelp = u"PropertySets.html"});
   self.Property(u"PropertySetName", &T::GetObjectName, &T::SetObjectName);
-  self.Property(u"ExcludedProperties", &T::ExcludedProperties);
+  CZ_PROPERTY(self, ExcludedProperties);
 }
 
 class TCZPropertySetIncAction final : public TPropertySetBaseAction {
   CZ_CLASS(TCZPropertySetIncAction, TPropertySetBaseAction)
  public:
   String TheProperty;
-  int32_t IncrementBy = 1;
+  int32_t IncrementBy{1};
 
   String GetFormattedDescription() const override {
     return u"PropertySet [ " + PropertySetName + u" ] increment [ " + TheProperty + u" ]";
@@ -55,8 +55,7 @@ class TCZPropertySetIncAction final : public TPropertySetBaseAction {
 
 void TCZPropertySetIncAction::Describe(TClassBuilder<TCZPropertySetIncAction>& self) {
   self.StoredAs(u"action.propertyset.incvalue").Action({.Name = u"PropertySet increment value", .HelpTopic = 4760});
-  self.Property(u"TheProperty", &TCZPropertySetIncAction::TheProperty);
-  self.Property(u"IncrementBy", &TCZPropertySetIncAction::IncrementBy);
+  CZ_PROPERTIES(self, TheProperty, IncrementBy);
 }
 
 bool TCZPropertySetIncAction::DoPropertySetOperation(IPropertySet& set) {
@@ -108,8 +107,7 @@ class TCZPropertySetSetValuesAction final : public TPropertySetBaseAction {
 
 void TCZPropertySetSetValuesAction::Describe(TClassBuilder<TCZPropertySetSetValuesAction>& self) {
   self.StoredAs(u"action.propertyset.setvalues").Action({.Name = u"PropertySet assign properties", .HelpTopic = 4780});
-  self.Property(u"ValuesToSet", &TCZPropertySetSetValuesAction::ValuesToSet);
-  self.Property(u"SetValuesTo", &TCZPropertySetSetValuesAction::SetValuesTo);
+  CZ_PROPERTIES(self, ValuesToSet, SetValuesTo);
 }
 
 class TCZPropertySetToVariableAction final : public TPropertySetBaseAction {
@@ -137,15 +135,10 @@ class TCZPropertySetToVariableAction final : public TPropertySetBaseAction {
 };
 
 void TCZPropertySetToVariableAction::Describe(TClassBuilder<TCZPropertySetToVariableAction>& self) {
-  using T = TCZPropertySetToVariableAction;
   self.StoredAs(u"action.propertyset.tovariable").Action({.Name = u"PropertySet to Variable", .HelpTopic = 4790});
-  self.Property(u"ChosenProperties", &T::ChosenProperties);
-  self.Property(u"CZVariable", &T::CZVariable).NamesVariable();
-  self.Property(u"Prefix", &T::Prefix);
-  self.Property(u"Suffix", &T::Suffix);
-  self.Property(u"Separator", &T::Separator);
-  self.Property(u"PadLength", &T::PadLength);
-  self.Property(u"PadCharacter", &T::PadCharacter);
+  CZ_PROPERTY(self, ChosenProperties);
+  CZ_PROPERTY(self, CZVariable).NamesVariable();
+  CZ_PROPERTIES(self, Prefix, Suffix, Separator, PadLength, PadCharacter);
 }
 
 bool TCZPropertySetToVariableAction::DoPropertySetOperation(IPropertySet& set) {

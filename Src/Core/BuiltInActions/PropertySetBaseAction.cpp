@@ -6,7 +6,7 @@ namespace Norvik::Core {
 
 void TPropertySetBaseAction::Describe(TClassBuilder<TPropertySetBaseAction>& self) {
   self.Action({.QuickHelp = u"PropertySets.html"});
-  self.Property(u"PropertySetName", &TPropertySetBaseAction::PropertySetName);
+  CZ_PROPERTY(self, PropertySetName);
 }
 
 bool TPropertySetBaseAction::Execute() {

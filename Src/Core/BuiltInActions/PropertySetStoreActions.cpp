@@ -49,14 +49,13 @@ class TCZPropertySetSaveToINIAction final : public TCZPropertySetSaveAction {
 
 void TCZPropertySetSaveToINIAction::Describe(TClassBuilder<TCZPropertySetSaveToINIAction>& self) {
   self.StoredAs(u"action.propertyset.savetoini").Action({.Name = u"PropertySet save to INI file", .HelpTopic = 4700});
-  self.Property(u"INIFilename", &TCZPropertySetSaveToINIAction::INIFilename);
-  self.Property(u"Section", &TCZPropertySetSaveToINIAction::Section);
+  CZ_PROPERTIES(self, INIFilename, Section);
 }
 
 class TCZPropertySetSaveToRegAction final : public TCZPropertySetSaveAction {
   CZ_CLASS(TCZPropertySetSaveToRegAction, TCZPropertySetSaveAction)
  public:
-  int64_t RegRoot = 0;
+  int64_t RegRoot{0};
   String RegKey;
 
   String GetFormattedDescription() const override {
@@ -73,8 +72,8 @@ class TCZPropertySetSaveToRegAction final : public TCZPropertySetSaveAction {
 void TCZPropertySetSaveToRegAction::Describe(TClassBuilder<TCZPropertySetSaveToRegAction>& self) {
   self.StoredAs(u"action.propertyset.savetoregistry")
       .Action({.Name = u"PropertySet save to Registry", .HelpTopic = 4710});
-  self.Property(u"RegRoot", &TCZPropertySetSaveToRegAction::RegRoot).TypeName(u"HKEY");
-  self.Property(u"RegKey", &TCZPropertySetSaveToRegAction::RegKey);
+  CZ_PROPERTY(self, RegRoot).TypeName(u"HKEY");
+  CZ_PROPERTY(self, RegKey);
 }
 
 class TCZPropertySetSaveToCZDAction final : public TCZPropertySetSaveAction {
@@ -104,10 +103,10 @@ class TCZPropertySetLoadAction : public TPropertySetBaseAction {
 
  protected:
   struct TLoadRules {
-    bool FailIfMissing = false;
+    bool FailIfMissing{false};
     /// Whether the defaults also go below the values of a store that is there.
-    bool StartsFromDefaults = false;
-    bool LogsEachName = false;
+    bool StartsFromDefaults{false};
+    bool LogsEachName{false};
   };
 
   /// `store` is null when it could not be opened.
@@ -121,8 +120,7 @@ class TCZPropertySetLoadAction : public TPropertySetBaseAction {
 };
 
 void TCZPropertySetLoadAction::Describe(TClassBuilder<TCZPropertySetLoadAction>& self) {
-  self.Property(u"ValuesToSet", &TCZPropertySetLoadAction::ValuesToSet);
-  self.Property(u"SetValuesTo", &TCZPropertySetLoadAction::SetValuesTo);
+  CZ_PROPERTIES(self, ValuesToSet, SetValuesTo);
 }
 
 bool TCZPropertySetLoadAction::Load(IPropertySet& set, std::unique_ptr<TValueStore> store, const TLoadRules& rules) {
@@ -145,7 +143,7 @@ bool TCZPropertySetLoadAction::Load(IPropertySet& set, std::unique_ptr<TValueSto
 class TCZPropertySetLoadFromINIAction final : public TCZPropertySetLoadAction {
   CZ_CLASS(TCZPropertySetLoadFromINIAction, TCZPropertySetLoadAction)
  public:
-  bool FailIfFileMissing = true;
+  bool FailIfFileMissing{true};
   String INIFilename;
   String Section;
 
@@ -161,20 +159,17 @@ class TCZPropertySetLoadFromINIAction final : public TCZPropertySetLoadAction {
 };
 
 void TCZPropertySetLoadFromINIAction::Describe(TClassBuilder<TCZPropertySetLoadFromINIAction>& self) {
-  using T = TCZPropertySetLoadFromINIAction;
   self.StoredAs(u"action.propertyset.loadfromini")
       .Action({.Name = u"PropertySet load from INI file", .HelpTopic = 4730});
-  self.Property(u"FailIfFileMissing", &T::FailIfFileMissing);
-  self.Property(u"INIFilename", &T::INIFilename);
-  self.Property(u"Section", &T::Section);
+  CZ_PROPERTIES(self, FailIfFileMissing, INIFilename, Section);
 }
 
 class TCZPropertySetLoadFromRegAction final : public TCZPropertySetLoadAction {
   CZ_CLASS(TCZPropertySetLoadFromRegAction, TCZPropertySetLoadAction)
  public:
-  int64_t RegRoot = 0;
+  int64_t RegRoot{0};
   String RegKey;
-  bool FailIfRegKeyMissing = true;
+  bool FailIfRegKeyMissing{true};
 
   String GetFormattedDescription() const override {
     return u"PropertySet  [ " + PropertySetName + u" ] Load From [ " + RegKey + u" ]";
@@ -187,18 +182,16 @@ class TCZPropertySetLoadFromRegAction final : public TCZPropertySetLoadAction {
 };
 
 void TCZPropertySetLoadFromRegAction::Describe(TClassBuilder<TCZPropertySetLoadFromRegAction>& self) {
-  using T = TCZPropertySetLoadFromRegAction;
   self.StoredAs(u"action.propertyset.loadfromreg")
       .Action({.Name = u"PropertySet load from registry", .HelpTopic = 4740});
-  self.Property(u"RegRoot", &T::RegRoot).TypeName(u"HKEY");
-  self.Property(u"RegKey", &T::RegKey);
-  self.Property(u"FailIfRegKeyMissing", &T::FailIfRegKeyMissing);
+  CZ_PROPERTY(self, RegRoot).TypeName(u"HKEY");
+  CZ_PROPERTIES(self, RegKey, FailIfRegKeyMissing);
 }
 
 class TCZPropertySetLoadFromCZDAction final : public TCZPropertySetLoadAction {
   CZ_CLASS(TCZPropertySetLoadFromCZDAction, TCZPropertySetLoadAction)
  public:
-  bool FailIfFileMissing = false;
+  bool FailIfFileMissing{false};
 
   String GetFormattedDescription() const override {
     return u"PropertySet  [ " + PropertySetName + u" ] Load From Proj Info";
@@ -214,7 +207,7 @@ class TCZPropertySetLoadFromCZDAction final : public TCZPropertySetLoadAction {
 void TCZPropertySetLoadFromCZDAction::Describe(TClassBuilder<TCZPropertySetLoadFromCZDAction>& self) {
   self.StoredAs(u"action.propertyset.loadfromczd")
       .Action({.Name = u"PropertySet load from proj info", .HelpTopic = 4750});
-  self.Property(u"FailIfFileMissing", &TCZPropertySetLoadFromCZDAction::FailIfFileMissing);
+  CZ_PROPERTY(self, FailIfFileMissing);
 }
 
 }  // namespace

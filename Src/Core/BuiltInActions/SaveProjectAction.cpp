@@ -11,7 +11,7 @@ namespace {
 class TCZSaveProjectAction final : public TCZAction {
   CZ_CLASS(TCZSaveProjectAction, TCZAction)
  public:
-  bool SaveAs = false;
+  bool SaveAs{false};
   String TargetPath;
 
   bool CanRunUnderAsync() const override { return false; }
@@ -26,8 +26,7 @@ class TCZSaveProjectAction final : public TCZAction {
 void TCZSaveProjectAction::Describe(TClassBuilder<TCZSaveProjectAction>& self) {
   self.StoredAs(u"action.saveproject")
       .Action({.Name = u"Save Corzelle Project", .HelpTopic = 5200, .QuickHelp = u"SaveProject.html"});
-  self.Property(u"SaveAs", &TCZSaveProjectAction::SaveAs);
-  self.Property(u"TargetPath", &TCZSaveProjectAction::TargetPath);
+  CZ_PROPERTIES(self, SaveAs, TargetPath);
 }
 
 bool TCZSaveProjectAction::Execute() {

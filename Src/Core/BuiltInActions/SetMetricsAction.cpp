@@ -26,7 +26,7 @@ class TCZSetMetricsAction final : public TCZAction {
 
 void TCZSetMetricsAction::Describe(TClassBuilder<TCZSetMetricsAction>& self) {
   self.StoredAs(u"action.metrics.record").Action({.Name = u"Set Metrics"});
-  self.Property(u"MetricsList", &TCZSetMetricsAction::MetricsList).Hidden();
+  CZ_PROPERTY(self, MetricsList).Hidden();
 }
 
 String TCZSetMetricsAction::GetFormattedDescription() const {

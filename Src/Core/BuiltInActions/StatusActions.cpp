@@ -11,7 +11,7 @@ namespace {
 class TCZSetEstimatedProgressTotalAction final : public TCZAction {
   CZ_CLASS(TCZSetEstimatedProgressTotalAction, TCZAction)
  public:
-  String EstimatedProgressTotal = u"100";
+  String EstimatedProgressTotal{u"100"};
 
   String GetFormattedDescription() const override { return GetActionName() + u" to " + EstimatedProgressTotal; }
 
@@ -24,7 +24,7 @@ void TCZSetEstimatedProgressTotalAction::Describe(TClassBuilder<TCZSetEstimatedP
       .Action({.Name = u"Set Estimated Progress Total (Deprecated)",
                .HelpTopic = 6920,
                .QuickHelp = u"Plugins\\SetEstimatedProgressTotal.html"});
-  self.Property(u"EstimatedProgressTotal", &TCZSetEstimatedProgressTotalAction::EstimatedProgressTotal);
+  CZ_PROPERTY(self, EstimatedProgressTotal);
 }
 
 bool TCZSetEstimatedProgressTotalAction::Execute() {
@@ -44,10 +44,10 @@ class TCZSetBuildStatusMessage final : public TCZAction {
   CZ_CLASS(TCZSetBuildStatusMessage, TCZAction)
  public:
   String StatusMessage;
-  bool SetBold = false;
-  bool IsBold = false;
-  bool SetColour = false;
-  int32_t TheColour = 0;
+  bool SetBold{false};
+  bool IsBold{false};
+  bool SetColour{false};
+  int32_t TheColour{0};
 
   String GetFormattedDescription() const override { return GetActionName() + u" to \"" + StatusMessage + u"\""; }
 
@@ -56,16 +56,12 @@ class TCZSetBuildStatusMessage final : public TCZAction {
 };
 
 void TCZSetBuildStatusMessage::Describe(TClassBuilder<TCZSetBuildStatusMessage>& self) {
-  using T = TCZSetBuildStatusMessage;
   self.StoredAs(u"action.setstatus")
       .Action({.Name = u"Set Build Status Message",
                .HelpTopic = 6910,
                .QuickHelp = u"Plugins\\SetBuildStatusMessage.html"});
-  self.Property(u"StatusMessage", &T::StatusMessage);
-  self.Property(u"SetBold", &T::SetBold);
-  self.Property(u"IsBold", &T::IsBold);
-  self.Property(u"SetColour", &T::SetColour);
-  self.Property(u"TheColour", &T::TheColour).TypeName(u"TColor");
+  CZ_PROPERTIES(self, StatusMessage, SetBold, IsBold, SetColour);
+  CZ_PROPERTY(self, TheColour).TypeName(u"TColor");
 }
 
 bool TCZSetBuildStatusMessage::Execute() {

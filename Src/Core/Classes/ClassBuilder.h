@@ -100,6 +100,8 @@ class TClassBuilder : public T::TBuilderBase {
 
  public:
   using TBase::TBase;
+  /// The class whose table this is.
+  using TOwner = T;
 
   /// A data member.
   template <class Value, std::derived_from<TPersistent> Owner>
@@ -124,3 +126,20 @@ class TClassBuilder : public T::TBuilderBase {
 };
 
 }  // namespace Norvik::Core
+
+/// A row for a data member under the member's own name, so that the name is written once and the two cannot part:
+/// `CZ_PROPERTY(self, Delay)` is `self.Property(u"Delay", &TCZDelayAction::Delay)`, and is refined as that is.
+#define CZ_PROPERTY(builder, member) \
+  (builder).Property(u"" #member, &::std::remove_reference_t<decltype(builder)>::TOwner::member)
+
+/// Plain rows for data members, in this order: `CZ_PROPERTIES(self, Source, Destination, Overwrite);`.
+/// It takes up to 80: each rescan of `CZ_ROWS_EXPAND` writes one row.
+#define CZ_PROPERTIES(builder, ...) __VA_OPT__(CZ_ROWS_EXPAND(CZ_ROWS_NEXT(builder, __VA_ARGS__)))
+#define CZ_ROWS_NEXT(builder, member, ...) \
+  CZ_PROPERTY(builder, member) __VA_OPT__(; CZ_ROWS_AGAIN CZ_ROWS_PARENS(builder, __VA_ARGS__))
+#define CZ_ROWS_AGAIN() CZ_ROWS_NEXT
+#define CZ_ROWS_PARENS ()
+#define CZ_ROWS_EXPAND(...) CZ_ROWS_EXPAND16(CZ_ROWS_EXPAND16(CZ_ROWS_EXPAND16(CZ_ROWS_EXPAND16(__VA_ARGS__))))
+#define CZ_ROWS_EXPAND16(...) CZ_ROWS_EXPAND4(CZ_ROWS_EXPAND4(CZ_ROWS_EXPAND4(CZ_ROWS_EXPAND4(__VA_ARGS__))))
+#define CZ_ROWS_EXPAND4(...) CZ_ROWS_EXPAND1(CZ_ROWS_EXPAND1(CZ_ROWS_EXPAND1(CZ_ROWS_EXPAND1(__VA_ARGS__))))
+#define CZ_ROWS_EXPAND1(...) __VA_ARGS__

@@ -11,9 +11,9 @@ namespace Norvik::Core {
 
 /// Which of a class's own methods, or properties, scripts see.
 struct TExposure {
-  bool IncludeInherited = true;
-  bool ExposePublic = false;
-  bool ExposePublished = true;
+  bool IncludeInherited{true};
+  bool ExposePublic{false};
+  bool ExposePublished{true};
   /// Typically a list of names.
   StringView Excluded;
 

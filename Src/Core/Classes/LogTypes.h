@@ -22,8 +22,8 @@ using TCZLogExportOptions = TSet<TCZLogExportOption>;
 /// How many builds failed and succeeded under one label: a weekday, a month, an hour.
 struct TStatsObj {
   String Item;
-  int32_t Fail = 0;
-  int32_t Success = 0;
+  int32_t Fail{0};
+  int32_t Success{0};
 
   bool operator==(const TStatsObj&) const = default;
 };

@@ -11,8 +11,8 @@
 //
 //     void TServer::Describe(TClassBuilder<TServer>& self) {
 //       self.StoredAs(u"server");
-//       self.Property(u"Host", &TServer::Host);
-//       self.Property(u"Port", &TServer::Port).Default(80);
+//       CZ_PROPERTY(self, Host);
+//       CZ_PROPERTY(self, Port).Default(80);
 //     }
 //
 // `Describe` runs twice (see `TClassInfo::TDraft`), so it must do nothing but describe. Texts in a table are literals.

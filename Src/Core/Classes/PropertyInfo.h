@@ -38,9 +38,9 @@ struct TTypeInfo {
   /// The declared name, which files hold and compare: "string", "Integer", "TStrings", an enumeration's name.
   String Name;
   /// The variant type of a value.
-  TVarType VarType = TVarType::Empty;
+  TVarType VarType{TVarType::Empty};
   /// The names of an enumeration, or of a set's members.
-  const TEnumInfo* Enum = nullptr;
+  const TEnumInfo* Enum{nullptr};
   /// The class of an object, when that has a table.
   const TClassInfo& (*Class)() = nullptr;
 };
@@ -62,25 +62,25 @@ struct TPropertyInfo {
   StringView Name;
   TTypeInfo Type;
   /// The class that declares the row.
-  const TClassInfo* Owner = nullptr;
+  const TClassInfo* Owner{nullptr};
   std::shared_ptr<const IPropertyAccess> Access;
-  bool IsWritable = true;
+  bool IsWritable{true};
   /// A property that is not published is never stored, and scripts see it only when it is exposed.
-  bool IsPublished = true;
+  bool IsPublished{true};
 
   /// The ordinal that writers leave out. It says nothing about the value that a new object has.
   std::optional<int64_t> Default;
   /// When set, the property is written only while this holds.
   std::function<bool(TPersistent&)> StoredIf;
   /// Written whatever `Default` and `StoredIf` say.
-  bool IsForced = false;
+  bool IsForced{false};
   /// When set, files hold the value enciphered under this pass phrase.
   std::optional<Crypto::TPassPhrase> PassPhrase;
   /// A value that a file holds as no cipher text, as older files did, is read as the clear text that it is.
-  bool AcceptsClearText = false;
+  bool AcceptsClearText{false};
 
   /// Scripts see the property whatever its class exposes.
-  bool IsExposed = false;
+  bool IsExposed{false};
   /// The name under which scripts see it, unless empty.
   StringView ScriptAlias;
 

@@ -21,7 +21,7 @@ class ICustomActionContext : public TInterfacedDispatchWrapper {
   const TWeakReference<TCZAction> FAction;
   const Ref<IPropertyStore> FProperties;
   const Ref<TActionInfoBase> FActionInfo;
-  std::atomic<bool> FIsClosed = false;
+  std::atomic<bool> FIsClosed{false};
 };
 
 class ICustomActionDesignTimeContext final : public ICustomActionContext {

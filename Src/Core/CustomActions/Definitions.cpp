@@ -14,9 +14,9 @@ using enum TScriptParamType;
 
 struct TEventScript {
   StringView Name;
-  TScriptKind Kind = Function;
+  TScriptKind Kind{Function};
   /// "&" marks one that is passed by reference.
-  StringView Parameters = u"Context";
+  StringView Parameters{u"Context"};
 };
 
 std::vector<TEventScript> EventScriptsOf(TCZUserActionBaseType baseType) {

@@ -40,14 +40,14 @@ TCZEventParamType CZUserEventStringToType(StringView text);
 
 struct TCZUserActionPropertyDef {
   String Name;
-  TCZUserActionPropertyType PropertyType = TPropertyTypeCode::String;
+  TCZUserActionPropertyType PropertyType{TPropertyTypeCode::String};
   /// Not stored.
-  TCZUserActionPropertySubType SubType = TCZUserActionPropertySubType::stNormal;
-  TCZStringPropertySubtype StringPropertySubtype = TCZStringPropertySubtype::stDefault;
-  bool Required = false;
-  bool Encrypted = false;
-  bool IsHidden = false;
-  bool IsReadOnly = false;
+  TCZUserActionPropertySubType SubType{TCZUserActionPropertySubType::stNormal};
+  TCZStringPropertySubtype StringPropertySubtype{TCZStringPropertySubtype::stDefault};
+  bool Required{false};
+  bool Encrypted{false};
+  bool IsHidden{false};
+  bool IsReadOnly{false};
   String DefaultValue;
   String Description;
   String Category;
@@ -81,7 +81,7 @@ struct TCZUserActionEventDef {
 struct TCheckedScript {
   String Script;
   /// The text passed the last syntax check.
-  bool ScriptIsValid = false;
+  bool ScriptIsValid{false};
 
   void SetScript(StringView text) {
     if (text == Script) return;
@@ -102,7 +102,7 @@ struct TCZUserScriptDef : TCheckedScript {
   String GetScriptFooter(StringView language) const;
 
   String Name;
-  TCZScriptType ScriptType = TScriptKind::Function;
+  TCZScriptType ScriptType{TScriptKind::Function};
   TScriptParameters Params;
 };
 
@@ -144,8 +144,8 @@ struct TCZUserActionPropertyPageDef {
 
   TPageKind Kind;
   String Name;
-  String ScriptLanguage = u"JavaScript";
-  String ControlsXMLSource = u"<controls/>";
+  String ScriptLanguage{u"JavaScript"};
+  String ControlsXMLSource{u"<controls/>"};
   TNamedList<TCZUserActionControlEventDef> ControlEvents;
   /// "ReadData", "WriteData" and "Validate".
   TNamedList<TCZUserScriptDef> Scripts;
@@ -169,25 +169,25 @@ struct TCZUserActionDef {
   String SerializeAs;
   String Category;
   String Description;
-  String DescriptionFormat = u"{Action Name}";
+  String DescriptionFormat{u"{Action Name}"};
   String SearchKeyWords;
   String IconString;
   String Author;
   String Copyright;
   String QuickHelpFilename;
-  int HelpTopicID = 0;
-  int ActionVersion = 0;
-  bool AutoIncVer = false;
-  bool Enabled = true;
+  int HelpTopicID{0};
+  int ActionVersion{0};
+  bool AutoIncVer{false};
+  bool Enabled{true};
 
-  TCZUserActionImplType ActionImplType = TCZUserActionImplType::atDotNet;
-  TCZUserActionBaseType BaseType = TCZUserActionBaseType::StandardAction;
+  TCZUserActionImplType ActionImplType{TCZUserActionImplType::atDotNet};
+  TCZUserActionBaseType BaseType{TCZUserActionBaseType::StandardAction};
   String ProgID;
   String Assembly;
   String PropertyPageFactory;
-  String ScriptLanguage = u"JavaScript";
+  String ScriptLanguage{u"JavaScript"};
   String UIScriptLanguage;
-  int CodePage = DefaultCodePage;
+  int CodePage{DefaultCodePage};
 
   TPropertyDefs Properties;
   TNamedList<TCZUserActionEventDef> Events;
@@ -222,14 +222,14 @@ struct TCZUserActionDef {
 };
 
 struct TCZUserOptionsDef {
-  String OptionGUID = NewGUIDString();
-  String OptionTitle = u"Options Title";
+  String OptionGUID{NewGUIDString()};
+  String OptionTitle{u"Options Title"};
   String Category;
   String IconString;
   String OptionsKeyName;
   String SearchKeyWords;
-  TCZOptionsSaveLocation OptionsLocation = TCZOptionsSaveLocation::olMachine;
-  int OptionsFrameHelpTopic = 0;
+  TCZOptionsSaveLocation OptionsLocation{TCZOptionsSaveLocation::olMachine};
+  int OptionsFrameHelpTopic{0};
   TPropertyDefs Properties;
   TPageDefs OptionPages;
 
@@ -246,8 +246,8 @@ struct TCZUserPropertySetDef {
   std::vector<String> Validate() const;
 
   /// The name of the type.
-  String Name = u"New Property Set - Rename Me!";
-  String ID = NewGUIDString();
+  String Name{u"New Property Set - Rename Me!"};
+  String ID{NewGUIDString()};
   String Description;
   TPropertyDefs Properties;
   /// Of its package.
@@ -260,7 +260,7 @@ struct TCZUserActionPackageDef {
   String Author;
   String Copyright;
   String AssociatedBPL;
-  int PackageVersion = 80;
+  int PackageVersion{80};
   /// By the language's name in lower case.
   std::map<String, String> CommonScripts;
   TNamedList<TCZUserActionDef> Actions;
@@ -272,7 +272,7 @@ struct TCZUserActionPackageDef {
   String FileName;
   TDateTime LastLoaded{};
   /// For an editor; nothing here sets it.
-  bool Modified = false;
+  bool Modified{false};
 
   bool GetIsEncrypted() const;
   const TCZUserActionDef* FindActionByID(StringView id) const;

@@ -26,8 +26,8 @@ class TCustomEnvironmentBlock final : public TInterfacedDispatchWrapper {
  private:
   Os::TEnvironment& Altered();
 
-  Os::TEnvironment FVariables = Os::TEnvironment::Current();
-  bool FIsAltered = false;
+  Os::TEnvironment FVariables{Os::TEnvironment::Current()};
+  bool FIsAltered{false};
 };
 
 }  // namespace Norvik::Core

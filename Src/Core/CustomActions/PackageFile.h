@@ -11,8 +11,8 @@ namespace Norvik::Core {
 CZ_EXCEPTION(EActionPackageError, Exception);
 
 struct TPackageReadOptions {
-  bool IncludeDisabled = false;
-  bool CheckVersion = true;
+  bool IncludeDisabled{false};
+  bool CheckVersion{true};
 };
 enum class TActionIDs { Keep, New };
 

@@ -182,7 +182,7 @@ class TScriptCode final : public TWeakReferencedObject,
 
   TCZBaseUserAction& FAction;
   /// Set by the run's "BeforeExecute".
-  bool FIsLive = false;
+  bool FIsLive{false};
 };
 
 }  // namespace

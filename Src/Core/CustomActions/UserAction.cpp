@@ -62,14 +62,11 @@ void TCZBaseUserAction::Describe(TClassBuilder<TCZBaseUserAction>& self) {
   using T = TCZBaseUserAction;
   self.Property(u"ActionTypeID", &T::GetStoredTypeID, &T::SetActionTypeID);
   self.Property(u"PropertyStore", &T::GetPropertyStore);
-  self.Property(u"EnableTimeout", &T::EnableTimeout);
-  self.Property(u"TimeoutLength", &T::TimeoutLength);
-  self.Property(u"TerminateOnTimeout", &T::TerminateOnTimeout);
+  CZ_PROPERTIES(self, EnableTimeout, TimeoutLength, TerminateOnTimeout);
   self.Property(u"CustomActionName", &T::FActionName);
-  self.Property(u"ImpersonateUser", &T::ImpersonateUser);
-  self.Property(u"ImpersonateToken", &T::ImpersonateToken).Encrypted(Crypto::TPassPhrase::RunAsPassword);
-  self.Property(u"ImpersonateUserName", &T::ImpersonateUserName);
-  self.Property(u"ImpersonateUseNetCredOnly", &T::ImpersonateUseNetCredOnly);
+  CZ_PROPERTY(self, ImpersonateUser);
+  CZ_PROPERTY(self, ImpersonateToken).Encrypted(Crypto::TPassPhrase::RunAsPassword);
+  CZ_PROPERTIES(self, ImpersonateUserName, ImpersonateUseNetCredOnly);
 }
 
 const TCZUserActionDef& TCZBaseUserAction::GetActionDef() const {

@@ -24,32 +24,32 @@ class ICustomActionEnvironment : public virtual IInterface {
 /// Where the techniques differ in running the user's code: each has a row.
 struct TUserCodeSteps {
   /// A new object for each validation and each run, in place of one for the action's life.
-  bool IsMadeForEachCall = false;
+  bool IsMadeForEachCall{false};
   /// Loading, editing and renaming variables reach the user's code.
-  bool HasDesignTimeEvents = true;
+  bool HasDesignTimeEvents{true};
   /// What an object that lacks the interface of a standard, program or iterator action is told; empty where the
   /// code always has them.
   std::array<StringView, 3> MissingInterface;
   /// The caption of an exception that a validation raises.
-  StringView ValidationError = u"Error Validating action :";
+  StringView ValidationError{u"Error Validating action :"};
   /// A decision runs the user's code; otherwise it fails.
-  bool CanDecide = true;
+  bool CanDecide{true};
 
   /// The program's path is checked before it is expanded, and its file must exist.
-  bool ChecksPathFirst = false;
+  bool ChecksPathFirst{false};
   /// Live capture starts as the code last left it, and not off.
-  bool KeepsLiveCapture = false;
-  bool RedirectsStdErr = false;
+  bool KeepsLiveCapture{false};
+  bool RedirectsStdErr{false};
   /// Without live capture, the output is handed over once even when nothing was captured.
-  bool AlwaysHandsOutput = false;
+  bool AlwaysHandsOutput{false};
   /// A terminated program fails at once, in place of having its result interpreted.
-  bool FailsWhenTerminated = false;
-  StringView ProgramError = u"Error executing action : ";
+  bool FailsWhenTerminated{false};
+  StringView ProgramError{u"Error executing action : "};
 
   /// Whether the loop's "OnAfterInitialisation" event runs.
-  bool RunsAfterInitialisation = false;
+  bool RunsAfterInitialisation{false};
   /// The number of items is taken and logged even when the code refuses its list.
-  bool CountsRefusedList = true;
+  bool CountsRefusedList{true};
   /// Put before the reason when the code raises.
   StringView InitialiseError;
   StringView CurrentValueError;

@@ -40,11 +40,11 @@ class TCZUserOptionsObject final : public TCZOptionsObject,
 
   /// Kept, so that a package that is loaded again does not change an object made before.
   std::shared_ptr<const TCZUserOptionsDef> FOptionDef;
-  Ref<IPropertyStore> FPropertyStore = New<TPropertyStore>();
+  Ref<IPropertyStore> FPropertyStore{New<TPropertyStore>()};
   String FOptionTypeID;
   String FName;
   String FCategory;
-  TCZOptionType FCustomOptionType = TCZOptionType::ktMachine;
+  TCZOptionType FCustomOptionType{TCZOptionType::ktMachine};
 };
 
 /// What a custom action's code is given for a package's options: `Properties`, `Name`, `Category` and

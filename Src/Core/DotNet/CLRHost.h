@@ -40,7 +40,7 @@ class TAppDomain final : public TWeakReferencedObject {
   const String FCLRVersion;
   std::mutex FLock;
   std::shared_ptr<Mono::TDomain> FNative;
-  bool FIsUnloaded = false;
+  bool FIsUnloaded{false};
 };
 
 /// An instance of a managed class, which lives until this object or its domain is gone.
@@ -93,8 +93,8 @@ class TCLRHost {
  private:
   mutable std::mutex FLock;
   String FVersion;
-  bool FIsStarted = false;
-  bool FUnloaded = false;
+  bool FIsStarted{false};
+  bool FUnloaded{false};
 };
 using ICLRHost = TCLRHost;
 

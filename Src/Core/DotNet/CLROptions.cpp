@@ -6,9 +6,9 @@ constexpr StringView Section = u"CLRHOST";
 
 void TCZCLROptions::Describe(TClassBuilder<TCZCLROptions>& self) {
   self.Options({.Category = u"Corzelle", .Name = u".NET Framework Version", .Key = Section});
-  self.Property(u"HostedFrameworkVersion", &TCZCLROptions::HostedFrameworkVersion).With(TIfMissing{u"v4.0"});
-  self.Property(u"UseCustomAppDomain", &TCZCLROptions::UseCustomAppDomain);
-  self.Property(u"UnloadOnBuildEnd", &TCZCLROptions::UnloadOnBuildEnd).Unpublished();
+  CZ_PROPERTY(self, HostedFrameworkVersion).With(TIfMissing{u"v4.0"});
+  CZ_PROPERTY(self, UseCustomAppDomain);
+  CZ_PROPERTY(self, UnloadOnBuildEnd).Unpublished();
 }
 
 void RegisterCLROptions() { OptionsService().RegisterOptions(TCZCLROptions::Class(), u"DOTNETOPT"); }

@@ -9,10 +9,10 @@ class TCZCLROptions final : public TCZOptionsObject {
   CZ_CLASS(TCZCLROptions, TCZOptionsObject)
  public:
   /// The framework that .NET actions use unless they name one.
-  String HostedFrameworkVersion = u"4.0";
+  String HostedFrameworkVersion{u"4.0"};
   /// Assemblies go into a domain of our own, which can be unloaded.
-  bool UseCustomAppDomain = true;
-  bool UnloadOnBuildEnd = false;
+  bool UseCustomAppDomain{true};
+  bool UnloadOnBuildEnd{false};
 };
 using ICZCLROptions = TCZCLROptions;
 

@@ -18,7 +18,7 @@ class TCZDotNetFrameWork final : public TWeakReferencedObject {
  public:
   String FrameWorkVersion;
   /// The number by which versions compare.
-  int FrameWorkVersionBigInt = 0;
+  int FrameWorkVersionBigInt{0};
   String CLRVersion;
   /// Both architectures share it.
   String FrameWorkLocation;

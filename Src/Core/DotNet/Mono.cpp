@@ -20,8 +20,8 @@ std::optional<String> FindLibrary() {
 
 struct TRuntime {
   Os::TSharedLibrary Library{FindLibrary().value_or(String(LibraryName)), Os::TSharedLibrary::TSymbols::Global};
-  TDomain* Root = nullptr;
-  TReceiver Receiver = nullptr;
+  TDomain* Root{nullptr};
+  TReceiver Receiver{nullptr};
 };
 TRuntime* runtime = nullptr;
 
@@ -41,7 +41,7 @@ class TVisit {
   ~TVisit() { Call("mono_threads_detach_coop", FPrevious, &FCookie); }
 
  private:
-  void* FCookie = nullptr;
+  void* FCookie{nullptr};
   void* FPrevious;
 };
 
@@ -54,7 +54,7 @@ class TSafeRegion {
   ~TSafeRegion() { Call("mono_threads_exit_gc_safe_region", FCookie, &FStackMark); }
 
  private:
-  void* FStackMark = nullptr;
+  void* FStackMark{nullptr};
   void* FCookie;
 };
 

@@ -24,10 +24,10 @@ class TCZDotNetBackedAction : public TCZAction,
   /// Runs on the thread that delivers the mail.
   using TMailHandler = std::function<void(ICustomActionMessage& message, TCZDotNetBackedAction& action)>;
 
-  bool EnableTimeout = false;
+  bool EnableTimeout{false};
   /// In minutes.
-  int TimeoutLength = 2;
-  bool TerminateOnTimeout = true;
+  int TimeoutLength{2};
+  bool TerminateOnTimeout{true};
 
   virtual String GetBackingAssembly() const = 0;
   virtual String GetBackingClassName() const = 0;
@@ -85,7 +85,7 @@ class TCZDotNetBackedAction : public TCZAction,
   Ref<IPropertyStore> FPropertyStore;
   Ref<TManagedCode> FCode;
   Ref<TCustomActionMailbox> FMailbox;
-  std::atomic<bool> FIsMailboxRegistered = false;
+  std::atomic<bool> FIsMailboxRegistered{false};
 
   mutable std::mutex FRunLock;
   Ref<ICustomActionExecuteContext> FRunningContext;

@@ -17,7 +17,7 @@ class TCZSwitchAction final : public TCZFlowControlAction {
   enum class TTest { Equal, Pattern };
 
   String SwitchValue;
-  bool AllowBlankValue = false;
+  bool AllowBlankValue{false};
 
   /// Whether this is the first case that matches.
   bool TestValue(StringView value, TTest test) {
@@ -49,16 +49,14 @@ class TCZSwitchAction final : public TCZFlowControlAction {
 
  private:
   String FValue;
-  bool FCaseFound = false;
+  bool FCaseFound{false};
 };
 
 void TCZSwitchAction::Describe(TClassBuilder<TCZSwitchAction>& self) {
   self.StoredAs(u"action.switch").Action({.Name = u"Switch", .HelpTopic = 3020, .QuickHelp = u"SwitchCase.html"});
   self.Section();
-  self.Property(u"SwitchValue", &TCZSwitchAction::SwitchValue)
-      .Caption(u"Switch Value")
-      .Help(u"The value that will be tested against each case");
-  self.Property(u"AllowBlankValue", &TCZSwitchAction::AllowBlankValue);
+  CZ_PROPERTY(self, SwitchValue).Caption(u"Switch Value").Help(u"The value that will be tested against each case");
+  CZ_PROPERTY(self, AllowBlankValue);
 }
 
 /// Runs its children or skips them, as `Decide` says.
@@ -83,7 +81,7 @@ class TBranchAction : public TCZFlowControlAction, public IDecisionAction {
   }
 
  private:
-  bool FRunChildren = false;
+  bool FRunChildren{false};
 };
 
 void TBranchAction::Describe(TClassBuilder<TBranchAction>&) {}
@@ -94,7 +92,7 @@ class TCZCaseAction final : public TBranchAction {
   TCZCaseAction() { ExpandActionLogTitle = false; }
 
   String CaseValue;
-  bool UseRegex = false;
+  bool UseRegex{false};
 
   TCZActionType GetActionType() const override { return atCaseAction; }
   String GetFormattedDescription() const override { return u"Case [" + CaseValue + u"]"; }
@@ -118,10 +116,8 @@ class TCZCaseAction final : public TBranchAction {
 void TCZCaseAction::Describe(TClassBuilder<TCZCaseAction>& self) {
   self.StoredAs(u"action.case").Action({.Name = u"Case", .HelpTopic = 3030, .QuickHelp = u"SwitchCase.html"});
   self.Section();
-  self.Property(u"CaseValue", &TCZCaseAction::CaseValue)
-      .Caption(u"Case Value")
-      .Help(u"The value that will be compared with the switch value");
-  self.Property(u"UseRegex", &TCZCaseAction::UseRegex);
+  CZ_PROPERTY(self, CaseValue).Caption(u"Case Value").Help(u"The value that will be compared with the switch value");
+  CZ_PROPERTY(self, UseRegex);
 }
 
 class TCZElseAction final : public TBranchAction {

@@ -13,7 +13,7 @@ class TCZDelayAction final : public TCZAction {
  public:
   TCZDelayAction() { SetCanTerminate(true); }
 
-  uint32_t Delay = 1000;  // milliseconds
+  uint32_t Delay{1000};  // milliseconds
 
   String GetFormattedDescription() const override;
   void StopSignalled() override {
@@ -28,7 +28,7 @@ class TCZDelayAction final : public TCZAction {
 void TCZDelayAction::Describe(TClassBuilder<TCZDelayAction>& self) {
   self.StoredAs(u"action.delay")
       .Action({.Name = u"Delay", .HelpTopic = 2930, .QuickHelp = u"Delay.html", .Keywords = u"Wait Pause Sleep"});
-  self.Property(u"Delay", &TCZDelayAction::Delay).Help(u"The period in ms to wait");
+  CZ_PROPERTY(self, Delay).Help(u"The period in ms to wait");
 }
 
 String TCZDelayAction::GetFormattedDescription() const {

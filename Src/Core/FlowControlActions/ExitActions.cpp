@@ -26,7 +26,7 @@ void TCZExitActionListAction::Describe(TClassBuilder<TCZExitActionListAction>& s
 class TCZStopBuildAction final : public TCZFlowControlAction {
   CZ_CLASS(TCZStopBuildAction, TCZFlowControlAction)
  public:
-  bool BuildResult = false;
+  bool BuildResult{false};
 
   TCZActionType GetActionType() const override { return TCZActionType::atStopAction; }
   bool GetIsErrorFatal() const override { return false; }
@@ -47,7 +47,7 @@ void TCZStopBuildAction::Describe(TClassBuilder<TCZStopBuildAction>& self) {
                .HelpTopic = 2910,
                .QuickHelp = u"StopBuild.html",
                .Keywords = u"Terminate Kill Abort"});
-  self.Property(u"BuildResult", &TCZStopBuildAction::BuildResult)
+  CZ_PROPERTY(self, BuildResult)
       .Caption(u"Run Result")
       .Help(u"Sets the result of the action so you can control if the build should stop in error or success");
 }

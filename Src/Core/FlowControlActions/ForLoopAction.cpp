@@ -30,8 +30,8 @@ class TCZForLoop final : public TCZBaseIterator {
   TBound From;
   TBound To;
   TBound Step{.Value = 1};
-  bool SubtractOneFromVar = false;
-  bool LoopValueInLogTitle = true;
+  bool SubtractOneFromVar{false};
+  bool LoopValueInLogTitle{true};
 
   String GetFormattedDescription() const override {
     const String range = Format(u"For [ %s ] = [ %s ] To [ %s ]", CZVariable, From.Text(), To.Text());
@@ -52,11 +52,11 @@ class TCZForLoop final : public TCZBaseIterator {
   int64_t GetLoopValue() const;
   void SetLoopValue(int64_t value);
 
-  int64_t FFrom = 0;
-  int64_t FTo = 0;
-  int64_t FStep = 1;
+  int64_t FFrom{0};
+  int64_t FTo{0};
+  int64_t FStep{1};
   /// Counts when the loop variable holds no integer.
-  int64_t FLoopValue = 0;
+  int64_t FLoopValue{0};
 };
 
 void TCZForLoop::Describe(TClassBuilder<TCZForLoop>& self) {
@@ -83,10 +83,10 @@ void TCZForLoop::Describe(TClassBuilder<TCZForLoop>& self) {
   row(u"ToVariable", &T::To, &TBound::Variable, u"To Variable", u"Variable representing the To value").NamesVariable();
   row(u"StepVariable", &T::Step, &TBound::Variable, u"Step Variable", u"Variable respresenting the Step value")
       .NamesVariable();
-  self.Property(u"SubtractOneFromVar", &T::SubtractOneFromVar)
+  CZ_PROPERTY(self, SubtractOneFromVar)
       .Caption(u"Subtract One From To Variable")
       .Help(u"Subtracts 1 From the value of the To variable");
-  self.Property(u"LoopValueInLogTitle", &T::LoopValueInLogTitle);
+  CZ_PROPERTY(self, LoopValueInLogTitle);
 }
 
 int64_t TCZForLoop::Read(const TBound& bound) const {

@@ -29,7 +29,7 @@ class TGroupAction : public TCZAction, public IActionSearchInternals, public IOw
   void HandleParentChanged() override { UpdateNamespaceParent(); }
 
  private:
-  const Ref<TVariableNamespace> FVariables = New<TVariableNamespace>(u"Local", TVariableScope::vtLocal);
+  const Ref<TVariableNamespace> FVariables{New<TVariableNamespace>(u"Local", TVariableScope::vtLocal)};
 };
 
 }  // namespace Norvik::Core

@@ -31,7 +31,7 @@ struct TOperator {
   StringView Text;
   bool (*TestOrder)(std::partial_ordering order) = nullptr;
   bool (*TestTexts)(StringView left, StringView right) = nullptr;
-  bool IsNegated = false;
+  bool IsNegated{false};
   /// As older files spell it.
   StringView OldText;
 };
@@ -101,17 +101,15 @@ void TCZIfThenAction::Describe(TClassBuilder<TCZIfThenAction>& self) {
   storage(u"OperatorsStorageString", &T::FOperators);
   storage(u"LHSStorageString", &T::LHSValues);
   storage(u"RHSStorageString", &T::RHSValues);
-  self.Property(u"LHSValues", &T::LHSValues).ReadOnly();
-  self.Property(u"RHSValues", &T::RHSValues).ReadOnly();
+  CZ_PROPERTY(self, LHSValues).ReadOnly();
+  CZ_PROPERTY(self, RHSValues).ReadOnly();
   self.Property(
           u"Operator", [](T& action) { return action.GetOperators(0); },
           [](T& action, TCZIfOperator value) { action.SetOperators(0, value); })
       .NotStored();
   firstLine(u"Value1", &T::LHSValues);
   firstLine(u"Value2", &T::RHSValues);
-  self.Property(u"TermJoiner", &T::TermJoiner);
-  self.Property(u"ShortCircuitEvaluation", &T::ShortCircuitEvaluation);
-  self.Property(u"ResultInLogTitle", &T::ResultInLogTitle);
+  CZ_PROPERTIES(self, TermJoiner, ShortCircuitEvaluation, ResultInLogTitle);
 }
 
 StringView TCZIfThenAction::GetOperatorString(TCZIfOperator value) { return Operators[static_cast<int>(value)].Text; }

@@ -19,9 +19,9 @@ class TCZIfThenAction final : public TCZAction, public IDecisionAction {
 
   TStringList LHSValues{u""};
   TStringList RHSValues{u""};
-  TCZIfTermJoiner TermJoiner = TCZIfTermJoiner::jwOr;
-  bool ShortCircuitEvaluation = true;
-  bool ResultInLogTitle = true;
+  TCZIfTermJoiner TermJoiner{TCZIfTermJoiner::jwOr};
+  bool ShortCircuitEvaluation{true};
+  bool ResultInLogTitle{true};
 
   int GetTermCount() const;
   TCZIfOperator GetOperators(int term) const;
@@ -51,7 +51,7 @@ class TCZIfThenAction final : public TCZAction, public IDecisionAction {
   String Shown(StringView value);
 
   TStringList FOperators{u"="};
-  std::atomic<bool> FDecision = false;
+  std::atomic<bool> FDecision{false};
 };
 
 }  // namespace Norvik::Core

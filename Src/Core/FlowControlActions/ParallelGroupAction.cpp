@@ -60,9 +60,9 @@ class TCZParallelGroupAction final : public TGroupAction, public INestedRunActio
     TGroupAction::GetVariableNameSpace()->SetName(u"Async Group");
   }
 
-  bool DisableAsync = false;
-  uint32_t ThreadStartDelayMs = 0;
-  bool LimitThreads = false;
+  bool DisableAsync{false};
+  uint32_t ThreadStartDelayMs{0};
+  bool LimitThreads{false};
 
   TCZActionType GetActionType() const override { return atAsyncAction; }
   String GetFormattedDescription() const override;
@@ -89,9 +89,9 @@ class TCZParallelGroupAction final : public TGroupAction, public INestedRunActio
   bool CollectResults();
   bool IsEnding() const { return IsStopSignalled() || IsTerminateRequested(); }
 
-  int FMaxThreads = 0;
+  int FMaxThreads{0};
   /// Whether the children are left to the group's own runner.
-  bool FIsSequential = false;
+  bool FIsSequential{false};
   std::optional<bool> FStopResult;
   TErrorTexts FErrors;
 
@@ -99,7 +99,7 @@ class TCZParallelGroupAction final : public TGroupAction, public INestedRunActio
   std::mutex FBranchLock;
   std::condition_variable FChanged;
   std::list<TBranch> FBranches;
-  size_t FRunning = 0;
+  size_t FRunning{0};
 };
 
 void TCZParallelGroupAction::Describe(TClassBuilder<TCZParallelGroupAction>& self) {
@@ -109,15 +109,14 @@ void TCZParallelGroupAction::Describe(TClassBuilder<TCZParallelGroupAction>& sel
                .HelpTopic = 5280,
                .QuickHelp = u"Async.html",
                .Keywords = u"Parallel Thread Multiple"});
-  self.Property(u"DisableAsync", &T::DisableAsync);
+  CZ_PROPERTY(self, DisableAsync);
   self.Property(
           u"ThreadStartDelay", [](T& group) { return static_cast<int>(group.ThreadStartDelayMs / 1000); },
           [](T& group, int seconds) {
             group.ThreadStartDelayMs = std::clamp<int64_t>(seconds * 1000ll, 0, UINT32_MAX);
           })
       .NotStored();
-  self.Property(u"ThreadStartDelayMs", &T::ThreadStartDelayMs);
-  self.Property(u"LimitThreads", &T::LimitThreads);
+  CZ_PROPERTIES(self, ThreadStartDelayMs, LimitThreads);
   self.Property(u"MaxThreads", &T::FMaxThreads, [](T& group, int count) { group.FMaxThreads = std::max(count, 2); });
 }
 

@@ -21,13 +21,13 @@ void TRunActionListAction::Describe(TClassBuilder<TRunActionListAction>& self) {
       .Action({.Name = u"Run Target", .HelpTopic = 1650, .QuickHelp = u"RunActionList.html", .Keywords = u"Call"});
   self.StoredAlias(u"action.actionlist.run");
   self.Section();
-  self.Property(u"ActionListID", &T::ActionListID).Caption(u"Target").Help(u"The name of the Target to run");
+  CZ_PROPERTY(self, ActionListID).Caption(u"Target").Help(u"The name of the Target to run");
   self.Property(u"Parameters", &T::FParameters, &T::SetParameters)
       .NotStored()
       .Caption(u"Target Parameters")
       .Help(u"Sets the Target parameters to specific values");
-  self.Property(u"FailIfActionListEmpty", &T::FailIfActionListEmpty).Default(false);
-  self.Property(u"ResetDependencyChain", &T::ResetDependencyChain).Default(false);
+  CZ_PROPERTY(self, FailIfActionListEmpty).Default(false);
+  CZ_PROPERTY(self, ResetDependencyChain).Default(false);
   self.Row(ScriptMethod(u"SetActionListByName", &T::SetActionListByName, u"Name"));
 }
 

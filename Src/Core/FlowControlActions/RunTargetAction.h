@@ -10,9 +10,9 @@ class TRunActionListAction final : public TNestedRunAction, public IActionRename
  public:
   /// The `TargetID` of the target.
   String ActionListID;
-  bool FailIfActionListEmpty = false;
+  bool FailIfActionListEmpty{false};
   /// Lets dependencies that have run already run again.
-  bool ResetDependencyChain = false;
+  bool ResetDependencyChain{false};
 
   const Ref<ITargetParamValueList>& GetTargetParamValueList() const { return FParamValues; }
   /// Logs and raises when there is no such target.
@@ -37,7 +37,7 @@ class TRunActionListAction final : public TNestedRunAction, public IActionRename
   void SetParameters(const TStringList& lines);
 
   TStringList FParameters;
-  Ref<ITargetParamValueList> FParamValues = New<TTargetParamValueList>();
+  Ref<ITargetParamValueList> FParamValues{New<TTargetParamValueList>()};
 };
 
 }  // namespace Norvik::Core

@@ -45,10 +45,10 @@ void TTrigerFilesIteratorAction::Describe(TClassBuilder<TTrigerFilesIteratorActi
   using T = TTrigerFilesIteratorAction;
   self.StoredAs(u"action.czserver.triggerfiles.iterate").Action({.Name = u"Trigger Files Iterator", .HelpTopic = 0});
   self.Property(u"FileNameVariable", &T::CZVariable).NamesVariable();
-  self.Property(u"VersionVariable", &T::VersionVariable).NamesVariable();
-  self.Property(u"UserNameVariable", &T::UserNameVariable).NamesVariable();
-  self.Property(u"CommentVariable", &T::CommentVariable).NamesVariable();
-  self.Property(u"ActionVariable", &T::ActionVariable).NamesVariable();
+  CZ_PROPERTY(self, VersionVariable).NamesVariable();
+  CZ_PROPERTY(self, UserNameVariable).NamesVariable();
+  CZ_PROPERTY(self, CommentVariable).NamesVariable();
+  CZ_PROPERTY(self, ActionVariable).NamesVariable();
   self.Redeclare(u"CZVariable").NotStored();
   self.Hidden({u"CZVariable"});
 }

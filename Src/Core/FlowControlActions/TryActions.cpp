@@ -74,7 +74,7 @@ class TCZExceptAction final : public TCZExceptionBlockAction, public ICZCatchAct
  public:
   String ErrorsVariableName;
   String ErrorActionVariableName;
-  bool AppendErrors = false;
+  bool AppendErrors{false};
 
   TCZActionType GetActionType() const override { return atCatchAction; }
   void Catch(StringView actionDescription, StringView errors) override {
@@ -111,11 +111,10 @@ class TCZExceptAction final : public TCZExceptionBlockAction, public ICZCatchAct
 };
 
 void TCZExceptAction::Describe(TClassBuilder<TCZExceptAction>& self) {
-  using T = TCZExceptAction;
   self.StoredAs(u"action.catch").Action({.Name = u"Catch", .Keywords = u"Try Catch Finally End Except"});
-  self.Property(u"ErrorsVariableName", &T::ErrorsVariableName).NamesVariable();
-  self.Property(u"ErrorActionVariableName", &T::ErrorActionVariableName).NamesVariable();
-  self.Property(u"AppendErrors", &T::AppendErrors);
+  CZ_PROPERTY(self, ErrorsVariableName).NamesVariable();
+  CZ_PROPERTY(self, ErrorActionVariableName).NamesVariable();
+  CZ_PROPERTY(self, AppendErrors);
 }
 
 class TCZFinallyAction final : public TCZExceptionBlockAction {
@@ -151,7 +150,7 @@ void TCZEndBlockAction::Describe(TClassBuilder<TCZEndBlockAction>& self) {
 class TCZRaiseExceptionAction final : public TCZFlowControlAction {
   CZ_CLASS(TCZRaiseExceptionAction, TCZFlowControlAction)
  public:
-  String ExceptionMessage = u"Exception raised";
+  String ExceptionMessage{u"Exception raised"};
 
   bool GetIsErrorFatal() const override { return false; }
   String GetFormattedDescription() const override { return GetActionName() + u" [" + ExceptionMessage + u"]"; }
@@ -169,7 +168,7 @@ void TCZRaiseExceptionAction::Describe(TClassBuilder<TCZRaiseExceptionAction>& s
                .HelpTopic = 3190,
                .QuickHelp = u"RaiseException.html",
                .Keywords = u"Try Catch Finally End Throw Raise"});
-  self.Property(u"ExceptionMessage", &TCZRaiseExceptionAction::ExceptionMessage)
+  CZ_PROPERTY(self, ExceptionMessage)
       .Caption(u"Exception Message")
       .Help(u"A message to store in the log when the action runs");
 }

@@ -50,8 +50,8 @@ class TWhileAction final : public TCZAction, public ICZIteratorAction {
   }
 
  private:
-  std::atomic<int64_t> FIterations = 0;
-  bool FExitRequested = false;
+  std::atomic<int64_t> FIterations{0};
+  bool FExitRequested{false};
 };
 
 void TWhileAction::Describe(TClassBuilder<TWhileAction>& self) {

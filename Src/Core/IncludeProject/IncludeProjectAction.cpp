@@ -31,22 +31,22 @@ void TIncludeProjectAction::Describe(TClassBuilder<TIncludeProjectAction>& self)
                .QuickHelp = u"IncludeCZProject.html",
                .Keywords = u"Run Call Corzelle"});
   self.Section();
-  self.Property(u"ProjectFile", &T::ProjectFile).Caption(u"Project File").Help(u"The Corzelle Project File to include");
-  self.Property(u"ShareHostVariableNameSpace", &T::ShareHostVariableNameSpace)
+  CZ_PROPERTY(self, ProjectFile).Caption(u"Project File").Help(u"The Corzelle Project File to include");
+  CZ_PROPERTY(self, ShareHostVariableNameSpace)
       .Caption(u"Share Host Variable NameSpace")
       .Help(u"Specifies that the host project and the Included project will share one variable namespace");
   self.Property(
           u"Parameters", [](T& action) { return action.Params->ToLines(); },
           [](T& action, const TStringList& lines) { action.Params->AddLines(lines); })
       .NotStored();
-  self.Property(u"RunActionList", &T::RunActionList);
-  self.Property(u"FailIfUndefinedVars", &T::FailIfUndefinedVars)
+  CZ_PROPERTY(self, RunActionList);
+  CZ_PROPERTY(self, FailIfUndefinedVars)
       .Default(false)
       .Caption(u"Fail if Undefined Variables")
       .Help(
           u"The action will fail if any variables to be set do not exist in the included project. Otherwise, a "
           u"warning will be shown but the project will execute.");
-  self.Property(u"LogParameters", &T::LogParameters).Default(false);
+  CZ_PROPERTY(self, LogParameters).Default(false);
   self.About(u"RunActionList").Caption(u"Run Target").Help(u"Only run the selected Target of the specified project");
   self.About(u"Parameters")
       .Caption(u"Set Variables")

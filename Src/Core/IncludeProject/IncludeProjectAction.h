@@ -12,12 +12,12 @@ class TIncludeProjectAction final : public TNestedRunAction, public IActionRenam
   CZ_CLASS(TIncludeProjectAction, TNestedRunAction)
  public:
   String ProjectFile;
-  bool ShareHostVariableNameSpace = true;
+  bool ShareHostVariableNameSpace{true};
   /// The name of the target; empty for the start target.
   String RunActionList;
-  bool FailIfUndefinedVars = false;
-  bool LogParameters = false;
-  Ref<IProjectParameterCollection> Params = New<TProjectParameterCollection>();
+  bool FailIfUndefinedVars{false};
+  bool LogParameters{false};
+  Ref<IProjectParameterCollection> Params{New<TProjectParameterCollection>()};
 
   /// That of the included project, where `GetProjectFileName` gives the action's own.
   String GetIncludedFileName() const { return ExpandExpression(ProjectFile, TExpandErrors::Ignore); }

@@ -4,7 +4,7 @@ namespace Norvik::Core {
 
 void TProjectParameter::Describe(TClassBuilder<TProjectParameter>& self) {
   self.StoredAs(u"projectparameter");
-  self.Property(u"Name", &TProjectParameter::Name);
+  CZ_PROPERTY(self, Name);
   self.Property(u"Value", &TProjectParameter::FOldValue).NotStored();
   self.Property(u"StrValue", &TProjectParameter::Value);
   self.Property(u"OutOutVariableName", &TProjectParameter::OutVariableName);

@@ -76,7 +76,7 @@ class TBuildRecorder {
     struct TRecent {
       String ID;
       TEntry Entry;
-      uint64_t LastUse = 0;  // 0 for a free slot
+      uint64_t LastUse{0};  // 0 for a free slot
     };
 
     /// Null when the id was not used lately.
@@ -84,19 +84,19 @@ class TBuildRecorder {
 
     // The ids used last, and the older ones. Where an id is in both, the recent entry is the newer.
     std::array<TRecent, 4> FRecent;
-    size_t FLastFound = 0;
-    uint64_t FUses = 0;
+    size_t FLastFound{0};
+    uint64_t FUses{0};
     std::unordered_map<String, TEntry, THash, std::equal_to<>> FCache;
   };
 
   struct TActionCounts {
     void Count(TCZActionStatus status);
 
-    int Total = 0;
-    int Successful = 0;
-    int Skipped = 0;
-    int Errors = 0;
-    int Ignored = 0;
+    int Total{0};
+    int Successful{0};
+    int Skipped{0};
+    int Errors{0};
+    int Ignored{0};
   };
 
   struct TOpenGroup {
@@ -106,8 +106,8 @@ class TBuildRecorder {
 
   struct TBuild {
     String ID;
-    TBytes IDBytes = ToValidUtf8(ID);  // every row binds its build here, so a statement binds it once
-    int64_t LogID = 0;
+    TBytes IDBytes{ToValidUtf8(ID)};  // every row binds its build here, so a statement binds it once
+    int64_t LogID{0};
     TActionCounts Counts;
     TLogIdCache Rows;
     std::unordered_map<int64_t, std::vector<TOpenGroup>> OpenGroups;  // by row, the innermost last
@@ -129,8 +129,8 @@ class TBuildRecorder {
 
    private:
     std::vector<Sql::TValue> FValues;  // each row's columns in order, one row after the other
-    size_t FRows = 0;
-    int64_t FFirstID = 0;
+    size_t FRows{0};
+    int64_t FFirstID{0};
   };
 
   /// Messages that are not written yet, in order. The memory of their texts serves later batches.
@@ -145,8 +145,8 @@ class TBuildRecorder {
 
    private:
     std::vector<Sql::TValue> FValues;  // of the inserts, one message after the other
-    size_t FCount = 0;
-    size_t FTextLength = 0;
+    size_t FCount{0};
+    size_t FTextLength{0};
   };
 
   /// What waits to be written. A message is written only after its row, so that no message can be left without one.
@@ -186,7 +186,7 @@ class TBuildRecorder {
   String FServerProjectID;
   TBatch FPending;
   TBatch FWriting;  // the writing thread's, while it runs
-  int64_t FNextLogID = 0;
+  int64_t FNextLogID{0};
   Os::TMilliSeconds FLastCommit{};
   Os::TWorkerThread FWritingThread{"Archive writer"};  // first to go, since it uses the others
 };

@@ -11,20 +11,20 @@ namespace Norvik::Core {
 
 /// A target or an action.
 struct TExportRow {
-  int64_t LogID = 0;
-  TLogType Type = TLogType::Action;
+  int64_t LogID{0};
+  TLogType Type{TLogType::Action};
   String ActionID;
   String OriginalActionID;
-  int Instance = 0;
+  int Instance{0};
   String Title;
   String ActionName;
   String ActionType;
-  TCZActionStatus Status = TCZActionStatus::bsReady;
+  TCZActionStatus Status{TCZActionStatus::bsReady};
   TDateTime StartTime;
   TDateTime EndTime;
-  bool Result = false;
-  bool Hidden = false;
-  bool HasChildErrors = false;
+  bool Result{false};
+  bool Hidden{false};
+  bool HasChildErrors{false};
 };
 
 class IExportSink {

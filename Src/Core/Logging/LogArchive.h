@@ -31,7 +31,7 @@ class TCZLogArchive final : public TWeakReferencedObject {
   ~TCZLogArchive() override;
 
   /// Where the report of a recovery asks users to send the damaged file. A host may set it before `Open`.
-  String SupportEmailAddress = u"support@corzelle.example";
+  String SupportEmailAddress{u"support@corzelle.example"};
 
   // The file.
 
@@ -151,13 +151,13 @@ class TCZLogArchive final : public TWeakReferencedObject {
   std::condition_variable FBuildFinished;
   std::unique_ptr<Os::TLockFile> FFileLock;
   std::unique_ptr<TArchiveFile> FFile;
-  TLogAccess FAccess = TLogAccess::ReadWrite;
-  bool FBuildRunning = false;
-  bool FRecordingFailed = false;
+  TLogAccess FAccess{TLogAccess::ReadWrite};
+  bool FBuildRunning{false};
+  bool FRecordingFailed{false};
 
   // What can be read without waiting for a long operation.
-  std::atomic<bool> FIsOpen = false;
-  std::atomic<int> FMaxEntries = 25;
+  std::atomic<bool> FIsOpen{false};
+  std::atomic<int> FMaxEntries{25};
   mutable std::mutex FTextLock;
   String FFileName;
 };

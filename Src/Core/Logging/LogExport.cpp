@@ -43,7 +43,7 @@ class TLogWalk {
   struct TLevel {
     int64_t LogID;
     int64_t LastChild;  // a child's id is above its parent's, so even a damaged file cannot make the walk loop
-    int Indent = 0;
+    int Indent{0};
     std::optional<TLogType> Shown;
   };
 
@@ -116,8 +116,8 @@ class TLogWalk {
   IExportSink& FSink;
   const TCZLogExportOptions FOptions;
   const TChildActions FChildren;
-  const std::string FRowByID = std::string(SelectRow) + "LogID = ?";
-  const std::string FNextChild = std::string(SelectRow) + "ParentID = ? AND LogID > ? ORDER BY LogID LIMIT 1";
+  const std::string FRowByID{std::string(SelectRow) + "LogID = ?"};
+  const std::string FNextChild{std::string(SelectRow) + "ParentID = ? AND LogID > ? ORDER BY LogID LIMIT 1"};
   std::function<void(int64_t)> FOnRow;
   std::vector<TLevel> FPath;
 };

@@ -6,9 +6,9 @@ namespace Norvik::Core {
 
 /// The whole build, or every instance of the target or action with the id `ID`.
 struct TExportScope {
-  TLogType Type = TLogType::Build;
+  TLogType Type{TLogType::Build};
   StringView ID;
-  TChildActions Children = TChildActions::Include;
+  TChildActions Children{TChildActions::Include};
 };
 
 /// Writes a part of a build as UTF-8 with a mark, and answers the file's name. It holds one row and one message at a

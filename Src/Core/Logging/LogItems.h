@@ -26,38 +26,38 @@ struct TCZBuildHistoryItem {
   String BuildID;
   String BuildTitle;
   /// The parent of the build's topmost log items; 0 once it is deleted.
-  int64_t LogID = 0;
+  int64_t LogID{0};
   TDateTime StartTime;
   /// 0 until the build has ended.
   TDateTime EndTime;
   /// True until the build has ended otherwise.
-  bool Result = false;
-  bool Deleted = false;
-  int TotalActions = 0;
-  int SuccessfulActions = 0;
-  int SkippedActions = 0;
-  int ErrorActions = 0;
-  int IgnoredErrors = 0;
+  bool Result{false};
+  bool Deleted{false};
+  int TotalActions{0};
+  int SuccessfulActions{0};
+  int SkippedActions{0};
+  int ErrorActions{0};
+  int IgnoredErrors{0};
 
   TDateTime GetRunTime() const { return RunTimeBetween(StartTime, EndTimeOrNow(EndTime)); }
 };
 
 /// One run of a target or of an action.
 struct TCZLogItem {
-  int64_t LogID = 0;
-  int64_t ParentLogID = 0;
-  TLogItemType LogItemType = TLogItemType::liAction;
+  int64_t LogID{0};
+  int64_t ParentLogID{0};
+  TLogItemType LogItemType{TLogItemType::liAction};
   String ActionID;
-  int Instance = 0;
+  int Instance{0};
   String LogTitle;
   String ActionType;
-  TCZActionStatus Status = TCZActionStatus::bsReady;
+  TCZActionStatus Status{TCZActionStatus::bsReady};
   TDateTime StartTime;
   TDateTime EndTime;
-  bool Result = false;
+  bool Result{false};
   /// These two are not looked up: a viewer asks for the children and the messages.
-  bool HasChildActions = false;
-  bool HasMessages = true;
+  bool HasChildActions{false};
+  bool HasMessages{true};
 
   TDateTime GetRunTime() const { return RunTimeBetween(StartTime, EndTime); }
 };
@@ -65,7 +65,7 @@ struct TCZLogItem {
 /// One line of a message.
 struct TCZLogMessageItem {
   String Text;
-  TStatusTag StatusTag = TStatusTag::Information;
+  TStatusTag StatusTag{TStatusTag::Information};
 
   bool operator==(const TCZLogMessageItem&) const = default;
 };
@@ -80,8 +80,8 @@ struct TBuildPeriod {
 };
 
 struct TBuildSuccessRatio {
-  int GoodBuilds = 0;
-  int BadBuilds = 0;
+  int GoodBuilds{0};
+  int BadBuilds{0};
 };
 
 enum class TBuildResults { All, Successful, Failed };
@@ -92,7 +92,7 @@ enum class THiddenActions { Exclude, Include };
 
 struct TLogExport {
   /// Text or XML. HTML is made from the XML, by the log transformer.
-  TExportFormat Format = TExportFormat::efText;
+  TExportFormat Format{TExportFormat::efText};
   String BuildID;
   /// The build's own title when it is empty.
   String LogTitle;

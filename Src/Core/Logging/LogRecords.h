@@ -10,23 +10,23 @@ namespace Norvik::Core {
 /// One run of an action or of an action list (a target) within a build. An empty id means none.
 struct TLogKey {
   StringView ID;
-  int Instance = 0;
+  int Instance{0};
 };
 
 struct TLogBuildStart {
   StringView Title;
   TDateTime Time;
   /// Goes on with the latest build, if there is one.
-  bool IsRestart = false;
+  bool IsRestart{false};
   StringView ServerProjectID;
-  bool IsAutoStart = false;
+  bool IsAutoStart{false};
   StringView StartedBy;
 };
 
 struct TLogBuildEnd {
-  bool Result = true;
+  bool Result{true};
   TDateTime Time;
-  bool IsStopped = false;
+  bool IsStopped{false};
   TLogKey ActionInError;
 };
 
@@ -38,19 +38,19 @@ struct TLogActionStart {
   StringView ActionName;
   StringView ActionType;
   StringView Title;
-  TCZActionStatus Status = TCZActionStatus::bsRunning;
+  TCZActionStatus Status{TCZActionStatus::bsRunning};
   TDateTime Time;
-  bool Hidden = false;
+  bool Hidden{false};
 };
 
 struct TLogActionEnd {
   TLogKey Action;
   TLogKey ActionList;
-  bool Result = true;
-  TCZActionStatus Status = TCZActionStatus::bsCompleted;
+  bool Result{true};
+  TCZActionStatus Status{TCZActionStatus::bsCompleted};
   TDateTime Time;
   /// Only the end time is stored, and the action is not counted.
-  bool IsGroup = false;
+  bool IsGroup{false};
 };
 
 }  // namespace Norvik::Core

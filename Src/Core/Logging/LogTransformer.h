@@ -11,19 +11,19 @@ CZ_EXCEPTION(ExportIOException, Exception);
 /// How to export the log of the present build.
 struct TLogExportRequest {
   String OutputFile;
-  TExportFormat Format = TExportFormat::efText;
+  TExportFormat Format{TExportFormat::efText};
   TCZLogExportOptions Options;
   /// The id under which the caller has posted a `TCoreBuildExportLogMessage`. The export waits until the log has
   /// reached that message; without an id it does not wait.
   String WaitID;
 
   // For HTML only.
-  TLogExportHTMLStyle Style = TLogExportHTMLStyle::Tree;
-  TLogExportHtmlTheme Theme = TLogExportHtmlTheme::Unset;
+  TLogExportHTMLStyle Style{TLogExportHTMLStyle::Tree};
+  TLogExportHtmlTheme Theme{TLogExportHtmlTheme::Unset};
   String TemplateFile;
   /// "name=value" lines, and what expands them; it may be null.
   TStringList StylesheetParameters;
-  IStringExpand* Expander = nullptr;
+  IStringExpand* Expander{nullptr};
 };
 
 struct TCZLogTransformer {

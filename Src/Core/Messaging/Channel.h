@@ -84,13 +84,13 @@ class TMessageChannel final : public TWeakReferencedObject, public IMessageChann
 
   void ChangeSubscribers(const std::function<void(TSubscribers&)>& change);
 
-  std::atomic<bool> FEnabled = true;
-  std::atomic<bool> FIncludeParentID = false;
+  std::atomic<bool> FEnabled{true};
+  std::atomic<bool> FIncludeParentID{false};
   mutable std::mutex FLock;
   String FOwnerID;
   TOnErrorMethod FOnError;
   /// Replaced under the lock, never changed, so that posting needs neither a copy of it nor the lock.
-  std::atomic<std::shared_ptr<const TSubscribers>> FSubscribers = std::make_shared<const TSubscribers>();
+  std::atomic<std::shared_ptr<const TSubscribers>> FSubscribers{std::make_shared<const TSubscribers>()};
 };
 
 }  // namespace Norvik::Core

@@ -27,7 +27,7 @@ class TMessageChannelProxy final : public TWeakReferencedObject, public IMessage
  private:
   const Ref<IMessageChannel> FActual;
   String FOwnerID;
-  bool FIncludeParentID = false;
+  bool FIncludeParentID{false};
 };
 
 }  // namespace Norvik::Core

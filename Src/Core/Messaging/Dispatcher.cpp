@@ -231,23 +231,23 @@ class TMessageDispatcher::TQueue : public std::enable_shared_from_this<TQueue> {
   const TDelivery FDelivery;
   std::thread FWorker;
   // Changed under the lock, and read without it for each message.
-  std::atomic<TMessageTarget*> FTarget = nullptr;
-  std::atomic<bool> FEnabled = true;
+  std::atomic<TMessageTarget*> FTarget{nullptr};
+  std::atomic<bool> FEnabled{true};
 
   std::mutex FLock;
   std::condition_variable FHasWork;
   std::condition_variable FProgress;
   std::deque<IMessage> FMessages;
   TWeakReference<IMessageChannel> FChannel;
-  uint64_t FPosted = 0;
+  uint64_t FPosted{0};
   /// How many were handled or dropped.
-  uint64_t FSettled = 0;
+  uint64_t FSettled{0};
   /// The thread that is delivering a batch, if any.
   std::thread::id FDeliverer;
   /// Nobody will look at the queue without being woken.
-  bool FIsIdle = true;
-  bool FIsClosed = false;
-  int FMainThreadWaits = 0;
+  bool FIsIdle{true};
+  bool FIsClosed{false};
+  int FMainThreadWaits{0};
 };
 
 TMessageDispatcher::TMessageDispatcher(TDelivery delivery) : FQueue(std::make_shared<TQueue>(delivery)) {

@@ -15,7 +15,7 @@ namespace Norvik::Core {
 ///       int Count = 0;
 ///     };
 struct TMessage {
-  uint32_t MsgID = 0;
+  uint32_t MsgID{0};
 };
 
 /// A posted record, which all subscribers share.

@@ -14,10 +14,10 @@ struct TBacklog {
   std::mutex Lock;
   std::condition_variable Released;
   /// Posters add to it without the lock, and take the lock only to start blocking.
-  std::atomic<int> Depth = 0;
-  bool IsBlocking = false;
+  std::atomic<int> Depth{0};
+  bool IsBlocking{false};
   /// Lets a poster see that it was released even when others have filled the queues again.
-  uint64_t Releases = 0;
+  uint64_t Releases{0};
 
   void Release() {
     IsBlocking = false;

@@ -4,23 +4,17 @@ namespace Norvik::Core {
 
 void TCZVariableOptions::Describe(TClassBuilder<TCZVariableOptions>& self) {
   self.Options({.Category = u"Corzelle", .Name = u"Variables", .Key = u"Variables", .Type = TCZOptionType::ktUser});
-  self.Property(u"ResetVarsOnRunSelected", &TCZVariableOptions::ResetVarsOnRunSelected);
-  self.Property(u"ResetVarsOnRunSelectedAndChild", &TCZVariableOptions::ResetVarsOnRunSelectedAndChild);
-  self.Property(u"ResetVarsOnRunFromCurrent", &TCZVariableOptions::ResetVarsOnRunFromCurrent).With(TIfMissing{true});
-  self.Property(u"ShowCurrentValueInToolTips", &TCZVariableOptions::ShowCurrentValueInToolTips);
-  self.Property(u"VariablesEditDlgProjectWidth", &TCZVariableOptions::VariablesEditDlgProjectWidth);
-  self.Property(u"VariablesEditDlgSystemWidth", &TCZVariableOptions::VariablesEditDlgSystemWidth);
-  self.Property(u"VariablesEditDlgCommentPos", &TCZVariableOptions::VariablesEditDlgCommentPos).With(TIfMissing{85});
-  self.Property(u"EnableVariableHints", &TCZVariableOptions::EnableVariableHints);
-  self.Property(u"VariableHintListTypes", &TCZVariableOptions::VariableHintListTypes);
+  CZ_PROPERTIES(self, ResetVarsOnRunSelected, ResetVarsOnRunSelectedAndChild);
+  CZ_PROPERTY(self, ResetVarsOnRunFromCurrent).With(TIfMissing{true});
+  CZ_PROPERTIES(self, ShowCurrentValueInToolTips, VariablesEditDlgProjectWidth, VariablesEditDlgSystemWidth);
+  CZ_PROPERTY(self, VariablesEditDlgCommentPos).With(TIfMissing{85});
+  CZ_PROPERTIES(self, EnableVariableHints, VariableHintListTypes);
 }
 
 void TCZValidateOptions::Describe(TClassBuilder<TCZValidateOptions>& self) {
   self.Options({.Category = u"Corzelle", .Name = u"Validation", .Key = u"Validation", .Type = TCZOptionType::ktUser});
-  self.Property(u"AutoValidation", &TCZValidateOptions::AutoValidation);
-  self.Property(u"ValidateOnRun", &TCZValidateOptions::ValidateOnRun);
-  self.Property(u"ValidateOnRunSel", &TCZValidateOptions::ValidateOnRunSel);
-  self.Property(u"ValidateOnRunFrom", &TCZValidateOptions::ValidateOnRunFrom).NotStored();
+  CZ_PROPERTIES(self, AutoValidation, ValidateOnRun, ValidateOnRunSel);
+  CZ_PROPERTY(self, ValidateOnRunFrom).NotStored();
 }
 
 void TCZScriptDebuggerOptions::Describe(TClassBuilder<TCZScriptDebuggerOptions>& self) {
@@ -29,11 +23,8 @@ void TCZScriptDebuggerOptions::Describe(TClassBuilder<TCZScriptDebuggerOptions>&
                 .Key = u"Scripting",
                 .OldKey = u"Corzelle_General",
                 .Type = TCZOptionType::ktUser});
-  self.Property(u"ScriptDebugging", &TCZScriptDebuggerOptions::ScriptDebugging)
-      .With(TOptionKey{u"EnableScriptDebugging"});
-  self.Property(u"OptionExplicit", &TCZScriptDebuggerOptions::OptionExplicit);
-  self.Property(u"PythonLibraryDir", &TCZScriptDebuggerOptions::PythonLibraryDir);
-  self.Property(u"AddVariablesToGlobalScope", &TCZScriptDebuggerOptions::AddVariablesToGlobalScope);
+  CZ_PROPERTY(self, ScriptDebugging).With(TOptionKey{u"EnableScriptDebugging"});
+  CZ_PROPERTIES(self, OptionExplicit, PythonLibraryDir, AddVariablesToGlobalScope);
 }
 
 void TCZScriptDebuggerOptions::CompleteLoading(ICZOptionsReader& reader) {

@@ -17,14 +17,14 @@ class TCZVariableOptions final : public TCZOptionsObject {
  public:
   using enum TCZVariableHintListType;
 
-  bool ResetVarsOnRunSelected = true;
-  bool ResetVarsOnRunSelectedAndChild = true;
-  bool ResetVarsOnRunFromCurrent = false;
-  bool ShowCurrentValueInToolTips = false;
-  int32_t VariablesEditDlgProjectWidth = 0;
-  int32_t VariablesEditDlgSystemWidth = 0;
-  int32_t VariablesEditDlgCommentPos = 0;
-  bool EnableVariableHints = true;
+  bool ResetVarsOnRunSelected{true};
+  bool ResetVarsOnRunSelectedAndChild{true};
+  bool ResetVarsOnRunFromCurrent{false};
+  bool ShowCurrentValueInToolTips{false};
+  int32_t VariablesEditDlgProjectWidth{0};
+  int32_t VariablesEditDlgSystemWidth{0};
+  int32_t VariablesEditDlgCommentPos{0};
+  bool EnableVariableHints{true};
   TSet<TCZVariableHintListType> VariableHintListTypes = {
       vsLocal, vsProject, vsSystem, vsEnvironment, vsPropertySet, vsFileSet, vsActionListParameters};
 };
@@ -34,10 +34,10 @@ inline Ref<ICZVariableOptions> VariableOptions() { return GetOptions<TCZVariable
 class TCZValidateOptions final : public TCZOptionsObject {
   CZ_CLASS(TCZValidateOptions, TCZOptionsObject)
  public:
-  bool AutoValidation = true;
-  bool ValidateOnRun = true;
-  bool ValidateOnRunSel = true;
-  bool ValidateOnRunFrom = true;
+  bool AutoValidation{true};
+  bool ValidateOnRun{true};
+  bool ValidateOnRunSel{true};
+  bool ValidateOnRunFrom{true};
 };
 using ICZValidateOptions = TCZValidateOptions;
 inline Ref<ICZValidateOptions> ValidateOptions() { return GetOptions<TCZValidateOptions>(); }
@@ -45,10 +45,10 @@ inline Ref<ICZValidateOptions> ValidateOptions() { return GetOptions<TCZValidate
 class TCZScriptDebuggerOptions final : public TCZOptionsObject {
   CZ_CLASS(TCZScriptDebuggerOptions, TCZOptionsObject)
  public:
-  bool ScriptDebugging = true;
-  bool OptionExplicit = false;
+  bool ScriptDebugging{true};
+  bool OptionExplicit{false};
   String PythonLibraryDir;
-  bool AddVariablesToGlobalScope = true;
+  bool AddVariablesToGlobalScope{true};
 
  protected:
   void CompleteLoading(ICZOptionsReader& reader) override;

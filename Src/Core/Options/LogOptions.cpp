@@ -46,36 +46,27 @@ void TCZLogOptions::Describe(TClassBuilder<TCZLogOptions>& self) {
                         u"ShowMessageHierarchy",
                         u"ShowHiddenActions",
                         u"SwitchToLiveLoggingTabIfEnabled"}});
-  self.Property(u"LogHistoryCount", &TCZLogOptions::LogHistoryCount);
-  self.Property(u"DefaultExportFormat", &TCZLogOptions::DefaultExportFormat).With(TOptionKey{u"DefExportFormat"});
-  self.Property(u"IncludeActionOutput", &TCZLogOptions::IncludeActionOutput);
-  self.Property(u"OnlyIncludeErrorAction", &TCZLogOptions::OnlyIncludeErrorAction);
-  self.Property(u"ConfirmDeleteRunLog", &TCZLogOptions::ConfirmDeleteRunLog);
-  self.Property(u"ConfirmClearLogFile", &TCZLogOptions::ConfirmClearLogFile);
-  self.Property(u"IncludeActionType", &TCZLogOptions::IncludeActionType).With(TIfMissing{true});
-  self.Property(u"IncludeActionStartTime", &TCZLogOptions::IncludeActionStartTime).With(TIfMissing{true});
-  self.Property(u"IncludeActionEndTime", &TCZLogOptions::IncludeActionEndTime).With(TIfMissing{true});
-  self.Property(u"IncludeActionRunTime", &TCZLogOptions::IncludeActionRunTime);
-  self.Property(u"IncludeSummary", &TCZLogOptions::IncludeSummary);
-  self.Property(u"IncludeHeading", &TCZLogOptions::IncludeHeading);
-  self.Property(u"IncludeLineNumbers", &TCZLogOptions::IncludeLineNumbers);
-  self.Property(u"IncludeSearch", &TCZLogOptions::IncludeSearch);
-  self.Property(u"OtherXMLOptions", &TCZLogOptions::OtherXMLOptions).With(TOptionKey{u"IncludeOtherXMLOptions"});
-  self.Property(u"DefaultHTMLExportTemplate", &TCZLogOptions::DefaultHTMLExportTemplate);
-  self.Property(u"DefaultHTMLExportHtmlStyle", &TCZLogOptions::DefaultHTMLExportHtmlStyle)
-      .With(TOptionKey{u"DefExportHtmlStyle"});
-  self.Property(u"DefaultLogExportHtmlTheme", &TCZLogOptions::DefaultLogExportHtmlTheme)
+  CZ_PROPERTY(self, LogHistoryCount);
+  CZ_PROPERTY(self, DefaultExportFormat).With(TOptionKey{u"DefExportFormat"});
+  CZ_PROPERTIES(self, IncludeActionOutput, OnlyIncludeErrorAction, ConfirmDeleteRunLog, ConfirmClearLogFile);
+  CZ_PROPERTY(self, IncludeActionType).With(TIfMissing{true});
+  CZ_PROPERTY(self, IncludeActionStartTime).With(TIfMissing{true});
+  CZ_PROPERTY(self, IncludeActionEndTime).With(TIfMissing{true});
+  CZ_PROPERTIES(self, IncludeActionRunTime, IncludeSummary, IncludeHeading, IncludeLineNumbers, IncludeSearch);
+  CZ_PROPERTY(self, OtherXMLOptions).With(TOptionKey{u"IncludeOtherXMLOptions"});
+  CZ_PROPERTY(self, DefaultHTMLExportTemplate);
+  CZ_PROPERTY(self, DefaultHTMLExportHtmlStyle).With(TOptionKey{u"DefExportHtmlStyle"});
+  CZ_PROPERTY(self, DefaultLogExportHtmlTheme)
       .With(TOptionKey{u"DefExportHtmlTheme"})
       .With(TIfMissing{static_cast<int32_t>(TLogExportHtmlTheme::Unset)});
-  self.Property(u"LiveLogging", &TCZLogOptions::LiveLogging);
-  self.Property(u"ShowMessagesSuccess", &TCZLogOptions::ShowMessagesSuccess).With(TIfMissing{true});
-  self.Property(u"ShowMessagesError", &TCZLogOptions::ShowMessagesError).With(TIfMissing{true});
-  self.Property(u"ShowMessagesInfo", &TCZLogOptions::ShowMessagesInfo).With(TIfMissing{true});
-  self.Property(u"ShowMessagesWarning", &TCZLogOptions::ShowMessagesWarning).With(TIfMissing{true});
-  self.Property(u"ShowMessageHierarchy", &TCZLogOptions::ShowMessageHierarchy).With(TIfMissing{true});
-  self.Property(u"ShowHiddenActions", &TCZLogOptions::ShowHiddenActions);
-  self.Property(u"SwitchToLiveLoggingTabIfEnabled", &TCZLogOptions::SwitchToLiveLoggingTabIfEnabled);
-  self.Property(u"AutoCollapse", &TCZLogOptions::AutoCollapse).Unpublished();
+  CZ_PROPERTY(self, LiveLogging);
+  CZ_PROPERTY(self, ShowMessagesSuccess).With(TIfMissing{true});
+  CZ_PROPERTY(self, ShowMessagesError).With(TIfMissing{true});
+  CZ_PROPERTY(self, ShowMessagesInfo).With(TIfMissing{true});
+  CZ_PROPERTY(self, ShowMessagesWarning).With(TIfMissing{true});
+  CZ_PROPERTY(self, ShowMessageHierarchy).With(TIfMissing{true});
+  CZ_PROPERTIES(self, ShowHiddenActions, SwitchToLiveLoggingTabIfEnabled);
+  CZ_PROPERTY(self, AutoCollapse).Unpublished();
 }
 
 void TCZLogOptions::CompleteLoading(ICZOptionsReader& reader) {

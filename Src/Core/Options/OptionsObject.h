@@ -4,8 +4,8 @@
 //
 //     void TToolOptions::Describe(TClassBuilder<TToolOptions>& self) {
 //       self.Options({.Category = u"Tools", .Name = u"Tool", .Key = u"Tools\\Tool"});
-//       self.Property(u"Location", &TToolOptions::Location);
-//       self.Property(u"Verbose", &TToolOptions::Verbose).With(TOptionKey{u"Chatty"}).With(TIfMissing{true});
+//       CZ_PROPERTY(self, Location);
+//       CZ_PROPERTY(self, Verbose).With(TOptionKey{u"Chatty"}).With(TIfMissing{true});
 //     }
 //
 // A missing key gives the value that a new object has, unless the row says otherwise. `NotStored` keeps a row out of
@@ -24,7 +24,7 @@ struct TOptionsClassInfo {
   /// The section, and the one that an older version used.
   StringView Key;
   StringView OldKey;
-  TCZOptionType Type = TCZOptionType::ktMachine;
+  TCZOptionType Type{TCZOptionType::ktMachine};
   StringView SearchKeyWords;
 };
 const TOptionsClassInfo& OptionsInfoOf(const TClassInfo& optionsClass);
@@ -54,7 +54,7 @@ class TCZOptionsObject : public TPersistent {
   using TBuilderBase = TOptionsBuilder;
 
   /// The values came from the old section, which the next save removes.
-  bool WasUpgraded = false;
+  bool WasUpgraded{false};
 
   virtual String GetOptionsName() const { return String(OptionsInfoOf(ClassType()).Name); }
   virtual String GetOptionsCategory() const { return String(OptionsInfoOf(ClassType()).Category); }

@@ -14,7 +14,7 @@ using TOptionPages = std::vector<TOptionPageClass>;
 
 /// One registration.
 struct TOptionInfo {
-  const TClassInfo* OptionClass = nullptr;
+  const TClassInfo* OptionClass{nullptr};
   /// "<category>\<name>".
   String Name;
   String Category;
@@ -24,7 +24,7 @@ struct TOptionInfo {
   /// Only for the options of a custom package: its id, and its icon when that is 16 by 16 pixels.
   String OptionTypeID;
   TBitmap Bitmap;
-  TCZOptionType OptionType = TCZOptionType::ktMachine;
+  TCZOptionType OptionType{TCZOptionType::ktMachine};
 };
 
 /// An options class that serves several registrations, and is told which one it is before it loads.
@@ -39,8 +39,8 @@ class TCZOptionsList final : public TWeakReferencedObject {
  public:
   struct TSaveMode {
     /// Tries the machine file even when it seems unwritable, and reports no object that could not be saved.
-    bool Force = false;
-    bool WriteVersion = false;
+    bool Force{false};
+    bool WriteVersion{false};
   };
 
   explicit TCZOptionsList(std::span<const TOptionInfo> registrations);

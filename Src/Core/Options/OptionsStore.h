@@ -75,7 +75,7 @@ class TCZOptionsStore {
   std::shared_ptr<TSharedFile> FFile;
   String FSection;
   std::vector<String> FOuterSections;
-  bool FModified = false;
+  bool FModified{false};
 };
 using ICZOptionStore = TCZOptionsStore;
 using ICZOptionsReader = TCZOptionsStore;

@@ -23,7 +23,7 @@ Os::TSharedLibrary OpenLibrary(StringView path) {
 
 struct TLoaded {
   /// Whether the library had anything to register.
-  bool IsRegistered = false;
+  bool IsRegistered{false};
   /// Its own, when it has one.
   std::optional<String> Description;
 };

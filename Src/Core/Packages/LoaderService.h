@@ -29,14 +29,14 @@ struct TPackageEntry {
   String Path;
   /// Absent where an exclusive list named only the path, unless the library has one of its own.
   std::optional<String> Description;
-  bool IsLoaded = false;
+  bool IsLoaded{false};
 };
 using TPackageList = std::vector<TPackageEntry>;
 
 struct TPackageLoadOptions {
-  TPackageLoadContext::THost Host = TPackageLoadContext::THost::Console;
+  TPackageLoadContext::THost Host{TPackageLoadContext::THost::Console};
   /// Feedback names a library by its path, not by its description.
-  bool Verbose = false;
+  bool Verbose{false};
   /// Libraries, separated by ";", to load in place of the installed ones.
   String Exclusive;
   TPackageLoadFeedbackProc Feedback;

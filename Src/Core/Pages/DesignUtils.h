@@ -45,10 +45,10 @@ using ICZComputerList = TCZListComputers;
 
 struct TTextFieldOptions {
   /// Whether references to variables are written between percent signs.
-  bool UsePerc = true;
-  bool UseCurrentForEvaluation = false;
-  const IStringExpand* StringExpander = nullptr;
-  int CursorPosition = -1;
+  bool UsePerc{true};
+  bool UseCurrentForEvaluation{false};
+  const IStringExpand* StringExpander{nullptr};
+  int CursorPosition{-1};
 };
 using TEditTextFieldFunc = std::function<bool(Ui::TControl* owner, String& value, const TTextFieldOptions& options)>;
 extern THostSlot<TEditTextFieldFunc> EditTextFieldFunc;

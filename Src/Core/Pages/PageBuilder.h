@@ -30,10 +30,10 @@ using TFileSetNamesMethod = std::function<std::vector<String>()>;
 extern THostSlot<TFileSetNamesMethod> FileSetNamesMethod;
 
 struct TBrowseOptions {
-  StringView Title = u"Select File";
-  StringView Filter = AllFiles;
+  StringView Title{u"Select File"};
+  StringView Filter{AllFiles};
   StringView DefaultExt;
-  Ui::TFileDialog::TKind Kind = Ui::TFileDialog::TKind::Open;
+  Ui::TFileDialog::TKind Kind{Ui::TFileDialog::TKind::Open};
 };
 
 class TPageBuilder final : public TPropertyPage {

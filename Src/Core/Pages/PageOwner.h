@@ -46,7 +46,7 @@ class TPageOwner final : public Ui::TForm {
   Ref<TPersistent> FSubject;
   Ui::TGroup& FTabs;
   std::vector<std::unique_ptr<TPageBuilder>> FPages;
-  int FActivatedPage = 0;
+  int FActivatedPage{0};
   /// Until `Create` has used them.
   TPageList FDescriptions;
 };

@@ -41,7 +41,7 @@ class TDCDsgnPropertyEditor {
 
  private:
   std::vector<Ref<TPersistent>> FComponents;
-  const TPropertyInfo* FProperty = nullptr;
+  const TPropertyInfo* FProperty{nullptr};
 };
 
 /// For an integer, an enumeration or a set.
@@ -66,10 +66,10 @@ class TMyClassProperty : public TDCDsgnClassProperty {
 
 /// What a file dialog shows; what a row leaves out is what `TFileNameEdit` shows.
 struct TFileDialogTexts {
-  StringView DefaultExtension = u"*.*";
-  StringView Filter = u"All Files(*.*)";
-  StringView Title = u"Select File";
-  Ui::TFileDialog::TKind Kind = Ui::TFileDialog::TKind::Open;
+  StringView DefaultExtension{u"*.*"};
+  StringView Filter{u"All Files(*.*)"};
+  StringView Title{u"Select File"};
+  Ui::TFileDialog::TKind Kind{Ui::TFileDialog::TKind::Open};
 };
 
 class TFileNameEdit : public TDCDsgnPropertyEditor {

@@ -16,7 +16,7 @@ CZ_EXCEPTION(EPageError, Exception);
 /// A property of an object or, by a path with dots, of an object that it holds.
 struct TBoundProperty {
   Ref<TPersistent> Object;
-  const TPropertyInfo* Info = nullptr;
+  const TPropertyInfo* Info{nullptr};
 
   /// Nothing when there is none.
   static std::optional<TBoundProperty> Find(TPersistent& root, StringView path);

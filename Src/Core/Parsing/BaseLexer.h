@@ -9,7 +9,7 @@ namespace Norvik::Core {
 template <class TKind>
 struct TToken {
   /// Counts from 1; 0 is no token at all.
-  int Index = 0;
+  int Index{0};
   TKind Kind{};
   StringView Value;
   /// What messages show in place of the value, unless empty.
@@ -102,20 +102,20 @@ class TBaseLexer {
  private:
   struct TLexerState {
     TTextReader Reader;
-    int TokenIndex = 1;
-    int TokenStart = 1;
-    int TokenLine = 1;
-    int TokenLineStart = 1;
-    int CurrentLine = 1;
-    int CurrentLineStart = 1;
+    int TokenIndex{1};
+    int TokenStart{1};
+    int TokenLine{1};
+    int TokenLineStart{1};
+    int CurrentLine{1};
+    int CurrentLineStart{1};
   };
 
   bool HasLookAhead() const { return FLookAhead.Index == FState.TokenIndex && FLookAheadFrom == Offset(); }
 
   TLexerState FState;
   TToken<TKind> FLookAhead;
-  int FLookAheadFrom = 0;
-  TLexerState FStateAfterLookAhead = FState;
+  int FLookAheadFrom{0};
+  TLexerState FStateAfterLookAhead{FState};
 };
 
 }  // namespace Norvik::Core

@@ -12,9 +12,9 @@ namespace Norvik::Core {
 
 /// Positions are ordered by line and column; the offset does not count.
 struct TTextPosition {
-  int Offset = -1;
-  int Line = -1;
-  int Character = -1;
+  int Offset{-1};
+  int Line{-1};
+  int Character{-1};
 
   static constexpr TTextPosition Zero() { return {0, 0, 0}; }
   static TTextPosition First(TTextPosition a, TTextPosition b) { return a.CompareTo(b) >= 0 ? a : b; }
@@ -29,8 +29,8 @@ struct TTextPosition {
 
 /// A stretch of text by its offsets, in either order.
 struct TTextRange {
-  int StartOffset = -1;
-  int EndOffset = -1;
+  int StartOffset{-1};
+  int EndOffset{-1};
 
   static TTextRange FromSpan(int startOffset, int length) { return {startOffset, startOffset + length}; }
   static TTextRange Union(TTextRange a, TTextRange b);

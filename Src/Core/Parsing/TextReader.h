@@ -51,7 +51,7 @@ class TTextReader {
   char16_t At(int offset) const { return offset >= 1 && offset <= Length() ? FContent[offset - 1] : u'\0'; }
 
   StringView FContent;
-  int FOffset = 1;
+  int FOffset{1};
 };
 
 }  // namespace Norvik::Core

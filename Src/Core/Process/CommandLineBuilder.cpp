@@ -54,12 +54,7 @@ String QuoteArgument(StringView text) {
 }
 
 void TArgument::Describe(TClassBuilder<TArgument>& self) {
-  self.Property(u"Name", &TArgument::Name);
-  self.Property(u"Value", &TArgument::Value);
-  self.Property(u"NameSep", &TArgument::NameSep);
-  self.Property(u"Sep", &TArgument::Sep);
-  self.Property(u"Quoted", &TArgument::Quoted);
-  self.Property(u"QuoteName", &TArgument::QuoteName);
+  CZ_PROPERTIES(self, Name, Value, NameSep, Sep, Quoted, QuoteName);
 }
 
 String TArgument::Render(StringView name, StringView value) const {

@@ -23,11 +23,11 @@ class TArgument final : public TPersistent {
   String Name;
   String Value;
   /// What comes between the name and the value, and before the next argument.
-  String NameSep = u" ";
-  String Sep = u" ";
-  TQuoted Quoted = TQuoted::qtAutoDouble;
+  String NameSep{u" "};
+  String Sep{u" "};
+  TQuoted Quoted{TQuoted::qtAutoDouble};
   /// Quotes the name when there is no value.
-  bool QuoteName = false;
+  bool QuoteName{false};
 
   String GetAsString() const { return Render(Name, Value); }
   /// With a password hidden.
@@ -45,8 +45,8 @@ class TCommandLine final : public TPersistent {
   CZ_CLASS(TCommandLine, TPersistent)
  public:
   /// The separators that new arguments get.
-  String DefValueSep = u" ";
-  String DefArgSep = u" ";
+  String DefValueSep{u" "};
+  String DefArgSep{u" "};
 
   Ref<IArgument> AddArgument(StringView name, StringView value, TQuoted quoted);
   Ref<IArgument> AddPasswordArgument(StringView name, StringView value, TQuoted quoted);

@@ -25,8 +25,8 @@ class TCZDialogMonitor final : public TWeakReferencedObject {
   void Dismiss(const Os::IProcessProbe::TDialog& dialog);
 
   std::unique_ptr<Os::IProcessProbe> FProbe;
-  std::atomic<bool> FIsActive = true;
-  std::atomic<TState> FState = TState::NoDialog;
+  std::atomic<bool> FIsActive{true};
+  std::atomic<TState> FState{TState::NoDialog};
   mutable std::mutex FTextLock;
   String FText;
 };

@@ -38,7 +38,7 @@ class TLineCutter {
   std::optional<TDecoder> FDecoder;
   TBytes FBytes;
   String FText;
-  bool FAfterReturn = false;
+  bool FAfterReturn{false};
 };
 
 }  // namespace Norvik::Core

@@ -37,7 +37,7 @@ class TOutputReader {
   const size_t FMaxBatchLines;
   const TOnBatch FOnBatch;
   String FBatch;
-  size_t FBatchLines = 0;
+  size_t FBatchLines{0};
   Os::TMilliSeconds FNow{};
   Os::TMilliSeconds FNextDelivery{};
 };

@@ -37,37 +37,37 @@ class IProcess : public TWeakReferencedObject {
   const String& GetExecutable() const { return FExecutable; }
   String Params;
   /// All that follows the word "-c" in `Params` is one argument.
-  bool ShellMode = false;
+  bool ShellMode{false};
   /// When empty, a start makes it the current folder.
   String StartDir;
   /// When set, the program's whole environment in place of the process-wide one.
   std::optional<Os::TEnvironment> Environment;
   /// "name=value" lines, on top of that environment.
   TStringList EnvironmentVariables;
-  TCZExecuteThreadPriority ThreadPriority = TCZExecuteThreadPriority::tpNormal;
+  TCZExecuteThreadPriority ThreadPriority{TCZExecuteThreadPriority::tpNormal};
   /// A bit for each processor; 0 for all.
-  uint32_t ProcessorAffinity = 0;
+  uint32_t ProcessorAffinity{0};
   /// When off, a plain run writes to the host's streams.
-  bool HideWindow = true;
-  bool UseDialogMonitor = false;
+  bool HideWindow{true};
+  bool UseDialogMonitor{false};
 
   /// A stream that is not redirected is the host's.
-  bool RedirectStdOut = true;
-  bool RedirectStdErr = true;
-  bool RedirectStdIn = false;
+  bool RedirectStdOut{true};
+  bool RedirectStdErr{true};
+  bool RedirectStdIn{false};
   String InputFile;
   TEncoding Encoding;
-  IStdIOCallback* CallBack = nullptr;
+  IStdIOCallback* CallBack{nullptr};
 
-  bool WaitForCompletion = true;
+  bool WaitForCompletion{true};
   /// In milliseconds; 0 for none.
-  uint32_t Timeout = 0;
-  bool TerminateOnTimeout = true;
-  const Os::TEvent* TerminateEvent = nullptr;
+  uint32_t Timeout{0};
+  bool TerminateOnTimeout{true};
+  const Os::TEvent* TerminateEvent{nullptr};
 
-  bool ImpersonateUser = false;
+  bool ImpersonateUser{false};
   /// Then the program runs as the caller.
-  bool ImpersonateUserNetCredsOnly = false;
+  bool ImpersonateUserNetCredsOnly{false};
   String ImpersonateUserPassword;
   /// "domain\user" becomes "user@domain".
   void SetImpersonateUserName(StringView name);
@@ -129,17 +129,17 @@ class TCZProcess final : public IProcess {
   int ResultOfChild();
   void SetRun(TChild child, TStreams* streams);
 
-  int FLastReturn = 0;
-  bool FTimedOut = false;
-  bool FEndedBySignal = false;
-  std::atomic<int> FProcessID = 0;
-  std::atomic<bool> FWasTerminated = false;
+  int FLastReturn{0};
+  bool FTimedOut{false};
+  bool FEndedBySignal{false};
+  std::atomic<int> FProcessID{0};
+  std::atomic<bool> FWasTerminated{false};
   Ref<ICZDialogMonitor> FDialogMonitor;
 
   /// Guards the next two, which only the running thread changes.
   std::mutex FLock;
   TChild FChild;
-  TStreams* FStreams = nullptr;
+  TStreams* FStreams{nullptr};
 };
 
 struct TProcess {

@@ -35,20 +35,20 @@ struct TSwitch {
   std::function<String(const Settings&)> Value;
   /// A value with a caption is a text that the user wrote, expanded under that name before it is passed. One that
   /// expands to nothing leaves the switch out, or fails when it is required. A switch without a value is only named.
-  StringView Caption = {};
-  TRequired Required = TRequired::No;
-  TQuoted Quoted = TQuoted::qtAutoDouble;
+  StringView Caption{};
+  TRequired Required{TRequired::No};
+  TQuoted Quoted{TQuoted::qtAutoDouble};
   /// What an expanded value becomes, for a tool that wants it in a form of its own.
   String (*Shape)(StringView value) = nullptr;
-  TSecret Secret = TSecret::No;
+  TSecret Secret{TSecret::No};
   /// Sees an expanded value first, for what a row cannot say: it may put another in its place (an empty one leaves the
   /// switch out), or answer false, having said why, which stops the switches.
   std::function<bool(const Settings&, String& value)> Accept = nullptr;
   /// What the property that holds the switch says of it where the user edits it.
-  StringView Help = {};
+  StringView Help{};
   /// For a list: the expanded value is split at these characters, and each item, trimmed, that is not empty becomes a
   /// switch of its own, shaped one by one.
-  StringView Separators = {};
+  StringView Separators{};
   /// For what no other shape gives: a step that adds its own arguments, in the row's place, and answers false when it
   /// fails, having said why. It gets the settings that can change, so only a table given those may hold one.
   bool (*Add)(Settings& settings, ICommandLineBuilder& commandLine) = nullptr;

@@ -8,7 +8,7 @@ Ref<ICZAction> FindAction(ICZAction& root, const TActionPredicate& matches) {
   // actions that changed the count of each would wait for every one of them to come from memory, one after the other.
   struct TFrame {
     Ref<ICZAction> Parent;
-    size_t Next = 0;
+    size_t Next{0};
   };
   std::vector<TFrame> frames;
   if (root.GetHasChildActions()) frames.push_back({Ref(&root)});

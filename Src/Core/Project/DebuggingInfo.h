@@ -23,8 +23,8 @@ class TProjectDebuggingInfo {
 
  private:
   TSideFile FFile;
-  bool FModified = false;
-  const Ref<IActionBreakPointList> FBreakPoints = New<TActionBreakPointList>();
+  bool FModified{false};
+  const Ref<IActionBreakPointList> FBreakPoints{New<TActionBreakPointList>()};
 };
 using IProjectDebuggingInfo = TProjectDebuggingInfo;
 

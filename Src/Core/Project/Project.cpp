@@ -19,13 +19,13 @@ struct TCZProject::TState {
   String ProjectNotes;
   String FileName;
   String EncryptedEditPassword;
-  TCryptoAlgorithm CryptoAlgorithm = TCryptoAlgorithm::Blowfish;
-  std::atomic<bool> Modified = true;
-  std::atomic<bool> IsIncluded = false;
+  TCryptoAlgorithm CryptoAlgorithm{TCryptoAlgorithm::Blowfish};
+  std::atomic<bool> Modified{true};
+  std::atomic<bool> IsIncluded{false};
 
-  const Ref<IVariableNameSpace> Variables = New<TVariableNamespace>(u"Project", TVariableScope::vtProject);
-  const Ref<IVariableNameSpace> RuntimeDefinedVariables = New<TVariableNamespace>();
-  Ref<ITargetCollection> ActionLists = New<TTargetCollection>();
+  const Ref<IVariableNameSpace> Variables{New<TVariableNamespace>(u"Project", TVariableScope::vtProject)};
+  const Ref<IVariableNameSpace> RuntimeDefinedVariables{New<TVariableNamespace>()};
+  Ref<ITargetCollection> ActionLists{New<TTargetCollection>()};
 
   std::mutex ScriptsLock;
   std::vector<Ref<ICZProjectGlobalScript>> GlobalScripts;
@@ -36,8 +36,8 @@ struct TCZProject::TState {
 
 void TCZProjectGlobalScript::Describe(TClassBuilder<TCZProjectGlobalScript>& self) {
   self.StoredAs(u"project.script");
-  self.Property(u"Script", &TCZProjectGlobalScript::Script).TypeName(ScriptPropertyTypeName);
-  self.Property(u"ScriptLanguage", &TCZProjectGlobalScript::ScriptLanguage);
+  CZ_PROPERTY(self, Script).TypeName(ScriptPropertyTypeName);
+  CZ_PROPERTY(self, ScriptLanguage);
 }
 
 void TCZProject::Describe(TClassBuilder<TCZProject>& self) {

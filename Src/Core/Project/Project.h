@@ -141,7 +141,7 @@ class TCZProject : public TSerializableObject, public IActionProject {
   struct TState;
 
   const std::shared_ptr<TState> FState;
-  const Ref<TCZProjectObjectServiceImpl> FObjects = New<TCZProjectObjectServiceImpl>();
+  const Ref<TCZProjectObjectServiceImpl> FObjects{New<TCZProjectObjectServiceImpl>()};
   Ref<IFileSetService> FFileSets;
   Ref<IPropertySetService> FPropertySets;
 };

@@ -20,7 +20,7 @@ struct TProjectProperties {
   /// How long it took, as a time of day.
   TDateTime LastBuildRun;
   /// Whether it succeeded.
-  bool LastBuildState = false;
+  bool LastBuildState{false};
 };
 
 /// Whether a project without an information file takes over the side files of older versions.
@@ -92,7 +92,7 @@ class TCZProjectInfo {
 
   mutable std::mutex FLock;
   TSideFile FFile;
-  bool FModified = false;
+  bool FModified{false};
   TStringList FWatches;
   TStringList FCollapsedNodes;
   TPersistedValues FActionPersist{u"action", u"id"};

@@ -92,12 +92,12 @@ class TSteppingTargetState : public TWeakReferencedObject {
   mutable std::recursive_mutex FStateLock;
 
  private:
-  TTargetState FRunState = TTargetState::asStopped;
-  bool FBuildStopped = false;
-  bool FBuildStoppedResult = true;
-  bool FRunResult = false;
-  bool FCanTerminate = false;
-  bool FCallingDoOnStateChange = false;
+  TTargetState FRunState{TTargetState::asStopped};
+  bool FBuildStopped{false};
+  bool FBuildStoppedResult{true};
+  bool FRunResult{false};
+  bool FCanTerminate{false};
+  bool FCallingDoOnStateChange{false};
   String FErrorMsgs;
   String FErrorActionDesc;
   TOnSteppingStateChanged FOnStateChanged;
@@ -108,16 +108,16 @@ class TTargetRunnerState final : public TSteppingTargetState {
  public:
   /// What the getters of the same names say, all at one moment and under one lock.
   struct TCommands {
-    bool CanPause = false;
-    bool CanRun = false;
-    bool CanStepOver = false;
-    bool CanStepInto = false;
-    bool CanStop = false;
-    bool IsPausing = false;
-    bool IsStopped = false;
-    bool IsRunning = false;
-    bool IsPaused = false;
-    bool CurrentActionCanSkipPause = false;
+    bool CanPause{false};
+    bool CanRun{false};
+    bool CanStepOver{false};
+    bool CanStepInto{false};
+    bool CanStop{false};
+    bool IsPausing{false};
+    bool IsStopped{false};
+    bool IsRunning{false};
+    bool IsPaused{false};
+    bool CurrentActionCanSkipPause{false};
   };
   TCommands Commands() const;
 
@@ -153,10 +153,10 @@ class TTargetRunnerState final : public TSteppingTargetState {
 
  private:
   struct TActionFacts {
-    bool Exists = false;
-    TCZActionType Type = TCZActionType::atStandardAction;
-    bool CanTerminate = false;
-    bool EngineIsRunning = false;
+    bool Exists{false};
+    TCZActionType Type{TCZActionType::atStandardAction};
+    bool CanTerminate{false};
+    bool EngineIsRunning{false};
   };
 
   static TActionFacts FactsOf(ICZAction* action);
@@ -168,7 +168,7 @@ class TTargetRunnerState final : public TSteppingTargetState {
 
   TActionFacts FCurrent;
   TActionFacts FNext;
-  bool FCurrentActionCanSkipPause = false;
+  bool FCurrentActionCanSkipPause{false};
 };
 
 using ITargetRunnerStateSetter = TTargetRunnerState;

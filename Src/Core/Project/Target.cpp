@@ -9,8 +9,7 @@ namespace Norvik::Core {
 void TTarget::Describe(TClassBuilder<TTarget>& self) {
   self.StoredAs(u"target");
   self.Property(u"UniqueID", &TTarget::TargetID).NotStored();
-  self.Property(u"TargetID", &TTarget::TargetID);
-  self.Property(u"Name", &TTarget::Name);
+  CZ_PROPERTIES(self, TargetID, Name);
 }
 
 TTarget::TTarget(StringView name) : Name(name) { LinkRootAction(); }

@@ -32,17 +32,17 @@ class TTarget final : public TSerializableObject {
 
   String Name;
   /// What dependencies and Run Target actions refer to. At first it is the object id.
-  String TargetID = GetObjectID();
-  bool IsMain = false;
-  bool IsFailure = false;
+  String TargetID{GetObjectID()};
+  bool IsMain{false};
+  bool IsFailure{false};
   /// It belongs to an included project, and these two say who runs it.
-  bool IsIncluded = false;
+  bool IsIncluded{false};
   String ParentID;
   String ParentInstanceID;
 
-  std::atomic<TTargetState> Status = TTargetState::asStopped;
+  std::atomic<TTargetState> Status{TTargetState::asStopped};
   /// Counts the runs.
-  std::atomic<int> RunInstance = 0;
+  std::atomic<int> RunInstance{0};
 
   bool GetIsPseudoActionList() const { return FIsPseudo; }
   const Ref<IRootAction>& GetRootAction() const { return FRootAction; }
@@ -82,12 +82,12 @@ class TTarget final : public TSerializableObject {
   void LinkRootAction() { FRootAction->SetVariableNameSpace(FParameters); }
 
   Ref<ISerializable> FProxy;
-  Ref<ITargetParametersCollection> FParameters = New<TTargetParametersCollection>();
-  Ref<IRootAction> FRootAction = New<TRootAction>();
-  Ref<ITargetDependencies> FDependencies = New<TTargetDependencies>();
+  Ref<ITargetParametersCollection> FParameters{New<TTargetParametersCollection>()};
+  Ref<IRootAction> FRootAction{New<TRootAction>()};
+  Ref<ITargetDependencies> FDependencies{New<TTargetDependencies>()};
   /// The plain action that an older file has for a root, until `Loaded` takes its children.
   Ref<ICZAction> FOldRoot;
-  bool FIsPseudo = false;
+  bool FIsPseudo{false};
   std::mutex FCloneLock;
 };
 using ITarget = TTarget;

@@ -6,10 +6,9 @@ namespace Norvik::Core {
 
 void TTargetDependency::Describe(TClassBuilder<TTargetDependency>& self) {
   self.StoredAs(u"target.dependency");
-  self.Property(u"TargetID", &TTargetDependency::TargetID);
+  CZ_PROPERTY(self, TargetID);
   self.Property(u"Params", &TTargetDependency::GetParams);
-  self.Property(u"Enabled", &TTargetDependency::Enabled);
-  self.Property(u"ResetDependencyChain", &TTargetDependency::ResetDependencyChain);
+  CZ_PROPERTIES(self, Enabled, ResetDependencyChain);
 }
 
 TTargetDependency::TTargetDependency(StringView targetID, ITargetParamValueList* params) : TargetID(targetID) {

@@ -13,9 +13,9 @@ class TTargetDependency final : public TSerializableObject {
   TTargetDependency(StringView targetID, ITargetParamValueList* params);
 
   String TargetID;
-  bool Enabled = true;
+  bool Enabled{true};
   /// Lets the targets that already ran in this chain run again.
-  bool ResetDependencyChain = false;
+  bool ResetDependencyChain{false};
 
   const Ref<ITargetParamValueList>& GetParams() const { return FParams; }
   /// Shares the other list's items, not the list.
@@ -27,7 +27,7 @@ class TTargetDependency final : public TSerializableObject {
   void AddChildObject(const Ref<ISerializable>& child) override;
 
  private:
-  const Ref<ITargetParamValueList> FParams = New<TTargetParamValueList>();
+  const Ref<ITargetParamValueList> FParams{New<TTargetParamValueList>()};
 };
 using ITargetDependency = TTargetDependency;
 

@@ -8,8 +8,8 @@ void TTargetParameter::Describe(TClassBuilder<TTargetParameter>& self) {
   self.Property(u"Name", &T::GetName, &T::SetName);
   self.Property(u"AsVariant", &T::GetAsVariant, &T::SetAsVariant).NotStored();
   self.Property(u"ParamType", &T::GetParamType, &T::SetParamType).Default(TTargetParamType::paString);
-  self.Property(u"ReturnValueTo", &T::ReturnValueTo).TypeName(u"TVariableName");
-  self.Property(u"DisplayOrder", &T::DisplayOrder);
+  CZ_PROPERTY(self, ReturnValueTo).TypeName(u"TVariableName");
+  CZ_PROPERTY(self, DisplayOrder);
   self.Property(u"DefaultValue", &T::GetDefaultValue, &T::SetDefaultValue).StoredIf<T>(std::not_fn(&T::GetIsPassword));
 }
 

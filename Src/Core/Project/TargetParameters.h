@@ -15,7 +15,7 @@ class TTargetParameter final : public TCustomVariable {
   /// Unless empty, the variable that the runner returns the value to.
   String ReturnValueTo;
   /// Its position in editors.
-  int DisplayOrder = 0;
+  int DisplayOrder{0};
 
   TTargetParamType GetParamType() const { return FParamType; }
   /// Sets the variable type to match.
@@ -25,7 +25,7 @@ class TTargetParameter final : public TCustomVariable {
   Ref<IVariable> Clone() const override;
 
  private:
-  TTargetParamType FParamType = TTargetParamType::paString;
+  TTargetParamType FParamType{TTargetParamType::paString};
 };
 using ITargetParameter = TTargetParameter;
 

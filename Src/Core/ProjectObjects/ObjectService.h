@@ -33,7 +33,7 @@ class TCZProjectObjectServiceImpl final : public TInterfacedDispatchWrapper, pub
   void ReleaseObject(IProjectObject& object) override;
 
  private:
-  const Ref<TCZProjectObjectList> FOwn = New<TCZProjectObjectList>();
+  const Ref<TCZProjectObjectList> FOwn{New<TCZProjectObjectList>()};
   const Ref<TCZProjectObjectServiceImpl> FRoot;
 };
 
@@ -56,7 +56,7 @@ class TAcquired {
  private:
   Ref<IProjectObjectService> FService;
   Ref<IProjectObject> FHeld;
-  T* FObject = dynamic_cast<T*>(FHeld.Get());
+  T* FObject{dynamic_cast<T*>(FHeld.Get())};
 };
 
 /// Those of the objects that are a `T`.

@@ -41,7 +41,7 @@ class TCZProjectObjectList final : public TInterfacedDispatchWrapper {
   struct THold {
     Ref<IProjectObject> Object;
     std::thread::id Owner;
-    int Count = 0;
+    int Count{0};
   };
 
   mutable std::mutex FLock;

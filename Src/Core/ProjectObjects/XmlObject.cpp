@@ -28,7 +28,7 @@ void TCZXMLObject::Describe(TClassBuilder<TCZXMLObject>& self) {
   self.StoredAs(u"xmlobject");
   self.With(TXMLObjectType{u"BaseXMLObject"});
   self.Property(u"Name", &TCZXMLObject::FName).Exposed();
-  self.Property(u"SourceFile", &TCZXMLObject::SourceFile);
+  CZ_PROPERTY(self, SourceFile);
   self.Property(u"Category", &TCZXMLObject::GetCategory).Exposed();
   self.ExposeMethods({.IncludeInherited = false});
   self.Row(ScriptMethod(u"Reset", &TCZXMLObject::Reset).Published());

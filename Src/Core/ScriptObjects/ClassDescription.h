@@ -11,7 +11,7 @@ namespace Norvik::Core {
 struct TTypeDescription {
   String Name;
   /// Null unless the type is a class with a reflection table.
-  const TClassInfo* Class = nullptr;
+  const TClassInfo* Class{nullptr};
 
   /// The number that stands for the class; 0 for any other type.
   int32_t ClassAddress() const { return Class ? Class->Index() : 0; }
@@ -20,8 +20,8 @@ struct TTypeDescription {
 struct TParameterDescription {
   String Name;
   TTypeDescription Type;
-  bool InParam = true;
-  bool OutParam = false;
+  bool InParam{true};
+  bool OutParam{false};
 
   String ToString() const;
 };
@@ -38,16 +38,16 @@ struct TMethodDescription {
 struct TPropertyDescription {
   String Name;
   TTypeDescription Type;
-  bool CanSet = false;
+  bool CanSet{false};
   /// Whether it declares a default other than 0.
-  bool IsDefault = false;
+  bool IsDefault{false};
 
   String ToString() const;
 };
 
 struct TClassDescription {
   /// The wrapper class, if one is registered.
-  const TClassInfo* Class = nullptr;
+  const TClassInfo* Class{nullptr};
   /// The registered ones.
   std::vector<TMethodDescription> Methods;
   std::vector<TPropertyDescription> Properties;

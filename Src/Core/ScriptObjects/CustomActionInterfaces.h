@@ -26,11 +26,11 @@ class ICustomAction : public virtual IInterface {
 
 /// How a program is started. `BeforeExecute` gets the action's settings and may change them.
 struct TCustomExecuteOptions {
-  bool RedirectStdOut = false;
-  bool RedirectStdErr = false;
-  bool LiveCapture = false;
-  bool HideWindow = false;
-  bool WaitForCompletion = false;
+  bool RedirectStdOut{false};
+  bool RedirectStdErr{false};
+  bool LiveCapture{false};
+  bool HideWindow{false};
+  bool WaitForCompletion{false};
 };
 
 /// An action that runs a program. Answering false fails it.

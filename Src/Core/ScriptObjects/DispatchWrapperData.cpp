@@ -9,7 +9,7 @@ struct TClassData {
   std::optional<TMemberListFilter> Filter;
   std::shared_ptr<const TMemberList> Members;
   std::vector<TMemberData> RegisteredMethods;
-  const TClassInfo* WrapperClass = nullptr;
+  const TClassInfo* WrapperClass{nullptr};
 };
 
 struct TStore {

@@ -14,10 +14,10 @@ struct TIndexedPropertyInfo;
 /// The visibilities to expose of each class that does not say so itself. A method row counts as public and a property
 /// row as published, unless it is marked otherwise.
 struct TMemberListFilter {
-  bool PublicMethods = false;
-  bool PublishedMethods = false;
-  bool PublicProperties = false;
-  bool PublishedProperties = true;
+  bool PublicMethods{false};
+  bool PublishedMethods{false};
+  bool PublicProperties{false};
+  bool PublishedProperties{true};
 };
 
 /// A row of a reflection table under the name by which scripts know it.
@@ -25,7 +25,7 @@ struct TMemberData {
   String Alias;
   std::variant<const TPropertyInfo*, const TMethodInfo*, const TIndexedPropertyInfo*> Row;
   /// For a method that is registered under the name of another: that one, whose parameters code completion shows.
-  const TMethodInfo* CodeCompletion = nullptr;
+  const TMethodInfo* CodeCompletion{nullptr};
 
   /// Null when the row is of another kind.
   template <class Info>

@@ -19,7 +19,7 @@ enum class TMemberType { mtRttiMember, mtScriptProc, mtScriptFunc };
 struct TMethodSignature {
   struct TParameter {
     TTypeInfo Type;
-    bool IsVar = false;
+    bool IsVar{false};
   };
 
   TMemberType MemberType;
@@ -45,8 +45,8 @@ struct TMethodInfo {
   /// Separated by commas. "out " before the name of a by-reference parameter says that the method does not read it.
   StringView ParameterNames;
 
-  bool IsPublished = false;
-  bool IsHidden = false;
+  bool IsPublished{false};
+  bool IsHidden{false};
   StringView ScriptAlias;
   /// The description for .NET also lists the method `OverloadName`, under `OverloadAlias`.
   StringView OverloadName;
@@ -66,7 +66,7 @@ struct TIndexedPropertyInfo {
   StringView Name;
   TScriptCallable Getter;
   TScriptCallable Setter;
-  bool IsDefault = false;
+  bool IsDefault{false};
 
   TIndexedPropertyInfo Default() &&;
 };

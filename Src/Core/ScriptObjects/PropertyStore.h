@@ -22,15 +22,15 @@ class TStoreProperty final : public TInterfacedDispatchWrapper {
   const String Name;
   const TPropertyTypeCode PropertyType;
 
-  bool IsHidden = false;
+  bool IsHidden{false};
   /// For editors only; scripts can still write the value.
-  bool IsReadOnly = false;
-  bool Encrypted = false;
+  bool IsReadOnly{false};
+  bool Encrypted{false};
   String Category;
   String Description;
   String Alias;
   /// The ordinal of the editor that a text asks for.
-  int StringSubtype = 0;
+  int StringSubtype{0};
   String FileFilter;
 
   Variant GetValue() const;

@@ -20,7 +20,7 @@ class IScriptAction : public virtual IInterface {
 struct TScriptParameter {
   String Name;
   /// Passed by reference: `Value` receives what the script leaves in it.
-  bool IsVar = false;
+  bool IsVar{false};
   Variant Value;
   String TypeName;
 };

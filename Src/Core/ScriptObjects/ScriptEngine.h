@@ -47,8 +47,8 @@ class TCZScriptEngineClass {
 struct TScriptError {
   String Message;
   /// Both count from 1.
-  int Line = 0;
-  int Character = 0;
+  int Line{0};
+  int Character{0};
 };
 
 /// What a run does with an exception of its script, in the languages that can raise one.
@@ -62,9 +62,9 @@ enum class TItemScope { Named, Global };
 class TCZScriptEngine : public TWeakReferencedObject {
  public:
   /// Applied when the next script runs.
-  bool DisableDebugger = false;
+  bool DisableDebugger{false};
   /// Scripts do not see the project's variables by their bare names.
-  bool DisableVariables = false;
+  bool DisableVariables{false};
 
   const TCZScriptEngineClass& EngineClass() const { return FEngineClass; }
   StringView GetLanguage() const { return FEngineClass.EngineLanguage(); }
@@ -117,7 +117,7 @@ class TCZScriptEngine : public TWeakReferencedObject {
   Ref<TCZVariablesScriptObject> FVariablesDisp;
   mutable std::mutex FActionLock;
   Ref<IScriptAction> FAction;
-  std::atomic<bool> FLocked = false;
+  std::atomic<bool> FLocked{false};
 };
 
 }  // namespace Norvik::Core

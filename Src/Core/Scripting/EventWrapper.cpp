@@ -25,7 +25,7 @@ struct TEventWrapper::TEventType {
   /// Without the sender.
   size_t ArgumentCount;
   /// The one argument that is passed by reference, if any, and what it is made into when it comes back.
-  size_t WrittenBack = 0;
+  size_t WrittenBack{0};
   Variant (*Convert)(const Variant&) = nullptr;
 };
 

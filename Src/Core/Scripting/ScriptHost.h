@@ -71,7 +71,7 @@ class TActiveScriptingEngine final : private IScriptHost {
 
   const TScriptBackEndInfo FLanguage;
   TScriptStop FStop;
-  bool FWasInterrupted = false;
+  bool FWasInterrupted{false};
   TSortedTextMap<TItem> FItems;
   // The open script's share of what is registered for all scripts.
   TTextMap<Ref<IDispatch>> FGlobalObjects;

@@ -37,10 +37,10 @@ class TScriptStop {
   void SetInner(TScriptStop* inner);
   void RequestChain();
 
-  std::atomic<bool> FFlag = false;
-  std::atomic<int> FDepth = 0;
+  std::atomic<bool> FFlag{false};
+  std::atomic<int> FDepth{0};
   Os::TEvent FEvent;
-  TScriptStop* FInner = nullptr;
+  TScriptStop* FInner{nullptr};
 };
 
 }  // namespace Norvik::Core

@@ -31,7 +31,7 @@ class TScriptText {
   };
 
   String FText;
-  int FLineCount = 0;
+  int FLineCount{0};
   std::vector<TSection> FSections;
 };
 

@@ -36,7 +36,7 @@ class TNVXMLReader {
   std::optional<Xml::TDocument> FDocument;
   Xml::TNode FFirstElement;
   Xml::TNode FCurrentElement;
-  bool FHasReadRoot = false;
+  bool FHasReadRoot{false};
   String FFileName;
 };
 

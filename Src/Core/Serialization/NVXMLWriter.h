@@ -14,7 +14,7 @@ class TNVXMLWriter final : private ICustomPropertyWriter {
   TNVXMLWriter(Xml::TDocument document, Xml::TNode parent);
 
   /// Whether the three ways of saving indent the document first.
-  bool PrettyFormat = false;
+  bool PrettyFormat{false};
 
   /// Starts a new document. A failure raises with its reason, and leaves no document.
   void WriteRootObject(ISerializable& root);

@@ -62,7 +62,7 @@ class TSerializableObject : public TPersistent {
   /// A name other than the class's own stored name, which most files use. That one stays in the class's table and is
   /// not copied.
   String FOriginalClass;
-  bool FIsFoundAsStored = false;
+  bool FIsFoundAsStored{false};
   TWeakReference<ISerializable> FRootObject;
 };
 

@@ -17,7 +17,7 @@ struct TRegistry {
   TTextMap<String> ClassAliases;
   TTextMap<TSerializationRegistry::TTypeConvertor> TypeConversions;
   TSerializationRegistry::TClassNotFoundProc ClassNotFoundProc;
-  String FileEncoding = u"UTF-16";
+  String FileEncoding{u"UTF-16"};
 };
 
 TRegistry& Registry() {

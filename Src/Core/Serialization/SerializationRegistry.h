@@ -18,7 +18,7 @@ class ESerializableClassNotFound : public Exception {
 
 struct TSerializationInfo {
   /// Null when the name is not registered.
-  const TClassInfo* ClassType = nullptr;
+  const TClassInfo* ClassType{nullptr};
   /// The id given to `RegisterProxy`; otherwise empty.
   String Id;
 };

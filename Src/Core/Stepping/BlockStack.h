@@ -9,7 +9,7 @@ namespace Norvik::Core {
 struct TUnwinding {
   std::optional<bool> StopResult;
   std::optional<TRunFailure> Failure;
-  bool ExitsTarget = false;
+  bool ExitsTarget{false};
   Ref<ICZAction> ExitedLoop;
 
   bool IsEmpty() const { return !StopResult && !Failure && !ExitsTarget && !ExitedLoop; }
@@ -46,7 +46,7 @@ class TCZActionExceptionBlockStack {
  private:
   enum class TCZExceptionBlockType { ebTry, ebCatch, ebFinally };
   struct TCZExceptionFrame : TTryStatement {
-    TCZExceptionBlockType CurrentBlock = TCZExceptionBlockType::ebTry;
+    TCZExceptionBlockType CurrentBlock{TCZExceptionBlockType::ebTry};
     TUnwinding Pending;
   };
 

@@ -48,11 +48,11 @@ class TCZLogReceiver final : public TWeakReferencedObject {
 
   const TWeakReference<IRunnerApplication> FApplication;
   TMessageTarget FHandlers;
-  const Ref<IMessageDispatcher> FDispatcher = New<TMessageDispatcher>(TMessageDispatcher::TDelivery::OwnThread);
-  std::atomic<bool> FFinished = true;
-  std::atomic<bool> FWriteFailed = false;
+  const Ref<IMessageDispatcher> FDispatcher{New<TMessageDispatcher>(TMessageDispatcher::TDelivery::OwnThread)};
+  std::atomic<bool> FFinished{true};
+  std::atomic<bool> FWriteFailed{false};
   /// Only for the dispatcher's thread.
-  bool FWriteToLogFile = true;
+  bool FWriteToLogFile{true};
 
   /// Held during each write.
   mutable std::recursive_mutex FLock;
@@ -65,8 +65,8 @@ class TCZLogReceiver final : public TWeakReferencedObject {
   std::mutex FDueLock;
   std::condition_variable FDueChanged;
   /// Set by a write, cleared as the commit that takes it in begins.
-  std::atomic<bool> FIsCommitDue = false;
-  bool FIsEnding = false;
+  std::atomic<bool> FIsCommitDue{false};
+  bool FIsEnding{false};
   std::thread FCommitter{[this] { CommitWhenDue(); }};
 };
 using ICZLogReceiver = TCZLogReceiver;

@@ -18,7 +18,7 @@ enum class TProjectStartMode {
 /// What every message of the service tells: the project whose run it is about.
 struct TProjectMessage : TMessage {
   Ref<ICZProject> Project;
-  bool IsIncludedProject = false;
+  bool IsIncludedProject{false};
 
  protected:
   TProjectMessage(uint32_t id, Ref<ICZProject> project) : TMessage{id}, Project(std::move(project)) {}

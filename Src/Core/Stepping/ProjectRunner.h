@@ -9,8 +9,8 @@ CZ_EXCEPTION(EProjectRunnerException, Exception);
 
 /// Which commands a host may offer. None is allowed without a project, or after `Shutdown`.
 struct TProjectRunnerState : TSummaryState {
-  bool HasProject = false;
-  bool HasController = false;
+  bool HasProject{false};
+  bool HasController{false};
 };
 
 /// What a host drives to run a loaded project. It belongs to the main thread, where its commands return at once and its
@@ -86,10 +86,10 @@ class TProjectRunner {
   Ref<TProjectTask> FTask;
   std::vector<Ref<ITarget>> FTargetsToRun;
   TSummaryState FProjectState;
-  bool FHasController = false;
+  bool FHasController{false};
   TTaskReply FReply;
   /// Notifications that are still queued hold this weakly, and are dropped with it.
-  const std::shared_ptr<TProjectRunner*> FSelf = std::make_shared<TProjectRunner*>(this);
+  const std::shared_ptr<TProjectRunner*> FSelf{std::make_shared<TProjectRunner*>(this)};
 };
 
 }  // namespace Norvik::Core

@@ -68,7 +68,7 @@ class TProjectTask::TBuild {
     Guarded([&] { PostEnd(); });
   }
 
-  bool Result = false;
+  bool Result{false};
   std::exception_ptr Error;
 
  private:
@@ -118,7 +118,7 @@ class TProjectTask::TBuild {
   const TRunScope FScope;
   const TPlan FPlan;
   const bool FIsAutoStart;
-  const Ref<ITargetParamValueList> FParamValues = New<TTargetParamValueList>();
+  const Ref<ITargetParamValueList> FParamValues{New<TTargetParamValueList>()};
   TRunOutcome FOutcome;
 };
 

@@ -24,9 +24,9 @@ class TProjectTask : public TWeakReferencedObject {
   ~TProjectTask() override;
 
   /// A build takes these as they are when it starts. A set-up clears `IsAutoBuild`.
-  bool IsAutoBuild = false;
-  bool EnableBreakPoints = false;
-  bool EnableScriptDebugger = false;
+  bool IsAutoBuild{false};
+  bool EnableBreakPoints{false};
+  bool EnableScriptDebugger{false};
 
   void SetProject(IRunnerApplication& application, ICZProject& project);
   /// For the parameters of the targets that a build starts.
@@ -83,10 +83,10 @@ class TProjectTask : public TWeakReferencedObject {
   const TTaskReply FReply;
   Ref<IRunnerApplication> FApplication;
   Ref<ICZProject> FProject;
-  const Ref<ITargetParamValueList> FParamValues = New<TTargetParamValueList>();
+  const Ref<ITargetParamValueList> FParamValues{New<TTargetParamValueList>()};
   std::optional<TPlan> FPlan;
-  bool FHasBuilt = false;
-  bool FRunResult = false;
+  bool FHasBuilt{false};
+  bool FRunResult{false};
   std::unique_ptr<Os::TDeepThread> FThread;
 };
 

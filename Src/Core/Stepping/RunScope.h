@@ -29,17 +29,17 @@ struct TRunScope {
   Ref<IRunnerApplication> Application;
   Ref<ICZProject> Project;
   Ref<TStepper> Stepper;
-  Ref<TTargetDependencyChain> DependencyChain = New<TTargetDependencyChain>();
-  Ref<TTargetsRunning> RunningList = New<TTargetsRunning>();
+  Ref<TTargetDependencyChain> DependencyChain{New<TTargetDependencyChain>()};
+  Ref<TTargetsRunning> RunningList{New<TTargetsRunning>()};
   /// The actions that called the target or included its project, outermost first.
   std::vector<Ref<ICZAction>> Callers;
-  int CallDepth = 0;
+  int CallDepth{0};
   /// Within a branch of a parallel group.
-  bool IsAsync = false;
+  bool IsAsync{false};
   /// Whether other branches may run the targets of `Project` too; not so for one that this branch has included.
-  bool SharesProject = false;
-  bool EnableBreakPoints = false;
-  bool ScriptDebuggerEnable = false;
+  bool SharesProject{false};
+  bool EnableBreakPoints{false};
+  bool ScriptDebuggerEnable{false};
 };
 
 /// What is said of a failure: the description of the action, and its errors.
@@ -51,7 +51,7 @@ struct TErrorTexts {
 /// An action that failed. It has no id when the run failed outside any action.
 struct TRunFailure {
   String ActionID;
-  int ActionInstance = 0;
+  int ActionInstance{0};
   /// For a Catch in the same target.
   TErrorTexts Texts;
   /// For all who are further away, and so do not know which secrets were in scope.
@@ -67,7 +67,7 @@ struct TRunOutcome {
   /// Set when an action stopped the whole build, to the result that it gave.
   std::optional<bool> StopResult;
   /// By the host's Stop or Terminate.
-  bool Interrupted = false;
+  bool Interrupted{false};
 
   bool Result() const { return !Failure && !Interrupted && StopResult.value_or(true); }
   bool BuildStopped() const { return StopResult || Interrupted; }

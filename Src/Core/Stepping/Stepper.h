@@ -22,17 +22,17 @@ enum class TStepperMessage {
 
 /// Which commands a host may offer.
 struct TSummaryState {
-  bool CanTerminateAction = false;
-  bool CanSkipPauseInterval = false;
-  bool CanPause = false;
-  bool CanRun = false;
-  bool CanStepOver = false;
-  bool CanStepInto = false;
-  bool CanStop = false;
-  bool CanProcessCommands = false;
-  bool IsStopped = false;
-  bool IsRunning = false;
-  bool IsWaiting = false;
+  bool CanTerminateAction{false};
+  bool CanSkipPauseInterval{false};
+  bool CanPause{false};
+  bool CanRun{false};
+  bool CanStepOver{false};
+  bool CanStepInto{false};
+  bool CanStop{false};
+  bool CanProcessCommands{false};
+  bool IsStopped{false};
+  bool IsRunning{false};
+  bool IsWaiting{false};
 
   bool operator==(const TSummaryState&) const = default;
 };
@@ -40,8 +40,8 @@ struct TSummaryState {
 struct TOpenProjectRequest {
   StringView ProjectFile;
   IRunnerApplication& ParentInstance;
-  bool UseLogFile = false;
-  bool HookNamespace = false;
+  bool UseLogFile{false};
+  bool HookNamespace{false};
 };
 
 /// Lets an interactive host show the projects that a build includes. They are called on the main thread.
@@ -107,8 +107,8 @@ class TStepper final : public TWeakReferencedObject {
  private:
   struct TLevel {
     Ref<ICZAction> Action;
-    bool CanTerminate = false;
-    int Scripts = 0;
+    bool CanTerminate{false};
+    int Scripts{0};
   };
 
   void Resume(TStepperMessage message);
@@ -123,9 +123,9 @@ class TStepper final : public TWeakReferencedObject {
   TSummaryState Summarise(const TTargetRunnerState::TCommands& state) const;
 
   const Ref<Os::TCancellationToken> FToken;
-  const Ref<TTargetRunnerState> FState = New<TTargetRunnerState>();
-  std::atomic<bool> FIsInterrupted = false;
-  std::atomic<bool> FIsTerminated = false;
+  const Ref<TTargetRunnerState> FState{New<TTargetRunnerState>()};
+  std::atomic<bool> FIsInterrupted{false};
+  std::atomic<bool> FIsTerminated{false};
 
   /// Held during a request to an action. It comes before `FLock`.
   std::recursive_mutex FRequestLock;
@@ -135,9 +135,9 @@ class TStepper final : public TWeakReferencedObject {
   std::vector<TLevel> FLevels;
   /// The run pauses at the next action that has at most this many levels. It changes under the lock, like the count
   /// of levels that it is compared with, and both are read without it before each action.
-  std::atomic<size_t> FPauseDepth = 0;
-  std::atomic<size_t> FLevelCount = 0;
-  TStepperMessage FLastCommand = TStepperMessage::Run;
+  std::atomic<size_t> FPauseDepth{0};
+  std::atomic<size_t> FLevelCount{0};
+  TStepperMessage FLastCommand{TStepperMessage::Run};
   TSummaryState FPublished;
 };
 using IStepper = TStepper;

@@ -67,9 +67,9 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   struct TStep {
     enum class TVerdict { Passed, Skipped, Failed, Fatal };
 
-    TVerdict Verdict = TVerdict::Passed;
+    TVerdict Verdict{TVerdict::Passed};
     /// What the action's end is reported with.
-    bool ActionResult = false;
+    bool ActionResult{false};
     std::optional<bool> StopResult;
   };
 
@@ -156,8 +156,8 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   } FOtherIDs;
   /// The icon of the class that started last.
   struct TIcon {
-    const TClassInfo* Class = nullptr;
-    int Index = -1;
+    const TClassInfo* Class{nullptr};
+    int Index{-1};
   } FIcon;
 };
 using ITargetRunner = TTargetRunner;

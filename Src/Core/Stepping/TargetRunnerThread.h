@@ -29,7 +29,7 @@ class TTargetRunnerThread {
   TRunScope FScope;
   const Ref<ITarget> FTarget;
   TRunOutcome FOutcome;
-  std::atomic<bool> FFinished = false;
+  std::atomic<bool> FFinished{false};
   std::mutex FThreadLock;
   std::unique_ptr<Os::TDeepThread> FThread;
 };

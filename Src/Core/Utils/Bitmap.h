@@ -21,8 +21,8 @@ class TBitmap {
 
  private:
   TBytes FBytes;
-  int FWidth = 0;
-  int FHeight = 0;
+  int FWidth{0};
+  int FHeight{0};
 };
 
 /// The hexadecimal text in which action packages hold their icons.

@@ -33,7 +33,7 @@ class TAccumilativeStopWatch {
 
   TClock::time_point FStart;
   TClock::duration FElapsed{};
-  int64_t FSections = 0;
+  int64_t FSections{0};
 };
 
 /// Measures nothing.

@@ -22,7 +22,7 @@ class TTimeoutMonitorThread {
 
  private:
   /// Shared with the thread, since the target may destroy its monitor.
-  const Ref<Os::TCancellationToken> FCancelled = New<Os::TCancellationToken>();
+  const Ref<Os::TCancellationToken> FCancelled{New<Os::TCancellationToken>()};
   std::thread FThread;
 };
 

@@ -8,13 +8,13 @@ namespace Norvik::Core {
 
 struct TCZUnitTestResult {
   /// Whether the test passed.
-  bool Result = false;
-  bool Executed = false;
+  bool Result{false};
+  bool Executed{false};
   String Name;
   String Message;
   String StackTrace;
   /// In the unit that the test runner reports.
-  int64_t Time = 0;
+  int64_t Time{0};
   TDateTime StartTime;
   TDateTime EndTime;
 
@@ -26,11 +26,11 @@ struct TCZUnitTestRun {
   TCZArrayOfNUnitTestResult Results;
   String Name;
   /// Counts the tests that did not run too.
-  int TotalRun = 0;
-  int TotalNotRun = 0;
-  int TotalPassed = 0;
-  int TotalFailed = 0;
-  double TotalDuration = 0;
+  int TotalRun{0};
+  int TotalNotRun{0};
+  int TotalPassed{0};
+  int TotalFailed{0};
+  double TotalDuration{0};
 
   /// Without a declaration.
   String AsXmlString() const;

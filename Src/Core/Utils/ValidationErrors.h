@@ -14,7 +14,7 @@ class TCZActionValidationError : public TWeakReferencedObject {
   String ActionDesc;
   String ActionListID;
   String ActionListName;
-  int ImageIndex = -1;
+  int ImageIndex{-1};
 
   /// `optionsName` names the options object in which the user can put the problem right, if there is one.
   void AddError(StringView propertyName, StringView message, StringView optionsName = {});

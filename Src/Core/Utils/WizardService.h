@@ -13,12 +13,12 @@ class IWizard : public virtual IInterface {
 
 struct TWizardRegistration {
   /// Its objects implement `IWizard`.
-  const TClassInfo* WizardClass = nullptr;
+  const TClassInfo* WizardClass{nullptr};
   String MenuText;
   // These three are only handed on to the host.
   String Category;
   String Description;
-  bool Flag = false;
+  bool Flag{false};
 };
 
 /// A host overrides all of these. As they stand, they are what a host without an editor answers.

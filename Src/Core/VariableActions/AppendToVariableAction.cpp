@@ -14,8 +14,8 @@ class TAppendToVariableAction final : public TCZAction {
  public:
   String VariableName;
   String NewValue;
-  bool ExpandVariables = true;
-  TAppendSeparator Separator = sepNone;
+  bool ExpandVariables{true};
+  TAppendSeparator Separator{sepNone};
 
   String GetFormattedDescription() const override { return GetActionName() + u"[" + VariableName + u"]"; }
   bool FreesOnlyMemory() const override { return true; }
@@ -34,8 +34,8 @@ class TAppendToVariableAction final : public TCZAction {
 
  private:
   // As older files give the separator.
-  bool FSeparateWithCRLF = false;
-  bool FSeparateWithTAB = false;
+  bool FSeparateWithCRLF{false};
+  bool FSeparateWithTAB{false};
 };
 
 void TAppendToVariableAction::Describe(TClassBuilder<TAppendToVariableAction>& self) {
@@ -47,10 +47,9 @@ void TAppendToVariableAction::Describe(TClassBuilder<TAppendToVariableAction>& s
   self.Property(u"SeparateWithCRLF", &T::FSeparateWithCRLF).NotStored().Hidden();
   self.Property(u"SeparateWithTAB", &T::FSeparateWithTAB).NotStored().Hidden();
   self.Property(u"TheVariable", &T::VariableName).NamesVariable().NotStored().Hidden();
-  self.Property(u"ExpandVariables", &T::ExpandVariables);
-  self.Property(u"NewValue", &T::NewValue);
-  self.Property(u"VariableName", &T::VariableName).NamesVariable();
-  self.Property(u"Separator", &T::Separator);
+  CZ_PROPERTIES(self, ExpandVariables, NewValue);
+  CZ_PROPERTY(self, VariableName).NamesVariable();
+  CZ_PROPERTY(self, Separator);
 }
 
 bool TAppendToVariableAction::Execute() {

@@ -13,8 +13,8 @@ class TCZIfVariableDefined final : public TCZAction, public IDecisionAction {
   CZ_CLASS(TCZIfVariableDefined, TCZAction)
  public:
   String CZVariable;
-  bool Invert = false;
-  bool FailIfNotDefined = false;
+  bool Invert{false};
+  bool FailIfNotDefined{false};
 
   bool TestResult() const override { return FPassed; }
   TCZActionType GetActionType() const override { return TCZActionType::atIfThenAction; }
@@ -41,16 +41,15 @@ class TCZIfVariableDefined final : public TCZAction, public IDecisionAction {
   }
 
  private:
-  bool FPassed = false;
+  bool FPassed{false};
 };
 
 void TCZIfVariableDefined::Describe(TClassBuilder<TCZIfVariableDefined>& self) {
-  using T = TCZIfVariableDefined;
   self.StoredAs(u"action.variable.ifdefined")
       .Action({.Name = u"If Variable Defined", .HelpTopic = 5190, .QuickHelp = u"IfVariableDefined.html"});
-  self.Property(u"FailIfNotDefined", &T::FailIfNotDefined);
-  self.Property(u"CZVariable", &T::CZVariable).NamesVariable();
-  self.Property(u"Invert", &T::Invert);
+  CZ_PROPERTY(self, FailIfNotDefined);
+  CZ_PROPERTY(self, CZVariable).NamesVariable();
+  CZ_PROPERTY(self, Invert);
 }
 
 class TCZResetVariableAction final : public TCZAction {
@@ -75,7 +74,7 @@ class TCZResetVariableAction final : public TCZAction {
 void TCZResetVariableAction::Describe(TClassBuilder<TCZResetVariableAction>& self) {
   self.StoredAs(u"action.variable.reset")
       .Action({.Name = u"Reset Variable to Default", .HelpTopic = 5250, .QuickHelp = u"ResetVariable.html"});
-  self.Property(u"CZVariable", &TCZResetVariableAction::CZVariable).NamesVariable();
+  CZ_PROPERTY(self, CZVariable).NamesVariable();
 }
 
 bool HoldsItsDefault(IVariable& variable) {
@@ -95,15 +94,15 @@ class TCZDefineVariableAction final : public TCZAction {
   String CZVariable;
   String DefaultValue;
   String FormatString;
-  TVariableType BasicType = TVariableType::btVariant;
-  bool EnvironmentVariable = false;
-  bool Macro = false;
-  bool Persistent = false;
-  bool FailIfAlreadyDefined = false;
+  TVariableType BasicType{TVariableType::btVariant};
+  bool EnvironmentVariable{false};
+  bool Macro{false};
+  bool Persistent{false};
+  bool FailIfAlreadyDefined{false};
   /// Despite its name, it is about a variable that is defined.
-  bool SetDefaultIfUndefined = true;
-  bool SetOptionsIfDefined = false;
-  bool ExpandExpressionBeforeSetting = false;
+  bool SetDefaultIfUndefined{true};
+  bool SetOptionsIfDefined{false};
+  bool ExpandExpressionBeforeSetting{false};
 
   String GetFormattedDescription() const override { return GetActionName() + u" [ Project : " + CZVariable + u"]"; }
 
@@ -117,40 +116,32 @@ class TCZDefineVariableAction final : public TCZAction {
 };
 
 void TCZDefineVariableAction::Describe(TClassBuilder<TCZDefineVariableAction>& self) {
-  using T = TCZDefineVariableAction;
   self.StoredAs(u"action.variable.define")
       .Action({.Name = u"Define Variable (Deprecated)", .HelpTopic = 5240, .QuickHelp = u"DefineVariable.html"});
   self.Section(u"Define Variable");
-  self.Property(u"CZVariable", &T::CZVariable)
-      .Caption(u"New Variable Name")
-      .Help(u"The name of the new variable to define");
+  CZ_PROPERTY(self, CZVariable).Caption(u"New Variable Name").Help(u"The name of the new variable to define");
   self.About(u"VariableType").Caption(u"Variable Type");
-  self.Property(u"DefaultValue", &T::DefaultValue)
-      .Caption(u"Default Value")
-      .Help(u"The default value to assign to the variable");
-  self.Property(u"EnvironmentVariable", &T::EnvironmentVariable)
+  CZ_PROPERTY(self, DefaultValue).Caption(u"Default Value").Help(u"The default value to assign to the variable");
+  CZ_PROPERTY(self, EnvironmentVariable)
       .Caption(u"Environment Variable")
       .Help(u"Make available as an Windows Environment Variable");
-  self.Property(u"Macro", &T::Macro)
-      .Caption(u"Is Macro")
-      .Help(u"Macro variables are fully re-evaluated ever time they are used");
-  self.Property(u"Persistent", &T::Persistent)
+  CZ_PROPERTY(self, Macro).Caption(u"Is Macro").Help(u"Macro variables are fully re-evaluated ever time they are used");
+  CZ_PROPERTY(self, Persistent)
       .Caption(u"Is Persistent")
       .Help(
           u"The value of a persistent variable is automatically saved and loaded when the project is closed and "
           u"opened");
-  self.Property(u"FailIfAlreadyDefined", &T::FailIfAlreadyDefined)
+  CZ_PROPERTY(self, FailIfAlreadyDefined)
       .Caption(u"Fail if already defined")
       .Help(u"Fail the action if the variable is already defined");
-  self.Property(u"SetDefaultIfUndefined", &T::SetDefaultIfUndefined)
+  CZ_PROPERTY(self, SetDefaultIfUndefined)
       .Caption(u"Set default if defined")
       .Help(u"If the variable is already defined, then set it's value to the default value specified");
-  self.Property(u"SetOptionsIfDefined", &T::SetOptionsIfDefined);
-  self.Property(u"ExpandExpressionBeforeSetting", &T::ExpandExpressionBeforeSetting)
+  CZ_PROPERTY(self, SetOptionsIfDefined);
+  CZ_PROPERTY(self, ExpandExpressionBeforeSetting)
       .Caption(u"Expand expression before setting")
       .Help(u"Determins if the variable value will be expanded or not");
-  self.Property(u"BasicType", &T::BasicType);
-  self.Property(u"FormatString", &T::FormatString);
+  CZ_PROPERTIES(self, BasicType, FormatString);
 }
 
 bool TCZDefineVariableAction::Execute() {

@@ -41,33 +41,30 @@ void TSetVariableAction::Describe(TClassBuilder<TSetVariableAction>& self) {
            .HelpTopic = 510,
            .QuickHelp = u"Plugins\\SetVariable.html",
            .Keywords = u"Assign Modify Encrypt Decrypt Trim Quote Increment Decrement Lowercase Uppercase Blowfish"});
-  self.Property(u"NewValue", &T::NewValue).StoredIf<T>([](T& action) { return !action.IsForcedToPassword(); });
+  CZ_PROPERTY(self, NewValue).StoredIf<T>([](T& action) { return !action.IsForcedToPassword(); });
   self.Property(
           u"Token", [](T& action) { return action.EncryptString(action.NewValue); },
           [](T& action, const String& token) { action.NewValue = action.DecryptString(token); })
       .StoredIf(&T::IsForcedToPassword);
   self.Section(u"Variable");
-  self.Property(u"VariableName", &T::VariableName)
-      .NamesVariable()
-      .Caption(u"Variable Name")
-      .Help(u"The name of the variable to set");
+  CZ_PROPERTY(self, VariableName).NamesVariable().Caption(u"Variable Name").Help(u"The name of the variable to set");
   self.About(u"NewValue")
       .Caption(u"New Value")
       .Help(u"The new value to set the variable to, this may include variables (e.g %PROJECTDIR%\\test ");
-  self.Property(u"Modifier", &T::Modifier)
+  CZ_PROPERTY(self, Modifier)
       .Caption(u"Modifier")
       .Help(
           u"Modifiers can change the value in some way - for example the Trim modifier will remove white space from "
           u"the variable on both the left and right hand side before setting the value");
-  self.Property(u"ApplyToExisting", &T::ApplyToExisting)
+  CZ_PROPERTY(self, ApplyToExisting)
       .Caption(u"Apply To Existing")
       .Help(u"The modifier is applied to the current value of the variable, rather than using the New Value");
-  self.Property(u"ForceType", &T::ForceType)
+  CZ_PROPERTY(self, ForceType)
       .Caption(u"Force Type")
       .Help(
           u"Use this to force Corzelle to set the variable as a specific type (eg. Integer, Boolean).  Use this when "
           u"the variable is going to be used in a script or the condition property of an action");
-  self.Property(u"DoExpandExpression", &T::DoExpandExpression)
+  CZ_PROPERTY(self, DoExpandExpression)
       .Caption(u"Expand Expression")
       .Help(u"Variables in the New Value field will be expanded if this option is checked");
 }

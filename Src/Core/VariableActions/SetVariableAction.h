@@ -17,10 +17,10 @@ class TSetVariableAction final : public TCZAction {
  public:
   String VariableName;
   String NewValue;
-  TCZSetVariableModifier Modifier = TCZSetVariableModifier::smNone;
-  TCZSetVariableForceType ForceType = TCZSetVariableForceType::ftDefault;
-  bool ApplyToExisting = false;
-  bool DoExpandExpression = true;
+  TCZSetVariableModifier Modifier{TCZSetVariableModifier::smNone};
+  TCZSetVariableForceType ForceType{TCZSetVariableForceType::ftDefault};
+  bool ApplyToExisting{false};
+  bool DoExpandExpression{true};
 
   String GetFormattedDescription() const override;
   void GetHiddenProperties(TStringList& names) const override;

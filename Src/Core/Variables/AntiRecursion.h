@@ -56,8 +56,8 @@ class TVariableAntiRecursion {
   [[noreturn]] static void RaiseTooLarge();
 
   std::vector<String> FAntiRecursionStack;
-  size_t FDepth = 0;
-  size_t FTextBuilt = 0;
+  size_t FDepth{0};
+  size_t FTextBuilt{0};
 };
 
 }  // namespace Norvik::Core

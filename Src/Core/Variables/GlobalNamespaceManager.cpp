@@ -15,7 +15,7 @@ struct TSystemVariable {
   StringView Name;
   String DefaultValue;
   StringView Comment;
-  StringView GroupName = {};
+  StringView GroupName{};
 };
 
 /// The application instance and the runner fill in the project's facts and the counters, in their own copies.

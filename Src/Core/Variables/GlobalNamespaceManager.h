@@ -29,7 +29,7 @@ class TGlobalVariablesNamespaceManager final : public TWeakReferencedObject {
   void FillEnvironment();
 
   std::recursive_mutex FLock;
-  Os::TEnvironment FEnvironmentStartValues = Os::TEnvironment::Current();
+  Os::TEnvironment FEnvironmentStartValues{Os::TEnvironment::Current()};
   const Ref<IVariableNameSpace> FEnvironmentVariables;
   const Ref<IVariableNameSpace> FSystemVariables;
 };

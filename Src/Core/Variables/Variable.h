@@ -10,13 +10,13 @@ namespace Norvik::Core {
 
 /// A variable's value at one moment, with what it takes to show it.
 struct TVariableReading {
-  TVariableType Type = TVariableType::btVariant;
+  TVariableType Type{TVariableType::btVariant};
   /// Of the variable's type, unless it is text from the environment.
   Variant Value;
   String FormatString;
-  bool IsMacro = false;
+  bool IsMacro{false};
   /// The value comes from the environment or from a macro, so its text is not formatted.
-  bool IsVerbatim = false;
+  bool IsVerbatim{false};
 
   /// Empty for a value that has no text.
   String Text() const;
@@ -153,19 +153,19 @@ class TCustomVariable : public TSerializableObject {
     String Comment;
     String DefaultValue;
     String FormatString;
-    TAtomicField<TVariableType> Type = TVariableType::btVariant;
-    TAtomicField<bool> MakeEnv = false;
-    TAtomicField<bool> IsMacro = false;
-    bool IsPersistent = false;
-    bool CanonicalizePath = false;
+    TAtomicField<TVariableType> Type{TVariableType::btVariant};
+    TAtomicField<bool> MakeEnv{false};
+    TAtomicField<bool> IsMacro{false};
+    bool IsPersistent{false};
+    bool CanonicalizePath{false};
 
     // The type chooses one of these. The others keep what they last held.
-    Variant VariantValue = String();
-    Variant StringValue = String();
-    Variant IntValue = int64_t{0};
-    Variant DoubleValue = 0.0;
-    Variant DateTimeValue = Now();
-    Variant BoolValue = false;
+    Variant VariantValue{String()};
+    Variant StringValue{String()};
+    Variant IntValue{int64_t{0}};
+    Variant DoubleValue{0.0};
+    Variant DateTimeValue{Now()};
+    Variant BoolValue{false};
 
     Variant& ValueOf(TVariableType type);
   };
@@ -184,7 +184,7 @@ class TCustomVariable : public TSerializableObject {
 
   mutable std::recursive_mutex FLock;
   mutable TFields FFields;
-  std::atomic<TVariableScope> FVariableScope = TVariableScope::vtProject;
+  std::atomic<TVariableScope> FVariableScope{TVariableScope::vtProject};
   TWeakReference<IVariableNameSpace> FVariableNamespace;
   TVariableExpanderFunc FExpanderFunc;
 };

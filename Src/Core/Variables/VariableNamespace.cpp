@@ -59,8 +59,8 @@ void NoteChainChange() { ChainsVersion.fetch_add(1, std::memory_order_release); 
 
 /// One of the last answers of `ResolveVariable` on a thread. A step looks for the same few names several times.
 struct TRecentLookup {
-  const TVariableNamespace* Start = nullptr;
-  uint64_t Version = 0;
+  const TVariableNamespace* Start{nullptr};
+  uint64_t Version{0};
   String Name;
   TWeakReference<IVariable> Variable;
 };

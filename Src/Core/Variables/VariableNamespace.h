@@ -12,12 +12,12 @@ class IMessageChannel;
 struct TVariableDefinition {
   StringView Name;
   StringView GroupName;
-  TVariableType Type = TVariableType::btVariant;
+  TVariableType Type{TVariableType::btVariant};
   StringView FormatString;
   StringView DefaultValue;
-  bool MakeEnv = false;
-  bool IsMacro = false;
-  bool IsPersistent = false;
+  bool MakeEnv{false};
+  bool IsMacro{false};
+  bool IsPersistent{false};
   /// The stored object's id, unless empty.
   StringView XMLID;
   StringView Comment;
@@ -28,8 +28,8 @@ enum class TResetReach { WholeChain, ThisNamespaceOnly };
 struct TResetOptions {
   /// Namespaces of these scopes are left alone, as the system scope always is.
   TVariableScopes ExcludedScopes;
-  TResetReach Reach = TResetReach::WholeChain;
-  TExpandErrors Errors = TExpandErrors::Raise;
+  TResetReach Reach{TResetReach::WholeChain};
+  TExpandErrors Errors{TExpandErrors::Raise};
 };
 
 /// A named set of variables with a scope and a parent. "The chain" is this namespace, its parent and so on; a variable

@@ -19,7 +19,7 @@ class TTimeLimit final : public TWeakReferencedObject, public ICZTimeoutTarget {
  public:
   explicit TTimeLimit(int minutes) : FMinutes(minutes) {}
 
-  std::atomic<bool> HasExpired = false;
+  std::atomic<bool> HasExpired{false};
 
   int GetTimeoutMinutes() override { return FMinutes; }
   void TimeoutExpired() override {

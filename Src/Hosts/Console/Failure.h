@@ -35,7 +35,7 @@ class TExitStatus {
   int ForTheSystem() const;
 
  private:
-  TReturnCode FCode = TReturnCode::Ok;
+  TReturnCode FCode{TReturnCode::Ok};
 };
 
 }  // namespace Norvik::Console

@@ -38,18 +38,18 @@ class TLogPrinter final : private Core::TMessageTarget {
   struct TNode {
     /// Shared with the records.
     TSharedText ID;
-    int Instance = 0;
+    int Instance{0};
     /// The id of the target that it is, or is in.
     TSharedText TargetID;
     String Title;
     /// "[name] " within a branch of a parallel group.
     String Branch;
-    int Depth = 0;
+    int Depth{0};
     /// Counts the actions as they start.
-    uint64_t Order = 0;
-    int OpenGroups = 0;
+    uint64_t Order{0};
+    int OpenGroups{0};
     /// Its last messages are held back, in case it fails.
-    bool IsHidden = false;
+    bool IsHidden{false};
     std::deque<TMessageLine> HeldBack;
     /// The last ones.
     std::deque<String> Errors;
@@ -85,12 +85,12 @@ class TLogPrinter final : private Core::TMessageTarget {
   /// Outermost first.
   TNodes FRunning;
   TNodes FFailed;
-  uint64_t FActionsStarted = 0;
+  uint64_t FActionsStarted{0};
   std::optional<std::chrono::steady_clock::time_point> FStartTime;
   Core::TCoreBuildEndMessage FEnd;
 
   String FBuffer;
-  bool FIsOutputOpen = true;
+  bool FIsOutputOpen{true};
 };
 
 }  // namespace Norvik::Console

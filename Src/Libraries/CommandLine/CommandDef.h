@@ -21,7 +21,7 @@ class TCommandDefinition final : public TWeakReferencedObject {
   String HelpText;
   /// What follows the program's name in the usage line.
   String Usage;
-  bool Visible = false;
+  bool Visible{false};
   std::vector<String> Examples;
 
   bool GetIsDefault() const { return Name.empty(); }

@@ -30,13 +30,13 @@ class TOptionDefinition final : public TWeakReferencedObject {
   /// A second name. A positional option is shown by it.
   String ShortName;
   String HelpText;
-  bool HasValue = true;
-  bool Required = false;
+  bool HasValue{true};
+  bool Required{false};
   /// The usage text puts a "+" after it.
-  bool Marked = false;
+  bool Marked{false};
   /// Its value names a file with more arguments, one a line.
-  bool IsOptionFile = false;
-  bool IsUnnamed = false;
+  bool IsOptionFile{false};
+  bool IsUnnamed{false};
 
   void Invoke(StringView value);
   /// Whether a value has been taken.
@@ -54,7 +54,7 @@ class TOptionDefinition final : public TWeakReferencedObject {
   }
 
   std::function<void(StringView)> FInvoke;
-  bool FWasFound = false;
+  bool FWasFound{false};
 };
 using IOptionDefinition = TOptionDefinition;
 

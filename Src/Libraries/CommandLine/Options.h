@@ -12,10 +12,10 @@ class TOptionsRegistry {
   enum class TUsageLine { Omit, Print };
 
   struct TSettings {
-    String NameValueSeparator = u":";
+    String NameValueSeparator{u":"};
     /// The column in which help texts begin.
-    int DescriptionTab = 35;
-    int ConsoleWidth = GetConsoleWidth();
+    int DescriptionTab{35};
+    int ConsoleWidth{GetConsoleWidth()};
   };
   static TSettings& Settings();
   /// The largest integer when standard output is no terminal.
@@ -26,7 +26,7 @@ class TOptionsRegistry {
     StringView Description;
     StringView HelpText;
     StringView Usage;
-    bool Visible = true;
+    bool Visible{true};
   };
   /// Raises `EListError` when the name is taken.
   static Ref<ICommandDefinition> RegisterCommand(StringView name, const TCommandTexts& texts);

@@ -152,10 +152,10 @@ class TCommandLineParser {
   }
 
   const StringView FSeparator;
-  size_t FUnnamedIndex = 0;
+  size_t FUnnamedIndex{0};
   std::vector<String> FOpenFiles;
   /// With those that were refused: beyond the bound only the first is reported.
-  size_t FFilesRead = 0;
+  size_t FFilesRead{0};
   TCommandLineParseResult FResult;
 };
 

@@ -26,21 +26,21 @@ class THttpClient final : public TWeakReferencedObject {
   /// Raises `EArgumentOutOfRangeException` for text that is no URI.
   explicit THttpClient(StringView baseUri);
 
-  String UserAgent = u"Norvik.HttpClient";
+  String UserAgent{u"Norvik.HttpClient"};
   /// Copied into each new request.
-  TTimeouts Timeouts = DefaultTimeouts;
+  TTimeouts Timeouts{DefaultTimeouts};
   /// In bytes; 0 is no limit.
-  int64_t MaxResponseSize = 0;
+  int64_t MaxResponseSize{0};
 
-  bool UseHttp2 = false;
-  bool EnableTLS1_3 = false;
+  bool UseHttp2{false};
+  bool EnableTLS1_3{false};
   /// Demands a stapled OCSP answer.
-  bool EnableCertificateRevocationCheck = false;
+  bool EnableCertificateRevocationCheck{false};
   /// Accepts any certificate.
-  bool AllowSelfSignedCertificates = false;
+  bool AllowSelfSignedCertificates{false};
 
   /// The credentials go out only after a challenge, and never to another host.
-  THttpAuthType AuthType = THttpAuthType::None;
+  THttpAuthType AuthType{THttpAuthType::None};
   String UserName;
   String Password;
 
@@ -81,7 +81,7 @@ class THttpClient final : public TWeakReferencedObject {
   Ref<IHttpResponse> SendAs(THttpMethod method, TRequest& request, TToken token);
 
   Ref<Uri::IUri> FUri;
-  std::atomic<bool> FIsSending = false;
+  std::atomic<bool> FIsSending{false};
 };
 using IHttpClient = THttpClient;
 

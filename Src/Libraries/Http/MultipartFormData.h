@@ -27,7 +27,7 @@ class TMultipartFormData {
   void WriteLine(StringView text = {});
 
   String FBoundary;
-  std::unique_ptr<TMemoryStream> FDataStream = std::make_unique<TMemoryStream>();
+  std::unique_ptr<TMemoryStream> FDataStream{std::make_unique<TMemoryStream>()};
 };
 using IMultipartFormDataGenerator = TMultipartFormData;
 

@@ -14,11 +14,11 @@ inline StringView HttpMethodToString(THttpMethod method) { return EnumName(metho
 
 /// In milliseconds; 0 is no limit.
 struct TTimeouts {
-  int Connection = 0;
+  int Connection{0};
   /// For an upload that makes no progress.
-  int Send = 0;
+  int Send{0};
   /// For the whole transfer.
-  int Response = 0;
+  int Response{0};
 };
 
 /// What a client is to send. A client makes it; it can be sent more than once, and then reuses the body that it built.
@@ -27,16 +27,16 @@ class TRequest final : public TWeakReferencedObject {
   /// The URI's query becomes the parameters. Its host does not matter: the client's is used.
   TRequest(Ref<Uri::IUri> uri, TTimeouts timeouts);
 
-  THttpMethod HttpMethod = THttpMethod::GET;
+  THttpMethod HttpMethod{THttpMethod::GET};
   TNameValueList Headers;
   /// They make the body of a request that is no GET and has none; otherwise they go into the query.
   TNameValueList Parameters;
   /// What stands for "{name}" in the path of a GET.
   TNameValueList UrlSegments;
   TTimeouts Timeouts;
-  bool FollowRedirects = true;
+  bool FollowRedirects{true};
   /// Whether a redirect may lead from HTTPS to HTTP.
-  bool AllowHttpDowngrade = false;
+  bool AllowHttpDowngrade{false};
   /// When set, the response's body goes into this file.
   String SaveAsFile;
 
@@ -84,10 +84,10 @@ class TRequest final : public TWeakReferencedObject {
 
   Ref<Uri::IUri> FUri;
   std::vector<TFileEntry> FFiles;
-  bool FForceFormData = false;
-  TStream* FContent = nullptr;
+  bool FForceFormData{false};
+  TStream* FContent{nullptr};
   std::unique_ptr<TStream> FOwnedContent;
-  bool FHasCallersBody = false;
+  bool FHasCallersBody{false};
   std::optional<TEncoding> FEncoding;
 };
 using IHttpRequest = TRequest;

@@ -25,7 +25,7 @@ class THttpResponse final : public TWeakReferencedObject {
   /// With a file name, the body goes there; the file changes only at `FinalizeContent`.
   explicit THttpResponse(StringView fileName = {}, int64_t maxSize = 0);
 
-  int StatusCode = 0;
+  int StatusCode{0};
   TNameValueList Headers;
 
   bool IsSuccess() const { return StatusCode >= 200 && StatusCode <= 299; }
@@ -59,7 +59,7 @@ class THttpResponse final : public TWeakReferencedObject {
   std::unique_ptr<Os::TFileReplacement> FFile;
   TMemoryStream FStream;
   int64_t FMaxResponseSize;
-  int64_t FTotalBytesReceived = 0;
+  int64_t FTotalBytesReceived{0};
 };
 using IHttpResponse = THttpResponse;
 

@@ -66,8 +66,8 @@ Os::TMilliSeconds Limit(int milliSeconds) { return milliSeconds > 0 ? Os::TMilli
 
 /// The login schemes that one attempt may use.
 struct TSchemes {
-  unsigned long Server = CURLAUTH_NONE;
-  unsigned long Proxy = CURLAUTH_NONE;
+  unsigned long Server{CURLAUTH_NONE};
+  unsigned long Proxy{CURLAUTH_NONE};
 };
 
 /// libcurl tries only the best scheme on offer. After a refusal, this is what is left to try.
@@ -267,10 +267,10 @@ class TTransport::TTransfer {
   const TExchange& FExchange;
   THttpResponse& FResponse;
 
-  int64_t FBodyPosition = 0;
-  Os::TDeadline FUploadStall = Os::Infinite;
+  int64_t FBodyPosition{0};
+  Os::TDeadline FUploadStall{Os::Infinite};
   TBytes FHeaders;
-  bool FHasLocation = false;
+  bool FHasLocation{false};
   std::optional<String> FFailure;
 
   // The easy handle goes first, and takes itself out of the multi handle.

@@ -15,7 +15,7 @@ struct TExchange {
 };
 
 struct TAnswer {
-  int Status = 0;
+  int Status{0};
   String Headers;
   /// Set when the answer is a redirect that is to be followed.
   String RedirectUrl;

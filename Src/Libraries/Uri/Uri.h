@@ -19,13 +19,13 @@ class TUriImpl final : public TWeakReferencedObject {
   String Original;
   String Scheme;
   /// Whether "//" follows the scheme. Without it, all the rest is the path.
-  bool HasAuthority = false;
+  bool HasAuthority{false};
   String Username;
   String Password;
   /// An IPv6 address keeps its brackets.
   String Host;
   /// When parsed: the one given, else the scheme's default, else -1.
-  int Port = 0;
+  int Port{0};
   /// Without its leading "/".
   String Path;
   std::vector<TQueryParam> QueryParams;

@@ -6,8 +6,8 @@
 namespace Norvik::Yaml {
 
 struct TYAMLVersionDirective {
-  int Major = 1;
-  int Minor = 2;
+  int Major{1};
+  int Minor{2};
 
   String ToString() const;
   /// Whether both are 1.1 or 1.2.

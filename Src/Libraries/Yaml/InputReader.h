@@ -41,9 +41,9 @@ class TInputReader {
   /// A lone CR starts a line in a stream, but not in a text.
   enum class TLineRule { Text, Stream };
   struct TPlace {
-    size_t Index = 0;
-    int Line = 1;
-    int Column = 1;
+    size_t Index{0};
+    int Line{1};
+    int Column{1};
   };
 
   TInputReader(String text, TLineRule lineRule) : FText(std::move(text)), FLineRule(lineRule) {}

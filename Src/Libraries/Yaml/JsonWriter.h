@@ -30,7 +30,7 @@ class TJSONWriterImpl {
 
   TYAMLWriter& FSink;
   TYAMLEmitOptions FOptions;
-  size_t FIndentLevel = 0;
+  size_t FIndentLevel{0};
 };
 
 }  // namespace Norvik::Yaml

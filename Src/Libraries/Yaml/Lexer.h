@@ -12,22 +12,22 @@ CZ_ENUM(TYAMLTokenKind, EndOfFile, NewLine, Indent, Key, Value, SequenceItem, Co
         RBrace, QuotedString, Literal, Folded, Directive, DocStart, DocEnd, Anchor, Alias, Tag, Comment, SetItem);
 
 struct TYAMLToken {
-  TYAMLTokenKind TokenKind = TYAMLTokenKind::EndOfFile;
+  TYAMLTokenKind TokenKind{TYAMLTokenKind::EndOfFile};
   /// The name between the marks of a tag's named handle.
   String Prefix;
   String Value;
-  int Line = 0;
-  int Column = 0;
+  int Line{0};
+  int Column{0};
   /// The indentation of the line, or of the "-" before the token.
-  int IndentLevel = 0;
+  int IndentLevel{0};
   /// How many characters of its line stand before the token, and before the anchor or tag that leads up to it.
-  int Offset = 0;
-  int EntryOffset = 0;
-  bool StartsLine = false;
+  int Offset{0};
+  int EntryOffset{0};
+  bool StartsLine{false};
   /// Whether the token, or the anchor or tag that leads up to it, is the first of its line.
-  bool EntryStartsLine = false;
+  bool EntryStartsLine{false};
   /// Whether a tab stands between the token and what was before it on its line.
-  bool FollowsTab = false;
+  bool FollowsTab{false};
 };
 
 /// Cuts YAML or JSON text into tokens. Errors are `EYAMLParseException`s at the reader's position.
@@ -41,8 +41,8 @@ class TYAMLLexer {
  private:
   enum class TChomping { Clip, Strip, Keep };
   struct TBlockHeader {
-    TChomping Chomping = TChomping::Clip;
-    int Indentation = 0;  // 0 when the first line decides
+    TChomping Chomping{TChomping::Clip};
+    int Indentation{0};  // 0 when the first line decides
   };
 
   TYAMLToken Scan();
@@ -88,19 +88,19 @@ class TYAMLLexer {
   std::vector<int> FIndentStack{0};
   std::optional<int> FSequenceItemIndent;
   /// After a ":" on the same line, where a further ":" is plain text.
-  bool FInValueContext = false;
-  int FFlowDepth = 0;
+  bool FInValueContext{false};
+  int FFlowDepth{0};
   /// The owner's offset when the outermost flow collection opened: its lines must be indented beyond it.
-  int FFlowOwnerOffset = -1;
+  int FFlowOwnerOffset{-1};
 
-  int FLineStart = 1;
-  bool FIndentationMeasured = false;
-  bool FLineHasToken = false;
-  TYAMLTokenKind FPreviousKind = TYAMLTokenKind::NewLine;
-  int FPreviousEntryOffset = 0;
-  bool FPreviousEntryStartsLine = false;
+  int FLineStart{1};
+  bool FIndentationMeasured{false};
+  bool FLineHasToken{false};
+  TYAMLTokenKind FPreviousKind{TYAMLTokenKind::NewLine};
+  int FPreviousEntryOffset{0};
+  bool FPreviousEntryStartsLine{false};
   /// The offset of the last key or dash, beyond which a block scalar must be indented. -1 at a document's root.
-  int FOwnerOffset = -1;
+  int FOwnerOffset{-1};
 };
 
 }  // namespace Norvik::Yaml

@@ -25,15 +25,15 @@ class TYAMLParser {
   /// The key or dash that a value belongs to.
   struct TOwner {
     int Offset;
-    bool IsKey = false;
+    bool IsKey{false};
   };
   /// Where a value goes. Only the values of block collections have an owner.
   struct TPlace {
-    TYAMLValue* Parent = nullptr;
+    TYAMLValue* Parent{nullptr};
     std::optional<TOwner> Owner;
     /// The properties that the value has been given so far: a node takes one tag and one anchor.
     TYAMLTag Tag;
-    bool IsAnchored = false;
+    bool IsAnchored{false};
   };
   struct TAnchor {
     Ref<TYAMLValue> Value;
@@ -95,12 +95,12 @@ class TYAMLParser {
   std::optional<String> FKeyAnchor;
   std::vector<String> FPendingComments;
   /// Until a collection has taken comments, a root takes none.
-  bool FIsDocumentLevel = true;
+  bool FIsDocumentLevel{true};
   std::optional<TYAMLVersionDirective> FVersion;
   std::vector<TYAMLTagDirective> FTagDirectives;
-  int FDepth = 0;
-  int FDeepest = 0;
-  size_t FMergedEntries = 0;
+  int FDepth{0};
+  int FDeepest{0};
+  size_t FMergedEntries{0};
 };
 
 }  // namespace Norvik::Yaml

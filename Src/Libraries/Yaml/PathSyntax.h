@@ -29,7 +29,7 @@ enum class TFilterOperator {
 /// A constant, or else the first match of a path.
 struct TFilterOperand {
   Ref<TYAMLValue> Literal;
-  bool StartsAtRoot = false;
+  bool StartsAtRoot{false};
   TPath Path;
 };
 
@@ -40,7 +40,7 @@ struct TFilterExpression {
   /// Of `And`, `Or` and `Not`.
   std::vector<TFilterExpression> Terms;
   TFilterOperand Left;
-  TFilterOperator Operator = TFilterOperator::foEquals;
+  TFilterOperator Operator{TFilterOperator::foEquals};
   TFilterOperand Right;
 };
 
@@ -53,9 +53,9 @@ struct TIndexList {
 struct TSlice {
   static constexpr int ToTheEnd = -1;
 
-  int Start = 0;
-  int Stop = ToTheEnd;
-  int Step = 1;
+  int Start{0};
+  int Stop{ToTheEnd};
+  int Step{1};
 };
 struct TWildcard {};
 /// Always followed by another operator.

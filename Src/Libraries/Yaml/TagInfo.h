@@ -13,7 +13,7 @@ enum class TYAMLTagType { ytStandard, ytGlobal, ytLocal, ytCustom, ytVerbatim, y
 
 /// A tag taken apart: which kind it is and what it resolves to.
 struct TYAMLTagInfo {
-  TYAMLTagType TagType = TYAMLTagType::ytUnresolved;
+  TYAMLTagType TagType{TYAMLTagType::ytUnresolved};
   String OriginalText;
   String ResolvedTag;
   String Handle;

@@ -35,7 +35,7 @@ class TYAMLStreamWriter final : public TYAMLWriter {
   /// A mark is written only at the start of a stream.
   explicit TYAMLStreamWriter(TStream& stream, TTextFormat format = {TEncoding::Utf8}, size_t bufferSize = 8192);
 
-  bool AutoFlush = false;
+  bool AutoFlush{false};
 
   void Write(StringView text) override;
   void Flush() override;

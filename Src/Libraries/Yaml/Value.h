@@ -49,7 +49,7 @@ struct TYAMLScalar {
   /// Any other pointer would silently become a Boolean.
   TYAMLScalar(const void*) = delete;
 
-  TYAMLValueType Type = TYAMLValueType::vtNull;
+  TYAMLValueType Type{TYAMLValueType::vtNull};
   String RawValue;
 };
 

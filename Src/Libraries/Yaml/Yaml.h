@@ -37,9 +37,9 @@ struct TYAML {
     TSource(const TYAMLDocuments& documents)
         : Documents(documents), IsList(true), Options(documents.empty() ? TYAMLEmitOptions() : documents[0]->Options) {}
 
-    TYAMLValue* Value = nullptr;
+    TYAMLValue* Value{nullptr};
     TYAMLDocuments Documents;
-    bool IsList = false;
+    bool IsList{false};
     TYAMLEmitOptions Options;
   };
 

@@ -24,7 +24,7 @@ class TYAMLWriterImpl {
   /// What stands before a value: an anchor the first time that a shared value is written, an alias after.
   struct TMark {
     String Text;
-    bool IsAlias = false;
+    bool IsAlias{false};
   };
 
   void NameSharedValues(TYAMLValue& root);

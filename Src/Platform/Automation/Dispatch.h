@@ -48,11 +48,11 @@ struct TExcepInfo {
   /// The code of every exception that one of our members raises.
   static constexpr int RaisedByMember = 9999;
 
-  int Code = 0;
+  int Code{0};
   /// The exception's class name.
   String Source;
   String Description;
-  int HelpContext = 0;
+  int HelpContext{0};
 };
 
 /// A failed call as an exception. A member raises it to answer with a plain result code, and `IDispatch::Call` raises

@@ -40,9 +40,9 @@ struct TDispatchRow {
 class TDispatchTable {
  public:
   /// The id of the next row; each takes one.
-  TDispID NextID = 1;
+  TDispID NextID{1};
   /// The id of the run-time member with the index 0. It lies above those of the rows.
-  TDispID FirstRunTimeID = 1000;
+  TDispID FirstRunTimeID{1000};
 
   void Add(StringView name, TMemberKind kind, TDispatchRow::THandler read, TDispatchRow::THandler write);
   /// Makes the row that was just added the default member.

@@ -121,8 +121,8 @@ class THandlerArgument<Parameter, TScriptMethodArgs> {
 
 /// How many arguments a function takes.
 struct TArity {
-  size_t Least = 0;
-  size_t Most = 0;
+  size_t Least{0};
+  size_t Most{0};
 
   bool Allows(size_t count) const { return count >= Least && count <= Most; }
 };

@@ -11,7 +11,7 @@ namespace Norvik::Os {
 
 struct TFileInfo {
   TDateTime Created;
-  int64_t Size = 0;
+  int64_t Size{0};
   TDateTime Modified;
 
   /// The times are cut to even seconds. Nothing for a folder or a missing file.

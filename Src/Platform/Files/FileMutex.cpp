@@ -92,7 +92,7 @@ class TOwners {
  private:
   struct TOwner {
     std::thread::id Thread;
-    int Depth = 0;
+    int Depth{0};
     THandle File;
   };
 
@@ -157,7 +157,7 @@ bool LockExclusively(const THandle& file, const TDeadline& deadline) {
   // last, and closing it frees the lock.
   struct TAttempt {
     TEvent Done;
-    int Error = 0;
+    int Error{0};
   };
   const auto attempt = std::make_shared<TAttempt>();
   THandle copy(fcntl(file.Get(), F_DUPFD_CLOEXEC, 0));

@@ -19,7 +19,7 @@ class TFileMutex {
   ~TFileMutex() { Release(); }
 
   /// In milliseconds.
-  uint32_t TimeOut = 40'000;
+  uint32_t TimeOut{40'000};
 
   /// Raises when the time runs out. A lock that this object held before is released.
   void Acquire(StringView fileName);

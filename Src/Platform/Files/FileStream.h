@@ -18,7 +18,7 @@ class TBufferedFileStream final : public TStream {
   ~TBufferedFileStream() override;
 
   /// Whether every write to the file waits for the disk.
-  bool MustFlush = false;
+  bool MustFlush{false};
 
   const String& FileName() const { return FFile.Path(); }
   void FlushBuffer();
@@ -42,10 +42,10 @@ class TBufferedFileStream final : public TStream {
   TFile FFile;
   const size_t FBufferSize;
   TBytes FBuffer;
-  int64_t FBufferStart = 0;
-  bool FModified = false;
-  int64_t FPosition = 0;
-  int64_t FFilePosition = 0;
+  int64_t FBufferStart{0};
+  bool FModified{false};
+  int64_t FPosition{0};
+  int64_t FFilePosition{0};
 };
 
 using TFileStream = TBufferedFileStream;

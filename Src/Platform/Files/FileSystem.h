@@ -17,8 +17,8 @@ enum class TLinks { Follow, Keep };
 
 /// A moment, counted from 1970-01-01 00:00 UTC.
 struct TFileTime {
-  int64_t Seconds = 0;
-  uint32_t NanoSeconds = 0;
+  int64_t Seconds{0};
+  uint32_t NanoSeconds{0};
 
   static TFileTime FromLocal(TDateTime local);
   /// To the millisecond.
@@ -27,13 +27,13 @@ struct TFileTime {
 };
 
 struct TFileStatus {
-  TFileKind Kind = TFileKind::File;
+  TFileKind Kind{TFileKind::File};
   /// 0 for a folder.
-  int64_t Size = 0;
+  int64_t Size{0};
   /// The permission bits.
-  uint32_t Mode = 0;
-  uint64_t Device = 0;
-  uint64_t Inode = 0;
+  uint32_t Mode{0};
+  uint64_t Device{0};
+  uint64_t Inode{0};
   /// Where the file system keeps no birth time, `Created` is `Modified`.
   TFileTime Created, Modified, Accessed;
 
@@ -90,7 +90,7 @@ struct TFolderEntry {
   String Path;
   /// For a link, that of its target. The kind is `Link` only when there is no target.
   TFileStatus Status;
-  bool IsLink = false;
+  bool IsLink{false};
 
   /// A folder that a walk may enter: not a link to one.
   bool IsRealFolder() const { return Status.IsFolder() && !IsLink; }

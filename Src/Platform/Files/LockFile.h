@@ -8,10 +8,10 @@
 namespace Norvik::Os {
 
 struct TLockFileOptions {
-  bool CreateIfMissing = true;
-  bool DeleteOnUnlock = true;
+  bool CreateIfMissing{true};
+  bool DeleteOnUnlock{true};
   /// With `Keep`, a link in the file's place is refused.
-  TLinks Links = TLinks::Keep;
+  TLinks Links{TLinks::Keep};
 };
 
 /// A file that shows that something is in use, by this process or another. Only the holder removes it; one that a

@@ -33,7 +33,7 @@ class TStringBuilder : public TWeakReferencedObject {
   static constexpr size_t InitialBufferLength = 1024;
 
   String FText;
-  size_t FBufferLength = InitialBufferLength;
+  size_t FBufferLength{InitialBufferLength};
 };
 
 using IStringBuilder = TStringBuilder;
@@ -71,7 +71,7 @@ class TBufferedTextFileBuilder : public TWeakReferencedObject {
   const TAfterUse FAfterUse;
   std::unique_ptr<TBufferedFileStream> FStream;
   String FPending;
-  int64_t FClosedSize = 0;
+  int64_t FClosedSize{0};
 };
 
 using IBufferedTextFileBuilder = TBufferedTextFileBuilder;

@@ -51,8 +51,8 @@ class TTextFileLines : public TStringList {
   void Load(const TDecodedText& content);
 
   TTextFormat FFormat;
-  StringView FFileLineEnd = LineBreak;
-  bool FEndsWithLineFeed = false;
+  StringView FFileLineEnd{LineBreak};
+  bool FEndsWithLineFeed{false};
 };
 
 }  // namespace Norvik::Os

@@ -105,16 +105,16 @@ class TPortableExecutable {
 
   TFile FFile;
   TBytes FSections;
-  uint32_t FResources = 0;
+  uint32_t FResources{0};
 };
 
 /// A node of the resource's tree. One that is malformed or missing is empty.
 struct TBlock {
-  size_t Length = 0;
+  size_t Length{0};
   String Key;
   /// The value and then the children.
   TBytesView Body;
-  size_t ValueSize = 0;
+  size_t ValueSize{0};
 
   static TBlock At(TBytesView bytes) {
     constexpr size_t headerSize = 6;

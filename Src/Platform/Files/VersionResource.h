@@ -13,7 +13,7 @@ namespace Norvik::Os {
 class TVersionResource {
  public:
   struct TFixedInfo {
-    uint32_t Signature = 0;
+    uint32_t Signature{0};
     /// Major, minor, release and build.
     std::array<uint16_t, 4> FileVersion{};
   };

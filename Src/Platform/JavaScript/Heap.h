@@ -32,8 +32,8 @@ class THeap {
  public:
   /// How the script objects that the host holds find their heap. It is null once the run is over.
   struct TLink {
-    const std::thread::id Thread = std::this_thread::get_id();
-    THeap* Heap = nullptr;
+    const std::thread::id Thread{std::this_thread::get_id()};
+    THeap* Heap{nullptr};
   };
   enum class TPhase { Compiling, Running };
   /// Tells a script's own lines from those of the prelude and of `eval`.
@@ -45,7 +45,7 @@ class THeap {
   ~THeap();
 
   IScriptHost& Host;
-  const std::shared_ptr<TLink> Link = std::make_shared<TLink>();
+  const std::shared_ptr<TLink> Link{std::make_shared<TLink>()};
   operator duk_context*() const { return FContext; }
 
   /// Runs `work` and drops what it leaves on the stack. Raises `EScriptError` or `EScriptInterrupted`.
@@ -79,9 +79,9 @@ class THeap {
   bool HasScriptFileName(duk_idx_t index);
 
   std::unordered_map<duk_uint_t, TBinding> FBindings;
-  duk_uint_t FNextBinding = 1;
-  TPhase FPhase = TPhase::Running;
-  int FLastThrowLine = 1;
+  duk_uint_t FNextBinding{1};
+  TPhase FPhase{TPhase::Running};
+  int FLastThrowLine{1};
   duk_context* const FContext;
 };
 

@@ -19,11 +19,11 @@ class TSystemClock final : public IClock {
 };
 
 struct TClocks {
-  const std::shared_ptr<IClock> System = std::make_shared<TSystemClock>();
+  const std::shared_ptr<IClock> System{std::make_shared<TSystemClock>()};
   std::mutex Lock;
-  std::shared_ptr<IClock> Current = System;
+  std::shared_ptr<IClock> Current{System};
   /// Whether `Current` is another than `System`, so that reading the system's clock takes no lock.
-  std::atomic<bool> IsReplaced = false;
+  std::atomic<bool> IsReplaced{false};
 };
 
 TClocks& Clocks() {

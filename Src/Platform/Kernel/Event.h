@@ -38,7 +38,7 @@ class TEvent {
 
   const TReset FReset;
   mutable std::mutex FLock;
-  mutable std::atomic<bool> FIsSet = false;
+  mutable std::atomic<bool> FIsSet{false};
   mutable THandle FHandle;
 };
 

@@ -25,7 +25,7 @@ class THandle {
   [[nodiscard]] int Detach() { return std::exchange(FDescriptor, -1); }
 
  private:
-  int FDescriptor = -1;
+  int FDescriptor{-1};
 };
 
 /// Repeats a system call while a signal interrupts it.

@@ -12,9 +12,9 @@
 namespace Norvik::Os {
 
 struct TBroadcastMessage {
-  uint64_t Id = 0;
-  uint64_t First = 0;
-  uint64_t Second = 0;
+  uint64_t Id{0};
+  uint64_t First{0};
+  uint64_t Second{0};
 };
 
 /// Never blocks: a listener whose socket is full misses the message. Sockets of dead processes are removed.

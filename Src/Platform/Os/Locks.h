@@ -27,7 +27,7 @@ class TLockList {
  private:
   struct TLockRecord {
     std::thread::id Owner;
-    int Count = 0;
+    int Count{0};
   };
 
   std::mutex FGrabLock;

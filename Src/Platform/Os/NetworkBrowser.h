@@ -40,7 +40,7 @@ class TNetworkBrowser {
 
   Ref<INetworkProvider> FProvider;
   TNetworkFilter FFilter;
-  bool FActive = false;
+  bool FActive{false};
   TNetworkItems FItems;
 };
 

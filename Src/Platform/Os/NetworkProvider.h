@@ -24,9 +24,9 @@ struct TNetworkItem;
 using TNetworkItems = std::vector<TNetworkItem>;
 
 struct TNetworkItem {
-  TNetScope Scope = TNetScope::nsGlobal;
-  TNetResourceType ResourceType = TNetResourceType::nrAny;
-  TNetDisplay Display = TNetDisplay::ndGeneric;
+  TNetScope Scope{TNetScope::nsGlobal};
+  TNetResourceType ResourceType{TNetResourceType::nrAny};
+  TNetDisplay Display{TNetDisplay::ndGeneric};
   TNetUsage Usage;
   String LocalName;
   String RemoteName;
@@ -38,16 +38,16 @@ struct TNetworkItem {
 struct TServerData {
   String Name;
   String Comment;
-  int VerMajor = 0;
-  int VerMinor = 0;
+  int VerMajor{0};
+  int VerMinor{0};
   TServerType ServerType;
   /// False when there is no way to the server.
-  bool Connected = false;
+  bool Connected{false};
 };
 
 struct TNetworkFilter {
-  TNetScope Scope = TNetScope::nsGlobal;
-  TNetResourceType ResourceType = TNetResourceType::nrAny;
+  TNetScope Scope{TNetScope::nsGlobal};
+  TNetResourceType ResourceType{TNetResourceType::nrAny};
   /// Empty lets everything pass.
   TNetUsage Usage;
 

@@ -19,15 +19,15 @@ struct TSpawnOptions {
   std::vector<String> Arguments;
   /// The current folder when empty.
   String StartFolder;
-  TEnvironment Environment = TEnvironment::Current();
+  TEnvironment Environment{TEnvironment::Current()};
   /// The descriptors of ours that become the child's streams.
-  int Input = NullDevice;
-  int Output = NullDevice;
-  int Error = NullDevice;
+  int Input{NullDevice};
+  int Output{NullDevice};
+  int Error{NullDevice};
   /// A value that we have no right to give is ignored.
   std::optional<int> Nice;
   /// A bit for each processor that it may use; 0 leaves it ours.
-  uint32_t Processors = 0;
+  uint32_t Processors{0};
   std::optional<TUserAccount> User;
 
   /// Sets `User`, and the variables that name the user.

@@ -15,8 +15,8 @@ struct TWorkerThread::TState {
   std::mutex Lock;
   std::condition_variable Changed;
   std::function<void()> Work;
-  bool IsBusy = false;
-  bool IsEnding = false;
+  bool IsBusy{false};
+  bool IsEnding{false};
   std::exception_ptr Failure;
   std::thread Thread;
 

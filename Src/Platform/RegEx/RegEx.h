@@ -21,9 +21,9 @@ class TPattern;
 
 /// What a group captured. One that took no part in the match is empty, with index 0.
 struct TGroup {
-  bool Success = false;
-  int Index = 0;
-  int Length = 0;
+  bool Success{false};
+  int Index{0};
+  int Length{0};
   String Value;
 };
 

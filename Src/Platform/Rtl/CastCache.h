@@ -20,8 +20,8 @@ class TCastCache {
   }
 
  private:
-  const std::type_info* FType = nullptr;
-  bool FIsU = false;
+  const std::type_info* FType{nullptr};
+  bool FIsU{false};
 };
 
 }  // namespace Norvik

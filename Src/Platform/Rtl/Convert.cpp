@@ -115,7 +115,7 @@ struct TDecimal {
 
   bool Negative;
   String Digits;
-  int Point = 1;
+  int Point{1};
 };
 
 String NonFiniteText(double value) { return std::isnan(value) ? u"NAN" : value < 0 ? u"-INF" : u"INF"; }

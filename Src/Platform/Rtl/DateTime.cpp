@@ -117,9 +117,9 @@ TDateTime Now() {
   // The offset from UTC changes only on a whole second, and a busy thread asks many times a second. The program never
   // changes its time zone.
   struct TOffset {
-    time_t Second = 0;
-    int64_t MilliSeconds = 0;
-    bool IsKnown = false;
+    time_t Second{0};
+    int64_t MilliSeconds{0};
+    bool IsKnown{false};
   };
   thread_local TOffset last;
   const int64_t milliSeconds = UnixNow();

@@ -15,19 +15,19 @@ inline constexpr int64_t MSecsPerDay = 86'400'000;
 /// A moment without a time zone; local time unless a name says otherwise.
 struct TDateTime {
   /// Days since 1899-12-30. The fraction is the time of day, also when the number is negative.
-  double Days = 0;
+  double Days{0};
 
   auto operator<=>(const TDateTime&) const = default;
 };
 
 struct TDateTimeParts {
-  int Year = 1899;
-  int Month = 12;
-  int Day = 30;
-  int Hour = 0;
-  int Minute = 0;
-  int Second = 0;
-  int MilliSecond = 0;
+  int Year{1899};
+  int Month{12};
+  int Day{30};
+  int Hour{0};
+  int Minute{0};
+  int Second{0};
+  int MilliSecond{0};
 
   bool operator==(const TDateTimeParts&) const = default;
 };

@@ -40,7 +40,7 @@ class TEncoding {
   constexpr bool operator==(const TEncoding&) const = default;
 
  private:
-  int FCodePage = 0;
+  int FCodePage{0};
 };
 
 /// The Windows numbers of the code pages that can be used here, in ascending order.
@@ -54,7 +54,7 @@ enum class TByteOrderMark { Absent, Present };
 /// How a file holds its text.
 struct TTextFormat {
   TEncoding Encoding;
-  TByteOrderMark Mark = TByteOrderMark::Absent;
+  TByteOrderMark Mark{TByteOrderMark::Absent};
 
   /// The mark's bytes, if there is to be one.
   TBytesView Preamble() const { return Mark == TByteOrderMark::Present ? Encoding.Preamble() : TBytesView(); }

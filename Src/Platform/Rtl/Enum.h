@@ -103,7 +103,7 @@ class TSet {
  private:
   static constexpr uint64_t Bit(E member) { return uint64_t{1} << static_cast<int>(member); }
 
-  uint64_t FBits = 0;
+  uint64_t FBits{0};
 };
 
 }  // namespace Norvik

@@ -57,10 +57,10 @@ uint64_t MillisecondsSince1970() {
 String NewGUIDString() {
   // Every stored object takes an id, so this must not cost a system call.
   struct TGenerator {
-    unsigned SeededAfter = forks;
-    std::mt19937_64 Engine = SeededGenerator();
-    uint64_t LastTime = 0;
-    uint64_t Counter = 0;
+    unsigned SeededAfter{forks};
+    std::mt19937_64 Engine{SeededGenerator()};
+    uint64_t LastTime{0};
+    uint64_t Counter{0};
   };
   // Once: every use of a thread's variable in a shared library costs a call.
   thread_local TGenerator threadGenerator;

@@ -10,7 +10,7 @@ namespace Norvik {
 
 struct TLanguage {
   /// Such as 3081 ($0C09) for English (Australia).
-  int LocaleId = 0;
+  int LocaleId{0};
   /// In English.
   String Name;
 

@@ -47,7 +47,7 @@ class IInterface {
   struct TWeakBlock {
     std::atomic<uint32_t> Strong;
     /// One for the object and one for each weak reference.
-    std::atomic<uint32_t> Shares = 1;
+    std::atomic<uint32_t> Shares{1};
     const IInterface* const Object;
   };
   /// Set in the count by the last release, so that a passing reference cannot destroy the object a second time.
@@ -84,7 +84,7 @@ class IInterface {
   void Destroy();
 
   // The first reference is that of `New`, so an object can hand itself out while it is being constructed.
-  mutable std::atomic<uintptr_t> FCountOrBlock = CountUnit;
+  mutable std::atomic<uintptr_t> FCountOrBlock{CountUnit};
 };
 
 /// The base of shared classes.
@@ -146,8 +146,8 @@ class Ref {
     return result;
   }
 
-  T* FObject = nullptr;
-  const IInterface* FCounted = nullptr;
+  T* FObject{nullptr};
+  const IInterface* FCounted{nullptr};
 };
 
 /// Makes a shared object: constructs it, then calls its `Create`.
@@ -178,7 +178,7 @@ class TWeakLink {
   const IInterface* Acquire() const;
 
  private:
-  IInterface::TWeakBlock* FBlock = nullptr;
+  IInterface::TWeakBlock* FBlock{nullptr};
 };
 
 /// A reference that does not keep its object alive. It works from the object's constructor on.
@@ -200,7 +200,7 @@ class TWeakReference {
   bool IsAlive() const { return FLink.IsAlive(); }
 
  private:
-  T* FObject = nullptr;
+  T* FObject{nullptr};
   TWeakLink FLink;
 };
 

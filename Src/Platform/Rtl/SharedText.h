@@ -67,7 +67,7 @@ class TSharedText {
     char16_t* Chars() { return reinterpret_cast<char16_t*>(this + 1); }
   };
 
-  TBlock* FBlock = nullptr;
+  TBlock* FBlock{nullptr};
 };
 
 }  // namespace Norvik

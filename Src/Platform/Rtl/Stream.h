@@ -60,7 +60,7 @@ class TMemoryStream : public TStream {
 
  private:
   TBytes FBytes;
-  size_t FPosition = 0;
+  size_t FPosition{0};
 };
 
 /// A memory stream whose bytes are text in a known encoding, without a mark.

@@ -20,9 +20,9 @@ class TStringList {
   /// Empty, and kept sorted.
   static TStringList CreateSorted();
 
-  bool CaseSensitive = false;
+  bool CaseSensitive{false};
   /// What `Add` does with a line that a sorted list already holds.
-  TDuplicates Duplicates = TDuplicates::Ignore;
+  TDuplicates Duplicates{TDuplicates::Ignore};
   char16_t NameValueSeparator = u'=';
 
   /// How scripts have asked to see the list as one text. It travels with the list, whose own functions ignore it.

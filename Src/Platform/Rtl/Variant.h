@@ -39,7 +39,7 @@ enum class TVarType : uint16_t {
 /// Money, exact to four decimals.
 struct TCurrency {
   static constexpr int64_t Scale = 10'000;
-  int64_t TenThousandths = 0;
+  int64_t TenThousandths{0};
 };
 
 struct TVarArray;
@@ -123,9 +123,9 @@ class Variant {
   /// What a conversion to `wanted` starts from when this is a reference or an object.
   Variant PlainValue(TVarType wanted) const;
 
-  TVarType FType = TVarType::Empty;
+  TVarType FType{TVarType::Empty};
   union {
-    int64_t FInteger = 0;
+    int64_t FInteger{0};
     double FFloat;
     Variant* FTarget;
   };

@@ -73,8 +73,8 @@ EDatabaseError QueryFailure(sqlite3* connection, std::string_view sql) {
 struct TDatabase::TPrepared {
   struct TBound {
     enum class TKind { Unknown, Null, Integer, Real, Text } Kind = TKind::Unknown;
-    int64_t Bits = 0;  // the number, or the place of the text
-    size_t Length = 0;
+    int64_t Bits{0};  // the number, or the place of the text
+    size_t Length{0};
 
     bool operator==(const TBound&) const = default;
   };

@@ -21,7 +21,7 @@ struct TCredential {
   String UserName;
   String Secret;
   String Comment;
-  TCredentialType CredentialType = GenericCredential;
+  TCredentialType CredentialType{GenericCredential};
 
   /// All fields, with a mask for the secret.
   String ToString() const;

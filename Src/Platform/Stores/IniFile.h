@@ -83,8 +83,8 @@ class TMemIniFile final : public TCustomIniFile {
   ~TMemIniFile() override;
 
   /// Saves changes at destruction, where a failure cannot be reported.
-  bool AutoSave = false;
-  bool CaseSensitive = false;
+  bool AutoSave{false};
+  bool CaseSensitive{false};
 
   bool Modified() const { return FModified; }
   void Clear() { SetStrings({}); }
@@ -118,11 +118,11 @@ class TMemIniFile final : public TCustomIniFile {
   std::span<const TKey> KeysOf(StringView section) const;
   TSection& EnsureSection(StringView name);
 
-  TStream* FStream = nullptr;
+  TStream* FStream{nullptr};
   std::optional<TEncoding> FEncoding;
   TTextFormat FFormat;
   std::vector<TSection> FSections;
-  bool FModified = false;
+  bool FModified{false};
 };
 
 /// Edits an ini file where it lies. Each change is written at once, under the file's `TFileMutex`, and touches no other
@@ -160,7 +160,7 @@ class TIniFile final : public TCustomIniFile {
   mutable std::optional<TBytes> FBytes;  // of the file, as last read
   mutable TDecodedText FContent;
   mutable std::vector<TIniSection> FSections;  // views of FContent
-  bool FInGroup = false;
+  bool FInGroup{false};
 };
 
 }  // namespace Norvik::Os

@@ -26,7 +26,7 @@ struct TRegistryValue {
 
   TRegistryType Type;
   String Text;
-  uint32_t Number = 0;
+  uint32_t Number{0};
 
   bool operator==(const TRegistryValue&) const = default;
 };

@@ -5,11 +5,11 @@
 namespace Norvik {
 
 struct TReaderOptions {
-  TEncoding Encoding = TEncoding::Utf8;
+  TEncoding Encoding{TEncoding::Utf8};
   /// Whether any byte-order mark selects the encoding. Otherwise only the encoding's own mark is skipped.
-  bool DetectBOM = true;
+  bool DetectBOM{true};
   /// At least 128 bytes are read at a time.
-  size_t BufferSize = 4096;
+  size_t BufferSize{4096};
 };
 
 /// Reads the text of a stream by characters or lines, without holding it all. `Os::OpenTextReader` reads a file.
@@ -50,8 +50,8 @@ class TStreamReader {
   std::optional<TEncoding> FEncoding;  // known once the start has been read
   std::optional<TDecoder> FDecoder;
   String FText;
-  size_t FStart = 0;
-  bool FNoDataInStream = false;
+  size_t FStart{0};
+  bool FNoDataInStream{false};
 };
 
 }  // namespace Norvik

@@ -42,7 +42,7 @@ class TStringTokeniser {
   StringView Rest() const { return EOL() ? StringView() : StringView(FString).substr(FOffset); }
 
   String FString;
-  size_t FOffset = 0;
+  size_t FOffset{0};
 };
 
 using IStringTokeniser = TStringTokeniser;

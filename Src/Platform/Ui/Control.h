@@ -52,10 +52,10 @@ class TControl : public TWeakReferencedObject {
   /// The label of a field, or the text of what has no label. "&" marks the accelerator, and "&&" is an "&".
   String Caption;
   String Hint;
-  bool Enabled = true;
-  bool Visible = true;
+  bool Enabled{true};
+  bool Visible{true};
   /// Set by input that changes the value.
-  bool Edited = false;
+  bool Edited{false};
 
   /// Also when code sets another value.
   TEvent<> OnChange;
@@ -128,7 +128,7 @@ class TControl : public TWeakReferencedObject {
  private:
   TControl* Search(StringView name, bool (*isOfKind)(TControl*));
 
-  TControl* FParent = nullptr;
+  TControl* FParent{nullptr};
   std::vector<Ref<TControl>> FChildren;
 };
 

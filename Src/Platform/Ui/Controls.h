@@ -47,23 +47,23 @@ class TGroup : public TControl {
 
  private:
   friend class TForm;
-  int FActiveTab = 0;
+  int FActiveTab{0};
   std::vector<std::unique_ptr<TTimer>> FTimers;
 };
 
 class TLabel final : public TControl {
  public:
   std::optional<TColor> Color;
-  bool Bold = false;
+  bool Bold{false};
 };
 
 /// A push button; with `Result`, one that closes its form; with items, one that opens a menu after its click.
 class TButton final : public TControl {
  public:
-  TModalResult Result = TModalResult::None;
+  TModalResult Result{TModalResult::None};
   /// A toggle shows `Down`, which a click inverts before the handlers run.
-  bool IsToggle = false;
-  bool Down = false;
+  bool IsToggle{false};
+  bool Down{false};
 
   TButton& AddItem(StringView caption, std::function<void()> onClick);
   void Click() override;
@@ -80,7 +80,7 @@ class TEdit final : public TControl {
 
   /// A line may become a password, and back, at any time.
   TStyle Style;
-  bool ReadOnly = false;
+  bool ReadOnly{false};
 
   const String& GetText() const { return FText; }
   void SetText(StringView text) { Change(FText, String(text)); }
@@ -96,8 +96,8 @@ class TEdit final : public TControl {
 
 class TNumber final : public TControl {
  public:
-  int64_t Min = INT64_MIN;
-  int64_t Max = INT64_MAX;
+  int64_t Min{INT64_MIN};
+  int64_t Max{INT64_MAX};
 
   int64_t GetValue() const { return FValue; }
   /// Takes the nearest value in the range.
@@ -107,7 +107,7 @@ class TNumber final : public TControl {
   void Type(int64_t value);
 
  private:
-  int64_t FValue = 0;
+  int64_t FValue{0};
 };
 
 enum class TCheckState { Unchecked, Checked, Grayed };
@@ -131,7 +131,7 @@ class TCheck final : public TControl {
   void Click() override;
 
  private:
-  TCheckState FState = TCheckState::Unchecked;
+  TCheckState FState{TCheckState::Unchecked};
   std::shared_ptr<std::vector<TWeakReference<TCheck>>> FRadios;
 };
 
@@ -151,7 +151,7 @@ struct TItem {
 /// A drop-down. A fixed one shows an item or nothing; an editable one any text.
 class TChoice final : public TControl {
  public:
-  bool Editable = false;
+  bool Editable{false};
 
   const std::vector<TItem>& Items() const { return FItems; }
   /// Keeps the text, unless the choice is fixed and no longer offers it. An item without a value stands for its text.
@@ -194,9 +194,9 @@ class TFiles final : public TControl {
   explicit TFiles(TStyle style) : Style(style) {}
 
   const TStyle Style;
-  TView View = TView::List;
-  bool MultiSelect = false;
-  bool ShowHidden = false;
+  TView View{TView::List};
+  bool MultiSelect{false};
+  bool ShowHidden{false};
   /// Masks with ";" between them, for the files of a list.
   String Filter;
 
@@ -215,7 +215,7 @@ class TFiles final : public TControl {
   void Select(std::vector<String> paths);
 
  private:
-  String FFolder = u"/";
+  String FFolder{u"/"};
   std::vector<String> FSelection;
 };
 

@@ -12,10 +12,10 @@ enum class TMessageKind { Plain, Information, Warning, Error, Confirmation };
 struct TMessageBox {
   String Text;
   String Title;
-  TMessageKind Kind = TMessageKind::Information;
-  std::vector<TModalResult> Buttons = {TModalResult::Ok};
+  TMessageKind Kind{TMessageKind::Information};
+  std::vector<TModalResult> Buttons{TModalResult::Ok};
   /// An index into `Buttons`; the first stands in for one that is not there.
-  int DefaultButton = 0;
+  int DefaultButton{0};
 
   TModalResult DefaultResult() const;
 };
@@ -26,7 +26,7 @@ using TOpenOptions = TSet<TOpenOption>;
 struct TFileDialog {
   enum class TKind { Open, Save };
 
-  TKind Kind = TKind::Open;
+  TKind Kind{TKind::Open};
   String Title;
   /// "Text|*.txt;*.log|All files|*.*".
   String Filter;
@@ -36,15 +36,15 @@ struct TFileDialog {
   String InitialDir;
   String FileName;
   TOpenOptions Options;
-  int HelpContext = 0;
+  int HelpContext{0};
   /// The entry of the filter that is in use at first, from 0.
-  int FilterIndex = 0;
+  int FilterIndex{0};
 };
 
 struct TFileChoice {
   std::vector<String> Files;
   /// The entry of the filter that was in use, from 0.
-  int FilterIndex = 0;
+  int FilterIndex{0};
 };
 
 struct TFilterEntry {

@@ -38,9 +38,9 @@ class TForm : public TGroup {
 
   void ForEachRunningTimer(const std::function<void(TTimer&)>& visit);
 
-  TModalResult FResult = TModalResult::None;
+  TModalResult FResult{TModalResult::None};
   TWeakReference<TControl> FFocused;
-  bool FInEvent = false;
+  bool FInEvent{false};
 };
 
 }  // namespace Norvik::Ui

@@ -12,7 +12,7 @@ enum class TIcon { None, Folder, File };
 struct TColumn {
   /// A table none of whose columns has a title shows no header.
   String Title;
-  TCellKind Kind = TCellKind::ReadOnly;
+  TCellKind Kind{TCellKind::ReadOnly};
   std::vector<String> Choices;
 
   bool operator==(const TColumn&) const = default;
@@ -20,8 +20,8 @@ struct TColumn {
 
 struct TCell {
   String Text;
-  bool Checked = false;
-  bool Bold = false;
+  bool Checked{false};
+  bool Bold{false};
   /// Of the text; none is the table's own.
   std::optional<TColor> Color;
   /// In place of the column's.
@@ -34,8 +34,8 @@ struct TCell {
 struct TRow {
   /// Those beyond the last column are not shown.
   std::vector<TCell> Cells;
-  TIcon Icon = TIcon::None;
-  bool Selected = false;
+  TIcon Icon{TIcon::None};
+  bool Selected{false};
   /// For the table's owner.
   Variant Tag;
 
@@ -49,7 +49,7 @@ class TTable final : public TControl {
  public:
   std::vector<TColumn> Columns{1};
   std::vector<TRow> Rows;
-  bool MultiSelect = false;
+  bool MultiSelect{false};
 
   /// The row and column of a cell that the user changed, and of a button cell that was clicked.
   TEvent<int, int> OnCellChange, OnCellClick;

@@ -84,11 +84,11 @@ StringView ErrorText(int32_t number);
 
 /// What the `Err` object holds.
 struct TErrorInfo {
-  int32_t Number = 0;
+  int32_t Number{0};
   String Source;
   String Description;
   String HelpFile;
-  int32_t HelpContext = 0;
+  int32_t HelpContext{0};
 };
 
 /// An error that `On Error Resume Next` can catch.
@@ -100,8 +100,8 @@ class EVBScriptError : public Exception {
 
   TErrorInfo Info;
   /// From 1; 0 until the failing statement has put its own in.
-  int Line = 0;
-  int Column = 0;
+  int Line{0};
+  int Column{0};
 };
 
 /// The language's own number for a result code such as &h8007000E (7, "Out of memory"); any other is kept.

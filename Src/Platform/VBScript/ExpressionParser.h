@@ -46,7 +46,7 @@ class TExpressionParser {
 
   /// Where the code that is being read goes.
   TCode* FCode;
-  const TProcedure* FProcedure = nullptr;
+  const TProcedure* FProcedure{nullptr};
 
  private:
   TExpression ParseChain(int lowestLevel);
@@ -57,10 +57,10 @@ class TExpressionParser {
   void MarkRecursion(TExpression& call);
 
   const std::vector<TToken> FTokens;
-  size_t FPosition = 0;
+  size_t FPosition{0};
   /// Of the opening parenthesis of the last step that was read.
-  size_t FLastOpening = 0;
-  int FDepth = 0;
+  size_t FLastOpening{0};
+  int FDepth{0};
   const Os::TStackLimit FStack;
 };
 

@@ -26,12 +26,12 @@ struct TSlot {
   Variant& Assignable();
   bool HoldsValue() const { return Kind >= TKind::Variable && Kind <= TKind::Outside; }
 
-  TKind Kind = TKind::Unbound;
-  bool IsFixedArray = false;
+  TKind Kind{TKind::Unbound};
+  bool IsFixedArray{false};
   /// Of a variable, a constant, or the host's object. A parameter that was passed by reference holds a reference.
   Variant Value;
   union {
-    TSlot* Alias = nullptr;
+    TSlot* Alias{nullptr};
     const TProcedure* Procedure;
     const TBuiltIn* BuiltIn;
     TDispID HostMember;
@@ -60,11 +60,11 @@ class TRunLink {
  private:
   friend class TInstance;
 
-  const std::thread::id FThread = std::this_thread::get_id();
+  const std::thread::id FThread{std::this_thread::get_id()};
   std::atomic<TInterpreter*> FRun;
-  std::atomic<bool> FHasReleased = false;
+  std::atomic<bool> FHasReleased{false};
   std::mutex FMutex;
-  uint64_t FLastSerial = 0;
+  uint64_t FLastSerial{0};
   std::map<uint64_t, TWeakReference<TInstance>> FLiving;
   std::deque<Ref<TInstance>> FReleased;
 };
@@ -114,9 +114,9 @@ class TInstance final : public TScriptDispatch {
   const std::shared_ptr<TRunLink> FLink;
   const std::shared_ptr<const TClass> FClass;
   std::vector<TSlot> FFields;
-  uint64_t FSerial = 0;
-  bool FNeedsTerminate = false;
-  bool FIsHeir = false;
+  uint64_t FSerial{0};
+  bool FNeedsTerminate{false};
+  bool FIsHeir{false};
 };
 
 /// What `GetRef` makes.

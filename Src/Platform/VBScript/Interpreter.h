@@ -28,7 +28,7 @@ class TInterpreter final : public IScriptBackEnd, private IRunServices {
   struct TScope {
     TSlot& SlotOf(const String& name);
 
-    const TCode* Code = nullptr;
+    const TCode* Code{nullptr};
     Ref<TInstance> Me;
     /// For the names of `Code`, and for those that only the text of an `Execute` has.
     std::vector<TSlot> Slots;
@@ -40,9 +40,9 @@ class TInterpreter final : public IScriptBackEnd, private IRunServices {
     TScope& Scope;
     /// For the names of the code.
     std::span<TSlot> Slots;
-    bool IsExplicit = false;
-    bool ResumesNext = false;
-    const Variant* With = nullptr;
+    bool IsExplicit{false};
+    bool ResumesNext{false};
+    const Variant* With{nullptr};
   };
 
   class TArguments;
@@ -103,16 +103,16 @@ class TInterpreter final : public IScriptBackEnd, private IRunServices {
   IScriptHost& FHost;
   const std::atomic<bool>& FStopFlag;
   const Os::TStackLimit FStack;
-  const std::shared_ptr<TRunLink> FLink = std::make_shared<TRunLink>(*this);
-  const Ref<TErrObject> FErr = New<TErrObject>();
-  uint32_t FRandomState = InitialRandomState;
+  const std::shared_ptr<TRunLink> FLink{std::make_shared<TRunLink>(*this)};
+  const Ref<TErrObject> FErr{New<TErrObject>()};
+  uint32_t FRandomState{InitialRandomState};
   /// Those whose procedures may still be called.
   std::unordered_set<std::shared_ptr<const TScript>> FScripts;
   TTextMap<std::shared_ptr<const TClass>> FClasses;
   TScope FGlobals;
-  TFrame* FFrame = nullptr;
-  bool FIsExplicit = false;
-  bool FIsTerminating = false;
+  TFrame* FFrame{nullptr};
+  bool FIsExplicit{false};
+  bool FIsTerminating{false};
 };
 
 }  // namespace Norvik::VBScript

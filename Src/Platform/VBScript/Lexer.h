@@ -8,13 +8,13 @@ struct TToken {
   /// A `Word` may be a keyword; a name in square brackets never is.
   enum class TKind { Word, BracketedName, Literal, Symbol, EndOfLine, EndOfText };
 
-  TKind Kind = TKind::EndOfText;
+  TKind Kind{TKind::EndOfText};
   /// Points into the script's text.
   StringView Text;
   Variant Value;
-  int Line = 0;
-  int Column = 0;
-  bool FollowsBlank = false;
+  int Line{0};
+  int Column{0};
+  bool FollowsBlank{false};
 };
 
 /// Without comments and line continuations. The last token is the end of the text.

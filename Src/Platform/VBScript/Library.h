@@ -71,7 +71,7 @@ struct TBuiltIn {
   size_t Most;
   TOnNull OnNull;
   Variant (*Function)(TCall& call);
-  TCallForm Form = TCallForm::Either;
+  TCallForm Form{TCallForm::Either};
 };
 
 /// Both ignore letter case.

@@ -49,8 +49,8 @@ class TEnumerator {
  private:
   const Variant FGroup;
   StringView FItemMember;
-  int32_t FCount = 0;
-  int32_t FIndex = 0;
+  int32_t FCount{0};
+  int32_t FIndex{0};
 };
 
 /// Whether a callee has put another value into an argument.

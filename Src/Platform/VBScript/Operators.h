@@ -29,8 +29,8 @@ enum class TOperator : uint8_t {
 
 /// Which operands are written as literals. A number is less than any text, unless a literal says how to compare them.
 struct TLiterals {
-  bool Left = false;
-  bool Right = false;
+  bool Left{false};
+  bool Right{false};
 };
 
 Variant Apply(TOperator op, const Variant& left, const Variant& right, TLiterals literals = {});

@@ -436,7 +436,7 @@ class TScriptCache {
 
   std::mutex FMutex;
   std::unordered_map<String, std::shared_ptr<const TScript>> FScripts;
-  size_t FCharacters = 0;
+  size_t FCharacters{0};
 };
 
 }  // namespace

@@ -42,7 +42,7 @@ class TMatchObject final : public TLibraryObject {
  private:
   String FValue;
   int32_t FFirstIndex, FLength;
-  Ref<TCollection> FSubMatches = New<TCollection>(u"ISubMatches");
+  Ref<TCollection> FSubMatches{New<TCollection>(u"ISubMatches")};
 };
 
 void TMatchObject::DescribeMembers(TDispatchBuilder<TMatchObject>& self) {
@@ -127,7 +127,7 @@ class TRegExp final : public TLibraryObject {
   }
 
   String FPattern;
-  bool FGlobal = false, FIgnoreCase = false, FMultiline = false;
+  bool FGlobal{false}, FIgnoreCase{false}, FMultiline{false};
 };
 
 void TRegExp::DescribeMembers(TDispatchBuilder<TRegExp>& self) {

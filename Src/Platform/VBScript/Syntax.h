@@ -15,7 +15,7 @@ struct TExpression;
 /// One step of a path: `.Member`, `.Member(Arguments)` or `(Arguments)`.
 struct TStep {
   String Member;
-  bool HasArguments = false;
+  bool HasArguments{false};
   std::vector<TExpression> Arguments;
 };
 
@@ -35,8 +35,8 @@ struct TExpression {
 
   bool IsBareName() const { return Kind == TKind::Name && Steps.size() == 1 && !Steps[0].HasArguments; }
 
-  TKind Kind = TKind::Literal;
-  size_t Slot = 0;
+  TKind Kind{TKind::Literal};
+  size_t Slot{0};
   Variant Value;
   std::vector<TStep> Steps;
   std::vector<TExpression> Operands;
@@ -51,8 +51,8 @@ using TBlock = std::vector<TStatement>;
 
 /// A part of an `If` or a `Select Case`. One without tests is the `Else`.
 struct TBranch {
-  int Line = 0;
-  int Column = 0;
+  int Line{0};
+  int Column{0};
   std::vector<TExpression> Tests;
   TBlock Body;
 };
@@ -80,12 +80,12 @@ struct TStatement {
     GoToZero,
   };
 
-  TKind Kind = TKind::Call;
+  TKind Kind{TKind::Call};
   /// What an `Exit` leaves, or the `Exit` that leaves this loop.
-  TFlow Exit = TFlow::Next;
-  bool IsUntil = false;
-  int Line = 0;
-  int Column = 0;
+  TFlow Exit{TFlow::Next};
+  bool IsUntil{false};
+  int Line{0};
+  int Column{0};
   std::vector<TExpression> Expressions;
   TBlock Body;
   std::vector<TBranch> Branches;
@@ -94,7 +94,7 @@ struct TStatement {
 /// A variable or constant. It exists from the start of its code, wherever it is written; a fixed array of that code
 /// is Empty until its `Dim` statement runs.
 struct TDeclaration {
-  size_t Slot = 0;
+  size_t Slot{0};
   /// The upper bounds of an array that is there from the start; none for a dynamic one.
   std::optional<std::vector<int32_t>> Bounds;
   std::optional<Variant> Constant;
@@ -106,7 +106,7 @@ struct TCode {
   TTextMap<size_t> Slots;
   std::vector<TDeclaration> Declarations;
   TBlock Body;
-  bool IsExplicit = false;
+  bool IsExplicit{false};
 };
 
 struct TProcedure {
@@ -116,7 +116,7 @@ struct TProcedure {
   };
 
   String Name;
-  bool IsPublic = true;
+  bool IsPublic{true};
   std::vector<TParameter> Parameters;
   /// For a function and a `Property Get`.
   std::optional<size_t> ResultSlot;
@@ -126,8 +126,8 @@ struct TProcedure {
 struct TClass {
   struct TMember {
     std::optional<size_t> Field;
-    bool IsPublicField = false;
-    bool IsMethod = false;
+    bool IsPublicField{false};
+    bool IsMethod{false};
     /// `Get` is also a method.
     std::optional<TProcedure> Get, Let, Set;
   };

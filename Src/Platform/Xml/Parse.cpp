@@ -16,8 +16,8 @@ constexpr int MaxDepth = 1000;
 
 struct TFirstError {
   TBytes Reason;
-  int Line = 0;
-  int Column = 0;
+  int Line{0};
+  int Column{0};
 };
 
 xmlParserCtxt& ParserOf(void* context) { return *static_cast<xmlParserCtxt*>(context); }

@@ -99,7 +99,7 @@ class TNode {
   TNode(std::shared_ptr<TDocumentData> document, _xmlNode* node) : FDocument(std::move(document)), FNode(node) {}
 
   std::shared_ptr<TDocumentData> FDocument;
-  _xmlNode* FNode = nullptr;
+  _xmlNode* FNode{nullptr};
 
  private:
   friend class TStylesheet;
@@ -119,12 +119,12 @@ enum class TLayout { AsItIs, Indented };
 struct TOutputFormat {
   /// What stands between "<?xml " and "?>". Without it there is no declaration.
   String Declaration;
-  String Encoding = u"UTF-8";
+  String Encoding{u"UTF-8"};
   /// Whether UTF-8 gets a byte-order mark, and UTF-16, which is little-endian unless it is named "UTF-16BE".
-  bool HasMark = false;
+  bool HasMark{false};
   String LineEnd{LineBreak};
-  bool EndsWithLineEnd = true;
-  TLayout Layout = TLayout::AsItIs;
+  bool EndsWithLineEnd{true};
+  TLayout Layout{TLayout::AsItIs};
 
   /// Declares version 1.0 and the encoding. Only UTF-16 gets a mark.
   static TOutputFormat Declaring(StringView encoding);

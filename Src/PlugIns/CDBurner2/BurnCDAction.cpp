@@ -8,8 +8,8 @@ namespace {
 class TCZCDBurnCDAction final : public TCZCDImageAction {
   CZ_CLASS(TCZCDBurnCDAction, TCZCDImageAction)
  public:
-  bool ImportSession = false;
-  TIMAPI2BurnVerificationLevel BurnVerificationLevel = TIMAPI2BurnVerificationLevel::None;
+  bool ImportSession{false};
+  TIMAPI2BurnVerificationLevel BurnVerificationLevel{TIMAPI2BurnVerificationLevel::None};
 
   String GetFormattedDescription() const override {
     return GetActionName() + u" [ " + CDBurner + (UseFileSet ? u" - ( FileSet : " + FileSetName + u" )" : u"") + u" ]";
@@ -21,16 +21,15 @@ class TCZCDBurnCDAction final : public TCZCDImageAction {
 };
 
 void TCZCDBurnCDAction::Describe(TClassBuilder<TCZCDBurnCDAction>& self) {
-  using T = TCZCDBurnCDAction;
   self.StoredAs(u"action.disc.burn")
       .Action({.Name = u"Burn CD/DVD", .HelpTopic = 2130, .QuickHelp = u"Plugins\\BurnCD.html"});
   self.Section(u"Burn CD/DVD");
   DescribeAlias(self);
   DescribeWriteRows(self);
-  self.Property(u"ImportSession", &T::ImportSession)
+  CZ_PROPERTY(self, ImportSession)
       .Caption(u"Import Session")
       .Help(u"Import the previous session on the disc if it exists");
-  self.Property(u"BurnVerificationLevel", &T::BurnVerificationLevel);
+  CZ_PROPERTY(self, BurnVerificationLevel);
   DescribeImageRows(self);
 }
 

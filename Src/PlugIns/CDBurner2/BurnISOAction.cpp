@@ -9,7 +9,7 @@ class TCZCDBurnISOAction final : public TCZCDBurnerBaseAction {
   CZ_CLASS(TCZCDBurnISOAction, TCZCDBurnerBaseAction)
  public:
   String ISOFile;
-  TIMAPI2BurnVerificationLevel BurnVerificationLevel = TIMAPI2BurnVerificationLevel::None;
+  TIMAPI2BurnVerificationLevel BurnVerificationLevel{TIMAPI2BurnVerificationLevel::None};
 
   String GetFormattedDescription() const override {
     return GetActionName() + u" [ " + CDBurner + u" - " + ISOFile + u" ]";
@@ -25,14 +25,13 @@ class TCZCDBurnISOAction final : public TCZCDBurnerBaseAction {
 };
 
 void TCZCDBurnISOAction::Describe(TClassBuilder<TCZCDBurnISOAction>& self) {
-  using T = TCZCDBurnISOAction;
   self.StoredAs(u"action.iso.burn")
       .Action({.Name = u"Burn ISO Image", .HelpTopic = 2150, .QuickHelp = u"Plugins\\BurnISO.html"});
   self.Section(u"Burn ISO");
   DescribeAlias(self, u"The alias of the CD/DVD Burner, see the CD Burner options");
-  self.Property(u"ISOFile", &T::ISOFile).Caption(u"ISO Filename").Help(u"The filename of the ISO image to burn");
+  CZ_PROPERTY(self, ISOFile).Caption(u"ISO Filename").Help(u"The filename of the ISO image to burn");
   DescribeWriteRows(self);
-  self.Property(u"BurnVerificationLevel", &T::BurnVerificationLevel);
+  CZ_PROPERTY(self, BurnVerificationLevel);
 }
 
 bool TCZCDBurnISOAction::Validate(ICZActionValidationError& error) {

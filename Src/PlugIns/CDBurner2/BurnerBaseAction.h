@@ -22,11 +22,11 @@ class TCZCDBurnerBaseAction : public TCZAction {
   TStringList FileListStr;
   /// The alias of the recorder.
   String CDBurner;
-  bool CloseDisc = false;
-  bool TestWrite = false;
-  bool JolietFS = true;
-  bool UDFFS = false;
-  bool EjectAfter = false;
+  bool CloseDisc{false};
+  bool TestWrite{false};
+  bool JolietFS{true};
+  bool UDFFS{false};
+  bool EjectAfter{false};
 
   String GetObjectLockID() const override { return u"ZovovIVEdodir"; }
   /// The name and the alias.
@@ -60,7 +60,7 @@ class TCZCDBurnerBaseAction : public TCZAction {
   /// Calls the recorder's task, which answers false to cancel it.
   TTaskControl Control(std::function<bool(TWriterAction, int)> update);
 
-  std::atomic<bool> FAborting = false;
+  std::atomic<bool> FAborting{false};
   /// Between `InitBurner` and the end of `Execute`.
   std::unique_ptr<TRecorder> FRecorder;
 };
@@ -70,20 +70,18 @@ bool RequireISOFile(ICZActionValidationError& error, StringView isoFile);
 
 template <class T>
 void TCZCDBurnerBaseAction::DescribeAlias(TClassBuilder<T>& self, StringView help) {
-  self.Property(u"CDBurner", &T::CDBurner).Caption(u"CD/DVD Burner Alias").Help(help).ShownReadOnly();
+  CZ_PROPERTY(self, CDBurner).Caption(u"CD/DVD Burner Alias").Help(help).ShownReadOnly();
 }
 
 template <class T>
 void TCZCDBurnerBaseAction::DescribeWriteRows(TClassBuilder<T>& self) {
-  self.Property(u"CloseDisc", &T::CloseDisc)
+  CZ_PROPERTY(self, CloseDisc)
       .Caption(u"Close Disc")
       .Help(u"Closes the disc after writing - this prevents further session being added");
-  self.Property(u"TestWrite", &T::TestWrite)
+  CZ_PROPERTY(self, TestWrite)
       .Caption(u"Test Write")
       .Help(u"Simulates the write process - the laser is not turned on to burn to the disc.  Useful for testing.");
-  self.Property(u"EjectAfter", &T::EjectAfter)
-      .Caption(u"Eject After Burn")
-      .Help(u"Ejects the CD after writing has finished");
+  CZ_PROPERTY(self, EjectAfter).Caption(u"Eject After Burn").Help(u"Ejects the CD after writing has finished");
 }
 
 }  // namespace Norvik::CDBurner2

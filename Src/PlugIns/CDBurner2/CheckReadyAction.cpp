@@ -37,8 +37,8 @@ constexpr TDiscMove Moves[] = {{cdatEject, &TRecorder::Eject, u"Disc eject faile
 class TCZCDCheckReadyAction final : public TCZCDBurnerBaseAction {
   CZ_CLASS(TCZCDCheckReadyAction, TCZCDBurnerBaseAction)
  public:
-  TCheckDiscActionType Action1 = cdatNothing, Action2 = cdatNothing, Action3 = cdatNothing, Action4 = cdatNothing;
-  TCheckDiscActionType Action5 = cdatNothing, Action6 = cdatNothing, Action7 = cdatNothing, Action8 = cdatNothing;
+  TCheckDiscActionType Action1{cdatNothing}, Action2{cdatNothing}, Action3{cdatNothing}, Action4{cdatNothing};
+  TCheckDiscActionType Action5{cdatNothing}, Action6{cdatNothing}, Action7{cdatNothing}, Action8{cdatNothing};
 
  protected:
   bool DoAction() override;

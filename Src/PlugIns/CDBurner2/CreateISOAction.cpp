@@ -25,11 +25,10 @@ class TCZCDCreateISOAction final : public TCZCDImageAction {
 };
 
 void TCZCDCreateISOAction::Describe(TClassBuilder<TCZCDCreateISOAction>& self) {
-  using T = TCZCDCreateISOAction;
   self.StoredAs(u"action.iso.create")
       .Action({.Name = u"Create ISO Image", .HelpTopic = 2140, .QuickHelp = u"Plugins\\CreateISO.html"});
   self.Section(u"Create ISO");
-  self.Property(u"ISOFile", &T::ISOFile).Caption(u"ISO Filename").Help(u"The filename of the ISO image to burn");
+  CZ_PROPERTY(self, ISOFile).Caption(u"ISO Filename").Help(u"The filename of the ISO image to burn");
   DescribeImageRows(self);
 }
 

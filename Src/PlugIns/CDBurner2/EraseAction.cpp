@@ -9,7 +9,7 @@ class TCZCDEraseCDRWAction final : public TCZCDBurnerBaseAction {
  public:
   TCZCDEraseCDRWAction() { SetCanTerminate(false); }
 
-  bool QuickErase = true;
+  bool QuickErase{true};
 
  protected:
   void TerminateAction() override {
@@ -20,17 +20,16 @@ class TCZCDEraseCDRWAction final : public TCZCDBurnerBaseAction {
 };
 
 void TCZCDEraseCDRWAction::Describe(TClassBuilder<TCZCDEraseCDRWAction>& self) {
-  using T = TCZCDEraseCDRWAction;
   self.StoredAs(u"action.disc.erase")
       .Action({.Name = u"Erase CD/DVD RW disc", .HelpTopic = 2170, .QuickHelp = u"Plugins\\EraseCDRW.html"});
   self.Section(u"Erase CDRW");
   DescribeAlias(self);
-  self.Property(u"QuickErase", &T::QuickErase)
+  CZ_PROPERTY(self, QuickErase)
       .Caption(u"Quick Erase")
       .Help(
           u"Quick erase will erase the media quickly i.e., data is still on the media, just the File and Directory "
           u"descriptor information is deleted.");
-  self.Property(u"EjectAfter", &T::EjectAfter);
+  CZ_PROPERTY(self, EjectAfter);
 }
 
 bool TCZCDEraseCDRWAction::DoAction() {

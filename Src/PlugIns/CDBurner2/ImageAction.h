@@ -13,16 +13,16 @@ class TCZCDImageAction : public TCZCDBurnerBaseAction {
   TCZCDImageAction();
 
   String VolumeLabel;
-  bool FailIfFilesMissing = true;
-  bool ReportFilesAdded = false;
-  bool FailIfBigImage = false;
+  bool FailIfFilesMissing{true};
+  bool ReportFilesAdded{false};
+  bool FailIfBigImage{false};
   /// Megabytes. A new action takes the machine's default.
-  int64_t MaxImageSize = 640;
-  bool UseFileSet = false;
+  int64_t MaxImageSize{640};
+  bool UseFileSet{false};
   String FileSetName;
-  bool IncludeHiddenFiles = true;
+  bool IncludeHiddenFiles{true};
   String BootImage;
-  bool PreserveFileDateTime = false;
+  bool PreserveFileDateTime{false};
 
  protected:
   /// The rows that both tables have.
@@ -45,32 +45,28 @@ class TCZCDImageAction : public TCZCDBurnerBaseAction {
 
 template <class T>
 void TCZCDImageAction::DescribeImageRows(TClassBuilder<T>& self) {
-  self.Property(u"FileListStr", &T::FileListStr).Hidden();
-  self.Property(u"VolumeLabel", &T::VolumeLabel).Caption(u"Volume Label").Help(u"Volume label of the disc.");
-  self.Property(u"JolietFS", &T::JolietFS)
+  CZ_PROPERTY(self, FileListStr).Hidden();
+  CZ_PROPERTY(self, VolumeLabel).Caption(u"Volume Label").Help(u"Volume label of the disc.");
+  CZ_PROPERTY(self, JolietFS)
       .Caption(u"Joliet Filesystem")
       .Help(
           u"Joliet Filesystem enables long file names. Joliet filenames can be up to 64 characters long including "
           u"the extension.  If Joliet is off then ISO9660 filenames and volume label will be used.");
-  self.Property(u"UDFFS", &T::UDFFS);
-  self.Property(u"FailIfFilesMissing", &T::FailIfFilesMissing)
+  CZ_PROPERTY(self, UDFFS);
+  CZ_PROPERTY(self, FailIfFilesMissing)
       .Caption(u"Fail if files missing")
       .Help(u"Fail the action if any files in the file list are missing");
-  self.Property(u"ReportFilesAdded", &T::ReportFilesAdded)
+  CZ_PROPERTY(self, ReportFilesAdded)
       .Caption(u"Report Files Added")
       .Help(u"Reports each file or folder which is added to the image/cd");
-  self.Property(u"FailIfBigImage", &T::FailIfBigImage)
+  CZ_PROPERTY(self, FailIfBigImage)
       .Caption(u"Fail if Image too Large")
       .Help(u"Fail the build if the image is greater than a certain size.  See Max Image Size");
-  self.Property(u"MaxImageSize", &T::MaxImageSize)
+  CZ_PROPERTY(self, MaxImageSize)
       .Caption(u"Max Image Size")
       .Help(u"Specifies the maximum size of the image in MegaBytes (MB)")
       .Forced();
-  self.Property(u"UseFileSet", &T::UseFileSet);
-  self.Property(u"FileSetName", &T::FileSetName);
-  self.Property(u"IncludeHiddenFiles", &T::IncludeHiddenFiles);
-  self.Property(u"BootImage", &T::BootImage);
-  self.Property(u"PreserveFileDateTime", &T::PreserveFileDateTime);
+  CZ_PROPERTIES(self, UseFileSet, FileSetName, IncludeHiddenFiles, BootImage, PreserveFileDateTime);
 }
 
 }  // namespace Norvik::CDBurner2

@@ -6,8 +6,7 @@ namespace Norvik::CDBurner2 {
 
 void TCZCDOptions::Describe(TClassBuilder<TCZCDOptions>& self) {
   self.Options({.Category = u"Other", .Name = u"CD/DVD Burning", .Key = u"CDBurning"});
-  self.Property(u"CaptureAllDebugMsgs", &TCZCDOptions::CaptureAllDebugMsgs);
-  self.Property(u"DefaultMaxImageSize", &TCZCDOptions::DefaultMaxImageSize);
+  CZ_PROPERTIES(self, CaptureAllDebugMsgs, DefaultMaxImageSize);
 }
 
 void TCZCDOptions::LoadOptions(ICZOptionsReader& reader) {

@@ -12,8 +12,8 @@ namespace Norvik::CDBurner2 {
 class TCZCDOptions final : public TCZOptionsObject {
   CZ_CLASS(TCZCDOptions, TCZOptionsObject)
  public:
-  bool CaptureAllDebugMsgs = false;
-  int DefaultMaxImageSize = 640;  // megabytes
+  bool CaptureAllDebugMsgs{false};
+  int DefaultMaxImageSize{640};  // megabytes
   TStringList BurnerAliases;
   TStringList BurnerList;
 

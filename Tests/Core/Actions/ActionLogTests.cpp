@@ -186,7 +186,7 @@ TEST_F(OutputMonitor, EachBehaviour) {
     StringView Pattern;
     bool Result;
     StringView Log;
-    StringView Variable = u"unset";
+    StringView Variable{u"unset"};
   };
   constexpr StringView hit = uR"(r(\d+))";
   const TCase cases[] = {

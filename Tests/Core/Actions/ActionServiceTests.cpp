@@ -19,7 +19,7 @@ class ActionTypes : public testing::Test {
                                    .SerializeAs = u"custom." + id});
   }
 
-  const Ref<TCoreActionService> Service = New<TCoreActionService>();
+  const Ref<TCoreActionService> Service{New<TCoreActionService>()};
 };
 
 TEST_F(ActionTypes, CategoriesAreFoundWithoutCaseAndSortedWithIt) {

@@ -16,7 +16,7 @@ class TCopyAction final : public TCZAction {
   CZ_CLASS(TCopyAction, TCZAction)
  public:
   String Source;
-  int Copied = 0;
+  int Copied{0};
 
   String GetFormattedDescription() const override { return u"Copy " + Source; }
 
@@ -29,9 +29,9 @@ class TCopyAction final : public TCZAction {
 
 void TCopyAction::Describe(TClassBuilder<TCopyAction>& self) {
   self.StoredAs(u"test.copy").Action({.Name = u"Copy", .HelpTopic = 7});
-  self.Property(u"Source", &TCopyAction::Source).Caption(u"From").Help(u"What to copy");
+  CZ_PROPERTY(self, Source).Caption(u"From").Help(u"What to copy");
   self.Section(u"Results");
-  self.Property(u"Copied", &TCopyAction::Copied).Default(0).Caption().Hidden();
+  CZ_PROPERTY(self, Copied).Default(0).Caption().Hidden();
 }
 
 using ActionStorage = TActionTest;

@@ -19,7 +19,7 @@ class TNoteAction final : public TCZAction {
 class TSteeringAction final : public TFunctionAction {
  public:
   std::optional<TCZNextAction> BeforeChildren;
-  int AskedAfterChildren = 0;
+  int AskedAfterChildren{0};
 
  protected:
   void GetNextActionSource(TCZNextActionSourceState state, TCZNextAction& next) override {
@@ -90,7 +90,7 @@ TEST_F(ActionTree, TheRootFallsBackToTheProjectsVariables) {
 
 class TCounter final : public TCZBaseIterator {
  public:
-  int Count = 0;
+  int Count{0};
 
  protected:
   bool BeforeFirstIteration() override {

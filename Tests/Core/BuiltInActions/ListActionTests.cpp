@@ -91,9 +91,9 @@ class WaitingPop : public testing::Test {
     return result;
   }
 
-  const String Pop = u"stack-queue.pop ListName=L WaitTime=1\n";
+  const String Pop{u"stack-queue.pop ListName=L WaitTime=1\n"};
   TTestRun Project{Pop + Pop + Pop + u"stack-queue.push ListName=L Item=%V%\n" + Define()};
-  const Ref<TRecordingContext> Context = New<TRecordingContext>();
+  const Ref<TRecordingContext> Context{New<TRecordingContext>()};
   TTestClock Clock;
 };
 

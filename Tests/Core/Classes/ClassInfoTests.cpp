@@ -16,17 +16,17 @@ class TPen : public TPersistent {
   CZ_CLASS(TPen, TPersistent)
  public:
   String Name;
-  uint32_t Width = 1;
-  bool Visible = true;
-  TColour Colour = TColour::clRed;
+  uint32_t Width{1};
+  bool Visible{true};
+  TColour Colour{TColour::clRed};
 };
 
 void TPen::Describe(TClassBuilder<TPen>& self) {
   self.StoredAs(u"pen");
-  self.Property(u"Width", &TPen::Width).Default(1);
-  self.Property(u"Name", &TPen::Name).StoredIf(&TPen::Visible).With(TNote{u"what it is called"});
-  self.Property(u"Visible", &TPen::Visible).Default(true);
-  self.Property(u"Colour", &TPen::Colour).Default(TColour::clRed).Forced();
+  CZ_PROPERTY(self, Width).Default(1);
+  CZ_PROPERTY(self, Name).StoredIf(&TPen::Visible).With(TNote{u"what it is called"});
+  CZ_PROPERTY(self, Visible).Default(true);
+  CZ_PROPERTY(self, Colour).Default(TColour::clRed).Forced();
 }
 
 class TBrush final : public TPen {
@@ -43,15 +43,14 @@ class TBrush final : public TPen {
   void Create() override { Outline = New<TPen>(); }
 
  private:
-  double FAngle = 0;
+  double FAngle{0};
 };
 
 void TBrush::Describe(TClassBuilder<TBrush>& self) {
   self.Redeclare(u"Width").Default(5);
-  self.Property(u"Mix", &TBrush::Mix);
-  self.Property(u"Lines", &TBrush::Lines);
+  CZ_PROPERTIES(self, Mix, Lines);
   self.Property(u"angle", &TBrush::GetAngle, &TBrush::SetAngle);
-  self.Property(u"Outline", &TBrush::Outline);
+  CZ_PROPERTY(self, Outline);
   self.Property(
       u"OutlineName", [](TBrush & brush) -> auto& { return brush.Outline->Name; });
   self.Property(u"Count", [](TBrush& brush) { return brush.Lines.Count(); }).StoredIf<TBrush>([](TBrush&) {

@@ -37,7 +37,7 @@ class Service : public testing::Test {
     Services.ErrorCallback = nullptr;
   }
 
-  TCZCustomActionServices& Services = CustomActionServices();
+  TCZCustomActionServices& Services{CustomActionServices()};
   std::vector<String> Reports;
 };
 

@@ -136,7 +136,7 @@ class Assemblies : public testing::Test {
 
 struct TListener : TWeakReferencedObject, IAppDomainUnloadNotify {
   void NotifyUnloadPending() override { ++Notices; }
-  int Notices = 0;
+  int Notices{0};
 };
 
 TEST_F(Assemblies, ManagedCodeCallsOurObjectsFromAnyThreadUntilTheCallEnds) {

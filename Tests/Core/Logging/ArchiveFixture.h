@@ -73,7 +73,7 @@ class TArchiveFixture : public testing::Test {
 
   TLogKey Target{u"T"};
   std::vector<String> Reports;
-  Ref<ICZLogArchive> Archive = New<TCZLogArchive>();
+  Ref<ICZLogArchive> Archive{New<TCZLogArchive>()};
 };
 
 /// The same with "build.czl8" open.

@@ -16,7 +16,7 @@ using testing::ElementsAre;
 
 struct TNumberMessage : TMessage {
   static constexpr uint32_t Id = 0x1400;
-  int Number = 0;
+  int Number{0};
 };
 
 class Messaging : public testing::Test {
@@ -61,10 +61,10 @@ class Messaging : public testing::Test {
   Testing::TTestClock Clock;
   Os::TEvent Gate, Entered;
   std::function<void(int)> Handler;
-  std::atomic<int> Posted = 0;
+  std::atomic<int> Posted{0};
   std::vector<int> Received;
   TMessageTarget Target;
-  Ref<IMessageChannel> Channel = New<TMessageChannel>();
+  Ref<IMessageChannel> Channel{New<TMessageChannel>()};
   Ref<IMessageDispatcher> Dispatcher;
 };
 

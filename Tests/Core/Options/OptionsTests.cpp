@@ -23,7 +23,7 @@ class Options : public testing::Test {
     RegisterLogOptions();
   }
 
-  const String UserFile = Os::GetProductUserIniFileName();
+  const String UserFile{Os::GetProductUserIniFileName()};
 };
 
 class TFailingOptions final : public TCZOptionsObject {

@@ -21,7 +21,7 @@ class Pages : public TActionTest {
   void Set(StringView property, const Variant& value) { TBoundProperty::Find(*Action, property)->SetValue(value); }
   String Stored(const String& property) { return StoredFormOf(*Action).at(property); }
 
-  const Ref<TCZAction> Action = NewSampleAction();
+  const Ref<TCZAction> Action{NewSampleAction()};
   TScriptedDialogs Dialogs;
 };
 

@@ -12,7 +12,7 @@ class TWordLexer final : public TBaseLexer<TKind> {
   using TBaseLexer::Reader;
   using TBaseLexer::TBaseLexer;
 
-  int TokensRead = 0;
+  int TokensRead{0};
 
  protected:
   TToken<TKind> ReadToken() override {

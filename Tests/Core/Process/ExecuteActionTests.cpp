@@ -24,7 +24,7 @@ class TToolAction final : public TCZExecuteAbstractAction {
   }
   TStringList FixedEnvironment() const override { return {u"CZ_FIXED=fixed", u"CZ_BOTH=fixed"}; }
 
-  String FProgram = u"sh";
+  String FProgram{u"sh"};
   String FScript;
 };
 
@@ -32,7 +32,7 @@ void TToolAction::Describe(TClassBuilder<TToolAction>& self) {
   self.StoredAs(u"action.tool").Action({.Name = u"Tool"});
   self.Property(u"Program", &TToolAction::FProgram);
   self.Property(u"Script", &TToolAction::FScript);
-  self.Property(u"LiveCapture", &TToolAction::LiveCapture);
+  CZ_PROPERTY(self, LiveCapture);
 }
 
 class ExecuteAction : public testing::Test {

@@ -51,10 +51,10 @@ struct TCallback final : IStdIOCallback {
 bool Exists(int id) { return Os::DirectoryExists(u"/proc/" + IntToStr(id)); }
 
 struct TProcessStat {
-  int Id = 0;
-  char State = 0;
-  int Parent = 0;
-  int Session = 0;
+  int Id{0};
+  char State{0};
+  int Parent{0};
+  int Session{0};
 };
 
 std::vector<TProcessStat> AllProcesses() {

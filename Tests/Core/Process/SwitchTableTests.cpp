@@ -9,7 +9,7 @@ using namespace Testing;
 using testing::ElementsAre;
 
 struct TSettings {
-  bool Verbose = true;
+  bool Verbose{true};
   String User;
   String Password;
   String Log;
@@ -73,8 +73,8 @@ TEST(SwitchTable, RowsNameFlagsFillAndRefuseValuesAndKeepSecretsOutOfTheLog) {
 
 struct TListSettings {
   String References;
-  bool Verbose = false;
-  int Steps = 0;
+  bool Verbose{false};
+  int Steps{0};
 };
 
 bool CountStep(TListSettings& settings, ICommandLineBuilder& commandLine) {
@@ -115,7 +115,7 @@ TEST(SwitchTable, AStepNeedsSettingsThatCanChange) {
 
 /// The settings of a tool that reads an option file.
 struct TOptionFile {
-  bool Fast = false;
+  bool Fast{false};
   String Alias;
   std::vector<String> Paths;
 };

@@ -7,14 +7,14 @@ namespace Norvik::Core::ProjectTesting {
 
 void TSampleAction::Describe(TClassBuilder<TSampleAction>& self) {
   self.StoredAs(u"test.sample");
-  self.Property(u"Text", &TSampleAction::Text);
-  self.Property(u"Secret", &TSampleAction::Secret).Encrypted(Crypto::TPassPhrase::ActionSecret);
-  self.Property(u"Token", &TSampleAction::Token).Encrypted(Crypto::TPassPhrase::ActionSecret).AcceptsClearText();
-  self.Property(u"Code", &TSampleAction::Code).TypeName(ScriptPropertyTypeName);
-  self.Property(u"Lines", &TSampleAction::Lines);
-  self.Property(u"Flag", &TSampleAction::Flag).Default(true);
-  self.Property(u"Ratio", &TSampleAction::Ratio);
-  self.Property(u"Kind", &TSampleAction::Kind).Default(TTargetParamType::paString);
+  CZ_PROPERTY(self, Text);
+  CZ_PROPERTY(self, Secret).Encrypted(Crypto::TPassPhrase::ActionSecret);
+  CZ_PROPERTY(self, Token).Encrypted(Crypto::TPassPhrase::ActionSecret).AcceptsClearText();
+  CZ_PROPERTY(self, Code).TypeName(ScriptPropertyTypeName);
+  CZ_PROPERTY(self, Lines);
+  CZ_PROPERTY(self, Flag).Default(true);
+  CZ_PROPERTY(self, Ratio);
+  CZ_PROPERTY(self, Kind).Default(TTargetParamType::paString);
 }
 
 bool TSampleAction::Validate(ICZActionValidationError& error) {

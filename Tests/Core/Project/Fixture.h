@@ -17,11 +17,11 @@ class TSampleAction final : public TCZAction, public ICustomPropertyObject {
   String Token;
   String Code;
   TStringList Lines;
-  bool Flag = true;
-  double Ratio = 0;
-  TTargetParamType Kind = TTargetParamType::paString;
+  bool Flag{true};
+  double Ratio{0};
+  TTargetParamType Kind{TTargetParamType::paString};
   String Extra;
-  TCZActionType Type = TCZActionType::atStandardAction;
+  TCZActionType Type{TCZActionType::atStandardAction};
 
   TCZActionType GetActionType() const override { return Type; }
   bool HasProperty(StringView name) const override { return SameText(name, u"Extra"); }
@@ -54,7 +54,7 @@ class TProjectTest : public testing::Test {
   static Ref<ICZProject> Load(StringView name, TBytesView bytes);
   static void RaiseForUnknownClasses();
 
-  const Ref<ICZProject> Project = New<TCZProject>();
+  const Ref<ICZProject> Project{New<TCZProject>()};
 };
 
 }  // namespace Norvik::Core::ProjectTesting

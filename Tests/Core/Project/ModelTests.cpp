@@ -11,7 +11,7 @@ using testing::Not;
 
 class Model : public TProjectTest {
  protected:
-  ITargetCollection& Targets = *Project->GetActionLists();
+  ITargetCollection& Targets{*Project->GetActionLists()};
 };
 
 TEST_F(Model, ANewProjectHasAnEmptyMainTargetAndIsModified) {

@@ -16,7 +16,7 @@ class SideFiles : public TProjectTest {
  protected:
   SideFiles() { Project->SetFileName(TestPath(u"p.czp8")); }
 
-  TCZProjectInfo& Info = Project->ProjectInfo();
+  TCZProjectInfo& Info{Project->ProjectInfo()};
   TCZProjectInfo Reloaded{TestPath(u"p.czp8")};
 };
 

@@ -38,7 +38,7 @@ class FileSet : public TProjectObjectTest {
     return ToUtf8(ReplaceAll(Set->GetFileListAsString(TFileSetQuoteType::qtNone, u" "), TestPath(u"t/"), u""));
   }
 
-  const Ref<ICZFileSet> Set = New<TCZFileSetObject>();
+  const Ref<ICZFileSet> Set{New<TCZFileSetObject>()};
 };
 
 TEST_F(FileSet, PatternsChooseTheFilesAndTheirOrder) {
@@ -78,7 +78,7 @@ TEST_F(FileSet, WithHiddenFoldersItAgreesWithFind) {
 
 TEST_F(FileSet, ItSortsAsAskedUnlessItIsStopped) {
   struct TStopper : TCZFileSetFilter {
-    ICZAction* Action = nullptr;
+    ICZAction* Action{nullptr};
     bool TestMatch(const Os::TFolderEntry& entry) const override {
       if (entry.Name == u"file9.c") Action->StopSignalled();
       return true;

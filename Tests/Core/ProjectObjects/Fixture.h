@@ -44,7 +44,7 @@ class TProjectObjectTest : public TActionTest {
     return dynamic_cast<THolderAction&>(*rootOf(loaded)->ChildActions().at(0)).Held.template As<T>();
   }
 
-  Core::ICZAction& Action = Add();
+  Core::ICZAction& Action{Add()};
   Core::TActionRunState Run;
 };
 

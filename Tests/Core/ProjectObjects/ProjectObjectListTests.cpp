@@ -16,7 +16,7 @@ class TCounterObject final : public TWeakReferencedObject, public IProjectObject
   explicit TCounterObject(StringView name) : FName(name) {}
 
   /// Guarded only by the list's hold on the object.
-  int Count = 0;
+  int Count{0};
 
   String GetCategory() const override { return u"Counter"; }
   String GetName() const override { return FName; }

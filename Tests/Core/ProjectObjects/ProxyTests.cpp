@@ -20,10 +20,10 @@ class ProjectProxy : public TProjectObjectTest {
     return set;
   }
 
-  const Ref<TProjectProxy> Proxy = New<TProjectProxy>(Project);
-  const Ref<IProjectObjectService> Service = Proxy->GetProjectObjectService();
-  const Ref<ICZFileSet> A = Register(*Project, u"A");
-  const Ref<ICZFileSet> B = Register(*Proxy, u"B");
+  const Ref<TProjectProxy> Proxy{New<TProjectProxy>(Project)};
+  const Ref<IProjectObjectService> Service{Proxy->GetProjectObjectService()};
+  const Ref<ICZFileSet> A{Register(*Project, u"A")};
+  const Ref<ICZFileSet> B{Register(*Proxy, u"B")};
 };
 
 TEST_F(ProjectProxy, OwnObjectsComeFirstAndHideThoseOfTheRoot) {

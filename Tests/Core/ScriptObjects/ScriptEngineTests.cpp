@@ -55,8 +55,8 @@ class TActionWithVariables final : public TWeakReferencedObject, public IScriptA
   Ref<TVariableNamespace> GetScriptVariables() override { return Project; }
   void SendScriptMessage(StringView, TStatusTag) override {}
 
-  Ref<TVariableNamespace> System = New<TVariableNamespace>(u"System", TVariableScope::vtSystem);
-  Ref<TVariableNamespace> Project = New<TVariableNamespace>(u"Project", TVariableScope::vtProject, System);
+  Ref<TVariableNamespace> System{New<TVariableNamespace>(u"System", TVariableScope::vtSystem)};
+  Ref<TVariableNamespace> Project{New<TVariableNamespace>(u"Project", TVariableScope::vtProject, System)};
 };
 
 class ScriptEngines : public testing::Test {
@@ -83,8 +83,8 @@ class ScriptEngines : public testing::Test {
   const TIdleLanguage Basic{u"VBScript", TEngineCaching::Cache};
   const TIdleLanguage Python{u"Python", TEngineCaching::NoCache};
   const TIdleLanguage Latecomer{u"PYTHON", TEngineCaching::Cache};
-  ICZScriptEngineProvider& Provider = TCoreScripting::Provider();
-  Ref<TActionWithVariables> Action = New<TActionWithVariables>();
+  ICZScriptEngineProvider& Provider{TCoreScripting::Provider()};
+  Ref<TActionWithVariables> Action{New<TActionWithVariables>()};
 };
 
 TEST_F(ScriptEngines, AreFoundByLanguage) {

@@ -20,8 +20,8 @@ class TPen : public TPersistent {
   CZ_CLASS(TPen, TPersistent)
  public:
   String Name;
-  int Width = 1;
-  TColour Colour = TColour::clBlue;
+  int Width{1};
+  TColour Colour{TColour::clBlue};
   Ref<TPen> Spare;
 
   String Draw(int count, const String& text) const { return Format(u"%d %s", count, text); }
@@ -30,10 +30,9 @@ class TPen : public TPersistent {
 };
 
 void TPen::Describe(TClassBuilder<TPen>& self) {
-  self.Property(u"Name", &TPen::Name);
-  self.Property(u"Width", &TPen::Width).Default(1);
-  self.Property(u"Colour", &TPen::Colour);
-  self.Property(u"Spare", &TPen::Spare);
+  CZ_PROPERTY(self, Name);
+  CZ_PROPERTY(self, Width).Default(1);
+  CZ_PROPERTIES(self, Colour, Spare);
   self.Property(u"IsThin", [](TPen& pen) { return pen.Width < 2; });
   self.Property(u"Secret", &TPen::Name).Unpublished();
 
@@ -90,8 +89,8 @@ class ScriptingService : public testing::Test {
     return Join(known, u" ");
   }
 
-  ICoreScriptingService& Service = CoreScriptingService();
-  Ref<TPen> Pen = New<TPen>();
+  ICoreScriptingService& Service{CoreScriptingService()};
+  Ref<TPen> Pen{New<TPen>()};
 };
 
 TEST_F(ScriptingService, TestsArgumentsBeforeItConvertsThem) {

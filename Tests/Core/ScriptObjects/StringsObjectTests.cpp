@@ -17,7 +17,7 @@ class TLetter final : public TPersistent {
 
 void TLetter::Describe(TClassBuilder<TLetter>& self) {
   self.ExposeMethods({.ExposePublic = true});
-  self.Property(u"Lines", &TLetter::Lines);
+  CZ_PROPERTY(self, Lines);
   self.Property(
       u"To", [](TLetter& letter) { return TStringList(SplitAt(letter.Recipients, u';')); },
       [](TLetter& letter, const TStringList& names) { letter.Recipients = Join(names.Lines(), u";"); });

@@ -19,7 +19,7 @@ class TDefinition final : public TWeakReferencedObject, public IScriptDefinition
 
   String Body;
   std::vector<TScriptParameter> Parameters;
-  TScriptKind Kind = TScriptKind::Function;
+  TScriptKind Kind{TScriptKind::Function};
 
   String GetName() const override { return u"Work"; }
   String GetScript() const override { return Body; }
@@ -234,12 +234,12 @@ TEST(Engines, RunSideBySide) {
 class TEditor final : public TPersistent {
   CZ_CLASS(TEditor, TPersistent)
  public:
-  String Suffix = u"z";
+  String Suffix{u"z"};
   TEventHandler OnKeyPress;
 };
 
 void TEditor::Describe(TClassBuilder<TEditor>& self) {
-  self.Property(u"Suffix", &TEditor::Suffix);
+  CZ_PROPERTY(self, Suffix);
   self.Row(PublishedEvent(u"OnKeyPress", u"TKeyPressEvent", &TEditor::OnKeyPress));
 }
 

@@ -22,9 +22,9 @@ class TItem : public TSerializableObject, public ICustomPropertyObject {
  public:
   String Note, Secret, Initial = u"x";
   TStringList Lines, Derived;
-  bool Quiet = false, Forced = false;
-  uint32_t Count = 0;
-  TShade Shade = TShade::shLight;
+  bool Quiet{false}, Forced{false};
+  uint32_t Count{0};
+  TShade Shade{TShade::shLight};
   std::map<String, String> Custom;
   std::vector<Ref<TItem>> Items;
 
@@ -46,15 +46,14 @@ void TItem::Describe(TClassBuilder<TItem>& self) {
   self.StoredAs(u"Item");
   self.StoredAlias(u"Thing");
   self.OldClassName(u"TOldItem");
-  self.Property(u"Note", &TItem::Note);
-  self.Property(u"Secret", &TItem::Secret).Encrypted(Crypto::TPassPhrase::RunAsPassword);
-  self.Property(u"Initial", &TItem::Initial);
-  self.Property(u"Lines", &TItem::Lines);
-  self.Property(u"Derived", &TItem::Derived).TypeName(u"TStringList");
-  self.Property(u"Quiet", &TItem::Quiet).Default(false);
-  self.Property(u"Forced", &TItem::Forced).Default(false).Forced();
-  self.Property(u"Count", &TItem::Count).Default(0);
-  self.Property(u"Shade", &TItem::Shade).Default(TShade::shLight);
+  CZ_PROPERTY(self, Note);
+  CZ_PROPERTY(self, Secret).Encrypted(Crypto::TPassPhrase::RunAsPassword);
+  CZ_PROPERTIES(self, Initial, Lines);
+  CZ_PROPERTY(self, Derived).TypeName(u"TStringList");
+  CZ_PROPERTY(self, Quiet).Default(false);
+  CZ_PROPERTY(self, Forced).Default(false).Forced();
+  CZ_PROPERTY(self, Count).Default(0);
+  CZ_PROPERTY(self, Shade).Default(TShade::shLight);
 }
 
 class TFaulty final : public TItem {

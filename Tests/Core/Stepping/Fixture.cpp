@@ -9,7 +9,7 @@ namespace {
 
 class TFailAction final : public TCZAction {
   CZ_CLASS(TFailAction, TCZAction)
-  int FTimes = INT32_MAX;
+  int FTimes{INT32_MAX};
   bool Execute() override { return GetRunCount() > FTimes || Fail(u"failed"); }
 };
 
@@ -46,7 +46,7 @@ void TIncAction::Describe(TClassBuilder<TIncAction>& self) {
 class TBlockAction final : public TCZAction, public ICZActionNeedsRuntimeReset {
   CZ_CLASS(TBlockAction, TCZAction)
   String FName;
-  bool FIsInside = false;
+  bool FIsInside{false};
 
   bool Execute() override { return FIsInside = true; }
   void GetNextActionSource(TCZNextActionSourceState state, TCZNextAction&) override {
@@ -65,7 +65,7 @@ void TBlockAction::Describe(TClassBuilder<TBlockAction>& self) {
 class TSecretAction final : public TCZAction {
   CZ_CLASS(TSecretAction, TCZAction)
   String FValue;
-  const Ref<TVariableNamespace> FLocals = New<TVariableNamespace>(u"Local", TVariableScope::vtLocal);
+  const Ref<TVariableNamespace> FLocals{New<TVariableNamespace>(u"Local", TVariableScope::vtLocal)};
 
   Ref<TVariableNamespace> GetVariableNameSpace() const override { return FLocals; }
   void ResetLocalVariables() override {

@@ -21,7 +21,7 @@ class TRunnerTest : public testing::Test {
   struct TCase {
     String Outline;
     StringView Trace;
-    bool Result = true;
+    bool Result{true};
   };
 
   static void SetUpTestSuite();

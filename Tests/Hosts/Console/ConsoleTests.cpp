@@ -588,7 +588,7 @@ class CzcmdWithPrograms : public testing::Test {
   }
 
  private:
-  int FScripts = 0;
+  int FScripts{0};
 };
 
 TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {

@@ -18,9 +18,9 @@ using std::string;
 
 /// One call that the recorder saw.
 struct TRecord {
-  char Kind = 0;  // C create, W write, T truncate, S flush, R rename, U remove
+  char Kind{0};  // C create, W write, T truncate, S flush, R rename, U remove
   string Path, Target;
-  int64_t At = 0;  // where a write starts, or the size a truncation leaves
+  int64_t At{0};  // where a write starts, or the size a truncation leaves
   string Bytes;
 };
 

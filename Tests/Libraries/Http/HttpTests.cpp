@@ -69,7 +69,7 @@ class HttpClient : public testing::Test {
   }
 
   TServer Server;
-  Ref<THttpClient> Client = New<THttpClient>(Server.Url);
+  Ref<THttpClient> Client{New<THttpClient>(Server.Url)};
 };
 
 TEST(Uri, ParsesAndComposes) {

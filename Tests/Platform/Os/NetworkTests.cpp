@@ -10,7 +10,7 @@ using namespace Testing;
 /// Two containers of one name at the root, each with one item.
 class TTwinProvider final : public TWeakReferencedObject, public INetworkProvider {
  public:
-  int Enumerations = 0;
+  int Enumerations{0};
 
   TNetworkItems Enumerate(const TNetworkFilter&, const TNetworkItem* parent) override {
     ++Enumerations;

@@ -25,7 +25,7 @@ class TTestHost final : public TInterfacedDispatchWrapper, public IScriptHost {
   std::optional<String> InputBox(StringView, StringView, StringView) override { return std::nullopt; }
   const std::atomic<bool>& StopFlag() const override { return Stop; }
 
-  std::atomic<bool> Stop = false;
+  std::atomic<bool> Stop{false};
   std::vector<String> Echoed;
   Variant Kept;
 };

@@ -30,7 +30,7 @@ class Disc : public TDiscTest {
     FRecorders->State->HasDiscAfterLoad = hasDiscAfterLoad;
   }
 
-  const std::shared_ptr<TScriptedRecorders> FRecorders = std::make_shared<TScriptedRecorders>();
+  const std::shared_ptr<TScriptedRecorders> FRecorders{std::make_shared<TScriptedRecorders>()};
 };
 
 TEST_F(Disc, AReadyDiscEndsTheCheckBeforeTheEject) {

@@ -16,19 +16,19 @@ class TScriptedRecorders final : public TRecorderSystem {
 
   struct TState {
     std::mutex Lock;
-    bool HasDisc = true;
+    bool HasDisc{true};
     /// What a load brings.
-    bool HasDiscAfterLoad = true;
-    int MediaType = 3;  // CD-RW
+    bool HasDiscAfterLoad{true};
+    int MediaType{3};  // CD-RW
     /// Whether a scan finds the drive.
-    bool IsListed = true;
+    bool IsListed{true};
     std::vector<std::string> Calls;
     /// Erases at the same time, now and at most.
-    int Active = 0;
-    int MostActive = 0;
+    int Active{0};
+    int MostActive{0};
   };
 
-  std::shared_ptr<TState> State = std::make_shared<TState>();
+  std::shared_ptr<TState> State{std::make_shared<TState>()};
 
   std::vector<String> ListBurners() override {
     const std::lock_guard locked(State->Lock);

@@ -16,7 +16,7 @@ class ConsoleHost : public TDelphiTest {
   }
   void TearDown() override { TCoreWizardService::Set(nullptr); }
 
-  const Ref<TOutlineWizardHost> FHost = New<TOutlineWizardHost>();
+  const Ref<TOutlineWizardHost> FHost{New<TOutlineWizardHost>()};
 };
 
 TEST_F(ConsoleHost, GetsNoWizardAndNoEditors) {

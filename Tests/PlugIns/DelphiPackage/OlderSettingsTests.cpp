@@ -137,7 +137,7 @@ TEST_F(OlderProjects, EachGenerationKeepsFormsOfItsOwn) {
     StringView File;
     std::string Text;
     std::vector<String> Lines;
-    StringView Absent = {};
+    StringView Absent{};
   };
   for (const auto& [version, file, text, expected, absent] : {
            // Delphi 7 gives the alignment a number, Delphi 5 only on or off.

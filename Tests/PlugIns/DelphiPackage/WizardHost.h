@@ -14,7 +14,7 @@ class TOutlineWizardHost final : public TWizardService {
  public:
   Ref<ICZProject> Project;
   std::vector<TWizardRegistration> Wizards;
-  bool Modified = false;
+  bool Modified{false};
 
   void RegisterWizardClass(const TWizardRegistration& wizard) override { Wizards.push_back(wizard); }
   std::vector<Ref<TPersistent>> GetActionsOfType(const TClassInfo& actionClass) override {

@@ -16,7 +16,7 @@ using testing::Pair;
 
 /// What the fake FxCop answers, and what it was given.
 struct TFakeRun {
-  int ExitCode = 0;
+  int ExitCode{0};
   std::vector<String> Output;
   String Params;
 };
@@ -49,7 +49,7 @@ class TFakeProcess final : public IProcess {
   const Ref<ICZDialogMonitor>& GetErrorDialogMonitor() const override { return FNoMonitor; }
 
  private:
-  int FLastReturn = 0;
+  int FLastReturn{0};
   Ref<ICZDialogMonitor> FNoMonitor;
 };
 

@@ -10,8 +10,8 @@ namespace {
 class Mutex : public TPackageTest {
  protected:
   /// The name is the test's own, since the whole machine shares it.
-  const String Named = u"mutex.acquire Mode=mmGlobalMutex MutexName=\"" + TestFolder() + u"\"";
-  const String SystemName = u"Global\\" + TestFolder();
+  const String Named{u"mutex.acquire Mode=mmGlobalMutex MutexName=\"" + TestFolder() + u"\""};
+  const String SystemName{u"Global\\" + TestFolder()};
 };
 
 TEST_F(Mutex, KeepsTwoBuildsApart) {

@@ -14,7 +14,7 @@ using Builds = THMTest;
 struct TParametersCase {
   StringView Action;
   std::string File;
-  std::string Arguments = "[Manual.hmxz][ManualCZ.ini]";
+  std::string Arguments{"[Manual.hmxz][ManualCZ.ini]"};
 };
 
 TEST_F(Builds, WriteTheParametersFileAndHandItOver) {

@@ -50,7 +50,7 @@ class Scans : public TActionTest {
   }
 
  private:
-  size_t FFirstEntry = 0;
+  size_t FFirstEntry{0};
 };
 
 TEST_F(Scans, EveryLineWithAWarningCounts) {

@@ -18,9 +18,9 @@ enum class TProjectFileType { dsl, xml, nvxml };
 
 struct TProjectFileKind {
   /// `pfInvalid` for a name that no reader takes.
-  TProjectFileVersion Version = TProjectFileVersion::pfInvalid;
-  TProjectFileType Type = TProjectFileType::dsl;
-  bool IsCompressed = false;
+  TProjectFileVersion Version{TProjectFileVersion::pfInvalid};
+  TProjectFileType Type{TProjectFileType::dsl};
+  bool IsCompressed{false};
 
   bool IsOlder() const { return Version != TProjectFileVersion::pfInvalid && Version < cCurrentProjectFileVersion; }
   bool operator==(const TProjectFileKind&) const = default;

@@ -48,15 +48,15 @@ class TStoredNames {
 
   TExactMap<const TClassInfo*> FClasses;
   /// Children mostly follow their siblings' class.
-  const TExactMap<const TClassInfo*>::value_type* FLastClassName = nullptr;
+  const TExactMap<const TClassInfo*>::value_type* FLastClassName{nullptr};
   std::unordered_map<const TClassInfo*, TExactMap<const TPropertyInfo*>> FProperties;
   /// Those of the class asked about last, which is mostly the next one asked about too.
-  const TClassInfo* FLastClass = nullptr;
-  TExactMap<const TPropertyInfo*>* FLastProperties = nullptr;
+  const TClassInfo* FLastClass{nullptr};
+  TExactMap<const TPropertyInfo*>* FLastProperties{nullptr};
   /// The last names found for that class, which its next object mostly names again in the same order: comparing a
   /// few costs less than hashing one.
   std::array<const TExactMap<const TPropertyInfo*>::value_type*, 4> FRecentProperties{};
-  size_t FNextRecent = 0;
+  size_t FNextRecent{0};
 };
 
 /// Makes the object that a file holds under `typeName`, as a part of `root`. Null when there is no such class.
@@ -100,9 +100,9 @@ class TValueTarget {
   TValueTarget(ISerializable& object, const TPropertyInfo& property) : FObject(&object), FProperty(&property) {}
   TValueTarget(ICustomPropertyObject& object, StringView name) : FCustomObject(&object), FCustomName(name) {}
 
-  ISerializable* FObject = nullptr;
-  const TPropertyInfo* FProperty = nullptr;
-  ICustomPropertyObject* FCustomObject = nullptr;
+  ISerializable* FObject{nullptr};
+  const TPropertyInfo* FProperty{nullptr};
+  ICustomPropertyObject* FCustomObject{nullptr};
   String FCustomName;
 };
 

@@ -33,7 +33,7 @@ class TDSLLexer final : public TBaseLexer<TDSLTokenKind> {
   TToken<TDSLTokenKind> ReadWord(int start);
   TToken<TDSLTokenKind> ReadQuotedText();
 
-  bool FInScript = false;
+  bool FInScript{false};
   std::optional<int> FUnclosedQuoteLine;
 };
 

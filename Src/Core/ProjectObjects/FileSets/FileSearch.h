@@ -11,7 +11,7 @@ struct TFileRec {
   String Path;
   /// Of the last write, in whole seconds.
   Os::TFileTime Time;
-  int64_t Size = 0;
+  int64_t Size{0};
 };
 
 /// One walk of the disk for a file set whose patterns and filters have been prepared.
@@ -20,7 +20,7 @@ struct TFileSearch {
   std::vector<Ref<ICZFileSetPattern>> Includes;
   std::vector<Ref<ICZFileSetPattern>> Excludes;
   std::vector<Ref<ICZFileSetFilter>> Filters;
-  bool RecurseHiddenSystem = false;
+  bool RecurseHiddenSystem{false};
   /// Once it answers true, the search ends with what it has found.
   std::function<bool()> IsStopRequested;
 

@@ -81,11 +81,11 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
   Ref<ICZFileSetPatternList> FPatternList;
   Ref<ICZFileSetPatternList> FExcludePatternList;
   Ref<ICZFileSetFilterList> FFilterList;
-  TFileSetSepType FOutputSeparator = TFileSetSepType::spComma;
-  TFileSetQuoteType FOutputQuoting = TFileSetQuoteType::qtDouble;
-  bool FRecurseHiddenSystem = false;
-  TFileSetSorting FSortBy = TFileSetSorting::fsNone;
-  bool FSortAscending = false;
+  TFileSetSepType FOutputSeparator{TFileSetSepType::spComma};
+  TFileSetQuoteType FOutputQuoting{TFileSetQuoteType::qtDouble};
+  bool FRecurseHiddenSystem{false};
+  TFileSetSorting FSortBy{TFileSetSorting::fsNone};
+  bool FSortAscending{false};
   TFileList FFiles;
   /// Guards what preparing leaves in the patterns and filters. A script that a log message starts may refresh too.
   std::recursive_mutex FEvaluationLock;

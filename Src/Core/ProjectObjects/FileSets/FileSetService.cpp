@@ -53,7 +53,7 @@ class TCZFileSetListImpl final : public TInterfacedDispatchWrapper {
   }
 
  private:
-  const Ref<TCZProjectObjectList> FItems = New<TCZProjectObjectList>();
+  const Ref<TCZProjectObjectList> FItems{New<TCZProjectObjectList>()};
 };
 
 void TCZFileSetListImpl::DescribeMembers(TDispatchBuilder<TCZFileSetListImpl>& self) {

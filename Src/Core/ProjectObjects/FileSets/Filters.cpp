@@ -53,8 +53,7 @@ void TCZFileSetFilter::Describe(TClassBuilder<TCZFileSetFilter>& self) {
 }
 
 void TCZFileSetTextFilter::Describe(TClassBuilder<TCZFileSetTextFilter>& self) {
-  self.Property(u"CompareText", &TCZFileSetTextFilter::CompareText);
-  self.Property(u"CaseSensitive", &TCZFileSetTextFilter::CaseSensitive);
+  CZ_PROPERTIES(self, CompareText, CaseSensitive);
 }
 
 bool TCZFileSetTextFilter::Prepare(ICZAction* action) {
@@ -80,7 +79,7 @@ bool TCZFileSetFilterContains::TestMatch(const Os::TFolderEntry& entry) const {
 void TCZFileSetFilterPathContains::Describe(TClassBuilder<TCZFileSetFilterPathContains>& self) {
   self.StoredAs(u"fileset.filter.pathcontains");
   self.With(TFileSetFilterKind{u"Path Contains", u"Select files where the path contains a particular text string"});
-  self.Property(u"IsRegExp", &TCZFileSetFilterPathContains::IsRegExp);
+  CZ_PROPERTY(self, IsRegExp);
 }
 
 bool TCZFileSetFilterPathContains::Prepare(ICZAction* action) {
@@ -121,14 +120,9 @@ void TCZFileSetFilterAttribs::SetAttribs(StringView letters) {
 }
 
 void TCZFileSetFilterDate::Describe(TClassBuilder<TCZFileSetFilterDate>& self) {
-  using T = TCZFileSetFilterDate;
   self.StoredAs(u"fileset.filter.datetime");
   self.With(TFileSetFilterKind{u"Date/Time", u"Select files that match a certain date/time"});
-  self.Property(u"TheDateTime", &T::TheDateTime);
-  self.Property(u"TheDateTimeAsStr", &T::TheDateTimeAsStr);
-  self.Property(u"When", &T::When);
-  self.Property(u"Granularity", &T::Granularity);
-  self.Property(u"FileDateAttrib", &T::FileDateAttrib);
+  CZ_PROPERTIES(self, TheDateTime, TheDateTimeAsStr, When, Granularity, FileDateAttrib);
 }
 
 bool TCZFileSetFilterDate::Prepare(ICZAction* action) {
@@ -161,9 +155,7 @@ bool TCZFileSetFilterDate::TestMatch(const Os::TFolderEntry& entry) const {
 void TCZFileSetFilterSize::Describe(TClassBuilder<TCZFileSetFilterSize>& self) {
   self.StoredAs(u"fileset.filter.size");
   self.With(TFileSetFilterKind{u"Size", u"Select files that are of a certain size"});
-  self.Property(u"Size", &TCZFileSetFilterSize::Size);
-  self.Property(u"CompareBy", &TCZFileSetFilterSize::CompareBy);
-  self.Property(u"Units", &TCZFileSetFilterSize::Units);
+  CZ_PROPERTIES(self, Size, CompareBy, Units);
 }
 
 bool TCZFileSetFilterSize::TestMatch(const Os::TFolderEntry& entry) const {

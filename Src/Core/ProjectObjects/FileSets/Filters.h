@@ -41,7 +41,7 @@ class TCZFileSetTextFilter : public TCZFileSetFilter {
   CZ_CLASS(TCZFileSetTextFilter, TCZFileSetFilter)
  public:
   String CompareText;
-  bool CaseSensitive = false;
+  bool CaseSensitive{false};
 
   bool Prepare(ICZAction* action) override;
 
@@ -62,7 +62,7 @@ class TCZFileSetFilterContains final : public TCZFileSetTextFilter {
 class TCZFileSetFilterPathContains final : public TCZFileSetTextFilter {
   CZ_CLASS(TCZFileSetFilterPathContains, TCZFileSetTextFilter)
  public:
-  bool IsRegExp = false;
+  bool IsRegExp{false};
 
   bool Prepare(ICZAction* action) override;
   bool TestMatch(const Os::TFolderEntry& entry) const override;
@@ -93,10 +93,10 @@ class TCZFileSetFilterDate final : public TCZFileSetFilter {
   TDateTime TheDateTime;
   /// Takes the place of `TheDateTime` unless it expands to nothing.
   String TheDateTimeAsStr;
-  TFilterWhen When = TFilterWhen::swBefore;
+  TFilterWhen When{TFilterWhen::swBefore};
   /// Seconds by which every comparison is widened.
-  uint32_t Granularity = 0;
-  TFileDateAttrib FileDateAttrib = TFileDateAttrib::daCreated;
+  uint32_t Granularity{0};
+  TFileDateAttrib FileDateAttrib{TFileDateAttrib::daCreated};
 
   bool Prepare(ICZAction* action) override;
   bool TestMatch(const Os::TFolderEntry& entry) const override;
@@ -108,9 +108,9 @@ class TCZFileSetFilterDate final : public TCZFileSetFilter {
 class TCZFileSetFilterSize final : public TCZFileSetFilter {
   CZ_CLASS(TCZFileSetFilterSize, TCZFileSetFilter)
  public:
-  uint32_t Size = 0;
-  TSizeCompare CompareBy = TSizeCompare::scLess;
-  TFileSizeUnits Units = TFileSizeUnits::fsuBytes;
+  uint32_t Size{0};
+  TSizeCompare CompareBy{TSizeCompare::scLess};
+  TFileSizeUnits Units{TFileSizeUnits::fsuBytes};
 
   bool TestMatch(const Os::TFolderEntry& entry) const override;
 };

@@ -10,15 +10,14 @@ void TCZFileSetPattern::Describe(TClassBuilder<TCZFileSetPattern>& self) {
   using T = TCZFileSetPattern;
   using enum TIncludedAttributes;
   self.StoredAs(u"fileset.pattern");
-  self.Property(u"Item", &T::Item);
-  self.Property(u"Comment", &T::Comment);
-  self.Property(u"Recurse", &T::Recurse).Default(false);
+  CZ_PROPERTIES(self, Item, Comment);
+  CZ_PROPERTY(self, Recurse).Default(false);
   self.Property(u"AsDispatch", [](T& pattern) { return Ref(&pattern); });
   // What older files hold in place of `IncludedAttributes`.
   const auto isDirectoriesOnly = [](T& pattern) { return pattern.IncludedAttributes == DirectoriesOnly; };
   const auto upgrade = [](T& pattern, bool only) { pattern.IncludedAttributes = only ? DirectoriesOnly : FilesOnly; };
   self.Property(u"DirectoriesOnly", isDirectoriesOnly, upgrade).NotStored();
-  self.Property(u"IncludedAttributes", &T::IncludedAttributes).Default(FilesAndDirectories);
+  CZ_PROPERTY(self, IncludedAttributes).Default(FilesAndDirectories);
 }
 
 bool TCZFileSetPattern::Prepare(ICZAction* action, TPatternRole role) {
@@ -32,7 +31,7 @@ void TCZFileSetPatternList::Describe(TClassBuilder<TCZFileSetPatternList>& self)
   using T = TCZFileSetPatternList;
   self.StoredAs(u"fileset.patterns");
   self.Property(u"AsIDispatch", [](T& list) { return Ref(&list); });
-  self.Property(u"Name", &T::Name);
+  CZ_PROPERTY(self, Name);
   self.Property(u"Count", &T::GetCount);
   self.Row(ScriptMethod(u"AddPattern", [](T& list) { return ToScriptValue(list.AddFileSetPattern()); }));
   self.Row(ScriptMethod(u"Clear", &T::Clear));

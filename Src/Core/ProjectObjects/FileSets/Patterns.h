@@ -15,8 +15,8 @@ class TCZFileSetPattern final : public TSerializableObject {
   String Item;
   /// When set, messages name the pattern by it.
   String Comment;
-  bool Recurse = false;
-  TIncludedAttributes IncludedAttributes = TIncludedAttributes::FilesAndDirectories;
+  bool Recurse{false};
+  TIncludedAttributes IncludedAttributes{TIncludedAttributes::FilesAndDirectories};
 
   /// Expands `Item` through the action, which logs a failure. Without an action the text is taken as it is.
   bool Prepare(ICZAction* action, TPatternRole role);

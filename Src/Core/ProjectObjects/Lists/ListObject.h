@@ -60,7 +60,7 @@ class TCZListObject : public TGuardedProjectObject {
  private:
   void Add(std::vector<String> items);
 
-  TCZListType FListType = TCZListType::ltQueue;
+  TCZListType FListType{TCZListType::ltQueue};
   mutable std::mutex FItemsLock;
   std::condition_variable FChanged;
   std::deque<String> FItems;

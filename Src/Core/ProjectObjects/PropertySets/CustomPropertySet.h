@@ -10,7 +10,7 @@ namespace Norvik::Core {
 struct TCustomPropertySetKind {
   struct TProperty {
     String Name;
-    TPropertyTypeCode Type = TPropertyTypeCode::String;
+    TPropertyTypeCode Type{TPropertyTypeCode::String};
     String DefaultValue;
   };
 
@@ -54,7 +54,7 @@ class TCZCustomPropertySetObject final : public TCZPropertySetObject,
   Ref<IProperty> Find(StringView name, TIfUnknown ifUnknown) const;
 
   String FTypeName;
-  Ref<IPropertyStore> FStore = New<TPropertyStore>();
+  Ref<IPropertyStore> FStore{New<TPropertyStore>()};
 };
 
 }  // namespace Norvik::Core

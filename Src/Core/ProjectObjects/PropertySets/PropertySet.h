@@ -27,7 +27,7 @@ enum class TIfUnknown { Ignore, Raise };
 enum class TOptionProperties { Include, Exclude };
 
 struct TAcceptance {
-  bool IsAccepted = false;
+  bool IsAccepted{false};
   /// The property's type, for a message. Empty when there is no such property.
   StringView TypeName;
 
@@ -68,7 +68,7 @@ class TCZPropertySetObject : public TGuardedProjectObject, public IExpressionPro
   const TPropertyInfo* FindOffered(StringView name) const;
   TStringList OfferedNames(TOptionProperties options) const;
 
-  const Ref<IStringsObject> FExcluded = New<TStringsObject>();
+  const Ref<IStringsObject> FExcluded{New<TStringsObject>()};
 };
 using IPropertySet = TCZPropertySetObject;
 

@@ -22,7 +22,7 @@ class TCZPropertySetTypeRegistry : public TWeakReferencedObject {
 
  private:
   struct TKind {
-    const TClassInfo* Class = nullptr;
+    const TClassInfo* Class{nullptr};
     std::shared_ptr<const TCustomPropertySetKind> Definition;
   };
 

@@ -27,28 +27,28 @@ struct TVersionInfoContainer {
   /// Without one no resource script can be written.
   TTryExpandProc ExpandProc;
   /// These two are only kept for the owner.
-  bool AutoIncBuild = true;
-  bool IncludeVersionInfo = true;
+  bool AutoIncBuild{true};
+  bool IncludeVersionInfo{true};
 
-  int MajorVersion = 0;
-  int MinorVersion = 0;
-  int ReleaseVersion = 0;
-  int BuildVersion = 0;
+  int MajorVersion{0};
+  int MinorVersion{0};
+  int ReleaseVersion{0};
+  int BuildVersion{0};
   String ProductVersion;
-  bool IsDebug = false;
-  bool IsPreRelease = false;
-  bool IsSpecial = false;
-  bool IsPrivate = false;
-  TVersionFileType FileType = TVersionFileType::Application;
-  uint32_t FileSubType = 0;
-  int Locale = 1033;
-  int CodePage = 1252;
+  bool IsDebug{false};
+  bool IsPreRelease{false};
+  bool IsSpecial{false};
+  bool IsPrivate{false};
+  TVersionFileType FileType{TVersionFileType::Application};
+  uint32_t FileSubType{0};
+  int Locale{1033};
+  int CodePage{1252};
   /// The string table, as "name=value" lines.
   TStringList VersionInfoKeys;
-  bool IncludeCompileDate = false;
-  bool LinkFileAndProductVersion = true;
-  bool AutoUpdateFileVersionString = true;
-  bool AutoUpdateProductVersionString = false;
+  bool IncludeCompileDate{false};
+  bool LinkFileAndProductVersion{true};
+  bool AutoUpdateFileVersionString{true};
+  bool AutoUpdateProductVersionString{false};
 
   /// Clearing a type that the file does not have changes nothing.
   void SetIsFileType(TVersionFileType type, bool isSet);
@@ -74,9 +74,9 @@ using IWritableVersionInformation = TVersionInfoContainer;
 
 /// A file's version as it was read.
 struct TVersionRec {
-  bool Loaded = false;
+  bool Loaded{false};
   String FileName, FullFileName, FileVersion, Signature;
-  uint16_t MajorVersion = 0, MinorVersion = 0, ReleaseVersion = 0, BuildVersion = 0;
+  uint16_t MajorVersion{0}, MinorVersion{0}, ReleaseVersion{0}, BuildVersion{0};
   String CompanyName, FileDescription, InternalName, LegalCopyright, LegalTrademarks, OriginalFilename;
   String ProductName, ProductVersion, Comments;
 };

@@ -18,23 +18,23 @@ String GetDotNetPropertySetStrs();
 // What each kind adds to its base, with the values that `Reset` brings back.
 
 struct TWin32Numbers {
-  int MajorVersion = 0, MinorVersion = 0, ReleaseVersion = 0, BuildVersion = 0;
-  bool LinkProductVersion = true, AutoUpdateFileVersionString = true, AutoUpdateProductVersionString = true;
+  int MajorVersion{0}, MinorVersion{0}, ReleaseVersion{0}, BuildVersion{0};
+  bool LinkProductVersion{true}, AutoUpdateFileVersionString{true}, AutoUpdateProductVersionString{true};
 };
 
 struct TWin32Info {
   String StoredProductVersion, CompanyName, FileDescription, InternalName, LegalCopyright, LegalTrademarks;
   String OriginalFilename, ProductName, CompileDate, FileVersionString, ProductVersionString;
-  bool FileFlagDebug = false, FileFlagSpecial = false, FileFlagPrivate = false, FileFlagPreRelease = false;
-  bool FileTypeDRV = false, FileTypeDLL = false, FileTypeVXD = false;
-  uint32_t FileSubType = 0;
-  bool IncludeCompileDate = true;
+  bool FileFlagDebug{false}, FileFlagSpecial{false}, FileFlagPrivate{false}, FileFlagPreRelease{false};
+  bool FileTypeDRV{false}, FileTypeDLL{false}, FileTypeVXD{false};
+  uint32_t FileSubType{0};
+  bool IncludeCompileDate{true};
 };
 
 struct TDotNetNumbers {
-  int MajorVersion = 0, MinorVersion = 0, BuildVersion = 0, RevisionVersion = 0;
-  int FileMajorVersion = 0, FileMinorVersion = 0, FileBuildVersion = 0, FileRevisionVersion = 0;
-  bool LinkFileVersion = true;
+  int MajorVersion{0}, MinorVersion{0}, BuildVersion{0}, RevisionVersion{0};
+  int FileMajorVersion{0}, FileMinorVersion{0}, FileBuildVersion{0}, FileRevisionVersion{0};
+  bool LinkFileVersion{true};
 };
 
 struct TDotNetInfo {

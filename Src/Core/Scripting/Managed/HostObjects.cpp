@@ -56,7 +56,7 @@ void TCZTriggerFilePSDispatch::DescribeMembers(TDispatchBuilder<TCZTriggerFilePS
 class TCZTriggerFilesPSDispatch final : public TInterfacedDispatchWrapper {
   CZ_SCRIPT_OBJECT(TCZTriggerFilesPSDispatch)
 
-  Ref<ICZTriggerFiles> FFiles = TriggerFiles();
+  Ref<ICZTriggerFiles> FFiles{TriggerFiles()};
 };
 
 void TCZTriggerFilesPSDispatch::DescribeMembers(TDispatchBuilder<TCZTriggerFilesPSDispatch>& self) {

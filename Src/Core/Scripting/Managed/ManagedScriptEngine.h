@@ -43,9 +43,9 @@ class TCZManagedScriptEngine final : public TCZScriptEngine {
   const TManagedLanguageRow& FRow;
   String FProgram;
   Os::TEvent FTerminateEvent;
-  std::atomic<bool> FIsRunning = false;
-  bool FHasRun = false;
-  bool FErrorOccurred = false;
+  std::atomic<bool> FIsRunning{false};
+  bool FHasRun{false};
+  bool FErrorOccurred{false};
 };
 
 }  // namespace Norvik::Core

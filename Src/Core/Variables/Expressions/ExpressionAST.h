@@ -27,9 +27,9 @@ struct TExpressionNode : TASTNodeBase<TExpressionNode, TExpressionASTNodeType> {
   Ref<IDescriptor> Descriptor;
   Ref<IVariable> Variable;
   /// False after "!": the variable's text is not expanded again.
-  bool ExpandExpression = true;
+  bool ExpandExpression{true};
   /// An environment variable that is named with a namespace gives its start value.
-  bool UseDefault = false;
+  bool UseDefault{false};
 };
 
 }  // namespace Norvik::Core

@@ -36,9 +36,9 @@ class TExpressionEngine {
   IVariableAntiRecursion& FGuard;
   const TExpansionSettings& FSettings;
   /// Tells whether the value of a macro has a password in it.
-  int FPasswordsRead = 0;
+  int FPasswordsRead{0};
   /// Counts what makes an expansion more than plain (`TExpansion::IsPlain`).
-  int FNotPlain = 0;
+  int FNotPlain{0};
 };
 
 }  // namespace Norvik::Core

@@ -12,9 +12,9 @@ namespace {
 /// what begins at `from` is anything else.
 struct TPlainReference {
   StringView Name;
-  bool Expand = true;
+  bool Expand{true};
   /// Behind the closing character.
-  size_t End = 0;
+  size_t End{0};
 };
 
 std::optional<TPlainReference> PlainReferenceAt(StringView text, size_t from, char16_t closing) {

@@ -10,19 +10,19 @@ class IExpressionProject;
 
 /// Leaves one form of reference as plain text. That holds for the given text only, not for the values that it reaches.
 struct TExpressionOptions {
-  bool IgnoreDollarExpressions = false;
-  bool IgnorePercentExpressions = false;
+  bool IgnoreDollarExpressions{false};
+  bool IgnorePercentExpressions{false};
 };
 
 /// Every switch of an expansion.
 struct TExpansionSettings {
   TExpressionOptions Options;
   /// Text variables give their default values.
-  bool UseDefaults = false;
+  bool UseDefaults{false};
   /// Password variables give asterisks.
-  bool MaskPasswords = false;
+  bool MaskPasswords{false};
   /// A caller that is inside an expansion or a reset passes its guard on.
-  IVariableAntiRecursion* Guard = nullptr;
+  IVariableAntiRecursion* Guard{nullptr};
 };
 
 struct TExpansion {
@@ -34,12 +34,12 @@ struct TExpansion {
     EvaluationFailed,
   };
 
-  TStatus Status = TStatus::Expanded;
+  TStatus Status{TStatus::Expanded};
   String Text;
   String Error;
   /// Only literal text and plain variables were read: none a password or a macro, none of their values holding a
   /// reference, and no member or function. Masked or not, the same text gives the same result, and nothing changed.
-  bool IsPlain = false;
+  bool IsPlain{false};
 
   bool Succeeded() const { return Status == TStatus::Expanded; }
   /// The text, or with `Raise` an `EInvalidExpressionException` for a failure.

@@ -73,7 +73,7 @@ class TExpressionParser final : public TBaseParser<TExpressionLexer, TExpression
   TExpressionOptions FOptions;
   TSecrecy FSecrecy;
   /// Counts the errors that parsing went on from.
-  int FRecoveries = 0;
+  int FRecoveries{0};
 };
 
 }  // namespace Norvik::Core

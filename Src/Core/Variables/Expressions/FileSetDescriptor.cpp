@@ -31,8 +31,8 @@ std::optional<int> FindIndex(IExpressionFileSet& files, StringView text) {
 }
 
 struct TListStyle {
-  TFileSetQuoteType Quote = TFileSetQuoteType::qtNone;
-  TFileSetSepType Separator = TFileSetSepType::spNone;
+  TFileSetQuoteType Quote{TFileSetQuoteType::qtNone};
+  TFileSetSepType Separator{TFileSetSepType::spNone};
 
   static TListStyle Of(IExpressionFileSet& files) { return {files.GetOutputQuoting(), files.GetOutputSeparator()}; }
 

@@ -108,7 +108,7 @@ class TTriggerFilesDescriptor final : public TBaseDescriptor {
       {u"FileName", Property, Text, FileName},
   };
 
-  Ref<ICZTriggerFiles> FFiles = TriggerFiles();
+  Ref<ICZTriggerFiles> FFiles{TriggerFiles()};
 };
 
 }  // namespace

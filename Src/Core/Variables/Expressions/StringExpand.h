@@ -7,7 +7,7 @@ namespace Norvik::Core {
 
 struct TVariableFilter {
   /// Leaves out macros, and the variables that are not in one of `UpdatableScopes`.
-  bool EditableOnly = false;
+  bool EditableOnly{false};
   /// Empty stands for every scope but the system's.
   TVariableScopes UpdatableScopes;
   /// Empty stands for all.

@@ -22,7 +22,7 @@ Ref<ICZTriggerFileInfo> ReadItem(const Xml::TNode& item) {
 
 void TCZTriggerFileInfo::Describe(TClassBuilder<TCZTriggerFileInfo>& self) {
   using T = TCZTriggerFileInfo;
-  self.Property(u"ToString", &T::ToString).Exposed();
+  CZ_PROPERTY(self, ToString).Exposed();
   self.Property(u"FileName", [](T& item) { return item.FileName; }).Exposed();
   self.Property(u"Version", [](T& item) { return item.Version; }).Exposed();
   self.Property(u"UserName", [](T& item) { return item.UserName; }).Exposed();
@@ -46,7 +46,7 @@ String TCZTriggerFileInfo::ToXMLString() const {
 
 void TCZTriggerFiles::Describe(TClassBuilder<TCZTriggerFiles>& self) {
   self.Property(u"Count", &TCZTriggerFiles::GetCount).Exposed();
-  self.Property(u"ToString", &TCZTriggerFiles::ToString).Exposed();
+  CZ_PROPERTY(self, ToString).Exposed();
   self.Property(u"FileName", &TCZTriggerFiles::GetFileName).Exposed();
   self.Property(u"TriggerName", &TCZTriggerFiles::GetTriggerName).Exposed();
 }

@@ -8,7 +8,7 @@ namespace Norvik::Core {
 /// How one expansion reads variables. It must outlive the descriptors that refer to it.
 struct TReadingContext {
   IVariableAntiRecursion& Guard;
-  bool MaskPasswords = false;
+  bool MaskPasswords{false};
 };
 
 /// A variable as its members see it: its text is not expanded again, and an integer counts as a float.

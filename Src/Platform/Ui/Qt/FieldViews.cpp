@@ -39,7 +39,7 @@ class TLabelView final : public TView {
   }
 
   TLabel& FModel;
-  QLabel* const FField = SetField(new QLabel, TCaption::Own);
+  QLabel* const FField{SetField(new QLabel, TCaption::Own)};
 };
 
 class TButtonView final : public TView {
@@ -62,7 +62,7 @@ class TButtonView final : public TView {
   }
 
   TButton& FModel;
-  QPushButton* const FField = SetField(new QPushButton, TCaption::Own);
+  QPushButton* const FField{SetField(new QPushButton, TCaption::Own)};
 };
 
 /// What all styles of edit share. The text is written only when the model's is not what the user typed, which would
@@ -108,7 +108,7 @@ class TLineView final : public TEditView {
     FField->setEchoMode(FModel.Style == TEdit::TStyle::Password ? QLineEdit::Password : QLineEdit::Normal);
   }
 
-  QLineEdit* const FField = SetField(new QLineEdit, TCaption::Beside);
+  QLineEdit* const FField{SetField(new QLineEdit, TCaption::Beside)};
 };
 
 class TLinesView final : public TEditView {
@@ -125,7 +125,7 @@ class TLinesView final : public TEditView {
     if (FField->isReadOnly() != FModel.ReadOnly) FField->setReadOnly(FModel.ReadOnly);
   }
 
-  QPlainTextEdit* const FField = SetField(new QPlainTextEdit, TCaption::Above);
+  QPlainTextEdit* const FField{SetField(new QPlainTextEdit, TCaption::Above)};
 };
 
 class TMomentView final : public TEditView {
@@ -149,7 +149,7 @@ class TMomentView final : public TEditView {
     FField->setReadOnly(FModel.ReadOnly);
   }
 
-  QDateTimeEdit* const FField = SetField(new QDateTimeEdit, TCaption::Beside);
+  QDateTimeEdit* const FField{SetField(new QDateTimeEdit, TCaption::Beside)};
 };
 
 /// Qt's own spin box has only 32 bits.
@@ -194,7 +194,7 @@ class TNumberView final : public TView {
   }
 
   TNumber& FModel;
-  TSpinBox* const FField = SetField(new TSpinBox, TCaption::Beside);
+  TSpinBox* const FField{SetField(new TSpinBox, TCaption::Beside)};
   std::optional<int64_t> FShown;
 };
 
@@ -246,7 +246,7 @@ class TChoiceView final : public TView {
   }
 
   TChoice& FModel;
-  QComboBox* const FField = SetField(new QComboBox, TCaption::Beside);
+  QComboBox* const FField{SetField(new QComboBox, TCaption::Beside)};
   std::vector<TItem> FItems;
 };
 
@@ -264,7 +264,7 @@ class TImageView final : public TView {
   }
 
   TImage& FModel;
-  QLabel* const FField = SetField(new QLabel, TCaption::Beside);
+  QLabel* const FField{SetField(new QLabel, TCaption::Beside)};
   TBytes FShown;
 };
 

@@ -28,7 +28,7 @@ class TFilesView : public TView {
   }
 
   TFiles& FModel;
-  QFileSystemModel* const FDisk = new QFileSystemModel(this);
+  QFileSystemModel* const FDisk{new QFileSystemModel(this)};
 };
 
 class TFolderTreeView final : public TFilesView {
@@ -59,7 +59,7 @@ class TFolderTreeView final : public TFilesView {
     FTree->expand(FTree->currentIndex());
   }
 
-  QTreeView* const FTree = SetField(new QTreeView, TCaption::Above);
+  QTreeView* const FTree{SetField(new QTreeView, TCaption::Above)};
 };
 
 /// The report is a widget of its own, which shares the list's selection.
@@ -132,8 +132,8 @@ class TFileListView final : public TFilesView {
     FList->setDragDropMode(QAbstractItemView::DragOnly);
   }
 
-  QListView* const FList = SetField(new QListView, TCaption::Above);
-  QTreeView* const FReport = new QTreeView;
+  QListView* const FList{SetField(new QListView, TCaption::Above)};
+  QTreeView* const FReport{new QTreeView};
   String FFilter;
   std::optional<TFiles::TView> FView;
 };

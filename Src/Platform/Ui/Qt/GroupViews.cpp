@@ -115,9 +115,9 @@ class TBoxView final : public TParentView {
   }
 
   TLabelColumn& FLabels;
-  QGroupBox* FFrame = nullptr;
+  QGroupBox* FFrame{nullptr};
   QBoxLayout* FBox;
-  int FSpareSpace = 0;
+  int FSpareSpace{0};
 };
 
 class TTabsView final : public TParentView {
@@ -147,7 +147,7 @@ class TTabsView final : public TParentView {
     FTabs->setCurrentIndex(FGroup.GetActiveTab());
   }
 
-  QTabWidget* const FTabs = new QTabWidget;
+  QTabWidget* const FTabs{new QTabWidget};
 };
 
 }  // namespace

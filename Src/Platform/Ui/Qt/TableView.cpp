@@ -162,7 +162,7 @@ class TTableView final : public TView {
   }
 
   TTable& FModel;
-  QTableWidget* const FField = SetField(new QTableWidget, TCaption::Above);
+  QTableWidget* const FField{SetField(new QTableWidget, TCaption::Above)};
   /// As they are shown.
   std::vector<TColumn> FColumns;
   std::vector<TRow> FRows;

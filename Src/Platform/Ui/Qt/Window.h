@@ -46,9 +46,9 @@ class TWindow final : public QDialog {
   TForm& FForm;
   QTimer FTimer;
   std::deque<TLabelColumn> FLabelColumns;
-  TView* FRoot = nullptr;
+  TView* FRoot{nullptr};
   TWeakReference<TControl> FFocused;
-  bool FIsSyncing = false;
+  bool FIsSyncing{false};
 };
 
 /// A control's label, if it has one, and the widgets that stand for it.
@@ -88,7 +88,7 @@ class TView : public QWidget {
   void ShowHint(QPoint position);
 
   const Ref<TControl> FControl;
-  QLabel* FLabel = nullptr;
+  QLabel* FLabel{nullptr};
 };
 
 /// `labels` is the column that the labels of a group's fields join.

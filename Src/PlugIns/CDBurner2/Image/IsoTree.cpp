@@ -101,8 +101,8 @@ struct TSourceFile {
   Os::TFileStatus Status;
   std::optional<Os::TFile> File;
   std::string Buffer;
-  size_t Offset = 0;
-  size_t Filled = 0;
+  size_t Offset{0};
+  size_t Filled{0};
 
   static TSourceFile& Of(IsoStream* stream) { return *static_cast<TSourceFile*>(stream->data); }
 
@@ -199,7 +199,7 @@ class TIsoStream final : public TImageStream {
  private:
   burn_source* FSource;
   int64_t FSize;
-  bool FIsAtEnd = false;
+  bool FIsAtEnd{false};
 };
 
 class TIsoTree final : public TImageTree {
@@ -299,7 +299,7 @@ class TIsoTree final : public TImageTree {
   }
 
   TImageSettings FSettings;
-  IsoImage* FImage = nullptr;
+  IsoImage* FImage{nullptr};
   String FBootImage;
   TCreate FCreate;
 };

@@ -146,7 +146,7 @@ constexpr int64_t MegaByte = 1 << 20;
 /// A stretch of the image whose checksum a verification compares.
 struct TRange {
   int64_t Begin, End;
-  uint32_t Crc = 0;
+  uint32_t Crc{0};
 };
 
 std::vector<TRange> RangesToVerify(TVerification verification, int64_t size) {
@@ -163,7 +163,7 @@ std::vector<TRange> RangesToVerify(TVerification verification, int64_t size) {
 /// An image as libburn reads it, from its writing thread, while the checksums of the ranges grow.
 struct TSourceData {
   TImageStream* Image;
-  int64_t Position = 0;
+  int64_t Position{0};
   std::vector<TRange> Ranges;
 };
 
@@ -224,7 +224,7 @@ class TSessionStream final : public TImageStream {
  private:
   burn_drive* FDrive;
   burn_disc* FDisc;
-  bool FIsWritten = false;
+  bool FIsWritten{false};
 };
 
 TWriterAction WriterActionOf(burn_drive_status status) {
@@ -459,8 +459,8 @@ class TBurnRecorder final : public TRecorder {
     FDrive = nullptr;
   }
 
-  burn_drive_info* FInfos = nullptr;
-  burn_drive* FDrive = nullptr;
+  burn_drive_info* FInfos{nullptr};
+  burn_drive* FDrive{nullptr};
   String FProduct;
 };
 

@@ -20,10 +20,10 @@ enum class TVerification { None, Quick, Full };
 
 struct TWriteOptions {
   /// Finalizes the disc.
-  bool Close = false;
+  bool Close{false};
   /// Goes through everything but the writing.
-  bool Simulate = false;
-  TVerification Verification = TVerification::None;
+  bool Simulate{false};
+  TVerification Verification{TVerification::None};
 };
 
 /// A recorder that holds its drive until it is destroyed.

@@ -42,7 +42,7 @@ struct TForwardedFlag {
   StringView Name;
   bool TDelphiCompilerOptions::*Member;
   /// The options object does not store NoConfig, and older files hold the other one here.
-  bool StoredByAction = false;
+  bool StoredByAction{false};
 };
 constexpr TForwardedFlag ForwardedFlags[] = {
     {u"Optimisation", &TDelphiCompilerOptions::Optimisation},
@@ -113,53 +113,35 @@ using T = TDelphiCompilerAction;
 
 /// What is compiled, with which compiler and how, and the resource script.
 void DescribeBuild(TClassBuilder<TDelphiCompilerAction>& self) {
-  self.Property(u"ProjectFile", &T::ProjectFile);
-  self.Property(u"SettingsFile", &T::SettingsFile);
+  CZ_PROPERTIES(self, ProjectFile, SettingsFile);
   self.Property(u"DelphiVersion", &T::GetDelphiVersion, &T::SetDelphiVersion).NoDefault();
-  self.Property(u"Platform", &T::Platform);
-  self.Property(u"ConfigName", &T::ConfigName).NoDefault();
-  self.Property(u"UseProjectSettings", &T::UseProjectSettings);
-  self.Property(u"BuildAll", &T::BuildAll).Help(u"Build All");
-  self.Property(u"ExtraCommandline", &T::ExtraCommandline)
+  CZ_PROPERTY(self, Platform);
+  CZ_PROPERTY(self, ConfigName).NoDefault();
+  CZ_PROPERTY(self, UseProjectSettings);
+  CZ_PROPERTY(self, BuildAll).Help(u"Build All");
+  CZ_PROPERTY(self, ExtraCommandline)
       .Help(u"Add Extra command line options you wish to pass to the Delphi compiler here.");
-  self.Property(u"StartingDir", &T::StartingDir).Help(u"Starting Directory for the compiler.");
-  self.Property(u"VerboseOutput", &T::VerboseOutput);
-  self.Property(u"WarningsAsError", &T::WarningsAsError).Help(u"Treat Warnings as Errors");
-  self.Property(u"HintsAsError", &T::HintsAsError).Help(u"Treat Hints as Errors");
-  self.Property(u"AllowImplicitImport", &T::AllowImplicitImport);
-  self.Property(u"UseEurekaLogCompiler", &T::UseEurekaLogCompiler)
+  CZ_PROPERTY(self, StartingDir).Help(u"Starting Directory for the compiler.");
+  CZ_PROPERTY(self, VerboseOutput);
+  CZ_PROPERTY(self, WarningsAsError).Help(u"Treat Warnings as Errors");
+  CZ_PROPERTY(self, HintsAsError).Help(u"Treat Hints as Errors");
+  CZ_PROPERTY(self, AllowImplicitImport);
+  CZ_PROPERTY(self, UseEurekaLogCompiler)
       .Help(u"Use the EurekaLog Compiler (ecc32.exe) instead of the delphi command line compiler");
-  self.Property(u"EurekalogVerboseLogging", &T::EurekalogVerboseLogging);
-  self.Property(u"UseFastDCCCompiler", &T::UseFastDCCCompiler);
-  self.Property(u"FastDCCOptions", &T::FastDCCOptions);
-  self.Property(u"Use64bitCompiler", &T::Use64bitCompiler);
-  self.Property(u"WorkAroundD5Bug", &T::WorkAroundD5Bug);
-  self.Property(u"KeepCFG", &T::KeepCFG);
-  self.Property(u"UseVersionFromDOF", &T::UseVersionFromDOF);
+  CZ_PROPERTIES(self, EurekalogVerboseLogging, UseFastDCCCompiler, FastDCCOptions, Use64bitCompiler, WorkAroundD5Bug,
+                KeepCFG, UseVersionFromDOF);
   self.Property(u"UpdateDofFile", &T::UpdateDofFile, &T::SetUpdateDofFile);
   self.Property(u"UpdateVersionInfoKeys", &T::GetUpdateVersionInfoKeys, &T::SetUpdateVersionInfoKeys);
-  self.Property(u"UpdatePackageSource", &T::UpdatePackageSource);
-  self.Property(u"CompileProjectResources", &T::CompileProjectResources);
-  self.Property(u"CompileRIDL", &T::CompileRIDL);
-  self.Property(u"RIDLOutputSameFolder", &T::RIDLOutputSameFolder);
-  self.Property(u"GenTLBOptions", &T::GenTLBOptions);
-  self.Property(u"IconFile", &T::IconFile).Help(u"Select the Icon file to be used as the projects main icon.");
-  self.Property(u"RegenerateResource", &T::RegenerateResource)
+  CZ_PROPERTIES(self, UpdatePackageSource, CompileProjectResources, CompileRIDL, RIDLOutputSameFolder, GenTLBOptions);
+  CZ_PROPERTY(self, IconFile).Help(u"Select the Icon file to be used as the projects main icon.");
+  CZ_PROPERTY(self, RegenerateResource)
       .Help(u"Regenerate Resource before compiling. This is needed if you wish to update the version info.");
-  self.Property(u"IncludeManifest", &T::IncludeManifest);
-  self.Property(u"ManifestFile", &T::ManifestFile);
+  CZ_PROPERTIES(self, IncludeManifest, ManifestFile);
   self.Property(u"ResourceCompilerType", &T::ResourceCompilerType, &T::SetResourceCompilerType);
-  self.Property(u"ResourceCompilerPath", &T::ResourceCompilerPath);
-  self.Property(u"ResourceCompilerOptions", &T::ResourceCompilerOptions);
-  self.Property(u"UsePropertySet", &T::UsePropertySet);
-  self.Property(u"VersionInfoPropertySetName", &T::VersionInfoPropertySetName).Hidden();
-  self.Property(u"DebugVersionNumbers", &T::DebugVersionNumbers);
-  self.Property(u"FrameWorkType", &T::FrameWorkType);
-  self.Property(u"PlatformSDKType", &T::PlatformSDKType);
-  self.Property(u"PlatformSDKFile", &T::PlatformSDKFile);
-  self.Property(u"PlatformSDKSysRoot", &T::PlatformSDKSysRoot);
-  self.Property(u"PlatformSDKLibPath", &T::PlatformSDKLibPath);
-  self.Property(u"PlatformSDKFrameworkPath", &T::PlatformSDKFrameworkPath);
+  CZ_PROPERTIES(self, ResourceCompilerPath, ResourceCompilerOptions, UsePropertySet);
+  CZ_PROPERTY(self, VersionInfoPropertySetName).Hidden();
+  CZ_PROPERTIES(self, DebugVersionNumbers, FrameWorkType, PlatformSDKType, PlatformSDKFile, PlatformSDKSysRoot,
+                PlatformSDKLibPath, PlatformSDKFrameworkPath);
 }
 
 /// A property of the action that is a member of its version information.

@@ -23,45 +23,45 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
 
   String ProjectFile;
   String SettingsFile;
-  TCompilerVersion DelphiVersion = Delphi10_3;
-  TPlatform Platform = TPlatform::Win32;
-  String ConfigName = u"Release";
+  TCompilerVersion DelphiVersion{Delphi10_3};
+  TPlatform Platform{TPlatform::Win32};
+  String ConfigName{u"Release"};
   TCZUseProjectSettings UseProjectSettings;
-  bool BuildAll = true;
+  bool BuildAll{true};
   String ExtraCommandline;
   String StartingDir;
-  bool VerboseOutput = false;
-  bool WarningsAsError = false;
-  bool HintsAsError = false;
-  bool AllowImplicitImport = true;
-  bool UseEurekaLogCompiler = false;
-  bool EurekalogVerboseLogging = false;
-  bool UseFastDCCCompiler = false;
+  bool VerboseOutput{false};
+  bool WarningsAsError{false};
+  bool HintsAsError{false};
+  bool AllowImplicitImport{true};
+  bool UseEurekaLogCompiler{false};
+  bool EurekalogVerboseLogging{false};
+  bool UseFastDCCCompiler{false};
   String FastDCCOptions;
-  bool Use64bitCompiler = false;
-  bool WorkAroundD5Bug = false;
-  bool KeepCFG = false;
-  bool UseVersionFromDOF = false;
-  bool UpdateDofFile = false;
-  bool UpdatePackageSource = false;
-  bool CompileProjectResources = false;
-  bool CompileRIDL = true;
-  bool RIDLOutputSameFolder = true;
+  bool Use64bitCompiler{false};
+  bool WorkAroundD5Bug{false};
+  bool KeepCFG{false};
+  bool UseVersionFromDOF{false};
+  bool UpdateDofFile{false};
+  bool UpdatePackageSource{false};
+  bool CompileProjectResources{false};
+  bool CompileRIDL{true};
+  bool RIDLOutputSameFolder{true};
   String GenTLBOptions;
 
   // The resource script.
   String IconFile;
-  bool RegenerateResource = true;
-  bool IncludeManifest = false;
+  bool RegenerateResource{true};
+  bool IncludeManifest{false};
   String ManifestFile;
-  TCZDelphiResourceCompiler ResourceCompilerType = TCZDelphiResourceCompiler::rcBorland;
+  TCZDelphiResourceCompiler ResourceCompilerType{TCZDelphiResourceCompiler::rcBorland};
   String ResourceCompilerPath;
   String ResourceCompilerOptions;
-  bool UsePropertySet = false;
+  bool UsePropertySet{false};
   String VersionInfoPropertySetName;
-  bool DebugVersionNumbers = false;
-  TFrameWorkType FrameWorkType = TFrameWorkType::VCL;
-  TPlatformSDKType PlatformSDKType = TPlatformSDKType::ProjectSDK;
+  bool DebugVersionNumbers{false};
+  TFrameWorkType FrameWorkType{TFrameWorkType::VCL};
+  TPlatformSDKType PlatformSDKType{TPlatformSDKType::ProjectSDK};
   String PlatformSDKFile, PlatformSDKSysRoot, PlatformSDKLibPath, PlatformSDKFrameworkPath;
   /// Numbers, flags, keys, locale and code page of the version information, and whether the program gets it.
   TVersionInfoContainer VersionInfo;
@@ -91,7 +91,7 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   void ReloadPackageList();
   String GetVersionInfoKey(StringView name) const { return VersionInfo.GetVersionInfoKey(name); }
   void SetVersionInfoKey(StringView name, StringView value) { VersionInfo.SetVersionInfoKey(name, value); }
-  Ref<TDelphiCompilerOptions> Options = New<TDelphiCompilerOptions>();
+  Ref<TDelphiCompilerOptions> Options{New<TDelphiCompilerOptions>()};
 
   int GetCompilerVersion() const {
     const int ordinal = static_cast<int>(DelphiVersion);
@@ -149,9 +149,9 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
  private:
   /// What one run found out; reset as it starts.
   struct TRun {
-    int Warnings = 0, Hints = 0, Errors = 0, Lines = 0, ImplicitImports = 0;
+    int Warnings{0}, Hints{0}, Errors{0}, Lines{0}, ImplicitImports{0};
     TVariableOverlay Overlay;
-    bool PackageBackedUp = false;
+    bool PackageBackedUp{false};
     /// The settings file and the expanded configuration.
     String Settings, Config;
   };
@@ -169,9 +169,9 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
     /// The compiler that runs, and the one of the version that it stands in for.
     String Exe, Selected;
     String FastOptions;
-    bool VersionInfoFromProject = false;
+    bool VersionInfoFromProject{false};
     /// Whether the numbers of a successful build go back into the settings file.
-    bool WriteBack = false;
+    bool WriteBack{false};
   };
 
   // The steps of a compile, in their order. Each logs why it fails and answers false, which ends the compile.
@@ -237,8 +237,8 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   std::optional<String> PackageDirective(StringView name) const;
 
   TRun FRun;
-  bool FUpdateVersionInfoKeys = false;
-  const Ref<TVariableNamespace> FVariables = New<TVariableNamespace>(u"Local", TVariableScope::vtLocal);
+  bool FUpdateVersionInfoKeys{false};
+  const Ref<TVariableNamespace> FVariables{New<TVariableNamespace>(u"Local", TVariableScope::vtLocal)};
 };
 
 }  // namespace Norvik::DelphiPackage

@@ -303,71 +303,22 @@ namespace {
 
 /// The switches of the compiler, its messages among them.
 void DescribeCompilerSwitches(TClassBuilder<TDelphiCompilerOptions>& self) {
-  self.Property(u"Optimisation", &T::Optimisation);
+  CZ_PROPERTY(self, Optimisation);
   self.Property(u"AlignFields", &T::GetAlignFields, &T::SetAlignFields).NotStored();
-  self.Property(u"RecordFieldAlign", &T::RecordFieldAlign);
-  self.Property(u"StackFrames", &T::StackFrames);
-  self.Property(u"SafeDivide", &T::SafeDivide);
-  self.Property(u"VarStringChecks", &T::VarStringChecks);
-  self.Property(u"BoolEval", &T::BoolEval);
-  self.Property(u"ExtendedSyntax", &T::ExtendedSyntax);
-  self.Property(u"TypedPointers", &T::TypedPointers);
-  self.Property(u"OpenStrings", &T::OpenStrings);
-  self.Property(u"HugeStrings", &T::HugeStrings);
-  self.Property(u"AssignableConst", &T::AssignableConst);
-  self.Property(u"StringChecks", &T::StringChecks);
-  self.Property(u"RangeChecking", &T::RangeChecking);
-  self.Property(u"IOChecking", &T::IOChecking);
-  self.Property(u"OverflowChecking", &T::OverflowChecking);
-  self.Property(u"DebugInfo", &T::DebugInfo);
-  self.Property(u"LocalSymbols", &T::LocalSymbols);
-  self.Property(u"ReferenceInfo", &T::ReferenceInfo);
-  self.Property(u"DefinitionsOnly", &T::DefinitionsOnly);
-  self.Property(u"Assertions", &T::Assertions);
-  self.Property(u"UseDebugDCU", &T::UseDebugDCU);
-  self.Property(u"Inlining", &T::Inlining);
-  self.Property(u"ShowHints", &T::ShowHints);
-  self.Property(u"ShowWarnings", &T::ShowWarnings);
+  CZ_PROPERTIES(self, RecordFieldAlign, StackFrames, SafeDivide, VarStringChecks, BoolEval, ExtendedSyntax,
+                TypedPointers, OpenStrings, HugeStrings, AssignableConst, StringChecks, RangeChecking, IOChecking,
+                OverflowChecking, DebugInfo, LocalSymbols, ReferenceInfo, DefinitionsOnly, Assertions, UseDebugDCU,
+                Inlining, ShowHints, ShowWarnings);
 }
 
 /// The linker's settings, the folders and paths, the packages and the rest.
 void DescribeLinkerAndDirectories(TClassBuilder<TDelphiCompilerOptions>& self) {
-  self.Property(u"Mapfile", &T::Mapfile);
-  self.Property(u"ConsoleApp", &T::ConsoleApp);
-  self.Property(u"IncludeTD32", &T::IncludeTD32);
-  self.Property(u"ExternalTD32", &T::ExternalTD32);
-  self.Property(u"IncludeRemoteSymbols", &T::IncludeRemoteSymbols);
-  self.Property(u"LinkerOutput", &T::LinkerOutput);
-  self.Property(u"IncludeNamespaces", &T::IncludeNamespaces);
-  self.Property(u"ExportAllSymbols", &T::ExportAllSymbols);
-  self.Property(u"GenerateHPP", &T::GenerateHPP);
-  self.Property(u"MinStackSize", &T::MinStackSize);
-  self.Property(u"MaxStackSize", &T::MaxStackSize);
-  self.Property(u"ImageBase", &T::ImageBase);
-  self.Property(u"ExeDescription", &T::ExeDescription);
-  self.Property(u"OutputDir", &T::OutputDir);
-  self.Property(u"UnitOutputDir", &T::UnitOutputDir);
-  self.Property(u"BPLOutputDir", &T::BPLOutputDir);
-  self.Property(u"DCPOutputDir", &T::DCPOutputDir);
-  self.Property(u"BPIOutputDir", &T::BPIOutputDir);
-  self.Property(u"HPPOutputDir", &T::HPPOutputDir);
-  self.Property(u"OBJOutputDir", &T::OBJOutputDir);
-  self.Property(u"Conditionals", &T::Conditionals);
-  self.Property(u"SearchPath", &T::SearchPath);
-  self.Property(u"LibraryPath", &T::LibraryPath);
-  self.Property(u"UnitAliases", &T::UnitAliases);
-  self.Property(u"Packages", &T::Packages);
-  self.Property(u"UsePackages", &T::UsePackages);
-  self.Property(u"AlwaysUseDOFSearchPath", &T::AlwaysUseDOFSearchPath);
-  self.Property(u"AlwaysUseDelphiLibraryPath", &T::AlwaysUseDelphiLibraryPath);
-  self.Property(u"AlwaysUseConditionalsFromDOF", &T::AlwaysUseConditionalsFromDOF);
-  self.Property(u"CompilerWarnings", &T::CompilerWarnings);
-  self.Property(u"NamespacePrefixes", &T::NamespacePrefixes);
-  self.Property(u"DefaultNamespace", &T::DefaultNamespace);
-  self.Property(u"GenerateDocumentation", &T::GenerateDocumentation);
-  self.Property(u"EmitRuntimeTypeInformation", &T::EmitRuntimeTypeInformation);
-  self.Property(u"FrameworkType", &T::FrameworkType);
-  self.Property(u"CustomVCLStyles", &T::CustomVCLStyles);
+  CZ_PROPERTIES(self, Mapfile, ConsoleApp, IncludeTD32, ExternalTD32, IncludeRemoteSymbols, LinkerOutput,
+                IncludeNamespaces, ExportAllSymbols, GenerateHPP, MinStackSize, MaxStackSize, ImageBase, ExeDescription,
+                OutputDir, UnitOutputDir, BPLOutputDir, DCPOutputDir, BPIOutputDir, HPPOutputDir, OBJOutputDir,
+                Conditionals, SearchPath, LibraryPath, UnitAliases, Packages, UsePackages, AlwaysUseDOFSearchPath,
+                AlwaysUseDelphiLibraryPath, AlwaysUseConditionalsFromDOF, CompilerWarnings, NamespacePrefixes,
+                DefaultNamespace, GenerateDocumentation, EmitRuntimeTypeInformation, FrameworkType, CustomVCLStyles);
 }
 
 }  // namespace

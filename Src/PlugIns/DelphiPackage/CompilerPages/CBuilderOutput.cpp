@@ -6,7 +6,7 @@ namespace {
 /// Whether the three boxes of C++ output are enabled: the C++ object files switch them on, C object files and all
 /// C++Builder files off, and DCUs leave them as they were.
 struct TCBuilderState {
-  bool Boxes = true;
+  bool Boxes{true};
 };
 
 }  // namespace

@@ -11,10 +11,10 @@ namespace Norvik::DelphiPackage {
 /// The action's version, platform and configuration when the page reads it, then what the Project page announces. A
 /// page's own handlers of the announcements, added after `ShownVersion`, find the values before them in `Previous...`.
 struct TShownVersion {
-  TCompilerVersion Version = TCompilerVersion::Delphi10_3;
-  TPlatform Platform = TPlatform::Win32;
-  TCompilerVersion PreviousVersion = TCompilerVersion::Delphi10_3;
-  TPlatform PreviousPlatform = TPlatform::Win32;
+  TCompilerVersion Version{TCompilerVersion::Delphi10_3};
+  TPlatform Platform{TPlatform::Win32};
+  TCompilerVersion PreviousVersion{TCompilerVersion::Delphi10_3};
+  TPlatform PreviousPlatform{TPlatform::Win32};
   /// Expanded once the Project page has announced it.
   String Config;
 };

@@ -12,9 +12,9 @@ using Forms::TBrowseButton;
 /// What the controls of the page hold while it follows the Project page, and those that its handlers reach.
 struct TDirectoriesState {
   /// While the page copies values into its controls, which are then not the user's choice.
-  bool Loading = true;
-  Ui::TEdit *Output = nullptr, *Library = nullptr, *Prefixes = nullptr;
-  Ui::TChoice* Framework = nullptr;
+  bool Loading{true};
+  Ui::TEdit *Output{nullptr}, *Library{nullptr}, *Prefixes{nullptr};
+  Ui::TChoice* Framework{nullptr};
 };
 
 /// The library path that the version and platform start with.

@@ -6,8 +6,8 @@ namespace Norvik::DelphiPackage {
 
 /// The manifest of the Resource Compiler page, and what the Project page asks of it for a project file.
 struct TManifestFile {
-  Ui::TEdit* Field = nullptr;
-  Ui::TCheck* Include = nullptr;
+  Ui::TEdit* Field{nullptr};
+  Ui::TCheck* Include{nullptr};
 
   /// Only while the field is empty: the project's "<name>Manifest.xml", or else that file written from the manifest
   /// of the project's compiled resources. What cannot be found or written leaves the field empty.

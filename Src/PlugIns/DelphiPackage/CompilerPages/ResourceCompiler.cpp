@@ -17,7 +17,7 @@ using enum TCompilerVersion;
 
 struct TResourcePageState {
   /// While the page copies values into its controls, which are then not the user's choice.
-  bool Loading = true;
+  bool Loading{true};
 };
 
 /// "Project.dpr" gives "ProjectManifest.xml".

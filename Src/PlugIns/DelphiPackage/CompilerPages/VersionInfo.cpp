@@ -13,7 +13,7 @@ constexpr int DefaultCodePage = 1252;
 /// What the controls of the page hold beyond their values.
 struct TVersionInfoState {
   /// While the page copies values into its controls, which are then not the user's changes.
-  bool Loading = true;
+  bool Loading{true};
   /// The keys as the grid showed them, so that a grid that was not edited keeps them as they were stored.
   String ShownKeys;
 };
@@ -66,21 +66,21 @@ Ui::TNumber& VersionNumber(TPageBuilder& page, StringView caption, StringView pr
 
 /// The controls of the page, which its handlers reach through the page's state.
 struct TVersionInfoControls {
-  Ui::TCheck* Include = nullptr;
-  Ui::TGroup* Information = nullptr;
-  Ui::TGroup* NumbersPanel = nullptr;
+  Ui::TCheck* Include{nullptr};
+  Ui::TGroup* Information{nullptr};
+  Ui::TGroup* NumbersPanel{nullptr};
   std::vector<Ui::TNumber*> Numbers;
-  Ui::TCheck *AutoIncrement = nullptr, *FromProject = nullptr;
-  Ui::TGroup* Attributes = nullptr;
+  Ui::TCheck *AutoIncrement{nullptr}, *FromProject{nullptr};
+  Ui::TGroup* Attributes{nullptr};
   /// Debug, pre-release, private, special and DLL.
   std::vector<Ui::TCheck*> Flags;
-  Ui::TCheck *AutoFile = nullptr, *AutoProduct = nullptr, *Link = nullptr;
-  Ui::TChoice* Locale = nullptr;
-  Ui::TEdit* CodePage = nullptr;
-  Ui::TCheck *IncludeDate = nullptr, *UpdateProject = nullptr, *UpdateKeys = nullptr;
-  Ui::TCheck* UsePropertySet = nullptr;
-  Ui::TChoice* PropertySets = nullptr;
-  Ui::TTable* Grid = nullptr;
+  Ui::TCheck *AutoFile{nullptr}, *AutoProduct{nullptr}, *Link{nullptr};
+  Ui::TChoice* Locale{nullptr};
+  Ui::TEdit* CodePage{nullptr};
+  Ui::TCheck *IncludeDate{nullptr}, *UpdateProject{nullptr}, *UpdateKeys{nullptr};
+  Ui::TCheck* UsePropertySet{nullptr};
+  Ui::TChoice* PropertySets{nullptr};
+  Ui::TTable* Grid{nullptr};
 
   /// The version information as the controls show it.
   TVersionInfoContainer Collected() const;

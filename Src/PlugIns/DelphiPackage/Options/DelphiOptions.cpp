@@ -103,7 +103,7 @@ void TCZDelphiOptions::Describe(TClassBuilder<TCZDelphiOptions>& self) {
                 .Name = u"Embarcadero Delphi",
                 .Key = u"BorlandDelphi",
                 .Type = TCZOptionType::ktUser});
-  self.Property(u"UseRegForLibraryPath", &T::UseRegForLibraryPath);
+  CZ_PROPERTY(self, UseRegForLibraryPath);
   self.Row(ScriptMethod(u"GetReadEnvironmentVars", &T::GetReadEnvironmentVars, u"Version"));
   self.Row(ScriptMethod(u"SetReadEnvironmentVars", &T::SetReadEnvironmentVars, u"Version, Value"));
   for (const TVersionRow& row : VersionRows()) {
@@ -115,11 +115,10 @@ void TCZDelphiOptions::Describe(TClassBuilder<TCZDelphiOptions>& self) {
     names.push_back(key);
     self.Property(names.back(), [index](T& options) -> bool& { return options.ReadEnvVars.at(index); });
   }
-  self.Property(u"DefaultCodePage", &T::DefaultCodePage).With(TIfMissing{Variant(1252)});
-  self.Property(u"DefaultLocale", &T::DefaultLocale).With(TIfMissing{Variant(3081)});
-  self.Property(u"DefaultCompilerVersion", &T::DefaultCompilerVersion)
-      .With(TIfMissing{Variant(static_cast<int>(Delphi10Tokyo))});
-  self.Property(u"ResourceCompilerLocation", &T::ResourceCompilerLocation).With(TOptionKey{u"ResCompiler"});
+  CZ_PROPERTY(self, DefaultCodePage).With(TIfMissing{Variant(1252)});
+  CZ_PROPERTY(self, DefaultLocale).With(TIfMissing{Variant(3081)});
+  CZ_PROPERTY(self, DefaultCompilerVersion).With(TIfMissing{Variant(static_cast<int>(Delphi10Tokyo))});
+  CZ_PROPERTY(self, ResourceCompilerLocation).With(TOptionKey{u"ResCompiler"});
   for (const TVersionRow& row : VersionRows()) {
     for (const TPlatform platform : {TPlatform::Win32, TPlatform::Win64, TPlatform::Win64x, TPlatform::OSX32,
                                      TPlatform::Linux64, TPlatform::OSX64, TPlatform::OSXARM64}) {

@@ -16,11 +16,11 @@ class TCZDelphiOptions final : public TCZOptionsObject {
  public:
   TCZDelphiOptions();
 
-  bool UseRegForLibraryPath = true;
+  bool UseRegForLibraryPath{true};
   std::array<bool, CompilerVersionCount> ReadEnvVars{};
-  int DefaultCodePage = 1252;
-  int DefaultLocale = 1033;
-  TCompilerVersion DefaultCompilerVersion = TCompilerVersion::Delphi10_3;
+  int DefaultCodePage{1252};
+  int DefaultLocale{1033};
+  TCompilerVersion DefaultCompilerVersion{TCompilerVersion::Delphi10_3};
   String ResourceCompilerLocation;
 
   /// Empty for a version and platform that have no option key.

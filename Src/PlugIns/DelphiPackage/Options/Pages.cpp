@@ -76,7 +76,7 @@ void DelphiOptFrame(TPageBuilder& page) {
 
 /// What the box "Use registry for library paths" of the first page tells every page of paths.
 struct TUseRegistry {
-  bool Checked = true;
+  bool Checked{true};
 };
 
 /// A page of the library paths that the options keep for the versions from `first` to `last`.

@@ -50,17 +50,17 @@ bool HasAlignmentBox(TCompilerVersion version) { return version <= Delphi5 || (v
 
 /// What the page keeps besides its controls.
 struct TDelphiCompilerFrame {
-  TPageBuilder* Page = nullptr;
-  TCompilerVersion Version = Delphi10_3;
+  TPageBuilder* Page{nullptr};
+  TCompilerVersion Version{Delphi10_3};
   /// The version of the action when it was read.
-  TCompilerVersion ReadVersion = Delphi10_3;
+  TCompilerVersion ReadVersion{Delphi10_3};
   TStringList AllWarnings;
   /// The warnings whose state differs from their default.
   TStringList Changed;
 
-  TCheck *Optimization = nullptr, *AlignBox = nullptr, *ReferenceInfo = nullptr, *DefinitionsOnly = nullptr;
-  TChoice* AlignList = nullptr;
-  TButton* Warnings = nullptr;
+  TCheck *Optimization{nullptr}, *AlignBox{nullptr}, *ReferenceInfo{nullptr}, *DefinitionsOnly{nullptr};
+  TChoice* AlignList{nullptr};
+  TButton* Warnings{nullptr};
 
   void UpdateState() {
     Warnings->Enabled = Version == Delphi7 || Version >= Delphi2005;

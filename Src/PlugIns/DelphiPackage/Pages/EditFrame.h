@@ -36,8 +36,8 @@ struct TCZDelphiEditFrame {
 
   /// All that the page holds but the notice: disabling it leaves the own state of each control as it was, so enabling
   /// it brings back exactly what was enabled.
-  Ui::TGroup* Body = nullptr;
-  Ui::TLabel* Notice = nullptr;
+  Ui::TGroup* Body{nullptr};
+  Ui::TLabel* Notice{nullptr};
 };
 
 /// Builds a page of the compiler action: the notice, then what `describe` adds. Answers the page's frame.

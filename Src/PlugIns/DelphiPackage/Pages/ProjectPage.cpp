@@ -81,28 +81,28 @@ bool IsFile(StringView path, StringView extension) { return SameText(Os::Extract
 
 /// What the page keeps besides its controls.
 struct TDelphiProjectPage {
-  TPageBuilder* Page = nullptr;
-  TDelphiCompilerAction* Action = nullptr;
-  TCompilerVersion Version = Delphi10_3;
-  TPlatform Platform = TPlatform::Win32;
+  TPageBuilder* Page{nullptr};
+  TDelphiCompilerAction* Action{nullptr};
+  TCompilerVersion Version{Delphi10_3};
+  TPlatform Platform{TPlatform::Win32};
   /// While the action is read, nothing is broadcast, asked or written to disk.
-  bool Loading = true;
+  bool Loading{true};
   TCZUseProjectSettings Settings;
   /// The settings file beside the project, once found.
   String SettingsFile;
   String ResourceFile;
 
-  TEdit* ProjectFile = nullptr;
-  TChoice *Versions = nullptr, *Platforms = nullptr, *Configs = nullptr;
-  TCheck *UpdatePackageSource = nullptr, *D5WorkAround = nullptr, *EurekaLog = nullptr, *FastDCC = nullptr;
-  TCheck *Use64Bit = nullptr, *RegenerateResource = nullptr, *UsePackages = nullptr;
-  TEdit *StartDir = nullptr, *IconFile = nullptr, *Packages = nullptr;
-  TImage* Preview = nullptr;
-  TCheck* UseProjectSettings = nullptr;
+  TEdit* ProjectFile{nullptr};
+  TChoice *Versions{nullptr}, *Platforms{nullptr}, *Configs{nullptr};
+  TCheck *UpdatePackageSource{nullptr}, *D5WorkAround{nullptr}, *EurekaLog{nullptr}, *FastDCC{nullptr};
+  TCheck *Use64Bit{nullptr}, *RegenerateResource{nullptr}, *UsePackages{nullptr};
+  TEdit *StartDir{nullptr}, *IconFile{nullptr}, *Packages{nullptr};
+  TImage* Preview{nullptr};
+  TCheck* UseProjectSettings{nullptr};
   std::vector<std::pair<TProjectSetting, TCheck*>> SettingBoxes;
-  TCheck* UpdateDof = nullptr;
-  TButton* FromProjectFile = nullptr;
-  TTimer *ProjectTimer = nullptr, *SourceTimer = nullptr;
+  TCheck* UpdateDof{nullptr};
+  TButton* FromProjectFile{nullptr};
+  TTimer *ProjectTimer{nullptr}, *SourceTimer{nullptr};
 
   String Expand(StringView text) const {
     try {

@@ -22,15 +22,15 @@ class TCZPALAction final : public TCZExecuteAbstractAction {
  public:
   TCZPALAction() { RedirectStdErr = true; }
 
-  TPALCompilerVersion Compiler = TPALCompilerVersion::CD11W32;
-  bool IncludeFormFiles = false;
-  TPALParseOption ParseFiles = TPALParseOption::poAll;
+  TPALCompilerVersion Compiler{TPALCompilerVersion::CD11W32};
+  bool IncludeFormFiles{false};
+  TPALParseOption ParseFiles{TPALParseOption::poAll};
   /// A Pascal Analyzer project (.pap) or a Delphi source file.
   String ProjectFile;
-  bool Quiet = false;
+  bool Quiet{false};
   /// Kept for the user; no switch passes it.
   String Conditionals;
-  TPALReportFormat ReportFormat = TPALReportFormat::Default;
+  TPALReportFormat ReportFormat{TPALReportFormat::Default};
   String LimitsFile;
   String ReportRoot;
   /// Folders separated by ";".
@@ -60,8 +60,8 @@ class TCZPALAction final : public TCZExecuteAbstractAction {
     return options ? options->PALLocation : String();
   }
 
-  bool FDebugLogging = true;
-  int FPALVersion = 9;
+  bool FDebugLogging{true};
+  int FPALVersion{9};
 };
 
 using T = TCZPALAction;
@@ -70,24 +70,16 @@ void TCZPALAction::Describe(TClassBuilder<TCZPALAction>& self) {
   self.StoredAs(u"action.pascalanalyzer.run")
       .Action({.Name = u"Pascal Analyzer", .HelpTopic = 3870, .QuickHelp = u"Plugins\\PAL.html"});
   self.Section(u"Pascal Analyzer");
-  self.Property(u"Quiet", &T::Quiet).Caption(u"Quiet").Help(u"Quiet mode").With(TInitialFromOptions());
-  self.Property(u"Compiler", &T::Compiler)
-      .Caption(u"Compiler")
-      .Help(u"Target compiler version")
-      .With(TInitialFromOptions());
-  self.Property(u"IncludeFormFiles", &T::IncludeFormFiles)
+  CZ_PROPERTY(self, Quiet).Caption(u"Quiet").Help(u"Quiet mode").With(TInitialFromOptions());
+  CZ_PROPERTY(self, Compiler).Caption(u"Compiler").Help(u"Target compiler version").With(TInitialFromOptions());
+  CZ_PROPERTY(self, IncludeFormFiles)
       .Caption(u"IncludeFormFiles")
       .Help(u"Whether the parse form (.DFM) as well as source files");
-  self.Property(u"ParseFiles", &T::ParseFiles).Caption(u"ParseFiles").Help(u"Sets the scope of source code analysis");
-  self.Property(u"ProjectFile", &T::ProjectFile)
+  CZ_PROPERTY(self, ParseFiles).Caption(u"ParseFiles").Help(u"Sets the scope of source code analysis");
+  CZ_PROPERTY(self, ProjectFile)
       .Caption(u"ProjectFile")
       .Help(u"The Pascal Analyzer project or Delphi source files to analyze");
-  self.Property(u"Conditionals", &T::Conditionals);
-  self.Property(u"ReportFormat", &T::ReportFormat);
-  self.Property(u"LimitsFile", &T::LimitsFile);
-  self.Property(u"ReportRoot", &T::ReportRoot);
-  self.Property(u"SearchFolders", &T::SearchFolders);
-  self.Property(u"ExcludeFolders", &T::ExcludeFolders);
+  CZ_PROPERTIES(self, Conditionals, ReportFormat, LimitsFile, ReportRoot, SearchFolders, ExcludeFolders);
 }
 
 void TCZPALAction::Create() {

@@ -35,8 +35,8 @@ struct TPlatformName {
   StringView Suffix;
   StringView Name;
   /// From this compiler on, `Later` replaces `Name` where there is one.
-  TPALCompilerVersion From = cvBP;
-  StringView Later = {};
+  TPALCompilerVersion From{cvBP};
+  StringView Later{};
 };
 
 constexpr TPlatformName Platforms[] = {
@@ -94,13 +94,9 @@ String PalCompilerToString(TPALCompilerVersion version) {
 }
 
 void TPALOptions::Describe(TClassBuilder<TPALOptions>& self) {
-  using T = TPALOptions;
   self.Options({.Category = u"Source Code Tools", .Name = u"Pascal Analyzer", .Key = u"PAL"});
-  self.Property(u"PALLocation", &T::PALLocation).With(TOptionKey{u"PALPath"});
-  self.Property(u"PALDebugLogging", &T::PALDebugLogging);
-  self.Property(u"Quiet", &T::Quiet);
-  self.Property(u"PALVersion", &T::PALVersion);
-  self.Property(u"DefaultCompiler", &T::DefaultCompiler);
+  CZ_PROPERTY(self, PALLocation).With(TOptionKey{u"PALPath"});
+  CZ_PROPERTIES(self, PALDebugLogging, Quiet, PALVersion, DefaultCompiler);
 }
 
 void RegisterPALOptions() { OptionsService().RegisterOptions(TPALOptions::Class(), u"PAL"); }

@@ -38,11 +38,11 @@ class TPALOptions final : public TCZOptionsObject {
   /// The folder of palcmd.exe.
   String PALLocation;
   /// Log the tool's command line.
-  bool PALDebugLogging = true;
-  bool Quiet = false;
+  bool PALDebugLogging{true};
+  bool Quiet{false};
   /// The tool's version; 2 takes the old switches of the parse scope.
-  int PALVersion = 9;
-  TPALCompilerVersion DefaultCompiler = TPALCompilerVersion::CD11W32;
+  int PALVersion{9};
+  TPALCompilerVersion DefaultCompiler{TPALCompilerVersion::CD11W32};
 };
 
 /// Null while the package has not registered them.

@@ -34,7 +34,7 @@ using T = TBPGFileIterator;
 void TBPGFileIterator::Describe(TClassBuilder<TBPGFileIterator>& self) {
   self.StoredAs(u"action.bpg.iterate")
       .Action({.Name = u"BPG File Iterator", .HelpTopic = 7580, .QuickHelp = u"Plugins\\BPGIterator.html"});
-  self.Property(u"BPGFile", &T::BPGFile);
+  CZ_PROPERTY(self, BPGFile);
   self.Property(u"Variable", &T::GetLoopVariable, &T::SetLoopVariable).NamesVariable().NotStored().Hidden();
 }
 

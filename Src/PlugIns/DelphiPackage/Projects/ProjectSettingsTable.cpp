@@ -20,7 +20,7 @@ enum class TDproj : uint8_t { Both, Only2007, Only2009 };
 /// group and the name in the ".bdsproj" section of its group. An empty name: that generation has no such row.
 struct TNames {
   StringView Dproj, Dof, Bdsproj;
-  TDproj Form = TDproj::Both;
+  TDproj Form{TDproj::Both};
 };
 
 StringView NameIn(const TNames& names, TProjectFileKind kind) {

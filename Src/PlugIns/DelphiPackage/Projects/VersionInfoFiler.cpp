@@ -72,9 +72,9 @@ struct TFormat {
   /// Put before the message of an error while saving; without one, the error reaches the caller.
   std::optional<StringView> SaveFailure;
   /// A save of the numbers writes them alone, without IncludeVerInfo and the FileVersion entry.
-  bool NumbersAlone = false;
-  bool StampsProductVersion = false;
-  bool ExpandsKeys = true;
+  bool NumbersAlone{false};
+  bool StampsProductVersion{false};
+  bool ExpandsKeys{true};
 };
 
 constexpr StringView SaveFailure = u"Error saving changes to settings file : ";

@@ -48,15 +48,15 @@ class TBorlandResourceCompilerAction final : public TCZAction {
   String ScriptFile;
   /// Empty for the compiler's own choice. A relative name is the script folder's, where the compiler starts.
   String OutputFileName;
-  bool VerboseOutput = false;
+  bool VerboseOutput{false};
   /// The ordinal of a `TCompilerVersion`.
-  int CompilerVersion = static_cast<int>(TCompilerVersion::Delphi10_3);
+  int CompilerVersion{static_cast<int>(TCompilerVersion::Delphi10_3)};
   String IncludePath;
   /// brcc32 and cgrc only.
-  bool EnableMBCS = false;
+  bool EnableMBCS{false};
   String ExtraParams;
   /// Before Delphi 2010 there is only brcc32.
-  TResCompiler ResCompiler = TResCompiler::rc;
+  TResCompiler ResCompiler{TResCompiler::rc};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ScriptFile); }
 
@@ -74,7 +74,7 @@ class TBorlandResourceCompilerAction final : public TCZAction {
   }
   bool Run(const String& executable, const String& params, const String& folder);
 
-  TResCompiler FCompiler = TResCompiler::brcc32;
+  TResCompiler FCompiler{TResCompiler::brcc32};
 };
 
 using T = TBorlandResourceCompilerAction;
@@ -85,20 +85,18 @@ void TBorlandResourceCompilerAction::Describe(TClassBuilder<TBorlandResourceComp
                .HelpTopic = 660,
                .QuickHelp = u"Plugins\\BorlandResourceCompiler.html"});
   self.Section(u"Compiler");
-  self.Property(u"ScriptFile", &T::ScriptFile).Caption(u"Script File").Help(u"Resource Script File (.rc) to compile");
-  self.Property(u"EnableMBCS", &T::EnableMBCS).Caption(u"Enable MBCS").Help(u"Enable Multi-Byte character Support");
-  self.Property(u"VerboseOutput", &T::VerboseOutput).Caption(u"Verbose Output").Help(u"Enable Verbose Compiler Output");
-  self.Property(u"CompilerVersion", &T::CompilerVersion)
+  CZ_PROPERTY(self, ScriptFile).Caption(u"Script File").Help(u"Resource Script File (.rc) to compile");
+  CZ_PROPERTY(self, EnableMBCS).Caption(u"Enable MBCS").Help(u"Enable Multi-Byte character Support");
+  CZ_PROPERTY(self, VerboseOutput).Caption(u"Verbose Output").Help(u"Enable Verbose Compiler Output");
+  CZ_PROPERTY(self, CompilerVersion)
       .Caption(u"Compiler Version")
       .Help(u"Resource Compiler Version (ie brcc32 from which version of Delphi)");
-  self.Property(u"ResCompiler", &T::ResCompiler)
+  CZ_PROPERTY(self, ResCompiler)
       .Caption(u"Resource Compiler")
       .Help(u"When using Delphi 2010 or above allows you to select which resource compiler to use");
-  self.Property(u"OutputFileName", &T::OutputFileName).Caption(u"Output File Name").Help(u"Output File Name");
-  self.Property(u"IncludePath", &T::IncludePath).Caption(u"Include Path").Help(u"Include Path");
-  self.Property(u"ExtraParams", &T::ExtraParams)
-      .Caption(u"Extra Parameters")
-      .Help(u"Use to pass other parameters to brcc32");
+  CZ_PROPERTY(self, OutputFileName).Caption(u"Output File Name").Help(u"Output File Name");
+  CZ_PROPERTY(self, IncludePath).Caption(u"Include Path").Help(u"Include Path");
+  CZ_PROPERTY(self, ExtraParams).Caption(u"Extra Parameters").Help(u"Use to pass other parameters to brcc32");
 }
 
 bool TBorlandResourceCompilerAction::Validate(ICZActionValidationError& error) {

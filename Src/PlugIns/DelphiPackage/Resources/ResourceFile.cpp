@@ -57,7 +57,7 @@ class TReader {
   }
 
   TBytesView FBytes;
-  size_t FPosition = 0;
+  size_t FPosition{0};
 };
 
 void AddNumber(TBytes& bytes, uint32_t value, size_t size) {

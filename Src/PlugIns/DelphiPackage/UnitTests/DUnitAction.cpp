@@ -40,23 +40,23 @@ class TCustomDUnitAction : public TCZExecuteAbstractAction {
  public:
   String TestExecutable;
   String XMLReportFile;
-  bool FailIfTestFailures = true;
+  bool FailIfTestFailures{true};
   String PassedVariableName;
   String FailedVariableName;
   String TestTimeVariable;
-  bool TolvaneRegisterResults = false;
-  bool TolvaneFailIfTestsFail = false;
-  bool TolvaneFailIfTestsError = false;
-  bool TolvaneQuiet = false;
-  bool TolvaneVerbose = false;
-  String XMLLoggerType = u"nunit";
+  bool TolvaneRegisterResults{false};
+  bool TolvaneFailIfTestsFail{false};
+  bool TolvaneFailIfTestsError{false};
+  bool TolvaneQuiet{false};
+  bool TolvaneVerbose{false};
+  String XMLLoggerType{u"nunit"};
 
   String GetFormattedDescription() const override {
     return Format(u"%s [ %s ]", GetActionName(), Os::ExtractFileName(TestExecutable));
   }
 
  protected:
-  const TTestFramework* FFramework = &DUnit;
+  const TTestFramework* FFramework{&DUnit};
 
   bool Validate(ICZActionValidationError& error) override;
   String GetExecutable() override;
@@ -72,32 +72,31 @@ class TCustomDUnitAction : public TCZExecuteAbstractAction {
 
   String FReportFile;
   TDateTime FStarted;
-  int FTestsRun = 0;
-  int FTestsPassed = 0;
-  int FTestsFailed = 0;
-  int FTestTimeMS = 0;
-  int FTestsNotRun = 0;
+  int FTestsRun{0};
+  int FTestsPassed{0};
+  int FTestsFailed{0};
+  int FTestTimeMS{0};
+  int FTestsNotRun{0};
 };
 
 using T = TCustomDUnitAction;
 
 void TCustomDUnitAction::Describe(TClassBuilder<TCustomDUnitAction>& self) {
-  self.Property(u"TestExecutable", &T::TestExecutable);
-  self.Property(u"XMLReportFile", &T::XMLReportFile);
-  self.Property(u"FailIfTestFailures", &T::FailIfTestFailures).Default(true);
-  self.Property(u"PassedVariableName", &T::PassedVariableName).TypeName(u"TVariableName");
-  self.Property(u"FailedVariableName", &T::FailedVariableName).TypeName(u"TVariableName");
-  self.Property(u"TestTimeVariable", &T::TestTimeVariable).TypeName(u"TVariableName");
+  CZ_PROPERTIES(self, TestExecutable, XMLReportFile);
+  CZ_PROPERTY(self, FailIfTestFailures).Default(true);
+  CZ_PROPERTY(self, PassedVariableName).TypeName(u"TVariableName");
+  CZ_PROPERTY(self, FailedVariableName).TypeName(u"TVariableName");
+  CZ_PROPERTY(self, TestTimeVariable).TypeName(u"TVariableName");
   self.Property(u"TestsRun", [](const T& action) { return action.FTestsRun; });
   self.Property(u"TestsPassed", [](const T& action) { return action.FTestsPassed; });
   self.Property(u"TestTimeMS", [](const T& action) { return action.FTestTimeMS; });
   self.Property(u"TestsNotRun", [](const T& action) { return action.FTestsNotRun; });
-  self.Property(u"TolvaneRegisterResults", &T::TolvaneRegisterResults).Default(false);
-  self.Property(u"TolvaneFailIfTestsFail", &T::TolvaneFailIfTestsFail).Default(false);
-  self.Property(u"TolvaneFailIfTestsError", &T::TolvaneFailIfTestsError).Default(false);
-  self.Property(u"TolvaneQuiet", &T::TolvaneQuiet).Default(false);
-  self.Property(u"TolvaneVerbose", &T::TolvaneVerbose).Default(false);
-  self.Property(u"XMLLoggerType", &T::XMLLoggerType);
+  CZ_PROPERTY(self, TolvaneRegisterResults).Default(false);
+  CZ_PROPERTY(self, TolvaneFailIfTestsFail).Default(false);
+  CZ_PROPERTY(self, TolvaneFailIfTestsError).Default(false);
+  CZ_PROPERTY(self, TolvaneQuiet).Default(false);
+  CZ_PROPERTY(self, TolvaneVerbose).Default(false);
+  CZ_PROPERTY(self, XMLLoggerType);
 }
 
 bool TCustomDUnitAction::Validate(ICZActionValidationError& error) {

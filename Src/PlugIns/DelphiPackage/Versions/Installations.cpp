@@ -52,7 +52,7 @@ struct TToolRow {
   StringView File;
   StringView What;
   TCompilerVersion From;
-  TCompilerVersion Until = Delphi13;
+  TCompilerVersion Until{Delphi13};
 };
 
 constexpr TToolRow Tools[] = {

@@ -60,7 +60,7 @@ class TChangeDelphiVersionForm final : public Ui::TForm {
 
   std::pair<const TVersionedActions*, std::vector<Ref<TPersistent>>> FFound[2] = {{&Compilers, {}},
                                                                                   {&ResourceCompilers, {}}};
-  Ui::TChoice* FVersions = nullptr;
+  Ui::TChoice* FVersions{nullptr};
 };
 
 class TDelphiChangeCompilerVersionWizard final : public TPersistent, public IWizard {

@@ -56,7 +56,7 @@ class TNorvikAssemblyInfo final : public TPersistent {
   struct TEntry {
     String Name;
     String Value;
-    bool IsQuoted = true;
+    bool IsQuoted{true};
   };
   struct TAttribute;
 
@@ -71,13 +71,13 @@ class TNorvikAssemblyInfo final : public TPersistent {
     if (FCallBack) FCallBack->AssemblyInfoProcessMessage(text, tag);
   }
 
-  INorvikAssemblyInfoCallBack* FCallBack = nullptr;
+  INorvikAssemblyInfoCallBack* FCallBack{nullptr};
   std::vector<TEntry> FNewEntries;
-  const TAssemblyInfoSyntax* FLanguage = nullptr;
+  const TAssemblyInfoSyntax* FLanguage{nullptr};
   String FFileName;
   String FFileExt;
   /// Where Pascal files get new attributes; -1 until a line is found.
-  int FInsertLine = -1;
+  int FInsertLine{-1};
 };
 using INorvikAssemblyInfoUpdater = TNorvikAssemblyInfo;
 

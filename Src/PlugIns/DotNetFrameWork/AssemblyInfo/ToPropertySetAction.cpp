@@ -17,8 +17,8 @@ class TAssemblyInfoToPropSetAction final : public TPropertySetBaseAction, public
   CZ_CLASS(TAssemblyInfoToPropSetAction, TPropertySetBaseAction)
  public:
   String AssemblyInfoPath;
-  bool FailIncompleteVersion = true;
-  bool FailNoProperties = true;
+  bool FailIncompleteVersion{true};
+  bool FailNoProperties{true};
 
   String GetFormattedDescription() const override {
     return u"Load [ " + AssemblyInfoPath + u" ] to [ " + PropertySetName + u" ]";
@@ -39,12 +39,9 @@ class TAssemblyInfoToPropSetAction final : public TPropertySetBaseAction, public
 };
 
 void TAssemblyInfoToPropSetAction::Describe(TClassBuilder<TAssemblyInfoToPropSetAction>& self) {
-  using T = TAssemblyInfoToPropSetAction;
   self.StoredAs(u"action.assemblyinfo.topropertyset")
       .Action({.Name = u"PropertySet load from AssemblyInfo", .HelpTopic = 4755});
-  self.Property(u"AssemblyInfoPath", &T::AssemblyInfoPath);
-  self.Property(u"FailIncompleteVersion", &T::FailIncompleteVersion);
-  self.Property(u"FailNoProperties", &T::FailNoProperties);
+  CZ_PROPERTIES(self, AssemblyInfoPath, FailIncompleteVersion, FailNoProperties);
 }
 
 void TAssemblyInfoToPropSetAction::AssemblyInfoProcessEntry(StringView, StringView entryName, String& entryValue) {

@@ -25,14 +25,14 @@ class TCZAssemblyInfoUpdaterAction final : public TCZAction,
 
   /// Files, one a line; the file name may hold "*" and "?".
   TStringList Selection;
-  bool BackupFiles = true;
-  bool Recurse = false;
+  bool BackupFiles{true};
+  bool Recurse{false};
   /// "Name=Value" lines.
   TStringList Attributes;
-  bool FullyQualifyPropSet = false;
-  bool UpdateOnly = false;
-  bool UpdateAssemblyVersion = false;
-  bool UpdateAssemblyFileVersion = false;
+  bool FullyQualifyPropSet{false};
+  bool UpdateOnly{false};
+  bool UpdateAssemblyVersion{false};
+  bool UpdateAssemblyFileVersion{false};
   String PropertySetForVersion;
 
   String GetFormattedDescription() const override;
@@ -54,18 +54,10 @@ class TCZAssemblyInfoUpdaterAction final : public TCZAction,
 };
 
 void TCZAssemblyInfoUpdaterAction::Describe(TClassBuilder<TCZAssemblyInfoUpdaterAction>& self) {
-  using T = TCZAssemblyInfoUpdaterAction;
   self.StoredAs(u"action.assemblyinfo.update")
       .Action({.Name = u"AssemblyInfo Updater", .HelpTopic = 2500, .QuickHelp = u"Plugins\\AssemblyInfoUpdater.html"});
-  self.Property(u"Selection", &T::Selection);
-  self.Property(u"BackupFiles", &T::BackupFiles);
-  self.Property(u"Recurse", &T::Recurse);
-  self.Property(u"Attributes", &T::Attributes);
-  self.Property(u"FullyQualifyPropSet", &T::FullyQualifyPropSet);
-  self.Property(u"UpdateOnly", &T::UpdateOnly);
-  self.Property(u"UpdateAssemblyVersion", &T::UpdateAssemblyVersion);
-  self.Property(u"UpdateAssemblyFileVersion", &T::UpdateAssemblyFileVersion);
-  self.Property(u"PropertySetForVersion", &T::PropertySetForVersion);
+  CZ_PROPERTIES(self, Selection, BackupFiles, Recurse, Attributes, FullyQualifyPropSet, UpdateOnly,
+                UpdateAssemblyVersion, UpdateAssemblyFileVersion, PropertySetForVersion);
   self.Event(FileEvent, {{u"Action"}, {u"FileName"}, {u"AssemblyInfo", {}, u"INorvikAssemblyInfoUpdater"}});
   self.Event(EntryEvent, {{u"Action"}, {u"FileName"}, {u"EntryName"}, {u"EntryValue", TScriptParamType::ptVar}});
 }

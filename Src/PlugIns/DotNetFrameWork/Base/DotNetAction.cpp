@@ -49,8 +49,8 @@ TCZDotNetAction::TCZDotNetAction() {
 
 void TCZDotNetAction::Describe(TClassBuilder<TCZDotNetAction>& self) {
   using T = TCZDotNetAction;
-  self.Property(u"OverrideSDKDefault", &T::OverrideSDKDefault).NoDefault();
-  self.Property(u"Architecture", &T::Architecture);
+  CZ_PROPERTY(self, OverrideSDKDefault).NoDefault();
+  CZ_PROPERTY(self, Architecture);
   self.Property(u"SDKVersion", &T::GetSDKVersion, &T::SetSDKVersion).Hidden().StoredIf<T>([](const T& action) {
     return action.OverrideSDKDefault;
   });

@@ -24,8 +24,8 @@ class TCZDotNetAction : public TCZExecuteAbstractAction {
  public:
   TCZDotNetAction();
 
-  bool OverrideSDKDefault = false;
-  TCZDotNetArchitectureVer Architecture = TCZDotNetArchitectureVer::ta32;
+  bool OverrideSDKDefault{false};
+  TCZDotNetArchitectureVer Architecture{TCZDotNetArchitectureVer::ta32};
   /// The stored version while `OverrideSDKDefault` is on, else the default for the tool's kind.
   String GetSDKVersion() const;
   void SetSDKVersion(StringView version) { FSDKVersion = version; }

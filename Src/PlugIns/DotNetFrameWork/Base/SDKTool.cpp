@@ -13,8 +13,7 @@ String OptionsOnOneLine(StringView options) {
 }
 
 void TCZGenericToolAction::Describe(TClassBuilder<TCZGenericToolAction>& self) {
-  self.Property(u"Options", &TCZGenericToolAction::Options);
-  self.Property(u"StartDir", &TCZGenericToolAction::StartDir);
+  CZ_PROPERTIES(self, Options, StartDir);
 }
 
 bool TCZGenericToolAction::Validate(ICZActionValidationError& error) {

@@ -21,7 +21,7 @@ class TValidationFaults {
 
  private:
   ICZActionValidationError& FError;
-  bool FValid = true;
+  bool FValid{true};
 };
 
 }  // namespace Norvik::DotNetFrameWork

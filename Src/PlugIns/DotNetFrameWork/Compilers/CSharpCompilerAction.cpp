@@ -80,41 +80,12 @@ class TCZCSharpCompilerAction final
 }  // namespace
 
 void TCZCSharpCompilerAction::Describe(TClassBuilder<TCZCSharpCompilerAction>& self) {
-  using T = TCZCSharpCompilerAction;
   self.StoredAs(u"action.csharp.compile")
       .Action({.Name = u"Microsoft C# Compiler", .HelpTopic = 2510, .QuickHelp = u"Plugins\\CSharpCompiler.html"});
-  self.Property(u"FileAlign", &T::FileAlign);
-  self.Property(u"Optimize", &T::Optimize);
-  self.Property(u"DocFile", &T::DocFile);
-  self.Property(u"OutputFile", &T::OutputFile);
-  self.Property(u"Target", &T::Target);
-  self.Property(u"Modules", &T::Modules);
-  self.Property(u"LibLocations", &T::LibLocations);
-  self.Property(u"NoSTDLib", &T::NoSTDLib);
-  self.Property(u"References", &T::References);
-  self.Property(u"Checked", &T::Checked);
-  self.Property(u"Debug", &T::Debug);
-  self.Property(u"FullPaths", &T::FullPaths);
-  self.Property(u"SupressWarnings", &T::SupressWarnings);
-  self.Property(u"WarningLevel", &T::WarningLevel);
-  self.Property(u"WarnAsError", &T::WarnAsError);
-  self.Property(u"Defines", &T::Defines);
-  self.Property(u"LinkResources", &T::LinkResources);
-  self.Property(u"Resources", &T::Resources);
-  self.Property(u"Icon", &T::Icon);
-  self.Property(u"Win32Resources", &T::Win32Resources);
-  self.Property(u"Incremental", &T::Incremental);
-  self.Property(u"MainClass", &T::MainClass);
-  self.Property(u"NoConfig", &T::NoConfig);
-  self.Property(u"RecurseDir", &T::RecurseDir);
-  self.Property(u"RecurseFiles", &T::RecurseFiles);
-  self.Property(u"CompileUnsafe", &T::CompileUnsafe);
-  self.Property(u"Files", &T::Files);
-  self.Property(u"ProjectDir", &T::ProjectDir);
-  self.Property(u"BaseAddress", &T::BaseAddress);
-  self.Property(u"CodePage", &T::CodePage);
-  self.Property(u"NoLogo", &T::NoLogo);
-  self.Property(u"OutputInUTF8", &T::OutputInUTF8);
+  CZ_PROPERTIES(self, FileAlign, Optimize, DocFile, OutputFile, Target, Modules, LibLocations, NoSTDLib, References,
+                Checked, Debug, FullPaths, SupressWarnings, WarningLevel, WarnAsError, Defines, LinkResources,
+                Resources, Icon, Win32Resources, Incremental, MainClass, NoConfig, RecurseDir, RecurseFiles,
+                CompileUnsafe, Files, ProjectDir, BaseAddress, CodePage, NoLogo, OutputInUTF8);
 }
 
 const TClassInfo& CSharpCompilerAction() { return TCZCSharpCompilerAction::Class(); }

@@ -10,15 +10,15 @@ CZ_ENUM(TCSharpFileAlign, faDefault, fa512, fa1024, fa2048, fa4096, fa8192);
 class TCZCustomCSharpCompilerAction : public TCZManagedCompilerAction {
   CZ_CLASS(TCZCustomCSharpCompilerAction, TCZManagedCompilerAction)
  public:
-  TCSharpFileAlign FileAlign = TCSharpFileAlign::faDefault;
+  TCSharpFileAlign FileAlign{TCSharpFileAlign::faDefault};
   String DocFile;
-  bool NoSTDLib = false;
-  bool Checked = false;
-  bool FullPaths = false;
-  bool Incremental = false;
-  bool NoConfig = false;
-  bool CompileUnsafe = false;
-  TDotNetWarningLevels WarningLevel = TDotNetWarningLevels::WarnLevel4;
+  bool NoSTDLib{false};
+  bool Checked{false};
+  bool FullPaths{false};
+  bool Incremental{false};
+  bool NoConfig{false};
+  bool CompileUnsafe{false};
+  TDotNetWarningLevels WarningLevel{TDotNetWarningLevels::WarnLevel4};
 
  protected:
   const TCompilerRow& Compiler() const override;

@@ -54,17 +54,11 @@ class TCZCSProjCompilerAction final : public TCSharpProjectAction {
 };
 
 void TCZCSProjCompilerAction::Describe(TClassBuilder<TCZCSProjCompilerAction>& self) {
-  using T = TCZCSProjCompilerAction;
   self.StoredAs(u"action.csproj.compile")
       .Action({.Name = u"Microsoft C# Project Compiler",
                .HelpTopic = 2520,
                .QuickHelp = u"Plugins\\CSharpProjectCompiler.html"});
-  self.Property(u"ProjectFile", &T::ProjectFile);
-  self.Property(u"ConfigName", &T::ConfigName);
-  self.Property(u"LibLocations", &T::LibLocations);
-  self.Property(u"CFResGen", &T::CFResGen);
-  self.Property(u"CopyConfigFiles", &T::CopyConfigFiles);
-  self.Property(u"SDKPath", &T::SDKPath);
+  CZ_PROPERTIES(self, ProjectFile, ConfigName, LibLocations, CFResGen, CopyConfigFiles, SDKPath);
   self.Event(u"OnResolveProjectReference",
              {{u"Action"}, {u"AssemblyName"}, {u"ResolvedAssemblyFilePath", TScriptParamType::ptVar}});
 }
@@ -98,16 +92,11 @@ class TCZBorlandCSBuilderProjCompilerAction final : public TCSharpProjectAction 
 };
 
 void TCZBorlandCSBuilderProjCompilerAction::Describe(TClassBuilder<TCZBorlandCSBuilderProjCompilerAction>& self) {
-  using T = TCZBorlandCSBuilderProjCompilerAction;
   self.StoredAs(u"action.bdsproj.compile")
       .Action({.Name = u"Build C# Builder Project",
                .HelpTopic = 2570,
                .QuickHelp = u"Plugins\\BorlandCSBuilderProjCompiler.html"});
-  self.Property(u"ProjectFile", &T::ProjectFile);
-  self.Property(u"ConfigName", &T::ConfigName);
-  self.Property(u"LibLocations", &T::LibLocations);
-  self.Property(u"CFResGen", &T::CFResGen);
-  self.Property(u"SDKPath", &T::SDKPath);
+  CZ_PROPERTIES(self, ProjectFile, ConfigName, LibLocations, CFResGen, SDKPath);
 }
 
 }  // namespace

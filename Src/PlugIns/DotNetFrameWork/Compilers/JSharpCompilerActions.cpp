@@ -15,9 +15,9 @@ namespace {
 class TCZCustomJSharpCompilerAction : public TCZManagedCompilerAction {
   CZ_CLASS(TCZCustomJSharpCompilerAction, TCZManagedCompilerAction)
  public:
-  TDotNetWarningLevels WarningLevel = TDotNetWarningLevels::WarnLevel4;
-  bool SecureScoping = false;
-  bool DisableLangExt = false;
+  TDotNetWarningLevels WarningLevel{TDotNetWarningLevels::WarnLevel4};
+  bool SecureScoping{false};
+  bool DisableLangExt{false};
   /// package=namespace lines.
   TStringList JCPA;
 
@@ -134,48 +134,20 @@ class TCZJSProjCompilerAction final : public TProjectCompilerAction<TCZCustomJSh
 }  // namespace
 
 void TCZJSharpCompilerAction::Describe(TClassBuilder<TCZJSharpCompilerAction>& self) {
-  using T = TCZJSharpCompilerAction;
   self.StoredAs(u"action.jsharp.compile")
       .Action({.Name = u"Microsoft J# Compiler", .HelpTopic = 2550, .QuickHelp = u"Plugins\\JSharpCompiler.html"});
-  self.Property(u"Optimize", &T::Optimize);
-  self.Property(u"OutputFile", &T::OutputFile);
-  self.Property(u"Target", &T::Target);
-  self.Property(u"Modules", &T::Modules);
-  self.Property(u"LibLocations", &T::LibLocations);
-  self.Property(u"References", &T::References);
-  self.Property(u"Debug", &T::Debug);
-  self.Property(u"SupressWarnings", &T::SupressWarnings);
-  self.Property(u"WarningLevel", &T::WarningLevel);
-  self.Property(u"WarnAsError", &T::WarnAsError);
-  self.Property(u"Defines", &T::Defines);
-  self.Property(u"LinkResources", &T::LinkResources);
-  self.Property(u"Resources", &T::Resources);
-  self.Property(u"Win32Resources", &T::Win32Resources);
-  self.Property(u"MainClass", &T::MainClass);
-  self.Property(u"RecurseDir", &T::RecurseDir);
-  self.Property(u"RecurseFiles", &T::RecurseFiles);
-  self.Property(u"Files", &T::Files);
-  self.Property(u"ProjectDir", &T::ProjectDir);
-  self.Property(u"BaseAddress", &T::BaseAddress);
-  self.Property(u"CodePage", &T::CodePage);
-  self.Property(u"NoLogo", &T::NoLogo);
-  self.Property(u"OutputInUTF8", &T::OutputInUTF8);
-  self.Property(u"SecureScoping", &T::SecureScoping);
-  self.Property(u"JCPA", &T::JCPA);
-  self.Property(u"DisableLangExt", &T::DisableLangExt);
+  CZ_PROPERTIES(self, Optimize, OutputFile, Target, Modules, LibLocations, References, Debug, SupressWarnings,
+                WarningLevel, WarnAsError, Defines, LinkResources, Resources, Win32Resources, MainClass, RecurseDir,
+                RecurseFiles, Files, ProjectDir, BaseAddress, CodePage, NoLogo, OutputInUTF8, SecureScoping, JCPA,
+                DisableLangExt);
 }
 
 void TCZJSProjCompilerAction::Describe(TClassBuilder<TCZJSProjCompilerAction>& self) {
-  using T = TCZJSProjCompilerAction;
   self.StoredAs(u"action.vjsproj.compile")
       .Action({.Name = u"Microsoft J# Project Compiler",
                .HelpTopic = 2560,
                .QuickHelp = u"Plugins\\JSharpProjectCompiler.html"});
-  self.Property(u"ProjectFile", &T::ProjectFile);
-  self.Property(u"ConfigName", &T::ConfigName);
-  self.Property(u"CFResGen", &T::CFResGen);
-  self.Property(u"LibLocations", &T::LibLocations);
-  self.Property(u"CopyConfigFiles", &T::CopyConfigFiles);
+  CZ_PROPERTIES(self, ProjectFile, ConfigName, CFResGen, LibLocations, CopyConfigFiles);
 }
 
 const TClassInfo& JSharpCompilerAction() { return TCZJSharpCompilerAction::Class(); }

@@ -58,7 +58,7 @@ String LinkResourceWord(StringView item) {
 
 }  // namespace
 
-void T::Describe(TClassBuilder<T>& self) { self.Property(u"KeepResponseFile", &T::KeepResponseFile); }
+void T::Describe(TClassBuilder<T>& self) { CZ_PROPERTY(self, KeepResponseFile); }
 
 void T::Create() {
   Inherited::Create();

@@ -61,24 +61,24 @@ struct TResponseRows {
 class TCZManagedCompilerAction : public TCZDotNetAction {
   CZ_CLASS(TCZManagedCompilerAction, TCZDotNetAction)
  public:
-  bool KeepResponseFile = true;
+  bool KeepResponseFile{true};
 
   // The settings that the languages share. Each language publishes those that apply to it.
-  bool NoLogo = false;
-  bool OutputInUTF8 = false;
+  bool NoLogo{false};
+  bool OutputInUTF8{false};
   String ConfigName;
   String ProjectFile;
   String CFResGen;
-  bool CopyConfigFiles = false;
-  bool Optimize = false;
+  bool CopyConfigFiles{false};
+  bool Optimize{false};
   String OutputFile;
-  TDotNetTarget Target = TDotNetTarget::Lib;
+  TDotNetTarget Target{TDotNetTarget::Lib};
   String Modules;
   String LibLocations;
   String References;
-  TDotNetDebugOptions Debug = TDotNetDebugOptions::DebugFull;
+  TDotNetDebugOptions Debug{TDotNetDebugOptions::DebugFull};
   String SupressWarnings;
-  bool WarnAsError = false;
+  bool WarnAsError{false};
   String Defines;
   String LinkResources;
   String Resources;
@@ -199,8 +199,8 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   void SendMessageCounts();
 
   String FResponseFile;
-  int FErrors = 0;
-  int FWarnings = 0;
+  int FErrors{0};
+  int FWarnings{0};
   /// The project folder of the response file being written.
   String FResponseFolder;
 };

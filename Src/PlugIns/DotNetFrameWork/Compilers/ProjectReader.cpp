@@ -114,7 +114,7 @@ class T::TReader {
   const String File;
   const String ProjectFolder;
   Ref<IProcess> Process;
-  TDotNetVSVersion Version = TDotNetVSVersion::vsInvalid;
+  TDotNetVSVersion Version{TDotNetVSVersion::vsInvalid};
   String AssemblyFileName;
   String KeyFile;
   String PlatformName;

@@ -24,7 +24,7 @@ class TDotNetResourceListEditForm final : public Ui::TForm {
     FRows.OnCellClick += [this](int row, int column) {
       if (column == 0) Browse(row);
     };
-    Ui::TGroup& buttons = AddDialogButtons();
+    Ui::TGroup& buttons{AddDialogButtons()};
     FAdd = &AddButton(buttons, u"&Add", [this] { AddRow(); });
     FDelete = &AddButton(buttons, u"&Delete", [this] { DeleteRow(); });
     for (auto* event : {&FRows.OnChange}) *event += [this] { Refresh(); };

@@ -16,15 +16,15 @@ namespace {
 class TCZCustomVBDotNetCompilerAction : public TCZManagedCompilerAction {
   CZ_CLASS(TCZCustomVBDotNetCompilerAction, TCZManagedCompilerAction)
  public:
-  bool Verbose = false;
-  bool TargetCF = false;
+  bool Verbose{false};
+  bool TargetCF{false};
   String Imports;
-  bool RemoveIntChecks = false;
-  bool Quiet = false;
-  bool OptionExplicit = false;
-  bool OptionStrict = false;
-  TVBDotNetOptionCompare OptionCompare = TVBDotNetOptionCompare::OptCompareBinary;
-  bool DelaySign = false;
+  bool RemoveIntChecks{false};
+  bool Quiet{false};
+  bool OptionExplicit{false};
+  bool OptionStrict{false};
+  TVBDotNetOptionCompare OptionCompare{TVBDotNetOptionCompare::OptCompareBinary};
+  bool DelaySign{false};
   String KeyContainer;
   String KeyFile;
 
@@ -170,62 +170,25 @@ class TCZVBProjCompilerAction final : public TProjectCompilerAction<TCZCustomVBD
 }  // namespace
 
 void TCZVBDotNetCompilerAction::Describe(TClassBuilder<TCZVBDotNetCompilerAction>& self) {
-  using T = TCZVBDotNetCompilerAction;
   self.StoredAs(u"action.vbnet.compile")
       .Action({.Name = u"Microsoft VB.NET Compiler",
                .HelpTopic = 2530,
                .QuickHelp = u"Plugins\\VBDotNetCompiler.html",
                .Keywords = u"Visual Basic"});
-  self.Property(u"NoLogo", &T::NoLogo);
-  self.Property(u"OutputInUTF8", &T::OutputInUTF8);
-  self.Property(u"Verbose", &T::Verbose);
-  self.Property(u"Optimize", &T::Optimize);
-  self.Property(u"TargetCF", &T::TargetCF);
-  self.Property(u"OutputFile", &T::OutputFile);
-  self.Property(u"Target", &T::Target);
-  self.Property(u"Modules", &T::Modules);
-  self.Property(u"DelaySign", &T::DelaySign);
-  self.Property(u"Imports", &T::Imports);
-  self.Property(u"KeyContainer", &T::KeyContainer);
-  self.Property(u"KeyFile", &T::KeyFile);
-  self.Property(u"LibLocations", &T::LibLocations);
-  self.Property(u"References", &T::References);
-  self.Property(u"Debug", &T::Debug);
-  self.Property(u"SupressWarnings", &T::SupressWarnings);
-  self.Property(u"Quiet", &T::Quiet);
-  self.Property(u"RemoveIntChecks", &T::RemoveIntChecks);
-  self.Property(u"WarnAsError", &T::WarnAsError);
-  self.Property(u"OptionExplicit", &T::OptionExplicit);
-  self.Property(u"OptionStrict", &T::OptionStrict);
-  self.Property(u"OptionCompare", &T::OptionCompare);
-  self.Property(u"Defines", &T::Defines);
-  self.Property(u"LinkResources", &T::LinkResources);
-  self.Property(u"Resources", &T::Resources);
-  self.Property(u"Icon", &T::Icon);
-  self.Property(u"Win32Resources", &T::Win32Resources);
-  self.Property(u"BaseAddress", &T::BaseAddress);
-  self.Property(u"MainClass", &T::MainClass);
-  self.Property(u"RecurseDir", &T::RecurseDir);
-  self.Property(u"RecurseFiles", &T::RecurseFiles);
-  self.Property(u"RootNameSpace", &T::RootNameSpace);
-  self.Property(u"SDKPath", &T::SDKPath);
-  self.Property(u"Files", &T::Files);
-  self.Property(u"ProjectDir", &T::ProjectDir);
+  CZ_PROPERTIES(self, NoLogo, OutputInUTF8, Verbose, Optimize, TargetCF, OutputFile, Target, Modules, DelaySign,
+                Imports, KeyContainer, KeyFile, LibLocations, References, Debug, SupressWarnings, Quiet,
+                RemoveIntChecks, WarnAsError, OptionExplicit, OptionStrict, OptionCompare, Defines, LinkResources,
+                Resources, Icon, Win32Resources, BaseAddress, MainClass, RecurseDir, RecurseFiles, RootNameSpace,
+                SDKPath, Files, ProjectDir);
 }
 
 void TCZVBProjCompilerAction::Describe(TClassBuilder<TCZVBProjCompilerAction>& self) {
-  using T = TCZVBProjCompilerAction;
   self.StoredAs(u"action.vbproj.compile")
       .Action({.Name = u"Microsoft VB.Net Project Compiler",
                .HelpTopic = 2540,
                .QuickHelp = u"Plugins\\VBDotNetProjectCompiler.html",
                .Keywords = u"Visual Basic"});
-  self.Property(u"ProjectFile", &T::ProjectFile);
-  self.Property(u"ConfigName", &T::ConfigName);
-  self.Property(u"CFResGen", &T::CFResGen);
-  self.Property(u"LibLocations", &T::LibLocations);
-  self.Property(u"SDKPath", &T::SDKPath);
-  self.Property(u"CopyConfigFiles", &T::CopyConfigFiles);
+  CZ_PROPERTIES(self, ProjectFile, ConfigName, CFResGen, LibLocations, SDKPath, CopyConfigFiles);
   self.Event(u"OnResolveProjectReference",
              {{u"Action"}, {u"AssemblyName"}, {u"ResolvedAssemblyFilePath", TScriptParamType::ptVar}});
 }

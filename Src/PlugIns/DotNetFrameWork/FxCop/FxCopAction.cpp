@@ -26,17 +26,17 @@ class TCZFxCopAction final : public TCZAction {
   String AnalyzeTypes;
   String TransformationXSL;
   String OutXSL;
-  bool IgnoreGenerated = false;
+  bool IgnoreGenerated{false};
   String Culture;
-  bool CaptureOutput = true;
-  bool SummaryReport = false;
-  bool VerboseReport = false;
-  bool UpdateProjectFile = false;
-  bool ApplyXSLToReport = false;
+  bool CaptureOutput{true};
+  bool SummaryReport{false};
+  bool VerboseReport{false};
+  bool UpdateProjectFile{false};
+  bool ApplyXSLToReport{false};
   String AdditionalCommandLineArgs;
   /// Rule ids.
   String ExludeRules;
-  bool SearchGac = false;
+  bool SearchGac{false};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ProjectFile); }
 
@@ -59,64 +59,63 @@ using T = TCZFxCopAction;
 void TCZFxCopAction::Describe(TClassBuilder<TCZFxCopAction>& self) {
   self.StoredAs(u"action.fxcop.run").Action({.Name = u"FxCop", .HelpTopic = 3820, .QuickHelp = u"Plugins\\FxCop.html"});
   self.Section(u"FxCop");
-  self.Property(u"ProjectFile", &T::ProjectFile)
+  CZ_PROPERTY(self, ProjectFile)
       .Caption(u"FxCop Project File")
       .Help(
           u"The FxCop Project File to read settings from. Can be combined with Target Assemblies. If not set, both "
           u"Targets and Rules must be set.");
-  self.Property(u"Targets", &T::Targets)
+  CZ_PROPERTY(self, Targets)
       .Caption(u"Target Assemblies")
       .Help(u"Assemblies or folders containing assemblies to check with FxCop.");
-  self.Property(u"Rules", &T::Rules)
+  CZ_PROPERTY(self, Rules)
       .Caption(u"Rule Assemblies")
       .Help(u"Assemblies or folders with assemblies containing FxCop rules.");
-  self.Property(u"Directories", &T::Directories)
+  CZ_PROPERTY(self, Directories)
       .Caption(u"Target Dependency Folders")
       .Help(u"Directories where assemblies required by the targets are located.");
-  self.Property(u"OutputFilename", &T::OutputFilename)
+  CZ_PROPERTY(self, OutputFilename)
       .Caption(u"Output Filename")
       .Help(u"The file to save the output to. If not specified, Capture Output must be set to true.");
-  self.Property(u"ImportReports", &T::ImportReports)
+  CZ_PROPERTY(self, ImportReports)
       .Caption(u"Imported Reports and Projects")
       .Help(u"Reports and/or FxCop Projects to import in this run.");
-  self.Property(u"PlatformFolder", &T::PlatformFolder)
+  CZ_PROPERTY(self, PlatformFolder)
       .Caption(u"MsCorLib Folder")
       .Help(
           u"The location of the version of mscorlib.dll used to build the target assemblies. Not needed if the "
           u"target assemblies use the same mscorlib as FxCop.");
-  self.Property(u"AnalyzeTypes", &T::AnalyzeTypes)
+  CZ_PROPERTY(self, AnalyzeTypes)
       .Caption(u"Types To Analyze")
       .Help(u"List of types and members that should be analyzed. If empty, all types and members are analyzed.");
-  self.Property(u"TransformationXSL", &T::TransformationXSL)
+  CZ_PROPERTY(self, TransformationXSL)
       .Caption(u"Output XSL Transform FIle")
       .Help(u"XSL or XSLT file used to transform the output to another format.");
-  self.Property(u"OutXSL", &T::OutXSL);
-  self.Property(u"IgnoreGenerated", &T::IgnoreGenerated).Default(false);
-  self.Property(u"Culture", &T::Culture);
-  self.Property(u"CaptureOutput", &T::CaptureOutput)
+  CZ_PROPERTY(self, OutXSL);
+  CZ_PROPERTY(self, IgnoreGenerated).Default(false);
+  CZ_PROPERTY(self, Culture);
+  CZ_PROPERTY(self, CaptureOutput)
       .Default(true)
       .Caption(u"Capture Output")
       .Help(
           u"Indicates whether the output should be captured or not. If this property is false, Output Filename must "
           u"be set to a valid filename.");
-  self.Property(u"SummaryReport", &T::SummaryReport)
+  CZ_PROPERTY(self, SummaryReport)
       .Default(false)
       .Caption(u"Include Summary In Report")
       .Help(u"Indicates whether a sumary report should be added to the output.");
-  self.Property(u"VerboseReport", &T::VerboseReport)
+  CZ_PROPERTY(self, VerboseReport)
       .Default(false)
       .Caption(u"Verbose Report")
       .Help(u"Indicates whether the output is verbose or not.");
-  self.Property(u"UpdateProjectFile", &T::UpdateProjectFile)
+  CZ_PROPERTY(self, UpdateProjectFile)
       .Default(false)
       .Caption(u"Update Project File")
       .Help(
           u"Indicates whether the project file should be updated with the result of this run or not. Only valid if "
           u"Project Filename is set.");
-  self.Property(u"ApplyXSLToReport", &T::ApplyXSLToReport).Default(false);
-  self.Property(u"AdditionalCommandLineArgs", &T::AdditionalCommandLineArgs);
-  self.Property(u"ExludeRules", &T::ExludeRules);
-  self.Property(u"SearchGac", &T::SearchGac).Default(false);
+  CZ_PROPERTY(self, ApplyXSLToReport).Default(false);
+  CZ_PROPERTIES(self, AdditionalCommandLineArgs, ExludeRules);
+  CZ_PROPERTY(self, SearchGac).Default(false);
 }
 
 bool TCZFxCopAction::Validate(ICZActionValidationError& error) {

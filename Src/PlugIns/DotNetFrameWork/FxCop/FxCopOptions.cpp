@@ -49,7 +49,7 @@ String WithVisualStudio() {
 
 void TCZFxCopOptions::Describe(TClassBuilder<TCZFxCopOptions>& self) {
   self.Options({.Category = u".Net Tools", .Name = u"FxCop", .Key = u"FxCop"});
-  self.Property(u"FxCopExe", &TCZFxCopOptions::FxCopExe);
+  CZ_PROPERTY(self, FxCopExe);
 }
 
 String TCZFxCopOptions::Search(StringView name) const {

@@ -32,18 +32,18 @@ class TMSBuildAction final : public TCZDotNetAction {
  public:
   String BuildFile;
   TStringList Properties;
-  TMSLogLevel LogLevel = llNormal;
+  TMSLogLevel LogLevel{llNormal};
   /// Kept for older projects; nothing reads it.
-  bool OutputToLog = false;
+  bool OutputToLog{false};
   String Targets;
-  bool NoLogo = true;
-  bool StructuredLogging = true;
+  bool NoLogo{true};
+  bool StructuredLogging{true};
   /// 0 for all processors.
-  int32_t MaxCPUCount = 0;
-  bool DesignTimeShowAllTargets = false;
-  bool DesignTimeShowAllProperties = false;
-  bool DisableNodeReuse = true;
-  TMSBuildVersion MSBuildVersion = vUnknown;
+  int32_t MaxCPUCount{0};
+  bool DesignTimeShowAllTargets{false};
+  bool DesignTimeShowAllProperties{false};
+  bool DisableNodeReuse{true};
+  TMSBuildVersion MSBuildVersion{vUnknown};
   /// Blank for the project file's folder.
   String WorkingDirectory;
 
@@ -140,19 +140,9 @@ void TMSBuildAction::Describe(TClassBuilder<TMSBuildAction>& self) {
   self.Property(
       u"LogProcessParameters", [](const T& action) { return action.Inherited::GetLogProcessParameters(); },
       &T::SetLogProcessParameters);
-  self.Property(u"BuildFile", &T::BuildFile);
-  self.Property(u"Properties", &T::Properties);
-  self.Property(u"LogLevel", &T::LogLevel);
-  self.Property(u"OutputToLog", &T::OutputToLog);
-  self.Property(u"Targets", &T::Targets);
-  self.Property(u"NoLogo", &T::NoLogo);
-  self.Property(u"StructuredLogging", &T::StructuredLogging);
-  self.Property(u"MaxCPUCount", &T::MaxCPUCount);
-  self.Property(u"DesignTimeShowAllTargets", &T::DesignTimeShowAllTargets);
-  self.Property(u"DesignTimeShowAllProperties", &T::DesignTimeShowAllProperties);
-  self.Property(u"DisableNodeReuse", &T::DisableNodeReuse);
-  self.Property(u"MSBuildVersion", &T::MSBuildVersion);
-  self.Property(u"WorkingDirectory", &T::WorkingDirectory);
+  CZ_PROPERTIES(self, BuildFile, Properties, LogLevel, OutputToLog, Targets, NoLogo, StructuredLogging, MaxCPUCount,
+                DesignTimeShowAllTargets, DesignTimeShowAllProperties, DisableNodeReuse, MSBuildVersion,
+                WorkingDirectory);
   self.Section(u"Extra Command Line Parameters");
   self.About(u"ExtraCmdLineParamsAtStart").Caption(u"Extra Params At Start");
   self.About(u"ExtraCmdLineParamsAtEnd").Caption(u"Extra Params At End");

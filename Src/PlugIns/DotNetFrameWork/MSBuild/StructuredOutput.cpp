@@ -24,7 +24,7 @@ struct TTagRule {
   int Last;
   TEffect Effect;
   /// Of the group's end.
-  TStatusTag Status = Information;
+  TStatusTag Status{Information};
 };
 
 constexpr TTagRule TagRules[] = {

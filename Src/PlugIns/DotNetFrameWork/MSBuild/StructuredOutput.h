@@ -27,8 +27,8 @@ class TCZMSBuildStructuredOutputHelper {
 
  private:
   TCZAction& FAction;
-  int FWarningCount = 0;
-  int FErrorCount = 0;
+  int FWarningCount{0};
+  int FErrorCount{0};
 };
 
 }  // namespace Norvik::DotNetFrameWork

@@ -17,7 +17,7 @@ CZ_ENUM(TNAntIndent, iDefault, i0, i1, i2, i3, i4, i5, i6);
 
 void TCZNAntOptions::Describe(TClassBuilder<TCZNAntOptions>& self) {
   self.Options({.Category = u"Build Tools", .Name = u"NAnt", .Key = u"NAnt"});
-  self.Property(u"NAntLocation", &TCZNAntOptions::NAntLocation);
+  CZ_PROPERTY(self, NAntLocation);
 }
 
 namespace {
@@ -34,13 +34,13 @@ class TNAntAction final : public TCZExecuteAbstractAction {
   TStringList Properties;
   /// Stored only.
   String PropFile;
-  TNAntLogLevel LogLevel = llNormal;
-  bool OutputToLog = false;
+  TNAntLogLevel LogLevel{llNormal};
+  bool OutputToLog{false};
   String LogFile;
   /// Separated by blanks.
   String Targets;
-  TNAntIndent IndentLevel = iDefault;
-  bool NoLogo = false;
+  TNAntIndent IndentLevel{iDefault};
+  bool NoLogo{false};
   String Framework;
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), BuildFile); }
@@ -57,16 +57,13 @@ using T = TNAntAction;
 void TNAntAction::Describe(TClassBuilder<TNAntAction>& self) {
   self.StoredAs(u"action.nant.run")
       .Action({.Name = u"NAnt Project", .HelpTopic = 2590, .QuickHelp = u"Plugins\\NAnt.html"});
-  self.Property(u"BuildFile", &T::BuildFile);
-  self.Property(u"Properties", &T::Properties);
-  self.Property(u"PropFile", &T::PropFile);
-  self.Property(u"LogLevel", &T::LogLevel).Default(llNormal);
-  self.Property(u"OutputToLog", &T::OutputToLog).Default(false);
-  self.Property(u"LogFile", &T::LogFile);
-  self.Property(u"Targets", &T::Targets);
-  self.Property(u"IndentLevel", &T::IndentLevel).Default(iDefault);
-  self.Property(u"NoLogo", &T::NoLogo).Default(false);
-  self.Property(u"Framework", &T::Framework);
+  CZ_PROPERTIES(self, BuildFile, Properties, PropFile);
+  CZ_PROPERTY(self, LogLevel).Default(llNormal);
+  CZ_PROPERTY(self, OutputToLog).Default(false);
+  CZ_PROPERTIES(self, LogFile, Targets);
+  CZ_PROPERTY(self, IndentLevel).Default(iDefault);
+  CZ_PROPERTY(self, NoLogo).Default(false);
+  CZ_PROPERTY(self, Framework);
 }
 
 bool TNAntAction::Validate(ICZActionValidationError& error) {

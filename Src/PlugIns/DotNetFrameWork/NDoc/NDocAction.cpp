@@ -10,10 +10,9 @@ namespace Norvik::DotNetFrameWork {
 
 void TCZNDocOptions::Describe(TClassBuilder<TCZNDocOptions>& self) {
   self.Options({.Category = u"Help Compilers", .Name = u"NDoc", .Key = u"NDoc"});
-  self.Property(u"NDocLocation", &TCZNDocOptions::NDocLocation);
-  self.Property(u"NDoc13Location", &TCZNDocOptions::NDoc13Location);
+  CZ_PROPERTIES(self, NDocLocation, NDoc13Location);
   // Stored as its number.
-  self.Property(u"DefaultNDocVer", &TCZNDocOptions::DefaultNDocVer).NotStored();
+  CZ_PROPERTY(self, DefaultNDocVer).NotStored();
 }
 
 void TCZNDocOptions::CompleteLoading(ICZOptionsReader& reader) {
@@ -200,18 +199,18 @@ class TCZNDocAction final : public TCZExecuteAbstractAction {
     Seed();
   }
 
-  TNDocMode NDocMode = ndocUseProjectFile;
+  TNDocMode NDocMode{ndocUseProjectFile};
   TStringList HtmlHelp2Props, JavaDocProps, VSDotNet2003Props, LaTeXProps, LinearHtmlProps, MSDNProps, MSDN2003Props,
       XMLProps;
-  TDocumenter Documenter = docDefault;
+  TDocumenter Documenter{docDefault};
   String ProjectFile;
   String FindDirectory;
   String MaximumDepth;
-  bool Verbose = false;
+  bool Verbose{false};
   String NamespaceSummFile;
   /// "assembly=xml documentation" lines.
   TStringList Assemblies;
-  TNDocVersion NDocVersion = NDoc12;
+  TNDocVersion NDocVersion{NDoc12};
 
   String GetFormattedDescription() const override;
   void Loaded() override {
@@ -253,23 +252,14 @@ const T::TDocumenterRow T::Documenters[] = {
 
 void TCZNDocAction::Describe(TClassBuilder<TCZNDocAction>& self) {
   self.StoredAs(u"action.ndoc.run").Action({.Name = u"NDoc", .HelpTopic = 2770, .QuickHelp = u"Plugins\\NDoc.html"});
-  self.Property(u"NDocMode", &T::NDocMode).Default(ndocUseProjectFile);
-  self.Property(u"HtmlHelp2Props", &T::HtmlHelp2Props);
-  self.Property(u"JavaDocProps", &T::JavaDocProps);
-  self.Property(u"VSDotNet2003Props", &T::VSDotNet2003Props);
-  self.Property(u"LaTeXProps", &T::LaTeXProps);
-  self.Property(u"LinearHtmlProps", &T::LinearHtmlProps);
-  self.Property(u"MSDNProps", &T::MSDNProps);
-  self.Property(u"MSDN2003Props", &T::MSDN2003Props);
-  self.Property(u"XMLProps", &T::XMLProps);
-  self.Property(u"Documenter", &T::Documenter).Default(docDefault);
-  self.Property(u"ProjectFile", &T::ProjectFile);
-  self.Property(u"FindDirectory", &T::FindDirectory);
-  self.Property(u"MaximumDepth", &T::MaximumDepth);
-  self.Property(u"Verbose", &T::Verbose).Default(false);
-  self.Property(u"NamespaceSummFile", &T::NamespaceSummFile);
-  self.Property(u"Assemblies", &T::Assemblies);
-  self.Property(u"NDocVersion", &T::NDocVersion).Default(NDoc12);
+  CZ_PROPERTY(self, NDocMode).Default(ndocUseProjectFile);
+  CZ_PROPERTIES(self, HtmlHelp2Props, JavaDocProps, VSDotNet2003Props, LaTeXProps, LinearHtmlProps, MSDNProps,
+                MSDN2003Props, XMLProps);
+  CZ_PROPERTY(self, Documenter).Default(docDefault);
+  CZ_PROPERTIES(self, ProjectFile, FindDirectory, MaximumDepth);
+  CZ_PROPERTY(self, Verbose).Default(false);
+  CZ_PROPERTIES(self, NamespaceSummFile, Assemblies);
+  CZ_PROPERTY(self, NDocVersion).Default(NDoc12);
 }
 
 const T::TDocumenterRow* TCZNDocAction::Row() const {

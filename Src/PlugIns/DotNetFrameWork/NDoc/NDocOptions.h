@@ -17,7 +17,7 @@ class TCZNDocOptions final : public TCZToolLocationOptions {
   String NDocLocation;
   String NDoc13Location;
   /// Edited and stored only.
-  TNDocVersion DefaultNDocVer = TNDocVersion::NDoc12;
+  TNDocVersion DefaultNDocVer{TNDocVersion::NDoc12};
 
   String GetNDocLocation() const { return Location(u"NDocLocation"); }
   String GetNDoc13Location() const { return Location(u"NDoc13Location"); }

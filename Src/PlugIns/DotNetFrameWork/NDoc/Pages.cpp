@@ -179,7 +179,7 @@ bool IsOffered(TDocumenter documenter, std::optional<TNDocVersion> version) {
 struct TDocumenterLists {
   std::map<TDocumenter, TStringList> Lists;
   /// Whose list the grid shows.
-  TDocumenter Shown = docDefault;
+  TDocumenter Shown{docDefault};
 };
 
 }  // namespace

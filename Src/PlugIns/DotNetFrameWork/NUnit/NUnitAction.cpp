@@ -25,31 +25,31 @@ using enum TNUnitCategoryMaskType;
 class TCZNUnitAction final : public TCZExecuteAbstractAction {
   CZ_CLASS(TCZNUnitAction, TCZExecuteAbstractAction)
  public:
-  bool UseProjectFile = true;
+  bool UseProjectFile{true};
   String ProjectFile;
   TStringList Assemblies;
   String Fixture;
   /// Empty for a temporary file.
   String XMLOutputFile;
   String TransformFile;
-  bool NoLogo = false;
-  bool XMLToConsole = false;
+  bool NoLogo{false};
+  bool XMLToConsole{false};
   String ProjectConfig;
   /// Fails when no test passed or failed.
-  bool FailIfNoTests = false;
-  bool NoThread = false;
-  bool SetFrameworkVer = false;
+  bool FailIfNoTests{false};
+  bool NoThread{false};
+  bool SetFrameworkVer{false};
   String FrameworkVer;
-  bool NoShadow = false;
-  TNUnitVersion NUnitVersion = Version26;
+  bool NoShadow{false};
+  TNUnitVersion NUnitVersion{Version26};
   String WhereExpression;
   String CategoryMask;
-  TNUnitCategoryMaskType CategoryMaskType = None;
-  bool TolvaneRegisterResults = false;
-  bool TolvaneFailIfTestsFail = true;
-  bool TolvaneFailIfTestsError = true;
-  bool TolvaneQuiet = false;
-  bool TolvaneVerbose = false;
+  TNUnitCategoryMaskType CategoryMaskType{None};
+  bool TolvaneRegisterResults{false};
+  bool TolvaneFailIfTestsFail{true};
+  bool TolvaneFailIfTestsError{true};
+  bool TolvaneQuiet{false};
+  bool TolvaneVerbose{false};
 
   String GetFormattedDescription() const override;
   bool Is26() const { return NUnitVersion == Version26; }
@@ -73,7 +73,7 @@ class TCZNUnitAction final : public TCZExecuteAbstractAction {
   void DropTemporaryFile();
 
   String FResultFile;
-  bool FIsTemporary = false;
+  bool FIsTemporary{false};
 };
 
 using T = TCZNUnitAction;
@@ -110,29 +110,24 @@ const TSwitch<T> Switches30After[] = {
 
 void TCZNUnitAction::Describe(TClassBuilder<TCZNUnitAction>& self) {
   self.StoredAs(u"action.nunit.run").Action({.Name = u"NUnit", .HelpTopic = 2610, .QuickHelp = u"Plugins\\NUnit.html"});
-  self.Property(u"UseProjectFile", &T::UseProjectFile).Default(true);
-  self.Property(u"ProjectFile", &T::ProjectFile);
-  self.Property(u"Assemblies", &T::Assemblies);
-  self.Property(u"Fixture", &T::Fixture);
-  self.Property(u"XMLOutputFile", &T::XMLOutputFile);
-  self.Property(u"TransformFile", &T::TransformFile);
-  self.Property(u"NoLogo", &T::NoLogo).Default(false);
-  self.Property(u"XMLToConsole", &T::XMLToConsole).Default(false);
-  self.Property(u"ProjectConfig", &T::ProjectConfig);
-  self.Property(u"FailIfNoTests", &T::FailIfNoTests).Default(false);
-  self.Property(u"NoThread", &T::NoThread).Default(false);
-  self.Property(u"SetFrameworkVer", &T::SetFrameworkVer).Default(false);
-  self.Property(u"FrameworkVer", &T::FrameworkVer);
-  self.Property(u"NoShadow", &T::NoShadow).Default(false);
-  self.Property(u"NUnitVersion", &T::NUnitVersion).Default(Version26);
-  self.Property(u"WhereExpression", &T::WhereExpression);
-  self.Property(u"CategoryMask", &T::CategoryMask);
-  self.Property(u"CategoryMaskType", &T::CategoryMaskType).Default(None);
-  self.Property(u"TolvaneRegisterResults", &T::TolvaneRegisterResults).Default(false);
-  self.Property(u"TolvaneFailIfTestsFail", &T::TolvaneFailIfTestsFail).Default(true);
-  self.Property(u"TolvaneFailIfTestsError", &T::TolvaneFailIfTestsError).Default(true);
-  self.Property(u"TolvaneQuiet", &T::TolvaneQuiet).Default(false);
-  self.Property(u"TolvaneVerbose", &T::TolvaneVerbose).Default(false);
+  CZ_PROPERTY(self, UseProjectFile).Default(true);
+  CZ_PROPERTIES(self, ProjectFile, Assemblies, Fixture, XMLOutputFile, TransformFile);
+  CZ_PROPERTY(self, NoLogo).Default(false);
+  CZ_PROPERTY(self, XMLToConsole).Default(false);
+  CZ_PROPERTY(self, ProjectConfig);
+  CZ_PROPERTY(self, FailIfNoTests).Default(false);
+  CZ_PROPERTY(self, NoThread).Default(false);
+  CZ_PROPERTY(self, SetFrameworkVer).Default(false);
+  CZ_PROPERTY(self, FrameworkVer);
+  CZ_PROPERTY(self, NoShadow).Default(false);
+  CZ_PROPERTY(self, NUnitVersion).Default(Version26);
+  CZ_PROPERTIES(self, WhereExpression, CategoryMask);
+  CZ_PROPERTY(self, CategoryMaskType).Default(None);
+  CZ_PROPERTY(self, TolvaneRegisterResults).Default(false);
+  CZ_PROPERTY(self, TolvaneFailIfTestsFail).Default(true);
+  CZ_PROPERTY(self, TolvaneFailIfTestsError).Default(true);
+  CZ_PROPERTY(self, TolvaneQuiet).Default(false);
+  CZ_PROPERTY(self, TolvaneVerbose).Default(false);
 }
 
 String TCZNUnitAction::GetFormattedDescription() const {

@@ -28,8 +28,7 @@ String AutodetectNUnitPath() {
 
 void TCZNUnitOptions::Describe(TClassBuilder<TCZNUnitOptions>& self) {
   self.Options({.Category = u"Unit Testing", .Name = u"NUnit", .Key = u"NUnit"});
-  self.Property(u"NUnitLocation", &TCZNUnitOptions::NUnitLocation);
-  self.Property(u"NUnit30Location", &TCZNUnitOptions::NUnit30Location);
+  CZ_PROPERTIES(self, NUnitLocation, NUnit30Location);
 }
 
 String TCZNUnitOptions::Search(StringView name) const {

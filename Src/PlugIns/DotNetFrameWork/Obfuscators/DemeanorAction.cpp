@@ -11,7 +11,7 @@ namespace Norvik::DotNetFrameWork {
 
 void TCZDemeanorOptions::Describe(TClassBuilder<TCZDemeanorOptions>& self) {
   self.Options({.Category = u".Net Tools", .Name = u"Demeanor", .Key = u"Demeanor"});
-  self.Property(u"DemeanorExe", &TCZDemeanorOptions::DemeanorExe);
+  CZ_PROPERTY(self, DemeanorExe);
 }
 
 String TCZDemeanorOptions::Search(StringView name) const {
@@ -42,25 +42,25 @@ class TCZDemeanorAction final : public TCZExecuteAbstractAction {
   CZ_CLASS(TCZDemeanorAction, TCZExecuteAbstractAction)
  public:
   String AssemblyName;
-  bool ObfuscateAll = false;
-  bool CompilerControlled = false;
+  bool ObfuscateAll{false};
+  bool CompilerControlled{false};
   TStringList Exclude;
-  bool InSitu = false;
+  bool InSitu{false};
   String OutputFolder;
-  TDemeanorNamingOption Naming = dnoName;
+  TDemeanorNamingOption Naming{dnoName};
   String ReportFile;
-  TDemeanorCategories ObfuscateCategories = AllCategories;
-  bool ForceParameters = false;
+  TDemeanorCategories ObfuscateCategories{AllCategories};
+  bool ForceParameters{false};
   TStringList RegularExpressions;
-  bool Verbose = false;
+  bool Verbose{false};
   // Stored only: no page edits them and the command line does not use them.
-  bool IsEnterprise = false;
+  bool IsEnterprise{false};
   String EnterpriseAssemblyName;
   TStringList EnterpriseExcludeAssemblyName;
-  bool EnterpriseApplication = false;
+  bool EnterpriseApplication{false};
   String EnterpriseConfigFile;
-  bool EnterpriseEncryptStrings = false;
-  bool EnterpriseNoSerializable = false;
+  bool EnterpriseEncryptStrings{false};
+  bool EnterpriseNoSerializable{false};
   TStringList EnterpriseSatelliteAssemblies;
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), AssemblyName); }
@@ -89,91 +89,89 @@ void TCZDemeanorAction::Describe(TClassBuilder<TCZDemeanorAction>& self) {
   self.StoredAs(u"action.demeanor.run")
       .Action({.Name = u"Demeanor", .HelpTopic = 3840, .QuickHelp = u"Plugins\\Demeanor.html"});
   self.Section(u"Demeanor (All Versions)");
-  self.Property(u"AssemblyName", &T::AssemblyName)
-      .Caption(u"Assembly Name")
-      .Help(u"Filename of the assembly to obfuscate.");
-  self.Property(u"ObfuscateAll", &T::ObfuscateAll)
+  CZ_PROPERTY(self, AssemblyName).Caption(u"Assembly Name").Help(u"Filename of the assembly to obfuscate.");
+  CZ_PROPERTY(self, ObfuscateAll)
       .Default(false)
       .Caption(u"Obfuscate All")
       .Help(u"Obfuscate as many symbols as possible ignoring the visibility of the type.");
-  self.Property(u"CompilerControlled", &T::CompilerControlled)
+  CZ_PROPERTY(self, CompilerControlled)
       .Default(false)
       .Caption(u"Compiler Controlled Obfuscation")
       .Help(
           u"Requests to change the accessibility of obfuscated methods and fields to compiler-controlled (a.k.a. "
           u"privatescope) accessibility.");
-  self.Property(u"Exclude", &T::Exclude).Caption(u"Exclude").Help(u"Do not obfuscate the specified types or members");
-  self.Property(u"InSitu", &T::InSitu)
+  CZ_PROPERTY(self, Exclude).Caption(u"Exclude").Help(u"Do not obfuscate the specified types or members");
+  CZ_PROPERTY(self, InSitu)
       .Default(false)
       .Caption(u"Obfuscate In Situ")
       .Help(u"Obfuscate the metadata in situ and leave the rest of the portable-executable (PE) file untouched");
-  self.Property(u"OutputFolder", &T::OutputFolder)
+  CZ_PROPERTY(self, OutputFolder)
       .Caption(u"Output Folder")
       .Help(
           u"Directory in which to place the obfuscated assembly. The directory cannot be the same as the directory "
           u"containing the input assembly.");
-  self.Property(u"Naming", &T::Naming)
+  CZ_PROPERTY(self, Naming)
       .Default(dnoName)
       .Caption(u"Naming")
       .Help(
           u"Forces obfuscation to use either alphabetic Latin characters, numbers or Unicode code points as the "
           u"obfuscated names.");
-  self.Property(u"ReportFile", &T::ReportFile)
+  CZ_PROPERTY(self, ReportFile)
       .Caption(u"Report File")
       .Help(u"Creates an XML-based obfuscation report file in the output directory.");
-  self.Property(u"ObfuscateCategories", &T::ObfuscateCategories)
+  CZ_PROPERTY(self, ObfuscateCategories)
       .TypeName(u"TDemeanorCategories")
       .Caption(u"Obfuscate Elements")
       .Help(
           u"These diagnostic options allow you to disable all obfuscation of the specified category of types or "
           u"members.");
-  self.Property(u"ForceParameters", &T::ForceParameters)
+  CZ_PROPERTY(self, ForceParameters)
       .Default(false)
       .Caption(u"Force Parameters")
       .Help(u"Forces all parameter names to be obfuscated, for obfuscated and unobfuscated methods.");
-  self.Property(u"RegularExpressions", &T::RegularExpressions)
+  CZ_PROPERTY(self, RegularExpressions)
       .Caption(u"Regular Expressions")
       .Help(u"Do not obfuscate types and members that match the specified regular expressions.");
-  self.Property(u"Verbose", &T::Verbose)
+  CZ_PROPERTY(self, Verbose)
       .Default(false)
       .Caption(u"Verbose Output")
       .Help(u"Display obfuscation statistics to the console.");
-  self.Property(u"IsEnterprise", &T::IsEnterprise)
+  CZ_PROPERTY(self, IsEnterprise)
       .Default(false)
       .Caption(u"Is Enterprise")
       .Help(
           u"Specifies whether the Personal or the Enterprise Edition is installed. Some options are only supported in "
           u"the Enterpise Edition.");
   self.Section(u"Demeanor (Enterprise Only)");
-  self.Property(u"EnterpriseAssemblyName", &T::EnterpriseAssemblyName)
+  CZ_PROPERTY(self, EnterpriseAssemblyName)
       .Caption(u"Assembly Name")
       .Help(u"Adds an assembly to the set of assemblies obfuscated when you specify the Obfuscate Application option.");
-  self.Property(u"EnterpriseExcludeAssemblyName", &T::EnterpriseExcludeAssemblyName)
+  CZ_PROPERTY(self, EnterpriseExcludeAssemblyName)
       .Caption(u"Exclude Assembly Name")
       .Help(
           u"Excludes an assembly from the set of assemblies obfuscated when you specify the Obfuscate Application "
           u"option.");
-  self.Property(u"EnterpriseApplication", &T::EnterpriseApplication)
+  CZ_PROPERTY(self, EnterpriseApplication)
       .Default(false)
       .Caption(u"Obfuscate Application")
       .Help(
           u"Requests obfuscation of an entire application plus all dependent private assemblies that are statically "
           u"referenced by the specified application, plus their statically referenced dependent private assemblies, "
           u"and so on.");
-  self.Property(u"EnterpriseConfigFile", &T::EnterpriseConfigFile)
+  CZ_PROPERTY(self, EnterpriseConfigFile)
       .Caption(u"Configuration File")
       .Help(
           u"Reads a previously written report file and use the information in the file when performing the current "
           u"obfuscation.");
-  self.Property(u"EnterpriseEncryptStrings", &T::EnterpriseEncryptStrings)
+  CZ_PROPERTY(self, EnterpriseEncryptStrings)
       .Default(false)
       .Caption(u"Encrypt Strings")
       .Help(u"Encrypts the literal strings present in the obfuscated assemblies.");
-  self.Property(u"EnterpriseNoSerializable", &T::EnterpriseNoSerializable)
+  CZ_PROPERTY(self, EnterpriseNoSerializable)
       .Default(false)
       .Caption(u"No Serializable")
       .Help(u"Does not obfuscate the name of types to which you have applied the [Serializable] attribute.");
-  self.Property(u"EnterpriseSatelliteAssemblies", &T::EnterpriseSatelliteAssemblies)
+  CZ_PROPERTY(self, EnterpriseSatelliteAssemblies)
       .Caption(u"Satellite Assemblies")
       .Help(u"Updates the names of managed resources in culture-specific satellite resource assemblies.");
 }

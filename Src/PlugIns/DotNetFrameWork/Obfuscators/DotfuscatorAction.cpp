@@ -14,7 +14,7 @@ CZ_ENUM(TCZDotfuscatorVerbosity, dvQuiet, dvNormal, dvVerbose);
 
 void TCZDotfuscatorOptions::Describe(TClassBuilder<TCZDotfuscatorOptions>& self) {
   self.Options({.Category = u".Net Tools", .Name = u"Dotfuscator", .Key = u"Dotfuscator"});
-  self.Property(u"DotfuscatorExe", &TCZDotfuscatorOptions::DotfuscatorExe);
+  CZ_PROPERTY(self, DotfuscatorExe);
 }
 
 /// The installer's record of the tool, then the external tools of the IDE, and last the installer's component record,
@@ -51,12 +51,12 @@ class TCZDotfuscatorAction final : public TCZExecuteAbstractAction {
  public:
   TCZDotfuscatorAction() { RedirectStdErr = true; }
 
-  bool InvestigateOnly = false;
+  bool InvestigateOnly{false};
   /// "Name=Value" lines.
   TStringList Properties;
   String ConfigurationFile;
-  TCZDotfuscatorVerbosity Verbosity = dvNormal;
-  bool ShowDotfuscatorWindow = false;
+  TCZDotfuscatorVerbosity Verbosity{dvNormal};
+  bool ShowDotfuscatorWindow{false};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ConfigurationFile); }
 
@@ -80,23 +80,20 @@ void TCZDotfuscatorAction::Describe(TClassBuilder<TCZDotfuscatorAction>& self) {
   self.StoredAs(u"action.dotfuscator.run")
       .Action({.Name = u"Dotfuscator", .HelpTopic = 3830, .QuickHelp = u"Plugins\\Dotfuscator.html"});
   self.Section(u"Dotfuscator");
-  self.Property(u"InvestigateOnly", &T::InvestigateOnly)
+  CZ_PROPERTY(self, InvestigateOnly)
       .Default(false)
       .Caption(u"Investigate Only")
       .Help(u"If activated, Dotfuscator runs without writing anything to the output. For testing only");
-  self.Property(u"Properties", &T::Properties)
+  CZ_PROPERTY(self, Properties)
       .Caption(u"Properties")
       .Help(u"List of additional properties needéd to configure the configuration file. Optional");
-  self.Property(u"ConfigurationFile", &T::ConfigurationFile)
+  CZ_PROPERTY(self, ConfigurationFile)
       .Caption(u"Configuration File")
       .Help(
           u"THe file containing the configuration for the obfuscation. This file should be created in the Dotfuscator "
           u"GUI. Required");
-  self.Property(u"Verbosity", &T::Verbosity)
-      .Default(dvNormal)
-      .Caption(u"Verbosity")
-      .Help(u"Sets the analysis report level.");
-  self.Property(u"ShowDotfuscatorWindow", &T::ShowDotfuscatorWindow)
+  CZ_PROPERTY(self, Verbosity).Default(dvNormal).Caption(u"Verbosity").Help(u"Sets the analysis report level.");
+  CZ_PROPERTY(self, ShowDotfuscatorWindow)
       .Default(false)
       .Caption(u"Show Dotfuscator Window")
       .Help(u"Show Dotfuscator window, useful for community edition as it pops up a dialog");

@@ -22,9 +22,9 @@ void BrowseInto(TPageBuilder& page, Ui::TEdit& edit, StringView start, StringVie
 /// The buttons of a list of names that the user types: an add, an edit and a delete. A name that is listed already is
 /// not taken again.
 struct TNameListButtons {
-  Ui::TButton* Add = nullptr;
-  Ui::TButton* Edit = nullptr;
-  Ui::TButton* Delete = nullptr;
+  Ui::TButton* Add{nullptr};
+  Ui::TButton* Edit{nullptr};
+  Ui::TButton* Delete{nullptr};
 };
 
 bool IsListed(const Ui::TTable& list, StringView name) {

@@ -22,15 +22,14 @@ constexpr StringView ExeNames[] = {u"XenoCode2004Exe", u"XenoCode2005Exe", u"Xen
 }  // namespace
 
 void TCZXenoCodeOptions::Describe(TClassBuilder<TCZXenoCodeOptions>& self) {
-  using T = TCZXenoCodeOptions;
   self.Options({.Category = u".Net Tools", .Name = u"XenoCode", .Key = u"XenoCode"});
-  self.Property(u"XenoCode2004Exe", &T::XenoCode2004Exe).With(TOptionKey{u"XenoCodeLocation"});
-  self.Property(u"XenoCode2005Exe", &T::XenoCode2005Exe).With(TOptionKey{u"XenoCode2005Location"});
-  self.Property(u"XenoCode2006Exe", &T::XenoCode2006Exe).With(TOptionKey{u"XenoCode2006Location"});
-  self.Property(u"XenoCode2007Exe", &T::XenoCode2007Exe).With(TOptionKey{u"XenoCode2007Location"});
-  self.Property(u"XenoCode2008Exe", &T::XenoCode2008Exe).With(TOptionKey{u"XenoCode2008Location"});
+  CZ_PROPERTY(self, XenoCode2004Exe).With(TOptionKey{u"XenoCodeLocation"});
+  CZ_PROPERTY(self, XenoCode2005Exe).With(TOptionKey{u"XenoCode2005Location"});
+  CZ_PROPERTY(self, XenoCode2006Exe).With(TOptionKey{u"XenoCode2006Location"});
+  CZ_PROPERTY(self, XenoCode2007Exe).With(TOptionKey{u"XenoCode2007Location"});
+  CZ_PROPERTY(self, XenoCode2008Exe).With(TOptionKey{u"XenoCode2008Location"});
   // Stored by its name below, so that a missing value can be told from a chosen one.
-  self.Property(u"XenoCodeVersion", &T::XenoCodeVersion).NotStored();
+  CZ_PROPERTY(self, XenoCodeVersion).NotStored();
 }
 
 String TCZXenoCodeOptions::GetExe(TXenoCodeVersion version) const {
@@ -87,13 +86,13 @@ class TCZXenoCodeAction final : public TCZExecuteAbstractAction {
   String OutputFolder;
   String MapFile;
   TStringList Watermarks;
-  TXenoCodePreset Preset = xcpUseDefault;
+  TXenoCodePreset Preset{xcpUseDefault};
   String PassPhrase;
-  bool EncryptStrings = false;
-  TXenoCodeVersion XenoCodeVersion = XenoCode2007;
+  bool EncryptStrings{false};
+  TXenoCodeVersion XenoCodeVersion{XenoCode2007};
   String PathPrefix;
   String PathReplacement;
-  bool SuppressMarker = false;
+  bool SuppressMarker{false};
   String MSIPath;
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ConfigFile); }
@@ -111,22 +110,17 @@ using T = TCZXenoCodeAction;
 void TCZXenoCodeAction::Describe(TClassBuilder<TCZXenoCodeAction>& self) {
   self.StoredAs(u"action.xenocode.run")
       .Action({.Name = u"XenoCode", .HelpTopic = 3850, .QuickHelp = u"Plugins\\XenoCode.html"});
-  self.Property(u"ConfigFile", &T::ConfigFile);
-  self.Property(u"OutputFolder", &T::OutputFolder);
-  self.Property(u"MapFile", &T::MapFile);
-  self.Property(u"Watermarks", &T::Watermarks);
-  self.Property(u"Preset", &T::Preset).Default(xcpUseDefault);
+  CZ_PROPERTIES(self, ConfigFile, OutputFolder, MapFile, Watermarks);
+  CZ_PROPERTY(self, Preset).Default(xcpUseDefault);
   // Enciphered in files; a plain value of an older file still loads. Hidden, so that no grid or log shows it.
   self.Property(
           u"PassPhrase", [](T& action) { return Crypto::EncodeSecret(action.PassPhrase); },
           [](T& action, const String& stored) { action.PassPhrase = Crypto::DecodeSecret(stored); })
       .Hidden();
-  self.Property(u"EncryptStrings", &T::EncryptStrings).Default(false);
-  self.Property(u"XenoCodeVersion", &T::XenoCodeVersion);
-  self.Property(u"PathPrefix", &T::PathPrefix);
-  self.Property(u"PathReplacement", &T::PathReplacement);
-  self.Property(u"SuppressMarker", &T::SuppressMarker).Default(false);
-  self.Property(u"MSIPath", &T::MSIPath);
+  CZ_PROPERTY(self, EncryptStrings).Default(false);
+  CZ_PROPERTIES(self, XenoCodeVersion, PathPrefix, PathReplacement);
+  CZ_PROPERTY(self, SuppressMarker).Default(false);
+  CZ_PROPERTY(self, MSIPath);
 }
 
 bool TCZXenoCodeAction::Validate(ICZActionValidationError& error) {

@@ -13,7 +13,7 @@ class TCZXenoCodeOptions final : public TCZToolLocationOptions {
   CZ_CLASS(TCZXenoCodeOptions, TCZToolLocationOptions)
  public:
   String XenoCode2004Exe, XenoCode2005Exe, XenoCode2006Exe, XenoCode2007Exe, XenoCode2008Exe;
-  TXenoCodeVersion XenoCodeVersion = TXenoCodeVersion::XenoCode2007;
+  TXenoCodeVersion XenoCodeVersion{TXenoCodeVersion::XenoCode2007};
 
   /// The executable of `version`, or when it is empty the one that the installer's records name.
   String GetExe(TXenoCodeVersion version) const;
@@ -27,7 +27,7 @@ class TCZXenoCodeOptions final : public TCZToolLocationOptions {
   String Search(StringView name) const override;
 
  private:
-  bool FVersionNotSet = false;
+  bool FVersionNotSet{false};
 };
 using ICZXenoCodeOptions = TCZXenoCodeOptions;
 inline Ref<ICZXenoCodeOptions> XenoCodeOptions() { return GetOptions<TCZXenoCodeOptions>(); }

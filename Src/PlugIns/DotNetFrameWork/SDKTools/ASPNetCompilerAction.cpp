@@ -14,23 +14,23 @@ using enum TStrongName;
 class TASPNetCompilerAction final : public TCZDotNetAction {
   CZ_CLASS(TASPNetCompilerAction, TCZDotNetAction)
  public:
-  TPathSpecifier UsePathSpecifier = apVirtual;
+  TPathSpecifier UsePathSpecifier{apVirtual};
   String FullMetabasePath;
-  String VirtualDirPath = u"/";
+  String VirtualDirPath{u"/"};
   String PhysicalDirPath;
-  bool MakeUpdatable = false;
-  bool Overwrite = false;
-  bool Debug = false;
-  bool UseTargetDir = false;
+  bool MakeUpdatable{false};
+  bool Overwrite{false};
+  bool Debug{false};
+  bool UseTargetDir{false};
   String TargetDirPath;
-  bool FullRebuild = false;
-  TStrongName UseStrongName = snNone;
+  bool FullRebuild{false};
+  TStrongName UseStrongName{snNone};
   String KeyFilePath;
   String KeyContainerName;
-  bool AllowPartiallyTrusted = false;
-  bool DelaySigning = false;
-  bool FixedNames = false;
-  bool ErrorStack = false;
+  bool AllowPartiallyTrusted{false};
+  bool DelaySigning{false};
+  bool FixedNames{false};
+  bool ErrorStack{false};
   String StartingDirectory;
 
   String GetFormattedDescription() const override {
@@ -59,24 +59,9 @@ void TASPNetCompilerAction::Describe(TClassBuilder<TASPNetCompilerAction>& self)
       .Action({.Name = u"Precompile ASP.NET 2.0 Application",
                .HelpTopic = 4950,
                .QuickHelp = u"Plugins\\DotNetASPCompiler.html"});
-  self.Property(u"UsePathSpecifier", &T::UsePathSpecifier);
-  self.Property(u"FullMetabasePath", &T::FullMetabasePath);
-  self.Property(u"VirtualDirPath", &T::VirtualDirPath);
-  self.Property(u"PhysicalDirPath", &T::PhysicalDirPath);
-  self.Property(u"MakeUpdatable", &T::MakeUpdatable);
-  self.Property(u"Overwrite", &T::Overwrite);
-  self.Property(u"Debug", &T::Debug);
-  self.Property(u"UseTargetDir", &T::UseTargetDir);
-  self.Property(u"TargetDirPath", &T::TargetDirPath);
-  self.Property(u"FullRebuild", &T::FullRebuild);
-  self.Property(u"UseStrongName", &T::UseStrongName);
-  self.Property(u"KeyFilePath", &T::KeyFilePath);
-  self.Property(u"KeyContainerName", &T::KeyContainerName);
-  self.Property(u"AllowPartiallyTrusted", &T::AllowPartiallyTrusted);
-  self.Property(u"DelaySigning", &T::DelaySigning);
-  self.Property(u"FixedNames", &T::FixedNames);
-  self.Property(u"ErrorStack", &T::ErrorStack);
-  self.Property(u"StartingDirectory", &T::StartingDirectory);
+  CZ_PROPERTIES(self, UsePathSpecifier, FullMetabasePath, VirtualDirPath, PhysicalDirPath, MakeUpdatable, Overwrite,
+                Debug, UseTargetDir, TargetDirPath, FullRebuild, UseStrongName, KeyFilePath, KeyContainerName,
+                AllowPartiallyTrusted, DelaySigning, FixedNames, ErrorStack, StartingDirectory);
 }
 
 bool Targets(const T& self) { return self.UseTargetDir; }

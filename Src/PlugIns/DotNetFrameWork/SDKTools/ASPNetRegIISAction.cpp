@@ -26,7 +26,7 @@ class TASPIISRegGeneric final : public TCZGenericToolAction {
   bool InterpretResult(int exitCode) override { return exitCode == 0 && FRunGood; }
 
  private:
-  std::atomic<bool> FRunGood = false;
+  std::atomic<bool> FRunGood{false};
 };
 
 void TASPIISRegGeneric::Describe(TClassBuilder<TASPIISRegGeneric>& self) {

@@ -130,8 +130,8 @@ void SaveReference(StringView file, const Xml::TDocument& document, bool isOldFo
 /// A registered version, "major.minor" in hexadecimal.
 struct TVersion {
   String Key;
-  int Major = 0;
-  int Minor = 0;
+  int Major{0};
+  int Minor{0};
   auto Order() const { return std::pair(Major, Minor); }
 };
 
@@ -159,14 +159,10 @@ class TCZDotNetComReferenceFixAction final : public TCZAction {
                      const TVersion& version);
 };
 
-using T = TCZDotNetComReferenceFixAction;
-
 void TCZDotNetComReferenceFixAction::Describe(TClassBuilder<TCZDotNetComReferenceFixAction>& self) {
   self.StoredAs(u"action.comreference.fix")
       .Action({.Name = u"Fix TlbImp Project Reference", .HelpTopic = 4220, .QuickHelp = u"Plugins\\ComRefAction.html"});
-  self.Property(u"ProgID", &T::ProgID);
-  self.Property(u"ReferenceName", &T::ReferenceName);
-  self.Property(u"ProjectFile", &T::ProjectFile);
+  CZ_PROPERTIES(self, ProgID, ReferenceName, ProjectFile);
 }
 
 String DefaultValue(const Os::TRegistry& registry, StringView key) {

@@ -12,9 +12,9 @@ class TCZGACAction : public TCZDotNetAction {
   String AssemblyName;
   String AssemblyPath;
   String AssemblyListFile;
-  bool UseListFile = false;
-  bool Force = false;
-  bool ReferenceCount = false;
+  bool UseListFile{false};
+  bool Force{false};
+  bool ReferenceCount{false};
   String RefScheme;
   String RefID;
   String RefDescription;
@@ -33,16 +33,8 @@ bool Listed(const TBase& self) { return self.UseListFile; }
 bool Single(const TBase& self) { return !self.UseListFile; }
 
 void TCZGACAction::Describe(TClassBuilder<TCZGACAction>& self) {
-  using T = TBase;
-  self.Property(u"AssemblyName", &T::AssemblyName);
-  self.Property(u"AssemblyPath", &T::AssemblyPath);
-  self.Property(u"AssemblyListFile", &T::AssemblyListFile);
-  self.Property(u"UseListFile", &T::UseListFile);
-  self.Property(u"Force", &T::Force);
-  self.Property(u"ReferenceCount", &T::ReferenceCount);
-  self.Property(u"RefScheme", &T::RefScheme);
-  self.Property(u"RefID", &T::RefID);
-  self.Property(u"RefDescription", &T::RefDescription);
+  CZ_PROPERTIES(self, AssemblyName, AssemblyPath, AssemblyListFile, UseListFile, Force, ReferenceCount, RefScheme,
+                RefID, RefDescription);
 }
 
 bool TCZGACAction::GetCommandLine(ICommandLineBuilder& commandLine) {
@@ -100,7 +92,7 @@ bool TGACInstallAction::Validate(ICZActionValidationError& error) {
 class TGACUninstallAction final : public TCZGACAction {
   CZ_CLASS(TGACUninstallAction, TCZGACAction)
  public:
-  bool UseAssemblyPath = false;
+  bool UseAssemblyPath{false};
 
   String GetFormattedDescription() const override {
     return GetActionName() + (UseListFile       ? Format(u" [ Assembly List: %s ]", AssemblyListFile)
@@ -127,7 +119,7 @@ class TGACUninstallAction final : public TCZGACAction {
 void TGACUninstallAction::Describe(TClassBuilder<TGACUninstallAction>& self) {
   self.StoredAs(u"action.gac.uninstall")
       .Action({.Name = u"GAC Uninstall", .HelpTopic = 2640, .QuickHelp = u"Plugins\\GACUninstall.html"});
-  self.Property(u"UseAssemblyPath", &TGACUninstallAction::UseAssemblyPath);
+  CZ_PROPERTY(self, UseAssemblyPath);
 }
 
 const TValidationRow<TGACUninstallAction> UninstallChecks[] = {
@@ -147,7 +139,7 @@ bool TGACUninstallAction::Validate(ICZActionValidationError& error) {
 class TGACListAction final : public TCZGACAction {
   CZ_CLASS(TGACListAction, TCZGACAction)
  public:
-  bool DeleteDownloadCache = false;
+  bool DeleteDownloadCache{false};
 
  protected:
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
@@ -159,7 +151,7 @@ class TGACListAction final : public TCZGACAction {
 void TGACListAction::Describe(TClassBuilder<TGACListAction>& self) {
   self.StoredAs(u"action.gac.downloadcache")
       .Action({.Name = u"GAC Download Cache", .HelpTopic = 2650, .QuickHelp = u"Plugins\\GACList.html"});
-  self.Property(u"DeleteDownloadCache", &TGACListAction::DeleteDownloadCache);
+  CZ_PROPERTY(self, DeleteDownloadCache);
 }
 
 }  // namespace

@@ -12,22 +12,22 @@ class TCZMSILAssemblerAction final : public TCZDotNetAction {
  public:
   /// One file a line.
   String SourceFile;
-  bool OverrideFileAlignment = false;
-  int32_t FileAlignment = 0;
-  bool OverrideImageBase = false;
-  int32_t ImageBase = 0;
-  bool OverrideImageFlags = false;
-  int32_t ImageFlags = 0;
-  bool OverrideImageSubsystem = false;
-  int32_t ImageSubsystem = 0;
-  bool UseKey = false;
+  bool OverrideFileAlignment{false};
+  int32_t FileAlignment{0};
+  bool OverrideImageBase{false};
+  int32_t ImageBase{0};
+  bool OverrideImageFlags{false};
+  int32_t ImageFlags{0};
+  bool OverrideImageSubsystem{false};
+  int32_t ImageSubsystem{0};
+  bool UseKey{false};
   /// A key file, or "@" and the name of a key source.
   String Key;
   String ResourceFile;
   String OutputFile;
-  bool BuildDLL = false;
-  bool Debug = false;
-  bool Quiet = false;
+  bool BuildDLL{false};
+  bool Debug{false};
+  bool Quiet{false};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), SourceFile); }
   TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttFramework; }
@@ -47,22 +47,9 @@ using T = TCZMSILAssemblerAction;
 void TCZMSILAssemblerAction::Describe(TClassBuilder<TCZMSILAssemblerAction>& self) {
   self.StoredAs(u"action.ilasm.run")
       .Action({.Name = u"MSIL Assembler [ILASM]", .HelpTopic = 6600, .QuickHelp = u"Plugins\\MSIL.html"});
-  self.Property(u"SourceFile", &T::SourceFile);
-  self.Property(u"OverrideFileAlignment", &T::OverrideFileAlignment);
-  self.Property(u"FileAlignment", &T::FileAlignment);
-  self.Property(u"OverrideImageBase", &T::OverrideImageBase);
-  self.Property(u"ImageBase", &T::ImageBase);
-  self.Property(u"OverrideImageFlags", &T::OverrideImageFlags);
-  self.Property(u"ImageFlags", &T::ImageFlags);
-  self.Property(u"OverrideImageSubsystem", &T::OverrideImageSubsystem);
-  self.Property(u"ImageSubsystem", &T::ImageSubsystem);
-  self.Property(u"UseKey", &T::UseKey);
-  self.Property(u"Key", &T::Key);
-  self.Property(u"ResourceFile", &T::ResourceFile);
-  self.Property(u"OutputFile", &T::OutputFile);
-  self.Property(u"BuildDLL", &T::BuildDLL);
-  self.Property(u"Debug", &T::Debug);
-  self.Property(u"Quiet", &T::Quiet);
+  CZ_PROPERTIES(self, SourceFile, OverrideFileAlignment, FileAlignment, OverrideImageBase, ImageBase,
+                OverrideImageFlags, ImageFlags, OverrideImageSubsystem, ImageSubsystem, UseKey, Key, ResourceFile,
+                OutputFile, BuildDLL, Debug, Quiet);
 }
 
 const TValidationRow<T> Checks[] = {

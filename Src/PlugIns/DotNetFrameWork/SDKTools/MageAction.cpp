@@ -21,21 +21,21 @@ class TCZMageAction final : public TCZDotNetAction {
   String ProjectName;
   String ApplicationFilesPath;
   String Version;
-  bool InstallLocal = true;
-  TCZDotNetManifestMode ManifestType = mmApplication;
+  bool InstallLocal{true};
+  TCZDotNetManifestMode ManifestType{mmApplication};
   String Certificate;
   String CertPassword;
   /// Stored only.
-  bool SignManifest = false;
+  bool SignManifest{false};
   String ProviderUrl;
   String AppManifestPath;
   String AppToFile;
   String DeployToFile;
   String UpdateTarget;
   /// "msil", "x86", "ia64" or "amd64".
-  String TargetProcessor = u"msil";
+  String TargetProcessor{u"msil"};
   /// "Internet", "Intranet" or "FullTrust".
-  String TrustLevel = u"Intranet";
+  String TrustLevel{u"Intranet"};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), ProjectName); }
   TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttSDK; }
@@ -60,7 +60,7 @@ class TCZMageAction final : public TCZDotNetAction {
                        const TSwitch<TCZMageAction> (&switches)[Count]);
   bool SetUpdateArguments(ICommandLineBuilder& commandLine);
 
-  bool FUnrecognised = false;
+  bool FUnrecognised{false};
 };
 
 using T = TCZMageAction;
@@ -70,26 +70,14 @@ void TCZMageAction::Describe(TClassBuilder<TCZMageAction>& self) {
       .Action({.Name = u"Manifest Generation and Editing Tool [MAGE]",
                .HelpTopic = 6900,
                .QuickHelp = u"Plugins\\DotNetMage.html"});
-  self.Property(u"ProjectPath", &T::ProjectPath);
-  self.Property(u"ProjectName", &T::ProjectName);
-  self.Property(u"ApplicationFilesPath", &T::ApplicationFilesPath);
-  self.Property(u"Version", &T::Version);
-  self.Property(u"InstallLocal", &T::InstallLocal);
-  self.Property(u"ManifestType", &T::ManifestType);
-  self.Property(u"Certificate", &T::Certificate);
+  CZ_PROPERTIES(self, ProjectPath, ProjectName, ApplicationFilesPath, Version, InstallLocal, ManifestType, Certificate);
   // Enciphered in files; a plain value of an older file still loads. Hidden, so that no grid or log shows it.
   self.Property(
           u"CertPassword", [](T& action) { return Crypto::EncodeSecret(action.CertPassword); },
           [](T& action, const String& stored) { action.CertPassword = Crypto::DecodeSecret(stored); })
       .Hidden();
-  self.Property(u"SignManifest", &T::SignManifest);
-  self.Property(u"ProviderUrl", &T::ProviderUrl);
-  self.Property(u"AppManifestPath", &T::AppManifestPath);
-  self.Property(u"AppToFile", &T::AppToFile);
-  self.Property(u"DeployToFile", &T::DeployToFile);
-  self.Property(u"UpdateTarget", &T::UpdateTarget);
-  self.Property(u"TargetProcessor", &T::TargetProcessor);
-  self.Property(u"TrustLevel", &T::TrustLevel);
+  CZ_PROPERTIES(self, SignManifest, ProviderUrl, AppManifestPath, AppToFile, DeployToFile, UpdateTarget,
+                TargetProcessor, TrustLevel);
 }
 
 const TValidationRow<T> Checks[] = {

@@ -12,18 +12,18 @@ class TCZNGen20BaseAction : public TCZDotNetAction {
   /// A display name in the global assembly cache: the name, then properties such as "Version=2.1.0", by commas.
   String AssemblyName;
   String AssemblyPath;
-  bool UseAssemblyName = false;
-  bool Debug = false;
-  bool Profile = false;
-  bool NoDep = false;
-  bool UseExecConfig = false;
+  bool UseAssemblyName{false};
+  bool Debug{false};
+  bool Profile{false};
+  bool NoDep{false};
+  bool UseExecConfig{false};
   String ExeConfigPath;
-  bool UseAppBase = false;
+  bool UseAppBase{false};
   String AppBasePath;
-  bool Queued = false;
+  bool Queued{false};
   /// 1, the highest, to 3.
-  int32_t QueuePriority = 3;
-  bool Verbose = false;
+  int32_t QueuePriority{3};
+  bool Verbose{false};
 
   String GetFormattedDescription() const override {
     return Format(u"%s [ %s ]", GetActionName(), UseAssemblyName ? AssemblyName : AssemblyPath);
@@ -56,17 +56,8 @@ void TCZNGen20BaseAction::Describe(TClassBuilder<TCZNGen20BaseAction>&) {}
 /// The properties that install and uninstall store, in their order.
 template <class Action>
 void DescribeAssembly(TClassBuilder<Action>& self) {
-  self.Property(u"AssemblyName", &TBase::AssemblyName);
-  self.Property(u"AssemblyPath", &TBase::AssemblyPath);
-  self.Property(u"UseAssemblyName", &TBase::UseAssemblyName);
-  self.Property(u"Debug", &TBase::Debug);
-  self.Property(u"Profile", &TBase::Profile);
-  self.Property(u"NoDep", &TBase::NoDep);
-  self.Property(u"UseExecConfig", &TBase::UseExecConfig);
-  self.Property(u"ExeConfigPath", &TBase::ExeConfigPath);
-  self.Property(u"UseAppBase", &TBase::UseAppBase);
-  self.Property(u"AppBasePath", &TBase::AppBasePath);
-  self.Property(u"Queued", &TBase::Queued);
+  CZ_PROPERTIES(self, AssemblyName, AssemblyPath, UseAssemblyName, Debug, Profile, NoDep, UseExecConfig, ExeConfigPath,
+                UseAppBase, AppBasePath, Queued);
 }
 
 String TCZNGen20BaseAction::GetStartingDir(StringView) {
@@ -146,8 +137,7 @@ void TCZNGen20InstallAction::Describe(TClassBuilder<TCZNGen20InstallAction>& sel
                .HelpTopic = 5120,
                .QuickHelp = u"Plugins\\DotNetNGenInstall.html"});
   DescribeAssembly(self);
-  self.Property(u"QueuePriority", &TBase::QueuePriority);
-  self.Property(u"Verbose", &TBase::Verbose);
+  CZ_PROPERTIES(self, QueuePriority, Verbose);
 }
 
 /// Removes the native image of an assembly.
@@ -171,7 +161,7 @@ void TCZNGen20UninstallAction::Describe(TClassBuilder<TCZNGen20UninstallAction>&
                .HelpTopic = 5130,
                .QuickHelp = u"Plugins\\DotNetNGenUninstall.html"});
   DescribeAssembly(self);
-  self.Property(u"Verbose", &TBase::Verbose);
+  CZ_PROPERTY(self, Verbose);
 }
 
 /// Brings the machine's native images up to date.
@@ -195,8 +185,7 @@ void TCZNGen20UpdateAction::Describe(TClassBuilder<TCZNGen20UpdateAction>& self)
       .Action({.Name = u"NGen 2.0 Update Native Images",
                .HelpTopic = 5140,
                .QuickHelp = u"Plugins\\DotNetNGenUpdate.html"});
-  self.Property(u"Queued", &TBase::Queued);
-  self.Property(u"Verbose", &TBase::Verbose);
+  CZ_PROPERTIES(self, Queued, Verbose);
 }
 
 }  // namespace

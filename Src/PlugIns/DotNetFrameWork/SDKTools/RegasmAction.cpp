@@ -13,19 +13,19 @@ using enum TRegAsmMode;
 class TCZRegasmAction final : public TCZDotNetAction {
   CZ_CLASS(TCZRegasmAction, TCZDotNetAction)
  public:
-  TRegAsmMode RegAsmMode = asmRegister;
+  TRegAsmMode RegAsmMode{asmRegister};
   String AssemblyPath;
   String ExportToTLB;
   String GenRegFile;
-  bool Codebase = false;
-  bool Registered = false;
+  bool Codebase{false};
+  bool Registered{false};
   /// Stored only.
   String AsmPath;
-  bool NoLogo = false;
-  bool Silent = false;
-  bool Verbose = false;
+  bool NoLogo{false};
+  bool Silent{false};
+  bool Verbose{false};
   /// Also unregisters the type library when unregistering.
-  bool UnregisterTlb = false;
+  bool UnregisterTlb{false};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), AssemblyPath); }
   TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttFramework; }
@@ -43,17 +43,8 @@ void TCZRegasmAction::Describe(TClassBuilder<TCZRegasmAction>& self) {
       .Action({.Name = u"Register Assembly in COM [REGASM]",
                .HelpTopic = 2710,
                .QuickHelp = u"Plugins\\DotNetRegASM.html"});
-  self.Property(u"RegAsmMode", &T::RegAsmMode);
-  self.Property(u"AssemblyPath", &T::AssemblyPath);
-  self.Property(u"ExportToTLB", &T::ExportToTLB);
-  self.Property(u"GenRegFile", &T::GenRegFile);
-  self.Property(u"Codebase", &T::Codebase);
-  self.Property(u"Registered", &T::Registered);
-  self.Property(u"AsmPath", &T::AsmPath);
-  self.Property(u"NoLogo", &T::NoLogo);
-  self.Property(u"Silent", &T::Silent);
-  self.Property(u"Verbose", &T::Verbose);
-  self.Property(u"UnregisterTlb", &T::UnregisterTlb);
+  CZ_PROPERTIES(self, RegAsmMode, AssemblyPath, ExportToTLB, GenRegFile, Codebase, Registered, AsmPath, NoLogo, Silent,
+                Verbose, UnregisterTlb);
 }
 
 const TValidationRow<T> Checks[] = {

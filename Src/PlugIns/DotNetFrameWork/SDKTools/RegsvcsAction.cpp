@@ -16,13 +16,13 @@ class TRegsvcsAction final : public TCZDotNetAction {
   String AssemblyFile;
   String AppRootDir;
   String AppName;
-  TSvcCreateMode CreateMode = raFindCreate;
-  bool ComponentsOnly = false;
-  bool UseExistingTypeLibrary = false;
-  bool NoReconfigure = false;
+  TSvcCreateMode CreateMode{raFindCreate};
+  bool ComponentsOnly{false};
+  bool UseExistingTypeLibrary{false};
+  bool NoReconfigure{false};
   String PartitionName;
   String TlbFileName;
-  bool QuietMode = false;
+  bool QuietMode{false};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), AssemblyFile); }
   TCZDotNetToolType GetDotNetToolType() const override { return TCZDotNetToolType::ttFramework; }
@@ -56,16 +56,8 @@ void TRegsvcsAction::Describe(TClassBuilder<TRegsvcsAction>& self) {
       .Action({.Name = u"Serviced Components Installation Tool  [REGSVCS]",
                .HelpTopic = 6740,
                .QuickHelp = u"Plugins\\Regsvcs.html"});
-  self.Property(u"AssemblyFile", &T::AssemblyFile);
-  self.Property(u"AppRootDir", &T::AppRootDir);
-  self.Property(u"AppName", &T::AppName);
-  self.Property(u"CreateMode", &T::CreateMode);
-  self.Property(u"ComponentsOnly", &T::ComponentsOnly);
-  self.Property(u"UseExistingTypeLibrary", &T::UseExistingTypeLibrary);
-  self.Property(u"NoReconfigure", &T::NoReconfigure);
-  self.Property(u"PartitionName", &T::PartitionName);
-  self.Property(u"TlbFileName", &T::TlbFileName);
-  self.Property(u"QuietMode", &T::QuietMode);
+  CZ_PROPERTIES(self, AssemblyFile, AppRootDir, AppName, CreateMode, ComponentsOnly, UseExistingTypeLibrary,
+                NoReconfigure, PartitionName, TlbFileName, QuietMode);
 }
 
 bool Registers(const T& self) { return self.CreateMode != raUninstall; }

@@ -14,10 +14,10 @@ class TCZResGenAction final : public TCZDotNetAction {
   String OutputFile;
   /// Stored only.
   String TypeFile;
-  bool CreateClassFile = false;
+  bool CreateClassFile{false};
   /// "C#" or "VisualBasic".
   String ClassLanguage;
-  bool IsPublicClass = false;
+  bool IsPublicClass{false};
   String Namespace;
   String StrongClassName;
   String ClassFileName;
@@ -48,17 +48,8 @@ using T = TCZResGenAction;
 void TCZResGenAction::Describe(TClassBuilder<TCZResGenAction>& self) {
   self.StoredAs(u"action.resgen.run")
       .Action({.Name = u"Resource Compiler [ResGen]", .HelpTopic = 2890, .QuickHelp = u"Plugins\\DotNetResGen.html"});
-  self.Property(u"InputFiles", &T::InputFiles);
-  self.Property(u"OutputFile", &T::OutputFile);
-  self.Property(u"TypeFile", &T::TypeFile);
-  self.Property(u"CreateClassFile", &T::CreateClassFile);
-  self.Property(u"ClassLanguage", &T::ClassLanguage);
-  self.Property(u"IsPublicClass", &T::IsPublicClass);
-  self.Property(u"Namespace", &T::Namespace);
-  self.Property(u"StrongClassName", &T::StrongClassName);
-  self.Property(u"ClassFileName", &T::ClassFileName);
-  self.Property(u"TypeAssemblyFileName", &T::TypeAssemblyFileName);
-  self.Property(u"WorkingDirectory", &T::WorkingDirectory);
+  CZ_PROPERTIES(self, InputFiles, OutputFile, TypeFile, CreateClassFile, ClassLanguage, IsPublicClass, Namespace,
+                StrongClassName, ClassFileName, TypeAssemblyFileName, WorkingDirectory);
 }
 
 const TValidationRow<T> Checks[] = {

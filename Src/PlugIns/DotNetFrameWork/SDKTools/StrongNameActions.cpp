@@ -43,7 +43,7 @@ class TSNGenerateKeyPair final : public TSNBaseAction {
 void TSNGenerateKeyPair::Describe(TClassBuilder<TSNGenerateKeyPair>& self) {
   self.StoredAs(u"action.sn.generatekeypair")
       .Action({.Name = u"Generate Key Pair", .HelpTopic = 2660, .QuickHelp = u"Plugins\\DotNetGenerateKeyPair.html"});
-  self.Property(u"OutputFile", &TSNGenerateKeyPair::OutputFile);
+  CZ_PROPERTY(self, OutputFile);
 }
 
 const TValidationRow<TSNGenerateKeyPair> GenerateChecks[] = {
@@ -68,8 +68,8 @@ class TSNVerifyAssembly final : public TSNBaseAction {
  public:
   String Assembly;
   /// Verifies even where the machine skips verification.
-  bool Force = false;
-  bool FailIfValid = false;
+  bool Force{false};
+  bool FailIfValid{false};
 
  protected:
   bool Validate(ICZActionValidationError& error) override;
@@ -83,14 +83,11 @@ class TSNVerifyAssembly final : public TSNBaseAction {
 };
 
 void TSNVerifyAssembly::Describe(TClassBuilder<TSNVerifyAssembly>& self) {
-  using T = TSNVerifyAssembly;
   self.StoredAs(u"action.sn.verify")
       .Action({.Name = u"Verify Assembly Strong Name",
                .HelpTopic = 2670,
                .QuickHelp = u"Plugins\\DotNetVerifyAssembly.html"});
-  self.Property(u"Assembly", &T::Assembly);
-  self.Property(u"Force", &T::Force);
-  self.Property(u"FailIfValid", &T::FailIfValid);
+  CZ_PROPERTIES(self, Assembly, Force, FailIfValid);
 }
 
 const TValidationRow<TSNVerifyAssembly> VerifyChecks[] = {
@@ -127,8 +124,7 @@ class TSNInstallKeyPair final : public TSNBaseAction {
 void TSNInstallKeyPair::Describe(TClassBuilder<TSNInstallKeyPair>& self) {
   self.StoredAs(u"action.sn.installkey")
       .Action({.Name = u"Install Key file", .HelpTopic = 2680, .QuickHelp = u"Plugins\\DotNetInstallKeyPair.html"});
-  self.Property(u"KeyFile", &TSNInstallKeyPair::KeyFile);
-  self.Property(u"ContainerFile", &TSNInstallKeyPair::ContainerFile);
+  CZ_PROPERTIES(self, KeyFile, ContainerFile);
 }
 
 const TValidationRow<TSNInstallKeyPair> InstallKeyChecks[] = {
@@ -158,8 +154,8 @@ class TSNExtractPublicKey final : public TSNBaseAction {
   String FromContainer;
   String ToKeyFile;
   String ToCSV;
-  TSNExtractFromType ExtractFromType = extractFromKeyFile;
-  TSNExtractToType ExtractToType = extractToKeyFile;
+  TSNExtractFromType ExtractFromType{extractFromKeyFile};
+  TSNExtractToType ExtractToType{extractToKeyFile};
 
  protected:
   bool Validate(ICZActionValidationError& error) override;
@@ -167,16 +163,9 @@ class TSNExtractPublicKey final : public TSNBaseAction {
 };
 
 void TSNExtractPublicKey::Describe(TClassBuilder<TSNExtractPublicKey>& self) {
-  using T = TSNExtractPublicKey;
   self.StoredAs(u"action.sn.extractkey")
       .Action({.Name = u"Extract Public Key", .HelpTopic = 2690, .QuickHelp = u"Plugins\\DotNetExtractPublicKey.html"});
-  self.Property(u"FromKeyFile", &T::FromKeyFile);
-  self.Property(u"FromAssembly", &T::FromAssembly);
-  self.Property(u"FromContainer", &T::FromContainer);
-  self.Property(u"ToKeyFile", &T::ToKeyFile);
-  self.Property(u"ToCSV", &T::ToCSV);
-  self.Property(u"ExtractFromType", &T::ExtractFromType);
-  self.Property(u"ExtractToType", &T::ExtractToType);
+  CZ_PROPERTIES(self, FromKeyFile, FromAssembly, FromContainer, ToKeyFile, ToCSV, ExtractFromType, ExtractToType);
 }
 
 const TValidationRow<TSNExtractPublicKey> ExtractChecks[] = {
@@ -237,7 +226,7 @@ class TSNResignAssembly final : public TSNBaseAction {
   String Assembly;
   String KeyFile;
   String Container;
-  bool UseKeyFile = true;
+  bool UseKeyFile{true};
 
  protected:
   bool Validate(ICZActionValidationError& error) override;
@@ -245,13 +234,9 @@ class TSNResignAssembly final : public TSNBaseAction {
 };
 
 void TSNResignAssembly::Describe(TClassBuilder<TSNResignAssembly>& self) {
-  using T = TSNResignAssembly;
   self.StoredAs(u"action.sn.resign")
       .Action({.Name = u"Re-sign Assembly", .HelpTopic = 2700, .QuickHelp = u"Plugins\\DotNetResignAssembly.html"});
-  self.Property(u"Assembly", &T::Assembly);
-  self.Property(u"KeyFile", &T::KeyFile);
-  self.Property(u"Container", &T::Container);
-  self.Property(u"UseKeyFile", &T::UseKeyFile);
+  CZ_PROPERTIES(self, Assembly, KeyFile, Container, UseKeyFile);
 }
 
 const TValidationRow<TSNResignAssembly> ResignChecks[] = {

@@ -10,8 +10,8 @@ class TTLBExportAction final : public TCZDotNetAction {
  public:
   String OutputFile;
   String AssemblyName;
-  bool NoLogo = false;
-  bool Silent = false;
+  bool NoLogo{false};
+  bool Silent{false};
   /// The file that gives the capitalisation of names.
   String NamesCaseFile;
 
@@ -29,11 +29,7 @@ using T = TTLBExportAction;
 void TTLBExportAction::Describe(TClassBuilder<TTLBExportAction>& self) {
   self.StoredAs(u"action.tlb.export")
       .Action({.Name = u"Type Library Export", .HelpTopic = 2730, .QuickHelp = u"Plugins\\DotNetTLBExport.html"});
-  self.Property(u"OutputFile", &T::OutputFile);
-  self.Property(u"AssemblyName", &T::AssemblyName);
-  self.Property(u"NoLogo", &T::NoLogo);
-  self.Property(u"Silent", &T::Silent);
-  self.Property(u"NamesCaseFile", &T::NamesCaseFile);
+  CZ_PROPERTIES(self, OutputFile, AssemblyName, NoLogo, Silent, NamesCaseFile);
 }
 
 const TValidationRow<T> Checks[] = {

@@ -18,15 +18,15 @@ class TTLBImportAction final : public TCZDotNetAction {
   String PublicKeyFile;
   String KeyFile;
   String KeyContainer;
-  bool DelaySign = false;
-  bool AllowUnsafe = false;
-  bool NoLogo = false;
-  bool Silent = false;
-  bool Verbose = false;
-  bool Primary = false;
-  bool SysArray = false;
-  bool Transform = false;
-  bool StrictRef = false;
+  bool DelaySign{false};
+  bool AllowUnsafe{false};
+  bool NoLogo{false};
+  bool Silent{false};
+  bool Verbose{false};
+  bool Primary{false};
+  bool SysArray{false};
+  bool Transform{false};
+  bool StrictRef{false};
   /// The number of the library among the resources of its file.
   String ResourceID;
 
@@ -44,24 +44,9 @@ using T = TTLBImportAction;
 void TTLBImportAction::Describe(TClassBuilder<TTLBImportAction>& self) {
   self.StoredAs(u"action.tlb.import")
       .Action({.Name = u"Type Library Import", .HelpTopic = 2720, .QuickHelp = u"Plugins\\DotNetTLBImport.html"});
-  self.Property(u"TypeLibraryName", &T::TypeLibraryName);
-  self.Property(u"AssemblyOutFile", &T::AssemblyOutFile);
-  self.Property(u"Namespace", &T::Namespace);
-  self.Property(u"AsmVersion", &T::AsmVersion);
-  self.Property(u"References", &T::References);
-  self.Property(u"PublicKeyFile", &T::PublicKeyFile);
-  self.Property(u"KeyFile", &T::KeyFile);
-  self.Property(u"KeyContainer", &T::KeyContainer);
-  self.Property(u"DelaySign", &T::DelaySign);
-  self.Property(u"AllowUnsafe", &T::AllowUnsafe);
-  self.Property(u"NoLogo", &T::NoLogo);
-  self.Property(u"Silent", &T::Silent);
-  self.Property(u"Verbose", &T::Verbose);
-  self.Property(u"Primary", &T::Primary);
-  self.Property(u"SysArray", &T::SysArray);
-  self.Property(u"Transform", &T::Transform);
-  self.Property(u"StrictRef", &T::StrictRef);
-  self.Property(u"ResourceID", &T::ResourceID);
+  CZ_PROPERTIES(self, TypeLibraryName, AssemblyOutFile, Namespace, AsmVersion, References, PublicKeyFile, KeyFile,
+                KeyContainer, DelaySign, AllowUnsafe, NoLogo, Silent, Verbose, Primary, SysArray, Transform, StrictRef,
+                ResourceID);
 }
 
 const TValidationRow<T> Checks[] = {

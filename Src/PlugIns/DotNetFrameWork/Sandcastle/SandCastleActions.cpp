@@ -23,11 +23,10 @@ String TCZSandCastleOptions::Search(StringView name) const {
 }
 
 void TCZSandCastleOptions::Describe(TClassBuilder<TCZSandCastleOptions>& self) {
-  using T = TCZSandCastleOptions;
   self.Options({.Category = u".Net Tools", .Name = u"SandCastle", .Key = u"SandCastle"});
-  self.Property(u"MRefBuilderPath", &T::MRefBuilderPath).With(TOptionKey{u"SandCastleMRefBuilderPath"});
-  self.Property(u"BuildAssemblerPath", &T::BuildAssemblerPath).With(TOptionKey{u"SandCastleBuildAssemblerPath"});
-  self.Property(u"XslTransformPath", &T::XslTransformPath).With(TOptionKey{u"SandCastleXslTransformPath"});
+  CZ_PROPERTY(self, MRefBuilderPath).With(TOptionKey{u"SandCastleMRefBuilderPath"});
+  CZ_PROPERTY(self, BuildAssemblerPath).With(TOptionKey{u"SandCastleBuildAssemblerPath"});
+  CZ_PROPERTY(self, XslTransformPath).With(TOptionKey{u"SandCastleXslTransformPath"});
 }
 
 namespace {
@@ -72,16 +71,16 @@ TSwitch<Action> FileSwitch(StringView name, String Action::*file, StringView cap
 class TCZSandCastleMRefBuilderAction final : public TCZSandCastleAction {
   CZ_CLASS(TCZSandCastleMRefBuilderAction, TCZSandCastleAction)
  public:
-  bool UseInputFileSet = false;
+  bool UseInputFileSet{false};
   String InputFileSetName;
   TStringList Assemblies;
   String OutputFile;
   TStringList DependencyAssemblies;
-  bool UseDependencyFileSet = false;
+  bool UseDependencyFileSet{false};
   String DependencyFileSetName;
-  bool IncludeInternal = false;
+  bool IncludeInternal{false};
   /// Stored only.
-  bool IncludeNamespace = true;
+  bool IncludeNamespace{true};
 
   String GetFormattedDescription() const override {
     return UseInputFileSet ? Format(u"%s [ %s ]", GetActionName(), InputFileSetName)
@@ -112,20 +111,16 @@ class TCZSandCastleMRefBuilderAction final : public TCZSandCastleAction {
 };
 
 void TCZSandCastleMRefBuilderAction::Describe(TClassBuilder<TCZSandCastleMRefBuilderAction>& self) {
-  using T = TCZSandCastleMRefBuilderAction;
   self.StoredAs(u"action.sandcastle.mrefbuilder")
       .Action({.Name = u"SandCastle - MRefBuilder",
                .HelpTopic = 7520,
                .QuickHelp = u"Plugins\\SandCastle-MRefBuilder.html"});
-  self.Property(u"UseInputFileSet", &T::UseInputFileSet).Default(false);
-  self.Property(u"InputFileSetName", &T::InputFileSetName);
-  self.Property(u"Assemblies", &T::Assemblies);
-  self.Property(u"OutputFile", &T::OutputFile);
-  self.Property(u"DependencyAssemblies", &T::DependencyAssemblies);
-  self.Property(u"UseDependencyFileSet", &T::UseDependencyFileSet).Default(false);
-  self.Property(u"DependencyFileSetName", &T::DependencyFileSetName);
-  self.Property(u"IncludeInternal", &T::IncludeInternal).Default(false);
-  self.Property(u"IncludeNamespace", &T::IncludeNamespace).Default(true);
+  CZ_PROPERTY(self, UseInputFileSet).Default(false);
+  CZ_PROPERTIES(self, InputFileSetName, Assemblies, OutputFile, DependencyAssemblies);
+  CZ_PROPERTY(self, UseDependencyFileSet).Default(false);
+  CZ_PROPERTY(self, DependencyFileSetName);
+  CZ_PROPERTY(self, IncludeInternal).Default(false);
+  CZ_PROPERTY(self, IncludeNamespace).Default(true);
 }
 
 bool TCZSandCastleMRefBuilderAction::AddFiles(ICommandLineBuilder& commandLine, StringView name, bool useSet,
@@ -213,15 +208,11 @@ class TCZSandCastleXslTransformAction final : public TCZSandCastleAction {
 };
 
 void TCZSandCastleXslTransformAction::Describe(TClassBuilder<TCZSandCastleXslTransformAction>& self) {
-  using T = TCZSandCastleXslTransformAction;
   self.StoredAs(u"action.sandcastle.xsltransform")
       .Action({.Name = u"SandCastle - XslTransform",
                .HelpTopic = 7510,
                .QuickHelp = u"Plugins\\Sandcastle-XslTransform.html"});
-  self.Property(u"Arguments", &T::Arguments);
-  self.Property(u"InputFile", &T::InputFile);
-  self.Property(u"OutputFile", &T::OutputFile);
-  self.Property(u"TransformFiles", &T::TransformFiles);
+  CZ_PROPERTIES(self, Arguments, InputFile, OutputFile, TransformFiles);
 }
 
 /// Builds the help topics from a manifest and a configuration file.
@@ -257,13 +248,11 @@ class TCZSandCastleBuildAssemblerAction final : public TCZSandCastleAction {
 };
 
 void TCZSandCastleBuildAssemblerAction::Describe(TClassBuilder<TCZSandCastleBuildAssemblerAction>& self) {
-  using T = TCZSandCastleBuildAssemblerAction;
   self.StoredAs(u"action.sandcastle.buildassembler")
       .Action({.Name = u"SandCastle - BuildAssembler",
                .HelpTopic = 7530,
                .QuickHelp = u"Plugins\\SandCastle-BuildAssembler.html"});
-  self.Property(u"ManifestFile", &T::ManifestFile);
-  self.Property(u"ConfigFile", &T::ConfigFile);
+  CZ_PROPERTIES(self, ManifestFile, ConfigFile);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ class TCZDeckwrightEncryptPkgAction final : public TCZAction {
   String ActionPackageFile;
   String OutputEncryptedFile;
   String PWDCookie;
-  bool EncryptForRavelle = false;
+  bool EncryptForRavelle{false};
 
   int GetPackageVersion() const { return FPackageVersion; }
   /// 0 stands for the current format.
@@ -24,7 +24,7 @@ class TCZDeckwrightEncryptPkgAction final : public TCZAction {
 
  private:
   static constexpr int CurrentVersion = 80;
-  int FPackageVersion = CurrentVersion;
+  int FPackageVersion{CurrentVersion};
 };
 
 void TCZDeckwrightEncryptPkgAction::Describe(TClassBuilder<TCZDeckwrightEncryptPkgAction>& self) {
@@ -35,14 +35,10 @@ void TCZDeckwrightEncryptPkgAction::Describe(TClassBuilder<TCZDeckwrightEncryptP
                .QuickHelp = u"Plugins\\EncryptPkgAction.html",
                .Keywords = u"czap czapx custom export"});
   self.Section(u"Export Options");
-  self.Property(u"ActionPackageFile", &T::ActionPackageFile)
-      .Caption(u"ActionPackage File")
-      .Help(u"The \".czap\" package to encipher");
-  self.Property(u"OutputEncryptedFile", &T::OutputEncryptedFile)
-      .Caption(u"Output Encrypted File")
-      .Help(u"The \".czapx\" file to write");
-  self.Property(u"PWDCookie", &T::PWDCookie).Hidden().Encrypted(Crypto::TPassPhrase::PackageActionPassword);
-  self.Property(u"EncryptForRavelle", &T::EncryptForRavelle)
+  CZ_PROPERTY(self, ActionPackageFile).Caption(u"ActionPackage File").Help(u"The \".czap\" package to encipher");
+  CZ_PROPERTY(self, OutputEncryptedFile).Caption(u"Output Encrypted File").Help(u"The \".czapx\" file to write");
+  CZ_PROPERTY(self, PWDCookie).Hidden().Encrypted(Crypto::TPassPhrase::PackageActionPassword);
+  CZ_PROPERTY(self, EncryptForRavelle)
       .Caption(u"Encrypt For Ravelle")
       .Help(u"Encipher the package for Ravelle rather than for this product");
   self.Property(u"PackageVersion", &T::GetPackageVersion, &T::SetPackageVersion).Hidden();

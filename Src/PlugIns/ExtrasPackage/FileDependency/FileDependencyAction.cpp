@@ -10,43 +10,35 @@ namespace Norvik::ExtrasPackage {
 using enum TDateMatchMode;
 
 void TFileDependencyAction::Describe(TClassBuilder<TFileDependencyAction>& self) {
-  using T = TFileDependencyAction;
   self.StoredAs(u"action.filedependency.check")
       .Action({.Name = u"File Dependency",
                .HelpTopic = 5540,
                .QuickHelp = u"Plugins\\FileDependency.html",
                .Keywords = u"newer changed date modified"});
   self.Section(u"Files to check");
-  self.Property(u"FileNames", &T::FileNames).Caption(u"File Names").Help(u"Files, folders and masks, one a line");
-  self.Property(u"RecurseFolders", &T::RecurseFolders)
-      .Caption(u"Recurse Folders")
-      .Help(u"Search the subfolders of folders and masks too");
-  self.Property(u"LogMatches", &T::LogMatches).Caption(u"Log Matches").Help(u"Log every newer file");
-  self.Property(u"FailIfFilesNonExistent", &T::FailIfFilesNonExistent)
+  CZ_PROPERTY(self, FileNames).Caption(u"File Names").Help(u"Files, folders and masks, one a line");
+  CZ_PROPERTY(self, RecurseFolders).Caption(u"Recurse Folders").Help(u"Search the subfolders of folders and masks too");
+  CZ_PROPERTY(self, LogMatches).Caption(u"Log Matches").Help(u"Log every newer file");
+  CZ_PROPERTY(self, FailIfFilesNonExistent)
       .Caption(u"Fail If Files Non Existent")
       .Help(u"Fail when a plain file name does not exist");
-  self.Property(u"Fail", &T::Fail).Caption(u"Fail").Help(u"Fail when nothing is newer, rather than skip the children");
+  CZ_PROPERTY(self, Fail).Caption(u"Fail").Help(u"Fail when nothing is newer, rather than skip the children");
   self.Section(u"Date to compare");
-  self.Property(u"MatchMode", &T::MatchMode).Caption(u"Match Mode").Help(u"Where the comparison date comes from");
-  self.Property(u"StaticDate", &T::StaticDate).Caption(u"Static Date").Help(u"The comparison date of dmStatic");
-  self.Property(u"DateFileFolderPath", &T::DateFileFolderPath)
+  CZ_PROPERTY(self, MatchMode).Caption(u"Match Mode").Help(u"Where the comparison date comes from");
+  CZ_PROPERTY(self, StaticDate).Caption(u"Static Date").Help(u"The comparison date of dmStatic");
+  CZ_PROPERTY(self, DateFileFolderPath)
       .Caption(u"Date File/Folder Path")
       .Help(u"The files whose newest or oldest date is compared with");
-  self.Property(u"DateFolderRecurse", &T::DateFolderRecurse)
+  CZ_PROPERTY(self, DateFolderRecurse)
       .Caption(u"Date Folder Recurse")
       .Help(u"Search the subfolders of that selection too");
-  self.Property(u"AllowTolerance", &T::AllowTolerance)
+  CZ_PROPERTY(self, AllowTolerance)
       .Caption(u"Allow Tolerance")
       .Help(u"Add ToleranceLength minutes to the comparison date");
-  self.Property(u"ToleranceLength", &T::ToleranceLength).Caption(u"Tolerance Length").Help(u"In minutes");
-  self.Property(u"AllowOverride", &T::AllowOverride)
-      .Caption(u"Allow Override")
-      .Help(u"Run the children while OverrideVariable is true");
-  self.Property(u"OverrideVariable", &T::OverrideVariable)
-      .NamesVariable()
-      .Caption(u"Override Variable")
-      .Help(u"A Boolean variable");
-  self.Property(u"ExecuteOnFileNotFound", &T::ExecuteOnFileNotFound)
+  CZ_PROPERTY(self, ToleranceLength).Caption(u"Tolerance Length").Help(u"In minutes");
+  CZ_PROPERTY(self, AllowOverride).Caption(u"Allow Override").Help(u"Run the children while OverrideVariable is true");
+  CZ_PROPERTY(self, OverrideVariable).NamesVariable().Caption(u"Override Variable").Help(u"A Boolean variable");
+  CZ_PROPERTY(self, ExecuteOnFileNotFound)
       .Caption(u"Execute On File Not Found")
       .Help(u"Run the children when the date selection matches no file");
 }

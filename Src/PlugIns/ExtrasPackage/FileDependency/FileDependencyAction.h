@@ -19,19 +19,19 @@ class TFileDependencyAction final : public TCZAction {
   CZ_CLASS(TFileDependencyAction, TCZAction)
  public:
   String FileNames;
-  bool RecurseFolders = false;
-  bool LogMatches = true;
-  bool FailIfFilesNonExistent = false;
-  bool Fail = false;
-  TDateMatchMode MatchMode = TDateMatchMode::dmLastRun;
-  TDateTime StaticDate = Now();
+  bool RecurseFolders{false};
+  bool LogMatches{true};
+  bool FailIfFilesNonExistent{false};
+  bool Fail{false};
+  TDateMatchMode MatchMode{TDateMatchMode::dmLastRun};
+  TDateTime StaticDate{Now()};
   String DateFileFolderPath;
-  bool DateFolderRecurse = false;
-  bool AllowTolerance = false;
-  int ToleranceLength = 1;  // minutes
-  bool AllowOverride = false;
+  bool DateFolderRecurse{false};
+  bool AllowTolerance{false};
+  int ToleranceLength{1};  // minutes
+  bool AllowOverride{false};
   String OverrideVariable;
-  bool ExecuteOnFileNotFound = false;
+  bool ExecuteOnFileNotFound{false};
 
   /// `DateEpoch` when none is stored, or what is stored does not read as a number.
   TDateTime GetLastRunDateTime() const;
@@ -51,7 +51,7 @@ class TFileDependencyAction final : public TCZAction {
   struct TFoundFiles {
     std::vector<TFoundFile> Files;
     /// Whether a plain file name was missing.
-    bool IsMissing = false;
+    bool IsMissing{false};
   };
 
   std::optional<bool> CheckOverride();
@@ -62,7 +62,7 @@ class TFileDependencyAction final : public TCZAction {
   void StoreLastRun();
 
   /// The outcome of the last check.
-  bool FChanged = false;
+  bool FChanged{false};
   /// The moment that the last successful run in `dmLastRun` began, until it is stored.
   std::optional<TDateTime> FPendingLastRun;
 };

@@ -12,7 +12,7 @@ constexpr StringView AnyFile = u"All Files (*.*)|*.*";
 
 /// The date page's own copy of the last run, which writing the page stores.
 struct TLastRun {
-  TDateTime Value = DateEpoch;
+  TDateTime Value{DateEpoch};
 };
 
 /// The three sources of the comparison date, each a radio button with the controls that it enables.

@@ -64,23 +64,23 @@ struct TSpellCheckRun {
 class TCZSpellCheckAction final : public TCZAction {
   CZ_CLASS(TCZSpellCheckAction, TCZAction)
  public:
-  TSpellCheckSource Source = scFile;
+  TSpellCheckSource Source{scFile};
   String SourceFile;
   String SourceFileSet;
   String SourceText;
   TStringList Dictionaries;
-  bool FailIfUnknownWordsFound = true;
-  bool LogUnknownWords = false;
-  bool WriteUnknownWordsToFile = false;
+  bool FailIfUnknownWordsFound{true};
+  bool LogUnknownWords{false};
+  bool WriteUnknownWordsToFile{false};
   String UnknownWordFile;
-  bool IgnoreWordsInText = false;
+  bool IgnoreWordsInText{false};
   String IgnoreWordsText;
-  bool IgnoreWordsInFile = false;
+  bool IgnoreWordsInFile{false};
   String IgnoreWordsFile;
-  bool IgnoreHTML = true;
-  bool IgnoreURL = true;
-  bool IgnoreNumbers = true;
-  bool IgnoreUppercase = false;
+  bool IgnoreHTML{true};
+  bool IgnoreURL{true};
+  bool IgnoreNumbers{true};
+  bool IgnoreUppercase{false};
 
  protected:
   bool Execute() override;
@@ -96,36 +96,33 @@ class TCZSpellCheckAction final : public TCZAction {
 };
 
 void TCZSpellCheckAction::Describe(TClassBuilder<TCZSpellCheckAction>& self) {
-  using T = TCZSpellCheckAction;
   self.StoredAs(u"action.spelling.check")
       .Action({.Name = u"Spelling Check",
                .HelpTopic = 7940,
                .QuickHelp = u"Plugins\\SpellCheck.html",
                .Keywords = u"spell hunspell dictionary words"});
   self.Section(u"Source");
-  self.Property(u"Source", &T::Source).Caption(u"Source").Help(u"A file, a file set or a text");
-  self.Property(u"SourceFile", &T::SourceFile).Caption(u"Source File");
-  self.Property(u"SourceFileSet", &T::SourceFileSet).Caption(u"Source File Set");
-  self.Property(u"SourceText", &T::SourceText).Caption(u"Source Text");
+  CZ_PROPERTY(self, Source).Caption(u"Source").Help(u"A file, a file set or a text");
+  CZ_PROPERTY(self, SourceFile).Caption(u"Source File");
+  CZ_PROPERTY(self, SourceFileSet).Caption(u"Source File Set");
+  CZ_PROPERTY(self, SourceText).Caption(u"Source Text");
   self.Section(u"Dictionaries");
-  self.Property(u"Dictionaries", &T::Dictionaries)
+  CZ_PROPERTY(self, Dictionaries)
       .Caption(u"Dictionaries")
       .Help(u"\".aff\" and \".dic\" pairs, and word lists, one a line");
   self.Section(u"Options");
-  self.Property(u"FailIfUnknownWordsFound", &T::FailIfUnknownWordsFound).Caption(u"Fail If Unknown Words Found");
-  self.Property(u"LogUnknownWords", &T::LogUnknownWords).Caption(u"Log Unknown Words");
-  self.Property(u"WriteUnknownWordsToFile", &T::WriteUnknownWordsToFile).Caption(u"Write Unknown Words To File");
-  self.Property(u"UnknownWordFile", &T::UnknownWordFile)
-      .Caption(u"Unknown Word File")
-      .Help(u"The word list that the unknown words join");
-  self.Property(u"IgnoreWordsInText", &T::IgnoreWordsInText).Caption(u"Ignore Words In Text");
-  self.Property(u"IgnoreWordsText", &T::IgnoreWordsText).Caption(u"Ignore Words Text").Help(u"One word a line");
-  self.Property(u"IgnoreWordsInFile", &T::IgnoreWordsInFile).Caption(u"Ignore Words In File");
-  self.Property(u"IgnoreWordsFile", &T::IgnoreWordsFile).Caption(u"Ignore Words File").Help(u"One word a line");
-  self.Property(u"IgnoreHTML", &T::IgnoreHTML).Caption(u"Ignore HTML").Help(u"Skip HTML and XML tags and entities");
-  self.Property(u"IgnoreURL", &T::IgnoreURL).Caption(u"Ignore URL").Help(u"Skip web and mail addresses");
-  self.Property(u"IgnoreNumbers", &T::IgnoreNumbers).Caption(u"Ignore Numbers").Help(u"Skip words with digits");
-  self.Property(u"IgnoreUppercase", &T::IgnoreUppercase).Caption(u"Ignore Uppercase").Help(u"Skip words in capitals");
+  CZ_PROPERTY(self, FailIfUnknownWordsFound).Caption(u"Fail If Unknown Words Found");
+  CZ_PROPERTY(self, LogUnknownWords).Caption(u"Log Unknown Words");
+  CZ_PROPERTY(self, WriteUnknownWordsToFile).Caption(u"Write Unknown Words To File");
+  CZ_PROPERTY(self, UnknownWordFile).Caption(u"Unknown Word File").Help(u"The word list that the unknown words join");
+  CZ_PROPERTY(self, IgnoreWordsInText).Caption(u"Ignore Words In Text");
+  CZ_PROPERTY(self, IgnoreWordsText).Caption(u"Ignore Words Text").Help(u"One word a line");
+  CZ_PROPERTY(self, IgnoreWordsInFile).Caption(u"Ignore Words In File");
+  CZ_PROPERTY(self, IgnoreWordsFile).Caption(u"Ignore Words File").Help(u"One word a line");
+  CZ_PROPERTY(self, IgnoreHTML).Caption(u"Ignore HTML").Help(u"Skip HTML and XML tags and entities");
+  CZ_PROPERTY(self, IgnoreURL).Caption(u"Ignore URL").Help(u"Skip web and mail addresses");
+  CZ_PROPERTY(self, IgnoreNumbers).Caption(u"Ignore Numbers").Help(u"Skip words with digits");
+  CZ_PROPERTY(self, IgnoreUppercase).Caption(u"Ignore Uppercase").Help(u"Skip words in capitals");
 }
 
 bool TCZSpellCheckAction::Execute() {

@@ -9,13 +9,13 @@ namespace Norvik::ExtrasPackage {
 /// What the parser leaves out.
 struct TWordFilters {
   /// Tags such as "<b>" and entities such as "&amp;".
-  bool Html = false;
+  bool Html{false};
   /// Runs of text that hold "://", start with "www." or look like a mail address.
-  bool Url = false;
+  bool Url{false};
   /// Words with a digit in them.
-  bool Numbers = false;
+  bool Numbers{false};
   /// Words whose letters are all capitals.
-  bool Uppercase = false;
+  bool Uppercase{false};
 };
 
 class TWordParser {
@@ -34,7 +34,7 @@ class TWordParser {
 
   StringView FText;
   TWordFilters FFilters;
-  size_t FPosition = 0;
+  size_t FPosition{0};
 };
 
 }  // namespace Norvik::ExtrasPackage

@@ -6,11 +6,9 @@
 namespace Norvik::FilePackage {
 
 void TChecksumAction::Describe(TClassBuilder<TChecksumAction>& self) {
-  using T = TChecksumAction;
-  self.Property(u"FileName", &T::FileName);
-  self.Property(u"CZVariable", &T::CZVariable).NamesVariable();
-  self.Property(u"FailIfDiffToFile", &T::FailIfDiffToFile);
-  self.Property(u"CompareToFile", &T::CompareToFile);
+  CZ_PROPERTY(self, FileName);
+  CZ_PROPERTY(self, CZVariable).NamesVariable();
+  CZ_PROPERTIES(self, FailIfDiffToFile, CompareToFile);
 }
 
 void TChecksumAction::DescribeTexts(TActionBuilder& self, StringView section) {

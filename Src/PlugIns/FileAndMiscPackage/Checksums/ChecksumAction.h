@@ -13,10 +13,10 @@ class TChecksumAction : public TCZAction {
  public:
   String FileName;
   String CZVariable;
-  bool FailIfDiffToFile = false;
+  bool FailIfDiffToFile{false};
   String CompareToFile;
   /// Each subclass publishes these two under names of its own.
-  bool FailIfDiffToValue = false;
+  bool FailIfDiffToValue{false};
   String CompareToValue;
 
   String GetFormattedDescription() const override;
@@ -28,7 +28,7 @@ class TChecksumAction : public TCZAction {
     StringView Name, ShortName;
     StringView MatchesValue;
     /// What stands before the reason why the first file, or the second, cannot be read.
-    std::array<StringView, 2> CannotRead = {};
+    std::array<StringView, 2> CannotRead{};
   };
 
   static void DescribeTexts(TActionBuilder& self, StringView section);

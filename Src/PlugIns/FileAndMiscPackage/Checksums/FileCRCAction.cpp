@@ -8,7 +8,7 @@ namespace {
 class TCZFileCRCAction final : public TChecksumAction {
   CZ_CLASS(TCZFileCRCAction, TChecksumAction)
  public:
-  bool UseDecimal = false;
+  bool UseDecimal{false};
 
  protected:
   TWording Wording() const override {
@@ -33,7 +33,7 @@ void TCZFileCRCAction::Describe(TClassBuilder<TCZFileCRCAction>& self) {
   self.Property(u"CompareToCRC", &T::CompareToValue)
       .Caption(u"Comparison CRC")
       .Help(u"The CRC that the file should have");
-  self.Property(u"UseDecimal", &T::UseDecimal)
+  CZ_PROPERTY(self, UseDecimal)
       .Caption(u"Use Decimal")
       .Help(
           u"CRCs can be presented as in hexadecimal or decimal - checking this option will use the decimal format, "

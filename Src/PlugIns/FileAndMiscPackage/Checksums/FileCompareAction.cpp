@@ -10,13 +10,13 @@ class TCZFileCompareAction final : public TCZAction {
  public:
   String FileA;
   String FileB;
-  bool CompareDate = false;
-  bool CompareSize = false;
-  bool CompareMD5 = true;
+  bool CompareDate{false};
+  bool CompareSize{false};
+  bool CompareMD5{true};
   /// Whether the outcome decides success, or else whether the children run.
-  bool Fails = false;
+  bool Fails{false};
   /// The outcome is that the files are the same, not that they differ.
-  bool Inverted = false;
+  bool Inverted{false};
 
   String GetFormattedDescription() const override;
 
@@ -37,22 +37,20 @@ class TCZFileCompareAction final : public TCZAction {
   std::optional<bool> DigestsDiffer(StringView a, StringView b);
   bool Conclude(bool isDifferent);
 
-  bool FOutcome = false;
+  bool FOutcome{false};
 };
 
 void TCZFileCompareAction::Describe(TClassBuilder<TCZFileCompareAction>& self) {
   using T = TCZFileCompareAction;
   self.StoredAs(u"action.file.compare")
       .Action({.Name = u"File Compare", .HelpTopic = 6090, .QuickHelp = u"Plugins\\FileCompare.html"});
-  self.Property(u"FileA", &T::FileA).Caption(u"File A").Help(u"The first file to compare");
-  self.Property(u"FileB", &T::FileB).Caption(u"File B").Help(u"The second file to compare");
-  self.Property(u"CompareDate", &T::CompareDate)
+  CZ_PROPERTY(self, FileA).Caption(u"File A").Help(u"The first file to compare");
+  CZ_PROPERTY(self, FileB).Caption(u"File B").Help(u"The second file to compare");
+  CZ_PROPERTY(self, CompareDate)
       .Caption(u"Compare File Dates")
       .Help(u"The files will be compared by last modified date/time");
-  self.Property(u"CompareSize", &T::CompareSize)
-      .Caption(u"Compare File Sizes")
-      .Help(u"The files will be compared by size");
-  self.Property(u"CompareMD5", &T::CompareMD5)
+  CZ_PROPERTY(self, CompareSize).Caption(u"Compare File Sizes").Help(u"The files will be compared by size");
+  CZ_PROPERTY(self, CompareMD5)
       .Caption(u"Compare MD5 Hashes")
       .Help(u"MD5 Hashes will be calculated for both files and then compared");
   self.Property(u"Fail", &T::Fails)
@@ -60,7 +58,7 @@ void TCZFileCompareAction::Describe(TClassBuilder<TCZFileCompareAction>& self) {
       .Help(
           u"If this is set, then the action will fail depending on if the files are the same or not.  If this is not "
           u"set, then child actions will be run depending on if the files are the same or not.");
-  self.Property(u"Inverted", &T::Inverted)
+  CZ_PROPERTY(self, Inverted)
       .Caption(u"Inverted Behaviour")
       .Help(u"Succeed, or run the child actions, when the files are the same instead of when they differ");
 }

@@ -36,24 +36,10 @@ String Location() {
 
 void TCZRobocopyAction::Describe(TClassBuilder<TCZRobocopyAction>& self) {
   self.Action({.Name = u"Robocopy", .HelpTopic = 3250});
-  self.Property(u"SourceDir", &T::SourceDir);
-  self.Property(u"DestDir", &T::DestDir);
-  self.Property(u"Retries", &T::Retries);
-  self.Property(u"RetryWaitSec", &T::RetryWaitSec);
-  self.Property(u"ExtraCmdLine", &T::ExtraCmdLine);
-  self.Property(u"HideWindow", &T::HideWindow);
-  self.Property(u"ReportExtraFiles", &T::ReportExtraFiles);
-  self.Property(u"VerboseOutput", &T::VerboseOutput);
-  self.Property(u"DisplayFileTimestamps", &T::DisplayFileTimestamps);
-  self.Property(u"DisplayFullPathnames", &T::DisplayFullPathnames);
-  self.Property(u"SuppressFileClasses", &T::SuppressFileClasses);
-  self.Property(u"SuppressFileDirSizes", &T::SuppressFileDirSizes);
-  self.Property(u"DisableLoggingDirNames", &T::DisableLoggingDirNames);
-  self.Property(u"DisableLoggingFileNames", &T::DisableLoggingFileNames);
-  self.Property(u"DisableLoggingJobHeader", &T::DisableLoggingJobHeader);
-  self.Property(u"DisableLoggingJobSummary", &T::DisableLoggingJobSummary);
-  self.Property(u"LogFile", &T::LogFile);
-  self.Property(u"AppendToLogFile", &T::AppendToLogFile);
+  CZ_PROPERTIES(self, SourceDir, DestDir, Retries, RetryWaitSec, ExtraCmdLine, HideWindow, ReportExtraFiles,
+                VerboseOutput, DisplayFileTimestamps, DisplayFullPathnames, SuppressFileClasses, SuppressFileDirSizes,
+                DisableLoggingDirNames, DisableLoggingFileNames, DisableLoggingJobHeader, DisableLoggingJobSummary,
+                LogFile, AppendToLogFile);
 }
 
 bool TCZRobocopyAction::Validate(ICZActionValidationError& error) {

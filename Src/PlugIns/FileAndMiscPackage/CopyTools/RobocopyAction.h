@@ -13,21 +13,21 @@ class TCZRobocopyAction : public TCZExecuteAbstractAction {
 
   String SourceDir;
   String DestDir;
-  int32_t Retries = 10;
-  int32_t RetryWaitSec = 30;
+  int32_t Retries{10};
+  int32_t RetryWaitSec{30};
   TStringList ExtraCmdLine;
-  bool ReportExtraFiles = false;
-  bool VerboseOutput = false;
-  bool DisplayFileTimestamps = false;
-  bool DisplayFullPathnames = false;
-  bool SuppressFileClasses = false;
-  bool SuppressFileDirSizes = false;
-  bool DisableLoggingDirNames = false;
-  bool DisableLoggingFileNames = false;
-  bool DisableLoggingJobHeader = false;
-  bool DisableLoggingJobSummary = false;
+  bool ReportExtraFiles{false};
+  bool VerboseOutput{false};
+  bool DisplayFileTimestamps{false};
+  bool DisplayFullPathnames{false};
+  bool SuppressFileClasses{false};
+  bool SuppressFileDirSizes{false};
+  bool DisableLoggingDirNames{false};
+  bool DisableLoggingFileNames{false};
+  bool DisableLoggingJobHeader{false};
+  bool DisableLoggingJobSummary{false};
   String LogFile;
-  bool AppendToLogFile = false;
+  bool AppendToLogFile{false};
 
   String GetFormattedDescription() const override {
     return Format(u"%s [ %s %s to %s ]", GetActionName(), GetVerb(), SourceDir, DestDir);

@@ -14,9 +14,9 @@ class TCZRobocopyCopyAction final : public TCZRobocopyMainAction {
   TSet<TRobocopyCopyFlags> CopyFlags{cfData, cfAttrib, cfTimestamps};
   TRobocopyAttribSet SetAttribInCopiedFiles;
   TRobocopyAttribSet TurnOffAttribInCopiedFiles;
-  bool FATFileNames = false;
-  bool FATFileTimes = false;
-  bool RestartableMode = false;
+  bool FATFileNames{false};
+  bool FATFileTimes{false};
+  bool RestartableMode{false};
 
  protected:
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
@@ -28,12 +28,10 @@ const TSwitch<T> Switches[] = {{u"/FFT", &T::FATFileTimes}, {u"/FAT", &T::FATFil
 
 void TCZRobocopyCopyAction::Describe(TClassBuilder<TCZRobocopyCopyAction>& self) {
   self.StoredAs(u"action.robocopy.copy").Action({.HelpTopic = 3252, .QuickHelp = u"Plugins\\RobocopyCopy.html"});
-  self.Property(u"CopyFlags", &T::CopyFlags).TypeName(u"TRobocopyCFSet");
-  self.Property(u"SetAttribInCopiedFiles", &T::SetAttribInCopiedFiles).TypeName(u"TRobocopyAttribSet");
-  self.Property(u"TurnOffAttribInCopiedFiles", &T::TurnOffAttribInCopiedFiles).TypeName(u"TRobocopyAttribSet");
-  self.Property(u"FATFileNames", &T::FATFileNames);
-  self.Property(u"FATFileTimes", &T::FATFileTimes);
-  self.Property(u"RestartableMode", &T::RestartableMode);
+  CZ_PROPERTY(self, CopyFlags).TypeName(u"TRobocopyCFSet");
+  CZ_PROPERTY(self, SetAttribInCopiedFiles).TypeName(u"TRobocopyAttribSet");
+  CZ_PROPERTY(self, TurnOffAttribInCopiedFiles).TypeName(u"TRobocopyAttribSet");
+  CZ_PROPERTIES(self, FATFileNames, FATFileTimes, RestartableMode);
 }
 
 bool TCZRobocopyCopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {

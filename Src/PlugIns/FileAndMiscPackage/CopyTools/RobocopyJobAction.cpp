@@ -15,7 +15,7 @@ class TCZRobocopyJobAction final : public TCZRobocopyAction {
 void TCZRobocopyJobAction::Describe(TClassBuilder<TCZRobocopyJobAction>& self) {
   self.StoredAs(u"action.robocopy.job")
       .Action({.Name = u"Run Robocopy Job", .HelpTopic = 3251, .QuickHelp = u"Plugins\\RobocopyJob.html"});
-  self.Property(u"JobFiles", &TCZRobocopyJobAction::JobFiles);
+  CZ_PROPERTY(self, JobFiles);
 }
 
 bool TCZRobocopyJobAction::GetCommandLine(ICommandLineBuilder& commandLine) {

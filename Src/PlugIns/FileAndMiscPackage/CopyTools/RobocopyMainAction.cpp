@@ -45,25 +45,13 @@ String AgeText(const TAgeLimit& limit) {
 }  // namespace
 
 void TCZRobocopyMainAction::Describe(TClassBuilder<TCZRobocopyMainAction>& self) {
-  self.Property(u"DoIncludeUsingAttrib", &T::DoIncludeUsingAttrib);
-  self.Property(u"IncludeFilesAttrib", &T::IncludeFilesAttrib).TypeName(u"TRobocopyAttribFullSet");
-  self.Property(u"OnlyArchiveFilesAndClearArchiveBit", &T::OnlyArchiveFilesAndClearArchiveBit);
-  self.Property(u"IncludeTaggedSame", &T::IncludeTaggedSame);
-  self.Property(u"IncludeTaggedTweaked", &T::IncludeTaggedTweaked);
-  self.Property(u"IncludeFiles", &T::IncludeFiles);
-  self.Property(u"ExcludeFilesAttrib", &T::ExcludeFilesAttrib).TypeName(u"TRobocopyAttribFullSet");
-  self.Property(u"ExcludeJunctionPoints", &T::ExcludeJunctionPoints);
-  self.Property(u"ExcludeFiles", &T::ExcludeFiles);
-  self.Property(u"ExcludeDirs", &T::ExcludeDirs);
-  self.Property(u"ExcludeTaggedChanged", &T::ExcludeTaggedChanged);
-  self.Property(u"ExcludeTaggedNewer", &T::ExcludeTaggedNewer);
-  self.Property(u"ExcludeTaggedOlder", &T::ExcludeTaggedOlder);
-  self.Property(u"ExcludeTaggedExtra", &T::ExcludeTaggedExtra);
-  self.Property(u"ExcludeTaggedLonely", &T::ExcludeTaggedLonely);
-  self.Property(u"ExcludeLargeFiles", &T::ExcludeLargeFiles);
-  self.Property(u"MaxFileSizeBytes", &T::MaxFileSizeBytes);
-  self.Property(u"ExcludeSmallFiles", &T::ExcludeSmallFiles);
-  self.Property(u"MinFileSizeBytes", &T::MinFileSizeBytes);
+  CZ_PROPERTY(self, DoIncludeUsingAttrib);
+  CZ_PROPERTY(self, IncludeFilesAttrib).TypeName(u"TRobocopyAttribFullSet");
+  CZ_PROPERTIES(self, OnlyArchiveFilesAndClearArchiveBit, IncludeTaggedSame, IncludeTaggedTweaked, IncludeFiles);
+  CZ_PROPERTY(self, ExcludeFilesAttrib).TypeName(u"TRobocopyAttribFullSet");
+  CZ_PROPERTIES(self, ExcludeJunctionPoints, ExcludeFiles, ExcludeDirs, ExcludeTaggedChanged, ExcludeTaggedNewer,
+                ExcludeTaggedOlder, ExcludeTaggedExtra, ExcludeTaggedLonely, ExcludeLargeFiles, MaxFileSizeBytes,
+                ExcludeSmallFiles, MinFileSizeBytes);
   for (const TAgeLimitRow& row : AgeLimitRows) {
     const auto limit = row.Limit;
     self.Property(
@@ -75,11 +63,8 @@ void TCZRobocopyMainAction::Describe(TClassBuilder<TCZRobocopyMainAction>& self)
     self.Property(
         row.UseDays, [limit](T & action) -> auto& { return (action.*limit).UseDays; });
   }
-  self.Property(u"OnlyListFiles", &T::OnlyListFiles);
-  self.Property(u"WaitForSharesToBeDefined", &T::WaitForSharesToBeDefined);
-  self.Property(u"DelayToFreeUpBandwidth", &T::DelayToFreeUpBandwidth);
-  self.Property(u"IncludeSubDirs", &T::IncludeSubDirs);
-  self.Property(u"IncludeEmptyDirs", &T::IncludeEmptyDirs);
+  CZ_PROPERTIES(self, OnlyListFiles, WaitForSharesToBeDefined, DelayToFreeUpBandwidth, IncludeSubDirs,
+                IncludeEmptyDirs);
 }
 
 bool TCZRobocopyMainAction::AddFilesParameter(ICommandLineBuilder& commandLine) {

@@ -16,42 +16,42 @@ inline constexpr TRobocopyAttribSet SettableAttributes{
 
 /// Leaves out the files beyond an age, which is a number of days or a date.
 struct TAgeLimit {
-  bool Enabled = false;
-  uint32_t Days = 0;
+  bool Enabled{false};
+  uint32_t Days{0};
   TDateTime Date;
-  bool UseDays = false;
+  bool UseDays{false};
 };
 
 /// The base of copying, moving and mirroring: the choice of files.
 class TCZRobocopyMainAction : public TCZRobocopyAction {
   CZ_CLASS(TCZRobocopyMainAction, TCZRobocopyAction)
  public:
-  bool DoIncludeUsingAttrib = false;
+  bool DoIncludeUsingAttrib{false};
   TRobocopyAttribSet IncludeFilesAttrib;
-  bool OnlyArchiveFilesAndClearArchiveBit = false;
-  bool IncludeTaggedSame = false;
-  bool IncludeTaggedTweaked = false;
+  bool OnlyArchiveFilesAndClearArchiveBit{false};
+  bool IncludeTaggedSame{false};
+  bool IncludeTaggedTweaked{false};
   TStringList IncludeFiles;
   TRobocopyAttribSet ExcludeFilesAttrib;
-  bool ExcludeJunctionPoints = false;
+  bool ExcludeJunctionPoints{false};
   TStringList ExcludeFiles;
   TStringList ExcludeDirs;
-  bool ExcludeTaggedChanged = false;
-  bool ExcludeTaggedNewer = false;
-  bool ExcludeTaggedOlder = false;
-  bool ExcludeTaggedExtra = false;
-  bool ExcludeTaggedLonely = false;
-  bool ExcludeLargeFiles = false;
-  uint32_t MaxFileSizeBytes = 0;
-  bool ExcludeSmallFiles = false;
-  uint32_t MinFileSizeBytes = 0;
+  bool ExcludeTaggedChanged{false};
+  bool ExcludeTaggedNewer{false};
+  bool ExcludeTaggedOlder{false};
+  bool ExcludeTaggedExtra{false};
+  bool ExcludeTaggedLonely{false};
+  bool ExcludeLargeFiles{false};
+  uint32_t MaxFileSizeBytes{0};
+  bool ExcludeSmallFiles{false};
+  uint32_t MinFileSizeBytes{0};
   /// By the last change, and by the last access.
   TAgeLimit MaxAge, MinAge, MaxLAD, MinLAD;
-  bool OnlyListFiles = false;
-  bool WaitForSharesToBeDefined = false;
-  uint32_t DelayToFreeUpBandwidth = 0;  // milliseconds
-  bool IncludeSubDirs = false;
-  bool IncludeEmptyDirs = false;
+  bool OnlyListFiles{false};
+  bool WaitForSharesToBeDefined{false};
+  uint32_t DelayToFreeUpBandwidth{0};  // milliseconds
+  bool IncludeSubDirs{false};
+  bool IncludeEmptyDirs{false};
 
  protected:
   bool AddFilesParameter(ICommandLineBuilder& commandLine) override;

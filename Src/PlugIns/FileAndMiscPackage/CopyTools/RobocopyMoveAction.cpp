@@ -6,7 +6,7 @@ namespace {
 class TCZRobocopyMoveAction final : public TCZRobocopyMainAction {
   CZ_CLASS(TCZRobocopyMoveAction, TCZRobocopyMainAction)
  public:
-  bool PreserveSourceDirTree = false;
+  bool PreserveSourceDirTree{false};
 
  protected:
   StringView GetVerb() const override { return u"Move"; }
@@ -20,7 +20,7 @@ class TCZRobocopyMoveAction final : public TCZRobocopyMainAction {
 void TCZRobocopyMoveAction::Describe(TClassBuilder<TCZRobocopyMoveAction>& self) {
   self.StoredAs(u"action.robocopy.move")
       .Action({.Name = u"Robocopy Move", .HelpTopic = 3254, .QuickHelp = u"Plugins\\RobocopyMove.html"});
-  self.Property(u"PreserveSourceDirTree", &TCZRobocopyMoveAction::PreserveSourceDirTree);
+  CZ_PROPERTY(self, PreserveSourceDirTree);
 }
 
 }  // namespace

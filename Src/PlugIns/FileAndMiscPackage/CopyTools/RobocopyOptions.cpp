@@ -7,7 +7,7 @@ namespace Norvik::FilePackage {
 
 void TCZRobocopyOptions::Describe(TClassBuilder<TCZRobocopyOptions>& self) {
   self.Options({.Category = u"Archivers", .Name = u"Robocopy", .Key = u"Robocopy"});
-  self.Property(u"RobocopyPath", &TCZRobocopyOptions::RobocopyPath).With(TOptionKey{u"Location"});
+  CZ_PROPERTY(self, RobocopyPath).With(TOptionKey{u"Location"});
 }
 
 void TCZRobocopyOptions::CompleteLoading(ICZOptionsReader&) {

@@ -22,25 +22,25 @@ class TCZXCopyAction final : public TCZExecuteAbstractAction {
   String Source;
   String Destination;
   TStringList ExcludeFiles;
-  TCZXCopyMode XCopyMode = mdNormal;
-  TCZXCopyLogMode XCopyLogMode = logNormal;
-  bool OnlyArchiveFiles = false;
-  bool TurnOffArchiveBit = false;
-  bool CopyHiddenAndSys = false;
-  bool OverwriteReadOnly = false;
-  bool CopyAttributes = false;
-  bool OnlyFilesThatAlreadyExist = false;
-  bool CopyUsingShortNames = false;
-  bool CopyNetworkedFiles = false;
-  bool CopyNewerFiles = false;
-  bool CopyFilesChnagedAfter = false;
-  bool Verify = false;
-  bool IgnoreErrors = false;
-  TDateTime ChangedAfterDate = DateOf(Now());
-  bool CopyOwnershipAndACL = false;
-  bool CopyFileAuditSettings = false;
-  bool CopyEncryptedIfNotSupportedInDest = false;
-  bool CopyEmptyDirectories = false;
+  TCZXCopyMode XCopyMode{mdNormal};
+  TCZXCopyLogMode XCopyLogMode{logNormal};
+  bool OnlyArchiveFiles{false};
+  bool TurnOffArchiveBit{false};
+  bool CopyHiddenAndSys{false};
+  bool OverwriteReadOnly{false};
+  bool CopyAttributes{false};
+  bool OnlyFilesThatAlreadyExist{false};
+  bool CopyUsingShortNames{false};
+  bool CopyNetworkedFiles{false};
+  bool CopyNewerFiles{false};
+  bool CopyFilesChnagedAfter{false};
+  bool Verify{false};
+  bool IgnoreErrors{false};
+  TDateTime ChangedAfterDate{DateOf(Now())};
+  bool CopyOwnershipAndACL{false};
+  bool CopyFileAuditSettings{false};
+  bool CopyEncryptedIfNotSupportedInDest{false};
+  bool CopyEmptyDirectories{false};
 
   String GetFormattedDescription() const override;
 
@@ -98,28 +98,10 @@ const TSwitch<T> Switches[] = {
 
 void TCZXCopyAction::Describe(TClassBuilder<TCZXCopyAction>& self) {
   self.StoredAs(u"action.xcopy.run").Action({.Name = u"XCopy", .HelpTopic = 3240, .QuickHelp = u"Plugins\\XCopy.html"});
-  self.Property(u"Source", &T::Source);
-  self.Property(u"Destination", &T::Destination);
-  self.Property(u"ExcludeFiles", &T::ExcludeFiles);
-  self.Property(u"XCopyMode", &T::XCopyMode);
-  self.Property(u"XCopyLogMode", &T::XCopyLogMode);
-  self.Property(u"OnlyArchiveFiles", &T::OnlyArchiveFiles);
-  self.Property(u"TurnOffArchiveBit", &T::TurnOffArchiveBit);
-  self.Property(u"CopyHiddenAndSys", &T::CopyHiddenAndSys);
-  self.Property(u"OverwriteReadOnly", &T::OverwriteReadOnly);
-  self.Property(u"CopyAttributes", &T::CopyAttributes);
-  self.Property(u"OnlyFilesThatAlreadyExist", &T::OnlyFilesThatAlreadyExist);
-  self.Property(u"CopyUsingShortNames", &T::CopyUsingShortNames);
-  self.Property(u"CopyNetworkedFiles", &T::CopyNetworkedFiles);
-  self.Property(u"CopyNewerFiles", &T::CopyNewerFiles);
-  self.Property(u"CopyFilesChnagedAfter", &T::CopyFilesChnagedAfter);
-  self.Property(u"Verify", &T::Verify);
-  self.Property(u"IgnoreErrors", &T::IgnoreErrors);
-  self.Property(u"ChangedAfterDate", &T::ChangedAfterDate);
-  self.Property(u"CopyOwnershipAndACL", &T::CopyOwnershipAndACL);
-  self.Property(u"CopyFileAuditSettings", &T::CopyFileAuditSettings);
-  self.Property(u"CopyEncryptedIfNotSupportedInDest", &T::CopyEncryptedIfNotSupportedInDest);
-  self.Property(u"CopyEmptyDirectories", &T::CopyEmptyDirectories);
+  CZ_PROPERTIES(self, Source, Destination, ExcludeFiles, XCopyMode, XCopyLogMode, OnlyArchiveFiles, TurnOffArchiveBit,
+                CopyHiddenAndSys, OverwriteReadOnly, CopyAttributes, OnlyFilesThatAlreadyExist, CopyUsingShortNames,
+                CopyNetworkedFiles, CopyNewerFiles, CopyFilesChnagedAfter, Verify, IgnoreErrors, ChangedAfterDate,
+                CopyOwnershipAndACL, CopyFileAuditSettings, CopyEncryptedIfNotSupportedInDest, CopyEmptyDirectories);
 }
 
 String TCZXCopyAction::GetFormattedDescription() const {

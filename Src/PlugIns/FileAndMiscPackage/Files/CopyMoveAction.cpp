@@ -19,16 +19,11 @@ class TCustomCopyFilesAction::TFailure : public Exception {
 void TCustomCopyFilesAction::Describe(TClassBuilder<TCustomCopyFilesAction>& self) {
   using T = TCustomCopyFilesAction;
   self.Property(u"FileSpec", &T::FFileSpec, &T::SetFileSpec);
-  self.Property(u"Target", &T::Target);
-  self.Property(u"Force", &T::Force);
+  CZ_PROPERTIES(self, Target, Force);
   self.Property(u"TargetIsDir", &T::FTargetIsDir, &T::SetTargetIsDir);
-  self.Property(u"FailIfExists", &T::FailIfExists);
-  self.Property(u"Overwrite", &T::Overwrite);
-  self.Property(u"OverwriteReadOnly", &T::OverwriteReadOnly);
-  self.Property(u"ClearAttributes", &T::ClearAttributes);
-  self.Property(u"FailIfZeroFiles", &T::FailIfZeroFiles);
+  CZ_PROPERTIES(self, FailIfExists, Overwrite, OverwriteReadOnly, ClearAttributes, FailIfZeroFiles);
   self.Property(u"FilesAffected", [](const T& action) { return action.FFilesAffected; });
-  self.Property(u"LogFilesAffected", &T::LogFilesAffected);
+  CZ_PROPERTY(self, LogFilesAffected);
   self.Hidden({u"ErrorCount", u"FilesAffected"});
 }
 

@@ -13,13 +13,13 @@ class TCustomCopyFilesAction : public TCZAction {
   TCustomCopyFilesAction() { SetCanTerminate(true); }
 
   String Target;
-  bool Force = false;
-  bool FailIfExists = false;
-  bool Overwrite = true;
-  bool OverwriteReadOnly = false;
-  bool ClearAttributes = false;
-  bool FailIfZeroFiles = true;
-  bool LogFilesAffected = true;
+  bool Force{false};
+  bool FailIfExists{false};
+  bool Overwrite{true};
+  bool OverwriteReadOnly{false};
+  bool ClearAttributes{false};
+  bool FailIfZeroFiles{true};
+  bool LogFilesAffected{true};
 
   /// Wildcards and recursion both need a folder as the target.
   void SetFileSpec(StringView spec);
@@ -51,7 +51,7 @@ class TCustomCopyFilesAction : public TCZAction {
   bool Validate(ICZActionValidationError& error) override;
   bool Execute() override;
 
-  bool FRecurse = false;
+  bool FRecurse{false};
 
  private:
   class TFailure;
@@ -61,8 +61,8 @@ class TCustomCopyFilesAction : public TCZAction {
   TFailure FileFailure(StringView source, StringView target, StringView reason) const;
 
   String FFileSpec;
-  bool FTargetIsDir = false;
-  int FFilesAffected = 0;
+  bool FTargetIsDir{false};
+  int FFilesAffected{0};
 };
 
 }  // namespace Norvik::FilePackage

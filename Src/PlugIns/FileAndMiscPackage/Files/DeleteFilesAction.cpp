@@ -9,10 +9,10 @@ class TDeleteFilesAction final : public TCZAction {
   CZ_CLASS(TDeleteFilesAction, TCZAction)
  public:
   String FileSpec;
-  bool DeleteReadOnly = false;
+  bool DeleteReadOnly{false};
   /// Changes nothing, since being hidden never protects a file.
-  bool DeleteHidden = false;
-  bool FailIfNoFile = true;
+  bool DeleteHidden{false};
+  bool FailIfNoFile{true};
 
   String GetFormattedDescription() const override { return Format(u"%s [ %s ]", GetActionName(), FileSpec); }
 
@@ -29,26 +29,21 @@ class TDeleteFilesAction final : public TCZAction {
     return Fail({u"Error deleting file : " + path, u"Error Reason: " + Os::SysErrorMessage(code)});
   }
 
-  int FFilesAffected = 0;
+  int FFilesAffected{0};
 };
 
 void TDeleteFilesAction::Describe(TClassBuilder<TDeleteFilesAction>& self) {
-  using T = TDeleteFilesAction;
   self.StoredAs(u"action.file.delete")
       .Action({.Name = u"Delete File(s)", .HelpTopic = 550, .QuickHelp = u"Plugins\\DeleteFiles.html"});
   self.Section(u"Delete Files");
-  self.Property(u"FileSpec", &T::FileSpec)
+  CZ_PROPERTY(self, FileSpec)
       .Caption(u"File specification")
       .Help(u"Either specify the name/path of a file, or use a file specification that includes wild cards (* or ?)");
-  self.Property(u"DeleteReadOnly", &T::DeleteReadOnly)
+  CZ_PROPERTY(self, DeleteReadOnly)
       .Caption(u"Delete read only files")
       .Help(u"Force deletion of files marked as Read Only");
-  self.Property(u"DeleteHidden", &T::DeleteHidden)
-      .Caption(u"Delete hidden files")
-      .Help(u"Force deletion of files marked as Hidden");
-  self.Property(u"FailIfNoFile", &T::FailIfNoFile)
-      .Caption(u"Fail if no file")
-      .Help(u"Force the action to fail if no files are deleted");
+  CZ_PROPERTY(self, DeleteHidden).Caption(u"Delete hidden files").Help(u"Force deletion of files marked as Hidden");
+  CZ_PROPERTY(self, FailIfNoFile).Caption(u"Fail if no file").Help(u"Force the action to fail if no files are deleted");
 }
 
 bool TDeleteFilesAction::Execute() {

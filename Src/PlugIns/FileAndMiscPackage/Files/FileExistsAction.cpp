@@ -16,9 +16,9 @@ class TFileExistsAction final : public TCZAction {
  public:
   String FileOrDirectory;
   String FileSet;
-  TFileExistsMode ExistsMode = feFailIfMissing;
+  TFileExistsMode ExistsMode{feFailIfMissing};
   String Variable;
-  bool UseFileSpec = true;
+  bool UseFileSpec{true};
 
   String GetFormattedDescription() const override {
     return Format(u"%s If %s ] Exists", ExistsMode == feFailIfExists ? u"Fail" : u"Check",
@@ -48,24 +48,19 @@ void TFileExistsAction::Describe(TClassBuilder<TFileExistsAction>& self) {
                .QuickHelp = u"Plugins\\CheckFileExists.html",
                .Keywords = u"Directory FileSet Check"});
   self.Section(u"Check if File/Dir Exists");
-  self.Property(u"FileOrDirectory", &T::FileOrDirectory)
-      .Caption(u"File or Directory")
-      .Help(u"The File or Directory to check for");
-  self.Property(u"FileSet", &T::FileSet).Caption(u"FileSet").Help(u"The name of your FileSet to check");
+  CZ_PROPERTY(self, FileOrDirectory).Caption(u"File or Directory").Help(u"The File or Directory to check for");
+  CZ_PROPERTY(self, FileSet).Caption(u"FileSet").Help(u"The name of your FileSet to check");
   // What older projects store in place of the mode.
   self.Property(
           u"FailIfExists", [](const T& action) { return action.ExistsMode == feFailIfExists; },
           [](T& action, bool fails) { action.ExistsMode = fails ? feFailIfExists : feFailIfMissing; })
       .NotStored()
       .Hidden();
-  self.Property(u"ExistsMode", &T::ExistsMode)
+  CZ_PROPERTY(self, ExistsMode)
       .Caption(u"Behaviour if exists/missing.")
       .Help(u"The action can be set to fail if the file/dir exists, the file/dir is missing, or never fail");
-  self.Property(u"Variable", &T::Variable)
-      .NamesVariable()
-      .Caption(u"Variable")
-      .Help(u"Store the boolean result in a variable");
-  self.Property(u"UseFileSpec", &T::UseFileSpec)
+  CZ_PROPERTY(self, Variable).NamesVariable().Caption(u"Variable").Help(u"Store the boolean result in a variable");
+  CZ_PROPERTY(self, UseFileSpec)
       .Caption(u"Use FileSpec")
       .Help(u"If Use FileSpec is false, then the action uses the FileSet");
 }

@@ -23,33 +23,30 @@ void Attempt(StringView words, const std::function<void()>& step) {
 }  // namespace
 
 void TCZFileSetCopyMoveAction::Describe(TClassBuilder<TCZFileSetCopyMoveAction>& self) {
-  using T = TCZFileSetCopyMoveAction;
   self.StoredAs(u"action.fileset.copy").Action({.Name = u"FileSet Copy/Move", .HelpTopic = 6330});
-  self.Property(u"DestinationFolder", &T::DestinationFolder)
+  CZ_PROPERTY(self, DestinationFolder)
       .Caption(u"Destination Folder")
       .Help(u"The new location to move or copy the files to");
-  self.Property(u"RecreateHierarchy", &T::RecreateHierarchy)
+  CZ_PROPERTY(self, RecreateHierarchy)
       .Caption(u"Recreate Hierarchy")
       .Help(
           u"If this option is not set, then all the files in the FileSet (regardless of their path) will be placed in "
           u"the destination directory");
-  self.Property(u"Move", &T::Move)
-      .Caption(u"Move Files")
-      .Help(u"Set this to Move files, otherwise a copy will be performed");
-  self.Property(u"FailIfFileNotFound", &T::FailIfFileNotFound)
+  CZ_PROPERTY(self, Move).Caption(u"Move Files").Help(u"Set this to Move files, otherwise a copy will be performed");
+  CZ_PROPERTY(self, FailIfFileNotFound)
       .Caption(u"Fail if file not found")
       .Help(u"The action will fail if any of the files in the FileSet are not found when performing the copy or move");
-  self.Property(u"RefreshBefore", &T::RefreshBefore)
+  CZ_PROPERTY(self, RefreshBefore)
       .Caption(u"Refresh before copy/move")
       .Help(
           u"If this option is set the FileSet will be refreshed before this action runs.  This means it will be "
           u"recreated by using the patterns/filters from the FileSet Define action.");
-  self.Property(u"OverwriteMode", &T::OverwriteMode)
+  CZ_PROPERTY(self, OverwriteMode)
       .Caption(u"Overwrite mode")
       .Help(
           u"Select what you would like the action to do if files of the same name are found in the destination "
           u"directory");
-  self.Property(u"ClearAttributes", &T::ClearAttributes)
+  CZ_PROPERTY(self, ClearAttributes)
       .Caption(u"Clear attributes")
       .Help(u"This option removes the following flags from the newly created files: ReadOnly, System, Hidden, Archive");
   self.About(u"FileSetName").Caption(u"FileSet name").Help(u"The name of the FileSet to use");

@@ -14,12 +14,12 @@ class TCZFileSetCopyMoveAction final : public TFileSetBaseAction {
   TCZFileSetCopyMoveAction() { SetCanTerminate(true); }
 
   String DestinationFolder;
-  bool RecreateHierarchy = true;
-  bool Move = false;
-  bool FailIfFileNotFound = false;
-  bool RefreshBefore = false;
-  TCopyOverwriteMode OverwriteMode = TCopyOverwriteMode::owFail;
-  bool ClearAttributes = false;
+  bool RecreateHierarchy{true};
+  bool Move{false};
+  bool FailIfFileNotFound{false};
+  bool RefreshBefore{false};
+  TCopyOverwriteMode OverwriteMode{TCopyOverwriteMode::owFail};
+  bool ClearAttributes{false};
 
   String GetFormattedDescription() const override;
 
@@ -28,9 +28,9 @@ class TCZFileSetCopyMoveAction final : public TFileSetBaseAction {
 
  private:
   struct TRun {
-    int64_t TotalBytes = 0;
-    int64_t DoneBytes = 0;
-    int Percent = 0;
+    int64_t TotalBytes{0};
+    int64_t DoneBytes{0};
+    int Percent{0};
     TFolderMaker Folders;
   };
 

@@ -17,14 +17,14 @@ class TSetFileAttributesAction final : public TCZAction {
  public:
   String FileSpec;
   String FileSetName;
-  bool Recurse = false;
-  bool LogAllFiles = false;
-  bool FailIfFileNotFound = true;
-  bool UseFileSet = false;
-  TAttributeSetting Archive = asNone;
-  TAttributeSetting Hidden = asNone;
-  TAttributeSetting ReadOnly = asNone;
-  TAttributeSetting SystemFile = asNone;
+  bool Recurse{false};
+  bool LogAllFiles{false};
+  bool FailIfFileNotFound{true};
+  bool UseFileSet{false};
+  TAttributeSetting Archive{asNone};
+  TAttributeSetting Hidden{asNone};
+  TAttributeSetting ReadOnly{asNone};
+  TAttributeSetting SystemFile{asNone};
 
   String GetFormattedDescription() const override;
 
@@ -43,29 +43,23 @@ class TSetFileAttributesAction final : public TCZAction {
 };
 
 void TSetFileAttributesAction::Describe(TClassBuilder<TSetFileAttributesAction>& self) {
-  using T = TSetFileAttributesAction;
   self.StoredAs(u"action.file.setattributes")
       .Action({.Name = u"Set File Attributes", .HelpTopic = 556, .QuickHelp = u"Plugins\\SetFileAttributes.html"});
   self.Section(u"Attributes");
-  self.Property(u"ReadOnly", &T::ReadOnly).Caption(u"Read Only").Help(u"Determines what to do to the Read Only flag");
-  self.Property(u"SystemFile", &T::SystemFile)
-      .Caption(u"System File")
-      .Help(u"Determines what to do to the System File flag");
-  self.Property(u"Archive", &T::Archive).Caption(u"Archive").Help(u"Determines what to do to the Archive flag");
-  self.Property(u"Hidden", &T::Hidden).Caption(u"Hidden File").Help(u"Determines what to do to the Hidden flag");
-  self.Property(u"Recurse", &T::Recurse).Caption(u"Recurse Directories").Help(u"Recurse Sub Directories");
-  self.Property(u"FileSpec", &T::FileSpec)
+  CZ_PROPERTY(self, ReadOnly).Caption(u"Read Only").Help(u"Determines what to do to the Read Only flag");
+  CZ_PROPERTY(self, SystemFile).Caption(u"System File").Help(u"Determines what to do to the System File flag");
+  CZ_PROPERTY(self, Archive).Caption(u"Archive").Help(u"Determines what to do to the Archive flag");
+  CZ_PROPERTY(self, Hidden).Caption(u"Hidden File").Help(u"Determines what to do to the Hidden flag");
+  CZ_PROPERTY(self, Recurse).Caption(u"Recurse Directories").Help(u"Recurse Sub Directories");
+  CZ_PROPERTY(self, FileSpec)
       .Caption(u"File Specification")
       .Help(u"The file specification of the files to process. Wildcards (*, ?) may be used");
-  self.Property(u"FailIfFileNotFound", &T::FailIfFileNotFound)
+  CZ_PROPERTY(self, FailIfFileNotFound)
       .Caption(u"Fail if file not found")
       .Help(u"If no files are found specified by the file spec then the action will fail");
-  self.Property(u"FileSetName", &T::FileSetName);
-  self.Property(u"UseFileSet", &T::UseFileSet);
+  CZ_PROPERTIES(self, FileSetName, UseFileSet);
   self.Section(u"Logging");
-  self.Property(u"LogAllFiles", &T::LogAllFiles)
-      .Caption(u"Log All Files")
-      .Help(u"Log All Files processed to the output panel.");
+  CZ_PROPERTY(self, LogAllFiles).Caption(u"Log All Files").Help(u"Log All Files processed to the output panel.");
 }
 
 String TSetFileAttributesAction::GetFormattedDescription() const {

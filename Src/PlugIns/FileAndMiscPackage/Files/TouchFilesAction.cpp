@@ -16,30 +16,24 @@ void TTouchFilesAction::Describe(TClassBuilder<TTouchFilesAction>& self) {
                .QuickHelp = u"Plugins\\TouchFiles.html",
                .Keywords = u"modified date time"});
   self.Section(u"Touch");
-  self.Property(u"TouchDate", &T::TouchDate).Caption(u"Touch Date").Help(u"Touch File Date");
-  self.Property(u"TouchTime", &T::TouchTime).Caption(u"Touch Time").Help(u"Touch File Time");
-  self.Property(u"Recurse", &T::Recurse).Caption(u"Recurse Directories").Help(u"Recurse Directories");
-  self.Property(u"TouchReadOnly", &T::TouchReadOnly).Caption(u"Touch Read Only").Help(u"Touch Read Only Files");
+  CZ_PROPERTY(self, TouchDate).Caption(u"Touch Date").Help(u"Touch File Date");
+  CZ_PROPERTY(self, TouchTime).Caption(u"Touch Time").Help(u"Touch File Time");
+  CZ_PROPERTY(self, Recurse).Caption(u"Recurse Directories").Help(u"Recurse Directories");
+  CZ_PROPERTY(self, TouchReadOnly).Caption(u"Touch Read Only").Help(u"Touch Read Only Files");
   self.About(u"DateTimeString").Caption(u"Date Time").Help(u"Date Time");
-  self.Property(u"FileSpec", &T::FileSpec)
-      .Caption(u"File Specification")
-      .Help(u"File Specification (wildcards may be used)");
-  self.Property(u"UseNow", &T::UseNow).Caption(u"Use Now").Help(u"Use Now for Date Time");
-  self.Property(u"DateTime", &T::DateTime).Hidden();
+  CZ_PROPERTY(self, FileSpec).Caption(u"File Specification").Help(u"File Specification (wildcards may be used)");
+  CZ_PROPERTY(self, UseNow).Caption(u"Use Now").Help(u"Use Now for Date Time");
+  CZ_PROPERTY(self, DateTime).Hidden();
   self.Property(
           u"DateTimeAsString", [](const T& action) { return DateTimeToStr(action.DateTime); },
           [](T& action, StringView text) { action.DateTime = TryStrToDateTime(text).value_or(action.DateTime); })
       .NotStored()
       .Hidden();
   self.Property(u"FileCount", [](const T& action) { return action.FFileCount; }).Hidden();
-  self.Property(u"FileSetName", &T::FileSetName);
-  self.Property(u"UseFileSet", &T::UseFileSet);
-  self.Property(u"TouchOperation", &T::TouchOperation);
-  self.Property(u"VariableName", &T::VariableName).NamesVariable();
+  CZ_PROPERTIES(self, FileSetName, UseFileSet, TouchOperation);
+  CZ_PROPERTY(self, VariableName).NamesVariable();
   self.Section(u"Logging");
-  self.Property(u"LogFilesAffected", &T::LogFilesAffected)
-      .Caption(u"Log Files Affected")
-      .Help(u"Log each file touched");
+  CZ_PROPERTY(self, LogFilesAffected).Caption(u"Log Files Affected").Help(u"Log each file touched");
 }
 
 bool TTouchFilesAction::Validate(ICZActionValidationError& error) {

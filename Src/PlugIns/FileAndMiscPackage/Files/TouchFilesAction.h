@@ -10,17 +10,17 @@ CZ_ENUM(TTouchOperation, toFiles, toDirs, toFilesDirs);
 class TTouchFilesAction final : public TCZAction {
   CZ_CLASS(TTouchFilesAction, TCZAction)
  public:
-  TDateTime DateTime = Now();
+  TDateTime DateTime{Now()};
   String FileSpec;
-  bool TouchDate = true;
-  bool TouchTime = true;
-  bool TouchReadOnly = false;
-  bool Recurse = false;
-  bool UseNow = false;
-  bool LogFilesAffected = false;
+  bool TouchDate{true};
+  bool TouchTime{true};
+  bool TouchReadOnly{false};
+  bool Recurse{false};
+  bool UseNow{false};
+  bool LogFilesAffected{false};
   String FileSetName;
-  bool UseFileSet = false;
-  TTouchOperation TouchOperation = TTouchOperation::toFiles;
+  bool UseFileSet{false};
+  TTouchOperation TouchOperation{TTouchOperation::toFiles};
   String VariableName;
 
   String GetFormattedDescription() const override {
@@ -36,7 +36,7 @@ class TTouchFilesAction final : public TCZAction {
   bool TouchAll(std::span<const String> specs, StringView groupName);
   void Touch(const Os::TFolderEntry& entry);
 
-  int FFileCount = 0;
+  int FFileCount{0};
 };
 
 }  // namespace Norvik::FilePackage

@@ -20,8 +20,8 @@ class TCleanDirectoryAction final : public TCZAction {
   CZ_CLASS(TCleanDirectoryAction, TCZAction)
  public:
   String Directory;
-  bool FailIfNoDirectory = true;
-  bool EnableDelay = false;
+  bool FailIfNoDirectory{true};
+  bool EnableDelay{false};
 
   String GetFormattedDescription() const override { return u"Clean Directory [ " + Directory + u" ]"; }
 
@@ -30,12 +30,9 @@ class TCleanDirectoryAction final : public TCZAction {
 };
 
 void TCleanDirectoryAction::Describe(TClassBuilder<TCleanDirectoryAction>& self) {
-  using T = TCleanDirectoryAction;
   self.StoredAs(u"action.directory.clean")
       .Action({.Name = u"Clean Directory", .HelpTopic = 5531, .Keywords = u"Folder Directory Clean"});
-  self.Property(u"Directory", &T::Directory);
-  self.Property(u"FailIfNoDirectory", &T::FailIfNoDirectory);
-  self.Property(u"EnableDelay", &T::EnableDelay);
+  CZ_PROPERTIES(self, Directory, FailIfNoDirectory, EnableDelay);
 }
 
 bool TCleanDirectoryAction::Execute() {

@@ -9,13 +9,13 @@ namespace {
 class TDeleteDirectoryAction final : public TFileOrDirectoryAction {
   CZ_CLASS(TDeleteDirectoryAction, TFileOrDirectoryAction)
  public:
-  bool DeleteTree = false;
-  bool DeleteReadOnly = false;
+  bool DeleteTree{false};
+  bool DeleteReadOnly{false};
   /// Changes nothing, since being hidden never protects a folder.
-  bool DeleteHidden = false;
-  bool LogDeletedFiles = false;
-  bool EnableDelay = false;
-  bool FailIfNoDirectory = false;
+  bool DeleteHidden{false};
+  bool LogDeletedFiles{false};
+  bool EnableDelay{false};
+  bool FailIfNoDirectory{false};
 
   String GetFormattedDescription() const override {
     return (DeleteTree ? u"Delete Tree [ " : u"Delete Directory [ ") + FileOrDirectory + u" ]";
@@ -63,7 +63,6 @@ class TTreeDeletion final : public TPatientDeletion {
 };
 
 void TDeleteDirectoryAction::Describe(TClassBuilder<TDeleteDirectoryAction>& self) {
-  using T = TDeleteDirectoryAction;
   self.StoredAs(u"action.directory.delete")
       .Action({.Name = u"Delete Directory",
                .HelpTopic = 553,
@@ -72,22 +71,21 @@ void TDeleteDirectoryAction::Describe(TClassBuilder<TDeleteDirectoryAction>& sel
   self.Section();
   self.About(u"FileOrDirectory").Caption(u"Directory").Help(u"The name of the directory to delete");
   self.About(u"Force").Hidden();
-  self.Property(u"DeleteTree", &T::DeleteTree)
+  CZ_PROPERTY(self, DeleteTree)
       .Caption(u"Delete Tree")
       .Help(u"Set this if the directory is not empty and all files and subdirectories will also be deleted");
-  self.Property(u"DeleteReadOnly", &T::DeleteReadOnly)
+  CZ_PROPERTY(self, DeleteReadOnly)
       .Caption(u"Delete read only directories")
       .Help(u"Delete Read Only Files, only has any affect when Delete Tree is True");
-  self.Property(u"DeleteHidden", &T::DeleteHidden)
+  CZ_PROPERTY(self, DeleteHidden)
       .Caption(u"Delete hidden directories")
       .Help(
           u"Hidden directories will usually cause the action to fail, setting this will force hidden directories to be "
           u"deleted");
-  self.Property(u"LogDeletedFiles", &T::LogDeletedFiles)
+  CZ_PROPERTY(self, LogDeletedFiles)
       .Caption(u"Log Deleted Files")
       .Help(u"Records the name of each file and subdirectory deleted");
-  self.Property(u"EnableDelay", &T::EnableDelay);
-  self.Property(u"FailIfNoDirectory", &T::FailIfNoDirectory);
+  CZ_PROPERTIES(self, EnableDelay, FailIfNoDirectory);
 }
 
 bool TDeleteDirectoryAction::Execute() {

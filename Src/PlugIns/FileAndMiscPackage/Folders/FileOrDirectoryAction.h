@@ -9,12 +9,12 @@ class TFileOrDirectoryAction : public TCZAction {
   CZ_CLASS(TFileOrDirectoryAction, TCZAction)
  public:
   String FileOrDirectory;
-  bool Force = false;
+  bool Force{false};
 };
 
 inline void TFileOrDirectoryAction::Describe(TClassBuilder<TFileOrDirectoryAction>& self) {
-  self.Property(u"FileOrDirectory", &TFileOrDirectoryAction::FileOrDirectory);
-  self.Property(u"Force", &TFileOrDirectoryAction::Force)
+  CZ_PROPERTY(self, FileOrDirectory);
+  CZ_PROPERTY(self, Force)
       .Help(u"Use Force Directories to create a directory and all parent directories that do not already exist.");
 }
 

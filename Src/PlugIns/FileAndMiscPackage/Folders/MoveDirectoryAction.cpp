@@ -20,14 +20,13 @@ class TCZMoveDirectoryAction final : public TCZAction {
 };
 
 void TCZMoveDirectoryAction::Describe(TClassBuilder<TCZMoveDirectoryAction>& self) {
-  using T = TCZMoveDirectoryAction;
   self.StoredAs(u"action.directory.move")
       .Action({.Name = u"Move Directory",
                .HelpTopic = 3110,
                .QuickHelp = u"Plugins\\MoveDirectory.html",
                .Keywords = u"Folder"});
-  self.Property(u"Directory", &T::Directory).Caption(u"Source Directory").Help(u"Source directory to move");
-  self.Property(u"DestinationDirectory", &T::DestinationDirectory)
+  CZ_PROPERTY(self, Directory).Caption(u"Source Directory").Help(u"Source directory to move");
+  CZ_PROPERTY(self, DestinationDirectory)
       .Caption(u"Destination Directory")
       .Help(u"New complete path for the directory");
 }

@@ -11,8 +11,8 @@ class TRenameDirAction final : public TCZAction {
   String SourceDirectory;
   String NewDirName;
   String SourceFile;
-  bool RenameDir = true;
-  bool OverWriteExisting = false;
+  bool RenameDir{true};
+  bool OverWriteExisting{false};
 
   String GetFormattedDescription() const override { return Format(u"Rename [ %s ] to [ %s ]", Source(), NewDirName); }
 
@@ -25,18 +25,15 @@ class TRenameDirAction final : public TCZAction {
 };
 
 void TRenameDirAction::Describe(TClassBuilder<TRenameDirAction>& self) {
-  using T = TRenameDirAction;
   self.StoredAs(u"action.file.rename")
       .Action({.Name = u"Rename File or Directory", .HelpTopic = 2460, .QuickHelp = u"Plugins\\RenameDirectory.html"});
-  self.Property(u"SourceDirectory", &T::SourceDirectory)
+  CZ_PROPERTY(self, SourceDirectory)
       .Caption(u"Source Directory")
       .Help(u"The name of the source directory if renaming a directory");
-  self.Property(u"NewDirName", &T::NewDirName).Caption(u"New Name").Help(u"The new name of the file or directory");
-  self.Property(u"SourceFile", &T::SourceFile).Caption(u"Source File").Help(u"The name of the file if renaming a file");
-  self.Property(u"RenameDir", &T::RenameDir)
-      .Caption(u"Rename Directory")
-      .Help(u"Choose to rename a file or a directory");
-  self.Property(u"OverWriteExisting", &T::OverWriteExisting);
+  CZ_PROPERTY(self, NewDirName).Caption(u"New Name").Help(u"The new name of the file or directory");
+  CZ_PROPERTY(self, SourceFile).Caption(u"Source File").Help(u"The name of the file if renaming a file");
+  CZ_PROPERTY(self, RenameDir).Caption(u"Rename Directory").Help(u"Choose to rename a file or a directory");
+  CZ_PROPERTY(self, OverWriteExisting);
 }
 
 bool TRenameDirAction::Validate(ICZActionValidationError& error) {

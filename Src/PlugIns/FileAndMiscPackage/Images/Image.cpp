@@ -40,7 +40,7 @@ double Sinc(double x) { return x == 0 ? 1 : std::sin(x * std::numbers::pi) / (x 
 
 /// `Weight` is asked for distances below `Radius`. Without one, the nearest pixel is taken.
 struct TKernel {
-  double Radius = 0;
+  double Radius{0};
   double (*Weight)(double distance) = nullptr;
 };
 

@@ -7,15 +7,8 @@
 namespace Norvik::FilePackage {
 
 void TImageFilesAction::Describe(TClassBuilder<TImageFilesAction>& self) {
-  using T = TImageFilesAction;
-  self.Property(u"InputImage", &T::InputImage);
-  self.Property(u"InputFilename", &T::InputFilename);
-  self.Property(u"InputFileset", &T::InputFileset);
-  self.Property(u"OutputLocation", &T::OutputLocation);
-  self.Property(u"OutputDir", &T::OutputDir);
-  self.Property(u"OutputFilename", &T::OutputFilename);
-  self.Property(u"OutputPreserveDirs", &T::OutputPreserveDirs);
-  self.Property(u"FailIfFileExistsInDir", &T::FailIfFileExistsInDir);
+  CZ_PROPERTIES(self, InputImage, InputFilename, InputFileset, OutputLocation, OutputDir, OutputFilename,
+                OutputPreserveDirs, FailIfFileExistsInDir);
 }
 
 bool TImageFilesAction::Execute() {

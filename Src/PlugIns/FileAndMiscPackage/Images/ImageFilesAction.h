@@ -31,14 +31,14 @@ inline constexpr std::array<TOrientation, 9> Orientations{{
 class TImageFilesAction : public TCZAction {
   CZ_CLASS(TImageFilesAction, TCZAction)
  public:
-  TInputImage InputImage = TInputImage::SingleImage;
+  TInputImage InputImage{TInputImage::SingleImage};
   String InputFilename;
   String InputFileset;
-  TOutputLocation OutputLocation = TOutputLocation::EditInputImages;
+  TOutputLocation OutputLocation{TOutputLocation::EditInputImages};
   String OutputDir;
   String OutputFilename;
-  bool OutputPreserveDirs = false;
-  bool FailIfFileExistsInDir = false;
+  bool OutputPreserveDirs{false};
+  bool FailIfFileExistsInDir{false};
 
  protected:
   bool Execute() final;

@@ -20,19 +20,19 @@ class TCZImagesAction final : public TImageFilesAction {
     OutputPreserveDirs = FailIfFileExistsInDir = true;
   }
 
-  TOutputFormat OutputFormat = TOutputFormat::ofNoChange;
-  TImageResize ResizeImage = TImageResize::NoResize;
-  TResizeWhen ResizeWhen = TResizeWhen::ResizeAlways;
-  int32_t ResizePixelWidth = 640;
-  int32_t ResizePixelHeight = 480;
-  int32_t ResizePercent = 100;
-  TResampleFilter ResizeAlgorithm = TResampleFilter::rfBilinear;
-  bool MaintainAspectRatio = true;
-  TRotateType RotateImage = TRotateType::NoRotate;
-  int32_t CustomRotate = 0;
-  bool MirrorImage = false;
-  bool FlipImage = false;
-  bool DetailedOutput = false;
+  TOutputFormat OutputFormat{TOutputFormat::ofNoChange};
+  TImageResize ResizeImage{TImageResize::NoResize};
+  TResizeWhen ResizeWhen{TResizeWhen::ResizeAlways};
+  int32_t ResizePixelWidth{640};
+  int32_t ResizePixelHeight{480};
+  int32_t ResizePercent{100};
+  TResampleFilter ResizeAlgorithm{TResampleFilter::rfBilinear};
+  bool MaintainAspectRatio{true};
+  TRotateType RotateImage{TRotateType::NoRotate};
+  int32_t CustomRotate{0};
+  bool MirrorImage{false};
+  bool FlipImage{false};
+  bool DetailedOutput{false};
 
   String GetFormattedDescription() const override;
 
@@ -58,25 +58,14 @@ class TCZImagesAction final : public TImageFilesAction {
 };
 
 void TCZImagesAction::Describe(TClassBuilder<TCZImagesAction>& self) {
-  using T = TCZImagesAction;
   self.StoredAs(u"action.image.edit")
       .Action({.Name = u"Image Manipulation",
                .HelpTopic = 6750,
                .QuickHelp = u"Plugins\\ImageManipulate.html",
                .Keywords = u"JPG JPEG BMP TIF PNG GIF Rotate flip mirror resize"});
-  self.Property(u"OutputFormat", &T::OutputFormat);
-  self.Property(u"ResizeImage", &T::ResizeImage);
-  self.Property(u"ResizeWhen", &T::ResizeWhen);
-  self.Property(u"ResizePixelWidth", &T::ResizePixelWidth);
-  self.Property(u"ResizePixelHeight", &T::ResizePixelHeight);
-  self.Property(u"ResizePercent", &T::ResizePercent);
-  self.Property(u"ResizeAlgorithm", &T::ResizeAlgorithm);
-  self.Property(u"MaintainAspectRatio", &T::MaintainAspectRatio);
-  self.Property(u"RotateImage", &T::RotateImage);
-  self.Property(u"CustomRotate", &T::CustomRotate);
-  self.Property(u"MirrorImage", &T::MirrorImage);
-  self.Property(u"FlipImage", &T::FlipImage);
-  self.Property(u"DetailedOutput", &T::DetailedOutput);
+  CZ_PROPERTIES(self, OutputFormat, ResizeImage, ResizeWhen, ResizePixelWidth, ResizePixelHeight, ResizePercent,
+                ResizeAlgorithm, MaintainAspectRatio, RotateImage, CustomRotate, MirrorImage, FlipImage,
+                DetailedOutput);
 }
 
 String TCZImagesAction::GetFormattedDescription() const {

@@ -14,7 +14,7 @@ constexpr std::array<StringView, 8> TransformTexts{
 class TCZJPEGLosslessTransformAction final : public TImageFilesAction {
   CZ_CLASS(TCZJPEGLosslessTransformAction, TImageFilesAction)
  public:
-  TJpegTransform Transform = TJpegTransform::jptExifAuto;
+  TJpegTransform Transform{TJpegTransform::jptExifAuto};
 
   String GetFormattedDescription() const override { return GetActionName() + u" [ " + InputFilename + u" ]"; }
 
@@ -23,13 +23,12 @@ class TCZJPEGLosslessTransformAction final : public TImageFilesAction {
 };
 
 void TCZJPEGLosslessTransformAction::Describe(TClassBuilder<TCZJPEGLosslessTransformAction>& self) {
-  using T = TCZJPEGLosslessTransformAction;
   self.StoredAs(u"action.jpeg.transform")
       .Action({.Name = u"JPEG Lossless Transform",
                .HelpTopic = 6760,
                .QuickHelp = u"Plugins\\JPEGLosslessTransform.html",
                .Keywords = u"JPG Rotate EXIF"});
-  self.Property(u"Transform", &T::Transform);
+  CZ_PROPERTY(self, Transform);
 }
 
 bool TCZJPEGLosslessTransformAction::ProcessImage(const String& input, const String& output) {

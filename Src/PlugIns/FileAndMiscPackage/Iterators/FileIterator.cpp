@@ -28,13 +28,13 @@ class TFileIterator final : public TListBackedIterator {
   CZ_CLASS(TFileIterator, TListBackedIterator)
  public:
   String FileSpec;
-  bool FindAnyFile = false;
-  bool UseFileSet = false;
+  bool FindAnyFile{false};
+  bool UseFileSet{false};
   String FileSetName;
-  bool FileSetRefreshBefore = true;
-  bool FileSetRefreshAfterEach = false;
-  bool StrictExtensionMatch = false;
-  TIncludedAttributes IncludedAttributes = FilesAndDirectories;
+  bool FileSetRefreshBefore{true};
+  bool FileSetRefreshAfterEach{false};
+  bool StrictExtensionMatch{false};
+  TIncludedAttributes IncludedAttributes{FilesAndDirectories};
 
   /// Recursion needs the full path, which excludes the relative one.
   void SetRecurse(bool recurse);
@@ -62,17 +62,17 @@ class TFileIterator final : public TListBackedIterator {
   std::vector<String> Search(StringView spec) const;
   std::vector<String> ReadFileSet(bool refreshes);
 
-  bool FRecurse = false;
-  bool FIncludeFilePath = true;
-  bool FIncludeRelativePath = false;
-  bool FWasGivenRelativePath = false;
+  bool FRecurse{false};
+  bool FIncludeFilePath{true};
+  bool FIncludeRelativePath{false};
+  bool FWasGivenRelativePath{false};
 };
 
 void TFileIterator::Describe(TClassBuilder<TFileIterator>& self) {
   using T = TFileIterator;
   self.StoredAs(u"action.file.iterate")
       .Action({.Name = u"File/Fileset Iterator", .HelpTopic = 950, .QuickHelp = u"Plugins\\FileIterator.html"});
-  self.Property(u"FileSpec", &T::FileSpec)
+  CZ_PROPERTY(self, FileSpec)
       .Caption(u"File Spec")
       .Help(u"File specification to use to find files (eg. c:\\temp\\*.pdf)");
   self.Property(u"Recurse", &T::FRecurse, &T::SetRecurse).Caption(u"Recurse").Help(u"Also search the subfolders");
@@ -81,22 +81,20 @@ void TFileIterator::Describe(TClassBuilder<TFileIterator>& self) {
       .Help(u"Include the folder of the file in the variable's value");
   self.Property(u"FileCount", [](const T& iterator) { return static_cast<int>(iterator.Items().size()); }).Hidden();
   self.Property(u"FileIndex", [](const T& iterator) { return iterator.GetCurrentIteration() - 1; }).Hidden();
-  self.Property(u"FindAnyFile", &T::FindAnyFile)
-      .Caption(u"Find Any File")
-      .Help(u"Include hidden and system files in the search");
-  self.Property(u"UseFileSet", &T::UseFileSet)
+  CZ_PROPERTY(self, FindAnyFile).Caption(u"Find Any File").Help(u"Include hidden and system files in the search");
+  CZ_PROPERTY(self, UseFileSet)
       .Caption(u"Use FileSet")
       .Help(u"Use a pre-defined FileSet instead of specifying a file specification");
-  self.Property(u"FileSetName", &T::FileSetName).Caption(u"FileSet Name").Help(u"The name of the FileSet to iterate");
-  self.Property(u"FileSetRefreshBefore", &T::FileSetRefreshBefore)
+  CZ_PROPERTY(self, FileSetName).Caption(u"FileSet Name").Help(u"The name of the FileSet to iterate");
+  CZ_PROPERTY(self, FileSetRefreshBefore)
       .Caption(u"Refresh FileSet Before")
       .Help(u"Refresh the FileSet contents before the first iteration");
-  self.Property(u"FileSetRefreshAfterEach", &T::FileSetRefreshAfterEach)
+  CZ_PROPERTY(self, FileSetRefreshAfterEach)
       .Caption(u"Refresh FileSet After")
       .Help(u"Refresh the FileSet contents after each iteration");
-  self.Property(u"StrictExtensionMatch", &T::StrictExtensionMatch);
+  CZ_PROPERTY(self, StrictExtensionMatch);
   self.Property(u"IncludeRelativePath", &T::FIncludeRelativePath, &T::SetIncludeRelativePath);
-  self.Property(u"IncludedAttributes", &T::IncludedAttributes);
+  CZ_PROPERTY(self, IncludedAttributes);
   // What older projects store in its place.
   self.Property(
           u"DirectoriesOnly", [](const T& iterator) { return iterator.IncludedAttributes == DirectoriesOnly; },

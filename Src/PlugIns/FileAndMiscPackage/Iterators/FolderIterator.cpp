@@ -9,7 +9,7 @@ class TFolderIterator final : public TListBackedIterator {
   CZ_CLASS(TFolderIterator, TListBackedIterator)
  public:
   String StartingFolder;
-  bool IncludeHiddenSystem = false;
+  bool IncludeHiddenSystem{false};
 
   /// Recursion needs the path.
   void SetRecurse(bool recurse) {
@@ -33,8 +33,8 @@ class TFolderIterator final : public TListBackedIterator {
  private:
   std::vector<String> Search(StringView folder) const;
 
-  bool FRecurse = false;
-  bool FIncludeFolderPath = true;
+  bool FRecurse{false};
+  bool FIncludeFolderPath{true};
 };
 
 void TFolderIterator::Describe(TClassBuilder<TFolderIterator>& self) {
@@ -45,7 +45,7 @@ void TFolderIterator::Describe(TClassBuilder<TFolderIterator>& self) {
       .NamesVariable()
       .Caption(u"Iterator Variable")
       .Help(u"The name of the variable to set to the folder name for each iteration");
-  self.Property(u"StartingFolder", &T::StartingFolder)
+  CZ_PROPERTY(self, StartingFolder)
       .Caption(u"Starting Folder")
       .Help(u"Enter the root folder to begin the search from.");
   self.Property(u"Recurse", &T::FRecurse, &T::SetRecurse)
@@ -54,7 +54,7 @@ void TFolderIterator::Describe(TClassBuilder<TFolderIterator>& self) {
   self.Property(u"IncludeFolderPath", &T::FIncludeFolderPath, &T::SetIncludeFolderPath)
       .Caption(u"Include Folder Path")
       .Help(u"Set the variable to the full path instead of the folder's name.");
-  self.Property(u"IncludeHiddenSystem", &T::IncludeHiddenSystem)
+  CZ_PROPERTY(self, IncludeHiddenSystem)
       .Caption(u"Include Hidden and System")
       .Help(u"Set this option to also include directories marked with the hidden and/or system attributes.");
 }

@@ -35,7 +35,7 @@ class TIniFileIterator final : public TListBackedIterator {
   TIniFileIterator() { VariableNotCompulsory = true; }
 
   String IniFilename;
-  TIniIteratorMode IteratorMode = TIniIteratorMode::iiSections;
+  TIniIteratorMode IteratorMode{TIniIteratorMode::iiSections};
   String SectionsVar;
   String SectionName;
   String NameVariable;
@@ -57,12 +57,11 @@ void TIniFileIterator::Describe(TClassBuilder<TIniFileIterator>& self) {
   using T = TIniFileIterator;
   self.StoredAs(u"action.ini.iterate")
       .Action({.Name = u"Ini File Iterator", .HelpTopic = 3330, .QuickHelp = u"Plugins\\IniFileIterator.html"});
-  self.Property(u"IniFilename", &T::IniFilename);
-  self.Property(u"IteratorMode", &T::IteratorMode);
-  self.Property(u"SectionsVar", &T::SectionsVar).NamesVariable();
-  self.Property(u"SectionName", &T::SectionName);
-  self.Property(u"NameVariable", &T::NameVariable).NamesVariable();
-  self.Property(u"ValueVariable", &T::ValueVariable).NamesVariable();
+  CZ_PROPERTIES(self, IniFilename, IteratorMode);
+  CZ_PROPERTY(self, SectionsVar).NamesVariable();
+  CZ_PROPERTY(self, SectionName);
+  CZ_PROPERTY(self, NameVariable).NamesVariable();
+  CZ_PROPERTY(self, ValueVariable).NamesVariable();
   self.Property(u"ItemCount", &T::GetIterationCount).Hidden();
   self.Property(u"ItemIndex", &T::GetCurrentIteration).Hidden();
   self.Redeclare(u"CZVariable").NotStored();

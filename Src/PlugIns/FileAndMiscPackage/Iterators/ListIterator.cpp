@@ -8,9 +8,9 @@ class TCZListIterator final : public TListBackedIterator {
   CZ_CLASS(TCZListIterator, TListBackedIterator)
  public:
   TStringList ListOfItems;
-  bool SkipBlankLines = true;
-  TCZListSeparator ListSeparator = TCZListSeparator::lsCRLF;
-  String SeparatorChar = u",";
+  bool SkipBlankLines{true};
+  TCZListSeparator ListSeparator{TCZListSeparator::lsCRLF};
+  String SeparatorChar{u","};
 
   String GetFormattedDescription() const override {
     return GetActionName() + u" [Iterator variable: " + CZVariable + u"]";
@@ -27,16 +27,14 @@ void TCZListIterator::Describe(TClassBuilder<TCZListIterator>& self) {
   using T = TCZListIterator;
   self.StoredAs(u"action.text.iterate")
       .Action({.Name = u"List Iterator", .HelpTopic = 3140, .QuickHelp = u"Plugins\\ListIterator.html"});
-  self.Property(u"ListOfItems", &T::ListOfItems).Caption(u"Item List").Help(u"The list of items to iterate over");
+  CZ_PROPERTY(self, ListOfItems).Caption(u"Item List").Help(u"The list of items to iterate over");
   self.Property(u"ItemCount", &T::GetIterationCount).Hidden();
   self.Property(u"ItemIndex", &T::GetCurrentIteration).Hidden();
-  self.Property(u"SkipBlankLines", &T::SkipBlankLines)
+  CZ_PROPERTY(self, SkipBlankLines)
       .Caption(u"Skip blank lines")
       .Help(u"Blank items will be skipped if this option is checked");
-  self.Property(u"ListSeparator", &T::ListSeparator)
-      .Caption(u"Separator")
-      .Help(u"The character that separates each item in the list");
-  self.Property(u"SeparatorChar", &T::SeparatorChar)
+  CZ_PROPERTY(self, ListSeparator).Caption(u"Separator").Help(u"The character that separates each item in the list");
+  CZ_PROPERTY(self, SeparatorChar)
       .Caption(u"Custom separator")
       .Help(u"The character that separates each item in the list if Separator property is set to IsCharacter");
 }

@@ -23,7 +23,7 @@ void TReadTextFileIterator::Describe(TClassBuilder<TReadTextFileIterator>& self)
   self.StoredAs(u"action.textfile.iterate")
       .Action({.Name = u"File Contents Iterator", .HelpTopic = 3270, .QuickHelp = u"Plugins\\ReadFileIterator.html"});
   self.Property(u"VariableName", &T::CZVariable).NamesVariable().NotStored().Hidden();
-  self.Property(u"TextFileName", &T::TextFileName);
+  CZ_PROPERTY(self, TextFileName);
   self.Property(u"LineCount", &T::GetIterationCount).Hidden();
   self.Property(u"LineIndex", &T::GetCurrentIteration).Hidden();
 }

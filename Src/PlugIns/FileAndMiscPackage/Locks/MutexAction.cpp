@@ -51,7 +51,7 @@ class TMutexNotifier final : public TWeakReferencedObject, public IProjectRunner
 
   mutable std::mutex FGuard;
   TLock FLock;
-  std::atomic<const IActionProject*> FProject = nullptr;  // only ever compared
+  std::atomic<const IActionProject*> FProject{nullptr};  // only ever compared
 };
 
 /// Makes its children a critical section, across the builds of one machine.
@@ -61,14 +61,14 @@ class TCZMutexAction final : public TCZAction, public ICZTimeoutAction, public I
   TCZMutexAction() { SetCanTerminate(true); }
   ~TCZMutexAction() override { Reset(); }
 
-  TCZMutexMode Mode = TCZMutexMode::mmFileLock;
+  TCZMutexMode Mode{TCZMutexMode::mmFileLock};
   String FileName;
   String MutexName;
-  bool CreateNewFile = true;
-  bool DeleteOnUnlock = false;
-  bool CreateNewMutex = true;
-  uint32_t TimeoutLength = 0;  // minutes
-  bool EnableTimeout = false;
+  bool CreateNewFile{true};
+  bool DeleteOnUnlock{false};
+  bool CreateNewMutex{true};
+  uint32_t TimeoutLength{0};  // minutes
+  bool EnableTimeout{false};
 
   bool GetEnableTimeout() const override { return EnableTimeout; }
   void SetEnableTimeout(bool enable) override { EnableTimeout = enable; }
@@ -94,25 +94,18 @@ class TCZMutexAction final : public TCZAction, public ICZTimeoutAction, public I
   TLock AcquireMutex();
   TLock KeepTrying(const std::function<TLock()>& attempt);
 
-  const Ref<TMutexNotifier> FNotifier = New<TMutexNotifier>();
+  const Ref<TMutexNotifier> FNotifier{New<TMutexNotifier>()};
   std::optional<Os::TMilliSeconds> FStartTime;
 };
 
 void TCZMutexAction::Describe(TClassBuilder<TCZMutexAction>& self) {
-  using T = TCZMutexAction;
   self.StoredAs(u"action.mutex.acquire")
       .Action({.Name = u"Mutex/Lock File Action",
                .HelpTopic = 1565,
                .QuickHelp = u"Plugins\\Mutex.html",
                .Keywords = u"critical section"});
-  self.Property(u"Mode", &T::Mode);
-  self.Property(u"FileName", &T::FileName);
-  self.Property(u"MutexName", &T::MutexName);
-  self.Property(u"CreateNewFile", &T::CreateNewFile);
-  self.Property(u"DeleteOnUnlock", &T::DeleteOnUnlock);
-  self.Property(u"CreateNewMutex", &T::CreateNewMutex);
-  self.Property(u"TimeoutLength", &T::TimeoutLength);
-  self.Property(u"EnableTimeout", &T::EnableTimeout);
+  CZ_PROPERTIES(self, Mode, FileName, MutexName, CreateNewFile, DeleteOnUnlock, CreateNewMutex, TimeoutLength,
+                EnableTimeout);
 }
 
 String TCZMutexAction::GetFormattedDescription() const {

@@ -13,10 +13,10 @@ class TCZCloseProcessAction final : public TCZAction {
   TCZCloseProcessAction() { SetCanTerminate(true); }
 
   String ProcessID;
-  uint32_t ProcessIDInt = 0;
-  bool Timeout = false;
-  int32_t TimeoutLimit = 3;  // seconds
-  bool SendWMClose = false;
+  uint32_t ProcessIDInt{0};
+  bool Timeout{false};
+  int32_t TimeoutLimit{3};  // seconds
+  bool SendWMClose{false};
 
   String GetFormattedDescription() const override {
     return Format(SendWMClose ? u"Close Process [ PID:%u ]" : u"Quit Process [ PID:%u ]", ProcessIDInt);
@@ -31,24 +31,21 @@ class TCZCloseProcessAction final : public TCZAction {
 };
 
 void TCZCloseProcessAction::Describe(TClassBuilder<TCZCloseProcessAction>& self) {
-  using T = TCZCloseProcessAction;
   self.StoredAs(u"action.process.close")
       .Action({.Name = u"Close Process",
                .HelpTopic = 5550,
                .QuickHelp = u"Plugins\\CloseProcess.html",
                .Keywords = u"Window"});
   self.Section(u"Close Process");
-  self.Property(u"ProcessID", &T::ProcessID)
+  CZ_PROPERTY(self, ProcessID)
       .Caption(u"Process ID")
       .Help(u"The Windows Process ID of the process to send the close process message to");
-  self.Property(u"ProcessIDInt", &T::ProcessIDInt).NotStored().Hidden();
-  self.Property(u"Timeout", &T::Timeout)
+  CZ_PROPERTY(self, ProcessIDInt).NotStored().Hidden();
+  CZ_PROPERTY(self, Timeout)
       .Caption(u"Timeout")
       .Help(u"Set to true to close the process if it doesn't quit in a resonable time");
-  self.Property(u"TimeoutLimit", &T::TimeoutLimit)
-      .Caption(u"Timeout Limit")
-      .Help(u"The time to wait before closing the process");
-  self.Property(u"SendWMClose", &T::SendWMClose)
+  CZ_PROPERTY(self, TimeoutLimit).Caption(u"Timeout Limit").Help(u"The time to wait before closing the process");
+  CZ_PROPERTY(self, SendWMClose)
       .Caption(u"Send Close")
       .Help(u"Set this to send a WM_Close message, otherwise a WM_Quit will be sent");
 }

@@ -16,9 +16,9 @@ void TCustomRunProgramAction::Describe(TClassBuilder<TCustomRunProgramAction>& s
   self.Redeclare(u"TimeoutLength").NoDefault();
   self.Section(u"Program");
   self.About(u"ProgramName").Caption(u"Program File").Help(u"Fully qualified path to the Program File");
-  self.Property(u"Params", &T::Params).Caption(u"Parameters").Help(u"Command line Parameters to pass to the program");
-  self.Property(u"StartInDir", &T::StartInDir).Caption(u"Start In Directory").Help(u"Start In Directory");
-  self.Property(u"WaitForCompletion", &T::WaitForCompletion)
+  CZ_PROPERTY(self, Params).Caption(u"Parameters").Help(u"Command line Parameters to pass to the program");
+  CZ_PROPERTY(self, StartInDir).Caption(u"Start In Directory").Help(u"Start In Directory");
+  CZ_PROPERTY(self, WaitForCompletion)
       .Caption(u"Wait For Completion")
       .Help(u"Wait For program to terminate before continuing build.");
   self.Property(u"LogOutput", &T::CaptureOutput)
@@ -27,19 +27,18 @@ void TCustomRunProgramAction::Describe(TClassBuilder<TCustomRunProgramAction>& s
   self.Property(u"EnableLiveCapture", &T::LiveCapture)
       .Caption(u"Live Output Capture")
       .Help(u"Log the output while the program runs. (Wait For Completion and Capture Output must be enabled.)");
-  self.Property(u"HideWindow", &T::HideWindow).Caption(u"Hide Window").Help(u"Hide program's Window while running");
-  self.Property(u"RedirectStdErr", &T::RedirectStdErr);
-  self.Property(u"CaptureOutput", &T::CaptureOutput).Hidden();
-  self.Property(u"InputFile", &T::InputFile);
-  self.Property(u"OutputCodePage", &T::OutputCodePage);
+  CZ_PROPERTY(self, HideWindow).Caption(u"Hide Window").Help(u"Hide program's Window while running");
+  CZ_PROPERTY(self, RedirectStdErr);
+  CZ_PROPERTY(self, CaptureOutput).Hidden();
+  CZ_PROPERTIES(self, InputFile, OutputCodePage);
   self.Property(u"ProcessID", [](const T& action) { return static_cast<uint32_t>(action.GetProcessID()); }).NotStored();
 
   self.Section(u"Return Code");
-  self.Property(u"EnableReturnCodeCheck", &T::EnableReturnCodeCheck)
+  CZ_PROPERTY(self, EnableReturnCodeCheck)
       .Caption(u"Check Return Code")
       .Help(u"Enable this option to check the return code from the program (Wait For Completion must be enabled.)");
-  self.Property(u"ReturnCodeToCheck", &T::ReturnCodeToCheck).Caption(u"Value");
-  self.Property(u"ReturnCodeComparator", &T::ReturnCodeComparator).Caption(u"Comparator");
+  CZ_PROPERTY(self, ReturnCodeToCheck).Caption(u"Value");
+  CZ_PROPERTY(self, ReturnCodeComparator).Caption(u"Comparator");
   // What older projects store in place of those three.
   self.Property(u"SuccessRC", &T::ReturnCodeToCheck, &T::SetSuccessRC).NotStored().Hidden();
   self.Property(u"ReturnCode", [](const T& action) { return action.FReturnCode; }).NotStored().Hidden();
@@ -126,7 +125,7 @@ void TRunProgramAction::Describe(TClassBuilder<TRunProgramAction>& self) {
                .HelpTopic = 511,
                .QuickHelp = u"Plugins\\RunProgram.html",
                .Keywords = u"Run Launch Application Executable"});
-  self.Property(u"ProgramName", &TRunProgramAction::ProgramName);
+  CZ_PROPERTY(self, ProgramName);
 }
 
 }  // namespace

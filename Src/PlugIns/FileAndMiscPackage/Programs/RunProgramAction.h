@@ -18,10 +18,10 @@ class TCustomRunProgramAction : public TCZExecuteAbstractAction {
 
   String Params;
   String StartInDir;
-  int32_t OutputCodePage = OemCodePage;
-  bool EnableReturnCodeCheck = true;
-  uint32_t ReturnCodeToCheck = 0;
-  TCZRunReturnCodeComparator ReturnCodeComparator = TCZRunReturnCodeComparator::rcEqualTo;
+  int32_t OutputCodePage{OemCodePage};
+  bool EnableReturnCodeCheck{true};
+  uint32_t ReturnCodeToCheck{0};
+  TCZRunReturnCodeComparator ReturnCodeComparator{TCZRunReturnCodeComparator::rcEqualTo};
 
  protected:
   /// Raises when the text does not expand.
@@ -38,7 +38,7 @@ class TCustomRunProgramAction : public TCZExecuteAbstractAction {
   void SetSuccessRC(uint32_t highestCode);
   bool PassesCheck(uint32_t code) const;
 
-  uint32_t FReturnCode = 0;
+  uint32_t FReturnCode{0};
 };
 
 }  // namespace Norvik::FilePackage

@@ -25,10 +25,10 @@ class TCZShellExecute final : public TCZAction {
  public:
   TCZShellExecute() { SetCanTerminate(true); }
 
-  String Action = u"print";
+  String Action{u"print"};
   String Parameters;
   String WorkingDir;
-  bool WaitForCompletion = false;
+  bool WaitForCompletion{false};
 
   void SetFileSpec(StringView fileSpec) {
     if (ValidateFileSpec(fileSpec)) FFileSpec = fileSpec;
@@ -54,10 +54,7 @@ void TCZShellExecute::Describe(TClassBuilder<TCZShellExecute>& self) {
   self.StoredAs(u"action.shell.execute")
       .Action({.Name = u"Shell Execute", .HelpTopic = 3200, .QuickHelp = u"Plugins\\ShellExecute.html"});
   self.Property(u"FileSpec", &T::FFileSpec, &T::SetFileSpec);
-  self.Property(u"Action", &T::Action);
-  self.Property(u"Parameters", &T::Parameters);
-  self.Property(u"WorkingDir", &T::WorkingDir);
-  self.Property(u"WaitForCompletion", &T::WaitForCompletion);
+  CZ_PROPERTIES(self, Action, Parameters, WorkingDir, WaitForCompletion);
 }
 
 bool TCZShellExecute::Execute() {

@@ -7,8 +7,8 @@ namespace {
 class TDeleteRegValueAction final : public TCustomRegAction {
   CZ_CLASS(TDeleteRegValueAction, TCustomRegAction)
  public:
-  bool DeleteKey = false;
-  bool Recursive = false;
+  bool DeleteKey{false};
+  bool Recursive{false};
 
  protected:
   bool Validate(ICZActionValidationError& error) override {
@@ -34,8 +34,7 @@ class TDeleteRegValueAction final : public TCustomRegAction {
 void TDeleteRegValueAction::Describe(TClassBuilder<TDeleteRegValueAction>& self) {
   self.StoredAs(u"action.registry.delete")
       .Action({.Name = u"Delete Registry Key/Value", .QuickHelp = u"Plugins\\DeleteRegValue.html"});
-  self.Property(u"DeleteKey", &TDeleteRegValueAction::DeleteKey);
-  self.Property(u"Recursive", &TDeleteRegValueAction::Recursive);
+  CZ_PROPERTIES(self, DeleteKey, Recursive);
 }
 
 bool TDeleteRegValueAction::DoDeleteKey(Os::TRegistry& registry, StringView key) {

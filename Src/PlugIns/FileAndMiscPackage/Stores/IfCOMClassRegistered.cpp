@@ -22,9 +22,9 @@ class TCZIfCOMClassRegistered final : public TCZAction {
  public:
   String CLSID;
   String ProgID;
-  bool UseProgID = true;
-  bool Invert = false;
-  bool FailIfNotRegistered = false;
+  bool UseProgID{true};
+  bool Invert{false};
+  bool FailIfNotRegistered{false};
 
   TCZActionType GetActionType() const override { return TCZActionType::atIfThenAction; }
 
@@ -38,18 +38,13 @@ class TCZIfCOMClassRegistered final : public TCZAction {
   String ExpandID();
   bool Passes() const { return FIsRegistered != Invert; }
 
-  bool FIsRegistered = false;
+  bool FIsRegistered{false};
 };
 
 void TCZIfCOMClassRegistered::Describe(TClassBuilder<TCZIfCOMClassRegistered>& self) {
-  using T = TCZIfCOMClassRegistered;
   self.StoredAs(u"action.com.ifregistered")
       .Action({.Name = u"If COM Class Registered", .HelpTopic = 5080, .QuickHelp = u"Plugins\\IfCOMReg.html"});
-  self.Property(u"CLSID", &T::CLSID);
-  self.Property(u"ProgID", &T::ProgID);
-  self.Property(u"UseProgID", &T::UseProgID);
-  self.Property(u"Invert", &T::Invert);
-  self.Property(u"FailIfNotRegistered", &T::FailIfNotRegistered);
+  CZ_PROPERTIES(self, CLSID, ProgID, UseProgID, Invert, FailIfNotRegistered);
 }
 
 bool TCZIfCOMClassRegistered::Execute() {

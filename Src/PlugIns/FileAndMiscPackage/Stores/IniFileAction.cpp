@@ -6,10 +6,9 @@
 namespace Norvik::FilePackage {
 
 void TCustomIniFileAction::Describe(TClassBuilder<TCustomIniFileAction>& self) {
-  using T = TCustomIniFileAction;
   self.Section(u"Ini File");
-  self.Property(u"IniFile", &T::IniFile).Caption(u"Ini File").Help(u"The fully qualified path to the ini file.");
-  self.Property(u"Section", &T::Section).Caption(u"Section").Help(u"The ini file section to read or write");
+  CZ_PROPERTY(self, IniFile).Caption(u"Ini File").Help(u"The fully qualified path to the ini file.");
+  CZ_PROPERTY(self, Section).Caption(u"Section").Help(u"The ini file section to read or write");
 }
 
 bool TCustomIniFileAction::Validate(ICZActionValidationError& error) {
@@ -49,7 +48,7 @@ void TCustomIniFileAction::RefuseReadOnly(StringView fileName) {
 
 void TCustomIniValueAction::Describe(TClassBuilder<TCustomIniValueAction>& self) {
   using T = TCustomIniValueAction;
-  self.Property(u"ValueName", &T::ValueName).Caption(u"Value Name").Help(u"The name of the value to read/write");
+  CZ_PROPERTY(self, ValueName).Caption(u"Value Name").Help(u"The name of the value to read/write");
   self.Property(u"ValueType", &T::GetValueType, &T::SetValueType)
       .Caption(u"Value Type")
       .Help(u"The type of the value to read/write");

@@ -42,7 +42,7 @@ class TCustomIniValueAction : public TCustomIniFileAction {
   bool Validate(ICZActionValidationError& error) override;
 
  private:
-  TIniValueType FValueType = TIniValueType::vtString;
+  TIniValueType FValueType{TIniValueType::vtString};
 };
 
 }  // namespace Norvik::FilePackage

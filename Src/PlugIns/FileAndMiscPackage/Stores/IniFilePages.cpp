@@ -84,11 +84,11 @@ class TTypedValue {
     FFlag->Caption = BoolToStr(FFlag->IsChecked());
   }
 
-  TIniValueType FType = vtString;
+  TIniValueType FType{vtString};
   String FTextAsRead;
-  Ui::TEdit* FText = nullptr;
-  Ui::TCheck* FFlag = nullptr;
-  Ui::TNumber* FNumber = nullptr;
+  Ui::TEdit* FText{nullptr};
+  Ui::TCheck* FFlag{nullptr};
+  Ui::TNumber* FNumber{nullptr};
 };
 
 }  // namespace

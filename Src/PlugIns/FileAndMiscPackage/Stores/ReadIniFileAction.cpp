@@ -32,18 +32,18 @@ class TReadIniFileAction final : public TCustomIniValueAction {
   Variant ConvertDefault(const String& text) const;
   Variant Read(const Os::TIniFile& file, StringView section, StringView name, const Variant& fallback) const;
 
-  bool FExpandsValue = false;
+  bool FExpandsValue{false};
 };
 
 void TReadIniFileAction::Describe(TClassBuilder<TReadIniFileAction>& self) {
   using T = TReadIniFileAction;
   self.StoredAs(u"action.ini.read")
       .Action({.Name = u"Read Ini File", .HelpTopic = 930, .QuickHelp = u"Plugins\\ReadIniFile.html"});
-  self.Property(u"VariableName", &T::VariableName)
+  CZ_PROPERTY(self, VariableName)
       .NamesVariable()
       .Caption(u"Variable Name")
       .Help(u"Name of the Variable which will store the ini file value");
-  self.Property(u"DefaultValue", &T::DefaultValue)
+  CZ_PROPERTY(self, DefaultValue)
       .Caption(u"Default Value")
       .Help(u"The default value to apply if the value is not present in the ini file.");
   self.Property(u"ExpandVariablesInValue", &T::FExpandsValue, &T::SetExpandVariablesInValue);

@@ -21,10 +21,7 @@ class TReadRegValueAction final : public TCustomRegAction {
 void TReadRegValueAction::Describe(TClassBuilder<TReadRegValueAction>& self) {
   self.StoredAs(u"action.registry.read")
       .Action({.Name = u"Read Registry Value", .QuickHelp = u"Plugins\\ReadRegValue.html"});
-  self.Property(u"CZVariable", &TReadRegValueAction::CZVariable)
-      .NamesVariable()
-      .Caption(u"Variable")
-      .Help(u"Variable to set");
+  CZ_PROPERTY(self, CZVariable).NamesVariable().Caption(u"Variable").Help(u"Variable to set");
 }
 
 bool TReadRegValueAction::InternalDoRegAction(Os::TRegistry& registry, StringView key, StringView valueName) {

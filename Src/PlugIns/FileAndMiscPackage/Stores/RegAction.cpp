@@ -12,14 +12,13 @@ constexpr StringView RootAbbreviations[] = {u"HKCR", u"HKCU", u"HKLM", u"HKU", u
 }  // namespace
 
 void TCustomRegAction::Describe(TClassBuilder<TCustomRegAction>& self) {
-  using T = TCustomRegAction;
   self.Action({.HelpTopic = 1260});
   self.Section(u"Registry");
-  self.Property(u"RegRoot", &T::RegRoot).TypeName(u"HKEY").Caption(u"Root").Help(u"The root value in the registry");
-  self.Property(u"RegKey", &T::RegKey).Caption(u"Key Name").Help(u"Registry Key containing the value");
-  self.Property(u"RegValueName", &T::RegValueName).Caption(u"Value Name").Help(u"Registry Value to read");
-  self.Property(u"RegValType", &T::RegValType).Caption(u"Value Type").Help(u"The Value Type, ie integer or string");
-  self.Property(u"Read64BitKey", &T::Read64BitKey)
+  CZ_PROPERTY(self, RegRoot).TypeName(u"HKEY").Caption(u"Root").Help(u"The root value in the registry");
+  CZ_PROPERTY(self, RegKey).Caption(u"Key Name").Help(u"Registry Key containing the value");
+  CZ_PROPERTY(self, RegValueName).Caption(u"Value Name").Help(u"Registry Value to read");
+  CZ_PROPERTY(self, RegValType).Caption(u"Value Type").Help(u"The Value Type, ie integer or string");
+  CZ_PROPERTY(self, Read64BitKey)
       .Caption(u"Read 64-bit Key")
       .Help(u"Read the 64-bit key if running a 64-bit operating system");
 }

@@ -19,12 +19,12 @@ inline constexpr Os::TRootKey OfferedRoots[] = {Os::TRootKey::ClassesRoot, Os::T
 class TCustomRegAction : public TCZAction {
   CZ_CLASS(TCustomRegAction, TCZAction)
  public:
-  uint32_t RegRoot = HKeyOf(Os::TRootKey::LocalMachine);
+  uint32_t RegRoot{HKeyOf(Os::TRootKey::LocalMachine)};
   String RegKey;
-  TRegValueType RegValType = TRegValueType::rtString;
+  TRegValueType RegValType{TRegValueType::rtString};
   String RegValueName;
   /// The registry has only one view, so this changes nothing.
-  bool Read64BitKey = false;
+  bool Read64BitKey{false};
 
   String GetFormattedDescription() const final;
 

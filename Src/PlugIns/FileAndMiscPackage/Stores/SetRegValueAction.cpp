@@ -20,7 +20,7 @@ class TSetRegValueAction final : public TCustomRegAction {
   CZ_CLASS(TSetRegValueAction, TCustomRegAction)
  public:
   String RegValue;
-  bool AllowCreateKey = false;
+  bool AllowCreateKey{false};
 
  protected:
   /// Writing the value makes the key.
@@ -32,11 +32,10 @@ class TSetRegValueAction final : public TCustomRegAction {
 };
 
 void TSetRegValueAction::Describe(TClassBuilder<TSetRegValueAction>& self) {
-  using T = TSetRegValueAction;
   self.StoredAs(u"action.registry.set")
       .Action({.Name = u"Set Registry Value", .QuickHelp = u"Plugins\\SetRegValue.html"});
-  self.Property(u"RegValue", &T::RegValue).Caption(u"Value").Help(u"The new value");
-  self.Property(u"AllowCreateKey", &T::AllowCreateKey)
+  CZ_PROPERTY(self, RegValue).Caption(u"Value").Help(u"The new value");
+  CZ_PROPERTY(self, AllowCreateKey)
       .Caption(u"AllowCreate")
       .Help(u"Allow the Registry Key to be Created if it does not already Exist");
 }

@@ -10,8 +10,8 @@ class TWriteIniFileAction final : public TCustomIniValueAction {
   CZ_CLASS(TWriteIniFileAction, TCustomIniValueAction)
  public:
   String NewValue;
-  bool AllowCreate = false;
-  bool DeleteIfBlank = false;
+  bool AllowCreate{false};
+  bool DeleteIfBlank{false};
 
  protected:
   bool Execute() override;
@@ -21,14 +21,13 @@ class TWriteIniFileAction final : public TCustomIniValueAction {
 };
 
 void TWriteIniFileAction::Describe(TClassBuilder<TWriteIniFileAction>& self) {
-  using T = TWriteIniFileAction;
   self.StoredAs(u"action.ini.write")
       .Action({.Name = u"Write Ini File", .HelpTopic = 940, .QuickHelp = u"Plugins\\WriteIniFile.html"});
-  self.Property(u"NewValue", &T::NewValue).Caption(u"New Value").Help(u"The value to write. It may contain variables.");
-  self.Property(u"AllowCreate", &T::AllowCreate)
+  CZ_PROPERTY(self, NewValue).Caption(u"New Value").Help(u"The value to write. It may contain variables.");
+  CZ_PROPERTY(self, AllowCreate)
       .Caption(u"AllowCreate")
       .Help(u"Allow the Ini File to be created if it does not exist.");
-  self.Property(u"DeleteIfBlank", &T::DeleteIfBlank);
+  CZ_PROPERTY(self, DeleteIfBlank);
 }
 
 bool TWriteIniFileAction::Execute() {

@@ -13,7 +13,7 @@ class TConcatAction final : public TCZAction {
   String SourceFile1;
   String SourceFile2;
   String DestinationFile;
-  TDestExistsAct DestExistsAction = TDestExistsAct::FailIfExists;
+  TDestExistsAct DestExistsAction{TDestExistsAct::FailIfExists};
 
   String GetFormattedDescription() const override;
 
@@ -31,18 +31,17 @@ class TConcatAction final : public TCZAction {
 };
 
 void TConcatAction::Describe(TClassBuilder<TConcatAction>& self) {
-  using T = TConcatAction;
   self.StoredAs(u"action.file.concatenate")
       .Action({.Name = u"Concatenate Files",
                .HelpTopic = 1610,
                .QuickHelp = u"Plugins\\ConcatenateFiles.html",
                .Keywords = u"join"});
-  self.Property(u"SourceFile1", &T::SourceFile1).Caption(u"Source File 1");
-  self.Property(u"SourceFile2", &T::SourceFile2)
+  CZ_PROPERTY(self, SourceFile1).Caption(u"Source File 1");
+  CZ_PROPERTY(self, SourceFile2)
       .Caption(u"Source File 2")
       .Help(u"Source file 2 path/name (optional if appending to destination file)");
-  self.Property(u"DestinationFile", &T::DestinationFile).Caption(u"Destination File");
-  self.Property(u"DestExistsAction", &T::DestExistsAction)
+  CZ_PROPERTY(self, DestinationFile).Caption(u"Destination File");
+  CZ_PROPERTY(self, DestExistsAction)
       .Caption(u"If Destination Exists")
       .Help(
           u"The action to take if the destination file already exists, either Fail the action, append to the "

@@ -10,11 +10,11 @@ class TCZCreateTextFileAction final : public TCZAction {
   CZ_CLASS(TCZCreateTextFileAction, TCZAction)
  public:
   String FileContents;
-  bool OverwriteExisting = false;
+  bool OverwriteExisting{false};
   String NewFileName;
-  bool CreateDirectory = true;
-  Os::TEncodingType Encoding = Os::TEncodingType::UTF8;
-  bool WriteBOM = false;
+  bool CreateDirectory{true};
+  Os::TEncodingType Encoding{Os::TEncodingType::UTF8};
+  bool WriteBOM{false};
 
   String GetFormattedDescription() const override {
     return u"Create Text File [ " + Os::ExtractFileName(NewFileName) + u" ]";
@@ -28,24 +28,20 @@ class TCZCreateTextFileAction final : public TCZAction {
 };
 
 void TCZCreateTextFileAction::Describe(TClassBuilder<TCZCreateTextFileAction>& self) {
-  using T = TCZCreateTextFileAction;
   self.StoredAs(u"action.textfile.create")
       .Action({.Name = u"Create Text File",
                .HelpTopic = 3220,
                .QuickHelp = u"Plugins\\CreateTextFile.html",
                .Keywords = u"New"});
-  self.Property(u"FileContents", &T::FileContents)
+  CZ_PROPERTY(self, FileContents)
       .Caption(u"File Contents")
       .Help(u"This text will be written to the file.  Any variables used will be expanded.");
-  self.Property(u"OverwriteExisting", &T::OverwriteExisting)
-      .Caption(u"Overwrite Existing File")
-      .Help(u"Replace the file if it exists");
-  self.Property(u"NewFileName", &T::NewFileName).Caption(u"New Filename").Help(u"The path of the new file");
-  self.Property(u"CreateDirectory", &T::CreateDirectory)
+  CZ_PROPERTY(self, OverwriteExisting).Caption(u"Overwrite Existing File").Help(u"Replace the file if it exists");
+  CZ_PROPERTY(self, NewFileName).Caption(u"New Filename").Help(u"The path of the new file");
+  CZ_PROPERTY(self, CreateDirectory)
       .Caption(u"Create Directory if required")
       .Help(u"Create the file's directory if it is missing");
-  self.Property(u"Encoding", &T::Encoding);
-  self.Property(u"WriteBOM", &T::WriteBOM);
+  CZ_PROPERTIES(self, Encoding, WriteBOM);
 }
 
 bool TCZCreateTextFileAction::Execute() {

@@ -10,10 +10,10 @@ class TCZReadTextFileAction final : public TCZAction {
  public:
   String FileName;
   String CZVariable;
-  bool PutContentsInVar = false;
-  bool EscapeVariables = true;
+  bool PutContentsInVar{false};
+  bool EscapeVariables{true};
   /// Changes nothing, since reading never locks a file.
-  bool AllowSharedReading = false;
+  bool AllowSharedReading{false};
 
   String GetFormattedDescription() const override {
     return u"Read Text File [ " + Os::ExtractFileName(FileName) + u" ]";
@@ -27,21 +27,15 @@ class TCZReadTextFileAction final : public TCZAction {
 };
 
 void TCZReadTextFileAction::Describe(TClassBuilder<TCZReadTextFileAction>& self) {
-  using T = TCZReadTextFileAction;
   self.StoredAs(u"action.textfile.read")
       .Action({.Name = u"Read Text File", .HelpTopic = 3260, .QuickHelp = u"Plugins\\ReadTextFile.html"});
-  self.Property(u"FileName", &T::FileName).Caption(u"File Name").Help(u"The file to read");
-  self.Property(u"CZVariable", &T::CZVariable)
-      .NamesVariable()
-      .Caption(u"Variable")
-      .Help(u"Variable to hold contents of file");
-  self.Property(u"PutContentsInVar", &T::PutContentsInVar)
-      .Caption(u"Put File Contents in Variable")
-      .Help(u"Store the text in the variable");
-  self.Property(u"EscapeVariables", &T::EscapeVariables)
+  CZ_PROPERTY(self, FileName).Caption(u"File Name").Help(u"The file to read");
+  CZ_PROPERTY(self, CZVariable).NamesVariable().Caption(u"Variable").Help(u"Variable to hold contents of file");
+  CZ_PROPERTY(self, PutContentsInVar).Caption(u"Put File Contents in Variable").Help(u"Store the text in the variable");
+  CZ_PROPERTY(self, EscapeVariables)
       .Caption(u"Escape Variables")
       .Help(u"All variable markers will be escaped in the text");
-  self.Property(u"AllowSharedReading", &T::AllowSharedReading);
+  CZ_PROPERTY(self, AllowSharedReading);
   self.Event(u"OnReadLine", {{u"Action"}, {u"LineText"}});
 }
 

@@ -25,8 +25,8 @@ constexpr std::array<TOrder, 3> Orders{{
 class TCZSortAction final : public TTextSourceAction {
   CZ_CLASS(TCZSortAction, TTextSourceAction)
  public:
-  TCZSortType SortType = TCZSortType::stNatural;
-  bool Ascending = true;
+  TCZSortType SortType{TCZSortType::stNatural};
+  bool Ascending{true};
 
   String GetSortText() const {
     if (SortType == TCZSortType::stRandom) return u"randomly";
@@ -45,14 +45,13 @@ class TCZSortAction final : public TTextSourceAction {
 };
 
 void TCZSortAction::Describe(TClassBuilder<TCZSortAction>& self) {
-  using T = TCZSortAction;
   self.StoredAs(u"action.text.sort")
       .Action({.Name = u"Sort Text List", .HelpTopic = 33000, .QuickHelp = u"Plugins\\SortText.html"});
   self.About(u"FileName").Caption(u"FileName");
-  self.Property(u"SortType", &T::SortType)
+  CZ_PROPERTY(self, SortType)
       .Caption(u"Sort Method")
       .Help(u"Choose the sorting algorithm.  Natural sorts like Explorer.");
-  self.Property(u"Ascending", &T::Ascending).Caption(u"Ascending Order");
+  CZ_PROPERTY(self, Ascending).Caption(u"Ascending Order");
 }
 
 bool TCZSortAction::Execute() {

@@ -19,30 +19,30 @@ CZ_EXCEPTION(EFindReplaceException, Exception);
 class TCZTextFindAction final : public TCZAction {
   CZ_CLASS(TCZTextFindAction, TCZAction)
  public:
-  bool UseVariable = false;
+  bool UseVariable{false};
   String CZVariable;
   String SourcePath;
   String SearchString;
-  bool MatchRegExpr = false;
-  bool CaseSensitive = true;
-  bool WholeWords = false;
-  TTextFindBehaviour TextFindBehaviour = TTextFindBehaviour::tfDontFail;
-  int32_t FailMatchCount = 1;
-  int32_t FailOnMoreMatchCount = 1;
+  bool MatchRegExpr{false};
+  bool CaseSensitive{true};
+  bool WholeWords{false};
+  TTextFindBehaviour TextFindBehaviour{TTextFindBehaviour::tfDontFail};
+  int32_t FailMatchCount{1};
+  int32_t FailOnMoreMatchCount{1};
   String PutCountIntoVar;
-  bool MatchWildcards = false;
-  TCZReplaceMode ReplacementMode = TCZReplaceMode::trNone;
+  bool MatchWildcards{false};
+  TCZReplaceMode ReplacementMode{TCZReplaceMode::trNone};
   String DestinationFile;
   String DestinationVariable;
-  bool WholeLinesOnly = false;
-  bool Substitute = false;
-  bool ExpandVarsWhenReplacing = true;
+  bool WholeLinesOnly{false};
+  bool Substitute{false};
+  bool ExpandVarsWhenReplacing{true};
   String ReplacementText;
-  bool UseFileSet = false;
+  bool UseFileSet{false};
   String FileSetName;
-  bool FileSetCountAllMatches = false;
-  TMatchType MatchType = TMatchType::mtAll;
-  bool WriteBOM = false;
+  bool FileSetCountAllMatches{false};
+  TMatchType MatchType{TMatchType::mtAll};
+  bool WriteBOM{false};
 
   String GetFormattedDescription() const override;
   bool GetCanTerminate() const override { return true; }
@@ -69,40 +69,23 @@ class TCZTextFindAction final : public TCZAction {
   }
   void WriteFile(StringView path, const TDecodedText& content, StringView ifReadOnly) const;
 
-  int FCount = 0;
+  int FCount{0};
 };
 
 void TCZTextFindAction::Describe(TClassBuilder<TCZTextFindAction>& self) {
-  using T = TCZTextFindAction;
   self.StoredAs(u"action.text.find")
       .Action({.Name = u"Text Find / Replace",
                .HelpTopic = 5180,
                .QuickHelp = u"Plugins\\TextFind.html",
                .Keywords = u"String Regex"});
-  self.Property(u"UseVariable", &T::UseVariable);
-  self.Property(u"CZVariable", &T::CZVariable).NamesVariable();
-  self.Property(u"SourcePath", &T::SourcePath);
-  self.Property(u"SearchString", &T::SearchString);
-  self.Property(u"MatchRegExpr", &T::MatchRegExpr);
-  self.Property(u"CaseSensitive", &T::CaseSensitive);
-  self.Property(u"WholeWords", &T::WholeWords);
-  self.Property(u"TextFindBehaviour", &T::TextFindBehaviour);
-  self.Property(u"FailMatchCount", &T::FailMatchCount);
-  self.Property(u"FailOnMoreMatchCount", &T::FailOnMoreMatchCount);
-  self.Property(u"PutCountIntoVar", &T::PutCountIntoVar);
-  self.Property(u"MatchWildcards", &T::MatchWildcards);
-  self.Property(u"ReplacementMode", &T::ReplacementMode);
-  self.Property(u"DestinationFile", &T::DestinationFile);
-  self.Property(u"DestinationVariable", &T::DestinationVariable).NamesVariable();
-  self.Property(u"WholeLinesOnly", &T::WholeLinesOnly);
-  self.Property(u"Substitute", &T::Substitute);
-  self.Property(u"ExpandVarsWhenReplacing", &T::ExpandVarsWhenReplacing);
-  self.Property(u"ReplacementText", &T::ReplacementText);
-  self.Property(u"UseFileSet", &T::UseFileSet);
-  self.Property(u"FileSetName", &T::FileSetName);
-  self.Property(u"FileSetCountAllMatches", &T::FileSetCountAllMatches);
-  self.Property(u"MatchType", &T::MatchType);
-  self.Property(u"WriteBOM", &T::WriteBOM);
+  CZ_PROPERTY(self, UseVariable);
+  CZ_PROPERTY(self, CZVariable).NamesVariable();
+  CZ_PROPERTIES(self, SourcePath, SearchString, MatchRegExpr, CaseSensitive, WholeWords, TextFindBehaviour,
+                FailMatchCount, FailOnMoreMatchCount, PutCountIntoVar, MatchWildcards, ReplacementMode,
+                DestinationFile);
+  CZ_PROPERTY(self, DestinationVariable).NamesVariable();
+  CZ_PROPERTIES(self, WholeLinesOnly, Substitute, ExpandVarsWhenReplacing, ReplacementText, UseFileSet, FileSetName,
+                FileSetCountAllMatches, MatchType, WriteBOM);
   self.Event(u"OnFindText",
              {{u"Action"}, {u"Count"}, {u"FoundText"}, {u"ReplaceText", TScriptParamType::ptVar}, {u"Offset"}});
   self.Event(u"OnMatchGroup", {{u"Action"}, {u"Text"}, {u"MatchIndex"}, {u"GroupIndex"}});

@@ -11,9 +11,9 @@ CZ_ENUM(TCZLineSep, tlsCRLF, tlsCR, tlsLF, tlsTab, tlsCustom);
 class TCZTextGetLineAction final : public TTextSourceAction {
   CZ_CLASS(TCZTextGetLineAction, TTextSourceAction)
  public:
-  TCZLine LineToGet = TCZLine::tlFirst;
-  int32_t LineIndex = 0;
-  TCZLineSep LineSepType = TCZLineSep::tlsCRLF;
+  TCZLine LineToGet{TCZLine::tlFirst};
+  int32_t LineIndex{0};
+  TCZLineSep LineSepType{TCZLineSep::tlsCRLF};
   char16_t CustomLineSepChar = u',';
 
   String GetFormattedDescription() const override {
@@ -37,17 +37,14 @@ class TCZTextGetLineAction final : public TTextSourceAction {
 };
 
 void TCZTextGetLineAction::Describe(TClassBuilder<TCZTextGetLineAction>& self) {
-  using T = TCZTextGetLineAction;
   self.StoredAs(u"action.text.getline").Action({.Name = u"Get Text At Index"});
   self.About(u"FileName").Caption(u"Filename");
-  self.Property(u"LineToGet", &T::LineToGet)
+  CZ_PROPERTY(self, LineToGet)
       .Caption(u"Line To Get")
       .Help(u"The line type of return. Allows for getting the first, last or a specific index line.");
-  self.Property(u"LineIndex", &T::LineIndex)
-      .Caption(u"Line Index")
-      .Help(u"The index line to return if index line type is choosen.");
-  self.Property(u"LineSepType", &T::LineSepType).Caption(u"Seperator Type");
-  self.Property(u"CustomLineSepChar", &T::CustomLineSepChar).Caption(u"Custom Seperator Char");
+  CZ_PROPERTY(self, LineIndex).Caption(u"Line Index").Help(u"The index line to return if index line type is choosen.");
+  CZ_PROPERTY(self, LineSepType).Caption(u"Seperator Type");
+  CZ_PROPERTY(self, CustomLineSepChar).Caption(u"Custom Seperator Char");
 }
 
 std::optional<String> TCZTextGetLineAction::LoadText() {

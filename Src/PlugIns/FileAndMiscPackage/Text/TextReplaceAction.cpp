@@ -15,16 +15,16 @@ class TTextReplaceAction final : public TCZAction {
   String Filename;
   String SearchText;
   String ReplaceText;
-  int32_t DoRepeat = 0;
-  bool DoReplaceText = false;
-  bool DoReplaceVariables = false;
-  bool CaseSensitive = true;
+  int32_t DoRepeat{0};
+  bool DoReplaceText{false};
+  bool DoReplaceVariables{false};
+  bool CaseSensitive{true};
   String NewFileName;
-  bool WholeWordsOnly = false;
-  bool MatchRegularExpression = false;
-  bool FailOnFewReplacements = false;
-  int32_t FailMinimumCount = 1;
-  bool WriteBOM = true;
+  bool WholeWordsOnly{false};
+  bool MatchRegularExpression{false};
+  bool FailOnFewReplacements{false};
+  int32_t FailMinimumCount{1};
+  bool WriteBOM{true};
 
  protected:
   bool Validate(ICZActionValidationError& error) override {
@@ -41,28 +41,24 @@ class TTextReplaceAction final : public TCZAction {
   /// What takes the place of a hit.
   String ProcessHit(StringView found, StringView replacement);
 
-  int FMatches = 0;
-  int FReplaced = 0;
+  int FMatches{0};
+  int FReplaced{0};
 };
 
 void TTextReplaceAction::Describe(TClassBuilder<TTextReplaceAction>& self) {
-  using T = TTextReplaceAction;
   self.StoredAs(u"action.textfile.replace")
       .Action({.Name = u"Text Replace (Deprecated)", .HelpTopic = 1290, .QuickHelp = u"Plugins\\TextReplace.html"});
   self.Section(u"Replace Options");
-  self.Property(u"Filename", &T::Filename).Caption(u"Filename");
-  self.Property(u"SearchText", &T::SearchText).Caption(u"Search Text");
-  self.Property(u"ReplaceText", &T::ReplaceText).Caption(u"Replace Text");
-  self.Property(u"DoRepeat", &T::DoRepeat).Caption(u"Repeat Replace?");
-  self.Property(u"DoReplaceText", &T::DoReplaceText).Caption(u"Replace Explicit Text?");
-  self.Property(u"DoReplaceVariables", &T::DoReplaceVariables).Caption(u"Replace Variables?");
-  self.Property(u"CaseSensitive", &T::CaseSensitive).Caption(u"Case Sensitive");
-  self.Property(u"NewFileName", &T::NewFileName).Caption(u"NewFilename");
-  self.Property(u"WholeWordsOnly", &T::WholeWordsOnly).Caption(u"Replace whole words only");
-  self.Property(u"MatchRegularExpression", &T::MatchRegularExpression);
-  self.Property(u"FailOnFewReplacements", &T::FailOnFewReplacements);
-  self.Property(u"FailMinimumCount", &T::FailMinimumCount);
-  self.Property(u"WriteBOM", &T::WriteBOM);
+  CZ_PROPERTY(self, Filename).Caption(u"Filename");
+  CZ_PROPERTY(self, SearchText).Caption(u"Search Text");
+  CZ_PROPERTY(self, ReplaceText).Caption(u"Replace Text");
+  CZ_PROPERTY(self, DoRepeat).Caption(u"Repeat Replace?");
+  CZ_PROPERTY(self, DoReplaceText).Caption(u"Replace Explicit Text?");
+  CZ_PROPERTY(self, DoReplaceVariables).Caption(u"Replace Variables?");
+  CZ_PROPERTY(self, CaseSensitive).Caption(u"Case Sensitive");
+  CZ_PROPERTY(self, NewFileName).Caption(u"NewFilename");
+  CZ_PROPERTY(self, WholeWordsOnly).Caption(u"Replace whole words only");
+  CZ_PROPERTIES(self, MatchRegularExpression, FailOnFewReplacements, FailMinimumCount, WriteBOM);
   constexpr auto InOut = TScriptParamType::ptVar;
   self.Event(u"OnFindText",
              {{u"Action"}, {u"Count"}, {u"FoundText"}, {u"ReplaceText", InOut}, {u"DoReplace", InOut, u"Boolean"}});

@@ -11,9 +11,9 @@ class TTextSourceAction : public TCZAction {
   TTextSourceAction() { ExpandActionLogTitle = false; }
 
   String FileName;
-  bool UseFile = false;
+  bool UseFile{false};
   String SourceText;
-  bool ExpandVars = true;
+  bool ExpandVars{true};
   String OutVariable;
 
  protected:
@@ -24,13 +24,12 @@ class TTextSourceAction : public TCZAction {
 };
 
 inline void TTextSourceAction::Describe(TClassBuilder<TTextSourceAction>& self) {
-  using T = TTextSourceAction;
   self.Redeclare(u"ExpandActionLogTitle").NoDefault();
-  self.Property(u"FileName", &T::FileName);
-  self.Property(u"UseFile", &T::UseFile).Caption(u"Use Input File");
-  self.Property(u"SourceText", &T::SourceText).Caption(u"Source Text");
-  self.Property(u"ExpandVars", &T::ExpandVars).Caption(u"Expand Variables");
-  self.Property(u"OutVariable", &T::OutVariable).NamesVariable().Caption(u"Variable");
+  CZ_PROPERTY(self, FileName);
+  CZ_PROPERTY(self, UseFile).Caption(u"Use Input File");
+  CZ_PROPERTY(self, SourceText).Caption(u"Source Text");
+  CZ_PROPERTY(self, ExpandVars).Caption(u"Expand Variables");
+  CZ_PROPERTY(self, OutVariable).NamesVariable().Caption(u"Variable");
 }
 
 }  // namespace Norvik::FilePackage

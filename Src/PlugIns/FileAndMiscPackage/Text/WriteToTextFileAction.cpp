@@ -12,12 +12,12 @@ class TCZWriteToTextFileAction final : public TCZAction {
  public:
   String FileName;
   String NewContent;
-  bool CreateIfNotExists = false;
-  TCZWriteToPos WriteToPosition = TCZWriteToPos::toEnd;
-  bool IgnoreNoContent = true;
-  bool ExpandVariables = true;
-  Os::TEncodingType Encoding = Os::TEncodingType::ANSI;
-  bool WriteBOM = true;
+  bool CreateIfNotExists{false};
+  TCZWriteToPos WriteToPosition{TCZWriteToPos::toEnd};
+  bool IgnoreNoContent{true};
+  bool ExpandVariables{true};
+  Os::TEncodingType Encoding{Os::TEncodingType::ANSI};
+  bool WriteBOM{true};
 
   bool GetUnicode() const { return Encoding == Os::TEncodingType::UTF16; }
   void SetUnicode(bool isUnicode) {
@@ -44,21 +44,16 @@ void TCZWriteToTextFileAction::Describe(TClassBuilder<TCZWriteToTextFileAction>&
                .HelpTopic = 3230,
                .QuickHelp = u"Plugins\\WriteToTextFile.html",
                .Keywords = u"append"});
-  self.Property(u"FileName", &T::FileName).Caption(u"Filename").Help(u"The file to write to");
-  self.Property(u"NewContent", &T::NewContent)
+  CZ_PROPERTY(self, FileName).Caption(u"Filename").Help(u"The file to write to");
+  CZ_PROPERTY(self, NewContent)
       .Caption(u"New content")
       .Help(u"This text will be written to the file.  Any variables used will be expanded.");
-  self.Property(u"CreateIfNotExists", &T::CreateIfNotExists)
-      .Caption(u"Create file missing")
-      .Help(u"Create the file if it doesn't exist");
-  self.Property(u"WriteToPosition", &T::WriteToPosition)
+  CZ_PROPERTY(self, CreateIfNotExists).Caption(u"Create file missing").Help(u"Create the file if it doesn't exist");
+  CZ_PROPERTY(self, WriteToPosition)
       .Caption(u"Write Position")
       .Help(u"Specify either Start or End to write the new content to");
   self.Property(u"Unicode", &T::GetUnicode, &T::SetUnicode).NotStored().Hidden();
-  self.Property(u"IgnoreNoContent", &T::IgnoreNoContent);
-  self.Property(u"ExpandVariables", &T::ExpandVariables);
-  self.Property(u"Encoding", &T::Encoding);
-  self.Property(u"WriteBOM", &T::WriteBOM);
+  CZ_PROPERTIES(self, IgnoreNoContent, ExpandVariables, Encoding, WriteBOM);
 }
 
 /// Nothing for an empty file, and for a pipe or a device, which must not be read.

@@ -59,24 +59,22 @@ class TDateDiffAction final : public TCZAction {
  public:
   String StartDateVariableName;
   String EndDateVariableName;
-  TEndDateSource EndDateSource = TEndDateSource::dsNow;
+  TEndDateSource EndDateSource{TEndDateSource::dsNow};
   String ResultVariableName;
-  TResultType ResultType = TResultType::Formatted;
-  TTimeFormat TimeFormat = TTimeFormat::Default;
+  TResultType ResultType{TResultType::Formatted};
+  TTimeFormat TimeFormat{TTimeFormat::Default};
 
  protected:
   bool Execute() override;
 };
 
 void TDateDiffAction::Describe(TClassBuilder<TDateDiffAction>& self) {
-  using T = TDateDiffAction;
   self.StoredAs(u"action.datetime.difference").Action({.Name = u"Get DateTime Difference"});
-  self.Property(u"StartDateVariableName", &T::StartDateVariableName).NamesVariable();
-  self.Property(u"EndDateVariableName", &T::EndDateVariableName).NamesVariable();
-  self.Property(u"EndDateSource", &T::EndDateSource);
-  self.Property(u"ResultVariableName", &T::ResultVariableName).NamesVariable();
-  self.Property(u"ResultType", &T::ResultType);
-  self.Property(u"TimeFormat", &T::TimeFormat);
+  CZ_PROPERTY(self, StartDateVariableName).NamesVariable();
+  CZ_PROPERTY(self, EndDateVariableName).NamesVariable();
+  CZ_PROPERTY(self, EndDateSource);
+  CZ_PROPERTY(self, ResultVariableName).NamesVariable();
+  CZ_PROPERTIES(self, ResultType, TimeFormat);
 }
 
 bool TDateDiffAction::Execute() {

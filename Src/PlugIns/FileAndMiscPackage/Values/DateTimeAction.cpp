@@ -28,14 +28,14 @@ constexpr std::array<TUnit, 7> Units{{{u"sec", 1000, 0},
 class TDateTimeAction final : public TCZAction {
   CZ_CLASS(TDateTimeAction, TCZAction)
  public:
-  String DateFormat = u"ddMMyyyy";
-  TDateSource DateSource = TDateSource::UseCurrent;
-  TDateTime TheDate = Now();
+  String DateFormat{u"ddMMyyyy"};
+  TDateSource DateSource{TDateSource::UseCurrent};
+  TDateTime TheDate{Now()};
   String CZVariable;
-  bool ForceSeparators = false;
+  bool ForceSeparators{false};
   String InputVariable;
-  TManipulationType ManipulationType = TManipulationType::Add;
-  TManipulationUnit ManipulationUnit = TManipulationUnit::Seconds;
+  TManipulationType ManipulationType{TManipulationType::Add};
+  TManipulationUnit ManipulationUnit{TManipulationUnit::Seconds};
   String ManipulationValue;
 
   bool GetUseNow() const { return DateSource == TDateSource::UseCurrent; }
@@ -59,20 +59,18 @@ void TDateTimeAction::Describe(TClassBuilder<TDateTimeAction>& self) {
   self.StoredAs(u"action.datetime.get")
       .Action({.Name = u"Get DateTime", .HelpTopic = 1560, .QuickHelp = u"Plugins\\GetDateTime.html"});
   self.Section(u"DateTime");
-  self.Property(u"InputVariable", &T::InputVariable).NamesVariable().Caption(u"Input Variable");
-  self.Property(u"CZVariable", &T::CZVariable).NamesVariable().Caption(u"Output Variable");
-  self.Property(u"DateFormat", &T::DateFormat)
-      .Caption(u"Date Format")
-      .Help(u"Date Format - eg. dd/mm/yyyy, d mmm yy, etc.");
-  self.Property(u"DateSource", &T::DateSource);
-  self.Property(u"TheDate", &T::TheDate).Caption(u"The Date");
+  CZ_PROPERTY(self, InputVariable).NamesVariable().Caption(u"Input Variable");
+  CZ_PROPERTY(self, CZVariable).NamesVariable().Caption(u"Output Variable");
+  CZ_PROPERTY(self, DateFormat).Caption(u"Date Format").Help(u"Date Format - eg. dd/mm/yyyy, d mmm yy, etc.");
+  CZ_PROPERTY(self, DateSource);
+  CZ_PROPERTY(self, TheDate).Caption(u"The Date");
   self.Property(u"UseNow", &T::GetUseNow, &T::SetUseNow).NotStored().Caption(u"Use Now").Hidden();
-  self.Property(u"ForceSeparators", &T::ForceSeparators)
+  CZ_PROPERTY(self, ForceSeparators)
       .Caption(u"ForceSeparators")
       .Help(u"Ignore regional settings for the separators and literally use the separators specified in Date Format");
-  self.Property(u"ManipulationType", &T::ManipulationType).Caption(u"Manipulation Type");
-  self.Property(u"ManipulationUnit", &T::ManipulationUnit).Caption(u"Manipulation Unit");
-  self.Property(u"ManipulationValue", &T::ManipulationValue).Caption(u"Manipulation Value");
+  CZ_PROPERTY(self, ManipulationType).Caption(u"Manipulation Type");
+  CZ_PROPERTY(self, ManipulationUnit).Caption(u"Manipulation Unit");
+  CZ_PROPERTY(self, ManipulationValue).Caption(u"Manipulation Value");
 }
 
 String TDateTimeAction::GetFormattedDescription() const {

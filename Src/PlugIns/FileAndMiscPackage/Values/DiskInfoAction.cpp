@@ -7,10 +7,10 @@ namespace {
 class TDiskInfoAction final : public TCZAction {
   CZ_CLASS(TDiskInfoAction, TCZAction)
  public:
-  char16_t Drive = u'C';
+  char16_t Drive{u'C'};
   String CZVariable;
   String DriveVariable;
-  bool DriveFromVariable = false;
+  bool DriveFromVariable{false};
 
   String GetFormattedDescription() const override {
     return DriveFromVariable ? Format(u"%s [ Drive %%%s%% ]", GetActionName(), DriveVariable)
@@ -28,20 +28,19 @@ class TDiskInfoAction final : public TCZAction {
 };
 
 void TDiskInfoAction::Describe(TClassBuilder<TDiskInfoAction>& self) {
-  using T = TDiskInfoAction;
   self.StoredAs(u"action.disk.getfreespace")
       .Action({.Name = u"Get Disk Free Space",
                .HelpTopic = 1570,
                .QuickHelp = u"Plugins\\DiskFreeSpace.html",
                .Keywords = u"Drive"});
   self.Section(u"Drive");
-  self.Property(u"Drive", &T::Drive)
+  CZ_PROPERTY(self, Drive)
       .Caption(u"Drive Letter")
       .Help(u"The Drive Letter to query for disk free space (just the letter, without a colon)");
-  self.Property(u"DriveVariable", &T::DriveVariable).NamesVariable().Caption(u"Drive Variable");
-  self.Property(u"DriveFromVariable", &T::DriveFromVariable).Caption(u"Get Drive From Variable");
+  CZ_PROPERTY(self, DriveVariable).NamesVariable().Caption(u"Drive Variable");
+  CZ_PROPERTY(self, DriveFromVariable).Caption(u"Get Drive From Variable");
   self.Section(u"Variable");
-  self.Property(u"CZVariable", &T::CZVariable)
+  CZ_PROPERTY(self, CZVariable)
       .NamesVariable()
       .Caption(u"Variable To Set")
       .Help(u"Name of the Variable to set with the value of the disk free space");

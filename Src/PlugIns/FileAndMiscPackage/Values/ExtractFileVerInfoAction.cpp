@@ -13,8 +13,8 @@ class TCZExtractFileVerInfoAction final : public TCZAction, public IActionRename
   String FileName;
   /// "field=variable" lines.
   TStringList VerInfoList;
-  bool IgnoreIfNotFound = true;
-  bool IgnoreVerBlockMissing = false;
+  bool IgnoreIfNotFound{true};
+  bool IgnoreVerBlockMissing{false};
 
   String GetFormattedDescription() const override { return GetActionName() + u" [" + FileName + u"]"; }
   void RenameVariableReference(const TStringList& renamings) override {
@@ -34,19 +34,16 @@ class TCZExtractFileVerInfoAction final : public TCZAction, public IActionRename
 };
 
 void TCZExtractFileVerInfoAction::Describe(TClassBuilder<TCZExtractFileVerInfoAction>& self) {
-  using T = TCZExtractFileVerInfoAction;
   self.StoredAs(u"action.file.getversion")
       .Action({.Name = u"Extract Version Info", .HelpTopic = 3280, .QuickHelp = u"Plugins\\ExtractFileVersion.html"});
-  self.Property(u"FileName", &T::FileName)
-      .Caption(u"Filename")
-      .Help(u"The name of the file to query for version information");
-  self.Property(u"VerInfoList", &T::VerInfoList)
+  CZ_PROPERTY(self, FileName).Caption(u"Filename").Help(u"The name of the file to query for version information");
+  CZ_PROPERTY(self, VerInfoList)
       .Caption(u"Version Info List")
       .Help(u"Name=Value pairs of the information to retrieve and the variable to set");
-  self.Property(u"IgnoreIfNotFound", &T::IgnoreIfNotFound)
+  CZ_PROPERTY(self, IgnoreIfNotFound)
       .Caption(u"Ignore If Not Found")
       .Help(u"Set to true to ignore any version information names that aren't found in the file.");
-  self.Property(u"IgnoreVerBlockMissing", &T::IgnoreVerBlockMissing);
+  CZ_PROPERTY(self, IgnoreVerBlockMissing);
 }
 
 /// The fields that are not simply the entry of their name in the string table.

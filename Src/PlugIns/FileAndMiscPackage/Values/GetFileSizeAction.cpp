@@ -10,7 +10,7 @@ class TCZGetFileSizeAction final : public TCZAction {
  public:
   String FileName;
   String FileSetName;
-  bool UseFileSet = false;
+  bool UseFileSet{false};
   String FormattedSizeVariable;
   String ValueInBytesVariable;
 
@@ -32,20 +32,19 @@ class TCZGetFileSizeAction final : public TCZAction {
 };
 
 void TCZGetFileSizeAction::Describe(TClassBuilder<TCZGetFileSizeAction>& self) {
-  using T = TCZGetFileSizeAction;
   self.StoredAs(u"action.file.getsize")
       .Action({.Name = u"Get File Size", .HelpTopic = 8230, .QuickHelp = u"Plugins\\GetFileSize.html"});
   self.Section(u"File Size");
-  self.Property(u"FileName", &T::FileName)
+  CZ_PROPERTY(self, FileName)
       .Caption(u"Filename")
       .Help(u"Name of the file or a file specification (eg. c:\\my files\\*.txt)");
-  self.Property(u"FileSetName", &T::FileSetName).Caption(u"FileSet Name");
-  self.Property(u"UseFileSet", &T::UseFileSet).Caption(u"Use FileSet");
-  self.Property(u"FormattedSizeVariable", &T::FormattedSizeVariable)
+  CZ_PROPERTY(self, FileSetName).Caption(u"FileSet Name");
+  CZ_PROPERTY(self, UseFileSet).Caption(u"Use FileSet");
+  CZ_PROPERTY(self, FormattedSizeVariable)
       .NamesVariable()
       .Caption(u"Formatted Size Variable")
       .Help(u"The name of the variable to save the human readable formatted size string to.");
-  self.Property(u"ValueInBytesVariable", &T::ValueInBytesVariable).NamesVariable().Caption(u"Value In Bytes Variable");
+  CZ_PROPERTY(self, ValueInBytesVariable).NamesVariable().Caption(u"Value In Bytes Variable");
 }
 
 String ReadableSize(int64_t bytes) {

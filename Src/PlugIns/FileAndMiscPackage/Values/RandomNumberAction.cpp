@@ -8,10 +8,10 @@ class TCZRandomNumberAction final : public TCZAction {
   CZ_CLASS(TCZRandomNumberAction, TCZAction)
  public:
   String Variable;
-  bool RandInt = true;
-  int32_t LowerRange = 0;
+  bool RandInt{true};
+  int32_t LowerRange{0};
   /// The upper bound, which is never given itself.
-  int32_t Range = 100;
+  int32_t Range{100};
 
   String GetFormattedDescription() const override {
     return Format(u"%s [ %s -> %s ]", GetActionName(), RandInt ? Format(u"%d to %d", LowerRange, Range) : u"0.0 to 1.0",
@@ -26,14 +26,11 @@ class TCZRandomNumberAction final : public TCZAction {
 };
 
 void TCZRandomNumberAction::Describe(TClassBuilder<TCZRandomNumberAction>& self) {
-  using T = TCZRandomNumberAction;
   self.StoredAs(u"action.number.random")
       .Action(
           {.Name = u"Generate Random Number", .HelpTopic = 9000, .QuickHelp = u"Plugins\\GenerateRandomNumber.html"});
-  self.Property(u"Variable", &T::Variable).NamesVariable();
-  self.Property(u"RandInt", &T::RandInt);
-  self.Property(u"LowerRange", &T::LowerRange);
-  self.Property(u"Range", &T::Range);
+  CZ_PROPERTY(self, Variable).NamesVariable();
+  CZ_PROPERTIES(self, RandInt, LowerRange, Range);
 }
 
 bool TCZRandomNumberAction::Execute() {

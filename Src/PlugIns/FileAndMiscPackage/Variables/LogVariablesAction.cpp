@@ -8,8 +8,8 @@ class TCZLogVariablesAction final : public TCZAction, public IActionRenameVariab
   CZ_CLASS(TCZLogVariablesAction, TCZAction)
  public:
   TStringList VariablesToLog;
-  bool FailIfNotDefined = true;
-  bool LogAllVariables = false;
+  bool FailIfNotDefined{true};
+  bool LogAllVariables{false};
 
   String GetFormattedDescription() const override {
     return GetActionName() +
@@ -32,7 +32,7 @@ void TCZLogVariablesAction::Describe(TClassBuilder<TCZLogVariablesAction>& self)
   using T = TCZLogVariablesAction;
   self.StoredAs(u"action.variables.log")
       .Action({.Name = u"Log Variable Values", .HelpTopic = 6170, .QuickHelp = u"Plugins\\LogVariableValues.html"});
-  self.Property(u"VariablesToLog", &T::VariablesToLog)
+  CZ_PROPERTY(self, VariablesToLog)
       .NotStored()
       .Caption(u"Variables To Log")
       .Help(u"A list of all the variables to log");
@@ -40,10 +40,10 @@ void TCZLogVariablesAction::Describe(TClassBuilder<TCZLogVariablesAction>& self)
           u"VariableStorageString", [](T& action) { return action.VariablesToLog.GetText(); },
           [](T& action, const String& text) { action.VariablesToLog.SetText(text); })
       .Hidden();
-  self.Property(u"FailIfNotDefined", &T::FailIfNotDefined)
+  CZ_PROPERTY(self, FailIfNotDefined)
       .Caption(u"Fail If Not Defined")
       .Help(u"Fail the action if a selected variable isn't defined when the action runs");
-  self.Property(u"LogAllVariables", &T::LogAllVariables)
+  CZ_PROPERTY(self, LogAllVariables)
       .Caption(u"Log All Variables")
       .Help(u"Log all variables that exist when the action runs");
 }

@@ -18,16 +18,16 @@ class TCZReplaceVariablesAction final : public TCZAction {
   using enum TCZReplaceDataType;
 
   String SourceFile;
-  TCZReplaceDataType SourceType = rfFile;
+  TCZReplaceDataType SourceType{rfFile};
   String SourceVariable;
-  bool WriteBackToSource = true;
-  TCZReplaceDataType DestType = rfFile;
+  bool WriteBackToSource{true};
+  TCZReplaceDataType DestType{rfFile};
   String DestFile;
   String DestVariable;
-  bool FailOnVariableErrors = true;
-  bool WriteToLog = false;
-  bool IgnoreDollarExpressions = false;
-  bool IgnorePercentExpressions = false;
+  bool FailOnVariableErrors{true};
+  bool WriteToLog{false};
+  bool IgnoreDollarExpressions{false};
+  bool IgnorePercentExpressions{false};
 
   String GetFormattedDescription() const override {
     return Format(u"%s [ %s%s ]", GetActionName(),
@@ -45,20 +45,13 @@ class TCZReplaceVariablesAction final : public TCZAction {
 };
 
 void TCZReplaceVariablesAction::Describe(TClassBuilder<TCZReplaceVariablesAction>& self) {
-  using T = TCZReplaceVariablesAction;
   self.StoredAs(u"action.variables.replace")
       .Action({.Name = u"Replace Variables", .HelpTopic = 7770, .QuickHelp = u"Plugins\\ReplaceVars.html"});
-  self.Property(u"SourceFile", &T::SourceFile);
-  self.Property(u"SourceType", &T::SourceType);
-  self.Property(u"SourceVariable", &T::SourceVariable).NamesVariable();
-  self.Property(u"WriteBackToSource", &T::WriteBackToSource);
-  self.Property(u"DestType", &T::DestType);
-  self.Property(u"DestFile", &T::DestFile);
-  self.Property(u"DestVariable", &T::DestVariable).NamesVariable();
-  self.Property(u"FailOnVariableErrors", &T::FailOnVariableErrors);
-  self.Property(u"WriteToLog", &T::WriteToLog);
-  self.Property(u"IgnoreDollarExpressions", &T::IgnoreDollarExpressions);
-  self.Property(u"IgnorePercentExpressions", &T::IgnorePercentExpressions);
+  CZ_PROPERTIES(self, SourceFile, SourceType);
+  CZ_PROPERTY(self, SourceVariable).NamesVariable();
+  CZ_PROPERTIES(self, WriteBackToSource, DestType, DestFile);
+  CZ_PROPERTY(self, DestVariable).NamesVariable();
+  CZ_PROPERTIES(self, FailOnVariableErrors, WriteToLog, IgnoreDollarExpressions, IgnorePercentExpressions);
 }
 
 /// With CR LF between the lines, and none after the last.

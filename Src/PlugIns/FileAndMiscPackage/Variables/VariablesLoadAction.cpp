@@ -9,12 +9,12 @@ namespace {
 class TCZVariablesLoadAction final : public TCZVariablesSaveLoadAction {
   CZ_CLASS(TCZVariablesLoadAction, TCZVariablesSaveLoadAction)
  public:
-  bool FailIfVariableNotDefined = true;
-  bool FailIfVariableNotInIniFile = true;
+  bool FailIfVariableNotDefined{true};
+  bool FailIfVariableNotInIniFile{true};
   /// Line by line, those of `Variables`.
   TStringList VariableTypes;
-  bool CreateVarInINIifNotExists = false;
-  bool IgnoreFileNotFound = false;
+  bool CreateVarInINIifNotExists{false};
+  bool IgnoreFileNotFound{false};
 
  protected:
   bool Transfer(const String& fileName, const String& section) override;
@@ -32,17 +32,14 @@ class TCZVariablesLoadAction final : public TCZVariablesSaveLoadAction {
 };
 
 void TCZVariablesLoadAction::Describe(TClassBuilder<TCZVariablesLoadAction>& self) {
-  using T = TCZVariablesLoadAction;
   self.StoredAs(u"action.variables.load").Action({.Name = u"Load Variables from INI", .HelpTopic = 3180});
-  self.Property(u"FailIfVariableNotDefined", &T::FailIfVariableNotDefined).Caption(u"Fail if Variable not defined");
-  self.Property(u"FailIfVariableNotInIniFile", &T::FailIfVariableNotInIniFile)
-      .Caption(u"Fail if Variable not in INI file");
-  self.Property(u"VariableTypes", &T::VariableTypes)
+  CZ_PROPERTY(self, FailIfVariableNotDefined).Caption(u"Fail if Variable not defined");
+  CZ_PROPERTY(self, FailIfVariableNotInIniFile).Caption(u"Fail if Variable not in INI file");
+  CZ_PROPERTY(self, VariableTypes)
       .Caption(u"Variable Types")
       .Help(u"List of the variable types (string, integer, or boolean) that match up to the variable names");
-  self.Property(u"CreateVarInINIifNotExists", &T::CreateVarInINIifNotExists)
-      .Caption(u"Create Var in INI if not exists");
-  self.Property(u"IgnoreFileNotFound", &T::IgnoreFileNotFound).Caption(u"Ignore INI file missing");
+  CZ_PROPERTY(self, CreateVarInINIifNotExists).Caption(u"Create Var in INI if not exists");
+  CZ_PROPERTY(self, IgnoreFileNotFound).Caption(u"Ignore INI file missing");
 }
 
 bool TCZVariablesLoadAction::Transfer(const String& fileName, const String& section) {

@@ -9,8 +9,8 @@ namespace {
 class TCZVariablesSaveAction final : public TCZVariablesSaveLoadAction {
   CZ_CLASS(TCZVariablesSaveAction, TCZVariablesSaveLoadAction)
  public:
-  bool EraseSection = true;
-  bool SaveAll = false;
+  bool EraseSection{true};
+  bool SaveAll{false};
 
  protected:
   bool Transfer(const String& fileName, const String& section) override;
@@ -20,12 +20,11 @@ class TCZVariablesSaveAction final : public TCZVariablesSaveLoadAction {
 };
 
 void TCZVariablesSaveAction::Describe(TClassBuilder<TCZVariablesSaveAction>& self) {
-  using T = TCZVariablesSaveAction;
   self.StoredAs(u"action.variables.save").Action({.Name = u"Save Variables to INI", .HelpTopic = 3170});
-  self.Property(u"EraseSection", &T::EraseSection)
+  CZ_PROPERTY(self, EraseSection)
       .Caption(u"Erase Section")
       .Help(u"Erase section in INI file before saving values - a good way to clean out the section of other variables");
-  self.Property(u"SaveAll", &T::SaveAll);
+  CZ_PROPERTY(self, SaveAll);
 }
 
 bool TCZVariablesSaveAction::Transfer(const String& fileName, const String& section) {

@@ -12,10 +12,10 @@ void TCZVariablesSaveLoadAction::Describe(TClassBuilder<TCZVariablesSaveLoadActi
   using T = TCZVariablesSaveLoadAction;
   self.Action({.QuickHelp = u"Plugins\\VariablesSaveLoad.html"});
   self.Section(u"INI File");
-  self.Property(u"INIFile", &T::INIFile).Caption(u"INI filename").Help(u"The INI file that holds the values");
-  self.Property(u"Variables", &T::Variables).Caption(u"Variables").Help(u"The names of the variables, one a line");
-  self.Property(u"SectionName", &T::SectionName).Caption(u"Section Name").Help(u"The section of the INI file");
-  self.Property(u"EncryptionKey", &T::EncryptionKey).NotStored().Hidden();
+  CZ_PROPERTY(self, INIFile).Caption(u"INI filename").Help(u"The INI file that holds the values");
+  CZ_PROPERTY(self, Variables).Caption(u"Variables").Help(u"The names of the variables, one a line");
+  CZ_PROPERTY(self, SectionName).Caption(u"Section Name").Help(u"The section of the INI file");
+  CZ_PROPERTY(self, EncryptionKey).NotStored().Hidden();
   self.Property(
           u"Cookie", [](T& action) { return Crypto::EncodeSecret(action.EncryptionKey); },
           [](T& action, const String& stored) { action.EncryptionKey = Crypto::DecodeSecret(stored); })

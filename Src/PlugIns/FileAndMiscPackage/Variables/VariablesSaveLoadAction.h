@@ -13,7 +13,7 @@ class TCZVariablesSaveLoadAction : public TCZAction,
  public:
   String INIFile;
   TStringList Variables;
-  String SectionName = u"CZVariables";
+  String SectionName{u"CZVariables"};
   /// Stored, enciphered, as "Cookie".
   String EncryptionKey;
 

@@ -21,13 +21,13 @@ constexpr THMFormat Formats[] = {
 class THM3Action final : public TCustomHMAction {
   CZ_CLASS(THM3Action, TCustomHMAction)
  public:
-  int WinHelpOpt = 8;
-  int HTMLHelpOpt = 4;
-  int MSHelp2Opt = 2;
-  int BrowserhlpOpt = 16;
-  int PDFOpt = 64;
-  int RTFOpt = 32;
-  int MMHOpt = 128;
+  int WinHelpOpt{8};
+  int HTMLHelpOpt{4};
+  int MSHelp2Opt{2};
+  int BrowserhlpOpt{16};
+  int PDFOpt{64};
+  int RTFOpt{32};
+  int MMHOpt{128};
 
  protected:
   const THMTable& Table() const override {

@@ -27,16 +27,16 @@ class TCZHM4Action final : public TCustomHMAction {
  public:
   TCZHM4Action() { HMVersion = THelpAndManualVersion::hm4; }
 
-  String DocxHelpOpt = u"DOCX";
-  String MobiHelpOpt = u"EBOOK";
-  String WinHelpOpt = u"HLP";
-  String HTMLHelpOpt = u"CHM";
-  String MSHelp2Opt = u"HXS";
-  String BrowserhlpOpt = u"HTML";
-  String PDFOpt = u"PDF";
-  String RTFOpt = u"RTF";
-  String MMHOpt = u"EBOOK";
-  String EPubOpt = u"EPUB";
+  String DocxHelpOpt{u"DOCX"};
+  String MobiHelpOpt{u"EBOOK"};
+  String WinHelpOpt{u"HLP"};
+  String HTMLHelpOpt{u"CHM"};
+  String MSHelp2Opt{u"HXS"};
+  String BrowserhlpOpt{u"HTML"};
+  String PDFOpt{u"PDF"};
+  String RTFOpt{u"RTF"};
+  String MMHOpt{u"EBOOK"};
+  String EPubOpt{u"EPUB"};
   String WebSkinFileName, VSSkinFileName, MMSkinFileName;
 
  protected:
@@ -50,14 +50,12 @@ class TCZHM4Action final : public TCustomHMAction {
 void TCZHM4Action::Describe(TClassBuilder<TCZHM4Action>& self) {
   using T = TCZHM4Action;
   self.StoredAs(u"action.helpmanual.build").Action({.Name = u"Help and Manual 4+"});
-  self.Property(u"DocxHelpOpt", &T::DocxHelpOpt).Hidden();
-  self.Property(u"MobiHelpOpt", &T::MobiHelpOpt).Hidden();
+  CZ_PROPERTY(self, DocxHelpOpt).Hidden();
+  CZ_PROPERTY(self, MobiHelpOpt).Hidden();
   DescribeSharedIncludeOptions(self, &T::WinHelpOpt, &T::HTMLHelpOpt, &T::MSHelp2Opt, &T::BrowserhlpOpt, &T::PDFOpt,
                                &T::RTFOpt, &T::MMHOpt);
-  self.Property(u"EPubOpt", &T::EPubOpt).Hidden();
-  self.Property(u"WebSkinFileName", &T::WebSkinFileName);
-  self.Property(u"VSSkinFileName", &T::VSSkinFileName);
-  self.Property(u"MMSkinFileName", &T::MMSkinFileName);
+  CZ_PROPERTY(self, EPubOpt).Hidden();
+  CZ_PROPERTIES(self, WebSkinFileName, VSSkinFileName, MMSkinFileName);
 }
 
 }  // namespace

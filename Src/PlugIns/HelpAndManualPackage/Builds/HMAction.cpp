@@ -52,36 +52,24 @@ String FixupSkinOptions(StringView text) {
 void TCustomHMAction::Describe(TClassBuilder<TCustomHMAction>& self) {
   using T = TCustomHMAction;
   self.Action({.Name = u"Help and Manual", .HelpTopic = 1010, .QuickHelp = u"Plugins\\HelpAndManual.html"});
-  self.Property(u"HMVersion", &T::HMVersion);
-  self.Property(u"ProjectFile", &T::ProjectFile);
-  self.Property(u"CompileDocxHelp", &T::CompileDocxHelp);
-  self.Property(u"CompileMobiHelp", &T::CompileMobiHelp);
-  self.Property(u"CompileWinHelp", &T::CompileWinHelp);
-  self.Property(u"CompileHTMLHelp", &T::CompileHTMLHelp);
-  self.Property(u"CompileMSHelp2", &T::CompileMSHelp2);
-  self.Property(u"CompileBrowserhlp", &T::CompileBrowserhlp);
-  self.Property(u"CompilePDF", &T::CompilePDF);
-  self.Property(u"CompileRTF", &T::CompileRTF);
-  self.Property(u"CompileMMH", &T::CompileMMH);
-  self.Property(u"CompileEPub", &T::CompileEPub);
-  self.Property(u"MobiHelpFile", &T::MobiHelpFile);
-  self.Property(u"DocxHelpFile", &T::DocxHelpFile);
-  self.Property(u"WinHelpFile", &T::WinHelpFile).Help(u"The WinHelp output file.");
-  self.Property(u"HTMLHelpFile", &T::HTMLHelpFile).Help(u"The HTMLHelp output file.");
-  self.Property(u"MSHelp2File", &T::MSHelp2File).Help(u"The MSHelp2 output file");
-  self.Property(u"BrowserHelpFile", &T::BrowserHelpFile).Help(u"The BrowserHelp output directory");
-  self.Property(u"PDFFile", &T::PDFFile).Help(u"The PDF output file.");
-  self.Property(u"RTFFile", &T::RTFFile).Help(u"The RTF output file.");
-  self.Property(u"MMHFile", &T::MMHFile).Help(u"The Multi-Media Help output file");
-  self.Property(u"EPubFile", &T::EPubFile).Help(u"The ePub output file.");
-  self.Property(u"SkinFileName", &T::SkinFileName);
-  self.Property(u"DontClose", &T::DontClose).Help(u"Don't close Help && Manual after compiling completes");
-  self.Property(u"ErrorLogFile", &T::ErrorLogFile).Help(u"Location of the output Error Log File");
-  self.Property(u"PDFTemplateFile", &T::PDFTemplateFile).Help(u"The template file(.mnl) for the pdf file");
-  self.Property(u"DocxTemplateFile", &T::DocxTemplateFile);
-  self.Property(u"VariablesFile", &T::VariablesFile).Help(u"Variables File");
-  self.Property(u"KeepTemp", &T::KeepTemp);
-  self.Property(u"FailOnWarnings", &T::FailOnWarnings);
+  CZ_PROPERTIES(self, HMVersion, ProjectFile, CompileDocxHelp, CompileMobiHelp, CompileWinHelp, CompileHTMLHelp,
+                CompileMSHelp2, CompileBrowserhlp, CompilePDF, CompileRTF, CompileMMH, CompileEPub, MobiHelpFile,
+                DocxHelpFile);
+  CZ_PROPERTY(self, WinHelpFile).Help(u"The WinHelp output file.");
+  CZ_PROPERTY(self, HTMLHelpFile).Help(u"The HTMLHelp output file.");
+  CZ_PROPERTY(self, MSHelp2File).Help(u"The MSHelp2 output file");
+  CZ_PROPERTY(self, BrowserHelpFile).Help(u"The BrowserHelp output directory");
+  CZ_PROPERTY(self, PDFFile).Help(u"The PDF output file.");
+  CZ_PROPERTY(self, RTFFile).Help(u"The RTF output file.");
+  CZ_PROPERTY(self, MMHFile).Help(u"The Multi-Media Help output file");
+  CZ_PROPERTY(self, EPubFile).Help(u"The ePub output file.");
+  CZ_PROPERTY(self, SkinFileName);
+  CZ_PROPERTY(self, DontClose).Help(u"Don't close Help && Manual after compiling completes");
+  CZ_PROPERTY(self, ErrorLogFile).Help(u"Location of the output Error Log File");
+  CZ_PROPERTY(self, PDFTemplateFile).Help(u"The template file(.mnl) for the pdf file");
+  CZ_PROPERTY(self, DocxTemplateFile);
+  CZ_PROPERTY(self, VariablesFile).Help(u"Variables File");
+  CZ_PROPERTIES(self, KeepTemp, FailOnWarnings);
   self.Property(u"ExitCode", &T::GetExitCode);
   self.Event(ParametersEvent, {{u"Action"}, {u"Settings", TScriptParamType::ptConst, u"TStrings"}});
 

@@ -21,10 +21,10 @@ struct THMFormat {
   StringView IncludeOptions;
   String TCustomHMAction::*Template = nullptr;
   /// The property that names the skins, one "O=" line each.
-  StringView Skins = {};
-  TVersions Versions = TVersions::All;
+  StringView Skins{};
+  TVersions Versions{TVersions::All};
   /// Whether skin options named in the list become their codes.
-  bool ReplaceSkinNames = false;
+  bool ReplaceSkinNames{false};
 };
 
 /// The properties of the include options that both actions publish, in the order of their rows.
@@ -46,28 +46,28 @@ class TCustomHMAction : public TCZAction, public IStdIOCallback {
  public:
   TCustomHMAction() { SetCanTerminate(true); }
 
-  THelpAndManualVersion HMVersion = THelpAndManualVersion::hm3;
+  THelpAndManualVersion HMVersion{THelpAndManualVersion::hm3};
   String ProjectFile;
-  bool CompileDocxHelp = false;
-  bool CompileMobiHelp = false;
-  bool CompileWinHelp = false;
-  bool CompileHTMLHelp = false;
-  bool CompileMSHelp2 = false;
-  bool CompileBrowserhlp = false;
-  bool CompilePDF = false;
-  bool CompileRTF = false;
-  bool CompileMMH = false;
-  bool CompileEPub = false;
+  bool CompileDocxHelp{false};
+  bool CompileMobiHelp{false};
+  bool CompileWinHelp{false};
+  bool CompileHTMLHelp{false};
+  bool CompileMSHelp2{false};
+  bool CompileBrowserhlp{false};
+  bool CompilePDF{false};
+  bool CompileRTF{false};
+  bool CompileMMH{false};
+  bool CompileEPub{false};
   String MobiHelpFile, DocxHelpFile, WinHelpFile, HTMLHelpFile, MSHelp2File, BrowserHelpFile, PDFFile, RTFFile, MMHFile,
       EPubFile;
   String SkinFileName;
-  bool DontClose = false;
+  bool DontClose{false};
   String ErrorLogFile;
   String PDFTemplateFile;
   String DocxTemplateFile;
   String VariablesFile;
-  bool KeepTemp = false;
-  bool FailOnWarnings = false;
+  bool KeepTemp{false};
+  bool FailOnWarnings{false};
 
   /// That of the last run.
   int GetExitCode() const { return FExitCode; }
@@ -115,7 +115,7 @@ class TCustomHMAction : public TCZAction, public IStdIOCallback {
   String IncludeOptionsText(const THMFormat& format);
   bool Knows(TVersions versions) const;
 
-  int FExitCode = 0;
+  int FExitCode{0};
   TStringList FOutput;
 };
 

@@ -33,7 +33,7 @@ class THMOptionsFrame {
 
  private:
   Ui::TTable& FTable;
-  TListMode FMode = TListMode::Mask;
+  TListMode FMode{TListMode::Mask};
 };
 
 /// Adds the list under `caption`, with its buttons, bound to the include options `property`: an integer is a mask,

@@ -47,7 +47,7 @@ THMOutputFigures ReadOutputFigures(const TStringList& entries) {
   // The first match of a pattern from a place is also the first from any later place up to where it begins, and
   // none from one place means none from any later one; so each pattern searches each part of the text once at most.
   struct TSearch {
-    int From = 0;
+    int From{0};
     TMatch Found;
   };
   std::vector<std::vector<TSearch>> searches;

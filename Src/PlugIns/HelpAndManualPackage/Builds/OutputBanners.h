@@ -26,7 +26,7 @@ const std::vector<THMBanner>& Banners();
 /// grows with the length of the text, however many banners it holds.
 struct THMOutputFigures {
   std::vector<std::pair<StringView, int32_t>> Metrics;
-  int Warnings = 0;
+  int Warnings{0};
 };
 THMOutputFigures ReadOutputFigures(const TStringList& entries);
 

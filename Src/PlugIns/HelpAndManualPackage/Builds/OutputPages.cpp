@@ -8,10 +8,10 @@ namespace {
 struct TOutputPage {
   StringView Name, DefaultExt, Filter, Output, Options;
   /// The skins of the second action, shown in the template edit; they also bring the skin options to the list.
-  StringView Skins = {};
+  StringView Skins{};
   /// The template, on the pages that have one.
-  StringView Template = {};
-  bool SecondActionOnly = false;
+  StringView Template{};
+  bool SecondActionOnly{false};
 };
 
 constexpr TOutputPage OutputPages[] = {

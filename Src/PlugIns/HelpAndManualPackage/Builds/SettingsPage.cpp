@@ -13,7 +13,7 @@ constexpr StringView HM5Projects = u"Help & Manual 5/6/7 Files (*.hmxz, *.hmxp)|
 
 /// What the project's dialog offers; it keeps its filter for the versions that name none.
 struct TProjectFilter {
-  String Filter = u"Help & Manual 5 Files (*.hmxz, *.hmxp)|*.hmxz;*.hmxp";
+  String Filter{u"Help & Manual 5 Files (*.hmxz, *.hmxp)|*.hmxz;*.hmxp"};
 };
 
 struct TFormatBox {

@@ -24,15 +24,15 @@ class TAntAction final : public TCZExecuteAbstractAction {
   /// "name=value" lines.
   TStringList Properties;
   String PropFile;
-  TAntLogLevel LogLevel = TAntLogLevel::llNormal;
-  bool EmacsFlag = false;
-  bool OutputToLog = false;
+  TAntLogLevel LogLevel{TAntLogLevel::llNormal};
+  bool EmacsFlag{false};
+  bool OutputToLog{false};
   String LogFile;
   /// Blanks between them, as typed.
   String Targets;
-  bool CustomLogger = false;
+  bool CustomLogger{false};
   String LoggerClass;
-  bool FailOnWarnings = true;
+  bool FailOnWarnings{true};
 
  protected:
   bool Validate(ICZActionValidationError& error) override;
@@ -54,24 +54,14 @@ class TAntAction final : public TCZExecuteAbstractAction {
   // Of the run.
   String FAntProgram;
   String FBuildFile;
-  bool FErrorOutputSeen = false;
+  bool FErrorOutputSeen{false};
 };
 
 void TAntAction::Describe(TClassBuilder<TAntAction>& self) {
-  using T = TAntAction;
   self.StoredAs(u"action.ant.run")
       .Action({.Name = u"Ant Project ", .HelpTopic = 2580, .QuickHelp = u"Plugins\\Ant.html"});
-  self.Property(u"BuildFile", &T::BuildFile);
-  self.Property(u"Properties", &T::Properties);
-  self.Property(u"PropFile", &T::PropFile);
-  self.Property(u"LogLevel", &T::LogLevel);
-  self.Property(u"EmacsFlag", &T::EmacsFlag);
-  self.Property(u"OutputToLog", &T::OutputToLog);
-  self.Property(u"LogFile", &T::LogFile);
-  self.Property(u"Targets", &T::Targets);
-  self.Property(u"CustomLogger", &T::CustomLogger);
-  self.Property(u"LoggerClass", &T::LoggerClass);
-  self.Property(u"FailOnWarnings", &T::FailOnWarnings);
+  CZ_PROPERTIES(self, BuildFile, Properties, PropFile, LogLevel, EmacsFlag, OutputToLog, LogFile, Targets, CustomLogger,
+                LoggerClass, FailOnWarnings);
 }
 
 bool TAntAction::Validate(ICZActionValidationError& error) {

@@ -14,9 +14,9 @@ struct TCZJavaCompilerDef {
   /// Below the JDK's home folder, with "/".
   StringView Executable;
   /// A target below it also gets -source.
-  TJavaTarget DefaultSDKVersion = TJavaTarget::jtDefault;
+  TJavaTarget DefaultSDKVersion{TJavaTarget::jtDefault};
   TCZJavaCompilerOptions ValidOptions;
-  const TClassInfo* SettingsClass = nullptr;
+  const TClassInfo* SettingsClass{nullptr};
   TPropertyPageClass SettingsPage;
 };
 

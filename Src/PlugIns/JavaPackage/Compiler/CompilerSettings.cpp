@@ -45,20 +45,9 @@ void TCZJavaCompilerSettings::Describe(TClassBuilder<TCZJavaCompilerSettings>&) 
 
 void TCZJikesCompilerSettings::Describe(TClassBuilder<TCZJikesCompilerSettings>& self) {
   self.StoredAs(u"java.compiler.jikes");
-  self.Property(u"NoLineNumberTable", &TCZJikesCompilerSettings::NoLineNumberTable);
-  self.Property(u"IncrementalMode", &TCZJikesCompilerSettings::IncrementalMode);
-  self.Property(u"NoByteCodeCompiler", &TCZJikesCompilerSettings::NoByteCodeCompiler);
-  self.Property(u"EmacErrorReporting", &TCZJikesCompilerSettings::EmacErrorReporting);
-  self.Property(u"DependancyReportFile", &TCZJikesCompilerSettings::DependancyReportFile);
-  self.Property(u"ListErrorsInEmacsFormat", &TCZJikesCompilerSettings::ListErrorsInEmacsFormat);
-  self.Property(u"FullDependancyNoZip", &TCZJikesCompilerSettings::FullDependancyNoZip);
-  self.Property(u"KeyWordMap", &TCZJikesCompilerSettings::KeyWordMap);
-  self.Property(u"GenerateMakeFileDependancies", &TCZJikesCompilerSettings::GenerateMakeFileDependancies);
-  self.Property(u"Pedantic", &TCZJikesCompilerSettings::Pedantic);
-  self.Property(u"TabValue", &TCZJikesCompilerSettings::TabValue);
-  self.Property(u"FullDependancyInclZip", &TCZJikesCompilerSettings::FullDependancyInclZip);
-  self.Property(u"CautionsAsErrors", &TCZJikesCompilerSettings::CautionsAsErrors);
-  self.Property(u"DoNotDiscardComments", &TCZJikesCompilerSettings::DoNotDiscardComments);
+  CZ_PROPERTIES(self, NoLineNumberTable, IncrementalMode, NoByteCodeCompiler, EmacErrorReporting, DependancyReportFile,
+                ListErrorsInEmacsFormat, FullDependancyNoZip, KeyWordMap, GenerateMakeFileDependancies, Pedantic,
+                TabValue, FullDependancyInclZip, CautionsAsErrors, DoNotDiscardComments);
 }
 
 String TCZJikesCompilerSettings::GetCommandLine() const {
@@ -70,9 +59,7 @@ String TCZJikesCompilerSettings::GetCommandLine() const {
 
 void TCZBorlandJavaCompilerSettings::Describe(TClassBuilder<TCZBorlandJavaCompilerSettings>& self) {
   self.StoredAs(u"java.compiler.borland");
-  self.Property(u"Exclude", &TCZBorlandJavaCompilerSettings::Exclude);
-  self.Property(u"Quiet", &TCZBorlandJavaCompilerSettings::Quiet);
-  self.Property(u"Obfuscate", &TCZBorlandJavaCompilerSettings::Obfuscate);
+  CZ_PROPERTIES(self, Exclude, Quiet, Obfuscate);
 }
 
 String TCZBorlandJavaCompilerSettings::GetCommandLine() const {

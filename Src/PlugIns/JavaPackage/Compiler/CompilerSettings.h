@@ -35,20 +35,20 @@ using ICZJavaCompilerSettings = TCZJavaCompilerSettings;
 class TCZJikesCompilerSettings final : public TCZJavaCompilerSettings {
   CZ_CLASS(TCZJikesCompilerSettings, TCZJavaCompilerSettings)
  public:
-  bool NoLineNumberTable = false;
-  bool IncrementalMode = false;
-  bool NoByteCodeCompiler = false;
-  bool EmacErrorReporting = false;
+  bool NoLineNumberTable{false};
+  bool IncrementalMode{false};
+  bool NoByteCodeCompiler{false};
+  bool EmacErrorReporting{false};
   String DependancyReportFile;
-  bool ListErrorsInEmacsFormat = false;
-  bool FullDependancyNoZip = false;
+  bool ListErrorsInEmacsFormat{false};
+  bool FullDependancyNoZip{false};
   String KeyWordMap;
-  bool GenerateMakeFileDependancies = false;
-  bool Pedantic = false;
-  int32_t TabValue = -1;  // stored only
-  bool FullDependancyInclZip = false;
-  bool CautionsAsErrors = false;
-  bool DoNotDiscardComments = false;
+  bool GenerateMakeFileDependancies{false};
+  bool Pedantic{false};
+  int32_t TabValue{-1};  // stored only
+  bool FullDependancyInclZip{false};
+  bool CautionsAsErrors{false};
+  bool DoNotDiscardComments{false};
 
   String GetCommandLine() const override;
 };
@@ -57,8 +57,8 @@ class TCZBorlandJavaCompilerSettings final : public TCZJavaCompilerSettings {
   CZ_CLASS(TCZBorlandJavaCompilerSettings, TCZJavaCompilerSettings)
  public:
   String Exclude;
-  bool Quiet = false;
-  bool Obfuscate = false;
+  bool Quiet{false};
+  bool Obfuscate{false};
 
   String GetCommandLine() const override;
 };

@@ -11,29 +11,29 @@ void TCZJavaCompilerAction::Describe(TClassBuilder<TCZJavaCompilerAction>& self)
   self.StoredAs(u"action.java.compile")
       .Action({.Name = u"Java Compiler", .HelpTopic = 2270, .QuickHelp = u"Plugins\\JavaCompiler.html"});
   self.Section(u"Compiler Options");
-  self.Property(u"DisableWarnings", &T::DisableWarnings).Caption(u"Disable Warnings");
-  self.Property(u"Deprecation", &T::Deprecation).Caption(u"Deprication");
+  CZ_PROPERTY(self, DisableWarnings).Caption(u"Disable Warnings");
+  CZ_PROPERTY(self, Deprecation).Caption(u"Deprication");
   self.Property(u"Assertions", &T::GetAssertions, &T::SetAssertions).Caption(u"Assertions").NoDefault();
-  self.Property(u"Verbose", &T::Verbose).Caption(u"Verbose");
-  self.Property(u"Encoding", &T::Encoding).Caption(u"Encoding");
+  CZ_PROPERTY(self, Verbose).Caption(u"Verbose");
+  CZ_PROPERTY(self, Encoding).Caption(u"Encoding");
   self.Section(u"Paths");
-  self.Property(u"ClassPath", &T::ClassPath).Caption(u"Class Path");
-  self.Property(u"SourcePath", &T::SourcePath).Caption(u"Source Path");
+  CZ_PROPERTY(self, ClassPath).Caption(u"Class Path");
+  CZ_PROPERTY(self, SourcePath).Caption(u"Source Path");
   self.Section(u"Addtional Options");
-  self.Property(u"JVMOptions", &T::JVMOptions).Caption(u"JVM Options");
-  self.Property(u"AdditionalArgs", &T::AdditionalArgs).Caption(u"Additional Arguments");
+  CZ_PROPERTY(self, JVMOptions).Caption(u"JVM Options");
+  CZ_PROPERTY(self, AdditionalArgs).Caption(u"Additional Arguments");
   self.Section(u"Cross Compiling");
-  self.Property(u"BootClassPath", &T::BootClassPath).Caption(u"Boot Class Path");
-  self.Property(u"ExtDirs", &T::ExtDirs).Caption(u"Extension Directories");
+  CZ_PROPERTY(self, BootClassPath).Caption(u"Boot Class Path");
+  CZ_PROPERTY(self, ExtDirs).Caption(u"Extension Directories");
   self.Property(u"Target", &T::GetTarget, &T::SetTarget).Caption(u"Target JVM").NoDefault();
   self.Section(u"Project");
-  self.Property(u"SourceFiles", &T::SourceFiles).Caption(u"Source Files");
-  self.Property(u"DestDirectory", &T::DestDirectory).Caption(u"Destination Directory");
-  self.Property(u"BaseDirectory", &T::BaseDirectory).Caption(u"Base Directory");
+  CZ_PROPERTY(self, SourceFiles).Caption(u"Source Files");
+  CZ_PROPERTY(self, DestDirectory).Caption(u"Destination Directory");
+  CZ_PROPERTY(self, BaseDirectory).Caption(u"Base Directory");
   self.Section();
-  self.Property(u"DebugOptions", &T::DebugOptions).Hidden();
-  self.Property(u"JDK", &T::JDK).Hidden().With(TInitialFromOptions());
-  self.Property(u"CompilerType", &T::CompilerType).Hidden().With(TInitialFromOptions());
+  CZ_PROPERTY(self, DebugOptions).Hidden();
+  CZ_PROPERTY(self, JDK).Hidden().With(TInitialFromOptions());
+  CZ_PROPERTY(self, CompilerType).Hidden().With(TInitialFromOptions());
 }
 
 void TCZJavaCompilerAction::Create() {

@@ -15,13 +15,13 @@ class TCZJavaCompilerAction final : public TCZAction {
   /// Only a target of 1.4 or later keeps assertions.
   void SetAssertions(bool assertions) { FAssertions = assertions && FTarget >= TJavaTarget::jt14; }
   String ClassPath;
-  bool DisableWarnings = true;
+  bool DisableWarnings{true};
   String DestDirectory;
   String SourcePath;
   String Encoding;
   String JVMOptions;
-  bool Verbose = false;
-  bool Deprecation = false;
+  bool Verbose{false};
+  bool Deprecation{false};
   String BootClassPath;
   String ExtDirs;
   TJavaDebugOptions DebugOptions{TJavaDebugOption::doSource, TJavaDebugOption::doLines};
@@ -49,8 +49,8 @@ class TCZJavaCompilerAction final : public TCZAction {
   bool Validate(ICZActionValidationError& error) override;
 
  private:
-  bool FAssertions = true;
-  TJavaTarget FTarget = TJavaTarget::jt14;
+  bool FAssertions{true};
+  TJavaTarget FTarget{TJavaTarget::jt14};
   Ref<ICZJavaCompilerSettings> FCompilerSettings;
 };
 

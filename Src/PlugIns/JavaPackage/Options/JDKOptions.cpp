@@ -8,11 +8,7 @@
 namespace Norvik::JavaPackage {
 
 void TJDKInfo::Describe(TClassBuilder<TJDKInfo>& self) {
-  self.Property(u"Name", &TJDKInfo::Name);
-  self.Property(u"JDKDir", &TJDKInfo::JDKDir);
-  self.Property(u"ClassPath", &TJDKInfo::ClassPath);
-  self.Property(u"IsDefault", &TJDKInfo::IsDefault);
-  self.Property(u"CompilerType", &TJDKInfo::CompilerType);
+  CZ_PROPERTIES(self, Name, JDKDir, ClassPath, IsDefault, CompilerType);
 }
 
 void TCZJDKOptions::Describe(TClassBuilder<TCZJDKOptions>& self) {
@@ -104,7 +100,7 @@ void TCZJDKOptions::SaveOptions(ICZOptionsWriter& writer) {
 
 void TCZAntOptions::Describe(TClassBuilder<TCZAntOptions>& self) {
   self.Options({.Category = u"Build Tools", .Name = u"Apache Ant", .Key = u"ant"});
-  self.Property(u"AntLocation", &TCZAntOptions::AntLocation);
+  CZ_PROPERTY(self, AntLocation);
 }
 
 }  // namespace Norvik::JavaPackage

@@ -24,7 +24,7 @@ class TJDKInfo final : public TPersistent {
   String Name;
   String JDKDir;
   String ClassPath;
-  bool IsDefault = false;
+  bool IsDefault{false};
   String CompilerType;
 };
 using IJDKInfo = TJDKInfo;
@@ -59,7 +59,7 @@ class TCZJDKOptions final : public TCZOptionsObject {
   int DefaultIndex() const;
 
   std::vector<Ref<IJDKInfo>> FJDKs;
-  bool FListModified = false;
+  bool FListModified{false};
 };
 using ICZJDKOptions = TCZJDKOptions;
 

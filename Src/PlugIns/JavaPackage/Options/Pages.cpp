@@ -9,10 +9,10 @@ namespace {
 /// The JDKs as the page edits them: copies, which reach the options only on OK.
 struct TJDKCopies {
   std::vector<Ref<IJDKInfo>> Copies;
-  int Current = -1;
+  int Current{-1};
   TStringList CompilerNames;
   /// While a JDK is being shown, its controls only follow it.
-  bool Switching = false;
+  bool Switching{false};
 
   IJDKInfo* CurrentJDK() const { return Current >= 0 ? Copies[Current].Get() : nullptr; }
 };

@@ -22,7 +22,7 @@ struct TCheckRule {
   StringView Caption;
   StringView Message;
   /// Not while ServerSideCopy or ServerSideDir is on.
-  bool UnlessServerSide = false;
+  bool UnlessServerSide{false};
 };
 
 inline constexpr TCheckRule LocationSet{

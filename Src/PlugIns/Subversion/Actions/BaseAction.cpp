@@ -64,9 +64,9 @@ void TCZSubversionBaseAction::Describe(TClassBuilder<TCZSubversionBaseAction>& s
   self.Property(u"ConfigDir", [](T& action) -> String& { return action.Switches.Text(u"ConfigDir"); })
       .Caption()
       .Help(SwitchHelp(u"ConfigDir"));
-  self.Property(u"WorkFolder", &T::WorkFolder).Caption().Help(u"Current directory when action is executed");
-  self.Property(u"ExtraCommandLineArgs", &T::ExtraCommandLineArgs).Caption();
-  self.Property(u"UseAbsolutePaths", &T::UseAbsolutePaths).Default(false).Caption();
+  CZ_PROPERTY(self, WorkFolder).Caption().Help(u"Current directory when action is executed");
+  CZ_PROPERTY(self, ExtraCommandLineArgs).Caption();
+  CZ_PROPERTY(self, UseAbsolutePaths).Default(false).Caption();
 }
 
 const TSVNSwitch* SwitchOfProperty(StringView name) { return FindSwitch(name == u"Recursive" ? u"Recurse" : name); }

@@ -18,13 +18,13 @@ class TCZSubversionBaseAction : public TCZExecuteAbstractAction {
   TSwitchValues Switches;
   String WorkFolder;
   String ExtraCommandLineArgs;
-  bool UseAbsolutePaths = false;
+  bool UseAbsolutePaths{false};
   String Path;
   String Source;
   String Destination;
-  bool OverrideRepository = false;
+  bool OverrideRepository{false};
   /// ServerSideCopy of Copy and ServerSideDir of MkDir: the action needs no work folder.
-  bool ServerSide = false;
+  bool ServerSide{false};
 
   /// The trimmed output lines of the last run that are not empty, and the text of its standard error.
   TStringList StdOutLines;
@@ -75,7 +75,7 @@ class TCZSubversionBaseAction : public TCZExecuteAbstractAction {
   String& FieldOf(TSVNField field);
 
   String FWorkFolder;
-  bool FDebugLogging = false;
+  bool FDebugLogging{false};
 };
 
 /// The switch that a property of this name holds; Revert's Recursive is Recurse.

@@ -23,7 +23,7 @@ class TCZSubversionGeneric final : public TCZSubversionBaseAction {
 
   String SubVersionCommand;
   String CommandLine;
-  bool ReportSuccess = true;
+  bool ReportSuccess{true};
 
  protected:
   String CommandText() const override { return SubVersionCommand; }

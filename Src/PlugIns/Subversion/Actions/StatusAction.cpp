@@ -103,9 +103,9 @@ constexpr TColumnRule ColumnRules[] = {
 };
 
 struct TCondition {
-  TFailCond Cond = TFailCond::fcNone;
-  TFailLogic Logic = TFailLogic::flE;
-  int32_t Count = 0;
+  TFailCond Cond{TFailCond::fcNone};
+  TFailLogic Logic{TFailLogic::flE};
+  int32_t Count{0};
 };
 
 class TCZSubversionStatus final : public TCZSubversionBaseAction {
@@ -113,9 +113,9 @@ class TCZSubversionStatus final : public TCZSubversionBaseAction {
  public:
   TCZSubversionStatus() : TCZSubversionBaseAction(StatusRow) { Switches.Flag(u"ShowUpdates") = true; }
 
-  bool SubVersion16OrHigher = false;
+  bool SubVersion16OrHigher{false};
   std::array<TCondition, 4> Conditions;
-  bool FailComparisonLogicAND = true;
+  bool FailComparisonLogicAND{true};
   std::array<int32_t, CounterCount> Totals{};
 
  protected:
@@ -142,7 +142,7 @@ void TCZSubversionStatus::Describe(TClassBuilder<TCZSubversionStatus>& self) {
   using T = TCZSubversionStatus;
   DescribeSubversionRows(self, StatusRow);
   self.Section(u"Fail Action If");
-  self.Property(u"SubVersion16OrHigher", &T::SubVersion16OrHigher).Default(false).Caption();
+  CZ_PROPERTY(self, SubVersion16OrHigher).Default(false).Caption();
   constexpr StringView names[4][3] = {{u"FailCond1", u"FailLogic1", u"FailCondCount1"},
                                       {u"FailCond2", u"FailLogic2", u"FailCondCount2"},
                                       {u"FailCond3", u"FailLogic3", u"FailCondCount3"},
@@ -157,7 +157,7 @@ void TCZSubversionStatus::Describe(TClassBuilder<TCZSubversionStatus>& self) {
         .Caption();
     self.Property(names[index][2], [=](T& action) -> int32_t& { return condition(action).Count; }).Default(0).Caption();
   }
-  self.Property(u"FailComparisonLogicAND", &T::FailComparisonLogicAND).Default(true).Caption();
+  CZ_PROPERTY(self, FailComparisonLogicAND).Default(true).Caption();
   for (size_t index = 0; index < CounterCount; ++index) {
     self.Property(Counters[index].Property, [index](const T& action) { return action.Totals[index]; })
         .NotStored()

@@ -21,7 +21,7 @@ class TCZSubversionSwitch final : public TCZSubversionBaseAction {
   TCZSubversionSwitch() : TCZSubversionBaseAction(SwitchRow) {}
 
   /// Source is then the old repository URL, and Destination the new one.
-  bool Relocate = false;
+  bool Relocate{false};
 
  protected:
   bool Validate(ICZActionValidationError& error) override {

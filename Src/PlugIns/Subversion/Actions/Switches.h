@@ -20,7 +20,7 @@ struct TSVNCommandRow {
   StringView Text;
   /// Empty, and 0, for a subcommand without an action.
   StringView HelpFileName;
-  int HelpTopicID = 0;
+  int HelpTopicID{0};
 };
 const TSVNCommandRow& CommandRow(TSVNCommand command);
 
@@ -38,7 +38,7 @@ class TSwitchValues {
 
  private:
   struct TValue {
-    bool Flag = false;
+    bool Flag{false};
     String Text;
   };
   TValue& ValueOf(StringView property, bool isFlag);

@@ -31,7 +31,7 @@ class TCZSubversionUpdate final : public TCZSubversionBaseAction {
  public:
   TCZSubversionUpdate() : TCZSubversionBaseAction(UpdateRow) {}
 
-  bool FailOnConflicts = false;
+  bool FailOnConflicts{false};
 
  protected:
   void BeforeExecute(ICommandLineBuilder& commandLine) override {

@@ -37,7 +37,7 @@ class TSubversionURL {
 
   String FAccessProtocol;
   String FHost;
-  uint32_t FPort = 0;
+  uint32_t FPort{0};
   String FPath;
 };
 using ICZSubversionURL = TSubversionURL;

@@ -193,14 +193,14 @@ class TListDialog final : public TForm {
 
   const Core::TCZAction* const FAction;
   const TKind FKind;
-  TPathDialogType FType = TPathDialogType::pdtBoth;
+  TPathDialogType FType{TPathDialogType::pdtBoth};
   String FWorkingFolder;
-  bool FVariableFolder = false;
+  bool FVariableFolder{false};
   TRelativePaths FPaths;
   TTable* FItems;
   TEdit* FEntry;
-  TButton* FFolderButton = nullptr;
-  TButton* FFileButton = nullptr;
+  TButton* FFolderButton{nullptr};
+  TButton* FFileButton{nullptr};
 };
 
 /// One folder, relative to the working folder.

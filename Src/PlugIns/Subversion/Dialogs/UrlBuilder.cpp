@@ -133,7 +133,7 @@ class TSubversionRepositoryBuilder final : public TForm {
   void Refresh() { FConnection->Caption = FURL.GetConnectionString(); }
 
   TSubversionURL FURL;
-  bool FBusy = false;
+  bool FBusy{false};
   TChoice* FMethod;
   TEdit *FHost, *FPath, *FTunnel;
   TNumber* FPort;

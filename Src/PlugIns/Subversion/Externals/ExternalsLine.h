@@ -12,7 +12,7 @@ namespace Norvik::SubversionPackage {
 struct TSVNExternalPropertyEntry {
   String Url;
   /// -1 when the line names none.
-  int Revision = -1;
+  int Revision{-1};
   String LocalPath;
 };
 

@@ -36,7 +36,7 @@ class TCZSubversionPinExternal final : public TCZMultiExecAction {
 
   String ExtraCmdLineParamsAtStart;
   String ExtraCmdLineParamsAtEnd;
-  bool LogProcessParameters = false;
+  bool LogProcessParameters{false};
   String Source;
   String WorkFolder;
   String Username;
@@ -74,16 +74,15 @@ class TCZSubversionPinExternal final : public TCZMultiExecAction {
 };
 
 void TCZSubversionPinExternal::Describe(TClassBuilder<TCZSubversionPinExternal>& self) {
-  using T = TCZSubversionPinExternal;
   self.StoredAs(u"action.svn.pinexternal").Action({.Name = u"Subversion Pin Externals"});
   self.Section(u"Subversion");
-  self.Property(u"ExtraCmdLineParamsAtStart", &T::ExtraCmdLineParamsAtStart).Caption();
-  self.Property(u"ExtraCmdLineParamsAtEnd", &T::ExtraCmdLineParamsAtEnd).Caption();
-  self.Property(u"LogProcessParameters", &T::LogProcessParameters).Default(false).Caption();
-  self.Property(u"Source", &T::Source).Caption().Help(u"Path or URL whose externals are pinned");
-  self.Property(u"WorkFolder", &T::WorkFolder).Caption().Help(u"The working copy, and where svn runs");
-  self.Property(u"Username", &T::Username).Caption();
-  self.Property(u"Password", &T::Password).Caption().Encrypted(Crypto::TPassPhrase::ActionSecret).AcceptsClearText();
+  CZ_PROPERTY(self, ExtraCmdLineParamsAtStart).Caption();
+  CZ_PROPERTY(self, ExtraCmdLineParamsAtEnd).Caption();
+  CZ_PROPERTY(self, LogProcessParameters).Default(false).Caption();
+  CZ_PROPERTY(self, Source).Caption().Help(u"Path or URL whose externals are pinned");
+  CZ_PROPERTY(self, WorkFolder).Caption().Help(u"The working copy, and where svn runs");
+  CZ_PROPERTY(self, Username).Caption();
+  CZ_PROPERTY(self, Password).Caption().Encrypted(Crypto::TPassPhrase::ActionSecret).AcceptsClearText();
 }
 
 Ref<TCommandLine> TCZSubversionPinExternal::Svn(std::initializer_list<StringView> arguments) const {

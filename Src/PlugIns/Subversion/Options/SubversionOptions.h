@@ -16,24 +16,24 @@ class TSubversionOptions final : public TCZOptionsObject {
   String DefaultWorkFolder;
   String DefaultUser;
   String DefaultPassword;
-  bool SubversionDebugLogging = false;
-  TSVNCompressionLevel NetworkCompression = TSVNCompressionLevel::cl0;
-  bool MakeFilesReadOnly = false;
-  bool DontChangeFiles = false;
+  bool SubversionDebugLogging{false};
+  TSVNCompressionLevel NetworkCompression{TSVNCompressionLevel::cl0};
+  bool MakeFilesReadOnly{false};
+  bool DontChangeFiles{false};
   String ConfigDir;
   String Diff3Command;
   String EditorCommand;
   /// A URL.
   String DefaultRepository;
   // The parts from which a page composes DefaultRepository.
-  TSVNAccessMethod AccessMethod = TSVNAccessMethod::amFile;
+  TSVNAccessMethod AccessMethod{TSVNAccessMethod::amFile};
   String CustomTunnel;
-  bool UseSSHTunnel = false;
+  bool UseSSHTunnel{false};
   String Host;
-  int32_t Port = 0;
+  int32_t Port{0};
   String Path;
   String Encoding;
-  bool Quiet = false;
+  bool Quiet{false};
   String ArgsFile;
 };
 using ICZSubversionOptions = TSubversionOptions;

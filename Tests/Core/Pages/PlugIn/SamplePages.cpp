@@ -16,42 +16,28 @@ CZ_ENUM(TSampleMode, smCopy, smMove, smLink);
 class TSampleLimits final : public TPersistent {
   CZ_CLASS(TSampleLimits, TPersistent)
  public:
-  uint8_t Depth = 3;
+  uint8_t Depth{3};
 };
 
-void TSampleLimits::Describe(TClassBuilder<TSampleLimits>& self) { self.Property(u"Depth", &TSampleLimits::Depth); }
+void TSampleLimits::Describe(TClassBuilder<TSampleLimits>& self) { CZ_PROPERTY(self, Depth); }
 
 class TSampleAction final : public TCZAction {
   CZ_CLASS(TSampleAction, TCZAction)
  public:
   String TextFileName, VariableName, Secret, Folder, Echoed, Format = u"zip";
   TStringList Notes, Defines;
-  TDateTime Due = EncodeDateTime({2020, 1, 2, 3, 4, 5, 678});
-  int32_t Count = 5;
-  bool Verbose = false;
-  TSampleMode Mode = TSampleMode::smCopy, Fallback = TSampleMode::smLink;
+  TDateTime Due{EncodeDateTime({2020, 1, 2, 3, 4, 5, 678})};
+  int32_t Count{5};
+  bool Verbose{false};
+  TSampleMode Mode{TSampleMode::smCopy}, Fallback{TSampleMode::smLink};
   TSet<TSampleMode> Allowed;
-  Ref<TSampleLimits> Limits = New<TSampleLimits>();
+  Ref<TSampleLimits> Limits{New<TSampleLimits>()};
 };
 
 void TSampleAction::Describe(TClassBuilder<TSampleAction>& self) {
-  using T = TSampleAction;
   self.StoredAs(u"action.sample.pages").Action({.Name = u"Sample", .HelpTopic = 7});
-  self.Property(u"TextFileName", &T::TextFileName);
-  self.Property(u"VariableName", &T::VariableName);
-  self.Property(u"Secret", &T::Secret);
-  self.Property(u"Folder", &T::Folder);
-  self.Property(u"Echoed", &T::Echoed);
-  self.Property(u"Format", &T::Format);
-  self.Property(u"Notes", &T::Notes);
-  self.Property(u"Defines", &T::Defines);
-  self.Property(u"Due", &T::Due);
-  self.Property(u"Count", &T::Count);
-  self.Property(u"Verbose", &T::Verbose);
-  self.Property(u"Mode", &T::Mode);
-  self.Property(u"Fallback", &T::Fallback);
-  self.Property(u"Allowed", &T::Allowed);
-  self.Property(u"Limits", &T::Limits);
+  CZ_PROPERTIES(self, TextFileName, VariableName, Secret, Folder, Echoed, Format, Notes, Defines, Due, Count, Verbose,
+                Mode, Fallback, Allowed, Limits);
 }
 
 class TSampleOptions final : public TCZOptionsObject {
@@ -62,7 +48,7 @@ class TSampleOptions final : public TCZOptionsObject {
 
 void TSampleOptions::Describe(TClassBuilder<TSampleOptions>& self) {
   self.Options({.Category = u"Samples", .Name = u"Sample Options", .Key = u"Samples\\Pages"});
-  self.Property(u"Location", &TSampleOptions::Location);
+  CZ_PROPERTY(self, Location);
 }
 
 /// What a page offers its siblings, to hear of the folder.

@@ -114,7 +114,7 @@ struct TAppendAnswer : TWeakReferencedObject, IScriptDefinition {
   String GetScript() const override { return Script; }
   std::span<TScriptParameter> GetScriptParameters() override { return Params; }
   std::vector<TScriptParameter> Params;
-  String Script = u"Values = Values + [library.Answer]";
+  String Script{u"Values = Values + [library.Answer]"};
 };
 
 TEST_F(ManagedScripts, ValuesSurviveTheRoundTripAndCommonScriptsStayApart) {

@@ -39,7 +39,7 @@ class TBlockingOpenAction final : public TCZAction {
 
 void TBlockingOpenAction::Describe(TClassBuilder<TBlockingOpenAction>& self) {
   self.StoredAs(u"action.test.open").Action({.Name = u"Blocking open"});
-  self.Property(u"File", &TBlockingOpenAction::File);
+  CZ_PROPERTY(self, File);
 }
 
 }  // namespace

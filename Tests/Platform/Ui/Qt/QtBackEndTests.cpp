@@ -69,7 +69,7 @@ class QtBackEnd : public testing::Test {
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, {cell.left() + 8, cell.center().y()});
   }
 
-  QWidget* Window = nullptr;
+  QWidget* Window{nullptr};
 };
 
 Core::TCZAction& EditThroughModel(Core::TCZAction& action) {

@@ -349,8 +349,8 @@ class ManifestFile : public testing::Test {
   }
 
   TOpenedPages FPages;
-  TPageOwner* FOwner = nullptr;
-  TManifestFile* FManifest = nullptr;
+  TPageOwner* FOwner{nullptr};
+  TManifestFile* FManifest{nullptr};
 };
 
 TEST_F(ManifestFile, AProjectWithoutOneGetsTheManifestOfItsResources) {

@@ -59,7 +59,7 @@ class VersionWizard : public testing::Test {
     return values;
   }
 
-  TOutlineWizardHost* const FHost = &Host();
+  TOutlineWizardHost* const FHost{&Host()};
 };
 
 constexpr StringView Project =

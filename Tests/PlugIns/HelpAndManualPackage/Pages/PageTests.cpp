@@ -33,7 +33,7 @@ class HMPages : public testing::Test {
 
  private:
   TOpenedPages FPages;
-  TPageOwner* FOwner = nullptr;
+  TPageOwner* FOwner{nullptr};
 };
 
 TEST_F(HMPages, EachActionHasItsTabs) {

@@ -28,9 +28,9 @@ struct TCodec {
   }
   TBytes Result() const { return TBytes(Output, Output + OutputSize); }
 
-  const tjhandle Handle = CZ_IMPORT(Library(), tjInitTransform)();
-  unsigned char* Output = nullptr;
-  unsigned long OutputSize = 0;
+  const tjhandle Handle{CZ_IMPORT(Library(), tjInitTransform)()};
+  unsigned char* Output{nullptr};
+  unsigned long OutputSize{0};
 };
 
 const unsigned char* DataOf(TBytesView bytes) { return reinterpret_cast<const unsigned char*>(bytes.data()); }

@@ -9,7 +9,7 @@ namespace Norvik::FilePackage {
 /// What a library's callbacks read from or write to.
 struct TMemoryFile {
   TBytes Bytes;
-  size_t Position = 0;
+  size_t Position{0};
 
   static TMemoryFile& Of(void* userData) { return *static_cast<TMemoryFile*>(userData); }
 
