@@ -5,6 +5,7 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Rtl/Guid.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::Core {
 namespace {
@@ -22,7 +23,7 @@ void RecordBuilds(benchmark::State& state, const std::function<void(ICZLogArchiv
     record(*archive);
     archive->Receiver_EndBuild({.Time = Now()});
     archive->Close();
-    Os::DeleteFile(archive->GetFileName());
+    Os::DeleteFile(archive-OwnPath(>GetFileName()));
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -7,6 +7,7 @@
 #include "Platform/Files/FileInfo.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Rtl/Convert.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::Core {
 namespace {
@@ -37,7 +38,7 @@ class TSavedProject {
     }
     Save();
   }
-  ~TSavedProject() { Os::TryDeleteFile(FPath); }
+  ~TSavedProject() { Os::TryDeleteFile(OwnPath(FPath)); }
 
   void Save() const { TProjectWriterFactory::CreateWriter(FPath)->WriteToFile(*FProject, FPath, TEncoding::Utf8); }
   Ref<ICZProject> Load() const { return TProjectReaderFactory::CreateReader(FPath)->LoadFromFile(FPath); }

@@ -10,6 +10,7 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Os/Spawn.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::Os {
 namespace {
@@ -40,8 +41,8 @@ void SpellCheckTenMegabytes(benchmark::State& state) {
   int64_t wordCount = 0;
   const String scratch = TFileInfo::GetTemporaryFileName(u"spelling");
   const String text = scratch + u".txt", project = scratch + u".czp8";
-  ReplaceFile(text, EnglishText(10'000'000, wordCount));
-  ReplaceFile(project,
+  ReplaceFile(OwnPath(text), EnglishText(10'000'000, wordCount));
+  ReplaceFile(OwnPath(project),
               "project\nbegin\ntargets\nbegin\ntarget\nbegin\nname = Default\nrootaction\nbegin\n"
               "action.spelling.check\nbegin\nsourcefile = \"" +
                   ToUtf8(text) + "\"\ndictionaries = \"" + ToUtf8(Dictionary) +
@@ -52,7 +53,7 @@ void SpellCheckTenMegabytes(benchmark::State& state) {
     if (czcmd.WaitFor() != 0) state.SkipWithError("The build failed.");
   }
   state.counters["words"] = static_cast<double>(wordCount);
-  for (const String& file : {scratch, text, project}) TryDeleteFile(file);
+  for (const String& file : {scratch, text, project}) TryDeleteFile(OwnPath(file));
 }
 BENCHMARK(SpellCheckTenMegabytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,7 @@
 #include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Guid.h"
 #include "Support/ChildProcess.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 
 namespace Norvik::Os {
@@ -25,25 +26,25 @@ using namespace std::string_literals;
 
 TEST(Replace, KeepsTheModeAndFollowsLinks) {
   Shell("echo old > a; chmod 750 a; ln -s a link; ln -s new dangling");
-  ReplaceFile(TestPath(u"link"), "1");
-  ReplaceFile(TestPath(u"dangling"), "2");
+  ReplaceFile(OwnPath(TestPath(u"link")), "1");
+  ReplaceFile(OwnPath(TestPath(u"dangling")), "2");
   EXPECT_EQ(Shell("stat -c %a a; readlink link dangling; cat a new").Output, "750\na\nnew\n12");
 }
 
 TEST(Replace, ARefusedOrUnfinishedOneChangesNothing) {
   Shell("echo a > a; echo b > b; chmod 444 a; ln -s loop loop");
-  EXPECT_RAISES(EFCreateError, ReplaceFile(TestPath(u"a"), "x"), HasText(u"Permission denied"));
-  EXPECT_RAISES(EFCreateError, TFile(TestPath(u"a"), TOpenMode::Create), HasText(u"Permission denied"));
+  EXPECT_RAISES(EFCreateError, ReplaceFile(OwnPath(TestPath(u"a")), "x"), HasText(u"Permission denied"));
+  EXPECT_RAISES(EFCreateError, TFile(OwnPath(u"a"), TWriteMode::Create), HasText(u"Permission denied"));
   for (const String& path : {String(), TestFolder(), TestPath(u"loop"), TestPath(u"no/folder")}) {
-    EXPECT_THROW(ReplaceFile(path, "x"), EFCreateError);
+    EXPECT_THROW(ReplaceFile(OwnPath(path), "x"), EFCreateError);
   }
-  TFileReplacement(TestPath(u"b")).File().Write("half");
+  TFileReplacement(OwnPath(u"b")).File().Write("half");
   EXPECT_EQ(Shell("ls -A; cat a b").Output, "a\nb\nloop\na\nb\n");
 }
 
 TEST(Replace, OnlyTheDraftOfAKilledWriterIsStale) {
   InChildProcess([] {
-    TFileReplacement killed(TestPath(u"a"));
+    TFileReplacement killed(OwnPath(u"a"));
     killed.File().Write("lost");
     _exit(0);
   });
@@ -54,7 +55,7 @@ TEST(Replace, OnlyTheDraftOfAKilledWriterIsStale) {
   Shell("touch -d '-2 minutes' .cz00000000-0000-0000-0000-00000000000B.tmp");
   WriteTestFile(u".cz" + guid + u".part", "a copy, which is never locked");
   WriteTestFile(u"x.tmp", "the user's");
-  TFileReplacement live(TestPath(u"b"));
+  TFileReplacement live(OwnPath(u"b"));
   live.File().Write("new");
 
   RemoveStaleDrafts(TestFolder());
@@ -68,7 +69,7 @@ TEST(Replace, OnlyTheDraftOfAKilledWriterIsStale) {
 TEST(Replace, APipeIsWrittenInPlace) {
   Shell("mkfifo pipe");
   const std::string bytes(100'000, 'x');
-  const std::jthread writer([&] { ReplaceFile(TestPath(u"pipe"), bytes); });
+  const std::jthread writer([&] { ReplaceFile(OwnPath(TestPath(u"pipe")), bytes); });
   EXPECT_EQ(ReadFileBytes(TestPath(u"pipe"), TOpenMode::ReadAnyKind), bytes);
   EXPECT_EQ(Shell("test -p pipe").Status, 0);
 }
@@ -199,7 +200,7 @@ TEST(FileReader, DetectsTheEncodingAndSkipsAnyMark) {
     const TDecodedText decoded = TFileReader::DecodeFile(WriteTestFile(u"in", bytes));
     EXPECT_EQ(decoded.Text, text);
     EXPECT_EQ(decoded.Format, format);
-    TFileWriter::SaveToFile(TestPath(u"out"), text, format.Encoding, format.Mark);
+    TFileWriter::SaveToFile(OwnPath(u"out"), text, format.Encoding, format.Mark);
     EXPECT_EQ(ReadTestFile(u"out"), bytes);
   }
   EXPECT_EQ(TFileReader::Decode("\xEF\xBB\xBF\xE9", TEncoding::Windows1252).Text, u"é");

@@ -89,9 +89,9 @@ void TCZFileSetObject::Refresh() {
   Publish(PreparedSearch([] { return false; }).Run());
 }
 
-void TCZFileSetObject::GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const {
+Os::TGuardedPath TCZFileSetObject::GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const {
   const Os::TWrittenPath base{GetBaseDirectory(), GetExpandedBaseDirectory(), Read(FBaseLead), Read(FBaseLeadValue)};
-  PreparedSearch({}).Guard(base, operation, depth);
+  return PreparedSearch({}).Guard(base, operation, depth);
 }
 
 bool TCZFileSetObject::Prepare(ICZAction* action) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
@@ -298,7 +299,8 @@ class TCZXMLVersionInfoFiler : public TCZBaseVersionInfoFiler {
   }
   void Save(const std::function<void()>& writes) override {
     writes();
-    FXMLDoc.SaveFile(FFile);
+    // The project's settings file, whose lead was judged where it was expanded.
+    FXMLDoc.SaveFile(Core::NamedDestination(FFile, Os::TGuardedOperation::Write));
   }
 
   Xml::TDocument FXMLDoc;
