@@ -9,7 +9,6 @@
 #include "Platform/Os/RunProcess.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Rtl/Guid.h"
-#include "Support/OwnPath.h"
 
 namespace Norvik::Os {
 namespace {
@@ -42,10 +41,10 @@ void CopySmallFiles(benchmark::State& state, void (*copy)(benchmark::State&, con
   for (auto _ : state) {
     copy(state, folder);
     state.PauseTiming();
-    DeleteTree(folder OwnPath(+ u"/target"));
+    DeleteTree(TGuardedPath::Own(folder + u"/target"));
     state.ResumeTiming();
   }
-  DeleteTree(OwnPath(folder));
+  DeleteTree(Os::TGuardedPath::Own(folder));
 }
 
 BENCHMARK_CAPTURE(CopySmallFiles, FileLayer, CopyWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -100,7 +99,7 @@ void SearchWithFind(benchmark::State& state, const String& folder) {
 void SearchTree(benchmark::State& state, void (*search)(benchmark::State&, const String&)) {
   const String folder = MakeTree();
   for (auto _ : state) search(state, folder);
-  DeleteTree(OwnPath(folder));
+  DeleteTree(Os::TGuardedPath::Own(folder));
 }
 
 BENCHMARK_CAPTURE(SearchTree, FileLayer, SearchWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -108,7 +107,7 @@ BENCHMARK_CAPTURE(SearchTree, ByPaths, SearchByPaths)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(SearchTree, Find, SearchWithFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Deleting opens the tree once, checks what it opened, and deletes all below it relative to descriptors.
-void DeleteWithFileLayer(benchmark::State&, const String& folder) { DeleteTree(folder OwnPath(+ u"/copy"), TDeletion::Forced); }
+void DeleteWithFileLayer(benchmark::State&, const String& folder) { DeleteTree(TGuardedPath::Own(folder + u"/copy"), TDeletion::Forced); }
 
 void DeleteWithRm(benchmark::State& state, const String& folder) {
   if (RunProcess(u"rm", u"-rf copy", {.WorkingDir = folder}) != 0) state.SkipWithError("rm failed");
@@ -122,7 +121,7 @@ void DeleteTreeOfSmallFiles(benchmark::State& state, void (*remove)(benchmark::S
     state.ResumeTiming();
     remove(state, folder);
   }
-  DeleteTree(OwnPath(folder));
+  DeleteTree(Os::TGuardedPath::Own(folder));
 }
 
 BENCHMARK_CAPTURE(DeleteTreeOfSmallFiles, FileLayer, DeleteWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,7 +5,6 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Rtl/Guid.h"
-#include "Support/OwnPath.h"
 
 namespace Norvik::Core {
 namespace {
@@ -23,7 +22,7 @@ void RecordBuilds(benchmark::State& state, const std::function<void(ICZLogArchiv
     record(*archive);
     archive->Receiver_EndBuild({.Time = Now()});
     archive->Close();
-    Os::DeleteFile(archive-OwnPath(>GetFileName()));
+    Os::DeleteFile(Os::TGuardedPath::Own(archive->GetFileName()));
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

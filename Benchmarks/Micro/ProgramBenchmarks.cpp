@@ -7,7 +7,6 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Os/Spawn.h"
-#include "Support/OwnPath.h"
 
 namespace Norvik::Os {
 namespace {
@@ -21,12 +20,12 @@ std::string Repeated(std::string_view step) {
 /// Runs `program` with `option` and a file that holds `text`.
 void Measure(benchmark::State& state, StringView program, StringView option, StringView extension, TBytesView text) {
   const String fileName = TFileInfo::GetUniqueTempFile(u"echo", extension);
-  ReplaceFile(OwnPath(fileName), text);
+  ReplaceFile(Os::TGuardedPath::Own(fileName), text);
   for (auto _ : state) {
     if (TChildProcess({.Program = String(program), .Arguments = {String(option), fileName}}).WaitFor() != 0)
       state.SkipWithError("The build failed.");
   }
-  TryDeleteFile(OwnPath(fileName));
+  TryDeleteFile(Os::TGuardedPath::Own(fileName));
 }
 
 void ThousandEchoes(benchmark::State& state) {

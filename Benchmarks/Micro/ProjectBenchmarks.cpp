@@ -7,7 +7,6 @@
 #include "Platform/Files/FileInfo.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Rtl/Convert.h"
-#include "Support/OwnPath.h"
 
 namespace Norvik::Core {
 namespace {
@@ -38,9 +37,9 @@ class TSavedProject {
     }
     Save();
   }
-  ~TSavedProject() { Os::TryDeleteFile(OwnPath(FPath)); }
+  ~TSavedProject() { Os::TryDeleteFile(Os::TGuardedPath::Own(FPath)); }
 
-  void Save() const { TProjectWriterFactory::CreateWriter(FPath)->WriteToFile(*FProject, FPath, TEncoding::Utf8); }
+  void Save() const { TProjectWriterFactory::CreateWriter(FPath)->WriteToFile(*FProject, Os::TGuardedPath::Own(FPath), TEncoding::Utf8); }
   Ref<ICZProject> Load() const { return TProjectReaderFactory::CreateReader(FPath)->LoadFromFile(FPath); }
 
  private:

@@ -37,7 +37,7 @@ class Application : public testing::Test {
 
   static String Write(StringView name, StringView outline = u"log hello") {
     const String file = WriteTestFile(name);
-    TProjectWriterFactory::CreateWriter(file)->WriteToFile(*ProjectFromOutline(outline), file);
+    TProjectWriterFactory::CreateWriter(file)->WriteToFile(*ProjectFromOutline(outline), OwnPath(file));
     return file;
   }
   static void Build(const Ref<TCZApplication>& application) {

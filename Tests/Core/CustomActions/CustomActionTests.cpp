@@ -53,7 +53,7 @@ TEST_F(CustomActions, APackageSurvivesSavingAndExporting) {
   LoadFromBytes(first, Package("Iterator", Script("OnValidate", "return 1 < 2;")), {});
   const TBytes saved = SaveToBytes(first, {});
   EXPECT_THAT(saved, AllOf(HasSubstr("A&amp;amp;B"), HasSubstr("\r\n"), Not(HasSubstr("&#13;"))));
-  ExportActionPackage(first, u"word", OwnPath(TestPath(u"a.czapx")));
+  ExportActionPackage(first, u"word", OwnPath(u"a.czapx"));
   LoadFromFile(second, TestPath(u"a.czapx"));
   EXPECT_EQ(SaveToBytes(second, {}), saved);
   EXPECT_EQ(second.Actions[0].Scripts.Find(u"OnValidate")->Script, u"return 1 < 2;");

@@ -46,14 +46,14 @@ TEST_F(PackageFiles, AHandWrittenPackageSurvivesSavingAndLoading) {
   EXPECT_EQ(action.Scripts.Find(u"GetExecutablePath")->Script, u"return \"/bin/true\";");
   EXPECT_EQ(action.Scripts.back().Name, u"Helpers");
 
-  SaveToXMLFile(package, OwnPath(TestPath(u"a.czap")));
+  SaveToXMLFile(package, OwnPath(u"a.czap"));
   EXPECT_EQ(Shell("xmllint --noout a.czap").Status, 0);
   const std::string saved = ReadTestFile(u"a.czap");
   EXPECT_THAT(saved, AllOf(HasSubstr("author=\"A&amp;amp;B\""), HasSubstr("\r\n  <propertypages>"),
                            Not(HasSubstr("&#13;")), HasSubstr("<edit name=\"Path\" caption=\"Path\"/>")));
   TCZUserActionPackageDef again;
   LoadFromXMLFile(again, TestPath(u"a.czap"));
-  SaveToXMLFile(again, OwnPath(TestPath(u"b.czap")));
+  SaveToXMLFile(again, OwnPath(u"b.czap"));
   EXPECT_EQ(ReadTestFile(u"b.czap"), saved);
 }
 

@@ -49,16 +49,16 @@ TEST(Delete, ATreeOfLinksLeavesTheOutsideAlone) {
   const std::string tree = R"(mkdir -p out tree/sub; touch keep out/a 'tree/..\keep' tree/$(printf '\351')
       ln -s ../keep tree/file; ln -s ../../out tree/sub/folder; ln -s loop tree/loop; ln -s gone tree/dangling)";
   Shell(tree + "; ln -s tree link");
-  CleanFolder(OwnPath(TestPath(u"link")));
+  CleanFolder(OwnPath(u"link"));
   EXPECT_EQ(Listing(), "keep link out out/a tree ");
 
   Shell(tree);
-  DeleteTree(OwnPath(TestPath(u"link/")));
+  DeleteTree(OwnPath(u"link/"));
   EXPECT_TRUE(TestPathExists(u"tree/sub/folder"));
-  DeleteTree(OwnPath(TestPath(u"tree/sub/..")));
+  DeleteTree(OwnPath(u"tree/sub/.."));
   EXPECT_EQ(Listing(), "keep out out/a ");
-  EXPECT_EQ(ErrorOf([] { DeleteTree(OwnPath(TestPath(u"tree"))); }), ENOENT);
-  EXPECT_EQ(ErrorOf([] { DeleteTree(OwnPath(TestPath(u"keep"))); }), ENOTDIR);
+  EXPECT_EQ(ErrorOf([] { DeleteTree(OwnPath(u"tree")); }), ENOENT);
+  EXPECT_EQ(ErrorOf([] { DeleteTree(OwnPath(u"keep")); }), ENOTDIR);
 }
 
 TEST(Delete, AListedEntryIsReachedFromItsBaseThroughNoLink) {
@@ -80,12 +80,12 @@ TEST(Delete, AListedEntryIsReachedFromItsBaseThroughNoLink) {
 
 TEST(Delete, OnlyForceRemovesWhatIsReadOnlyAndNoModeChanges) {
   Shell("mkdir -p tree/closed; touch tree/a tree/b tree/closed/c; chmod 444 tree/a; ln tree/a twin");
-  EXPECT_EQ(ErrorOf([] { DeleteFile(OwnPath(TestPath(u"tree/a"))); }), EACCES);
+  EXPECT_EQ(ErrorOf([] { DeleteFile(OwnPath(u"tree/a")); }), EACCES);
   Shell("chmod 0 tree/closed");
   AsOrdinaryUser([] {
-    EXPECT_RAISES(EOSError, DeleteTree(OwnPath(TestPath(u"tree"))), HasText(u"Permission denied"));
+    EXPECT_RAISES(EOSError, DeleteTree(OwnPath(u"tree")), HasText(u"Permission denied"));
     EXPECT_TRUE(TestPathExists(u"tree/a") && !TestPathExists(u"tree/b"));
-    DeleteTree(OwnPath(TestPath(u"tree")), TDeletion::Forced);
+    DeleteTree(OwnPath(u"tree"), TDeletion::Forced);
   });
   EXPECT_EQ(Shell("stat -c '%n %a' *").Output, "twin 444\n");
 }
@@ -107,14 +107,14 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
          {u"/", u"\\usr", u"/usr/", u"/etc", u"/work", u"/srv", u"/bin", u"/tmp/../usr", u"/srv/up/etc",
           u"/srv/data/etc/../usr", u"/srv/bound", u"/data/me", u"/srv/admin/"}) {
       SCOPED_TRACE(ToUtf8(path));
-      EXPECT_RAISES(EGuardedPath, CleanFolder(OwnPath(path), TDeletion::Forced), HasText(u"Operation not permitted"));
-      EXPECT_EQ(ErrorOf([&] { DeleteTree(OwnPath(path), TDeletion::Forced); }), EPERM);
-      EXPECT_EQ(ErrorOf([&] { RemoveDir(OwnPath(path)); }), EPERM);
-      EXPECT_EQ(ErrorOf([&] { MovePath(OwnPath(path), u"/srv/moved"); }), EPERM);
+      EXPECT_RAISES(EGuardedPath, CleanFolder(TGuardedPath::Own(path), TDeletion::Forced), HasText(u"Operation not permitted"));
+      EXPECT_EQ(ErrorOf([&] { DeleteTree(TGuardedPath::Own(path), TDeletion::Forced); }), EPERM);
+      EXPECT_EQ(ErrorOf([&] { RemoveDir(TGuardedPath::Own(path)); }), EPERM);
+      EXPECT_EQ(ErrorOf([&] { MovePath(TGuardedPath::Own(path), OwnPath(u"/srv/moved")); }), EPERM);
       EXPECT_EQ(ErrorOf([&] { GuardPath(TWrittenPath::Built(path), TGuardedOperation::Rename); }), EPERM);
     }
     EXPECT_EQ(ErrorOf([] { DeleteFile(OwnPath(u"/bin")); }), EPERM);
-    EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"/srv/data/a.o"), u"/usr", TOverwrite::Always); }), EPERM);
+    EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"/srv/data/a.o"), OwnPath(u"/usr"), TOverwrite::Always); }), EPERM);
     // Cleaning empties what a link leads to, and the system takes ".." after a link from where it leads.
     EXPECT_EQ(ErrorOf([] { CleanFolder(OwnPath(u"/srv/usr")); }), EPERM);
     EXPECT_EQ(ErrorOf([] { CleanFolder(OwnPath(u"/srv/data/etc/..")); }), EPERM);
@@ -245,9 +245,9 @@ TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
           EXPECT_RAISES(EGuardedPath, GuardPath(TWrittenPath::Built(each.Path), operation, TLinks::Follow),
                         HasText(each.Why));
         }
-        EXPECT_EQ(ErrorOf([&] { DeleteTree(each.OwnPath(Path), TDeletion::Forced); }), EPERM);
-        EXPECT_EQ(ErrorOf([&] { CleanFolder(each.OwnPath(Path), TDeletion::Forced); }), EPERM);
-        EXPECT_EQ(ErrorOf([&] { MovePath(each.OwnPath(Path), u"/srv/moved"); }), EPERM);
+        EXPECT_EQ(ErrorOf([&] { DeleteTree(TGuardedPath::Own(each.Path), TDeletion::Forced); }), EPERM);
+        EXPECT_EQ(ErrorOf([&] { CleanFolder(TGuardedPath::Own(each.Path), TDeletion::Forced); }), EPERM);
+        EXPECT_EQ(ErrorOf([&] { MovePath(TGuardedPath::Own(each.Path), OwnPath(u"/srv/moved")); }), EPERM);
       }
       EXPECT_RAISES(
           EGuardedPath, GuardPath(TWrittenPath::Built(u"/srv/a/proj/."), TGuardedOperation::Delete),
@@ -333,7 +333,7 @@ TEST(DeletionGuard, AFolderSwappedForALinkMidwayLeadsNoDeletionOut) {
 TEST(Delete, StopsAtAMountPoint) {
   WithSecondFileSystem([] {
     WriteTestFile(u"tree/disk/a");
-    EXPECT_EQ(ErrorOf([] { DeleteTree(OwnPath(TestPath(u"tree")), TDeletion::Forced); }), EBUSY);
+    EXPECT_EQ(ErrorOf([] { DeleteTree(OwnPath(u"tree"), TDeletion::Forced); }), EBUSY);
     EXPECT_TRUE(TestPathExists(u"tree/disk/a"));
   });
 }
@@ -401,11 +401,11 @@ TEST(Copy, AKilledCopyLeavesNothingBehind) {
 
 TEST(Move, ReplacesOnlyWhenAskedAndNeverItself) {
   Shell("echo a > a; echo b > b; ln -s a link; mkdir full empty; touch full/x");
-  EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(TestPath(u"a")), TestPath(u"b")); }), EEXIST);
-  EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(TestPath(u"full")), TestPath(u"empty")); }), EEXIST);
-  EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(TestPath(u"link")), TestPath(u"a"), TOverwrite::Always); }), EINVAL);
-  MovePath(OwnPath(TestPath(u"link")), TestPath(u"moved"));
-  MovePath(OwnPath(TestPath(u"b")), TestPath(u"a"), TOverwrite::UnlessReadOnly);
+  EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"a"), OwnPath(u"b")); }), EEXIST);
+  EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"full"), OwnPath(u"empty")); }), EEXIST);
+  EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"link"), OwnPath(u"a"), TOverwrite::Always); }), EINVAL);
+  MovePath(OwnPath(u"link"), OwnPath(u"moved"));
+  MovePath(OwnPath(u"b"), OwnPath(u"a"), TOverwrite::UnlessReadOnly);
   EXPECT_EQ(Listing(), "a empty full full/x moved ");
   EXPECT_EQ(Shell("readlink moved; cat a").Output, "a\nb\n");
 }
@@ -413,10 +413,10 @@ TEST(Move, ReplacesOnlyWhenAskedAndNeverItself) {
 TEST(Move, FilesAndLinksCrossFileSystemsButFoldersDoNot) {
   WithSecondFileSystem([] {
     Shell("echo a > a; chmod 750 a; ln -s a link; mkdir folder");
-    EXPECT_EQ(ErrorOf([] { RenamePath(OwnPath(TestPath(u"a")), TestPath(u"tree/disk/a")); }), EXDEV);
-    EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(TestPath(u"folder")), TestPath(u"tree/disk/folder")); }), EXDEV);
-    MovePath(OwnPath(TestPath(u"link")), TestPath(u"tree/disk/link"));
-    MovePath(OwnPath(TestPath(u"a")), TestPath(u"tree/disk/a"));
+    EXPECT_EQ(ErrorOf([] { RenamePath(OwnPath(u"a"), OwnPath(u"tree/disk/a")); }), EXDEV);
+    EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"folder"), OwnPath(u"tree/disk/folder")); }), EXDEV);
+    MovePath(OwnPath(u"link"), OwnPath(u"tree/disk/link"));
+    MovePath(OwnPath(u"a"), OwnPath(u"tree/disk/a"));
     EXPECT_EQ(Listing(), "folder tree tree/disk tree/disk/a tree/disk/link ");
     EXPECT_EQ(Shell("cd tree/disk; stat -c %a a; readlink link; cat a").Output, "750\na\na\n");
   });

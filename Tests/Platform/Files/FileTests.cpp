@@ -26,14 +26,14 @@ using namespace std::string_literals;
 
 TEST(Replace, KeepsTheModeAndFollowsLinks) {
   Shell("echo old > a; chmod 750 a; ln -s a link; ln -s new dangling");
-  ReplaceFile(OwnPath(TestPath(u"link")), "1");
-  ReplaceFile(OwnPath(TestPath(u"dangling")), "2");
+  ReplaceFile(OwnPath(u"link"), "1");
+  ReplaceFile(OwnPath(u"dangling"), "2");
   EXPECT_EQ(Shell("stat -c %a a; readlink link dangling; cat a new").Output, "750\na\nnew\n12");
 }
 
 TEST(Replace, ARefusedOrUnfinishedOneChangesNothing) {
   Shell("echo a > a; echo b > b; chmod 444 a; ln -s loop loop");
-  EXPECT_RAISES(EFCreateError, ReplaceFile(OwnPath(TestPath(u"a")), "x"), HasText(u"Permission denied"));
+  EXPECT_RAISES(EFCreateError, ReplaceFile(OwnPath(u"a"), "x"), HasText(u"Permission denied"));
   EXPECT_RAISES(EFCreateError, TFile(OwnPath(u"a"), TWriteMode::Create), HasText(u"Permission denied"));
   for (const String& path : {String(), TestFolder(), TestPath(u"loop"), TestPath(u"no/folder")}) {
     EXPECT_THROW(ReplaceFile(OwnPath(path), "x"), EFCreateError);
@@ -69,7 +69,7 @@ TEST(Replace, OnlyTheDraftOfAKilledWriterIsStale) {
 TEST(Replace, APipeIsWrittenInPlace) {
   Shell("mkfifo pipe");
   const std::string bytes(100'000, 'x');
-  const std::jthread writer([&] { ReplaceFile(OwnPath(TestPath(u"pipe")), bytes); });
+  const std::jthread writer([&] { ReplaceFile(OwnPath(u"pipe"), bytes); });
   EXPECT_EQ(ReadFileBytes(TestPath(u"pipe"), TOpenMode::ReadAnyKind), bytes);
   EXPECT_EQ(Shell("test -p pipe").Status, 0);
 }

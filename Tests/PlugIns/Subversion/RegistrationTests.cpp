@@ -3,6 +3,7 @@
 #include "Fixture.h"
 #include "Platform/Files/ProductFiles.h"
 #include "Support/Pages.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::SubversionPackage {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(Registration, TheActionsComeInTheirOrderAndSurviveTheirFileWithoutAPasswo
       SetProperties(*action, flags);
 
       for (const StringView file : {u"p.czp8", u"p.czx8"}) {
-        TProjectWriterFactory::CreateWriter(TestPath(file))->WriteToFile(*project, TestPath(file));
+        TProjectWriterFactory::CreateWriter(TestPath(file))->WriteToFile(*project, OwnPath(TestPath(file)));
         const Ref<ICZProject> loaded =
             TProjectReaderFactory::CreateReader(TestPath(file))->LoadFromFile(TestPath(file));
         EXPECT_EQ(StoredFormOf(*parentIn(*loaded)->GetChildAction(0)), StoredFormOf(*action))

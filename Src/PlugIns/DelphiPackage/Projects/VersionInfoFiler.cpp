@@ -204,7 +204,12 @@ class TCZDOFVersionInfoFiler final : public TCZBaseVersionInfoFiler {
     if (purpose == TPurpose::Load && !Os::FileExists(file))
       throw EVersionInfoFailure(u"Error loading version numbers from dof file\r\nSettings file does not exist : " +
                                 file);
-    FIni.emplace(file);
+    // A settings file that is saved is named beside the project, whose lead was judged where it was expanded.
+    if (purpose == TPurpose::Load) {
+      FIni.emplace(file);
+    } else {
+      FIni.emplace(Core::NamedDestination(file, Os::TGuardedOperation::Write));
+    }
   }
   int ReadInt(StringView name, int fallback) const override { return FIni->ReadInteger(Numbers, name, fallback); }
   bool ReadBool(StringView name, bool fallback) const override { return FIni->ReadBool(Numbers, name, fallback); }
