@@ -35,7 +35,8 @@ void CopySmallFiles(benchmark::State& state, void (*copy)(benchmark::State&, con
   for (int outer = 0; outer < FolderCount; ++outer) {
     ForceDirectories(Format(u"%s/source/%d", folder, outer));
     for (int inner = 0; inner < FilesPerFolder; ++inner) {
-      TFile(TGuardedPath::Own(Format(u"%s/source/%d/%d.txt", folder, outer, inner)), TWriteMode::Create).Write(TBytes(1024, 'x'));
+      TFile(TGuardedPath::Own(Format(u"%s/source/%d/%d.txt", folder, outer, inner)), TWriteMode::Create)
+          .Write(TBytes(1024, 'x'));
     }
   }
   for (auto _ : state) {
@@ -107,7 +108,9 @@ BENCHMARK_CAPTURE(SearchTree, ByPaths, SearchByPaths)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(SearchTree, Find, SearchWithFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Deleting opens the tree once, checks what it opened, and deletes all below it relative to descriptors.
-void DeleteWithFileLayer(benchmark::State&, const String& folder) { DeleteTree(TGuardedPath::Own(folder + u"/copy"), TDeletion::Forced); }
+void DeleteWithFileLayer(benchmark::State&, const String& folder) {
+  DeleteTree(TGuardedPath::Own(folder + u"/copy"), TDeletion::Forced);
+}
 
 void DeleteWithRm(benchmark::State& state, const String& folder) {
   if (RunProcess(u"rm", u"-rf copy", {.WorkingDir = folder}) != 0) state.SkipWithError("rm failed");

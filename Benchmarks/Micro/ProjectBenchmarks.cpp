@@ -39,7 +39,9 @@ class TSavedProject {
   }
   ~TSavedProject() { Os::TryDeleteFile(Os::TGuardedPath::Own(FPath)); }
 
-  void Save() const { TProjectWriterFactory::CreateWriter(FPath)->WriteToFile(*FProject, Os::TGuardedPath::Own(FPath), TEncoding::Utf8); }
+  void Save() const {
+    TProjectWriterFactory::CreateWriter(FPath)->WriteToFile(*FProject, Os::TGuardedPath::Own(FPath), TEncoding::Utf8);
+  }
   Ref<ICZProject> Load() const { return TProjectReaderFactory::CreateReader(FPath)->LoadFromFile(FPath); }
 
  private:

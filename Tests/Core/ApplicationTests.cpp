@@ -7,8 +7,8 @@
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/SystemInfo.h"
-#include "Support/TestRun.h"
 #include "Support/OwnPath.h"
+#include "Support/TestRun.h"
 
 namespace Norvik::Core {
 namespace {

@@ -18,6 +18,7 @@ std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringVi
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation);
 /// The same for a path that is removed, renamed or moved itself, or whose folder is emptied: judged by every rule.
 std::optional<Os::TGuardedPath> TryExpandGuardedPath(TCZAction& action, StringView label, StringView text,
-                                                     Os::TGuardedOperation operation, Os::TLinks links = Os::TLinks::Keep);
+                                                     Os::TGuardedOperation operation,
+                                                     Os::TLinks links = Os::TLinks::Keep);
 
 }  // namespace Norvik::Core

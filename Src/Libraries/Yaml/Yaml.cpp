@@ -108,7 +108,9 @@ void TYAML::WriteToStream(const TSource& source, TStream& stream) {
   WriteYAML(source, sink, {});
 }
 
-void TYAML::WriteToFile(const TSource& source, const Os::TGuardedPath& fileName) { WriteFileWith(WriteToStream, source, fileName); }
+void TYAML::WriteToFile(const TSource& source, const Os::TGuardedPath& fileName) {
+  WriteFileWith(WriteToStream, source, fileName);
+}
 
 String TYAML::WriteToJSONString(const TSource& source) {
   TYAMLStringWriter sink;

@@ -252,8 +252,8 @@ void CopyFile(StringView source, const TGuardedPath& target, TOverwrite overwrit
   TTransfer(u"copy", source, target, overwrite, progress).Copy(isCancelled);
 }
 
-void CopyFile(const TFolderEntry& source, const TGuardedPath& target, TOverwrite overwrite, const TCancelFlag& isCancelled,
-              const TCopyProgress& progress) {
+void CopyFile(const TFolderEntry& source, const TGuardedPath& target, TOverwrite overwrite,
+              const TCancelFlag& isCancelled, const TCopyProgress& progress) {
   TTransfer(u"copy", source.Path, target, overwrite, progress).Copy(isCancelled, &source.Status);
 }
 
@@ -262,7 +262,8 @@ void RenamePath(const TGuardedPath& source, const TGuardedPath& target, TOverwri
   if (!transfer.TryRename()) transfer.Fail(EXDEV);
 }
 
-void MovePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite, const TCopyProgress& progress) {
+void MovePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite,
+              const TCopyProgress& progress) {
   TTransfer transfer(u"move", source, target, overwrite, progress);
   if (!transfer.TryRename()) transfer.MoveAcrossDevices();
 }

@@ -144,12 +144,12 @@ void DeleteTree(const TGuardedPath& path, TDeletion deletion, const TCancelFlag&
   if (const int code = folder.Remove()) throw EOSError(code, u"delete", entry);
 }
 
-void CleanFolder(const TGuardedPath& path, TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver&& observer) {
+void CleanFolder(const TGuardedPath& path, TDeletion deletion, const TCancelFlag& isCancelled,
+                 TDeletionObserver&& observer) {
   TOpenedFolder(path, TLinks::Follow, TScope::Everything, u"clean directory").Empty(deletion, isCancelled, observer);
 }
 
-TOpenedFolder::TOpenedFolder(const TGuardedPath& path, TLinks links, TScope scope, StringView verb,
-                             TDeletion deletion)
+TOpenedFolder::TOpenedFolder(const TGuardedPath& path, TLinks links, TScope scope, StringView verb, TDeletion deletion)
     : FPath(path) {
   const bool takesAll = scope == TScope::Everything;
   if (takesAll && IsGuardedFolder(path, links)) throw EGuardedPath(EPERM, verb, path);

@@ -108,10 +108,11 @@ bool TakesEveryName(StringView mask);
 /// Refuses the operation on the folder or entry `path`, by the first and third rules.
 TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links = TLinks::Keep);
 /// Refuses a search of the folder of `spec` for its mask, such as "build/*.o", by all three rules. The folder is
-/// guarded when the mask takes every name or the search goes through the subfolders. What it answers is the spec.
+/// guarded when the mask takes every name or the search goes through the subfolders. It answers the file spec.
 TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth depth);
 /// The same for a walk of `folder` with `masks`, such as that of a file set below its base folder.
-TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation, TDepth depth);
+TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation,
+                       TDepth depth);
 /// Refuses a destination that would receive files, or a file, by the third rule alone.
 TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation);
 

@@ -78,8 +78,8 @@ using IBufferedTextFileBuilder = TBufferedTextFileBuilder;
 
 inline Ref<IBufferedTextFileBuilder> CreateBufferedTextFileBuilder(
     const TGuardedPath& fileName, TWriteMode mode = TWriteMode::Create,
-    size_t bufferSize = TBufferedFileStream::DefaultBufferSize,
-    TAfterUse afterUse = TAfterUse::Keep, TEncoding encoding = TEncoding::Ansi) {
+    size_t bufferSize = TBufferedFileStream::DefaultBufferSize, TAfterUse afterUse = TAfterUse::Keep,
+    TEncoding encoding = TEncoding::Ansi) {
   return New<TBufferedTextFileBuilder>(fileName, mode, bufferSize, afterUse, encoding);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Project/Formats/ProjectFile.h"
-#include "Support/TestRun.h"
 #include "Support/OwnPath.h"
+#include "Support/TestRun.h"
 
 namespace Norvik::Testing {
 

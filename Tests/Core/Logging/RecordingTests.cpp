@@ -2,8 +2,8 @@
 
 #include "ArchiveFixture.h"
 #include "Platform/Rtl/Convert.h"
-#include "Support/TestClock.h"
 #include "Support/OwnPath.h"
+#include "Support/TestClock.h"
 
 namespace Norvik::Core {
 namespace {

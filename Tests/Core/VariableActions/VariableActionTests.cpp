@@ -1,7 +1,7 @@
 #include "Core/VariableActions/SetVariableAction.h"
 #include "Platform/Crypto/CryptoUtils.h"
-#include "Support/TestRun.h"
 #include "Support/OwnPath.h"
+#include "Support/TestRun.h"
 
 namespace Norvik::Core {
 namespace {

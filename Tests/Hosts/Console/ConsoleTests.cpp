@@ -540,10 +540,11 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
         action("action.file.copy", "filespec = F/tool;target = /usr/local/bin/;targetisdir = true") +
         // Every action that writes over, renames or moves what the user names goes through the guard.
         action("action.log.export", "outputfile = \"%Out%/etc/hosts\"") +
-        action("action.textfile.create", "newfilename = \"%Out%/etc/hosts\";overwriteexisting = true;filecontents = x") +
-        action("action.file.concatenate",
-               "sourcefile1 = F/hosts;sourcefile2 = F/tool;destinationfile = \"%Out%/etc/hosts\";"
-               "destexistsaction = OverwriteIfExists") +
+        action("action.textfile.create",
+               "newfilename = \"%Out%/etc/hosts\";overwriteexisting = true;filecontents = x") +
+        action("action.file.concatenate", "sourcefile1 = \"" + test + "/F/hosts\";sourcefile2 = \"" + test +
+                                              "/F/tool\";destinationfile = \"%Out%/etc/hosts\";"
+                                              "destexistsaction = OverwriteIfExists") +
         action("action.file.rename", "renamedir = false;sourcefile = \"%Out%/etc/hosts\";newdirname = hosts.old") +
         action("action.robocopy.move", "sourcedir = \"%Out%/etc\";destdir = \"" + test + "/moved\"") +
         action("action.textfile.create", "newfilename = /usr/local/bin/made;filecontents = made");

@@ -7,13 +7,13 @@
 
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileOperations.h"
-#include "Platform/Files/Native.h"
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/Native.h"
 #include "Platform/Files/TextRewriter.h"
 #include "Platform/Kernel/Environment.h"
 #include "Support/ChildProcess.h"
-#include "Support/Swapper.h"
 #include "Support/OwnPath.h"
+#include "Support/Swapper.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
 
@@ -107,7 +107,8 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
          {u"/", u"\\usr", u"/usr/", u"/etc", u"/work", u"/srv", u"/bin", u"/tmp/../usr", u"/srv/up/etc",
           u"/srv/data/etc/../usr", u"/srv/bound", u"/data/me", u"/srv/admin/"}) {
       SCOPED_TRACE(ToUtf8(path));
-      EXPECT_RAISES(EGuardedPath, CleanFolder(TGuardedPath::Own(path), TDeletion::Forced), HasText(u"Operation not permitted"));
+      EXPECT_RAISES(EGuardedPath, CleanFolder(TGuardedPath::Own(path), TDeletion::Forced),
+                    HasText(u"Operation not permitted"));
       EXPECT_EQ(ErrorOf([&] { DeleteTree(TGuardedPath::Own(path), TDeletion::Forced); }), EPERM);
       EXPECT_EQ(ErrorOf([&] { RemoveDir(TGuardedPath::Own(path)); }), EPERM);
       EXPECT_EQ(ErrorOf([&] { MovePath(TGuardedPath::Own(path), OwnPath(u"/srv/moved")); }), EPERM);
@@ -142,7 +143,8 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
         EPERM);
     // What was opened is checked too: a mask with a literal may touch /etc as the path names it, not through a link.
     EXPECT_EQ(ErrorOf([] { TOpenedFolder(OwnPath(u"/etc/"), TLinks::Follow, TScope::Matches, u"delete"); }), 0);
-    EXPECT_EQ(ErrorOf([] { TOpenedFolder(OwnPath(u"/srv/data/etc/"), TLinks::Follow, TScope::Matches, u"delete"); }), EPERM);
+    EXPECT_EQ(ErrorOf([] { TOpenedFolder(OwnPath(u"/srv/data/etc/"), TLinks::Follow, TScope::Matches, u"delete"); }),
+              EPERM);
     const String masks[] = {u"*.conf"};
     EXPECT_EQ(ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/"), masks, TGuardedOperation::Delete, TDepth::Tree); }),
               EPERM);
@@ -187,22 +189,23 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
 // What writes over, renames, moves or removes takes only a path that the guard made, or the program's own: each of
 // these compiles with one, and none with a plain string.
 template <typename TPath>
-constexpr bool Compiles[] = {
-    requires(const TPath& path) { DeleteFile(path); },
-    requires(const TPath& path) { TryDeleteFile(path); },
-    requires(const TPath& path) { RemoveDir(path); },
-    requires(const TPath& path) { DeleteTree(path); },
-    requires(const TPath& path) { CleanFolder(path); },
-    requires(const TPath& path) { TOpenedFolder(path, TLinks::Keep, TScope::Everything, u"delete"); },
-    requires(const TPath& path) { CopyFile(u"a", path); },
-    requires(const TPath& path) { RenamePath(path, TGuardedPath::Own(u"b")); },
-    requires(const TPath& path) { MovePath(TGuardedPath::Own(u"b"), path); },
-    requires(const TPath& path) { ReplaceFile(path, TBytesView()); },
-    requires(const TPath& path) { TFileReplacement(path); },
-    requires(const TPath& path) { TFile(path, TWriteMode::Append); },
-    requires(const TPath& path) { TTextRewriter(path); },
-    requires(const TPath& path) { TFileWriter::SaveToFile(path, u"text"); },
-};
+constexpr bool Compiles[] = {requires(const TPath& path){DeleteFile(path);
+}  // namespace
+, requires(const TPath& path) { TryDeleteFile(path); }
+, requires(const TPath& path) { RemoveDir(path); }
+, requires(const TPath& path) { DeleteTree(path); }
+, requires(const TPath& path) { CleanFolder(path); }
+, requires(const TPath& path) { TOpenedFolder(path, TLinks::Keep, TScope::Everything, u"delete"); }
+, requires(const TPath& path) { CopyFile(u"a", path); }
+, requires(const TPath& path) { RenamePath(path, TGuardedPath::Own(u"b")); }
+, requires(const TPath& path) { MovePath(TGuardedPath::Own(u"b"), path); }
+, requires(const TPath& path) { ReplaceFile(path, TBytesView()); }
+, requires(const TPath& path) { TFileReplacement(path); }
+, requires(const TPath& path) { TFile(path, TWriteMode::Append); }
+, requires(const TPath& path) { TTextRewriter(path); }
+, requires(const TPath& path) { TFileWriter::SaveToFile(path, u"text"); }
+,
+};  // namespace Norvik::Os
 static_assert(std::ranges::all_of(Compiles<TGuardedPath>, std::identity()));
 static_assert(std::ranges::none_of(Compiles<String>, std::identity()));
 static_assert(std::ranges::none_of(Compiles<StringView>, std::identity()));

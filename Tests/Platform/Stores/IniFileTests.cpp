@@ -10,7 +10,8 @@ namespace {
 using namespace Testing;
 
 TEST(IniFile, ChangesOnlyWhatItIsAskedTo) {
-  TIniFile ini(OwnPath(WriteTestFile(u"a.ini", "; caf\xE9\n[ Main ] ; note\r\n Key = 'old' \nkey=2\ne=\n\n[B]\n; stays\nx=1")));
+  TIniFile ini(
+      OwnPath(WriteTestFile(u"a.ini", "; caf\xE9\n[ Main ] ; note\r\n Key = 'old' \nkey=2\ne=\n\n[B]\n; stays\nx=1")));
   EXPECT_EQ(ini.ReadString(u"main", u"KEY"), u"old");
   ini.WriteString(u"MAIN", u"KEY", u"new");
   ini.WriteString(u"Main", u"e", u"full");

@@ -11,8 +11,8 @@
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 #include "Support/Outline.h"
-#include "Support/TestRun.h"
 #include "Support/OwnPath.h"
+#include "Support/TestRun.h"
 
 namespace Norvik::DelphiPackage {
 namespace {

@@ -3,8 +3,8 @@
 #include "Core/Pages/PropertyEditors.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
-#include "Support/Pages.h"
 #include "Support/OwnPath.h"
+#include "Support/Pages.h"
 
 namespace Norvik::DotNetFrameWork {
 namespace {

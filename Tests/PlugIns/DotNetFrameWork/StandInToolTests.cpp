@@ -2,8 +2,8 @@
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
 #include "Platform/Stores/Registry.h"
-#include "Support/StandIn.h"
 #include "Support/OwnPath.h"
+#include "Support/StandIn.h"
 
 namespace Norvik::DotNetFrameWork {
 namespace {

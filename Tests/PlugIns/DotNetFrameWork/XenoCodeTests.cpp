@@ -3,8 +3,8 @@
 #include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
 #include "Platform/Files/FileSystem.h"
-#include "Support/StandIn.h"
 #include "Support/OwnPath.h"
+#include "Support/StandIn.h"
 
 namespace Norvik::DotNetFrameWork {
 namespace {

@@ -1,8 +1,8 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
-#include "Support/Pages.h"
 #include "Support/OwnPath.h"
+#include "Support/Pages.h"
 
 namespace Norvik::ExtrasPackage {
 namespace {

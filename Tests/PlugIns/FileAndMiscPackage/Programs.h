@@ -4,8 +4,8 @@
 
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
-#include "Support/StandIn.h"
 #include "Support/OwnPath.h"
+#include "Support/StandIn.h"
 
 namespace Norvik::FilePackage {
 

@@ -4,8 +4,8 @@
 #include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
 #include "Platform/Stores/Registry.h"
-#include "Support/Pages.h"
 #include "Support/OwnPath.h"
+#include "Support/Pages.h"
 
 namespace Norvik::HelpAndManualPackage {
 namespace {

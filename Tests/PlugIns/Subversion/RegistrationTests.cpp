@@ -2,8 +2,8 @@
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
 #include "Platform/Files/ProductFiles.h"
-#include "Support/Pages.h"
 #include "Support/OwnPath.h"
+#include "Support/Pages.h"
 
 namespace Norvik::SubversionPackage {
 namespace {

@@ -470,7 +470,8 @@ bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFi
     lines = strings->Lines;
   }
   SendMessage(u"Saving compiler configuration file : " + cfgFile);
-  Os::TFileWriter::SaveToFile(Core::NamedDestination(cfgFile, Os::TGuardedOperation::Write), lines.GetText(), TEncoding::Utf8);
+  Os::TFileWriter::SaveToFile(Core::NamedDestination(cfgFile, Os::TGuardedOperation::Write), lines.GetText(),
+                              TEncoding::Utf8);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "Core/Actions/ActionHost.h"
-#include "Core/Actions/Destination.h"
 #include "Core/Actions/ActionInterfaces.h"
+#include "Core/Actions/Destination.h"
 #include "Core/ProjectObjects/PropertySets/PropertySet.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Platform/Files/FileSystem.h"

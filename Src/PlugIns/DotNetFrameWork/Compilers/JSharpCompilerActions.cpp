@@ -65,8 +65,7 @@ bool J::WriteJCPAFile(J& self, TResponseFile& lines) {
   } catch (const std::exception&) {
     return refuse();
   }
-  const std::optional<String> file =
-      self.TryExpandExpression(u"JCPA", u"@\"" + path.Path() + u"\"", TIfBlank::Allow);
+  const std::optional<String> file = self.TryExpandExpression(u"JCPA", u"@\"" + path.Path() + u"\"", TIfBlank::Allow);
   if (!file) return false;
   lines.AddArgument(u"/jcpa", R::QuoteIfSpaced(*file), TQuoted::qtNone);
   return true;

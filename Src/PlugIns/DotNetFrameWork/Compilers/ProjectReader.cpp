@@ -700,9 +700,8 @@ void T::TReader::CopyConfigFiles() {
   for (const Os::TFolderEntry& entry : Os::ListFolder(ProjectFolder, u"*.config")) {
     if (entry.Status.IsFolder()) continue;
     const bool appConfig = SameText(entry.Name, u"app.config") && EndsWithText(AssemblyFileName, u".exe");
-    const Os::TGuardedPath target =
-        Core::NamedDestination(OutputFolder + (appConfig ? AssemblyFileName + u".config" : entry.Name),
-                               Os::TGuardedOperation::Copy);
+    const Os::TGuardedPath target = Core::NamedDestination(
+        OutputFolder + (appConfig ? AssemblyFileName + u".config" : entry.Name), Os::TGuardedOperation::Copy);
     if (Os::PathExists(target) && Os::IsSameFile(entry.Path, target)) continue;
     Action.SendMessage(appConfig ? u"Copying : " + entry.Name + u" to " + target.Path()
                                  : u"Copying : " + entry.Name + u" to Output Folder : " + OutputFolder,

@@ -71,7 +71,10 @@ class TCZNUnitAction final : public TCZExecuteAbstractAction {
   /// The result file: `XMLOutputFile`, or a new temporary one.
   std::optional<Os::TGuardedPath> ResultFile();
   void DropTemporaryFile();
-  String ResultFileName() const { return FResultFile ? FResultFile->Path() : String(); }
+  const String& ResultFileName() const {
+    static const String none;
+    return FResultFile ? FResultFile->Path() : none;
+  }
 
   std::optional<Os::TGuardedPath> FResultFile;
   bool FIsTemporary{false};

@@ -227,8 +227,7 @@ std::optional<TVersion> TCZDotNetComReferenceFixAction::FindNewestVersion(String
 }
 
 bool TCZDotNetComReferenceFixAction::UpdateProject(const Os::TGuardedPath& file, const TProjectForm& form,
-                                                   StringView name,
-                                                   StringView guid, const TVersion& version) {
+                                                   StringView name, StringView guid, const TVersion& version) {
   SendMessage(u"Found TypeLib information, updating project reference..");
   Xml::TDocument document;
   try {

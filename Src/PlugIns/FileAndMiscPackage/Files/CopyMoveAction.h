@@ -44,8 +44,9 @@ class TCustomCopyFilesAction : public TCZAction {
 
   /// Raises `EOSError`. `source` comes from the listing just made; `leaving` is its path as the guard judged it, for
   /// an action whose files leave the file spec.
-  virtual void DoCopyMove(const Os::TFolderEntry& source, const Os::TGuardedPath* leaving, const Os::TGuardedPath& target,
-                          Os::TOverwrite overwrite, const Os::TCopyProgress& progress) = 0;
+  virtual void DoCopyMove(const Os::TFolderEntry& source, const Os::TGuardedPath* leaving,
+                          const Os::TGuardedPath& target, Os::TOverwrite overwrite,
+                          const Os::TCopyProgress& progress) = 0;
   /// Raises `EOSError` when the files must not leave the file spec, which it answers judged when they do.
   virtual std::optional<Os::TGuardedPath> CheckFileSpec(const Os::TWrittenPath& /*spec*/) const { return {}; }
 

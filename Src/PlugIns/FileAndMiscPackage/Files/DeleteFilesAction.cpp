@@ -77,7 +77,7 @@ bool TDeleteFilesAction::DeleteMatches(const Os::TWrittenPath& spec) {
     if (mask.empty() || !Os::DirectoryExists(folder)) return true;
     // The files go through the folder that was opened and checked, whatever its path leads to meanwhile.
     const Os::TScope scope = Os::TakesEveryName(mask) ? Os::TScope::Everything : Os::TScope::Matches;
-    opened.emplace(judged.Beside({}), Os::TLinks::Follow, scope, u"delete");  // the spec's folder
+    opened.emplace(judged.Beside({}), Os::TLinks::Follow, scope, u"delete");  // the folder of the file spec
   } catch (const Os::EOSError& error) {
     return FailWith(*this, u"Error deleting file : " + expanded, u"Error Reason: ", error);
   }

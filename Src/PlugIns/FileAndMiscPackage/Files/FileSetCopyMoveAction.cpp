@@ -130,8 +130,8 @@ void TCZFileSetCopyMoveAction::ProcessFile(StringView source, const Os::TGuarded
                                                                   : Never;
   Attempt(u"Error : Unable to copy file. Received ", [&] {
     moved ? Os::MovePath(*moved, target, overwrite, progress)
-         : Os::CopyFile(
-               source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
+          : Os::CopyFile(
+                source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
   });
   if (ClearAttributes)
     Attempt(u"Error : Could not clear attributes on destination file. Received ", [&] { ClearAllAttributes(target); });

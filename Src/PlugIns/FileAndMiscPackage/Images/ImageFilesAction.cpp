@@ -25,7 +25,7 @@ bool TImageFilesAction::Execute() {
   if (InputImage == TInputImage::UseFileSet) return ProcessFileSet(destination);
   // An image that is edited in place is written over, so its path is judged as a destination.
   if (isInPlace) destination = TryExpandDestination(*this, u"Input Image", InputFilename, write);
-  const std::optional<String> input = !isInPlace  ? TryExpandExpression(u"Input Image", InputFilename)
+  const std::optional<String> input = !isInPlace    ? TryExpandExpression(u"Input Image", InputFilename)
                                       : destination ? std::optional(destination->Path())
                                                     : std::nullopt;
   return input && ProcessFile(*input, Os::ExtractFilePath(Os::ExpandFileName(*input)), *destination);

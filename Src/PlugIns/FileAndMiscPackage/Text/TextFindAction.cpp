@@ -252,8 +252,9 @@ void TCZTextFindAction::SearchSingleSource() {
   } else if (ReplacementMode == trDestinationFile) {
     toFile(ExpandTarget(DestinationFile, u"Unable to expand destination file : ", u"Output filename is blank."));
   } else if (hasReplaced) {
-    UseVariable ? toVariable(CZVariable)
-                : toFile(ExpandTarget(SourcePath, u"Could not expand source file path: ", u"Source file path is blank."));
+    UseVariable
+        ? toVariable(CZVariable)
+        : toFile(ExpandTarget(SourcePath, u"Could not expand source file path: ", u"Source file path is blank."));
   } else if (Replaces() && !UseVariable) {
     SendMessage(u"File not replaced as no matches found");
   }

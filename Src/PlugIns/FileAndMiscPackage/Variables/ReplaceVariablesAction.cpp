@@ -73,7 +73,7 @@ bool TCZReplaceVariablesAction::Execute() {
   const std::optional<Os::TGuardedPath> source =
       writesSource ? TryExpandDestination(*this, u"Source File Path", SourceFile, Os::TGuardedOperation::Write)
                    : std::nullopt;
-  const std::optional<String> path = writesSource       ? (source ? std::optional(source->Path()) : std::nullopt)
+  const std::optional<String> path = writesSource           ? (source ? std::optional(source->Path()) : std::nullopt)
                                      : SourceType == rfFile ? TryExpandExpression(u"Source File Path", SourceFile)
                                                             : String();
   if (!path) return false;
