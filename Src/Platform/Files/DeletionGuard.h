@@ -3,7 +3,8 @@
 // The guard, and the one kind of path that the file layer changes: every operation that writes over, renames, moves or
 // removes an existing file or folder (FileOperations.h, File.h, FileStream.h, TextBuilders.h, TextRewriter.h and
 // `TFileWriter`) takes a `TGuardedPath`, which only the guard's functions make of a user's text, or the program itself
-// for its own files under the name `TGuardedPath::Own`. So an action that passes a plain string does not compile.
+// for its own files under the name `TGuardedPath::Own`. So an action that passes a plain string does not compile; the
+// ini files of Platform/Stores write only a file that was opened by one.
 //
 // The guard refuses, before anything is changed, with `EGuardedPath` ("Operation not permitted"), when
 // - the folder is "/", one directly below it, the user's home (`HOME`, and the passwd entry's home), or the folder of
@@ -74,7 +75,6 @@ class TGuardedPath {
   TGuardedPath Beside(StringView name) const;
   /// The same entry, named from the root.
   TGuardedPath Absolute() const;
-  bool operator==(const TGuardedPath&) const = default;
 
  private:
   explicit TGuardedPath(StringView path) : FPath(path) {}
