@@ -73,6 +73,10 @@ void InstallConsoleHandlers(void (*wake)()) {
   action.sa_handler = OnStopSignal;
   action.sa_flags = SA_RESTART;
   for (const int number : {SIGINT, SIGTERM}) sigaction(number, &action, nullptr);
+  // A closed terminal or a dropped connection stops the build as SIGTERM does, unless the program was started to
+  // outlive its terminal (`nohup`).
+  struct sigaction hangUp {};
+  if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
   // A build still runs where the system refuses, as a sandbox may.
   AdoptOrphans();
 }

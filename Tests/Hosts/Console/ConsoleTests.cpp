@@ -592,7 +592,7 @@ class CzcmdWithPrograms : public testing::Test {
 };
 
 TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
-  for (const string signal : {"INT", "TERM"}) {
+  for (const string signal : {"INT", "TERM", "HUP"}) {
     Shell("rm -f ready children; mkfifo ready");
     WriteProject(signal,
                  Script("echo $$ >> children; echo > ready; exec sleep 600", "wait = false;ignorefailure = true") +
