@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Os/Descendants.h"
 
 namespace Norvik::Os {
@@ -37,7 +38,8 @@ void OnStopSignal(int) {
 
 std::vector<String> GetProcessArguments() {
   // Each argument ends with a null character.
-  const std::vector<String> pieces = SplitAt(FromUtf8(ReadFileBytes(u"/proc/self/cmdline")), u'\0');
+  const std::vector<String> pieces =
+      SplitAt(FromUtf8(ReadFileBytes(u"/proc/self/cmdline", ReadBounds::SystemFile)), u'\0');
   if (pieces.size() < 2) return {};
   return {pieces.begin() + 1, pieces.end() - 1};
 }
