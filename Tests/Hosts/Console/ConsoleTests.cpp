@@ -195,6 +195,7 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
   // A quote that its line does not close is closed by the next one, and the error follows on that line.
   WriteProject("quotes", Object("action.variable.set", "variablename = X;actionlogtitle = \"Set;newvalue = \"a b\""),
                x);
+  WriteProject("version", setX, x + Variable("Version"));
   WriteProject("fewfiles",
                Object("action.fileset.define", "filesetname = S;failifnofiles = true;" +
                                                    Object("fileset", "basedirectory = \"%CZPROJECTDIR%/nowhere\"")));
@@ -238,6 +239,8 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
        "cannot be loaded: " + ToUtf8(TestPath(u"quotes.czp8")) +
            ", line 14: the quote that opens here is not closed on its line, so it takes the text up to the quote at "
            "line 15.\nError parsing project. Errors Reported: Error 1 [15]"},
+      {"version.czp8 --var=Verison=1.3", 14,
+       "The variable Verison cannot be set: the project does not define it (did you mean \"Version\"?)\n"},
       {"fewfiles.czp8", 1,
        "  Unable to define fileset, no files found.\n  The base directory " + ToUtf8(TestPath(u"nowhere")) +
            " does not exist\n"},
