@@ -177,8 +177,6 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
           Format(u"%s: the block \"%s\" that begins here is still open where \"%s\" begins at line %d; "
                  u"an \"end\" is probably missing in it.",
                  PlaceOf(openLine), String(openName), String(typeName), line));
-    } catch (const Exception& error) {
-      throw Exception(PlaceOf(line) + u": " + error.Message());
     }
     return true;
   }
