@@ -90,9 +90,10 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
   WriteTestFile(u"v2.xml", "<context context-major-version='2.0'/>");
   Shell("cp ok.czp8 readonly.czp8 && touch readonly.czl8 && chmod a-w readonly.czl8");
   Shell("cp ok.czp8 info.czp8 && mkdir info.czpInf");
-  // Inputs that would grow without bound: a packed entry of 20 MB of zeros, values that each name the next twice, and
-  // argument files that each name the next twice.
+  // Inputs that would grow without bound: a packed entry of 20 MB of zeros, values that each name the next twice,
+  // argument files that each name the next twice, and files of 2 GB that hold nothing.
   Shell("head -c 20000000 /dev/zero | zip -q bomb.czz8 -");
+  Shell("truncate -s 2G huge.czp8 huge.xml && cp ok.czp8 config.czp8 && truncate -s 2G config.czlcfg");
   string doubling = Variable("V28", "defaultvalue = x");
   for (int i = 0; i < 28; ++i) {
     const string next = "%V" + std::to_string(i + 1) + "%";
@@ -131,6 +132,12 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
       {"--file=self", 17, "recursive parameter file"},
       {"ok.czp8 --file=args0", 17, "is not read: a command line reads at most 1000 parameter files"},
       {"bomb.czz8", 9, "bomb.czz8 is refused: its entry \"-\" unpacks to 20000000 bytes"},
+      {"ok.czp8 --file=/dev/zero", 17, "\"/dev/zero\". It holds more than 16 MB, the most for a file of arguments"},
+      {"huge.czp8", 9, "huge.czp8\". It holds more than 128 MB, the most for a project"},
+      {"ok.czp8 --context=huge.xml", 2, "\"huge.xml\". It holds more than 64 MB, the most for a CI context file"},
+      {"ok.czp8 --triggers=huge.xml", 2,
+       "\"huge.xml\". It holds more than 64 MB, the most for a list of trigger files"},
+      {"config.czp8 --log=config", 5, "config.czlcfg\". It holds more than 64 MB, the most for an ini file"},
       {"doubling.czp8", 14, "builds a text of more than 67108864 characters"},
       {"info.czp8", 21, "Unable to save project information: "},
       {"empty.czp8", 23, "Default"},
@@ -205,6 +212,10 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
   string unended = ReadTestFile(u"unended.czp8");
   WriteTestFile(u"unended.czp8", unended.substr(0, unended.rfind("end")));
   WriteProject("quote", Object("action.variable.set", "variablename = X;newvalue = \"open"), x);
+  // A quote that its line does not close is closed by the next one, and the error follows on that line.
+  WriteProject("quotes", Object("action.variable.set", "variablename = X;actionlogtitle = \"Set;newvalue = \"a b\""),
+               x);
+  WriteProject("version", setX, x + Variable("Version"));
   WriteProject("fewfiles",
                Object("action.fileset.define", "filesetname = S;failifnofiles = true;" +
                                                    Object("fileset", "basedirectory = \"%CZPROJECTDIR%/nowhere\"")));
@@ -228,7 +239,7 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
       {"open.czp8", 9,
        ToUtf8(TestPath(u"open.czp8")) +
            ", line 3: the block \"targets\" that begins here is still open where \"variables\" begins at line 20; "
-           "an \"end\" is probably missing in it.\nAttempting to add TVariableNamespace to ActionListCollection\n"},
+           "an \"end\" is probably missing in it.\n"},
       {"misspelt.czp8", 0,
        warning(14, "actionlogtitel", "actionlogtitle") + warning(15, "newvalu", "newvalue") +
            warning(16, "descripton", "description") + "Target Default\n  Set Variable X to [  ]\n"},
@@ -244,6 +255,12 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
        ToUtf8(TestPath(u"unended.czp8")) + ", line 1: the block \"project\" that begins here is still open at the "
                                            "end of the file; an \"end\" is probably missing.\n"},
       {"quote.czp8", 9, ToUtf8(TestPath(u"quote.czp8")) + ", line 14: the quote that opens here is never closed.\n"},
+      {"quotes.czp8", 9,
+       "cannot be loaded: " + ToUtf8(TestPath(u"quotes.czp8")) +
+           ", line 14: the quote that opens here is not closed on its line, so it takes the text up to the quote at "
+           "line 15.\nError parsing project. Errors Reported: Error 1 [15]"},
+      {"version.czp8 --var=Verison=1.3", 14,
+       "The variable Verison cannot be set: the project does not define it (did you mean \"Version\"?)\n"},
       {"fewfiles.czp8", 1,
        "  Unable to define fileset, no files found.\n  The base directory " + ToUtf8(TestPath(u"nowhere")) +
            " does not exist\n"},
@@ -254,7 +271,10 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
   for (const auto& [arguments, status, message] : cases) {
     const TShellResult result = Czcmd("--log=temp " + arguments);
     EXPECT_EQ(result.Status, status) << arguments;
-    EXPECT_THAT(result.Output, AllOf(HasSubstr(message), Not(HasSubstr("logged no error")))) << arguments;
+    // Once a message has said what is wrong, the words of the objects that met the mistake add nothing.
+    EXPECT_THAT(result.Output,
+                AllOf(HasSubstr(message), Not(HasSubstr("logged no error")), Not(HasSubstr("Attempting to add"))))
+        << arguments;
   }
 }
 
@@ -673,7 +693,7 @@ class CzcmdWithPrograms : public testing::Test {
 };
 
 TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
-  for (const string signal : {"INT", "TERM"}) {
+  for (const string signal : {"INT", "TERM", "HUP"}) {
     Shell("rm -f ready children; mkfifo ready");
     WriteProject(signal,
                  Script("echo $$ >> children; echo > ready; exec sleep 600", "wait = false;ignorefailure = true") +

@@ -5,6 +5,7 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Exception.h"
 #include "PlugIns/DelphiPackage/Compile/CompilerAction.h"
 
@@ -69,7 +70,7 @@ bool TDelphiCompilerAction::DoUpdatePackageSource(const String& packageFile) {
     const Os::TGuardedPath source = Core::NamedDestination(packageFile, Os::TGuardedOperation::Write);
     Os::CopyFile(packageFile, source.Beside(Os::ExtractFileName(packageFile) + u".bak"), Os::TOverwrite::Never);
     FRun.PackageBackedUp = true;
-    TDecodedText text = Os::TFileReader::DecodeFile(packageFile);
+    TDecodedText text = Os::TFileReader::DecodeFile(packageFile, Os::ReadBounds::TextFile);
     // Line by line, each keeping its own end.
     std::vector<String> lines = SplitAt(text.Text, u'\n');
     for (String& line : lines) {

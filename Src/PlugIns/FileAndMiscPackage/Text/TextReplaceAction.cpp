@@ -1,5 +1,6 @@
 #include "Core/Actions/Destination.h"
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/RegEx/RegEx.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Text/TextFormats.h"
@@ -77,7 +78,7 @@ bool TTextReplaceAction::Execute() {
   if (!newPath) return false;
   if (!Os::FileExists(*path)) return Fail(u"File does not exist: " + path->Path());
   try {
-    TDecodedText content = DecodeText(Os::ReadFileBytes(*path));
+    TDecodedText content = DecodeText(Os::ReadFileBytes(*path, Os::ReadBounds::TextFile));
     if (DoReplaceVariables) content.Text = ExpandExpression(content.Text);
     if (DoReplaceText && !Replace(content)) return false;
     if (!newPath->Path().empty() || FReplaced > 0 || DoReplaceVariables)

@@ -1,5 +1,6 @@
 #include "Core/Actions/Destination.h"
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Text/TextFormats.h"
 
@@ -60,7 +61,7 @@ void TCZWriteToTextFileAction::Describe(TClassBuilder<TCZWriteToTextFileAction>&
 /// Nothing for an empty file, and for a pipe or a device, which must not be read.
 std::optional<TDecodedText> ExistingText(StringView path) {
   if (Os::GetFileStatus(path).Size == 0) return {};
-  return DecodeText(Os::ReadFileBytes(path));
+  return DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::TextFile));
 }
 
 void TCZWriteToTextFileAction::Append(const Os::TGuardedPath& path, StringView text) const {
