@@ -256,7 +256,7 @@ TEST(YamlWriting, JsonRefusesWhatSharedValuesWouldMakeTooLarge) {
     text += String(1, name) + u": &" + String(1, name) + u" [" + aliases + u"]\n";
   }
   const Ref<TYAMLDocument> longTexts = TYAML::LoadFromString(text);
-  EXPECT_RAISES(EJSONTooLarge, TYAML::WriteToJSONFile(*longTexts, TestPath(u"f.json")),
+  EXPECT_RAISES(EJSONTooLarge, TYAML::WriteToJSONFile(*longTexts, OwnPath(u"f.json")),
                 u"The JSON text would be longer than 100000000 characters");
   EXPECT_FALSE(Os::FileExists(TestPath(u"f.json")));
 }

@@ -103,7 +103,7 @@ TEST(Reading, RefusesMoreThanTheBoundOfItsKind) {
   constexpr TReadBound bound{ReadBounds::MB, u"a test file"};
   Shell("mkfifo whole-pipe over-pipe; truncate -s 1M whole; truncate -s 1048577 over; truncate -s 2G huge");
   const auto writer = [](StringView pipe, size_t size) {
-    return std::jthread([pipe = TestPath(pipe), size] { ReplaceFile(pipe, TBytes(size, 'x')); });
+    return std::jthread([pipe = OwnPath(pipe), size] { ReplaceFile(pipe, TBytes(size, 'x')); });
   };
   const std::jthread writers[] = {writer(u"whole-pipe", 1 << 20), writer(u"over-pipe", (1 << 20) + 1)};
   const struct {
