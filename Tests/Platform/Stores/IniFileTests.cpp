@@ -25,7 +25,8 @@ TEST(IniFile, ChangesOnlyWhatItIsAskedTo) {
 }
 
 TEST(IniFile, ErasingAndDeletingTakeEveryCopyInOneEdit) {
-  TIniFile ini(WriteTestFile(u"a.ini", "[A]\nk=1\nK=2\nbare\n; kept\n[B]\nx=1\n[a]\nk=3\n; also kept\n[A]\ny=4\n"));
+  TIniFile ini(
+      OwnPath(WriteTestFile(u"a.ini", "[A]\nk=1\nK=2\nbare\n; kept\n[B]\nx=1\n[a]\nk=3\n; also kept\n[A]\ny=4\n")));
   // Only the first section of a name counts, so its copies keep their keys; a key needs its "=".
   EXPECT_TRUE(ini.ValueExists(u" a ", u"K"));
   EXPECT_FALSE(ini.ValueExists(u"A", u"bare"));
