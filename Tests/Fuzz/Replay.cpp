@@ -12,9 +12,10 @@
 // Then valgrind's callgrind counts the instructions that the target executes for each, from its entry to its return, as
 // it runs this program again with "-grown=N FILE", which hands over just that input; and the replay fails when the
 // larger count is more than 2 B / A times the smaller. A reader that stays linear grows by B / A, or a little less as
-// its fixed costs weigh less, and one that grows with the square by its square. Unlike a time, a count is the same
-// however busy the machine is. Valgrind cannot run a program built with a sanitizer: there the two inputs only run, for
-// what the sanitizers find. Where valgrind is missing, a pattern fails.
+// its fixed costs weigh less, and one that grows with the square by its square. Unlike a time, a count does not
+// depend on how busy the machine is: it is the same in every run, but for a few in ten thousand where a library seeds
+// its hash tables from the clock, as libxml2 does. Valgrind cannot run a program built with a sanitizer: there the two
+// inputs only run, for what the sanitizers find. Where valgrind is missing, a pattern fails.
 
 #include <sys/resource.h>
 #include <unistd.h>
