@@ -9,6 +9,7 @@
 #include "Platform/Files/FileInfo.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Os/Spawn.h"
 
 namespace Norvik::Os {
@@ -19,7 +20,7 @@ constexpr StringView Dictionary = u"/usr/share/hunspell/en_US.dic";
 /// Words of the dictionary, drawn as often as in prose: a few very often, most rarely; every 500th is misspelt.
 std::string EnglishText(size_t bytes, int64_t& wordCount) {
   std::vector<std::string> words;
-  const TBytes dictionary = ReadFileBytes(Dictionary);
+  const TBytes dictionary = ReadFileBytes(Dictionary, ReadBounds::TextFile);
   for (size_t start = dictionary.find('\n') + 1; start < dictionary.size();) {
     const size_t end = std::min(dictionary.find('\n', start), dictionary.size());
     words.push_back(dictionary.substr(start, std::min(dictionary.find('/', start), end) - start));

@@ -3,6 +3,7 @@
 #include "Platform/Crypto/CryptoUtils.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Xml/XmlUtils.h"
 
 namespace Norvik::Core {
@@ -343,7 +344,7 @@ TNode Read(TCZUserActionPackageDef& package, TBytesView xml, TPackageReadOptions
 
 TBytes ReadPackageFile(StringView fileName) {
   if (!Os::FileExists(fileName)) throw EActionPackageError(u"File not found");
-  return Os::ReadFileBytes(fileName);
+  return Os::ReadFileBytes(fileName, Os::ReadBounds::ActionPackage);
 }
 
 TBytes Cipher(decltype(Crypto::TCryptoUtils::EncryptStream) direction, TBytesView bytes, Crypto::TPassPhrase row) {

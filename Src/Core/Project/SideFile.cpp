@@ -3,6 +3,7 @@
 #include "Platform/Files/FileMutex.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Xml/XmlUtils.h"
 
 namespace Norvik::Core {
@@ -15,7 +16,7 @@ std::optional<Xml::TNode> TSideFile::Load() const {
   if (FPath.empty() || !Os::FileExists(FPath)) return std::nullopt;
   const Os::TFileMutex lock(FPath);
   try {
-    return Xml::TDocument::LoadFile(FPath).Element(u"project");
+    return Xml::TDocument::LoadFile(FPath, Os::ReadBounds::ProjectSideFile).Element(u"project");
   } catch (const Xml::EXmlParseError& error) {
     throw Exception(FKind.LoadError + FPath + u"): " + error.Reason);
   }

@@ -32,6 +32,24 @@ class ENotRegularFile final : public EFOpenError {
   const String Kind;
 };
 
+/// The most that a reader which holds a whole file takes of one kind of file: far above any real file of that kind,
+/// so that a huge file, or a device that never ends such as `/dev/zero`, is refused before it costs the machine its
+/// memory. The bounds of the kinds are in `ReadBounds.h`.
+struct TReadBound {
+  int64_t Bytes;
+  /// What the file is read as, for the message: "an ini file".
+  StringView Kind;
+};
+
+/// What a read raises for a file beyond its bound: a regular file by its size before anything is read, and a pipe or
+/// device once it has given more than the bound.
+class EFileTooLarge final : public EFOpenError {
+ public:
+  EFileTooLarge(StringView path, TReadBound bound);
+
+  const int64_t Bound;
+};
+
 /// An open file, without a buffer. Programs that we start do not inherit it.
 class TFile {
  public:
@@ -48,7 +66,8 @@ class TFile {
 
   /// The number of bytes read, which is 0 only at the end.
   size_t Read(std::span<char> buffer);
-  TBytes ReadToEnd();
+  /// From the position to the end; raises `EFileTooLarge` for more than `bound`, having read no more than that.
+  TBytes ReadToEnd(TReadBound bound);
   /// Writes all of them.
   void Write(TBytesView bytes);
 
@@ -73,8 +92,9 @@ class TFile {
   String FPath;
 };
 
-/// `mode` is `Read` or `ReadAnyKind`.
-TBytes ReadFileBytes(StringView path, TOpenMode mode = TOpenMode::Read);
+/// The one way to hold a whole file: `mode` is `Read` or `ReadAnyKind`, and a file beyond `bound` raises
+/// `EFileTooLarge`.
+TBytes ReadFileBytes(StringView path, TReadBound bound, TOpenMode mode = TOpenMode::Read);
 
 enum class TFileAccess {
   Usual,    ///< a link is followed; an old file's mode, attributes and, where permitted, owner stay

@@ -26,16 +26,16 @@ TByteInfo::TContent TByteInfo::DetectUTF8Encoding(TBytesView bytes) {
   return IsValidUtf8(bytes) ? TContent::Utf8 : TContent::Other;
 }
 
-String TFileReader::LoadFromFile(StringView fileName, std::optional<TEncoding> encoding) {
-  return DecodeFile(fileName, encoding).Text;
+String TFileReader::LoadFromFile(StringView fileName, TReadBound bound, std::optional<TEncoding> encoding) {
+  return DecodeFile(fileName, bound, encoding).Text;
 }
 
 String TFileReader::LoadFromStream(TStream& stream, std::optional<TEncoding> encoding) {
   return Decode(stream.ReadToEnd(), encoding).Text;
 }
 
-TDecodedText TFileReader::DecodeFile(StringView fileName, std::optional<TEncoding> encoding) {
-  return Decode(ReadFileBytes(fileName), encoding);
+TDecodedText TFileReader::DecodeFile(StringView fileName, TReadBound bound, std::optional<TEncoding> encoding) {
+  return Decode(ReadFileBytes(fileName, bound), encoding);
 }
 
 TDecodedText TFileReader::Decode(TBytesView bytes, std::optional<TEncoding> encoding) {

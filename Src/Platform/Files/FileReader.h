@@ -2,6 +2,7 @@
 
 // Reading and writing a whole text file in one call.
 
+#include "Platform/Files/File.h"
 #include "Platform/Rtl/Enum.h"
 #include "Platform/Rtl/Stream.h"
 
@@ -17,11 +18,12 @@ struct TByteInfo {
 /// Without a given encoding a byte-order mark decides; else the text is ASCII, UTF-8 or Windows-1252, whichever fits
 /// first. A mark is never part of the text.
 struct TFileReader {
-  static String LoadFromFile(StringView fileName, std::optional<TEncoding> encoding = {});
+  /// A file beyond `bound` raises `EFileTooLarge`.
+  static String LoadFromFile(StringView fileName, TReadBound bound, std::optional<TEncoding> encoding = {});
   /// From the position to the end.
   static String LoadFromStream(TStream& stream, std::optional<TEncoding> encoding = {});
   /// The same, and also tell the encoding and whether there was a mark.
-  static TDecodedText DecodeFile(StringView fileName, std::optional<TEncoding> encoding = {});
+  static TDecodedText DecodeFile(StringView fileName, TReadBound bound, std::optional<TEncoding> encoding = {});
   static TDecodedText Decode(TBytesView bytes, std::optional<TEncoding> encoding = {});
 };
 

@@ -7,6 +7,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Files/ReadBounds.h"
 
 namespace Norvik::Os {
 namespace {
@@ -17,7 +18,8 @@ constexpr size_t MaxOldReportLength = 0x80000;
 String OldBugReports(StringView path) {
   THandle handle(open(ToNativePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!handle) return {};
-  String text = AdjustLineBreaks(TFileReader::Decode(TFile(std::move(handle), path).ReadToEnd()).Text);
+  String text =
+      AdjustLineBreaks(TFileReader::Decode(TFile(std::move(handle), path).ReadToEnd(ReadBounds::TextFile)).Text);
   const bool isTooLong = text.size() > MaxOldReportLength;
   if (isTooLong) text.resize(MaxOldReportLength);
   if (!text.empty() && !text.ends_with(LineBreak)) text += text.ends_with(u'\r') ? u"\n" : LineBreak;

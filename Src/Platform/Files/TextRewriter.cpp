@@ -1,11 +1,11 @@
 #include "Platform/Files/TextRewriter.h"
 
-#include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 
 namespace Norvik::Os {
 
 TTextRewriter::TTextRewriter(StringView fileName, std::optional<TEncoding> encoding) : FFileName(fileName) {
-  TDecodedText content = DecodeText(ReadFileBytes(fileName), encoding);
+  TDecodedText content = DecodeText(ReadFileBytes(fileName, ReadBounds::TextFile), encoding);
   Text = std::move(content.Text);
   FFormat = content.Format;
 }
@@ -42,7 +42,7 @@ void TTextFileLines::LoadFromStream(TStream& stream, std::optional<TEncoding> en
 }
 
 void TTextFileLines::LoadFromFile(StringView fileName, std::optional<TEncoding> encoding) {
-  Load(DecodeText(ReadFileBytes(fileName), encoding));
+  Load(DecodeText(ReadFileBytes(fileName, ReadBounds::TextFile), encoding));
 }
 
 void TTextFileLines::SaveToFile(StringView fileName) const {

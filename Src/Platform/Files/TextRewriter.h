@@ -10,7 +10,7 @@ namespace Norvik::Os {
 /// A file as one text, with its line ends as they are. Plain ASCII counts as UTF-8.
 class TTextRewriter {
  public:
-  /// Loads the file. Without an encoding, the file's own is found.
+  /// Loads the file, a text file by its bound (`ReadBounds::TextFile`). Without an encoding, the file's own is found.
   explicit TTextRewriter(StringView fileName, std::optional<TEncoding> encoding = {});
 
   String Text;
@@ -41,6 +41,7 @@ class TTextFileLines : public TStringList {
   TTextFormat Format() const { return FFormat; }
   /// From the position to the end.
   void LoadFromStream(TStream& stream, std::optional<TEncoding> encoding = {});
+  /// A text file by its bound, as `TTextRewriter` reads it.
   void LoadFromFile(StringView fileName, std::optional<TEncoding> encoding = {});
   /// Fails as `TTextRewriter::Save` does.
   void SaveToFile(StringView fileName) const;

@@ -6,6 +6,7 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileMutex.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
 
@@ -13,7 +14,7 @@ namespace Norvik::Os {
 
 void TIniFile::Refresh() const {
   if (FInGroup) return;
-  TBytes bytes = FileExists(FFileName) ? ReadFileBytes(FFileName) : TBytes();
+  TBytes bytes = FileExists(FFileName) ? ReadFileBytes(FFileName, ReadBounds::IniFile) : TBytes();
   if (bytes == FBytes) return;
   FContent = DecodeText(bytes);
   Reparse();

@@ -2,6 +2,7 @@
 
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Stores/IniFile.h"
 
 namespace Norvik::Os {
@@ -34,7 +35,7 @@ void TMemIniFile::Load() {
     FStream->SetPosition(0);
     bytes = FStream->ReadToEnd();
   } else if (FileExists(FFileName)) {
-    bytes = ReadFileBytes(FFileName);
+    bytes = ReadFileBytes(FFileName, ReadBounds::IniFile);
   }
   const TDecodedText content = DecodeText(bytes, FEncoding);
   const bool isChosen = FEncoding && *FEncoding != TEncoding::Ansi;

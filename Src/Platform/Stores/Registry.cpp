@@ -10,6 +10,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Encoding.h"
 #include "Platform/Stores/RegistryFile.h"
 
@@ -30,7 +31,7 @@ class TLoadedRoot {
     if (!FKeys || !status->IsSameFile(FStatus) || status->Modified != FStatus.Modified ||
         status->Size != FStatus.Size) {
       TFile file(fileName, TOpenMode::Read);
-      FKeys = std::make_shared<TRegistryFile>(DecodeText(file.ReadToEnd(), TEncoding::Utf8).Text);
+      FKeys = std::make_shared<TRegistryFile>(DecodeText(file.ReadToEnd(ReadBounds::Store), TEncoding::Utf8).Text);
       FStatus = *status;
       FFile = std::move(file);
     }

@@ -12,6 +12,10 @@
 
 struct _xmlNode;
 
+namespace Norvik::Os {
+struct TReadBound;
+}
+
 namespace Norvik::Xml {
 
 CZ_EXCEPTION(EXmlError, Exception);
@@ -144,7 +148,9 @@ class TDocument : public TNode {
   static TDocument Parse(StringView text, TWhiteSpace whiteSpace = TWhiteSpace::Drop);
   /// Decodes by the byte-order mark, else by the declaration.
   static TDocument ParseBytes(TBytesView bytes, TWhiteSpace whiteSpace = TWhiteSpace::Drop);
-  static TDocument LoadFile(StringView fileName, TWhiteSpace whiteSpace = TWhiteSpace::Drop);
+  /// A file beyond `bound` is refused, with the reason of `Os::EFileTooLarge`.
+  static TDocument LoadFile(StringView fileName, const Os::TReadBound& bound,
+                            TWhiteSpace whiteSpace = TWhiteSpace::Drop);
 
   TNode Root() const { return Element(); }
   void SetSelectionNamespaces(std::vector<TNameValue> namespaces) const;

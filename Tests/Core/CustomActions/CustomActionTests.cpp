@@ -6,6 +6,7 @@
 #include "Core/Init.h"
 #include "Platform/Automation/ProgIDTable.h"
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Stores/Registry.h"
@@ -145,7 +146,7 @@ TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
   EXPECT_EQ(action.GetActionTypeID(), u"");
   EXPECT_EQ(action.InternalGetActionName(), u"Invalid Action (Action Definition Not Found)");
   ASSERT_TRUE(run.Application->SaveProject(TestPath(u"a.czp8"), TSavedName::Ignore));
-  EXPECT_THAT(ToUtf8(Os::TFileReader::LoadFromFile(TestPath(u"a.czp8"))),
+  EXPECT_THAT(ToUtf8(Os::TFileReader::LoadFromFile(TestPath(u"a.czp8"), Os::ReadBounds::Project)),
               AllOf(Not(HasSubstr("hunter2")), HasSubstr("customactionname = Mine"), HasSubstr("as.secret = ")));
 
   Load(Package("Standard", ""));

@@ -90,9 +90,10 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
   WriteTestFile(u"v2.xml", "<context context-major-version='2.0'/>");
   Shell("cp ok.czp8 readonly.czp8 && touch readonly.czl8 && chmod a-w readonly.czl8");
   Shell("cp ok.czp8 info.czp8 && mkdir info.czpInf");
-  // Inputs that would grow without bound: a packed entry of 20 MB of zeros, values that each name the next twice, and
-  // argument files that each name the next twice.
+  // Inputs that would grow without bound: a packed entry of 20 MB of zeros, values that each name the next twice,
+  // argument files that each name the next twice, and files of 2 GB that hold nothing.
   Shell("head -c 20000000 /dev/zero | zip -q bomb.czz8 -");
+  Shell("truncate -s 2G huge.czp8 huge.xml && cp ok.czp8 config.czp8 && truncate -s 2G config.czlcfg");
   string doubling = Variable("V28", "defaultvalue = x");
   for (int i = 0; i < 28; ++i) {
     const string next = "%V" + std::to_string(i + 1) + "%";
@@ -131,6 +132,12 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
       {"--file=self", 17, "recursive parameter file"},
       {"ok.czp8 --file=args0", 17, "is not read: a command line reads at most 1000 parameter files"},
       {"bomb.czz8", 9, "bomb.czz8 is refused: its entry \"-\" unpacks to 20000000 bytes"},
+      {"ok.czp8 --file=/dev/zero", 17, "\"/dev/zero\". It holds more than 16 MB, the most for a file of arguments"},
+      {"huge.czp8", 9, "huge.czp8\". It holds more than 128 MB, the most for a project"},
+      {"ok.czp8 --context=huge.xml", 2, "\"huge.xml\". It holds more than 64 MB, the most for a CI context file"},
+      {"ok.czp8 --triggers=huge.xml", 2,
+       "\"huge.xml\". It holds more than 64 MB, the most for a list of trigger files"},
+      {"config.czp8 --log=config", 5, "config.czlcfg\". It holds more than 64 MB, the most for an ini file"},
       {"doubling.czp8", 14, "builds a text of more than 67108864 characters"},
       {"info.czp8", 21, "Unable to save project information: "},
       {"empty.czp8", 23, "Default"},
@@ -652,7 +659,7 @@ class CzcmdWithPrograms : public testing::Test {
 };
 
 TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
-  for (const string signal : {"INT", "TERM"}) {
+  for (const string signal : {"INT", "TERM", "HUP"}) {
     Shell("rm -f ready children; mkfifo ready");
     WriteProject(signal,
                  Script("echo $$ >> children; echo > ready; exec sleep 600", "wait = false;ignorefailure = true") +

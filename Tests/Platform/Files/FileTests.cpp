@@ -12,6 +12,7 @@
 #include "Platform/Files/FileStream.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Guid.h"
 #include "Support/ChildProcess.h"
@@ -69,7 +70,7 @@ TEST(Replace, APipeIsWrittenInPlace) {
   Shell("mkfifo pipe");
   const std::string bytes(100'000, 'x');
   const std::jthread writer([&] { ReplaceFile(TestPath(u"pipe"), bytes); });
-  EXPECT_EQ(ReadFileBytes(TestPath(u"pipe"), TOpenMode::ReadAnyKind), bytes);
+  EXPECT_EQ(ReadFileBytes(TestPath(u"pipe"), ReadBounds::TextFile, TOpenMode::ReadAnyKind), bytes);
   EXPECT_EQ(Shell("test -p pipe").Status, 0);
 }
 
@@ -84,8 +85,8 @@ TEST(Reading, RefusesAFifoASocketAndADeviceWithoutWaiting) {
                {u"/dev/null", u"character device"}};
   for (const auto& [path, kind] : cases) {
     const String message = u"Cannot open file \"" + path + u"\". It is a " + kind + u", not a regular file";
-    EXPECT_RAISES(ENotRegularFile, ReadFileBytes(path), message);
-    EXPECT_RAISES(ENotRegularFile, TFileReader::LoadFromFile(path), message);
+    EXPECT_RAISES(ENotRegularFile, ReadFileBytes(path, ReadBounds::TextFile), message);
+    EXPECT_RAISES(ENotRegularFile, TFileReader::LoadFromFile(path, ReadBounds::TextFile), message);
     EXPECT_RAISES(ENotRegularFile, (TBufferedFileStream{path, TOpenMode::Read}), message);
   }
   EXPECT_RAISES(EFOpenError, (TFile{TestFolder(), TOpenMode::Read}), HasText(u"Is a directory"));
@@ -94,7 +95,29 @@ TEST(Reading, RefusesAFifoASocketAndADeviceWithoutWaiting) {
   WriteTestFile(u"file", "x");
   const TFile file(TestPath(u"file"), TOpenMode::Read);
   EXPECT_EQ(fcntl(file.Descriptor(), F_GETFL) & O_NONBLOCK, 0);
-  EXPECT_EQ(ReadFileBytes(file.NameForLibraries()), "x");
+  EXPECT_EQ(ReadFileBytes(file.NameForLibraries(), ReadBounds::TextFile), "x");
+}
+
+TEST(Reading, RefusesMoreThanTheBoundOfItsKind) {
+  constexpr TReadBound bound{ReadBounds::MB, u"a test file"};
+  Shell("mkfifo whole-pipe over-pipe; truncate -s 1M whole; truncate -s 1048577 over; truncate -s 2G huge");
+  const auto writer = [](StringView pipe, size_t size) {
+    return std::jthread([pipe = TestPath(pipe), size] { ReplaceFile(pipe, TBytes(size, 'x')); });
+  };
+  const std::jthread writers[] = {writer(u"whole-pipe", 1 << 20), writer(u"over-pipe", (1 << 20) + 1)};
+  const struct {
+    String Path;
+    bool IsRead;
+  } cases[] = {{TestPath(u"whole"), true},      {TestPath(u"over"), false},      {TestPath(u"huge"), false},
+               {TestPath(u"whole-pipe"), true}, {TestPath(u"over-pipe"), false}, {u"/dev/zero", false}};
+  for (const auto& [path, isRead] : cases) {
+    if (isRead) {
+      EXPECT_EQ(ReadFileBytes(path, bound, TOpenMode::ReadAnyKind).size(), 1u << 20) << ToUtf8(path);
+    } else {
+      EXPECT_RAISES(EFileTooLarge, ReadFileBytes(path, bound, TOpenMode::ReadAnyKind),
+                    u"Cannot read file \"" + path + u"\". It holds more than 1 MB, the most for a test file");
+    }
+  }
 }
 
 TEST(FileMutex, ExcludesAnotherProcessUnderAnySpellingUntilItDies) {
@@ -196,7 +219,7 @@ TEST(FileReader, DetectsTheEncodingAndSkipsAnyMark) {
       {"\xFE\xFF\0z"s, u"z", {TEncoding::BigEndianUnicode, TByteOrderMark::Present}},
   };
   for (const auto& [bytes, text, format] : cases) {
-    const TDecodedText decoded = TFileReader::DecodeFile(WriteTestFile(u"in", bytes));
+    const TDecodedText decoded = TFileReader::DecodeFile(WriteTestFile(u"in", bytes), ReadBounds::TextFile);
     EXPECT_EQ(decoded.Text, text);
     EXPECT_EQ(decoded.Format, format);
     TFileWriter::SaveToFile(TestPath(u"out"), text, format.Encoding, format.Mark);
@@ -242,7 +265,7 @@ TEST(TemporaryFolders, AreNewAndOnlyTheOwners) {
 TEST(BugReport, PutsTheNewestFirstAndTrimsTheOld) {
   WriteBugReportFile(String(600'000, u'x'));
   WriteBugReportFile(u"new");
-  EXPECT_TRUE(TFileReader::LoadFromFile(TestPath(u"../tmp/corzelle BugReport.txt")) ==
+  EXPECT_TRUE(TFileReader::LoadFromFile(TestPath(u"../tmp/corzelle BugReport.txt"), ReadBounds::TextFile) ==
               u"new\r\n" + String(524'288, u'x') + u"\r\n(Excess information trimmed.)\r\n");
 }
 

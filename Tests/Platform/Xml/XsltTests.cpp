@@ -1,3 +1,4 @@
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Xml/Xslt.h"
 #include "Support/Test.h"
 
@@ -25,7 +26,9 @@ TEST(Xslt, GivesWhatXsltprocGives) {
                                        "<xsl:template match='/'><html><xsl:apply-templates/></html></xsl:template>");
   const String input = WriteTestFile(u"in.xml", "<r><a>é<![CDATA[<b>]]>z</a><a>2</a></r>");
   String error;
-  ASSERT_TRUE(TransformXMLtoHTML(TestPath(u"out.html"), sheet, TDocument::LoadFile(input), error)) << ToUtf8(error);
+  ASSERT_TRUE(
+      TransformXMLtoHTML(TestPath(u"out.html"), sheet, TDocument::LoadFile(input, Os::ReadBounds::XmlDocument), error))
+      << ToUtf8(error);
   EXPECT_EQ(ReadTestFile(u"out.html"), Shell("cd my* && xsltproc main.xsl ../in.xml").Output);
 }
 

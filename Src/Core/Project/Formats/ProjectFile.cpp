@@ -7,6 +7,7 @@
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Xml/XmlUtils.h"
 #include "Platform/Zip/Archive.h"
@@ -74,7 +75,7 @@ TProjectReader::TProjectReader(TProjectFileKind kind) : FKind(kind) {
 }
 
 Ref<ICZProject> TProjectReader::LoadFromFile(StringView fileName) const {
-  const TBytes bytes = Os::ReadFileBytes(fileName);
+  const TBytes bytes = Os::ReadFileBytes(fileName, Os::ReadBounds::Project);
   if (!FKind.IsCompressed) return Load(bytes, fileName);
   try {
     return Load(Zip::UnpackEntry(bytes, EntryName(FKind.Version), ContainerPassword()).value_or(TBytes()), fileName);

@@ -4,6 +4,7 @@
 #include "Platform/Files/FileInfo.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Os/Spawn.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
@@ -96,7 +97,7 @@ class TUdfTree final : public TImageTree {
     const std::optional<int> code = child.WaitFor();
     if (code != 0) {
       errors.SetPosition(0);
-      const String message = Trim(FromUtf8(errors.ReadToEnd()));
+      const String message = Trim(FromUtf8(errors.ReadToEnd(Os::ReadBounds::ProgramOutput)));
       throw EDiscError(DiscErrorCode::Library, u"genisoimage failed: " + (message.empty() ? u"no image" : message));
     }
     return std::make_unique<TFileStream>(std::move(image));

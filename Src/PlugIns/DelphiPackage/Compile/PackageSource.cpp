@@ -3,6 +3,7 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Exception.h"
 #include "PlugIns/DelphiPackage/Compile/CompilerAction.h"
 
@@ -65,7 +66,7 @@ bool TDelphiCompilerAction::DoUpdatePackageSource(const String& packageFile) {
     // A ".bak" that is there already may be the only copy of the user's source: it is never replaced.
     Os::CopyFile(packageFile, packageFile + u".bak", Os::TOverwrite::Never);
     FRun.PackageBackedUp = true;
-    TDecodedText source = Os::TFileReader::DecodeFile(packageFile);
+    TDecodedText source = Os::TFileReader::DecodeFile(packageFile, Os::ReadBounds::TextFile);
     // Line by line, each keeping its own end.
     std::vector<String> lines = SplitAt(source.Text, u'\n');
     for (String& line : lines) {

@@ -2,6 +2,7 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Stores/Registry.h"
@@ -55,7 +56,7 @@ std::vector<String> ConfigNames(TCompilerVersion version, StringView settingsFil
   if (version < Delphi2007 || settingsFile.empty()) return {};
   Xml::TDocument document;
   try {
-    document = Xml::TDocument::LoadFile(settingsFile);
+    document = Xml::TDocument::LoadFile(settingsFile, Os::ReadBounds::XmlDocument);
   } catch (const Xml::EXmlError& error) {
     throw Exception(u"Error loading project settings file : " + ExceptionMessage(error));
   }
@@ -124,7 +125,7 @@ struct TDelphiProjectPage {
     Preview->Visible = false;
     if (file.empty() || !Os::FileExists(file)) return;
     try {
-      TBytes bytes = Os::ReadFileBytes(file);
+      TBytes bytes = Os::ReadFileBytes(file, Os::ReadBounds::Image);
       if (!IsIconFile(bytes)) throw EResourceError(u"no icon");
       Preview->Picture = std::move(bytes);
       Preview->Visible = true;

@@ -4,6 +4,7 @@
 
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Rtl/Format.h"
@@ -263,7 +264,7 @@ class TCZXMLVersionInfoFiler : public TCZBaseVersionInfoFiler {
   void OpenProjectDocument(const String& file) {
     if (!Os::FileExists(file)) throw EVersionInfoFailure(u"File does not exist : " + file);
     try {
-      FXMLDoc = Xml::TDocument::LoadFile(file, Xml::TWhiteSpace::Keep);
+      FXMLDoc = Xml::TDocument::LoadFile(file, Os::ReadBounds::XmlDocument, Xml::TWhiteSpace::Keep);
     } catch (const Xml::EXmlParseError& error) {
       throw EVersionInfoFailure(u"Error loading dproj file : " + error.Reason);
     }

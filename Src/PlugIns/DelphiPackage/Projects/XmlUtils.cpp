@@ -1,6 +1,7 @@
 #include "PlugIns/DelphiPackage/Projects/XmlUtils.h"
 
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Rtl/Format.h"
@@ -10,7 +11,7 @@ namespace Norvik::DelphiPackage {
 std::optional<Xml::TDocument> LoadSettingsDocument(StringView fileName) {
   if (!Os::FileExists(fileName)) return std::nullopt;
   try {
-    return Xml::TDocument::LoadFile(fileName, Xml::TWhiteSpace::Keep);
+    return Xml::TDocument::LoadFile(fileName, Os::ReadBounds::XmlDocument, Xml::TWhiteSpace::Keep);
   } catch (const Xml::EXmlError& error) {
     throw Exception(u"Error loading settings file : " + ExceptionMessage(error));
   }

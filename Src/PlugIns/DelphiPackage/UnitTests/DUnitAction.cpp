@@ -8,6 +8,7 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Text/StringUtils.h"
@@ -154,7 +155,7 @@ std::optional<TCZArrayOfNUnitTestResult> TCustomDUnitAction::ReadReport() {
   }
   std::optional<Xml::TDocument> document;
   try {
-    document = Xml::TDocument::LoadFile(FReportFile);
+    document = Xml::TDocument::LoadFile(FReportFile, Os::ReadBounds::XmlDocument);
   } catch (const Xml::EXmlParseError& error) {
     SendMessage(u"Error loading report file : " + FReportFile, Error);
     SendMessage(error.Reason, Error);

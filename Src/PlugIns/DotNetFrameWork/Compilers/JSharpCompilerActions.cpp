@@ -5,6 +5,7 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/StringList.h"
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
@@ -113,7 +114,7 @@ class TCZJSProjCompilerAction final : public TProjectCompilerAction<TCZCustomJSh
   bool DetectNameSpace(StringView sourceFile, String& name) override {
     String className;
     bool found = false;
-    for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(sourceFile))) {
+    for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(sourceFile, Os::ReadBounds::TextFile))) {
       if (Trim(line).starts_with(u"//") || !Contains(line, u"public class ")) continue;
       std::vector<String> words;
       for (const String& word : SplitAt(Trim(line), u' '))

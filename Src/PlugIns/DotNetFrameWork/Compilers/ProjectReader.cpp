@@ -7,6 +7,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Stores/Registry.h"
 #include "Platform/Text/StringUtils.h"
@@ -210,7 +211,7 @@ bool T::DetectSourceNameSpace(StringView sourceFile, String& name) const {
     const size_t end = text.find_first_of(u" {;:");
     return String(text.substr(0, end));
   };
-  for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(sourceFile))) {
+  for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(sourceFile, Os::ReadBounds::TextFile))) {
     if (Trim(line).starts_with(u"//")) continue;
     if (!found) {
       if (!Contains(line, u"namespace")) continue;
@@ -270,8 +271,9 @@ Xml::TDocument ParseProject(StringView file, bool escape) {
                      u"Line   : " + IntToStr(line));
   };
   try {
-    return escape ? Xml::TDocument::Parse(T::EscapeBareAmpersands(Os::TFileReader::LoadFromFile(file)))
-                  : Xml::TDocument::LoadFile(file);
+    return escape ? Xml::TDocument::Parse(
+                        T::EscapeBareAmpersands(Os::TFileReader::LoadFromFile(file, Os::ReadBounds::DotNetProject)))
+                  : Xml::TDocument::LoadFile(file, Os::ReadBounds::DotNetProject);
   } catch (const Xml::EXmlParseError& error) {
     throw failure(error.Reason, error.Line);
   } catch (const std::exception& error) {
@@ -648,7 +650,7 @@ bool T::TReader::ProcessLicx(StringView licx) {
     return Action.Fail(u"Error compiling licenses file : License Compiler not found at : " + compiler);
   Action.SendMessage(u"Processing Licenses file : " + licx, Information);
   std::vector<String> modules;
-  for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(licx))) {
+  for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(licx, Os::ReadBounds::TextFile))) {
     if (Trim(line).empty()) continue;
     Action.SendMessage(u"Processing License string : " + line, Information);
     const std::vector<String> fields = SplitAt(line, u',');

@@ -1,5 +1,6 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Files/TextRewriter.h"
 #include "Platform/RegEx/RegEx.h"
 #include "Platform/Rtl/Convert.h"
@@ -230,7 +231,7 @@ bool TCZDotNetComReferenceFixAction::UpdateProject(StringView file, const TProje
   SendMessage(u"Found TypeLib information, updating project reference..");
   Xml::TDocument document;
   try {
-    document = Xml::TDocument::LoadFile(file, Xml::TWhiteSpace::Keep);
+    document = Xml::TDocument::LoadFile(file, Os::ReadBounds::DotNetProject, Xml::TWhiteSpace::Keep);
   } catch (const Xml::EXmlParseError& error) {
     SendMessage(u"Error Loading project file", Error);
     SendMessage(error.Reason, Error);

@@ -8,6 +8,7 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "PlugIns/ExtrasPackage/Spelling/Dictionary.h"
 #include "PlugIns/ExtrasPackage/Spelling/WordParser.h"
@@ -190,7 +191,8 @@ bool TCZSpellCheckAction::DoChecks(TSpellCheckRun& run) {
     const std::optional<String> file = TryExpandExpression(u"Ignore Words File", IgnoreWordsFile);
     if (!file) return false;
     if (!Os::FileExists(*file)) return TCZAction::Fail(u"Unable to find Ignore Words file: " + *file);
-    for (String& word : WordsOf(Os::TFileReader::LoadFromFile(*file))) run.Excused.insert(std::move(word));
+    for (String& word : WordsOf(Os::TFileReader::LoadFromFile(*file, Os::ReadBounds::TextFile)))
+      run.Excused.insert(std::move(word));
   }
   return true;
 }
@@ -201,7 +203,8 @@ void TCZSpellCheckAction::OpenDictionaries(TSpellCheckRun& run) {
     if (const auto pair = MainDictionaryOf(file)) {
       run.Dictionaries.emplace_back(pair->first, pair->second);
     } else {
-      for (String& word : WordsOf(Os::TFileReader::LoadFromFile(file))) userWords.push_back(std::move(word));
+      for (String& word : WordsOf(Os::TFileReader::LoadFromFile(file, Os::ReadBounds::TextFile)))
+        userWords.push_back(std::move(word));
     }
   }
   for (String& word : userWords) {
@@ -228,7 +231,7 @@ bool TCZSpellCheckAction::ProcessFile(TSpellCheckRun& run, StringView fileName) 
   SendMessage(u"Spell checking file: " + fileName);
   String text;
   try {
-    text = Os::TFileReader::LoadFromFile(fileName);
+    text = Os::TFileReader::LoadFromFile(fileName, Os::ReadBounds::TextFile);
   } catch (const std::exception& error) {
     return TCZAction::Fail(u"Error in ProcessFile : " + ExceptionMessage(error));
   }
@@ -262,7 +265,7 @@ bool TCZSpellCheckAction::WriteUnknownWords(TSpellCheckRun& run) {
   try {
     String lineBreak(LineBreak);
     if (Os::FileExists(file)) {
-      const String old = Os::TFileReader::LoadFromFile(file);
+      const String old = Os::TFileReader::LoadFromFile(file, Os::ReadBounds::TextFile);
       lineBreak = FirstLineBreak(old);
       for (String& word : WordsOf(old)) run.Unknown.insert(std::move(word));
     }

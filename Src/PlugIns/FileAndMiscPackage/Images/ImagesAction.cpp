@@ -1,6 +1,7 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "PlugIns/FileAndMiscPackage/Images/Codecs/Codecs.h"
 #include "PlugIns/FileAndMiscPackage/Images/ImageFilesAction.h"
 
@@ -118,7 +119,7 @@ void TCZImagesAction::Resize(TImage& image) {
 
 bool TCZImagesAction::ProcessImage(const String& input, const String& output) {
   SendMessage(u"Processing image: " + input);
-  TImage image = DecodeImage(Os::ReadFileBytes(input));
+  TImage image = DecodeImage(Os::ReadFileBytes(input, Os::ReadBounds::Image));
   if (MirrorImage) {
     image.Transform(TJpegTransform::jptHorizFlip);
     Detail(u"Mirrored image");

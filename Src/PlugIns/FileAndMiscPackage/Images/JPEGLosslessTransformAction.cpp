@@ -1,5 +1,6 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "PlugIns/FileAndMiscPackage/Images/Codecs/Codecs.h"
 #include "PlugIns/FileAndMiscPackage/Images/ImageFilesAction.h"
 
@@ -35,7 +36,7 @@ bool TCZJPEGLosslessTransformAction::ProcessImage(const String& input, const Str
   const bool isInPlace = OutputLocation == TOutputLocation::EditInputImages;
   if (!isInPlace && FailIfFileExistsInDir && Os::FileExists(output)) return Fail(u"Error copying file");
 
-  TBytes jpeg = Os::ReadFileBytes(input);
+  TBytes jpeg = Os::ReadFileBytes(input, Os::ReadBounds::Image);
   const bool isAutomatic = Transform == TJpegTransform::jptExifAuto;
   const TOrientation& orientation = Orientations[ExifOrientation(FindExif(jpeg))];
   const TJpegTransform transform = isAutomatic ? orientation.Transform : Transform;

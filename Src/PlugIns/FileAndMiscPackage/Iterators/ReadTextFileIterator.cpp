@@ -1,4 +1,5 @@
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/ReadBounds.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Common/ListBackedIterator.h"
 
@@ -34,7 +35,7 @@ bool TReadTextFileIterator::BeforeFirstIteration() {
   if (!path) return false;
   if (!Os::FileExists(*path)) return Fail(u"File doesn't exist");
   try {
-    SetItems(SplitLines(Os::TFileReader::LoadFromFile(*path)));
+    SetItems(SplitLines(Os::TFileReader::LoadFromFile(*path, Os::ReadBounds::TextFile)));
   } catch (const Exception& error) {
     throw EIteratorException(u"Error while reading file : " + error.Message());
   }

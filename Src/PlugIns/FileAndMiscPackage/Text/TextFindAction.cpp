@@ -3,6 +3,7 @@
 #include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/RegEx/RegEx.h"
 #include "Platform/Rtl/Encoding.h"
 #include "PlugIns/FileAndMiscPackage/Common/FileSetHandle.h"
@@ -216,7 +217,7 @@ void TCZTextFindAction::SearchSingleSource() {
                           ? String()
                           : Expand(SourcePath, u"Could not expand source file path: ", u"Source file path is blank.");
   TDecodedText content = UseVariable ? TDecodedText{GetVariableAsString(CZVariable), {TEncoding::Unicode}}
-                                     : DecodeText(Os::ReadFileBytes(path));
+                                     : DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::TextFile));
   const bool hasReplaced = Search(content.Text);
   SendMatchCount();
   CheckActionResult();
@@ -254,7 +255,7 @@ void TCZTextFindAction::SearchFileSet() {
   const std::vector<String> files = fileSet->GetFileNames();
   for (size_t done = 0; const String& file : files) {
     SendMessage((Replaces() ? u"Replacing inside file " : u"Searching inside file ") + file + u"...");
-    TDecodedText content = DecodeText(Os::ReadFileBytes(file));
+    TDecodedText content = DecodeText(Os::ReadFileBytes(file, Os::ReadBounds::TextFile));
     const bool hasReplaced = Search(content.Text);
     CheckTerminated();
     SendProgress(FileSetCountAllMatches ? Format(u"Found %d matches in %d files", FCount, done)

@@ -1,4 +1,5 @@
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/RegEx/RegEx.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Text/TextFormats.h"
@@ -73,7 +74,7 @@ bool TTextReplaceAction::Execute() {
   if (!newPath) return false;
   if (!Os::FileExists(*path)) return Fail(u"File does not exist: " + *path);
   try {
-    TDecodedText content = DecodeText(Os::ReadFileBytes(*path));
+    TDecodedText content = DecodeText(Os::ReadFileBytes(*path, Os::ReadBounds::TextFile));
     if (DoReplaceVariables) content.Text = ExpandExpression(content.Text);
     if (DoReplaceText && !Replace(content)) return false;
     if (!newPath->empty() || FReplaced > 0 || DoReplaceVariables)

@@ -1,4 +1,5 @@
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Text/TextFormats.h"
 
@@ -59,7 +60,7 @@ void TCZWriteToTextFileAction::Describe(TClassBuilder<TCZWriteToTextFileAction>&
 /// Nothing for an empty file, and for a pipe or a device, which must not be read.
 std::optional<TDecodedText> ExistingText(StringView path) {
   if (Os::GetFileStatus(path).Size == 0) return {};
-  return DecodeText(Os::ReadFileBytes(path));
+  return DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::TextFile));
 }
 
 void TCZWriteToTextFileAction::Append(StringView path, StringView text) const {

@@ -3,6 +3,7 @@
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Encoding.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/FileAndMiscPackage/Package.h"
@@ -90,7 +91,7 @@ TDecodedText TCZReplaceVariablesAction::Load(StringView path) {
   }
   if (!Os::FileExists(path)) throw Exception(u"Source file not found: " + path);
   SendMessage(u"Loading data from file " + path + u"...");
-  return DecodeText(Os::ReadFileBytes(path));
+  return DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::TextFile));
 }
 
 String TCZReplaceVariablesAction::Expand(StringView text) const {

@@ -6,6 +6,7 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Text/StringUtils.h"
@@ -174,7 +175,7 @@ void TCustomHMAction::ReportExitCode() {
 
 bool TCustomHMAction::ScanLogFile(StringView logFile, bool result) {
   if (logFile.empty() || !Os::FileExists(logFile)) return result;
-  const String log = Os::TFileReader::LoadFromFile(logFile);
+  const String log = Os::TFileReader::LoadFromFile(logFile, Os::ReadBounds::TextFile);
   TStringList logLines;
   for (String& line : SplitLines(log)) logLines.Add(std::move(line));
   result = result && ProcessOutput(logLines);
