@@ -22,6 +22,11 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
   void SetBaseDirectory(StringView folder) { Write(FBaseDirectory, folder); }
   /// As the last `RefreshFileSet` expanded it, with "/" for separators. Every listed path starts with it.
   String GetExpandedBaseDirectory() const { return Read(FExpandedBaseDirectory); }
+  /// The base directory as written and as last expanded, with the references that it started with, which the guard
+  /// judges: an action that hands the listed paths on calls `Os::GuardSource` with it first.
+  Os::TWrittenPath GetWrittenBaseDirectory() const {
+    return {GetBaseDirectory(), GetExpandedBaseDirectory(), Read(FBaseLead), Read(FBaseLeadValue)};
+  }
 
   Ref<ICZFileSetPatternList> GetPatternList() const { return Read(FPatternList); }
   Ref<ICZFileSetPatternList> GetExcludePatternList() const { return Read(FExcludePatternList); }
