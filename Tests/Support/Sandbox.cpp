@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Exception.h"
@@ -22,7 +26,26 @@ constexpr std::pair<const char*, const char*> RedirectedFolders[] = {
     {"XDG_RUNTIME_DIR", "run"}, {"TMPDIR", "tmp"},
 };
 
+/// All that a test's children see of what the caller had set: the search path, and the settings of the sanitizers
+/// (the thread sanitizer's tests of Mono set its collector's mode before `main`). Anything else would make a test
+/// answer differently from one caller to the next: OMP_NUM_THREADS changes what nproc says, LC_ALL the tools' messages,
+/// NO_COLOR the console's colours, UseSharedCompilation what xbuild does. A test that needs a variable sets it.
+constexpr std::string_view KeptVariables[] = {"PATH",         "ASAN_OPTIONS",  "LSAN_OPTIONS",
+                                              "TSAN_OPTIONS", "UBSAN_OPTIONS", "MONO_THREADS_SUSPEND"};
+
 fs::path sandboxRoot;
+
+void KeepOnlyTheTestsEnvironment() {
+  std::vector<std::string> dropped;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view variable = *entry;
+    const std::string_view name = variable.substr(0, variable.find('='));
+    if (std::ranges::find(KeptVariables, name) == std::end(KeptVariables)) dropped.emplace_back(name);
+  }
+  for (const std::string& name : dropped) unsetenv(name.c_str());
+  // The one locale of the tools' messages and of their sorting.
+  setenv("LANG", "C.UTF-8", 1);
+}
 
 fs::path NativePath(StringView name) { return sandboxRoot / "test" / ToUtf8(name); }
 
@@ -105,6 +128,7 @@ void InstallSandbox() {
     fs::remove_all(sandboxRoot, ignored);
   });
 
+  KeepOnlyTheTestsEnvironment();
   for (const auto& [variable, folder] : RedirectedFolders) setenv(variable, (sandboxRoot / folder).c_str(), 1);
   const char* path = getenv("PATH");
   setenv("PATH", ("/usr/bin:" + std::string(path ? path : "/bin")).c_str(), 1);

@@ -432,6 +432,12 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   virtual String GetObjectLockID() const { return {}; }
   virtual bool ShowInCodeCompleteEx(StringView /*typeName*/, StringView /*propertyName*/) const { return true; }
   const Ref<ICZAction>& GetMirror() const { return FMirror; }
+  /// For an override of `StopSignalled` or `TerminateAction` that adds to the request: held around the inherited call
+  /// and the addition, it makes them one request, so that the run which the request wakes sees all of it, and is
+  /// still there while the addition logs.
+  [[nodiscard]] std::unique_lock<std::recursive_mutex> HoldRequest() const {
+    return std::unique_lock(FAnnouncementLock);
+  }
 
   /// The events of the table, in the order of their slots.
   std::span<const TScriptEventInfo> TableEvents() const;

@@ -17,10 +17,7 @@ class TCZCDBurnISOAction final : public TCZCDBurnerBaseAction {
 
  protected:
   bool Validate(ICZActionValidationError& error) override;
-  void TerminateAction() override {
-    TCZCDBurnerBaseAction::TerminateAction();
-    RequestAbort();
-  }
+  void TerminateAction() override { TerminateAndAbort(); }
   bool DoAction() override;
 };
 

@@ -54,9 +54,10 @@ bool TCZCDBurnerBaseAction::InitBurner() {
   return true;
 }
 
-void TCZCDBurnerBaseAction::RequestAbort() {
-  if (FAborting.exchange(true)) return;
-  SendMessage(u"Waiting to abort...");
+void TCZCDBurnerBaseAction::TerminateAndAbort() {
+  const auto request = HoldRequest();
+  Inherited::TerminateAction();
+  if (!FAborting.exchange(true)) SendMessage(u"Waiting to abort...");
 }
 
 TTaskControl TCZCDBurnerBaseAction::Control(std::function<bool(TWriterAction, int)> update) {

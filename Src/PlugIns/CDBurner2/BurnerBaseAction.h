@@ -40,8 +40,9 @@ class TCZCDBurnerBaseAction : public TCZAction {
   virtual bool InitBurner();
   virtual bool DoAction() = 0;
 
-  /// For the actions that write: the first request logs that the work ends at its next check.
-  void RequestAbort();
+  /// The `TerminateAction` of the actions that write: the first request of a run logs that the work ends at its next
+  /// check. A run that the terminate wakes sees the abort.
+  void TerminateAndAbort();
   bool IsAborting() const { return FAborting; }
 
   /// An action that uses a drive needs the alias of its recorder.

@@ -13,6 +13,7 @@ class TCZCDEraseCDRWAction final : public TCZCDBurnerBaseAction {
 
  protected:
   void TerminateAction() override {
+    const auto request = HoldRequest();
     TCZCDBurnerBaseAction::TerminateAction();
     SendMessage(u"Waiting to abort...");
   }

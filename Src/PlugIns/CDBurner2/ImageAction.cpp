@@ -21,10 +21,7 @@ bool TCZCDImageAction::ValidateFiles(ICZActionValidationError& error) const {
   return false;
 }
 
-void TCZCDImageAction::TerminateAction() {
-  TCZCDBurnerBaseAction::TerminateAction();
-  RequestAbort();
-}
+void TCZCDImageAction::TerminateAction() { TerminateAndAbort(); }
 
 bool TCZCDImageAction::CollectFiles() {
   FParams.FileSetBaseDir.clear();

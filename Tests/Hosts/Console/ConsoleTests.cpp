@@ -166,6 +166,19 @@ TEST(Czcmd, PrintsByDepthAndShowsAHiddenActionOnlyWhenItFails) {
   WriteProject("endless", Object("action.target.execute", "actionlistid = Default"));
   EXPECT_THAT(Czcmd("endless.czp8").Output,
               HasSubstr("Failed action: Run Target [ Default ]\n  Error: Call stack limit has been reached!\n"));
+
+  // A title of many lines names the action by its first, and the errors follow once.
+  WriteProject("caught",
+               Object("action.try", Object("action.command.run",
+                                           "command = \"echo a.c:1: one >&2 && echo a.c:2: two >&2 && echo a.c:3: "
+                                           "three >&2 && false\"")) +
+                   Object("action.catch", "errorsvariablename = Errors;" + Raise("\"%Errors%\"")) +
+                   Object("action.end"),
+               Variable("Errors"));
+  const string caught = Czcmd("caught.czp8").Output;
+  EXPECT_THAT(caught.substr(caught.find("Build failed")),
+              ContainsRegex("\nFailed action: Raise Exception \\[a.c:1: one\n  a.c:1: one\n  a.c:2: two\n  a.c:3: "
+                            "three\n  Program returned code  : 1\n$"));
 }
 
 TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
@@ -392,12 +405,14 @@ TEST(Czcmd, TakesToolsFromTheSearchPathAndShowsWhatTheyReport) {
   // A new action's target, which this JDK no longer compiles for.
   WriteProject("target", Object("action.java.compile", "basedirectory = " + folder + ";sourcefiles = A.java"));
   WriteProject("csc", Object("action.csharp.compile", "projectdir = " + folder + ";files = A.cs"));
+  WriteProject("nosource", Object("action.csharp.compile", "projectdir = " + folder + ";files = none.cs"));
   WriteProject("nunit", Object("action.nunit.run", "useprojectfile = false;assemblies = \"%CZPROJECTDIR%/T.dll\""));
   const std::pair<string, string> causes[] = {
       {"javac.czp8", "Failed action: Java Compiler\n"},
       {"javac.czp8", "  A.java:1: error: ';' expected\n"},
       {"target.czp8", "  error: Source option 1.4 is no longer supported."},
       {"csc.czp8", "  A.cs(1,17): error CS1519: "},
+      {"nosource.czp8", "  error CS2001: Source file `none.cs' could not be found\n"},
       {"nunit.czp8", "  Test failed: MathTests.Adds : Expected: 3 But was:  2\n"},
   };
   for (const auto& [project, cause] : causes) {
