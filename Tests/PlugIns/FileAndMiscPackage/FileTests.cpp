@@ -139,8 +139,8 @@ TEST_F(FileActions, IteratorsVisitWhatTheirOptionsAllow) {
   }
 }
 
-/// What references that give nothing or the root found is handed on to no child and no variable: each loop, and the
-/// file set whose base they start, fails with the guard's message before anything runs.
+/// What references that give nothing or the root found is handed on to no child and no variable: each loop, and each
+/// use of the file set whose base they start, fails with the guard's message before anything runs.
 TEST_F(FileActions, NothingThatAnEmptyOrRootLeadFindsIsHandedOn) {
   Sh("mkdir src; touch src/a.c");
   const String sets =
@@ -168,9 +168,10 @@ fileset.define FileSetName=Etc
       {u"textfile.iterate TextFileName=%Out%/etc/hosts CZVariable=F",
        refusal(u"%Out%/etc/hosts", empty, u"/etc/hosts")},
       {u"ini.iterate IniFilename=%Out%/etc/hosts SectionsVar=F", refusal(u"%Out%/etc/hosts", empty, u"/etc/hosts")},
-      {u"fileset.tovariable FileSetName=Etc CZVariable=F", refusal(u"%Out%/etc", empty, u"/etc")}};
+      {u"fileset.tovariable FileSetName=Etc CZVariable=F", refusal(u"%Out%/etc", empty, u"/etc")},
+      {u"variable.set VariableName=F NewValue=%Etc.AllFiles%", refusal(u"%Out%/etc", empty, u"/etc")}};
   for (const auto& [action, message] : cases) {
-    const String child = action.starts_with(u"fileset") ? u"" : u"\n  log %F%";
+    const String child = action.find(u".iterate") == StringView::npos ? u"" : u"\n  log %F%";
     TTestRun run(u"var F = unset\nvar Out = \nvar Root = /.\n" + sets + action + child + u"\nlog %F%");
     EXPECT_FALSE(run.Build()) << run;
     EXPECT_EQ(run.Trace(), u"") << run;

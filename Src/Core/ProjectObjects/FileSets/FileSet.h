@@ -22,9 +22,8 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
   void SetBaseDirectory(StringView folder) { Write(FBaseDirectory, folder); }
   /// As the last `RefreshFileSet` expanded it, with "/" for separators. Every listed path starts with it.
   String GetExpandedBaseDirectory() const { return Read(FExpandedBaseDirectory); }
-  /// The base directory as written and as last expanded, with the references that it started with, which the guard
-  /// judges: an action that hands the listed paths on calls `Os::GuardSource` with it first.
-  Os::TWrittenPath GetWrittenBaseDirectory() const {
+  /// An action that hands the listed paths on calls `Os::GuardSource` with it first.
+  Os::TWrittenPath GetWrittenBaseDirectory() const override {
     return {GetBaseDirectory(), GetExpandedBaseDirectory(), Read(FBaseLead), Read(FBaseLeadValue)};
   }
 
