@@ -205,6 +205,10 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
   string unended = ReadTestFile(u"unended.czp8");
   WriteTestFile(u"unended.czp8", unended.substr(0, unended.rfind("end")));
   WriteProject("quote", Object("action.variable.set", "variablename = X;newvalue = \"open"), x);
+  // A quote that its line does not close is closed by the next one, and the error follows on that line.
+  WriteProject("quotes", Object("action.variable.set", "variablename = X;actionlogtitle = \"Set;newvalue = \"a b\""),
+               x);
+  WriteProject("version", setX, x + Variable("Version"));
   WriteProject("fewfiles",
                Object("action.fileset.define", "filesetname = S;failifnofiles = true;" +
                                                    Object("fileset", "basedirectory = \"%CZPROJECTDIR%/nowhere\"")));
@@ -228,7 +232,7 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
       {"open.czp8", 9,
        ToUtf8(TestPath(u"open.czp8")) +
            ", line 3: the block \"targets\" that begins here is still open where \"variables\" begins at line 20; "
-           "an \"end\" is probably missing in it.\nAttempting to add TVariableNamespace to ActionListCollection\n"},
+           "an \"end\" is probably missing in it.\n"},
       {"misspelt.czp8", 0,
        warning(14, "actionlogtitel", "actionlogtitle") + warning(15, "newvalu", "newvalue") +
            warning(16, "descripton", "description") + "Target Default\n  Set Variable X to [  ]\n"},
@@ -244,6 +248,12 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
        ToUtf8(TestPath(u"unended.czp8")) + ", line 1: the block \"project\" that begins here is still open at the "
                                            "end of the file; an \"end\" is probably missing.\n"},
       {"quote.czp8", 9, ToUtf8(TestPath(u"quote.czp8")) + ", line 14: the quote that opens here is never closed.\n"},
+      {"quotes.czp8", 9,
+       "cannot be loaded: " + ToUtf8(TestPath(u"quotes.czp8")) +
+           ", line 14: the quote that opens here is not closed on its line, so it takes the text up to the quote at "
+           "line 15.\nError parsing project. Errors Reported: Error 1 [15]"},
+      {"version.czp8 --var=Verison=1.3", 14,
+       "The variable Verison cannot be set: the project does not define it (did you mean \"Version\"?)\n"},
       {"fewfiles.czp8", 1,
        "  Unable to define fileset, no files found.\n  The base directory " + ToUtf8(TestPath(u"nowhere")) +
            " does not exist\n"},
@@ -254,7 +264,10 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
   for (const auto& [arguments, status, message] : cases) {
     const TShellResult result = Czcmd("--log=temp " + arguments);
     EXPECT_EQ(result.Status, status) << arguments;
-    EXPECT_THAT(result.Output, AllOf(HasSubstr(message), Not(HasSubstr("logged no error")))) << arguments;
+    // Once a message has said what is wrong, the words of the objects that met the mistake add nothing.
+    EXPECT_THAT(result.Output,
+                AllOf(HasSubstr(message), Not(HasSubstr("logged no error")), Not(HasSubstr("Attempting to add"))))
+        << arguments;
   }
 }
 
