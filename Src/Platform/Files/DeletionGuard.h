@@ -1,9 +1,10 @@
 #pragma once
 
 // The guard before every operation that removes or replaces what a user did not name file by file: deleting, cleaning,
-// moving or renaming a folder, deleting or moving by a mask, whatever deletes or moves the files of a file set, and
-// every destination that receives files that may replace others. It refuses, before anything is changed, with
-// `EGuardedPath` ("Operation not permitted"), when
+// moving or renaming a folder, deleting or moving by a mask, whatever deletes or moves the files of a file set, every
+// destination that receives files that may replace others, and every action that hands on what a mask, folder or file
+// gives, to a loop's children or a variable. It refuses, before anything is changed or handed on, with `EGuardedPath`
+// ("Operation not permitted"), when
 // - the folder is "/", one directly below it, the user's home (`HOME`, and the passwd entry's home), or the folder of
 //   a running project or one above it, after "." and ".." are collapsed by text and after the links that lead to its
 //   parent are followed; with `TLinks::Follow` a link at its end too. A second name for one of them, such as a bind
@@ -18,7 +19,9 @@
 //   as "/usr", or "." in the project's folder, stays allowed. A destination is guarded by this rule alone, so that one
 //   written as a plain path, such as "/usr/local/bin", stays the user's choice.
 // The file layer's own deletes and moves check the first rule themselves. An operation that knows the written text or
-// walks by a mask calls `GuardPath`, `GuardFileSpec`, `GuardWalk` or `GuardDestination` first.
+// walks by a mask calls `GuardPath`, `GuardFileSpec`, `GuardWalk` or `GuardDestination` first; one that hands on what a
+// mask, folder or file gives calls `GuardSource`, which judges by the third rule alone, since "/etc/*.conf" written as
+// it stands is the user's choice.
 
 #include <span>
 
@@ -81,5 +84,9 @@ void GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth
 void GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation, TDepth depth);
 /// Refuses a destination that would receive files, or a file, by the third rule alone.
 void GuardDestination(const TWrittenPath& destination, TGuardedOperation operation);
+/// Refuses a mask, folder or file whose paths or lines an action would hand on, to a loop's children or a variable, by
+/// the third rule alone: what such references find is never handed on, so that no child deletes "/etc/a.conf" that
+/// came from "%Out%/etc/*.conf".
+void GuardSource(const TWrittenPath& source);
 
 }  // namespace Norvik::Os

@@ -90,8 +90,7 @@ void TCZFileSetObject::Refresh() {
 }
 
 void TCZFileSetObject::GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const {
-  const Os::TWrittenPath base{GetBaseDirectory(), GetExpandedBaseDirectory(), Read(FBaseLead), Read(FBaseLeadValue)};
-  PreparedSearch({}).Guard(base, operation, depth);
+  PreparedSearch({}).Guard(GetWrittenBaseDirectory(), operation, depth);
 }
 
 bool TCZFileSetObject::Prepare(ICZAction* action) {
