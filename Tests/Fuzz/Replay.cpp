@@ -13,9 +13,10 @@
 // it runs this program again with "-grown=N FILE", which hands over just that input; and the replay fails when the
 // larger count is more than 2 B / A times the smaller. A reader that stays linear grows by B / A, or a little less as
 // its fixed costs weigh less, and one that grows with the square by its square. Unlike a time, a count does not
-// depend on how busy the machine is: it is the same in every run, but for a few in ten thousand where a library seeds
-// its hash tables from the clock, as libxml2 does. Valgrind cannot run a program built with a sanitizer: there the two
-// inputs only run, for what the sanitizers find. Where valgrind is missing, a pattern fails.
+// depend on how busy the machine is: it is the same in every run, but for the little that a random file name or a hash
+// seeded from the clock (libxml2 seeds its own) changes, less than one in a hundred. Valgrind cannot run a program
+// built with a sanitizer: there the two inputs only run, for what the sanitizers find. Where valgrind is missing, a
+// pattern fails.
 
 #include <sys/resource.h>
 #include <unistd.h>
