@@ -116,14 +116,11 @@ struct TPattern {
 std::optional<TPattern> PatternOf(const std::vector<char>& file) {
   const std::string_view text(file.data(), file.size());
   const size_t lineEnd = text.find('\n');
-  TPattern pattern{0, 0, {}};
-  if (lineEnd == std::string_view::npos ||
-      std::sscanf(std::string(text.substr(0, lineEnd)).c_str(), "{{sizes %ld %ld}}", &pattern.Small, &pattern.Large) !=
-          2 ||
-      pattern.Small <= 0 || pattern.Large <= pattern.Small) {
-    return std::nullopt;
-  }
-  pattern.Text = text.substr(lineEnd + 1);
+  if (lineEnd == std::string_view::npos) return std::nullopt;
+  TPattern pattern{0, 0, text.substr(lineEnd + 1)};
+  const std::string sizes(text.substr(0, lineEnd));
+  if (std::sscanf(sizes.c_str(), "{{sizes %ld %ld}}", &pattern.Small, &pattern.Large) != 2) return std::nullopt;
+  if (pattern.Small <= 0 || pattern.Large <= pattern.Small) return std::nullopt;
   return pattern;
 }
 
@@ -173,6 +170,7 @@ std::optional<uint64_t> Instructions(const std::filesystem::path& file, long cou
     return std::nullopt;
   }
   const String counts = Fuzz::InputFolder() + u"/callgrind.out";
+  std::filesystem::remove(ToUtf8(counts));  // so that a count which wrote nothing is not read as the one before
   options.Arguments = {u"--tool=callgrind",
                        u"--quiet",
                        u"--collect-atstart=no",
@@ -192,8 +190,9 @@ std::optional<uint64_t> Instructions(const std::filesystem::path& file, long cou
   }
   if (code != 0 || !total || *total == 0) {
     std::cout << file.string() << " at " << count << " was not counted: valgrind ended with " << code.value_or(-1)
-              << (total && *total > 0 ? "" : " and counted nothing") << " (a count that takes more than "
-              << CountSeconds << " s of processor time is stopped)" << std::endl;
+              << (total && *total > 0 ? "" : " and counted nothing") << std::endl;
+    if (code > 128)
+      std::cout << "A count that takes more than " << CountSeconds << " s of processor time is stopped." << std::endl;
     return std::nullopt;
   }
   return total;
