@@ -151,6 +151,7 @@ bool TCZFileSetToVariableAction::DoFileSetOperation(ICZFileSet& fileSet) {
     if (!ownSeparator) return false;
   }
   if (CZVariable.empty()) return Fail(u"Error: Variable not set");
+  Os::GuardSource(fileSet.GetWrittenBaseDirectory());
   SendMessage(u"Setting variable: " + CZVariable);
   const TFileSetQuoteType quote = UseDefaultQuote ? fileSet.GetOutputQuoting() : QuoteType;
   const TFileSetSepType separator = UseDefaultSeparator ? fileSet.GetOutputSeparator() : SeparatorType;

@@ -245,4 +245,11 @@ TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation
   throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
 }
 
+void GuardSource(const TWrittenPath& source) {
+  if (!LeadsNowhere(source)) return;
+  const String why = Format(u"The path \"%s\" %s, so nothing in \"%s\" was handed on.", source.Written,
+                            LeadAndValue(source), source.Expanded);
+  throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
+}
+
 }  // namespace Norvik::Os

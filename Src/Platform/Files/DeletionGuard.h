@@ -6,7 +6,10 @@
 // for its own files under the name `TGuardedPath::Own`. So an action that passes a plain string does not compile; the
 // ini files of Platform/Stores write only a file that was opened by one.
 //
-// The guard refuses, before anything is changed, with `EGuardedPath` ("Operation not permitted"), when
+// The guard stands before every operation that removes or replaces what a user did not name file by file, every
+// destination that receives files that may replace others, and every action that hands on what a mask, folder or file
+// gives, to a loop's children or a variable. It refuses, before anything is changed or handed on, with `EGuardedPath`
+// ("Operation not permitted"), when
 // - the folder is "/", one directly below it, the user's home (`HOME`, and the passwd entry's home), or the folder of
 //   a running project or one above it, after "." and ".." are collapsed by text and after the links that lead to its
 //   parent are followed; with `TLinks::Follow` a link at its end too. A second name for one of them, such as a bind
@@ -22,7 +25,9 @@
 //   guarded by this rule alone (`GuardDestination`), so that one written as a plain path, such as "/usr/local/bin",
 //   stays the user's choice; a path that is removed, renamed or moved, or whose folder is emptied, by all the rules
 //   (`GuardPath`, `GuardFileSpec`, `GuardWalk`).
-// The file layer's own deletes and moves check the first rule again themselves, on what they opened.
+// The file layer's own deletes and moves check the first rule again themselves, on what they opened. An action that
+// hands on what a mask, folder or file gives calls `GuardSource`, which judges by the third rule alone, since
+// "/etc/*.conf" written as it stands is the user's choice.
 
 #include <span>
 
@@ -115,5 +120,9 @@ TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks
                        TDepth depth);
 /// Refuses a destination that would receive files, or a file, by the third rule alone.
 TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation);
+/// Refuses a mask, folder or file whose paths or lines an action would hand on, to a loop's children or a variable, by
+/// the third rule alone: what such references find is never handed on, so that no child deletes "/etc/a.conf" that
+/// came from "%Out%/etc/*.conf".
+void GuardSource(const TWrittenPath& source);
 
 }  // namespace Norvik::Os

@@ -461,7 +461,10 @@ TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
         "mkdir -p build/sub \"$TMPDIR/x\" clean/in \"$HOME/kept\" && touch build/a.o build/b.c build/sub/c.o "
         "\"$TMPDIR/x/f\" clean/in/f && ln -s /usr/share share && ln -s /usr usr && ln -s clean cleaned");
     const auto state = [] {
-      return Shell("ls -A / /usr /usr/local /var/lib/dpkg /etc /etc/ssl /srv \"$HOME\" /usr/share | md5sum").Output;
+      return Shell(
+                 "ls -A / /usr /usr/local /var/lib/dpkg /etc /etc/ssl /srv \"$HOME\" /usr/share /usr/share/doc | "
+                 "md5sum")
+          .Output;
     };
     const string before = state(), test = ToUtf8(TestFolder()) + "/";
     const string skip = "ignorefailure = true;";
@@ -492,8 +495,19 @@ TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
             action("action.file.delete", "filespec = \"" + test + "build/*.o\"") +
             FileSet("Build", test + "build", Pattern("*.o", "recurse = true")) +
             action("action.fileset.deletefiles", "filesetname = Build") +
-            action("action.directory.delete", "fileordirectory = \"%TMPDIR%/x\";deletetree = true"),
-        Variable("Out"));
+            action("action.directory.delete", "fileordirectory = \"%TMPDIR%/x\";deletetree = true") +
+            // What a loop found behind an empty or root lead reaches no child.
+            action("action.file.iterate",
+                   "filespec = \"%Out%/etc/*.conf\";czvariable = F;" + action("action.file.delete", "filespec = %F%")) +
+            action("action.file.iterate", "usefileset = true;filesetname = Conf;czvariable = F;" +
+                                              action("action.file.delete", "filespec = %F%")) +
+            action("action.directory.iterate",
+                   "startingfolder = \"%Out%/usr/share/doc\";variablename = F;" +
+                       action("action.directory.delete", "fileordirectory = %F%;deletetree = true")) +
+            action("action.directory.iterate",
+                   "startingfolder = \"%Root%/usr/share/doc\";variablename = F;" +
+                       action("action.directory.delete", "fileordirectory = %F%;deletetree = true")),
+        Variable("Out") + Variable("F") + Variable("Root", "defaultvalue = \"/.\""));
 
     const TShellResult result = Czcmd("p.czp8");
     EXPECT_EQ(result.Status, 0);  // each failure is ignored
@@ -502,20 +516,36 @@ TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
       return HasSubstr("The path \"" + written + "\" starts with " + written.substr(0, written.find_first_of("/\\")) +
                        ", which is empty, so \"" + path + "\" was not " + done + ". Operation not permitted");
     };
-    EXPECT_THAT(
-        result.Output,
-        AllOfArray(std::vector<testing::Matcher<string>>{
-            emptyOut("%Out%/", "/", "deleted"), emptyOut("%Out%/", "/", "moved"), emptyOut("%Out%\\", "/", "deleted"),
-            emptyOut("%Out%/usr", "/usr", "deleted"), HasSubstr("Error deleting file : /etc/**\n"),
-            HasSubstr("Error Reason: Operation not permitted"), emptyOut("%Out%/etc/**", "/etc/**", "deleted"),
-            emptyOut("$(Out)/etc/*.conf", "/etc/*.conf", "moved"), emptyOut("%Out%/usr/local", "/usr/local", "deleted"),
-            emptyOut("%Out.Trim%/var/lib/dpkg", "/var/lib/dpkg", "deleted"),
-            emptyOut("%Out%\\etc\\ssl", "\\etc\\ssl", "deleted"),
-            HasSubstr("Cannot delete \"" + home + "\". Operation not permitted"),
-            HasSubstr("Cannot clean \"/srv/..\". Operation not permitted"),
-            emptyOut("%Out%/usr/local", "/usr/local", "moved"),
-            HasSubstr("Cannot rename \"/srv\". Operation not permitted"), HasSubstr("1 file deleted."),
-            HasSubstr("Deleted 1 files."), Not(HasSubstr("Deleted: /"))}));
+    const auto handedOn = [](const string& written, const string& which, const string& path) {
+      return HasSubstr("The path \"" + written + "\" starts with " + which + ", so nothing in \"" + path +
+                       "\" was handed on. Operation not permitted");
+    };
+    EXPECT_THAT(result.Output,
+                AllOfArray(std::vector<testing::Matcher<string>>{
+                    emptyOut("%Out%/", "/", "deleted"),
+                    emptyOut("%Out%/", "/", "moved"),
+                    emptyOut("%Out%\\", "/", "deleted"),
+                    emptyOut("%Out%/usr", "/usr", "deleted"),
+                    HasSubstr("Error deleting file : /etc/**\n"),
+                    HasSubstr("Error Reason: Operation not permitted"),
+                    emptyOut("%Out%/etc/**", "/etc/**", "deleted"),
+                    emptyOut("$(Out)/etc/*.conf", "/etc/*.conf", "moved"),
+                    emptyOut("%Out%/usr/local", "/usr/local", "deleted"),
+                    emptyOut("%Out.Trim%/var/lib/dpkg", "/var/lib/dpkg", "deleted"),
+                    emptyOut("%Out%\\etc\\ssl", "\\etc\\ssl", "deleted"),
+                    HasSubstr("Cannot delete \"" + home + "\". Operation not permitted"),
+                    HasSubstr("Cannot clean \"/srv/..\". Operation not permitted"),
+                    emptyOut("%Out%/usr/local", "/usr/local", "moved"),
+                    HasSubstr("Cannot rename \"/srv\". Operation not permitted"),
+                    HasSubstr("1 file deleted."),
+                    HasSubstr("Deleted 1 files."),
+                    Not(HasSubstr("Deleted: /")),
+                    handedOn("%Out%/etc/*.conf", "%Out%, which is empty", "/etc/*.conf"),
+                    handedOn("%Out%/", "%Out%, which is empty", "/"),
+                    handedOn("%Out%/usr/share/doc", "%Out%, which is empty", "/usr/share/doc"),
+                    handedOn("%Root%/usr/share/doc", "%Root%, which gives \"/.\", that is \"/\"", "/./usr/share/doc"),
+                    Not(HasSubstr("Directory deleted: /usr")),
+                    Not(ContainsRegex("matching filespec: /etc/[^*]"))}));
     EXPECT_EQ(state(), before);
     EXPECT_EQ(Shell("ls -R build clean; ls \"$TMPDIR\"; ls -d share usr cleaned").Output,
               "build:\nb.c\nsub\n\nbuild/sub:\n\nclean:\nls: cannot access 'share': No such file or directory\n"

@@ -90,8 +90,7 @@ void TCZFileSetObject::Refresh() {
 }
 
 Os::TGuardedPath TCZFileSetObject::GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const {
-  const Os::TWrittenPath base{GetBaseDirectory(), GetExpandedBaseDirectory(), Read(FBaseLead), Read(FBaseLeadValue)};
-  return PreparedSearch({}).Guard(base, operation, depth);
+  return PreparedSearch({}).Guard(GetWrittenBaseDirectory(), operation, depth);
 }
 
 bool TCZFileSetObject::Prepare(ICZAction* action) {

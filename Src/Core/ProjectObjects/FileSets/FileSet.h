@@ -22,6 +22,10 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
   void SetBaseDirectory(StringView folder) { Write(FBaseDirectory, folder); }
   /// As the last `RefreshFileSet` expanded it, with "/" for separators. Every listed path starts with it.
   String GetExpandedBaseDirectory() const { return Read(FExpandedBaseDirectory); }
+  /// An action that hands the listed paths on calls `Os::GuardSource` with it first.
+  Os::TWrittenPath GetWrittenBaseDirectory() const override {
+    return {GetBaseDirectory(), GetExpandedBaseDirectory(), Read(FBaseLead), Read(FBaseLeadValue)};
+  }
 
   Ref<ICZFileSetPatternList> GetPatternList() const { return Read(FPatternList); }
   Ref<ICZFileSetPatternList> GetExcludePatternList() const { return Read(FExcludePatternList); }

@@ -82,11 +82,12 @@ bool TIniFileIterator::BeforeFirstIteration() {
   if (IteratesSections() && SectionsVar.empty()) throw EIteratorException(u"Sections Variable not set");
   if (!IteratesSections() && NameVariable.empty() && ValueVariable.empty())
     throw EIteratorException(u"Name and Value variables not set");
-  const std::optional<String> path = TryExpandExpression(u"Ini File", IniFilename);
+  const std::optional<Os::TWrittenPath> path = TryExpandPath(u"Ini File", IniFilename);
   if (!path) return false;
+  GuardSource(*path);
   SendMessage(u"Searching for items...");
   try {
-    SetItems(ReadItems(*path).Lines());
+    SetItems(ReadItems(path->Expanded).Lines());
   } catch (const Exception& error) {
     throw EIteratorException(u"Error while searching for items : " + error.Message());
   }
