@@ -129,7 +129,7 @@ TStringList TFileSelectionList::SaveSelections() const {
   return lines;
 }
 
-void TFileSelectionList::SaveSelectionsToFile(StringView fileName) const {
+void TFileSelectionList::SaveSelectionsToFile(const Os::TGuardedPath& fileName) const {
   Os::ReplaceFile(fileName, EncodeText(SaveSelections().GetText(), {TEncoding::Unicode, TByteOrderMark::Present}));
 }
 

@@ -428,15 +428,15 @@ TBytes SaveToBytes(TCZUserActionPackageDef& package, StringView password) {
   return document.ToBytes();
 }
 
-void SaveToXMLFile(TCZUserActionPackageDef& package, StringView fileName, TActionIDs ids) {
+void SaveToXMLFile(TCZUserActionPackageDef& package, const Os::TGuardedPath& fileName, TActionIDs ids) {
   if (ids == TActionIDs::New) {
     for (TCZUserActionDef& action : package.Actions) action.ActionID = NewGUIDString();
   }
   Os::ReplaceFile(fileName, SaveToBytes(package, {}));
-  package.FileName = fileName;
+  package.FileName = fileName.Path();
 }
 
-void ExportActionPackage(TCZUserActionPackageDef& package, StringView password, StringView fileName,
+void ExportActionPackage(TCZUserActionPackageDef& package, StringView password, const Os::TGuardedPath& fileName,
                          Crypto::TPassPhrase product) {
   const auto target = Os::FindFileStatus(fileName);
   if (target && target->IsReadOnly()) throw Exception(u"Cannot overwrite read only file!");

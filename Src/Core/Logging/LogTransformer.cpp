@@ -73,9 +73,10 @@ std::vector<Xml::TNameValue> ParametersOf(const IStringExpand* expander, const T
 
 }  // namespace
 
-void TCZLogTransformer::Transform(const IStringExpand* expander, StringView outputFile, StringView templateFile,
-                                  const TStringList& parameters, TCZLogExportOptions options, TLogExportHtmlTheme theme,
-                                  TLogExportHTMLStyle style, TExportFormat format, StringView xmlFile) {
+void TCZLogTransformer::Transform(const IStringExpand* expander, const Os::TGuardedPath& outputFile,
+                                  StringView templateFile, const TStringList& parameters, TCZLogExportOptions options,
+                                  TLogExportHtmlTheme theme, TLogExportHTMLStyle style, TExportFormat format,
+                                  StringView xmlFile) {
   RequireHtml(format);
   const String stylesheetFile = templateFile.empty() ? StylesheetOf(style) : String(templateFile);
   const Xml::TDocument log = LoadLog(xmlFile);

@@ -17,17 +17,10 @@
 namespace Norvik::Os {
 namespace {
 
-int FlagsFor(TOpenMode mode) {
-  switch (mode) {
-    case TOpenMode::Read:
-    case TOpenMode::ReadAnyKind: return O_RDONLY;
-    case TOpenMode::ReadWrite: return O_RDWR;
-    case TOpenMode::OpenOrCreate: return O_RDWR | O_CREAT;
-    case TOpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
-    case TOpenMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
-    case TOpenMode::CreatePrivate: return O_RDWR | O_CREAT | O_EXCL;
-  }
-  return O_RDONLY;
+int FlagsFor(TOpenMode mode) { return mode == TOpenMode::CreatePrivate ? O_RDWR | O_CREAT | O_EXCL : O_RDONLY; }
+
+int FlagsFor(TWriteMode mode) {
+  return mode == TWriteMode::Append ? O_WRONLY | O_CREAT | O_APPEND : O_RDWR | O_CREAT | O_TRUNC;
 }
 
 StringView KindOf(mode_t mode) {
@@ -94,6 +87,8 @@ TFile::TFile(StringView path, TOpenMode mode)
                                     : OpenFile(path, FlagsFor(mode), mode == TOpenMode::CreatePrivate ? 0600 : 0666),
             path) {}
 
+TFile::TFile(const TGuardedPath& path, TWriteMode mode) : TFile(OpenFile(path, FlagsFor(mode), 0666), path) {}
+
 String TFile::NameForLibraries() const { return u"/proc/self/fd/" + FromUtf8(std::to_string(Descriptor())); }
 
 int64_t TFile::Checked(int64_t result, StringView verb) const {
@@ -154,7 +149,7 @@ void TFile::Close() {
 
 TBytes ReadFileBytes(StringView path, TReadBound bound, TOpenMode mode) { return TFile(path, mode).ReadToEnd(bound); }
 
-TFileReplacement::TFileReplacement(StringView path, TFileAccess access) : FFile(Open(path, access), path) {}
+TFileReplacement::TFileReplacement(const TGuardedPath& path, TFileAccess access) : FFile(Open(path, access), path) {}
 
 THandle TFileReplacement::Open(StringView path, TFileAccess access) {
   const bool isPrivate = access == TFileAccess::Private;
@@ -227,7 +222,7 @@ void RemoveStaleDrafts(StringView folder) {
   }
 }
 
-void ReplaceFile(StringView path, TBytesView bytes, TFileAccess access) {
+void ReplaceFile(const TGuardedPath& path, TBytesView bytes, TFileAccess access) {
   TFileReplacement replacement(path, access);
   replacement.File().Write(bytes);
   replacement.Commit();

@@ -1,10 +1,12 @@
 #pragma once
 
-// The bytes of files. Failures raise `EOSError`. A read-only file is refused for writing, also to root.
+// The bytes of files. Failures raise `EOSError`. A read-only file is refused for writing, also to root. What writes a
+// file that may exist takes a `TGuardedPath` (DeletionGuard.h).
 
 #include <cstdint>
 #include <span>
 
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Kernel/Error.h"
 #include "Platform/Kernel/Handle.h"
 
@@ -16,11 +18,13 @@ enum class TOpenMode {
   Read,
   /// Also a FIFO or device, whose reader may wait for a writer: for one that is handed a pipe on purpose.
   ReadAnyKind,
-  ReadWrite,      ///< of a file that exists
-  OpenOrCreate,   ///< to read and write; keeps what the file holds
-  Create,         ///< empties a file that exists; to save a whole file, use `ReplaceFile`
-  Append,         ///< creates a missing file
   CreatePrivate,  ///< a new file of mode 0600; fails with `EEXIST` on any entry, a link too
+};
+
+/// How a file that may exist is opened to be written.
+enum class TWriteMode {
+  Create,  ///< empties a file that exists; to save a whole file, use `ReplaceFile`
+  Append,  ///< creates a missing file
 };
 
 /// What `TOpenMode::Read` raises for a FIFO, socket or device, without waiting for it.
@@ -55,6 +59,7 @@ class TFile {
  public:
   /// Raises `EFOpenError` or `EFCreateError`.
   TFile(StringView path, TOpenMode mode);
+  TFile(const TGuardedPath& path, TWriteMode mode);
   /// `path` is for messages.
   TFile(THandle handle, StringView path) : FHandle(std::move(handle)), FPath(path) {}
 
@@ -108,7 +113,7 @@ enum class TFileAccess {
 class TFileReplacement {
  public:
   /// Raises `EFCreateError`.
-  explicit TFileReplacement(StringView path, TFileAccess access = TFileAccess::Usual);
+  explicit TFileReplacement(const TGuardedPath& path, TFileAccess access = TFileAccess::Usual);
   TFileReplacement(const TFileReplacement&) = delete;
   TFileReplacement& operator=(const TFileReplacement&) = delete;
   ~TFileReplacement();
@@ -131,6 +136,6 @@ class TFileReplacement {
 void RemoveStaleDrafts(StringView folder);
 
 /// Saves a whole file through `TFileReplacement`.
-void ReplaceFile(StringView path, TBytesView bytes, TFileAccess access = TFileAccess::Usual);
+void ReplaceFile(const TGuardedPath& path, TBytesView bytes, TFileAccess access = TFileAccess::Usual);
 
 }  // namespace Norvik::Os

@@ -49,11 +49,11 @@ TDecodedText TFileReader::Decode(TBytesView bytes, std::optional<TEncoding> enco
   return decoded;
 }
 
-void TFileWriter::SaveToFile(StringView fileName, StringView text, TEncoding encoding, TByteOrderMark mark) {
+void TFileWriter::SaveToFile(const TGuardedPath& fileName, StringView text, TEncoding encoding, TByteOrderMark mark) {
   ReplaceFile(fileName, EncodeText(text, {encoding, mark}));
 }
 
-void TFileWriter::SaveToFile(StringView fileName, TStream& stream, TEncoding encoding, TByteOrderMark mark) {
+void TFileWriter::SaveToFile(const TGuardedPath& fileName, TStream& stream, TEncoding encoding, TByteOrderMark mark) {
   TFileReplacement replacement(fileName);
   replacement.File().Write(TTextFormat{encoding, mark}.Preamble());
   stream.SetPosition(0);

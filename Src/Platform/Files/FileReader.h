@@ -2,6 +2,7 @@
 
 // Reading and writing a whole text file in one call.
 
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/File.h"
 #include "Platform/Rtl/Enum.h"
 #include "Platform/Rtl/Stream.h"
@@ -29,10 +30,10 @@ struct TFileReader {
 
 /// Both forms replace the file safely.
 struct TFileWriter {
-  static void SaveToFile(StringView fileName, StringView text, TEncoding encoding = TEncoding::Unicode,
+  static void SaveToFile(const TGuardedPath& fileName, StringView text, TEncoding encoding = TEncoding::Unicode,
                          TByteOrderMark mark = TByteOrderMark::Absent);
   /// Writes the whole stream as it is; `encoding` only supplies the mark.
-  static void SaveToFile(StringView fileName, TStream& stream, TEncoding encoding, TByteOrderMark mark);
+  static void SaveToFile(const TGuardedPath& fileName, TStream& stream, TEncoding encoding, TByteOrderMark mark);
 };
 
 /// A copy of all that another stream holds. That stream keeps its position.

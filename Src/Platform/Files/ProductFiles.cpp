@@ -61,7 +61,8 @@ void WriteBugReportFile(StringView text) noexcept {
   try {
     const String path = CombinePath(TPathUtils::GetTemporaryPath(), u"corzelle BugReport.txt");
     const String reports = text + LineBreak + OldBugReports(path);
-    ReplaceFile(path, EncodeText(reports, {TEncoding::Unicode, TByteOrderMark::Present}), TFileAccess::Private);
+    ReplaceFile(TGuardedPath::Own(path), EncodeText(reports, {TEncoding::Unicode, TByteOrderMark::Present}),
+                TFileAccess::Private);
   } catch (const std::exception&) {
     // The caller is already dealing with a failure, and there is nobody left to tell.
   }

@@ -85,7 +85,9 @@ class TCredentialFile {
            SameText(Decode(fields[NameField]), name);
   }
 
-  static void Save(StringView fileName, TBytesView bytes) { ReplaceFile(fileName, bytes, TFileAccess::Private); }
+  static void Save(StringView fileName, TBytesView bytes) {
+    ReplaceFile(TGuardedPath::Own(fileName), bytes, TFileAccess::Private);
+  }
 
   String FileName() const { return FFolder + u"Credentials.dat"; }
   String KeyFileName() const { return FFolder + u"Credentials.key"; }

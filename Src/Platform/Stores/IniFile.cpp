@@ -32,7 +32,7 @@ void TIniFile::Save() {
     return EIniFileException(Format(u"Unable to write to %s. %s", FFileName, reason));
   };
   try {
-    ReplaceFile(FFileName, EncodeText(FContent.Text, FContent.Format));
+    ReplaceFile(Target(), EncodeText(FContent.Text, FContent.Format));
   } catch (const EOSError& error) {
     throw refusal(error.SystemMessage());
   } catch (const EEncodingError& error) {

@@ -16,6 +16,11 @@ TMemIniFile::TMemIniFile(StringView fileName, std::optional<TEncoding> encoding,
   Load();
 }
 
+TMemIniFile::TMemIniFile(const TGuardedPath& fileName, std::optional<TEncoding> encoding, TNames names)
+    : TCustomIniFile(fileName), CaseSensitive(names == TNames::CaseSensitive), FEncoding(encoding) {
+  Load();
+}
+
 TMemIniFile::TMemIniFile(TStream& stream, std::optional<TEncoding> encoding, TNames names)
     : TCustomIniFile({}), CaseSensitive(names == TNames::CaseSensitive), FStream(&stream), FEncoding(encoding) {
   Load();
@@ -60,13 +65,14 @@ void TMemIniFile::UpdateFile() {
     FStream->Write(bytes);
     FStream->SetSize(std::ssize(bytes));
   } else {
-    ReplaceFile(FFileName, bytes);
+    ReplaceFile(Target(), bytes);
   }
   FModified = false;
 }
 
-void TMemIniFile::Rename(StringView fileName, TReload reload) {
-  FFileName = fileName;
+void TMemIniFile::Rename(const TGuardedPath& fileName, TReload reload) {
+  FFileName = fileName.Path();
+  FTarget = fileName;
   if (reload == TReload::Yes) Load();
 }
 

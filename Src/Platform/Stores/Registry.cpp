@@ -58,7 +58,7 @@ bool Update(TRootKey root, const std::function<bool(TRegistryFile&)>& change) {
   TRegistryFile keys = *Load(root);
   if (!change(keys)) return false;
   ForceDirectories(ExtractFileDir(fileName));
-  ReplaceFile(fileName, ToUtf8(keys.ToText()));
+  ReplaceFile(TGuardedPath::Own(fileName), ToUtf8(keys.ToText()));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/Exception.h"
 
 struct _xmlNode;
@@ -162,7 +163,7 @@ class TDocument : public TNode {
   TBytes ToBytes() const { return ToBytes(OutputFormat()); }
   TBytes ToBytes(const TOutputFormat& format) const;
   /// Replaces the file in one step.
-  void SaveFile(StringView fileName) const;
+  void SaveFile(const Os::TGuardedPath& fileName) const;
 
  private:
   explicit TDocument(const std::shared_ptr<TDocumentData>& data);

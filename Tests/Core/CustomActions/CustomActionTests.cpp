@@ -10,6 +10,7 @@
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Stores/Registry.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 #include "Support/TestRun.h"
 
@@ -53,7 +54,7 @@ TEST_F(CustomActions, APackageSurvivesSavingAndExporting) {
   LoadFromBytes(first, Package("Iterator", Script("OnValidate", "return 1 < 2;")), {});
   const TBytes saved = SaveToBytes(first, {});
   EXPECT_THAT(saved, AllOf(HasSubstr("A&amp;amp;B"), HasSubstr("\r\n"), Not(HasSubstr("&#13;"))));
-  ExportActionPackage(first, u"word", TestPath(u"a.czapx"));
+  ExportActionPackage(first, u"word", OwnPath(u"a.czapx"));
   LoadFromFile(second, TestPath(u"a.czapx"));
   EXPECT_EQ(SaveToBytes(second, {}), saved);
   EXPECT_EQ(second.Actions[0].Scripts.Find(u"OnValidate")->Script, u"return 1 < 2;");

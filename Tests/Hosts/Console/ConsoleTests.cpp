@@ -587,13 +587,26 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
         action("action.directory.move", "directory = F2;destinationdirectory = \"%Out%/etc/F2\"") +
         action("action.file.rename", "renamedir = false;sourcefile = \"" + test +
                                          "/F/hosts\";newdirname = \"%Out%/etc/hosts\";overwriteexisting = true") +
-        action("action.file.copy", "filespec = F/tool;target = /usr/local/bin/;targetisdir = true");
+        action("action.file.copy", "filespec = F/tool;target = /usr/local/bin/;targetisdir = true") +
+        // Every action that writes over, renames or moves what the user names goes through the guard.
+        action("action.log.export", "outputfile = \"%Out%/etc/hosts\"") +
+        action("action.textfile.create",
+               "newfilename = \"%Out%/etc/hosts\";overwriteexisting = true;filecontents = x") +
+        action("action.file.concatenate", "sourcefile1 = \"" + test + "/F/hosts\";sourcefile2 = \"" + test +
+                                              "/F/tool\";destinationfile = \"%Out%/etc/hosts\";"
+                                              "destexistsaction = OverwriteIfExists") +
+        action("action.file.rename", "renamedir = false;sourcefile = \"%Out%/etc/hosts\";newdirname = hosts.old") +
+        action("action.robocopy.move", "sourcedir = \"%Out%/etc\";destdir = \"" + test + "/moved\"") +
+        action("action.textfile.create", "newfilename = /usr/local/bin/made;filecontents = made");
     const auto valued = [](const string& name, const string& value) {
       return Variable(name, "defaultvalue = \"" + value + "\"");
     };
     WriteProject("p", actions,
                  Variable("Out") + Variable("A") + Variable("B") + valued("S", "/") + valued("RootDot", "/.") +
                      valued("RootUp", "/..") + valued("Dot", ".") + valued("Up", ".."));
+    // A recording robocopy where the options look for it: a move from /etc must not start it.
+    Shell("printf '#!/bin/sh\\necho \"$*\" >> \"" + test +
+          "/robocopy-ran\"\\n' > /usr/bin/robocopy && chmod +x /usr/bin/robocopy");
     const string before = state();
 
     // DESTDIR comes from the environment.
@@ -601,6 +614,8 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
       return Shell("mkdir -p " + folder + " && cd " + folder + " && DESTDIR=/. " + Program() + "'" + test + "/p.czp8'");
     };
     const TShellResult fromRoot = from("/"), fromOpt = from("/opt"), fromProject = from("'" + test + "'");
+    // Separators alone lead nowhere either.
+    const TShellResult slash = Czcmd("--var=Out=/ p.czp8"), blank = Czcmd("'--var=Out=  ' p.czp8");
     EXPECT_EQ(fromRoot.Status, 0);  // each failure is ignored
     EXPECT_EQ(fromOpt.Status, 0);
     EXPECT_EQ(fromProject.Status, 0);
@@ -633,6 +648,9 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
           destination("%Out%/etc", "%Out%", "", "moved", "/etc"),
           destination("%Out%/etc/F2", "%Out%", "", "moved", "/etc/F2"),
           destination("%Out%/etc/hosts", "%Out%", "", "renamed", "/etc/hosts"),
+          destination("%Out%/etc/hosts", "%Out%", "", "written", "/etc/hosts"),
+          removal("%Out%/etc/hosts", "%Out%", "", "/etc/hosts", "renamed"),
+          removal("%Out%/etc", "%Out%", "", "/etc", "moved"),
           destination("%RootDot%/etc/", "%RootDot%", "/.", "copied", "/./etc/")};
       for (const string done : {"deleted", "cleaned"}) {
         refusals.push_back(removal("%A%%B%/usr/share/doc", "%A%%B%", "", "/usr/share/doc", done));
@@ -663,8 +681,24 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
                       HasSubstr("Cannot delete \"..\": it holds the project. Operation not permitted"),
                       HasSubstr("Cannot delete \"up/" + name + "\": it is the project's own folder."),
                       HasSubstr("Cannot clean \"up/" + name + "\": it is the project's own folder.")));
+    // Export Log, Create Text File and Concatenate Files each refused it, once in each run.
+    for (const string& output : {fromRoot.Output, fromProject.Output}) {
+      const string written = starts("%Out%/etc/hosts", "%Out%", "") + "nothing was written to \"/etc/hosts\"";
+      size_t count = 0;
+      for (size_t at = output.find(written); at != string::npos; at = output.find(written, at + 1)) ++count;
+      EXPECT_EQ(count, 3u);
+    }
+    for (const auto& [run, value] : {std::pair(&slash, string("/")), std::pair(&blank, string("  "))}) {
+      EXPECT_EQ(run->Status, 0);
+      const string lead = "starts with %Out%, which gives only \"" + value + "\", so ";
+      EXPECT_THAT(run->Output,
+                  AllOf(HasSubstr(lead + "nothing was written to \"" + value + "/etc/hosts\". Operation not permitted"),
+                        HasSubstr(lead + "\"" + value + "/etc\" was not moved. Operation not permitted")));
+    }
+    EXPECT_FALSE(TestPathExists(u"robocopy-ran"));
     // A destination written as a plain path is the user's choice.
-    EXPECT_EQ(Shell("cat /usr/local/bin/tool && rm /usr/local/bin/tool").Output, "tool\n");
+    EXPECT_EQ(Shell("cat /usr/local/bin/tool /usr/local/bin/made && rm /usr/local/bin/tool /usr/local/bin/made").Output,
+              "tool\nmade");
     EXPECT_EQ(state(), before);
   });
 }

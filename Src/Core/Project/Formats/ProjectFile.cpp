@@ -95,10 +95,11 @@ Ref<ICZProject> TProjectReader::Load(TBytesView bytes, StringView fileName) cons
   return ReadOlderProject(bytes, FKind.Version);
 }
 
-void TProjectWriter::WriteToFile(ICZProject& project, StringView fileName, TEncoding encoding) const {
+void TProjectWriter::WriteToFile(ICZProject& project, const Os::TGuardedPath& fileName, TEncoding encoding) const {
   const TProjectFileKind named = GetProjectFileKind(fileName);
-  const String path =
-      FKind.Type == xml && named.Type != xml ? Os::ChangeFileExt(fileName, XmlExtension) : String(fileName);
+  const Os::TGuardedPath path = FKind.Type == xml && named.Type != xml
+                                    ? fileName.Beside(Os::ChangeFileExt(Os::ExtractFileName(fileName), XmlExtension))
+                                    : fileName;
   if (GetProjectFileKind(path).IsOlder()) throw Exception(InvalidFormat);
 
   const auto save = [&](TBytesView bytes) { Os::ReplaceFile(path, bytes); };

@@ -89,8 +89,8 @@ void TCZFileSetObject::Refresh() {
   Publish(PreparedSearch([] { return false; }).Run());
 }
 
-void TCZFileSetObject::GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const {
-  PreparedSearch({}).Guard(GetWrittenBaseDirectory(), operation, depth);
+Os::TGuardedPath TCZFileSetObject::GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const {
+  return PreparedSearch({}).Guard(GetWrittenBaseDirectory(), operation, depth);
 }
 
 bool TCZFileSetObject::Prepare(ICZAction* action) {

@@ -53,7 +53,7 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
   void Refresh();
   /// Refuses, by the deletion guard, an operation that deletes or moves the listed files, or with `TDepth::Tree` also
   /// purges the listed folders. Every action that does so calls it before it changes anything.
-  void GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const;
+  Os::TGuardedPath GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const;
   void Reset() override { Publish({}); }
 
   TFileList GetFileList() const { return Read(FFiles); }

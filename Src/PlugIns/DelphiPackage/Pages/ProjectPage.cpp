@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
@@ -229,7 +230,7 @@ struct TDelphiProjectPage {
       const String res = Os::ChangeFileExt(project, u".res");
       if (!Os::FileExists(rsb) && Os::FileExists(res)) {
         try {
-          Os::CopyFile(res, rsb, Os::TOverwrite::Never);
+          Os::CopyFile(res, Core::NamedDestination(rsb, Os::TGuardedOperation::Copy), Os::TOverwrite::Never);
         } catch (const std::exception& error) {
           ShowError(u"Unable to copy " + res + u" : " + ExceptionMessage(error));
         }
@@ -257,7 +258,7 @@ struct TDelphiProjectPage {
     }
     if (!bytes) return SetIcon({});
     try {
-      Os::ReplaceFile(icon, *bytes);
+      Os::ReplaceFile(Core::NamedDestination(icon, Os::TGuardedOperation::Write), *bytes);
     } catch (const std::exception& error) {
       return ShowError(u"Unable to save icon file: " + ExceptionMessage(error));
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ReadBounds.h"
@@ -204,7 +205,12 @@ class TCZDOFVersionInfoFiler final : public TCZBaseVersionInfoFiler {
     if (purpose == TPurpose::Load && !Os::FileExists(file))
       throw EVersionInfoFailure(u"Error loading version numbers from dof file\r\nSettings file does not exist : " +
                                 file);
-    FIni.emplace(file);
+    // A settings file that is saved is named beside the project, whose lead was judged where it was expanded.
+    if (purpose == TPurpose::Load) {
+      FIni.emplace(file);
+    } else {
+      FIni.emplace(Core::NamedDestination(file, Os::TGuardedOperation::Write));
+    }
   }
   int ReadInt(StringView name, int fallback) const override { return FIni->ReadInteger(Numbers, name, fallback); }
   bool ReadBool(StringView name, bool fallback) const override { return FIni->ReadBool(Numbers, name, fallback); }
@@ -299,7 +305,8 @@ class TCZXMLVersionInfoFiler : public TCZBaseVersionInfoFiler {
   }
   void Save(const std::function<void()>& writes) override {
     writes();
-    FXMLDoc.SaveFile(FFile);
+    // The project's settings file, whose lead was judged where it was expanded.
+    FXMLDoc.SaveFile(Core::NamedDestination(FFile, Os::TGuardedOperation::Write));
   }
 
   Xml::TDocument FXMLDoc;

@@ -1,5 +1,6 @@
 #include "PlugIns/DelphiPackage/Projects/XmlUtils.h"
 
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
@@ -22,7 +23,7 @@ void WriteDocumentToFile(const Xml::TDocument& document, StringView fileName, St
   Xml::TOutputFormat format = Xml::TOutputFormat::Declaring(encoding.empty() ? u"UTF-8" : encoding);
   format.HasMark = true;
   document.OutputFormat() = format;
-  document.SaveFile(fileName);
+  document.SaveFile(Core::NamedDestination(fileName, Os::TGuardedOperation::Write));  // a new file
 }
 
 String GetXPath(StringView format, StringView a, StringView b) { return Format(format, a, b); }

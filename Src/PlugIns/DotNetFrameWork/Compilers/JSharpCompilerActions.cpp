@@ -1,6 +1,7 @@
 // The J# compiler actions: one whose settings are its properties, and one that reads a Visual Studio 2002/2003 project
 // (".vjsproj"). The Java/COM package associations go into a second response file, "jcpa.rsp".
 
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
@@ -54,17 +55,18 @@ void J::Describe(TClassBuilder<J>&) {}
 
 bool J::WriteJCPAFile(J& self, TResponseFile& lines) {
   if (self.JCPA.IsEmpty()) return true;
-  const std::optional<String> dir = self.TryExpandExpression(u"Project Directory", Trim(self.ProjectDir));
+  const std::optional<Os::TGuardedPath> dir =
+      TryExpandDestination(self, u"Project Directory", Trim(self.ProjectDir), Os::TGuardedOperation::Write);
   if (!dir) return false;
-  const String path = Os::IncludeTrailingPathDelimiter(*dir) + u"jcpa.rsp";
-  const auto refuse = [&] { return self.Fail(u"Could not create the jcpa file: " + path); };
+  const Os::TGuardedPath path = dir->Below(u"jcpa.rsp");
+  const auto refuse = [&] { return self.Fail(u"Could not create the jcpa file: " + path.Path()); };
   if (Os::PathExists(path) && !Os::TryDeleteFile(path)) return refuse();
   try {
     Os::TFileWriter::SaveToFile(path, self.JCPA.GetText(), TEncoding::Utf8, TByteOrderMark::Present);
   } catch (const std::exception&) {
     return refuse();
   }
-  const std::optional<String> file = self.TryExpandExpression(u"JCPA", u"@\"" + path + u"\"", TIfBlank::Allow);
+  const std::optional<String> file = self.TryExpandExpression(u"JCPA", u"@\"" + path.Path() + u"\"", TIfBlank::Allow);
   if (!file) return false;
   lines.AddArgument(u"/jcpa", R::QuoteIfSpaced(*file), TQuoted::qtNone);
   return true;

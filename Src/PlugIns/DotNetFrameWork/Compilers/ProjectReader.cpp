@@ -1,6 +1,7 @@
 // The reader of Visual Studio 2002/2003 and C# Builder project files, which fills the settings of a compiler action,
 // resolves its references and compiles its resources and licences.
 
+#include "Core/Actions/Destination.h"
 #include "Core/Process/Process.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
@@ -676,7 +677,7 @@ bool T::TReader::ProcessLicx(StringView licx) {
   parameters += u" /outdir:" + QuoteIfSpaced(Os::ExcludeTrailingPathDelimiter(IntermediateFolder));
 
   // The compiler runs from the output folder, where it finds the assemblies. Only a copy that we made goes again.
-  const String copy = OutputFolder + u"lc.exe";
+  const Os::TGuardedPath copy = Os::TGuardedPath::Own(OutputFolder + u"lc.exe");
   const bool copied = !Os::IsSameFile(compiler, copy);
   if (copied) Os::CopyFile(compiler, copy, Os::TOverwrite::Always);
   int code = -1;
@@ -701,9 +702,10 @@ void T::TReader::CopyConfigFiles() {
   for (const Os::TFolderEntry& entry : Os::ListFolder(ProjectFolder, u"*.config")) {
     if (entry.Status.IsFolder()) continue;
     const bool appConfig = SameText(entry.Name, u"app.config") && EndsWithText(AssemblyFileName, u".exe");
-    const String target = OutputFolder + (appConfig ? AssemblyFileName + u".config" : entry.Name);
+    const Os::TGuardedPath target = Core::NamedDestination(
+        OutputFolder + (appConfig ? AssemblyFileName + u".config" : entry.Name), Os::TGuardedOperation::Copy);
     if (Os::PathExists(target) && Os::IsSameFile(entry.Path, target)) continue;
-    Action.SendMessage(appConfig ? u"Copying : " + entry.Name + u" to " + target
+    Action.SendMessage(appConfig ? u"Copying : " + entry.Name + u" to " + target.Path()
                                  : u"Copying : " + entry.Name + u" to Output Folder : " + OutputFolder,
                        Information);
     Os::CopyFile(entry.Path, target, Os::TOverwrite::Always);

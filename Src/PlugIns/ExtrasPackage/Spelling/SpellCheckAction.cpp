@@ -3,6 +3,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "Core/Actions/Destination.h"
 #include "Core/ProjectObjects/FileSets/FileSet.h"
 #include "Core/ProjectObjects/ObjectService.h"
 #include "Platform/Files/FileReader.h"
@@ -46,7 +47,9 @@ std::vector<String> WordsOf(StringView text) {
 
 /// What one run holds.
 struct TSpellCheckRun {
-  String SourceFile, SourceText, UnknownWordFile;
+  String SourceFile, SourceText;
+  /// Judged by the guard, since it is written.
+  std::optional<Os::TGuardedPath> UnknownWordFile;
   std::vector<String> DictionaryFiles;
   std::vector<TDictionary> Dictionaries;
   std::unordered_set<String> UserWords;
@@ -169,9 +172,9 @@ bool TCZSpellCheckAction::DoChecks(TSpellCheckRun& run) {
     }
   }
   if (WriteUnknownWordsToFile) {
-    const std::optional<String> file = TryExpandExpression(u"Unknown word file", UnknownWordFile);
-    if (!file) return false;
-    run.UnknownWordFile = *file;
+    run.UnknownWordFile =
+        TryExpandDestination(*this, u"Unknown word file", UnknownWordFile, Os::TGuardedOperation::Write);
+    if (!run.UnknownWordFile) return false;
   }
   for (const String& line : Dictionaries) {
     const std::optional<String> file = TryExpandExpression(u"Ignore Words Dictionary", line, TIfBlank::Allow);
@@ -261,7 +264,8 @@ bool TCZSpellCheckAction::WriteUnknownWords(TSpellCheckRun& run) {
     SendMessage(u"No unknown words found - file not updated");
     return true;
   }
-  const String& file = run.UnknownWordFile;
+  const Os::TGuardedPath& target = *run.UnknownWordFile;
+  const String& file = target.Path();
   try {
     String lineBreak(LineBreak);
     if (Os::FileExists(file)) {
@@ -271,7 +275,7 @@ bool TCZSpellCheckAction::WriteUnknownWords(TSpellCheckRun& run) {
     }
     String text;
     for (const String& word : run.Unknown) text.append(word).append(lineBreak);
-    Os::TFileWriter::SaveToFile(file, text, TEncoding::Utf8);
+    Os::TFileWriter::SaveToFile(target, text, TEncoding::Utf8);
   } catch (const std::exception& error) {
     // A folder that does not exist, say: the words found are still in the log.
     return TCZAction::Fail(u"Unable to write the unknown words to the file " + file + u" : " + ExceptionMessage(error));

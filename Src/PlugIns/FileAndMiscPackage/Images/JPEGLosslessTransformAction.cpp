@@ -20,7 +20,7 @@ class TCZJPEGLosslessTransformAction final : public TImageFilesAction {
   String GetFormattedDescription() const override { return GetActionName() + u" [ " + InputFilename + u" ]"; }
 
  protected:
-  bool ProcessImage(const String& input, const String& output) override;
+  bool ProcessImage(const String& input, const Os::TGuardedPath& output) override;
 };
 
 void TCZJPEGLosslessTransformAction::Describe(TClassBuilder<TCZJPEGLosslessTransformAction>& self) {
@@ -32,7 +32,7 @@ void TCZJPEGLosslessTransformAction::Describe(TClassBuilder<TCZJPEGLosslessTrans
   CZ_PROPERTY(self, Transform);
 }
 
-bool TCZJPEGLosslessTransformAction::ProcessImage(const String& input, const String& output) {
+bool TCZJPEGLosslessTransformAction::ProcessImage(const String& input, const Os::TGuardedPath& output) {
   const bool isInPlace = OutputLocation == TOutputLocation::EditInputImages;
   if (!isInPlace && FailIfFileExistsInDir && Os::FileExists(output)) return Fail(u"Error copying file");
 

@@ -140,7 +140,8 @@ bool TCustomHMAction::Execute() {
 }
 
 String TCustomHMAction::WriteParametersFile(StringView project, StringView variablesFile, StringView logFile) {
-  const String parametersFile = Os::ChangeFileExt(project, {}) + u"CZ.ini";
+  // Our own file beside the project, named after it.
+  const Os::TGuardedPath parametersFile = Os::TGuardedPath::Own(Os::ChangeFileExt(project, {}) + u"CZ.ini");
   TStringList lines;
   GenerateHMIni(lines, variablesFile);
   RunParametersScript(lines);
@@ -149,7 +150,7 @@ String TCustomHMAction::WriteParametersFile(StringView project, StringView varia
   for (const String& line : lines) text += line + LineBreak;
   if (Os::FileExists(parametersFile)) Os::DeleteFile(parametersFile);
   Os::TFileWriter::SaveToFile(parametersFile, text, TEncoding::Ansi);
-  return parametersFile;
+  return parametersFile.Path();
 }
 
 int TCustomHMAction::RunHelpMan(StringView location, StringView project, StringView parametersFile, bool captures) {
