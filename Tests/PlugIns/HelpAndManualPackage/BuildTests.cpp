@@ -88,6 +88,11 @@ TEST_F(Builds, WithoutCompilerOrProjectNothingStarts) {
               ElementsAre(u"HM location not set, please check options."));
   EXPECT_THAT(Fails(u"helpmanual3.build ProjectFile=%TestFolder%/Gone.hm3 CompileHTMLHelp=true"),
               ElementsAre(u"Project File : " + TestPath(u"Gone.hm3") + u" - does not exist!"));
+  // The parameters file goes beside the project, so a project behind an empty reference is refused.
+  EXPECT_THAT(
+      Fails(u"var Out\nhelpmanual3.build ProjectFile=%Out%/Manual.hmxz CompileHTMLHelp=true"),
+      ElementsAre(u"The path \"%Out%/Manual.hmxz\" starts with %Out%, which is empty, so nothing was written to "
+                  u"\"/Manual.hmxz\". Operation not permitted"));
   EXPECT_FALSE(TestPathExists(u"args"));
   EXPECT_FALSE(TestPathExists(u"ManualCZ.ini"));
   EXPECT_FALSE(TestPathExists(u"GoneCZ.ini"));

@@ -1,5 +1,6 @@
 #include "PlugIns/HelpAndManualPackage/Builds/HMAction.h"
 
+#include "Core/Actions/Destination.h"
 #include "Core/ScriptObjects/StringsObject.h"
 #include "Core/Utils/Require.h"
 #include "Platform/Files/FileOperations.h"
@@ -123,13 +124,17 @@ bool TCustomHMAction::Execute() {
   if (!Os::FileExists(*location)) return Fail(u"HM location not set, please check options.");
   FOutput.Clear();
 
-  const String project = ExpandExpression(ProjectFile);
+  // The parameters file is written beside the project, so the project's path is judged as what it receives.
+  const std::optional<Os::TGuardedPath> projectFile =
+      TryExpandDestination(*this, u"Project File", ProjectFile, Os::TGuardedOperation::Write);
+  if (!projectFile) return false;
+  const String& project = projectFile->Path();
   if (!Os::FileExists(project)) return Fail(u"Project File : " + project + u" - does not exist!");
   const String logFile = Trim(ExpandExpression(ErrorLogFile));
   const std::optional<String> variablesFile = TryExpandExpression(u"VariablesFile", VariablesFile, TIfBlank::Allow);
   if (!variablesFile) return false;
 
-  const String parametersFile = WriteParametersFile(project, *variablesFile, logFile);
+  const String parametersFile = WriteParametersFile(*projectFile, *variablesFile, logFile);
   const bool captures = HMVersion >= hm53;
   FExitCode = RunHelpMan(*location, project, parametersFile, captures);
   ReportExitCode();
@@ -139,9 +144,11 @@ bool TCustomHMAction::Execute() {
   return ScanLogFile(logFile, result);
 }
 
-String TCustomHMAction::WriteParametersFile(StringView project, StringView variablesFile, StringView logFile) {
+String TCustomHMAction::WriteParametersFile(const Os::TGuardedPath& project, StringView variablesFile,
+                                            StringView logFile) {
   // Our own file beside the project, named after it.
-  const Os::TGuardedPath parametersFile = Os::TGuardedPath::Own(Os::ChangeFileExt(project, {}) + u"CZ.ini");
+  const Os::TGuardedPath parametersFile =
+      project.Beside(Os::ExtractFileName(Os::ChangeFileExt(project.Path(), {})) + u"CZ.ini");
   TStringList lines;
   GenerateHMIni(lines, variablesFile);
   RunParametersScript(lines);

@@ -103,7 +103,7 @@ class TCustomHMAction : public TCZAction, public IStdIOCallback {
   /// The program's output in this run, a line each.
   void Collect(StringView data, TStatusTag tag);
   /// Beside the project; answers its name. `variablesFile` is expanded.
-  String WriteParametersFile(StringView project, StringView variablesFile, StringView logFile);
+  String WriteParametersFile(const Os::TGuardedPath& project, StringView variablesFile, StringView logFile);
   /// Answers the exit code. A version that `captures` its output sends it to the log as it comes.
   int RunHelpMan(StringView location, StringView project, StringView parametersFile, bool captures);
   /// Logs what a code other than 0 means.
