@@ -15,6 +15,7 @@ using std::string;
 using testing::AllOf;
 using testing::AllOfArray;
 using testing::ContainsRegex;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
@@ -166,6 +167,29 @@ TEST(Czcmd, PrintsByDepthAndShowsAHiddenActionOnlyWhenItFails) {
   WriteProject("endless", Object("action.target.execute", "actionlistid = Default"));
   EXPECT_THAT(Czcmd("endless.czp8").Output,
               HasSubstr("Failed action: Run Target [ Default ]\n  Error: Call stack limit has been reached!\n"));
+}
+
+TEST(Czcmd, ASilentFailureEndsTheSummaryWithTheLastLinesThatItLogged) {
+  const auto failing = [](const string& name, const string& script) {
+    WriteProject(name,
+                 Object("action.script.run",
+                        "description = Check;" + Object("action.script",
+                                                        "name = OnExecute;scriptlanguage = JavaScript;script = \"var "
+                                                        "LF = String.fromCharCode(10); " +
+                                                            script + " ActionResult = false\"")));
+  };
+  // Blank lines and trailing blanks count for nothing.
+  // (The project's ";" become line breaks.)
+  failing("many", "var i = 0; while (i < 30) { i++; Action.SendLogMessage('line ' + i + '  ' + LF + LF + '  ', 0) }");
+  // Of a message longer than the others, the last lines.
+  failing("long",
+          "var long = ''; while (long.length < 500) long += 'x'; var text = ''; var i = 0; while (i < 12) { i++; "
+          "text += 'b' + i + long + LF }; Action.SendLogMessage('a', 0); Action.SendLogMessage(text, 0);");
+  string many, lines;
+  for (int i = 21; i <= 30; ++i) many += "  line " + std::to_string(i) + "\n";
+  for (int i = 3; i <= 12; ++i) lines += "  b" + std::to_string(i) + string(500, 'x') + "\n";
+  EXPECT_THAT(Czcmd("many.czp8").Output, EndsWith("Failed action: Check\n" + many));
+  EXPECT_THAT(Czcmd("--quiet long.czp8").Output, EndsWith("Failed action: Check\n" + lines));
 }
 
 TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
