@@ -85,6 +85,35 @@ TEST(DocumentedExamples, ATextExportHasAMarkAndCarriageReturns) {
   EXPECT_TRUE(ReadTestFile(u"log.html").starts_with("<!DOCTYPE html>"));
 }
 
+TEST(DocumentedExamples, TheHistoryQueriesReadTheArchiveThatBuildsWrote) {
+  ExpectPagePointsTo(u"History.md", u"History");
+  // Into the archive beside the project, as a user's builds: two that fail, each followed by one that succeeds.
+  const std::string build = "cp '" + ToUtf8(SourcePath(u"Tests/Documents/Examples/History.czp8")) + "' . && '" +
+                            ToUtf8(BinaryPath(u"czcmd")) + "' History.czp8 ";
+  const std::string before = Shell("date +%F").Output.substr(0, 10);
+  for (const char* error : {"'--var=Error=first'", "", "'--var=Error=x.c:3: error: expected ;'", ""}) {
+    EXPECT_EQ(Shell(build + error).Status, *error ? 1 : 0) << error;
+  }
+
+  const std::string page = ReadTestFile(SourcePath(u"Docs/History.md"));
+  std::vector<std::string> outputs;
+  for (size_t start = page.find("```sql\n"); start != std::string::npos; start = page.find("```sql\n", start)) {
+    start += 7;
+    WriteTestFile(u"query.sql", page.substr(start, page.find("```", start) - start));
+    const TShellResult result = Shell("sqlite3 -header -column History.czl8 < query.sql");
+    EXPECT_EQ(result.Status, 0) << result.Output;
+    outputs.push_back(result.Output);
+  }
+  ASSERT_EQ(outputs.size(), 2u);
+  // Newest first, each on its local date and with the seconds that it took.
+  const std::string day = "\n(" + before + "|" + Shell("date +%F").Output.substr(0, 10) + ") [0-9:]{8}  ";
+  EXPECT_THAT(outputs[0], testing::ContainsRegex("^Started +Outcome +Seconds *\n[- ]+" + day + "succeeded +[0-9.]+ *" +
+                                                 day + "failed +[0-9.]+ *" + day + "succeeded +[0-9.]+ *" + day +
+                                                 "failed +[0-9.]+ *\n$"));
+  EXPECT_THAT(outputs[1], testing::ContainsRegex("^Logger +Message *\n[- ]+\nCompile +x.c:3: error: expected ; *\n"
+                                                 "Compile +Program returned code  : 1 *\n$"));
+}
+
 TEST(DocumentedExamples, WindresCompilesTheProjectsOwnScript) {
   ExpectPagePointsTo(u"Delphi.md", u"Windres");
   // Delphi 11, with a compiler that only has to succeed.

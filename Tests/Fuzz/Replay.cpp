@@ -5,15 +5,26 @@
 // the memory that the process may reach. An input that passes either fails the replay, so that a reader which turned
 // slow or greedy again is found. Under a sanitizer, whose shadow memory counts too, memory is not bounded, and under
 // the thread sanitizer time is not either.
+//
+// A file whose name ends in ".grows" is a pattern of inputs, which shows that a reader stays linear. Its first line is
+// "{{sizes A B}}"; in the rest, each part between "{{repeat}}" and "{{end}}" stands N times over, with "{{n}}" counting
+// from 0 within it. The replay makes the input for N = A and for N = B, and fails when the larger takes more than
+// 3 B / A times the processor time of the smaller, and 20 ms: a reader that stays linear grows by B / A, and a little
+// more as its data outgrows the caches, one that grows with the square by its square. Each size runs five times and
+// its quickest run counts, since a busy machine only adds time. Under the thread sanitizer both run once, for what they
+// find, and their times are not compared.
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +71,90 @@ TUsage Usage() {
   return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss / 1024};
 }
 
+struct TLimits {
+  std::optional<long> Timeout;
+  std::optional<long> MemoryLimit;
+};
+
+/// Gives one input to the target. Answers the processor time that it took, or nothing when it passed a limit.
+std::optional<double> Run(const std::vector<char>& bytes, const std::string& name, const TLimits& limits) {
+  const TUsage before = Usage();
+  LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  const TUsage after = Usage();
+  const double seconds = after.Seconds - before.Seconds;
+  if (limits.Timeout && seconds > static_cast<double>(*limits.Timeout)) {
+    std::cout << name << " took " << seconds << " s, more than " << *limits.Timeout << std::endl;
+    return std::nullopt;
+  }
+  if (limits.MemoryLimit && after.PeakMegaBytes > *limits.MemoryLimit) {
+    std::cout << name << " brought the process to " << after.PeakMegaBytes << " MB, more than " << *limits.MemoryLimit
+              << std::endl;
+    return std::nullopt;
+  }
+  return seconds;
+}
+
+/// The input that a ".grows" pattern gives for `count` repeats.
+std::vector<char> Grown(std::string_view pattern, long count) {
+  constexpr std::string_view repeat = "{{repeat}}", end = "{{end}}", counter = "{{n}}";
+  std::string input;
+  while (!pattern.empty()) {
+    const size_t start = std::min(pattern.find(repeat), pattern.size());
+    input += pattern.substr(0, start);
+    pattern.remove_prefix(start);
+    if (pattern.empty()) break;
+    pattern.remove_prefix(repeat.size());
+    const size_t stop = pattern.find(end);
+    if (stop == std::string_view::npos) throw std::invalid_argument("{{repeat}} without {{end}}");
+    const std::string_view part = pattern.substr(0, stop);
+    pattern.remove_prefix(stop + end.size());
+    for (long n = 0; n < count; ++n) {
+      for (std::string_view rest = part; !rest.empty();) {
+        const size_t at = std::min(rest.find(counter), rest.size());
+        input += rest.substr(0, at);
+        rest.remove_prefix(at);
+        if (rest.empty()) break;
+        input += std::to_string(n);
+        rest.remove_prefix(counter.size());
+      }
+    }
+  }
+  return {input.begin(), input.end()};
+}
+
+/// Runs a ".grows" pattern at its two sizes; false when either passed a limit or the larger grew more than linearly.
+bool ReplayGrowth(const std::vector<char>& file, const std::string& name, const TLimits& limits) {
+  const std::string_view text(file.data(), file.size());
+  const size_t lineEnd = text.find('\n');
+  long small = 0, large = 0;
+  if (lineEnd == std::string_view::npos ||
+      std::sscanf(std::string(text.substr(0, lineEnd)).c_str(), "{{sizes %ld %ld}}", &small, &large) != 2 ||
+      small <= 0 || large <= small) {
+    std::cout << name << " does not begin with a line \"{{sizes A B}}\" where 0 < A < B" << std::endl;
+    return false;
+  }
+  const std::string_view pattern = text.substr(lineEnd + 1);
+  const int runs = IsSlowed ? 1 : 5;
+  std::vector<double> quickest;
+  for (const long count : {small, large}) {
+    const std::vector<char> input = Grown(pattern, count);
+    const std::string label = name + " at " + std::to_string(count);
+    double best = std::numeric_limits<double>::max();
+    for (int run = 0; run < runs; ++run) {
+      const std::optional<double> seconds = Run(input, label, limits);
+      if (!seconds) return false;
+      best = std::min(best, *seconds);
+    }
+    quickest.push_back(best);
+  }
+  const double bound = 3.0 * static_cast<double>(large) / static_cast<double>(small) * quickest[0] + 0.02;
+  std::cout << name << ": " << quickest[0] << " s at " << small << ", " << quickest[1] << " s at " << large
+            << std::endl;
+  if (IsSlowed || quickest[1] <= bound) return true;
+  std::cout << name << " grows faster than its input: more than " << bound << " s at " << large << std::endl;
+  return false;
+}
+
 /// The number after "-<name>=", if `argument` is that option.
 std::optional<long> Option(std::string_view argument, std::string_view name) {
   const std::string prefix = "-" + std::string(name) + "=";
@@ -72,13 +167,13 @@ std::optional<long> Option(std::string_view argument, std::string_view name) {
 int main(int argumentCount, char** arguments) {
   namespace fs = std::filesystem;
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argumentCount, &arguments);
-  std::optional<long> timeout, memoryLimit;
+  TLimits limits;
   std::vector<fs::path> folders;
   for (int index = 1; index < argumentCount; ++index) {
     if (const std::optional<long> seconds = Option(arguments[index], "timeout")) {
-      if (!IsSlowed) timeout = seconds;
+      if (!IsSlowed) limits.Timeout = seconds;
     } else if (const std::optional<long> megaBytes = Option(arguments[index], "rss_limit_mb")) {
-      if (!IsSanitized) memoryLimit = megaBytes;
+      if (!IsSanitized) limits.MemoryLimit = megaBytes;
     } else if (fs::is_directory(arguments[index])) {
       folders.emplace_back(arguments[index]);
     }
@@ -94,20 +189,10 @@ int main(int argumentCount, char** arguments) {
       std::ifstream stream(file, std::ios::binary);
       const std::vector<char> bytes{std::istreambuf_iterator<char>(stream), {}};
       std::cout << file.filename().string() << std::endl;  // so that the last name before a crash is the culprit
-      const TUsage before = Usage();
-      LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-      const TUsage after = Usage();
       ++replayed;
-      if (timeout && after.Seconds - before.Seconds > static_cast<double>(*timeout)) {
-        std::cout << file.string() << " took " << after.Seconds - before.Seconds << " s, more than " << *timeout
-                  << std::endl;
-        return 1;
-      }
-      if (memoryLimit && after.PeakMegaBytes > *memoryLimit) {
-        std::cout << file.string() << " brought the process to " << after.PeakMegaBytes << " MB, more than "
-                  << *memoryLimit << std::endl;
-        return 1;
-      }
+      const bool passed = file.extension() == ".grows" ? ReplayGrowth(bytes, file.string(), limits)
+                                                       : Run(bytes, file.string(), limits).has_value();
+      if (!passed) return 1;
     }
   }
   std::cout << replayed << " inputs replayed" << std::endl;

@@ -123,7 +123,7 @@ void TTargetCollection::GetChildren(const TSerializeChildProc& visit) {
 
 void TTargetCollection::AddChildObject(const Ref<ISerializable>& child) {
   const auto target = child.As<ITarget>();
-  if (!target) throw Exception(u"Attempting to add " + child->ClassName() + u" to ActionListCollection");
+  if (!target) throw EChildNotAccepted(u"Attempting to add " + child->ClassName() + u" to ActionListCollection");
   SameText(target->Name, DefaultTargetName) ? InsertDefault(target) : Add(target);
 }
 

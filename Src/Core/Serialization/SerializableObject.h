@@ -13,6 +13,9 @@ class TSerializableObject;
 using ISerializable = TSerializableObject;
 using TSerializeChildProc = std::function<void(ISerializable& child)>;
 
+/// An object was handed a child of a kind that it cannot hold.
+CZ_EXCEPTION(EChildNotAccepted, Exception);
+
 /// The base of everything that a project file stores: an id, the properties of its table, and child objects.
 ///
 /// A reader makes an object with `TSerializationRegistry::CreateObject`, gives it its root, sets its properties, adds
@@ -31,7 +34,8 @@ class TSerializableObject : public TPersistent {
 
   /// Visits the children in the order in which they are stored.
   virtual void GetChildren(const TSerializeChildProc& /*visit*/) {}
-  /// Adopts a child that was read.
+  /// Adopts a child that was read. One of a kind that it cannot hold is either ignored or refused with
+  /// `EChildNotAccepted`.
   virtual void AddChildObject(const Ref<ISerializable>& /*child*/) {}
   virtual void Loaded() {}
   /// The present name of a property that a file holds under `name`.

@@ -110,9 +110,14 @@ std::vector<StringView> LastLinesOf(const std::deque<String>& messages) {
   return lines;
 }
 
-String BranchName(StringView title) {
-  return u"[" + TrimmedView(title.substr(0, std::min(title.find_first_of(LineBreak), BranchNameLimit))) + u"] ";
+/// A title can hold a message of many lines, such as the errors that a catch passes on: its first line that holds more
+/// than blanks names it.
+StringView FirstLine(StringView title) {
+  title.remove_prefix(std::min(title.find_first_not_of(u" \t\r\n"), title.size()));
+  return title.substr(0, title.find_first_of(LineBreak));
 }
+
+String BranchName(StringView title) { return u"[" + TrimmedView(FirstLine(title).substr(0, BranchNameLimit)) + u"] "; }
 
 bool WantsColour() {
   return Os::IsTerminal(Os::TConsoleStream::Output) && Os::GetEnvironmentVariable(u"NO_COLOR").empty();
@@ -288,7 +293,7 @@ void TLogPrinter::PrintSummary(StringView outcome, const TErrorsOf& errorsOf) {
   if (FDetail == TDetail::All) PrintLines({}, {});
   PrintLines({}, Format(u"Build %s after %.2f s.", outcome, time.count()), FEnd.BuildResult ? Green : Red);
   if (const TNode* action = Find(FFailed, FEnd.ErrorActionID, FEnd.ErrorActionInstance)) {
-    PrintLines(u"Failed action: ", action->Title);
+    PrintLines(u"Failed action: ", TrimRight(FirstLine(action->Title)));
     for (const String& error : action->Errors) PrintLines(u"  ", error);
     // An action that keeps its messages out of the log still keeps its errors.
     const String kept = action->Errors.empty() ? errorsOf(action->ID) : String();

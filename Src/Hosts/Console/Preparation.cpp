@@ -76,7 +76,14 @@ void Assign(IVariableNameSpace& variables, StringView assignment) {
     if (variable) RefuseVariable(name, u"--var takes NAME=VALUE");
     throw EStepFailure(ErrorSettingVariable, u"--var takes NAME=VALUE, but one has no \"=\"");
   }
-  if (!variable) RefuseVariable(name, u"the project does not define it");
+  if (!variable) {
+    std::vector<String> defined;
+    for (const Ref<IVariable>& known : variables.Variables()) defined.push_back(known->GetName());
+    // As the reader of a project suggests a property for a misspelt one.
+    const String nearest = NearestText(name, defined);
+    RefuseVariable(name, u"the project does not define it" +
+                             (nearest.empty() ? String() : u" (did you mean \"" + nearest + u"\"?)"));
+  }
   if (variable->GetIsMacro()) RefuseVariable(name, u"it is a macro");
   SetVariable(*variable, assignment.substr(split + 1));
 }

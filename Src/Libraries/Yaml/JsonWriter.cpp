@@ -29,36 +29,92 @@ String EscapeStringForJSON(StringView text) {
 
 namespace {
 
-/// How many values writing `value` takes, up to one more than the bound; each shared value is counted once, so this
-/// takes as long as the nodes take to visit.
-size_t ValuesToWrite(const TYAMLValue& value, std::unordered_map<const TYAMLValue*, size_t>& counted) {
-  if (const auto known = counted.find(&value); known != counted.end()) return known->second;
-  size_t count = 1;
-  if (value.IsCollection()) {
-    for (const Ref<TYAMLValue>& child : const_cast<TYAMLValue&>(value).AsCollection().Children()) {
-      count = std::min(count + ValuesToWrite(*child, counted), MaxJSONValues + 1);
-    }
-  }
-  return counted[&value] = count;
+String Quoted(StringView text) { return u"\"" + EscapeStringForJSON(text) + u"\""; }
+
+/// The text of a value that is not a collection.
+String ScalarText(TYAMLValue& value) {
+  if (value.IsNull() || (value.IsFloat() && !std::isfinite(value.AsFloat()))) return u"null";
+  if (value.IsBoolean()) return value.AsBoolean() ? u"true" : u"false";
+  if (value.IsNumeric()) return NumberText(value);
+  return Quoted(value.AsString());
 }
+
+/// Sums that stop one past their bound, so that they cannot overflow.
+size_t Capped(uint64_t sum, size_t bound) { return static_cast<size_t>(std::min<uint64_t>(sum, bound + 1)); }
 
 }  // namespace
 
-void TJSONWriterImpl::WriteRoot(TYAMLValue& value) {
-  std::unordered_map<const TYAMLValue*, size_t> counted;
-  if (ValuesToWrite(value, counted) > MaxJSONValues) {
+/// What a value takes to write: its values, and its characters at indentation level L, Fixed + PerLevel * L.
+struct TJSONWriterImpl::TSize {
+  size_t Values{1};
+  size_t Fixed{0};
+  size_t PerLevel{0};
+};
+
+/// Each shared value is measured once, so this takes as long as the nodes take to visit.
+TJSONWriterImpl::TSize TJSONWriterImpl::SizeOf(TYAMLValue& value,
+                                               std::unordered_map<const TYAMLValue*, TSize>& known) const {
+  if (const auto found = known.find(&value); found != known.end()) return found->second;
+  TSize size;
+  if (!value.IsCollection()) {
+    size.Fixed = ScalarText(value).size();
+    return known[&value] = size;
+  }
+  TYAMLCollection& collection = value.AsCollection();
+  const uint64_t count = collection.GetCount();
+  const auto characters = [](uint64_t sum) { return Capped(sum, MaxJSONCharacters); };
+  // The brackets and the commas; with pretty printing a line break and an indentation before each child and before
+  // the closing bracket, one level deeper for the children.
+  size.Fixed = characters(2 + (count > 0 ? count - 1 : 0));
+  if (FOptions.PrettyPrint && count > 0) {
+    const uint64_t indent = FOptions.GetIndentSize();
+    size.Fixed = characters(size.Fixed + (count + 1) * FSink.NewLine.size() + count * indent);
+    size.PerLevel = characters((count + 1) * indent);
+  }
+  for (int i = 0; i < collection.GetCount(); ++i) {
+    if (collection.IsMapping()) {
+      const size_t colon = FOptions.PrettyPrint ? 2 : 1;
+      size.Fixed = characters(size.Fixed + Quoted(collection.AsMapping().GetKey(i)).size() + colon);
+    }
+    const TSize child = SizeOf(*collection.Children()[i], known);
+    size.Values = Capped(uint64_t{size.Values} + child.Values, MaxJSONValues);
+    size.Fixed = characters(uint64_t{size.Fixed} + child.Fixed + child.PerLevel);
+    size.PerLevel = characters(uint64_t{size.PerLevel} + child.PerLevel);
+  }
+  return known[&value] = size;
+}
+
+TJSONWriterImpl::TMeasure TJSONWriterImpl::Measure(std::span<TYAMLValue* const> roots, TRoots form) const {
+  const bool isArray = form == TRoots::AsArray && !roots.empty();
+  std::unordered_map<const TYAMLValue*, TSize> known;
+  TMeasure measure{.Characters = isArray ? roots.size() + 1 : 0};
+  for (TYAMLValue* root : roots) {
+    const TSize size = SizeOf(*root, known);
+    measure.Values = Capped(uint64_t{measure.Values} + size.Values, MaxJSONValues);
+    measure.Characters = Capped(uint64_t{measure.Characters} + size.Fixed, MaxJSONCharacters);
+  }
+  return measure;
+}
+
+void TJSONWriterImpl::WriteRoots(std::span<TYAMLValue* const> roots, TRoots form) {
+  const TMeasure measure = Measure(roots, form);
+  if (measure.Values > MaxJSONValues) {
     throw EJSONTooLarge(
         Format(u"The JSON text would hold more than %d values, since some stand in many places", MaxJSONValues));
   }
-  WriteValue(value);
+  if (measure.Characters > MaxJSONCharacters)
+    throw EJSONTooLarge(Format(u"The JSON text would be longer than %d characters", MaxJSONCharacters));
+  const bool isArray = form == TRoots::AsArray && !roots.empty();
+  for (size_t i = 0; i < roots.size(); ++i) {
+    if (isArray) FSink.Write(i == 0 ? u"[" : u",");
+    WriteValue(*roots[i]);
+  }
+  if (isArray) FSink.Write(u"]");
 }
 
 void TJSONWriterImpl::WriteValue(TYAMLValue& value) {
   if (value.IsCollection()) return WriteCollection(value.AsCollection());
-  if (value.IsNull() || (value.IsFloat() && !std::isfinite(value.AsFloat()))) return FSink.Write(u"null");
-  if (value.IsBoolean()) return FSink.Write(value.AsBoolean() ? u"true" : u"false");
-  if (value.IsNumeric()) return FSink.Write(NumberText(value));
-  WriteString(value.AsString());
+  FSink.Write(ScalarText(value));
 }
 
 void TJSONWriterImpl::WriteCollection(TYAMLCollection& collection) {
@@ -69,7 +125,7 @@ void TJSONWriterImpl::WriteCollection(TYAMLCollection& collection) {
     if (i > 0) FSink.Write(u",");
     WriteNewlineAndIndent();
     if (isObject) {
-      WriteString(collection.AsMapping().GetKey(i));
+      FSink.Write(Quoted(collection.AsMapping().GetKey(i)));
       FSink.Write(FOptions.PrettyPrint ? u": " : u":");
     }
     WriteValue(*collection.Children()[i]);
@@ -78,8 +134,6 @@ void TJSONWriterImpl::WriteCollection(TYAMLCollection& collection) {
   if (collection.GetCount() > 0) WriteNewlineAndIndent();
   FSink.Write(isObject ? u"}" : u"]");
 }
-
-void TJSONWriterImpl::WriteString(StringView text) { FSink.Write(u"\"" + EscapeStringForJSON(text) + u"\""); }
 
 void TJSONWriterImpl::WriteNewlineAndIndent() {
   if (!FOptions.PrettyPrint) return;

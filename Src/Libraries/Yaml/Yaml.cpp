@@ -44,13 +44,11 @@ void WriteYAML(const TSource& source, TYAMLWriter& sink, StringView betweenDocum
 }
 
 void WriteJSON(const TSource& source, TYAMLWriter& sink) {
-  TJSONWriterImpl writer(sink, source.Options);
-  if (source.Value) writer.WriteRoot(*source.Value);
-  for (size_t i = 0; i < source.Documents.size(); ++i) {
-    if (source.IsList) sink.Write(i == 0 ? u"[" : u",");
-    writer.WriteRoot(*source.Documents[i]->Root);
-  }
-  if (source.IsList && !source.Documents.empty()) sink.Write(u"]");
+  std::vector<TYAMLValue*> roots;
+  if (source.Value) roots.push_back(source.Value);
+  for (const auto& document : source.Documents) roots.push_back(document->Root.Get());
+  using enum TJSONWriterImpl::TRoots;
+  TJSONWriterImpl(sink, source.Options).WriteRoots(roots, source.IsList ? AsArray : OneAfterAnother);
   sink.Flush();
 }
 

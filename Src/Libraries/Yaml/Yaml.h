@@ -48,8 +48,8 @@ struct TYAML {
   static String WriteToString(const TSource& source);
   static void WriteToStream(const TSource& source, TStream& stream);
   static void WriteToFile(const TSource& source, StringView fileName);
-  /// A list of documents becomes an array of their roots. A document whose shared values would make more than
-  /// `MaxJSONValues` values raises `EJSONTooLarge`, and nothing is written.
+  /// A list of documents becomes an array of their roots. A text whose shared values would make it hold more than
+  /// `MaxJSONValues` values or `MaxJSONCharacters` characters raises `EJSONTooLarge`, and nothing is written.
   static String WriteToJSONString(const TSource& source);
   static void WriteToJSONStream(const TSource& source, TStream& stream);
   static void WriteToJSONFile(const TSource& source, StringView fileName);

@@ -148,14 +148,20 @@ void RefuseIfGuarded(StringView path, TLinks links, TKept kept, TGuardedOperatio
     Refuse(guarded, Verb(operation), shown);
 }
 
-/// Whether the references that the path starts with aim at nothing: what they give has no character of a name.
+/// Whether what the references gave has no character of a name.
+bool IsBare(StringView value) { return value.find_first_not_of(u"/\\ \t") == StringView::npos; }
+
+/// Whether the references that the path starts with aim at nothing: what they give has no character of a name, or
+/// names the root once "." and ".." are taken away and a relative value is put after the current folder, where the
+/// path starts from: "/.", "/..", "//.", and "." or ".." where they lead to "/".
 bool LeadsNowhere(const TWrittenPath& path) {
-  return !path.Lead.empty() && path.LeadValue.find_first_not_of(u"/\\ \t") == String::npos;
+  return !path.Lead.empty() && (IsBare(path.LeadValue) || ExpandFileName(path.LeadValue) == u"/");
 }
 
 String LeadAndValue(const TWrittenPath& path) {
   if (path.LeadValue.empty()) return Format(u"starts with %s, which is empty", path.Lead);
-  return Format(u"starts with %s, which gives only \"%s\"", path.Lead, path.LeadValue);
+  if (IsBare(path.LeadValue)) return Format(u"starts with %s, which gives only \"%s\"", path.Lead, path.LeadValue);
+  return Format(u"starts with %s, which gives \"%s\", that is \"/\"", path.Lead, path.LeadValue);
 }
 
 void GuardLead(const TWrittenPath& path, TGuardedOperation operation) {

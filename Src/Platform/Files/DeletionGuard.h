@@ -11,9 +11,12 @@
 // - a mask has no literal character, only "*", "?" and "." ("*", "*.*", "**", "?*"): it takes the whole folder, so the
 //   folder is guarded as above, and so is that of a walk that descends or purges;
 // - the references that the path as the user wrote it starts with, all of them up to its first literal character,
-//   give empty text or only separators, whatever follows them: with an empty %Out%, "%Out%/usr" is "/usr", "%Out%usr"
-//   is relative, "%Out%.." is the folder above the current one. A destination is guarded by this rule alone, so that
-//   one written as a plain path, such as "/usr/local/bin", stays the user's choice.
+//   give empty text or only separators, or name "/" once "." and ".." are taken away by text and a relative value is
+//   put after the current folder, from which the path starts; whatever follows them. With an empty %Out%, "%Out%/usr"
+//   is "/usr", "%Out%usr" is relative and "%Out%.." is the folder above the current one; "%A%/usr" is "/usr" with A =
+//   "/.", "/.." or "//.", and with A = "." in a build started in "/". A value that names a folder below the root, such
+//   as "/usr", or "." in the project's folder, stays allowed. A destination is guarded by this rule alone, so that one
+//   written as a plain path, such as "/usr/local/bin", stays the user's choice.
 // The file layer's own deletes and moves check the first rule themselves. An operation that knows the written text or
 // walks by a mask calls `GuardPath`, `GuardFileSpec`, `GuardWalk` or `GuardDestination` first.
 

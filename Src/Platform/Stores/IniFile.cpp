@@ -16,8 +16,14 @@ void TIniFile::Refresh() const {
   TBytes bytes = FileExists(FFileName) ? ReadFileBytes(FFileName) : TBytes();
   if (bytes == FBytes) return;
   FContent = DecodeText(bytes);
-  FSections = ParseIni(FContent.Text, THeaderTail::Ignore);
+  Reparse();
   FBytes = std::move(bytes);
+}
+
+void TIniFile::Reparse() const {
+  FSections = ParseIni(FContent.Text, THeaderTail::Ignore);
+  FSectionIndex.reset();
+  FKeyIndexes.clear();
 }
 
 void TIniFile::Save() {
@@ -53,21 +59,34 @@ void TIniFile::GroupChanges(const std::function<void()>& work) {
   if (failure) std::rethrow_exception(failure);
 }
 
-const TIniSection* TIniFile::FindSection(StringView name) const {
+std::optional<size_t> TIniFile::SectionPlace(StringView name) const {
   Refresh();
-  for (const TIniSection& section : FSections) {
-    if (SameText(section.Header.Name, TrimmedView(name))) return &section;
+  if (!FSectionIndex) {
+    FSectionIndex.emplace(TIniNameIndex::TCase::Ignore);
+    for (size_t place = 0; place < FSections.size(); ++place) FSectionIndex->Add(FSections[place].Header.Name, place);
+    FKeyIndexes.assign(FSections.size(), std::nullopt);
   }
-  return nullptr;
+  return FSectionIndex->Find(TrimmedView(name));
+}
+
+const TIniSection* TIniFile::FindSection(StringView name) const {
+  const std::optional<size_t> place = SectionPlace(name);
+  return place ? &FSections[*place] : nullptr;
 }
 
 const TIniLine* TIniFile::FindKey(StringView section, StringView key) const {
-  const TIniSection* found = FindSection(section);
-  if (!found) return nullptr;
-  for (const TIniLine& line : found->Keys) {
-    if (line.Value && SameText(line.Name, TrimmedView(key))) return &line;
+  const std::optional<size_t> place = SectionPlace(section);
+  if (!place) return nullptr;
+  const std::vector<TIniLine>& lines = FSections[*place].Keys;
+  std::optional<TIniNameIndex>& keys = FKeyIndexes[*place];
+  if (!keys) {
+    keys.emplace(TIniNameIndex::TCase::Ignore);
+    for (size_t line = 0; line < lines.size(); ++line) {
+      if (lines[line].Value) keys->Add(lines[line].Name, line);
+    }
   }
-  return nullptr;
+  const std::optional<size_t> line = keys->Find(TrimmedView(key));
+  return line ? &lines[*line] : nullptr;
 }
 
 String TIniFile::ReadString(StringView section, StringView key, StringView fallback) const {
@@ -170,26 +189,36 @@ void TIniFile::PutValue(StringView section, StringView key, StringView value) {
 
 void TIniFile::EraseSection(StringView section) {
   GroupChanges([&] {
-    while (const TIniSection* found = FindSection(section)) {
-      std::vector<TIniLine> lines{found->Header};
-      lines.insert(lines.end(), found->Keys.begin(), found->Keys.end());
-      RemoveLines(lines);
+    std::vector<TIniLine> lines;
+    for (const TIniSection& found : FSections) {
+      if (!SameText(found.Header.Name, TrimmedView(section))) continue;
+      lines.push_back(found.Header);
+      lines.insert(lines.end(), found.Keys.begin(), found.Keys.end());
     }
+    if (!lines.empty()) RemoveLines(lines);
   });
 }
 
 void TIniFile::DeleteKey(StringView section, StringView key) {
   GroupChanges([&] {
-    while (const TIniLine* line = FindKey(section, key)) RemoveLines({line, 1});
+    // Only the first section of a name counts, and it stays the first.
+    const TIniSection* found = FindSection(section);
+    if (!found) return;
+    std::vector<TIniLine> lines;
+    for (const TIniLine& line : found->Keys) {
+      if (line.Value && SameText(line.Name, TrimmedView(key))) lines.push_back(line);
+    }
+    if (!lines.empty()) RemoveLines(lines);
   });
 }
 
 void TIniFile::Splice(StringView part, StringView replacement) {
   FContent.Text.replace(part.data() - FContent.Text.data(), part.size(), replacement);
-  FSections = ParseIni(FContent.Text, THeaderTail::Ignore);
+  Reparse();
 }
 
 void TIniFile::RemoveLines(std::span<const TIniLine> lines) {
+  // The text between the lines stays, so lines of several sections go in one edit.
   const char16_t* const start = lines.front().Text.data();
   const char16_t* position = start;
   String kept;

@@ -9,6 +9,7 @@
 #include "Platform/Rtl/Stream.h"
 #include "Platform/Rtl/StringList.h"
 #include "Platform/Stores/IniLines.h"
+#include "Platform/Stores/IniNames.h"
 
 namespace Norvik::Os {
 
@@ -41,7 +42,8 @@ class TCustomIniFile {
 
   /// A section without keys does not count.
   bool SectionExists(StringView section) const { return !ReadSection(section).IsEmpty(); }
-  bool ValueExists(StringView section, StringView key) const { return ReadSection(section).Contains(key); }
+  /// Whether `ReadSection` would name the key.
+  virtual bool ValueExists(StringView section, StringView key) const = 0;
   /// For "a", the rest of each section name "a\...".
   TStringList ReadSubSections(StringView section, TDepth depth = TDepth::Children) const;
 
@@ -97,6 +99,7 @@ class TMemIniFile final : public TCustomIniFile {
   TStringList ReadSections(StringView prefix = {}) const override;
   TStringList ReadSection(StringView section) const override;
   TStringList ReadSectionValues(StringView section) const override;
+  bool ValueExists(StringView section, StringView key) const override;
   void EraseSection(StringView section) override;
   void DeleteKey(StringView section, StringView key) override;
   void UpdateFile() override;
@@ -109,19 +112,31 @@ class TMemIniFile final : public TCustomIniFile {
   struct TSection {
     String Name;
     std::vector<TKey> Keys;
+    /// Made by the first look-up of a key, and kept up to date.
+    mutable std::optional<TIniNameIndex> KeyIndex;
   };
 
   void Load();
   void Parse(StringView text);
+  TIniNameIndex::TCase NameCase() const {
+    return CaseSensitive ? TIniNameIndex::TCase::Exact : TIniNameIndex::TCase::Ignore;
+  }
   /// Tests whether a section or key has that name.
   auto Named(StringView name) const;
+  /// The index of the sections, or of a section's keys, made again when it is missing or `CaseSensitive` changed.
+  const TIniNameIndex& SectionIndex() const;
+  const TIniNameIndex& KeyIndex(const TSection& section) const;
+  const TSection* FindSection(StringView name) const;
   std::span<const TKey> KeysOf(StringView section) const;
+  const TKey* FindKey(StringView section, StringView key) const;
   TSection& EnsureSection(StringView name);
+  void AddKey(TSection& section, TKey key);
 
   TStream* FStream{nullptr};
   std::optional<TEncoding> FEncoding;
   TTextFormat FFormat;
   std::vector<TSection> FSections;
+  mutable std::optional<TIniNameIndex> FSectionIndex;
   bool FModified{false};
 };
 
@@ -141,6 +156,8 @@ class TIniFile final : public TCustomIniFile {
   TStringList ReadSections(StringView prefix = {}) const override;
   TStringList ReadSection(StringView section) const override;
   TStringList ReadSectionValues(StringView section) const override;
+  bool ValueExists(StringView section, StringView key) const override { return FindKey(section, key) != nullptr; }
+  /// Every copy of the section, in one edit.
   void EraseSection(StringView section) override;
   void DeleteKey(StringView section, StringView key) override;
   void UpdateFile() override {}
@@ -148,7 +165,11 @@ class TIniFile final : public TCustomIniFile {
  private:
   /// Brings the text up to date with the file, unless a group of changes is open.
   void Refresh() const;
+  /// Parses the text again, after it changed.
+  void Reparse() const;
   void Save();
+  /// The first section of that name, by its place in `FSections`.
+  std::optional<size_t> SectionPlace(StringView name) const;
   const TIniSection* FindSection(StringView name) const;
   const TIniLine* FindKey(StringView section, StringView key) const;
   void PutValue(StringView section, StringView key, StringView value);
@@ -160,6 +181,9 @@ class TIniFile final : public TCustomIniFile {
   mutable std::optional<TBytes> FBytes;  // of the file, as last read
   mutable TDecodedText FContent;
   mutable std::vector<TIniSection> FSections;  // views of FContent
+  /// Made by the first look-up after each parse: of the sections, and of each section's keys with a value.
+  mutable std::optional<TIniNameIndex> FSectionIndex;
+  mutable std::vector<std::optional<TIniNameIndex>> FKeyIndexes;
   bool FInGroup{false};
 };
 

@@ -45,10 +45,10 @@ void TMemIniFile::Load() {
 
 void TMemIniFile::Parse(StringView text) {
   FSections.clear();
+  FSectionIndex.reset();
   for (const TIniSection& parsed : ParseIni(text, THeaderTail::Refuse)) {
     TSection& section = EnsureSection(parsed.Header.Name);
-    for (const TIniLine& key : parsed.Keys)
-      section.Keys.push_back({String(key.Name), std::optional<String>(key.Value)});
+    for (const TIniLine& key : parsed.Keys) AddKey(section, {String(key.Name), std::optional<String>(key.Value)});
   }
 }
 
@@ -84,28 +84,64 @@ void TMemIniFile::SetStrings(const TStringList& lines) {
   FModified = true;
 }
 
+const TIniNameIndex& TMemIniFile::SectionIndex() const {
+  if (!FSectionIndex || FSectionIndex->Case() != NameCase()) {
+    FSectionIndex.emplace(NameCase());
+    for (size_t place = 0; place < FSections.size(); ++place) FSectionIndex->Add(FSections[place].Name, place);
+  }
+  return *FSectionIndex;
+}
+
+const TIniNameIndex& TMemIniFile::KeyIndex(const TSection& section) const {
+  if (!section.KeyIndex || section.KeyIndex->Case() != NameCase()) {
+    section.KeyIndex.emplace(NameCase());
+    for (size_t place = 0; place < section.Keys.size(); ++place) section.KeyIndex->Add(section.Keys[place].Name, place);
+  }
+  return *section.KeyIndex;
+}
+
+const TMemIniFile::TSection* TMemIniFile::FindSection(StringView name) const {
+  const std::optional<size_t> place = SectionIndex().Find(name);
+  return place ? &FSections[*place] : nullptr;
+}
+
 std::span<const TMemIniFile::TKey> TMemIniFile::KeysOf(StringView section) const {
-  const auto found = std::ranges::find_if(FSections, Named(section));
-  if (found == FSections.end()) return {};
-  return found->Keys;
+  const TSection* found = FindSection(section);
+  return found ? std::span<const TKey>(found->Keys) : std::span<const TKey>();
+}
+
+const TMemIniFile::TKey* TMemIniFile::FindKey(StringView section, StringView key) const {
+  const TSection* found = FindSection(section);
+  const std::optional<size_t> place = found ? KeyIndex(*found).Find(key) : std::nullopt;
+  return place ? &found->Keys[*place] : nullptr;
 }
 
 TMemIniFile::TSection& TMemIniFile::EnsureSection(StringView name) {
-  const auto found = std::ranges::find_if(FSections, Named(name));
-  return found != FSections.end() ? *found : FSections.emplace_back(String(name));
+  if (const std::optional<size_t> place = SectionIndex().Find(name)) return FSections[*place];
+  FSectionIndex->Add(name, FSections.size());
+  return FSections.emplace_back(String(name));
+}
+
+void TMemIniFile::AddKey(TSection& section, TKey key) {
+  if (section.KeyIndex) section.KeyIndex->Add(key.Name, section.Keys.size());
+  section.Keys.push_back(std::move(key));
 }
 
 String TMemIniFile::ReadString(StringView section, StringView key, StringView fallback) const {
-  const std::span<const TKey> keys = KeysOf(section);
-  const auto found = std::ranges::find_if(keys, Named(key));
-  return found != keys.end() && found->Value ? *found->Value : String(fallback);
+  const TKey* found = FindKey(section, key);
+  return found && found->Value ? *found->Value : String(fallback);
 }
+
+bool TMemIniFile::ValueExists(StringView section, StringView key) const { return FindKey(section, key) != nullptr; }
 
 void TMemIniFile::WriteString(StringView section, StringView key, StringView value) {
   RequireWritable(section, key, value, THeaderTail::Refuse);
-  std::vector<TKey>& keys = EnsureSection(section).Keys;
-  const auto found = std::ranges::find_if(keys, Named(key));
-  (found != keys.end() ? *found : keys.emplace_back(String(key))).Value = value;
+  TSection& target = EnsureSection(section);
+  if (const std::optional<size_t> place = KeyIndex(target).Find(key)) {
+    target.Keys[*place].Value = value;
+  } else {
+    AddKey(target, {String(key), String(value)});
+  }
   FModified = true;
 }
 
@@ -130,10 +166,18 @@ TStringList TMemIniFile::ReadSectionValues(StringView section) const {
   return lines;
 }
 
-void TMemIniFile::EraseSection(StringView section) { FModified |= std::erase_if(FSections, Named(section)) > 0; }
+void TMemIniFile::EraseSection(StringView section) {
+  if (std::erase_if(FSections, Named(section)) == 0) return;
+  FSectionIndex.reset();
+  FModified = true;
+}
 
 void TMemIniFile::DeleteKey(StringView section, StringView key) {
-  if (SectionExists(section)) FModified |= std::erase_if(EnsureSection(section).Keys, Named(key)) > 0;
+  if (!SectionExists(section)) return;
+  TSection& target = EnsureSection(section);
+  if (std::erase_if(target.Keys, Named(key)) == 0) return;
+  target.KeyIndex.reset();
+  FModified = true;
 }
 
 }  // namespace Norvik::Os

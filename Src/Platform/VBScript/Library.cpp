@@ -121,6 +121,20 @@ void RaiseError(TErrObject& err, Variant number, std::optional<Variant> source, 
   throw EVBScriptError(std::move(info));
 }
 
+/// The value, once an object argument stands for its default member and a Null decides where it does.
+Variant Answer(const TBuiltIn& builtIn, IRunServices& run, TScriptMethodArgs arguments) {
+  const auto isObject = [](const Variant& argument) { return argument.Target().IsObject(); };
+  if (builtIn.OnNull != TOnNull::Inspects && std::ranges::any_of(arguments, isObject)) {
+    for (Variant& argument : arguments) argument = Plain(argument);
+  }
+  const size_t deciding = builtIn.OnNull == TOnNull::Any ? arguments.size() : builtIn.OnNull == TOnNull::First;
+  if (std::ranges::any_of(arguments.first(deciding),
+                          [](const Variant& argument) { return argument.Target().IsNull(); }))
+    return Variant::Null();
+  TCall call(run, arguments);
+  return builtIn.Function(call);
+}
+
 }  // namespace
 
 void TErrObject::DescribeMembers(TDispatchBuilder<TErrObject>& self) {
@@ -187,18 +201,11 @@ std::optional<Variant> FindConstant(StringView name) {
 
 Variant CallBuiltIn(const TBuiltIn& builtIn, IRunServices& run, TScriptMethodArgs arguments, TCalledAs how) {
   if (arguments.size() < builtIn.Least || arguments.size() > builtIn.Most) Raise(TError::WrongArguments, builtIn.Name);
-  if (how == TCalledAs::Statement && builtIn.Form == TCallForm::ValueOnly) Raise(TError::UnsupportedType);
   if (how == TCalledAs::Value && builtIn.Form == TCallForm::StatementOnly) Raise(TError::TypeMismatch, builtIn.Name);
-  const auto isObject = [](const Variant& argument) { return argument.Target().IsObject(); };
-  if (builtIn.OnNull != TOnNull::Inspects && std::ranges::any_of(arguments, isObject)) {
-    for (Variant& argument : arguments) argument = Plain(argument);
-  }
-  const size_t deciding = builtIn.OnNull == TOnNull::Any ? arguments.size() : builtIn.OnNull == TOnNull::First;
-  if (std::ranges::any_of(arguments.first(deciding),
-                          [](const Variant& argument) { return argument.Target().IsNull(); }))
-    return Variant::Null();
-  TCall call(run, arguments);
-  return builtIn.Function(call);
+  Variant result = Answer(builtIn, run, arguments);
+  // A conversion that stands as a statement converts first, so that its argument's own error wins.
+  if (how == TCalledAs::Statement && builtIn.Form == TCallForm::ValueOnly) Raise(TError::UnsupportedType);
+  return result;
 }
 
 }  // namespace Norvik::VBScript

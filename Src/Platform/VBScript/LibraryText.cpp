@@ -68,13 +68,16 @@ Variant InStr(TCall& call) {
   return start >= text.size() ? 0 : Position(Units::Find(text, part, start, ignoresCase));
 }
 
-/// Unlike `InStr`, it answers no Null for a Null text to look for.
+/// Unlike `InStr`, it answers no Null for a Null text to look for, nor for a Null text to look in from a start.
 Variant InStrRev(TCall& call) {
   call.RefuseNullFrom(1);
   const int32_t start = call.LongIn(2, -1, INT32_MAX, -1);
   if (start == 0) Raise(TError::InvalidCall);
   const bool ignoresCase = call.IgnoresCase(3);
-  if (call[0].IsNull()) return Variant::Null();
+  if (call[0].IsNull()) {
+    if (call.Has(2)) Raise(TError::InvalidUseOfNull);
+    return Variant::Null();
+  }
   const StringView whole = call.Text(0), part = call.Text(1);
   if (start > std::ssize(whole)) return 0;
   const StringView text = whole.substr(0, start < 0 ? whole.size() : start);

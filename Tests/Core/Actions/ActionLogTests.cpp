@@ -1,5 +1,7 @@
 #include "Core/Actions/ActionRunner.h"
 #include "Core/Actions/OutputMonitor.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Rtl/Finally.h"
 #include "Support/ActionDriver.h"
 #include "Support/Dispatch.h"
 
@@ -125,7 +127,8 @@ TEST_F(ActionLog, FailedExpansionsAreReported) {
 }
 
 /// The table of the guard's rule for what a path starts with: the references before its first literal character, all
-/// of them, are refused when they give empty text or only separators, whatever follows.
+/// of them, are refused when they give empty text or only separators, or name the root once "." and ".." are taken
+/// away and a relative value is put after the folder that the path starts from, whatever follows.
 TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
   Define(u"Out");
   Define(u"A");
@@ -133,10 +136,17 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
   Define(u"Blank", u"  ");
   Define(u"Full", u"/srv");
   Define(u"Inner", u"%Out%");
+  const std::pair<StringView, StringView> values[] = {
+      {u"RootDot", u"/."}, {u"RootUp", u"/.."},  {u"Doubled", u"//."}, {u"DotUp", u"/./.."}, {u"Back", u"\\."},
+      {u"Dot", u"."},      {u"DotSlash", u"./"}, {u"Up", u".."},       {u"Prefix", u"/usr"}, {u"UsrUp", u"/usr/.."}};
+  for (const auto& [name, value] : values) Define(name, value);
+  const Finally restore([before = Os::GetCurrentDir()] { Os::SetCurrentDir(before); });
   TFunctionAction& action = Add();
   const struct {
     StringView Written, Lead, LeadValue;
     bool IsRefused;
+    /// The folder that a relative path starts from; the test's own when empty.
+    StringView StartsIn;
   } cases[] = {{u"%Out%/usr", u"%Out%", u"", true},
                {u" $(Out)\\etc\\**", u"$(Out)", u"", true},
                {u"%Out.ToUpper%/x", u"%Out.ToUpper%", u"", true},
@@ -154,9 +164,29 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
                {u"%S%%Full%", u"%S%%Full%", u"//srv", false},
                {u"%%/x", u"", u"", false},
                {u"a%Out%/x", u"", u"", false},
-               {u"/usr/local/bin", u"", u"", false}};
+               {u"/usr/local/bin", u"", u"", false},
+               // What the references give is judged by the folder it names.
+               {u"%RootDot%/usr/share/doc", u"%RootDot%", u"/.", true},
+               {u"%RootUp%/usr/share/doc", u"%RootUp%", u"/..", true},
+               {u"%Doubled%/etc/", u"%Doubled%", u"//.", true},
+               {u"%DotUp%/etc", u"%DotUp%", u"/./..", true},
+               {u"%Back%\\etc", u"%Back%", u"\\.", true},
+               {u"%UsrUp%/etc", u"%UsrUp%", u"/usr/..", true},
+               {u"%RootDot%%Out%/etc", u"%RootDot%%Out%", u"/.", true},
+               {u"%Prefix%/share", u"%Prefix%", u"/usr", false},
+               {u"%Prefix%%RootUp%/share", u"%Prefix%%RootUp%", u"/usr/..", true},
+               {u"%Dot%/usr/share/doc", u"%Dot%", u".", true, u"/"},
+               {u"%DotSlash%usr/share/doc", u"%DotSlash%", u"./", true, u"/"},
+               {u"%Dot%%S%etc", u"%Dot%%S%", u"./", true, u"/"},
+               {u"%Up%/etc", u"%Up%", u"..", true, u"/usr"},
+               {u"%Up%/etc", u"%Up%", u"..", true, u"/"},
+               {u"%Dot%/usr/share/doc", u"%Dot%", u".", false},
+               {u"%DotSlash%usr", u"%DotSlash%", u"./", false},
+               {u"%Dot%/etc", u"%Dot%", u".", false, u"/usr"},
+               {u"%RootDot%x/etc", u"%RootDot%", u"/.", true}};
   for (const auto& each : cases) {
-    SCOPED_TRACE(ToUtf8(each.Written));
+    SCOPED_TRACE(ToUtf8(each.Written + u" in " + each.StartsIn));
+    ASSERT_TRUE(Os::SetCurrentDir(each.StartsIn.empty() ? TestFolder() : String(each.StartsIn)));
     const Os::TWrittenPath path = action.ExpandPath(each.Written);
     EXPECT_EQ(path.Written, each.Written);
     EXPECT_EQ(path.Lead, each.Lead);
@@ -173,6 +203,14 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
   EXPECT_RAISES(Os::EGuardedPath, Os::GuardDestination(action.ExpandPath(u"%A%%S%etc/"), Os::TGuardedOperation::Move),
                 HasText(u"The path \"%A%%S%etc/\" starts with %A%%S%, which gives only \"/\", so nothing was moved to "
                         u"\"/etc/\". Operation not permitted"));
+  EXPECT_RAISES(
+      Os::EGuardedPath, Os::GuardPath(action.ExpandPath(u"%RootDot%/usr/share/doc"), Os::TGuardedOperation::Delete),
+      HasText(u"The path \"%RootDot%/usr/share/doc\" starts with %RootDot%, which gives \"/.\", that is \"/\", "
+              u"so \"/./usr/share/doc\" was not deleted. Operation not permitted"));
+  Os::SetCurrentDir(u"/");
+  EXPECT_RAISES(Os::EGuardedPath, Os::GuardDestination(action.ExpandPath(u"%Dot%/etc/"), Os::TGuardedOperation::Copy),
+                HasText(u"The path \"%Dot%/etc/\" starts with %Dot%, which gives \".\", that is \"/\", so nothing was "
+                        u"copied to \"./etc/\". Operation not permitted"));
   EXPECT_EQ(action.TryExpandPath(u"Folder", u"%Out%/usr")->Lead, u"%Out%");
   EXPECT_FALSE(action.TryExpandPath(u"Folder", u"%Out%"));
 }

@@ -167,6 +167,19 @@ TEST(Czcmd, PrintsByDepthAndShowsAHiddenActionOnlyWhenItFails) {
   WriteProject("endless", Object("action.target.execute", "actionlistid = Default"));
   EXPECT_THAT(Czcmd("endless.czp8").Output,
               HasSubstr("Failed action: Run Target [ Default ]\n  Error: Call stack limit has been reached!\n"));
+
+  // A title of many lines names the action by its first, and the errors follow once.
+  WriteProject("caught",
+               Object("action.try", Object("action.command.run",
+                                           "command = \"echo a.c:1: one >&2 && echo a.c:2: two >&2 && echo a.c:3: "
+                                           "three >&2 && false\"")) +
+                   Object("action.catch", "errorsvariablename = Errors;" + Raise("\"%Errors%\"")) +
+                   Object("action.end"),
+               Variable("Errors"));
+  const string caught = Czcmd("caught.czp8").Output;
+  EXPECT_THAT(caught.substr(caught.find("Build failed")),
+              ContainsRegex("\nFailed action: Raise Exception \\[a.c:1: one\n  a.c:1: one\n  a.c:2: two\n  a.c:3: "
+                            "three\n  Program returned code  : 1\n$"));
 }
 
 TEST(Czcmd, ASilentFailureEndsTheSummaryWithTheLastLinesThatItLogged) {
@@ -216,6 +229,10 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
   string unended = ReadTestFile(u"unended.czp8");
   WriteTestFile(u"unended.czp8", unended.substr(0, unended.rfind("end")));
   WriteProject("quote", Object("action.variable.set", "variablename = X;newvalue = \"open"), x);
+  // A quote that its line does not close is closed by the next one, and the error follows on that line.
+  WriteProject("quotes", Object("action.variable.set", "variablename = X;actionlogtitle = \"Set;newvalue = \"a b\""),
+               x);
+  WriteProject("version", setX, x + Variable("Version"));
   WriteProject("fewfiles",
                Object("action.fileset.define", "filesetname = S;failifnofiles = true;" +
                                                    Object("fileset", "basedirectory = \"%CZPROJECTDIR%/nowhere\"")));
@@ -239,7 +256,7 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
       {"open.czp8", 9,
        ToUtf8(TestPath(u"open.czp8")) +
            ", line 3: the block \"targets\" that begins here is still open where \"variables\" begins at line 20; "
-           "an \"end\" is probably missing in it.\nAttempting to add TVariableNamespace to ActionListCollection\n"},
+           "an \"end\" is probably missing in it.\n"},
       {"misspelt.czp8", 0,
        warning(14, "actionlogtitel", "actionlogtitle") + warning(15, "newvalu", "newvalue") +
            warning(16, "descripton", "description") + "Target Default\n  Set Variable X to [  ]\n"},
@@ -255,6 +272,12 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
        ToUtf8(TestPath(u"unended.czp8")) + ", line 1: the block \"project\" that begins here is still open at the "
                                            "end of the file; an \"end\" is probably missing.\n"},
       {"quote.czp8", 9, ToUtf8(TestPath(u"quote.czp8")) + ", line 14: the quote that opens here is never closed.\n"},
+      {"quotes.czp8", 9,
+       "cannot be loaded: " + ToUtf8(TestPath(u"quotes.czp8")) +
+           ", line 14: the quote that opens here is not closed on its line, so it takes the text up to the quote at "
+           "line 15.\nError parsing project. Errors Reported: Error 1 [15]"},
+      {"version.czp8 --var=Verison=1.3", 14,
+       "The variable Verison cannot be set: the project does not define it (did you mean \"Version\"?)\n"},
       {"fewfiles.czp8", 1,
        "  Unable to define fileset, no files found.\n  The base directory " + ToUtf8(TestPath(u"nowhere")) +
            " does not exist\n"},
@@ -265,7 +288,10 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
   for (const auto& [arguments, status, message] : cases) {
     const TShellResult result = Czcmd("--log=temp " + arguments);
     EXPECT_EQ(result.Status, status) << arguments;
-    EXPECT_THAT(result.Output, AllOf(HasSubstr(message), Not(HasSubstr("logged no error")))) << arguments;
+    // Once a message has said what is wrong, the words of the objects that met the mistake add nothing.
+    EXPECT_THAT(result.Output,
+                AllOf(HasSubstr(message), Not(HasSubstr("logged no error")), Not(HasSubstr("Attempting to add"))))
+        << arguments;
   }
 }
 
@@ -416,12 +442,14 @@ TEST(Czcmd, TakesToolsFromTheSearchPathAndShowsWhatTheyReport) {
   // A new action's target, which this JDK no longer compiles for.
   WriteProject("target", Object("action.java.compile", "basedirectory = " + folder + ";sourcefiles = A.java"));
   WriteProject("csc", Object("action.csharp.compile", "projectdir = " + folder + ";files = A.cs"));
+  WriteProject("nosource", Object("action.csharp.compile", "projectdir = " + folder + ";files = none.cs"));
   WriteProject("nunit", Object("action.nunit.run", "useprojectfile = false;assemblies = \"%CZPROJECTDIR%/T.dll\""));
   const std::pair<string, string> causes[] = {
       {"javac.czp8", "Failed action: Java Compiler\n"},
       {"javac.czp8", "  A.java:1: error: ';' expected\n"},
       {"target.czp8", "  error: Source option 1.4 is no longer supported."},
       {"csc.czp8", "  A.cs(1,17): error CS1519: "},
+      {"nosource.czp8", "  error CS2001: Source file `none.cs' could not be found\n"},
       {"nunit.czp8", "  Test failed: MathTests.Adds : Expected: 3 But was:  2\n"},
   };
   for (const auto& [project, cause] : causes) {
@@ -514,7 +542,8 @@ TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
 
 /// The references before the first literal character all count, whatever follows them; the project's own folder and
 /// those above it are kept like the system's; a destination is kept from the same references but not from a folder
-/// that the user wrote. The project runs from "/" and from its folder, in a throw-away root.
+/// that the user wrote. What the references give is judged by the folder it names, from where the build started. The
+/// project runs from "/", from "/opt" and from its folder, in a throw-away root.
 TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
   InThrowAwayRoot([] {
     Shell("mkdir -p F/in F2 && echo mine > F/hosts && echo tool > F/tool && touch F/in/x && ln -s .. up");
@@ -526,15 +555,19 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
       return Object(type, "ignorefailure = true;" + body);
     };
     string actions;
-    for (const string& path :
-         std::vector<string>{"%A%%B%/usr/share/doc", "%A%%S%usr/share/doc", "%Out%usr/share/doc", "%Out%.", "%Out%..",
-                             ".", "..", "F/../.", "%CZPROJECTDIR%", "%CZPROJECTDIR%/..", "up/" + name}) {
+    for (const string& path : std::vector<string>{
+             "%A%%B%/usr/share/doc", "%A%%S%usr/share/doc", "%Out%usr/share/doc", "%Out%.", "%Out%..", ".", "..",
+             "F/../.", "%CZPROJECTDIR%", "%CZPROJECTDIR%/..", "up/" + name, "%RootDot%/usr/share/doc",
+             "%RootUp%/usr/share/doc", "%DESTDIR%/usr/share/doc", "%Dot%/usr/share/doc", "%Up%/usr/share/doc"}) {
       actions += action("action.directory.delete", "fileordirectory = \"" + path + "\";deletetree = true") +
                  action("action.directory.clean", "directory = \"" + path + "\"");
     }
     const string toEtc = "filespec = \"F/*\";target = \"%Out%/etc/\";force = true;overwritereadonly = true";
+    const string fromF = "filespec = \"" + test + "/F/*\";force = true;overwritereadonly = true;target = ";
     actions +=
         action("action.file.move", toEtc) + action("action.file.copy", toEtc) +
+        action("action.file.copy", fromF + "\"%RootDot%/etc/\"") +
+        action("action.file.copy", fromF + "\"%Dot%/etc/\"") +
         FileSet("F", test + "/F", Pattern("*", "recurse = true")) +
         action("action.fileset.copy", "filesetname = F;destinationfolder = \"%A%%S%etc\";overwritemode = owReadOnly") +
         action("action.fileset.copy", "filesetname = F;destinationfolder = \"%Out%/etc\";move = true") +
@@ -542,16 +575,29 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
         action("action.file.rename", "renamedir = false;sourcefile = \"" + test +
                                          "/F/hosts\";newdirname = \"%Out%/etc/hosts\";overwriteexisting = true") +
         action("action.file.copy", "filespec = F/tool;target = /usr/local/bin/;targetisdir = true");
-    WriteProject("p", actions, Variable("Out") + Variable("A") + Variable("B") + Variable("S", "defaultvalue = \"/\""));
+    const auto valued = [](const string& name, const string& value) {
+      return Variable(name, "defaultvalue = \"" + value + "\"");
+    };
+    WriteProject("p", actions,
+                 Variable("Out") + Variable("A") + Variable("B") + valued("S", "/") + valued("RootDot", "/.") +
+                     valued("RootUp", "/..") + valued("Dot", ".") + valued("Up", ".."));
     const string before = state();
 
-    const TShellResult fromRoot = Shell("cd / && " + Program() + "'" + test + "/p.czp8'");
-    const TShellResult fromProject = Czcmd("p.czp8");
+    // DESTDIR comes from the environment.
+    const auto from = [&](const string& folder) {
+      return Shell("mkdir -p " + folder + " && cd " + folder + " && DESTDIR=/. " + Program() + "'" + test + "/p.czp8'");
+    };
+    const TShellResult fromRoot = from("/"), fromOpt = from("/opt"), fromProject = from("'" + test + "'");
     EXPECT_EQ(fromRoot.Status, 0);  // each failure is ignored
+    EXPECT_EQ(fromOpt.Status, 0);
     EXPECT_EQ(fromProject.Status, 0);
     const auto starts = [](const string& written, const string& lead, const string& value) {
+      const bool bare = value.find_first_not_of('/') == string::npos;
       return "The path \"" + written + "\" starts with " + lead + ", which " +
-             (value.empty() ? "is empty" : "gives only \"" + value + "\"") + ", so ";
+             (value.empty() ? "is empty"
+              : bare        ? "gives only \"" + value + "\""
+                            : "gives \"" + value + "\", that is \"/\"") +
+             ", so ";
     };
     // A folder that is not there is not cleaned, so its path is not judged: "usr/share/doc" from the project's folder.
     const auto removal = [&](const string& written, const string& lead, const string& value, const string& path,
@@ -563,7 +609,7 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
       return HasSubstr(starts(written, lead, value) + "nothing was " + done + " to \"" + path +
                        "\". Operation not permitted");
     };
-    for (const string& output : {fromRoot.Output, fromProject.Output}) {
+    for (const string& output : {fromRoot.Output, fromOpt.Output, fromProject.Output}) {
       std::vector<testing::Matcher<string>> refusals{
           removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "deleted"),
           HasSubstr("Cannot delete \"" + test + "\": it is the project's own folder. Operation not permitted"),
@@ -573,17 +619,31 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
           destination("%A%%S%etc", "%A%%S%", "/", "copied", "/etc"),
           destination("%Out%/etc", "%Out%", "", "moved", "/etc"),
           destination("%Out%/etc/F2", "%Out%", "", "moved", "/etc/F2"),
-          destination("%Out%/etc/hosts", "%Out%", "", "renamed", "/etc/hosts")};
+          destination("%Out%/etc/hosts", "%Out%", "", "renamed", "/etc/hosts"),
+          destination("%RootDot%/etc/", "%RootDot%", "/.", "copied", "/./etc/")};
       for (const string done : {"deleted", "cleaned"}) {
         refusals.push_back(removal("%A%%B%/usr/share/doc", "%A%%B%", "", "/usr/share/doc", done));
         refusals.push_back(removal("%A%%S%usr/share/doc", "%A%%S%", "/", "/usr/share/doc", done));
         refusals.push_back(removal("%Out%.", "%Out%", "", ".", done));
         refusals.push_back(removal("%Out%..", "%Out%", "", "..", done));
+        refusals.push_back(removal("%RootDot%/usr/share/doc", "%RootDot%", "/.", "/./usr/share/doc", done));
+        refusals.push_back(removal("%RootUp%/usr/share/doc", "%RootUp%", "/..", "/../usr/share/doc", done));
+        refusals.push_back(removal("%DESTDIR%/usr/share/doc", "%DESTDIR%", "/.", "/./usr/share/doc", done));
       }
       EXPECT_THAT(output, AllOfArray(refusals));
     }
     EXPECT_THAT(fromRoot.Output, AllOf(HasSubstr("Cannot delete \".\". Operation not permitted"),
-                                       removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "cleaned")));
+                                       removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "cleaned"),
+                                       removal("%Dot%/usr/share/doc", "%Dot%", ".", "./usr/share/doc", "deleted"),
+                                       removal("%Dot%/usr/share/doc", "%Dot%", ".", "./usr/share/doc", "cleaned"),
+                                       removal("%Up%/usr/share/doc", "%Up%", "..", "../usr/share/doc", "deleted"),
+                                       destination("%Dot%/etc/", "%Dot%", ".", "copied", "./etc/")));
+    EXPECT_THAT(fromOpt.Output, AllOf(removal("%Up%/usr/share/doc", "%Up%", "..", "../usr/share/doc", "deleted"),
+                                      removal("%Up%/usr/share/doc", "%Up%", "..", "../usr/share/doc", "cleaned"),
+                                      Not(HasSubstr("starts with %Dot%"))));
+    // "." in the project's folder names that folder, so what lies below it is the user's choice.
+    EXPECT_THAT(fromProject.Output, AllOf(Not(HasSubstr("starts with %Dot%")), Not(HasSubstr("starts with %Up%"))));
+    EXPECT_EQ(Shell("cat etc/hosts /opt/etc/hosts").Output, "mine\nmine\n");
     EXPECT_THAT(fromProject.Output,
                 AllOf(HasSubstr("Cannot delete \".\": it is the project's own folder. Operation not permitted"),
                       HasSubstr("Cannot clean \"F/../.\": it is the project's own folder. Operation not permitted"),

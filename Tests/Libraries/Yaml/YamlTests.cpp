@@ -1,5 +1,6 @@
 #include <random>
 
+#include "Libraries/Yaml/JsonWriter.h"
 #include "Libraries/Yaml/Path.h"
 #include "Libraries/Yaml/Yaml.h"
 #include "Platform/Files/FileSystem.h"
@@ -246,6 +247,17 @@ TEST(YamlWriting, JsonRefusesWhatSharedValuesWouldMakeTooLarge) {
                 u"The JSON text would hold more than 10000000 values, since some stand in many places");
   EXPECT_RAISES(EJSONTooLarge, TYAML::WriteToJSONFile(*fanning, TestPath(u"f.json")), HasText(u"10000000"));
   EXPECT_FALSE(Os::FileExists(TestPath(u"f.json")));
+
+  // Few values, but each a long text: a thousand characters in a million places.
+  String text = u"a: &a " + String(1000, u'x') + u"\n";
+  for (char16_t name = u'b'; name <= u'g'; ++name) {
+    const String aliases = Join(std::vector<String>(10, u"*" + String(1, name - 1)), u", ");
+    text += String(1, name) + u": &" + String(1, name) + u" [" + aliases + u"]\n";
+  }
+  const Ref<TYAMLDocument> longTexts = TYAML::LoadFromString(text);
+  EXPECT_RAISES(EJSONTooLarge, TYAML::WriteToJSONFile(*longTexts, TestPath(u"f.json")),
+                u"The JSON text would be longer than 100000000 characters");
+  EXPECT_FALSE(Os::FileExists(TestPath(u"f.json")));
 }
 
 Ref<TYAMLValue> RandomTree(std::mt19937& random, int depth) {
@@ -269,6 +281,27 @@ Ref<TYAMLValue> RandomTree(std::mt19937& random, int depth) {
     }
   }
   return kind < 5 ? Ref<TYAMLValue>(sequence) : Ref<TYAMLValue>(mapping);
+}
+
+TEST(YamlWriting, JsonIsMeasuredAsItIsWritten) {
+  std::mt19937 random(11);
+  for (int i = 0; i < 30; ++i) {
+    const auto roots = std::vector<Ref<TYAMLValue>>{RandomTree(random, 4), RandomTree(random, 3)};
+    std::vector<TYAMLValue*> values{roots[0].Get(), roots[1].Get()};
+    for (const bool isPretty : {false, true}) {
+      for (const auto form : {TJSONWriterImpl::TRoots::OneAfterAnother, TJSONWriterImpl::TRoots::AsArray}) {
+        TYAMLEmitOptions options;
+        options.PrettyPrint = isPretty;
+        options.SetIndentSize(1 + i % 4);
+        TYAMLStringWriter sink;
+        sink.NewLine = i % 2 ? u"\n" : u"\r\n";
+        TJSONWriterImpl writer(sink, options);
+        const TJSONWriterImpl::TMeasure measure = writer.Measure(values, form);
+        writer.WriteRoots(values, form);
+        EXPECT_EQ(measure.Characters, sink.ToString().size()) << ToUtf8(sink.ToString());
+      }
+    }
+  }
 }
 
 TEST(YamlWriting, TreesReadBackEqualHereAndInPython) {

@@ -22,6 +22,21 @@ TEST(IniFile, ChangesOnlyWhatItIsAskedTo) {
   EXPECT_EQ(ReadTestFile(u"a.ini"), "; caf\xE9\n[ Main ] ; note\r\ne=full\nadded=1\n\n; stays\n[C]\non=1\n");
 }
 
+TEST(IniFile, ErasingAndDeletingTakeEveryCopyInOneEdit) {
+  TIniFile ini(WriteTestFile(u"a.ini", "[A]\nk=1\nK=2\nbare\n; kept\n[B]\nx=1\n[a]\nk=3\n; also kept\n[A]\ny=4\n"));
+  // Only the first section of a name counts, so its copies keep their keys; a key needs its "=".
+  EXPECT_TRUE(ini.ValueExists(u" a ", u"K"));
+  EXPECT_FALSE(ini.ValueExists(u"A", u"bare"));
+  EXPECT_FALSE(ini.ValueExists(u"A", u"y"));
+  ini.DeleteKey(u"a", u"k");
+  EXPECT_EQ(ReadTestFile(u"a.ini"), "[A]\nbare\n; kept\n[B]\nx=1\n[a]\nk=3\n; also kept\n[A]\ny=4\n");
+  EXPECT_FALSE(ini.ValueExists(u"A", u"k"));
+  ini.EraseSection(u"a");
+  EXPECT_EQ(ReadTestFile(u"a.ini"), "; kept\n[B]\nx=1\n; also kept\n");
+  EXPECT_FALSE(ini.ValueExists(u"A", u"y"));
+  EXPECT_TRUE(ini.ValueExists(u"b", u"X"));
+}
+
 TEST(IniFile, AReplacedSectionComesLastWithItsKeysInOrder) {
   TIniFile ini(WriteTestFile(u"a.ini", "[Keys]\nold=1\n[Other]\nx=1\n[keys]\nolder=2"));
   // A name that comes again gives its first line the value, blanks around the value staying.
@@ -71,6 +86,26 @@ TEST(MemIniFile, JoinsSectionsAndReadsTypes) {
     ini.WriteFloat(u"a", u"hex", 1.5);
   }
   EXPECT_EQ(ReadTestFile(u"a.ini"), "[A]\r\nhex=1.5\r\nbare\r\nyes=true\r\n\r\n[A\\b]\r\n\r\n");
+}
+
+TEST(MemIniFile, LookUpsFollowEveryChange) {
+  TMemoryStream stream{TBytes("[A]\nk=1\nbare\n[B]\nx=2\n[a]\nK=3\n")};
+  TMemIniFile ini(stream);
+  EXPECT_EQ(ini.ReadString(u"a", u"k"), u"1");
+  EXPECT_TRUE(ini.ValueExists(u"A", u"BARE"));
+  ini.WriteString(u"C", u"n", u"4");
+  ini.WriteString(u"a", u"new", u"5");
+  ini.DeleteKey(u"A", u"k");
+  EXPECT_EQ(ini.ReadString(u"a", u"K", u"gone"), u"gone");
+  EXPECT_EQ(ini.ReadString(u"A", u"new"), u"5");
+  ini.EraseSection(u"b");
+  EXPECT_EQ(ini.ReadString(u"c", u"N"), u"4");
+  EXPECT_FALSE(ini.ValueExists(u"B", u"x"));
+  ini.CaseSensitive = true;
+  EXPECT_EQ(ini.ReadString(u"c", u"n", u"exact"), u"exact");
+  EXPECT_EQ(ini.ReadString(u"C", u"n"), u"4");
+  ini.WriteString(u"c", u"n", u"6");
+  EXPECT_EQ(ini.GetStrings().GetText(), u"[A]\r\nbare\r\nnew=5\r\n\r\n[C]\r\nn=4\r\n\r\n[c]\r\nn=6\r\n\r\n");
 }
 
 }  // namespace

@@ -13,6 +13,15 @@ void ExpectValues(StringView table) {
   }
 }
 
+/// Each line is a statement, " -> " and the number of the error that it leaves.
+void ExpectErrors(StringView table) {
+  for (const String& line : SplitLines(Trim(table))) {
+    const size_t arrow = line.find(u" -> ");
+    EXPECT_EQ(Output(u"On Error Resume Next : " + line.substr(0, arrow) + u"\nEcho Err.Number"), line.substr(arrow + 4))
+        << ToUtf8(line);
+  }
+}
+
 TEST(VBScriptExpressions, LiteralsAndOperators) {
   ExpectValues(
       uR"(
@@ -115,6 +124,7 @@ TEST(VBScriptExpressions, TextAndArrays) {
     InStrRev(Null, "a") -> Null
     InStrRev(Null, "a", 1, 5) -> 5
     InStrRev("abcd", Null, 2, 0) -> 94
+    InStrRev(Null, "abcd", 2, 0) -> 94
     Join(Null) -> 94
     Join(Array(1, Null)) -> 13
     "[" & LTrim(" a ") & RTrim(" b ") & Trim("  ") & Space(1) & String(2, "xy") & String(1, 65) & "]" -> String [a  b xxA]
@@ -178,6 +188,30 @@ TEST(VBScriptExpressions, NumbersDatesAndFormats) {
     FormatDateTime(#1/31/2020 1:02:03 PM#, vbShortDate) & " " & FormatDateTime(#1:02:03 PM#, vbShortTime) -> String 2020-01-31 13:02
     GetLocale & SetLocale(0) -> String 10331033
     SetLocale(1031) -> 447)");
+}
+
+TEST(VBScriptExpressions, AConversionAsAStatementConvertsFirst) {
+  ExpectErrors(
+      uR"(
+    Call CByte("") -> 13
+    Call CByte("-1") -> 6
+    Call CBool("x") -> 13
+    Call CCur("x") -> 13
+    Call CCur(1E300) -> 6
+    Call CDate("x") -> 13
+    Call CDbl("x") -> 13
+    Call CInt("x") -> 13
+    CInt 40000 -> 6
+    Call CLng("x") -> 13
+    Call CLng(Null) -> 94
+    Call CSng("x") -> 13
+    Call CSng(1E300) -> 6
+    Call CStr(Array(1)) -> 13
+    CStr(Null) -> 94
+    Call CByte(1) -> 458
+    CStr "a" -> 458
+    Call CByte(1, 2) -> 450
+    Call Hex(Null) -> 0)");
 }
 
 TEST(VBScriptExpressions, ThePlatform) {

@@ -52,6 +52,12 @@ TEST_F(CSharp, CompilesWithAResponseFileAndCountsTheMessages) {
   EXPECT_THAT(Metrics(failing), UnorderedElementsAre(Pair(u"Compiler/Warnings", 0), Pair(u"Compiler/Errors", 1)));
   EXPECT_FALSE(TestPathExists(u"my dir/czresp.rsp"));
 
+  // An error that has no place is one too.
+  TTestRun missing(u"csharp.compile Files=none.cs \"ProjectDir=%TestFolder%/my dir\"");
+  EXPECT_FALSE(missing.Build());
+  EXPECT_THAT(missing.Errors(), Contains(HasText(u"error CS2001: Source file `none.cs' could not be found")));
+  EXPECT_THAT(Metrics(missing), UnorderedElementsAre(Pair(u"Compiler/Warnings", 0), Pair(u"Compiler/Errors", 1)));
+
   WriteTestFile(u"my dir/a.cs", "class P { static void Main() {} }\n");
   Succeeds(u"csharp.compile Target=Exe Files=a.cs KeepResponseFile=false \"ProjectDir=%TestFolder%/my dir\"");
   EXPECT_FALSE(TestPathExists(u"my dir/czresp.rsp"));

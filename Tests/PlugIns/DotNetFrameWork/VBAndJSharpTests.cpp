@@ -6,6 +6,7 @@
 namespace Norvik::DotNetFrameWork {
 namespace {
 
+using testing::IsSupersetOf;
 using testing::Not;
 using testing::Pair;
 using testing::UnorderedElementsAre;
@@ -59,13 +60,19 @@ TEST_F(StandInCompilers, VisualBasicWritesItsSwitchesAndCountsItsMessages) {
   EXPECT_THAT(Lines(u"got.rsp"), ElementsAre("/imports:System,System.IO", "/optionstrict", "/libpath:a", "/libpath:b",
                                              "/target:library", "/debug:full", "m.vb"));
 
+  // The messages without a place start with the code of the compiler's numbers, also after its name.
   WriteTestFile(u"output",
                 "m.vb(3) : error BC30451: Name 'x' is not declared.\nm.vb(4): error BC1: no\n"
-                "m.vb(5) : warning BC42024: unused\n");
+                "m.vb(5) : warning BC42024: unused\nvbc : error BC2001: file 'n.vb' could not be found\n"
+                "error BC2006: option 'r' requires ':<file>'\nwarning BC2007: unrecognized option\n"
+                "error CS2001: not ours\nerror BC: no number\nan error BC2001 within\n");
   WriteTestFile(u"code", "1");
   TTestRun run(u"vbnet.compile Files=m.vb ProjectDir=%TestFolder%");
   EXPECT_FALSE(run.Build());
-  EXPECT_THAT(Metrics(run), UnorderedElementsAre(Pair(u"Compiler/Warnings", 1), Pair(u"Compiler/Errors", 1)));
+  EXPECT_THAT(Metrics(run), UnorderedElementsAre(Pair(u"Compiler/Warnings", 2), Pair(u"Compiler/Errors", 3)));
+  EXPECT_THAT(run.Errors(), IsSupersetOf({u"m.vb(3) : error BC30451: Name 'x' is not declared.",
+                                          u"vbc : error BC2001: file 'n.vb' could not be found",
+                                          u"error BC2006: option 'r' requires ':<file>'"}));
 }
 
 TEST_F(StandInCompilers, VisualBasicProjectsTakeTheirImportsAndDefines) {

@@ -214,6 +214,16 @@ TEST_F(Text, LoadingMoreVariablesThanTypesNamesTheMissingLine) {
   Succeeds(outline + uR"(Variables="A\nC" FailIfVariableNotInIniFile=false)");
 }
 
+TEST_F(Text, AnEntryThatALoadCreatesStaysWrittenWhenALaterNameFails) {
+  WriteTestFile(u"v.ini", "[CZVariables]\nA=old\n");
+  const String load =
+      uR"(variables.load INIFile=v.ini Variables="A\nB\nMissing" VariableTypes="String\nString\nString")";
+  EXPECT_THAT(
+      Fails(u"var A = x\nvar B = new\n" + load + u" FailIfVariableNotInIniFile=false CreateVarInINIifNotExists=true"),
+      ElementsAre(u"Variable not defined: Missing"));
+  EXPECT_EQ(ReadTestFile(u"v.ini"), "[CZVariables]\nA=old\nB=new\n");
+}
+
 TEST_F(Text, ALineBreakCannotForgeAnIniEntry) {
   WriteTestFile(u"f", "a\nAdmin=1");
   EXPECT_THAT(Fails(uR"(

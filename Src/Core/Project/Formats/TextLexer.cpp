@@ -130,6 +130,7 @@ TToken<TDSLTokenKind> TDSLLexer::ReadQuotedText() {
     }
   }
   if (next >= text.size() && !FUnclosedQuoteLine) FUnclosedQuoteLine = line;
+  if (TextPosition().Line != line) FLastQuoteOverLines = TQuoteLines{line, TextPosition().Line};
   Reader().SetOffset(static_cast<int>(next) + 1);
   const TToken<TDSLTokenKind> token = CreateToken(tkQuotedText);
   if (Reader().Read() == u'"') IncTokenStart();

@@ -28,6 +28,15 @@ class TDSLLexer final : public TBaseLexer<TDSLTokenKind> {
   /// The line of a quote that no other closes, which makes the rest of the text its value.
   std::optional<int> UnclosedQuoteLine() const { return FUnclosedQuoteLine; }
 
+  /// The lines where a quoted text opens and closes.
+  struct TQuoteLines {
+    int Open;
+    int Close;
+  };
+  /// The last quoted text read that runs over a line's end. Files hold a value of several lines as quoted lines joined
+  /// by "+", so such a text is mostly a quote that its line does not close, paired with the next quote.
+  std::optional<TQuoteLines> LastQuoteOverLines() const { return FLastQuoteOverLines; }
+
  private:
   TToken<TDSLTokenKind> ReadToken() override;
   TToken<TDSLTokenKind> ReadWord(int start);
@@ -35,6 +44,7 @@ class TDSLLexer final : public TBaseLexer<TDSLTokenKind> {
 
   bool FInScript{false};
   std::optional<int> FUnclosedQuoteLine;
+  std::optional<TQuoteLines> FLastQuoteOverLines;
 };
 
 }  // namespace Norvik::Core

@@ -67,7 +67,13 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
 
  private:
   Ref<ICZProject> DoParse() override {
-    MatchProject();
+    try {
+      MatchProject();
+    } catch (const Exception& error) {
+      const std::optional<String> quote = QuoteHint();
+      if (!quote) throw;
+      throw Exception(*quote + LineBreak + error.Message());
+    }
     return FProject;
   }
 
@@ -163,13 +169,14 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     if (!child) return true;
     try {
       parent.AddChildObject(child);
-    } catch (const Exception& error) {
-      // Mostly a block closed too early: what follows it becomes a child of the block around it.
+    } catch (const EChildNotAccepted&) {
+      // Mostly a block closed too early: what follows it becomes a child of the block around it. That is the whole
+      // story, and the parent's own words would only tell it again in its terms.
       const auto& [openName, openLine] = FOpenBlocks[parentBlock];
-      throw Exception(Format(u"%s: the block \"%s\" that begins here is still open where \"%s\" begins at line %d; "
-                             u"an \"end\" is probably missing in it.",
-                             PlaceOf(openLine), String(openName), String(typeName), line) +
-                      LineBreak + error.Message());
+      throw Exception(
+          Format(u"%s: the block \"%s\" that begins here is still open where \"%s\" begins at line %d; "
+                 u"an \"end\" is probably missing in it.",
+                 PlaceOf(openLine), String(openName), String(typeName), line));
     }
     return true;
   }
@@ -289,15 +296,28 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
 
   bool Fail(TDSLParserErrorType error) {
     ReportError(error);
-    if (Lexer().UnclosedQuoteLine()) Hint({});
+    Hint({});
     return false;
   }
 
-  /// A quote that is never closed takes the rest of the text, and is then the mistake behind any error.
+  /// Keeps a hint once. A quote that is to blame for the error at the current token is named in its place.
   void Hint(String hint) {
+    if (std::optional<String> quote = QuoteHint()) hint = std::move(*quote);
+    if (!hint.empty() && std::ranges::find(FHints, hint) == FHints.end()) FHints.push_back(std::move(hint));
+  }
+
+  /// A quote that is never closed takes the rest of the text, and is then the mistake behind any error. One that its
+  /// line does not close takes the lines up to the next quote, and the rest of that line then mostly makes no sense:
+  /// an error on it, or on the line after it, is put down to the quote.
+  std::optional<String> QuoteHint() {
     if (const std::optional<int> quote = Lexer().UnclosedQuoteLine())
-      hint = PlaceOf(*quote) + u": the quote that opens here is never closed.";
-    if (std::ranges::find(FHints, hint) == FHints.end()) FHints.push_back(std::move(hint));
+      return PlaceOf(*quote) + u": the quote that opens here is never closed.";
+    const std::optional<TDSLLexer::TQuoteLines> quote = Lexer().LastQuoteOverLines();
+    const int line = CurrentToken().Range.Start.Line;
+    if (!quote || line < quote->Close || line > quote->Close + 1) return std::nullopt;
+    return Format(
+        u"%s: the quote that opens here is not closed on its line, so it takes the text up to the quote at line %d.",
+        PlaceOf(quote->Open), quote->Close);
   }
 
   const String FFileName;
@@ -315,12 +335,14 @@ Ref<ICZProject> ReadTextProject(StringView text, StringView fileName) {
   std::vector<String> hints;
   const auto result = TDSLParser(text, fileName, hints).Parse();
   if (result.HasErrors()) {
-    String message = u"Error parsing project. Errors Reported: ";
+    // What the mistake probably is comes first, and then where the parser stumbled.
+    String message;
+    for (const String& hint : hints) message += hint + LineBreak;
+    message += u"Error parsing project. Errors Reported: ";
     for (int number = 0; const auto& error : result.Errors) {
       const TTextPosition place = error.Range.Start;
       message += Format(u"Error %d [%d],[%d] %s\r\n", ++number, place.Line, place.Character, error.Description);
     }
-    for (const String& hint : hints) message += hint + LineBreak;
     throw Exception(message);
   }
   result.AST->GetActionLists()->EnsureDefaultTarget();

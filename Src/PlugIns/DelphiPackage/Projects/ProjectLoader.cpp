@@ -19,6 +19,12 @@ bool IsCodeGear(TCompilerVersion version) { return version >= Delphi2009 && !IsB
 
 }  // namespace
 
+void TConfigParents::Add(StringView key, StringView parent) {
+  const String line = key + u"=" + parent;
+  const size_t equals = line.find(u'=');
+  FParents.try_emplace(line.substr(0, equals), line.substr(equals + 1));
+}
+
 std::optional<Xml::TDocument> TCZCodeGearSettingsLoader::LoadProjectSettingsFile(StringView fileName) {
   std::optional<Xml::TDocument> document = LoadSettingsDocument(Os::ChangeFileExt(fileName, GetFileExt()));
   if (!document) return std::nullopt;
@@ -38,9 +44,9 @@ void TCZCodeGearSettingsLoader::LoadConfigs(const Xml::TDocument& document) {
     const String key = keyNode ? keyNode.Text() : String();
     const String parent = parentNode ? parentNode.Text() : String();
     FConfigKeys.Add(item.Attribute(u"Include") + u"=" + key);
-    FConfigParents.Add(key + u"=" + parent);
+    FConfigParents.Add(key, parent);
     if (key == u"Base" || parent.empty()) continue;
-    for (const StringView platform : ExtraPlatforms) FConfigParents.Add(key + platform + u"=" + parent + platform);
+    for (const StringView platform : ExtraPlatforms) FConfigParents.Add(key + platform, parent + platform);
   }
 }
 
@@ -53,7 +59,7 @@ String TCZCodeGearSettingsLoader::GetConfigParent(StringView key) const { return
 
 String TCZCodeGearSettingsLoader::BaseConfigParent(StringView key) const {
   if (key == u"Base") return {};
-  if (const int index = FConfigParents.IndexOfName(key); index >= 0) return FConfigParents.ValueAt(index);
+  if (const String* parent = FConfigParents.Find(key)) return *parent;
   if (FCurrentPlatform.empty()) return {};
   String parent(key);
   if (const size_t at = FindText(parent, u"_" + FCurrentPlatform); at != String::npos)
@@ -83,14 +89,13 @@ const std::vector<TCZCodeGearSettingsLoader::TLink>& TCZCodeGearSettingsLoader::
   const String own(key);
   if (const auto found = FChains.find(own); found != FChains.end()) return found->second;
   std::vector<TLink> chain;
-  const auto passed = [&chain](StringView next) {
-    return std::ranges::any_of(chain, [&](const TLink& link) { return SameText(link.Key, next); });
-  };
+  TTextSet passed;
   for (String current = own;;) {
     const auto groups = FGroups.find(GroupCondition(current));
     chain.push_back({current, groups == FGroups.end() ? std::vector<Xml::TNode>() : groups->second});
+    passed.insert(current);
     current = GetConfigParent(current);
-    if (current.empty() || passed(current)) break;
+    if (current.empty() || passed.contains(current)) break;
   }
   return FChains.emplace(own, std::move(chain)).first->second;
 }
@@ -161,21 +166,22 @@ String TCZCodeGearSettingsLoader::GetCGStringNodeValue(const Xml::TDocument& doc
     parts.push_back({std::move(text), inherits});
     if (!inherits) break;
   }
-  // Then back: each part is its parents' value, a ";" and its own text, or the default when that is empty.
+  // Then back: each part is its parents' value, a ";" and its own text, or the default when that is empty. The value
+  // grows at its end, so that a long chain costs no more than its text.
   String result;
   for (size_t index = parts.size(); index-- > 0;) {
-    String text = std::move(parts[index].Text);
-    if (parts[index].Inherits) {
-      if (index + 1 == parts.size()) {
-        removeSelf(text);
-      } else {
-        if (!result.empty() && !result.ends_with(u';')) result += u";";
-        text = result + text;
-      }
+    String& text = parts[index].Text;
+    if (!parts[index].Inherits) {
+      result = std::move(text);
+    } else if (index + 1 == parts.size()) {
+      removeSelf(text);
+      result = std::move(text);
+    } else {
+      if (!result.empty() && !result.ends_with(u';')) result += u";";
+      result += text;
     }
-    if (text.empty()) text = fallback;
-    if (text.ends_with(u';')) text.pop_back();
-    result = std::move(text);
+    if (result.empty()) result = fallback;
+    if (result.ends_with(u';')) result.pop_back();
   }
   return result;
 }

@@ -7,10 +7,24 @@
 #include <unordered_map>
 
 #include "Platform/Rtl/StringList.h"
+#include "Platform/Rtl/TextMap.h"
 #include "Platform/Xml/Xml.h"
 #include "PlugIns/DelphiPackage/Versions/CompilerVersions.h"
 
 namespace Norvik::DelphiPackage {
+
+/// Lines "key=parent", found by the text before their first "=" and ignoring case, in constant time, since a project
+/// may chain thousands of configurations. The first line of a key counts.
+class TConfigParents {
+ public:
+  void Add(StringView key, StringView parent);
+  /// Null for a key without a line.
+  const String* Find(StringView key) const { return FindValue(FParents, key); }
+  void Clear() { FParents.clear(); }
+
+ private:
+  TTextMap<String> FParents;
+};
 
 class TCZCodeGearSettingsLoader {
  public:
@@ -94,7 +108,7 @@ class TCZCodeGearSettingsLoader {
   static Xml::TNode OwnNode(const TLink& link, StringView element);
 
   TCompilerVersion FCompilerVersion;
-  TStringList FConfigParents;
+  TConfigParents FConfigParents;
   String FCurrentPlatform;
   TStringList FConfigKeys;
   /// The document that the groups and chains below belong to, by its root.

@@ -88,9 +88,10 @@ class TDprojSource final : public TSettingsSource {
 
 String DeDupeNamespacePrefixes(StringView text) {
   std::vector<String> kept;
+  TTextSet seen;
   String item;
-  const auto keep = [&kept, &item] {
-    if (std::ranges::none_of(kept, [&](const String& done) { return SameText(done, item); })) kept.push_back(item);
+  const auto keep = [&] {
+    if (seen.insert(item).second) kept.push_back(item);
     item.clear();
   };
   for (const char16_t character : text) {
@@ -108,8 +109,8 @@ String TCZCodeGearDelphiSettingsLoader::GetConfigParent(StringView key) const {
   if (CurrentPlatform().empty()) return BaseConfigParent(key);
   for (const auto& [platform, parents] : FPlatforms) {
     if (!SameText(platform, CurrentPlatform())) continue;
-    const int index = parents.IndexOfName(key);
-    return index < 0 ? String() : parents.ValueAt(index);
+    const String* parent = parents.Find(key);
+    return parent ? *parent : String();
   }
   return {};
 }
@@ -118,15 +119,15 @@ void TCZCodeGearDelphiSettingsLoader::BuildPlatformConfigParents(StringView plat
   for (const auto& built : FPlatforms) {
     if (SameText(built.first, platform)) return;
   }
-  TStringList parents;
+  TConfigParents parents;
   const String suffix = u"_" + String(platform);
   for (int index = 0; index < ConfigKeys().Count(); ++index) {
     const String key = ConfigKeys().ValueAt(index);
     const String parent = BaseConfigParent(key);
-    parents.Add(key + suffix + u"=" + key);
+    parents.Add(key + suffix, key);
     if (parent.empty()) continue;
-    parents.Add(key + u"=" + parent + suffix);
-    parents.Add(parent + suffix + u"=" + parent);
+    parents.Add(key, parent + suffix);
+    parents.Add(parent + suffix, parent);
   }
   FPlatforms.emplace_back(String(platform), std::move(parents));
   ForgetChains();

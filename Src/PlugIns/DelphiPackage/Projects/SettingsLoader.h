@@ -35,7 +35,7 @@ class TCZCodeGearDelphiSettingsLoader final : public TCZCodeGearSettingsLoader, 
             StringView platform, const String& key) const;
 
   /// The parent lines of each platform, built once.
-  std::vector<std::pair<String, TStringList>> FPlatforms;
+  std::vector<std::pair<String, TConfigParents>> FPlatforms;
 };
 
 /// Each item between ";" or blanks the first time it comes, ignoring case; the empty item too.

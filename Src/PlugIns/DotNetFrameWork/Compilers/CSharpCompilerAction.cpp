@@ -42,7 +42,7 @@ const TSwitch<C> Rows[] = {
     R::List(u"/win32res", &C::Win32Resources, u"Win32 Resources"),
 };
 
-constexpr TCompilerRow CSharp = {u"csc.exe", u"): error ", u"): warning ", &C::LanguageSwitches<C, Rows>};
+constexpr TCompilerRow CSharp = {u"csc.exe", u"): ", u"CS", &C::LanguageSwitches<C, Rows>};
 
 }  // namespace
 

@@ -70,7 +70,7 @@ bool J::WriteJCPAFile(J& self, TResponseFile& lines) {
 }
 
 const TCompilerRow& J::Compiler() const {
-  static constexpr TCompilerRow JSharp = {u"vjc.exe", u"): error ", u"): warning ", &LanguageSwitches<J, JSharpRows>};
+  static constexpr TCompilerRow JSharp = {u"vjc.exe", u"): ", u"VJS", &LanguageSwitches<J, JSharpRows>};
   return JSharp;
 }
 

@@ -56,6 +56,20 @@ String LinkResourceWord(StringView item) {
   return QuoteIfSpaced(word);
 }
 
+/// Whether a line of the compiler's output is a message of `kind`, "error " or "warning ": one with a place, or one
+/// without that starts with the kind and the compiler's code, after the compiler's name and " : " if at all.
+bool IsMessage(StringView line, StringView kind, const TCompilerRow& compiler) {
+  for (size_t at = line.find(compiler.PlaceEnd); at != StringView::npos; at = line.find(compiler.PlaceEnd, at + 1)) {
+    if (line.substr(at + compiler.PlaceEnd.size()).starts_with(kind)) return true;
+  }
+  StringView rest = line.substr(std::min(line.find_first_not_of(u" \t"), line.size()));
+  if (const size_t lead = rest.find(u" : "); lead != StringView::npos && !Contains(rest.substr(0, lead), u" "))
+    rest.remove_prefix(lead + 3);
+  if (!rest.starts_with(kind)) return false;
+  rest.remove_prefix(kind.size());
+  return rest.starts_with(compiler.Code) && rest.size() > compiler.Code.size() && IsDigit(rest[compiler.Code.size()]);
+}
+
 }  // namespace
 
 void T::Describe(TClassBuilder<T>& self) { CZ_PROPERTY(self, KeepResponseFile); }
@@ -296,8 +310,8 @@ String T::FilesDescription() const {
 }
 
 bool T::CountMessage(StringView line) {
-  if (Contains(line, Compiler().WarningMark)) ++FWarnings;
-  if (!Contains(line, Compiler().ErrorMark)) return false;
+  if (IsMessage(line, u"warning ", Compiler())) ++FWarnings;
+  if (!IsMessage(line, u"error ", Compiler())) return false;
   ++FErrors;
   return true;
 }

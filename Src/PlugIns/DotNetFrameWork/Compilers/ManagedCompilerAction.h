@@ -22,12 +22,15 @@ using TResponseFile = ICommandLineBuilder;
 
 class TCZManagedCompilerAction;
 
-/// What tells one compiler from another: its program, the marks of its messages that tell errors and warnings, and
-/// the language's own switches, which come before those that the languages share.
+/// What tells one compiler from another: its program, how its messages read, and the language's own switches, which
+/// come before those that the languages share.
 struct TCompilerRow {
   StringView Tool;
-  StringView ErrorMark;
-  StringView WarningMark;
+  /// What ends the place of a message, before "error " or "warning ": "): " in "a.cs(1,2): error CS1002: ...".
+  StringView PlaceEnd;
+  /// What the numbers of its messages begin with, such as "CS", which tells a message that has no place:
+  /// "error CS2001: ...", also after the compiler's name, as in "csc : error CS2001: ...".
+  StringView Code;
   bool (*Switches)(TCZManagedCompilerAction& self, TResponseFile& lines);
 };
 
@@ -192,7 +195,7 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
 
   void DeleteResponseFile();
   String ResourceLine(StringView projectDir, StringView item, bool nameByNamespace) const;
-  /// Counts a line of compiler output that holds the compiler's marks; true for an error, which is then logged as one,
+  /// Counts a line of compiler output that is an error or a warning; true for an error, which is then logged as one,
   /// as the summary of a build shows errors.
   bool CountMessage(StringView line);
   /// Sends the counts as the metrics "Compiler"/"Warnings" and "Compiler"/"Errors".

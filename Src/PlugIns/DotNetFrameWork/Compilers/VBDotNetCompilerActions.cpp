@@ -79,7 +79,7 @@ bool V::GetCommandLine(ICommandLineBuilder& commandLine) {
 }
 
 const TCompilerRow& V::Compiler() const {
-  static constexpr TCompilerRow VBDotNet = {u"vbc.exe", u") : error ", u") : warning ", &LanguageSwitches<V, VBRows>};
+  static constexpr TCompilerRow VBDotNet = {u"vbc.exe", u") : ", u"BC", &LanguageSwitches<V, VBRows>};
   return VBDotNet;
 }
 

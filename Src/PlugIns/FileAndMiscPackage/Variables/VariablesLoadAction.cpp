@@ -49,15 +49,19 @@ bool TCZVariablesLoadAction::Transfer(const String& fileName, const String& sect
     return false;
   }
   Os::TIniFile ini(fileName);
-  for (int i = 0; i < Variables.Count(); ++i) {
-    try {
-      if (!Load(ini, section, i)) return false;
-    } catch (const Exception& error) {
-      return Fail(Format(u"Error setting variable %s %s", Variables[i], error.Message()));
+  bool isLoaded = true;
+  // The file is read once for all the names, and what they add is written in one go, also after a failure.
+  ini.GroupChanges([&] {
+    for (int i = 0; i < Variables.Count() && isLoaded; ++i) {
+      try {
+        isLoaded = Load(ini, section, i);
+      } catch (const Exception& error) {
+        isLoaded = Fail(Format(u"Error setting variable %s %s", Variables[i], error.Message()));
+      }
     }
-  }
-  SendMessage(u"Variables successfully loaded", Success);
-  return true;
+  });
+  if (isLoaded) SendMessage(u"Variables successfully loaded", Success);
+  return isLoaded;
 }
 
 bool TCZVariablesLoadAction::Load(Os::TIniFile& ini, StringView section, int index) {

@@ -108,7 +108,7 @@ TEST_F(TextFormat, DefaultGoesFirst) {
   EXPECT_RAISES(
       Exception, ReadTextProject(u"project begin targets\nbegin variable\nbegin end\nend\nend"),
       u"line 1: the block \"targets\" that begins here is still open where \"variable\" begins at line 2; an \"end\" "
-      u"is probably missing in it.\r\nAttempting to add TVariable to ActionListCollection");
+      u"is probably missing in it.");
 }
 
 TEST_F(TextFormat, ReadsValuesLeniently) {
@@ -179,7 +179,6 @@ TEST_F(TextFormat, ReportsBadSyntaxWithItsPlace) {
        u"[2],[1] [Expression Error]: Expected a blank on each side of = but got \"name=x\"."},
       {u"project begin\nname > x\nend", u"Expected beginscript but got \"x\"."},
       {u"project begin\nname > beginscript\nend", u"Expected endscript but got"},
-      {u"project begin\nname = \"open\nend", u"Expected end but got"},
       {u"project begin\nend end", u"Expected CRLF but got \"end\"."},
       {u"project begin\nunknown =\nname =\nend", u"\r\nError 2 [3],[7]"},
       // Where "begin" and "end" stand alone on their lines, they are read without their tokens.
@@ -189,8 +188,35 @@ TEST_F(TextFormat, ReportsBadSyntaxWithItsPlace) {
   };
   for (const auto& row : cases) {
     EXPECT_RAISES(Exception, ReadTextProject(row.first),
-                  AllOf(BeginsWith(u"Error parsing project. Errors Reported: Error 1 ["), HasText(row.second)));
+                  AllOf(HasText(u"Error parsing project. Errors Reported: Error 1 ["), HasText(row.second)));
   }
+}
+
+TEST_F(TextFormat, PutsAnErrorDownToTheQuoteThatItsLineDoesNotClose) {
+  const StringView never = u"line 2: the quote that opens here is never closed.\r\n";
+  const StringView taken =
+      u"line 2: the quote that opens here is not closed on its line, so it takes the text up to "
+      u"the quote at line 3.\r\n";
+  const std::pair<StringView, StringView> cases[] = {
+      {u"project begin\nname = \"open\nend", never},
+      // The next quote closes it, and the rest of that line is misread as a property, as a type, or as a value.
+      {u"project begin\nname = \"open\nprojectnotes = \"two words\"\nend", taken},
+      {u"project begin\nname = \"open\nprojectnotes = \"word\"\nend", taken},
+      {u"project begin\nname = \"open\nprojectnotes = \"a\" +\n  \"b\"\nend", taken},
+  };
+  for (const auto& [text, hint] : cases) {
+    EXPECT_RAISES(Exception, ReadTextProject(text),
+                  BeginsWith(String(hint) + u"Error parsing project. Errors Reported: Error 1 ["))
+        << ToUtf8(text);
+  }
+  RaiseForUnknownClasses();
+  EXPECT_RAISES(Exception, ReadTextProject(u"project begin\nname = \"open\nprojectnotes = \"word\"\nend"),
+                BeginsWith(String(taken) + u"class : word\" not registered (line 3; did you mean \""));
+
+  // A value over several lines may be quoted whole, and an error further on is its own.
+  EXPECT_EQ(ReadTextProject(u"project begin\nprojectnotes = \"a\nb\"\nend")->GetProjectNotes(), u"a\nb");
+  EXPECT_RAISES(Exception, ReadTextProject(u"project begin\nprojectnotes = \"a\nb\"\n\nname x\nend"),
+                BeginsWith(u"Error parsing project. Errors Reported: Error 1 [5],[6]"));
 }
 
 TEST_F(TextFormat, SkipsAnUnknownClassUnlessTheHookObjects) {
