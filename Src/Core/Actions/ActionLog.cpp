@@ -57,7 +57,11 @@ String ShortenToOneLine(String text) {
 
 }  // namespace
 
-void TCZAction::SendMessage(StringView text, TStatusTag tag) {
+void TCZAction::SendMessage(StringView text, TStatusTag tag) { Send(text, tag, TLineBreaks::Any); }
+
+void TCZAction::SendLines(StringView lines, TStatusTag tag) { Send(lines, tag, TLineBreaks::Joined); }
+
+void TCZAction::Send(StringView text, TStatusTag tag, TLineBreaks breaks) {
   Ref<ICZActionContext> context;
   {
     const std::lock_guard guard(FLock);
@@ -75,7 +79,7 @@ void TCZAction::SendMessage(StringView text, TStatusTag tag) {
     }
   }
   if (context) {
-    if (IsNormal(text)) {
+    if (breaks == TLineBreaks::Joined || IsNormal(text)) {
       context->SendMessage(*this, text, tag);
     } else {
       String shown(text);
