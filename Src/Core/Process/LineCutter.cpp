@@ -40,14 +40,19 @@ size_t FindControl(std::basic_string_view<Char> text) {
   constexpr size_t PerWord = sizeof(uint64_t) / sizeof(Char);
   constexpr uint64_t Lanes = sizeof(Char) == 1 ? 0x0101'0101'0101'0101 : 0x0001'0001'0001'0001;
   constexpr uint64_t HighBits = Lanes << (8 * sizeof(Char) - 1);
+  const auto isPlain = [&](size_t at) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return ((word - ' ' * Lanes) & ~word & HighBits) == 0;
+  };
   for (size_t at = 0; at < text.size();) {
-    if (at + PerWord <= text.size()) {
-      uint64_t word = 0;
-      std::memcpy(&word, text.data() + at, sizeof word);
-      if (((word - ' ' * Lanes) & ~word & HighBits) == 0) {
-        at += PerWord;
-        continue;
-      }
+    if (at + 2 * PerWord <= text.size() && isPlain(at) && isPlain(at + PerWord)) {
+      at += 2 * PerWord;
+      continue;
+    }
+    if (at + PerWord <= text.size() && isPlain(at)) {
+      at += PerWord;
+      continue;
     }
     if (IsControl(text[at])) return at;
     ++at;
