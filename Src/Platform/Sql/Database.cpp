@@ -261,7 +261,14 @@ void TDatabase::StartWriteback() {
 bool TDatabase::IsReadOnly() const { return sqlite3_db_readonly(FConnection.get(), "main") == 1; }
 
 TDatabase::TDatabase(TDatabase&&) noexcept = default;
-TDatabase& TDatabase::operator=(TDatabase&&) noexcept = default;
+TDatabase& TDatabase::operator=(TDatabase&& other) noexcept {
+  // The statements go before their connection, and the connection before the file that it holds open once more.
+  FStatements = std::move(other.FStatements);
+  FConnection = std::move(other.FConnection);
+  FFile = std::move(other.FFile);
+  FFileName = std::move(other.FFileName);
+  return *this;
+}
 TDatabase::~TDatabase() = default;
 
 TDatabase::TPrepared* TDatabase::Prepare(std::string_view sql) {

@@ -131,9 +131,10 @@ class TDatabase {
   void Rollback() noexcept;
 
   String FFileName;
-  std::unique_ptr<sqlite3, TRelease> FConnection;
-  /// The file once more, for `StartWriteback`.
+  /// The file once more, for `StartWriteback`. It is closed after the connection, since closing any descriptor of a
+  /// file drops the locks that the process holds on it.
   std::optional<Os::TFile> FFile;
+  std::unique_ptr<sqlite3, TRelease> FConnection;
   std::unordered_map<std::string_view, std::unique_ptr<TPrepared>> FStatements;  // each key is its statement's own text
 };
 
