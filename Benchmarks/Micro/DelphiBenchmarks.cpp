@@ -19,21 +19,22 @@ constexpr std::string_view Hints =
 /// project to compile.
 void Measure(benchmark::State& state, std::string action) {
   const String tool = TFileInfo::GetUniqueTempFile(u"hints", u".sh");
-  ReplaceFile(tool, Hints);
+  ReplaceFile(Os::TGuardedPath::Own(tool), Hints);
   TChildProcess({.Program = u"chmod", .Arguments = {u"+x", tool}}).WaitFor();
   const String project = TFileInfo::GetUniqueTempFile(u"hints", u".dpr");
-  ReplaceFile(project, "program Hints; begin end.");
+  ReplaceFile(Os::TGuardedPath::Own(project), "program Hints; begin end.");
   const String file = TFileInfo::GetUniqueTempFile(u"hints", u".czp8");
-  ReplaceFile(file, "project\nbegin\nvariables\nbegin\nvariable\nbegin\nname = Tool\ndefaultvalue = " + ToUtf8(tool) +
-                        "\nend\nvariable\nbegin\nname = BCB6DCC\ndefaultvalue = " + ToUtf8(tool) +
-                        "\nend\nend\ntargets\nbegin\ntarget\nbegin\nname = Default\nrootaction\nbegin\n" +
-                        action.replace(action.find('@'), 1, ToUtf8(project)) + "end\nend\nend\nend\n");
+  ReplaceFile(Os::TGuardedPath::Own(file),
+              "project\nbegin\nvariables\nbegin\nvariable\nbegin\nname = Tool\ndefaultvalue = " + ToUtf8(tool) +
+                  "\nend\nvariable\nbegin\nname = BCB6DCC\ndefaultvalue = " + ToUtf8(tool) +
+                  "\nend\nend\ntargets\nbegin\ntarget\nbegin\nname = Default\nrootaction\nbegin\n" +
+                  action.replace(action.find('@'), 1, ToUtf8(project)) + "end\nend\nend\nend\n");
   for (auto _ : state) {
     if (TChildProcess({.Program = TPathUtils::GetAppPath() + u"czcmd", .Arguments = {u"--log=temp", u"--quiet", file}})
             .WaitFor() != 0)
       state.SkipWithError("The build failed.");
   }
-  for (const String& name : {tool, project, file}) TryDeleteFile(name);
+  for (const String& name : {tool, project, file}) TryDeleteFile(Os::TGuardedPath::Own(name));
 }
 
 void HundredThousandHintsInACompile(benchmark::State& state) {

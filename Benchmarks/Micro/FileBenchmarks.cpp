@@ -21,7 +21,7 @@ void CopyWithFileLayer(benchmark::State&, const String& folder) {
   CreateDir(folder + u"/target");
   WalkFolder(source, [&](const TFolderEntry& entry) {
     const String target = folder + u"/target" + entry.Path.substr(source.size());
-    entry.IsRealFolder() ? CreateDir(target) : CopyFile(entry.Path, target);
+    entry.IsRealFolder() ? CreateDir(target) : CopyFile(entry.Path, TGuardedPath::Own(target));
     return TWalkStep::Continue;
   });
 }
@@ -35,16 +35,17 @@ void CopySmallFiles(benchmark::State& state, void (*copy)(benchmark::State&, con
   for (int outer = 0; outer < FolderCount; ++outer) {
     ForceDirectories(Format(u"%s/source/%d", folder, outer));
     for (int inner = 0; inner < FilesPerFolder; ++inner) {
-      TFile(Format(u"%s/source/%d/%d.txt", folder, outer, inner), TOpenMode::Create).Write(TBytes(1024, 'x'));
+      TFile(TGuardedPath::Own(Format(u"%s/source/%d/%d.txt", folder, outer, inner)), TWriteMode::Create)
+          .Write(TBytes(1024, 'x'));
     }
   }
   for (auto _ : state) {
     copy(state, folder);
     state.PauseTiming();
-    DeleteTree(folder + u"/target");
+    DeleteTree(TGuardedPath::Own(folder + u"/target"));
     state.ResumeTiming();
   }
-  DeleteTree(folder);
+  DeleteTree(Os::TGuardedPath::Own(folder));
 }
 
 BENCHMARK_CAPTURE(CopySmallFiles, FileLayer, CopyWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -55,9 +56,9 @@ String MakeTree() {
   const String folder = CombinePath(TPathUtils::GetTemporaryPath(), NewGUIDString());
   for (int outer = 0; outer < FolderCount; ++outer) {
     ForceDirectories(Format(u"%s/tree/%d/inner", folder, outer));
-    TFile(Format(u"%s/tree/%d/inner/last.o", folder, outer), TOpenMode::Create);
+    TFile(TGuardedPath::Own(Format(u"%s/tree/%d/inner/last.o", folder, outer)), TWriteMode::Create);
     for (int inner = 0; inner < FilesPerFolder; ++inner) {
-      TFile(Format(u"%s/tree/%d/%d.o", folder, outer, inner), TOpenMode::Create);
+      TFile(TGuardedPath::Own(Format(u"%s/tree/%d/%d.o", folder, outer, inner)), TWriteMode::Create);
     }
   }
   return folder;
@@ -99,7 +100,7 @@ void SearchWithFind(benchmark::State& state, const String& folder) {
 void SearchTree(benchmark::State& state, void (*search)(benchmark::State&, const String&)) {
   const String folder = MakeTree();
   for (auto _ : state) search(state, folder);
-  DeleteTree(folder);
+  DeleteTree(Os::TGuardedPath::Own(folder));
 }
 
 BENCHMARK_CAPTURE(SearchTree, FileLayer, SearchWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -107,7 +108,9 @@ BENCHMARK_CAPTURE(SearchTree, ByPaths, SearchByPaths)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(SearchTree, Find, SearchWithFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Deleting opens the tree once, checks what it opened, and deletes all below it relative to descriptors.
-void DeleteWithFileLayer(benchmark::State&, const String& folder) { DeleteTree(folder + u"/copy", TDeletion::Forced); }
+void DeleteWithFileLayer(benchmark::State&, const String& folder) {
+  DeleteTree(TGuardedPath::Own(folder + u"/copy"), TDeletion::Forced);
+}
 
 void DeleteWithRm(benchmark::State& state, const String& folder) {
   if (RunProcess(u"rm", u"-rf copy", {.WorkingDir = folder}) != 0) state.SkipWithError("rm failed");
@@ -121,7 +124,7 @@ void DeleteTreeOfSmallFiles(benchmark::State& state, void (*remove)(benchmark::S
     state.ResumeTiming();
     remove(state, folder);
   }
-  DeleteTree(folder);
+  DeleteTree(Os::TGuardedPath::Own(folder));
 }
 
 BENCHMARK_CAPTURE(DeleteTreeOfSmallFiles, FileLayer, DeleteWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();

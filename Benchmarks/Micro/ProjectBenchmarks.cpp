@@ -37,9 +37,11 @@ class TSavedProject {
     }
     Save();
   }
-  ~TSavedProject() { Os::TryDeleteFile(FPath); }
+  ~TSavedProject() { Os::TryDeleteFile(Os::TGuardedPath::Own(FPath)); }
 
-  void Save() const { TProjectWriterFactory::CreateWriter(FPath)->WriteToFile(*FProject, FPath, TEncoding::Utf8); }
+  void Save() const {
+    TProjectWriterFactory::CreateWriter(FPath)->WriteToFile(*FProject, Os::TGuardedPath::Own(FPath), TEncoding::Utf8);
+  }
   Ref<ICZProject> Load() const { return TProjectReaderFactory::CreateReader(FPath)->LoadFromFile(FPath); }
 
  private:

@@ -9,6 +9,7 @@
 #include "Platform/Files/FileInfo.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Os/Spawn.h"
 
 namespace Norvik::Os {
@@ -19,7 +20,7 @@ constexpr StringView Dictionary = u"/usr/share/hunspell/en_US.dic";
 /// Words of the dictionary, drawn as often as in prose: a few very often, most rarely; every 500th is misspelt.
 std::string EnglishText(size_t bytes, int64_t& wordCount) {
   std::vector<std::string> words;
-  const TBytes dictionary = ReadFileBytes(Dictionary);
+  const TBytes dictionary = ReadFileBytes(Dictionary, ReadBounds::TextFile);
   for (size_t start = dictionary.find('\n') + 1; start < dictionary.size();) {
     const size_t end = std::min(dictionary.find('\n', start), dictionary.size());
     words.push_back(dictionary.substr(start, std::min(dictionary.find('/', start), end) - start));
@@ -40,8 +41,8 @@ void SpellCheckTenMegabytes(benchmark::State& state) {
   int64_t wordCount = 0;
   const String scratch = TFileInfo::GetTemporaryFileName(u"spelling");
   const String text = scratch + u".txt", project = scratch + u".czp8";
-  ReplaceFile(text, EnglishText(10'000'000, wordCount));
-  ReplaceFile(project,
+  ReplaceFile(Os::TGuardedPath::Own(text), EnglishText(10'000'000, wordCount));
+  ReplaceFile(Os::TGuardedPath::Own(project),
               "project\nbegin\ntargets\nbegin\ntarget\nbegin\nname = Default\nrootaction\nbegin\n"
               "action.spelling.check\nbegin\nsourcefile = \"" +
                   ToUtf8(text) + "\"\ndictionaries = \"" + ToUtf8(Dictionary) +
@@ -52,7 +53,7 @@ void SpellCheckTenMegabytes(benchmark::State& state) {
     if (czcmd.WaitFor() != 0) state.SkipWithError("The build failed.");
   }
   state.counters["words"] = static_cast<double>(wordCount);
-  for (const String& file : {scratch, text, project}) TryDeleteFile(file);
+  for (const String& file : {scratch, text, project}) TryDeleteFile(Os::TGuardedPath::Own(file));
 }
 BENCHMARK(SpellCheckTenMegabytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 

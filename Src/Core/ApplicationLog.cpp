@@ -61,17 +61,17 @@ bool TCZApplication::ExportLog(const TLogExportRequest& request, StringView titl
                  .BuildID = build->BuildID,
                  .LogTitle = String(title),
                  .ProjectFileName = String(projectFile),
-                 .OutputFileName = request.OutputFile,
+                 .OutputFileName = request.OutputFile.Path().empty() ? std::nullopt : std::optional(request.OutputFile),
                  .Options = request.Options};
   if (request.Format != TExportFormat::efHTML) return write(*archive, job).has_value();
 
   // Without a name, the XML goes to a temporary file.
   job.Format = TExportFormat::efXML;
-  job.OutputFileName.clear();
+  job.OutputFileName.reset();
   job.Options.Include(TCZLogExportOption::eoIncludeXMLRoot);
   const std::optional<String> xmlFile = write(*archive, job);
   if (!xmlFile) return false;
-  const Finally tidyUp([&] { Os::TryDeleteFile(*xmlFile); });
+  const Finally tidyUp([&] { Os::TryDeleteFile(Os::TGuardedPath::Own(*xmlFile)); });
   TCZLogTransformer::Transform(request.Expander, request.OutputFile, request.TemplateFile, request.StylesheetParameters,
                                request.Options, request.Theme, request.Style, request.Format, *xmlFile);
   return true;

@@ -135,7 +135,9 @@ bool TCZApplication::SaveProject(StringView fileName, TSavedName name) {
   const Finally done([this] { FSaving = false; });
 
   ICZProject& project = RequireProject();
-  TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(project, fileName);
+  // The host names the file as it stands, with no reference to lead it elsewhere.
+  const Os::TGuardedPath target = Os::GuardDestination(Os::TWrittenPath::Built(fileName), Os::TGuardedOperation::Write);
+  TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(project, target);
   FProjectIsReadOnly = false;
 
   project.ProjectInfoSavePersistentVariables(*project.GetVariables());

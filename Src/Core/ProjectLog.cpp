@@ -43,8 +43,8 @@ void RemoveStaleTemporaryLogs() {
     if (log.IsLink || log.Status.Kind != Os::TFileKind::File || log.Status.MayAwaitItsLock()) continue;
     try {
       if (!Os::TLockFile::TryAcquire(Os::ChangeFileExt(log.Path, u".cz8lck"))) continue;
-      Os::TryDeleteFile(log.Path);
-      Os::TryDeleteFile(log.Path + u"-journal");
+      Os::TryDeleteFile(Os::TGuardedPath::Own(log.Path));
+      Os::TryDeleteFile(Os::TGuardedPath::Own(log.Path + u"-journal"));
     } catch (const std::exception&) {
       // what cannot be locked or removed is left
     }
@@ -141,8 +141,8 @@ void TProjectLog::Close() {
 
 void TProjectLog::DeleteTemporaryLogFile() {
   if (!IsTemporary()) return;
-  Os::TryDeleteFile(FTmpFile);
-  Os::TryDeleteFile(Os::ChangeFileExt(FTmpFile, u".cz8lck"));
+  Os::TryDeleteFile(Os::TGuardedPath::Own(FTmpFile));
+  Os::TryDeleteFile(Os::TGuardedPath::Own(Os::ChangeFileExt(FTmpFile, u".cz8lck")));
   FTmpFile.clear();
 }
 

@@ -3,6 +3,8 @@
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/Utils/ProcessObject.h"
 #include "Core/Variables/Expressions/TriggerFiles.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::Core {
@@ -106,9 +108,12 @@ void TCZTolvaneContext::DescribeMembers(TDispatchBuilder<TCZTolvaneContext>& sel
 TCZTolvaneContext::TCZTolvaneContext() : TContextNode(ContextFields) {}
 
 bool TCZTolvaneContext::LoadFromFile(StringView fileName) {
+  if (!Os::FileExists(fileName)) return false;
+  // A file that cannot be read says why; one that is no context is only refused.
+  const TBytes bytes = Os::ReadFileBytes(fileName, Os::ReadBounds::Context);
   Xml::TNode root;
   try {
-    root = Xml::TDocument::LoadFile(fileName).Element(u"context");
+    root = Xml::TDocument::ParseBytes(bytes).Element(u"context");
   } catch (const Xml::EXmlParseError&) {
     return false;
   }

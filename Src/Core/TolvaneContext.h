@@ -14,7 +14,8 @@ class TCZTolvaneContext final : public TContextNode {
   TCZTolvaneContext();
 
   /// False for a file that is missing or no context. A version that is refused answers true, and leaves its reason in
-  /// `GetErrors`. Both raise for a missing date, a comment without CDATA and a variable without a name.
+  /// `GetErrors`. Both raise for a missing date, a comment without CDATA and a variable without a name, and this one
+  /// for a file that cannot be read, as one beyond `Os::ReadBounds::Context`.
   bool LoadFromFile(StringView fileName);
   /// False for no element, and for a version that is refused.
   bool LoadFromElement(const Xml::TNode& element);

@@ -3,6 +3,7 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/RegEx/RegEx.h"
 #include "Platform/Rtl/Encoding.h"
 
@@ -92,7 +93,8 @@ TFileSelectionList::TFileSelectionList(const TStringList& storedLines) {
 }
 
 TFileSelectionList TFileSelectionList::FromFile(StringView fileName) {
-  return TFileSelectionList(TStringList::FromText(DecodeText(Os::ReadFileBytes(fileName)).Text));
+  return TFileSelectionList(
+      TStringList::FromText(DecodeText(Os::ReadFileBytes(fileName, Os::ReadBounds::TextFile)).Text));
 }
 
 TFileSelection& TFileSelectionList::GetSelectionAtIndex(int index) {
@@ -127,7 +129,7 @@ TStringList TFileSelectionList::SaveSelections() const {
   return lines;
 }
 
-void TFileSelectionList::SaveSelectionsToFile(StringView fileName) const {
+void TFileSelectionList::SaveSelectionsToFile(const Os::TGuardedPath& fileName) const {
   Os::ReplaceFile(fileName, EncodeText(SaveSelections().GetText(), {TEncoding::Unicode, TByteOrderMark::Present}));
 }
 

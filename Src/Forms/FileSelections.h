@@ -2,6 +2,7 @@
 
 // Files and folders that are to be copied into a destination tree, such as that of a disc.
 
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/StringList.h"
 
 namespace Norvik::Forms {
@@ -64,7 +65,7 @@ class TFileSelectionList {
 
   TStringList SaveSelections() const;
   /// As UTF-16 with a byte-order mark.
-  void SaveSelectionsToFile(StringView fileName) const;
+  void SaveSelectionsToFile(const Os::TGuardedPath& fileName) const;
   /// The list as it reads back from its stored lines.
   TFileSelectionList Clone() const { return TFileSelectionList(SaveSelections()); }
 

@@ -1,5 +1,6 @@
 #include "Forms/FileSelectionsForm.h"
 
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
@@ -281,7 +282,8 @@ void TFileSelectionsForm::Save() {
                                     .DefaultExt = u"*.txt",
                                     .Options = {TOpenOption::OverwritePrompt}});
   if (!fileName) return;
-  FList.SaveSelectionsToFile(*fileName);
+  // A name chosen in the dialog holds no reference to judge.
+  FList.SaveSelectionsToFile(Os::GuardDestination(Os::TWrittenPath::Built(*fileName), Os::TGuardedOperation::Write));
   ShowInformation(u"Selections Saved.");
 }
 

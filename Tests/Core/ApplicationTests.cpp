@@ -7,6 +7,7 @@
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/SystemInfo.h"
+#include "Support/OwnPath.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::Core {
@@ -36,7 +37,7 @@ class Application : public testing::Test {
 
   static String Write(StringView name, StringView outline = u"log hello") {
     const String file = WriteTestFile(name);
-    TProjectWriterFactory::CreateWriter(file)->WriteToFile(*ProjectFromOutline(outline), file);
+    TProjectWriterFactory::CreateWriter(file)->WriteToFile(*ProjectFromOutline(outline), OwnPath(file));
     return file;
   }
   static void Build(const Ref<TCZApplication>& application) {
@@ -160,7 +161,7 @@ TEST_F(Application, BreakpointsCollapsedNodesAndWatchesSurviveSaveAs) {
 
 TEST_F(Application, AnIncludedInstanceLogsIntoItsParentsArchive) {
   App->LoadProject(Write(u"outer.czp8"));
-  EXPECT_RAISES(Exception, App->ExportCurrentLog({.OutputFile = TestPath(u"log.txt")}), u"Unable to open current log.");
+  EXPECT_RAISES(Exception, App->ExportCurrentLog({.OutputFile = OwnPath(u"log.txt")}), u"Unable to open current log.");
   {
     const Ref<TCZApplication> inner = NewApplicationInstance(TLogFileUse::None);
     inner->LoadProject(Write(u"inner.czp8", u"log within"), DontLoad, App, TParentVariables::Include);
@@ -168,7 +169,7 @@ TEST_F(Application, AnIncludedInstanceLogsIntoItsParentsArchive) {
     Build(inner);
     App->GetLogReceiver()->WaitUntilDelivered();
     using enum TCZLogExportOption;
-    EXPECT_TRUE(inner->ExportCurrentLog({.OutputFile = TestPath(u"log.xml"),
+    EXPECT_TRUE(inner->ExportCurrentLog({.OutputFile = OwnPath(u"log.xml"),
                                          .Format = TExportFormat::efXML,
                                          .Options = {eoExportFromRoot, eoIncludeXMLRoot, eoIncludeActionOutput}}));
   }

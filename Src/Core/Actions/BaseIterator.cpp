@@ -124,6 +124,14 @@ void TCZLoopingAction::Advance() {
   }
 }
 
+void TCZLoopingAction::GuardSource(const Os::TWrittenPath& source) {
+  try {
+    Os::GuardSource(source);
+  } catch (const Os::EGuardedPath& refusal) {
+    throw EIteratorException(refusal.Message());
+  }
+}
+
 void TCZLoopingAction::TakeCurrentValue() {
   const Variant value = GetCurrentValue();
   if (CZVariable.empty()) return;

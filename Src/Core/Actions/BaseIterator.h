@@ -48,6 +48,10 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
   /// Whether the event "OnAfterInitialisation" follows the set-up.
   virtual bool RunsAfterInitialisation() const { return true; }
   bool GetExitLoopCalled() const { return FLoop.ExitLoopCalled; }
+  /// Refuses, by the deletion guard, the mask, folder or file that the values come from when the references that it
+  /// starts with aim at the root or at nothing, before anything found there becomes a value: no child sees
+  /// "/etc/a.conf" that came from "%Out%/etc/*.conf". It raises the guard's message as an `EIteratorException`.
+  static void GuardSource(const Os::TWrittenPath& source);
 
   bool Execute() override;
   void GetNextActionSource(TCZNextActionSourceState state, TCZNextAction& next) override;

@@ -3,18 +3,37 @@
 #include "Platform/Files/DeletionGuard.h"
 
 namespace Norvik::Core {
+namespace {
 
-std::optional<Os::TWrittenPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
-                                                     Os::TGuardedOperation operation, TIfBlank ifBlank) {
-  std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank);
-  if (!path || Trim(path->Expanded).empty()) return path;
+template <typename TJudge>
+std::optional<Os::TGuardedPath> Judged(TCZAction& action, const Os::TWrittenPath& path, const TJudge& judge) {
   try {
-    Os::GuardDestination(*path, operation);
+    return judge(path);
   } catch (const Os::EGuardedPath& error) {
     action.SendMessage(error.Message(), TStatusTag::Error);
     return std::nullopt;
   }
-  return path;
+}
+
+}  // namespace
+
+std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
+                                                     Os::TGuardedOperation operation, TIfBlank ifBlank) {
+  const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank);
+  if (!path) return std::nullopt;
+  if (Trim(path->Expanded).empty()) return Os::GuardDestination(Os::TWrittenPath::Built({}), operation);
+  return Judged(action, *path, [&](const Os::TWrittenPath& each) { return Os::GuardDestination(each, operation); });
+}
+
+Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation) {
+  return Os::GuardDestination(Os::TWrittenPath::Built(path), operation);
+}
+
+std::optional<Os::TGuardedPath> TryExpandGuardedPath(TCZAction& action, StringView label, StringView text,
+                                                     Os::TGuardedOperation operation, Os::TLinks links) {
+  const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text);
+  if (!path) return std::nullopt;
+  return Judged(action, *path, [&](const Os::TWrittenPath& each) { return Os::GuardPath(each, operation, links); });
 }
 
 }  // namespace Norvik::Core

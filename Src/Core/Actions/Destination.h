@@ -1,16 +1,24 @@
 #pragma once
 
-// A path that receives files, or that an action writes over, as the user wrote it.
+// The paths that an action changes, as the user wrote them, judged by the guard (Platform/Files/DeletionGuard.h) into
+// the `Os::TGuardedPath` that the file layer's changing operations take.
 
 #include "Core/Actions/Action.h"
 
 namespace Norvik::Core {
 
-/// Expands `text` as `TCZAction::TryExpandPath` does and refuses it by the guard's rule for destinations
-/// (Platform/Files/DeletionGuard.h), logging why as an error. An empty result that `ifBlank` allows names no
-/// destination, so nothing is judged.
-std::optional<Os::TWrittenPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
+/// Expands `text` as `TCZAction::TryExpandPath` does and judges it as a destination, which receives files or is
+/// written: by the rule of its lead alone, so that a plain path stays the user's choice. A refusal is logged as an
+/// error, and answers nothing. An empty result that `ifBlank` allows names no destination: it answers an empty path.
+std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
                                                      Os::TGuardedOperation operation,
                                                      TIfBlank ifBlank = TIfBlank::Fail);
+/// A destination that a tool's project file, a command line or a dialog names as it stands, with no reference of the
+/// user's to lead it elsewhere: the user's choice, which the guard answers unchanged.
+Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation);
+/// The same for a path that is removed, renamed or moved itself, or whose folder is emptied: judged by every rule.
+std::optional<Os::TGuardedPath> TryExpandGuardedPath(TCZAction& action, StringView label, StringView text,
+                                                     Os::TGuardedOperation operation,
+                                                     Os::TLinks links = Os::TLinks::Keep);
 
 }  // namespace Norvik::Core

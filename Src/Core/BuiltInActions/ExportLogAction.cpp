@@ -1,4 +1,5 @@
 #include "Core/Actions/ActionContext.h"
+#include "Core/Actions/Destination.h"
 #include "Core/BuiltInActions/ProjectApplication.h"
 #include "Core/BuiltInActions/Registration.h"
 #include "Core/Options/LogOptions.h"
@@ -134,9 +135,10 @@ void TExportLogAction::Loaded() {
 }
 
 bool TExportLogAction::Execute() {
-  const std::optional<String> outputFile = TryExpandExpression(u"Output File", OutputFile);
+  const std::optional<Os::TGuardedPath> outputFile =
+      TryExpandDestination(*this, u"Output File", OutputFile, Os::TGuardedOperation::Write);
   if (!outputFile) return false;
-  SendMessage(u"Exporting log to file: " + *outputFile);
+  SendMessage(u"Exporting log to file: " + outputFile->Path());
   const std::optional<String> templateFile = TryExpandExpression(u"Template File", TemplateFile, TIfBlank::Allow);
   if (!templateFile) return false;
   if (!templateFile->empty()) SendMessage(u"Using alternative template file: " + *templateFile);

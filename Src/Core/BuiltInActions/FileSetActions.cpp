@@ -151,6 +151,7 @@ bool TCZFileSetToVariableAction::DoFileSetOperation(ICZFileSet& fileSet) {
     if (!ownSeparator) return false;
   }
   if (CZVariable.empty()) return Fail(u"Error: Variable not set");
+  Os::GuardSource(fileSet.GetWrittenBaseDirectory());
   SendMessage(u"Setting variable: " + CZVariable);
   const TFileSetQuoteType quote = UseDefaultQuote ? fileSet.GetOutputQuoting() : QuoteType;
   const TFileSetSepType separator = UseDefaultSeparator ? fileSet.GetOutputSeparator() : SeparatorType;
@@ -214,7 +215,7 @@ class TCZFileSetDeleteAction final : public TFileSetBaseAction {
 
   class TPurge;
 
-  void DeleteEntry(const String& path, const Os::TOpenedFolder* base, TProgress& progress);
+  void DeleteEntry(const Os::TGuardedPath& path, const Os::TOpenedFolder* base, TProgress& progress);
   void LogDetail(StringView text) {
     if (LogEachFileDelete) SendMessage(text);
   }
@@ -268,18 +269,18 @@ class TCZFileSetDeleteAction::TPurge final : public Os::TDeletionObserver {
 };
 
 bool TCZFileSetDeleteAction::DoFileSetOperation(ICZFileSet& fileSet) {
-  fileSet.GuardWholesale(Os::TGuardedOperation::Delete, PurgeFolders ? Os::TDepth::Tree : Os::TDepth::Folder);
+  const Os::TGuardedPath baseFolder =
+      fileSet.GuardWholesale(Os::TGuardedOperation::Delete, PurgeFolders ? Os::TDepth::Tree : Os::TDepth::Folder);
   TMessageGroup group(*this, u"Files deleted");
   TProgress progress;
   // The listed entries below the base are reached from it, opened once, through no link: a folder swapped for a link
   // since the listing leads nowhere.
-  const String baseFolder = fileSet.GetExpandedBaseDirectory();
   std::optional<Os::TOpenedFolder> base;
   if (Os::DirectoryExists(baseFolder)) base.emplace(baseFolder, Os::TLinks::Follow, Os::TScope::Matches, u"delete");
   const TFileList files = fileSet.GetFileList();
   for (const TFileRec& file : *files) {
     try {
-      DeleteEntry(file.Path, base ? &*base : nullptr, progress);
+      DeleteEntry(baseFolder.Found(file.Path), base ? &*base : nullptr, progress);
     } catch (const Os::EOSError& error) {
       const String text = u"Delete failed (" + error.SystemMessage() + u") : " + file.Path;
       if (!IgnoreDeleteFailures) return Fail(text);
@@ -291,12 +292,13 @@ bool TCZFileSetDeleteAction::DoFileSetOperation(ICZFileSet& fileSet) {
   return true;
 }
 
-void TCZFileSetDeleteAction::DeleteEntry(const String& path, const Os::TOpenedFolder* base, TProgress& progress) {
+void TCZFileSetDeleteAction::DeleteEntry(const Os::TGuardedPath& path, const Os::TOpenedFolder* base,
+                                         TProgress& progress) {
   const auto status = PurgeFolders ? Os::FindFileStatus(path, Os::TLinks::Keep) : std::nullopt;
   if (PurgeFolders && !status && progress.IsInPurgedFolder(path)) return;
   const std::optional<String> way = base ? base->WayTo(path) : std::nullopt;
   if (status && status->IsFolder()) {
-    progress.PurgedFolders.insert(Os::ExcludeTrailingPathDelimiter(path));
+    progress.PurgedFolders.insert(Os::ExcludeTrailingPathDelimiter(path.Path()));
     // Emptied and removed through what was opened, whatever the path leads to meanwhile.
     const Os::TOpenedFolder folder =
         way ? base->OpenBelow(*way) : Os::TOpenedFolder(path, Os::TLinks::Keep, Os::TScope::Everything, u"delete");
@@ -307,7 +309,7 @@ void TCZFileSetDeleteAction::DeleteEntry(const String& path, const Os::TOpenedFo
     way ? base->DeleteBelow(*way) : Os::DeleteFile(path);
     ++progress.DeletedFiles;
   }
-  LogDetail(u"Deleted: " + path);
+  LogDetail(u"Deleted: " + path.Path());
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class TCZPropertySetSaveToINIAction final : public TCZPropertySetSaveAction {
 
  protected:
   bool DoPropertySetOperation(IPropertySet& set) override {
-    return Save(set, OpenIniStore(*this, INIFilename, Section), u"PropertySet saved.",
+    return Save(set, OpenIniStore(*this, INIFilename, Section, TStoreUse::Write), u"PropertySet saved.",
                 u"An error occured trying to save the property set : ");
   }
 };
@@ -153,7 +153,7 @@ class TCZPropertySetLoadFromINIAction final : public TCZPropertySetLoadAction {
 
  protected:
   bool DoPropertySetOperation(IPropertySet& set) override {
-    return Load(set, OpenIniStore(*this, INIFilename, Section),
+    return Load(set, OpenIniStore(*this, INIFilename, Section, TStoreUse::Read),
                 {.FailIfMissing = FailIfFileMissing, .StartsFromDefaults = true, .LogsEachName = true});
   }
 };

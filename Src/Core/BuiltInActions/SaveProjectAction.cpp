@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Core/BuiltInActions/ProjectApplication.h"
 #include "Core/BuiltInActions/Registration.h"
 #include "Core/Project/Formats/ProjectFile.h"
@@ -31,21 +32,24 @@ void TCZSaveProjectAction::Describe(TClassBuilder<TCZSaveProjectAction>& self) {
 
 bool TCZSaveProjectAction::Execute() {
   const Ref<ICZProject> project = ProjectApplicationOf(*this)->GetTopProject();
-  const auto fileName = SaveAs ? TryExpandExpression(u"Project Save Path", TargetPath) : project->GetFileName();
+  // The project's own file is saved where it lies; another is a destination that the user names.
+  const std::optional<Os::TGuardedPath> fileName =
+      SaveAs ? TryExpandDestination(*this, u"Project Save Path", TargetPath, Os::TGuardedOperation::Write)
+             : Os::TGuardedPath::Own(project->GetFileName());
   if (!fileName) return false;
   const String extension = Os::ExtractFileExt(*fileName);
   if (SaveAs && extension != u".czp8" && extension != u".czz8") {
     return Fail(u"Error : The project file extension must be either .czp8 or .czz8");
   }
 
-  const String failure = u"An error occured saving the project file to " + *fileName;
+  const String failure = u"An error occured saving the project file to " + fileName->Path();
   try {
     TProjectWriterFactory::CreateWriter(*fileName)->WriteToFile(*project, *fileName);
     if (!SaveAs) project->ProjectInfo().Save();
   } catch (const Exception& error) {
     return Fail({failure + u":", error.Message()});
   }
-  SendMessage(u"Saved project file to " + *fileName, Success);
+  SendMessage(u"Saved project file to " + fileName->Path(), Success);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Core/BuiltInActions/ValueStores.h"
 
+#include "Core/Actions/Destination.h"
 #include "Core/Project/Project.h"
 #include "Core/Project/ProjectInfo.h"
 #include "Platform/Files/FileSystem.h"
@@ -18,7 +19,9 @@ TValueStore::TValues Collect(const auto& names, const auto& valueOf) {
 
 class TIniStore final : public TValueStore {
  public:
+  /// Only read by a plain name, written by a judged one.
   TIniStore(StringView fileName, StringView section) : FFile(fileName), FSection(section) {}
+  TIniStore(const Os::TGuardedPath& fileName, StringView section) : FFile(fileName), FSection(section) {}
 
   void Write(const TValues& values) override { FFile.ReplaceSection(FSection, values); }
 
@@ -105,8 +108,14 @@ class TProjectInfoStore final : public TValueStore {
 
 }  // namespace
 
-std::unique_ptr<TValueStore> OpenIniStore(TCZAction& action, StringView fileName, StringView section) {
-  const std::optional<String> path = action.TryExpandExpression(u"INI File name", fileName);
+std::unique_ptr<TValueStore> OpenIniStore(TCZAction& action, StringView fileName, StringView section, TStoreUse use) {
+  constexpr StringView label = u"INI File name";
+  if (use == TStoreUse::Read) {
+    const std::optional<String> path = action.TryExpandExpression(label, fileName);
+    const std::optional<String> name = path ? action.TryExpandExpression(u"Section", section) : std::nullopt;
+    return name ? std::make_unique<TIniStore>(*path, *name) : nullptr;
+  }
+  const auto path = TryExpandDestination(action, label, fileName, Os::TGuardedOperation::Write);
   const std::optional<String> name = path ? action.TryExpandExpression(u"Section", section) : std::nullopt;
   return name ? std::make_unique<TIniStore>(*path, *name) : nullptr;
 }

@@ -22,8 +22,10 @@ class TValueStore {
 
 // The first two expand their texts through the action, and answer null after it has logged a failure.
 
-/// A section of an ini file. Writing replaces the section.
-std::unique_ptr<TValueStore> OpenIniStore(TCZAction& action, StringView fileName, StringView section);
+enum class TStoreUse { Read, Write };
+
+/// A section of an ini file. Writing replaces the section, of a file that the guard judged as a destination.
+std::unique_ptr<TValueStore> OpenIniStore(TCZAction& action, StringView fileName, StringView section, TStoreUse use);
 /// A registry key. `root` is the number of a root key, signed or unsigned. Writing leaves the key's other values.
 std::unique_ptr<TValueStore> OpenRegistryStore(TCZAction& action, int64_t root, StringView key);
 /// A section of the information file of the action's project. Writing replaces the section.

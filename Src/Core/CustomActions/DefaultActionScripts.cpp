@@ -2,12 +2,13 @@
 
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Xml/Xml.h"
 
 namespace Norvik::Core {
 
 TCZDefaultActionScriptProvider::TCZDefaultActionScriptProvider(StringView fileName) try {
-  const auto file = Xml::TDocument::LoadFile(fileName);
+  const auto file = Xml::TDocument::LoadFile(fileName, Os::ReadBounds::XmlDocument);
   for (const Xml::TNode& script : file.SelectNodes(u"/defaultscripts/scripts/action/script")) {
     const Xml::TNode action = script.Parent();
     const std::vector<Xml::TNode> children = script.Children();

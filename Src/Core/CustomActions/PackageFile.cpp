@@ -3,6 +3,7 @@
 #include "Platform/Crypto/CryptoUtils.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Xml/XmlUtils.h"
 
 namespace Norvik::Core {
@@ -343,7 +344,7 @@ TNode Read(TCZUserActionPackageDef& package, TBytesView xml, TPackageReadOptions
 
 TBytes ReadPackageFile(StringView fileName) {
   if (!Os::FileExists(fileName)) throw EActionPackageError(u"File not found");
-  return Os::ReadFileBytes(fileName);
+  return Os::ReadFileBytes(fileName, Os::ReadBounds::ActionPackage);
 }
 
 TBytes Cipher(decltype(Crypto::TCryptoUtils::EncryptStream) direction, TBytesView bytes, Crypto::TPassPhrase row) {
@@ -427,15 +428,15 @@ TBytes SaveToBytes(TCZUserActionPackageDef& package, StringView password) {
   return document.ToBytes();
 }
 
-void SaveToXMLFile(TCZUserActionPackageDef& package, StringView fileName, TActionIDs ids) {
+void SaveToXMLFile(TCZUserActionPackageDef& package, const Os::TGuardedPath& fileName, TActionIDs ids) {
   if (ids == TActionIDs::New) {
     for (TCZUserActionDef& action : package.Actions) action.ActionID = NewGUIDString();
   }
   Os::ReplaceFile(fileName, SaveToBytes(package, {}));
-  package.FileName = fileName;
+  package.FileName = fileName.Path();
 }
 
-void ExportActionPackage(TCZUserActionPackageDef& package, StringView password, StringView fileName,
+void ExportActionPackage(TCZUserActionPackageDef& package, StringView password, const Os::TGuardedPath& fileName,
                          Crypto::TPassPhrase product) {
   const auto target = Os::FindFileStatus(fileName);
   if (target && target->IsReadOnly()) throw Exception(u"Cannot overwrite read only file!");

@@ -4,6 +4,7 @@
 
 #include "Core/CustomActions/Definitions.h"
 #include "Platform/Crypto/PassPhrase.h"
+#include "Platform/Files/DeletionGuard.h"
 
 namespace Norvik::Core {
 
@@ -35,10 +36,11 @@ Xml::TDocument GetXMLDocument(TCZUserActionPropertyPageDef& page);
 
 // Saving raises the versions of the actions that ask for it.
 
-void SaveToXMLFile(TCZUserActionPackageDef& package, StringView fileName, TActionIDs ids = TActionIDs::Keep);
+void SaveToXMLFile(TCZUserActionPackageDef& package, const Os::TGuardedPath& fileName,
+                   TActionIDs ids = TActionIDs::Keep);
 TBytes SaveToBytes(TCZUserActionPackageDef& package, StringView password);
 /// Writes the enciphered form.
-void ExportActionPackage(TCZUserActionPackageDef& package, StringView password, StringView fileName,
+void ExportActionPackage(TCZUserActionPackageDef& package, StringView password, const Os::TGuardedPath& fileName,
                          Crypto::TPassPhrase product = Crypto::TPassPhrase::ActionPackage);
 
 }  // namespace Norvik::Core

@@ -4,6 +4,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Stores/Registry.h"
@@ -24,7 +25,7 @@ Xml::TDocument LoadConfiguration(StringView fileName) {
   constexpr StringView Advice = u"You may need to reinstall Corzelle";
   if (!Os::FileExists(fileName)) throw Exception(u".NET Configuration File " + fileName + u" not found. " + Advice);
   try {
-    return Xml::TDocument::LoadFile(fileName);
+    return Xml::TDocument::LoadFile(fileName, Os::ReadBounds::XmlDocument);
   } catch (const Xml::EXmlParseError& error) {
     throw Exception(u"Error loading .NET configuration file " + fileName + u": " + error.Reason + LineBreak + Advice);
   }

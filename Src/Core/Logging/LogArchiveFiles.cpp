@@ -50,12 +50,13 @@ String FreeNameBeside(StringView fileName) {
   }
 }
 
+/// The archive is the program's own file beside the project, and so is its journal.
 void CopyArchive(StringView source, StringView target, TExistingLog existing) {
   try {
-    Os::CopyFile(source, target,
+    Os::CopyFile(source, Os::TGuardedPath::Own(target),
                  existing == TExistingLog::Overwrite ? Os::TOverwrite::UnlessReadOnly : Os::TOverwrite::Never);
     // The journal of an overwritten file would be played back into the copy.
-    if (Os::PathExists(JournalName(target))) Os::DeleteFile(JournalName(target));
+    if (Os::PathExists(JournalName(target))) Os::DeleteFile(Os::TGuardedPath::Own(JournalName(target)));
   } catch (const Os::EOSError& error) {
     throw Exception(u"Error saving log file as : " + target + LineBreak + error.SystemMessage());
   }
@@ -206,9 +207,10 @@ void TCZLogArchive::ReplaceDamagedFile(String& report) {
   const String newName = FreeNameBeside(fileName);
   report += u"The corrupt log file will be renamed to " + newName + LineBreak;
   try {
-    Os::RenamePath(fileName, newName);
+    using Os::TGuardedPath;
+    Os::RenamePath(TGuardedPath::Own(fileName), TGuardedPath::Own(newName));
     if (Os::PathExists(JournalName(fileName))) {
-      Os::RenamePath(JournalName(fileName), JournalName(newName));
+      Os::RenamePath(TGuardedPath::Own(JournalName(fileName)), TGuardedPath::Own(JournalName(newName)));
     }
   } catch (const Os::EOSError& error) {
     report += u"Failed to rename log file : " + error.SystemMessage() + LineBreak;

@@ -145,13 +145,16 @@ void WriteInstances(TLogWalk& walk, std::set<int64_t> logIDs, TLogType type, TEx
 }
 
 /// Answers the name of the file to write, which is missing or a new temporary one.
-String PrepareOutputFile(const TLogExport& request) {
-  const String& name = request.OutputFileName;
-  if (name.empty() && request.Format == TExportFormat::efXML) return Os::TFileInfo::GetTemporaryFileName(u"CZ");
+Os::TGuardedPath PrepareOutputFile(const TLogExport& request) {
+  if (!request.OutputFileName && request.Format == TExportFormat::efXML) {
+    return Os::TGuardedPath::Own(Os::TFileInfo::GetTemporaryFileName(u"CZ"));
+  }
+  if (!request.OutputFileName) throw Exception(u"No file was named to export the log to.");
+  const Os::TGuardedPath& name = *request.OutputFileName;
   try {
     if (Os::FileExists(name)) Os::DeleteFile(name);
   } catch (const Os::EOSError&) {
-    throw Exception(u"Unable to delete existing build history file: " + name);
+    throw Exception(u"Unable to delete existing build history file: " + name.Path());
   }
   return name;
 }
@@ -182,12 +185,12 @@ StringView ExportedStatusText(TCZActionStatus status) {
 String ExportLog(Sql::TDatabase& database, const TCZBuildHistoryItem& build, const TLogExport& request,
                  const TExportScope& scope) {
   const auto newSink = SinkFactory(request.Format);
-  const String fileName = PrepareOutputFile(request);
-  bool keepsFile = !request.OutputFileName.empty();
+  const Os::TGuardedPath fileName = PrepareOutputFile(request);
+  bool keepsFile = request.OutputFileName.has_value();
   const Finally tidyUp([&] {
     if (!keepsFile) Os::TryDeleteFile(fileName);
   });
-  const auto output = Os::CreateBufferedTextFileBuilder(fileName, Os::TOpenMode::Create, OutputBufferSize,
+  const auto output = Os::CreateBufferedTextFileBuilder(fileName, Os::TWriteMode::Create, OutputBufferSize,
                                                         Os::TAfterUse::Keep, TEncoding::Utf8);
   const std::unique_ptr<IExportSink> sink = newSink({build, request, *output});
   TLogWalk walk(database, *sink, request.Options, scope.Children);
@@ -202,7 +205,7 @@ String ExportLog(Sql::TDatabase& database, const TCZBuildHistoryItem& build, con
   if (framed) sink->Footer();
   output->Close();
   keepsFile = true;
-  return fileName;
+  return fileName.Path();
 }
 
 }  // namespace Norvik::Core

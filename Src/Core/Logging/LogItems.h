@@ -6,6 +6,7 @@
 
 #include "Core/Classes/LogTypes.h"
 #include "Core/Classes/RunStatus.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/DateTime.h"
 
 namespace Norvik::Core {
@@ -97,8 +98,8 @@ struct TLogExport {
   /// The build's own title when it is empty.
   String LogTitle;
   String ProjectFileName;
-  /// For XML it may be empty: a new temporary file is written then.
-  String OutputFileName;
+  /// For XML it may be missing: a new temporary file is written then.
+  std::optional<Os::TGuardedPath> OutputFileName;
   TCZLogExportOptions Options;
 };
 

@@ -5,6 +5,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Xml/Xslt.h"
 
@@ -49,7 +50,7 @@ String StylesheetOf(TLogExportHTMLStyle style) {
 Xml::TDocument LoadLog(StringView fileName) {
   if (!Os::FileExists(fileName)) throw ExportIOException(u"XML file not found: " + fileName);
   try {
-    return Xml::TDocument::LoadFile(fileName, Xml::TWhiteSpace::Keep);
+    return Xml::TDocument::LoadFile(fileName, Os::ReadBounds::XmlDocument, Xml::TWhiteSpace::Keep);
   } catch (const Xml::EXmlParseError& error) {
     throw ExportIOException(u"Failed to load XML file  : " + error.Reason + LineBreak + u" File : " + fileName);
   }
@@ -72,9 +73,10 @@ std::vector<Xml::TNameValue> ParametersOf(const IStringExpand* expander, const T
 
 }  // namespace
 
-void TCZLogTransformer::Transform(const IStringExpand* expander, StringView outputFile, StringView templateFile,
-                                  const TStringList& parameters, TCZLogExportOptions options, TLogExportHtmlTheme theme,
-                                  TLogExportHTMLStyle style, TExportFormat format, StringView xmlFile) {
+void TCZLogTransformer::Transform(const IStringExpand* expander, const Os::TGuardedPath& outputFile,
+                                  StringView templateFile, const TStringList& parameters, TCZLogExportOptions options,
+                                  TLogExportHtmlTheme theme, TLogExportHTMLStyle style, TExportFormat format,
+                                  StringView xmlFile) {
   RequireHtml(format);
   const String stylesheetFile = templateFile.empty() ? StylesheetOf(style) : String(templateFile);
   const Xml::TDocument log = LoadLog(xmlFile);

@@ -2,6 +2,7 @@
 
 #include "Core/Classes/LogTypes.h"
 #include "Core/Variables/Expressions/StringExpand.h"
+#include "Platform/Files/DeletionGuard.h"
 
 namespace Norvik::Core {
 
@@ -10,7 +11,7 @@ CZ_EXCEPTION(ExportIOException, Exception);
 
 /// How to export the log of the present build.
 struct TLogExportRequest {
-  String OutputFile;
+  Os::TGuardedPath OutputFile;
   TExportFormat Format{TExportFormat::efText};
   TCZLogExportOptions Options;
   /// The id under which the caller has posted a `TCoreBuildExportLogMessage`. The export waits until the log has
@@ -29,7 +30,7 @@ struct TLogExportRequest {
 struct TCZLogTransformer {
   /// Turns a log that was exported as XML into HTML, with `templateFile` or else the stylesheet of the style. The
   /// stylesheet gets `parameters`, and then the options and the theme. A failure raises and leaves the output file.
-  static void Transform(const IStringExpand* expander, StringView outputFile, StringView templateFile,
+  static void Transform(const IStringExpand* expander, const Os::TGuardedPath& outputFile, StringView templateFile,
                         const TStringList& parameters, TCZLogExportOptions options, TLogExportHtmlTheme theme,
                         TLogExportHTMLStyle style, TExportFormat format, StringView xmlFile);
 };

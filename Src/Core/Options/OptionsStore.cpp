@@ -176,7 +176,7 @@ void TCZOptionsStore::Commit() {
     Os::TFileMutex mutex;
     mutex.TimeOut = CommitTimeOut;
     mutex.Acquire(fileName);
-    Os::TMemIniFile current(fileName, TEncoding::Utf8);
+    Os::TMemIniFile current(Os::TGuardedPath::Own(fileName), TEncoding::Utf8);
     for (const String& section : FFile->ChangedSections) {
       current.EraseSection(section);
       for (const String& name : FFile->Ini.ReadSection(section))

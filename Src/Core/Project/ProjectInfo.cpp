@@ -3,6 +3,7 @@
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Stores/IniFile.h"
 #include "Platform/Xml/XmlUtils.h"
@@ -198,7 +199,7 @@ void TCZProjectInfo::WriteTo(const TNode& root) const {
 
 void TCZProjectInfo::UpgradeVariablesFile(StringView path) {
   try {
-    if (Os::FileExists(path)) ReadVariables(Xml::TDocument::LoadFile(path).Root());
+    if (Os::FileExists(path)) ReadVariables(Xml::TDocument::LoadFile(path, Os::ReadBounds::ProjectSideFile).Root());
   } catch (const Xml::EXmlParseError&) {
     // A damaged file of an older version must not keep the project from opening.
   }

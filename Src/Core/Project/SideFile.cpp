@@ -3,6 +3,7 @@
 #include "Platform/Files/FileMutex.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Xml/XmlUtils.h"
 
 namespace Norvik::Core {
@@ -15,7 +16,7 @@ std::optional<Xml::TNode> TSideFile::Load() const {
   if (FPath.empty() || !Os::FileExists(FPath)) return std::nullopt;
   const Os::TFileMutex lock(FPath);
   try {
-    return Xml::TDocument::LoadFile(FPath).Element(u"project");
+    return Xml::TDocument::LoadFile(FPath, Os::ReadBounds::ProjectSideFile).Element(u"project");
   } catch (const Xml::EXmlParseError& error) {
     throw Exception(FKind.LoadError + FPath + u"): " + error.Reason);
   }
@@ -28,7 +29,7 @@ bool TSideFile::Save(const std::function<void(const Xml::TNode&)>& fill) const {
     fill(document.AppendElement(u"project"));
     Xml::PrettyFormatXML(document.Root());
     const Os::TFileMutex lock(FPath);
-    document.SaveFile(FPath);
+    document.SaveFile(Os::TGuardedPath::Own(FPath));  // beside the project, named after it
     return true;
   } catch (const std::exception& error) {
     throw Exception(FKind.SaveError + FPath + LineBreak + ExceptionMessage(error));

@@ -3,6 +3,7 @@
 #include "Core/ScriptObjects/MethodInfo.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/ReadBounds.h"
 
 namespace Norvik::Core {
 namespace {
@@ -165,7 +166,9 @@ void TStringsObject::Describe(TClassBuilder<TStringsObject>& self) {
   self.Row(ScriptIndexedProperty(u"Item", OnList(&TStringList::operator[]), OnList(&TStringList::Put)));
 }
 
-void TStringsObject::LoadFromFile(StringView fileName) { Lines.SetText(Os::TFileReader::LoadFromFile(fileName)); }
+void TStringsObject::LoadFromFile(StringView fileName) {
+  Lines.SetText(Os::TFileReader::LoadFromFile(fileName, Os::ReadBounds::TextFile));
+}
 
 Variant NewScriptStrings(TStringList lines) {
   const auto list = New<ScriptClasses::TStringList>();

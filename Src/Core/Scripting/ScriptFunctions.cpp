@@ -176,7 +176,9 @@ void DescribeFileFunctions(TFunctionTable add) {
       });
   add(u"SetValueInIniFile", u"AIniFile, ASection, AKey, AValue",
       [](StringView file, StringView section, StringView key, StringView value) {
-        Os::TIniFile(file).WriteString(section, key, value);
+        // A script hands on a value, which holds no reference to judge.
+        Os::TIniFile(Os::GuardDestination(Os::TWrittenPath::Built(file), Os::TGuardedOperation::Write))
+            .WriteString(section, key, value);
       });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 
 namespace Norvik::Core {
 namespace {
@@ -35,7 +36,7 @@ void AppendUsedUnits(TScriptText& text, StringView commentToken) {
     text.AddEmptyLines(2);
     text.AddLines({{commentToken + Keyword + name, String()}});
     text.BeginSection(name);
-    text.AddLines(SplitLines(Os::TFileReader::LoadFromFile(name)));
+    text.AddLines(SplitLines(Os::TFileReader::LoadFromFile(name, Os::ReadBounds::ScriptUnit)));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "Core/Serialization/ObjectStateScope.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Platform/Crypto/CryptoUtils.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Xml/XmlUtils.h"
 
 namespace Norvik::Core {
@@ -113,7 +114,7 @@ TNVXMLReader::TNVXMLReader(Xml::TDocument document, const TNode& parent)
 
 void TNVXMLReader::LoadFile(StringView fileName) {
   FFileName = fileName;
-  Load([&] { return Xml::TDocument::LoadFile(fileName); });
+  Load([&] { return Xml::TDocument::LoadFile(fileName, Os::ReadBounds::XmlDocument); });
 }
 
 void TNVXMLReader::LoadFromStream(TStream& stream) {

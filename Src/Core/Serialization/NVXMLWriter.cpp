@@ -76,8 +76,8 @@ void TNVXMLWriter::WriteProperty(StringView name, TCustomPropType type, StringVi
               value);
 }
 
-void TNVXMLWriter::SaveFile(StringView fileName) {
-  FFileName = fileName;
+void TNVXMLWriter::SaveFile(const Os::TGuardedPath& fileName) {
+  FFileName = fileName.Path();
   FinishedDocument().SaveFile(fileName);
 }
 

@@ -25,7 +25,7 @@ class TNVXMLWriter final : private ICustomPropertyWriter {
   const String& GetFileName() const { return FFileName; }
 
   /// These raise when there is no document, or it cannot be saved; an existing file then stays as it was.
-  void SaveFile(StringView fileName);
+  void SaveFile(const Os::TGuardedPath& fileName);
   void SaveToStream(TStream& stream);
   String SaveAsXMLString();
 

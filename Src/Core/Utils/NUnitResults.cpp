@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Text/StringUtils.h"
 #include "Platform/Xml/Xml.h"
@@ -74,7 +75,7 @@ TCZArrayOfNUnitTestResult ReadTests(const TLayout& layout, const Xml::TDocument&
 std::optional<Xml::TDocument> TryLoad(StringView fileName) {
   if (!Os::FileExists(fileName)) return std::nullopt;
   try {
-    return Xml::TDocument::LoadFile(fileName);
+    return Xml::TDocument::LoadFile(fileName, Os::ReadBounds::XmlDocument);
   } catch (const Xml::EXmlError&) {
     return std::nullopt;
   }

@@ -59,12 +59,14 @@ void RunToTheEnd(TProjectRunner& runner, std::optional<int> timeoutMinutes, TExi
 
 TLogExportRequest ExportRequestFor(const TArguments& arguments, const ICZLogOptions& settings) {
   using enum TCZLogExportOption;
-  TLogExportRequest request{.OutputFile = arguments.ExportFile,
-                            .Format = arguments.ExportFormat,
-                            .Options = settings.GetExportOptions(),
-                            .Style = settings.DefaultHTMLExportHtmlStyle,
-                            .Theme = settings.DefaultLogExportHtmlTheme,
-                            .StylesheetParameters = settings.OtherXMLOptions};
+  // A path on the command line starts with no reference, so it is the user's choice.
+  TLogExportRequest request{
+      .OutputFile = Os::GuardDestination(Os::TWrittenPath::Built(arguments.ExportFile), Os::TGuardedOperation::Write),
+      .Format = arguments.ExportFormat,
+      .Options = settings.GetExportOptions(),
+      .Style = settings.DefaultHTMLExportHtmlStyle,
+      .Theme = settings.DefaultLogExportHtmlTheme,
+      .StylesheetParameters = settings.OtherXMLOptions};
   request.Options.Include(eoIncludeXMLRoot);
   request.Options.Set(eoIncludeHiddedActions, settings.ShowHiddenActions);
   return request;

@@ -1,6 +1,6 @@
 #pragma once
 
-// czcmd ends soon after SIGINT or SIGTERM, whatever its threads are doing.
+// czcmd ends soon after SIGINT, SIGTERM or SIGHUP, whatever its threads are doing.
 
 #include <mutex>
 #include <thread>

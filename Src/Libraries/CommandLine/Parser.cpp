@@ -7,6 +7,7 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
 
@@ -125,8 +126,13 @@ class TCommandLineParser {
       if (std::ranges::count(FOpenFiles, path) > 0) throw Exception(u"recursive parameter file");
       FOpenFiles.push_back(std::move(path));
       const Finally close([this] { FOpenFiles.pop_back(); });
-      // Such as the pipe of a shell's process substitution, which the user hands over on purpose.
-      ParseArguments(SplitLines(Os::TFileReader::Decode(Os::ReadFileBytes(fileName, Os::TOpenMode::ReadAnyKind)).Text));
+      // Such as the pipe of a shell's process substitution, which the user hands over on purpose. Only the lines stay
+      // while the files that they name are read.
+      const std::vector<String> lines =
+          SplitLines(Os::TFileReader::Decode(
+                         Os::ReadFileBytes(fileName, Os::ReadBounds::ParameterFile, Os::TOpenMode::ReadAnyKind))
+                         .Text);
+      ParseArguments(lines);
     } catch (const std::exception& error) {
       AddError(u"Error parsing Parameter File [" + fileName + u"] : " + ExceptionMessage(error),
                TParseProblem::ParameterFileError);

@@ -3,6 +3,7 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/TextMap.h"
 #include "Platform/Stores/Registry.h"
 
@@ -48,7 +49,7 @@ constexpr std::pair<StringView, StringView> BuiltInTypes[] = {
 
 void LoadSystemTypes(TMediaTypes& types) {
   if (!Os::FileExists(SystemTable)) return;
-  for (const String& line : SplitLines(FromUtf8(Os::ReadFileBytes(SystemTable)))) {
+  for (const String& line : SplitLines(FromUtf8(Os::ReadFileBytes(SystemTable, Os::ReadBounds::SystemFile)))) {
     std::vector<String> words = SplitAt(ReplaceAll(line.substr(0, line.find(u'#')), u"\t", u" "), u' ');
     std::erase(words, u"");
     for (size_t i = 1; i < words.size(); ++i) types.try_emplace(u"." + words[i], words[0]);

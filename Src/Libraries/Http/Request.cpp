@@ -59,7 +59,7 @@ TRequest& TRequest::ForceFormData(bool value) {
   return *this;
 }
 
-TRequest& TRequest::WillSaveAsFile(StringView fileName) {
+TRequest& TRequest::WillSaveAsFile(const Os::TGuardedPath& fileName) {
   SaveAsFile = fileName;
   return *this;
 }

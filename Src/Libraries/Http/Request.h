@@ -4,6 +4,7 @@
 
 #include "Libraries/Http/NameValueList.h"
 #include "Libraries/Uri/Uri.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/Enum.h"
 #include "Platform/Rtl/Stream.h"
 
@@ -38,7 +39,7 @@ class TRequest final : public TWeakReferencedObject {
   /// Whether a redirect may lead from HTTPS to HTTP.
   bool AllowHttpDowngrade{false};
   /// When set, the response's body goes into this file.
-  String SaveAsFile;
+  std::optional<Os::TGuardedPath> SaveAsFile;
 
   String GetResource() const { return FUri->GetAbsolutePath(); }
   /// Without a leading "/".
@@ -63,7 +64,7 @@ class TRequest final : public TWeakReferencedObject {
   TRequest& WithFile(StringView filePath, StringView fieldName = {}, StringView contentType = {});
   /// Sends the parameters as a multipart form even without a file.
   TRequest& ForceFormData(bool value = true);
-  TRequest& WillSaveAsFile(StringView fileName);
+  TRequest& WillSaveAsFile(const Os::TGuardedPath& fileName);
   TRequest& WillFollowRedirects();
   TRequest& WillNotFollowRedirects();
 

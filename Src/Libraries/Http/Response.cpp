@@ -40,10 +40,11 @@ TContentDisposition::TContentDisposition(StringView headerValue) {
   if (item != items.end()) FileName = item->substr(key.size());
 }
 
-THttpResponse::THttpResponse(StringView fileName, int64_t maxSize) : FFileName(fileName), FMaxResponseSize(maxSize) {
-  if (fileName.empty()) return;
-  if (const String folder = Os::ExtractFilePath(fileName); !folder.empty()) Os::ForceDirectories(folder);
-  FFile = std::make_unique<Os::TFileReplacement>(fileName);
+THttpResponse::THttpResponse(const std::optional<Os::TGuardedPath>& fileName, int64_t maxSize)
+    : FFileName(fileName ? fileName->Path() : String()), FMaxResponseSize(maxSize) {
+  if (FFileName.empty()) return;
+  if (const String folder = Os::ExtractFilePath(FFileName); !folder.empty()) Os::ForceDirectories(folder);
+  FFile = std::make_unique<Os::TFileReplacement>(*fileName);
 }
 
 String THttpResponse::GetErrorMessage() const { return IsSuccess() ? String() : HttpResultString(StatusCode); }
@@ -58,13 +59,13 @@ String THttpResponse::SuggestedFileName() const {
   return disposition ? disposition->FileName : String();
 }
 
-void THttpResponse::SaveTo(StringView folder, StringView fileName) {
+void THttpResponse::SaveTo(const Os::TGuardedPath& folder, StringView fileName) {
   const String name = fileName.empty() ? LastPartOf(SuggestedFileName()) : String(fileName);
   if (name.empty()) {
     throw EArgumentException(u"Filename parameter is empty and content-disposition header did not provide a filename");
   }
   Os::ForceDirectories(folder);
-  const String target = Os::IncludeTrailingPathDelimiter(folder) + name;
+  const Os::TGuardedPath target = folder.Below(name);
   if (FFileName.empty()) {
     Os::ReplaceFile(target, FStream.Bytes());
   } else if (!Os::IsSameFile(FFileName, target)) {

@@ -23,7 +23,7 @@ using IContentDisposition = TContentDisposition;
 class THttpResponse final : public TWeakReferencedObject {
  public:
   /// With a file name, the body goes there; the file changes only at `FinalizeContent`.
-  explicit THttpResponse(StringView fileName = {}, int64_t maxSize = 0);
+  explicit THttpResponse(const std::optional<Os::TGuardedPath>& fileName = {}, int64_t maxSize = 0);
 
   int StatusCode{0};
   TNameValueList Headers;
@@ -45,7 +45,7 @@ class THttpResponse final : public TWeakReferencedObject {
   String GetResponse() const { return IsStringResponse() ? FromUtf8(FStream.Bytes()) : String(); }
 
   /// Without a name, it takes the last part of the one that the server suggests.
-  void SaveTo(StringView folder, StringView fileName = {});
+  void SaveTo(const Os::TGuardedPath& folder, StringView fileName = {});
 
   /// How the client fills the response. `SetHeaders` appends the "name: value" lines of a text.
   void SetHeaders(StringView text);

@@ -20,6 +20,6 @@ bool TYAMLDocument::QuerySingle(StringView path, Ref<TYAMLValue>& match) const {
 
 String TYAMLDocument::ToYAMLString() { return TYAML::WriteToString(*this); }
 
-void TYAMLDocument::WriteToFile(StringView fileName) { TYAML::WriteToFile(*this, fileName); }
+void TYAMLDocument::WriteToFile(const Os::TGuardedPath& fileName) { TYAML::WriteToFile(*this, fileName); }
 
 }  // namespace Norvik::Yaml

@@ -2,6 +2,7 @@
 
 #include "Libraries/Yaml/Collections.h"
 #include "Libraries/Yaml/Options.h"
+#include "Platform/Files/DeletionGuard.h"
 
 namespace Norvik::Yaml {
 
@@ -44,7 +45,7 @@ class TYAMLDocument final : public TWeakReferencedObject {
   bool QuerySingle(StringView path, Ref<TYAMLValue>& match) const;
 
   String ToYAMLString();
-  void WriteToFile(StringView fileName);
+  void WriteToFile(const Os::TGuardedPath& fileName);
 };
 using IYAMLDocument = TYAMLDocument;
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 
 namespace Norvik::Yaml {
 
 // A host may hand the library a pipe on purpose.
 TInputReader TInputReader::CreateFromFile(StringView fileName) {
-  return FromBytes(Os::ReadFileBytes(fileName, Os::TOpenMode::ReadAnyKind));
+  return FromBytes(Os::ReadFileBytes(fileName, Os::ReadBounds::YamlDocument, Os::TOpenMode::ReadAnyKind));
 }
 
 TInputReader TInputReader::FromBytes(TBytesView bytes) {

@@ -52,7 +52,7 @@ void WriteJSON(const TSource& source, TYAMLWriter& sink) {
   sink.Flush();
 }
 
-void WriteFileWith(void (*write)(const TSource&, TStream&), const TSource& source, StringView fileName) {
+void WriteFileWith(void (*write)(const TSource&, TStream&), const TSource& source, const Os::TGuardedPath& fileName) {
   if (IsEmptyList(source)) return;
   TMemoryStream bytes;
   write(source, bytes);
@@ -106,7 +106,9 @@ void TYAML::WriteToStream(const TSource& source, TStream& stream) {
   WriteYAML(source, sink, {});
 }
 
-void TYAML::WriteToFile(const TSource& source, StringView fileName) { WriteFileWith(WriteToStream, source, fileName); }
+void TYAML::WriteToFile(const TSource& source, const Os::TGuardedPath& fileName) {
+  WriteFileWith(WriteToStream, source, fileName);
+}
 
 String TYAML::WriteToJSONString(const TSource& source) {
   TYAMLStringWriter sink;
@@ -119,7 +121,7 @@ void TYAML::WriteToJSONStream(const TSource& source, TStream& stream) {
   WriteJSON(source, sink);
 }
 
-void TYAML::WriteToJSONFile(const TSource& source, StringView fileName) {
+void TYAML::WriteToJSONFile(const TSource& source, const Os::TGuardedPath& fileName) {
   WriteFileWith(WriteToJSONStream, source, fileName);
 }
 

@@ -47,12 +47,12 @@ struct TYAML {
   /// and makes no file. A file is replaced whole or not at all.
   static String WriteToString(const TSource& source);
   static void WriteToStream(const TSource& source, TStream& stream);
-  static void WriteToFile(const TSource& source, StringView fileName);
+  static void WriteToFile(const TSource& source, const Os::TGuardedPath& fileName);
   /// A list of documents becomes an array of their roots. A text whose shared values would make it hold more than
   /// `MaxJSONValues` values or `MaxJSONCharacters` characters raises `EJSONTooLarge`, and nothing is written.
   static String WriteToJSONString(const TSource& source);
   static void WriteToJSONStream(const TSource& source, TStream& stream);
-  static void WriteToJSONFile(const TSource& source, StringView fileName);
+  static void WriteToJSONFile(const TSource& source, const Os::TGuardedPath& fileName);
 };
 
 }  // namespace Norvik::Yaml

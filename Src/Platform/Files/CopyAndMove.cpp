@@ -247,22 +247,23 @@ class TTransfer {
 
 }  // namespace
 
-void CopyFile(StringView source, StringView target, TOverwrite overwrite, const TCancelFlag& isCancelled,
+void CopyFile(StringView source, const TGuardedPath& target, TOverwrite overwrite, const TCancelFlag& isCancelled,
               const TCopyProgress& progress) {
   TTransfer(u"copy", source, target, overwrite, progress).Copy(isCancelled);
 }
 
-void CopyFile(const TFolderEntry& source, StringView target, TOverwrite overwrite, const TCancelFlag& isCancelled,
-              const TCopyProgress& progress) {
+void CopyFile(const TFolderEntry& source, const TGuardedPath& target, TOverwrite overwrite,
+              const TCancelFlag& isCancelled, const TCopyProgress& progress) {
   TTransfer(u"copy", source.Path, target, overwrite, progress).Copy(isCancelled, &source.Status);
 }
 
-void RenamePath(StringView source, StringView target, TOverwrite overwrite) {
+void RenamePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite) {
   TTransfer transfer(u"rename", source, target, overwrite);
   if (!transfer.TryRename()) transfer.Fail(EXDEV);
 }
 
-void MovePath(StringView source, StringView target, TOverwrite overwrite, const TCopyProgress& progress) {
+void MovePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite,
+              const TCopyProgress& progress) {
   TTransfer transfer(u"move", source, target, overwrite, progress);
   if (!transfer.TryRename()) transfer.MoveAcrossDevices();
 }

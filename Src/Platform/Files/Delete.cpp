@@ -115,16 +115,16 @@ String EntryOf(StringView path) {
   return name == u"." || name == u".." ? ExcludeTrailingPathDelimiter(ExpandFileName(entry)) : entry;
 }
 
-void DeleteFile(StringView path, TDeletion deletion) {
+void DeleteFile(const TGuardedPath& path, TDeletion deletion) {
   StatusForDeletion(path, u"delete file");
   DeleteFileAt(AT_FDCWD, ToNativePath(ExcludeTrailingPathDelimiter(path)), path, deletion);
 }
 
-bool TryDeleteFile(StringView path) {
-  return !IsGuardedFolder(path, TLinks::Keep) && unlink(ToNativePath(path).c_str()) == 0;
+bool TryDeleteFile(const TGuardedPath& path) {
+  return !IsGuardedFolder(path, TLinks::Keep) && unlink(ToNativePath(path.Path()).c_str()) == 0;
 }
 
-void RemoveDir(StringView path) {
+void RemoveDir(const TGuardedPath& path) {
   const String entry = EntryOf(path);
   const bool isLink = StatusForDeletion(entry, u"remove directory").Kind == TFileKind::Link;
   if (unlinkat(AT_FDCWD, ToNativePath(entry).c_str(), isLink ? 0 : AT_REMOVEDIR) != 0) {
@@ -132,8 +132,8 @@ void RemoveDir(StringView path) {
   }
 }
 
-void DeleteTree(StringView path, TDeletion deletion, const TCancelFlag& isCancelled) {
-  const String entry = EntryOf(path);
+void DeleteTree(const TGuardedPath& path, TDeletion deletion, const TCancelFlag& isCancelled) {
+  const TGuardedPath entry = TGuardedPath::Own(EntryOf(path));  // the same entry, as the operation names it
   const TFileKind kind = StatusForDeletion(entry, u"remove directory").Kind;
   if (kind == TFileKind::Link) return RemoveDir(entry);
   if (kind != TFileKind::Folder) throw EOSError(ENOTDIR, u"remove directory", path);
@@ -144,11 +144,12 @@ void DeleteTree(StringView path, TDeletion deletion, const TCancelFlag& isCancel
   if (const int code = folder.Remove()) throw EOSError(code, u"delete", entry);
 }
 
-void CleanFolder(StringView path, TDeletion deletion, const TCancelFlag& isCancelled, TDeletionObserver&& observer) {
+void CleanFolder(const TGuardedPath& path, TDeletion deletion, const TCancelFlag& isCancelled,
+                 TDeletionObserver&& observer) {
   TOpenedFolder(path, TLinks::Follow, TScope::Everything, u"clean directory").Empty(deletion, isCancelled, observer);
 }
 
-TOpenedFolder::TOpenedFolder(StringView path, TLinks links, TScope scope, StringView verb, TDeletion deletion)
+TOpenedFolder::TOpenedFolder(const TGuardedPath& path, TLinks links, TScope scope, StringView verb, TDeletion deletion)
     : FPath(path) {
   const bool takesAll = scope == TScope::Everything;
   if (takesAll && IsGuardedFolder(path, links)) throw EGuardedPath(EPERM, verb, path);

@@ -200,31 +200,55 @@ bool IsGuardedFolder(const THandle& folder) {
 
 bool TakesEveryName(StringView mask) { return mask.find_first_not_of(u"*?.") == StringView::npos; }
 
-void GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {
-  GuardLead(path, operation);
-  RefuseIfGuarded(path.Expanded, links, TKept::All, operation, path.Expanded);
+TGuardedPath TGuardedPath::Below(StringView way) const {
+  // Joined as text, so that a way that starts with a separator stays below too.
+  return TGuardedPath(FPath.empty() ? String(way) : IncludeTrailingPathDelimiter(FPath) + String(way));
 }
 
-void GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth depth) {
+TGuardedPath TGuardedPath::Beside(StringView name) const {
+  return TGuardedPath(ExtractFilePath(ExcludeTrailingPathDelimiter(FPath)) + String(name));
+}
+
+TGuardedPath TGuardedPath::Absolute() const { return TGuardedPath(AbsolutePath(FPath)); }
+
+TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {
+  GuardLead(path, operation);
+  RefuseIfGuarded(path.Expanded, links, TKept::All, operation, path.Expanded);
+  return TGuardedPath(path.Expanded);
+}
+
+TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth depth) {
   GuardLead(spec, operation);
   const String folder = ExtractFilePath(spec.Expanded);
   const bool cleans = TakesEveryName(ExtractFileName(spec.Expanded));
-  if (!cleans && depth == TDepth::Folder) return;
-  RefuseIfGuarded(folder.empty() ? u"." : folder, TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
-                  spec.Expanded);
+  if (cleans || depth == TDepth::Tree) {
+    RefuseIfGuarded(folder.empty() ? u"." : folder, TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
+                    spec.Expanded);
+  }
+  return TGuardedPath(spec.Expanded);
 }
 
-void GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation, TDepth depth) {
+TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation,
+                       TDepth depth) {
   GuardLead(folder, operation);
   const bool cleans = std::ranges::any_of(masks, TakesEveryName);
-  if (!cleans && depth == TDepth::Folder) return;
-  RefuseIfGuarded(folder.Expanded, TLinks::Follow, cleans ? TKept::All : TKept::System, operation, folder.Expanded);
+  if (cleans || depth == TDepth::Tree) {
+    RefuseIfGuarded(folder.Expanded, TLinks::Follow, cleans ? TKept::All : TKept::System, operation, folder.Expanded);
+  }
+  return TGuardedPath(folder.Expanded);
 }
 
-void GuardDestination(const TWrittenPath& destination, TGuardedOperation operation) {
-  if (!LeadsNowhere(destination)) return;
+TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation) {
+  if (!LeadsNowhere(destination)) return TGuardedPath(destination.Expanded);
   const String why = Format(u"The path \"%s\" %s, so nothing was %s to \"%s\".", destination.Written,
                             LeadAndValue(destination), PastVerb(operation), destination.Expanded);
+  throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
+}
+
+void GuardSource(const TWrittenPath& source) {
+  if (!LeadsNowhere(source)) return;
+  const String why = Format(u"The path \"%s\" %s, so nothing in \"%s\" was handed on.", source.Written,
+                            LeadAndValue(source), source.Expanded);
   throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
 }
 

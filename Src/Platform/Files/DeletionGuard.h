@@ -1,9 +1,15 @@
 #pragma once
 
-// The guard before every operation that removes or replaces what a user did not name file by file: deleting, cleaning,
-// moving or renaming a folder, deleting or moving by a mask, whatever deletes or moves the files of a file set, and
-// every destination that receives files that may replace others. It refuses, before anything is changed, with
-// `EGuardedPath` ("Operation not permitted"), when
+// The guard, and the one kind of path that the file layer changes: every operation that writes over, renames, moves or
+// removes an existing file or folder (FileOperations.h, File.h, FileStream.h, TextBuilders.h, TextRewriter.h and
+// `TFileWriter`) takes a `TGuardedPath`, which only the guard's functions make of a user's text, or the program itself
+// for its own files under the name `TGuardedPath::Own`. So an action that passes a plain string does not compile; the
+// ini files of Platform/Stores write only a file that was opened by one.
+//
+// The guard stands before every operation that removes or replaces what a user did not name file by file, every
+// destination that receives files that may replace others, and every action that hands on what a mask, folder or file
+// gives, to a loop's children or a variable. It refuses, before anything is changed or handed on, with `EGuardedPath`
+// ("Operation not permitted"), when
 // - the folder is "/", one directly below it, the user's home (`HOME`, and the passwd entry's home), or the folder of
 //   a running project or one above it, after "." and ".." are collapsed by text and after the links that lead to its
 //   parent are followed; with `TLinks::Follow` a link at its end too. A second name for one of them, such as a bind
@@ -15,10 +21,13 @@
 //   put after the current folder, from which the path starts; whatever follows them. With an empty %Out%, "%Out%/usr"
 //   is "/usr", "%Out%usr" is relative and "%Out%.." is the folder above the current one; "%A%/usr" is "/usr" with A =
 //   "/.", "/.." or "//.", and with A = "." in a build started in "/". A value that names a folder below the root, such
-//   as "/usr", or "." in the project's folder, stays allowed. A destination is guarded by this rule alone, so that one
-//   written as a plain path, such as "/usr/local/bin", stays the user's choice.
-// The file layer's own deletes and moves check the first rule themselves. An operation that knows the written text or
-// walks by a mask calls `GuardPath`, `GuardFileSpec`, `GuardWalk` or `GuardDestination` first.
+//   as "/usr", or "." in the project's folder, stays allowed. A destination, which receives files or is written, is
+//   guarded by this rule alone (`GuardDestination`), so that one written as a plain path, such as "/usr/local/bin",
+//   stays the user's choice; a path that is removed, renamed or moved, or whose folder is emptied, by all the rules
+//   (`GuardPath`, `GuardFileSpec`, `GuardWalk`).
+// The file layer's own deletes and moves check the first rule again themselves, on what they opened. An action that
+// hands on what a mask, folder or file gives calls `GuardSource`, which judges by the third rule alone, since
+// "/etc/*.conf" written as it stands is the user's choice.
 
 #include <span>
 
@@ -53,6 +62,35 @@ class EGuardedPath final : public EOSError {
   using EOSError::EOSError;
 };
 
+/// A path that the guard judged, or that the program built for its own files. It is what the file layer's changing
+/// operations take, and it is made only by the guard's functions and by `Own`.
+class TGuardedPath {
+ public:
+  /// A path of the program's own files, which no reference of a user leads: its log archive, settings and stores,
+  /// temporary files, drafts and response files.
+  static TGuardedPath Own(StringView path) { return TGuardedPath(path); }
+
+  const String& Path() const { return FPath; }
+  operator StringView() const { return FPath; }
+  /// The path `way` below this one, such as a file that a judged folder holds or receives: the lead was judged.
+  TGuardedPath Below(StringView way) const;
+  /// An entry that a walk or search of this path found, also one below a folder that the walk was given besides.
+  TGuardedPath Found(StringView entry) const { return TGuardedPath(entry); }
+  /// The entry `name` in the same folder, such as a new name, a backup or another extension.
+  TGuardedPath Beside(StringView name) const;
+  /// The same entry, named from the root.
+  TGuardedPath Absolute() const;
+
+ private:
+  explicit TGuardedPath(StringView path) : FPath(path) {}
+  friend TGuardedPath GuardPath(const TWrittenPath&, TGuardedOperation, TLinks);
+  friend TGuardedPath GuardFileSpec(const TWrittenPath&, TGuardedOperation, TDepth);
+  friend TGuardedPath GuardWalk(const TWrittenPath&, std::span<const String>, TGuardedOperation, TDepth);
+  friend TGuardedPath GuardDestination(const TWrittenPath&, TGuardedOperation);
+
+  String FPath;
+};
+
 /// Adds the folder of a project file, and so every folder above it, to those that the first rule keeps, while it
 /// lives. The core holds one for each running build, since the file layer knows nothing of projects.
 class TProtectedProjectFolder {
@@ -73,13 +111,18 @@ bool IsGuardedFolder(const THandle& folder);
 bool TakesEveryName(StringView mask);
 
 /// Refuses the operation on the folder or entry `path`, by the first and third rules.
-void GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links = TLinks::Keep);
+TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links = TLinks::Keep);
 /// Refuses a search of the folder of `spec` for its mask, such as "build/*.o", by all three rules. The folder is
-/// guarded when the mask takes every name or the search goes through the subfolders.
-void GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth depth);
+/// guarded when the mask takes every name or the search goes through the subfolders. It answers the file spec.
+TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth depth);
 /// The same for a walk of `folder` with `masks`, such as that of a file set below its base folder.
-void GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation, TDepth depth);
+TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation,
+                       TDepth depth);
 /// Refuses a destination that would receive files, or a file, by the third rule alone.
-void GuardDestination(const TWrittenPath& destination, TGuardedOperation operation);
+TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation);
+/// Refuses a mask, folder or file whose paths or lines an action would hand on, to a loop's children or a variable, by
+/// the third rule alone: what such references find is never handed on, so that no child deletes "/etc/a.conf" that
+/// came from "%Out%/etc/*.conf".
+void GuardSource(const TWrittenPath& source);
 
 }  // namespace Norvik::Os

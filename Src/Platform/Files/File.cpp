@@ -17,17 +17,10 @@
 namespace Norvik::Os {
 namespace {
 
-int FlagsFor(TOpenMode mode) {
-  switch (mode) {
-    case TOpenMode::Read:
-    case TOpenMode::ReadAnyKind: return O_RDONLY;
-    case TOpenMode::ReadWrite: return O_RDWR;
-    case TOpenMode::OpenOrCreate: return O_RDWR | O_CREAT;
-    case TOpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
-    case TOpenMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
-    case TOpenMode::CreatePrivate: return O_RDWR | O_CREAT | O_EXCL;
-  }
-  return O_RDONLY;
+int FlagsFor(TOpenMode mode) { return mode == TOpenMode::CreatePrivate ? O_RDWR | O_CREAT | O_EXCL : O_RDONLY; }
+
+int FlagsFor(TWriteMode mode) {
+  return mode == TWriteMode::Append ? O_WRONLY | O_CREAT | O_APPEND : O_RDWR | O_CREAT | O_TRUNC;
 }
 
 StringView KindOf(mode_t mode) {
@@ -84,10 +77,17 @@ ENotRegularFile::ENotRegularFile(StringView path, StringView kind)
     : EFOpenError(ENOTSUP, Format(u"Cannot open file \"%s\". It is a %s, not a regular file", path, kind)),
       Kind(kind) {}
 
+EFileTooLarge::EFileTooLarge(StringView path, TReadBound bound)
+    : EFOpenError(EFBIG, Format(u"Cannot read file \"%s\". It holds more than %d MB, the most for %s", path,
+                                bound.Bytes >> 20, bound.Kind)),
+      Bound(bound.Bytes) {}
+
 TFile::TFile(StringView path, TOpenMode mode)
     : TFile(mode == TOpenMode::Read ? OpenRegularFile(path)
                                     : OpenFile(path, FlagsFor(mode), mode == TOpenMode::CreatePrivate ? 0600 : 0666),
             path) {}
+
+TFile::TFile(const TGuardedPath& path, TWriteMode mode) : TFile(OpenFile(path, FlagsFor(mode), 0666), path) {}
 
 String TFile::NameForLibraries() const { return u"/proc/self/fd/" + FromUtf8(std::to_string(Descriptor())); }
 
@@ -100,13 +100,18 @@ size_t TFile::Read(std::span<char> buffer) {
   return Checked(Uninterrupted([&] { return read(Descriptor(), buffer.data(), buffer.size()); }), u"read file");
 }
 
-TBytes TFile::ReadToEnd() {
-  // The size is only a hint: pipes and the files of /proc have none.
-  TBytes bytes(std::max<size_t>(GetSize() + 1, 4096), '\0');
+TBytes TFile::ReadToEnd(TReadBound bound) {
+  const int64_t size = GetSize();
+  if (size > bound.Bytes) throw EFileTooLarge(FPath, bound);
+  // The size is only a hint: pipes, devices and the files of /proc have none, and a file may grow meanwhile. One
+  // byte beyond the bound tells a file that is too large.
+  const size_t most = static_cast<size_t>(bound.Bytes) + 1;
+  TBytes bytes(std::min<size_t>(std::max<int64_t>(size + 1, 4096), most), '\0');
   size_t used = 0;
   while (const size_t count = Read(std::span(bytes).subspan(used))) {
     used += count;
-    if (used == bytes.size()) bytes.resize(2 * used);
+    if (used == most) throw EFileTooLarge(FPath, bound);
+    if (used == bytes.size()) bytes.resize(std::min(2 * used, most));
   }
   bytes.resize(used);
   return bytes;
@@ -142,9 +147,9 @@ void TFile::Close() {
   if (FHandle && close(FHandle.Detach()) != 0 && errno != EINTR) throw EOSError(errno, u"write file", FPath);
 }
 
-TBytes ReadFileBytes(StringView path, TOpenMode mode) { return TFile(path, mode).ReadToEnd(); }
+TBytes ReadFileBytes(StringView path, TReadBound bound, TOpenMode mode) { return TFile(path, mode).ReadToEnd(bound); }
 
-TFileReplacement::TFileReplacement(StringView path, TFileAccess access) : FFile(Open(path, access), path) {}
+TFileReplacement::TFileReplacement(const TGuardedPath& path, TFileAccess access) : FFile(Open(path, access), path) {}
 
 THandle TFileReplacement::Open(StringView path, TFileAccess access) {
   const bool isPrivate = access == TFileAccess::Private;
@@ -217,7 +222,7 @@ void RemoveStaleDrafts(StringView folder) {
   }
 }
 
-void ReplaceFile(StringView path, TBytesView bytes, TFileAccess access) {
+void ReplaceFile(const TGuardedPath& path, TBytesView bytes, TFileAccess access) {
   TFileReplacement replacement(path, access);
   replacement.File().Write(bytes);
   replacement.Commit();

@@ -1,10 +1,12 @@
 #pragma once
 
-// The bytes of files. Failures raise `EOSError`. A read-only file is refused for writing, also to root.
+// The bytes of files. Failures raise `EOSError`. A read-only file is refused for writing, also to root. What writes a
+// file that may exist takes a `TGuardedPath` (DeletionGuard.h).
 
 #include <cstdint>
 #include <span>
 
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Kernel/Error.h"
 #include "Platform/Kernel/Handle.h"
 
@@ -16,11 +18,13 @@ enum class TOpenMode {
   Read,
   /// Also a FIFO or device, whose reader may wait for a writer: for one that is handed a pipe on purpose.
   ReadAnyKind,
-  ReadWrite,      ///< of a file that exists
-  OpenOrCreate,   ///< to read and write; keeps what the file holds
-  Create,         ///< empties a file that exists; to save a whole file, use `ReplaceFile`
-  Append,         ///< creates a missing file
   CreatePrivate,  ///< a new file of mode 0600; fails with `EEXIST` on any entry, a link too
+};
+
+/// How a file that may exist is opened to be written.
+enum class TWriteMode {
+  Create,  ///< empties a file that exists; to save a whole file, use `ReplaceFile`
+  Append,  ///< creates a missing file
 };
 
 /// What `TOpenMode::Read` raises for a FIFO, socket or device, without waiting for it.
@@ -32,11 +36,30 @@ class ENotRegularFile final : public EFOpenError {
   const String Kind;
 };
 
+/// The most that a reader which holds a whole file takes of one kind of file: far above any real file of that kind,
+/// so that a huge file, or a device that never ends such as `/dev/zero`, is refused before it costs the machine its
+/// memory. The bounds of the kinds are in `ReadBounds.h`.
+struct TReadBound {
+  int64_t Bytes;
+  /// What the file is read as, for the message: "an ini file".
+  StringView Kind;
+};
+
+/// What a read raises for a file beyond its bound: a regular file by its size before anything is read, and a pipe or
+/// device once it has given more than the bound.
+class EFileTooLarge final : public EFOpenError {
+ public:
+  EFileTooLarge(StringView path, TReadBound bound);
+
+  const int64_t Bound;
+};
+
 /// An open file, without a buffer. Programs that we start do not inherit it.
 class TFile {
  public:
   /// Raises `EFOpenError` or `EFCreateError`.
   TFile(StringView path, TOpenMode mode);
+  TFile(const TGuardedPath& path, TWriteMode mode);
   /// `path` is for messages.
   TFile(THandle handle, StringView path) : FHandle(std::move(handle)), FPath(path) {}
 
@@ -48,7 +71,8 @@ class TFile {
 
   /// The number of bytes read, which is 0 only at the end.
   size_t Read(std::span<char> buffer);
-  TBytes ReadToEnd();
+  /// From the position to the end; raises `EFileTooLarge` for more than `bound`, having read no more than that.
+  TBytes ReadToEnd(TReadBound bound);
   /// Writes all of them.
   void Write(TBytesView bytes);
 
@@ -73,8 +97,9 @@ class TFile {
   String FPath;
 };
 
-/// `mode` is `Read` or `ReadAnyKind`.
-TBytes ReadFileBytes(StringView path, TOpenMode mode = TOpenMode::Read);
+/// The one way to hold a whole file: `mode` is `Read` or `ReadAnyKind`, and a file beyond `bound` raises
+/// `EFileTooLarge`.
+TBytes ReadFileBytes(StringView path, TReadBound bound, TOpenMode mode = TOpenMode::Read);
 
 enum class TFileAccess {
   Usual,    ///< a link is followed; an old file's mode, attributes and, where permitted, owner stay
@@ -88,7 +113,7 @@ enum class TFileAccess {
 class TFileReplacement {
  public:
   /// Raises `EFCreateError`.
-  explicit TFileReplacement(StringView path, TFileAccess access = TFileAccess::Usual);
+  explicit TFileReplacement(const TGuardedPath& path, TFileAccess access = TFileAccess::Usual);
   TFileReplacement(const TFileReplacement&) = delete;
   TFileReplacement& operator=(const TFileReplacement&) = delete;
   ~TFileReplacement();
@@ -111,6 +136,6 @@ class TFileReplacement {
 void RemoveStaleDrafts(StringView folder);
 
 /// Saves a whole file through `TFileReplacement`.
-void ReplaceFile(StringView path, TBytesView bytes, TFileAccess access = TFileAccess::Usual);
+void ReplaceFile(const TGuardedPath& path, TBytesView bytes, TFileAccess access = TFileAccess::Usual);
 
 }  // namespace Norvik::Os

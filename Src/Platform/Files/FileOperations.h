@@ -1,6 +1,7 @@
 #pragma once
 
-// Deleting, copying and moving. Deleting and moving act on a link and never on its target; copying reads through it.
+// Deleting, copying and moving, of paths that the guard judged (`TGuardedPath`, see DeletionGuard.h). Deleting and
+// moving act on a link and never on its target; copying reads through it.
 // No file's mode is changed on the way, since its hard links share it. Failures raise `EOSError`: "Permission denied"
 // for a read-only file, and `EGuardedPath` ("Operation not permitted"), before anything is changed, for a folder that
 // the deletion guard keeps (see DeletionGuard.h).
@@ -18,14 +19,14 @@ String EntryOf(StringView path);
 enum class TDeletion { Plain, Forced };
 
 /// Deletes anything but a real folder.
-void DeleteFile(StringView path, TDeletion deletion = TDeletion::Plain);
+void DeleteFile(const TGuardedPath& path, TDeletion deletion = TDeletion::Plain);
 /// For tidying up, where a failure changes nothing. It deletes a read-only file too.
-bool TryDeleteFile(StringView path);
+bool TryDeleteFile(const TGuardedPath& path);
 /// Removes an empty folder, or a link to a folder.
-void RemoveDir(StringView path);
+void RemoveDir(const TGuardedPath& path);
 /// Removes a folder with all that it holds, but never enters a mount point. It removes what it can, and then raises the
 /// first failure.
-void DeleteTree(StringView path, TDeletion deletion = TDeletion::Plain, const TCancelFlag& isCancelled = {});
+void DeleteTree(const TGuardedPath& path, TDeletion deletion = TDeletion::Plain, const TCancelFlag& isCancelled = {});
 
 /// Follows the emptying of a folder. An operation that raises ends it at once.
 class TDeletionObserver {
@@ -41,7 +42,7 @@ class TDeletionObserver {
 };
 
 /// As `DeleteTree`, but the folder itself stays. One that is named through a link is emptied too.
-void CleanFolder(StringView path, TDeletion deletion = TDeletion::Plain, const TCancelFlag& isCancelled = {},
+void CleanFolder(const TGuardedPath& path, TDeletion deletion = TDeletion::Plain, const TCancelFlag& isCancelled = {},
                  TDeletionObserver&& observer = {});
 
 /// What a deletion in an opened folder may take: all that it holds, which a folder that the guard keeps refuses, or
@@ -58,7 +59,8 @@ class TOpenedFolder {
   /// at, so that a folder swapped for a link is not opened at all. A folder that the guard keeps is refused by its path
   /// and by what was opened; with `TScope::Matches` only when the path does not name it itself, as after a swap.
   /// `verb` names the operation in a failure.
-  TOpenedFolder(StringView path, TLinks links, TScope scope, StringView verb, TDeletion deletion = TDeletion::Plain);
+  TOpenedFolder(const TGuardedPath& path, TLinks links, TScope scope, StringView verb,
+                TDeletion deletion = TDeletion::Plain);
 
   /// The entries that match a search mask, as `ListFolder` gives them.
   std::vector<TFolderEntry> List(StringView mask) const;
@@ -105,17 +107,17 @@ using TCopyProgress = std::function<void(int64_t bytes)>;
 /// Copies a file with its mode (less the set-id bits), attributes and modification time. The target appears whole or
 /// not at all: a new one is written without a name and then linked in place, so that even a killed copy leaves nothing
 /// behind, and one that exists is replaced through a draft beside it. Two paths that lead to one file fail.
-void CopyFile(StringView source, StringView target, TOverwrite overwrite = TOverwrite::UnlessReadOnly,
+void CopyFile(StringView source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::UnlessReadOnly,
               const TCancelFlag& isCancelled = {}, const TCopyProgress& progress = {});
 /// The same, for a file that a listing has just found: its status, the mode and time that the copy gets, is taken as
 /// the listing read it.
-void CopyFile(const TFolderEntry& source, StringView target, TOverwrite overwrite = TOverwrite::UnlessReadOnly,
+void CopyFile(const TFolderEntry& source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::UnlessReadOnly,
               const TCancelFlag& isCancelled = {}, const TCopyProgress& progress = {});
 
 /// Gives a file, link or folder a new path on the same file system. Two paths that lead to one file fail.
-void RenamePath(StringView source, StringView target, TOverwrite overwrite = TOverwrite::Never);
+void RenamePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::Never);
 /// The same, except that a file or link also reaches another file system, where it is safe before the source goes.
-void MovePath(StringView source, StringView target, TOverwrite overwrite = TOverwrite::Never,
+void MovePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::Never,
               const TCopyProgress& progress = {});
 
 }  // namespace Norvik::Os

@@ -26,16 +26,16 @@ TByteInfo::TContent TByteInfo::DetectUTF8Encoding(TBytesView bytes) {
   return IsValidUtf8(bytes) ? TContent::Utf8 : TContent::Other;
 }
 
-String TFileReader::LoadFromFile(StringView fileName, std::optional<TEncoding> encoding) {
-  return DecodeFile(fileName, encoding).Text;
+String TFileReader::LoadFromFile(StringView fileName, TReadBound bound, std::optional<TEncoding> encoding) {
+  return DecodeFile(fileName, bound, encoding).Text;
 }
 
 String TFileReader::LoadFromStream(TStream& stream, std::optional<TEncoding> encoding) {
   return Decode(stream.ReadToEnd(), encoding).Text;
 }
 
-TDecodedText TFileReader::DecodeFile(StringView fileName, std::optional<TEncoding> encoding) {
-  return Decode(ReadFileBytes(fileName), encoding);
+TDecodedText TFileReader::DecodeFile(StringView fileName, TReadBound bound, std::optional<TEncoding> encoding) {
+  return Decode(ReadFileBytes(fileName, bound), encoding);
 }
 
 TDecodedText TFileReader::Decode(TBytesView bytes, std::optional<TEncoding> encoding) {
@@ -49,11 +49,11 @@ TDecodedText TFileReader::Decode(TBytesView bytes, std::optional<TEncoding> enco
   return decoded;
 }
 
-void TFileWriter::SaveToFile(StringView fileName, StringView text, TEncoding encoding, TByteOrderMark mark) {
+void TFileWriter::SaveToFile(const TGuardedPath& fileName, StringView text, TEncoding encoding, TByteOrderMark mark) {
   ReplaceFile(fileName, EncodeText(text, {encoding, mark}));
 }
 
-void TFileWriter::SaveToFile(StringView fileName, TStream& stream, TEncoding encoding, TByteOrderMark mark) {
+void TFileWriter::SaveToFile(const TGuardedPath& fileName, TStream& stream, TEncoding encoding, TByteOrderMark mark) {
   TFileReplacement replacement(fileName);
   replacement.File().Write(TTextFormat{encoding, mark}.Preamble());
   stream.SetPosition(0);

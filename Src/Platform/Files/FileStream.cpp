@@ -5,8 +5,11 @@
 namespace Norvik::Os {
 
 TBufferedFileStream::TBufferedFileStream(StringView fileName, TOpenMode mode, size_t bufferSize)
+    : TBufferedFileStream(TFile(fileName, mode), bufferSize) {}
+
+TBufferedFileStream::TBufferedFileStream(const TGuardedPath& fileName, TWriteMode mode, size_t bufferSize)
     : TBufferedFileStream(TFile(fileName, mode), bufferSize) {
-  if (mode == TOpenMode::Append) FPosition = FFilePosition = FFile.GetSize();
+  if (mode == TWriteMode::Append) FPosition = FFilePosition = FFile.GetSize();
 }
 
 TBufferedFileStream::TBufferedFileStream(TFile file, size_t bufferSize)

@@ -13,6 +13,7 @@ class TBufferedFileStream final : public TStream {
   static constexpr size_t DefaultBufferSize = 32 * 1024;
 
   TBufferedFileStream(StringView fileName, TOpenMode mode, size_t bufferSize = DefaultBufferSize);
+  TBufferedFileStream(const TGuardedPath& fileName, TWriteMode mode, size_t bufferSize = DefaultBufferSize);
   /// `file` is at its start.
   explicit TBufferedFileStream(TFile file, size_t bufferSize = DefaultBufferSize);
   ~TBufferedFileStream() override;

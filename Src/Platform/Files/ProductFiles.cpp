@@ -7,6 +7,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Files/ReadBounds.h"
 
 namespace Norvik::Os {
 namespace {
@@ -17,7 +18,8 @@ constexpr size_t MaxOldReportLength = 0x80000;
 String OldBugReports(StringView path) {
   THandle handle(open(ToNativePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!handle) return {};
-  String text = AdjustLineBreaks(TFileReader::Decode(TFile(std::move(handle), path).ReadToEnd()).Text);
+  String text =
+      AdjustLineBreaks(TFileReader::Decode(TFile(std::move(handle), path).ReadToEnd(ReadBounds::TextFile)).Text);
   const bool isTooLong = text.size() > MaxOldReportLength;
   if (isTooLong) text.resize(MaxOldReportLength);
   if (!text.empty() && !text.ends_with(LineBreak)) text += text.ends_with(u'\r') ? u"\n" : LineBreak;
@@ -59,7 +61,8 @@ void WriteBugReportFile(StringView text) noexcept {
   try {
     const String path = CombinePath(TPathUtils::GetTemporaryPath(), u"corzelle BugReport.txt");
     const String reports = text + LineBreak + OldBugReports(path);
-    ReplaceFile(path, EncodeText(reports, {TEncoding::Unicode, TByteOrderMark::Present}), TFileAccess::Private);
+    ReplaceFile(TGuardedPath::Own(path), EncodeText(reports, {TEncoding::Unicode, TByteOrderMark::Present}),
+                TFileAccess::Private);
   } catch (const std::exception&) {
     // The caller is already dealing with a failure, and there is nobody left to tell.
   }

@@ -30,11 +30,11 @@ void TStringBuilder::SetBufferLength(size_t length) {
   FText.reserve(length);
 }
 
-void TStringBuilder::SaveToFile(StringView fileName, TEncoding encoding, TByteOrderMark mark) {
+void TStringBuilder::SaveToFile(const TGuardedPath& fileName, TEncoding encoding, TByteOrderMark mark) {
   TFileWriter::SaveToFile(fileName, AsString(), encoding, mark);
 }
 
-TBufferedTextFileBuilder::TBufferedTextFileBuilder(StringView fileName, TOpenMode mode, size_t bufferSize,
+TBufferedTextFileBuilder::TBufferedTextFileBuilder(const TGuardedPath& fileName, TWriteMode mode, size_t bufferSize,
                                                    TAfterUse afterUse, TEncoding encoding)
     : FFileName(fileName),
       FEncoding(encoding),

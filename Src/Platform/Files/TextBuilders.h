@@ -26,7 +26,7 @@ class TStringBuilder : public TWeakReferencedObject {
   void SetBufferLength(size_t length);
   uint32_t GetMyRefCount() const { return GetRefCount(); }
 
-  void SaveToFile(StringView fileName, TEncoding encoding = TEncoding::Unicode,
+  void SaveToFile(const TGuardedPath& fileName, TEncoding encoding = TEncoding::Unicode,
                   TByteOrderMark mark = TByteOrderMark::Present);
 
  private:
@@ -44,7 +44,7 @@ enum class TAfterUse { Keep, Delete };
 /// After `Close`, writing and positioning raise.
 class TBufferedTextFileBuilder : public TWeakReferencedObject {
  public:
-  TBufferedTextFileBuilder(StringView fileName, TOpenMode mode, size_t bufferSize, TAfterUse afterUse,
+  TBufferedTextFileBuilder(const TGuardedPath& fileName, TWriteMode mode, size_t bufferSize, TAfterUse afterUse,
                            TEncoding encoding);
   /// Never raises: `Close` reports a write that fails.
   ~TBufferedTextFileBuilder() override;
@@ -54,7 +54,7 @@ class TBufferedTextFileBuilder : public TWeakReferencedObject {
   /// The first half of a surrogate pair is held back until the second comes.
   void AppendChar(char16_t c) { Append({&c, 1}); }
 
-  const String& GetFileName() const { return FFileName; }
+  const String& GetFileName() const { return FFileName.Path(); }
   bool IsEmpty() const;
   int64_t GetSize() const { return FStream ? FStream->GetSize() : FClosedSize; }
   int64_t GetPosition() const { return Stream().GetPosition(); }
@@ -66,7 +66,7 @@ class TBufferedTextFileBuilder : public TWeakReferencedObject {
  private:
   TStream& Stream() const;
 
-  const String FFileName;
+  const TGuardedPath FFileName;
   const TEncoding FEncoding;
   const TAfterUse FAfterUse;
   std::unique_ptr<TBufferedFileStream> FStream;
@@ -77,8 +77,9 @@ class TBufferedTextFileBuilder : public TWeakReferencedObject {
 using IBufferedTextFileBuilder = TBufferedTextFileBuilder;
 
 inline Ref<IBufferedTextFileBuilder> CreateBufferedTextFileBuilder(
-    StringView fileName, TOpenMode mode = TOpenMode::Create, size_t bufferSize = TBufferedFileStream::DefaultBufferSize,
-    TAfterUse afterUse = TAfterUse::Keep, TEncoding encoding = TEncoding::Ansi) {
+    const TGuardedPath& fileName, TWriteMode mode = TWriteMode::Create,
+    size_t bufferSize = TBufferedFileStream::DefaultBufferSize, TAfterUse afterUse = TAfterUse::Keep,
+    TEncoding encoding = TEncoding::Ansi) {
   return New<TBufferedTextFileBuilder>(fileName, mode, bufferSize, afterUse, encoding);
 }
 

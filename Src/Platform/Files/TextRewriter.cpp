@@ -1,16 +1,16 @@
 #include "Platform/Files/TextRewriter.h"
 
-#include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 
 namespace Norvik::Os {
 
-TTextRewriter::TTextRewriter(StringView fileName, std::optional<TEncoding> encoding) : FFileName(fileName) {
-  TDecodedText content = DecodeText(ReadFileBytes(fileName), encoding);
+TTextRewriter::TTextRewriter(const TGuardedPath& fileName, std::optional<TEncoding> encoding) : FFileName(fileName) {
+  TDecodedText content = DecodeText(ReadFileBytes(fileName, ReadBounds::TextFile), encoding);
   Text = std::move(content.Text);
   FFormat = content.Format;
 }
 
-void TTextRewriter::SaveAs(StringView fileName) const { ReplaceFile(fileName, EncodeText(Text, FFormat)); }
+void TTextRewriter::SaveAs(const TGuardedPath& fileName) const { ReplaceFile(fileName, EncodeText(Text, FFormat)); }
 
 void TTextFileLines::SetText(StringView text) {
   Clear();
@@ -42,16 +42,16 @@ void TTextFileLines::LoadFromStream(TStream& stream, std::optional<TEncoding> en
 }
 
 void TTextFileLines::LoadFromFile(StringView fileName, std::optional<TEncoding> encoding) {
-  Load(DecodeText(ReadFileBytes(fileName), encoding));
+  Load(DecodeText(ReadFileBytes(fileName, ReadBounds::TextFile), encoding));
 }
 
-void TTextFileLines::SaveToFile(StringView fileName) const {
+void TTextFileLines::SaveToFile(const TGuardedPath& fileName) const {
   String text = Join(Lines(), Separator == LineBreak ? FFileLineEnd : Separator);
   if (FEndsWithLineFeed && !IsEmpty()) text += FFileLineEnd;
   ReplaceFile(fileName, EncodeText(text, FFormat));
 }
 
-void TTextFileLines::SaveToFile(StringView fileName, TEncoding encoding) {
+void TTextFileLines::SaveToFile(const TGuardedPath& fileName, TEncoding encoding) {
   if (encoding != FFormat.Encoding) FFormat = {encoding, TByteOrderMark::Present};
   SaveToFile(fileName);
 }

@@ -2,6 +2,7 @@
 
 // Editing a user's text file, which keeps its encoding, mark, mode and, where permitted, owner.
 
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/Stream.h"
 #include "Platform/Rtl/StringList.h"
 
@@ -10,18 +11,19 @@ namespace Norvik::Os {
 /// A file as one text, with its line ends as they are. Plain ASCII counts as UTF-8.
 class TTextRewriter {
  public:
-  /// Loads the file. Without an encoding, the file's own is found.
-  explicit TTextRewriter(StringView fileName, std::optional<TEncoding> encoding = {});
+  /// Loads the file, a text file by its bound (`ReadBounds::TextFile`), which `Save` writes in place. Without an
+  /// encoding, the file's own is found.
+  explicit TTextRewriter(const TGuardedPath& fileName, std::optional<TEncoding> encoding = {});
 
   String Text;
 
   TTextFormat Format() const { return FFormat; }
   /// A character that the encoding cannot hold raises `EEncodingError`, and the file stays as it was.
   void Save() const { SaveAs(FFileName); }
-  void SaveAs(StringView fileName) const;
+  void SaveAs(const TGuardedPath& fileName) const;
 
  private:
-  String FFileName;
+  TGuardedPath FFileName;
   TTextFormat FFormat;
 };
 
@@ -41,11 +43,12 @@ class TTextFileLines : public TStringList {
   TTextFormat Format() const { return FFormat; }
   /// From the position to the end.
   void LoadFromStream(TStream& stream, std::optional<TEncoding> encoding = {});
+  /// A text file by its bound, as `TTextRewriter` reads it.
   void LoadFromFile(StringView fileName, std::optional<TEncoding> encoding = {});
   /// Fails as `TTextRewriter::Save` does.
-  void SaveToFile(StringView fileName) const;
+  void SaveToFile(const TGuardedPath& fileName) const;
   /// Remembers the encoding. One that is new to the list is written with its mark.
-  void SaveToFile(StringView fileName, TEncoding encoding);
+  void SaveToFile(const TGuardedPath& fileName, TEncoding encoding);
 
  private:
   void Load(const TDecodedText& content);

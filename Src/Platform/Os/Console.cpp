@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Os/Descendants.h"
 
 namespace Norvik::Os {
@@ -37,7 +38,8 @@ void OnStopSignal(int) {
 
 std::vector<String> GetProcessArguments() {
   // Each argument ends with a null character.
-  const std::vector<String> pieces = SplitAt(FromUtf8(ReadFileBytes(u"/proc/self/cmdline")), u'\0');
+  const std::vector<String> pieces =
+      SplitAt(FromUtf8(ReadFileBytes(u"/proc/self/cmdline", ReadBounds::SystemFile)), u'\0');
   if (pieces.size() < 2) return {};
   return {pieces.begin() + 1, pieces.end() - 1};
 }
@@ -73,6 +75,10 @@ void InstallConsoleHandlers(void (*wake)()) {
   action.sa_handler = OnStopSignal;
   action.sa_flags = SA_RESTART;
   for (const int number : {SIGINT, SIGTERM}) sigaction(number, &action, nullptr);
+  // A closed terminal or a dropped connection stops the build as SIGTERM does, unless the program was started to
+  // outlive its terminal (`nohup`).
+  struct sigaction hangUp {};
+  if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
   // A build still runs where the system refuses, as a sandbox may.
   AdoptOrphans();
 }

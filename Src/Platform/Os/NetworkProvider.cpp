@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Os/SystemInfo.h"
 #include "Platform/Rtl/StringList.h"
 
@@ -72,7 +73,7 @@ class THostsFileProvider final : public TWeakReferencedObject, public INetworkPr
 
   std::vector<String> HostsLines() const {
     try {
-      return SplitLines(FromUtf8(ReadFileBytes(FHostsFile)));
+      return SplitLines(FromUtf8(ReadFileBytes(FHostsFile, ReadBounds::SystemFile)));
     } catch (const EOSError&) {
       return {};  // this machine is still known
     }

@@ -10,6 +10,7 @@
 
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Os/SharedLibrary.h"
 #include "Platform/Rtl/Convert.h"
 
@@ -117,7 +118,7 @@ auto OrNothing(Query query) {
 }
 
 String ReadProcFile(StringView path) {
-  return OrNothing([&] { return FromUtf8(ReadFileBytes(path)); });
+  return OrNothing([&] { return FromUtf8(ReadFileBytes(path, ReadBounds::SystemFile)); });
 }
 
 /// The fields of a "stat" file after the program's name, which may hold blanks.

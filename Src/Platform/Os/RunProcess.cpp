@@ -5,6 +5,7 @@
 #include "Platform/Files/FileInfo.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Os/CommandLine.h"
 #include "Platform/Os/Spawn.h"
 #include "Platform/Rtl/Format.h"
@@ -33,7 +34,7 @@ int Run(StringView fileName, StringView params, const TRunProcessOptions& option
   std::optional<TFile> capture;
   if (options.Output && options.Wait) {
     capture = CreateTemporaryFile(u"czo");
-    TryDeleteFile(capture->Path());
+    TryDeleteFile(TGuardedPath::Own(capture->Path()));
     spawn.Output = spawn.Error = capture->Descriptor();
   }
 
@@ -47,7 +48,7 @@ int Run(StringView fileName, StringView params, const TRunProcessOptions& option
   }
   if (capture) {
     capture->SetPosition(0);
-    options.Output->SetText(TFileReader::Decode(capture->ReadToEnd()).Text);
+    options.Output->SetText(TFileReader::Decode(capture->ReadToEnd(ReadBounds::ProgramOutput)).Text);
   }
   return *exitCode;
 }

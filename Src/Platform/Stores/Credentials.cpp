@@ -6,6 +6,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/BinaryText.h"
 #include "Platform/Rtl/Convert.h"
@@ -22,7 +23,7 @@ constexpr size_t CommentLimit = 256;
 class TCredentialFile {
  public:
   explicit TCredentialFile(StringView folder) : FFolder(folder) {
-    if (FileExists(FileName())) FLines = SplitLines(FromUtf8(ReadFileBytes(FileName())));
+    if (FileExists(FileName())) FLines = SplitLines(FromUtf8(ReadFileBytes(FileName(), ReadBounds::Store)));
   }
 
   /// Raises an exception that says why, when it holds the credential but cannot give its secret.
@@ -40,7 +41,8 @@ class TCredentialFile {
   void Put(const TCredential& credential) {
     ForceDirectories(FFolder);
     if (!FileExists(KeyFileName())) Save(KeyFileName(), Crypto::RandomBytes(Crypto::SealKeySize));
-    const TBytes sealed = Crypto::Seal(TEncoding::Unicode.GetBytes(credential.Secret), ReadFileBytes(KeyFileName()));
+    const TBytes sealed =
+        Crypto::Seal(TEncoding::Unicode.GetBytes(credential.Secret), ReadFileBytes(KeyFileName(), ReadBounds::Store));
     const String fields[FieldCount] = {UIntToStr(credential.CredentialType), Encode(credential.ApplicationName),
                                        Encode(credential.UserName), Encode(credential.Comment), EncodeBase64(sealed)};
     Erase(credential.ApplicationName, credential.CredentialType);
@@ -64,7 +66,7 @@ class TCredentialFile {
     const String secret = Format(u"The secret of \"%s\" in %s", name, FileName());
     TBytes key;
     try {
-      key = ReadFileBytes(KeyFileName());
+      key = ReadFileBytes(KeyFileName(), ReadBounds::Store);
     } catch (const Exception& error) {
       throw Exception(secret + u" cannot be read: " + error.Message());
     }
@@ -83,7 +85,9 @@ class TCredentialFile {
            SameText(Decode(fields[NameField]), name);
   }
 
-  static void Save(StringView fileName, TBytesView bytes) { ReplaceFile(fileName, bytes, TFileAccess::Private); }
+  static void Save(StringView fileName, TBytesView bytes) {
+    ReplaceFile(TGuardedPath::Own(fileName), bytes, TFileAccess::Private);
+  }
 
   String FileName() const { return FFolder + u"Credentials.dat"; }
   String KeyFileName() const { return FFolder + u"Credentials.key"; }

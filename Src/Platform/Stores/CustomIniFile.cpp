@@ -5,6 +5,11 @@
 
 namespace Norvik::Os {
 
+const TGuardedPath& TCustomIniFile::Target() const {
+  if (!FTarget) throw EIniFileException(Format(u"Unable to write to %s. It was opened to be read.", FFileName));
+  return *FTarget;
+}
+
 void TCustomIniFile::RequireWritable(StringView section, StringView key, StringView value, THeaderTail tail) const {
   if (IsWritableIniEntry(section, key, value, tail)) return;
   throw EIniFileException(Format(

@@ -6,6 +6,7 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileMutex.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
 
@@ -13,7 +14,7 @@ namespace Norvik::Os {
 
 void TIniFile::Refresh() const {
   if (FInGroup) return;
-  TBytes bytes = FileExists(FFileName) ? ReadFileBytes(FFileName) : TBytes();
+  TBytes bytes = FileExists(FFileName) ? ReadFileBytes(FFileName, ReadBounds::IniFile) : TBytes();
   if (bytes == FBytes) return;
   FContent = DecodeText(bytes);
   Reparse();
@@ -31,7 +32,7 @@ void TIniFile::Save() {
     return EIniFileException(Format(u"Unable to write to %s. %s", FFileName, reason));
   };
   try {
-    ReplaceFile(FFileName, EncodeText(FContent.Text, FContent.Format));
+    ReplaceFile(Target(), EncodeText(FContent.Text, FContent.Format));
   } catch (const EOSError& error) {
     throw refusal(error.SystemMessage());
   } catch (const EEncodingError& error) {

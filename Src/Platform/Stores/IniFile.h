@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/DateTime.h"
 #include "Platform/Rtl/Stream.h"
 #include "Platform/Rtl/StringList.h"
@@ -65,10 +66,15 @@ class TCustomIniFile {
   void WriteBinaryStream(StringView section, StringView key, TStream& source);
 
  protected:
+  /// A file that is only read: writing it raises, and changes nothing.
   explicit TCustomIniFile(StringView fileName) : FFileName(fileName) {}
+  explicit TCustomIniFile(const TGuardedPath& fileName) : FFileName(fileName.Path()), FTarget(fileName) {}
   void RequireWritable(StringView section, StringView key, StringView value, THeaderTail tail) const;
+  /// The file to write; raises for one that is only read.
+  const TGuardedPath& Target() const;
 
   String FFileName;
+  std::optional<TGuardedPath> FTarget;
 };
 
 /// An ini file in memory, which `UpdateFile` writes whole: comments are dropped, and sections of one name are joined.
@@ -80,6 +86,9 @@ class TMemIniFile final : public TCustomIniFile {
 
   /// Without an encoding, the file's own is found and kept.
   explicit TMemIniFile(StringView fileName, std::optional<TEncoding> encoding = {}, TNames names = TNames::IgnoreCase);
+  /// One that `UpdateFile` may write.
+  explicit TMemIniFile(const TGuardedPath& fileName, std::optional<TEncoding> encoding = {},
+                       TNames names = TNames::IgnoreCase);
   /// `stream` must outlive this object.
   explicit TMemIniFile(TStream& stream, std::optional<TEncoding> encoding = {}, TNames names = TNames::IgnoreCase);
   ~TMemIniFile() override;
@@ -92,7 +101,7 @@ class TMemIniFile final : public TCustomIniFile {
   void Clear() { SetStrings({}); }
   TStringList GetStrings() const;
   void SetStrings(const TStringList& lines);
-  void Rename(StringView fileName, TReload reload);
+  void Rename(const TGuardedPath& fileName, TReload reload);
 
   String ReadString(StringView section, StringView key, StringView fallback = {}) const override;
   void WriteString(StringView section, StringView key, StringView value) override;
@@ -144,7 +153,9 @@ class TMemIniFile final : public TCustomIniFile {
 /// line. Names ignore case, only the first section of a name counts, and `ReadString` strips one pair of quotes.
 class TIniFile final : public TCustomIniFile {
  public:
+  /// Only to be read.
   explicit TIniFile(StringView fileName) : TCustomIniFile(fileName) {}
+  explicit TIniFile(const TGuardedPath& fileName) : TCustomIniFile(fileName) {}
 
   /// Makes one write of all the changes that `work` makes. Those made before it raises are written too.
   void GroupChanges(const std::function<void()>& work);

@@ -2,6 +2,7 @@
 
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Stores/IniFile.h"
 
 namespace Norvik::Os {
@@ -11,6 +12,11 @@ auto TMemIniFile::Named(StringView name) const {
 }
 
 TMemIniFile::TMemIniFile(StringView fileName, std::optional<TEncoding> encoding, TNames names)
+    : TCustomIniFile(fileName), CaseSensitive(names == TNames::CaseSensitive), FEncoding(encoding) {
+  Load();
+}
+
+TMemIniFile::TMemIniFile(const TGuardedPath& fileName, std::optional<TEncoding> encoding, TNames names)
     : TCustomIniFile(fileName), CaseSensitive(names == TNames::CaseSensitive), FEncoding(encoding) {
   Load();
 }
@@ -34,7 +40,7 @@ void TMemIniFile::Load() {
     FStream->SetPosition(0);
     bytes = FStream->ReadToEnd();
   } else if (FileExists(FFileName)) {
-    bytes = ReadFileBytes(FFileName);
+    bytes = ReadFileBytes(FFileName, ReadBounds::IniFile);
   }
   const TDecodedText content = DecodeText(bytes, FEncoding);
   const bool isChosen = FEncoding && *FEncoding != TEncoding::Ansi;
@@ -59,13 +65,14 @@ void TMemIniFile::UpdateFile() {
     FStream->Write(bytes);
     FStream->SetSize(std::ssize(bytes));
   } else {
-    ReplaceFile(FFileName, bytes);
+    ReplaceFile(Target(), bytes);
   }
   FModified = false;
 }
 
-void TMemIniFile::Rename(StringView fileName, TReload reload) {
-  FFileName = fileName;
+void TMemIniFile::Rename(const TGuardedPath& fileName, TReload reload) {
+  FFileName = fileName.Path();
+  FTarget = fileName;
   if (reload == TReload::Yes) Load();
 }
 

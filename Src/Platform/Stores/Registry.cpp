@@ -10,6 +10,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Encoding.h"
 #include "Platform/Stores/RegistryFile.h"
 
@@ -30,7 +31,7 @@ class TLoadedRoot {
     if (!FKeys || !status->IsSameFile(FStatus) || status->Modified != FStatus.Modified ||
         status->Size != FStatus.Size) {
       TFile file(fileName, TOpenMode::Read);
-      FKeys = std::make_shared<TRegistryFile>(DecodeText(file.ReadToEnd(), TEncoding::Utf8).Text);
+      FKeys = std::make_shared<TRegistryFile>(DecodeText(file.ReadToEnd(ReadBounds::Store), TEncoding::Utf8).Text);
       FStatus = *status;
       FFile = std::move(file);
     }
@@ -57,7 +58,7 @@ bool Update(TRootKey root, const std::function<bool(TRegistryFile&)>& change) {
   TRegistryFile keys = *Load(root);
   if (!change(keys)) return false;
   ForceDirectories(ExtractFileDir(fileName));
-  ReplaceFile(fileName, ToUtf8(keys.ToText()));
+  ReplaceFile(TGuardedPath::Own(fileName), ToUtf8(keys.ToText()));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/VBScript/Library.h"
 
 namespace Norvik::VBScript {
@@ -66,7 +67,7 @@ Variant LoadPicture(StringView fileName) {
   using namespace std::string_view_literals;
   THeader header;
   try {
-    header.Bytes = Os::ReadFileBytes(fileName);
+    header.Bytes = Os::ReadFileBytes(fileName, Os::ReadBounds::Image);
   } catch (const Exception&) {
     Raise(TError::InvalidPicture, fileName);
   }

@@ -32,6 +32,6 @@ void TDocument::SetSelectionNamespaces(std::vector<TNameValue> namespaces) const
 
 TOutputFormat& TDocument::OutputFormat() const { return FDocument->Format; }
 
-void TDocument::SaveFile(StringView fileName) const { Os::ReplaceFile(fileName, ToBytes()); }
+void TDocument::SaveFile(const Os::TGuardedPath& fileName) const { Os::ReplaceFile(fileName, ToBytes()); }
 
 }  // namespace Norvik::Xml

@@ -4,6 +4,7 @@
 
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Encoding.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Xml/LibXml.h"
@@ -129,9 +130,9 @@ std::shared_ptr<TDocumentData> ParseDocument(TBytesView source, int options, TWh
   return data;
 }
 
-TBytes ReadSource(StringView fileName) {
+TBytes ReadSource(StringView fileName, Os::TReadBound bound) {
   try {
-    return Os::ReadFileBytes(fileName);
+    return Os::ReadFileBytes(fileName, bound);
   } catch (const Exception& error) {
     throw EXmlParseError(error.Message(), 0, 0, {});
   }
@@ -164,12 +165,12 @@ TDocument TDocument::ParseBytes(TBytesView bytes, TWhiteSpace whiteSpace) {
   return document;
 }
 
-TDocument TDocument::LoadFile(StringView fileName, TWhiteSpace whiteSpace) {
-  return ParseBytes(ReadSource(fileName), whiteSpace);
+TDocument TDocument::LoadFile(StringView fileName, const Os::TReadBound& bound, TWhiteSpace whiteSpace) {
+  return ParseBytes(ReadSource(fileName, bound), whiteSpace);
 }
 
 TOwnedDocument LoadForXslt(StringView fileName) {
-  const TSource source(ReadSource(fileName));
+  const TSource source(ReadSource(fileName, Os::ReadBounds::XmlDocument));
   TOwnedDocument document = ParseSource(source.Bytes, source.Options() | XML_PARSE_NOCDATA);
   const TBytes path = Os::ToNativePath(fileName);
   document->URL = xmlURIEscapeStr(reinterpret_cast<const xmlChar*>(path.c_str()), BAD_CAST "/");

@@ -8,9 +8,14 @@
 #include <memory>
 #include <optional>
 
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/Exception.h"
 
 struct _xmlNode;
+
+namespace Norvik::Os {
+struct TReadBound;
+}
 
 namespace Norvik::Xml {
 
@@ -144,7 +149,9 @@ class TDocument : public TNode {
   static TDocument Parse(StringView text, TWhiteSpace whiteSpace = TWhiteSpace::Drop);
   /// Decodes by the byte-order mark, else by the declaration.
   static TDocument ParseBytes(TBytesView bytes, TWhiteSpace whiteSpace = TWhiteSpace::Drop);
-  static TDocument LoadFile(StringView fileName, TWhiteSpace whiteSpace = TWhiteSpace::Drop);
+  /// A file beyond `bound` is refused, with the reason of `Os::EFileTooLarge`.
+  static TDocument LoadFile(StringView fileName, const Os::TReadBound& bound,
+                            TWhiteSpace whiteSpace = TWhiteSpace::Drop);
 
   TNode Root() const { return Element(); }
   void SetSelectionNamespaces(std::vector<TNameValue> namespaces) const;
@@ -156,7 +163,7 @@ class TDocument : public TNode {
   TBytes ToBytes() const { return ToBytes(OutputFormat()); }
   TBytes ToBytes(const TOutputFormat& format) const;
   /// Replaces the file in one step.
-  void SaveFile(StringView fileName) const;
+  void SaveFile(const Os::TGuardedPath& fileName) const;
 
  private:
   explicit TDocument(const std::shared_ptr<TDocumentData>& data);

@@ -132,7 +132,8 @@ TBytes TStylesheet::Transform(const TDocument& input, std::span<const TNameValue
   return output;
 }
 
-bool TransformXMLtoHTML(StringView outputFile, StringView xsltFile, const TDocument& document, String& errorText) {
+bool TransformXMLtoHTML(const Os::TGuardedPath& outputFile, StringView xsltFile, const TDocument& document,
+                        String& errorText) {
   errorText.clear();
   StringView step = u"Error assigning stylesheet";
   try {

@@ -24,6 +24,7 @@ class TStylesheet {
 };
 
 /// Writes `document`, transformed, to `outputFile`. On failure it says why in `errorText`, and writes nothing.
-bool TransformXMLtoHTML(StringView outputFile, StringView xsltFile, const TDocument& document, String& errorText);
+bool TransformXMLtoHTML(const Os::TGuardedPath& outputFile, StringView xsltFile, const TDocument& document,
+                        String& errorText);
 
 }  // namespace Norvik::Xml

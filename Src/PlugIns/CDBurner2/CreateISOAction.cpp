@@ -21,7 +21,7 @@ class TCZCDCreateISOAction final : public TCZCDImageAction {
   bool DoAction() override;
 
  private:
-  bool WriteImage(StringView file);
+  bool WriteImage(const Os::TGuardedPath& file);
 };
 
 void TCZCDCreateISOAction::Describe(TClassBuilder<TCZCDCreateISOAction>& self) {
@@ -38,10 +38,9 @@ bool TCZCDCreateISOAction::Validate(ICZActionValidationError& error) {
 }
 
 bool TCZCDCreateISOAction::DoAction() {
-  const std::optional<Os::TWrittenPath> path =
+  const std::optional<Os::TGuardedPath> file =
       TryExpandDestination(*this, u"ISOFile", ISOFile, Os::TGuardedOperation::Write);
-  if (!path) return false;
-  const String* file = &path->Expanded;
+  if (!file) return false;
   // ISO 9660 always comes with the others; it stands alone only when neither is asked for.
   TFileSystems fileSystems{TFileSystem::Iso9660};
   if (JolietFS) fileSystems.Include(TFileSystem::Joliet);
@@ -56,7 +55,7 @@ bool TCZCDCreateISOAction::DoAction() {
   return written;
 }
 
-bool TCZCDCreateISOAction::WriteImage(StringView file) {
+bool TCZCDCreateISOAction::WriteImage(const Os::TGuardedPath& file) {
   TImageStream& image = *FParams.DataStream;
   const int64_t size = image.Size();
   if (FParams.BlockSize * FParams.TotalBlocks != size) return Fail(u"Block size * totalblocks <> totalsize!");

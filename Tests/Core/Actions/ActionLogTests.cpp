@@ -192,13 +192,17 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
     EXPECT_EQ(path.Lead, each.Lead);
     EXPECT_EQ(path.LeadValue, each.LeadValue);
     EXPECT_EQ(path.Expanded, action.ExpandExpression(each.Written));
-    bool isRefused = false;
-    try {
-      Os::GuardDestination(path, Os::TGuardedOperation::Copy);
-    } catch (const Os::EGuardedPath&) {
-      isRefused = true;
-    }
-    EXPECT_EQ(isRefused, each.IsRefused);
+    // A destination and what an action hands on are judged by this rule alone.
+    const auto isRefused = [](const std::function<void()>& guard) {
+      try {
+        guard();
+      } catch (const Os::EGuardedPath&) {
+        return true;
+      }
+      return false;
+    };
+    EXPECT_EQ(isRefused([&] { Os::GuardDestination(path, Os::TGuardedOperation::Copy); }), each.IsRefused);
+    EXPECT_EQ(isRefused([&] { Os::GuardSource(path); }), each.IsRefused);
   }
   EXPECT_RAISES(Os::EGuardedPath, Os::GuardDestination(action.ExpandPath(u"%A%%S%etc/"), Os::TGuardedOperation::Move),
                 HasText(u"The path \"%A%%S%etc/\" starts with %A%%S%, which gives only \"/\", so nothing was moved to "

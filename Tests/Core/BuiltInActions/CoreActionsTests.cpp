@@ -3,6 +3,7 @@
 #include "Core/Classes/PropertyText.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Fixture.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::Core {
 namespace {
@@ -62,7 +63,7 @@ TEST(CoreActions, EveryTypeSurvivesEveryFormat) {
   }
   for (const StringView name : {u"all.czp8", u"all.czx8", u"all.czz8"}) {
     const String path = TestPath(name);
-    TProjectWriterFactory::CreateWriter(path)->WriteToFile(*project, path);
+    TProjectWriterFactory::CreateWriter(path)->WriteToFile(*project, OwnPath(path));
     const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(path)->LoadFromFile(path);
     EXPECT_THAT(StoredValues(*loaded), testing::ContainerEq(StoredValues(*project))) << ToUtf8(name);
   }

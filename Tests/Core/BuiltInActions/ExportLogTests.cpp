@@ -3,6 +3,7 @@
 #include "Core/Logging/LogTransformer.h"
 #include "Fixture.h"
 #include "Platform/Rtl/Convert.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::Core {
 namespace {
@@ -16,7 +17,7 @@ String Export(StringView file, StringView settings) {
 
 std::string Page(TLogExportHTMLStyle style, TCZLogExportOptions options,
                  TLogExportHtmlTheme theme = TLogExportHtmlTheme::Unset) {
-  TCZLogTransformer::Transform(nullptr, TestPath(u"page.html"), {}, {}, options, theme, style, TExportFormat::efHTML,
+  TCZLogTransformer::Transform(nullptr, OwnPath(u"page.html"), {}, {}, options, theme, style, TExportFormat::efHTML,
                                TestPath(u"log.xml"));
   return ReadTestFile(u"page.html");
 }
@@ -74,7 +75,7 @@ TEST(ExportLog, ATemplateGetsParametersLiterallyAndLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadTestFile(u"out"), "it's \"x\"1cz6log");
   EXPECT_EQ(Shell("ls $TMPDIR | grep CZ").Output, "");
 
-  TCZLogTransformer::Transform(nullptr, TestPath(u"out"), TestPath(u"own.xsl"), {u"P=plain"}, {}, {}, {},
+  TCZLogTransformer::Transform(nullptr, OwnPath(u"out"), TestPath(u"own.xsl"), {u"P=plain"}, {}, {}, {},
                                TExportFormat::efHTML, WriteTestFile(u"log.xml", "<fixed/>"));
   EXPECT_EQ(ReadTestFile(u"out"),
             Shell("xsltproc --stringparam P plain --stringparam IncludeOutput 0 own.xsl log.xml").Output);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Project/Formats/ProjectFile.h"
+#include "Support/OwnPath.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::Testing {
@@ -14,7 +15,7 @@ using testing::Not;
 /// Saves the outline in the test's folder, and answers the path.
 inline String SaveOutline(StringView fileName, StringView outline) {
   const String path = TestPath(fileName);
-  Core::TProjectWriterFactory::CreateWriter(path)->WriteToFile(*ProjectFromOutline(outline), path);
+  Core::TProjectWriterFactory::CreateWriter(path)->WriteToFile(*ProjectFromOutline(outline), OwnPath(path));
   return path;
 }
 

@@ -6,9 +6,11 @@
 #include "Core/Init.h"
 #include "Platform/Automation/ProgIDTable.h"
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Stores/Registry.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 #include "Support/TestRun.h"
 
@@ -52,7 +54,7 @@ TEST_F(CustomActions, APackageSurvivesSavingAndExporting) {
   LoadFromBytes(first, Package("Iterator", Script("OnValidate", "return 1 < 2;")), {});
   const TBytes saved = SaveToBytes(first, {});
   EXPECT_THAT(saved, AllOf(HasSubstr("A&amp;amp;B"), HasSubstr("\r\n"), Not(HasSubstr("&#13;"))));
-  ExportActionPackage(first, u"word", TestPath(u"a.czapx"));
+  ExportActionPackage(first, u"word", OwnPath(u"a.czapx"));
   LoadFromFile(second, TestPath(u"a.czapx"));
   EXPECT_EQ(SaveToBytes(second, {}), saved);
   EXPECT_EQ(second.Actions[0].Scripts.Find(u"OnValidate")->Script, u"return 1 < 2;");
@@ -145,7 +147,7 @@ TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
   EXPECT_EQ(action.GetActionTypeID(), u"");
   EXPECT_EQ(action.InternalGetActionName(), u"Invalid Action (Action Definition Not Found)");
   ASSERT_TRUE(run.Application->SaveProject(TestPath(u"a.czp8"), TSavedName::Ignore));
-  EXPECT_THAT(ToUtf8(Os::TFileReader::LoadFromFile(TestPath(u"a.czp8"))),
+  EXPECT_THAT(ToUtf8(Os::TFileReader::LoadFromFile(TestPath(u"a.czp8"), Os::ReadBounds::Project)),
               AllOf(Not(HasSubstr("hunter2")), HasSubstr("customactionname = Mine"), HasSubstr("as.secret = ")));
 
   Load(Package("Standard", ""));

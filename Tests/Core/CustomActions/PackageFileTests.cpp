@@ -1,6 +1,7 @@
 #include "Core/CustomActions/PackageFile.h"
 #include "Core/Init.h"
 #include "Platform/Files/FileSystem.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 
 namespace Norvik::Core {
@@ -45,14 +46,14 @@ TEST_F(PackageFiles, AHandWrittenPackageSurvivesSavingAndLoading) {
   EXPECT_EQ(action.Scripts.Find(u"GetExecutablePath")->Script, u"return \"/bin/true\";");
   EXPECT_EQ(action.Scripts.back().Name, u"Helpers");
 
-  SaveToXMLFile(package, TestPath(u"a.czap"));
+  SaveToXMLFile(package, OwnPath(u"a.czap"));
   EXPECT_EQ(Shell("xmllint --noout a.czap").Status, 0);
   const std::string saved = ReadTestFile(u"a.czap");
   EXPECT_THAT(saved, AllOf(HasSubstr("author=\"A&amp;amp;B\""), HasSubstr("\r\n  <propertypages>"),
                            Not(HasSubstr("&#13;")), HasSubstr("<edit name=\"Path\" caption=\"Path\"/>")));
   TCZUserActionPackageDef again;
   LoadFromXMLFile(again, TestPath(u"a.czap"));
-  SaveToXMLFile(again, TestPath(u"b.czap"));
+  SaveToXMLFile(again, OwnPath(u"b.czap"));
   EXPECT_EQ(ReadTestFile(u"b.czap"), saved);
 }
 
@@ -152,14 +153,14 @@ TEST_F(PackageFiles, AnExportReplacesTheFileOrLeavesItAlone) {
   TCZUserActionPackageDef package;
   package.Name = u"P";
   const String target = WriteTestFile(u"p.czapx", "old");
-  ExportActionPackage(package, {}, target);
+  ExportActionPackage(package, {}, OwnPath(target));
   TCZUserActionPackageDef exported;
   LoadFromFile(exported, target);
   EXPECT_EQ(exported.Name, u"P");
 
   Shell("chmod a-w p.czapx");
   const std::string before = ReadTestFile(u"p.czapx");
-  EXPECT_RAISES(Exception, ExportActionPackage(package, {}, target), u"Cannot overwrite read only file!");
+  EXPECT_RAISES(Exception, ExportActionPackage(package, {}, OwnPath(target)), u"Cannot overwrite read only file!");
   EXPECT_EQ(ReadTestFile(u"p.czapx"), before);
 }
 

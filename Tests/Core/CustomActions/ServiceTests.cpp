@@ -4,6 +4,7 @@
 #include "Core/Init.h"
 #include "Core/Packages/PackagesList.h"
 #include "Core/Serialization/SerializationRegistry.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 
 namespace Norvik::Core {
@@ -100,7 +101,7 @@ TEST_F(Service, AStreamThatIsNoPackageGivesNothing) {
   EXPECT_THAT(Reports, IsEmpty());
   TCZUserActionPackageDef package;
   package.Name = u"R";
-  ExportActionPackage(package, {}, TestPath(u"r.czapx"));
+  ExportActionPackage(package, {}, OwnPath(u"r.czapx"));
   EXPECT_EQ(Services.LoadFromEncryptedBytes(ReadTestFile(u"r.czapx"), u"R")->Name, u"R");
 }
 
@@ -111,7 +112,7 @@ TEST_F(Service, PackagesAreFoundInTheListAndTheFolder) {
   TCZUserActionPackageDef two;
   two.Name = u"Two";
   two.AddAction(u"ActTwo").SerializeAs = u"action.test.two";
-  ExportActionPackage(two, {}, TestPath(u"Defs/two.CZAPX"));
+  ExportActionPackage(two, {}, OwnPath(u"Defs/two.CZAPX"));
 
   std::vector<String> feedback;
   Services.LoadPackages(TestPath(u"Defs"), {.Feedback = [&](StringView text) { feedback.emplace_back(text); }});

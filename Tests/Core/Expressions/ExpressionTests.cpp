@@ -18,6 +18,9 @@ class TTwoFiles final : public TWeakReferencedObject, public IExpressionFileSet 
   std::vector<String> GetFileNames() override { return {u"a.txt", u"b.txt"}; }
   TFileSetQuoteType GetOutputQuoting() override { return TFileSetQuoteType::qtSingle; }
   TFileSetSepType GetOutputSeparator() override { return TFileSetSepType::spColon; }
+  Os::TWrittenPath GetWrittenBaseDirectory() const override { return Base; }
+
+  Os::TWrittenPath Base = Os::TWrittenPath::Built(u"src");
 };
 
 class TOneProperty final : public TWeakReferencedObject, public IExpressionPropertySet {
@@ -311,6 +314,20 @@ TEST_F(Expressions, ProjectObjects) {
       {u"%FS.File(2)%", u"Invalid FileSet index. The fileset contains [2] items, the requested index [2] is invalid."},
   });
   EXPECT_RAISES(EInvalidExpressionException, Expand(u"%FS.AllFiles(Double)%"), HasText(u"quote type [Double]"));
+
+  // What references that give nothing found is not handed on; its count is.
+  const Ref<TTwoFiles> etc = New<TTwoFiles>();
+  etc->Base = {u"%Out%/etc", u"/etc", u"%Out%", u""};
+  Project->FileSets[u"Etc"] = etc;
+  const String refusal =
+      u"The path \"%Out%/etc\" starts with %Out%, which is empty, so nothing in \"/etc\" was handed on. Operation not "
+      u"permitted";
+  for (const StringView text :
+       {u"%Etc%", u"%Etc.AllFiles%", u"%Etc.File(0)%", u"%Etc.File1%", u"%Etc.AllFiles:sep=space%"}) {
+    const TExpansion result = TExpressionExpander::TryExpand(Project, Local, text);
+    EXPECT_THAT(result.Error, HasText(refusal)) << ToUtf8(text);
+  }
+  EXPECT_EQ(Expand(u"%Etc.Count%"), u"2");
 }
 
 TEST_F(Expressions, TriggerFiles) {

@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "ArchiveFixture.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::Core {
 namespace {
@@ -11,7 +12,7 @@ using enum TExportFormat;
 class Export : public TOpenArchiveFixture {
  protected:
   TLogExport Request(TExportFormat format, TCZLogExportOptions options) {
-    return {format, Latest().BuildID, {}, u"a&b.czp8", TestPath(u"out"), options};
+    return {format, Latest().BuildID, {}, u"a&b.czp8", OwnPath(u"out"), options};
   }
 
   /// Without the mark, and with LF for CR LF.
@@ -116,7 +117,7 @@ TEST_F(Export, ATargetIsWrittenAloneAndEachRunOnce) {
 TEST_F(Export, TheOutputFile) {
   RecordBuild();
   TLogExport request = Request(efXML, {});
-  request.OutputFileName = u"";
+  request.OutputFileName.reset();
   const String temporary = Archive->ExportBuildLog(request).value();
   EXPECT_THAT(Read(temporary), testing::StartsWith("  <actionlist "));
   EXPECT_EQ(Shell("stat -c %a '" + ToUtf8(temporary) + "'").Output, "600\n");

@@ -2,6 +2,7 @@
 
 #include "ArchiveFixture.h"
 #include "Platform/Rtl/Convert.h"
+#include "Support/OwnPath.h"
 #include "Support/TestClock.h"
 
 namespace Norvik::Core {
@@ -141,7 +142,7 @@ TEST_F(Recording, WritesAreCommittedEveryTwoSeconds) {
 TEST_F(Recording, OnlyAFailureOfRecordingEndsIt) {
   const String buildID = StartBuild();
   StartAction(u"A");
-  EXPECT_THROW(Archive->ExportBuildLog({.BuildID = buildID, .OutputFileName = TestPath(u"no/log.txt")}), Exception);
+  EXPECT_THROW(Archive->ExportBuildLog({.BuildID = buildID, .OutputFileName = OwnPath(u"no/log.txt")}), Exception);
   EXPECT_RAISES(Exception, Archive->GetActionsInError(u"x", 0),
                 u"Invalid record count loading history item. BuildID:x RecordCount: 0");
   Log(u"A", u"kept");

@@ -2,6 +2,7 @@
 
 #include "Core/Init.h"
 #include "Core/Serialization/SerializationRegistry.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::Core::ProjectTesting {
 
@@ -63,7 +64,7 @@ std::vector<String> TProjectTest::TargetNames(const ICZProject& project) {
 }
 
 void TProjectTest::Save(ICZProject& project, StringView name) {
-  TProjectWriterFactory::CreateWriter(name)->WriteToFile(project, TestPath(name));
+  TProjectWriterFactory::CreateWriter(name)->WriteToFile(project, OwnPath(TestPath(name)));
 }
 
 Ref<ICZProject> TProjectTest::Load(StringView name) {

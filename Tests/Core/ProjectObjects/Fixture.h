@@ -6,6 +6,7 @@
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Support/ActionDriver.h"
 #include "Support/Dispatch.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::Testing {
 
@@ -39,7 +40,7 @@ class TProjectObjectTest : public TActionTest {
     const auto holder = New<THolderAction>();
     holder->Held = object;
     holder->SetParent(rootOf(project));
-    Core::TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(*project, TestPath(fileName));
+    Core::TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(*project, OwnPath(TestPath(fileName)));
     const auto loaded = Core::TProjectReaderFactory::CreateReader(fileName)->LoadFromFile(TestPath(fileName));
     return dynamic_cast<THolderAction&>(*rootOf(loaded)->ChildActions().at(0)).Held.template As<T>();
   }

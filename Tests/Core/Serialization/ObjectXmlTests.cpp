@@ -3,6 +3,7 @@
 #include "Core/Serialization/NVXMLWriter.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Platform/Crypto/PassPhrase.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 
 namespace Norvik::Core {
@@ -125,7 +126,7 @@ TEST_F(ObjectXml, APrettyFileReadsBackEqual) {
   const Ref<TItem> tree = NewItem(u"top", {NewItem(u"middle", {leaf}), NewItem(u"é😀")});
   Writer.PrettyFormat = true;
   Writer.WriteRootObject(*tree);
-  Writer.SaveFile(TestPath(u"a.nvxml"));
+  Writer.SaveFile(OwnPath(u"a.nvxml"));
   EXPECT_TRUE(ReadTestFile(u"a.nvxml").starts_with("\xFF\xFE"));
   EXPECT_EQ(Shell("xmllint --noout a.nvxml").Status, 0);
   EXPECT_THAT(Writer.SaveAsXMLString(),
@@ -202,7 +203,7 @@ TEST_F(ObjectXml, TheWriterRaisesItsReasonAndKeepsNoHalfTree) {
   const Ref<TItem> tree = NewItem(u"top", {New<TFaulty>()});
   EXPECT_RAISES(Exception, Writer.WriteRootObject(*tree), u"boom");
   EXPECT_TRUE(tree->ObjectStates.IsEmpty());
-  EXPECT_RAISES(Exception, Writer.SaveFile(WriteTestFile(u"a.nvxml", "whole")), u"No object has been written");
+  EXPECT_RAISES(Exception, Writer.SaveFile(OwnPath(WriteTestFile(u"a.nvxml", "whole"))), u"No object has been written");
   EXPECT_EQ(ReadTestFile(u"a.nvxml"), "whole");
 }
 

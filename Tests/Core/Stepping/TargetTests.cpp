@@ -5,6 +5,7 @@
 #include "Core/Stepping/DependencyResolver.h"
 #include "Core/Stepping/Fixture.h"
 #include "Platform/Rtl/Format.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::Core {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(RunTarget, PassesValuesInAndOut) {
 TEST_F(RunTarget, StoresItsValuesAndReadsTheOlderLines) {
   const String file = TestPath(u"p.czp8");
   const Ref<ICZProject> project = ProjectFromOutline(u"call T Parameters=\"N=1\\nS=two\" N>R\ntarget T");
-  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
+  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, OwnPath(file));
 
   const Ref<ICZApplicationInstance> application = NewApplicationInstance();
   application->LoadProject(file);

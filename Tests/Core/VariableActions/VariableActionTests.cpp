@@ -1,5 +1,6 @@
 #include "Core/VariableActions/SetVariableAction.h"
 #include "Platform/Crypto/CryptoUtils.h"
+#include "Support/OwnPath.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::Core {
@@ -87,7 +88,7 @@ TEST(VariableActions, KeepPasswordsOutOfTheLog) {
   )");
   EXPECT_TRUE(run.Build()) << run;
   ASSERT_TRUE(run.Application->ExportCurrentLog(
-      {.OutputFile = TestPath(u"log.txt"), .Options = {TCZLogExportOption::eoIncludeActionOutput}}));
+      {.OutputFile = OwnPath(u"log.txt"), .Options = {TCZLogExportOption::eoIncludeActionOutput}}));
   EXPECT_THAT(Shell("cat log.txt").Output, Not(testing::HasSubstr("SECRET")));
   EXPECT_THAT(run.LogText(), Not(HasText(u"SECRET")));
 }

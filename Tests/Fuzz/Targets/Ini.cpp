@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int index = 0; index < sections.Count(); ++index) ini.ReadSectionValues(sections[index]);
   });
   Fuzz::Parse([&] {
-    Os::TIniFile ini(Fuzz::WriteInput(data, size, u".ini"));
+    Os::TIniFile ini(Os::TGuardedPath::Own(Fuzz::WriteInput(data, size, u".ini")));
     ini.GroupChanges([&] {
       const TStringList sections = ini.ReadSections();
       if (sections.IsEmpty()) return;

@@ -91,9 +91,10 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
   WriteTestFile(u"v2.xml", "<context context-major-version='2.0'/>");
   Shell("cp ok.czp8 readonly.czp8 && touch readonly.czl8 && chmod a-w readonly.czl8");
   Shell("cp ok.czp8 info.czp8 && mkdir info.czpInf");
-  // Inputs that would grow without bound: a packed entry of 20 MB of zeros, values that each name the next twice, and
-  // argument files that each name the next twice.
+  // Inputs that would grow without bound: a packed entry of 20 MB of zeros, values that each name the next twice,
+  // argument files that each name the next twice, and files of 2 GB that hold nothing.
   Shell("head -c 20000000 /dev/zero | zip -q bomb.czz8 -");
+  Shell("truncate -s 2G huge.czp8 huge.xml && cp ok.czp8 config.czp8 && truncate -s 2G config.czlcfg");
   string doubling = Variable("V28", "defaultvalue = x");
   for (int i = 0; i < 28; ++i) {
     const string next = "%V" + std::to_string(i + 1) + "%";
@@ -132,6 +133,12 @@ TEST(Czcmd, TheStatusAndStandardErrorSayWhatWentWrong) {
       {"--file=self", 17, "recursive parameter file"},
       {"ok.czp8 --file=args0", 17, "is not read: a command line reads at most 1000 parameter files"},
       {"bomb.czz8", 9, "bomb.czz8 is refused: its entry \"-\" unpacks to 20000000 bytes"},
+      {"ok.czp8 --file=/dev/zero", 17, "\"/dev/zero\". It holds more than 16 MB, the most for a file of arguments"},
+      {"huge.czp8", 9, "huge.czp8\". It holds more than 128 MB, the most for a project"},
+      {"ok.czp8 --context=huge.xml", 2, "\"huge.xml\". It holds more than 64 MB, the most for a CI context file"},
+      {"ok.czp8 --triggers=huge.xml", 2,
+       "\"huge.xml\". It holds more than 64 MB, the most for a list of trigger files"},
+      {"config.czp8 --log=config", 5, "config.czlcfg\". It holds more than 64 MB, the most for an ini file"},
       {"doubling.czp8", 14, "builds a text of more than 67108864 characters"},
       {"info.czp8", 21, "Unable to save project information: "},
       {"empty.czp8", 23, "Default"},
@@ -478,7 +485,10 @@ TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
         "mkdir -p build/sub \"$TMPDIR/x\" clean/in \"$HOME/kept\" && touch build/a.o build/b.c build/sub/c.o "
         "\"$TMPDIR/x/f\" clean/in/f && ln -s /usr/share share && ln -s /usr usr && ln -s clean cleaned");
     const auto state = [] {
-      return Shell("ls -A / /usr /usr/local /var/lib/dpkg /etc /etc/ssl /srv \"$HOME\" /usr/share | md5sum").Output;
+      return Shell(
+                 "ls -A / /usr /usr/local /var/lib/dpkg /etc /etc/ssl /srv \"$HOME\" /usr/share /usr/share/doc | "
+                 "md5sum")
+          .Output;
     };
     const string before = state(), test = ToUtf8(TestFolder()) + "/";
     const string skip = "ignorefailure = true;";
@@ -509,8 +519,19 @@ TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
             action("action.file.delete", "filespec = \"" + test + "build/*.o\"") +
             FileSet("Build", test + "build", Pattern("*.o", "recurse = true")) +
             action("action.fileset.deletefiles", "filesetname = Build") +
-            action("action.directory.delete", "fileordirectory = \"%TMPDIR%/x\";deletetree = true"),
-        Variable("Out"));
+            action("action.directory.delete", "fileordirectory = \"%TMPDIR%/x\";deletetree = true") +
+            // What a loop found behind an empty or root lead reaches no child.
+            action("action.file.iterate",
+                   "filespec = \"%Out%/etc/*.conf\";czvariable = F;" + action("action.file.delete", "filespec = %F%")) +
+            action("action.file.iterate", "usefileset = true;filesetname = Conf;czvariable = F;" +
+                                              action("action.file.delete", "filespec = %F%")) +
+            action("action.directory.iterate",
+                   "startingfolder = \"%Out%/usr/share/doc\";variablename = F;" +
+                       action("action.directory.delete", "fileordirectory = %F%;deletetree = true")) +
+            action("action.directory.iterate",
+                   "startingfolder = \"%Root%/usr/share/doc\";variablename = F;" +
+                       action("action.directory.delete", "fileordirectory = %F%;deletetree = true")),
+        Variable("Out") + Variable("F") + Variable("Root", "defaultvalue = \"/.\""));
 
     const TShellResult result = Czcmd("p.czp8");
     EXPECT_EQ(result.Status, 0);  // each failure is ignored
@@ -519,20 +540,36 @@ TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
       return HasSubstr("The path \"" + written + "\" starts with " + written.substr(0, written.find_first_of("/\\")) +
                        ", which is empty, so \"" + path + "\" was not " + done + ". Operation not permitted");
     };
-    EXPECT_THAT(
-        result.Output,
-        AllOfArray(std::vector<testing::Matcher<string>>{
-            emptyOut("%Out%/", "/", "deleted"), emptyOut("%Out%/", "/", "moved"), emptyOut("%Out%\\", "/", "deleted"),
-            emptyOut("%Out%/usr", "/usr", "deleted"), HasSubstr("Error deleting file : /etc/**\n"),
-            HasSubstr("Error Reason: Operation not permitted"), emptyOut("%Out%/etc/**", "/etc/**", "deleted"),
-            emptyOut("$(Out)/etc/*.conf", "/etc/*.conf", "moved"), emptyOut("%Out%/usr/local", "/usr/local", "deleted"),
-            emptyOut("%Out.Trim%/var/lib/dpkg", "/var/lib/dpkg", "deleted"),
-            emptyOut("%Out%\\etc\\ssl", "\\etc\\ssl", "deleted"),
-            HasSubstr("Cannot delete \"" + home + "\". Operation not permitted"),
-            HasSubstr("Cannot clean \"/srv/..\". Operation not permitted"),
-            emptyOut("%Out%/usr/local", "/usr/local", "moved"),
-            HasSubstr("Cannot rename \"/srv\". Operation not permitted"), HasSubstr("1 file deleted."),
-            HasSubstr("Deleted 1 files."), Not(HasSubstr("Deleted: /"))}));
+    const auto handedOn = [](const string& written, const string& which, const string& path) {
+      return HasSubstr("The path \"" + written + "\" starts with " + which + ", so nothing in \"" + path +
+                       "\" was handed on. Operation not permitted");
+    };
+    EXPECT_THAT(result.Output,
+                AllOfArray(std::vector<testing::Matcher<string>>{
+                    emptyOut("%Out%/", "/", "deleted"),
+                    emptyOut("%Out%/", "/", "moved"),
+                    emptyOut("%Out%\\", "/", "deleted"),
+                    emptyOut("%Out%/usr", "/usr", "deleted"),
+                    HasSubstr("Error deleting file : /etc/**\n"),
+                    HasSubstr("Error Reason: Operation not permitted"),
+                    emptyOut("%Out%/etc/**", "/etc/**", "deleted"),
+                    emptyOut("$(Out)/etc/*.conf", "/etc/*.conf", "moved"),
+                    emptyOut("%Out%/usr/local", "/usr/local", "deleted"),
+                    emptyOut("%Out.Trim%/var/lib/dpkg", "/var/lib/dpkg", "deleted"),
+                    emptyOut("%Out%\\etc\\ssl", "\\etc\\ssl", "deleted"),
+                    HasSubstr("Cannot delete \"" + home + "\". Operation not permitted"),
+                    HasSubstr("Cannot clean \"/srv/..\". Operation not permitted"),
+                    emptyOut("%Out%/usr/local", "/usr/local", "moved"),
+                    HasSubstr("Cannot rename \"/srv\". Operation not permitted"),
+                    HasSubstr("1 file deleted."),
+                    HasSubstr("Deleted 1 files."),
+                    Not(HasSubstr("Deleted: /")),
+                    handedOn("%Out%/etc/*.conf", "%Out%, which is empty", "/etc/*.conf"),
+                    handedOn("%Out%/", "%Out%, which is empty", "/"),
+                    handedOn("%Out%/usr/share/doc", "%Out%, which is empty", "/usr/share/doc"),
+                    handedOn("%Root%/usr/share/doc", "%Root%, which gives \"/.\", that is \"/\"", "/./usr/share/doc"),
+                    Not(HasSubstr("Directory deleted: /usr")),
+                    Not(ContainsRegex("matching filespec: /etc/[^*]"))}));
     EXPECT_EQ(state(), before);
     EXPECT_EQ(Shell("ls -R build clean; ls \"$TMPDIR\"; ls -d share usr cleaned").Output,
               "build:\nb.c\nsub\n\nbuild/sub:\n\nclean:\nls: cannot access 'share': No such file or directory\n"
@@ -574,13 +611,26 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
         action("action.directory.move", "directory = F2;destinationdirectory = \"%Out%/etc/F2\"") +
         action("action.file.rename", "renamedir = false;sourcefile = \"" + test +
                                          "/F/hosts\";newdirname = \"%Out%/etc/hosts\";overwriteexisting = true") +
-        action("action.file.copy", "filespec = F/tool;target = /usr/local/bin/;targetisdir = true");
+        action("action.file.copy", "filespec = F/tool;target = /usr/local/bin/;targetisdir = true") +
+        // Every action that writes over, renames or moves what the user names goes through the guard.
+        action("action.log.export", "outputfile = \"%Out%/etc/hosts\"") +
+        action("action.textfile.create",
+               "newfilename = \"%Out%/etc/hosts\";overwriteexisting = true;filecontents = x") +
+        action("action.file.concatenate", "sourcefile1 = \"" + test + "/F/hosts\";sourcefile2 = \"" + test +
+                                              "/F/tool\";destinationfile = \"%Out%/etc/hosts\";"
+                                              "destexistsaction = OverwriteIfExists") +
+        action("action.file.rename", "renamedir = false;sourcefile = \"%Out%/etc/hosts\";newdirname = hosts.old") +
+        action("action.robocopy.move", "sourcedir = \"%Out%/etc\";destdir = \"" + test + "/moved\"") +
+        action("action.textfile.create", "newfilename = /usr/local/bin/made;filecontents = made");
     const auto valued = [](const string& name, const string& value) {
       return Variable(name, "defaultvalue = \"" + value + "\"");
     };
     WriteProject("p", actions,
                  Variable("Out") + Variable("A") + Variable("B") + valued("S", "/") + valued("RootDot", "/.") +
                      valued("RootUp", "/..") + valued("Dot", ".") + valued("Up", ".."));
+    // A recording robocopy where the options look for it: a move from /etc must not start it.
+    Shell("printf '#!/bin/sh\\necho \"$*\" >> \"" + test +
+          "/robocopy-ran\"\\n' > /usr/bin/robocopy && chmod +x /usr/bin/robocopy");
     const string before = state();
 
     // DESTDIR comes from the environment.
@@ -588,6 +638,8 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
       return Shell("mkdir -p " + folder + " && cd " + folder + " && DESTDIR=/. " + Program() + "'" + test + "/p.czp8'");
     };
     const TShellResult fromRoot = from("/"), fromOpt = from("/opt"), fromProject = from("'" + test + "'");
+    // Separators alone lead nowhere either.
+    const TShellResult slash = Czcmd("--var=Out=/ p.czp8"), blank = Czcmd("'--var=Out=  ' p.czp8");
     EXPECT_EQ(fromRoot.Status, 0);  // each failure is ignored
     EXPECT_EQ(fromOpt.Status, 0);
     EXPECT_EQ(fromProject.Status, 0);
@@ -620,6 +672,9 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
           destination("%Out%/etc", "%Out%", "", "moved", "/etc"),
           destination("%Out%/etc/F2", "%Out%", "", "moved", "/etc/F2"),
           destination("%Out%/etc/hosts", "%Out%", "", "renamed", "/etc/hosts"),
+          destination("%Out%/etc/hosts", "%Out%", "", "written", "/etc/hosts"),
+          removal("%Out%/etc/hosts", "%Out%", "", "/etc/hosts", "renamed"),
+          removal("%Out%/etc", "%Out%", "", "/etc", "moved"),
           destination("%RootDot%/etc/", "%RootDot%", "/.", "copied", "/./etc/")};
       for (const string done : {"deleted", "cleaned"}) {
         refusals.push_back(removal("%A%%B%/usr/share/doc", "%A%%B%", "", "/usr/share/doc", done));
@@ -650,8 +705,24 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
                       HasSubstr("Cannot delete \"..\": it holds the project. Operation not permitted"),
                       HasSubstr("Cannot delete \"up/" + name + "\": it is the project's own folder."),
                       HasSubstr("Cannot clean \"up/" + name + "\": it is the project's own folder.")));
+    // Export Log, Create Text File and Concatenate Files each refused it, once in each run.
+    for (const string& output : {fromRoot.Output, fromProject.Output}) {
+      const string written = starts("%Out%/etc/hosts", "%Out%", "") + "nothing was written to \"/etc/hosts\"";
+      size_t count = 0;
+      for (size_t at = output.find(written); at != string::npos; at = output.find(written, at + 1)) ++count;
+      EXPECT_EQ(count, 3u);
+    }
+    for (const auto& [run, value] : {std::pair(&slash, string("/")), std::pair(&blank, string("  "))}) {
+      EXPECT_EQ(run->Status, 0);
+      const string lead = "starts with %Out%, which gives only \"" + value + "\", so ";
+      EXPECT_THAT(run->Output,
+                  AllOf(HasSubstr(lead + "nothing was written to \"" + value + "/etc/hosts\". Operation not permitted"),
+                        HasSubstr(lead + "\"" + value + "/etc\" was not moved. Operation not permitted")));
+    }
+    EXPECT_FALSE(TestPathExists(u"robocopy-ran"));
     // A destination written as a plain path is the user's choice.
-    EXPECT_EQ(Shell("cat /usr/local/bin/tool && rm /usr/local/bin/tool").Output, "tool\n");
+    EXPECT_EQ(Shell("cat /usr/local/bin/tool /usr/local/bin/made && rm /usr/local/bin/tool /usr/local/bin/made").Output,
+              "tool\nmade");
     EXPECT_EQ(state(), before);
   });
 }
@@ -676,7 +747,7 @@ class CzcmdWithPrograms : public testing::Test {
 };
 
 TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
-  for (const string signal : {"INT", "TERM"}) {
+  for (const string signal : {"INT", "TERM", "HUP"}) {
     Shell("rm -f ready children; mkfifo ready");
     WriteProject(signal,
                  Script("echo $$ >> children; echo > ready; exec sleep 600", "wait = false;ignorefailure = true") +

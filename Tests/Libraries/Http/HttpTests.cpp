@@ -5,6 +5,7 @@
 #include "Libraries/Http/UrlEncoding.h"
 #include "Platform/Os/Spawn.h"
 #include "Platform/Rtl/Format.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 
 namespace Norvik::Http {
@@ -178,7 +179,7 @@ TEST_F(HttpClient, TrustsACertificateAndADowngradeOnlyWhenAllowed) {
 TEST_F(HttpClient, AFailedSendKeepsTheEarlierFileAndTheClient) {
   const String file = WriteTestFile(u"out/file", "earlier");
   const auto drip = Request(u"/drip");
-  drip->WillSaveAsFile(file);
+  drip->WillSaveAsFile(OwnPath(file));
 
   const auto token = New<Os::TCancellationToken>();
   std::jthread interrupter([&] {
@@ -190,12 +191,12 @@ TEST_F(HttpClient, AFailedSendKeepsTheEarlierFileAndTheClient) {
   drip->Timeouts.Response = 100;
   EXPECT_EQ(Failure(*drip), u"12002 Timed out: Timeout.");
   Client->MaxResponseSize = 3;
-  EXPECT_THAT(Failure(Request(u"/file")->WillSaveAsFile(file)), BeginsWith(u"1 Response size"));
+  EXPECT_THAT(Failure(Request(u"/file")->WillSaveAsFile(OwnPath(file))), BeginsWith(u"1 Response size"));
   EXPECT_EQ(Shell("ls -A out; cat out/file").Output, "file\nearlier");
 
   Client->MaxResponseSize = 4;
-  const auto response = Client->Get(Request(u"/file")->WillSaveAsFile(file));
-  response->SaveTo(TestPath(u"copy"));
+  const auto response = Client->Get(Request(u"/file")->WillSaveAsFile(OwnPath(file)));
+  response->SaveTo(OwnPath(u"copy"));
   EXPECT_EQ(ReadTestFile(u"copy/x y.txt"), "data");
   EXPECT_EQ(response->Headers.GetValue(u"delete-marker"), u"1");
 

@@ -4,6 +4,7 @@
 #include "Libraries/Yaml/Path.h"
 #include "Libraries/Yaml/Yaml.h"
 #include "Platform/Files/FileSystem.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 
 namespace Norvik::Yaml {
@@ -144,7 +145,7 @@ with open("want", "w") as file: json.dump(d, file)
 with open("data.JSON", "w", encoding="utf-8") as file: json.dump(d, file, indent="\t", ensure_ascii=False)
 )py");
   Shell("mkfifo data.JSON; python3 write.py >/dev/null 2>&1 &");
-  TYAML::WriteToJSONFile(*TYAML::LoadFromFile(TestPath(u"data.JSON")), TestPath(u"got"));
+  TYAML::WriteToJSONFile(*TYAML::LoadFromFile(TestPath(u"data.JSON")), OwnPath(u"got"));
   EXPECT_EQ(Shell("jq -c . got").Output, Shell("jq -c . want").Output);
   EXPECT_FALSE(TYAML::DefaultParserOptions().JSONMode);
 }
@@ -245,7 +246,7 @@ TEST(YamlWriting, JsonRefusesWhatSharedValuesWouldMakeTooLarge) {
   const Ref<TYAMLDocument> fanning = TYAML::LoadFromString(Fanning(10));
   EXPECT_RAISES(EJSONTooLarge, TYAML::WriteToJSONString(*fanning),
                 u"The JSON text would hold more than 10000000 values, since some stand in many places");
-  EXPECT_RAISES(EJSONTooLarge, TYAML::WriteToJSONFile(*fanning, TestPath(u"f.json")), HasText(u"10000000"));
+  EXPECT_RAISES(EJSONTooLarge, TYAML::WriteToJSONFile(*fanning, OwnPath(u"f.json")), HasText(u"10000000"));
   EXPECT_FALSE(Os::FileExists(TestPath(u"f.json")));
 
   // Few values, but each a long text: a thousand characters in a million places.
@@ -255,7 +256,7 @@ TEST(YamlWriting, JsonRefusesWhatSharedValuesWouldMakeTooLarge) {
     text += String(1, name) + u": &" + String(1, name) + u" [" + aliases + u"]\n";
   }
   const Ref<TYAMLDocument> longTexts = TYAML::LoadFromString(text);
-  EXPECT_RAISES(EJSONTooLarge, TYAML::WriteToJSONFile(*longTexts, TestPath(u"f.json")),
+  EXPECT_RAISES(EJSONTooLarge, TYAML::WriteToJSONFile(*longTexts, OwnPath(u"f.json")),
                 u"The JSON text would be longer than 100000000 characters");
   EXPECT_FALSE(Os::FileExists(TestPath(u"f.json")));
 }
@@ -309,7 +310,7 @@ TEST(YamlWriting, TreesReadBackEqualHereAndInPython) {
   std::mt19937 random(7);
   const auto trees = New<TYAMLSequence>();
   for (int i = 0; i < 40; ++i) trees->AddMapping()->SetItem(u"t", RandomTree(random, 4));
-  TYAML::WriteToJSONFile(*trees, TestPath(u"want.json"));
+  TYAML::WriteToJSONFile(*trees, OwnPath(u"want.json"));
 
   for (const TYAMLOutputFormat format : {yofBlock, yofFlow, yofMixed}) {
     for (const int indent : {1, 2, 4}) {
@@ -317,7 +318,7 @@ TEST(YamlWriting, TreesReadBackEqualHereAndInPython) {
       options.Format = format;
       options.SetIndentSize(indent);
       const String file = TestPath(Format(u"%d-%d.yaml", static_cast<int>(format), indent));
-      TYAML::WriteToFile({*trees, options}, file);
+      TYAML::WriteToFile({*trees, options}, OwnPath(file));
       EXPECT_EQ(Json(*TYAML::LoadFromFile(file)->Root), Json(*trees)) << ToUtf8(file);
     }
   }

@@ -5,10 +5,14 @@
 
 #include <csignal>
 
+#include "Platform/Files/File.h"
 #include "Platform/Files/FileOperations.h"
+#include "Platform/Files/FileReader.h"
 #include "Platform/Files/Native.h"
+#include "Platform/Files/TextRewriter.h"
 #include "Platform/Kernel/Environment.h"
 #include "Support/ChildProcess.h"
+#include "Support/OwnPath.h"
 #include "Support/Swapper.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
@@ -45,21 +49,21 @@ TEST(Delete, ATreeOfLinksLeavesTheOutsideAlone) {
   const std::string tree = R"(mkdir -p out tree/sub; touch keep out/a 'tree/..\keep' tree/$(printf '\351')
       ln -s ../keep tree/file; ln -s ../../out tree/sub/folder; ln -s loop tree/loop; ln -s gone tree/dangling)";
   Shell(tree + "; ln -s tree link");
-  CleanFolder(TestPath(u"link"));
+  CleanFolder(OwnPath(u"link"));
   EXPECT_EQ(Listing(), "keep link out out/a tree ");
 
   Shell(tree);
-  DeleteTree(TestPath(u"link/"));
+  DeleteTree(OwnPath(u"link/"));
   EXPECT_TRUE(TestPathExists(u"tree/sub/folder"));
-  DeleteTree(TestPath(u"tree/sub/.."));
+  DeleteTree(OwnPath(u"tree/sub/.."));
   EXPECT_EQ(Listing(), "keep out out/a ");
-  EXPECT_EQ(ErrorOf([] { DeleteTree(TestPath(u"tree")); }), ENOENT);
-  EXPECT_EQ(ErrorOf([] { DeleteTree(TestPath(u"keep")); }), ENOTDIR);
+  EXPECT_EQ(ErrorOf([] { DeleteTree(OwnPath(u"tree")); }), ENOENT);
+  EXPECT_EQ(ErrorOf([] { DeleteTree(OwnPath(u"keep")); }), ENOTDIR);
 }
 
 TEST(Delete, AListedEntryIsReachedFromItsBaseThroughNoLink) {
   Shell("mkdir -p base/sub/deep out && touch base/sub/a base/sub/deep/b out/a && ln -s ../out base/link");
-  const TOpenedFolder base(TestPath(u"base/"), TLinks::Follow, TScope::Matches, u"delete");
+  const TOpenedFolder base(OwnPath(u"base/"), TLinks::Follow, TScope::Matches, u"delete");
   EXPECT_EQ(base.WayTo(TestPath(u"base/sub/a")), u"sub/a");
   EXPECT_EQ(base.WayTo(TestPath(u"base/../out/a")), std::nullopt);
   EXPECT_EQ(base.WayTo(TestPath(u"out/a")), std::nullopt);
@@ -76,12 +80,12 @@ TEST(Delete, AListedEntryIsReachedFromItsBaseThroughNoLink) {
 
 TEST(Delete, OnlyForceRemovesWhatIsReadOnlyAndNoModeChanges) {
   Shell("mkdir -p tree/closed; touch tree/a tree/b tree/closed/c; chmod 444 tree/a; ln tree/a twin");
-  EXPECT_EQ(ErrorOf([] { DeleteFile(TestPath(u"tree/a")); }), EACCES);
+  EXPECT_EQ(ErrorOf([] { DeleteFile(OwnPath(u"tree/a")); }), EACCES);
   Shell("chmod 0 tree/closed");
   AsOrdinaryUser([] {
-    EXPECT_RAISES(EOSError, DeleteTree(TestPath(u"tree")), HasText(u"Permission denied"));
+    EXPECT_RAISES(EOSError, DeleteTree(OwnPath(u"tree")), HasText(u"Permission denied"));
     EXPECT_TRUE(TestPathExists(u"tree/a") && !TestPathExists(u"tree/b"));
-    DeleteTree(TestPath(u"tree"), TDeletion::Forced);
+    DeleteTree(OwnPath(u"tree"), TDeletion::Forced);
   });
   EXPECT_EQ(Shell("stat -c '%n %a' *").Output, "twin 444\n");
 }
@@ -103,17 +107,18 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
          {u"/", u"\\usr", u"/usr/", u"/etc", u"/work", u"/srv", u"/bin", u"/tmp/../usr", u"/srv/up/etc",
           u"/srv/data/etc/../usr", u"/srv/bound", u"/data/me", u"/srv/admin/"}) {
       SCOPED_TRACE(ToUtf8(path));
-      EXPECT_RAISES(EGuardedPath, CleanFolder(path, TDeletion::Forced), HasText(u"Operation not permitted"));
-      EXPECT_EQ(ErrorOf([&] { DeleteTree(path, TDeletion::Forced); }), EPERM);
-      EXPECT_EQ(ErrorOf([&] { RemoveDir(path); }), EPERM);
-      EXPECT_EQ(ErrorOf([&] { MovePath(path, u"/srv/moved"); }), EPERM);
+      EXPECT_RAISES(EGuardedPath, CleanFolder(TGuardedPath::Own(path), TDeletion::Forced),
+                    HasText(u"Operation not permitted"));
+      EXPECT_EQ(ErrorOf([&] { DeleteTree(TGuardedPath::Own(path), TDeletion::Forced); }), EPERM);
+      EXPECT_EQ(ErrorOf([&] { RemoveDir(TGuardedPath::Own(path)); }), EPERM);
+      EXPECT_EQ(ErrorOf([&] { MovePath(TGuardedPath::Own(path), OwnPath(u"/srv/moved")); }), EPERM);
       EXPECT_EQ(ErrorOf([&] { GuardPath(TWrittenPath::Built(path), TGuardedOperation::Rename); }), EPERM);
     }
-    EXPECT_EQ(ErrorOf([] { DeleteFile(u"/bin"); }), EPERM);
-    EXPECT_EQ(ErrorOf([] { MovePath(u"/srv/data/a.o", u"/usr", TOverwrite::Always); }), EPERM);
+    EXPECT_EQ(ErrorOf([] { DeleteFile(OwnPath(u"/bin")); }), EPERM);
+    EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"/srv/data/a.o"), OwnPath(u"/usr"), TOverwrite::Always); }), EPERM);
     // Cleaning empties what a link leads to, and the system takes ".." after a link from where it leads.
-    EXPECT_EQ(ErrorOf([] { CleanFolder(u"/srv/usr"); }), EPERM);
-    EXPECT_EQ(ErrorOf([] { CleanFolder(u"/srv/data/etc/.."); }), EPERM);
+    EXPECT_EQ(ErrorOf([] { CleanFolder(OwnPath(u"/srv/usr")); }), EPERM);
+    EXPECT_EQ(ErrorOf([] { CleanFolder(OwnPath(u"/srv/data/etc/..")); }), EPERM);
     EXPECT_TRUE(IsGuardedFolder(u"/srv/data/etc/..", TLinks::Follow) && !IsGuardedFolder(u"/srv/data/etc/.."));
 
     // A mask that takes every name cleans its folder, and so does any search that descends.
@@ -137,8 +142,9 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
         ErrorOf([] { GuardFileSpec(TWrittenPath::Built(u"/etc/*.conf"), TGuardedOperation::Move, TDepth::Tree); }),
         EPERM);
     // What was opened is checked too: a mask with a literal may touch /etc as the path names it, not through a link.
-    EXPECT_EQ(ErrorOf([] { TOpenedFolder(u"/etc/", TLinks::Follow, TScope::Matches, u"delete"); }), 0);
-    EXPECT_EQ(ErrorOf([] { TOpenedFolder(u"/srv/data/etc/", TLinks::Follow, TScope::Matches, u"delete"); }), EPERM);
+    EXPECT_EQ(ErrorOf([] { TOpenedFolder(OwnPath(u"/etc/"), TLinks::Follow, TScope::Matches, u"delete"); }), 0);
+    EXPECT_EQ(ErrorOf([] { TOpenedFolder(OwnPath(u"/srv/data/etc/"), TLinks::Follow, TScope::Matches, u"delete"); }),
+              EPERM);
     const String masks[] = {u"*.conf"};
     EXPECT_EQ(ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/"), masks, TGuardedOperation::Delete, TDepth::Tree); }),
               EPERM);
@@ -163,23 +169,61 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     EXPECT_EQ(state(), before);
 
     // Of a link, only the link goes, also when "." or ".." follow it.
-    DeleteTree(u"/srv/usr/.");
-    RemoveDir(u"/srv/data/etc/sub/..");
-    DeleteTree(u"/srv/up/");
+    DeleteTree(OwnPath(u"/srv/usr/."));
+    RemoveDir(OwnPath(u"/srv/data/etc/sub/.."));
+    DeleteTree(OwnPath(u"/srv/up/"));
     EXPECT_EQ(Shell("ls /srv /srv/data").Output, "/srv:\nadmin\nbound\ndata\n\n/srv/data:\na.o\nsub\n");
     Shell("ln -s /etc /srv/data/etc");
     EXPECT_EQ(state(), before);
 
     // What lies deeper goes as before.
-    DeleteFile(u"/srv/data/a.o");
-    CleanFolder(u"/srv/data");
-    DeleteTree(u"/srv/data");
+    DeleteFile(OwnPath(u"/srv/data/a.o"));
+    CleanFolder(OwnPath(u"/srv/data"));
+    DeleteTree(OwnPath(u"/srv/data"));
     EXPECT_EQ(Shell("ls /srv").Output, "admin\nbound\n");
   });
 }
 
 /// While a project runs, its folder and those above it are kept as the system's are, under any name; a search by a
 /// mask that descends into them is not a deletion of them.
+// What writes over, renames, moves or removes takes only a path that the guard made, or the program's own: each of
+// these compiles with one, and none with a plain string.
+template <typename TPath>
+constexpr bool Compiles[] = {requires(const TPath& path){DeleteFile(path);
+}  // namespace
+, requires(const TPath& path) { TryDeleteFile(path); }
+, requires(const TPath& path) { RemoveDir(path); }
+, requires(const TPath& path) { DeleteTree(path); }
+, requires(const TPath& path) { CleanFolder(path); }
+, requires(const TPath& path) { TOpenedFolder(path, TLinks::Keep, TScope::Everything, u"delete"); }
+, requires(const TPath& path) { CopyFile(u"a", path); }
+, requires(const TPath& path) { RenamePath(path, TGuardedPath::Own(u"b")); }
+, requires(const TPath& path) { MovePath(TGuardedPath::Own(u"b"), path); }
+, requires(const TPath& path) { ReplaceFile(path, TBytesView()); }
+, requires(const TPath& path) { TFileReplacement(path); }
+, requires(const TPath& path) { TFile(path, TWriteMode::Append); }
+, requires(const TPath& path) { TTextRewriter(path); }
+, requires(const TPath& path) { TFileWriter::SaveToFile(path, u"text"); }
+,
+};  // namespace Norvik::Os
+static_assert(std::ranges::all_of(Compiles<TGuardedPath>, std::identity()));
+static_assert(std::ranges::none_of(Compiles<String>, std::identity()));
+static_assert(std::ranges::none_of(Compiles<StringView>, std::identity()));
+static_assert(!std::is_constructible_v<TGuardedPath, String> && !std::is_convertible_v<StringView, TGuardedPath>);
+
+TEST(DeletionGuard, APathBuiltFromAJudgedOneStaysWhereTheLeadWasJudged) {
+  const TGuardedPath judged = GuardDestination(TWrittenPath::Built(u"out"), TGuardedOperation::Copy);
+  EXPECT_EQ(judged.Below(u"/etc/hosts").Path(), u"out//etc/hosts");
+  EXPECT_EQ(judged.Below(u"a/b").Path(), u"out/a/b");
+  EXPECT_EQ(GuardDestination(TWrittenPath::Built({}), TGuardedOperation::Copy).Below(u"etc").Path(), u"etc");
+  EXPECT_EQ(TGuardedPath::Own(u"dir/a.txt").Beside(u"a.bak").Path(), u"dir/a.bak");
+  EXPECT_EQ(TGuardedPath::Own(u"dir/sub/").Beside(u"new").Path(), u"dir/new");
+  // What the guard refuses it makes nothing of.
+  const TWrittenPath behindEmpty{u"%Out%/etc/hosts", u"/etc/hosts", u"%Out%", {}};
+  EXPECT_EQ(ErrorOf([&] { GuardDestination(behindEmpty, TGuardedOperation::Write); }), EPERM);
+  EXPECT_EQ(ErrorOf([&] { GuardPath(behindEmpty, TGuardedOperation::Rename); }), EPERM);
+}
+
 TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
   InThrowAwayRoot([] {
     ASSERT_EQ(system("mkdir -p /srv/a/proj/sub /srv/b && touch /srv/a/proj/p.czp8 /srv/a/proj/sub/x.o && "
@@ -204,9 +248,9 @@ TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
           EXPECT_RAISES(EGuardedPath, GuardPath(TWrittenPath::Built(each.Path), operation, TLinks::Follow),
                         HasText(each.Why));
         }
-        EXPECT_EQ(ErrorOf([&] { DeleteTree(each.Path, TDeletion::Forced); }), EPERM);
-        EXPECT_EQ(ErrorOf([&] { CleanFolder(each.Path, TDeletion::Forced); }), EPERM);
-        EXPECT_EQ(ErrorOf([&] { MovePath(each.Path, u"/srv/moved"); }), EPERM);
+        EXPECT_EQ(ErrorOf([&] { DeleteTree(TGuardedPath::Own(each.Path), TDeletion::Forced); }), EPERM);
+        EXPECT_EQ(ErrorOf([&] { CleanFolder(TGuardedPath::Own(each.Path), TDeletion::Forced); }), EPERM);
+        EXPECT_EQ(ErrorOf([&] { MovePath(TGuardedPath::Own(each.Path), OwnPath(u"/srv/moved")); }), EPERM);
       }
       EXPECT_RAISES(
           EGuardedPath, GuardPath(TWrittenPath::Built(u"/srv/a/proj/."), TGuardedOperation::Delete),
@@ -233,11 +277,11 @@ TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
           0);
       EXPECT_EQ(state(), before);
       // What lies below goes as before.
-      DeleteTree(u"/srv/a/proj/sub");
+      DeleteTree(OwnPath(u"/srv/a/proj/sub"));
       EXPECT_EQ(Shell("ls /srv/a/proj").Output, "p.czp8\n");
     }
-    CleanFolder(u"/srv/a/proj");
-    DeleteTree(u"/srv/a");
+    CleanFolder(OwnPath(u"/srv/a/proj"));
+    DeleteTree(OwnPath(u"/srv/a"));
     EXPECT_EQ(Shell("ls /srv").Output, "b\nup\n");
   });
 }
@@ -258,18 +302,18 @@ TEST(DeletionGuard, AFolderSwappedForALinkMidwayLeadsNoDeletionOut) {
       for (const char* name : {"a", "b.conf"}) close(openat(folder.Get(), name, O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
     };
     const auto deleteByMask = [](StringView mask) {
-      const TOpenedFolder opened(u"/srv/race/folder/", TLinks::Follow,
+      const TOpenedFolder opened(OwnPath(u"/srv/race/folder/"), TLinks::Follow,
                                  TakesEveryName(mask) ? TScope::Everything : TScope::Matches, u"delete");
       for (const TFolderEntry& entry : opened.List(mask)) opened.DeleteFile(entry, TDeletion::Forced);
     };
     // Cleaning; deleting by a mask that takes every name, and by one that /etc would allow if it were named; and
     // deleting listed files from their base, as a file set does.
     const std::function<void()> rounds[] = {
-        [] { CleanFolder(u"/srv/race/folder", TDeletion::Forced); },
+        [] { CleanFolder(OwnPath(u"/srv/race/folder"), TDeletion::Forced); },
         [&] { deleteByMask(u"*.*"); },
         [&] { deleteByMask(u"*.conf"); },
         [] {
-          const TOpenedFolder base(u"/srv/race", TLinks::Follow, TScope::Matches, u"delete");
+          const TOpenedFolder base(OwnPath(u"/srv/race"), TLinks::Follow, TScope::Matches, u"delete");
           for (const StringView way : {u"folder/a", u"folder/b.conf"}) base.DeleteBelow(way);
         },
     };
@@ -292,17 +336,17 @@ TEST(DeletionGuard, AFolderSwappedForALinkMidwayLeadsNoDeletionOut) {
 TEST(Delete, StopsAtAMountPoint) {
   WithSecondFileSystem([] {
     WriteTestFile(u"tree/disk/a");
-    EXPECT_EQ(ErrorOf([] { DeleteTree(TestPath(u"tree"), TDeletion::Forced); }), EBUSY);
+    EXPECT_EQ(ErrorOf([] { DeleteTree(OwnPath(u"tree"), TDeletion::Forced); }), EBUSY);
     EXPECT_TRUE(TestPathExists(u"tree/disk/a"));
   });
 }
 
 TEST(Copy, KeepsModeAndTimeAndWritesThroughALink) {
   Shell("echo new > a; chmod 6751 a; touch -d @1000000000.5 a; echo old > b; ln -s b link");
-  CopyFile(TestPath(u"a"), TestPath(u"link"));
+  CopyFile(TestPath(u"a"), OwnPath(u"link"));
   EXPECT_EQ(Shell("stat -c '%a %.1Y' b; cat b; readlink link").Output, "751 1000000000.5\nnew\nb\n");
 
-  CopyFile(u"/proc/version", TestPath(u"version"));
+  CopyFile(u"/proc/version", OwnPath(u"version"));
   EXPECT_EQ(Shell("cmp /proc/version version").Status, 0);
 }
 
@@ -310,7 +354,7 @@ TEST(Copy, TakesAllThatAListedFileHoldsWhenItIsCopied) {
   Shell("truncate -s 16M grows");  // as much as the kernel copies in one step
   const TFolderEntry listed = ListFolder(TestFolder(), u"grows").at(0);
   Shell("echo more >> grows");
-  CopyFile(listed, TestPath(u"copy"));
+  CopyFile(listed, OwnPath(u"copy"));
   EXPECT_EQ(Shell("cmp grows copy").Status, 0);
 }
 
@@ -318,7 +362,7 @@ TEST(Copy, AFailureTouchesNothing) {
   Shell("echo a > a; echo b > b; chmod 444 b; ln -s . here; ln -s gone nowhere; mkfifo pipe; mkdir folder");
   const std::string before = Listing();
   const auto copy = [](StringView from, StringView to, TOverwrite overwrite, const TCancelFlag& cancel = {}) {
-    return ErrorOf([&] { CopyFile(TestPath(from), TestPath(to), overwrite, cancel); });
+    return ErrorOf([&] { CopyFile(TestPath(from), OwnPath(to), overwrite, cancel); });
   };
   EXPECT_EQ(copy(u"a", u"here/a", TOverwrite::Always), EINVAL);
   EXPECT_EQ(copy(u"b", u"a", TOverwrite::Never), EEXIST);
@@ -327,8 +371,8 @@ TEST(Copy, AFailureTouchesNothing) {
   EXPECT_EQ(copy(u"a", u"pipe", TOverwrite::Always), ENOTSUP);
   EXPECT_EQ(copy(u"a", u"folder", TOverwrite::Always), EISDIR);
   EXPECT_EQ(copy(u"nowhere", u"x", TOverwrite::Always), ENOENT);
-  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"nowhere").at(0), TestPath(u"x")); }), ENOENT);
-  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"pipe").at(0), TestPath(u"x")); }), ENOTSUP);
+  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"nowhere").at(0), OwnPath(u"x")); }), ENOENT);
+  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"pipe").at(0), OwnPath(u"x")); }), ENOTSUP);
   EXPECT_EQ(copy(u"b", u"a", TOverwrite::Always, [] { return true; }), ECANCELED);
   EXPECT_EQ(copy(u"b", u"new", TOverwrite::Always, [] { return true; }), ECANCELED);
   EXPECT_EQ(Listing(), before);
@@ -347,7 +391,7 @@ TEST(Copy, AKilledCopyLeavesNothingBehind) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ErrorOf(
-          [&] { CopyFile(TestPath(u"a"), TestPath(target), TOverwrite::Always, {}, [](int64_t) { raise(SIGKILL); }); });
+          [&] { CopyFile(TestPath(u"a"), OwnPath(target), TOverwrite::Always, {}, [](int64_t) { raise(SIGKILL); }); });
       _exit(0);  // the copy ended without a step
     }
     int status = 0;
@@ -360,11 +404,11 @@ TEST(Copy, AKilledCopyLeavesNothingBehind) {
 
 TEST(Move, ReplacesOnlyWhenAskedAndNeverItself) {
   Shell("echo a > a; echo b > b; ln -s a link; mkdir full empty; touch full/x");
-  EXPECT_EQ(ErrorOf([] { MovePath(TestPath(u"a"), TestPath(u"b")); }), EEXIST);
-  EXPECT_EQ(ErrorOf([] { MovePath(TestPath(u"full"), TestPath(u"empty")); }), EEXIST);
-  EXPECT_EQ(ErrorOf([] { MovePath(TestPath(u"link"), TestPath(u"a"), TOverwrite::Always); }), EINVAL);
-  MovePath(TestPath(u"link"), TestPath(u"moved"));
-  MovePath(TestPath(u"b"), TestPath(u"a"), TOverwrite::UnlessReadOnly);
+  EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"a"), OwnPath(u"b")); }), EEXIST);
+  EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"full"), OwnPath(u"empty")); }), EEXIST);
+  EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"link"), OwnPath(u"a"), TOverwrite::Always); }), EINVAL);
+  MovePath(OwnPath(u"link"), OwnPath(u"moved"));
+  MovePath(OwnPath(u"b"), OwnPath(u"a"), TOverwrite::UnlessReadOnly);
   EXPECT_EQ(Listing(), "a empty full full/x moved ");
   EXPECT_EQ(Shell("readlink moved; cat a").Output, "a\nb\n");
 }
@@ -372,10 +416,10 @@ TEST(Move, ReplacesOnlyWhenAskedAndNeverItself) {
 TEST(Move, FilesAndLinksCrossFileSystemsButFoldersDoNot) {
   WithSecondFileSystem([] {
     Shell("echo a > a; chmod 750 a; ln -s a link; mkdir folder");
-    EXPECT_EQ(ErrorOf([] { RenamePath(TestPath(u"a"), TestPath(u"tree/disk/a")); }), EXDEV);
-    EXPECT_EQ(ErrorOf([] { MovePath(TestPath(u"folder"), TestPath(u"tree/disk/folder")); }), EXDEV);
-    MovePath(TestPath(u"link"), TestPath(u"tree/disk/link"));
-    MovePath(TestPath(u"a"), TestPath(u"tree/disk/a"));
+    EXPECT_EQ(ErrorOf([] { RenamePath(OwnPath(u"a"), OwnPath(u"tree/disk/a")); }), EXDEV);
+    EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"folder"), OwnPath(u"tree/disk/folder")); }), EXDEV);
+    MovePath(OwnPath(u"link"), OwnPath(u"tree/disk/link"));
+    MovePath(OwnPath(u"a"), OwnPath(u"tree/disk/a"));
     EXPECT_EQ(Listing(), "folder tree tree/disk tree/disk/a tree/disk/link ");
     EXPECT_EQ(Shell("cd tree/disk; stat -c %a a; readlink link; cat a").Output, "750\na\na\n");
   });
@@ -403,7 +447,7 @@ TEST(Attributes, ReadOnlyIsTheModeAndTheOthersAreStored) {
     const String path = TestPath(u"a");
     ChangeFileAttributes(path, {ReadOnly});
     ChangeFileAttributes(path, {Hidden, Archive});
-    CopyFile(path, TestPath(u"copy"));
+    CopyFile(path, OwnPath(u"copy"));
     ChangeFileAttributes(path, {}, {ReadOnly, Hidden});
     EXPECT_EQ(GetFileAttributes(path), TFileAttributes{Archive});
   });

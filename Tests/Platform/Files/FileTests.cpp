@@ -12,9 +12,11 @@
 #include "Platform/Files/FileStream.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Kernel/Event.h"
 #include "Platform/Rtl/Guid.h"
 #include "Support/ChildProcess.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 
 namespace Norvik::Os {
@@ -25,25 +27,25 @@ using namespace std::string_literals;
 
 TEST(Replace, KeepsTheModeAndFollowsLinks) {
   Shell("echo old > a; chmod 750 a; ln -s a link; ln -s new dangling");
-  ReplaceFile(TestPath(u"link"), "1");
-  ReplaceFile(TestPath(u"dangling"), "2");
+  ReplaceFile(OwnPath(u"link"), "1");
+  ReplaceFile(OwnPath(u"dangling"), "2");
   EXPECT_EQ(Shell("stat -c %a a; readlink link dangling; cat a new").Output, "750\na\nnew\n12");
 }
 
 TEST(Replace, ARefusedOrUnfinishedOneChangesNothing) {
   Shell("echo a > a; echo b > b; chmod 444 a; ln -s loop loop");
-  EXPECT_RAISES(EFCreateError, ReplaceFile(TestPath(u"a"), "x"), HasText(u"Permission denied"));
-  EXPECT_RAISES(EFCreateError, TFile(TestPath(u"a"), TOpenMode::Create), HasText(u"Permission denied"));
+  EXPECT_RAISES(EFCreateError, ReplaceFile(OwnPath(u"a"), "x"), HasText(u"Permission denied"));
+  EXPECT_RAISES(EFCreateError, TFile(OwnPath(u"a"), TWriteMode::Create), HasText(u"Permission denied"));
   for (const String& path : {String(), TestFolder(), TestPath(u"loop"), TestPath(u"no/folder")}) {
-    EXPECT_THROW(ReplaceFile(path, "x"), EFCreateError);
+    EXPECT_THROW(ReplaceFile(OwnPath(path), "x"), EFCreateError);
   }
-  TFileReplacement(TestPath(u"b")).File().Write("half");
+  TFileReplacement(OwnPath(u"b")).File().Write("half");
   EXPECT_EQ(Shell("ls -A; cat a b").Output, "a\nb\nloop\na\nb\n");
 }
 
 TEST(Replace, OnlyTheDraftOfAKilledWriterIsStale) {
   InChildProcess([] {
-    TFileReplacement killed(TestPath(u"a"));
+    TFileReplacement killed(OwnPath(u"a"));
     killed.File().Write("lost");
     _exit(0);
   });
@@ -54,7 +56,7 @@ TEST(Replace, OnlyTheDraftOfAKilledWriterIsStale) {
   Shell("touch -d '-2 minutes' .cz00000000-0000-0000-0000-00000000000B.tmp");
   WriteTestFile(u".cz" + guid + u".part", "a copy, which is never locked");
   WriteTestFile(u"x.tmp", "the user's");
-  TFileReplacement live(TestPath(u"b"));
+  TFileReplacement live(OwnPath(u"b"));
   live.File().Write("new");
 
   RemoveStaleDrafts(TestFolder());
@@ -68,8 +70,8 @@ TEST(Replace, OnlyTheDraftOfAKilledWriterIsStale) {
 TEST(Replace, APipeIsWrittenInPlace) {
   Shell("mkfifo pipe");
   const std::string bytes(100'000, 'x');
-  const std::jthread writer([&] { ReplaceFile(TestPath(u"pipe"), bytes); });
-  EXPECT_EQ(ReadFileBytes(TestPath(u"pipe"), TOpenMode::ReadAnyKind), bytes);
+  const std::jthread writer([&] { ReplaceFile(OwnPath(u"pipe"), bytes); });
+  EXPECT_EQ(ReadFileBytes(TestPath(u"pipe"), ReadBounds::TextFile, TOpenMode::ReadAnyKind), bytes);
   EXPECT_EQ(Shell("test -p pipe").Status, 0);
 }
 
@@ -84,8 +86,8 @@ TEST(Reading, RefusesAFifoASocketAndADeviceWithoutWaiting) {
                {u"/dev/null", u"character device"}};
   for (const auto& [path, kind] : cases) {
     const String message = u"Cannot open file \"" + path + u"\". It is a " + kind + u", not a regular file";
-    EXPECT_RAISES(ENotRegularFile, ReadFileBytes(path), message);
-    EXPECT_RAISES(ENotRegularFile, TFileReader::LoadFromFile(path), message);
+    EXPECT_RAISES(ENotRegularFile, ReadFileBytes(path, ReadBounds::TextFile), message);
+    EXPECT_RAISES(ENotRegularFile, TFileReader::LoadFromFile(path, ReadBounds::TextFile), message);
     EXPECT_RAISES(ENotRegularFile, (TBufferedFileStream{path, TOpenMode::Read}), message);
   }
   EXPECT_RAISES(EFOpenError, (TFile{TestFolder(), TOpenMode::Read}), HasText(u"Is a directory"));
@@ -94,7 +96,29 @@ TEST(Reading, RefusesAFifoASocketAndADeviceWithoutWaiting) {
   WriteTestFile(u"file", "x");
   const TFile file(TestPath(u"file"), TOpenMode::Read);
   EXPECT_EQ(fcntl(file.Descriptor(), F_GETFL) & O_NONBLOCK, 0);
-  EXPECT_EQ(ReadFileBytes(file.NameForLibraries()), "x");
+  EXPECT_EQ(ReadFileBytes(file.NameForLibraries(), ReadBounds::TextFile), "x");
+}
+
+TEST(Reading, RefusesMoreThanTheBoundOfItsKind) {
+  constexpr TReadBound bound{ReadBounds::MB, u"a test file"};
+  Shell("mkfifo whole-pipe over-pipe; truncate -s 1M whole; truncate -s 1048577 over; truncate -s 2G huge");
+  const auto writer = [](StringView pipe, size_t size) {
+    return std::jthread([pipe = OwnPath(pipe), size] { ReplaceFile(pipe, TBytes(size, 'x')); });
+  };
+  const std::jthread writers[] = {writer(u"whole-pipe", 1 << 20), writer(u"over-pipe", (1 << 20) + 1)};
+  const struct {
+    String Path;
+    bool IsRead;
+  } cases[] = {{TestPath(u"whole"), true},      {TestPath(u"over"), false},      {TestPath(u"huge"), false},
+               {TestPath(u"whole-pipe"), true}, {TestPath(u"over-pipe"), false}, {u"/dev/zero", false}};
+  for (const auto& [path, isRead] : cases) {
+    if (isRead) {
+      EXPECT_EQ(ReadFileBytes(path, bound, TOpenMode::ReadAnyKind).size(), 1u << 20) << ToUtf8(path);
+    } else {
+      EXPECT_RAISES(EFileTooLarge, ReadFileBytes(path, bound, TOpenMode::ReadAnyKind),
+                    u"Cannot read file \"" + path + u"\". It holds more than 1 MB, the most for a test file");
+    }
+  }
 }
 
 TEST(FileMutex, ExcludesAnotherProcessUnderAnySpellingUntilItDies) {
@@ -196,10 +220,10 @@ TEST(FileReader, DetectsTheEncodingAndSkipsAnyMark) {
       {"\xFE\xFF\0z"s, u"z", {TEncoding::BigEndianUnicode, TByteOrderMark::Present}},
   };
   for (const auto& [bytes, text, format] : cases) {
-    const TDecodedText decoded = TFileReader::DecodeFile(WriteTestFile(u"in", bytes));
+    const TDecodedText decoded = TFileReader::DecodeFile(WriteTestFile(u"in", bytes), ReadBounds::TextFile);
     EXPECT_EQ(decoded.Text, text);
     EXPECT_EQ(decoded.Format, format);
-    TFileWriter::SaveToFile(TestPath(u"out"), text, format.Encoding, format.Mark);
+    TFileWriter::SaveToFile(OwnPath(u"out"), text, format.Encoding, format.Mark);
     EXPECT_EQ(ReadTestFile(u"out"), bytes);
   }
   EXPECT_EQ(TFileReader::Decode("\xEF\xBB\xBF\xE9", TEncoding::Windows1252).Text, u"é");
@@ -242,7 +266,7 @@ TEST(TemporaryFolders, AreNewAndOnlyTheOwners) {
 TEST(BugReport, PutsTheNewestFirstAndTrimsTheOld) {
   WriteBugReportFile(String(600'000, u'x'));
   WriteBugReportFile(u"new");
-  EXPECT_TRUE(TFileReader::LoadFromFile(TestPath(u"../tmp/corzelle BugReport.txt")) ==
+  EXPECT_TRUE(TFileReader::LoadFromFile(TestPath(u"../tmp/corzelle BugReport.txt"), ReadBounds::TextFile) ==
               u"new\r\n" + String(524'288, u'x') + u"\r\n(Excess information trimmed.)\r\n");
 }
 

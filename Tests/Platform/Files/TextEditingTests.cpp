@@ -2,6 +2,7 @@
 
 #include "Platform/Files/TextBuilders.h"
 #include "Platform/Files/TextRewriter.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 
 namespace Norvik::Os {
@@ -14,7 +15,7 @@ TEST(FileStream, BehavesLikeAMemoryStream) {
   std::mt19937 random(1);
   TMemoryStream model;
   {
-    TBufferedFileStream file(TestPath(u"data"), TOpenMode::Create, 16);
+    TBufferedFileStream file(OwnPath(u"data"), TWriteMode::Create, 16);
     for (int step = 0; step < 3000; ++step) {
       const size_t n = random() % 24;
       const auto act = [&, kind = random() % 8](TStream& stream) {
@@ -33,7 +34,7 @@ TEST(FileStream, BehavesLikeAMemoryStream) {
 
 TEST(TextFileBuilder, WritesClosesAndDeletes) {
   auto builder =
-      CreateBufferedTextFileBuilder(TestPath(u"out"), TOpenMode::Create, 8, TAfterUse::Delete, TEncoding::Utf8);
+      CreateBufferedTextFileBuilder(OwnPath(u"out"), TWriteMode::Create, 8, TAfterUse::Delete, TEncoding::Utf8);
   EXPECT_TRUE(builder->IsEmpty());
   builder->AppendLine(u"a");
   for (const char16_t half : u"😀"sv) builder->AppendChar(half);
@@ -52,14 +53,14 @@ TEST(NorvikStringList, SavesWhatItLoaded) {
     Shell("chmod 755 file; ln -sf file link");
     TTextFileLines list;
     list.LoadFromFile(TestPath(u"link"));
-    list.SaveToFile(TestPath(u"link"));
+    list.SaveToFile(OwnPath(u"link"));
     EXPECT_EQ(ReadTestFile(u"file"), bytes);
     EXPECT_EQ(Shell("test -L link && stat -c %a file").Output, "755\n");
   }
 }
 
 TEST(TextRewriter, KeepsMixedLineEndsAndRefusesToLoseACharacter) {
-  TTextRewriter file(WriteTestFile(u"file", "\xE9\r\na\n"));
+  TTextRewriter file(OwnPath(WriteTestFile(u"file", "\xE9\r\na\n")));
   file.Text += u"€";
   file.Save();
   file.Text += u"Ж";

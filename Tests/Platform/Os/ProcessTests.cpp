@@ -13,6 +13,7 @@
 #include "Platform/Os/Spawn.h"
 #include "Platform/Rtl/Finally.h"
 #include "Support/ChildProcess.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 
 namespace Norvik::Os {
@@ -49,7 +50,7 @@ TEST(Environment, IgnoresCaseKeepsEmptyValuesAndRefusesBadNames) {
 TEST(Spawn, TheChildGetsTheBlockAndItsStreamsAndNothingElse) {
   const THandle leaked(fcntl(STDERR_FILENO, F_DUPFD, 50));
   const Finally restore([before = signal(SIGTERM, SIG_IGN)] { signal(SIGTERM, before); });
-  const TFile output(TestPath(u"out"), TOpenMode::Create);
+  const TFile output(OwnPath(u"out"), TWriteMode::Create);
   TSpawnOptions options{.Program = u"sh.exe",
                         .Arguments = {u"-c", u"printf %s \"$RAW$0\"; cat; test -e /dev/fd/50 && echo leak; kill $$",
                                       FromNativePath("z\\*")},

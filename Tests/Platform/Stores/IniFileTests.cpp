@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "Platform/Stores/IniFile.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 
 namespace Norvik::Os {
@@ -9,7 +10,8 @@ namespace {
 using namespace Testing;
 
 TEST(IniFile, ChangesOnlyWhatItIsAskedTo) {
-  TIniFile ini(WriteTestFile(u"a.ini", "; caf\xE9\n[ Main ] ; note\r\n Key = 'old' \nkey=2\ne=\n\n[B]\n; stays\nx=1"));
+  TIniFile ini(
+      OwnPath(WriteTestFile(u"a.ini", "; caf\xE9\n[ Main ] ; note\r\n Key = 'old' \nkey=2\ne=\n\n[B]\n; stays\nx=1")));
   EXPECT_EQ(ini.ReadString(u"main", u"KEY"), u"old");
   ini.WriteString(u"MAIN", u"KEY", u"new");
   ini.WriteString(u"Main", u"e", u"full");
@@ -23,7 +25,8 @@ TEST(IniFile, ChangesOnlyWhatItIsAskedTo) {
 }
 
 TEST(IniFile, ErasingAndDeletingTakeEveryCopyInOneEdit) {
-  TIniFile ini(WriteTestFile(u"a.ini", "[A]\nk=1\nK=2\nbare\n; kept\n[B]\nx=1\n[a]\nk=3\n; also kept\n[A]\ny=4\n"));
+  TIniFile ini(
+      OwnPath(WriteTestFile(u"a.ini", "[A]\nk=1\nK=2\nbare\n; kept\n[B]\nx=1\n[a]\nk=3\n; also kept\n[A]\ny=4\n")));
   // Only the first section of a name counts, so its copies keep their keys; a key needs its "=".
   EXPECT_TRUE(ini.ValueExists(u" a ", u"K"));
   EXPECT_FALSE(ini.ValueExists(u"A", u"bare"));
@@ -38,7 +41,7 @@ TEST(IniFile, ErasingAndDeletingTakeEveryCopyInOneEdit) {
 }
 
 TEST(IniFile, AReplacedSectionComesLastWithItsKeysInOrder) {
-  TIniFile ini(WriteTestFile(u"a.ini", "[Keys]\nold=1\n[Other]\nx=1\n[keys]\nolder=2"));
+  TIniFile ini(OwnPath(WriteTestFile(u"a.ini", "[Keys]\nold=1\n[Other]\nx=1\n[keys]\nolder=2")));
   // A name that comes again gives its first line the value, blanks around the value staying.
   const std::vector<std::pair<String, String>> entries{{u"A", u"1"}, {u"B", u" 2 "}, {u"a", u"3"}, {u"b", u"4"}};
   ini.ReplaceSection(u"Keys", entries);
@@ -51,7 +54,7 @@ TEST(IniFile, AReplacedSectionComesLastWithItsKeysInOrder) {
 }
 
 TEST(IniFile, RefusedWritesChangeNothing) {
-  TIniFile ini(WriteTestFile(u"a.ini", "[a]\n"));
+  TIniFile ini(OwnPath(WriteTestFile(u"a.ini", "[a]\n")));
   EXPECT_THROW(ini.WriteString(u"a", u"k", u"1\n[evil]"), EIniFileException);
   EXPECT_THROW(ini.WriteString(u"a", u"k=", u"1"), EIniFileException);
   EXPECT_THROW(ini.WriteString(u"a]", u"k", u"1"), EIniFileException);
@@ -59,12 +62,17 @@ TEST(IniFile, RefusedWritesChangeNothing) {
   EXPECT_RAISES(EIniFileException, ini.WriteString(u"a", u"k", u"1"), HasText(u"a.ini. Permission denied"));
   EXPECT_FALSE(ini.ValueExists(u"a", u"k"));
   EXPECT_EQ(ReadTestFile(u"a.ini"), "[a]\n");
+  // One opened by a plain name is only read.
+  Shell("chmod 644 a.ini");
+  EXPECT_RAISES(EIniFileException, TIniFile(TestPath(u"a.ini")).WriteString(u"a", u"k", u"1"),
+                HasText(u"a.ini. It was opened to be read."));
+  EXPECT_EQ(ReadTestFile(u"a.ini"), "[a]\n");
 }
 
 TEST(IniFile, GroupedChangesExcludeOtherWriters) {
   const String path = TestPath(u"a.ini");
   const auto count = [&] {
-    TIniFile ini(path);
+    TIniFile ini(OwnPath(path));
     for (int i = 0; i < 20; ++i)
       ini.GroupChanges([&] { ini.WriteInteger(u"a", u"n", ini.ReadInteger(u"a", u"n", 0) + 1); });
   };
@@ -76,7 +84,7 @@ TEST(MemIniFile, JoinsSectionsAndReadsTypes) {
   const String path =
       WriteTestFile(u"a.ini", "x=0\n[ A ]\n; gone\nhex = 0x1F\n[A\\b]\n[A\\b\\c]\n[a]\nbare\nyes=true\n");
   {
-    TMemIniFile ini(path);
+    TMemIniFile ini(OwnPath(path));
     EXPECT_EQ(ini.ReadInteger(u"a", u"HEX", 0), 31);
     EXPECT_FALSE(ini.ReadBool(u"a", u"yes", false));
     EXPECT_EQ(ini.ReadString(u"a", u"bare", u"fallback"), u"fallback");

@@ -1,5 +1,7 @@
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Stream.h"
 #include "Platform/Xml/XmlUtils.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 
 namespace Norvik::Xml {
@@ -27,10 +29,10 @@ TEST(Xml, WhateverIsPutInStaysWellFormed) {
   EXPECT_THROW(document.AppendElement(u"second"), EXmlError);
   EXPECT_THROW(root.Element(u"missing").AppendText(u"x"), EXmlError);
 
-  document.SaveFile(TestPath(u"a.xml"));
+  document.SaveFile(OwnPath(TestPath(u"a.xml")));
   EXPECT_TRUE(ReadTestFile(u"a.xml").starts_with("\xFF\xFE<"));
   EXPECT_EQ(Shell("xmllint --noout a.xml").Status, 0);
-  const TNode read = TDocument::LoadFile(TestPath(u"a.xml")).Root();
+  const TNode read = TDocument::LoadFile(TestPath(u"a.xml"), Os::ReadBounds::XmlDocument).Root();
   EXPECT_EQ(read.Attribute(u"a"), u"\"<\t\r\n");
   EXPECT_EQ(read.Element(u"t").Text(), u"a&\nb\rc \xFFFD");
   EXPECT_EQ(read.Element(u"c").Text(), u"x]]>y");

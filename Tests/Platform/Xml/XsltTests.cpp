@@ -1,4 +1,6 @@
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Xml/Xslt.h"
+#include "Support/OwnPath.h"
 #include "Support/Test.h"
 
 namespace Norvik::Xml {
@@ -25,7 +27,9 @@ TEST(Xslt, GivesWhatXsltprocGives) {
                                        "<xsl:template match='/'><html><xsl:apply-templates/></html></xsl:template>");
   const String input = WriteTestFile(u"in.xml", "<r><a>é<![CDATA[<b>]]>z</a><a>2</a></r>");
   String error;
-  ASSERT_TRUE(TransformXMLtoHTML(TestPath(u"out.html"), sheet, TDocument::LoadFile(input), error)) << ToUtf8(error);
+  ASSERT_TRUE(
+      TransformXMLtoHTML(OwnPath(u"out.html"), sheet, TDocument::LoadFile(input, Os::ReadBounds::XmlDocument), error))
+      << ToUtf8(error);
   EXPECT_EQ(ReadTestFile(u"out.html"), Shell("cd my* && xsltproc main.xsl ../in.xml").Output);
 }
 
@@ -57,7 +61,7 @@ TEST(Xslt, AFailureIsExplainedAndWritesNothing) {
   for (const auto& [body, start] : cases) {
     String error;
     EXPECT_FALSE(
-        TransformXMLtoHTML(TestPath(u"out"), WriteStylesheet(u"a.xsl", body), TDocument::Parse(u"<r/>"), error));
+        TransformXMLtoHTML(OwnPath(u"out"), WriteStylesheet(u"a.xsl", body), TDocument::Parse(u"<r/>"), error));
     EXPECT_THAT(error, BeginsWith(start));
     EXPECT_FALSE(TestPathExists(u"out"));
   }

@@ -1,6 +1,7 @@
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::CDBurner2 {
 namespace {
@@ -12,7 +13,7 @@ using testing::ElementsAreArray;
 void Written(StringView outline) {
   const TTestRun run(outline);
   const String file = TestPath(u"p.czp8");
-  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*run.Project(), file);
+  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*run.Project(), OwnPath(file));
 }
 
 TEST_F(Registration, ANewImageTakesTheMachinesSizeLimitAndAlwaysStoresIt) {

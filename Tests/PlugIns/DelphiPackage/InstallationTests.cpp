@@ -11,6 +11,7 @@
 #include "PlugIns/DelphiPackage/Options/DelphiOptions.h"
 #include "PlugIns/DelphiPackage/Versions/Installations.h"
 #include "Support/Outline.h"
+#include "Support/OwnPath.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::DelphiPackage {
@@ -221,7 +222,7 @@ TEST_F(Installations, NoConfigSurvivesASave) {
   const String file = TestPath(u"p.czp8");
   const Ref<ICZProject> project =
       ProjectFromOutline(u"delphi.compile ProjectFile=p/Hello.dpr NoConfig=true RangeChecking=true");
-  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
+  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, OwnPath(file));
   const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
   const Ref<ICZAction> action = loaded->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0);
   for (const StringView name : {u"NoConfig", u"RangeChecking"})

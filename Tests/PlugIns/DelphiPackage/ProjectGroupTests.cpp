@@ -82,6 +82,10 @@ TEST_F(ProjectGroups, AFileThatCannotBeReadFailsTheLoop) {
               ElementsAre(u"Error while reading BPG File \"g/Cut.bpg\": The file ends inside the PROJECTS definition"));
   EXPECT_THAT(Fails(u"var P = \nbpg.iterate BPGFile=%Nowhere% CZVariable=P"),
               ElementsAre(HasText(u"Error Expanding File Spec : ")));
+  // A group file behind references that give nothing hands on no project.
+  EXPECT_THAT(Fails(u"var P = \nvar Out = \nbpg.iterate BPGFile=%Out%/g/All.bpg CZVariable=P\n  log %P%"),
+              ElementsAre(u"The path \"%Out%/g/All.bpg\" starts with %Out%, which is empty, so nothing in "
+                          u"\"/g/All.bpg\" was handed on. Operation not permitted"));
   WriteTestFile(u"g/Empty.bpg", "PROJECTS =\r\n");
   Succeeds(u"var P = \nbpg.iterate BPGFile=g/Empty.bpg CZVariable=P");
   Fails(u"var P = \nbpg.iterate BPGFile=g/Empty.bpg CZVariable=P FailIfNoIterations=true");

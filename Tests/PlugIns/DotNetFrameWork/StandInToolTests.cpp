@@ -2,6 +2,7 @@
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
 #include "Platform/Stores/Registry.h"
+#include "Support/OwnPath.h"
 #include "Support/StandIn.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -130,7 +131,7 @@ TEST_F(StandInTools, MageHidesItsPassword) {
   // The file holds it enciphered, and a file that holds it plain still loads.
   const Ref<ICZProject> project = ProjectFromOutline(outline);
   const String file = TestPath(u"p.czp8");
-  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
+  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, OwnPath(file));
   EXPECT_THAT(ReadTestFile(u"p.czp8"), Not(HasSubstr("hunter2")));
   const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
   TCZAction& action =

@@ -3,6 +3,7 @@
 #include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
 #include "Platform/Files/FileSystem.h"
+#include "Support/OwnPath.h"
 #include "Support/StandIn.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -45,7 +46,7 @@ TEST_F(XenoCode, PassesEachSettingAndHidesThePassPhrase) {
   // The file holds it enciphered, and a file that holds it plain still loads.
   const Ref<ICZProject> project = ProjectFromOutline(outline);
   const String file = TestPath(u"x.czp8");
-  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
+  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, OwnPath(file));
   EXPECT_THAT(ReadTestFile(u"x.czp8"), Not(HasSubstr("hunter2")));
   Succeeds(u"xenocode.run XenoCodeVersion=XenoCode2007 ConfigFile=p/app.postbuild PassPhrase=plain");
   EXPECT_THAT(ReadTestFile(u"args"), HasSubstr("[/passphrase][plain]"));

@@ -3,6 +3,7 @@
 #include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
 #include "Platform/Files/FileSystem.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::ExtrasPackage {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(EncryptPackage, AMissingPackageFailsAndWritesNothing) {
 TEST_F(EncryptPackage, TheProjectFileHoldsThePasswordEnciphered) {
   TTestRun run(u"var Out = g.czapx\n" + String(Encrypt) + u"PackageVersion=0");
   const String file = TestPath(u"p.czp8");
-  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*run.Project(), file);
+  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*run.Project(), OwnPath(file));
   EXPECT_EQ(ReadTestFile(u"p.czp8").find("s3cret"), std::string::npos);
   const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
   const Ref<ICZAction> action = loaded->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0);

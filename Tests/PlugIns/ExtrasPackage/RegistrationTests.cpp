@@ -1,6 +1,7 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
+#include "Support/OwnPath.h"
 #include "Support/Pages.h"
 
 namespace Norvik::ExtrasPackage {
@@ -34,7 +35,7 @@ TEST_F(Registration, EveryActionSurvivesItsFileAndAConsoleGetsNoPages) {
       if (row->Type.Kind == TTypeKind::Boolean) row->SetValue(*action, !row->GetValue(*action).AsBoolean());
     }
     const String file = TestPath(u"p.czp8");
-    TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
+    TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, OwnPath(file));
     const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
     EXPECT_EQ(StoredFormOf(*parentIn(*loaded)->GetChildAction(0)), StoredFormOf(*action)) << ToUtf8(type->ClassName());
   }

@@ -71,8 +71,11 @@ TEST_F(CopyTools, RobocopyPassesItsSwitchesInOrder) {
       "[/FFT][/FAT]");
 }
 
-TEST_F(CopyTools, ADestinationBehindEmptyReferencesIsRefusedBeforeTheToolRuns) {
+TEST_F(CopyTools, WhatTheToolChangesBehindEmptyReferencesIsRefusedBeforeItRuns) {
   const std::pair<StringView, StringView> cases[] = {
+      // A move takes the files out of its source, which is judged as a removal.
+      {u"robocopy.move SourceDir=%Empty%/etc DestDir=d",
+       u"\"%Empty%/etc\" starts with %Empty%, which is empty, so \"/etc\" was not moved. Operation not permitted"},
       {u"xcopy.run Source=a Destination=%Empty%b",
        u"\"%Empty%b\" starts with %Empty%, which is empty, so nothing was "
        u"copied to \"b\". Operation not permitted"},

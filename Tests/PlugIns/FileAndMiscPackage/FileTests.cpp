@@ -139,6 +139,51 @@ TEST_F(FileActions, IteratorsVisitWhatTheirOptionsAllow) {
   }
 }
 
+/// What references that give nothing or the root found is handed on to no child and no variable: each loop, and each
+/// use of the file set whose base they start, fails with the guard's message before anything runs.
+TEST_F(FileActions, NothingThatAnEmptyOrRootLeadFindsIsHandedOn) {
+  Sh("mkdir src; touch src/a.c");
+  const String sets =
+      uR"(
+fileset.define FileSetName=Etc
+  fileset BaseDirectory=%Out%/etc
+    fileset.patterns Name=PATTERNLIST
+      fileset.pattern Item=*.conf
+)";
+  const auto refusal = [](StringView written, StringView which, StringView expanded) {
+    return Format(u"The path \"%s\" starts with %s, so nothing in \"%s\" was handed on. Operation not permitted",
+                  written, which, expanded);
+  };
+  const String empty = u"%Out%, which is empty";
+  // Each loop has a child, and a line after it that the failure skips.
+  const std::pair<StringView, String> cases[] = {
+      {u"file.iterate FileSpec=%Out%/etc/*.conf CZVariable=F", refusal(u"%Out%/etc/*.conf", empty, u"/etc/*.conf")},
+      {u"file.iterate FileSpec=%Root%/etc/* Recurse=true CZVariable=F",
+       refusal(u"%Root%/etc/*", u"%Root%, which gives \"/.\", that is \"/\"", u"/./etc/*")},
+      {u"file.iterate UseFileSet=true FileSetName=Etc CZVariable=F", refusal(u"%Out%/etc", empty, u"/etc")},
+      {u"file.iterate UseFileSet=true FileSetName=Etc FileSetRefreshBefore=false CZVariable=F",
+       refusal(u"%Out%/etc", empty, u"/etc")},
+      {u"directory.iterate StartingFolder=%Out%/usr/share/doc CZVariable=F",
+       refusal(u"%Out%/usr/share/doc", empty, u"/usr/share/doc")},
+      {u"textfile.iterate TextFileName=%Out%/etc/hosts CZVariable=F",
+       refusal(u"%Out%/etc/hosts", empty, u"/etc/hosts")},
+      {u"ini.iterate IniFilename=%Out%/etc/hosts SectionsVar=F", refusal(u"%Out%/etc/hosts", empty, u"/etc/hosts")},
+      {u"fileset.tovariable FileSetName=Etc CZVariable=F", refusal(u"%Out%/etc", empty, u"/etc")},
+      {u"variable.set VariableName=F NewValue=%Etc.AllFiles%", refusal(u"%Out%/etc", empty, u"/etc")}};
+  for (const auto& [action, message] : cases) {
+    const String child = action.find(u".iterate") == StringView::npos ? u"" : u"\n  log %F%";
+    TTestRun run(u"var F = unset\nvar Out = \nvar Root = /.\n" + sets + action + child + u"\nlog %F%");
+    EXPECT_FALSE(run.Build()) << run;
+    EXPECT_EQ(run.Trace(), u"") << run;
+    EXPECT_THAT(run.Errors(), Contains(HasText(message))) << run;
+    EXPECT_EQ(run[u"F"], u"unset");
+  }
+  // A lead that names a folder below the root is the user's choice.
+  TTestRun run(u"var F = \nvar Here = .\nfile.iterate FileSpec=%Here%/src/*.c CZVariable=F\n  log %F%");
+  EXPECT_TRUE(run.Build()) << run;
+  EXPECT_EQ(run.Trace(), u"./src/a.c");
+}
+
 TEST_F(FileActions, TheFileIteratorFollowsAChangingSet) {
   Sh("mkdir src; touch src/a src/b src/c");
   TTestRun run(

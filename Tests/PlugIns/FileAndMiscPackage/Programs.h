@@ -4,6 +4,7 @@
 
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
+#include "Support/OwnPath.h"
 #include "Support/StandIn.h"
 
 namespace Norvik::FilePackage {
@@ -11,7 +12,7 @@ namespace Norvik::FilePackage {
 /// Saves a project, and answers the shell command that builds it.
 inline std::string BuildCommand(StringView name, StringView outline) {
   const String fileName = TestPath(name + u".czp8");
-  TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(*ProjectFromOutline(outline), fileName);
+  TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(*ProjectFromOutline(outline), OwnPath(fileName));
   return ToUtf8(u"'" + BinaryPath(u"czcmd") + u"' --log=temp '" + fileName + u"'");
 }
 

@@ -3,6 +3,7 @@
 #include "Core/Pages/PropertyEditors.h"
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
+#include "Support/OwnPath.h"
 #include "Support/Pages.h"
 
 namespace Norvik::FilePackage {
@@ -47,7 +48,7 @@ TEST_F(Registration, EveryActionSurvivesItsFile) {
       SetProperties(*action, flags);
 
       const String file = TestPath(u"p.czp8");
-      TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
+      TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, OwnPath(file));
       const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
       EXPECT_EQ(StoredFormOf(*parentIn(*loaded)->GetChildAction(0)), StoredFormOf(*action))
           << ToUtf8(type->ClassName());

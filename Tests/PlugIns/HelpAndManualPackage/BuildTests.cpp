@@ -4,6 +4,7 @@
 #include "Core/Utils/ValidationErrors.h"
 #include "Fixture.h"
 #include "Platform/Stores/Registry.h"
+#include "Support/OwnPath.h"
 #include "Support/Pages.h"
 
 namespace Norvik::HelpAndManualPackage {
@@ -133,7 +134,7 @@ TEST_F(Builds, BothActionsSurviveTheirFile) {
   const Ref<ICZProject> project = ProjectFromOutline(
       u"helpmanual3.build HMVersion=hm5 ProjectFile=\"a b.hm3\" WinHelpOpt=0 CompilePDF=true KeepTemp=true\n"
       u"helpmanual.build HMVersion=hm10 HTMLHelpOpt=\"CHM,Auto-TOC\" MMSkinFileName=\"x;y\" DontClose=true");
-  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, file);
+  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, OwnPath(file));
   const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
   const auto root = [](ICZProject& owner) { return owner.GetActionLists()->GetStartActionList()->GetRootAction(); };
   for (const int index : {0, 1})

@@ -5,6 +5,7 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Files/ReadBounds.h"
 
 namespace Norvik::JavaPackage {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(JavaCompilerSettings, StayWhileTheirJDKIsMissing) {
   const Ref<ICZApplicationInstance> application = NewApplicationInstance();
   application->LoadProject(file);
   ASSERT_TRUE(application->SaveProject(TestPath(u"again.czp8"), TSavedName::Ignore));
-  const String saved = Os::TFileReader::LoadFromFile(TestPath(u"again.czp8"));
+  const String saved = Os::TFileReader::LoadFromFile(TestPath(u"again.czp8"), Os::ReadBounds::Project);
   for (const StringView line : {u"jdk = Gone", u"compilertype = Jikes", u"pedantic = true"})
     EXPECT_THAT(saved, HasText(line)) << ToUtf8(saved);
   EXPECT_THAT(Fails(u"java.compile JDK=Gone"),

@@ -1,6 +1,7 @@
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
 #include "Platform/Files/ProductFiles.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::SubversionPackage {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(Login, BobChecksOutAndHisPasswordIsInNoLogLine) {
   EXPECT_THAT(run.Log(), Contains(u"Subversion checkout successful"));
   EXPECT_THAT(run.LogText(), Not(HasText(u"p w")));
   for (const StringView file : {u"p.czp8", u"p.czx8"}) {
-    TProjectWriterFactory::CreateWriter(TestPath(file))->WriteToFile(*run.Project(), TestPath(file));
+    TProjectWriterFactory::CreateWriter(TestPath(file))->WriteToFile(*run.Project(), OwnPath(TestPath(file)));
     EXPECT_THAT(ReadTestFile(file), Not(testing::HasSubstr("p w")));
   }
   const String generic =

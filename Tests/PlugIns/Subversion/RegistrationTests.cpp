@@ -2,6 +2,7 @@
 #include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
 #include "Platform/Files/ProductFiles.h"
+#include "Support/OwnPath.h"
 #include "Support/Pages.h"
 
 namespace Norvik::SubversionPackage {
@@ -50,7 +51,7 @@ TEST_F(Registration, TheActionsComeInTheirOrderAndSurviveTheirFileWithoutAPasswo
       SetProperties(*action, flags);
 
       for (const StringView file : {u"p.czp8", u"p.czx8"}) {
-        TProjectWriterFactory::CreateWriter(TestPath(file))->WriteToFile(*project, TestPath(file));
+        TProjectWriterFactory::CreateWriter(TestPath(file))->WriteToFile(*project, OwnPath(TestPath(file)));
         const Ref<ICZProject> loaded =
             TProjectReaderFactory::CreateReader(TestPath(file))->LoadFromFile(TestPath(file));
         EXPECT_EQ(StoredFormOf(*parentIn(*loaded)->GetChildAction(0)), StoredFormOf(*action))

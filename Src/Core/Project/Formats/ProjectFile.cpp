@@ -7,6 +7,7 @@
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Xml/XmlUtils.h"
 #include "Platform/Zip/Archive.h"
@@ -74,7 +75,7 @@ TProjectReader::TProjectReader(TProjectFileKind kind) : FKind(kind) {
 }
 
 Ref<ICZProject> TProjectReader::LoadFromFile(StringView fileName) const {
-  const TBytes bytes = Os::ReadFileBytes(fileName);
+  const TBytes bytes = Os::ReadFileBytes(fileName, Os::ReadBounds::Project);
   if (!FKind.IsCompressed) return Load(bytes, fileName);
   try {
     return Load(Zip::UnpackEntry(bytes, EntryName(FKind.Version), ContainerPassword()).value_or(TBytes()), fileName);
@@ -94,10 +95,11 @@ Ref<ICZProject> TProjectReader::Load(TBytesView bytes, StringView fileName) cons
   return ReadOlderProject(bytes, FKind.Version);
 }
 
-void TProjectWriter::WriteToFile(ICZProject& project, StringView fileName, TEncoding encoding) const {
+void TProjectWriter::WriteToFile(ICZProject& project, const Os::TGuardedPath& fileName, TEncoding encoding) const {
   const TProjectFileKind named = GetProjectFileKind(fileName);
-  const String path =
-      FKind.Type == xml && named.Type != xml ? Os::ChangeFileExt(fileName, XmlExtension) : String(fileName);
+  const Os::TGuardedPath path = FKind.Type == xml && named.Type != xml
+                                    ? fileName.Beside(Os::ChangeFileExt(Os::ExtractFileName(fileName), XmlExtension))
+                                    : fileName;
   if (GetProjectFileKind(path).IsOlder()) throw Exception(InvalidFormat);
 
   const auto save = [&](TBytesView bytes) { Os::ReplaceFile(path, bytes); };

@@ -6,6 +6,7 @@
 //     .czp, .czp2 to .czp7   older versions, only read, and upgraded           .czz, .czz2 to .czz7   those in archives
 
 #include "Core/Project/Project.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/Stream.h"
 
 namespace Norvik::Core {
@@ -64,7 +65,8 @@ class TProjectWriter final : public TWeakReferencedObject {
 
   /// The XML format goes to the name with the extension ".czx8". The name of an older version raises, since its reader
   /// could not load the result.
-  void WriteToFile(ICZProject& project, StringView fileName, TEncoding encoding = DefaultProjectEncoding()) const;
+  void WriteToFile(ICZProject& project, const Os::TGuardedPath& fileName,
+                   TEncoding encoding = DefaultProjectEncoding()) const;
   /// Makes no archive.
   void WriteToStream(ICZProject& project, TStream& stream, TEncoding encoding = DefaultProjectEncoding(),
                      TXmlLayout layout = TXmlLayout::Compact) const;

@@ -152,7 +152,8 @@ class TWalker {
 
 }  // namespace
 
-void TFileSearch::Guard(const Os::TWrittenPath& base, Os::TGuardedOperation operation, Os::TDepth depth) const {
+Os::TGuardedPath TFileSearch::Guard(const Os::TWrittenPath& base, Os::TGuardedOperation operation,
+                                    Os::TDepth depth) const {
   using enum Os::TDepth;
   // A pattern with an anchored folder walks that folder alone; the others walk the base.
   std::vector<String> masks;
@@ -169,7 +170,7 @@ void TFileSearch::Guard(const Os::TWrittenPath& base, Os::TGuardedOperation oper
       Os::GuardWalk(Os::TWrittenPath::Built(folder), std::span(&inclusion.Mask, 1), operation, own);
     }
   }
-  Os::GuardWalk(base, masks, operation, descends ? Tree : Folder);
+  return Os::GuardWalk(base, masks, operation, descends ? Tree : Folder);
 }
 
 std::vector<TFileRec> TFileSearch::Run() const {

@@ -29,7 +29,7 @@ struct TFileSearch {
   std::vector<TFileRec> Run() const;
   /// Refuses an operation on what the search finds below `base`, the written form of `BaseDirectory`, by the deletion
   /// guard: `depth` is `TDepth::Tree` for one that purges the folders it finds.
-  void Guard(const Os::TWrittenPath& base, Os::TGuardedOperation operation, Os::TDepth depth) const;
+  Os::TGuardedPath Guard(const Os::TWrittenPath& base, Os::TGuardedOperation operation, Os::TDepth depth) const;
 };
 
 }  // namespace Norvik::Core

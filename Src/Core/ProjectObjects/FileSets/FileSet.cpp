@@ -89,9 +89,8 @@ void TCZFileSetObject::Refresh() {
   Publish(PreparedSearch([] { return false; }).Run());
 }
 
-void TCZFileSetObject::GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const {
-  const Os::TWrittenPath base{GetBaseDirectory(), GetExpandedBaseDirectory(), Read(FBaseLead), Read(FBaseLeadValue)};
-  PreparedSearch({}).Guard(base, operation, depth);
+Os::TGuardedPath TCZFileSetObject::GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const {
+  return PreparedSearch({}).Guard(GetWrittenBaseDirectory(), operation, depth);
 }
 
 bool TCZFileSetObject::Prepare(ICZAction* action) {

@@ -22,6 +22,10 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
   void SetBaseDirectory(StringView folder) { Write(FBaseDirectory, folder); }
   /// As the last `RefreshFileSet` expanded it, with "/" for separators. Every listed path starts with it.
   String GetExpandedBaseDirectory() const { return Read(FExpandedBaseDirectory); }
+  /// An action that hands the listed paths on calls `Os::GuardSource` with it first.
+  Os::TWrittenPath GetWrittenBaseDirectory() const override {
+    return {GetBaseDirectory(), GetExpandedBaseDirectory(), Read(FBaseLead), Read(FBaseLeadValue)};
+  }
 
   Ref<ICZFileSetPatternList> GetPatternList() const { return Read(FPatternList); }
   Ref<ICZFileSetPatternList> GetExcludePatternList() const { return Read(FExcludePatternList); }
@@ -49,7 +53,7 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
   void Refresh();
   /// Refuses, by the deletion guard, an operation that deletes or moves the listed files, or with `TDepth::Tree` also
   /// purges the listed folders. Every action that does so calls it before it changes anything.
-  void GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const;
+  Os::TGuardedPath GuardWholesale(Os::TGuardedOperation operation, Os::TDepth depth) const;
   void Reset() override { Publish({}); }
 
   TFileList GetFileList() const { return Read(FFiles); }

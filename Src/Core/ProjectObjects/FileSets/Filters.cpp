@@ -7,6 +7,7 @@
 #include "Core/ProjectObjects/ObjectService.h"
 #include "Core/ScriptObjects/MethodInfo.h"
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/ReadBounds.h"
 
 namespace Norvik::Core {
 namespace {
@@ -73,7 +74,8 @@ void TCZFileSetFilterContains::Describe(TClassBuilder<TCZFileSetFilterContains>&
 
 bool TCZFileSetFilterContains::TestMatch(const Os::TFolderEntry& entry) const {
   if (FWanted.empty()) return true;
-  return entry.Status.Kind == Os::TFileKind::File && OccursIn(Os::TFileReader::LoadFromFile(entry.Path));
+  return entry.Status.Kind == Os::TFileKind::File &&
+         OccursIn(Os::TFileReader::LoadFromFile(entry.Path, Os::ReadBounds::TextFile));
 }
 
 void TCZFileSetFilterPathContains::Describe(TClassBuilder<TCZFileSetFilterPathContains>& self) {

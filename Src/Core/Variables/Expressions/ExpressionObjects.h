@@ -3,6 +3,7 @@
 // What variables and expressions see of a project and its objects. The project model implements these.
 
 #include "Platform/Crypto/CryptoUtils.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/Enum.h"
 #include "Platform/Rtl/Ref.h"
 
@@ -36,6 +37,9 @@ class IExpressionFileSet : public virtual IInterface {
   virtual std::vector<String> GetFileNames() = 0;
   virtual TFileSetQuoteType GetOutputQuoting() = 0;
   virtual TFileSetSepType GetOutputSeparator() = 0;
+  /// The base directory as written and as last expanded, with the references that it started with. The names are
+  /// handed on only when `Os::GuardSource` lets it through.
+  virtual Os::TWrittenPath GetWrittenBaseDirectory() const = 0;
 };
 
 /// `%CZ.Name%`, and the way to the project's objects.

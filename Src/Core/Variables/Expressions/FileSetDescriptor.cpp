@@ -25,6 +25,18 @@ E RequireWord(StringView word, StringView complaint) {
   return *value;
 }
 
+/// The names are handed on only when the guard lets the base directory through, so that none that references giving
+/// nothing or the root found reaches a property.
+std::vector<String> NamesOf(IExpressionFileSet& files) {
+  Os::GuardSource(files.GetWrittenBaseDirectory());
+  return files.GetFileNames();
+}
+
+String NameOf(IExpressionFileSet& files, int index) {
+  Os::GuardSource(files.GetWrittenBaseDirectory());
+  return files.GetFileName(index);
+}
+
 std::optional<int> FindIndex(IExpressionFileSet& files, StringView text) {
   const std::optional<int> index = TryStrToInt(text);
   return index && *index >= 0 && *index < files.GetCount() ? index : std::nullopt;
@@ -37,10 +49,10 @@ struct TListStyle {
   static TListStyle Of(IExpressionFileSet& files) { return {files.GetOutputQuoting(), files.GetOutputSeparator()}; }
 
   String List(IExpressionFileSet& files) const {
-    return JoinFileNames(files.GetFileNames(), Quote, SeparatorText(Separator));
+    return JoinFileNames(NamesOf(files), Quote, SeparatorText(Separator));
   }
   String File(IExpressionFileSet& files, int index) const {
-    return QuoteText(Quote) + files.GetFileName(index) + QuoteText(Quote);
+    return QuoteText(Quote) + NameOf(files, index) + QuoteText(Quote);
   }
 };
 
@@ -133,6 +145,6 @@ Ref<IDescriptor> TFileSetDescriptor::TryGetMember(StringView name) {
   return text ? TextProperty(*text) : nullptr;
 }
 
-Variant TFileSetDescriptor::GetValue() { return TStringList(FileSet->GetFileNames()).GetText(); }
+Variant TFileSetDescriptor::GetValue() { return TStringList(NamesOf(*FileSet)).GetText(); }
 
 }  // namespace Norvik::Core

@@ -2,6 +2,7 @@
 
 #include "Core/Utils/ProcessObject.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Xml/XmlUtils.h"
 
@@ -53,10 +54,12 @@ void TCZTriggerFiles::Describe(TClassBuilder<TCZTriggerFiles>& self) {
 
 bool TCZTriggerFiles::LoadFromFile(StringView fileName) {
   if (!Os::FileExists(fileName)) return false;
+  // A file that cannot be read says why; one that is no XML is only refused.
+  const TBytes bytes = Os::ReadFileBytes(fileName, Os::ReadBounds::TriggerList);
   const std::scoped_lock lock(FLock);
   FItems.clear();
   try {
-    const Xml::TDocument document = Xml::TDocument::LoadFile(fileName);
+    const Xml::TDocument document = Xml::TDocument::ParseBytes(bytes);
     FFileName = fileName;
     FTriggerName = document.Root().FindAttribute(u"TriggerName").value_or(FTriggerName);
     for (const Xml::TNode& item : document.SelectNodes(u"TriggerOutput/ArrayOfModifications/FileModificationItem")) {

@@ -31,7 +31,8 @@ class TCZTriggerFiles final : public TPersistent {
   CZ_CLASS(TCZTriggerFiles, TPersistent)
  public:
   /// Replaces the items. False for a missing file, which changes nothing, and for one that is not well-formed, which
-  /// leaves the list empty.
+  /// leaves the list empty. Raises for a file that cannot be read, as one beyond `Os::ReadBounds::TriggerList`, which
+  /// changes nothing.
   bool LoadFromFile(StringView fileName);
   void Add(StringView fileName, StringView version, StringView userName, StringView action, StringView comment);
   /// Removes the items; the two names stay.

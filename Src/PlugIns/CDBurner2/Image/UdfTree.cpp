@@ -4,6 +4,7 @@
 #include "Platform/Files/FileInfo.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Os/Spawn.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
@@ -57,8 +58,8 @@ class TUdfTree final : public TImageTree {
   void SetBootImage(StringView source) override { FBootImage = Os::AbsolutePath(source); }
 
   std::unique_ptr<TImageStream> Create() override {
-    const String list = Os::TFileInfo::GetTemporaryFileName(u"czudf");
-    const String empty = list + u".d";
+    const Os::TGuardedPath list = Os::TGuardedPath::Own(Os::TFileInfo::GetTemporaryFileName(u"czudf"));
+    const Os::TGuardedPath empty = Os::TGuardedPath::Own(list.Path() + u".d");
     const Finally removing([&] {
       Os::TryDeleteFile(list);
       try {
@@ -83,12 +84,12 @@ class TUdfTree final : public TImageTree {
                         u"-hide-joliet", name, u"-hide", name + u".cat", u"-hide-joliet", name + u".cat"});
     }
     Os::ReplaceFile(list, grafts);
-    arguments.insert(arguments.end(), {u"-graft-points", u"-path-list", list});
+    arguments.insert(arguments.end(), {u"-graft-points", u"-path-list", list.Path()});
 
     Os::TFile image = Os::CreateTemporaryFile(u"czimg");
     Os::TFile errors = Os::CreateTemporaryFile(u"czerr");
-    Os::DeleteFile(image.Path());
-    Os::DeleteFile(errors.Path());
+    Os::DeleteFile(Os::TGuardedPath::Own(image.Path()));
+    Os::DeleteFile(Os::TGuardedPath::Own(errors.Path()));
     Os::TSpawnOptions options{.Program = u"genisoimage", .Arguments = arguments};
     options.Output = image.Descriptor();
     options.Error = errors.Descriptor();
@@ -96,7 +97,7 @@ class TUdfTree final : public TImageTree {
     const std::optional<int> code = child.WaitFor();
     if (code != 0) {
       errors.SetPosition(0);
-      const String message = Trim(FromUtf8(errors.ReadToEnd()));
+      const String message = Trim(FromUtf8(errors.ReadToEnd(Os::ReadBounds::ProgramOutput)));
       throw EDiscError(DiscErrorCode::Library, u"genisoimage failed: " + (message.empty() ? u"no image" : message));
     }
     return std::make_unique<TFileStream>(std::move(image));

@@ -1,5 +1,6 @@
 #include "PlugIns/DelphiPackage/Compile/CompilerAction.h"
 
+#include "Core/Actions/Destination.h"
 #include "Core/Actions/MessageGroup.h"
 #include "Core/ScriptObjects/MethodInfo.h"
 #include "Core/ScriptObjects/ScriptingService.h"
@@ -469,7 +470,8 @@ bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFi
     lines = strings->Lines;
   }
   SendMessage(u"Saving compiler configuration file : " + cfgFile);
-  Os::TFileWriter::SaveToFile(cfgFile, lines.GetText(), TEncoding::Utf8);
+  Os::TFileWriter::SaveToFile(Core::NamedDestination(cfgFile, Os::TGuardedOperation::Write), lines.GetText(),
+                              TEncoding::Utf8);
   return true;
 }
 
@@ -746,21 +748,23 @@ bool TDelphiCompilerAction::CompileWithOptionFile(const TPlan& plan) {
                                                               : Os::ChangeFileExt(cfgFile, u".cfg");
   const String backup = Os::ChangeFileExt(cfgFile, u".cfb");
   const String used = Os::ChangeFileExt(cfgFile, u".used");
+  // The project's lead was judged where it was expanded; these lie beside it, or in the folder that it starts in.
+  const auto judged = [](StringView path) { return Core::NamedDestination(path, Os::TGuardedOperation::Write); };
   bool movedAside = false, wroteCfg = false;
   const Finally cleanUp([&] {
     try {
       if (wroteCfg && Os::FileExists(cfgFile)) {
-        if (Os::FileExists(used)) Os::DeleteFile(used);
-        if (KeepCFG) Os::CopyFile(cfgFile, used, Os::TOverwrite::Never);
-        Os::DeleteFile(cfgFile);
+        if (Os::FileExists(used)) Os::DeleteFile(judged(used));
+        if (KeepCFG) Os::CopyFile(cfgFile, judged(used), Os::TOverwrite::Never);
+        Os::DeleteFile(judged(cfgFile));
       }
-      if (movedAside) Os::RenamePath(backup, cfgFile, Os::TOverwrite::Never);
+      if (movedAside) Os::RenamePath(judged(backup), judged(cfgFile), Os::TOverwrite::Never);
       // The updated source stays as ".modified", and the user's comes back.
       if (FRun.PackageBackedUp) {
         const String modified = project + u".modified";
-        if (Os::FileExists(modified)) Os::DeleteFile(modified);
-        Os::RenamePath(project, modified, Os::TOverwrite::Never);
-        Os::RenamePath(project + u".bak", project, Os::TOverwrite::Never);
+        if (Os::FileExists(modified)) Os::DeleteFile(judged(modified));
+        Os::RenamePath(judged(project), judged(modified), Os::TOverwrite::Never);
+        Os::RenamePath(judged(project + u".bak"), judged(project), Os::TOverwrite::Never);
       }
     } catch (const std::exception& error) {
       SendMessage(u"Error restoring files : " + ExceptionMessage(error), Error);
@@ -769,7 +773,7 @@ bool TDelphiCompilerAction::CompileWithOptionFile(const TPlan& plan) {
   if (!Attempt(*this, u"Error creating cfg file : " + cfgFile, TDetail::Arrow, [&] {
         if (Os::FileExists(cfgFile)) {
           // The rename keeps the mode, so the user's file comes back as it was.
-          Os::RenamePath(cfgFile, backup, Os::TOverwrite::Never);
+          Os::RenamePath(judged(cfgFile), judged(backup), Os::TOverwrite::Never);
           movedAside = true;
         }
         wroteCfg = true;

@@ -4,6 +4,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Encoding.h"
 #include "PlugIns/DelphiPackage/Versions/CompilerVersions.h"
 
@@ -116,14 +117,14 @@ TStringList WarningListOfTable() {
 TStringList ReadWarningList() {
   const String file = WarningListFileName();
   if (!Os::FileExists(file)) return WarningListOfTable();
-  return TStringList::FromText(DecodeText(Os::ReadFileBytes(file)).Text);
+  return TStringList::FromText(DecodeText(Os::ReadFileBytes(file, Os::ReadBounds::TextFile)).Text);
 }
 
 void EnsureWarningListFile() {
   const String file = WarningListFileName();
   if (Os::FileExists(file)) return;
   try {
-    Os::ReplaceFile(file, TEncoding::Utf8.GetBytes(WarningListOfTable().GetText()));
+    Os::ReplaceFile(Os::TGuardedPath::Own(file), TEncoding::Utf8.GetBytes(WarningListOfTable().GetText()));
   } catch (const std::exception&) {
     // The pages fall back on the table.
   }

@@ -1,8 +1,11 @@
 // The compiler directives of a package's source, rewritten to match the compile's switches.
 
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Exception.h"
 #include "PlugIns/DelphiPackage/Compile/CompilerAction.h"
 
@@ -63,11 +66,13 @@ bool TDelphiCompilerAction::DoUpdatePackageSource(const String& packageFile) {
   SendMessage(u"Updating package source with compiler settings.");
   return Attempt(*this, u"Error updating package source : ", TDetail::SameLine, [&] {
     // A ".bak" that is there already may be the only copy of the user's source: it is never replaced.
-    Os::CopyFile(packageFile, packageFile + u".bak", Os::TOverwrite::Never);
+    // The project's lead was judged where it was expanded.
+    const Os::TGuardedPath source = Core::NamedDestination(packageFile, Os::TGuardedOperation::Write);
+    Os::CopyFile(packageFile, source.Beside(Os::ExtractFileName(packageFile) + u".bak"), Os::TOverwrite::Never);
     FRun.PackageBackedUp = true;
-    TDecodedText source = Os::TFileReader::DecodeFile(packageFile);
+    TDecodedText text = Os::TFileReader::DecodeFile(packageFile, Os::ReadBounds::TextFile);
     // Line by line, each keeping its own end.
-    std::vector<String> lines = SplitAt(source.Text, u'\n');
+    std::vector<String> lines = SplitAt(text.Text, u'\n');
     for (String& line : lines) {
       if (!line.starts_with(u"{$")) continue;
       const bool hasReturn = line.ends_with(u'\r');
@@ -76,7 +81,7 @@ bool TDelphiCompilerAction::DoUpdatePackageSource(const String& packageFile) {
       if (std::optional<String> directive = PackageDirective(UpperCase(StringView(line).substr(2, end - 2))))
         line = *directive + (hasReturn ? u"\r" : u"");
     }
-    Os::TFileWriter::SaveToFile(packageFile, Join(lines, u"\n"), source.Format.Encoding, source.Format.Mark);
+    Os::TFileWriter::SaveToFile(source, Join(lines, u"\n"), text.Format.Encoding, text.Format.Mark);
     return true;
   });
 }

@@ -1,5 +1,6 @@
 #include "PlugIns/DelphiPackage/Compile/PlatformSDK.h"
 
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Xml/Xml.h"
 #include "PlugIns/DelphiPackage/Projects/XmlUtils.h"
@@ -9,7 +10,7 @@ namespace Norvik::DelphiPackage {
 TPlatformSDK TPlatformSDK::LoadFromFile(StringView fileName) {
   Xml::TDocument document;
   try {
-    document = Xml::TDocument::LoadFile(fileName);
+    document = Xml::TDocument::LoadFile(fileName, Os::ReadBounds::XmlDocument);
   } catch (const std::exception& error) {
     throw Exception(u"Error loading sdk file : " + ExceptionMessage(error));
   }

@@ -1,5 +1,6 @@
 // The resource script of a compile: icon, manifest, VCL styles and version information, and its resource compiler.
 
+#include "Core/Actions/Destination.h"
 #include "Core/Actions/MessageGroup.h"
 #include "Core/ProjectObjects/PropertySets/PropertySet.h"
 #include "Core/ProjectObjects/PropertySets/PropertySetService.h"
@@ -63,7 +64,9 @@ bool TDelphiCompilerAction::GenerateResource(const String& project, const String
     if (!expanded) return false;
     manifest = *expanded;
   }
-  if (Os::FileExists(script)) Os::DeleteFile(script);
+  // The script lies beside the project, whose lead was judged where it was expanded.
+  const Os::TGuardedPath target = Core::NamedDestination(script, Os::TGuardedOperation::Write);
+  if (Os::FileExists(script)) Os::DeleteFile(target);
   TStringList lines;
   String icon;
   if (!Attempt(*this, u"", TDetail::SameLine, [&] {
@@ -111,7 +114,7 @@ bool TDelphiCompilerAction::GenerateResource(const String& project, const String
     }
   }
   SendMessage(u"Saving Resource file : " + script);
-  Os::TFileWriter::SaveToFile(script, lines.GetText(), TEncoding(VersionInfo.CodePage), TByteOrderMark::Absent);
+  Os::TFileWriter::SaveToFile(target, lines.GetText(), TEncoding(VersionInfo.CodePage), TByteOrderMark::Absent);
   return true;
 }
 
@@ -180,13 +183,15 @@ bool TDelphiCompilerAction::DoCompileProjectResources(const String& folder, cons
     if (lines.Count() > 0) {
       SendMessage(u"Found [" + IntToStr(lines.Count()) + u"] Project resources.");
       script = Os::ChangeFileExt(settings, {}) + u"Resource.rc";
+      // Beside the settings, whose lead was judged where they were expanded.
+      const Os::TGuardedPath target = Core::NamedDestination(script, Os::TGuardedOperation::Write);
       SendMessage(u"Generating Project resources file : " + script);
       if (!Attempt(*this, u"Error replacing project resources file : ", TDetail::SameLine, [&] {
-            if (Os::FileExists(script)) Os::DeleteFile(script);
+            if (Os::FileExists(script)) Os::DeleteFile(target);
             return true;
           }))
         return false;
-      Os::TFileWriter::SaveToFile(script, lines.GetText(), TEncoding::Ansi, TByteOrderMark::Absent);
+      Os::TFileWriter::SaveToFile(target, lines.GetText(), TEncoding::Ansi, TByteOrderMark::Absent);
     }
   }
   if (script.empty()) return true;

@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Forms/PathEditor.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
@@ -30,8 +31,9 @@ std::optional<String> ManifestOfResources(const String& resources) {
   return DecodeText(*manifest).Text;
 }
 
+/// The page names the manifest as it stands, beside the project or in its field.
 void WriteManifest(StringView file, StringView manifest) {
-  Os::TFileWriter::SaveToFile(file, manifest, TEncoding::Utf8);
+  Os::TFileWriter::SaveToFile(Core::NamedDestination(file, Os::TGuardedOperation::Write), manifest, TEncoding::Utf8);
 }
 
 }  // namespace
@@ -79,7 +81,10 @@ void TManifestFile::Regenerate(const String& projectFile) {
     return;
   }
   try {
-    if (Os::FileExists(target)) Os::CopyFile(target, target + u".bak", Os::TOverwrite::Always);
+    if (Os::FileExists(target)) {
+      const Os::TGuardedPath backup = Core::NamedDestination(target + u".bak", Os::TGuardedOperation::Copy);
+      Os::CopyFile(target, backup, Os::TOverwrite::Always);
+    }
     WriteManifest(target, *manifest);
   } catch (const std::exception& error) {
     Ui::ShowError(u"Unable to create manifest file " + target + u" : " + ExceptionMessage(error));

@@ -1,7 +1,9 @@
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Stores/Registry.h"
@@ -55,7 +57,7 @@ std::vector<String> ConfigNames(TCompilerVersion version, StringView settingsFil
   if (version < Delphi2007 || settingsFile.empty()) return {};
   Xml::TDocument document;
   try {
-    document = Xml::TDocument::LoadFile(settingsFile);
+    document = Xml::TDocument::LoadFile(settingsFile, Os::ReadBounds::XmlDocument);
   } catch (const Xml::EXmlError& error) {
     throw Exception(u"Error loading project settings file : " + ExceptionMessage(error));
   }
@@ -124,7 +126,7 @@ struct TDelphiProjectPage {
     Preview->Visible = false;
     if (file.empty() || !Os::FileExists(file)) return;
     try {
-      TBytes bytes = Os::ReadFileBytes(file);
+      TBytes bytes = Os::ReadFileBytes(file, Os::ReadBounds::Image);
       if (!IsIconFile(bytes)) throw EResourceError(u"no icon");
       Preview->Picture = std::move(bytes);
       Preview->Visible = true;
@@ -228,7 +230,7 @@ struct TDelphiProjectPage {
       const String res = Os::ChangeFileExt(project, u".res");
       if (!Os::FileExists(rsb) && Os::FileExists(res)) {
         try {
-          Os::CopyFile(res, rsb, Os::TOverwrite::Never);
+          Os::CopyFile(res, Core::NamedDestination(rsb, Os::TGuardedOperation::Copy), Os::TOverwrite::Never);
         } catch (const std::exception& error) {
           ShowError(u"Unable to copy " + res + u" : " + ExceptionMessage(error));
         }
@@ -256,7 +258,7 @@ struct TDelphiProjectPage {
     }
     if (!bytes) return SetIcon({});
     try {
-      Os::ReplaceFile(icon, *bytes);
+      Os::ReplaceFile(Core::NamedDestination(icon, Os::TGuardedOperation::Write), *bytes);
     } catch (const std::exception& error) {
       return ShowError(u"Unable to save icon file: " + ExceptionMessage(error));
     }

@@ -6,6 +6,7 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Files/ReadBounds.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -92,7 +93,7 @@ std::vector<String> ParseGroupItems(StringView text, StringView folder) {
 
 std::vector<String> GetGroupItems(StringView fileName) {
   const String path = Os::AbsolutePath(fileName);
-  return ParseGroupItems(Os::TFileReader::LoadFromFile(path), Os::ExtractFilePath(path));
+  return ParseGroupItems(Os::TFileReader::LoadFromFile(path, Os::ReadBounds::TextFile), Os::ExtractFilePath(path));
 }
 
 }  // namespace Norvik::DelphiPackage

@@ -39,12 +39,14 @@ void TBPGFileIterator::Describe(TClassBuilder<TBPGFileIterator>& self) {
 }
 
 bool TBPGFileIterator::BeforeFirstIteration() {
-  String file;
+  Os::TWrittenPath written;
   try {
-    file = ExpandExpression(BPGFile);
+    written = ExpandPath(BPGFile);
   } catch (const std::exception& error) {
     throw EIteratorException(u"Error Expanding File Spec : " + ExceptionMessage(error));
   }
+  GuardSource(written);
+  const String& file = written.Expanded;
   try {
     FItems = GetGroupItems(file);
   } catch (const std::exception& error) {

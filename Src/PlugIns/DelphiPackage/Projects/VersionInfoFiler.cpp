@@ -2,8 +2,10 @@
 
 #include <optional>
 
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Rtl/Format.h"
@@ -203,7 +205,12 @@ class TCZDOFVersionInfoFiler final : public TCZBaseVersionInfoFiler {
     if (purpose == TPurpose::Load && !Os::FileExists(file))
       throw EVersionInfoFailure(u"Error loading version numbers from dof file\r\nSettings file does not exist : " +
                                 file);
-    FIni.emplace(file);
+    // A settings file that is saved is named beside the project, whose lead was judged where it was expanded.
+    if (purpose == TPurpose::Load) {
+      FIni.emplace(file);
+    } else {
+      FIni.emplace(Core::NamedDestination(file, Os::TGuardedOperation::Write));
+    }
   }
   int ReadInt(StringView name, int fallback) const override { return FIni->ReadInteger(Numbers, name, fallback); }
   bool ReadBool(StringView name, bool fallback) const override { return FIni->ReadBool(Numbers, name, fallback); }
@@ -263,7 +270,7 @@ class TCZXMLVersionInfoFiler : public TCZBaseVersionInfoFiler {
   void OpenProjectDocument(const String& file) {
     if (!Os::FileExists(file)) throw EVersionInfoFailure(u"File does not exist : " + file);
     try {
-      FXMLDoc = Xml::TDocument::LoadFile(file, Xml::TWhiteSpace::Keep);
+      FXMLDoc = Xml::TDocument::LoadFile(file, Os::ReadBounds::XmlDocument, Xml::TWhiteSpace::Keep);
     } catch (const Xml::EXmlParseError& error) {
       throw EVersionInfoFailure(u"Error loading dproj file : " + error.Reason);
     }
@@ -298,7 +305,8 @@ class TCZXMLVersionInfoFiler : public TCZBaseVersionInfoFiler {
   }
   void Save(const std::function<void()>& writes) override {
     writes();
-    FXMLDoc.SaveFile(FFile);
+    // The project's settings file, whose lead was judged where it was expanded.
+    FXMLDoc.SaveFile(Core::NamedDestination(FFile, Os::TGuardedOperation::Write));
   }
 
   Xml::TDocument FXMLDoc;

@@ -1,6 +1,8 @@
 #include "PlugIns/DelphiPackage/Projects/XmlUtils.h"
 
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Exception.h"
 #include "Platform/Rtl/Format.h"
@@ -10,7 +12,7 @@ namespace Norvik::DelphiPackage {
 std::optional<Xml::TDocument> LoadSettingsDocument(StringView fileName) {
   if (!Os::FileExists(fileName)) return std::nullopt;
   try {
-    return Xml::TDocument::LoadFile(fileName, Xml::TWhiteSpace::Keep);
+    return Xml::TDocument::LoadFile(fileName, Os::ReadBounds::XmlDocument, Xml::TWhiteSpace::Keep);
   } catch (const Xml::EXmlError& error) {
     throw Exception(u"Error loading settings file : " + ExceptionMessage(error));
   }
@@ -21,7 +23,7 @@ void WriteDocumentToFile(const Xml::TDocument& document, StringView fileName, St
   Xml::TOutputFormat format = Xml::TOutputFormat::Declaring(encoding.empty() ? u"UTF-8" : encoding);
   format.HasMark = true;
   document.OutputFormat() = format;
-  document.SaveFile(fileName);
+  document.SaveFile(Core::NamedDestination(fileName, Os::TGuardedOperation::Write));  // a new file
 }
 
 String GetXPath(StringView format, StringView a, StringView b) { return Format(format, a, b); }

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::DelphiPackage {
@@ -121,7 +122,9 @@ TResourceFile::TResourceFile(TBytes bytes) : FBytes(std::move(bytes)) {
   }
 }
 
-TResourceFile TResourceFile::Load(StringView path) { return TResourceFile(Os::ReadFileBytes(path)); }
+TResourceFile TResourceFile::Load(StringView path) {
+  return TResourceFile(Os::ReadFileBytes(path, Os::ReadBounds::ResourceFile));
+}
 
 const TResourceFile::TEntry* TResourceFile::Find(StringView type, StringView name) const {
   for (const TEntry& entry : FEntries) {

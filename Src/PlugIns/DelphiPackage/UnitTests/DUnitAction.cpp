@@ -8,6 +8,7 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Text/StringUtils.h"
@@ -71,6 +72,8 @@ class TCustomDUnitAction : public TCZExecuteAbstractAction {
   std::optional<TCZArrayOfNUnitTestResult> ReadReport();
 
   String FReportFile;
+  /// The same, as the guard judged it.
+  std::optional<Os::TGuardedPath> FReport;
   TDateTime FStarted;
   int FTestsRun{0};
   int FTestsPassed{0};
@@ -124,11 +127,12 @@ String TCustomDUnitAction::GetExecutable() {
 
 bool TCustomDUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   // An earlier run's report is deleted before the program writes it again.
-  const std::optional<Os::TWrittenPath> report =
+  const std::optional<Os::TGuardedPath> report =
       TryExpandDestination(*this, u"XML Report File", XMLReportFile, Os::TGuardedOperation::Write);
   if (!report) return false;
   // The program starts in its own folder and we read the report from ours.
-  FReportFile = Os::AbsolutePath(Trim(report->Expanded));
+  FReport = Os::GuardDestination(Os::TWrittenPath::Built(Trim(*report)), Os::TGuardedOperation::Write).Absolute();
+  FReportFile = FReport->Path();
   using T = TCustomDUnitAction;
   static const TSwitch<T> reportSwitches[] = {
       {u"--xml", [](const T& self) { return self.FFramework->NamesReport; }, &T::FReportFile},
@@ -144,7 +148,7 @@ void TCustomDUnitAction::BeforeExecute(ICommandLineBuilder& commandLine) {
   FStarted = Now();
   FTestsRun = FTestsPassed = FTestsFailed = FTestTimeMS = FTestsNotRun = 0;
   // A report left by an earlier run must not pass for this run's when the program writes none.
-  Os::TryDeleteFile(FReportFile);
+  if (FReport) Os::TryDeleteFile(*FReport);
 }
 
 std::optional<TCZArrayOfNUnitTestResult> TCustomDUnitAction::ReadReport() {
@@ -154,7 +158,7 @@ std::optional<TCZArrayOfNUnitTestResult> TCustomDUnitAction::ReadReport() {
   }
   std::optional<Xml::TDocument> document;
   try {
-    document = Xml::TDocument::LoadFile(FReportFile);
+    document = Xml::TDocument::LoadFile(FReportFile, Os::ReadBounds::XmlDocument);
   } catch (const Xml::EXmlParseError& error) {
     SendMessage(u"Error loading report file : " + FReportFile, Error);
     SendMessage(error.Reason, Error);

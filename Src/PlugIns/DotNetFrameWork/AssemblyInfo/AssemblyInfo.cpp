@@ -316,7 +316,9 @@ void TNorvikAssemblyInfo::AppendEntries(TStringList& lines) {
   place(u"");
 }
 
-bool TNorvikAssemblyInfo::ProcessFile(StringView fileName, bool backupFile, bool readOnly, bool updateOnly) {
+bool TNorvikAssemblyInfo::Process(StringView fileName, const Os::TGuardedPath* target, bool backupFile,
+                                  bool updateOnly) {
+  const bool readOnly = target == nullptr;
   Assert(FCallBack != nullptr, u"No Callback assigned");
   // Callers queue the attributes again for each file, whatever becomes of this one.
   struct TEmptyQueue {
@@ -335,8 +337,8 @@ bool TNorvikAssemblyInfo::ProcessFile(StringView fileName, bool backupFile, bool
     return false;
   }
   if (backupFile && !readOnly) {
-    const String backup = file + u".bak";
-    Message(u"Backing up AssemblyInfo File : " + file + u" to :" + backup);
+    const Os::TGuardedPath backup = target->Beside(Os::ExtractFileName(file) + u".bak");
+    Message(u"Backing up AssemblyInfo File : " + file + u" to :" + backup.Path());
     try {
       Os::CopyFile(file, backup, Os::TOverwrite::Always);
     } catch (const std::exception& error) {
@@ -354,7 +356,7 @@ bool TNorvikAssemblyInfo::ProcessFile(StringView fileName, bool backupFile, bool
     AppendEntries(lines);
     changed = true;
   }
-  if (changed) lines.SaveToFile(file);
+  if (changed && target) lines.SaveToFile(*target);
   return true;
 }
 

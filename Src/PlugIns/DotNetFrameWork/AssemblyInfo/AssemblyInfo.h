@@ -7,6 +7,7 @@
 
 #include "Core/Classes/Persistent.h"
 #include "Core/Classes/RunStatus.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/StringList.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -44,15 +45,21 @@ class TNorvikAssemblyInfo final : public TPersistent {
   void RemoveEntry(StringView name);
 
   /// Rewrites one file, and empties the queue. False, with a message, for a file that is missing, read-only or cannot
-  /// be backed up first (as the name plus ".bak"); nothing is then written. A read-only scan neither checks the file's
-  /// mode nor backs it up nor adds attributes.
-  bool ProcessFile(StringView fileName, bool backupFile, bool readOnly, bool updateOnly);
+  /// be backed up first (as the name plus ".bak"); nothing is then written.
+  bool ProcessFile(const Os::TGuardedPath& fileName, bool backupFile, bool updateOnly) {
+    return Process(fileName, &fileName, backupFile, updateOnly);
+  }
+  /// Reads one file for the callback, and empties the queue: it neither checks the file's mode nor backs it up nor adds
+  /// attributes.
+  bool ScanFile(StringView fileName) { return Process(fileName, nullptr, false, false); }
   /// The same on lines in memory, with the language of `fileName`; whether anything changed. Attributes are added only
   /// when none changed.
   bool TestFile(TStringList& lines, StringView fileName, bool updateOnly);
   bool TestLine(String& text, StringView fileName, bool updateOnly);
 
  private:
+  /// `target` is the file as the guard judged it, when it is written.
+  bool Process(StringView fileName, const Os::TGuardedPath* target, bool backupFile, bool updateOnly);
   struct TEntry {
     String Name;
     String Value;

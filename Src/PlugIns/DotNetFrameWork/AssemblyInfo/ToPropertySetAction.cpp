@@ -81,7 +81,7 @@ bool TAssemblyInfoToPropSetAction::DoPropertySetOperation(IPropertySet& set) {
   SendMessage(u"Scanning AssemblyInfo file " + path);
   const Ref<INorvikAssemblyInfoUpdater> scanner = NewAssemblyInfoUpdater();
   scanner->SetCallBack(this);
-  scanner->ProcessFile(path, false, true, false);
+  scanner->ScanFile(path);
   if (FailIncompleteVersion &&
       std::ranges::count(FValues, String(u"MajorVersion"), &std::pair<String, String>::first) == 0)
     throw EFailAction(u"No AssemblyVersion attribute was found.");

@@ -1,5 +1,6 @@
 #include "Core/Actions/ActionHost.h"
 #include "Core/Actions/ActionInterfaces.h"
+#include "Core/Actions/Destination.h"
 #include "Core/ProjectObjects/PropertySets/PropertySet.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Platform/Files/FileSystem.h"
@@ -48,7 +49,7 @@ class TCZAssemblyInfoUpdaterAction final : public TCZAction,
   void AssemblyInfoProcessEntry(StringView fileName, StringView entryName, String& entryValue) override;
 
   /// Nothing when a line does not expand.
-  std::optional<std::vector<String>> ListFiles();
+  std::optional<std::vector<Os::TGuardedPath>> ListFiles();
   bool AddEntriesToUpdater(TNorvikAssemblyInfo& updater);
   Ref<IPropertySet> VersionSet();
 };
@@ -90,14 +91,17 @@ bool TCZAssemblyInfoUpdaterAction::Validate(ICZActionValidationError& error) {
   return faults.Valid();
 }
 
-std::optional<std::vector<String>> TCZAssemblyInfoUpdaterAction::ListFiles() {
-  std::vector<String> files;
+std::optional<std::vector<Os::TGuardedPath>> TCZAssemblyInfoUpdaterAction::ListFiles() {
+  std::vector<Os::TGuardedPath> files;
   for (const String& line : Selection) {
     if (line.empty()) continue;
-    const std::optional<String> expanded = TryExpandExpression(u"Selection", line);
-    if (!expanded) return std::nullopt;
+    // The files are written over, where the line names them or its mask finds them.
+    const std::optional<Os::TGuardedPath> judged =
+        TryExpandDestination(*this, u"Selection", line, Os::TGuardedOperation::Write);
+    if (!judged) return std::nullopt;
+    const String* expanded = &judged->Path();
     if (expanded->find_first_of(u"*?") == String::npos) {
-      files.push_back(*expanded);
+      files.push_back(*judged);
       continue;
     }
     const String folder = Os::ExtractFilePath(*expanded), mask = Os::ExtractFileName(*expanded);
@@ -114,21 +118,21 @@ std::optional<std::vector<String>> TCZAssemblyInfoUpdaterAction::ListFiles() {
     // The backups of an earlier run are not sources.
     for (const String& file : found) {
       if (!EndsWithText(file, u".bak") || std::ranges::count(found, file.substr(0, file.size() - 4)) == 0)
-        files.push_back(file);
+        files.push_back(judged->Found(file));
     }
   }
   return files;
 }
 
 bool TCZAssemblyInfoUpdaterAction::Execute() {
-  const std::optional<std::vector<String>> files = ListFiles();
+  const std::optional<std::vector<Os::TGuardedPath>> files = ListFiles();
   if (!files) return false;
   if (IsStopSignalled()) return true;
   const Ref<INorvikAssemblyInfoUpdater> updater = NewAssemblyInfoUpdater();
   updater->SetCallBack(this);
-  for (const String& file : *files) {
-    SendMessage(u"Processing File : " + file);
-    if (!AddEntriesToUpdater(*updater) || !updater->ProcessFile(file, BackupFiles, false, UpdateOnly)) return false;
+  for (const Os::TGuardedPath& file : *files) {
+    SendMessage(u"Processing File : " + file.Path());
+    if (!AddEntriesToUpdater(*updater) || !updater->ProcessFile(file, BackupFiles, UpdateOnly)) return false;
     if (IsStopSignalled()) break;
   }
   return true;

@@ -1,10 +1,12 @@
 // The J# compiler actions: one whose settings are its properties, and one that reads a Visual Studio 2002/2003 project
 // (".vjsproj"). The Java/COM package associations go into a second response file, "jcpa.rsp".
 
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/StringList.h"
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
@@ -53,17 +55,18 @@ void J::Describe(TClassBuilder<J>&) {}
 
 bool J::WriteJCPAFile(J& self, TResponseFile& lines) {
   if (self.JCPA.IsEmpty()) return true;
-  const std::optional<String> dir = self.TryExpandExpression(u"Project Directory", Trim(self.ProjectDir));
+  const std::optional<Os::TGuardedPath> dir =
+      TryExpandDestination(self, u"Project Directory", Trim(self.ProjectDir), Os::TGuardedOperation::Write);
   if (!dir) return false;
-  const String path = Os::IncludeTrailingPathDelimiter(*dir) + u"jcpa.rsp";
-  const auto refuse = [&] { return self.Fail(u"Could not create the jcpa file: " + path); };
+  const Os::TGuardedPath path = dir->Below(u"jcpa.rsp");
+  const auto refuse = [&] { return self.Fail(u"Could not create the jcpa file: " + path.Path()); };
   if (Os::PathExists(path) && !Os::TryDeleteFile(path)) return refuse();
   try {
     Os::TFileWriter::SaveToFile(path, self.JCPA.GetText(), TEncoding::Utf8, TByteOrderMark::Present);
   } catch (const std::exception&) {
     return refuse();
   }
-  const std::optional<String> file = self.TryExpandExpression(u"JCPA", u"@\"" + path + u"\"", TIfBlank::Allow);
+  const std::optional<String> file = self.TryExpandExpression(u"JCPA", u"@\"" + path.Path() + u"\"", TIfBlank::Allow);
   if (!file) return false;
   lines.AddArgument(u"/jcpa", R::QuoteIfSpaced(*file), TQuoted::qtNone);
   return true;
@@ -113,7 +116,7 @@ class TCZJSProjCompilerAction final : public TProjectCompilerAction<TCZCustomJSh
   bool DetectNameSpace(StringView sourceFile, String& name) override {
     String className;
     bool found = false;
-    for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(sourceFile))) {
+    for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(sourceFile, Os::ReadBounds::TextFile))) {
       if (Trim(line).starts_with(u"//") || !Contains(line, u"public class ")) continue;
       std::vector<String> words;
       for (const String& word : SplitAt(Trim(line), u' '))

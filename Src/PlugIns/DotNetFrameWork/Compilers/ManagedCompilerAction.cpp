@@ -205,26 +205,26 @@ bool T::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
 
 bool T::GetCommandLine(ICommandLineBuilder& commandLine) {
   // The response files are written there, over what has their names.
-  const std::optional<Os::TWrittenPath> dir =
+  const std::optional<Os::TGuardedPath> dir =
       TryExpandDestination(*this, u"Project Directory", Trim(ProjectDir), Os::TGuardedOperation::Write);
   if (!dir) return false;
-  const String folder = Os::IncludeTrailingPathDelimiter(dir->Expanded);
+  const String folder = Os::IncludeTrailingPathDelimiter(*dir);
   const auto lines = New<TResponseFile>();
   lines->DefValueSep = u":";
   if (!GenerateResponseFile(folder, *lines)) return false;
   String text;
   for (int i = 0; i < lines->GetCount(); ++i) text += lines->GetArgument(i)->GetAsString() + LineBreak;
-  const String path = folder + ResponseFileName;
-  const auto refuse = [&] { return Fail(u"Could not create the response file: " + path); };
+  const Os::TGuardedPath path = dir->Below(ResponseFileName);
+  const auto refuse = [&] { return Fail(u"Could not create the response file: " + path.Path()); };
   if (Os::PathExists(path) && !Os::TryDeleteFile(path)) return refuse();
   try {
     Os::TFileWriter::SaveToFile(path, text, TEncoding::Utf8, TByteOrderMark::Present);
   } catch (const std::exception&) {
     return refuse();
   }
-  FResponseFile = path;
+  FResponseFile = path.Path();
   commandLine.AddArgument(u"@", path, TQuoted::qtDouble)->NameSep.clear();
-  SendMessage(u"Using compiler response file : " + path, Information);
+  SendMessage(u"Using compiler response file : " + path.Path(), Information);
   return true;
 }
 
@@ -257,7 +257,9 @@ void T::OnStdOutData(IProcess& process, StringView data) {
 }
 
 void T::DeleteResponseFile() {
-  if (!KeepResponseFile && !FResponseFile.empty() && Os::FileExists(FResponseFile)) Os::TryDeleteFile(FResponseFile);
+  if (!KeepResponseFile && !FResponseFile.empty() && Os::FileExists(FResponseFile)) {
+    Os::TryDeleteFile(Os::TGuardedPath::Own(FResponseFile));  // the response file that this action wrote
+  }
 }
 
 void T::OnSuccess(int exitCode) {

@@ -1,12 +1,14 @@
 // The reader of Visual Studio 2002/2003 and C# Builder project files, which fills the settings of a compiler action,
 // resolves its references and compiles its resources and licences.
 
+#include "Core/Actions/Destination.h"
 #include "Core/Process/Process.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Stores/Registry.h"
 #include "Platform/Text/StringUtils.h"
@@ -210,7 +212,7 @@ bool T::DetectSourceNameSpace(StringView sourceFile, String& name) const {
     const size_t end = text.find_first_of(u" {;:");
     return String(text.substr(0, end));
   };
-  for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(sourceFile))) {
+  for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(sourceFile, Os::ReadBounds::TextFile))) {
     if (Trim(line).starts_with(u"//")) continue;
     if (!found) {
       if (!Contains(line, u"namespace")) continue;
@@ -270,8 +272,9 @@ Xml::TDocument ParseProject(StringView file, bool escape) {
                      u"Line   : " + IntToStr(line));
   };
   try {
-    return escape ? Xml::TDocument::Parse(T::EscapeBareAmpersands(Os::TFileReader::LoadFromFile(file)))
-                  : Xml::TDocument::LoadFile(file);
+    return escape ? Xml::TDocument::Parse(
+                        T::EscapeBareAmpersands(Os::TFileReader::LoadFromFile(file, Os::ReadBounds::DotNetProject)))
+                  : Xml::TDocument::LoadFile(file, Os::ReadBounds::DotNetProject);
   } catch (const Xml::EXmlParseError& error) {
     throw failure(error.Reason, error.Line);
   } catch (const std::exception& error) {
@@ -648,7 +651,7 @@ bool T::TReader::ProcessLicx(StringView licx) {
     return Action.Fail(u"Error compiling licenses file : License Compiler not found at : " + compiler);
   Action.SendMessage(u"Processing Licenses file : " + licx, Information);
   std::vector<String> modules;
-  for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(licx))) {
+  for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(licx, Os::ReadBounds::TextFile))) {
     if (Trim(line).empty()) continue;
     Action.SendMessage(u"Processing License string : " + line, Information);
     const std::vector<String> fields = SplitAt(line, u',');
@@ -674,7 +677,7 @@ bool T::TReader::ProcessLicx(StringView licx) {
   parameters += u" /outdir:" + QuoteIfSpaced(Os::ExcludeTrailingPathDelimiter(IntermediateFolder));
 
   // The compiler runs from the output folder, where it finds the assemblies. Only a copy that we made goes again.
-  const String copy = OutputFolder + u"lc.exe";
+  const Os::TGuardedPath copy = Os::TGuardedPath::Own(OutputFolder + u"lc.exe");
   const bool copied = !Os::IsSameFile(compiler, copy);
   if (copied) Os::CopyFile(compiler, copy, Os::TOverwrite::Always);
   int code = -1;
@@ -699,9 +702,10 @@ void T::TReader::CopyConfigFiles() {
   for (const Os::TFolderEntry& entry : Os::ListFolder(ProjectFolder, u"*.config")) {
     if (entry.Status.IsFolder()) continue;
     const bool appConfig = SameText(entry.Name, u"app.config") && EndsWithText(AssemblyFileName, u".exe");
-    const String target = OutputFolder + (appConfig ? AssemblyFileName + u".config" : entry.Name);
+    const Os::TGuardedPath target = Core::NamedDestination(
+        OutputFolder + (appConfig ? AssemblyFileName + u".config" : entry.Name), Os::TGuardedOperation::Copy);
     if (Os::PathExists(target) && Os::IsSameFile(entry.Path, target)) continue;
-    Action.SendMessage(appConfig ? u"Copying : " + entry.Name + u" to " + target
+    Action.SendMessage(appConfig ? u"Copying : " + entry.Name + u" to " + target.Path()
                                  : u"Copying : " + entry.Name + u" to Output Folder : " + OutputFolder,
                        Information);
     Os::CopyFile(entry.Path, target, Os::TOverwrite::Always);

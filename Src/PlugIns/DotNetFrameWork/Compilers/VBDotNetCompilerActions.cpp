@@ -3,6 +3,7 @@
 
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/StringList.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/DotNetFrameWork/Compilers/ManagedCompilerAction.h"
@@ -150,7 +151,7 @@ class TCZVBProjCompilerAction final : public TProjectCompilerAction<TCZCustomVBD
   bool DetectNameSpace(StringView sourceFile, String& name) override {
     String nameSpace;
     bool found = false;
-    for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(sourceFile))) {
+    for (const String& line : SplitLines(Os::TFileReader::LoadFromFile(sourceFile, Os::ReadBounds::TextFile))) {
       if (Trim(line).starts_with(u"'")) continue;
       const String lower = LowerCase(line);
       if (lower.starts_with(u"namespace")) {

@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Xml/Xml.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -15,7 +16,7 @@ TMSBuildProjectInfo::TMSBuildProjectInfo(StringView projectPath) {
 void TMSBuildProjectInfo::Read(StringView path, bool isImported, std::vector<String>& seen) {
   if (std::ranges::count(seen, path) > 0) return;
   seen.emplace_back(path);
-  const Xml::TNode project = Xml::TDocument::LoadFile(path).Root();
+  const Xml::TNode project = Xml::TDocument::LoadFile(path, Os::ReadBounds::DotNetProject).Root();
   if (!isImported) FDefaultTargets = project.Attribute(u"DefaultTargets");
   const auto add = [&](TStringList& list, StringView name) {
     if (!name.empty() && !list.Contains(name)) list.Add(name);

@@ -69,10 +69,14 @@ class TCZNUnitAction final : public TCZExecuteAbstractAction {
   /// The files to test, expanded and absolute; nothing when one does not expand.
   std::optional<std::vector<String>> Inputs();
   /// The result file: `XMLOutputFile`, or a new temporary one.
-  std::optional<String> ResultFile();
+  std::optional<Os::TGuardedPath> ResultFile();
   void DropTemporaryFile();
+  const String& ResultFileName() const {
+    static const String none;
+    return FResultFile ? FResultFile->Path() : none;
+  }
 
-  String FResultFile;
+  std::optional<Os::TGuardedPath> FResultFile;
   bool FIsTemporary{false};
 };
 
@@ -186,13 +190,13 @@ String TCZNUnitAction::GetStartingDir(StringView executable) {
   return Os::ExtractFilePath(executable);
 }
 
-std::optional<String> TCZNUnitAction::ResultFile() {
+std::optional<Os::TGuardedPath> TCZNUnitAction::ResultFile() {
   // An earlier run's file is deleted before the runner writes it again.
-  const std::optional<Os::TWrittenPath> file =
+  const std::optional<Os::TGuardedPath> file =
       TryExpandDestination(*this, u"XML Output File", XMLOutputFile, Os::TGuardedOperation::Write, TIfBlank::Allow);
   if (!file) return std::nullopt;
-  FIsTemporary = Trim(file->Expanded).empty();
-  return FIsTemporary ? Os::TFileInfo::GetTemporaryFileName(u"CZN") : Absolute(file->Expanded);
+  FIsTemporary = Trim(file->Path()).empty();
+  return FIsTemporary ? Os::TGuardedPath::Own(Os::TFileInfo::GetTemporaryFileName(u"CZN")) : file->Absolute();
 }
 
 bool TCZNUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {
@@ -213,18 +217,17 @@ bool TCZNUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {
                : AddSwitches(commandLine, *this, Switches30Before, expand)))
     return false;
   if (Is26()) {
-    const std::optional<String> file = ResultFile();
-    if (!file) return false;
-    FResultFile = *file;
-    commandLine.AddArgument(u"/xml=", FResultFile, TQuoted::qtDouble);
+    FResultFile = ResultFile();
+    if (!FResultFile) return false;
+    commandLine.AddArgument(u"/xml=", ResultFileName(), TQuoted::qtDouble);
     if (!AddSwitches(commandLine, *this, Switches26After, expand)) return false;
   } else {
     const std::optional<String> transform = TryExpandExpression(u"Transform File", TransformFile, TIfBlank::Allow);
     if (!transform) return false;
-    const std::optional<String> file = ResultFile();
-    if (!file) return false;
-    FResultFile = *file;
-    const String value = Trim(*transform).empty() ? FResultFile : FResultFile + u";transform=" + Absolute(*transform);
+    FResultFile = ResultFile();
+    if (!FResultFile) return false;
+    const String value =
+        Trim(*transform).empty() ? ResultFileName() : ResultFileName() + u";transform=" + Absolute(*transform);
     commandLine.AddArgument(u"--result=", value, TQuoted::qtDouble);
     // A category mask is the older runner's selection; this one selects with the where clause alone.
     if (CategoryMaskType != None && !TryExpandExpression(u"Category Mask", CategoryMask, TIfBlank::Allow)) return false;
@@ -237,7 +240,7 @@ bool TCZNUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {
 void TCZNUnitAction::BeforeExecute(ICommandLineBuilder& commandLine) {
   Inherited::BeforeExecute(commandLine);
   // A file left by an earlier run must not pass for this run's when the runner writes none.
-  if (!FIsTemporary) Os::TryDeleteFile(FResultFile);
+  if (!FIsTemporary && FResultFile) Os::TryDeleteFile(*FResultFile);
 }
 
 bool TCZNUnitAction::Execute() {
@@ -245,13 +248,13 @@ bool TCZNUnitAction::Execute() {
     TCZNUnitAction& Self;
     ~TCleanUp() { Self.DropTemporaryFile(); }
   } cleanUp{*this};
-  FResultFile.clear();
+  FResultFile.reset();
   FIsTemporary = false;
   return Inherited::Execute();
 }
 
 void TCZNUnitAction::DropTemporaryFile() {
-  if (FIsTemporary && !FResultFile.empty()) Os::TryDeleteFile(FResultFile);
+  if (FIsTemporary && FResultFile) Os::TryDeleteFile(*FResultFile);
   FIsTemporary = false;
 }
 
@@ -259,10 +262,10 @@ bool TCZNUnitAction::InterpretResult(int exitCode) {
   bool result = exitCode == 0;
   TCZArrayOfNUnitTestResult results;
   try {
-    results = TNUnitUtils::LoadNUnitResultsFile(NUnitVersion, FResultFile, Now());
+    results = TNUnitUtils::LoadNUnitResultsFile(NUnitVersion, ResultFileName(), Now());
   } catch (const Exception& error) {
     SendMessage(u"Could not interpret NUnit results: " + error.Message(), Error);
-    SendMessage(u"NUnit test results file: " + FResultFile, Error);
+    SendMessage(u"NUnit test results file: " + ResultFileName(), Error);
     return false;
   }
   // The runner's exit code only counts them: each failed test is named, as the summary of a build shows errors.
@@ -276,7 +279,7 @@ bool TCZNUnitAction::InterpretResult(int exitCode) {
     SendMessage(u"Test failed: " + test.Name + (message.empty() ? String() : u" : " + message), Error);
   }
   const TUnitTestReport report{.Kind = u"nunit",
-                               .ResultFile = FResultFile,
+                               .ResultFile = ResultFileName(),
                                .IsTemporary = FIsTemporary,
                                .Import = {.Register = TolvaneRegisterResults,
                                           .FailIfTestsFail = TolvaneFailIfTestsFail,

@@ -1,5 +1,7 @@
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Files/TextRewriter.h"
 #include "Platform/RegEx/RegEx.h"
 #include "Platform/Rtl/Convert.h"
@@ -116,7 +118,7 @@ std::optional<String> WithReferenceValues(StringView text, bool isOldForm, Strin
 
 /// Writes the new values into the file's own text, so that its layout, line ends and encoding stay as they are. Where
 /// the text cannot be read so, the document is written as the XML layer writes it.
-void SaveReference(StringView file, const Xml::TDocument& document, bool isOldForm, StringView name,
+void SaveReference(const Os::TGuardedPath& file, const Xml::TDocument& document, bool isOldForm, StringView name,
                    std::initializer_list<std::pair<StringView, StringView>> values) {
   Os::TTextRewriter rewriter(file);
   if (const std::optional<String> changed = WithReferenceValues(rewriter.Text, isOldForm, name, values)) {
@@ -155,7 +157,7 @@ class TCZDotNetComReferenceFixAction final : public TCZAction {
   /// The library's GUID, or nothing after an error.
   std::optional<String> FindTypeLibrary(StringView progID);
   std::optional<TVersion> FindNewestVersion(StringView guid);
-  bool UpdateProject(StringView file, const TProjectForm& form, StringView name, StringView guid,
+  bool UpdateProject(const Os::TGuardedPath& file, const TProjectForm& form, StringView name, StringView guid,
                      const TVersion& version);
 };
 
@@ -225,12 +227,12 @@ std::optional<TVersion> TCZDotNetComReferenceFixAction::FindNewestVersion(String
   return std::nullopt;
 }
 
-bool TCZDotNetComReferenceFixAction::UpdateProject(StringView file, const TProjectForm& form, StringView name,
-                                                   StringView guid, const TVersion& version) {
+bool TCZDotNetComReferenceFixAction::UpdateProject(const Os::TGuardedPath& file, const TProjectForm& form,
+                                                   StringView name, StringView guid, const TVersion& version) {
   SendMessage(u"Found TypeLib information, updating project reference..");
   Xml::TDocument document;
   try {
-    document = Xml::TDocument::LoadFile(file, Xml::TWhiteSpace::Keep);
+    document = Xml::TDocument::LoadFile(file, Os::ReadBounds::DotNetProject, Xml::TWhiteSpace::Keep);
   } catch (const Xml::EXmlParseError& error) {
     SendMessage(u"Error Loading project file", Error);
     SendMessage(error.Reason, Error);
@@ -282,14 +284,16 @@ bool TCZDotNetComReferenceFixAction::Execute() {
   if (!progID) return false;
   const std::optional<String> name = TryExpandExpression(u"ReferenceName", ReferenceName);
   if (!name) return false;
-  const std::optional<String> file = TryExpandExpression(u"ProjectFile", ProjectFile);
+  // The project file is written over.
+  const std::optional<Os::TGuardedPath> file =
+      TryExpandDestination(*this, u"ProjectFile", ProjectFile, Os::TGuardedOperation::Write);
   if (!file) return false;
 
   const String extension = LowerCase(Os::ExtractFileExt(*file));
   const auto form = std::ranges::find(ProjectForms, StringView(extension), &TProjectForm::Extension);
   if (form == std::end(ProjectForms)) return Fail(u"Project type is not supported by this action!");
   const std::optional<Os::TFileStatus> status = Os::FindFileStatus(*file);
-  if (!status) return Fail(u"Project file not found : " + *file);
+  if (!status) return Fail(u"Project file not found : " + file->Path());
   if (status->IsReadOnly()) return Fail(u"Cannot update project file, file is read only");
 
   const std::optional<String> guid = FindTypeLibrary(*progID);

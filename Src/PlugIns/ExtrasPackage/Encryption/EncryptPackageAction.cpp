@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Core/CustomActions/PackageFile.h"
 #include "Core/Utils/Require.h"
 #include "PlugIns/ExtrasPackage/Pages.h"
@@ -59,7 +60,8 @@ bool TCZDeckwrightEncryptPkgAction::Validate(ICZActionValidationError& error) {
 bool TCZDeckwrightEncryptPkgAction::Execute() {
   const std::optional<String> input = TryExpandExpression(u"ActionPackageFile", ActionPackageFile);
   if (!input) return false;
-  const std::optional<String> output = TryExpandExpression(u"OutputFile", OutputEncryptedFile);
+  const std::optional<Os::TGuardedPath> output =
+      TryExpandDestination(*this, u"OutputFile", OutputEncryptedFile, Os::TGuardedOperation::Write);
   if (!output) return false;
 
   TCZUserActionPackageDef package;
@@ -76,7 +78,7 @@ bool TCZDeckwrightEncryptPkgAction::Execute() {
   } catch (const std::exception& error) {
     return Fail(u"Error: " + ExceptionMessage(error));
   }
-  SendMessage(u"ActionPackage encrypted to: " + *output, Success);
+  SendMessage(u"ActionPackage encrypted to: " + output->Path(), Success);
   return true;
 }
 

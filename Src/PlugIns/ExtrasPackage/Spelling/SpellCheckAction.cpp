@@ -3,11 +3,13 @@
 #include <set>
 #include <unordered_set>
 
+#include "Core/Actions/Destination.h"
 #include "Core/ProjectObjects/FileSets/FileSet.h"
 #include "Core/ProjectObjects/ObjectService.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "PlugIns/ExtrasPackage/Spelling/Dictionary.h"
 #include "PlugIns/ExtrasPackage/Spelling/WordParser.h"
@@ -45,7 +47,9 @@ std::vector<String> WordsOf(StringView text) {
 
 /// What one run holds.
 struct TSpellCheckRun {
-  String SourceFile, SourceText, UnknownWordFile;
+  String SourceFile, SourceText;
+  /// Judged by the guard, since it is written.
+  std::optional<Os::TGuardedPath> UnknownWordFile;
   std::vector<String> DictionaryFiles;
   std::vector<TDictionary> Dictionaries;
   std::unordered_set<String> UserWords;
@@ -168,9 +172,9 @@ bool TCZSpellCheckAction::DoChecks(TSpellCheckRun& run) {
     }
   }
   if (WriteUnknownWordsToFile) {
-    const std::optional<String> file = TryExpandExpression(u"Unknown word file", UnknownWordFile);
-    if (!file) return false;
-    run.UnknownWordFile = *file;
+    run.UnknownWordFile =
+        TryExpandDestination(*this, u"Unknown word file", UnknownWordFile, Os::TGuardedOperation::Write);
+    if (!run.UnknownWordFile) return false;
   }
   for (const String& line : Dictionaries) {
     const std::optional<String> file = TryExpandExpression(u"Ignore Words Dictionary", line, TIfBlank::Allow);
@@ -190,7 +194,8 @@ bool TCZSpellCheckAction::DoChecks(TSpellCheckRun& run) {
     const std::optional<String> file = TryExpandExpression(u"Ignore Words File", IgnoreWordsFile);
     if (!file) return false;
     if (!Os::FileExists(*file)) return TCZAction::Fail(u"Unable to find Ignore Words file: " + *file);
-    for (String& word : WordsOf(Os::TFileReader::LoadFromFile(*file))) run.Excused.insert(std::move(word));
+    for (String& word : WordsOf(Os::TFileReader::LoadFromFile(*file, Os::ReadBounds::TextFile)))
+      run.Excused.insert(std::move(word));
   }
   return true;
 }
@@ -201,7 +206,8 @@ void TCZSpellCheckAction::OpenDictionaries(TSpellCheckRun& run) {
     if (const auto pair = MainDictionaryOf(file)) {
       run.Dictionaries.emplace_back(pair->first, pair->second);
     } else {
-      for (String& word : WordsOf(Os::TFileReader::LoadFromFile(file))) userWords.push_back(std::move(word));
+      for (String& word : WordsOf(Os::TFileReader::LoadFromFile(file, Os::ReadBounds::TextFile)))
+        userWords.push_back(std::move(word));
     }
   }
   for (String& word : userWords) {
@@ -228,7 +234,7 @@ bool TCZSpellCheckAction::ProcessFile(TSpellCheckRun& run, StringView fileName) 
   SendMessage(u"Spell checking file: " + fileName);
   String text;
   try {
-    text = Os::TFileReader::LoadFromFile(fileName);
+    text = Os::TFileReader::LoadFromFile(fileName, Os::ReadBounds::TextFile);
   } catch (const std::exception& error) {
     return TCZAction::Fail(u"Error in ProcessFile : " + ExceptionMessage(error));
   }
@@ -258,17 +264,18 @@ bool TCZSpellCheckAction::WriteUnknownWords(TSpellCheckRun& run) {
     SendMessage(u"No unknown words found - file not updated");
     return true;
   }
-  const String& file = run.UnknownWordFile;
+  const Os::TGuardedPath& target = *run.UnknownWordFile;
+  const String& file = target.Path();
   try {
     String lineBreak(LineBreak);
     if (Os::FileExists(file)) {
-      const String old = Os::TFileReader::LoadFromFile(file);
+      const String old = Os::TFileReader::LoadFromFile(file, Os::ReadBounds::TextFile);
       lineBreak = FirstLineBreak(old);
       for (String& word : WordsOf(old)) run.Unknown.insert(std::move(word));
     }
     String text;
     for (const String& word : run.Unknown) text.append(word).append(lineBreak);
-    Os::TFileWriter::SaveToFile(file, text, TEncoding::Utf8);
+    Os::TFileWriter::SaveToFile(target, text, TEncoding::Utf8);
   } catch (const std::exception& error) {
     // A folder that does not exist, say: the words found are still in the log.
     return TCZAction::Fail(u"Unable to write the unknown words to the file " + file + u" : " + ExceptionMessage(error));

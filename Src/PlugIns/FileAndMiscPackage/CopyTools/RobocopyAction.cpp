@@ -57,13 +57,20 @@ String TCZRobocopyAction::GetExecutable() { return ExpandExpression(Location());
 
 bool TCZRobocopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep.clear();
-  const std::optional<String> source = TryExpandExpression(u"Source Dir", SourceDir);
+  // A source that the tool moves from loses its files and folders, before the tool is started.
+  std::optional<String> source;
+  if (!MovesSource()) {
+    source = TryExpandExpression(u"Source Dir", SourceDir);
+  } else if (const auto moved = TryExpandGuardedPath(*this, u"Source Dir", SourceDir, Os::TGuardedOperation::Move,
+                                                     Os::TLinks::Follow)) {
+    source = moved->Path();
+  }
   // The destination receives files, and a mirror purges it.
-  const std::optional<Os::TWrittenPath> destination =
+  const std::optional<Os::TGuardedPath> destination =
       source ? TryExpandDestination(*this, u"Destination Dir", DestDir, Os::TGuardedOperation::Copy) : std::nullopt;
   if (!destination) return false;
   AddFolder(commandLine, *source);
-  AddFolder(commandLine, destination->Expanded);
+  AddFolder(commandLine, *destination);
   if (!AddFilesParameter(commandLine)) return false;
   commandLine.AddArgument(u"/NP", {}, TQuoted::qtNone);
   commandLine.AddArgument(u"/R:", IntToStr(Retries), TQuoted::qtNone);

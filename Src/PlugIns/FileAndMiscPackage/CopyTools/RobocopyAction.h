@@ -35,6 +35,8 @@ class TCZRobocopyAction : public TCZExecuteAbstractAction {
 
  protected:
   virtual StringView GetVerb() const { return u"Copy"; }
+  /// Whether the tool takes the files out of the source, whose folder the guard then judges by every rule.
+  virtual bool MovesSource() const { return false; }
   /// What follows the two folders.
   virtual bool AddFilesParameter(ICommandLineBuilder& /*commandLine*/) { return true; }
 

@@ -10,6 +10,7 @@ class TCZRobocopyMoveAction final : public TCZRobocopyMainAction {
 
  protected:
   StringView GetVerb() const override { return u"Move"; }
+  bool MovesSource() const override { return true; }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     if (!Inherited::GetCommandLine(commandLine)) return false;
     commandLine.AddArgument(PreserveSourceDirTree ? u"/MOV" : u"/MOVE", {}, TQuoted::qtNone);

@@ -50,7 +50,7 @@ class TCZXCopyAction final : public TCZExecuteAbstractAction {
     return Require(error, Destination, u"Destination", u"A destination must be specified") && hasSource;
   }
   bool Execute() override {
-    const Finally tidyUp([&] { Os::TryDeleteFile(std::exchange(FExclusionFile, {})); });
+    const Finally tidyUp([&] { Os::TryDeleteFile(Os::TGuardedPath::Own(std::exchange(FExclusionFile, {}))); });
     return Inherited::Execute();
   }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
@@ -116,11 +116,11 @@ bool TCZXCopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep.clear();
   const std::optional<String> source = TryExpandExpression(u"Source", Source);
   if (!source) return false;
-  const std::optional<Os::TWrittenPath> destination =
+  const std::optional<Os::TGuardedPath> destination =
       TryExpandDestination(*this, u"Destination", Destination, Os::TGuardedOperation::Copy);
   if (!destination) return false;
 
-  String folder = StripQuotes(destination->Expanded);
+  String folder = StripQuotes(destination->Path());
   folder.erase(folder.find_last_not_of(Os::PathDelimiters) + 1);
   commandLine.AddArgument({}, *source, TQuoted::qtDouble);
   commandLine.AddArgument({}, folder + u"/", TQuoted::qtDouble);

@@ -8,8 +8,8 @@ class TCopyFilesAction final : public TCustomCopyFilesAction {
  protected:
   TVerb Verb() const override { return {u"Copy", u"Copying", u"Copied", Os::TGuardedOperation::Copy}; }
 
-  void DoCopyMove(const Os::TFolderEntry& source, StringView target, Os::TOverwrite overwrite,
-                  const Os::TCopyProgress& progress) override {
+  void DoCopyMove(const Os::TFolderEntry& source, const Os::TGuardedPath* /*leaving*/, const Os::TGuardedPath& target,
+                  Os::TOverwrite overwrite, const Os::TCopyProgress& progress) override {
     Os::CopyFile(
         source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
   }

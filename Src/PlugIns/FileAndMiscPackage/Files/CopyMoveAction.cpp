@@ -100,9 +100,10 @@ void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, co
   TMessageGroup group(*this, u"Files " + Verb().Past, LogFilesAffected);
   const String& spec = writtenSpec.Expanded;
   const String& target = writtenTarget.Expanded;
+  std::optional<Os::TGuardedPath> leaving, judgedTarget;
   try {
-    CheckFileSpec(writtenSpec);
-    Os::GuardDestination(writtenTarget, Verb().Operation);
+    leaving = CheckFileSpec(writtenSpec);
+    judgedTarget = Os::GuardDestination(writtenTarget, Verb().Operation);
   } catch (const Os::EOSError& error) {
     TFailure failure = FileFailure(spec, target, u"Win32 Error : " + error.SystemMessage());
     if (dynamic_cast<const Os::EGuardedPath*>(&error)) failure.Explanation = error.Message();
@@ -114,14 +115,15 @@ void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, co
   const auto visit = [&](const Os::TFolderEntry& entry, StringView subfolder) {
     hasMatch = true;
     if (entry.Status.IsFolder()) return true;
-    const String file = FTargetIsDir ? Os::CombinePath(target, subfolder + entry.Name) : String(target);
+    const Os::TGuardedPath file = FTargetIsDir ? judgedTarget->Below(subfolder + entry.Name) : *judgedTarget;
     try {
       if (Force) folders.MakeFolderOf(file);
     } catch (const Os::EOSError& error) {
       throw TFailure(Format(u"Failed to create directory structure for directory \"%s\". %s", Os::ExtractFilePath(file),
                             error.Message()));
     }
-    TransferFile(entry, file);
+    const std::optional<Os::TGuardedPath> from = leaving ? std::optional(leaving->Found(entry.Path)) : std::nullopt;
+    TransferFile(entry, from ? &*from : nullptr, file);
     return true;
   };
   const Os::TFolderFilter isNotTarget = [&](const Os::TFolderEntry& folder) {
@@ -139,15 +141,16 @@ void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, co
   }
 }
 
-void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, StringView target) {
+void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, const Os::TGuardedPath* leaving,
+                                          const Os::TGuardedPath& target) {
   if (const std::optional<Os::TFileStatus> old = Os::FindFileStatus(target); old && !old->IsFolder()) {
     if (FailIfExists) throw FileFailure(source.Path, target, u"File Already Exists!");
-    if (!Overwrite) return SendMessage(u"Skipping existing file " + target);
+    if (!Overwrite) return SendMessage(u"Skipping existing file " + target.Path());
     if (old->IsReadOnly() && !OverwriteReadOnly)
       throw FileFailure(source.Path, target, u"File Already Exists and is marked as Read Only");
   }
 
-  const String progressText = Verb().Progressive + u" File : " + source.Path + u" to : " + target;
+  const String progressText = Verb().Progressive + u" File : " + source.Path + u" to : " + target.Path();
   int percent = 0;
   SendProgress(progressText, percent);
   const auto progress = [&](int64_t bytes) {
@@ -157,7 +160,7 @@ void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, String
 
   using enum Os::TOverwrite;
   try {
-    DoCopyMove(source, target,
+    DoCopyMove(source, leaving, target,
                FailIfExists || !Overwrite ? Never
                : OverwriteReadOnly        ? Always
                                           : UnlessReadOnly,
@@ -167,7 +170,7 @@ void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, String
   } catch (const Os::EOSError& error) {
     throw FileFailure(source.Path, target, u"Win32 Error : " + error.SystemMessage());
   }
-  if (LogFilesAffected) SendMessage(Verb().Past + u" " + source.Path + u" to " + target);
+  if (LogFilesAffected) SendMessage(Verb().Past + u" " + source.Path + u" to " + target.Path());
 }
 
 TCustomCopyFilesAction::TFailure TCustomCopyFilesAction::FileFailure(StringView source, StringView target,

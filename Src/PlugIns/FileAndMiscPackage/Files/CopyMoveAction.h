@@ -42,11 +42,13 @@ class TCustomCopyFilesAction : public TCZAction {
   };
   static void DescribeTexts(TActionBuilder& self, const TTexts& texts);
 
-  /// Raises `EOSError`. `source` comes from the listing just made.
-  virtual void DoCopyMove(const Os::TFolderEntry& source, StringView target, Os::TOverwrite overwrite,
+  /// Raises `EOSError`. `source` comes from the listing just made; `leaving` is its path as the guard judged it, for
+  /// an action whose files leave the file spec.
+  virtual void DoCopyMove(const Os::TFolderEntry& source, const Os::TGuardedPath* leaving,
+                          const Os::TGuardedPath& target, Os::TOverwrite overwrite,
                           const Os::TCopyProgress& progress) = 0;
-  /// Raises `EOSError` when the file spec must not be touched.
-  virtual void CheckFileSpec(const Os::TWrittenPath& /*spec*/) const {}
+  /// Raises `EOSError` when the files must not leave the file spec, which it answers judged when they do.
+  virtual std::optional<Os::TGuardedPath> CheckFileSpec(const Os::TWrittenPath& /*spec*/) const { return {}; }
 
   bool Validate(ICZActionValidationError& error) override;
   bool Execute() override;
@@ -57,7 +59,7 @@ class TCustomCopyFilesAction : public TCZAction {
   class TFailure;
 
   void TransferAll(const Os::TWrittenPath& spec, const Os::TWrittenPath& target);
-  void TransferFile(const Os::TFolderEntry& source, StringView target);
+  void TransferFile(const Os::TFolderEntry& source, const Os::TGuardedPath* leaving, const Os::TGuardedPath& target);
   TFailure FileFailure(StringView source, StringView target, StringView reason) const;
 
   String FFileSpec;

@@ -73,11 +73,11 @@ bool TDeleteFilesAction::DeleteMatches(const Os::TWrittenPath& spec) {
   const String mask = Os::ExtractFileName(expanded);
   std::optional<Os::TOpenedFolder> opened;
   try {
-    Os::GuardFileSpec(spec, Os::TGuardedOperation::Delete, Os::TDepth::Folder);
+    const Os::TGuardedPath judged = Os::GuardFileSpec(spec, Os::TGuardedOperation::Delete, Os::TDepth::Folder);
     if (mask.empty() || !Os::DirectoryExists(folder)) return true;
     // The files go through the folder that was opened and checked, whatever its path leads to meanwhile.
     const Os::TScope scope = Os::TakesEveryName(mask) ? Os::TScope::Everything : Os::TScope::Matches;
-    opened.emplace(folder, Os::TLinks::Follow, scope, u"delete");
+    opened.emplace(judged.Beside({}), Os::TLinks::Follow, scope, u"delete");  // the folder of the file spec
   } catch (const Os::EOSError& error) {
     return FailWith(*this, u"Error deleting file : " + expanded, u"Error Reason: ", error);
   }

@@ -62,11 +62,14 @@ bool TCZFileSetCopyMoveAction::DoFileSetOperation(ICZFileSet& fileSet) {
       SendMessage(u"Refreshing file list...");
       fileSet.RefreshFileSet(this);
     }
-    if (Move) fileSet.GuardWholesale(Os::TGuardedOperation::Move, Os::TDepth::Folder);
+    // The files of a move leave the file set's base, so it is judged whole.
+    const std::optional<Os::TGuardedPath> leaving =
+        Move ? std::optional(fileSet.GuardWholesale(Os::TGuardedOperation::Move, Os::TDepth::Folder)) : std::nullopt;
     const std::optional<Os::TWrittenPath> destination = TryExpandPath(u"Destination Folder", DestinationFolder);
     if (!destination) return false;
-    Os::GuardDestination(*destination, Move ? Os::TGuardedOperation::Move : Os::TGuardedOperation::Copy);
-    if (!ProcessAll(fileSet, destination->Expanded)) return false;
+    const Os::TGuardedPath judged =
+        Os::GuardDestination(*destination, Move ? Os::TGuardedOperation::Move : Os::TGuardedOperation::Copy);
+    if (!ProcessAll(fileSet, leaving ? &*leaving : nullptr, judged)) return false;
   } catch (const ECopyMoveError& error) {
     return Fail(error.Message());
   } catch (const Exception& error) {
@@ -76,7 +79,8 @@ bool TCZFileSetCopyMoveAction::DoFileSetOperation(ICZFileSet& fileSet) {
   return true;
 }
 
-bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, StringView destination) {
+bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuardedPath* leaving,
+                                          const Os::TGuardedPath& destination) {
   const String baseFolder = fileSet.GetExpandedBaseDirectory();
   const std::vector<String> files = fileSet.GetFileNames();
   TRun run{.TotalBytes = fileSet.GetTotalSize()};
@@ -84,7 +88,8 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, StringView destin
   for (const String& file : files) {
     if (IsTerminateRequested()) return false;
     if (Os::FileExists(file)) {
-      ProcessFile(file, Os::CombinePath(destination, RelativeTarget(baseFolder, file)), run);
+      const std::optional<Os::TGuardedPath> moved = leaving ? std::optional(leaving->Found(file)) : std::nullopt;
+      ProcessFile(file, moved ? &*moved : nullptr, destination.Below(RelativeTarget(baseFolder, file)), run);
     } else if (FailIfFileNotFound) {
       throw ECopyMoveError(u"File not found : " + file);
     } else {
@@ -105,11 +110,12 @@ String TCZFileSetCopyMoveAction::RelativeTarget(StringView baseFolder, StringVie
   return Os::ExtractFileName(file);
 }
 
-void TCZFileSetCopyMoveAction::ProcessFile(StringView source, StringView target, TRun& run) {
-  const String progressText = Format(u"%s %s to %s...", Verb(), source, target);
+void TCZFileSetCopyMoveAction::ProcessFile(StringView source, const Os::TGuardedPath* moved,
+                                           const Os::TGuardedPath& target, TRun& run) {
+  const String progressText = Format(u"%s %s to %s...", Verb(), source, target.Path());
   SendMessage(progressText);
   SendProgress(progressText, run.Percent);
-  Attempt(u"Error : Unable to create directory " + Os::ExtractFilePath(target) + u" - ",
+  Attempt(u"Error : Unable to create directory " + Os::ExtractFilePath(target.Path()) + u" - ",
           [&] { run.Folders.MakeFolderOf(target); });
   if (!MayReplace(target)) return;
 
@@ -123,9 +129,9 @@ void TCZFileSetCopyMoveAction::ProcessFile(StringView source, StringView target,
                                    : OverwriteMode == owOverwrite ? UnlessReadOnly
                                                                   : Never;
   Attempt(u"Error : Unable to copy file. Received ", [&] {
-    Move ? Os::MovePath(source, target, overwrite, progress)
-         : Os::CopyFile(
-               source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
+    moved ? Os::MovePath(*moved, target, overwrite, progress)
+          : Os::CopyFile(
+                source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
   });
   if (ClearAttributes)
     Attempt(u"Error : Could not clear attributes on destination file. Received ", [&] { ClearAllAttributes(target); });

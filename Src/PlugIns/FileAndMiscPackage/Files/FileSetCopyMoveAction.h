@@ -36,9 +36,10 @@ class TCZFileSetCopyMoveAction final : public TFileSetBaseAction {
 
   StringView Verb() const { return Move ? u"Moving" : u"Copying"; }
   /// False when it was terminated.
-  bool ProcessAll(ICZFileSet& fileSet, StringView destination);
+  /// `leaving` is the judged base that the files of a move leave.
+  bool ProcessAll(ICZFileSet& fileSet, const Os::TGuardedPath* leaving, const Os::TGuardedPath& destination);
   String RelativeTarget(StringView baseFolder, StringView file);
-  void ProcessFile(StringView source, StringView target, TRun& run);
+  void ProcessFile(StringView source, const Os::TGuardedPath* moved, const Os::TGuardedPath& target, TRun& run);
   /// False to skip the file.
   bool MayReplace(StringView target);
 };

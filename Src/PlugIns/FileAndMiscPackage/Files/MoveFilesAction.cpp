@@ -9,14 +9,14 @@ class TMoveFilesAction final : public TCustomCopyFilesAction {
  protected:
   TVerb Verb() const override { return {u"Move", u"Moving", u"Moved", Os::TGuardedOperation::Move}; }
 
-  void CheckFileSpec(const Os::TWrittenPath& spec) const override {
-    Os::GuardFileSpec(spec, Os::TGuardedOperation::Move, FRecurse ? Os::TDepth::Tree : Os::TDepth::Folder);
+  std::optional<Os::TGuardedPath> CheckFileSpec(const Os::TWrittenPath& spec) const override {
+    return Os::GuardFileSpec(spec, Os::TGuardedOperation::Move, FRecurse ? Os::TDepth::Tree : Os::TDepth::Folder);
   }
 
-  void DoCopyMove(const Os::TFolderEntry& source, StringView target, Os::TOverwrite overwrite,
-                  const Os::TCopyProgress& progress) override {
-    if (source.Path == target) return SendMessage(u"Skipping same file " + source.Path);
-    Os::MovePath(source.Path, target, overwrite, progress);
+  void DoCopyMove(const Os::TFolderEntry& source, const Os::TGuardedPath* leaving, const Os::TGuardedPath& target,
+                  Os::TOverwrite overwrite, const Os::TCopyProgress& progress) override {
+    if (source.Path == target.Path()) return SendMessage(u"Skipping same file " + source.Path);
+    Os::MovePath(*leaving, target, overwrite, progress);
   }
 };
 

@@ -46,8 +46,8 @@ bool TCleanDirectoryAction::Execute() {
   SendMessage(u"Cleaning directory : " + *folder);
   try {
     // A link that the user names is emptied too, so the guard follows it.
-    Os::GuardPath(*path, Os::TGuardedOperation::Clean, Os::TLinks::Follow);
-    Os::CleanFolder(*folder, Os::TDeletion::Forced, {}, TCleaning(*this, EnableDelay));
+    Os::CleanFolder(Os::GuardPath(*path, Os::TGuardedOperation::Clean, Os::TLinks::Follow), Os::TDeletion::Forced, {},
+                    TCleaning(*this, EnableDelay));
   } catch (const Os::EOSError& error) {
     return Fail({u"Unable to clean directory : " + *folder, error.Message()});
   }

@@ -28,7 +28,7 @@ class TDeleteDirectoryAction final : public TFileOrDirectoryAction {
   bool Execute() override;
 
  private:
-  void Delete(const Os::TWrittenPath& path);
+  void Delete(const Os::TGuardedPath& path);
 };
 
 /// Stops at a file that stays. A subfolder that stays shows when its parent cannot be removed.
@@ -93,12 +93,12 @@ bool TDeleteDirectoryAction::Execute() {
   try {
     const Os::TWrittenPath path = ExpandPath(FileOrDirectory);
     folder = path.Expanded;
-    Os::GuardPath(path, Os::TGuardedOperation::Delete);
+    const Os::TGuardedPath judged = Os::GuardPath(path, Os::TGuardedOperation::Delete);
     if (!Os::DirectoryExists(folder)) {
       SendMessage(u"Delete directory not necessary because directory does not exist: " + folder, Success);
       return !FailIfNoDirectory;
     }
-    Delete(path);
+    Delete(judged);
   } catch (const Exception& error) {
     return Fail({error.Message(), u"Failed to delete directory : " + folder});
   }
@@ -106,16 +106,16 @@ bool TDeleteDirectoryAction::Execute() {
   return true;
 }
 
-void TDeleteDirectoryAction::Delete(const Os::TWrittenPath& path) {
+void TDeleteDirectoryAction::Delete(const Os::TGuardedPath& path) {
   const auto failure = [](int code) {
     return Exception(Format(u"Error deleting directory : [%s] ", Os::SysErrorMessage(code)));
   };
-  // Of a link, only the link goes, also when "." or ".." follow it.
-  const String folder = Os::EntryOf(path.Expanded);
+  // Of a link, only the link goes, also when "." or ".." follow it: both below take the entry so.
+  const String folder = Os::EntryOf(path);
   // A tree is opened once, and emptied and removed through what was opened, whatever its path leads to meanwhile.
   std::optional<Os::TOpenedFolder> opened;
   if (DeleteTree && Os::GetFileStatus(folder, Os::TLinks::Keep).IsFolder()) {
-    opened.emplace(folder, Os::TLinks::Keep, Os::TScope::Everything, u"clean directory");
+    opened.emplace(path, Os::TLinks::Keep, Os::TScope::Everything, u"clean directory");
     if (DeleteReadOnly) opened->ClearReadOnly();
     TTreeDeletion observer(*this);
     opened->Empty(DeleteReadOnly ? Os::TDeletion::Forced : Os::TDeletion::Plain, {}, observer);
@@ -124,7 +124,7 @@ void TDeleteDirectoryAction::Delete(const Os::TWrittenPath& path) {
   const auto remove = [&] {
     if (opened) return opened->Remove();
     try {
-      Os::RemoveDir(folder);
+      Os::RemoveDir(path);
       return 0;
     } catch (const Os::EOSError& error) {
       return error.Code() == ENOENT ? 0 : error.Code();

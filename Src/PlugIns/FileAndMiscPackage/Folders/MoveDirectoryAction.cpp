@@ -46,9 +46,8 @@ bool TCZMoveDirectoryAction::Execute() {
   const String& source = path->Expanded;
   const String& target = destination->Expanded;
   try {
-    Os::GuardPath(*path, Os::TGuardedOperation::Move);
-    Os::GuardDestination(*destination, Os::TGuardedOperation::Move);
-    Os::RenamePath(source, target);
+    Os::RenamePath(Os::GuardPath(*path, Os::TGuardedOperation::Move),
+                   Os::GuardDestination(*destination, Os::TGuardedOperation::Move));
   } catch (const Os::EOSError& error) {
     return FailWith(*this, Format(u"Error moving Directory : %s to : %s", source, target), u"Error : ", error);
   }

@@ -59,14 +59,14 @@ bool TRenameDirAction::Execute() {
     return Fail({u"Error: New name contains illegal characters",
                  u"Make sure new name does not contain path or drive information"});
   }
-  const String target = Os::ExtractFilePath(*name).empty()
-                            ? Os::ExtractFilePath(Os::ExcludeTrailingPathDelimiter(*source)) + *name
-                            : *name;
   try {
-    if (RenameDir) Os::GuardPath(*path, Os::TGuardedOperation::Rename);
+    // A file or folder that is renamed leaves its name, so both are judged by every rule.
+    const Os::TGuardedPath from = Os::GuardPath(*path, Os::TGuardedOperation::Rename);
     // A bare name stays beside the source; one with a folder is a path like any other destination.
-    if (!Os::ExtractFilePath(*name).empty()) Os::GuardDestination(*newName, Os::TGuardedOperation::Rename);
-    Os::RenamePath(*source, target,
+    const Os::TGuardedPath target = Os::ExtractFilePath(*name).empty()
+                                        ? from.Beside(*name)
+                                        : Os::GuardDestination(*newName, Os::TGuardedOperation::Rename);
+    Os::RenamePath(from, target,
                    !RenameDir && OverWriteExisting ? Os::TOverwrite::UnlessReadOnly : Os::TOverwrite::Never);
   } catch (const Os::EOSError& error) {
     return FailWith(*this, Format(u"Unable to rename %s \"%s\" to \"%s\"", kind, *source, *name), u"", error);

@@ -1,5 +1,6 @@
 #include "PlugIns/FileAndMiscPackage/Images/ImageFilesAction.h"
 
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/Path.h"
 #include "PlugIns/FileAndMiscPackage/Common/FileSetHandle.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
@@ -12,20 +13,32 @@ void TImageFilesAction::Describe(TClassBuilder<TImageFilesAction>& self) {
 }
 
 bool TImageFilesAction::Execute() {
-  std::optional<String> destination = String();
-  if (OutputLocation == TOutputLocation::ToNewDir) destination = TryExpandExpression(u"Output Directory", OutputDir);
-  if (OutputLocation == TOutputLocation::ToNewFilename)
-    destination = TryExpandExpression(u"Output Filename", OutputFilename);
-  if (!destination) return false;
-  if (InputImage == TInputImage::UseFileSet) return ProcessFileSet(*destination);
-  const std::optional<String> input = TryExpandExpression(u"Input Image", InputFilename);
+  using enum TOutputLocation;
+  constexpr Os::TGuardedOperation write = Os::TGuardedOperation::Write;
+  const bool isInPlace = OutputLocation == EditInputImages;
+  std::optional<Os::TGuardedPath> destination;
+  if (OutputLocation == ToNewDir) destination = TryExpandDestination(*this, u"Output Directory", OutputDir, write);
+  if (OutputLocation == ToNewFilename) {
+    destination = TryExpandDestination(*this, u"Output Filename", OutputFilename, write);
+  }
+  if (!isInPlace && !destination) return false;
+  if (InputImage == TInputImage::UseFileSet) return ProcessFileSet(destination);
+  // An image that is edited in place is written over, so its path is judged as a destination.
+  if (isInPlace) destination = TryExpandDestination(*this, u"Input Image", InputFilename, write);
+  const std::optional<String> input = !isInPlace    ? TryExpandExpression(u"Input Image", InputFilename)
+                                      : destination ? std::optional(destination->Path())
+                                                    : std::nullopt;
   return input && ProcessFile(*input, Os::ExtractFilePath(Os::ExpandFileName(*input)), *destination);
 }
 
-bool TImageFilesAction::ProcessFileSet(StringView destination) {
+bool TImageFilesAction::ProcessFileSet(const std::optional<Os::TGuardedPath>& destination) {
   if (OutputLocation == TOutputLocation::ToNewFilename) return Fail(u"Cannot output multiple files to same filename");
   const TFileSetHandle fileSet(*this, InputFileset);
   if (!fileSet) return Fail(Format(u"File set \"%s\" not found.", InputFileset));
+  // Images edited in place are written over where the file set found them.
+  const std::optional<Os::TGuardedPath> found =
+      destination ? std::nullopt
+                  : std::optional(fileSet->GuardWholesale(Os::TGuardedOperation::Write, Os::TDepth::Folder));
   const std::vector<String> files = fileSet->GetFileNames();
   if (LogsFileSet())
     SendMessage(Format(u"Processing FileSet \"%s\".  Total images in FileSet: %d", InputFileset, files.size()));
@@ -34,19 +47,19 @@ bool TImageFilesAction::ProcessFileSet(StringView destination) {
     ++number;
     SendProgress(Format(u"Processing image %d of %d : %s", number, files.size(), file),
                  static_cast<int>(number * 100 / files.size()));
-    if (!ProcessFile(file, fileSet->GetExpandedBaseDirectory(), destination)) return false;
+    if (!ProcessFile(file, fileSet->GetExpandedBaseDirectory(), destination ? *destination : found->Found(file)))
+      return false;
   }
   return !files.empty();
 }
 
-bool TImageFilesAction::ProcessFile(const String& input, StringView baseFolder, StringView destination) {
+bool TImageFilesAction::ProcessFile(const String& input, StringView baseFolder, const Os::TGuardedPath& destination) {
   if (!Os::FileExists(input)) return Fail(u"File missing: " + input);
-  if (OutputLocation == TOutputLocation::EditInputImages) return ProcessImage(input, input);
-  if (OutputLocation == TOutputLocation::ToNewFilename) return ProcessImage(input, String(destination));
+  if (OutputLocation != TOutputLocation::ToNewDir) return ProcessImage(input, destination);
 
   const std::optional<String> below = OutputPreserveDirs ? PathBelow(baseFolder, input) : std::nullopt;
-  const String output = Os::IncludeTrailingPathDelimiter(destination) + below.value_or(Os::ExtractFileName(input));
-  const String folder = Os::ExtractFilePath(output);
+  const Os::TGuardedPath output = destination.Below(below.value_or(Os::ExtractFileName(input)));
+  const String folder = Os::ExtractFilePath(output.Path());
   if (!Os::TryForceDirectories(folder)) return Fail(u"Unable to create output directory: " + folder);
   return ProcessImage(input, output);
 }

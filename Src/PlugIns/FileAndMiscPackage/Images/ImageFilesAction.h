@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Files/DeletionGuard.h"
 #include "PlugIns/FileAndMiscPackage/Images/Image.h"
 #include "PlugIns/FileAndMiscPackage/Package.h"
 
@@ -42,12 +43,15 @@ class TImageFilesAction : public TCZAction {
 
  protected:
   bool Execute() final;
-  virtual bool ProcessImage(const String& /*input*/, const String& /*output*/) { return false; }
+  /// `output` is judged by the guard; it is `input` when the image is edited in place.
+  virtual bool ProcessImage(const String& /*input*/, const Os::TGuardedPath& /*output*/) { return false; }
   virtual bool LogsFileSet() const { return true; }
 
  private:
-  bool ProcessFileSet(StringView destination);
-  bool ProcessFile(const String& input, StringView baseFolder, StringView destination);
+  /// `destination` is the output folder or file, or nothing when the images are edited in place.
+  bool ProcessFileSet(const std::optional<Os::TGuardedPath>& destination);
+  /// `destination` is the output folder or file, or the input itself when it is edited in place.
+  bool ProcessFile(const String& input, StringView baseFolder, const Os::TGuardedPath& destination);
 };
 
 }  // namespace Norvik::FilePackage

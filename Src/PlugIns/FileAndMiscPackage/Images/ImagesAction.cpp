@@ -1,6 +1,7 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "PlugIns/FileAndMiscPackage/Images/Codecs/Codecs.h"
 #include "PlugIns/FileAndMiscPackage/Images/ImageFilesAction.h"
 
@@ -37,7 +38,7 @@ class TCZImagesAction final : public TImageFilesAction {
   String GetFormattedDescription() const override;
 
  protected:
-  bool ProcessImage(const String& input, const String& output) override;
+  bool ProcessImage(const String& input, const Os::TGuardedPath& output) override;
   bool LogsFileSet() const override { return DetailedOutput; }
 
  private:
@@ -116,9 +117,9 @@ void TCZImagesAction::Resize(TImage& image) {
   image.Resample(width, height, ResizeAlgorithm);
 }
 
-bool TCZImagesAction::ProcessImage(const String& input, const String& output) {
+bool TCZImagesAction::ProcessImage(const String& input, const Os::TGuardedPath& output) {
   SendMessage(u"Processing image: " + input);
-  TImage image = DecodeImage(Os::ReadFileBytes(input));
+  TImage image = DecodeImage(Os::ReadFileBytes(input, Os::ReadBounds::Image));
   if (MirrorImage) {
     image.Transform(TJpegTransform::jptHorizFlip);
     Detail(u"Mirrored image");
@@ -130,15 +131,16 @@ bool TCZImagesAction::ProcessImage(const String& input, const String& output) {
   Rotate(image);
   if (ResizeImage != TImageResize::NoResize) Resize(image);
 
-  const String target = Extension().empty() ? output : Os::ChangeFileExt(output, Extension());
+  const Os::TGuardedPath target =
+      Extension().empty() ? output : output.Beside(Os::ChangeFileExt(Os::ExtractFileName(output), Extension()));
   if (OutputLocation == TOutputLocation::ToNewDir && FailIfFileExistsInDir && Os::FileExists(target))
-    return Fail(u"File already exists: " + target);
+    return Fail(u"File already exists: " + target.Path());
   try {
     Os::ReplaceFile(target, EncodeImage(image, Os::ExtractFileExt(target)));
   } catch (const Exception& error) {
     return Fail({u"Error saving image file: " + input, error.Message()});
   }
-  Detail(u"Saved to " + target);
+  Detail(u"Saved to " + target.Path());
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "PlugIns/FileAndMiscPackage/Images/Codecs/Codecs.h"
 #include "PlugIns/FileAndMiscPackage/Images/ImageFilesAction.h"
 
@@ -19,7 +20,7 @@ class TCZJPEGLosslessTransformAction final : public TImageFilesAction {
   String GetFormattedDescription() const override { return GetActionName() + u" [ " + InputFilename + u" ]"; }
 
  protected:
-  bool ProcessImage(const String& input, const String& output) override;
+  bool ProcessImage(const String& input, const Os::TGuardedPath& output) override;
 };
 
 void TCZJPEGLosslessTransformAction::Describe(TClassBuilder<TCZJPEGLosslessTransformAction>& self) {
@@ -31,11 +32,11 @@ void TCZJPEGLosslessTransformAction::Describe(TClassBuilder<TCZJPEGLosslessTrans
   CZ_PROPERTY(self, Transform);
 }
 
-bool TCZJPEGLosslessTransformAction::ProcessImage(const String& input, const String& output) {
+bool TCZJPEGLosslessTransformAction::ProcessImage(const String& input, const Os::TGuardedPath& output) {
   const bool isInPlace = OutputLocation == TOutputLocation::EditInputImages;
   if (!isInPlace && FailIfFileExistsInDir && Os::FileExists(output)) return Fail(u"Error copying file");
 
-  TBytes jpeg = Os::ReadFileBytes(input);
+  TBytes jpeg = Os::ReadFileBytes(input, Os::ReadBounds::Image);
   const bool isAutomatic = Transform == TJpegTransform::jptExifAuto;
   const TOrientation& orientation = Orientations[ExifOrientation(FindExif(jpeg))];
   const TJpegTransform transform = isAutomatic ? orientation.Transform : Transform;

@@ -125,12 +125,13 @@ void TFileIterator::Loaded() {
 }
 
 bool TFileIterator::BeforeFirstIteration() {
-  const String spec = Explained(u"Error Setting File Spec : ", [this] { return ExpandExpression(FileSpec); });
+  const Os::TWrittenPath spec = Explained(u"Error Setting File Spec : ", [this] { return ExpandPath(FileSpec); });
   if (UseFileSet) {
     SetItems(Explained(u"Error while evaluating fileset : ", [this] { return ReadFileSet(FileSetRefreshBefore); }));
   } else {
+    GuardSource(spec);
     SendMessage(u"Searching for Files...");
-    SetItems(Explained(u"Error while searching for files : ", [&] { return Search(spec); }));
+    SetItems(Explained(u"Error while searching for files : ", [&] { return Search(spec.Expanded); }));
   }
   if (IsStopSignalled()) return false;
 
@@ -167,6 +168,7 @@ std::vector<String> TFileIterator::ReadFileSet(bool refreshes) {
     SendMessage(u"Refreshing fileset...");
     fileSet->RefreshFileSet(this);
   }
+  GuardSource(fileSet->GetWrittenBaseDirectory());
   std::vector<String> files = fileSet->GetFileNames();
   if (FIncludeFilePath) return files;
   const String base = fileSet->GetExpandedBaseDirectory();

@@ -60,11 +60,12 @@ void TFolderIterator::Describe(TClassBuilder<TFolderIterator>& self) {
 }
 
 bool TFolderIterator::BeforeFirstIteration() {
-  const std::optional<String> folder = TryExpandExpression(u"Starting Folder", StartingFolder);
+  const std::optional<Os::TWrittenPath> folder = TryExpandPath(u"Starting Folder", StartingFolder);
   if (!folder) return false;
+  GuardSource(*folder);
   SendMessage(u"Searching for Folders...");
   try {
-    SetItems(Search(*folder));
+    SetItems(Search(folder->Expanded));
   } catch (const Os::EOSError& error) {
     throw EIteratorException(u"Error while searching for folders : " + error.Message());
   }

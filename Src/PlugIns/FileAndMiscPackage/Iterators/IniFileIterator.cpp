@@ -1,5 +1,6 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Stores/IniFile.h"
 #include "Platform/Stores/IniLines.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
@@ -15,7 +16,7 @@ CZ_ENUM(TIniIteratorMode, iiSections, iiValues);
 TStringList SectionEntries(StringView path, StringView section) {
   TStringList entries;
   if (!Os::FileExists(path)) return entries;
-  const TDecodedText content = DecodeText(Os::ReadFileBytes(path));
+  const TDecodedText content = DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::IniFile));
   const std::vector<Os::TIniSection> sections = ParseIni(content.Text, Os::THeaderTail::Ignore);
   const auto found =
       std::ranges::find_if(sections, [&](const auto& each) { return SameText(each.Header.Name, section); });
@@ -81,11 +82,12 @@ bool TIniFileIterator::BeforeFirstIteration() {
   if (IteratesSections() && SectionsVar.empty()) throw EIteratorException(u"Sections Variable not set");
   if (!IteratesSections() && NameVariable.empty() && ValueVariable.empty())
     throw EIteratorException(u"Name and Value variables not set");
-  const std::optional<String> path = TryExpandExpression(u"Ini File", IniFilename);
+  const std::optional<Os::TWrittenPath> path = TryExpandPath(u"Ini File", IniFilename);
   if (!path) return false;
+  GuardSource(*path);
   SendMessage(u"Searching for items...");
   try {
-    SetItems(ReadItems(*path).Lines());
+    SetItems(ReadItems(path->Expanded).Lines());
   } catch (const Exception& error) {
     throw EIteratorException(u"Error while searching for items : " + error.Message());
   }

@@ -1,4 +1,5 @@
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/ReadBounds.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Common/ListBackedIterator.h"
 
@@ -30,11 +31,12 @@ void TReadTextFileIterator::Describe(TClassBuilder<TReadTextFileIterator>& self)
 
 bool TReadTextFileIterator::BeforeFirstIteration() {
   SendMessage(u"Reading file...");
-  const std::optional<String> path = TryExpandExpression(u"Filename", TextFileName);
+  const std::optional<Os::TWrittenPath> path = TryExpandPath(u"Filename", TextFileName);
   if (!path) return false;
-  if (!Os::FileExists(*path)) return Fail(u"File doesn't exist");
+  GuardSource(*path);
+  if (!Os::FileExists(path->Expanded)) return Fail(u"File doesn't exist");
   try {
-    SetItems(SplitLines(Os::TFileReader::LoadFromFile(*path)));
+    SetItems(SplitLines(Os::TFileReader::LoadFromFile(path->Expanded, Os::ReadBounds::TextFile)));
   } catch (const Exception& error) {
     throw EIteratorException(u"Error while reading file : " + error.Message());
   }

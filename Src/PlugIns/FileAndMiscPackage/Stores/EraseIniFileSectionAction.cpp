@@ -16,13 +16,14 @@ void TEraseIniFileSectionAction::Describe(TClassBuilder<TEraseIniFileSectionActi
 }
 
 bool TEraseIniFileSectionAction::Execute() {
-  const String fileName = ExpandIniFile(UnableToWrite);
+  const Os::TGuardedPath target = ExpandIniTarget(UnableToWrite);
+  const String& fileName = target.Path();
   const String section = ExpandSection(u"Unable to Write to Section : ");
   if (!Os::FileExists(fileName)) return Fail(u"File does not Exist!");
   RefuseReadOnly(fileName);
   SendMessage(Format(u"Writing to IniFile: %s - Erasing Section : %s", fileName, section));
   try {
-    Os::TIniFile(fileName).EraseSection(section);
+    Os::TIniFile(target).EraseSection(section);
     return true;
   } catch (const Exception& error) {
     Abandon(UnableToWrite + fileName, error.Message());

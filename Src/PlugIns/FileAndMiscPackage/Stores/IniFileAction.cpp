@@ -35,6 +35,15 @@ String TCustomIniFileAction::ExpandIniFile(StringView failure) {
   return fileName;
 }
 
+Os::TGuardedPath TCustomIniFileAction::ExpandIniTarget(StringView failure) {
+  const String fileName = ExpandIniFile(failure);
+  try {
+    return Os::GuardDestination(ExpandPath(IniFile), Os::TGuardedOperation::Write);
+  } catch (const Os::EGuardedPath& error) {
+    Abandon(failure + fileName, error.Message());
+  }
+}
+
 String TCustomIniFileAction::ExpandSection(StringView failure) {
   String section = Trim(Expand(Section, failure));
   if (section.empty()) Abandon(failure + Section, u"Section Name not specified");

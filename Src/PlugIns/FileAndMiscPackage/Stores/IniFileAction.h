@@ -25,6 +25,8 @@ class TCustomIniFileAction : public TCZAction {
   /// In these three, a failure is logged as `failure` followed by the text as it is stored.
   String Expand(StringView text, StringView failure);
   String ExpandIniFile(StringView failure);
+  /// The ini file of an action that writes it, judged by the guard as a destination.
+  Os::TGuardedPath ExpandIniTarget(StringView failure);
   String ExpandSection(StringView failure);
   void RefuseReadOnly(StringView fileName);
 };

@@ -17,7 +17,7 @@ class TWriteIniFileAction final : public TCustomIniValueAction {
   bool Execute() override;
 
  private:
-  bool Write(StringView fileName, StringView section, StringView name, StringView value);
+  bool Write(const Os::TGuardedPath& fileName, StringView section, StringView name, StringView value);
 };
 
 void TWriteIniFileAction::Describe(TClassBuilder<TWriteIniFileAction>& self) {
@@ -32,22 +32,24 @@ void TWriteIniFileAction::Describe(TClassBuilder<TWriteIniFileAction>& self) {
 
 bool TWriteIniFileAction::Execute() {
   constexpr StringView UnableToWriteValue = u"Unable to Write Value to Ini File : ";
-  const String fileName = ExpandIniFile(UnableToWrite);
+  const Os::TGuardedPath fileName = ExpandIniTarget(UnableToWrite);
   const String value = Expand(NewValue, UnableToWriteValue);
   const String name = Expand(ValueName, UnableToWriteValue);
   const String section = ExpandSection(u"Unable to Write to Section : ");
-  if (!AllowCreate && !Os::FileExists(fileName)) Abandon(UnableToWrite + fileName, u"File does not Exist!");
+  if (!AllowCreate && !Os::FileExists(fileName)) Abandon(UnableToWrite + fileName.Path(), u"File does not Exist!");
   RefuseReadOnly(fileName);
   try {
     return Write(fileName, section, name, Os::WithoutFinalLineBreaks(value));
   } catch (const Exception& error) {
-    Abandon(UnableToWrite + fileName, error.Message());
+    Abandon(UnableToWrite + fileName.Path(), error.Message());
   }
 }
 
-bool TWriteIniFileAction::Write(StringView fileName, StringView section, StringView name, StringView value) {
+bool TWriteIniFileAction::Write(const Os::TGuardedPath& fileName, StringView section, StringView name,
+                                StringView value) {
   const auto announce = [&](StringView shown) {
-    SendMessage(Format(u"Writing to IniFile: %sSection : %s ValueName: %s Value: %s", fileName, section, name, shown));
+    SendMessage(
+        Format(u"Writing to IniFile: %sSection : %s ValueName: %s Value: %s", fileName.Path(), section, name, shown));
   };
   Os::TIniFile file(fileName);
   if (GetValueType() == TIniValueType::vtBool) {

@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
@@ -26,7 +27,7 @@ class TConcatAction final : public TCZAction {
 
  private:
   bool Appends() const { return DestExistsAction == TDestExistsAct::AppendIfExists; }
-  bool Concatenate(std::span<const String> paths, const String& target);
+  bool Concatenate(std::span<const String> paths, const Os::TGuardedPath& target);
   void Copy(std::span<Os::TFile> sources, Os::TFile& target);
 };
 
@@ -74,17 +75,19 @@ bool TConcatAction::Execute() {
     return Fail(u"Source 2 filename is blank. It can only be blank if appending to an existing file.");
   }
 
-  const std::optional<String> target = TryExpandExpression(u"Destination filename", DestinationFile, TIfBlank::Allow);
-  if (!target) return Fail(u"Error expanding destination filename");
-  if (target->empty()) return Fail(u"Destination filename is blank.");
+  // What is written, appended to or replaced is judged by the guard; it has logged why it refuses.
+  const std::optional<Os::TGuardedPath> target = TryExpandDestination(*this, u"Destination filename", DestinationFile,
+                                                                      Os::TGuardedOperation::Write, TIfBlank::Allow);
+  if (!target) return false;
+  if (target->Path().empty()) return Fail(u"Destination filename is blank.");
   if (Os::FileExists(*target) && !Appends()) {
-    if (DestExistsAction == TDestExistsAct::FailIfExists) return Fail(u"Destination file exists: " + *target);
-    if (!Os::IsWritable(*target)) return Fail(u"Unable to overwrite destination file : " + *target);
+    if (DestExistsAction == TDestExistsAct::FailIfExists) return Fail(u"Destination file exists: " + target->Path());
+    if (!Os::IsWritable(*target)) return Fail(u"Unable to overwrite destination file : " + target->Path());
   }
   return Concatenate(sources, *target);
 }
 
-bool TConcatAction::Concatenate(std::span<const String> paths, const String& target) {
+bool TConcatAction::Concatenate(std::span<const String> paths, const Os::TGuardedPath& target) {
   String failure;
   try {
     std::vector<Os::TFile> sources;
@@ -93,15 +96,15 @@ bool TConcatAction::Concatenate(std::span<const String> paths, const String& tar
       sources.emplace_back(path, Os::TOpenMode::Read);
     }
     if (Appends() && Os::FileExists(target)) {
-      failure = u"Failed to open " + target;
+      failure = u"Failed to open " + target.Path();
       for (const String& path : paths) {
         if (Os::IsSameFile(path, target)) return Fail({failure, u"Error: A file cannot be appended to itself"});
       }
-      Os::TFile file(target, Os::TOpenMode::Append);
+      Os::TFile file(target, Os::TWriteMode::Append);
       Copy(sources, file);
       file.Close();
     } else {
-      failure = u"Failed to create " + target;
+      failure = u"Failed to create " + target.Path();
       Os::TFileReplacement replacement(target);
       Copy(sources, replacement.File());
       replacement.Commit();
@@ -109,7 +112,7 @@ bool TConcatAction::Concatenate(std::span<const String> paths, const String& tar
   } catch (const Os::EOSError& error) {
     return Fail({failure, u"Error: " + error.Message()});
   }
-  SendMessage(u"Concatenation completed, destination file: " + target, Success);
+  SendMessage(u"Concatenation completed, destination file: " + target.Path(), Success);
   return true;
 }
 

@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
@@ -45,7 +46,8 @@ void TCZCreateTextFileAction::Describe(TClassBuilder<TCZCreateTextFileAction>& s
 }
 
 bool TCZCreateTextFileAction::Execute() {
-  const std::optional<String> path = TryExpandExpression(u"Text file path/name", NewFileName);
+  const std::optional<Os::TGuardedPath> path =
+      TryExpandDestination(*this, u"Text file path/name", NewFileName, Os::TGuardedOperation::Write);
   if (!path) return false;
   if (const String folder = Os::ExtractFileDir(*path); CreateDirectory && !folder.empty()) {
     try {
@@ -55,7 +57,7 @@ bool TCZCreateTextFileAction::Execute() {
     }
   }
   if (Os::FileExists(*path)) {
-    if (!OverwriteExisting) return Fail(u"ERROR - File already exists: " + *path);
+    if (!OverwriteExisting) return Fail(u"ERROR - File already exists: " + path->Path());
     SendMessage(u"Existing file found and will be overwritten");
   }
   const std::optional<String> text = TryExpandExpression(u"File Contents", FileContents, TIfBlank::Allow);

@@ -1,5 +1,6 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 
 namespace Norvik::FilePackage {
@@ -45,7 +46,7 @@ bool TCZReadTextFileAction::Execute() {
   if (!Os::FileExists(*path)) return Fail(u"ERROR - File does not exists: " + *path);
   SendMessage(u"Reading file...");
   try {
-    String text = Os::TFileReader::LoadFromFile(*path);
+    String text = Os::TFileReader::LoadFromFile(*path, Os::ReadBounds::TextFile);
     if (PutContentsInVar && !CZVariable.empty()) {
       std::erase(text, u'\0');
       if (EscapeVariables) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Text/NaturalSort.h"
 #include "PlugIns/FileAndMiscPackage/Common/Random.h"
 #include "PlugIns/FileAndMiscPackage/Text/TextSourceAction.h"
@@ -63,7 +64,8 @@ bool TCZSortAction::Execute() {
     source = TryExpandExpression(u"Source Text", SourceText);
   }
   if (!source) return false;
-  std::vector<String> lines = SplitLines(UseFile ? Os::TFileReader::LoadFromFile(*source) : *source);
+  std::vector<String> lines =
+      SplitLines(UseFile ? Os::TFileReader::LoadFromFile(*source, Os::ReadBounds::TextFile) : *source);
   SendMessage(Format(u"Loaded text%s, %d lines found", UseFile ? u" from " + *source : String(), lines.size()));
 
   if (SortType == TCZSortType::stRandom) {

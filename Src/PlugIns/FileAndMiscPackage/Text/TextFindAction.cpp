@@ -3,6 +3,7 @@
 #include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/RegEx/RegEx.h"
 #include "Platform/Rtl/Encoding.h"
 #include "PlugIns/FileAndMiscPackage/Common/FileSetHandle.h"
@@ -55,6 +56,8 @@ class TCZTextFindAction final : public TCZAction {
 
   bool Replaces() const { return ReplacementMode != trNone; }
   String Expand(StringView text, StringView failure, StringView ifBlank = {}) const;
+  /// The same for a file that is written, judged by the guard as a destination, which raises its refusal.
+  Os::TGuardedPath ExpandTarget(StringView text, StringView failure, StringView ifBlank) const;
   String GetExpressionToMatch() const;
   String GetReplacement(const TMatch& match) const;
   String ProcessMatch(const TMatch& match);
@@ -67,7 +70,7 @@ class TCZTextFindAction final : public TCZAction {
   void CheckTerminated() const {
     if (IsTerminateRequested()) throw EFindReplaceException(u"Terminated.");
   }
-  void WriteFile(StringView path, const TDecodedText& content, StringView ifReadOnly) const;
+  void WriteFile(const Os::TGuardedPath& path, const TDecodedText& content, StringView ifReadOnly) const;
 
   int FCount{0};
 };
@@ -122,6 +125,17 @@ bool TCZTextFindAction::Execute() {
     return Fail({u"An error occurred:", error.Message()});
   }
   return true;
+}
+
+Os::TGuardedPath TCZTextFindAction::ExpandTarget(StringView text, StringView failure, StringView ifBlank) const {
+  Os::TWrittenPath path;
+  try {
+    path = ExpandPath(text);
+  } catch (const Exception& error) {
+    throw EFindReplaceException(failure + error.Message());
+  }
+  if (path.Expanded.empty() && !ifBlank.empty()) throw EFindReplaceException(ifBlank);
+  return Os::GuardDestination(path, Os::TGuardedOperation::Write);
 }
 
 String TCZTextFindAction::Expand(StringView text, StringView failure, StringView ifBlank) const {
@@ -216,7 +230,7 @@ void TCZTextFindAction::SearchSingleSource() {
                           ? String()
                           : Expand(SourcePath, u"Could not expand source file path: ", u"Source file path is blank.");
   TDecodedText content = UseVariable ? TDecodedText{GetVariableAsString(CZVariable), {TEncoding::Unicode}}
-                                     : DecodeText(Os::ReadFileBytes(path));
+                                     : DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::TextFile));
   const bool hasReplaced = Search(content.Text);
   SendMatchCount();
   CheckActionResult();
@@ -230,16 +244,18 @@ void TCZTextFindAction::SearchSingleSource() {
       SetVariableToText(name, content.Text);
     }
   };
-  const auto toFile = [&](StringView target) {
-    SendMessage(u"Writing replaced data to file " + target);
+  const auto toFile = [&](const Os::TGuardedPath& target) {
+    SendMessage(u"Writing replaced data to file " + target.Path());
     WriteFile(target, content, u"Unable to delete destination file.");
   };
   if (ReplacementMode == trDestinationVariable) {
     toVariable(DestinationVariable);
   } else if (ReplacementMode == trDestinationFile) {
-    toFile(Expand(DestinationFile, u"Unable to expand destination file : ", u"Output filename is blank."));
+    toFile(ExpandTarget(DestinationFile, u"Unable to expand destination file : ", u"Output filename is blank."));
   } else if (hasReplaced) {
-    UseVariable ? toVariable(CZVariable) : toFile(path);
+    UseVariable
+        ? toVariable(CZVariable)
+        : toFile(ExpandTarget(SourcePath, u"Could not expand source file path: ", u"Source file path is blank."));
   } else if (Replaces() && !UseVariable) {
     SendMessage(u"File not replaced as no matches found");
   }
@@ -251,10 +267,14 @@ void TCZTextFindAction::SearchSingleSource() {
 void TCZTextFindAction::SearchFileSet() {
   const TFileSetHandle fileSet(*this, FileSetName);
   if (!fileSet) throw EFindReplaceException(u"FileSet " + FileSetName + u" not found.");
+  // What is replaced is written over where the file set found it.
+  const std::optional<Os::TGuardedPath> found =
+      Replaces() ? std::optional(fileSet->GuardWholesale(Os::TGuardedOperation::Write, Os::TDepth::Folder))
+                 : std::nullopt;
   const std::vector<String> files = fileSet->GetFileNames();
   for (size_t done = 0; const String& file : files) {
     SendMessage((Replaces() ? u"Replacing inside file " : u"Searching inside file ") + file + u"...");
-    TDecodedText content = DecodeText(Os::ReadFileBytes(file));
+    TDecodedText content = DecodeText(Os::ReadFileBytes(file, Os::ReadBounds::TextFile));
     const bool hasReplaced = Search(content.Text);
     CheckTerminated();
     SendProgress(FileSetCountAllMatches ? Format(u"Found %d matches in %d files", FCount, done)
@@ -266,7 +286,7 @@ void TCZTextFindAction::SearchFileSet() {
       CheckActionResult();
       FCount = 0;
     }
-    if (hasReplaced) WriteFile(file, content, u"File " + file + u" could not be overwritten.");
+    if (hasReplaced) WriteFile(found->Found(file), content, u"File " + file + u" could not be overwritten.");
   }
   if (!FileSetCountAllMatches) return;
   SendMatchCount();
@@ -288,13 +308,14 @@ void TCZTextFindAction::CheckActionResult() {
   if (TextFindBehaviour == tfPutIntoVar) SetVariable(PutCountIntoVar, FCount);
 }
 
-void TCZTextFindAction::WriteFile(StringView path, const TDecodedText& content, StringView ifReadOnly) const {
+void TCZTextFindAction::WriteFile(const Os::TGuardedPath& path, const TDecodedText& content,
+                                  StringView ifReadOnly) const {
   if (Os::FileExists(path) && !Os::IsWritable(path)) throw EFindReplaceException(ifReadOnly);
   try {
     Os::ReplaceFile(path, EncodeText(content.Text, {content.Format.Encoding,
                                                     WriteBOM ? TByteOrderMark::Present : content.Format.Mark}));
   } catch (const Exception& error) {
-    throw EFindReplaceException(u"Unable to write to:" + path + LineBreak + error.Message());
+    throw EFindReplaceException(u"Unable to write to:" + path.Path() + LineBreak + error.Message());
   }
 }
 

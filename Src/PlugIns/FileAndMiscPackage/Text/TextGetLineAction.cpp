@@ -1,4 +1,5 @@
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/FileAndMiscPackage/Text/TextSourceAction.h"
 
@@ -55,7 +56,7 @@ std::optional<String> TCZTextGetLineAction::LoadText() {
   const std::optional<String> path = TryExpandExpression(u"FileName", FileName);
   if (!path) return {};
   try {
-    String text = Os::TFileReader::LoadFromFile(*path);
+    String text = Os::TFileReader::LoadFromFile(*path, Os::ReadBounds::TextFile);
     SendMessage(u"Loaded text from [" + *path + u"].");
     return text;
   } catch (const Os::EOSError& error) {

@@ -1,4 +1,6 @@
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/RegEx/RegEx.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Text/TextFormats.h"
@@ -67,17 +69,20 @@ void TTextReplaceAction::Describe(TClassBuilder<TTextReplaceAction>& self) {
 
 bool TTextReplaceAction::Execute() {
   FMatches = FReplaced = 0;
-  const std::optional<String> path = TryExpandExpression(u"FileName", Filename, TIfBlank::Allow);
-  const std::optional<String> newPath =
-      path ? TryExpandExpression(u"NewFileName", NewFileName, TIfBlank::Allow) : std::nullopt;
+  // The file is written over in place, or the new file is written: either is judged as a destination.
+  constexpr Os::TGuardedOperation write = Os::TGuardedOperation::Write;
+  const std::optional<Os::TGuardedPath> path =
+      TryExpandDestination(*this, u"FileName", Filename, write, TIfBlank::Allow);
+  const std::optional<Os::TGuardedPath> newPath =
+      path ? TryExpandDestination(*this, u"NewFileName", NewFileName, write, TIfBlank::Allow) : std::nullopt;
   if (!newPath) return false;
-  if (!Os::FileExists(*path)) return Fail(u"File does not exist: " + *path);
+  if (!Os::FileExists(*path)) return Fail(u"File does not exist: " + path->Path());
   try {
-    TDecodedText content = DecodeText(Os::ReadFileBytes(*path));
+    TDecodedText content = DecodeText(Os::ReadFileBytes(*path, Os::ReadBounds::TextFile));
     if (DoReplaceVariables) content.Text = ExpandExpression(content.Text);
     if (DoReplaceText && !Replace(content)) return false;
-    if (!newPath->empty() || FReplaced > 0 || DoReplaceVariables)
-      Os::ReplaceFile(newPath->empty() ? *path : *newPath, EncodeText(content.Text, content.Format));
+    if (!newPath->Path().empty() || FReplaced > 0 || DoReplaceVariables)
+      Os::ReplaceFile(newPath->Path().empty() ? *path : *newPath, EncodeText(content.Text, content.Format));
   } catch (const TScriptFailed&) {
     return false;
   } catch (const ERegularExpressionError& error) {
@@ -85,8 +90,10 @@ bool TTextReplaceAction::Execute() {
   } catch (const Exception& error) {
     return Fail(u"Error: " + error.Message());
   }
-  if (DoReplaceVariables) SendMessage(u"Variables replaced in file : " + *path);
-  if (DoReplaceText) SendMessage(Format(u"%d matches found, %d replaced in file : %s", FMatches, FReplaced, *path));
+  if (DoReplaceVariables) SendMessage(u"Variables replaced in file : " + path->Path());
+  if (DoReplaceText) {
+    SendMessage(Format(u"%d matches found, %d replaced in file : %s", FMatches, FReplaced, path->Path()));
+  }
   if (FailOnFewReplacements && FReplaced < FailMinimumCount)
     return Fail(Format(u"Failing because less than %d replacements were made.", FailMinimumCount));
   return true;

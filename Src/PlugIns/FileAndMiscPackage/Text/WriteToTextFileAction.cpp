@@ -1,4 +1,6 @@
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Text/TextFormats.h"
 
@@ -33,8 +35,8 @@ class TCZWriteToTextFileAction final : public TCZAction {
   bool Execute() override;
 
  private:
-  void Append(StringView path, StringView text) const;
-  void Prepend(StringView path, StringView text) const;
+  void Append(const Os::TGuardedPath& path, StringView text) const;
+  void Prepend(const Os::TGuardedPath& path, StringView text) const;
 };
 
 void TCZWriteToTextFileAction::Describe(TClassBuilder<TCZWriteToTextFileAction>& self) {
@@ -59,19 +61,19 @@ void TCZWriteToTextFileAction::Describe(TClassBuilder<TCZWriteToTextFileAction>&
 /// Nothing for an empty file, and for a pipe or a device, which must not be read.
 std::optional<TDecodedText> ExistingText(StringView path) {
   if (Os::GetFileStatus(path).Size == 0) return {};
-  return DecodeText(Os::ReadFileBytes(path));
+  return DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::TextFile));
 }
 
-void TCZWriteToTextFileAction::Append(StringView path, StringView text) const {
+void TCZWriteToTextFileAction::Append(const Os::TGuardedPath& path, StringView text) const {
   const std::optional<TDecodedText> old = ExistingText(path);
   const TBytes bytes = old ? EncodeText(FirstLineBreak(old->Text) + text, {old->Format.Encoding})
                            : EncodeText(text, FormatOf(Encoding, false));
-  Os::TFile file(path, Os::TOpenMode::Append);
+  Os::TFile file(path, Os::TWriteMode::Append);
   file.Write(bytes);
   file.Close();
 }
 
-void TCZWriteToTextFileAction::Prepend(StringView path, StringView text) const {
+void TCZWriteToTextFileAction::Prepend(const Os::TGuardedPath& path, StringView text) const {
   try {
     const TDecodedText old = ExistingText(path).value_or(TDecodedText{{}, FormatOf(Encoding, true)});
     const StringView joint = old.Text.empty() ? StringView() : FirstLineBreak(old.Text);
@@ -82,7 +84,8 @@ void TCZWriteToTextFileAction::Prepend(StringView path, StringView text) const {
 }
 
 bool TCZWriteToTextFileAction::Execute() {
-  const std::optional<String> path = TryExpandExpression(u"File location", FileName);
+  const std::optional<Os::TGuardedPath> path =
+      TryExpandDestination(*this, u"File location", FileName, Os::TGuardedOperation::Write);
   if (!path) return false;
   const std::optional<String> text =
       ExpandVariables ? TryExpandExpression(u"Content", NewContent, TIfBlank::Allow) : NewContent;
@@ -93,7 +96,7 @@ bool TCZWriteToTextFileAction::Execute() {
   }
   const bool exists = Os::FileExists(*path);
   if (!exists) {
-    if (!CreateIfNotExists) return Fail(u"ERROR - File doesn't exist: " + *path);
+    if (!CreateIfNotExists) return Fail(u"ERROR - File doesn't exist: " + path->Path());
     SendMessage(u"New file will be created because it currently does not exist");
   }
   const TCZWriteToPos position = exists ? WriteToPosition : TCZWriteToPos::toOverwrite;
@@ -107,7 +110,7 @@ bool TCZWriteToTextFileAction::Execute() {
     return Fail({u"Error writing to text file:", error.Message()});
   }
   SendMessage(Format(u"Written new content to %s of text file %s",
-                     position == TCZWriteToPos::toEnd ? u"end" : u"beginning", *path),
+                     position == TCZWriteToPos::toEnd ? u"end" : u"beginning", path->Path()),
               Success);
   return true;
 }

@@ -1,8 +1,10 @@
 #include "Core/Actions/ActionHost.h"
+#include "Core/Actions/Destination.h"
 #include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Encoding.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/FileAndMiscPackage/Package.h"
@@ -41,7 +43,8 @@ class TCZReplaceVariablesAction final : public TCZAction {
  private:
   TDecodedText Load(StringView path);
   String Expand(StringView text) const;
-  bool Write(const TDecodedText& content, StringView sourcePath);
+  /// `source` is the judged source file, when it is written back.
+  bool Write(const TDecodedText& content, const Os::TGuardedPath* source);
 };
 
 void TCZReplaceVariablesAction::Describe(TClassBuilder<TCZReplaceVariablesAction>& self) {
@@ -57,7 +60,7 @@ void TCZReplaceVariablesAction::Describe(TClassBuilder<TCZReplaceVariablesAction
 /// With CR LF between the lines, and none after the last.
 String AsVariableText(StringView text) { return StrEnsureLastIsnt(AdjustLineBreaks(text), LineBreak); }
 
-void SaveFile(StringView path, const TDecodedText& content) {
+void SaveFile(const Os::TGuardedPath& path, const TDecodedText& content) {
   try {
     Os::ReplaceFile(path, EncodeText(content.Text, content.Format));
   } catch (const Exception& error) {
@@ -66,8 +69,14 @@ void SaveFile(StringView path, const TDecodedText& content) {
 }
 
 bool TCZReplaceVariablesAction::Execute() {
-  const std::optional<String> path =
-      SourceType == rfFile ? TryExpandExpression(u"Source File Path", SourceFile) : String();
+  // A source file that is written back is judged as a destination.
+  const bool writesSource = SourceType == rfFile && WriteBackToSource;
+  const std::optional<Os::TGuardedPath> source =
+      writesSource ? TryExpandDestination(*this, u"Source File Path", SourceFile, Os::TGuardedOperation::Write)
+                   : std::nullopt;
+  const std::optional<String> path = writesSource           ? (source ? std::optional(source->Path()) : std::nullopt)
+                                     : SourceType == rfFile ? TryExpandExpression(u"Source File Path", SourceFile)
+                                                            : String();
   if (!path) return false;
   try {
     TDecodedText content = Load(*path);
@@ -76,7 +85,7 @@ bool TCZReplaceVariablesAction::Execute() {
       SendMessage(u"Contents with Replaced Variables:");
       SendMessage(content.Text);
     }
-    return Write(content, *path);
+    return Write(content, source ? &*source : nullptr);
   } catch (const Exception& error) {
     return Fail({u"An error occurred:", error.Message()});
   }
@@ -90,7 +99,7 @@ TDecodedText TCZReplaceVariablesAction::Load(StringView path) {
   }
   if (!Os::FileExists(path)) throw Exception(u"Source file not found: " + path);
   SendMessage(u"Loading data from file " + path + u"...");
-  return DecodeText(Os::ReadFileBytes(path));
+  return DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::TextFile));
 }
 
 String TCZReplaceVariablesAction::Expand(StringView text) const {
@@ -102,21 +111,22 @@ String TCZReplaceVariablesAction::Expand(StringView text) const {
   return std::move(expansion.Text);
 }
 
-bool TCZReplaceVariablesAction::Write(const TDecodedText& content, StringView sourcePath) {
+bool TCZReplaceVariablesAction::Write(const TDecodedText& content, const Os::TGuardedPath* source) {
   if (WriteBackToSource && SourceType == rfVariable) {
     SendMessage(u"Writing result to source variable.");
     SetVariable(SourceVariable, AsVariableText(content.Text));
   } else if (WriteBackToSource) {
     SendMessage(u"Writing result back to source file.");
-    SaveFile(sourcePath, content);
+    SaveFile(*source, content);
   } else if (DestType == rfVariable) {
     if (!IsVariableDefined(DestVariable)) throw Exception(u"Destination variable not defined: " + DestVariable);
     SendMessage(u"Writing result to variable " + DestVariable);
     SetVariable(DestVariable, AsVariableText(content.Text));
   } else {
-    const std::optional<String> path = TryExpandExpression(u"Destination File Path", DestFile);
+    const std::optional<Os::TGuardedPath> path =
+        TryExpandDestination(*this, u"Destination File Path", DestFile, Os::TGuardedOperation::Write);
     if (!path) return false;
-    SendMessage(u"Writing result to file " + *path);
+    SendMessage(u"Writing result to file " + path->Path());
     SaveFile(*path, content);
   }
   return true;

@@ -17,7 +17,7 @@ class TCZVariablesLoadAction final : public TCZVariablesSaveLoadAction {
   bool IgnoreFileNotFound{false};
 
  protected:
-  bool Transfer(const String& fileName, const String& section) override;
+  bool Transfer(const Os::TWrittenPath& fileName, const String& section) override;
 
  private:
   bool Load(Os::TIniFile& ini, StringView section, int index);
@@ -42,13 +42,17 @@ void TCZVariablesLoadAction::Describe(TClassBuilder<TCZVariablesLoadAction>& sel
   CZ_PROPERTY(self, IgnoreFileNotFound).Caption(u"Ignore INI file missing");
 }
 
-bool TCZVariablesLoadAction::Transfer(const String& fileName, const String& section) {
+bool TCZVariablesLoadAction::Transfer(const Os::TWrittenPath& written, const String& section) {
+  const String& fileName = written.Expanded;
   if (Os::FileExists(fileName)) {
     SendMessage(u"Loading variables from INI file: " + fileName);
   } else if (!Report(u"File " + fileName + u" does not exist.", !IgnoreFileNotFound)) {
     return false;
   }
-  Os::TIniFile ini(fileName);
+  // A variable that the file lacks is written into it only when asked, and only then is the file judged.
+  Os::TIniFile ini = CreateVarInINIifNotExists
+                         ? Os::TIniFile(Os::GuardDestination(written, Os::TGuardedOperation::Write))
+                         : Os::TIniFile(fileName);
   bool isLoaded = true;
   // The file is read once for all the names, and what they add is written in one go, also after a failure.
   ini.GroupChanges([&] {

@@ -13,7 +13,7 @@ class TCZVariablesSaveAction final : public TCZVariablesSaveLoadAction {
   bool SaveAll{false};
 
  protected:
-  bool Transfer(const String& fileName, const String& section) override;
+  bool Transfer(const Os::TWrittenPath& fileName, const String& section) override;
 
  private:
   bool Save(Os::TIniFile& ini, StringView section, const String& name);
@@ -27,10 +27,10 @@ void TCZVariablesSaveAction::Describe(TClassBuilder<TCZVariablesSaveAction>& sel
   CZ_PROPERTY(self, SaveAll);
 }
 
-bool TCZVariablesSaveAction::Transfer(const String& fileName, const String& section) {
-  SendMessage(u"Saving variables to INI file: " + fileName);
+bool TCZVariablesSaveAction::Transfer(const Os::TWrittenPath& fileName, const String& section) {
+  SendMessage(u"Saving variables to INI file: " + fileName.Expanded);
   const TStringList names = SaveAll ? SortedVariableNames(*this) : Variables;
-  Os::TIniFile ini(fileName);
+  Os::TIniFile ini(Os::GuardDestination(fileName, Os::TGuardedOperation::Write));
   bool savedAll = false;
   ini.GroupChanges([&] {
     if (EraseSection) ini.EraseSection(section);

@@ -45,7 +45,7 @@ bool TCZVariablesSaveLoadAction::Validate(ICZActionValidationError& error) {
 }
 
 bool TCZVariablesSaveLoadAction::Execute() {
-  const std::optional<String> fileName = TryExpandExpression(u"IniFile", INIFile);
+  const std::optional<Os::TWrittenPath> fileName = TryExpandPath(u"IniFile", INIFile);
   const std::optional<String> section = fileName ? TryExpandExpression(u"SectionName", SectionName) : std::nullopt;
   if (!section) return false;
   try {

@@ -24,8 +24,8 @@ class TCZVariablesSaveLoadAction : public TCZAction,
  protected:
   bool Validate(ICZActionValidationError& error) override;
   bool Execute() final;
-  /// An exception is reported as a problem with the file.
-  virtual bool Transfer(const String& /*fileName*/, const String& /*section*/) { return false; }
+  /// An exception is reported as a problem with the file. One that writes it has the guard judge `fileName`.
+  virtual bool Transfer(const Os::TWrittenPath& /*fileName*/, const String& /*section*/) { return false; }
 
   bool IsPassword(StringView name) const { return GetVariableType(name) == TVariableType::btPassword; }
   /// What the file holds for a variable's text, and the reverse. A password is never in clear, even without a key.

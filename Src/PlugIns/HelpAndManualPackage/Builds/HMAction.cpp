@@ -6,6 +6,7 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Text/StringUtils.h"
@@ -139,7 +140,8 @@ bool TCustomHMAction::Execute() {
 }
 
 String TCustomHMAction::WriteParametersFile(StringView project, StringView variablesFile, StringView logFile) {
-  const String parametersFile = Os::ChangeFileExt(project, {}) + u"CZ.ini";
+  // Our own file beside the project, named after it.
+  const Os::TGuardedPath parametersFile = Os::TGuardedPath::Own(Os::ChangeFileExt(project, {}) + u"CZ.ini");
   TStringList lines;
   GenerateHMIni(lines, variablesFile);
   RunParametersScript(lines);
@@ -148,7 +150,7 @@ String TCustomHMAction::WriteParametersFile(StringView project, StringView varia
   for (const String& line : lines) text += line + LineBreak;
   if (Os::FileExists(parametersFile)) Os::DeleteFile(parametersFile);
   Os::TFileWriter::SaveToFile(parametersFile, text, TEncoding::Ansi);
-  return parametersFile;
+  return parametersFile.Path();
 }
 
 int TCustomHMAction::RunHelpMan(StringView location, StringView project, StringView parametersFile, bool captures) {
@@ -174,7 +176,7 @@ void TCustomHMAction::ReportExitCode() {
 
 bool TCustomHMAction::ScanLogFile(StringView logFile, bool result) {
   if (logFile.empty() || !Os::FileExists(logFile)) return result;
-  const String log = Os::TFileReader::LoadFromFile(logFile);
+  const String log = Os::TFileReader::LoadFromFile(logFile, Os::ReadBounds::TextFile);
   TStringList logLines;
   for (String& line : SplitLines(log)) logLines.Add(std::move(line));
   result = result && ProcessOutput(logLines);

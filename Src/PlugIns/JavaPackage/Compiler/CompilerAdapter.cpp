@@ -199,12 +199,12 @@ bool TCZDefaultCompilerAdapter::Execute(const ICZJavaCompilerSettings* settings,
 
   String responseFile;
   const Finally removeResponseFile([&] {
-    if (!responseFile.empty()) Os::TryDeleteFile(responseFile);
+    if (!responseFile.empty()) Os::TryDeleteFile(Os::TGuardedPath::Own(responseFile));
   });
   try {
     if (!Trim(responseLines.GetText()).empty()) {
       responseFile = Os::TFileInfo::GetTemporaryFileName(u"czt");
-      Os::TFileWriter::SaveToFile(responseFile, responseLines.GetText(), TEncoding::Utf8);
+      Os::TFileWriter::SaveToFile(Os::TGuardedPath::Own(responseFile), responseLines.GetText(), TEncoding::Utf8);
       commandLine += u" " + QuoteArgument(u"@" + responseFile);
     }
     output.Add(u"Using compiler : " + executable);

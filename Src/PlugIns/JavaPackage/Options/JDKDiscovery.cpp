@@ -7,6 +7,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"
+#include "Platform/Files/ReadBounds.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
@@ -44,7 +45,7 @@ std::vector<Ref<IJDKInfo>> FromRegistry() {
 String VersionOf(StringView home) {
   try {
     TStringList lines;
-    lines.SetText(Os::TFileReader::LoadFromFile(Os::CombinePath(home, u"release")));
+    lines.SetText(Os::TFileReader::LoadFromFile(Os::CombinePath(home, u"release"), Os::ReadBounds::TextFile));
     for (const String& line : lines) {
       if (!line.starts_with(u"JAVA_VERSION=")) continue;
       String version = line.substr(13);
@@ -88,7 +89,7 @@ std::vector<Ref<IJDKInfo>> FromFolders() {
 
 void Write(const std::vector<Ref<IJDKInfo>>& jdks) {
   Os::TryForceDirectories(Os::ExtractFileDir(Os::GetProductIniFileName()));
-  Os::TIniFile ini(Os::GetProductIniFileName());
+  Os::TIniFile ini(Os::TGuardedPath::Own(Os::GetProductIniFileName()));
   ini.GroupChanges([&] {
     for (int i = 0; const Ref<IJDKInfo>& jdk : jdks) {
       const String n = IntToStr(i++);

@@ -66,7 +66,7 @@ class TCZSubversionPinExternal final : public TCZMultiExecAction {
   std::optional<TFolderInfo> FolderInfo(StringView target);
   std::optional<int> LastChangedRevision(StringView url);
   bool PinLine(String& line, const TSVNExternal& target, std::optional<TFolderInfo>& folder);
-  bool WriteBack(const TSVNExternal& target, StringView folder);
+  bool WriteBack(const TSVNExternal& target, const Os::TGuardedPath& folder);
   /// A target that svn named by its URL is the matching folder of the working copy.
   String LocalPathOf(StringView folderPath) const;
 
@@ -168,7 +168,7 @@ bool TCZSubversionPinExternal::PinAll(std::vector<TSVNExternal>& targets) {
 }
 
 bool TCZSubversionPinExternal::WriteAllBack(const std::vector<TSVNExternal>& targets) {
-  const String temporary = Os::CreateTemporaryFolder(u"CZEXTMP");
+  const Os::TGuardedPath temporary = Os::TGuardedPath::Own(Os::CreateTemporaryFolder(u"CZEXTMP"));
   try {
     SendMessage(u"Adding externals back with revisions...");
     const bool written =
@@ -237,8 +237,8 @@ String TCZSubversionPinExternal::LocalPathOf(StringView folderPath) const {
   return u"." + folderPath.substr(source.size());
 }
 
-bool TCZSubversionPinExternal::WriteBack(const TSVNExternal& target, StringView folder) {
-  const String file = Os::CombinePath(folder, u"externals.tmp");
+bool TCZSubversionPinExternal::WriteBack(const TSVNExternal& target, const Os::TGuardedPath& folder) {
+  const Os::TGuardedPath file = folder.Below(u"externals.tmp");
   String text;
   for (const String& line : target.Lines) text.append(line).append(u"\n");
   Os::TFileWriter::SaveToFile(file, text, TEncoding::Utf8);

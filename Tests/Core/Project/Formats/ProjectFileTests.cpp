@@ -4,6 +4,7 @@
 #include "Core/Project/Formats/XmlFormat.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Platform/Zip/Archive.h"
+#include "Support/OwnPath.h"
 
 namespace Norvik::Core::ProjectTesting {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(ProjectFile, TheExtensionDecidesTheKind) {
   }
 
   for (const StringView name : {u"p.txt", u"p.nvxml", u"q.CZX8"}) Save(*Project, name);
-  TProjectWriterFactory::CreateWriter(u".czx8")->WriteToFile(*Project, TestPath(u"p.xml"));
+  TProjectWriterFactory::CreateWriter(u".czx8")->WriteToFile(*Project, OwnPath(u"p.xml"));
   EXPECT_EQ(Shell("LC_ALL=C ls").Output, "p.czx8\np.nvxml\np.txt\nq.CZX8\n");
   EXPECT_THAT(DecodeText(ReadTestFile(u"p.txt")).Text, BeginsWith(u"project\r\n"));
   EXPECT_THAT(DecodeText(ReadTestFile(u"p.nvxml")).Text, HasText(u"\r\n  <Object Class=\"TCZProject\""));

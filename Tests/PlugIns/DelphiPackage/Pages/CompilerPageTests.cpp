@@ -1,5 +1,6 @@
 #include "PagesFixture.h"
 #include "Platform/Files/File.h"
+#include "Platform/Files/ReadBounds.h"
 #include "PlugIns/DelphiPackage/Compile/CompilerWarnings.h"
 #include "PlugIns/DelphiPackage/Pages/CompilerWarningsForm.h"
 #include "PlugIns/DelphiPackage/Pages/EditFrame.h"
@@ -92,7 +93,8 @@ TEST(DelphiCompilerWarnings, MatchNamesAfterTheirPrefix) {
 
 TEST(DelphiCompilerWarnings, TheListBesideTheProgramIsTheTable) {
   LoadPlugInWithPages(u"CZDelphiW32.bpl");
-  const TStringList lines = TStringList::FromText(DecodeText(Os::ReadFileBytes(WarningListFileName())).Text);
+  const TStringList lines =
+      TStringList::FromText(DecodeText(Os::ReadFileBytes(WarningListFileName(), Os::ReadBounds::TextFile)).Text);
   EXPECT_EQ(lines.Count(), 79);
   EXPECT_EQ(lines[47], u"-w-UNSAFE_TYPE=Unsafe type|0");
   EXPECT_EQ(lines.GetText(), WarningListOfTable().GetText());
