@@ -270,6 +270,9 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
 
   /// Counts an error, then passes the message through the monitors and "OnStatusMessage" to the log.
   void SendMessage(StringView text, TStatusTag tag = Information);
+  /// The same for lines that are joined by CR LF already, without a final break, as a program's reader hands them on
+  /// (IStdIOCallback): the log gets them without a look for breaks to join again.
+  void SendLines(StringView lines, TStatusTag tag = Information);
   void SendLogMessage(StringView text, TStatusTag tag) { SendMessage(text, tag); }
   void Echo(StringView text) { SendMessage(text); }
   /// Logs an error and answers false: `return Fail(u"No such file");`.
@@ -482,6 +485,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   void AwaitAnnouncements() const;
 
   void ReportError(StringView text);
+  enum class TLineBreaks { Any, Joined };
+  void Send(StringView text, TStatusTag tag, TLineBreaks breaks);
   bool MonitorActionOutput(String& text, TStatusTag& tag);
   void ProcessStatusMessage(String text, TStatusTag tag);
   void RunStatusMessageScript(String& text, TStatusTag& tag);

@@ -16,24 +16,33 @@
 namespace Norvik::Core {
 namespace {
 
-/// Every message is looked through, and nearly all have no break, so four characters are tested at a time for one
-/// below CR; only from where one is found does it look at each.
-bool HasLineBreaks(StringView text) {
+/// Every message is looked through, and nearly all are one line, or lines that a program's reader joined already as
+/// the log keeps them: by CR LF, without a final break. Four characters are tested at a time for one below CR, and only
+/// where one is found does it look at each.
+bool IsNormal(StringView text) {
   constexpr uint64_t Lanes = 0x0001'0001'0001'0001;
   constexpr uint64_t HighBits = 0x8000'8000'8000'8000;
-  size_t start = 0;
-  for (; start + 4 <= text.size(); start += 4) {
-    uint64_t word = 0;
-    std::memcpy(&word, text.data() + start, sizeof word);
-    // A lane below 14 borrows into its high bit, which it did not have; no lane borrows while none is below.
-    if (((word - 14 * Lanes) & ~word & HighBits) != 0) break;
+  for (size_t at = 0; at < text.size();) {
+    if (at + 4 <= text.size()) {
+      uint64_t word = 0;
+      std::memcpy(&word, text.data() + at, sizeof word);
+      // A lane below 14 borrows into its high bit, which it did not have; no lane borrows while none is below.
+      if (((word - 14 * Lanes) & ~word & HighBits) == 0) {
+        at += 4;
+        continue;
+      }
+    }
+    // An LF that is not a CR's, or a CR without its LF or at the end.
+    if (text[at] == u'\n') return false;
+    if (text[at] == u'\r' && (at + 2 >= text.size() || text[at + 1] != u'\n')) return false;
+    at += text[at] == u'\r' ? 2 : 1;
   }
-  return std::ranges::any_of(text.substr(start), [](char16_t c) { return c == u'\r' || c == u'\n'; });
+  return true;
 }
 
 /// The lines joined by CR LF, without a final break.
 void NormaliseLines(String& text) {
-  if (!HasLineBreaks(text)) return;
+  if (IsNormal(text)) return;
   text = AdjustLineBreaks(text);
   if (text.ends_with(LineBreak)) text.resize(text.size() - LineBreak.size());
 }
@@ -48,7 +57,11 @@ String ShortenToOneLine(String text) {
 
 }  // namespace
 
-void TCZAction::SendMessage(StringView text, TStatusTag tag) {
+void TCZAction::SendMessage(StringView text, TStatusTag tag) { Send(text, tag, TLineBreaks::Any); }
+
+void TCZAction::SendLines(StringView lines, TStatusTag tag) { Send(lines, tag, TLineBreaks::Joined); }
+
+void TCZAction::Send(StringView text, TStatusTag tag, TLineBreaks breaks) {
   Ref<ICZActionContext> context;
   {
     const std::lock_guard guard(FLock);
@@ -66,7 +79,7 @@ void TCZAction::SendMessage(StringView text, TStatusTag tag) {
     }
   }
   if (context) {
-    if (!HasLineBreaks(text)) {
+    if (breaks == TLineBreaks::Joined || IsNormal(text)) {
       context->SendMessage(*this, text, tag);
     } else {
       String shown(text);

@@ -54,8 +54,8 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
   virtual TStringList FixedEnvironment() const { return {}; }
   virtual bool LogWithGroups() const { return true; }
   virtual String GetParametersStrToLog(ICommandLineBuilder& commandLine) { return commandLine.GetAsLogString(); }
-  void OnStdOutData(IProcess&, StringView data) override { SendMessage(data, Information); }
-  void OnStdErrData(IProcess&, StringView data) override { SendMessage(data, Error); }
+  void OnStdOutData(IProcess&, StringView data) override { SendLines(data, Information); }
+  void OnStdErrData(IProcess&, StringView data) override { SendLines(data, Error); }
   /// Only without live capture.
   virtual void OnProcessOutput(TStringList& /*lines*/) {}
   virtual bool InterpretResult(int exitCode) { return exitCode == 0; }

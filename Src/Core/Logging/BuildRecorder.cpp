@@ -263,7 +263,11 @@ void TBuildRecorder::WriteInBackground() {
   // The transaction is opened here, so that the writing thread only inserts.
   Sql::TDatabase& database = Writer();
   std::swap(FPending, FWriting);
-  FWritingThread.Run([this, &database] { FWriting.Write(database); });
+  FWritingThread.Run([this, &database] {
+    FWriting.Write(database);
+    // Much output makes a long transaction, and its commit would wait for all that it wrote.
+    database.StartWriteback();
+  });
 }
 
 Sql::TValue* TBuildRecorder::AddRow(TLogType type, TLogKey key, int64_t parent) {

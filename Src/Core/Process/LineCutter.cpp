@@ -1,5 +1,8 @@
 #include "Core/Process/LineCutter.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Norvik::Core {
 
 namespace {
@@ -22,6 +25,50 @@ size_t PieceEnd(std::string_view line, char next) {
     if (leading != 0x80) break;
   }
   return line.size();
+}
+
+template <class Char>
+bool IsControl(Char c) {
+  return static_cast<std::make_unsigned_t<Char>>(c) < ' ' && c != '\t';
+}
+
+/// Where the first control character but the tab stands, or the end. Output is mostly text between breaks, so a word of
+/// characters is looked at at once: a lane below 32 borrows into its high bit, which it did not have, and no lane
+/// borrows while none is below.
+template <class Char>
+size_t FindControl(std::basic_string_view<Char> text) {
+  constexpr size_t PerWord = sizeof(uint64_t) / sizeof(Char);
+  constexpr uint64_t Lanes = sizeof(Char) == 1 ? 0x0101'0101'0101'0101 : 0x0001'0001'0001'0001;
+  constexpr uint64_t HighBits = Lanes << (8 * sizeof(Char) - 1);
+  const auto isPlain = [&](size_t at) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return ((word - ' ' * Lanes) & ~word & HighBits) == 0;
+  };
+  for (size_t at = 0; at < text.size();) {
+    if (at + 2 * PerWord <= text.size() && isPlain(at) && isPlain(at + PerWord)) {
+      at += 2 * PerWord;
+      continue;
+    }
+    if (at + PerWord <= text.size() && isPlain(at)) {
+      at += PerWord;
+      continue;
+    }
+    if (IsControl(text[at])) return at;
+    ++at;
+  }
+  return text.size();
+}
+
+/// Eight bytes at a time.
+bool IsAscii(TBytesView bytes) {
+  constexpr uint64_t HighBits = 0x8080'8080'8080'8080;
+  size_t at = 0;
+  for (uint64_t word = 0; at + sizeof word <= bytes.size(); at += sizeof word) {
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if ((word & HighBits) != 0) return false;
+  }
+  return std::ranges::all_of(bytes.substr(at), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -48,9 +95,8 @@ void TLineCutter::Append(std::basic_string_view<Char> text, std::basic_string<Ch
 
 template <class Char>
 void TLineCutter::Cut(std::basic_string_view<Char> piece, std::basic_string<Char>& line) {
-  constexpr auto isControl = [](Char c) { return static_cast<std::make_unsigned_t<Char>>(c) < ' ' && c != '\t'; };
   while (!piece.empty()) {
-    const size_t length = std::ranges::find_if(piece, isControl) - piece.begin();
+    const size_t length = FindControl(piece);
     Append(piece.substr(0, length), line);
     if (length > 0) FAfterReturn = false;
     if (length == piece.size()) return;
@@ -65,6 +111,14 @@ void TLineCutter::Cut(std::basic_string_view<Char> piece, std::basic_string<Char
 
 void TLineCutter::Add(TBytesView bytes) {
   if (FDecoder) return Cut<char16_t>(FDecoder->Decode(bytes), FText);
+  // ASCII reads the same whichever way `Ansi` reads a line, so a piece that is all ASCII becomes text at once, and its
+  // lines need no look of their own. The line that it leaves unfinished waits as text, and goes back to bytes when
+  // bytes of another kind follow.
+  if (FBytes.empty() && IsAscii(bytes)) return Cut<char16_t>(FromUtf8(bytes), FText);
+  if (!FText.empty()) {
+    FBytes.assign(FText.begin(), FText.end());
+    FText.clear();
+  }
   Cut(bytes, FBytes);
 }
 

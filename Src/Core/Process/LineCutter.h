@@ -36,6 +36,7 @@ class TLineCutter {
   const size_t FMaxLength;
   /// Absent for `Ansi`, which is decided for each line, and so is cut before it is decoded.
   std::optional<TDecoder> FDecoder;
+  /// The line that has not ended yet: for `Ansi` in one of the two, as text while it is ASCII.
   TBytes FBytes;
   String FText;
   bool FAfterReturn{false};

@@ -1,6 +1,7 @@
 #include "Hosts/Console/LogPrinter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ranges>
 
 #include "Platform/Kernel/Environment.h"
@@ -30,17 +31,83 @@ void KeepLast(Items& items, size_t limit, typename Items::value_type item) {
   items.push_back(std::move(item));
 }
 
-/// Keeps the last lines of `text` that hold more than blanks, reading only as far back as it needs.
-void KeepLastLines(std::deque<String>& lines, StringView text) {
-  std::vector<StringView> found;
-  for (size_t end = text.size(); end > 0 && found.size() < LastLineLimit;) {
-    const size_t start = text.find_last_of(u"\r\n", end - 1);
-    const size_t begin = start == StringView::npos ? 0 : start + 1;
-    if (const StringView line = text.substr(begin, end - begin); !TrimmedView(line).empty()) found.push_back(line);
-    if (start == StringView::npos) break;
-    end = start;
+/// Whether the four characters at `at` may hold a CR or an LF: whether one is below 14. A lane below 14 borrows into
+/// its high bit, which it did not have; no lane borrows while none is below.
+bool MayHoldBreak(StringView text, size_t at) {
+  constexpr uint64_t Lanes = 0x0001'0001'0001'0001;
+  constexpr uint64_t HighBits = 0x8000'8000'8000'8000;
+  uint64_t word = 0;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  return ((word - 14 * Lanes) & ~word & HighBits) != 0;
+}
+
+bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+/// Where the first CR or LF stands, or the end. A program's output is mostly text between breaks, so it is read four
+/// characters at a time.
+size_t FirstLineLength(StringView text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    if (at + 4 <= text.size() && !MayHoldBreak(text, at)) {
+      at += 4;
+    } else if (IsBreak(text[at])) {
+      return at;
+    } else {
+      ++at;
+    }
   }
-  for (const StringView line : std::views::reverse(found)) KeepLast(lines, LastLineLimit, TrimRight(line));
+  return at;
+}
+
+/// Calls `onLine` with each line of `text` that holds more than blanks, without its trailing blanks and where it
+/// begins, from the last, until it answers false.
+template <class OnLine>
+void ForLastLines(StringView text, OnLine onLine) {
+  for (size_t end = text.size(); end > 0;) {
+    size_t begin = end;
+    while (begin > 0 && !IsBreak(text[begin - 1])) --begin;
+    StringView line = text.substr(begin, end - begin);
+    while (!line.empty() && line.back() <= u' ') line.remove_suffix(1);
+    if (!line.empty() && !onLine(line, begin)) return;
+    if (begin == 0) return;
+    end = begin - 1;
+  }
+}
+
+/// Keeps a message that holds more than blanks; of a long one, only what holds its last lines. Once there are enough,
+/// it takes the memory of the oldest, so that a program's endless output costs one copy here, and no look at its lines.
+void KeepLastMessage(std::deque<String>& messages, StringView text) {
+  constexpr size_t LongMessage = 4096;
+  if (TrimmedView(text).empty()) return;
+  if (text.size() > LongMessage) {
+    size_t count = 0, start = 0;
+    ForLastLines(text, [&](StringView, size_t begin) {
+      start = begin;
+      return ++count < LastLineLimit;
+    });
+    text.remove_prefix(start);
+  }
+  if (messages.size() < LastLineLimit) {
+    messages.emplace_back(text);
+    return;
+  }
+  String oldest = std::move(messages.front());
+  messages.pop_front();
+  messages.push_back(std::move(oldest.assign(text)));
+}
+
+/// The last lines of the messages that hold more than blanks, without their trailing blanks, oldest first. Each message
+/// holds such a line, so the last messages hold enough of them.
+std::vector<StringView> LastLinesOf(const std::deque<String>& messages) {
+  std::vector<StringView> lines;
+  for (auto message = messages.rbegin(); message != messages.rend() && lines.size() < LastLineLimit; ++message) {
+    ForLastLines(*message, [&](StringView line, size_t) {
+      lines.push_back(line);
+      return lines.size() < LastLineLimit;
+    });
+  }
+  std::ranges::reverse(lines);
+  return lines;
 }
 
 /// A title can hold a message of many lines, such as the errors that a catch passes on: its first line that holds more
@@ -163,7 +230,7 @@ void TLogPrinter::NoteFailure(TNode action) {
   if (action.Errors.empty() && cause != FFailed.rend()) {
     action.Title = cause->Title;
     action.Errors = cause->Errors;
-    action.LastLines = cause->LastLines;
+    action.LastMessages = cause->LastMessages;
   }
   KeepLast(FFailed, FailureLimit, std::move(action));
 }
@@ -180,7 +247,7 @@ void TLogPrinter::SetTitle(TNode* action, const String& title) {
 
 void TLogPrinter::Report(TNode* node, StringView text, TStatusTag tag) {
   if (node && tag == TStatusTag::Error) KeepLast(node->Errors, ErrorLimit, String(text));
-  if (node && tag != TStatusTag::Error) KeepLastLines(node->LastLines, text);
+  if (node && tag != TStatusTag::Error) KeepLastMessage(node->LastMessages, text);
   if (node && node->IsHidden) return KeepLast(node->HeldBack, HeldBackLimit, {String(text), tag});
   PrintMessage(node, text, tag);
 }
@@ -202,8 +269,7 @@ void TLogPrinter::PrintLines(StringView lead, StringView text, StringView colour
   if (!FIsOutputOpen) return;
   const bool isColoured = FUseColour && !colour.empty();
   do {
-    const size_t length =
-        std::ranges::find_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; }) - text.begin();
+    const size_t length = FirstLineLength(text);
     if (isColoured) FBuffer += colour;
     FBuffer.append(lead).append(text.substr(0, length));
     if (isColoured) FBuffer += Plain;
@@ -235,9 +301,9 @@ void TLogPrinter::PrintSummary(StringView outcome, const TErrorsOf& errorsOf) {
     // A program's own words say why it failed where the action only judged its exit code; a script that answers
     // false fails its action without a message of the action's own.
     if (action->Errors.empty() && kept.empty()) {
-      for (const String& line : action->LastLines) PrintLines(u"  ", line);
-      if (action->LastLines.empty())
-        PrintLines(u"  ", u"It logged no error, as when one of its scripts answers false.");
+      const std::vector<StringView> lastLines = LastLinesOf(action->LastMessages);
+      for (const StringView line : lastLines) PrintLines(u"  ", line);
+      if (lastLines.empty()) PrintLines(u"  ", u"It logged no error, as when one of its scripts answers false.");
     }
   }
   Flush();

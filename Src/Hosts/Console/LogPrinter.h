@@ -53,9 +53,9 @@ class TLogPrinter final : private Core::TMessageTarget {
     std::deque<TMessageLine> HeldBack;
     /// The last ones.
     std::deque<String> Errors;
-    /// The last lines of what else it logged, such as its program's output, which say why a failure that logs no error
-    /// failed.
-    std::deque<String> LastLines;
+    /// The last messages of what else it logged, such as its program's output, whose last lines say why a failure that
+    /// logs no error failed.
+    std::deque<String> LastMessages;
   };
   using TNodes = std::vector<TNode>;
 

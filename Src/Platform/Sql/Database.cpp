@@ -227,7 +227,7 @@ String TRows::Text(int column) const { return TextOf(sqlite3_column_value(FState
 void TDatabase::TRelease::operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
 void TDatabase::TRelease::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-TDatabase::TDatabase(StringView fileName) {
+TDatabase::TDatabase(StringView fileName) : FFileName(fileName) {
   const TBytes path = Os::ToNativePath(fileName);
   // To the engine, an empty name means a temporary database.
   if (path.empty()) throw EDatabaseError(FromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)), TCause::Environment);
@@ -246,10 +246,29 @@ TDatabase::TDatabase(StringView fileName) {
   if (!ready) throw Failure(connection);
 }
 
+void TDatabase::StartWriteback() {
+  // Only a hint: without it, the commit writes all.
+  if (!FFile && !FFileName.empty() && !IsReadOnly()) {
+    try {
+      FFile.emplace(FFileName, Os::TOpenMode::Read);
+    } catch (const Os::EOSError&) {
+      FFileName.clear();  // so that it is not tried again
+    }
+  }
+  if (FFile) FFile->StartWriteback();
+}
+
 bool TDatabase::IsReadOnly() const { return sqlite3_db_readonly(FConnection.get(), "main") == 1; }
 
 TDatabase::TDatabase(TDatabase&&) noexcept = default;
-TDatabase& TDatabase::operator=(TDatabase&&) noexcept = default;
+TDatabase& TDatabase::operator=(TDatabase&& other) noexcept {
+  // The statements go before their connection, and the connection before the file that it holds open once more.
+  FStatements = std::move(other.FStatements);
+  FConnection = std::move(other.FConnection);
+  FFile = std::move(other.FFile);
+  FFileName = std::move(other.FFileName);
+  return *this;
+}
 TDatabase::~TDatabase() = default;
 
 TDatabase::TPrepared* TDatabase::Prepare(std::string_view sql) {

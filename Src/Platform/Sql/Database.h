@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "Platform/Files/File.h"
 #include "Platform/Rtl/DateTime.h"
 #include "Platform/Sql/DatabaseError.h"
 
@@ -112,6 +113,9 @@ class TDatabase {
   void Commit();
   /// Commits what is open, then does all of `work` or none of it.
   void Transact(const std::function<void()>& work);
+  /// Has the system start to write what the file holds to the disk, and does not wait: a long transaction that does
+  /// this now and then waits for less when it commits.
+  void StartWriteback();
 
  private:
   struct TRelease {
@@ -126,6 +130,10 @@ class TDatabase {
   TPrepared* Prepare(std::string_view sql);
   void Rollback() noexcept;
 
+  String FFileName;
+  /// The file once more, for `StartWriteback`. It is closed after the connection, since closing any descriptor of a
+  /// file drops the locks that the process holds on it.
+  std::optional<Os::TFile> FFile;
   std::unique_ptr<sqlite3, TRelease> FConnection;
   std::unordered_map<std::string_view, std::unique_ptr<TPrepared>> FStatements;  // each key is its statement's own text
 };

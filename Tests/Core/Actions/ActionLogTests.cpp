@@ -56,6 +56,19 @@ TEST_F(ActionLog, EveryLineBreakIsFoundWhereverItStands) {
         expected.push_back(u"Information: " + lines);
       }
     }
+    // A CR LF stays as it is, but at the end.
+    String text(9, u'x');
+    text.replace(place, 1, LineBreak);
+    action.SendMessage(text);
+    expected.push_back(u"Information: " + (place < 8 ? text : text.substr(0, place)));
+  }
+  const std::pair<StringView, StringView> mixed[] = {
+      {u"a\r\n\r\nb", u"a\r\n\r\nb"}, {u"a\r\n\nb", u"a\r\n\r\nb"}, {u"a\r\rb", u"a\r\n\r\nb"},
+      {u"a\n\r\nb", u"a\r\n\r\nb"},   {u"a\r\n\r\n", u"a\r\n"},
+  };
+  for (const auto& [text, lines] : mixed) {
+    action.SendMessage(text);
+    expected.push_back(u"Information: " + lines);
   }
   TActionRunner::EndAction(action, true);
   EXPECT_EQ(Context->Entries(), expected);

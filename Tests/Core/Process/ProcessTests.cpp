@@ -109,6 +109,45 @@ TEST(LineCutter, PiecesMayEndAnywhere) {
   }
 }
 
+TEST(LineCutter, FindsAControlCharacterWhereverItStands) {
+  // Text that is cut as bytes, and as characters after each of two decodings.
+  const std::pair<TEncoding, TBytes> outputs[] = {
+      {TEncoding::Ansi, ""}, {TEncoding::Utf8, ""}, {TEncoding::Ansi, "\xC3\xA9"}};
+  for (const auto& [encoding, lead] : outputs) {
+    const String start = FromUtf8(lead);
+    for (size_t place = 0; place < 17; ++place) {
+      for (const char control : {'\n', '\t', '\x1B'}) {
+        TBytes output(17, 'x');
+        output[place] = control;
+        TLines lines;
+        TLineCutter cutter(encoding, [&](StringView line) { lines.emplace_back(line); });
+        cutter.Add(lead + output);
+        cutter.Finish();
+        TLines expected{start + FromUtf8(output)};
+        if (control == '\x1B') expected = {start + String(16, u'x')};
+        if (control == '\n') expected = {start + String(place, u'x'), String(16 - place, u'x')};
+        if (expected.back().empty()) expected.pop_back();
+        EXPECT_EQ(lines, expected) << place;
+      }
+    }
+  }
+}
+
+TEST(LineCutter, AnAnsiLineIsReadWholeWhateverItsPiecesHold) {
+  const std::pair<std::vector<TBytes>, TLines> cases[] = {
+      // Windows-1252, since the line is not UTF-8, though its first piece is ASCII; then a line of UTF-8.
+      {{"ab\ncd", "\xE9\r\nx", "y\xC3", "\xA9\n"}, {u"ab", u"cd\u00E9", u"xy\u00E9"}},
+      {{"\xE9", "x\ny", "z"}, {u"\u00E9x", u"yz"}},
+  };
+  for (const auto& [pieces, expected] : cases) {
+    TLines lines;
+    TLineCutter cutter(TEncoding::Ansi, [&](StringView line) { lines.emplace_back(line); });
+    for (const TBytes& piece : pieces) cutter.Add(piece);
+    cutter.Finish();
+    EXPECT_EQ(lines, expected);
+  }
+}
+
 TEST(LineCutter, ALongLineComesInPiecesThatPartNoCharacter) {
   struct TCase {
     TEncoding Encoding;

@@ -15,6 +15,7 @@ using std::string;
 using testing::AllOf;
 using testing::AllOfArray;
 using testing::ContainsRegex;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
@@ -186,6 +187,29 @@ TEST(Czcmd, PrintsByDepthAndShowsAHiddenActionOnlyWhenItFails) {
   EXPECT_THAT(caught.substr(caught.find("Build failed")),
               ContainsRegex("\nFailed action: Raise Exception \\[a.c:1: one\n  a.c:1: one\n  a.c:2: two\n  a.c:3: "
                             "three\n  Program returned code  : 1\n$"));
+}
+
+TEST(Czcmd, ASilentFailureEndsTheSummaryWithTheLastLinesThatItLogged) {
+  const auto failing = [](const string& name, const string& script) {
+    WriteProject(name,
+                 Object("action.script.run",
+                        "description = Check;" + Object("action.script",
+                                                        "name = OnExecute;scriptlanguage = JavaScript;script = \"var "
+                                                        "LF = String.fromCharCode(10); " +
+                                                            script + " ActionResult = false\"")));
+  };
+  // Blank lines and trailing blanks count for nothing.
+  // (The project's ";" become line breaks.)
+  failing("many", "var i = 0; while (i < 30) { i++; Action.SendLogMessage('line ' + i + '  ' + LF + LF + '  ', 0) }");
+  // Of a message longer than the others, the last lines.
+  failing("long",
+          "var long = ''; while (long.length < 500) long += 'x'; var text = ''; var i = 0; while (i < 12) { i++; "
+          "text += 'b' + i + long + LF }; Action.SendLogMessage('a', 0); Action.SendLogMessage(text, 0);");
+  string many, lines;
+  for (int i = 21; i <= 30; ++i) many += "  line " + std::to_string(i) + "\n";
+  for (int i = 3; i <= 12; ++i) lines += "  b" + std::to_string(i) + string(500, 'x') + "\n";
+  EXPECT_THAT(Czcmd("many.czp8").Output, EndsWith("Failed action: Check\n" + many));
+  EXPECT_THAT(Czcmd("--quiet long.czp8").Output, EndsWith("Failed action: Check\n" + lines));
 }
 
 TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {

@@ -95,6 +95,20 @@ TEST(Database, AStatementRunAgainTakesEachValueAsItIsThen) {
   for (const StringView text : {u"abc", u"xyz"}) EXPECT_EQ(database.QueryTexts("SELECT ?", {text}).at(0), text);
 }
 
+TEST(Database, WritingBackKeepsTheLocksOfAnOpenTransaction) {
+  TDatabase database(TestPath(u"a.db"));
+  database.Run("CREATE TABLE T (N)");
+  database.Begin();
+  database.Run("INSERT INTO T VALUES (1)");
+  database.StartWriteback();
+  // Closing a descriptor of the file would drop the locks, and another program could write in the transaction.
+  const auto insert = [] { return Shell("sqlite3 a.db 'INSERT INTO T VALUES (2)' && echo written").Output; };
+  EXPECT_THAT(insert(), testing::HasSubstr("database is locked"));
+  database.Commit();
+  EXPECT_EQ(insert(), "written\n");
+  EXPECT_EQ(database.QueryInteger("SELECT sum(N) FROM T"), 3);
+}
+
 TEST(Database, AnEmptyNameIsNoDatabase) { EXPECT_THROW(TDatabase(u""), EDatabaseError); }
 
 }  // namespace
