@@ -61,11 +61,11 @@ String GetLogFileName(StringView projectFile, TProjectFileVersion version) {
 }
 
 std::optional<String> FindConfiguredLogFolder(StringView projectFile, const std::function<String(StringView)>& expand) {
-  const Os::TMemIniFile configuration(Os::ChangeFileExt(projectFile, u".czlcfg"));
+  const Os::TMemIniReader configuration(Os::ChangeFileExt(projectFile, u".czlcfg"));
   const String anyone = u"default";
   for (const String& host : {Os::TWindowsUtils::MachineName(), anyone}) {
     for (const String& user : {Os::TWindowsUtils::WindowsUserID(), anyone}) {
-      const String folder = expand(configuration.ReadString(host, user));
+      const String folder = expand(configuration->ReadString(host, user));
       if (!folder.empty() && Os::TryForceDirectories(folder)) return folder;
     }
   }

@@ -20,23 +20,30 @@ TValueStore::TValues Collect(const auto& names, const auto& valueOf) {
 class TIniStore final : public TValueStore {
  public:
   /// Only read by a plain name, written by a judged one.
-  TIniStore(StringView fileName, StringView section) : FFile(fileName), FSection(section) {}
-  TIniStore(const Os::TGuardedPath& fileName, StringView section) : FFile(fileName), FSection(section) {}
+  TIniStore(StringView fileName, StringView section) : FReader(std::in_place, fileName), FSection(section) {}
+  TIniStore(const Os::TGuardedPath& fileName, StringView section)
+      : FWriter(std::in_place, fileName), FSection(section) {}
 
-  void Write(const TValues& values) override { FFile.ReplaceSection(FSection, values); }
+  void Write(const TValues& values) override {
+    Assert(FWriter.has_value(), u"An ini file opened to be read was written");
+    FWriter->ReplaceSection(FSection, values);
+  }
 
   std::optional<String> FindMissing() const override {
-    if (!Os::FileExists(FFile.FileName())) return u"INI file not found: " + FFile.FileName();
-    if (!FFile.SectionExists(FSection)) return u"Section not found: " + FSection;
+    if (!Os::FileExists(File().FileName())) return u"INI file not found: " + File().FileName();
+    if (!File().SectionExists(FSection)) return u"Section not found: " + FSection;
     return std::nullopt;
   }
 
   TValues Read() const override {
-    return Collect(FFile.ReadSection(FSection), [&](StringView key) { return FFile.ReadString(FSection, key); });
+    return Collect(File().ReadSection(FSection), [&](StringView key) { return File().ReadString(FSection, key); });
   }
 
  private:
-  Os::TIniFile FFile;
+  const Os::TIniFile& File() const { return FWriter ? *FWriter : **FReader; }
+
+  std::optional<Os::TIniReader> FReader;
+  std::optional<Os::TIniFile> FWriter;
   const String FSection;
 };
 

@@ -22,7 +22,8 @@ std::optional<bool> OptionBoolean(StringView text) {
 }
 
 struct TCZOptionsStore::TSharedFile {
-  explicit TSharedFile(StringView fileName) : Ini(fileName, TEncoding::Utf8) {}
+  /// The options files are our own.
+  explicit TSharedFile(StringView fileName) : Ini(Os::TGuardedPath::Own(fileName), TEncoding::Utf8) {}
 
   static std::shared_ptr<TSharedFile> Read(TCZOptionType type) {
     const bool isUsers = type == TCZOptionType::ktUser;

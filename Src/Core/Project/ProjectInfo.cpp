@@ -208,11 +208,11 @@ void TCZProjectInfo::UpgradeVariablesFile(StringView path) {
 void TCZProjectInfo::UpgradeValuesFile(StringView path) {
   if (!Os::FileExists(path)) return;
   try {
-    const Os::TMemIniFile file(path);
-    for (const String& section : file.ReadSections()) {
+    const Os::TMemIniReader file(path);
+    for (const String& section : file->ReadSections()) {
       TPersistedValues& values = section.starts_with(u'{') ? FActionPersist : FPropertySets;
-      for (const String& name : file.ReadSection(section)) {
-        values.Set(section, name, file.ReadString(section, name, u""));
+      for (const String& name : file->ReadSection(section)) {
+        values.Set(section, name, file->ReadString(section, name, u""));
         FModified = true;
       }
     }

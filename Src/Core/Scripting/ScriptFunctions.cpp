@@ -172,7 +172,7 @@ void DescribeFileFunctions(TFunctionTable add) {
   add(u"CreateFileReader", u"", []() -> Ref<IDispatch> { return New<TFileReaderObject>(); });
   add(u"GetValueFromIniFile", u"AIniFile, ASection, AKey, ADefault",
       [](StringView file, StringView section, StringView key, StringView fallback) {
-        return Os::TIniFile(file).ReadString(section, key, fallback);
+        return Os::TIniReader(file)->ReadString(section, key, fallback);
       });
   add(u"SetValueInIniFile", u"AIniFile, ASection, AKey, AValue",
       [](StringView file, StringView section, StringView key, StringView value) {

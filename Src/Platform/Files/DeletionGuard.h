@@ -3,8 +3,9 @@
 // The guard, and the one kind of path that the file layer changes: every operation that writes over, renames, moves or
 // removes an existing file or folder (FileOperations.h, File.h, FileStream.h, TextBuilders.h, TextRewriter.h and
 // `TFileWriter`) takes a `TGuardedPath`, which only the guard's functions make of a user's text, or the program itself
-// for its own files under the name `TGuardedPath::Own`. So an action that passes a plain string does not compile; the
-// ini files of Platform/Stores write only a file that was opened by one.
+// for its own files under the name `TGuardedPath::Own`. So an action that passes a plain string does not compile; an
+// ini file of Platform/Stores is written only when it was opened by one, and one opened by a plain name is a
+// `TIniReader`, which reads.
 //
 // The guard stands before every operation that removes or replaces what a user did not name file by file, every
 // destination that receives files that may replace others, and every action that hands on what a mask, folder or file

@@ -77,6 +77,9 @@ class TCustomIniFile {
   std::optional<TGuardedPath> FTarget;
 };
 
+template <class TIni>
+class TReadOnlyIni;
+
 /// An ini file in memory, which `UpdateFile` writes whole: comments are dropped, and sections of one name are joined.
 /// A caller that shares the file holds a `TFileMutex` from loading to saving.
 class TMemIniFile final : public TCustomIniFile {
@@ -84,9 +87,8 @@ class TMemIniFile final : public TCustomIniFile {
   enum class TNames { IgnoreCase, CaseSensitive };
   enum class TReload { No, Yes };
 
-  /// Without an encoding, the file's own is found and kept.
-  explicit TMemIniFile(StringView fileName, std::optional<TEncoding> encoding = {}, TNames names = TNames::IgnoreCase);
-  /// One that `UpdateFile` may write.
+  /// One that `UpdateFile` may write. Without an encoding, the file's own is found and kept. A file that is only
+  /// read, by a plain name, is a `TMemIniReader`.
   explicit TMemIniFile(const TGuardedPath& fileName, std::optional<TEncoding> encoding = {},
                        TNames names = TNames::IgnoreCase);
   /// `stream` must outlive this object.
@@ -114,6 +116,9 @@ class TMemIniFile final : public TCustomIniFile {
   void UpdateFile() override;
 
  private:
+  friend class TReadOnlyIni<TMemIniFile>;
+  explicit TMemIniFile(StringView fileName, std::optional<TEncoding> encoding = {}, TNames names = TNames::IgnoreCase);
+
   struct TKey {
     String Name;
     std::optional<String> Value;
@@ -153,8 +158,7 @@ class TMemIniFile final : public TCustomIniFile {
 /// line. Names ignore case, only the first section of a name counts, and `ReadString` strips one pair of quotes.
 class TIniFile final : public TCustomIniFile {
  public:
-  /// Only to be read.
-  explicit TIniFile(StringView fileName) : TCustomIniFile(fileName) {}
+  /// A file that is only read, by a plain name, is a `TIniReader`.
   explicit TIniFile(const TGuardedPath& fileName) : TCustomIniFile(fileName) {}
 
   /// Makes one write of all the changes that `work` makes. Those made before it raises are written too.
@@ -174,6 +178,9 @@ class TIniFile final : public TCustomIniFile {
   void UpdateFile() override {}
 
  private:
+  friend class TReadOnlyIni<TIniFile>;
+  explicit TIniFile(StringView fileName) : TCustomIniFile(fileName) {}
+
   /// Brings the text up to date with the file, unless a group of changes is open.
   void Refresh() const;
   /// Parses the text again, after it changed.
@@ -197,5 +204,25 @@ class TIniFile final : public TCustomIniFile {
   mutable std::vector<std::optional<TIniNameIndex>> FKeyIndexes;
   bool FInGroup{false};
 };
+
+/// An ini file opened by a plain name to be read: only its reads can be reached, so that writing a file that the guard
+/// did not judge does not compile.
+template <class TIni>
+class TReadOnlyIni {
+ public:
+  template <class... TOptions>
+  explicit TReadOnlyIni(StringView fileName, TOptions... options) : FIni(fileName, options...) {}
+
+  const TIni& operator*() const { return FIni; }
+  const TIni* operator->() const { return &FIni; }
+  /// Reads the file once for all the reads that `work` makes.
+  void GroupReads(const std::function<void()>& work) requires std::same_as<TIni, TIniFile> { FIni.GroupChanges(work); }
+
+ private:
+  TIni FIni;
+};
+
+using TIniReader = TReadOnlyIni<TIniFile>;
+using TMemIniReader = TReadOnlyIni<TMemIniFile>;
 
 }  // namespace Norvik::Os

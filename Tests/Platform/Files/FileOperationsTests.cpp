@@ -184,28 +184,27 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
   });
 }
 
-/// While a project runs, its folder and those above it are kept as the system's are, under any name; a search by a
-/// mask that descends into them is not a deletion of them.
 // What writes over, renames, moves or removes takes only a path that the guard made, or the program's own: each of
 // these compiles with one, and none with a plain string.
+// clang-format off
 template <typename TPath>
-constexpr bool Compiles[] = {requires(const TPath& path){DeleteFile(path);
-}  // namespace
-, requires(const TPath& path) { TryDeleteFile(path); }
-, requires(const TPath& path) { RemoveDir(path); }
-, requires(const TPath& path) { DeleteTree(path); }
-, requires(const TPath& path) { CleanFolder(path); }
-, requires(const TPath& path) { TOpenedFolder(path, TLinks::Keep, TScope::Everything, u"delete"); }
-, requires(const TPath& path) { CopyFile(u"a", path); }
-, requires(const TPath& path) { RenamePath(path, TGuardedPath::Own(u"b")); }
-, requires(const TPath& path) { MovePath(TGuardedPath::Own(u"b"), path); }
-, requires(const TPath& path) { ReplaceFile(path, TBytesView()); }
-, requires(const TPath& path) { TFileReplacement(path); }
-, requires(const TPath& path) { TFile(path, TWriteMode::Append); }
-, requires(const TPath& path) { TTextRewriter(path); }
-, requires(const TPath& path) { TFileWriter::SaveToFile(path, u"text"); }
-,
-};  // namespace Norvik::Os
+constexpr bool Compiles[] = {
+    requires(const TPath& path) { DeleteFile(path); },
+    requires(const TPath& path) { TryDeleteFile(path); },
+    requires(const TPath& path) { RemoveDir(path); },
+    requires(const TPath& path) { DeleteTree(path); },
+    requires(const TPath& path) { CleanFolder(path); },
+    requires(const TPath& path) { TOpenedFolder(path, TLinks::Keep, TScope::Everything, u"delete"); },
+    requires(const TPath& path) { CopyFile(u"a", path); },
+    requires(const TPath& path) { RenamePath(path, TGuardedPath::Own(u"b")); },
+    requires(const TPath& path) { MovePath(TGuardedPath::Own(u"b"), path); },
+    requires(const TPath& path) { ReplaceFile(path, TBytesView()); },
+    requires(const TPath& path) { TFileReplacement(path); },
+    requires(const TPath& path) { TFile(path, TWriteMode::Append); },
+    requires(const TPath& path) { TTextRewriter(path); },
+    requires(const TPath& path) { TFileWriter::SaveToFile(path, u"text"); },
+};
+// clang-format on
 static_assert(std::ranges::all_of(Compiles<TGuardedPath>, std::identity()));
 static_assert(std::ranges::none_of(Compiles<String>, std::identity()));
 static_assert(std::ranges::none_of(Compiles<StringView>, std::identity()));
@@ -224,6 +223,8 @@ TEST(DeletionGuard, APathBuiltFromAJudgedOneStaysWhereTheLeadWasJudged) {
   EXPECT_EQ(ErrorOf([&] { GuardPath(behindEmpty, TGuardedOperation::Rename); }), EPERM);
 }
 
+/// While a project runs, its folder and those above it are kept as the system's are, under any name; a search by a
+/// mask that descends into them is not a deletion of them.
 TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
   InThrowAwayRoot([] {
     ASSERT_EQ(system("mkdir -p /srv/a/proj/sub /srv/b && touch /srv/a/proj/p.czp8 /srv/a/proj/sub/x.o && "

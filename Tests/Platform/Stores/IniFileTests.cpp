@@ -62,12 +62,18 @@ TEST(IniFile, RefusedWritesChangeNothing) {
   EXPECT_RAISES(EIniFileException, ini.WriteString(u"a", u"k", u"1"), HasText(u"a.ini. Permission denied"));
   EXPECT_FALSE(ini.ValueExists(u"a", u"k"));
   EXPECT_EQ(ReadTestFile(u"a.ini"), "[a]\n");
-  // One opened by a plain name is only read.
-  Shell("chmod 644 a.ini");
-  EXPECT_RAISES(EIniFileException, TIniFile(TestPath(u"a.ini")).WriteString(u"a", u"k", u"1"),
-                HasText(u"a.ini. It was opened to be read."));
-  EXPECT_EQ(ReadTestFile(u"a.ini"), "[a]\n");
 }
+
+// An ini file that a plain name opens is only read: only one that the guard judged, or the program's own, can be
+// written.
+static_assert(std::is_constructible_v<TIniReader, StringView> && std::is_constructible_v<TMemIniReader, StringView>);
+static_assert(!std::is_constructible_v<TIniFile, StringView> && !std::is_constructible_v<TMemIniFile, StringView>);
+static_assert(std::is_constructible_v<TIniFile, TGuardedPath> && std::is_constructible_v<TMemIniFile, TGuardedPath>);
+template <typename TPointer>
+concept WritesThrough = requires(const TPointer& ini) {
+  ini->WriteString(u"a", u"k", u"1");
+};
+static_assert(WritesThrough<TIniFile*> && !WritesThrough<TIniReader> && !WritesThrough<TMemIniReader>);
 
 TEST(IniFile, GroupedChangesExcludeOtherWriters) {
   const String path = TestPath(u"a.ini");

@@ -166,8 +166,8 @@ Xml::TNode ConfigurationGroup(const Xml::TDocument& document, StringView configu
 
 void LoadDof(const String& file, TCompilerVersion version, TCZUseProjectSettings settings,
              TDelphiCompilerOptions& options, StringView) {
-  const Os::TIniFile ini(file);
-  LoadProjectSettings(TDofSource(ini, version), settings, options);
+  const Os::TIniReader ini(file);
+  LoadProjectSettings(TDofSource(*ini, version), settings, options);
 }
 
 void LoadBdsproj(const String& file, TCompilerVersion, TCZUseProjectSettings settings, TDelphiCompilerOptions& options,

@@ -206,31 +206,42 @@ class TCZDOFVersionInfoFiler final : public TCZBaseVersionInfoFiler {
       throw EVersionInfoFailure(u"Error loading version numbers from dof file\r\nSettings file does not exist : " +
                                 file);
     // A settings file that is saved is named beside the project, whose lead was judged where it was expanded.
+    FReader.reset();
+    FWriter.reset();
     if (purpose == TPurpose::Load) {
-      FIni.emplace(file);
+      FReader.emplace(file);
     } else {
-      FIni.emplace(Core::NamedDestination(file, Os::TGuardedOperation::Write));
+      FWriter.emplace(Core::NamedDestination(file, Os::TGuardedOperation::Write));
     }
   }
-  int ReadInt(StringView name, int fallback) const override { return FIni->ReadInteger(Numbers, name, fallback); }
-  bool ReadBool(StringView name, bool fallback) const override { return FIni->ReadBool(Numbers, name, fallback); }
-  TStringList ReadKeys() const override { return FIni->ReadSectionValues(Keys); }
-  void WriteInt(StringView name, int value) override { FIni->WriteInteger(Numbers, name, value); }
-  void WriteBool(StringView name, bool value) override { FIni->WriteBool(Numbers, name, value); }
-  void WriteKey(StringView name, StringView value) override { FIni->WriteString(Keys, name, value); }
+  int ReadInt(StringView name, int fallback) const override { return Ini().ReadInteger(Numbers, name, fallback); }
+  bool ReadBool(StringView name, bool fallback) const override { return Ini().ReadBool(Numbers, name, fallback); }
+  TStringList ReadKeys() const override { return Ini().ReadSectionValues(Keys); }
+  void WriteInt(StringView name, int value) override { Writable().WriteInteger(Numbers, name, value); }
+  void WriteBool(StringView name, bool value) override { Writable().WriteBool(Numbers, name, value); }
+  void WriteKey(StringView name, StringView value) override { Writable().WriteString(Keys, name, value); }
   void WriteKeys(const TStringList& keys) override {
     std::vector<std::pair<String, String>> entries;
     for (int index = 0; index < keys.Count(); ++index) {
       if (Contains(keys[index], u"=")) entries.emplace_back(keys.NameAt(index), keys.ValueAt(index));
     }
-    FIni->ReplaceSection(Keys, entries);
+    Writable().ReplaceSection(Keys, entries);
   }
-  void Save(const std::function<void()>& writes) override { FIni->GroupChanges(writes); }
+  void Save(const std::function<void()>& writes) override { Writable().GroupChanges(writes); }
 
  private:
   static constexpr StringView Numbers = u"Version Info";
   static constexpr StringView Keys = u"Version Info Keys";
-  std::optional<Os::TIniFile> FIni;
+
+  const Os::TIniFile& Ini() const { return FWriter ? *FWriter : **FReader; }
+  Os::TIniFile& Writable() {
+    Assert(FWriter.has_value(), u"A settings file opened to be read was written");
+    return *FWriter;
+  }
+
+  /// The file as it was opened: to be read, or to be saved.
+  std::optional<Os::TIniReader> FReader;
+  std::optional<Os::TIniFile> FWriter;
 };
 
 /// Where the XML formats before XE2 keep the fields: an XPath of a section and a name, and the two sections.

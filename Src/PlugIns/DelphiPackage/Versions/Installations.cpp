@@ -247,10 +247,10 @@ void GetSomeOptions() {
   readEnvVars.fill(false);
   const String fileName = Os::GetProductUserIniFileName();
   const Os::TFileMutex mutex(fileName);
-  const Os::TIniFile ini(fileName);
+  const Os::TIniReader ini(fileName);
   for (const TVersionRow& row : VersionRows()) {
     if (const String key = EnvVarsKey(row.Version); !key.empty())
-      readEnvVars.at(static_cast<size_t>(row.Version)) = ini.ReadBool(u"BorlandDelphi", key, false);
+      readEnvVars.at(static_cast<size_t>(row.Version)) = ini->ReadBool(u"BorlandDelphi", key, false);
   }
 }
 

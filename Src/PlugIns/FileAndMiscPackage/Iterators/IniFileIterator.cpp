@@ -96,7 +96,7 @@ bool TIniFileIterator::BeforeFirstIteration() {
 }
 
 TStringList TIniFileIterator::ReadItems(StringView path) {
-  if (IteratesSections()) return Os::TIniFile(path).ReadSections();
+  if (IteratesSections()) return Os::TIniReader(path)->ReadSections();
   const std::optional<String> section = TryExpandExpression(u"Section Name", SectionName);
   if (!section) throw Exception(u"Failed to populate list from Ini file.");
   return SectionEntries(path, *section);

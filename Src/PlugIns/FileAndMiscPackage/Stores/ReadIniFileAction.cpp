@@ -60,7 +60,7 @@ bool TReadIniFileAction::Execute() {
   SendMessage(Format(u"Reading from IniFile: %s Section : %s ValueName: %s Default Value : %s", fileName, section, name,
                      defaultText));
   try {
-    const Variant value = Read(Os::TIniFile(fileName), section, name, fallback);
+    const Variant value = Read(*Os::TIniReader(fileName), section, name, fallback);
     SendMessage(u"New Value : " + value.AsString());
     if (value.IsText() && !FExpandsValue) {
       SetVariableToText(VariableName, value.Text());

@@ -20,7 +20,8 @@ class TCZVariablesLoadAction final : public TCZVariablesSaveLoadAction {
   bool Transfer(const Os::TWrittenPath& fileName, const String& section) override;
 
  private:
-  bool Load(Os::TIniFile& ini, StringView section, int index);
+  /// `missing` takes a variable that `ini` lacks; null when none is to be created.
+  bool Load(const Os::TIniFile& ini, Os::TIniFile* missing, StringView section, int index);
   bool Assign(StringView name, StringView type, StringView entry);
   /// Raises when `VariableTypes` is too short.
   const String& TypeOf(int index) const;
@@ -50,34 +51,44 @@ bool TCZVariablesLoadAction::Transfer(const Os::TWrittenPath& written, const Str
     return false;
   }
   // A variable that the file lacks is written into it only when asked, and only then is the file judged.
-  Os::TIniFile ini = CreateVarInINIifNotExists
-                         ? Os::TIniFile(Os::GuardDestination(written, Os::TGuardedOperation::Write))
-                         : Os::TIniFile(fileName);
+  std::optional<Os::TIniReader> reader;
+  std::optional<Os::TIniFile> writer;
+  if (CreateVarInINIifNotExists) {
+    writer.emplace(Os::GuardDestination(written, Os::TGuardedOperation::Write));
+  } else {
+    reader.emplace(fileName);
+  }
+  const Os::TIniFile& ini = writer ? *writer : **reader;
   bool isLoaded = true;
   // The file is read once for all the names, and what they add is written in one go, also after a failure.
-  ini.GroupChanges([&] {
+  const auto loadAll = [&] {
     for (int i = 0; i < Variables.Count() && isLoaded; ++i) {
       try {
-        isLoaded = Load(ini, section, i);
+        isLoaded = Load(ini, writer ? &*writer : nullptr, section, i);
       } catch (const Exception& error) {
         isLoaded = Fail(Format(u"Error setting variable %s %s", Variables[i], error.Message()));
       }
     }
-  });
+  };
+  if (writer) {
+    writer->GroupChanges(loadAll);
+  } else {
+    reader->GroupReads(loadAll);
+  }
   if (isLoaded) SendMessage(u"Variables successfully loaded", Success);
   return isLoaded;
 }
 
-bool TCZVariablesLoadAction::Load(Os::TIniFile& ini, StringView section, int index) {
+bool TCZVariablesLoadAction::Load(const Os::TIniFile& ini, Os::TIniFile* missing, StringView section, int index) {
   const String& name = Variables[index];
   if (!IsVariableDefined(name)) return Report(u"Variable not defined: " + name, FailIfVariableNotDefined);
   if (ini.ValueExists(section, name)) return Assign(name, TypeOf(index), ini.ReadString(section, name));
-  if (FailIfVariableNotInIniFile || !CreateVarInINIifNotExists)
+  if (FailIfVariableNotInIniFile || !missing)
     return Report(u"Variable not found in INI: " + name, FailIfVariableNotInIniFile);
 
   String text = GetVariableAsString(name);
   if (IsPassword(name) || (!EncryptionKey.empty() && SameText(TypeOf(index), u"String"))) text = Encipher(name, text);
-  ini.WriteString(section, name, Entry(text));
+  missing->WriteString(section, name, Entry(text));
   SendMessage(u"Variable not found in INI, created: " + name);
   return true;
 }

@@ -122,7 +122,8 @@ void DiscoverJDKs() {
   });
   try {
     const Os::TFileMutex lock(Os::GetProductIniFileName());
-    if (!Os::TIniFile(Os::GetProductIniFileName()).ReadString(Section, u"Name0").empty()) return;  // the list is stored
+    if (!Os::TIniReader(Os::GetProductIniFileName())->ReadString(Section, u"Name0").empty())
+      return;  // the list is stored
     jdks = FromRegistry();
     if (jdks.empty()) jdks = FromFolders();
     if (jdks.empty()) return;
