@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Actions/Destination.h"
 #include "Core/Actions/MultiExecAction.h"
 #include "Core/Process/CommandLineBuilder.h"
 #include "Core/Process/SwitchTable.h"
@@ -63,11 +64,15 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
   virtual void OnFailure(int exitCode);
 
   /// Expands the values of a switch table (`AddSwitches`) through this action: a required one that expands to nothing
-  /// fails.
+  /// fails, and a file or folder that the program writes is judged as a destination (`TryExpandDestination`).
   TSwitchExpander SwitchExpander() {
-    return [this](StringView caption, StringView text, TRequired required) {
-      return TryExpandExpression(caption, text, required == TRequired::Yes ? TIfBlank::Fail : TIfBlank::Allow);
-    };
+    return {[this](StringView caption, StringView text, TRequired required) {
+              return TryExpandExpression(caption, text, required == TRequired::Yes ? TIfBlank::Fail : TIfBlank::Allow);
+            },
+            [this](StringView caption, StringView text, TRequired required) {
+              return TryExpandDestination(*this, caption, text, Os::TGuardedOperation::Write,
+                                          required == TRequired::Yes ? TIfBlank::Fail : TIfBlank::Allow);
+            }};
   }
 
   bool InterpretProcessResult(const IProcess& process, String& message);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Classes/Persistent.h"
+#include "Platform/Files/DeletionGuard.h"
 
 namespace Norvik::Core {
 
@@ -50,6 +51,11 @@ class TCommandLine final : public TPersistent {
 
   Ref<IArgument> AddArgument(StringView name, StringView value, TQuoted quoted);
   Ref<IArgument> AddPasswordArgument(StringView name, StringView value, TQuoted quoted);
+  /// A file or folder that the program writes, replaces or removes: only a path that the guard judged, so that one
+  /// that a user's reference leads to the system never reaches a program (Core/Actions/Destination.h).
+  Ref<IArgument> AddOutputArgument(StringView name, const Os::TGuardedPath& path, TQuoted quoted) {
+    return AddArgument(name, path.Path(), quoted);
+  }
   /// An anchor that is known by name comes from `GetArgumentByName`.
   Ref<IArgument> AddArgumentBefore(const IArgument* anchor, StringView name, StringView value, TQuoted quoted);
   Ref<IArgument> AddArgumentAfter(const IArgument* anchor, StringView name, StringView value, TQuoted quoted);

@@ -36,4 +36,8 @@ void AddFileOperand(ICommandLineBuilder& commandLine, StringView file, StringVie
   commandLine.AddArgument({}, QuoteArgument(FileOperand(file, switchMarks)), TQuoted::qtNone);
 }
 
+void AddOutputOperand(ICommandLineBuilder& commandLine, const Os::TGuardedPath& file, StringView switchMarks) {
+  AddFileOperand(commandLine, file.Path(), switchMarks);
+}
+
 }  // namespace Norvik::Core

@@ -9,9 +9,15 @@
 //     };
 //     AddSwitches(commandLine, *this, Switches);
 //
-// An option or response file that holds a switch a line takes the same rows through `AddSwitchLines`.
+// An option or response file that holds a switch a line takes the same rows through `AddSwitchLines`. A row whose
+// value names a file or folder that the program writes (`.Writes = TWrites::Yes`) gets its value only through the
+// expander's `Output`, which judges it as a destination before the program starts, so the command line holds the path
+// that was judged and no other.
+
+#include <functional>
 
 #include "Core/Process/CommandLineBuilder.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/StringList.h"
 
 namespace Norvik::Core {
@@ -23,8 +29,31 @@ enum class TSecret { No, Yes };
 /// The `IsOn` of a switch that is always passed.
 constexpr auto always = [](const auto&) { return true; };
 
+/// Whether a switch's value names a file or folder that the program writes, replaces or removes.
+enum class TWrites { No, Yes };
+
 /// Expands a value under its caption. Nothing after a failure, which it has reported.
-using TSwitchExpander = std::function<std::optional<String>(StringView caption, StringView text, TRequired required)>;
+using TTextExpander = std::function<std::optional<String>(StringView caption, StringView text, TRequired required)>;
+/// Expands a file or folder that the program writes under its caption, and judges it as a destination. Nothing after a
+/// failure or a refusal, which it has reported; an empty path for an optional one that expands to nothing.
+using TOutputExpander =
+    std::function<std::optional<Os::TGuardedPath>(StringView caption, StringView text, TRequired required)>;
+
+/// How a table's values are expanded: the texts, and the files and folders that the program writes.
+struct TSwitchExpander {
+  TTextExpander Text;
+  TOutputExpander Output;
+
+  TSwitchExpander() = default;
+  TSwitchExpander(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): "no expander", as for a function
+  /// Texts only: a table with an output row then fails, since nothing could judge it.
+  template <class TText>
+    requires std::is_constructible_v<TTextExpander, TText>
+  TSwitchExpander(TText text) : Text(std::move(text)) {}  // NOLINT(google-explicit-constructor)
+  TSwitchExpander(TTextExpander text, TOutputExpander output) : Text(std::move(text)), Output(std::move(output)) {}
+
+  explicit operator bool() const { return Text != nullptr; }
+};
 
 template <class Settings>
 struct TSwitch {
@@ -55,6 +84,9 @@ struct TSwitch {
   /// For a list that the settings give rather than the user writes: in place of `Value`, the switch once for each
   /// item, as it stands and in order, and not at all for an empty list.
   std::function<std::vector<String>(const Settings&)> Each = nullptr;
+  /// `Yes` for a file or folder that the program writes: the value, which needs a caption, is judged as a destination
+  /// before the program starts, and the switch gets the judged path.
+  TWrites Writes{TWrites::No};
 };
 
 /// A row that only adds what `add` adds.
@@ -73,6 +105,8 @@ std::vector<String> ListItems(StringView list, StringView separators);
 String FileOperand(StringView file, StringView switchMarks);
 /// Adds a file in the form of `FileOperand`, quoted so that the tool gets it as exactly one argument.
 void AddFileOperand(ICommandLineBuilder& commandLine, StringView file, StringView switchMarks);
+/// The same for a file or folder that the tool writes, which the guard judged.
+void AddOutputOperand(ICommandLineBuilder& commandLine, const Os::TGuardedPath& file, StringView switchMarks);
 
 namespace Detail {
 
@@ -87,6 +121,24 @@ void AddValue(ICommandLineBuilder& commandLine, const TSwitch<Settings>& row, St
   }
 }
 
+/// A file or folder that the program writes: only what the guard judged reaches the command line.
+template <class Settings>
+bool AddOutput(ICommandLineBuilder& commandLine, const Settings& settings, const TSwitch<Settings>& row,
+               StringView value, const TSwitchExpander& expand) {
+  if (!row.Value || row.Caption.empty() || !row.Separators.empty() || row.Each || !expand.Output) {
+    Raise(u"A switch that names what the program writes needs one value, a caption and an expander that judges it");
+  }
+  const std::optional<Os::TGuardedPath> judged = expand.Output(row.Caption, value, row.Required);
+  if (!judged) return false;
+  if (judged->Path().empty()) return true;
+  String path = judged->Path();
+  if (row.Accept && !row.Accept(settings, path)) return false;
+  if (path != judged->Path()) Raise(u"A switch that names what the program writes cannot take another path");
+  if (row.Shape) path = row.Shape(path);
+  AddValue(commandLine, row, path);
+  return true;
+}
+
 template <class Settings>
 bool AddSwitch(ICommandLineBuilder& commandLine, const Settings& settings, const TSwitch<Settings>& row,
                const TSwitchExpander& expand) {
@@ -96,12 +148,13 @@ bool AddSwitch(ICommandLineBuilder& commandLine, const Settings& settings, const
     return true;
   }
   const String value = row.Value ? row.Value(settings) : String();
+  if (row.Writes == TWrites::Yes) return AddOutput(commandLine, settings, row, value, expand);
   // A flag is only named; its caption names the property that turns it on.
   if (!row.Value || row.Caption.empty() || !expand) {
     AddValue(commandLine, row, value);
     return true;
   }
-  std::optional<String> expanded = expand(row.Caption, value, row.Required);
+  std::optional<String> expanded = expand.Text(row.Caption, value, row.Required);
   if (!expanded || (row.Accept && !row.Accept(settings, *expanded))) return false;
   const auto add = [&](StringView text) { AddValue(commandLine, row, row.Shape ? row.Shape(text) : String(text)); };
   if (!row.Separators.empty()) {

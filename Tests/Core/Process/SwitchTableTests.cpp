@@ -144,5 +144,40 @@ TEST(SwitchTable, OnACommandLineAGivenListRepeatsItsSwitch) {
   EXPECT_EQ(commandLine->GetAsString(), u"-A -I x -I y");
 }
 
+struct TOutputSettings {
+  String Out;
+};
+
+const TSwitch<TOutputSettings> OutputSwitches[] = {
+    {.Name = u"/out:",
+     .IsOn = always,
+     .Value = [](const TOutputSettings& settings) { return settings.Out; },
+     .Caption = u"Output File",
+     .Quoted = TQuoted::qtAutoDouble,
+     .Writes = TWrites::Yes},
+};
+
+TEST(SwitchTable, AnOutputReachesTheCommandLineOnlyAsTheExpanderJudgedIt) {
+  // The judge refuses what starts with "%Out%" and answers every other text in its own form.
+  const TSwitchExpander judging{AsWritten.Text, [](StringView, StringView text, TRequired) {
+                                  if (text.starts_with(u"%Out%")) return std::optional<Os::TGuardedPath>();
+                                  return std::optional(Os::TGuardedPath::Own(text.empty() ? u"" : u"judged"));
+                                }};
+  const auto judged = New<TCommandLine>();
+  EXPECT_TRUE(AddSwitches(*judged, TOutputSettings{u"a b.dll"}, OutputSwitches, judging));
+  EXPECT_EQ(judged->GetAsString(), u"/out: judged");
+
+  const auto refused = New<TCommandLine>();
+  EXPECT_FALSE(AddSwitches(*refused, TOutputSettings{u"%Out%/etc/hosts"}, OutputSwitches, judging));
+  EXPECT_EQ(refused->GetAsString(), u"");
+
+  // An optional output that expands to nothing leaves the switch out; without a judge the row cannot be added.
+  const auto none = New<TCommandLine>();
+  EXPECT_TRUE(AddSwitches(*none, TOutputSettings{}, OutputSwitches, judging));
+  EXPECT_EQ(none->GetCount(), 0);
+  EXPECT_THROW(AddSwitches(*none, TOutputSettings{u"x"}, OutputSwitches, AsWritten), EInvalidOperation);
+  EXPECT_THROW(AddSwitches(*none, TOutputSettings{u"x"}, OutputSwitches), EInvalidOperation);
+}
+
 }  // namespace
 }  // namespace Norvik::Core

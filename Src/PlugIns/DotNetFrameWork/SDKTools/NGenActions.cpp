@@ -110,7 +110,7 @@ void TCZNGen20BaseAction::AddAssembly(ICommandLineBuilder& commandLine) {
   commandLine.AddArgument({}, assembly, TQuoted::qtNone);
   const TSwitchExpander expand = SwitchExpander();
   AddSwitches(commandLine, *this, AssemblySwitches, [&](StringView caption, StringView text, TRequired required) {
-    std::optional<String> value = expand(caption, text, required);
+    std::optional<String> value = expand.Text(caption, text, required);
     if (!value) throw Exception(caption + u" is invalid.");
     return value;
   });

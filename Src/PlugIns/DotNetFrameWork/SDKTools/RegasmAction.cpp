@@ -90,7 +90,7 @@ bool TCZRegasmAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   // A switch whose file expands to nothing stands alone.
   for (const TSwitch<T>& row : Files) {
     if (!row.IsOn(*this)) continue;
-    const std::optional<String> file = expand(row.Caption, row.Value(*this), TRequired::No);
+    const std::optional<String> file = expand.Text(row.Caption, row.Value(*this), TRequired::No);
     if (!file) return false;
     commandLine.AddArgument(row.Name, file->empty() ? String() : row.Shape(*file), TQuoted::qtNone);
   }
