@@ -48,8 +48,8 @@ struct TSwitchExpander {
   TSwitchExpander(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): "no expander", as for a function
   /// Texts only: a table with an output row then fails, since nothing could judge it.
   template <class TText>
-    requires std::is_constructible_v<TTextExpander, TText>
-  TSwitchExpander(TText text) : Text(std::move(text)) {}  // NOLINT(google-explicit-constructor)
+  requires std::is_constructible_v<TTextExpander, TText> TSwitchExpander(TText text)
+      : Text(std::move(text)) {}  // NOLINT(google-explicit-constructor)
   TSwitchExpander(TTextExpander text, TOutputExpander output) : Text(std::move(text)), Output(std::move(output)) {}
 
   explicit operator bool() const { return Text != nullptr; }
