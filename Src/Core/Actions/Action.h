@@ -18,6 +18,7 @@ class TEvent;
 namespace Norvik::Core {
 
 struct TExpansion;
+struct TExpansionSettings;
 
 class IActionApplication;
 class IActionProject;
@@ -34,6 +35,8 @@ class TCoreActionService;
 
 enum class TCloneIDs { Same, New };
 enum class TIfBlank { Allow, Fail };
+/// Whether a path's expansion takes the blanks and line breaks around it away, before the guard judges it.
+enum class TTrim { No, Blanks };
 enum class TWaitOutcome { Elapsed, Stopped, Terminated };
 enum class TScriptOutcome { Blank, Ran, Failed };
 
@@ -371,10 +374,13 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   }
   /// Logs a failure as an error about `label`, and then answers nothing.
   std::optional<String> TryExpandExpression(StringView label, StringView text, TIfBlank ifBlank = TIfBlank::Fail);
-  /// A path, with the text that the user wrote, for the deletion guard (Platform/Files/DeletionGuard.h): an operation
-  /// that removes or moves what the user did not name file by file expands its path through one of these.
-  Os::TWrittenPath ExpandPath(StringView text) const;
-  std::optional<Os::TWrittenPath> TryExpandPath(StringView label, StringView text, TIfBlank ifBlank = TIfBlank::Fail);
+  /// A path, with the text that the user wrote and its leads, for the deletion guard (Platform/Files/DeletionGuard.h):
+  /// an operation that changes a path, or hands it on, expands it through one of these, once, and uses only what the
+  /// guard answers. The trim, where the action asks for it, is part of the expansion, so the guard judges the very
+  /// text that is used.
+  Os::TWrittenPath ExpandPath(StringView text, TTrim trim = TTrim::No) const;
+  std::optional<Os::TWrittenPath> TryExpandPath(StringView label, StringView text, TIfBlank ifBlank = TIfBlank::Fail,
+                                                TTrim trim = TTrim::No);
   /// A text and, optionally, whether errors raise.
   String ExpandExpressionFromScript(std::span<const Variant> arguments) const;
   /// What expands the defaults when variables of the action are reset.
@@ -455,6 +461,10 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
 
  private:
   friend class TActionRunner;
+
+  /// `TryExpandExpression` with settings.
+  std::optional<String> TryExpandLogged(StringView label, StringView text, TIfBlank ifBlank,
+                                        const TExpansionSettings& settings);
 
   /// No percentage that is ever sent.
   static constexpr int NoProgress = 254;

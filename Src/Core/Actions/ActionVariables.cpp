@@ -34,18 +34,21 @@ String Expand(const ICZAction& action, StringView text, const std::optional<Stri
   return TryExpand(action, text, changed, settings).Take(errors);
 }
 
-/// The path with the references that it starts with, all of them up to its first literal character, and what they
-/// give: "%A%%B%" of "%A%%B%/usr", "%Out%" of "%Out%." and of "%Out%". The guard judges what they give.
-Os::TWrittenPath WrittenPath(const TCZAction& action, StringView path, String expanded) {
-  Os::TWrittenPath written{String(path), std::move(expanded), {}, {}};
-  const Ref<TVariableNamespace> variables = action.GetVariableNameSpace();
-  if (!variables) return written;
-  path = TrimmedView(path);
-  const size_t length = TExpressionExpander::LeadingReferenceLength(action.GetProject(), *variables, path);
-  if (length == 0) return written;
-  written.Lead = String(path.substr(0, length));
-  written.LeadValue = action.ExpandExpression(written.Lead, TExpandErrors::Ignore);
-  return written;
+/// The path as `trim` asks, with its own lead's value as it is in that text.
+Os::TWrittenPath WrittenPath(StringView path, String expanded, std::vector<Os::TLead> leads, TTrim trim) {
+  if (trim == TTrim::Blanks) {
+    const size_t start = std::min(
+        expanded.size(),
+        static_cast<size_t>(std::ranges::find_if(expanded, [](char16_t c) { return c > u' '; }) - expanded.begin()));
+    String trimmed = TrimRight(StringView(expanded).substr(start));
+    // The path's own lead, which comes first, gave its first characters, and those that the trim took were its own.
+    if (!leads.empty()) {
+      String& value = leads.front().Value;
+      value = trimmed.substr(0, std::min(trimmed.size(), value.size() - std::min(value.size(), start)));
+    }
+    expanded = std::move(trimmed);
+  }
+  return {String(path), std::move(expanded), std::move(leads)};
 }
 
 }  // namespace
@@ -122,9 +125,14 @@ String TCZAction::ExpandExpressionDefaults(StringView text, TExpandErrors errors
 }
 
 std::optional<String> TCZAction::TryExpandExpression(StringView label, StringView text, TIfBlank ifBlank) {
+  return TryExpandLogged(label, text, ifBlank, {});
+}
+
+std::optional<String> TCZAction::TryExpandLogged(StringView label, StringView text, TIfBlank ifBlank,
+                                                 const TExpansionSettings& settings) {
   String problem = label + u" is empty";
   try {
-    String expanded = ExpandExpression(text);
+    String expanded = Expand(*this, text, ActionExpandExpression(text), TExpandErrors::Raise, settings);
     if (!expanded.empty() || ifBlank == TIfBlank::Allow) return expanded;
   } catch (const std::exception& error) {
     problem = u"Error expanding " + label + u" : " + ExceptionMessage(error);
@@ -133,14 +141,18 @@ std::optional<String> TCZAction::TryExpandExpression(StringView label, StringVie
   return std::nullopt;
 }
 
-Os::TWrittenPath TCZAction::ExpandPath(StringView text) const {
-  return WrittenPath(*this, text, ExpandExpression(text));
+Os::TWrittenPath TCZAction::ExpandPath(StringView text, TTrim trim) const {
+  std::vector<Os::TLead> leads;
+  String expanded = Expand(*this, text, ActionExpandExpression(text), TExpandErrors::Raise, {.Leads = &leads});
+  return WrittenPath(text, std::move(expanded), std::move(leads), trim);
 }
 
-std::optional<Os::TWrittenPath> TCZAction::TryExpandPath(StringView label, StringView text, TIfBlank ifBlank) {
-  std::optional<String> expanded = TryExpandExpression(label, text, ifBlank);
+std::optional<Os::TWrittenPath> TCZAction::TryExpandPath(StringView label, StringView text, TIfBlank ifBlank,
+                                                         TTrim trim) {
+  std::vector<Os::TLead> leads;
+  std::optional<String> expanded = TryExpandLogged(label, text, ifBlank, {.Leads = &leads});
   if (!expanded) return std::nullopt;
-  return WrittenPath(*this, text, std::move(*expanded));
+  return WrittenPath(text, std::move(*expanded), std::move(leads), trim);
 }
 
 String TCZAction::ExpandExpressionFromScript(std::span<const Variant> arguments) const {

@@ -124,9 +124,9 @@ void TCZLoopingAction::Advance() {
   }
 }
 
-void TCZLoopingAction::GuardSource(const Os::TWrittenPath& source) {
+Os::TJudgedSource TCZLoopingAction::GuardSource(const Os::TWrittenPath& source) {
   try {
-    Os::GuardSource(source);
+    return Os::GuardSource(source);
   } catch (const Os::EGuardedPath& refusal) {
     throw EIteratorException(refusal.Message());
   }

@@ -50,8 +50,9 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
   bool GetExitLoopCalled() const { return FLoop.ExitLoopCalled; }
   /// Refuses, by the deletion guard, the mask, folder or file that the values come from when the references that it
   /// starts with aim at the root or at nothing, before anything found there becomes a value: no child sees
-  /// "/etc/a.conf" that came from "%Out%/etc/*.conf". It raises the guard's message as an `EIteratorException`.
-  static void GuardSource(const Os::TWrittenPath& source);
+  /// "/etc/a.conf" that came from "%Out%/etc/*.conf". It raises the guard's message as an `EIteratorException`, and
+  /// answers the text to search or read.
+  static Os::TJudgedSource GuardSource(const Os::TWrittenPath& source);
 
   bool Execute() override;
   void GetNextActionSource(TCZNextActionSourceState state, TCZNextAction& next) override;

@@ -1,6 +1,7 @@
 #include "Core/Actions/Destination.h"
 
 #include "Platform/Files/DeletionGuard.h"
+#include "Platform/Rtl/Format.h"
 
 namespace Norvik::Core {
 namespace {
@@ -21,7 +22,13 @@ std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringVi
                                                      Os::TGuardedOperation operation, TIfBlank ifBlank) {
   const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank);
   if (!path) return std::nullopt;
-  if (Trim(path->Expanded).empty()) return Os::GuardDestination(Os::TWrittenPath::Built({}), operation);
+  if (path->Expanded().empty()) return Os::GuardDestination(*path, operation);
+  if (Trim(path->Expanded()).empty()) {
+    action.SendMessage(Format(u"%s \"%s\" gives only blanks, so nothing was %s to it.", label, path->Written(),
+                              Os::PastVerb(operation)),
+                       TStatusTag::Error);
+    return std::nullopt;
+  }
   return Judged(action, *path, [&](const Os::TWrittenPath& each) { return Os::GuardDestination(each, operation); });
 }
 

@@ -9,7 +9,8 @@ namespace Norvik::Core {
 
 /// Expands `text` as `TCZAction::TryExpandPath` does and judges it as a destination, which receives files or is
 /// written: by the rule of its lead alone, so that a plain path stays the user's choice. A refusal is logged as an
-/// error, and answers nothing. An empty result that `ifBlank` allows names no destination: it answers an empty path.
+/// error, and answers nothing. An empty result that `ifBlank` allows names no destination: it answers an empty path;
+/// one of only blanks is refused.
 std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
                                                      Os::TGuardedOperation operation,
                                                      TIfBlank ifBlank = TIfBlank::Fail);

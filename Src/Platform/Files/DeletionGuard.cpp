@@ -21,7 +21,6 @@ constexpr StringView Verbs[] = {u"delete", u"clean", u"move", u"rename", u"copy"
 constexpr StringView PastVerbs[] = {u"deleted", u"cleaned", u"moved", u"renamed", u"copied", u"written"};
 
 StringView Verb(TGuardedOperation operation) { return Verbs[static_cast<size_t>(operation)]; }
-StringView PastVerb(TGuardedOperation operation) { return PastVerbs[static_cast<size_t>(operation)]; }
 
 /// Why a folder is guarded, which the refusal says.
 enum class TGuarded { No, System, ProjectsOwn, HoldsProject };
@@ -148,30 +147,76 @@ void RefuseIfGuarded(StringView path, TLinks links, TKept kept, TGuardedOperatio
     Refuse(guarded, Verb(operation), shown);
 }
 
-/// Whether what the references gave has no character of a name.
-bool IsBare(StringView value) { return value.find_first_not_of(u"/\\ \t") == StringView::npos; }
-
-/// Whether the references that the path starts with aim at nothing: what they give has no character of a name, or
-/// names the root once "." and ".." are taken away and a relative value is put after the current folder, where the
-/// path starts from: "/.", "/..", "//.", and "." or ".." where they lead to "/".
-bool LeadsNowhere(const TWrittenPath& path) {
-  return !path.Lead.empty() && (IsBare(path.LeadValue) || ExpandFileName(path.LeadValue) == u"/");
+/// Whether what the references gave has no character of a name: only separators, blanks and control characters.
+bool IsBare(StringView value) {
+  return std::ranges::all_of(value, [](char16_t c) { return c <= u' ' || IsPathDelimiter(c); });
 }
 
-String LeadAndValue(const TWrittenPath& path) {
-  if (path.LeadValue.empty()) return Format(u"starts with %s, which is empty", path.Lead);
-  if (IsBare(path.LeadValue)) return Format(u"starts with %s, which gives only \"%s\"", path.Lead, path.LeadValue);
-  return Format(u"starts with %s, which gives \"%s\", that is \"/\"", path.Lead, path.LeadValue);
+/// What a lead gives, without the blanks and line breaks before it that a trim of the path takes away.
+StringView Unblanked(StringView value) {
+  size_t start = 0;
+  while (start < value.size() && value[start] <= u' ') ++start;
+  return value.substr(start);
 }
 
-void GuardLead(const TWrittenPath& path, TGuardedOperation operation) {
-  if (!LeadsNowhere(path)) return;
-  const String why = Format(u"The path \"%s\" %s, so \"%s\" was not %s.", path.Written, LeadAndValue(path),
-                            path.Expanded, PastVerb(operation));
+/// Whether a value names "/": by text, once "." and ".." are taken away and a relative value is put after the current
+/// folder; or by identity, as "/proc/self/root", "/proc/self/cwd/.." or a link to "/" do.
+bool NamesRoot(StringView value) {
+  if (ExpandFileName(value) == u"/") return true;
+  return !HasWindowsRoot(value) && IsSameFile(AbsolutePath(value), u"/");
+}
+
+/// Whether the references of a lead aim at nothing: what they give has no character of a name, or names the root.
+bool AimsNowhere(const TLead& lead) {
+  const StringView value = Unblanked(lead.Value);
+  return IsBare(value) || NamesRoot(value);
+}
+
+/// The first level of the path's lead that aims at nothing, if any.
+const TLead* LeadingNowhere(const TWrittenPath& path) {
+  const auto found = std::ranges::find_if(path.Leads(), AimsNowhere);
+  return found == path.Leads().end() ? nullptr : &*found;
+}
+
+String LeadAndValue(const TWrittenPath& path, const TLead& lead) {
+  const String start =
+      &lead == path.Leads().data()
+          ? Format(u"starts with %s", lead.Written)
+          : Format(u"starts with a value written as \"%s\", which starts with %s", lead.Text, lead.Written);
+  if (lead.Value.empty()) return Format(u"%s, which is empty", start);
+  if (IsBare(lead.Value)) return Format(u"%s, which gives only \"%s\"", start, lead.Value);
+  return Format(u"%s, which gives \"%s\", that is \"/\"", start, lead.Value);
+}
+
+[[noreturn]] void RefuseLead(const TWrittenPath& path, const TLead& lead, StringView consequence) {
+  const String why = Format(u"The path \"%s\" %s, so %s.", path.Written(), LeadAndValue(path, lead), consequence);
   throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
 }
 
+void GuardLead(const TWrittenPath& path, TGuardedOperation operation) {
+  if (const TLead* lead = LeadingNowhere(path))
+    RefuseLead(path, *lead, Format(u"\"%s\" was not %s", path.Expanded(), PastVerb(operation)));
+}
+
+/// Whether a way below a folder, or a name beside an entry, could lead out of it.
+bool Climbs(StringView way) {
+  for (size_t start = 0; start <= way.size();) {
+    size_t end = start;
+    while (end < way.size() && !IsPathDelimiter(way[end])) ++end;
+    if (way.substr(start, end - start) == u"..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+[[noreturn]] void RefuseClimb(StringView name, StringView path) {
+  throw EGuardedPath(EPERM, Format(u"The name \"%s\" leads out of \"%s\", so it was not used. %s", name, path,
+                                   SysErrorMessage(EPERM)));
+}
+
 }  // namespace
+
+StringView PastVerb(TGuardedOperation operation) { return PastVerbs[static_cast<size_t>(operation)]; }
 
 TProtectedProjectFolder::TProtectedProjectFolder(StringView projectFile) {
   if (projectFile.empty()) return;
@@ -201,11 +246,13 @@ bool IsGuardedFolder(const THandle& folder) {
 bool TakesEveryName(StringView mask) { return mask.find_first_not_of(u"*?.") == StringView::npos; }
 
 TGuardedPath TGuardedPath::Below(StringView way) const {
+  if (Climbs(way)) RefuseClimb(way, FPath);
   // Joined as text, so that a way that starts with a separator stays below too.
   return TGuardedPath(FPath.empty() ? String(way) : IncludeTrailingPathDelimiter(FPath) + String(way));
 }
 
 TGuardedPath TGuardedPath::Beside(StringView name) const {
+  if (name == u".." || std::ranges::any_of(name, IsPathDelimiter)) RefuseClimb(name, FPath);
   return TGuardedPath(ExtractFilePath(ExcludeTrailingPathDelimiter(FPath)) + String(name));
 }
 
@@ -213,19 +260,19 @@ TGuardedPath TGuardedPath::Absolute() const { return TGuardedPath(AbsolutePath(F
 
 TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {
   GuardLead(path, operation);
-  RefuseIfGuarded(path.Expanded, links, TKept::All, operation, path.Expanded);
-  return TGuardedPath(path.Expanded);
+  RefuseIfGuarded(path.Expanded(), links, TKept::All, operation, path.Expanded());
+  return TGuardedPath(path.Expanded());
 }
 
 TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth depth) {
   GuardLead(spec, operation);
-  const String folder = ExtractFilePath(spec.Expanded);
-  const bool cleans = TakesEveryName(ExtractFileName(spec.Expanded));
+  const String folder = ExtractFilePath(spec.Expanded());
+  const bool cleans = TakesEveryName(ExtractFileName(spec.Expanded()));
   if (cleans || depth == TDepth::Tree) {
     RefuseIfGuarded(folder.empty() ? u"." : folder, TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
-                    spec.Expanded);
+                    spec.Expanded());
   }
-  return TGuardedPath(spec.Expanded);
+  return TGuardedPath(spec.Expanded());
 }
 
 TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation,
@@ -233,23 +280,23 @@ TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks
   GuardLead(folder, operation);
   const bool cleans = std::ranges::any_of(masks, TakesEveryName);
   if (cleans || depth == TDepth::Tree) {
-    RefuseIfGuarded(folder.Expanded, TLinks::Follow, cleans ? TKept::All : TKept::System, operation, folder.Expanded);
+    RefuseIfGuarded(folder.Expanded(), TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
+                    folder.Expanded());
   }
-  return TGuardedPath(folder.Expanded);
+  return TGuardedPath(folder.Expanded());
 }
 
 TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation) {
-  if (!LeadsNowhere(destination)) return TGuardedPath(destination.Expanded);
-  const String why = Format(u"The path \"%s\" %s, so nothing was %s to \"%s\".", destination.Written,
-                            LeadAndValue(destination), PastVerb(operation), destination.Expanded);
-  throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
+  if (const TLead* lead = LeadingNowhere(destination)) {
+    RefuseLead(destination, *lead, Format(u"nothing was %s to \"%s\"", PastVerb(operation), destination.Expanded()));
+  }
+  return TGuardedPath(destination.Expanded());
 }
 
-void GuardSource(const TWrittenPath& source) {
-  if (!LeadsNowhere(source)) return;
-  const String why = Format(u"The path \"%s\" %s, so nothing in \"%s\" was handed on.", source.Written,
-                            LeadAndValue(source), source.Expanded);
-  throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
+TJudgedSource GuardSource(const TWrittenPath& source) {
+  if (const TLead* lead = LeadingNowhere(source))
+    RefuseLead(source, *lead, Format(u"nothing in \"%s\" was handed on", source.Expanded()));
+  return TJudgedSource(source.Expanded());
 }
 
 }  // namespace Norvik::Os

@@ -17,43 +17,69 @@
 //   mount, is known by its identity, and so is what a walk opened;
 // - a mask has no literal character, only "*", "?" and "." ("*", "*.*", "**", "?*"): it takes the whole folder, so the
 //   folder is guarded as above, and so is that of a walk that descends or purges;
-// - the references that the path as the user wrote it starts with, all of them up to its first literal character,
-//   give empty text or only separators, or name "/" once "." and ".." are taken away by text and a relative value is
-//   put after the current folder, from which the path starts; whatever follows them. With an empty %Out%, "%Out%/usr"
-//   is "/usr", "%Out%usr" is relative and "%Out%.." is the folder above the current one; "%A%/usr" is "/usr" with A =
-//   "/.", "/.." or "//.", and with A = "." in a build started in "/". A value that names a folder below the root, such
-//   as "/usr", or "." in the project's folder, stays allowed. A destination, which receives files or is written, is
-//   guarded by this rule alone (`GuardDestination`), so that one written as a plain path, such as "/usr/local/bin",
-//   stays the user's choice; a path that is removed, renamed or moved, or whose folder is emptied, by all the rules
-//   (`GuardPath`, `GuardFileSpec`, `GuardWalk`).
+// - the references that the path as the user wrote it starts with, after any separators and blanks before them, all
+//   of them up to its first other literal character, give empty text, only separators, blanks or control characters,
+//   or name "/": by text, once leading blanks, "." and ".." are taken away and a relative value is put after the
+//   current folder, from which the path starts; or by identity, as an existing folder that is "/" under another name
+//   ("/proc/self/root", a link to "/"). Whatever follows them. With an empty %Out%, "%Out%/usr" is "/usr", "/%Out%/usr"
+//   too, "%Out%usr" is relative and "%Out%.." is the folder above the current one; "%A%/usr" is "/usr" with A = "/.",
+//   "/..", "//.", " /." or a line break, and with A = "." in a build started in "/". The leads are judged level by
+//   level: a value that such a reference reached and that was itself written starting with references is judged by
+//   its own lead too, so D = "%Out%/etc" keeps the empty %Out% of "%D%/hosts". A value that names a folder below the
+//   root, such as "/usr", or "." in the project's folder, stays allowed, and so does a path written out as text below
+//   a link. A destination, which receives files or is written, is guarded by this rule alone (`GuardDestination`), so
+//   that one written as a plain path, such as "/usr/local/bin", stays the user's choice; a path that is removed,
+//   renamed or moved, or whose folder is emptied, by all the rules (`GuardPath`, `GuardFileSpec`, `GuardWalk`).
 // The file layer's own deletes and moves check the first rule again themselves, on what they opened. An action that
 // hands on what a mask, folder or file gives calls `GuardSource`, which judges by the third rule alone, since
 // "/etc/*.conf" written as it stands is the user's choice.
 
 #include <span>
+#include <vector>
 
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Kernel/Handle.h"
 
 namespace Norvik::Os {
 
-/// A path as the user wrote it and as it was expanded.
-struct TWrittenPath {
+/// One level of a path's lead: the references that a text starts with, after any separators and blanks before them,
+/// up to its first other literal character, and what they gave. The path's own lead is the first level; a value that
+/// such a reference reached, and that was itself written starting with references, adds its lead as a level below.
+struct TLead {
+  /// The text that starts with the lead: the path as the user wrote it, or a value reached by a lead above.
+  String Text;
+  /// The references with what precedes them: "%A%%B%" of "%A%%B%/usr", "/%Out%" of "/%Out%/usr".
   String Written;
-  String Expanded;
-  /// The references that `Written` starts with, all of them up to its first literal character, such as "%A%%B%" of
-  /// "%A%%B%/usr"; empty when it starts with a literal character.
-  String Lead;
-  /// What `Lead` gave.
-  String LeadValue;
+  /// What they gave, in the path as it is used: after the expansion's trim, for the path's own lead.
+  String Value;
+};
 
+/// A path as the user wrote it and as it was expanded, with its leads from the same expansion. It is read-only: what
+/// the guard judges is the text that the action uses, so nothing trims or changes it in between.
+class TWrittenPath {
+ public:
+  TWrittenPath() = default;
+  /// What one expansion made of `written`: `leads` holds the path's own lead first, when it starts with one.
+  TWrittenPath(String written, String expanded, std::vector<TLead> leads)
+      : FWritten(std::move(written)), FExpanded(std::move(expanded)), FLeads(std::move(leads)) {}
   /// A path that the program built, with nothing written by a user.
-  static TWrittenPath Built(StringView path) { return {String(path), String(path), {}, {}}; }
+  static TWrittenPath Built(StringView path) { return {String(path), String(path), {}}; }
+
+  const String& Written() const { return FWritten; }
+  const String& Expanded() const { return FExpanded; }
+  std::span<const TLead> Leads() const { return FLeads; }
+
+ private:
+  String FWritten;
+  String FExpanded;
+  std::vector<TLead> FLeads;
 };
 
 /// What the operation does to the path, which its message names. A destination receives by `Copy`, `Move`, `Rename`
 /// or `Write`.
 enum class TGuardedOperation { Delete, Clean, Move, Rename, Copy, Write };
+/// "deleted", "written" and so on, as a refusal says it.
+StringView PastVerb(TGuardedOperation operation);
 /// Whether an operation stays in its folder or also goes through its subfolders.
 enum class TDepth { Folder, Tree };
 
@@ -73,11 +99,13 @@ class TGuardedPath {
 
   const String& Path() const { return FPath; }
   operator StringView() const { return FPath; }
-  /// The path `way` below this one, such as a file that a judged folder holds or receives: the lead was judged.
+  /// The path `way` below this one, such as a file that a judged folder holds or receives: the lead was judged. A way
+  /// with a ".." part, which could climb out, is refused.
   TGuardedPath Below(StringView way) const;
   /// An entry that a walk or search of this path found, also one below a folder that the walk was given besides.
   TGuardedPath Found(StringView entry) const { return TGuardedPath(entry); }
-  /// The entry `name` in the same folder, such as a new name, a backup or another extension.
+  /// The entry `name` in the same folder, such as a new name, a backup or another extension; with no name, the folder.
+  /// A name that holds a separator or is "..", which would lead elsewhere, is refused.
   TGuardedPath Beside(StringView name) const;
   /// The same entry, named from the root.
   TGuardedPath Absolute() const;
@@ -121,9 +149,21 @@ TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks
                        TDepth depth);
 /// Refuses a destination that would receive files, or a file, by the third rule alone.
 TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation);
+/// A mask, folder or file whose paths or lines an action may hand on, as `GuardSource` judged it.
+class TJudgedSource {
+ public:
+  const String& Path() const { return FPath; }
+
+ private:
+  explicit TJudgedSource(StringView path) : FPath(path) {}
+  friend TJudgedSource GuardSource(const TWrittenPath&);
+
+  String FPath;
+};
+
 /// Refuses a mask, folder or file whose paths or lines an action would hand on, to a loop's children or a variable, by
 /// the third rule alone: what such references find is never handed on, so that no child deletes "/etc/a.conf" that
-/// came from "%Out%/etc/*.conf".
-void GuardSource(const TWrittenPath& source);
+/// came from "%Out%/etc/*.conf". It answers the text to search or read.
+TJudgedSource GuardSource(const TWrittenPath& source);
 
 }  // namespace Norvik::Os

@@ -126,9 +126,11 @@ TEST_F(ActionLog, FailedExpansionsAreReported) {
                   BeginsWith(u"Error: Error expanding Target : "), BeginsWith(u"Error: Log to Variable failed : ")));
 }
 
-/// The table of the guard's rule for what a path starts with: the references before its first literal character, all
-/// of them, are refused when they give empty text or only separators, or name the root once "." and ".." are taken
-/// away and a relative value is put after the folder that the path starts from, whatever follows.
+/// The table of the guard's rule for what a path starts with: the references before its first literal character, after
+/// any separators and blanks, all of them, are refused when they give empty text, only separators, blanks or line
+/// breaks, or name the root, by text once "." and ".." are taken away and a relative value is put after the folder
+/// that the path starts from, or by identity; whatever follows. A value that was itself written starting with
+/// references is judged by its own lead too.
 TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
   Define(u"Out");
   Define(u"A");
@@ -136,19 +138,37 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
   Define(u"Blank", u"  ");
   Define(u"Full", u"/srv");
   Define(u"Inner", u"%Out%");
-  const std::pair<StringView, StringView> values[] = {
-      {u"RootDot", u"/."}, {u"RootUp", u"/.."},  {u"Doubled", u"//."}, {u"DotUp", u"/./.."}, {u"Back", u"\\."},
-      {u"Dot", u"."},      {u"DotSlash", u"./"}, {u"Up", u".."},       {u"Prefix", u"/usr"}, {u"UsrUp", u"/usr/.."}};
+  const String link = TestFolder() + u"/root";
+  ASSERT_EQ(Shell("ln -s / root").Status, 0);
+  const std::pair<StringView, StringView> values[] = {{u"RootDot", u"/."},
+                                                      {u"RootUp", u"/.."},
+                                                      {u"Doubled", u"//."},
+                                                      {u"DotUp", u"/./.."},
+                                                      {u"Back", u"\\."},
+                                                      {u"Dot", u"."},
+                                                      {u"DotSlash", u"./"},
+                                                      {u"Up", u".."},
+                                                      {u"Prefix", u"/usr"},
+                                                      {u"UsrUp", u"/usr/.."},
+                                                      {u"LF", u"\n"},
+                                                      {u"CRLF", u"\r\n"},
+                                                      {u"BlankDot", u" /."},
+                                                      {u"Etc", u"%Out%/etc"},
+                                                      {u"Deeper", u"%Etc%"},
+                                                      {u"Built", u"%Full%/etc"},
+                                                      {u"ProcRoot", u"/proc/self/root"},
+                                                      {u"RootUsrUp", u"/proc/self/root/usr/.."}};
   for (const auto& [name, value] : values) Define(name, value);
+  Define(u"Link", link);
   const Finally restore([before = Os::GetCurrentDir()] { Os::SetCurrentDir(before); });
   TFunctionAction& action = Add();
   const struct {
-    StringView Written, Lead, LeadValue;
+    StringView Path, Lead, LeadValue;
     bool IsRefused;
     /// The folder that a relative path starts from; the test's own when empty.
     StringView StartsIn;
   } cases[] = {{u"%Out%/usr", u"%Out%", u"", true},
-               {u" $(Out)\\etc\\**", u"$(Out)", u"", true},
+               {u" $(Out)\\etc\\**", u" $(Out)", u" ", true},
                {u"%Out.ToUpper%/x", u"%Out.ToUpper%", u"", true},
                {u"%Inner%/x", u"%Inner%", u"", true},
                {u"%Out%usr", u"%Out%", u"", true},
@@ -165,6 +185,14 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
                {u"%%/x", u"", u"", false},
                {u"a%Out%/x", u"", u"", false},
                {u"/usr/local/bin", u"", u"", false},
+               // After leading separators the references are still the lead.
+               {u"/%Out%/usr/share/doc", u"/%Out%", u"/", true},
+               {u"//%Dot%/usr", u"//%Dot%", u"//.", true},
+               {u"/%Prefix%/share", u"/%Prefix%", u"//usr", false},
+               // Blanks and line breaks are nothing, and a blank before "/." does not hide it.
+               {u"%LF%/etc/*.conf", u"%LF%", u"\n", true},
+               {u"%CRLF%/etc/", u"%CRLF%", u"\r\n", true},
+               {u"%BlankDot%/etc/hosts", u"%BlankDot%", u" /.", true},
                // What the references give is judged by the folder it names.
                {u"%RootDot%/usr/share/doc", u"%RootDot%", u"/.", true},
                {u"%RootUp%/usr/share/doc", u"%RootUp%", u"/..", true},
@@ -183,15 +211,27 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
                {u"%Dot%/usr/share/doc", u"%Dot%", u".", false},
                {u"%DotSlash%usr", u"%DotSlash%", u"./", false},
                {u"%Dot%/etc", u"%Dot%", u".", false, u"/usr"},
-               {u"%RootDot%x/etc", u"%RootDot%", u"/.", true}};
+               {u"%RootDot%x/etc", u"%RootDot%", u"/.", true},
+               // ... and by what it is: the system's other names for the root.
+               {u"%ProcRoot%/usr/share/doc", u"%ProcRoot%", u"/proc/self/root", true},
+               {u"%RootUsrUp%/usr/share/doc", u"%RootUsrUp%", u"/proc/self/root/usr/..", true},
+               {u"%Link%/usr/share/doc", u"%Link%", link, true},
+               {u"/proc/self/root/usr/share/doc", u"", u"", false},
+               // A value written from another keeps the lead that it was written with, level by level.
+               {u"%Etc%/hosts", u"%Etc%", u"/etc", true},
+               {u"%Deeper%/*.conf", u"%Deeper%", u"/etc", true},
+               {u"%Built%/hosts", u"%Built%", u"/srv/etc", false}};
   for (const auto& each : cases) {
-    SCOPED_TRACE(ToUtf8(each.Written + u" in " + each.StartsIn));
+    SCOPED_TRACE(ToUtf8(each.Path + u" in " + each.StartsIn));
     ASSERT_TRUE(Os::SetCurrentDir(each.StartsIn.empty() ? TestFolder() : String(each.StartsIn)));
-    const Os::TWrittenPath path = action.ExpandPath(each.Written);
-    EXPECT_EQ(path.Written, each.Written);
-    EXPECT_EQ(path.Lead, each.Lead);
-    EXPECT_EQ(path.LeadValue, each.LeadValue);
-    EXPECT_EQ(path.Expanded, action.ExpandExpression(each.Written));
+    const Os::TWrittenPath path = action.ExpandPath(each.Path);
+    EXPECT_EQ(path.Written(), each.Path);
+    ASSERT_EQ(path.Leads().empty(), each.Lead.empty());
+    if (!each.Lead.empty()) {
+      EXPECT_EQ(path.Leads()[0].Written, each.Lead);
+      EXPECT_EQ(path.Leads()[0].Value, each.LeadValue);
+    }
+    EXPECT_EQ(path.Expanded(), action.ExpandExpression(each.Path));
     // A destination and what an action hands on are judged by this rule alone.
     const auto isRefused = [](const std::function<void()>& guard) {
       try {
@@ -204,6 +244,7 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
     EXPECT_EQ(isRefused([&] { Os::GuardDestination(path, Os::TGuardedOperation::Copy); }), each.IsRefused);
     EXPECT_EQ(isRefused([&] { Os::GuardSource(path); }), each.IsRefused);
   }
+  ASSERT_TRUE(Os::SetCurrentDir(TestFolder()));
   EXPECT_RAISES(Os::EGuardedPath, Os::GuardDestination(action.ExpandPath(u"%A%%S%etc/"), Os::TGuardedOperation::Move),
                 HasText(u"The path \"%A%%S%etc/\" starts with %A%%S%, which gives only \"/\", so nothing was moved to "
                         u"\"/etc/\". Operation not permitted"));
@@ -211,12 +252,47 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
       Os::EGuardedPath, Os::GuardPath(action.ExpandPath(u"%RootDot%/usr/share/doc"), Os::TGuardedOperation::Delete),
       HasText(u"The path \"%RootDot%/usr/share/doc\" starts with %RootDot%, which gives \"/.\", that is \"/\", "
               u"so \"/./usr/share/doc\" was not deleted. Operation not permitted"));
+  EXPECT_RAISES(Os::EGuardedPath, Os::GuardPath(action.ExpandPath(u"%Deeper%/hosts"), Os::TGuardedOperation::Delete),
+                HasText(u"The path \"%Deeper%/hosts\" starts with a value written as \"%Out%/etc\", which starts with "
+                        u"%Out%, which is empty, so \"/etc/hosts\" was not deleted. Operation not permitted"));
   Os::SetCurrentDir(u"/");
   EXPECT_RAISES(Os::EGuardedPath, Os::GuardDestination(action.ExpandPath(u"%Dot%/etc/"), Os::TGuardedOperation::Copy),
                 HasText(u"The path \"%Dot%/etc/\" starts with %Dot%, which gives \".\", that is \"/\", so nothing was "
                         u"copied to \"./etc/\". Operation not permitted"));
-  EXPECT_EQ(action.TryExpandPath(u"Folder", u"%Out%/usr")->Lead, u"%Out%");
+  EXPECT_EQ(action.TryExpandPath(u"Folder", u"%Out%/usr")->Leads()[0].Written, u"%Out%");
   EXPECT_FALSE(action.TryExpandPath(u"Folder", u"%Out%"));
+}
+
+/// An action that trims its path asks the expansion to: the guard judges the trimmed text, which is the one used, and
+/// the lead's value as it stands in it.
+TEST_F(ActionLog, APathThatIsTrimmedIsJudgedAsItIsUsed) {
+  Define(u"LF", u"\n");
+  Define(u"BlankDot", u" /.");
+  Define(u"Home", u"  /srv/build");
+  TFunctionAction& action = Add();
+  const struct {
+    StringView Path, Expanded, LeadValue;
+    bool IsRefused;
+  } cases[] = {{u"%LF%/etc/*.conf", u"/etc/*.conf", u"", true},
+               {u"%BlankDot%/etc/hosts ", u"/./etc/hosts", u"/.", true},
+               {u"%Home%/out\r\n", u"/srv/build/out", u"/srv/build", false},
+               {u"  %LF%", u"", u"", true}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(ToUtf8(each.Path));
+    const Os::TWrittenPath path = action.ExpandPath(each.Path, TTrim::Blanks);
+    EXPECT_EQ(path.Expanded(), each.Expanded);
+    ASSERT_FALSE(path.Leads().empty());
+    EXPECT_EQ(path.Leads()[0].Value, each.LeadValue);
+    if (each.IsRefused) {
+      EXPECT_THROW(Os::GuardFileSpec(path, Os::TGuardedOperation::Delete, Os::TDepth::Folder), Os::EGuardedPath);
+    } else {
+      EXPECT_EQ(Os::GuardFileSpec(path, Os::TGuardedOperation::Delete, Os::TDepth::Folder).Path(), each.Expanded);
+    }
+  }
+  EXPECT_RAISES(
+      Os::EGuardedPath,
+      Os::GuardDestination(action.ExpandPath(u"%LF%/etc/", TTrim::Blanks), Os::TGuardedOperation::Copy),
+      HasText(u"The path \"%LF%/etc/\" starts with %LF%, which is empty, so nothing was copied to \"/etc/\"."));
 }
 
 class OutputMonitor : public TActionTest {

@@ -317,7 +317,7 @@ TEST_F(Expressions, ProjectObjects) {
 
   // What references that give nothing found is not handed on; its count is.
   const Ref<TTwoFiles> etc = New<TTwoFiles>();
-  etc->Base = {u"%Out%/etc", u"/etc", u"%Out%", u""};
+  etc->Base = {u"%Out%/etc", u"/etc", {{u"%Out%/etc", u"%Out%", u""}}};
   Project->FileSets[u"Etc"] = etc;
   const String refusal =
       u"The path \"%Out%/etc\" starts with %Out%, which is empty, so nothing in \"/etc\" was handed on. Operation not "

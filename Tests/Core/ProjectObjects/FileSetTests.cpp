@@ -162,7 +162,9 @@ TEST_F(FileSet, TheDeletionGuardStandsAtTheFolderThatAPatternWalks) {
     pattern->Prepare(nullptr, TPatternRole::Include);
     const TFileSearch search{.BaseDirectory = String(base), .Includes = {pattern}};
     try {
-      search.Guard({u"%Out%/", String(base), String(lead)}, Os::TGuardedOperation::Delete, depth);
+      std::vector<Os::TLead> leads;
+      if (!lead.empty()) leads.push_back({u"%Out%/", String(lead), {}});
+      search.Guard({u"%Out%/", String(base), std::move(leads)}, Os::TGuardedOperation::Delete, depth);
     } catch (const Os::EGuardedPath& error) {
       return ToUtf8(error.Message());
     }

@@ -153,19 +153,21 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
         0);
 
     // An empty variable before a separator is refused wherever it leads, and the message names both texts.
-    EXPECT_RAISES(EGuardedPath, GuardPath({u"%Out%/usr", u"/usr", u"%Out%", u""}, TGuardedOperation::Delete),
+    EXPECT_RAISES(EGuardedPath,
+                  GuardPath({u"%Out%/usr", u"/usr", {{u"%Out%/usr", u"%Out%", u""}}}, TGuardedOperation::Delete),
                   HasText(u"The path \"%Out%/usr\" starts with %Out%, which is empty, so \"/usr\" was not deleted. "
                           u"Operation not permitted"));
     EXPECT_RAISES(
         EGuardedPath,
-        GuardFileSpec({u"$(Out.Trim)\\etc\\**", u"\\etc\\**", u"$(Out.Trim)", u""}, TGuardedOperation::Move,
-                      TDepth::Folder),
+        GuardFileSpec({u"$(Out.Trim)\\etc\\**", u"\\etc\\**", {{u"$(Out.Trim)\\etc\\**", u"$(Out.Trim)", u""}}},
+                      TGuardedOperation::Move, TDepth::Folder),
         HasText(u"The path \"$(Out.Trim)\\etc\\**\" starts with $(Out.Trim), which is empty, so \"\\etc\\**\" was not "
                 u"moved."));
-    EXPECT_EQ(ErrorOf([] {
-                GuardPath({u"%Out%/srv/data", u"/srv/data", u"%Out%", u""}, TGuardedOperation::Clean);
-              }),
-              EPERM);
+    EXPECT_EQ(
+        ErrorOf([] {
+          GuardPath({u"%Out%/srv/data", u"/srv/data", {{u"%Out%/srv/data", u"%Out%", u""}}}, TGuardedOperation::Clean);
+        }),
+        EPERM);
     EXPECT_EQ(state(), before);
 
     // Of a link, only the link goes, also when "." or ".." follow it.
@@ -218,7 +220,7 @@ TEST(DeletionGuard, APathBuiltFromAJudgedOneStaysWhereTheLeadWasJudged) {
   EXPECT_EQ(TGuardedPath::Own(u"dir/a.txt").Beside(u"a.bak").Path(), u"dir/a.bak");
   EXPECT_EQ(TGuardedPath::Own(u"dir/sub/").Beside(u"new").Path(), u"dir/new");
   // What the guard refuses it makes nothing of.
-  const TWrittenPath behindEmpty{u"%Out%/etc/hosts", u"/etc/hosts", u"%Out%", {}};
+  const TWrittenPath behindEmpty{u"%Out%/etc/hosts", u"/etc/hosts", {{u"%Out%/etc/hosts", u"%Out%", {}}}};
   EXPECT_EQ(ErrorOf([&] { GuardDestination(behindEmpty, TGuardedOperation::Write); }), EPERM);
   EXPECT_EQ(ErrorOf([&] { GuardPath(behindEmpty, TGuardedOperation::Rename); }), EPERM);
 }

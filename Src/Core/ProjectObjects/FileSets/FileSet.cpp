@@ -97,9 +97,8 @@ bool TCZFileSetObject::Prepare(ICZAction* action) {
   const std::optional<Os::TWrittenPath> base = action ? action->TryExpandPath(u"BaseDirectory", GetBaseDirectory())
                                                       : Os::TWrittenPath::Built(GetBaseDirectory());
   if (!base) return false;
-  Write(FExpandedBaseDirectory, Os::NormalizeSeparators(base->Expanded));
-  Write(FBaseLead, base->Lead);
-  Write(FBaseLeadValue, base->LeadValue);
+  Write(FWrittenBase, Os::TWrittenPath(base->Written(), Os::NormalizeSeparators(base->Expanded()),
+                                       std::vector(base->Leads().begin(), base->Leads().end())));
   if (action) action->SendMessage(u"Fileset Base directory is : " + GetExpandedBaseDirectory());
 
   const auto prepareAll = [action](const auto& list, auto... role) {

@@ -21,11 +21,10 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
   String GetBaseDirectory() const { return Read(FBaseDirectory); }
   void SetBaseDirectory(StringView folder) { Write(FBaseDirectory, folder); }
   /// As the last `RefreshFileSet` expanded it, with "/" for separators. Every listed path starts with it.
-  String GetExpandedBaseDirectory() const { return Read(FExpandedBaseDirectory); }
-  /// An action that hands the listed paths on calls `Os::GuardSource` with it first.
-  Os::TWrittenPath GetWrittenBaseDirectory() const override {
-    return {GetBaseDirectory(), GetExpandedBaseDirectory(), Read(FBaseLead), Read(FBaseLeadValue)};
-  }
+  String GetExpandedBaseDirectory() const { return Read(FWrittenBase).Expanded(); }
+  /// As the last `RefreshFileSet` wrote and expanded it, with its leads. An action that hands the listed paths on calls
+  /// `Os::GuardSource` with it first.
+  Os::TWrittenPath GetWrittenBaseDirectory() const override { return Read(FWrittenBase); }
 
   Ref<ICZFileSetPatternList> GetPatternList() const { return Read(FPatternList); }
   Ref<ICZFileSetPatternList> GetExcludePatternList() const { return Read(FExcludePatternList); }
@@ -78,10 +77,8 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
   void Publish(std::vector<TFileRec> files);
 
   String FBaseDirectory;
-  String FExpandedBaseDirectory;
-  /// The references that the base directory started with when it was last expanded, and what they gave.
-  String FBaseLead;
-  String FBaseLeadValue;
+  /// The base directory as it was last expanded, with the leads that it started with.
+  Os::TWrittenPath FWrittenBase;
   Ref<ICZFileSetPatternList> FPatternList;
   Ref<ICZFileSetPatternList> FExcludePatternList;
   Ref<ICZFileSetFilterList> FFilterList;

@@ -1,5 +1,6 @@
 #include "Core/Variables/Expressions/ExpressionEngine.h"
 
+#include "Core/Variables/Expressions/TextLead.h"
 #include "Core/Variables/Variable.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
@@ -38,7 +39,8 @@ String NonTextValue(const TVariableReading& reading, TVariableType kind) {
 
 TExpansion TExpressionEngine::TryExpand(StringView text) {
   try {
-    TExpansion result = Expand(text, FSettings.Options, TSecrecy::Plain);
+    TExpansion result =
+        Expand(text, FSettings.Options, TSecrecy::Plain, FSettings.Leads ? TLeads::Record : TLeads::Skip);
     result.IsPlain = result.Succeeded() && FNotPlain == 0;
     return result;
   } catch (const std::exception& error) {
@@ -56,7 +58,7 @@ TExpansion TExpressionEngine::BuiltTooMuch(StringView text) {
                           TVariableAntiRecursion::MaxTextBuilt)};
 }
 
-TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options, TSecrecy secrecy) {
+TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options, TSecrecy secrecy, TLeads leads) {
   const TVariableAntiRecursion::TNesting nesting(FGuard);
   FGuard.CountWork(text.size());
   const TExpressionParser::TResult parsed = TExpressionParser(text, FResolver, options, secrecy).Parse();
@@ -64,13 +66,20 @@ TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options
   TExpansion result;
   // A value is mostly longer than its reference: room for a little more spares growing the text once or twice.
   result.Text.reserve(text.size() + 32);
+  // The leads of the values that this text's lead reaches come after its own.
+  const size_t leadAt = FSettings.Leads ? FSettings.Leads->size() : 0;
+  TLeadTracker lead(leads == TLeads::Record);
   size_t copied = 0;
   for (const TExpressionNode& node : parsed.AST.ChildNodes) {
-    result.Text += text.substr(copied, node.Range.Start.Offset - 1 - copied);
-    result.Text += ValueOf(node);
+    const StringView between = text.substr(copied, node.Range.Start.Offset - 1 - copied);
+    const bool inLead = lead.Before(between, copied == 0, node.IsType(Escaped));
+    result.Text += between;
+    result.Text += ValueOf(node, inLead ? TLeads::Record : TLeads::Skip);
     copied = node.Range.End.Offset - 1;
+    lead.After(copied, result.Text.size());
   }
   result.Text += text.substr(copied);
+  lead.Record(text, result.Text, FSettings.Leads, leadAt);
 
   for (const auto& error : parsed.Errors) {
     if (!result.Succeeded()) result.Error += u'|';
@@ -80,22 +89,24 @@ TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options
   return result;
 }
 
-String TExpressionEngine::ExpandValue(StringView text, TSecrecy secrecy) {
-  return MayHoldReferences(text) ? Expand(text, {}, secrecy).Take(TExpandErrors::Raise) : String(text);
+String TExpressionEngine::ExpandValue(StringView text, TSecrecy secrecy, TLeads leads) {
+  return MayHoldReferences(text) ? Expand(text, {}, secrecy, leads).Take(TExpandErrors::Raise) : String(text);
 }
 
-String TExpressionEngine::ValueOf(const TExpressionNode& node) {
-  String value = ValueOfNode(node);
+String TExpressionEngine::ValueOf(const TExpressionNode& node, TLeads leads) {
+  String value = ValueOfNode(node, leads);
   FGuard.CountWork(value.size());
   return value;
 }
 
-String TExpressionEngine::ValueOfNode(const TExpressionNode& node) {
+/// Only the value of a plain reference in a lead has a lead of its own: members and functions make something else of
+/// it.
+String TExpressionEngine::ValueOfNode(const TExpressionNode& node, TLeads leads) {
   if (node.IsType(Literal) || node.IsType(Escaped)) return node.Text;
   if (node.Variable && node.Variable->GetIsPassword()) ++FPasswordsRead;
   if (!node.ChildNodes.empty() || !node.IsType(VariableExpression)) ++FNotPlain;
   if (!node.ChildNodes.empty()) return ValueOfMembers(node);
-  return node.IsType(VariableExpression) ? ValueOfVariable(node) : node.Descriptor->ToString();
+  return node.IsType(VariableExpression) ? ValueOfVariable(node, leads) : node.Descriptor->ToString();
 }
 
 /// The last member draws its value through the whole chain, so every function gets its arguments first.
@@ -119,7 +130,7 @@ std::vector<String> TExpressionEngine::EvaluateParameters(const TExpressionNode&
   return arguments;
 }
 
-String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference) {
+String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference, TLeads leads) {
   IVariable& variable = *reference.Variable;
   const TVariableType type = variable.GetVariableType();
   if (type == btPassword || variable.GetIsMacro()) ++FNotPlain;
@@ -145,7 +156,7 @@ String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference) {
   if (MayHoldReferences(text)) ++FNotPlain;
 
   const bool isSecret = type == btPassword || FPasswordsRead != passwordsBefore;
-  return ExpandAgain(variable, std::move(text), isSecret ? TSecrecy::Secret : TSecrecy::Plain);
+  return ExpandAgain(variable, std::move(text), isSecret ? TSecrecy::Secret : TSecrecy::Plain, leads);
 }
 
 /// A macro is evaluated here, in the scope of the reference.
@@ -158,7 +169,7 @@ TVariableReading TExpressionEngine::ReadVariable(IVariable& variable) {
                        isTrueValue ? IVariable::TMacroResult::Keep : IVariable::TMacroResult::Discard);
 }
 
-String TExpressionEngine::ExpandAgain(IVariable& variable, String text, TSecrecy secrecy) {
+String TExpressionEngine::ExpandAgain(IVariable& variable, String text, TSecrecy secrecy, TLeads leads) {
   if (FGuard.IsEmpty() && !MayHoldReferences(text)) return text;
 
   // The plain key of a macro guards its evaluation. No full name starts with a character 0.
@@ -168,7 +179,7 @@ String TExpressionEngine::ExpandAgain(IVariable& variable, String text, TSecrecy
     throw EVariableRecursionException(u"Recursive Variable reference found : " + variable.GetName());
   }
   const Finally pop([&] { FGuard.TryPopVariable(key); });
-  return ExpandValue(text, secrecy);
+  return ExpandValue(text, secrecy, leads);
 }
 
 }  // namespace Norvik::Core

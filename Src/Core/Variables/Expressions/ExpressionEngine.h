@@ -18,19 +18,23 @@ class TExpressionEngine {
   static TExpansion BuiltTooMuch(StringView text);
 
  private:
+  /// Whether a text's lead is recorded (`TExpansionSettings::Leads`): that of the text itself, and that of a value that
+  /// a reference in a recorded lead reached.
+  enum class TLeads { Skip, Record };
+
   /// Reports parse errors in its result, and raises when an evaluation fails.
-  TExpansion Expand(StringView text, TExpressionOptions options, TSecrecy secrecy);
+  TExpansion Expand(StringView text, TExpressionOptions options, TSecrecy secrecy, TLeads leads);
   /// The text of a variable or a macro; any failure raises.
-  String ExpandValue(StringView text, TSecrecy secrecy);
+  String ExpandValue(StringView text, TSecrecy secrecy, TLeads leads = TLeads::Skip);
 
   /// Counts what it gives against the guard's limit on text built.
-  String ValueOf(const TExpressionNode& node);
-  String ValueOfNode(const TExpressionNode& node);
+  String ValueOf(const TExpressionNode& node, TLeads leads = TLeads::Skip);
+  String ValueOfNode(const TExpressionNode& node, TLeads leads);
   String ValueOfMembers(const TExpressionNode& reference);
   std::vector<String> EvaluateParameters(const TExpressionNode& function);
-  String ValueOfVariable(const TExpressionNode& reference);
+  String ValueOfVariable(const TExpressionNode& reference, TLeads leads);
   TVariableReading ReadVariable(IVariable& variable);
-  String ExpandAgain(IVariable& variable, String text, TSecrecy secrecy);
+  String ExpandAgain(IVariable& variable, String text, TSecrecy secrecy, TLeads leads);
 
   TExpressionResolver FResolver;
   IVariableAntiRecursion& FGuard;

@@ -3,6 +3,7 @@
 #include "Core/Variables/AntiRecursion.h"
 #include "Core/Variables/Expressions/ExpressionEngine.h"
 #include "Core/Variables/Expressions/ExpressionLexer.h"
+#include "Core/Variables/Expressions/TextLead.h"
 #include "Core/Variables/VariableNamespace.h"
 
 namespace Norvik::Core {
@@ -90,6 +91,8 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
     return found->End;
   };
 
+  // The values hold no references, so the text's own lead is the only one.
+  TLeadTracker lead(settings.Leads != nullptr);
   size_t copied = 0;
   for (size_t i = next(0); i < text.size(); i = next(i)) {
     const char16_t c = text[i];
@@ -98,6 +101,7 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
       i += after == u'$' && at(i + 2) != u'$' ? 2 : 1;  // plain text, and what follows it is read on its own
       continue;
     }
+    lead.Before(text.substr(copied, i - copied), copied == 0, after == c);
     expanded += text.substr(copied, i - copied);
     // The parser would end the text at a character 0.
     const std::optional<size_t> end = c == u'\0' ? std::nullopt : after == c ? escape(i, c) : reference(i, c);
@@ -105,6 +109,7 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
       result.reset();
       return result;
     }
+    lead.After(*end, expanded.size());
     // Counted as the engine counts it: each value once where it is read and once where it is put into the text.
     if (2 * expanded.size() > TVariableAntiRecursion::MaxTextBuilt) {
       result = TExpressionEngine::BuiltTooMuch(text);
@@ -113,6 +118,7 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
     i = copied = *end;
   }
   expanded += text.substr(copied);
+  if (settings.Leads) lead.Record(text, expanded, settings.Leads, settings.Leads->size());
   return result;
 }
 
@@ -145,26 +151,6 @@ String TExpressionExpander::ExpandExpressionWithOptions(const TExpressionOptions
                                                         IVariableNameSpace* variables, StringView text,
                                                         TExpandErrors errors) {
   return TryExpand(project, variables, text, {.Options = options}).Take(errors);
-}
-
-size_t TExpressionExpander::LeadingReferenceLength(IExpressionProject* project, IVariableNameSpace& variables,
-                                                   StringView text) {
-  if (!text.starts_with(u'%') && !text.starts_with(u"$(")) return 0;
-  TVariableAntiRecursion guard;
-  TExpressionResolver resolver(project, variables, {guard});
-  try {
-    const auto parsed = TExpressionParser(text, resolver).Parse();
-    // The references follow each other from the first character; an escape or the text between them ends them.
-    int end = 1;
-    for (const TExpressionNode& node : parsed.AST.ChildNodes) {
-      const TTextRange range{node.Range.Start.Offset, node.Range.End.Offset};
-      if (node.IsType(TExpressionASTNodeType::Escaped) || range.StartOffset != end || range.Length() <= 0) break;
-      end = range.EndOffset;
-    }
-    return static_cast<size_t>(end - 1);
-  } catch (const EInvalidExpressionException&) {
-    return 0;
-  }
 }
 
 std::vector<Ref<IVariable>> TExpressionExpander::ReferencedVariables(IExpressionProject* project,

@@ -4,6 +4,10 @@
 
 #include "Core/Variables/VariableTypes.h"
 
+namespace Norvik::Os {
+struct TLead;
+}
+
 namespace Norvik::Core {
 
 class IExpressionProject;
@@ -23,6 +27,10 @@ struct TExpansionSettings {
   bool MaskPasswords{false};
   /// A caller that is inside an expansion or a reset passes its guard on.
   IVariableAntiRecursion* Guard{nullptr};
+  /// Receives, from the same expansion, the lead of the text: the references that it starts with, after separators
+  /// and blanks, up to its first other literal character, and what they gave; and below it the lead of each value
+  /// that such a reference reached, as that value was written, level by level. The deletion guard judges them.
+  std::vector<Os::TLead>* Leads{nullptr};
 };
 
 struct TExpansion {
@@ -108,9 +116,6 @@ class TExpressionExpander {
                                             IVariableNameSpace* variables, StringView text,
                                             TExpandErrors errors = TExpandErrors::Raise);
 
-  /// How long the references are that a text starts with, up to its first literal character: 5 for "%Out%/usr", 6 for
-  /// "%A%%B%x", 13 for "$(Out.Trim())\x"; 0 when it starts otherwise or does not parse. Nothing is evaluated.
-  static size_t LeadingReferenceLength(IExpressionProject* project, IVariableNameSpace& variables, StringView text);
   /// The variables that a text refers to, in order, as far as it parses. Nothing is evaluated.
   static std::vector<Ref<IVariable>> ReferencedVariables(IExpressionProject* project, IVariableNameSpace& variables,
                                                          StringView text);

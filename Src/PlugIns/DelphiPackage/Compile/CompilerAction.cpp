@@ -577,7 +577,7 @@ bool TDelphiCompilerAction::ResolveProject(TPlan& plan) {
     // The configuration and resource files are written beside the project and its settings, over older ones.
     const Os::TWrittenPath written = ExpandPath(ProjectFile);
     Os::GuardDestination(written, Os::TGuardedOperation::Write);
-    project = Os::TPathUtils::CompressRelativePath(written.Expanded);
+    project = Os::TPathUtils::CompressRelativePath(written.Expanded());
     const String extension = LowerCase(Os::ExtractFileExt(project));
     if (extension != u".dpr" && extension != u".dpk" && extension != u".pas")
       return Fail({u"Invalid file extension: " + Os::ExtractFileExt(project),
@@ -587,7 +587,7 @@ bool TDelphiCompilerAction::ResolveProject(TPlan& plan) {
     if (!SettingsFile.empty()) {
       const Os::TWrittenPath written = ExpandPath(SettingsFile);
       Os::GuardDestination(written, Os::TGuardedOperation::Write);
-      FRun.Settings = Os::TPathUtils::CompressRelativePath(written.Expanded);
+      FRun.Settings = Os::TPathUtils::CompressRelativePath(written.Expanded());
     } else {
       const StringView extension = DelphiVersion == Delphi2005 || DelphiVersion == Delphi2006 ? u".bdsproj"
                                    : DelphiVersion >= Delphi2007 && !IsBCB(DelphiVersion)     ? u".dproj"

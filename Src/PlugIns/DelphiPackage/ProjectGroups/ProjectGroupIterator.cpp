@@ -45,8 +45,7 @@ bool TBPGFileIterator::BeforeFirstIteration() {
   } catch (const std::exception& error) {
     throw EIteratorException(u"Error Expanding File Spec : " + ExceptionMessage(error));
   }
-  GuardSource(written);
-  const String& file = written.Expanded;
+  const String file = GuardSource(written).Path();
   try {
     FItems = GetGroupItems(file);
   } catch (const std::exception& error) {

@@ -72,13 +72,12 @@ bool TCustomCopyFilesAction::Validate(ICZActionValidationError& error) {
 
 bool TCustomCopyFilesAction::Execute() {
   FFilesAffected = 0;
-  std::optional<Os::TWrittenPath> spec = TryExpandPath(u"Source File Spec", FFileSpec);
-  std::optional<Os::TWrittenPath> target = spec ? TryExpandPath(u"Target File Spec", Target) : std::nullopt;
+  std::optional<Os::TWrittenPath> spec = TryExpandPath(u"Source File Spec", FFileSpec, TIfBlank::Fail, TTrim::Blanks);
+  std::optional<Os::TWrittenPath> target =
+      spec ? TryExpandPath(u"Target File Spec", Target, TIfBlank::Fail, TTrim::Blanks) : std::nullopt;
   if (!target) return false;
-  spec->Expanded = Trim(spec->Expanded);
-  target->Expanded = Trim(target->Expanded);
 
-  SendMessage(Format(u"%s files: %s -> %s", Verb().Progressive, spec->Expanded, target->Expanded));
+  SendMessage(Format(u"%s files: %s -> %s", Verb().Progressive, spec->Expanded(), target->Expanded()));
   const auto summary = [this] { return Format(u"%d files %s", FFilesAffected, LowerCase(Verb().Past)); };
   try {
     TransferAll(*spec, *target);
@@ -98,8 +97,8 @@ bool TCustomCopyFilesAction::Execute() {
 
 void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, const Os::TWrittenPath& writtenTarget) {
   TMessageGroup group(*this, u"Files " + Verb().Past, LogFilesAffected);
-  const String& spec = writtenSpec.Expanded;
-  const String& target = writtenTarget.Expanded;
+  const String& spec = writtenSpec.Expanded();
+  const String& target = writtenTarget.Expanded();
   std::optional<Os::TGuardedPath> leaving, judgedTarget;
   try {
     leaving = CheckFileSpec(writtenSpec);

@@ -50,12 +50,11 @@ bool TDeleteFilesAction::Execute() {
   FFilesAffected = 0;
   Os::TWrittenPath spec;
   try {
-    spec = ExpandPath(FileSpec);
+    spec = ExpandPath(FileSpec, TTrim::Blanks);
   } catch (const Exception& error) {
     return Fail({u"Unable to delete file: ", u"Error: " + error.Message()});
   }
-  spec.Expanded = Trim(spec.Expanded);
-  if (spec.Expanded.empty()) return !FailIfNoFile;
+  if (spec.Expanded().empty()) return !FailIfNoFile;
 
   const bool succeeded = DeleteMatches(spec);
   if (FFilesAffected == 0 && FailIfNoFile) return Fail(u"Failing because 0 files deleted.");
@@ -65,7 +64,7 @@ bool TDeleteFilesAction::Execute() {
 }
 
 bool TDeleteFilesAction::DeleteMatches(const Os::TWrittenPath& spec) {
-  const String& expanded = spec.Expanded;
+  const String& expanded = spec.Expanded();
   if (Os::ExtractFilePath(expanded).size() <= 1)
     return Fail({u"Unable to delete files: " + expanded, u"File spec must include a path"});
   SendMessage(u"Deleting files matching filespec: " + expanded);

@@ -38,7 +38,7 @@ void TCleanDirectoryAction::Describe(TClassBuilder<TCleanDirectoryAction>& self)
 bool TCleanDirectoryAction::Execute() {
   const std::optional<Os::TWrittenPath> path = TryExpandPath(u"Directory", Directory);
   if (!path) return false;
-  const String* folder = &path->Expanded;
+  const String* folder = &path->Expanded();
   if (!Os::DirectoryExists(*folder)) {
     SendMessage(u"Directory not found : " + *folder, FailIfNoDirectory ? Error : Information);
     return !FailIfNoDirectory;

@@ -92,7 +92,7 @@ bool TDeleteDirectoryAction::Execute() {
   String folder;
   try {
     const Os::TWrittenPath path = ExpandPath(FileOrDirectory);
-    folder = path.Expanded;
+    folder = path.Expanded();
     const Os::TGuardedPath judged = Os::GuardPath(path, Os::TGuardedOperation::Delete);
     if (!Os::DirectoryExists(folder)) {
       SendMessage(u"Delete directory not necessary because directory does not exist: " + folder, Success);

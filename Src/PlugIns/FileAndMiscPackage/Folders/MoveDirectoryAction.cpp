@@ -43,8 +43,8 @@ bool TCZMoveDirectoryAction::Execute() {
   const std::optional<Os::TWrittenPath> destination =
       path ? TryExpandPath(u"DestinationDirectory", DestinationDirectory) : std::nullopt;
   if (!destination) return false;
-  const String& source = path->Expanded;
-  const String& target = destination->Expanded;
+  const String& source = path->Expanded();
+  const String& target = destination->Expanded();
   try {
     Os::RenamePath(Os::GuardPath(*path, Os::TGuardedOperation::Move),
                    Os::GuardDestination(*destination, Os::TGuardedOperation::Move));

@@ -48,13 +48,13 @@ bool TRenameDirAction::Execute() {
   const StringView kind = RenameDir ? u"Directory" : u"File";
   const std::optional<Os::TWrittenPath> path = TryExpandPath(kind + u" Name", Source());
   if (!path) return false;
-  const String* source = &path->Expanded;
+  const String* source = &path->Expanded();
   if (!(RenameDir ? Os::DirectoryExists(*source) : Os::FileExists(*source)))
     return Fail(Format(u"%s \"%s\" doesn't exist", kind, *source));
 
   const std::optional<Os::TWrittenPath> newName = TryExpandPath(u"New Name", NewDirName);
   if (!newName) return false;
-  const String* name = &newName->Expanded;
+  const String* name = &newName->Expanded();
   if (RenameDir && name->find_first_of(u"/\\:") != String::npos) {
     return Fail({u"Error: New name contains illegal characters",
                  u"Make sure new name does not contain path or drive information"});

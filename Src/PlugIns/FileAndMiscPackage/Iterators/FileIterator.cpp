@@ -129,9 +129,9 @@ bool TFileIterator::BeforeFirstIteration() {
   if (UseFileSet) {
     SetItems(Explained(u"Error while evaluating fileset : ", [this] { return ReadFileSet(FileSetRefreshBefore); }));
   } else {
-    GuardSource(spec);
+    const Os::TJudgedSource judged = GuardSource(spec);
     SendMessage(u"Searching for Files...");
-    SetItems(Explained(u"Error while searching for files : ", [&] { return Search(spec.Expanded); }));
+    SetItems(Explained(u"Error while searching for files : ", [&] { return Search(judged.Path()); }));
   }
   if (IsStopSignalled()) return false;
 

@@ -62,10 +62,10 @@ void TFolderIterator::Describe(TClassBuilder<TFolderIterator>& self) {
 bool TFolderIterator::BeforeFirstIteration() {
   const std::optional<Os::TWrittenPath> folder = TryExpandPath(u"Starting Folder", StartingFolder);
   if (!folder) return false;
-  GuardSource(*folder);
+  const Os::TJudgedSource judged = GuardSource(*folder);
   SendMessage(u"Searching for Folders...");
   try {
-    SetItems(Search(folder->Expanded));
+    SetItems(Search(judged.Path()));
   } catch (const Os::EOSError& error) {
     throw EIteratorException(u"Error while searching for folders : " + error.Message());
   }

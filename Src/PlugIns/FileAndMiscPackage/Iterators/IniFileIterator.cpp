@@ -84,10 +84,10 @@ bool TIniFileIterator::BeforeFirstIteration() {
     throw EIteratorException(u"Name and Value variables not set");
   const std::optional<Os::TWrittenPath> path = TryExpandPath(u"Ini File", IniFilename);
   if (!path) return false;
-  GuardSource(*path);
+  const Os::TJudgedSource judged = GuardSource(*path);
   SendMessage(u"Searching for items...");
   try {
-    SetItems(ReadItems(path->Expanded).Lines());
+    SetItems(ReadItems(judged.Path()).Lines());
   } catch (const Exception& error) {
     throw EIteratorException(u"Error while searching for items : " + error.Message());
   }

@@ -33,10 +33,10 @@ bool TReadTextFileIterator::BeforeFirstIteration() {
   SendMessage(u"Reading file...");
   const std::optional<Os::TWrittenPath> path = TryExpandPath(u"Filename", TextFileName);
   if (!path) return false;
-  GuardSource(*path);
-  if (!Os::FileExists(path->Expanded)) return Fail(u"File doesn't exist");
+  const Os::TJudgedSource judged = GuardSource(*path);
+  if (!Os::FileExists(judged.Path())) return Fail(u"File doesn't exist");
   try {
-    SetItems(SplitLines(Os::TFileReader::LoadFromFile(path->Expanded, Os::ReadBounds::TextFile)));
+    SetItems(SplitLines(Os::TFileReader::LoadFromFile(judged.Path(), Os::ReadBounds::TextFile)));
   } catch (const Exception& error) {
     throw EIteratorException(u"Error while reading file : " + error.Message());
   }

@@ -134,7 +134,7 @@ Os::TGuardedPath TCZTextFindAction::ExpandTarget(StringView text, StringView fai
   } catch (const Exception& error) {
     throw EFindReplaceException(failure + error.Message());
   }
-  if (path.Expanded.empty() && !ifBlank.empty()) throw EFindReplaceException(ifBlank);
+  if (path.Expanded().empty() && !ifBlank.empty()) throw EFindReplaceException(ifBlank);
   return Os::GuardDestination(path, Os::TGuardedOperation::Write);
 }
 

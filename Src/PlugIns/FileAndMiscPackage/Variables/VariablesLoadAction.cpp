@@ -44,7 +44,7 @@ void TCZVariablesLoadAction::Describe(TClassBuilder<TCZVariablesLoadAction>& sel
 }
 
 bool TCZVariablesLoadAction::Transfer(const Os::TWrittenPath& written, const String& section) {
-  const String& fileName = written.Expanded;
+  const String& fileName = written.Expanded();
   if (Os::FileExists(fileName)) {
     SendMessage(u"Loading variables from INI file: " + fileName);
   } else if (!Report(u"File " + fileName + u" does not exist.", !IgnoreFileNotFound)) {

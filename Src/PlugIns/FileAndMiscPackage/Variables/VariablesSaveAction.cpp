@@ -28,7 +28,7 @@ void TCZVariablesSaveAction::Describe(TClassBuilder<TCZVariablesSaveAction>& sel
 }
 
 bool TCZVariablesSaveAction::Transfer(const Os::TWrittenPath& fileName, const String& section) {
-  SendMessage(u"Saving variables to INI file: " + fileName.Expanded);
+  SendMessage(u"Saving variables to INI file: " + fileName.Expanded());
   const TStringList names = SaveAll ? SortedVariableNames(*this) : Variables;
   Os::TIniFile ini(Os::GuardDestination(fileName, Os::TGuardedOperation::Write));
   bool savedAll = false;
