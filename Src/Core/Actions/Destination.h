@@ -13,13 +13,13 @@ namespace Norvik::Core {
 /// one of only blanks is refused.
 std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
                                                      Os::TGuardedOperation operation,
-                                                     TIfBlank ifBlank = TIfBlank::Fail);
+                                                     TIfBlank ifBlank = TIfBlank::Fail, TTrim trim = TTrim::No);
 /// A destination that a tool's project file, a command line or a dialog names as it stands, with no reference of the
 /// user's to lead it elsewhere: the user's choice, which the guard answers unchanged.
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation);
 /// The same for a path that is removed, renamed or moved itself, or whose folder is emptied: judged by every rule.
 std::optional<Os::TGuardedPath> TryExpandGuardedPath(TCZAction& action, StringView label, StringView text,
                                                      Os::TGuardedOperation operation,
-                                                     Os::TLinks links = Os::TLinks::Keep);
+                                                     Os::TLinks links = Os::TLinks::Keep, TTrim trim = TTrim::No);
 
 }  // namespace Norvik::Core
