@@ -3,6 +3,7 @@
 
 #include "Fixture.h"
 #include "PlugIns/DelphiPackage/PascalAnalyzer/PALOptions.h"
+#include "Support/ThrowAwayRoot.h"
 
 namespace Norvik::DelphiPackage {
 namespace {
@@ -87,6 +88,68 @@ TEST_F(Outputs, APlainPathReachesTheToolAsItStands) {
   }
   Succeeds(actions[12]);
   EXPECT_THAT(ReadTestFile(u"args"), HasSubstr("[/R=" + out + "/report]"));
+}
+
+/// An object of the text format, whose `body` has ";" for line breaks.
+std::string Object(const std::string& type, std::string body = {}) {
+  std::ranges::replace(body, ';', '\n');
+  return type + "\nbegin\n" + body + "\nend\n";
+}
+
+/// Through the console host, in a throw-away root, with the lead from the project, the environment and `--var`: each
+/// output of the system's files is refused, no tool starts, and a plain destination outside the project still works.
+TEST_F(Outputs, TheConsoleHostRefusesThemWhereverTheLeadComesFrom) {
+  InThrowAwayRoot([] {
+    const auto state = [] { return Sh("md5sum /etc/hosts; ls -A /etc /usr/local/bin | md5sum"); };
+    const std::string before = state(), test = ToUtf8(TestFolder()) + "/";
+    const auto action = [](const std::string& type, const std::string& body) {
+      return Object(type, "ignorefailure = true;" + body);
+    };
+    const auto actions = [&](const std::string& lead) {
+      return action("action.delphi.compile", "projectfile = \"" + test + "p/Hello.dpr\";delphiversion = Delphi11;" +
+                                                 Object("delphi.compileroptions", "outputdir = \"" + lead + "/etc\"")) +
+             action("action.delphi.compile", "projectfile = \"" + test +
+                                                 "p/Hello.dpr\";delphiversion = Delphi11;startingdir = \"" + lead +
+                                                 "/etc\"") +
+             action("action.resource.compile",
+                    "scriptfile = \"" + test +
+                        "res/App.rc\";compilerversion = 30;rescompiler = cgrc;outputfilename = \"" + lead +
+                        "/etc/hosts\"") +
+             action("action.dunit.run",
+                    "testexecutable = \"" + test + "bin/Tests.exe\";xmlreportfile = \"" + lead + "/etc/hosts\"");
+    };
+    std::string all;
+    for (const std::string lead : {"%Out%", "%A%", "%DESTDIR%", "%Param%"}) all += actions(lead);
+    const std::string variables = Object("variable", "name = Out") + Object("variable", "name = A");
+    const std::string target = Object(
+        "target", "name = Default;targetid = Default;" +
+                      Object("target.parameters", Object("target.parameter", "name = Param;defaultvalue = \"/.\"")) +
+                      Object("rootaction", all));
+    WriteTestFile(u"p.czp8", Object("project", Object("targets", target) + Object("variables", variables)));
+    const TShellResult refused =
+        Shell("DESTDIR= '" + ToUtf8(BinaryPath(u"czcmd")) + "' --var=A=/. '" + test + "p.czp8'");
+    EXPECT_EQ(refused.Status, 0) << refused.Output;  // each failure is ignored
+    size_t count = 0;
+    for (size_t at = refused.Output.find("Operation not permitted"); at != std::string::npos;
+         at = refused.Output.find("Operation not permitted", at + 1))
+      ++count;
+    EXPECT_EQ(count, 16u) << refused.Output;
+    EXPECT_FALSE(TestPathExists(u"args"));
+    EXPECT_EQ(state(), before);
+
+    WriteTestFile(
+        u"p.czp8",
+        Object(
+            "project",
+            Object("targets",
+                   Object("target", "name = Default;targetid = Default;" +
+                                        Object("rootaction",
+                                               action("action.dunit.run",
+                                                      "testexecutable = \"" + test +
+                                                          "bin/Tests.exe\";xmlreportfile = /usr/local/bin/r.xml"))))));
+    Shell("'" + ToUtf8(BinaryPath(u"czcmd")) + "' '" + test + "p.czp8'");
+    EXPECT_EQ(ReadTestFile(u"args"), "[/usr/local/bin/r.xml]");
+  });
 }
 
 }  // namespace
