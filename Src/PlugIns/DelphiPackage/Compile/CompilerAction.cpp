@@ -442,7 +442,7 @@ int TDelphiCompilerAction::RunCompiler(const String& exe, const String& params, 
   return code;
 }
 
-bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFile) {
+bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFile, const TOutputFolders& outputs) {
   const TMessageGroup group(*this, u"Generating compiler configuration file...");
   TCFGContext context{
       .Version = DelphiVersion,
@@ -456,7 +456,8 @@ bool TDelphiCompilerAction::OutputCFG(const String& project, const String& cfgFi
         Variant value{String(path)};
         RunEvent(u"OnGenerateCFG", {{u"LibraryPath", Variant::ReferenceTo(value)}});
         return value.AsString();
-      }};
+      },
+      .Folders = outputs};
   context.SDKLines = GeneratePlatformSDKOptions();
   context.ProjectDirectories = [this] {
     return LoadProjectOptions(FRun.Settings, TCZUseProjectSettings{TCZUseProjectSetting::usDirectories}, FRun.Config);
@@ -562,7 +563,9 @@ void TDelphiCompilerAction::LoadZarnSettings(const String& settings) {
 bool TDelphiCompilerAction::RunCompile() {
   SendProgress(u"Preparing project files...", 5);
   TPlan plan;
-  if (!ResolveProject(plan) || !ResolveFolders(plan) || !LoadSettings(plan) || !SelectCompiler(plan)) return false;
+  if (!ResolveProject(plan) || !ResolveFolders(plan) || !LoadSettings(plan) || !JudgeOutputFolders(plan) ||
+      !SelectCompiler(plan))
+    return false;
   if (VersionInfo.IncludeVersionInfo && UsePropertySet && !plan.VersionInfoFromProject) {
     if (VersionInfoPropertySetName.empty()) return Fail(u"PropertySet name is blank");
     if (!LoadVersionInfoFromPropertySet()) return false;
@@ -614,26 +617,48 @@ bool TDelphiCompilerAction::ResolveFolders(TPlan& plan) {
         return true;
       }))
     return false;
-  if (!Attempt(*this, u"Error in StartingDir property : ", TDetail::SameLine, [&] {
-        plan.Folder = Os::TPathUtils::CompressRelativePath(ExpandExpression(StartingDir));
-        return true;
-      }))
-    return false;
-  if (plan.Folder.empty()) plan.Folder = Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(plan.Project));
-  struct TOutputCheck {
-    String TDelphiCompilerOptions::*Member;
-    StringView Message;
+  // The resource compiler and the type-library generator write into the working folder.
+  plan.Folder = TryExpandDestination(*this, u"StartingDir", StartingDir, Os::TGuardedOperation::Write, TIfBlank::Allow);
+  if (!plan.Folder) return false;
+  // Beside the project, whose lead was judged where it was expanded.
+  if (plan.Folder->Path().empty())
+    plan.Folder = Core::NamedDestination(Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(plan.Project)),
+                                         Os::TGuardedOperation::Write);
+  return true;
+}
+
+bool TDelphiCompilerAction::JudgeOutputFolders(TPlan& plan) {
+  using O = TDelphiCompilerOptions;
+  struct TOutput {
+    String O::*Setting;
+    std::optional<Os::TGuardedPath> TOutputFolders::*Folder;
+    StringView Caption;
+    /// For a setting that expands to nothing; none where that leaves the folder to another.
+    StringView Blank;
   };
-  for (const auto& [member, message] : {
-           TOutputCheck{&TDelphiCompilerOptions::OutputDir, u"Error: Output directory variable is blank [%s]."},
-           {&TDelphiCompilerOptions::UnitOutputDir, u"Error: Unit output directory variable is blank [%s]."},
-           {&TDelphiCompilerOptions::BPLOutputDir, u"Error: Bpl output directory variable is blank [%s]."},
-           {&TDelphiCompilerOptions::DCPOutputDir, u"Error: Dcp output directory variable is blank [%s]."},
+  for (const auto& [setting, folder, caption, blank] : {
+           TOutput{&O::OutputDir, &TOutputFolders::Output, u"OutputDir",
+                   u"Error: Output directory variable is blank [%s]."},
+           {&O::UnitOutputDir, &TOutputFolders::Units, u"UnitOutputDir",
+            u"Error: Unit output directory variable is blank [%s]."},
+           {&O::BPLOutputDir, &TOutputFolders::BPL, u"BPLOutputDir",
+            u"Error: Bpl output directory variable is blank [%s]."},
+           {&O::DCPOutputDir, &TOutputFolders::DCP, u"DCPOutputDir",
+            u"Error: Dcp output directory variable is blank [%s]."},
+           {&O::OBJOutputDir, &TOutputFolders::OBJ, u"OBJOutputDir", {}},
+           {&O::BPIOutputDir, &TOutputFolders::BPI, u"BPIOutputDir", {}},
+           {&O::HPPOutputDir, &TOutputFolders::HPP, u"HPPOutputDir", {}},
        }) {
-    const String& value = (*Options).*member;
-    if (!Attempt(*this, u"Error in output directories : ", TDetail::SameLine,
-                 [&] { return value.empty() || !ExpandExpression(value).empty() || Fail(Format(message, value)); }))
-      return false;
+    const String& value = (*Options).*setting;
+    if (Trim(value).empty()) continue;
+    std::optional<Os::TGuardedPath> judged =
+        TryExpandDestination(*this, caption, value, Os::TGuardedOperation::Write, TIfBlank::Allow);
+    if (!judged) return false;
+    if (judged->Path().empty()) {
+      if (!blank.empty()) return Fail(Format(blank, value));
+      continue;
+    }
+    plan.Outputs.*folder = std::move(judged);
   }
   return true;
 }
@@ -711,10 +736,10 @@ bool TDelphiCompilerAction::SelectCompiler(TPlan& plan) {
 
 bool TDelphiCompilerAction::BuildResources(TPlan& plan) {
   const String& project = plan.Project;
-  const String& folder = plan.Folder;
+  const Os::TGuardedPath& folder = *plan.Folder;
   plan.WriteBack = UpdateDofFile;
   if (RegenerateResource && LowerCase(Os::ExtractFileExt(project)) != u".pas") {
-    const String script = folder + u"/" + Os::ChangeFileExt(Os::ExtractFileName(project), u".rc");
+    const String script = folder.Path() + u"/" + Os::ChangeFileExt(Os::ExtractFileName(project), u".rc");
     if (!Attempt(*this, u"Unable to Execute Program  : " + plan.Exe, TDetail::Arrow, [&] {
           SendProgress(u"Generating Resource File...", 10);
           if (!GenerateResource(project, script)) return false;
@@ -743,7 +768,8 @@ bool TDelphiCompilerAction::BuildResources(TPlan& plan) {
 bool TDelphiCompilerAction::CompileWithOptionFile(const TPlan& plan) {
   const String& project = plan.Project;
   // From here on, whatever happens, the files are put back as they were.
-  String cfgFile = Os::ExtractFilePath(project).empty() ? plan.Folder + u"/" + Os::ExtractFileName(project) : project;
+  String cfgFile =
+      Os::ExtractFilePath(project).empty() ? plan.Folder->Path() + u"/" + Os::ExtractFileName(project) : project;
   cfgFile = DelphiVersion == Delphi3 || DelphiVersion == BCB3 ? Os::ExtractFilePath(cfgFile) + u"dcc32.cfg"
                                                               : Os::ChangeFileExt(cfgFile, u".cfg");
   const String backup = Os::ChangeFileExt(cfgFile, u".cfb");
@@ -777,7 +803,7 @@ bool TDelphiCompilerAction::CompileWithOptionFile(const TPlan& plan) {
           movedAside = true;
         }
         wroteCfg = true;
-        return OutputCFG(project, cfgFile);
+        return OutputCFG(project, cfgFile, plan.Outputs);
       }))
     return false;
   if (LowerCase(Os::ExtractFileExt(project)) == u".dpk" && UpdatePackageSource && !DoUpdatePackageSource(project))
@@ -810,7 +836,7 @@ bool TDelphiCompilerAction::Compile(const TPlan& plan) {
     SendProgress(u"Running Delphi Compiler...", 20);
     SendMessage(u"Running Delphi compiler....");
     SendMessage(u"Using Command Line : " + params);
-    int code = ApplyFailRules(RunCompiler(plan.Exe, params, plan.Folder, true));
+    int code = ApplyFailRules(RunCompiler(plan.Exe, params, plan.Folder->Path(), true));
     SendCompilerMetrics();
     if (DelphiVersion == Delphi5 && WorkAroundD5Bug && code == 0) code = CompileAgainForDelphi5(plan);
     Variant result(code);
@@ -851,7 +877,7 @@ int TDelphiCompilerAction::CompileAgainForDelphi5(const TPlan& plan) {
                                 u"Working around D5 Compiler Bug", u"=============================="})
     SendMessage(line);
   SendMessage(u"Using Command Line : " + again);
-  const int code = RunCompiler(plan.Exe, again, plan.Folder, false);
+  const int code = RunCompiler(plan.Exe, again, plan.Folder->Path(), false);
   SendMessage(u"******************************************************");
   return code;
 }

@@ -165,7 +165,11 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   struct TPlan {
     /// The project file, absolute.
     String Project;
-    String Extra, Folder;
+    String Extra;
+    /// The working folder, where the resource compiler and the type-library generator write, as the guard judged it.
+    std::optional<Os::TGuardedPath> Folder;
+    /// The folders that the compiler writes into, judged once the project's settings are in.
+    TOutputFolders Outputs;
     /// The compiler that runs, and the one of the version that it stands in for.
     String Exe, Selected;
     String FastOptions;
@@ -178,10 +182,12 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   bool RunCompile();
   /// The project and settings files, and the configuration.
   bool ResolveProject(TPlan& plan);
-  /// The extra switches, the compiler's folder, and that no output folder expands to nothing.
+  /// The extra switches and the compiler's folder.
   bool ResolveFolders(TPlan& plan);
   /// The project's settings, its package manager's values and its version information, where the action takes them.
   bool LoadSettings(TPlan& plan);
+  /// The folders that the compiler writes into, judged as destinations; one that expands to nothing fails.
+  bool JudgeOutputFolders(TPlan& plan);
   /// The compiler of the version, or the EurekaLog or FastDCC one in its folder.
   bool SelectCompiler(TPlan& plan);
   /// The resource script and its compile, the project's resources and the type library.
@@ -196,7 +202,7 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   void SendCompilerMetrics();
   /// Delphi 5 compiles a project again, without building, to work around its bug.
   int CompileAgainForDelphi5(const TPlan& plan);
-  bool OutputCFG(const String& project, const String& cfgFile);
+  bool OutputCFG(const String& project, const String& cfgFile, const TOutputFolders& outputs);
   int RunCompiler(const String& exe, const String& params, const String& folder, bool reduce);
   bool IsDefinedEmpty(StringView name) const;
 
@@ -218,18 +224,20 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   std::vector<String> GeneratePlatformSDKOptions() const;
 
   // Resources.cpp
-  bool DoCompileProjectResources(const String& folder, const String& settings);
+  bool DoCompileProjectResources(const Os::TGuardedPath& folder, const String& settings);
   bool LoadVersionInfoFromPropertySet();
   bool DoSetVersionNumbersEvent();
   bool GenerateResource(const String& project, const String& script);
-  bool CompileResource(const String& folder, const String& script, const String& output);
+  /// The compiler runs in `folder`, where it writes the script's resource or `output`, by its name.
+  bool CompileResource(const Os::TGuardedPath& folder, const String& script, const String& output);
   /// The script's tool and its parameters, by ResourceCompilerType.
   std::pair<String, String> ResourceCommand(const String& script, const String& output) const;
   /// The time left of the run's limit, for every tool of the run.
   int RunTool(const String& exe, const String& params, const String& folder);
 
   // TypeLibrary.cpp
-  bool DoTypeLibGen(const String& folder, const String& settings);
+  /// The generator writes the type library into `folder`, or beside the RIDL file that the project names.
+  bool DoTypeLibGen(const Os::TGuardedPath& folder, const String& settings);
 
   // PackageSource.cpp
   bool DoUpdatePackageSource(const String& packageFile);

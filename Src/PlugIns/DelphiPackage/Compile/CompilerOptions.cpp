@@ -119,13 +119,6 @@ std::vector<String> WarningLines(const TStringList& warnings) {
   return lines;
 }
 
-/// Expands a folder, makes it absolute against the project's and creates it. Raises `failure` with the folder.
-String MakeFolder(StringView folder, StringView projectFile, StringView failure) {
-  const String path = Os::TPathUtils::ExpandRelativePath(folder, Os::ExtractFilePath(projectFile));
-  if (!Os::TryForceDirectories(path)) throw Exception(Format(failure, path));
-  return Trim(path);
-}
-
 /// What one option file is made of: the switches, and what the compile resolved for them. Resolving expands and
 /// creates folders in the order of the lines, so the first failure is the one that a reader of the file meets first.
 struct TCFGRun {
@@ -133,11 +126,13 @@ struct TCFGRun {
   TCompilerVersion Version;
   TPlatform Platform;
 
+  String ProjectFile;
+
   std::vector<String> UnitPath;
-  String OutputDir, UnitOutputDir;
+  std::optional<Os::TGuardedPath> OutputDir, UnitOutputDir;
   std::vector<String> Packages;
   std::vector<String> Conditionals;
-  String BPLDir, DCPDir, OBJDir, BPIDir, HPPDir;
+  std::optional<Os::TGuardedPath> BPLDir, DCPDir, OBJDir, BPIDir, HPPDir;
   std::vector<String> SDKLines;
   String Namespaces;
   String DefaultNamespace;
@@ -155,6 +150,31 @@ using O = TDelphiCompilerOptions;
 using R = TCFGRun;
 using enum TQuoted;
 
+/// How the option file names an output folder: as written, quoted as the version reads a path item; or, for the
+/// folders of packages and C++ files, without a trailing separator and, from Delphi 2006 on, in double quotes.
+enum class TFolderLine { Item, Package };
+
+/// The folder that the compiler writes into: a relative one is the project folder's.
+String FolderPath(const R& run, const Os::TGuardedPath& folder, TFolderLine line) {
+  const String path = Os::TPathUtils::ExpandRelativePath(folder.Path(), Os::ExtractFilePath(run.ProjectFile));
+  return line == TFolderLine::Package ? Os::ExcludeTrailingPathDelimiter(path) : path;
+}
+
+String FolderText(const R& run, const Os::TGuardedPath& folder, TFolderLine line) {
+  const String path = FolderPath(run, folder, line);
+  if (line == TFolderLine::Item) return QuoteItem(path, run.Version);
+  return run.From(Delphi2006) ? InDoubleQuotes(path) : path;
+}
+
+/// A judged output folder, made with its parents; nothing for none. Raises `failure` with the folder.
+std::optional<Os::TGuardedPath> MadeFolder(const R& run, const std::optional<Os::TGuardedPath>& folder,
+                                           TFolderLine line, StringView failure) {
+  if (!folder || folder->Path().empty()) return std::nullopt;
+  const String path = FolderPath(run, *folder, line);
+  if (!Os::TryForceDirectories(path)) throw Exception(Format(failure, path));
+  return folder;
+}
+
 /// "-$B+" or "-$B-": a switch that the file always holds, with the state of its setting.
 TSwitch<R> Signed(StringView name, bool O::*setting) {
   return {name, always, [setting](const R& run) { return Sign(run.Options.*setting); }};
@@ -170,6 +190,15 @@ TSwitch<R> Text(StringView name, String R::*text, bool (*applies)(const R&) = nu
   return {.Name = name,
           .IsOn = [text, applies](const R& run) { return !(run.*text).empty() && (!applies || applies(run)); },
           .Value = [text](const R& run) { return run.*text; },
+          .Quoted = qtNone};
+}
+/// A folder that the compiler writes into. Its member holds only a path that the guard judged, so no text of the user's
+/// that the guard did not see reaches the option file.
+TSwitch<R> Folder(StringView name, std::optional<Os::TGuardedPath> R::*folder, TFolderLine line,
+                  bool (*applies)(const R&) = nullptr) {
+  return {.Name = name,
+          .IsOn = [folder, applies](const R& run) { return (run.*folder).has_value() && (!applies || applies(run)); },
+          .Value = [folder, line](const R& run) { return FolderText(run, *(run.*folder), line); },
           .Quoted = qtNone};
 }
 /// A list that the compile resolved, a line each: the switch once for each item.
@@ -249,17 +278,19 @@ const TSwitch<R> Switches[] = {
      [](const R& run) { return LowerCase(EnumName(run.Options.Inlining).substr(2)); }},
     {u"--string-checks:", [](const R& run) { return run.Version == Delphi2009 || run.Version == Delphi2010; },
      [](const R& run) { return String(run.Options.StringChecks ? u"on" : u"off"); }},
-    Text(u"-E", &R::OutputDir),
-    Text(u"-N", &R::UnitOutputDir, [](const R& run) { return !run.From(Delphi2007); }),
-    Text(u"-N0", &R::UnitOutputDir, [](const R& run) { return run.From(Delphi2007) && run.Version <= DelphiXE2; }),
-    Text(u"-NU", &R::UnitOutputDir, [](const R& run) { return run.From(Delphi2007) && run.Version > DelphiXE2; }),
+    Folder(u"-E", &R::OutputDir, TFolderLine::Item),
+    Folder(u"-N", &R::UnitOutputDir, TFolderLine::Item, [](const R& run) { return !run.From(Delphi2007); }),
+    Folder(u"-N0", &R::UnitOutputDir, TFolderLine::Item,
+           [](const R& run) { return run.From(Delphi2007) && run.Version <= DelphiXE2; }),
+    Folder(u"-NU", &R::UnitOutputDir, TFolderLine::Item,
+           [](const R& run) { return run.From(Delphi2007) && run.Version > DelphiXE2; }),
     Lines(u"-LU", &R::Packages),
     Lines(u"-D", &R::Conditionals),
-    Text(u"-LE", &R::BPLDir),
-    Text(u"-LN", &R::DCPDir),
-    Text(u"-NO", &R::OBJDir),
-    Text(u"-NB", &R::BPIDir),
-    Text(u"-NH", &R::HPPDir),
+    Folder(u"-LE", &R::BPLDir, TFolderLine::Package),
+    Folder(u"-LN", &R::DCPDir, TFolderLine::Package),
+    Folder(u"-NO", &R::OBJDir, TFolderLine::Package),
+    Folder(u"-NB", &R::BPIDir, TFolderLine::Package),
+    Folder(u"-NH", &R::HPPDir, TFolderLine::Package),
     Lines({}, &R::SDKLines, [](const R& run) { return run.From(DelphiXE5); }),
     {u"-GS", [](const R& run) { return run.Options.Mapfile == TMapFileType::mfSegments; }},
     {u"-GP", [](const R& run) { return run.Options.Mapfile == TMapFileType::mfPublics; }},
@@ -401,50 +432,43 @@ std::vector<String> ResolvePackages(const TDelphiCompilerOptions& options, const
 }
 
 /// The output folders of packages and C++ files, each made and the later ones falling back on the earlier.
-void ResolvePackageFolders(TCFGRun& run, const TCFGContext& context) {
-  const TDelphiCompilerOptions& options = run.Options;
-  const auto folder = [&](const String& setting) {
-    return Trim(setting).empty() ? String()
-                                 : MakeFolder(Os::ExcludeTrailingPathDelimiter(context.Expand(setting)),
-                                              context.ProjectFile, u"Unable to create the output directory [%s].");
+void ResolvePackageFolders(TCFGRun& run, const TOutputFolders& folders) {
+  constexpr StringView failure = u"Unable to create the output directory [%s].";
+  const auto made = [&](const std::optional<Os::TGuardedPath>& folder) {
+    return MadeFolder(run, folder, TFolderLine::Package, failure);
   };
-  const auto orElse = [&](const String& setting, const String& fallback) {
-    const String made = folder(setting);
-    return made.empty() ? fallback : made;
+  const auto orElse = [&](const std::optional<Os::TGuardedPath>& folder,
+                          const std::optional<Os::TGuardedPath>& fallback) {
+    std::optional<Os::TGuardedPath> folderMade = made(folder);
+    return folderMade ? folderMade : fallback;
   };
-  run.BPLDir = folder(options.BPLOutputDir);
-  run.DCPDir = folder(options.DCPOutputDir);
+  run.BPLDir = made(folders.BPL);
+  run.DCPDir = made(folders.DCP);
   if (!run.From(Delphi2006)) return;
-  run.OBJDir = orElse(options.OBJOutputDir, run.DCPDir);
-  run.BPIDir = orElse(options.BPIOutputDir, run.DCPDir);
-  run.HPPDir = orElse(options.HPPOutputDir, run.BPIDir);
-  for (String* dir : {&run.BPLDir, &run.DCPDir, &run.OBJDir, &run.BPIDir, &run.HPPDir}) {
-    if (!dir->empty()) *dir = InDoubleQuotes(*dir);
-  }
+  run.OBJDir = orElse(folders.OBJ, run.DCPDir);
+  run.BPIDir = orElse(folders.BPI, run.DCPDir);
+  run.HPPDir = orElse(folders.HPP, run.BPIDir);
 }
 
 }  // namespace
 
 void TDelphiCompilerOptions::GenerateCFG(const TCFGContext& context, TStringList& lines) const {
-  TCFGRun run{.Options = *this, .Version = context.Version, .Platform = context.Platform};
+  TCFGRun run{
+      .Options = *this, .Version = context.Version, .Platform = context.Platform, .ProjectFile = context.ProjectFile};
   Ref<TDelphiCompilerOptions> fromProject;
   const auto projectDirectories = [&]() -> const TDelphiCompilerOptions& {
     if (!fromProject) fromProject = context.ProjectDirectories();
     return *fromProject;
   };
-  const String& project = context.ProjectFile;
   run.UnitPath = ResolveUnitPath(*this, context, projectDirectories);
-  if (!Trim(OutputDir).empty())
-    run.OutputDir = QuoteItem(
-        MakeFolder(context.Expand(OutputDir), project, u"Unable to create the output directory [%s]."), run.Version);
-  if (!Trim(UnitOutputDir).empty())
-    run.UnitOutputDir = QuoteItem(
-        MakeFolder(context.Expand(UnitOutputDir), project, u"Unable to create the unit output directory [%s]."),
-        run.Version);
+  run.OutputDir =
+      MadeFolder(run, context.Folders.Output, TFolderLine::Item, u"Unable to create the output directory [%s].");
+  run.UnitOutputDir =
+      MadeFolder(run, context.Folders.Units, TFolderLine::Item, u"Unable to create the unit output directory [%s].");
   run.Packages = ResolvePackages(*this, context);
   run.Conditionals = ConditionalChunks(AlwaysUseConditionalsFromDOF ? projectDirectories().Conditionals
                                                                     : context.Expand(Conditionals));
-  ResolvePackageFolders(run, context);
+  ResolvePackageFolders(run, context.Folders);
   run.SDKLines = context.SDKLines;
   if (run.From(Delphi2005)) {
     run.Namespaces = context.Expand(NamespacePrefixes);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Core/Serialization/SerializableObject.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/StringList.h"
 #include "PlugIns/DelphiPackage/Versions/CompilerVersions.h"
 
@@ -16,6 +17,12 @@ using namespace Core;
 
 CZ_ENUM(TMapFileType, mfNone, mfSegments, mfPublics, mfDetailed);
 CZ_ENUM(TLinkerOutputType, loGenerateDCU, loGenerateCOBJ, loGenerateCPlusObj, loGenerateAllCBuilder);
+
+/// The folders that the compiler writes into, each as the action judged it before the option file is built: nothing
+/// where its option is blank or expands to nothing. A relative one is the project folder's.
+struct TOutputFolders {
+  std::optional<Os::TGuardedPath> Output, Units, BPL, DCP, OBJ, BPI, HPP;
+};
 
 /// What `GenerateCFG` needs of the compile around it.
 struct TCFGContext {
@@ -29,6 +36,8 @@ struct TCFGContext {
   std::function<bool(StringView)> IsDefined;
   /// Lets "OnGenerateCFG" change the library path; answers the new one, or nothing.
   std::function<std::optional<String>(StringView)> OnGenerateCFG;
+  /// The output folders, which come from the action: the option file names them only as they were judged.
+  TOutputFolders Folders;
   /// The switches of the platform's SDK, which come from the action.
   std::vector<String> SDKLines;
   /// The directories that the project's settings file gives, for the options that always take them from there.

@@ -146,7 +146,8 @@ std::pair<String, String> TDelphiCompilerAction::ResourceCommand(const String& s
   return {Trim(ExpandExpression(ResourceCompilerPath)), params};
 }
 
-bool TDelphiCompilerAction::CompileResource(const String& folder, const String& script, const String& output) {
+bool TDelphiCompilerAction::CompileResource(const Os::TGuardedPath& folder, const String& script,
+                                            const String& output) {
   String exe, params;
   if (!Attempt(*this, u"Error setting up Resource compiler", TDetail::OwnMessage, [&] {
         std::tie(exe, params) = ResourceCommand(script, output);
@@ -161,13 +162,13 @@ bool TDelphiCompilerAction::CompileResource(const String& folder, const String& 
                                        : u"Running Custom Resource compiler [" + exe + u"]....");
   SendMessage(params);
   if (!Attempt(*this, u"Error running Resource Compiler : " + exe, TDetail::NextLine,
-               [&] { return RunCompiler(exe, params, folder, true) == 0 || Fail(u"Resource Compile Failed."); }))
+               [&] { return RunCompiler(exe, params, folder.Path(), true) == 0 || Fail(u"Resource Compile Failed."); }))
     return false;
   SendMessage(u"Resource Compiled OK.", Success);
   return true;
 }
 
-bool TDelphiCompilerAction::DoCompileProjectResources(const String& folder, const String& settings) {
+bool TDelphiCompilerAction::DoCompileProjectResources(const Os::TGuardedPath& folder, const String& settings) {
   if (!Os::FileExists(settings)) return true;
   String script;
   {

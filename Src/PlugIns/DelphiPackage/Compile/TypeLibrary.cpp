@@ -10,7 +10,7 @@
 
 namespace Norvik::DelphiPackage {
 
-bool TDelphiCompilerAction::DoTypeLibGen(const String& folder, const String& settings) {
+bool TDelphiCompilerAction::DoTypeLibGen(const Os::TGuardedPath& folder, const String& settings) {
   if (!Os::FileExists(settings)) return true;
   String ridl;
   const std::unique_ptr<TCZCodeGearSettingsLoader> locator = CreateRIDLLocator(DelphiVersion);
@@ -24,15 +24,17 @@ bool TDelphiCompilerAction::DoTypeLibGen(const String& folder, const String& set
   const String generator =
       IsDefinedEmpty(folderVariable) ? String() : Trim(ExpandExpression(u"%" + folderVariable + u"%\\bin\\gentlb.exe"));
   if (generator.empty()) SendMessage(u"Error detecting path to typlib generator gentlb.exe", Error);
+  // The project's own file names the RIDL file, and so where the library lands beside it: as the user's project names
+  // it, like every file that the project lists. Otherwise it lands in the working folder, which was judged.
   const String library = Os::ChangeFileExt(RIDLOutputSameFolder ? ridl : Os::ExtractFileName(ridl), u".tlb");
   String params = Trim(GenTLBOptions).empty() ? String(u"-P") : Trim(GenTLBOptions);
   params += u" -T" + DoubleQuoteString(library, TQuoteWhen::OnlyIfSpace);
   if (Platform == TPlatform::Win64) params += u" -E64";
-  params += u" -D\"" + folder + u"\" " + DoubleQuoteString(ridl, TQuoteWhen::OnlyIfSpace);
+  params += u" -D\"" + folder.Path() + u"\" " + DoubleQuoteString(ridl, TQuoteWhen::OnlyIfSpace);
   const TMessageGroup group(*this, u"Running TypeLib Generator....");
   // A generator that cannot run fails the step, as one that fails does.
   if (!Attempt(*this, u"Error running TypeLib Generator : " + generator, TDetail::NextLine, [&] {
-        return RunCompiler(generator, params, folder, true) == 0 || Fail(u"Type Library Generation Failed.");
+        return RunCompiler(generator, params, folder.Path(), true) == 0 || Fail(u"Type Library Generation Failed.");
       }))
     return false;
   SendMessage(u"Type Library Generated OK.", Success);

@@ -133,7 +133,13 @@ const TSwitch<T> Switches[] = {
     {u"/FR", scope<TPALParseOption::poUsed>},
     {u"/Q", &T::Quiet},
     {{}, always, [](const T& self) { return u"/" + PalCompilerToString(self.Compiler); }, {}, {}, TQuoted::qtNone},
-    {u"/R=", always, &T::ReportRoot, u"Report Root", TRequired::No, TQuoted::qtAutoDouble, Os::AbsolutePath},
+    // The folder that the tool writes its reports into, judged before it starts.
+    {.Name = u"/R=",
+     .IsOn = always,
+     .Value = &T::ReportRoot,
+     .Caption = u"Report Root",
+     .Shape = Os::AbsolutePath,
+     .Writes = TWrites::Yes},
     {u"/F=",
      [](const T& self) { return self.ReportFormat != TPALReportFormat::Default; },
      [](const T& self) { return String(1, u"THX"[static_cast<size_t>(self.ReportFormat) - 1]); },
@@ -151,9 +157,7 @@ bool TCZPALAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (!project) return false;
   commandLine.AddArgument({}, Os::AbsolutePath(*project), TQuoted::qtDouble);
   commandLine.DefValueSep = u"";
-  return AddSwitches(commandLine, *this, Switches, [this](StringView caption, StringView text, TRequired) {
-    return TryExpandExpression(caption, text, TIfBlank::Allow);
-  });
+  return AddSwitches(commandLine, *this, Switches, SwitchExpander());
 }
 
 void TCZPALAction::BeforeExecute(ICommandLineBuilder& commandLine) {

@@ -1,5 +1,6 @@
 // Compiles one resource script with the resource compiler of an installed Delphi or C++Builder version.
 
+#include "Core/Actions/Destination.h"
 #include "Core/Process/SwitchTable.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
@@ -115,16 +116,27 @@ bool TBorlandResourceCompilerAction::BuildCommandLine(TResCompiler compiler, Str
       {u"-v", &T::VerboseOutput},
       {u"-m", [](const T& self) { return self.EnableMBCS && Tools[static_cast<size_t>(self.FCompiler)].TakesMBCS; }},
       {u"-i", always, &T::IncludePath, u"Include Path", TRequired::No, TQuoted::qtDouble, trimmed},
-      {u"-fo", always, &T::OutputFileName, u"Output File Name", TRequired::No, TQuoted::qtDouble, trimmed},
+      // What the compiler writes: the path that the guard judged, as it stands.
+      {.Name = u"-fo",
+       .IsOn = always,
+       .Value = &T::OutputFileName,
+       .Caption = u"Output File Name",
+       .Quoted = TQuoted::qtDouble,
+       .Writes = TWrites::Yes},
   };
   FCompiler = compiler;
   commandLine.DefValueSep = u"";
-  const TSwitchExpander expand = [this](StringView caption, StringView text, TRequired) -> std::optional<String> {
-    std::optional<String> value = TryExpandExpression(caption, text, TIfBlank::Allow);
-    // A value of blanks says nothing.
-    if (value) *value = Trim(*value);
-    return value;
-  };
+  const TSwitchExpander expand = {[this](StringView caption, StringView text, TRequired) -> std::optional<String> {
+                                    std::optional<String> value = TryExpandExpression(caption, text, TIfBlank::Allow);
+                                    // A value of blanks says nothing.
+                                    if (value) *value = Trim(*value);
+                                    return value;
+                                  },
+                                  // One of blanks names no file: the compiler's own choice.
+                                  [this](StringView caption, StringView text, TRequired) {
+                                    return TryExpandDestination(*this, caption, text, Os::TGuardedOperation::Write,
+                                                                TIfBlank::Allow);
+                                  }};
   if (!AddSwitches(commandLine, *this, Options, expand)) return false;
   const std::optional<String> extra = TryExpandExpression(u"Extra Parameters", ExtraParams, TIfBlank::Allow);
   if (!extra) return false;
@@ -154,10 +166,13 @@ bool TBorlandResourceCompilerAction::Execute() {
     executable = folder + tool.File;
     if (!Os::FileExists(executable)) return Fail(tool.NotFound + executable);
 
-    const std::optional<String> script = TryExpandExpression(u"Script File", ScriptFile);
+    // Without an output file the compiler writes the script's resource beside it. The quotes are the user's text, so
+    // they go before the path is expanded and judged; the path that the guard judged is the one that the compiler gets.
+    const std::optional<Os::TGuardedPath> script =
+        TryExpandDestination(*this, u"Script File", StripQuotes(Trim(ScriptFile)), Os::TGuardedOperation::Write);
     if (!script) return false;
     // The compiler starts in the script's folder, where a relative name would mean something else.
-    const String path = Os::AbsolutePath(Trim(StripQuotes(Trim(*script))));
+    const String path = script->Absolute().Path();
     TCommandLine commandLine;
     if (!BuildCommandLine(compiler, path, commandLine)) return false;
     return Run(executable, commandLine.GetAsString(), Os::ExtractFileDir(path));

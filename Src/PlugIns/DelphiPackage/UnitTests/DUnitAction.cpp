@@ -130,16 +130,11 @@ bool TCustomDUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   const std::optional<Os::TGuardedPath> report =
       TryExpandDestination(*this, u"XML Report File", XMLReportFile, Os::TGuardedOperation::Write);
   if (!report) return false;
-  // The program starts in its own folder and we read the report from ours.
-  FReport = Os::GuardDestination(Os::TWrittenPath::Built(Trim(*report)), Os::TGuardedOperation::Write).Absolute();
+  // The program starts in its own folder and we read the report from ours: the judged path, named from the root.
+  FReport = report->Absolute();
   FReportFile = FReport->Path();
-  using T = TCustomDUnitAction;
-  static const TSwitch<T> reportSwitches[] = {
-      {u"--xml", [](const T& self) { return self.FFramework->NamesReport; }, &T::FReportFile},
-      {{}, [](const T& self) { return !self.FFramework->NamesReport; }, &T::FReportFile},
-  };
   commandLine.DefValueSep = u":";
-  AddSwitches(commandLine, *this, reportSwitches);
+  commandLine.AddOutputArgument(FFramework->NamesReport ? u"--xml" : u"", *FReport, TQuoted::qtAutoDouble);
   return true;
 }
 
