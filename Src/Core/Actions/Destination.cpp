@@ -19,8 +19,7 @@ std::optional<Os::TGuardedPath> Judged(TCZAction& action, const Os::TWrittenPath
 }  // namespace
 
 std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
-                                                     Os::TGuardedOperation operation, TIfBlank ifBlank,
-                                                     TTrim trim) {
+                                                     Os::TGuardedOperation operation, TIfBlank ifBlank, TTrim trim) {
   const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank, trim);
   if (!path) return std::nullopt;
   if (path->Expanded().empty()) return Os::GuardDestination(*path, operation);
@@ -38,8 +37,7 @@ Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operati
 }
 
 std::optional<Os::TGuardedPath> TryExpandGuardedPath(TCZAction& action, StringView label, StringView text,
-                                                     Os::TGuardedOperation operation, Os::TLinks links,
-                                                     TTrim trim) {
+                                                     Os::TGuardedOperation operation, Os::TLinks links, TTrim trim) {
   const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, TIfBlank::Fail, trim);
   if (!path) return std::nullopt;
   return Judged(action, *path, [&](const Os::TWrittenPath& each) { return Os::GuardPath(each, operation, links); });

@@ -12,8 +12,8 @@ namespace Norvik::Core {
 /// error, and answers nothing. An empty result that `ifBlank` allows names no destination: it answers an empty path;
 /// one of only blanks is refused.
 std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
-                                                     Os::TGuardedOperation operation,
-                                                     TIfBlank ifBlank = TIfBlank::Fail, TTrim trim = TTrim::No);
+                                                     Os::TGuardedOperation operation, TIfBlank ifBlank = TIfBlank::Fail,
+                                                     TTrim trim = TTrim::No);
 /// A destination that a tool's project file, a command line or a dialog names as it stands, with no reference of the
 /// user's to lead it elsewhere: the user's choice, which the guard answers unchanged.
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation);

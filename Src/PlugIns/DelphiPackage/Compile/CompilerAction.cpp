@@ -652,7 +652,7 @@ bool TDelphiCompilerAction::JudgeOutputFolders(TPlan& plan) {
     const String& value = (*Options).*setting;
     if (Trim(value).empty()) continue;
     std::optional<Os::TGuardedPath> judged =
-        TryExpandDestination(*this, caption, value, Os::TGuardedOperation::Write, TIfBlank::Allow);
+        TryExpandDestination(*this, caption, value, Os::TGuardedOperation::Write, TIfBlank::Allow, TTrim::Blanks);
     if (!judged) return false;
     if (judged->Path().empty()) {
       if (!blank.empty()) return Fail(Format(blank, value));

@@ -135,7 +135,7 @@ bool TBorlandResourceCompilerAction::BuildCommandLine(TResCompiler compiler, Str
                                   // One of blanks names no file: the compiler's own choice.
                                   [this](StringView caption, StringView text, TRequired) {
                                     return TryExpandDestination(*this, caption, text, Os::TGuardedOperation::Write,
-                                                                TIfBlank::Allow);
+                                                                TIfBlank::Allow, TTrim::Blanks);
                                   }};
   if (!AddSwitches(commandLine, *this, Options, expand)) return false;
   const std::optional<String> extra = TryExpandExpression(u"Extra Parameters", ExtraParams, TIfBlank::Allow);
@@ -169,7 +169,8 @@ bool TBorlandResourceCompilerAction::Execute() {
     // Without an output file the compiler writes the script's resource beside it. The quotes are the user's text, so
     // they go before the path is expanded and judged; the path that the guard judged is the one that the compiler gets.
     const std::optional<Os::TGuardedPath> script =
-        TryExpandDestination(*this, u"Script File", StripQuotes(Trim(ScriptFile)), Os::TGuardedOperation::Write);
+        TryExpandDestination(*this, u"Script File", StripQuotes(Trim(ScriptFile)), Os::TGuardedOperation::Write,
+                             TIfBlank::Fail, TTrim::Blanks);
     if (!script) return false;
     // The compiler starts in the script's folder, where a relative name would mean something else.
     const String path = script->Absolute().Path();

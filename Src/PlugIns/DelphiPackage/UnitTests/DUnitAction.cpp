@@ -127,8 +127,8 @@ String TCustomDUnitAction::GetExecutable() {
 
 bool TCustomDUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   // An earlier run's report is deleted before the program writes it again.
-  const std::optional<Os::TGuardedPath> report =
-      TryExpandDestination(*this, u"XML Report File", XMLReportFile, Os::TGuardedOperation::Write);
+  const std::optional<Os::TGuardedPath> report = TryExpandDestination(
+      *this, u"XML Report File", XMLReportFile, Os::TGuardedOperation::Write, TIfBlank::Fail, TTrim::Blanks);
   if (!report) return false;
   // The program starts in its own folder and we read the report from ours: the judged path, named from the root.
   FReport = report->Absolute();
