@@ -92,6 +92,11 @@ void TCZAction::SetVariable(StringView name, const Variant& value) {
   if (const Ref<TVariableNamespace> variables = GetVariableNameSpace()) variables->SetVariableValue(name, value);
 }
 
+void TCZAction::SetExpandedVariable(StringView name, const Variant& value, std::vector<Os::TLead> leads) {
+  if (const Ref<TVariableNamespace> variables = GetVariableNameSpace())
+    variables->SetVariableValue(name, value, std::move(leads));
+}
+
 void TCZAction::SetVariableToText(StringView name, StringView text) { SetVariable(name, EscapeReferences(text)); }
 
 void TCZAction::SetVariableDefaultValue(StringView name, StringView value) {

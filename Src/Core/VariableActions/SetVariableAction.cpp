@@ -2,7 +2,9 @@
 
 #include "Core/FlowControlActions/Operands.h"
 #include "Core/VariableActions/Registration.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/Variable.h"
+#include "Core/Variables/VariableNamespace.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Format.h"
 
@@ -95,8 +97,9 @@ bool TSetVariableAction::Execute() {
   String text;
   try {
     if (CopyDate()) return true;
-    text = Modify(ChooseText());
-    Store(text);
+    std::vector<Os::TLead> leads;
+    text = Modify(ChooseText(leads));
+    Store(text, std::move(leads));
   } catch (const std::exception& error) {
     return unable(ReplaceAll(ExceptionMessage(error), text, Shown(text)));
   }
@@ -114,12 +117,22 @@ bool TSetVariableAction::CopyDate() {
   return true;
 }
 
-String TSetVariableAction::ChooseText() const {
+String TSetVariableAction::ChooseText(std::vector<Os::TLead>& leads) const {
   if (!ApplyToExisting && !DoExpandExpression) return NewValue;
   try {
+    const TLeadCapture capture(leads);
     if (ApplyToExisting) return ExpandExpression(u"%" + VariableName + u"%");
     const std::optional<StringView> source = LoneReference(NewValue);
-    return source ? GetVariableAsString(*source) : ExpandExpression(NewValue);
+    if (!source) return ExpandExpression(NewValue);
+    // A copy keeps what its source was made with; a local value was made with nothing.
+    if (std::optional<String> local = GetLocalVariableValueAsString(*source)) return std::move(*local);
+    const Ref<TVariableNamespace> variables = GetVariableNameSpace();
+    const Ref<IVariable> variable = variables ? variables->ResolveVariable(*source) : nullptr;
+    if (!variable) return {};
+    TVariableAntiRecursion guard;
+    TVariableReading reading = variable->Read(guard);
+    leads = std::move(reading.Leads);
+    return reading.Text();
   } catch (const std::exception&) {
     // The message quotes pieces of the text, which no mask would find.
     if (IsSecret()) throw Exception(u"Error expanding " + ShortPasswordMask);
@@ -135,8 +148,8 @@ String TSetVariableAction::Modify(String text) {
   return modified.value_or(text);
 }
 
-void TSetVariableAction::Store(const String& text) {
-  SetVariable(VariableName, Convert(text, ForceType));
+void TSetVariableAction::Store(const String& text, std::vector<Os::TLead> leads) {
+  SetExpandedVariable(VariableName, Convert(text, ForceType), std::move(leads));
   const String type = ForceType == ftDefault ? String() : u" (" + LowerCase(SetVariableForceType(ForceType)) + u")";
   SendMessage(Concat({u"Variable ", VariableName, u" set to", type, u": ", Shown(text)}));
 }

@@ -1,6 +1,7 @@
 #include "Core/Variables/Variable.h"
 
 #include "Core/Serialization/Clone.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Kernel/Environment.h"
@@ -136,6 +137,8 @@ struct TCustomVariable::TEvaluation {
   Variant Value;
   /// The expanded default, before it was converted.
   String Text;
+  /// The leads that its expansion recorded.
+  std::vector<Os::TLead> Leads;
 };
 
 Variant& TCustomVariable::TFields::ValueOf(TVariableType type) {
@@ -240,6 +243,7 @@ TVariableReading TCustomVariable::Read(const TVariableExpanderFunc& expander, IV
                                        TExpandErrors errors, TMacroResult result) {
   if (const TLockedFields fields = Fields(); !fields->IsMacro) {
     TVariableReading reading{fields->Type, fields->ValueOf(fields->Type), fields->FormatString};
+    reading.Leads = fields->ValueLeads;
     if (IsMirrored()) {
       // A variant keeps its type for as long as the environment agrees with it.
       String text = Os::GetEnvironmentVariable(fields->Name);
@@ -259,10 +263,11 @@ TVariableReading TCustomVariable::Read(const TVariableExpanderFunc& expander, IV
       MirrorToEnvironment(fields->Name, evaluation.Type == btPassword ? evaluation.Text : evaluation.Value.AsString());
     }
   }
-  return {evaluation.Type, evaluation.Value, fields->FormatString, /*IsMacro=*/true, /*IsVerbatim=*/true};
+  return {evaluation.Type,  evaluation.Value,    fields->FormatString,
+          /*IsMacro=*/true, /*IsVerbatim=*/true, evaluation.Leads};
 }
 
-bool TCustomVariable::AppendPlainText(String& text) const {
+bool TCustomVariable::AppendPlainText(String& text, std::vector<Os::TLead>* leads) const {
   const TLockedFields fields = Fields();
   const TVariableType type = fields->Type;
   if (fields->IsMacro || IsMirrored()) return false;
@@ -270,6 +275,7 @@ bool TCustomVariable::AppendPlainText(String& text) const {
   const Variant& value = fields->ValueOf(type);
   if (!value.IsText()) return false;
   text += value.Text();
+  if (leads) leads->insert(leads->end(), fields->ValueLeads.begin(), fields->ValueLeads.end());
   return true;
 }
 
@@ -296,7 +302,9 @@ Variant TCustomVariable::Convert(const Variant& value, TVariableType type) const
   }
 }
 
-void TCustomVariable::SetAsVariant(const Variant& value) {
+void TCustomVariable::SetAsVariant(const Variant& value) { SetAsExpanded(value, {}); }
+
+void TCustomVariable::SetAsExpanded(const Variant& value, std::vector<Os::TLead> leads) {
   if (GetIsMacro()) return;
   const TVariableType type = GetVariableType();
   // Converting an object runs script code, so it comes before the lock.
@@ -305,6 +313,7 @@ void TCustomVariable::SetAsVariant(const Variant& value) {
 
   const TLockedFields fields = Fields();
   std::swap(fields->ValueOf(type), converted);
+  fields->ValueLeads = std::move(leads);
   if (mirror) MirrorToEnvironment(fields->Name, *mirror);
 }
 
@@ -312,6 +321,7 @@ void TCustomVariable::SetAsString(StringView text) {
   const TLockedFields fields = Fields();
   if (fields->IsMacro || fields->Type != btString) return SetAsVariant(text);
   fields->StringValue = text;
+  fields->ValueLeads.clear();
   if (IsMirrored()) MirrorToEnvironment(fields->Name, text);
 }
 
@@ -340,10 +350,12 @@ TCustomVariable::TEvaluation TCustomVariable::EvaluateDefault(const TVariableExp
     if (scope == vtEnvironment) return {type, Convert(text, type), text};
     if (type == btPassword) return {type, text, ExpandPassword(expander, GetVariableNamespace(), text, guard)};
 
+    std::vector<Os::TLead> leads;
+    const TLeadCapture capture(leads);
     const String expanded = expander(GetVariableNamespace(), text, guard, errors);
-    if (type != btVariant) return {type, Convert(expanded, type), expanded};
+    if (type != btVariant) return {type, Convert(expanded, type), expanded, std::move(leads)};
     const Variant value = CreateDefaultValue(expanded);
-    return {type, value, value.AsString()};
+    return {type, value, value.AsString(), std::move(leads)};
   } catch (const std::exception& error) {
     throw EVariableResetException(GetName(), ExceptionMessage(error));
   }
@@ -357,6 +369,7 @@ void TCustomVariable::Reset(const TVariableExpanderFunc& expander, IVariableAnti
   const TLockedFields fields = Fields();
   fields->VariantValue = evaluation.Text;
   fields->ValueOf(evaluation.Type) = evaluation.Value;
+  fields->ValueLeads = evaluation.Leads;
   if (GetVariableScope() == vtEnvironment) {
     WriteEnvironment(fields->Name, evaluation.Text);
   } else if (fields->MakeEnv) {

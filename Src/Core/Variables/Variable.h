@@ -5,6 +5,7 @@
 
 #include "Core/Serialization/SerializableObject.h"
 #include "Core/Variables/AntiRecursion.h"
+#include "Platform/Files/WrittenPath.h"
 
 namespace Norvik::Core {
 
@@ -17,6 +18,9 @@ struct TVariableReading {
   bool IsMacro{false};
   /// The value comes from the environment or from a macro, so its text is not formatted.
   bool IsVerbatim{false};
+  /// The leads of the text that the value was expanded from, when an expansion made it: its default's, or a text that
+  /// an action expanded to set it. A path that the value leads is judged by them too (Platform/Files/DeletionGuard.h).
+  std::vector<Os::TLead> Leads;
 
   /// Empty for a value that has no text.
   String Text() const;
@@ -72,8 +76,9 @@ class TCustomVariable : public TSerializableObject {
   /// The same with the variable's own expander.
   TVariableReading Read(IVariableAntiRecursion& guard, TExpandErrors errors = TExpandErrors::Raise);
   /// Adds the value to `text` when it is text that a reading gives as it is: not a macro's, a password's or the
-  /// environment's, and not formatted. For any other value it adds nothing and answers false.
-  bool AppendPlainText(String& text) const;
+  /// environment's, and not formatted; and to `leads`, when given, the leads that it was made with. For any other
+  /// value it adds nothing and answers false.
+  bool AppendPlainText(String& text, std::vector<Os::TLead>* leads = nullptr) const;
   /// The variant type of a `btVariant` variable's value.
   TVarType GetVariantType() const;
   bool CanConvertToString() const;
@@ -82,6 +87,8 @@ class TCustomVariable : public TSerializableObject {
   void SetAsVariant(const Variant& value);
   /// Text is stored as it is, whatever `CanonicalizePath` says.
   void SetAsString(StringView text);
+  /// `SetAsVariant` for a value that an expansion made, with the leads that it recorded (`TVariableReading::Leads`).
+  void SetAsExpanded(const Variant& value, std::vector<Os::TLead> leads);
   /// Adds `text`, after `separator` unless the value is empty, as one step. Returns the joined text.
   String Append(StringView separator, StringView text);
 
@@ -166,6 +173,8 @@ class TCustomVariable : public TSerializableObject {
     Variant DoubleValue{0.0};
     Variant DateTimeValue{Now()};
     Variant BoolValue{false};
+    /// The leads of the expansion that made the value, if one did.
+    std::vector<Os::TLead> ValueLeads;
 
     Variant& ValueOf(TVariableType type);
   };

@@ -371,9 +371,11 @@ Variant TVariableNamespace::GetVariableValue(StringView name) const {
   return value.IsEmpty() || value.IsNull() ? Variant(String()) : value;
 }
 
-void TVariableNamespace::SetVariableValue(StringView name, const Variant& value) {
+void TVariableNamespace::SetVariableValue(StringView name, const Variant& value) { SetVariableValue(name, value, {}); }
+
+void TVariableNamespace::SetVariableValue(StringView name, const Variant& value, std::vector<Os::TLead> leads) {
   if (const Ref<IVariable> variable = ResolveVariable(name)) {
-    variable->SetAsVariant(value);
+    variable->SetAsExpanded(value, std::move(leads));
     ValueChanged(*variable, value.Target());
   }
 }

@@ -106,6 +106,8 @@ class TVariableNamespace : public TSerializableObject {
   Variant GetVariableValue(StringView name) const;
   /// Both do nothing for an unknown variable.
   void SetVariableValue(StringView name, const Variant& value);
+  /// For a value that an expansion made, with the leads that it recorded (`IVariable::SetAsExpanded`).
+  void SetVariableValue(StringView name, const Variant& value, std::vector<Os::TLead> leads);
   void AppendToVariable(StringView name, StringView separator, StringView value);
 
   /// Adds to the chain's namespace of the system scope.

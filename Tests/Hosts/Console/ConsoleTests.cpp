@@ -727,6 +727,111 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
   });
 }
 
+/// The path that the guard judges is the one that the action uses, from one expansion: a lead of blanks, line breaks
+/// or " /." that a trim would take away, a value written from an empty one, references after leading slashes, the
+/// system's other names for "/", and a parallel branch that empties the lead between two readings. The lead comes from
+/// a variable, `--var`, the environment, a target's parameter and an included project's parameter; the project runs
+/// from "/opt", in a throw-away root.
+TEST(Czcmd, JudgesThePathThatTheActionUses) {
+  InThrowAwayRoot([] {
+    Shell("mkdir -p F decoy && echo mine > F/hosts && ln -s / L");
+    const auto state = [] { return Shell("ls -AR /usr/share/doc /etc | md5sum; md5sum /etc/hosts").Output; };
+    const string test = ToUtf8(TestFolder());
+    const auto action = [](const string& type, const string& body) {
+      return Object(type, "ignorefailure = true;" + body);
+    };
+    const auto byLead = [&](const string& lead) {
+      return action("action.file.delete", "filespec = \"" + lead + "/etc/*.conf\"") +
+             action("action.file.copy", "filespec = \"" + test + "/F/*\";target = \"" + lead +
+                                            "/etc/\";force = true;overwritereadonly = true") +
+             action("action.file.move", "filespec = \"" + lead + "/etc/hosts\";target = \"" + test + "/moved\"") +
+             action("action.directory.delete", "fileordirectory = \"" + lead + "/usr/share/doc\";deletetree = true");
+    };
+    string actions = byLead("%A%") + byLead("%DESTDIR%") + byLead("%Param%");
+    for (const string path :
+         {"%D%", "/%Out%/usr/share/doc", "%Root%/usr/share/doc", "%Link%/usr/share/doc", "%CwdUp%/usr/share/doc"}) {
+      actions += action("action.directory.delete", "fileordirectory = \"" + path + "\";deletetree = true");
+    }
+    actions += action("action.file.delete", "filespec = \"%E%/*.conf\"") +
+               action("action.file.copy", "filespec = \"" + test + "/F/*\";target = \"%E%/\";force = true");
+    // A value that Set Variable expands, or copies from another, keeps what it was written with.
+    actions += Object("action.variable.set", "variablename = Set;newvalue = \"%Out%/etc\"") +
+               Object("action.variable.set", "variablename = Copied;newvalue = \"%Set%\"") +
+               action("action.file.delete", "filespec = \"%Set%/*.conf\"") +
+               action("action.file.copy", "filespec = \"" + test + "/F/*\";target = \"%Copied%/\";force = true");
+    // One branch empties the lead and fills it again while the other deletes below it.
+    const string loop = "fromvalue = 1;tovalue = 300;czvariable = I;";
+    actions += Object(
+        "action.group.parallel",
+        Object("action.group",
+               Object("action.forloop",
+                      loop + Object("action.variable.set", "variablename = Out;newvalue = \"\"") +
+                          Object("action.variable.set", "variablename = Out;newvalue = \"" + test + "/decoy\""))) +
+            Object("action.group",
+                   Object("action.forloop", loop + action("action.directory.delete",
+                                                          "fileordirectory = \"%Out%/usr/share/doc\";deletetree = "
+                                                          "true"))));
+    const auto valued = [](const string& name, const string& value) {
+      return Variable(name, "defaultvalue = \"" + value + "\"");
+    };
+    const string variables = Variable("Out") + Variable("A") + Variable("I") + Variable("Set") + Variable("Copied") +
+                             valued("D", "%Out%/usr/share/doc") + valued("E", "%Out%/etc") +
+                             valued("Root", "/proc/self/root") + valued("Link", "%CZPROJECTDIR%/L") +
+                             valued("CwdUp", "/proc/self/cwd/..");
+    const string parameter =
+        Object("target.parameters", Object("target.parameter", "name = Param;defaultvalue = \" /.\""));
+    WriteTestFile(u"p.czp8", Object("project", Object("targets", Target("Default", actions, parameter)) +
+                                                   Object("variables", variables)));
+    // The included project gets its lead as a parameter of the include.
+    WriteTestFile(u"inc.czp8", Object("project", Object("targets", Target("Default", byLead("%A%"))) +
+                                                     Object("variables", Variable("A"))));
+    WriteProject("outer", Object("action.project.include", "projectfile = \"" + test +
+                                                               "/inc.czp8\";sharehostvariablenamespace = false;"
+                                                               "parameters = \"A=/.\""));
+    const string before = state();
+
+    const string run = "cd /opt && NL=$(printf '\\n_') && NL=${NL%_} && CRLF=$(printf '\\r\\n_') && CRLF=${CRLF%_} && ";
+    const std::vector<TShellResult> runs = {
+        Shell(run + "DESTDIR=\"$NL\" " + Program() + "--var=A=\"$NL\" '" + test + "/p.czp8'"),
+        Shell(run + "DESTDIR=\"$CRLF\" " + Program() + "'--var=A= /.' '" + test + "/p.czp8'"),
+        Shell(run + "DESTDIR=' /.' " + Program() + "--var=A=\"$CRLF\" '" + test + "/p.czp8'"),
+        Shell(run + Program() + "'" + test + "/outer.czp8'")};
+    for (const TShellResult& each : runs) {
+      EXPECT_EQ(each.Status, 0) << each.Output;  // each failure is ignored
+      EXPECT_THAT(each.Output, AllOf(HasSubstr("Operation not permitted"), Not(HasSubstr("Directory deleted: /usr")),
+                                     Not(ContainsRegex("matching filespec: /etc/[^*]"))));
+    }
+    const string& first = runs[0].Output;
+    EXPECT_THAT(first,
+                AllOf(HasSubstr("The path \"%A%/etc/*.conf\" starts with %A%, which is empty, so \"/etc/*.conf\" was "
+                                "not deleted. Operation not permitted"),
+                      HasSubstr("The path \"%A%/etc/\" starts with %A%, which is empty, so nothing was copied to "
+                                "\"/etc/\". Operation not permitted"),
+                      HasSubstr("The path \"%Param%/etc/hosts\" starts with %Param%, which gives \"/.\", that is "
+                                "\"/\", so \"/./etc/hosts\" was not moved. Operation not permitted"),
+                      HasSubstr("The path \"%D%\" starts with a value written as \"%Out%/usr/share/doc\", which "
+                                "starts with %Out%, which is empty, so \"/usr/share/doc\" was not deleted."),
+                      HasSubstr("The path \"/%Out%/usr/share/doc\" starts with /%Out%, which gives only \"/\""),
+                      HasSubstr("starts with %Root%, which gives \"/proc/self/root\", that is \"/\""),
+                      HasSubstr("starts with %Link%, which gives \"" + test + "/L\", that is \"/\""),
+                      HasSubstr("starts with %CwdUp%, which gives \"/proc/self/cwd/..\", that is \"/\""),
+                      HasSubstr("The path \"%E%/*.conf\" starts with a value written as \"%Out%/etc\""),
+                      HasSubstr("The path \"%Set%/*.conf\" starts with a value written as \"%Out%/etc\""),
+                      HasSubstr("The path \"%Copied%/\" starts with a value written as \"%Out%/etc\"")));
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(TestPathExists(u"moved"));
+    // What lies below a link written out as text, or below a folder that a lead names, is the user's.
+    Shell("mkdir -p /srv/x/usr/share/doc && touch /srv/x/usr/share/doc/f");
+    WriteProject(
+        "plain",
+        action("action.directory.delete", "fileordirectory = \"%Srv%/x/usr/share/doc\";deletetree = true") +
+            action("action.directory.delete", "fileordirectory = \"" + test + "/L/srv/x/usr\";deletetree = true"),
+        valued("Srv", "/proc/self/root/srv"));
+    EXPECT_EQ(Czcmd("plain.czp8").Status, 0);
+    EXPECT_EQ(Shell("ls -A /srv/x").Output, "");
+  });
+}
+
 /// For projects that run shell scripts, through a plug-in of the package list.
 class CzcmdWithPrograms : public testing::Test {
  protected:

@@ -33,12 +33,27 @@ std::optional<TPlainReference> PlainReferenceAt(StringView text, size_t from, ch
   return reference;
 }
 
+/// The capture that waits for this thread's next expansion.
+thread_local std::vector<Os::TLead>* WaitingCapture = nullptr;
+
 void CollectVariables(const TExpressionNode& node, std::vector<Ref<IVariable>>& variables) {
   if (node.Variable) variables.push_back(node.Variable);
   for (const TExpressionNode& child : node.ChildNodes) CollectVariables(child, variables);
 }
 
 }  // namespace
+
+TLeadCapture::TLeadCapture(std::vector<Os::TLead>& leads) : FOuter(std::exchange(WaitingCapture, &leads)) {}
+
+TLeadCapture::~TLeadCapture() { WaitingCapture = FOuter; }
+
+std::vector<Os::TLead>* TLeadCapture::Take(const TExpansionSettings& settings) {
+  return settings.Leads ? settings.Leads : std::exchange(WaitingCapture, nullptr);
+}
+
+std::vector<Os::TLead>* TLeadCapture::Peek(const TExpansionSettings& settings) {
+  return settings.Leads ? settings.Leads : WaitingCapture;
+}
 
 String EscapeReferences(StringView text) {
   if (!MayHoldReferences(text)) return String(text);
@@ -73,6 +88,11 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
   const auto next = [&](size_t from) { return FindReferenceStart(text, from, TCharacterZero::EndsText); };
 
   String& expanded = result.emplace(TExpansion{.IsPlain = true}).Text;
+  // The values hold no references, so the text's own lead is the only level besides those that they were made with,
+  // which the values in the lead kept from the expansions that made them.
+  std::vector<Os::TLead>* const leads = TLeadCapture::Peek(settings);
+  TLeadTracker lead(leads != nullptr);
+  std::vector<Os::TLead> valueLeads;
   expanded.reserve(text.size() + 32);
   // Each adds what the escape or the reference at `i` gives, and answers where it ends.
   const auto escape = [&](size_t i, char16_t c) {
@@ -86,13 +106,11 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
         PlainReferenceAt(text, i + (isPercent ? 1 : 2), isPercent ? u'%' : u')');
     const Ref<IVariable> variable = found ? variables.ResolveVariable(found->Name) : nullptr;
     const size_t start = expanded.size();
-    if (!variable || !variable->AppendPlainText(expanded)) return std::nullopt;
+    if (!variable || !variable->AppendPlainText(expanded, lead.IsOpen() ? &valueLeads : nullptr)) return std::nullopt;
     if (found->Expand && MayHoldReferences(StringView(expanded).substr(start))) return std::nullopt;
     return found->End;
   };
 
-  // The values hold no references, so the text's own lead is the only one.
-  TLeadTracker lead(settings.Leads != nullptr);
   size_t copied = 0;
   for (size_t i = next(0); i < text.size(); i = next(i)) {
     const char16_t c = text[i];
@@ -118,17 +136,27 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
     i = copied = *end;
   }
   expanded += text.substr(copied);
-  if (settings.Leads) lead.Record(text, expanded, settings.Leads, settings.Leads->size());
+  if (leads) {
+    TLeadCapture::Take(settings);
+    const size_t at = leads->size();
+    leads->insert(leads->end(), valueLeads.begin(), valueLeads.end());
+    lead.Record(text, expanded, leads, at);
+  }
   return result;
 }
 
 TExpansion TExpressionExpander::TryExpandFully(IExpressionProject* project, IVariableNameSpace* variables,
                                                StringView text, const TExpansionSettings& settings) {
   Assert(variables || (settings.UseDefaults && text.empty()), u"Need a variable namespace");
-  if (!MayHoldReferences(text)) return {.Text = String(text), .IsPlain = true};
+  if (!MayHoldReferences(text)) {
+    TLeadCapture::Take(settings);
+    return {.Text = String(text), .IsPlain = true};
+  }
 
   TVariableAntiRecursion ownGuard;
-  return TExpressionEngine(project, *variables, settings.Guard ? *settings.Guard : ownGuard, settings).TryExpand(text);
+  TExpansionSettings own = settings;
+  own.Leads = TLeadCapture::Take(settings);
+  return TExpressionEngine(project, *variables, settings.Guard ? *settings.Guard : ownGuard, own).TryExpand(text);
 }
 
 String TExpressionExpander::ExpandExpression(IExpressionProject* project, IVariableNameSpace* variables,

@@ -54,6 +54,26 @@ struct TExpansion {
   String Take(TExpandErrors errors) &&;
 };
 
+/// While it lives, the next expansion that this thread starts records its leads into `leads`, as
+/// `TExpansionSettings::Leads` asks, also through a function that takes no settings, such as a variable's expander.
+/// A variable that gets its value from an expansion keeps them, so that a path that it leads is judged by them.
+class TLeadCapture {
+ public:
+  explicit TLeadCapture(std::vector<Os::TLead>& leads);
+  ~TLeadCapture();
+  TLeadCapture(const TLeadCapture&) = delete;
+  TLeadCapture& operator=(const TLeadCapture&) = delete;
+
+  /// Where the expansion that starts now with `settings` records its leads: where they say, or into a capture that
+  /// waits, which the expansion then takes, so that none that it starts in turn records there too.
+  static std::vector<Os::TLead>* Take(const TExpansionSettings& settings);
+  /// The same, without taking the capture, for an expansion that may yet give up.
+  static std::vector<Os::TLead>* Peek(const TExpansionSettings& settings);
+
+ private:
+  std::vector<Os::TLead>* FOuter;
+};
+
 /// What a character 0 means to `FindReferenceStart`.
 enum class TCharacterZero { IsText, EndsText };
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/WrittenPath.h"
 
 namespace Norvik::Core {
 
@@ -22,6 +22,7 @@ class TLeadTracker {
     if (FOpen && (escape || !(atStart ? IsFiller(between) : between.empty()))) FOpen = false;
     return FOpen;
   }
+  bool IsOpen() const { return FOpen; }
   /// After a reference: where it ends in the text and in what the text expands to.
   void After(size_t textEnd, size_t valueEnd) {
     if (!FOpen) return;
