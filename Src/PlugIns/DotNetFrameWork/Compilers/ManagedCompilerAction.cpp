@@ -194,7 +194,7 @@ bool T::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
                [](const T& self) { return self.Target == Lib || self.Target == Module; }),
       R::Value(u"/codepage", &T::CodePage, u"Code Page"),
       R::Value(u"/main", &T::MainClass, u"Main Class"),
-      R::Value(u"/out", &T::OutputFile, u"Output File"),
+      R::Output(u"/out", &T::OutputFile, u"Output File"),
       SwitchStep(TBaseRows::Recurse),
       {u"/utf8output", &T::OutputInUTF8},
       SwitchStep(TBaseRows::Files),
@@ -274,12 +274,14 @@ void T::OnFailure(int exitCode) {
 }
 
 bool T::LoadProjectForRun() {
-  const std::optional<String> file = TryExpandExpression(u"ProjectFile", Trim(ProjectFile));
+  // The response file, the compiled resources and the assembly are written into the folders that it names.
+  const std::optional<Os::TGuardedPath> file =
+      TryExpandDestination(*this, u"ProjectFile", Trim(ProjectFile), Os::TGuardedOperation::Write);
   if (!file) return false;
   // The compiler starts in the project's folder, and the paths of the response file are below it.
-  const String absolute = Os::AbsolutePath(*file);
+  const Os::TGuardedPath absolute = file->Absolute();
   if (!LoadProjectFile(absolute)) return false;
-  ProjectDir = Os::ExtractFilePath(absolute);
+  ProjectDir = Os::ExtractFilePath(absolute.Path());
   return true;
 }
 

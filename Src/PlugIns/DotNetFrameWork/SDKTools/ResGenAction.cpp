@@ -67,13 +67,17 @@ bool TCZResGenAction::Validate(ICZActionValidationError& error) {
 bool TCZResGenAction::AddClassSwitch(ICommandLineBuilder& commandLine) {
   // Empty places between the parts stay, so that each part keeps its position.
   std::vector<String> parts{ClassLanguage};
-  for (const auto& [caption, text] : {std::pair<StringView, StringView>{u"Namespace", Namespace},
-                                      {u"Class", StrongClassName},
-                                      {u"Class Filename", ClassFileName}}) {
+  for (const auto& [caption, text] :
+       {std::pair<StringView, StringView>{u"Namespace", Namespace}, {u"Class", StrongClassName}}) {
     const std::optional<String> part = TryExpandExpression(caption, text, TIfBlank::Allow);
     if (!part) return false;
     parts.push_back(*part);
   }
+  // The tool writes the class there: the switch holds the path that was judged.
+  const std::optional<Os::TGuardedPath> classFile =
+      TryExpandDestination(*this, u"Class Filename", ClassFileName, Os::TGuardedOperation::Write, TIfBlank::Allow);
+  if (!classFile) return false;
+  parts.push_back(classFile->Path());
   while (parts.size() > 1 && parts.back().empty()) parts.pop_back();
   String value = u"/str:" + parts[0];
   for (size_t i = 1; i < parts.size(); ++i) value += u"," + parts[i];
@@ -111,10 +115,11 @@ bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   const std::optional<String> input = TryExpandExpression(u"InputFiles", InputFiles[0]);
   if (!input) return false;
   commandLine.AddArgument({}, FileOperand(StripQuotes(*input), DotNetSwitchMarks), TQuoted::qtDouble);
-  const std::optional<String> output = TryExpandExpression(u"OutputFile", OutputFile, TIfBlank::Allow);
+  // trims: the blanks and quotes of the text as written go before it is judged, so that the tool gets the judged path.
+  const std::optional<Os::TGuardedPath> output = TryExpandDestination(
+      *this, u"OutputFile", StripQuotes(Trim(OutputFile)), Os::TGuardedOperation::Write, TIfBlank::Allow);
   if (!output) return false;
-  if (!output->empty())
-    commandLine.AddArgument({}, FileOperand(StripQuotes(*output), DotNetSwitchMarks), TQuoted::qtAutoDouble);
+  if (!output->Path().empty()) AddOutputOperand(commandLine, *output, DotNetSwitchMarks);
   return true;
 }
 
