@@ -2,12 +2,15 @@
 
 #include "Core/DotNet/FrameWorks.h"
 #include "Core/Options/OptionsService.h"
+#include "Core/Project/Formats/ProjectFile.h"
 #include "Fixture.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Stores/Registry.h"
 #include "Platform/Text/StringUtils.h"
+#include "Support/OwnPath.h"
 #include "Support/StandIn.h"
+#include "Support/ThrowAwayRoot.h"
 
 namespace Norvik::DotNetFrameWork {
 namespace {
@@ -111,6 +114,67 @@ TEST_F(ToolOutputs, APlainOutputReachesTheToolAsWritten) {
     EXPECT_THAT(ReadTestFile(u"args") + (Os::FileExists(response) ? ReadTestFile(response) : ""), HasSubstr("out/x"));
     Os::TryDeleteFile(Os::TGuardedPath::Own(response));
   }
+}
+
+TEST_F(ToolOutputs, AProjectFileThatAnEmptyLeadAimsAtTheSystemIsNotRead) {
+  // Its folders receive the response file, the compiled resources, the assembly and the copies of its .config files.
+  WriteStandIn(u"fw/csc.exe");
+  for (const StringView action : {u"csproj", u"vbproj", u"vjsproj", u"bdsproj"}) {
+    SCOPED_TRACE(ToUtf8(action));
+    EXPECT_THAT(
+        Fails(u"var Out\n" + String(action) + u".compile ProjectFile=%Out%/etc/x." + action + u" ConfigName=Debug"),
+        Contains(HasText(u"Operation not permitted")));
+  }
+  EXPECT_FALSE(Os::FileExists(TestPath(u"args")));
+}
+
+/// The real tools, through czcmd, in a throw-away root: the cases that replaced "/etc/hosts", with the lead from a
+/// variable, the environment, "--var", a target's parameter and an included project's parameter.
+using ToolOutputsThroughCzcmd = TPackageTest;
+
+TEST_F(ToolOutputsThroughCzcmd, AreRefusedWhateverGivesTheLead) {
+  InThrowAwayRoot([] {
+    WriteTestFile(u"a.cs", "public class A {}\n");
+    WriteTestFile(u"a.resx", "<root/>\n");
+    WriteTestFile(u"a.il", ".assembly A {}\n");
+    Shell("mkdir out");
+    const auto actions = [](StringView lead, StringView indent) {
+      String lines;
+      for (const StringView action :
+           {u"csharp.compile ProjectDir=%CZPROJECTDIR% Files=a.cs OutputFile=$",
+            u"csharp.compile ProjectDir=%CZPROJECTDIR% Files=a.cs OutputFile=out/a.dll DocFile=$",
+            u"resgen.run InputFiles=%CZPROJECTDIR%/a.resx OutputFile=$", u"ilasm.run SourceFile=a.il OutputFile=$",
+            u"sn.generatekeypair OutputFile=$"})
+        lines += String(indent) + ReplaceAll(action, u"$", String(lead) + u"/etc/hosts") + u" IgnoreFailure=true\n";
+      return lines;
+    };
+    const auto save = [](StringView name, StringView outline) {
+      const String file = TestPath(name);
+      TProjectWriterFactory::CreateWriter(file)->WriteToFile(*ProjectFromOutline(outline), OwnPath(file));
+      return ToUtf8(file);
+    };
+    save(u"inc.czp8", u"var L\n" + actions(u"%L%", {}));
+    const std::string project = save(
+        u"p.czp8", u"var Out\nvar A = /.\nvar V\n" + actions(u"%Out%", {}) + actions(u"%A%", {}) +
+                       actions(u"%DESTDIR%", {}) + actions(u"%V%", {}) +
+                       u"call Build L=/.\nproject.include ProjectFile=inc.czp8 \"Parameters=L=/.\"\n"
+                       u"sn.generatekeypair OutputFile=/usr/local/bin/x.snk\n"
+                       u"csharp.compile ProjectDir=%CZPROJECTDIR% Files=a.cs OutputFile=out/a.dll DocFile=out/a.xml\n"
+                       u"target Build\n  param L\n" +
+                       actions(u"%L%", u"  "));
+    const auto state = [] { return Shell("ls -lA --time-style=full-iso /etc | md5sum; md5sum /etc/hosts").Output; };
+    const std::string before = state();
+    const TShellResult result = Shell("DESTDIR=/. '" + ToUtf8(BinaryPath(u"czcmd")) + "' --var=V=/. '" + project + "'");
+    EXPECT_EQ(result.Status, 0) << result.Output;
+    EXPECT_EQ(state(), before);
+    // Each of the 30 was refused before its tool started; the plain destinations took what the tools wrote.
+    size_t refusals = 0;
+    for (size_t at = result.Output.find("Operation not permitted"); at != std::string::npos;
+         at = result.Output.find("Operation not permitted", at + 1))
+      ++refusals;
+    EXPECT_EQ(refusals, 30u) << result.Output;
+    EXPECT_EQ(Shell("ls /usr/local/bin/x.snk out/a.dll out/a.xml").Status, 0) << result.Output;
+  });
 }
 
 }  // namespace
