@@ -64,6 +64,7 @@ const TOutputCase OutputCases[] = {
     {u"fw/vjc.exe", {}, {}, {}, u"jsharp.compile ProjectDir=. Files=a.cs OutputFile=$"},
     {u"sdk/resgen.exe", {}, {}, {}, u"resgen.run InputFiles=a.resx OutputFile=$"},
     {u"sdk/resgen.exe", {}, {}, {}, u"resgen.run InputFiles=a.resx CreateClassFile=true ClassFileName=$"},
+    {u"sdk/resgen.exe", {}, {}, {}, u"resgen.run \"InputFiles=a.resx\\nb.resx,$\""},
     {u"fw/ilasm.exe", {}, {}, {}, u"ilasm.run SourceFile=a.il OutputFile=$"},
     {u"sdk/sn.exe", {}, {}, {}, u"sn.generatekeypair OutputFile=$"},
     {u"sdk/sn.exe", {}, {}, {}, u"sn.extractkey FromKeyFile=k.snk ToKeyFile=$"},

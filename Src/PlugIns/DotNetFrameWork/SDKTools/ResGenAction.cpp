@@ -105,9 +105,18 @@ bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (InputFiles.Count() > 1 && TakesSeveralInputs()) {
     String inputs;
     for (const String& line : InputFiles) {
-      const std::optional<String> input = TryExpandExpression(u"InputFiles", line);
+      // The tool takes "input,output" too, and writes the output that the line names after its comma.
+      const size_t comma = line.find(u',');
+      const std::optional<String> input = TryExpandExpression(u"InputFiles", StringView(line).substr(0, comma));
       if (!input) return false;
-      inputs += u" " + QuoteArgument(FileOperand(StripQuotes(*input), DotNetSwitchMarks));
+      String operand = FileOperand(StripQuotes(*input), DotNetSwitchMarks);
+      if (comma != String::npos) {
+        const std::optional<Os::TGuardedPath> output = TryExpandDestination(
+            *this, u"InputFiles", Trim(StringView(line).substr(comma + 1)), Os::TGuardedOperation::Write);
+        if (!output) return false;
+        operand += u"," + output->Path();
+      }
+      inputs += u" " + QuoteArgument(operand);
     }
     commandLine.AddArgument(u"/compile", inputs.substr(1), TQuoted::qtNone);
     return true;
