@@ -129,6 +129,14 @@ TEST_F(ToolOutputs, AProjectFileThatAnEmptyLeadAimsAtTheSystemIsNotRead) {
   EXPECT_FALSE(Os::FileExists(TestPath(u"args")));
 }
 
+TEST_F(ToolOutputs, AResponseFileTakesNoLineBreakThatWouldAddASwitch) {
+  WriteStandIn(u"fw/csc.exe");
+  EXPECT_THAT(Fails(u"csharp.compile ProjectDir=. Files=a.cs \"OutputFile=a.dll\\n/out:/etc/hosts\""),
+              ElementsAre(u"A line of the response file cannot hold a line break: /out:a.dll\\r\\n/out:/etc/hosts"));
+  EXPECT_FALSE(Os::FileExists(TestPath(u"args")));
+  EXPECT_FALSE(Os::FileExists(TestPath(u"czresp.rsp")));
+}
+
 /// The real tools, through czcmd, in a throw-away root: the cases that replaced "/etc/hosts", with the lead from a
 /// variable, the environment, "--var", a target's parameter and an included project's parameter.
 using ToolOutputsThroughCzcmd = TPackageTest;

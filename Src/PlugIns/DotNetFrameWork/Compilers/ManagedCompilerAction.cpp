@@ -213,7 +213,15 @@ bool T::GetCommandLine(ICommandLineBuilder& commandLine) {
   lines->DefValueSep = u":";
   if (!GenerateResponseFile(folder, *lines)) return false;
   String text;
-  for (int i = 0; i < lines->GetCount(); ++i) text += lines->GetArgument(i)->GetAsString() + LineBreak;
+  for (int i = 0; i < lines->GetCount(); ++i) {
+    // A break would end the line there, and what follows it would be a switch or a file of its own, so that the
+    // compiler would not get the path that was judged.
+    const String line = lines->GetArgument(i)->GetAsString();
+    if (line.find_first_of(u"\r\n") != String::npos)
+      return Fail(u"A line of the response file cannot hold a line break: " +
+                  ReplaceAll(ReplaceAll(line, u"\r", u"\\r"), u"\n", u"\\n"));
+    text += line + LineBreak;
+  }
   const Os::TGuardedPath path = dir->Below(ResponseFileName);
   const auto refuse = [&] { return Fail(u"Could not create the response file: " + path.Path()); };
   if (Os::PathExists(path) && !Os::TryDeleteFile(path)) return refuse();
