@@ -52,7 +52,7 @@ class ToolOutputs : public TPackageTest {
   static std::vector<String> Run(const TOutputCase& row, StringView output, bool fails) {
     const String tool = WriteStandIn(row.Tool);
     if (!row.Category.empty()) SetOption(row.Category, row.Object, row.Property, tool);
-    const String outline = u"var Out\nvar A = /.\n" + ReplaceAll(row.Outline, u"$", output);
+    const String outline = u"var Out\nvar A = /.\nvar Name = OutputFile\n" + ReplaceAll(row.Outline, u"$", output);
     return fails ? Fails(outline) : Succeeds(outline);
   }
 };
@@ -83,6 +83,8 @@ const TOutputCase OutputCases[] = {
     {u"nant", u"Build Tools", u"NAnt", u"NAntLocation", u"nant.run BuildFile=nant.build OutputToLog=true LogFile=$"},
     {u"ndoc", u"Help Compilers", u"NDoc", u"NDocLocation",
      u"ndoc.run NDocMode=ndocAssemblies Assemblies=a.dll= Documenter=docMSDN \"MSDNProps=OutputDirectory=$\""},
+    {u"ndoc", u"Help Compilers", u"NDoc", u"NDocLocation",
+     u"ndoc.run NDocMode=ndocAssemblies Assemblies=a.dll= Documenter=docXML \"XMLProps=%Name%=$\""},
     {u"mref", u".Net Tools", u"SandCastle", u"MRefBuilderPath",
      u"sandcastle.mrefbuilder Assemblies=a.dll OutputFile=$"},
     {u"xsl", u".Net Tools", u"SandCastle", u"XslTransformPath",

@@ -374,12 +374,15 @@ bool TCZNDocAction::GetCommandLine(ICommandLineBuilder& commandLine) {
     for (int i = 0; i < list.Count(); ++i) {
       if (list.ValueAt(i).empty()) continue;
       const String caption = u"Documenter Property: " + list[i];
-      if (WritesTo(list.NameAt(i))) {
+      // Judged by the name that it expands to, which a reference may give.
+      const std::optional<String> name = TryExpandExpression(caption, list.NameAt(i));
+      if (!name) return false;
+      if (WritesTo(Trim(*name))) {
         // The documenter writes there: the argument holds the path that was judged.
         const std::optional<Os::TGuardedPath> output =
             TryExpandDestination(*this, caption, list.ValueAt(i), Os::TGuardedOperation::Write);
         if (!output) return false;
-        commandLine.AddOutputArgument(u"-" + list.NameAt(i) + u"=", *output, TQuoted::qtDouble)->NameSep.clear();
+        commandLine.AddOutputArgument(u"-" + *name + u"=", *output, TQuoted::qtDouble);
         continue;
       }
       const std::optional<String> line = TryExpandExpression(caption, list[i]);
