@@ -230,7 +230,7 @@ bool T::GetCommandLine(ICommandLineBuilder& commandLine) {
   } catch (const std::exception&) {
     return refuse();
   }
-  FResponseFile = path.Path();
+  FResponseFile = path;
   commandLine.AddArgument(u"@", path, TQuoted::qtDouble)->NameSep.clear();
   SendMessage(u"Using compiler response file : " + path.Path(), Information);
   return true;
@@ -265,8 +265,9 @@ void T::OnStdOutData(IProcess& process, StringView data) {
 }
 
 void T::DeleteResponseFile() {
-  if (!KeepResponseFile && !FResponseFile.empty() && Os::FileExists(FResponseFile)) {
-    Os::TryDeleteFile(Os::TGuardedPath::Own(FResponseFile));  // the response file that this action wrote
+  // The response file that this action wrote, below the folder that was judged.
+  if (!KeepResponseFile && FResponseFile && Os::FileExists(*FResponseFile)) {
+    Os::TryDeleteFile(*FResponseFile);
   }
 }
 

@@ -210,7 +210,7 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   /// Sends the counts as the metrics "Compiler"/"Warnings" and "Compiler"/"Errors".
   void SendMessageCounts();
 
-  String FResponseFile;
+  std::optional<Os::TGuardedPath> FResponseFile;
   int FErrors{0};
   int FWarnings{0};
   /// The project folder of the response file being written.
