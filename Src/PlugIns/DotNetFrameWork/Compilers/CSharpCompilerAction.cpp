@@ -22,7 +22,7 @@ String LibraryLine(StringView folders) {
 
 const TSwitch<C> Rows[] = {
     {u"/filealign", [](const C& self) { return self.FileAlign != TCSharpFileAlign::faDefault; }, FileAlignValue},
-    R::Value(u"/doc", &C::DocFile, u"Doc to XML File", [](const C& self) { return !self.Incremental; }),
+    R::Output(u"/doc", &C::DocFile, u"Doc to XML File", [](const C& self) { return !self.Incremental; }),
     {u"/checked+", &C::Checked},
     {u"/checked-", [](const C& self) { return !self.Checked; }},
     {u"/fullpaths", &C::FullPaths},

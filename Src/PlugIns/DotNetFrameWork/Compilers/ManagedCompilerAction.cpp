@@ -194,7 +194,7 @@ bool T::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
                [](const T& self) { return self.Target == Lib || self.Target == Module; }),
       R::Value(u"/codepage", &T::CodePage, u"Code Page"),
       R::Value(u"/main", &T::MainClass, u"Main Class"),
-      R::Value(u"/out", &T::OutputFile, u"Output File"),
+      R::Output(u"/out", &T::OutputFile, u"Output File"),
       SwitchStep(TBaseRows::Recurse),
       {u"/utf8output", &T::OutputInUTF8},
       SwitchStep(TBaseRows::Files),
@@ -213,7 +213,15 @@ bool T::GetCommandLine(ICommandLineBuilder& commandLine) {
   lines->DefValueSep = u":";
   if (!GenerateResponseFile(folder, *lines)) return false;
   String text;
-  for (int i = 0; i < lines->GetCount(); ++i) text += lines->GetArgument(i)->GetAsString() + LineBreak;
+  for (int i = 0; i < lines->GetCount(); ++i) {
+    // A break would end the line there, and what follows it would be a switch or a file of its own, so that the
+    // compiler would not get the path that was judged.
+    const String line = lines->GetArgument(i)->GetAsString();
+    if (line.find_first_of(u"\r\n") != String::npos)
+      return Fail(u"A line of the response file cannot hold a line break: " +
+                  ReplaceAll(ReplaceAll(line, u"\r", u"\\r"), u"\n", u"\\n"));
+    text += line + LineBreak;
+  }
   const Os::TGuardedPath path = dir->Below(ResponseFileName);
   const auto refuse = [&] { return Fail(u"Could not create the response file: " + path.Path()); };
   if (Os::PathExists(path) && !Os::TryDeleteFile(path)) return refuse();
@@ -222,7 +230,7 @@ bool T::GetCommandLine(ICommandLineBuilder& commandLine) {
   } catch (const std::exception&) {
     return refuse();
   }
-  FResponseFile = path.Path();
+  FResponseFile = path;
   commandLine.AddArgument(u"@", path, TQuoted::qtDouble)->NameSep.clear();
   SendMessage(u"Using compiler response file : " + path.Path(), Information);
   return true;
@@ -257,8 +265,9 @@ void T::OnStdOutData(IProcess& process, StringView data) {
 }
 
 void T::DeleteResponseFile() {
-  if (!KeepResponseFile && !FResponseFile.empty() && Os::FileExists(FResponseFile)) {
-    Os::TryDeleteFile(Os::TGuardedPath::Own(FResponseFile));  // the response file that this action wrote
+  // The response file that this action wrote, below the folder that was judged.
+  if (!KeepResponseFile && FResponseFile && Os::FileExists(*FResponseFile)) {
+    Os::TryDeleteFile(*FResponseFile);
   }
 }
 
@@ -274,12 +283,14 @@ void T::OnFailure(int exitCode) {
 }
 
 bool T::LoadProjectForRun() {
-  const std::optional<String> file = TryExpandExpression(u"ProjectFile", Trim(ProjectFile));
+  // The response file, the compiled resources and the assembly are written into the folders that it names.
+  const std::optional<Os::TGuardedPath> file =
+      TryExpandDestination(*this, u"ProjectFile", Trim(ProjectFile), Os::TGuardedOperation::Write);
   if (!file) return false;
   // The compiler starts in the project's folder, and the paths of the response file are below it.
-  const String absolute = Os::AbsolutePath(*file);
+  const Os::TGuardedPath absolute = file->Absolute();
   if (!LoadProjectFile(absolute)) return false;
-  ProjectDir = Os::ExtractFilePath(absolute);
+  ProjectDir = Os::ExtractFilePath(absolute.Path());
   return true;
 }
 

@@ -45,6 +45,14 @@ struct TResponseRows {
             caption,      TRequired::No,   TQuoted::qtNone,
             QuoteIfSpaced};
   }
+  /// The same for a file that the compiler writes: the value is judged as a destination before the compiler starts,
+  /// and the line gets the judged path.
+  static TSwitch<Self> Output(StringView name, std::type_identity_t<String Self::*> member, StringView caption,
+                              std::function<bool(const Self&)> isOn = always) {
+    TSwitch<Self> row = Value(name, member, caption, std::move(isOn));
+    row.Writes = TWrites::Yes;
+    return row;
+  }
   /// "name:item" for each item of the expanded value, which ";", "," and line breaks separate.
   static TSwitch<Self> List(StringView name, std::type_identity_t<String Self::*> member, StringView caption) {
     return {.Name = name,
@@ -103,8 +111,9 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   /// The file filter of the project-file dialog.
   virtual String GetProjectFilter() const { return {}; }
 
-  /// Reads the settings of a project file into this action; false after logging why not.
-  bool LoadProjectFile(StringView file);
+  /// Reads the settings of a project file into this action; false after logging why not. The file was judged as a
+  /// destination: its tools write into the folders that it names, and the compiler beside it.
+  bool LoadProjectFile(const Os::TGuardedPath& file);
   /// The names of the configurations of a project. False when the file does not parse or exist.
   bool LoadConfigListFromProject(StringView file, std::vector<String>& names);
 
@@ -201,7 +210,7 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   /// Sends the counts as the metrics "Compiler"/"Warnings" and "Compiler"/"Errors".
   void SendMessageCounts();
 
-  String FResponseFile;
+  std::optional<Os::TGuardedPath> FResponseFile;
   int FErrors{0};
   int FWarnings{0};
   /// The project folder of the response file being written.

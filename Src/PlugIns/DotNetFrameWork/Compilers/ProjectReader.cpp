@@ -73,8 +73,13 @@ std::vector<String> SplitCommaText(StringView text) {
 /// The state of one reading of a project file.
 class T::TReader {
  public:
-  TReader(T& action, StringView file)
-      : Action(action), File(file), ProjectFolder(Os::ExtractFilePath(file)), Process(TProcess::NewProcess()) {}
+  /// `file` was judged as a destination, since the tools write into the folders that it names.
+  TReader(T& action, const Os::TGuardedPath& file)
+      : Action(action),
+        File(file.Path()),
+        ProjectFolder(Os::ExtractFilePath(File)),
+        Project(file),
+        Process(TProcess::NewProcess()) {}
 
   bool LoadVisualStudio();
   // The steps of `LoadVisualStudio`, each false after saying why.
@@ -109,12 +114,21 @@ class T::TReader {
   bool ProcessResx(StringView resx);
   bool ProcessFormResx(StringView resx, StringView dependentUpon);
   bool ProcessLicx(StringView licx);
-  bool CompileResx(StringView resx, StringView output);
+  bool CompileResx(StringView resx, const Os::TGuardedPath& output);
   void CopyConfigFiles();
+  /// A folder that the project file names, where its tools write: the project's own choice, since the path of the
+  /// project file, which leads to it, was judged.
+  Os::TGuardedPath NamedByProject(StringView folder) const {
+    return Core::NamedDestination(folder, Os::TGuardedOperation::Write);
+  }
+  /// A file that a tool writes into the output folder or the intermediate folder.
+  Os::TGuardedPath InOutput(StringView name) const { return NamedByProject(OutputFolder).Below(name); }
+  Os::TGuardedPath InIntermediate(StringView name) const { return NamedByProject(IntermediateFolder).Below(name); }
 
   T& Action;
   const String File;
   const String ProjectFolder;
+  const Os::TGuardedPath Project;
   Ref<IProcess> Process;
   TDotNetVSVersion Version{TDotNetVSVersion::vsInvalid};
   String AssemblyFileName;
@@ -257,9 +271,9 @@ String T::GetResgenPath() {
   return path;
 }
 
-bool T::LoadProjectFile(StringView file) {
+bool T::LoadProjectFile(const Os::TGuardedPath& file) {
   TReader reader(*this, file);
-  return UpperCase(Os::ExtractFileExt(file)) == u".BDSPROJ" ? reader.LoadBorland() : reader.LoadVisualStudio();
+  return UpperCase(Os::ExtractFileExt(file.Path())) == u".BDSPROJ" ? reader.LoadBorland() : reader.LoadVisualStudio();
 }
 
 namespace {
@@ -537,7 +551,8 @@ bool T::TReader::GenerateInterop(const TNode& reference) {
   const String library = TypeLibrary(reference, name, false);
   if (library.empty()) return false;
   Action.SendMessage(u"Generating Interop for TypeLib : " + library, Information);
-  const String dll = OutputFolder + u"Interop." + name + u".dll";
+  const Os::TGuardedPath out = InOutput(u"Interop." + name + u".dll");
+  const String& dll = out.Path();
   String parameters = QuoteIfSpaced(library) + u" /out:" + QuoteIfSpaced(dll) + u" /nologo /silent /namespace:" + name;
   if (!KeyFile.empty()) parameters += u" /keyfile:" + QuoteIfSpaced(KeyFile);
   if (!RunTool(u"tlbimp.exe", parameters, {})) return Action.Fail(u"Interop Assembly Generation Failed!");
@@ -554,7 +569,9 @@ bool T::TReader::GenerateAxInterop(const TNode& reference) {
   Action.SendMessage(u"Generating AxInterop for TypeLib : " + library, Information);
   String parameters = QuoteIfSpaced(library) + u" /nologo /verbose";
   if (!KeyFile.empty()) parameters += u" /keyfile:" + QuoteIfSpaced(KeyFile);
-  if (!RunTool(u"aximp.exe", parameters, OutputFolder)) return Action.Fail(u"Interop Assembly Generation Failed!");
+  // It writes its assemblies into the folder where it starts.
+  if (!RunTool(u"aximp.exe", parameters, NamedByProject(OutputFolder)))
+    return Action.Fail(u"Interop Assembly Generation Failed!");
   Action.SendMessage(u"Interop Assembly Generated : " + name, Information);
   return true;
 }
@@ -605,8 +622,8 @@ bool T::TReader::ProcessVSEmbeddedResource(const TNode& file) {
   return true;
 }
 
-bool T::TReader::CompileResx(StringView resx, StringView output) {
-  Process->Params = QuoteIfSpaced(resx) + u" " + output;
+bool T::TReader::CompileResx(StringView resx, const Os::TGuardedPath& output) {
+  Process->Params = QuoteIfSpaced(resx) + u" " + QuoteIfSpaced(output.Path());
   const int code = Process->Execute();
   if (code == 0) return true;
   Action.SendMessage(u"ResGen returned : " + IntToStr(code), Error);
@@ -618,9 +635,9 @@ bool T::TReader::ProcessResx(StringView resx) {
   for (char16_t& c : name)
     if (Os::IsPathDelimiter(c)) c = u'.';
   if (!Action.RootNameSpace.empty()) name = Action.RootNameSpace + u"." + name;
-  const String output = QuoteIfSpaced(IntermediateFolder + Os::ChangeFileExt(name, u".resources"));
+  const Os::TGuardedPath output = InIntermediate(Os::ChangeFileExt(name, u".resources"));
   if (!CompileResx(resx, output)) return Action.Fail(u"Error compiling resource : " + resx);
-  Append(Action.Resources, output, u",");
+  Append(Action.Resources, QuoteIfSpaced(output.Path()), u",");
   return true;
 }
 
@@ -639,9 +656,9 @@ bool T::TReader::ProcessFormResx(StringView resx, StringView dependentUpon) {
     const String file = Os::ChangeFileExt(Os::ExtractFileName(ReplaceAll(dependentUpon, u"\\", u"/")), u"");
     name = Action.RootNameSpace.empty() ? file : Action.RootNameSpace + u"." + file;
   }
-  const String output = QuoteIfSpaced(IntermediateFolder + name + u".resources");
+  const Os::TGuardedPath output = InIntermediate(name + u".resources");
   if (!CompileResx(resx, output)) return Action.Fail(u"Error compiling resource : " + resx);
-  Append(Action.Resources, output, u",");
+  Append(Action.Resources, QuoteIfSpaced(output.Path()), u",");
   return true;
 }
 
@@ -674,10 +691,11 @@ bool T::TReader::ProcessLicx(StringView licx) {
     Action.SendMessage(u"Adding Module : " + module, Information);
     parameters += u" /i:" + module;
   }
-  parameters += u" /outdir:" + QuoteIfSpaced(Os::ExcludeTrailingPathDelimiter(IntermediateFolder));
+  const Os::TGuardedPath outdir = NamedByProject(Os::ExcludeTrailingPathDelimiter(IntermediateFolder));
+  parameters += u" /outdir:" + QuoteIfSpaced(outdir.Path());
 
   // The compiler runs from the output folder, where it finds the assemblies. Only a copy that we made goes again.
-  const Os::TGuardedPath copy = Os::TGuardedPath::Own(OutputFolder + u"lc.exe");
+  const Os::TGuardedPath copy = InOutput(u"lc.exe");
   const bool copied = !Os::IsSameFile(compiler, copy);
   if (copied) Os::CopyFile(compiler, copy, Os::TOverwrite::Always);
   int code = -1;
@@ -702,8 +720,7 @@ void T::TReader::CopyConfigFiles() {
   for (const Os::TFolderEntry& entry : Os::ListFolder(ProjectFolder, u"*.config")) {
     if (entry.Status.IsFolder()) continue;
     const bool appConfig = SameText(entry.Name, u"app.config") && EndsWithText(AssemblyFileName, u".exe");
-    const Os::TGuardedPath target = Core::NamedDestination(
-        OutputFolder + (appConfig ? AssemblyFileName + u".config" : entry.Name), Os::TGuardedOperation::Copy);
+    const Os::TGuardedPath target = InOutput(appConfig ? AssemblyFileName + u".config" : entry.Name);
     if (Os::PathExists(target) && Os::IsSameFile(entry.Path, target)) continue;
     Action.SendMessage(appConfig ? u"Copying : " + entry.Name + u" to " + target.Path()
                                  : u"Copying : " + entry.Name + u" to Output Folder : " + OutputFolder,

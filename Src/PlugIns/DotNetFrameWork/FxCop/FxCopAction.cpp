@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Core/Process/Process.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
@@ -161,8 +162,18 @@ std::optional<String> TCZFxCopAction::Parameters(const ICZFxCopOptions& options)
   FStartDir.clear();
   if (!ProjectFile.empty()) {
     // FxCop starts in the project's folder, so a relative path would be looked for below it.
-    String project = expand(ProjectFile);
-    if (!project.empty()) project = Os::AbsolutePath(project);
+    String project;
+    if (UpdateProjectFile) {
+      // FxCop writes the results into the project file.
+      const std::optional<Os::TGuardedPath> judged =
+          TryExpandDestination(*this, u"FxCop Project File", options.ReplaceFxCopDir(ProjectFile),
+                               Os::TGuardedOperation::Write, TIfBlank::Allow);
+      if (!judged) return std::nullopt;
+      if (!judged->Path().empty()) project = judged->Absolute().Path();
+    } else {
+      project = expand(ProjectFile);
+      if (!project.empty()) project = Os::AbsolutePath(project);
+    }
     FStartDir = Os::ExtractFileDir(project);
     add(u"/p:" + quoted(project));
   }
@@ -173,7 +184,14 @@ std::optional<String> TCZFxCopAction::Parameters(const ICZFxCopOptions& options)
   const std::optional<String> excluded = tryExpand(u"Exclude Rules", ExludeRules);
   if (!excluded) return std::nullopt;
   for (const String& rule : ListItems(*excluded)) add(u"/rid:-" + rule);
-  if (!OutputFilename.empty()) add(u"/o:" + quoted(expand(OutputFilename)));
+  if (!OutputFilename.empty()) {
+    // FxCop writes its report there: the line holds the path that was judged.
+    const std::optional<Os::TGuardedPath> output =
+        TryExpandDestination(*this, u"Output Filename", options.ReplaceFxCopDir(OutputFilename),
+                             Os::TGuardedOperation::Write, TIfBlank::Allow);
+    if (!output) return std::nullopt;
+    if (!output->Path().empty()) add(u"/o:" + quoted(output->Path()));
+  }
   if (!PlatformFolder.empty()) add(u"/plat:" + quoted(expand(PlatformFolder)));
   if (!AnalyzeTypes.empty()) add(u"/t:" + expand(AnalyzeTypes));
   const std::optional<String> transformation = tryExpand(u"Transformation XSL", TransformationXSL);

@@ -104,7 +104,14 @@ const TSwitch<T> Verbosity[] = {
 };
 
 const TSwitch<T> Closing[] = {
-    {u"-logfile:", &T::OutputToLog, &T::LogFile, u"Logfile", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
+    {.Name = u"-logfile:",
+     .IsOn = &T::OutputToLog,
+     .Value = &T::LogFile,
+     .Caption = u"Logfile",
+     .Required = TRequired::Yes,
+     .Quoted = TQuoted::qtDouble,
+     .Shape = Os::AbsolutePath,
+     .Writes = TWrites::Yes},
     {u"-nologo", &T::NoLogo},
     {u"-indent:",
      [](const T& self) { return self.IndentLevel != iDefault; },

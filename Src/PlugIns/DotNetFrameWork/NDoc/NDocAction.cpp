@@ -316,6 +316,11 @@ String TCZNDocAction::GetStartingDir(StringView executable) {
   return folder && !folder->empty() ? *folder : Os::ExtractFilePath(executable);
 }
 
+/// Whether a documenter's property names the folder or the file that it writes.
+bool WritesTo(StringView property) {
+  return SameText(property, u"OutputDirectory") || SameText(property, u"OutputFile");
+}
+
 const TSwitch<T> ProjectSwitches[] = {
     {u"-project=", always, &T::ProjectFile, u"ProjectFile", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
     {u"-verbose", &T::Verbose, nullptr, {}, TRequired::No, TQuoted::qtDouble},
@@ -368,7 +373,19 @@ bool TCZNDocAction::GetCommandLine(ICommandLineBuilder& commandLine) {
     const TStringList& list = this->*row->List;
     for (int i = 0; i < list.Count(); ++i) {
       if (list.ValueAt(i).empty()) continue;
-      const std::optional<String> line = TryExpandExpression(u"Documenter Property: " + list[i], list[i]);
+      const String caption = u"Documenter Property: " + list[i];
+      // Judged by the name that it expands to, which a reference may give.
+      const std::optional<String> name = TryExpandExpression(caption, list.NameAt(i));
+      if (!name) return false;
+      if (WritesTo(Trim(*name))) {
+        // The documenter writes there: the argument holds the path that was judged.
+        const std::optional<Os::TGuardedPath> output =
+            TryExpandDestination(*this, caption, list.ValueAt(i), Os::TGuardedOperation::Write);
+        if (!output) return false;
+        commandLine.AddOutputArgument(u"-" + *name + u"=", *output, TQuoted::qtDouble);
+        continue;
+      }
+      const std::optional<String> line = TryExpandExpression(caption, list[i]);
       if (!line) return false;
       commandLine.AddArgument({}, u"-" + *line, TQuoted::qtDouble);
     }

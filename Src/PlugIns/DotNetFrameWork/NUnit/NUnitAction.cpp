@@ -219,16 +219,20 @@ bool TCZNUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (Is26()) {
     FResultFile = ResultFile();
     if (!FResultFile) return false;
-    commandLine.AddArgument(u"/xml=", ResultFileName(), TQuoted::qtDouble);
+    commandLine.AddOutputArgument(u"/xml=", *FResultFile, TQuoted::qtDouble);
     if (!AddSwitches(commandLine, *this, Switches26After, expand)) return false;
   } else {
     const std::optional<String> transform = TryExpandExpression(u"Transform File", TransformFile, TIfBlank::Allow);
     if (!transform) return false;
     FResultFile = ResultFile();
     if (!FResultFile) return false;
-    const String value =
-        Trim(*transform).empty() ? ResultFileName() : ResultFileName() + u";transform=" + Absolute(*transform);
-    commandLine.AddArgument(u"--result=", value, TQuoted::qtDouble);
+    if (Trim(*transform).empty()) {
+      commandLine.AddOutputArgument(u"--result=", *FResultFile, TQuoted::qtDouble);
+    } else {
+      // The runner's own form: the judged result file, then how to transform it.
+      commandLine.AddArgument(u"--result=", FResultFile->Path() + u";transform=" + Absolute(*transform),
+                              TQuoted::qtDouble);
+    }
     // A category mask is the older runner's selection; this one selects with the where clause alone.
     if (CategoryMaskType != None && !TryExpandExpression(u"Category Mask", CategoryMask, TIfBlank::Allow)) return false;
     if (!AddSwitches(commandLine, *this, Switches30After, expand)) return false;

@@ -201,11 +201,28 @@ bool Spared(const T& self) {
   return !self.ObfuscateCategories.Contains(Kind);
 }
 
-/// A folder, made when it is missing.
-String MadeFolder(const T& self, const String& text) {
-  const String folder = Os::AbsolutePath(self.ExpandExpression(text));
-  Os::ForceDirectories(folder);
-  return folder;
+/// The folder that Demeanor writes the assembly into, judged as a destination and made when it is missing.
+bool AddOutputFolder(T& self, ICommandLineBuilder& commandLine) {
+  if (self.OutputFolder.empty()) return true;
+  const std::optional<Os::TGuardedPath> folder =
+      TryExpandDestination(self, u"Output Folder", self.OutputFolder, Os::TGuardedOperation::Write);
+  if (!folder) return false;
+  const Os::TGuardedPath absolute = folder->Absolute();
+  Os::ForceDirectories(absolute);
+  commandLine.AddOutputArgument(u"/out:", absolute, TQuoted::qtAutoDouble);
+  return true;
+}
+
+/// The report that Demeanor writes, judged the same way; its folder is made when it is missing.
+bool AddReportFile(T& self, ICommandLineBuilder& commandLine) {
+  if (self.ReportFile.empty()) return true;
+  const std::optional<Os::TGuardedPath> report =
+      TryExpandDestination(self, u"Report File", self.ReportFile, Os::TGuardedOperation::Write);
+  if (!report) return false;
+  const Os::TGuardedPath absolute = report->Absolute();
+  Os::ForceDirectories(Os::ExtractFileDir(absolute.Path()));
+  commandLine.AddOutputArgument(u"/report:", absolute, TQuoted::qtAutoDouble);
+  return true;
 }
 
 constexpr StringView NamingNames[] = {u"alpha", u"numeric", u"unicode"};
@@ -229,14 +246,8 @@ const TSwitch<T> Switches[] = {
      {},
      TRequired::No,
      TQuoted::qtNone},
-    {u"/out:", [](const T& self) { return !self.OutputFolder.empty(); },
-     [](const T& self) { return MadeFolder(self, self.OutputFolder); }},
-    {u"/report:", [](const T& self) { return !self.ReportFile.empty(); },
-     [](const T& self) {
-       const String report = Os::AbsolutePath(self.ExpandExpression(self.ReportFile));
-       Os::ForceDirectories(Os::ExtractFileDir(report));
-       return report;
-     }},
+    SwitchStep(AddOutputFolder),
+    SwitchStep(AddReportFile),
     {u"/noEnumerations", Spared<dcEnumerations>},
     {u"/noEvents", Spared<dcEvents>},
     {u"/noFields", Spared<dcFields>},
@@ -250,7 +261,7 @@ const TSwitch<T> Switches[] = {
 
 bool TCZDemeanorAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep = u"";
-  AddSwitches(commandLine, *this, Switches);
+  if (!AddSwitches(commandLine, *this, Switches)) return false;
   commandLine.AddArgument({}, Os::AbsolutePath(ExpandExpression(AssemblyName)), TQuoted::qtDouble);
   if (Verbose) SendMessage(u"Using commandline: " + commandLine.GetAsLogString(), Information);
   return true;

@@ -148,8 +148,13 @@ String TCZXenoCodeAction::GetStartingDir(StringView) {
 constexpr StringView PresetNames[] = {u"", u"aggr", u"cons", u"null", u"size", u"meta"};
 
 const TSwitch<T> OutputSwitches[] = {
-    {u"/m", [](const T& self) { return !self.MapFile.empty(); },
-     [](const T& self) { return Os::AbsolutePath(self.ExpandExpression(self.MapFile)); }},
+    // The tool writes its map there.
+    {.Name = u"/m",
+     .IsOn = [](const T& self) { return !self.MapFile.empty(); },
+     .Value = &T::MapFile,
+     .Caption = u"Map File",
+     .Shape = Os::AbsolutePath,
+     .Writes = TWrites::Yes},
     {.Name = u"/w",
      .IsOn = always,
      .Each =
@@ -185,17 +190,21 @@ bool TCZXenoCodeAction::GetCommandLine(ICommandLineBuilder& commandLine) {
     return false;
   }
   commandLine.AddArgument({}, config, TQuoted::qtDouble);
-  const std::optional<String> output = TryExpandExpression(u"Output directory", OutputFolder, TIfBlank::Allow);
+  // The tool writes the obfuscated assemblies into that folder; without one, into a folder beside itself.
+  const std::optional<Os::TGuardedPath> output =
+      TryExpandDestination(*this, u"Output directory", OutputFolder, Os::TGuardedOperation::Write, TIfBlank::Allow);
   if (!output) return false;
-  const String folder = output->empty()
-                            ? Os::IncludeTrailingPathDelimiter(Os::ExtractFileDir(GetExecutable())) + u"XenoCode"
-                            : Os::AbsolutePath(*output);
+  const Os::TGuardedPath folder =
+      output->Path().empty()
+          ? NamedDestination(Os::IncludeTrailingPathDelimiter(Os::ExtractFileDir(GetExecutable())) + u"XenoCode",
+                             Os::TGuardedOperation::Write)
+          : output->Absolute();
   if (!Os::TryForceDirectories(folder)) {
     SendMessage(u"Could not create output folder. Unable to continue.", Error);
     return false;
   }
-  commandLine.AddArgument(XenoCodeVersion == XenoCode2004 ? u"" : u"/o", folder, TQuoted::qtAutoDouble);
-  AddSwitches(commandLine, *this, OutputSwitches);
+  commandLine.AddOutputArgument(XenoCodeVersion == XenoCode2004 ? u"" : u"/o", folder, TQuoted::qtAutoDouble);
+  if (!AddSwitches(commandLine, *this, OutputSwitches, SwitchExpander())) return false;
   if (XenoCodeVersion == XenoCode2004 && (Preset == xpcSize || Preset == xpcMeta)) {
     SendMessage(Preset == xpcSize ? u"Size preset not applicable for XenoCode 2004"
                                   : u"Meta preset not applicable for XenoCode 2004",

@@ -86,7 +86,13 @@ const TSwitch<T> Options[] = {
 const TSwitch<T> Files[] = {
     {u"/key", &T::UseKey, &T::Key, u"Key File/Key Source", TRequired::Yes, TQuoted::qtAutoDouble, KeyPath},
     {u"/res", always, &T::ResourceFile, u"Resource File", TRequired::No, TQuoted::qtAutoDouble, Os::AbsolutePath},
-    {u"/output", always, &T::OutputFile, u"Output file name", TRequired::No, TQuoted::qtAutoDouble, Os::AbsolutePath},
+    {.Name = u"/output",
+     .IsOn = always,
+     .Value = &T::OutputFile,
+     .Caption = u"Output file name",
+     .Quoted = TQuoted::qtAutoDouble,
+     .Shape = Os::AbsolutePath,
+     .Writes = TWrites::Yes},
 };
 
 bool TCZMSILAssemblerAction::GetCommandLine(ICommandLineBuilder& commandLine) {

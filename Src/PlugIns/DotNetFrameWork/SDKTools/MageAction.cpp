@@ -114,7 +114,12 @@ const TSwitch<T> GlobalSwitches[] = {
 };
 
 const TSwitch<T> ApplicationSwitches[] = {
-    {u"-ToFile", always, &T::AppToFile, u"ToFilename", TRequired::No, TQuoted::qtDouble},
+    {.Name = u"-ToFile",
+     .IsOn = always,
+     .Value = &T::AppToFile,
+     .Caption = u"ToFilename",
+     .Quoted = TQuoted::qtDouble,
+     .Writes = TWrites::Yes},
     {u"-TrustLevel",
      [](const T& self) { return self.TrustLevel != u"Intranet"; },
      &T::TrustLevel,
@@ -126,7 +131,12 @@ const TSwitch<T> ApplicationSwitches[] = {
 };
 
 const TSwitch<T> DeploymentSwitches[] = {
-    {u"-ToFile", always, &T::DeployToFile, u"ToFilename", TRequired::No, TQuoted::qtDouble},
+    {.Name = u"-ToFile",
+     .IsOn = always,
+     .Value = &T::DeployToFile,
+     .Caption = u"ToFilename",
+     .Quoted = TQuoted::qtDouble,
+     .Writes = TWrites::Yes},
     {u"-AppManifest", always, &T::AppManifestPath, u"AppManifestPath", TRequired::Yes, TQuoted::qtDouble},
     {u"-ProviderUrl", always, &T::ProviderUrl, u"ProviderUrl", TRequired::Yes, TQuoted::qtDouble},
     {u"-Install",
@@ -138,7 +148,14 @@ const TSwitch<T> DeploymentSwitches[] = {
 };
 
 const TSwitch<T> UpdateSwitches[] = {
-    {{}, always, &T::UpdateTarget, u"TargetManifest", TRequired::Yes, TQuoted::qtDouble},
+    // The tool writes the manifest anew in its place.
+    {.Name = {},
+     .IsOn = always,
+     .Value = &T::UpdateTarget,
+     .Caption = u"TargetManifest",
+     .Required = TRequired::Yes,
+     .Quoted = TQuoted::qtDouble,
+     .Writes = TWrites::Yes},
 };
 
 bool TCZMageAction::SetGlobalArguments(ICommandLineBuilder& commandLine) {

@@ -60,8 +60,12 @@ bool TCZRegasmAction::Validate(ICZActionValidationError& error) {
   return ValidateRows(error, *this, Checks) && valid;
 }
 
-/// ":" and the file, in double quotes as a whole; nothing without a file.
+/// A file that the tool reads: ":" and the file, in double quotes as a whole.
 String ColonAndFile(StringView file) { return u"\":" + Os::AbsolutePath(file) + u"\""; }
+
+/// The files that the tool writes: the registry script, or the type library that it exports and registers.
+bool WritesRegFile(const T& self) { return self.RegAsmMode == asmGenerateRegFile; }
+bool WritesTlb(const T& self) { return self.RegAsmMode == asmGenAndRegTLB; }
 
 const TSwitch<T> Switches[] = {
     {{}, always, &T::AssemblyPath, u"Assembly", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
@@ -69,13 +73,15 @@ const TSwitch<T> Switches[] = {
 };
 
 const TSwitch<T> Files[] = {
-    {u"/regfile", [](const T& self) { return self.RegAsmMode == asmGenerateRegFile; }, &T::GenRegFile, u"Reg File",
-     TRequired::No, TQuoted::qtNone, ColonAndFile},
-    {u"/tlb",
-     [](const T& self) {
-       return self.RegAsmMode == asmGenAndRegTLB || (self.RegAsmMode == asmUnregister && self.UnregisterTlb);
-     },
-     &T::ExportToTLB, u"Tlb File", TRequired::No, TQuoted::qtNone, ColonAndFile},
+    {.Name = u"/regfile",
+     .IsOn = WritesRegFile,
+     .Value = &T::GenRegFile,
+     .Caption = u"Reg File",
+     .Writes = TWrites::Yes},
+    {.Name = u"/tlb", .IsOn = WritesTlb, .Value = &T::ExportToTLB, .Caption = u"Tlb File", .Writes = TWrites::Yes},
+    // Unregistering only names the library.
+    {u"/tlb", [](const T& self) { return self.RegAsmMode == asmUnregister && self.UnregisterTlb; }, &T::ExportToTLB,
+     u"Tlb File", TRequired::No, TQuoted::qtNone, ColonAndFile},
 };
 
 const TSwitch<T> Options[] = {
@@ -90,6 +96,16 @@ bool TCZRegasmAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   // A switch whose file expands to nothing stands alone.
   for (const TSwitch<T>& row : Files) {
     if (!row.IsOn(*this)) continue;
+    if (row.Writes == TWrites::Yes) {
+      const std::optional<Os::TGuardedPath> file = expand.Output(row.Caption, row.Value(*this), TRequired::No);
+      if (!file) return false;
+      if (file->Path().empty()) {
+        commandLine.AddArgument(row.Name, {}, TQuoted::qtNone);
+      } else {
+        commandLine.AddOutputArgument(row.Name + u":", file->Absolute(), TQuoted::qtDouble);
+      }
+      continue;
+    }
     const std::optional<String> file = expand.Text(row.Caption, row.Value(*this), TRequired::No);
     if (!file) return false;
     commandLine.AddArgument(row.Name, file->empty() ? String() : row.Shape(*file), TQuoted::qtNone);

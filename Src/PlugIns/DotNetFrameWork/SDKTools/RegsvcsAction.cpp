@@ -79,7 +79,15 @@ const TSwitch<T> Options[] = {
     {u"/noreconfig",
      [](const T& self) { return Registers(self) && self.CreateMode != raCreate && self.NoReconfigure; }},
     {u"/reconfig", [](const T& self) { return Registers(self) && self.CreateMode != raCreate && !self.NoReconfigure; }},
-    {u"/tlb", Registers, &T::TlbFileName, u"TLB Filename", TRequired::No, TQuoted::qtAutoDouble, Os::AbsolutePath},
+    // The tool writes the type library, unless it is told to take the one that is there.
+    {.Name = u"/tlb",
+     .IsOn = [](const T& self) { return Registers(self) && !self.UseExistingTypeLibrary; },
+     .Value = &T::TlbFileName,
+     .Caption = u"TLB Filename",
+     .Shape = Os::AbsolutePath,
+     .Writes = TWrites::Yes},
+    {u"/tlb", [](const T& self) { return Registers(self) && self.UseExistingTypeLibrary; }, &T::TlbFileName,
+     u"TLB Filename", TRequired::No, TQuoted::qtAutoDouble, Os::AbsolutePath},
     {u"/q", &T::QuietMode},
     {{}, always, &T::AssemblyFile, u"Assembly File Path", TRequired::Yes, TQuoted::qtAutoDouble, Os::AbsolutePath},
 };

@@ -67,13 +67,17 @@ bool TCZResGenAction::Validate(ICZActionValidationError& error) {
 bool TCZResGenAction::AddClassSwitch(ICommandLineBuilder& commandLine) {
   // Empty places between the parts stay, so that each part keeps its position.
   std::vector<String> parts{ClassLanguage};
-  for (const auto& [caption, text] : {std::pair<StringView, StringView>{u"Namespace", Namespace},
-                                      {u"Class", StrongClassName},
-                                      {u"Class Filename", ClassFileName}}) {
+  for (const auto& [caption, text] :
+       {std::pair<StringView, StringView>{u"Namespace", Namespace}, {u"Class", StrongClassName}}) {
     const std::optional<String> part = TryExpandExpression(caption, text, TIfBlank::Allow);
     if (!part) return false;
     parts.push_back(*part);
   }
+  // The tool writes the class there: the switch holds the path that was judged.
+  const std::optional<Os::TGuardedPath> classFile =
+      TryExpandDestination(*this, u"Class Filename", ClassFileName, Os::TGuardedOperation::Write, TIfBlank::Allow);
+  if (!classFile) return false;
+  parts.push_back(classFile->Path());
   while (parts.size() > 1 && parts.back().empty()) parts.pop_back();
   String value = u"/str:" + parts[0];
   for (size_t i = 1; i < parts.size(); ++i) value += u"," + parts[i];
@@ -101,9 +105,18 @@ bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (InputFiles.Count() > 1 && TakesSeveralInputs()) {
     String inputs;
     for (const String& line : InputFiles) {
-      const std::optional<String> input = TryExpandExpression(u"InputFiles", line);
+      // The tool takes "input,output" too, and writes the output that the line names after its comma.
+      const size_t comma = line.find(u',');
+      const std::optional<String> input = TryExpandExpression(u"InputFiles", StringView(line).substr(0, comma));
       if (!input) return false;
-      inputs += u" " + QuoteArgument(FileOperand(StripQuotes(*input), DotNetSwitchMarks));
+      String operand = FileOperand(StripQuotes(*input), DotNetSwitchMarks);
+      if (comma != String::npos) {
+        const std::optional<Os::TGuardedPath> output = TryExpandDestination(
+            *this, u"InputFiles", Trim(StringView(line).substr(comma + 1)), Os::TGuardedOperation::Write);
+        if (!output) return false;
+        operand += u"," + output->Path();
+      }
+      inputs += u" " + QuoteArgument(operand);
     }
     commandLine.AddArgument(u"/compile", inputs.substr(1), TQuoted::qtNone);
     return true;
@@ -111,10 +124,11 @@ bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   const std::optional<String> input = TryExpandExpression(u"InputFiles", InputFiles[0]);
   if (!input) return false;
   commandLine.AddArgument({}, FileOperand(StripQuotes(*input), DotNetSwitchMarks), TQuoted::qtDouble);
-  const std::optional<String> output = TryExpandExpression(u"OutputFile", OutputFile, TIfBlank::Allow);
+  // trims: the blanks and quotes of the text as written go before it is judged, so that the tool gets the judged path.
+  const std::optional<Os::TGuardedPath> output = TryExpandDestination(
+      *this, u"OutputFile", StripQuotes(Trim(OutputFile)), Os::TGuardedOperation::Write, TIfBlank::Allow);
   if (!output) return false;
-  if (!output->empty())
-    commandLine.AddArgument({}, FileOperand(StripQuotes(*output), DotNetSwitchMarks), TQuoted::qtAutoDouble);
+  if (!output->Path().empty()) AddOutputOperand(commandLine, *output, DotNetSwitchMarks);
   return true;
 }
 

@@ -56,8 +56,14 @@ bool TSNGenerateKeyPair::Validate(ICZActionValidationError& error) {
 }
 
 const TSwitch<TSNGenerateKeyPair> GenerateSwitches[] = {
-    {u"-k", always, &TSNGenerateKeyPair::OutputFile, u"Output File", TRequired::Yes, TQuoted::qtDouble,
-     Os::AbsolutePath},
+    {.Name = u"-k",
+     .IsOn = always,
+     .Value = &TSNGenerateKeyPair::OutputFile,
+     .Caption = u"Output File",
+     .Required = TRequired::Yes,
+     .Quoted = TQuoted::qtDouble,
+     .Shape = Os::AbsolutePath,
+     .Writes = TWrites::Yes},
 };
 
 bool TSNGenerateKeyPair::GetCommandLine(ICommandLineBuilder& commandLine) { return Add(commandLine, GenerateSwitches); }
@@ -208,14 +214,16 @@ bool TSNExtractPublicKey::GetCommandLine(ICommandLineBuilder& commandLine) {
   std::optional<String> source = TryExpandExpression(u"Extract From", sources[static_cast<int>(ExtractFromType)]);
   if (!source) return false;
   if (ExtractFromType != extractFromContainer) source = Os::AbsolutePath(*source);
-  std::optional<String> target;
+  // The tool writes the key or the CSV file.
+  std::optional<Os::TGuardedPath> target;
   if (ExtractToType != extractToClipboard) {
-    target = ExtractToType == extractToKeyFile ? TryExpandExpression(u"Extract To", ToKeyFile)
-                                               : TryExpandExpression(u"Extract To", ToCSV, TIfBlank::Allow);
+    target = ExtractToType == extractToKeyFile
+                 ? TryExpandDestination(*this, u"Extract To", ToKeyFile, Os::TGuardedOperation::Write)
+                 : TryExpandDestination(*this, u"Extract To", ToCSV, Os::TGuardedOperation::Write, TIfBlank::Allow);
     if (!target) return false;
   }
   commandLine.AddArgument(extraction->Switch, *source, TQuoted::qtDouble);
-  if (target && !target->empty()) commandLine.AddArgument({}, Os::AbsolutePath(*target), TQuoted::qtDouble);
+  if (target && !target->Path().empty()) commandLine.AddOutputArgument({}, target->Absolute(), TQuoted::qtDouble);
   return true;
 }
 
@@ -257,9 +265,11 @@ bool TSNResignAssembly::GetCommandLine(ICommandLineBuilder& commandLine) {
       UseKeyFile ? TryExpandExpression(u"Key File", KeyFile) : TryExpandExpression(u"Container", Container);
   if (!key) return false;
   if (UseKeyFile) key = Os::AbsolutePath(*key);
-  const std::optional<String> assembly = TryExpandExpression(u"Assembly", Assembly);
+  // The tool signs the assembly in its place, writing it anew.
+  const std::optional<Os::TGuardedPath> assembly =
+      TryExpandDestination(*this, u"Assembly", Assembly, Os::TGuardedOperation::Write);
   if (!assembly) return false;
-  commandLine.AddArgument(UseKeyFile ? u"-R" : u"-Rc", Os::AbsolutePath(*assembly), TQuoted::qtDouble);
+  commandLine.AddOutputArgument(UseKeyFile ? u"-R" : u"-Rc", assembly->Absolute(), TQuoted::qtDouble);
   commandLine.AddArgument({}, *key, TQuoted::qtDouble);
   return true;
 }

@@ -44,7 +44,14 @@ bool TTLBExportAction::Validate(ICZActionValidationError& error) {
 
 const TSwitch<T> Switches[] = {
     {{}, always, &T::AssemblyName, u"AssemblyName", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
-    {u"/out:", always, &T::OutputFile, u"OutputFile", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
+    {.Name = u"/out:",
+     .IsOn = always,
+     .Value = &T::OutputFile,
+     .Caption = u"OutputFile",
+     .Required = TRequired::Yes,
+     .Quoted = TQuoted::qtDouble,
+     .Shape = Os::AbsolutePath,
+     .Writes = TWrites::Yes},
     {u"/nologo", &T::NoLogo},
     {u"/silent", &T::Silent},
     {u"/names:", always, &T::NamesCaseFile, u"NamesCaseFile", TRequired::No, TQuoted::qtDouble, Os::AbsolutePath},

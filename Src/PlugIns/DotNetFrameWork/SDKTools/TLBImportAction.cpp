@@ -62,7 +62,13 @@ bool TTLBImportAction::Validate(ICZActionValidationError& error) {
 }
 
 const TSwitch<T> Names[] = {
-    {u"/out:", always, &T::AssemblyOutFile, u"AssemblyOutFile", TRequired::No, TQuoted::qtDouble, Os::AbsolutePath},
+    {.Name = u"/out:",
+     .IsOn = always,
+     .Value = &T::AssemblyOutFile,
+     .Caption = u"AssemblyOutFile",
+     .Quoted = TQuoted::qtDouble,
+     .Shape = Os::AbsolutePath,
+     .Writes = TWrites::Yes},
     {u"/namespace:", always, &T::Namespace, u"Namespace", TRequired::No, TQuoted::qtDouble},
     {u"/asmversion:", always, &T::AsmVersion, u"AsmVersion", TRequired::No, TQuoted::qtDouble},
 };

@@ -67,6 +67,19 @@ TSwitch<Action> FileSwitch(StringView name, String Action::*file, StringView cap
           }};
 }
 
+/// A file that the tool writes: judged as a destination before the tool starts, and passed absolute.
+template <class Action>
+TSwitch<Action> OutputSwitch(StringView name, String Action::*file, StringView caption) {
+  return {.Name = name,
+          .IsOn = always,
+          // trims: the blanks around the text as written, before it is expanded and judged.
+          .Value = [file](const Action& self) { return Trim(self.*file); },
+          .Caption = caption,
+          .Required = TRequired::Yes,
+          .Shape = Os::AbsolutePath,
+          .Writes = TWrites::Yes};
+}
+
 /// Reflects assemblies into an XML reflection file.
 class TCZSandCastleMRefBuilderAction final : public TCZSandCastleAction {
   CZ_CLASS(TCZSandCastleMRefBuilderAction, TCZSandCastleAction)
@@ -142,7 +155,7 @@ bool TCZSandCastleMRefBuilderAction::AddFiles(ICommandLineBuilder& commandLine, 
 using TMRef = TCZSandCastleMRefBuilderAction;
 
 const TSwitch<TMRef> MRefSwitches[] = {
-    FileSwitch(u"/out", &TMRef::OutputFile, u"Output File"),
+    OutputSwitch(u"/out", &TMRef::OutputFile, u"Output File"),
     {u"/internal+", &TMRef::IncludeInternal},
     {u"/internal-", [](const TMRef& self) { return !self.IncludeInternal; }},
 };
@@ -199,7 +212,7 @@ class TCZSandCastleXslTransformAction final : public TCZSandCastleAction {
                  if (!Trim(line).empty()) arguments.push_back(line);
                return arguments;
              }},
-        FileSwitch(u"/out", &T::OutputFile, u"Output File"),
+        OutputSwitch(u"/out", &T::OutputFile, u"Output File"),
     };
     if (!AddSwitches(commandLine, *this, switches, SwitchExpander())) return false;
     SendMessage(u"Calling XslTransform with parameteres: " + commandLine.GetAsLogString(), Information);
