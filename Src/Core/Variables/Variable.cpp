@@ -275,7 +275,7 @@ bool TCustomVariable::AppendPlainText(String& text, std::vector<Os::TLead>* lead
   const Variant& value = fields->ValueOf(type);
   if (!value.IsText()) return false;
   text += value.Text();
-  if (leads) leads->insert(leads->end(), fields->ValueLeads.begin(), fields->ValueLeads.end());
+  if (leads) Os::AddLeads(*leads, fields->ValueLeads);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // A path as the user wrote it, as one expansion made it, and the references that it starts with, which the deletion
 // guard (DeletionGuard.h) judges.
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -20,7 +21,28 @@ struct TLead {
   String Written;
   /// What they gave, in the path as it is used: after the expansion's trim, for the path's own lead.
   String Value;
+
+  bool operator==(const TLead&) const = default;
+
+  /// The most of a lead's text and value that is kept. A longer value names no folder, so its start judges it as well
+  /// or refuses more, and a level of each value that a doubling default reached costs no copy of the whole value.
+  static constexpr size_t MostKept = 4097;
+  static TLead Of(StringView text, StringView written, StringView value) {
+    const auto kept = [](StringView part) { return String(part.substr(0, MostKept)); };
+    return {kept(text), kept(written), kept(value)};
+  }
 };
+
+/// Puts `lead` at `position` of `leads` unless they hold it already, since a value that a lead reaches more than once
+/// brings the same levels each time.
+inline void AddLead(std::vector<TLead>& leads, size_t position, TLead lead) {
+  if (std::ranges::find(leads, lead) == leads.end())
+    leads.insert(leads.begin() + static_cast<std::ptrdiff_t>(position), std::move(lead));
+}
+/// Adds the levels of `more` after `leads`, each once.
+inline void AddLeads(std::vector<TLead>& leads, std::span<const TLead> more) {
+  for (const TLead& lead : more) AddLead(leads, leads.size(), lead);
+}
 
 /// A path as the user wrote it and as it was expanded, with its leads from the same expansion. It is read-only: what
 /// the guard judges is the text that the action uses, so nothing trims or changes it in between.

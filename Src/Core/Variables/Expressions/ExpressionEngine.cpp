@@ -142,8 +142,7 @@ String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference, TLea
   if (!useDefault || !IsText(type)) {
     const TVariableReading reading = ReadVariable(variable);
     // A value that an expansion made brings the leads that it was written with.
-    if (leads == TLeads::Record && FSettings.Leads)
-      FSettings.Leads->insert(FSettings.Leads->end(), reading.Leads.begin(), reading.Leads.end());
+    if (leads == TLeads::Record && FSettings.Leads) Os::AddLeads(*FSettings.Leads, reading.Leads);
     const std::optional<TVariableType> kind = KindOf(reading);
     if (!kind) return {};
     if (!IsText(*kind)) return NonTextValue(reading, *kind);

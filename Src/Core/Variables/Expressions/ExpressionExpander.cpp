@@ -139,7 +139,7 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
   if (leads) {
     TLeadCapture::Take(settings);
     const size_t at = leads->size();
-    leads->insert(leads->end(), valueLeads.begin(), valueLeads.end());
+    Os::AddLeads(*leads, valueLeads);
     lead.Record(text, expanded, leads, at);
   }
   return result;

@@ -33,8 +33,7 @@ class TLeadTracker {
   /// Puts the lead, when the text has one, at `position` of `leads`, before the leads of the values that it reached.
   void Record(StringView text, StringView expanded, std::vector<Os::TLead>* leads, size_t position) const {
     if (!leads || !FFound) return;
-    leads->insert(leads->begin() + static_cast<std::ptrdiff_t>(position),
-                  Os::TLead{String(text), String(text.substr(0, FTextEnd)), String(expanded.substr(0, FValueEnd))});
+    Os::AddLead(*leads, position, Os::TLead::Of(text, text.substr(0, FTextEnd), expanded.substr(0, FValueEnd)));
   }
 
  private:
