@@ -80,12 +80,15 @@ String ExpandedSourceFiles(StringView text, StringView folder) {
   return files;
 }
 
+/// The folder that the compiler writes to, as its own switch: only a path that the guard judged.
+String OutputSwitch(StringView name, const Os::TGuardedPath& folder) { return PathSwitch(name, folder.Path()); }
+
 /// "-classpath" with the JDK's entries, the action's and the destination, on the line or, when it is long, in the
 /// response file; then "-d" for the destination.
-String ClassPathSwitches(const TCZJavaCompilerAction& action, const IJDKInfo& jdk, TStringList& responseLines) {
+String ClassPathSwitches(const TCZJavaCompilerAction& action, const IJDKInfo& jdk, const Os::TGuardedPath& destination,
+                         TStringList& responseLines) {
   String classPath = Expanded(action, u".;" + jdk.ClassPath + u";" + action.ClassPath, u"Error expanding ClassPath : ");
-  const String destination = Trim(Expanded(action, action.DestDirectory, u"Error Expanding Destination Directory : "));
-  if (!destination.empty()) classPath += u";" + destination;
+  if (!destination.Path().empty()) classPath += u";" + destination.Path();
   const bool isLong = classPath.size() > LongClassPath;
   classPath = JoinedPath(classPath);
 
@@ -95,7 +98,7 @@ String ClassPathSwitches(const TCZJavaCompilerAction& action, const IJDKInfo& jd
   } else {
     line = u" -classpath " + classPath;
   }
-  if (!destination.empty()) line += PathSwitch(u"-d", destination);
+  if (!destination.Path().empty()) line += OutputSwitch(u"-d", destination);
   return line;
 }
 
@@ -160,13 +163,14 @@ String TCZDefaultCompilerAdapter::GetStartingDir() const {
 }
 
 String TCZDefaultCompilerAdapter::GetCommandLine(const ICZJavaCompilerSettings* settings,
+                                                 const Os::TGuardedPath& destination,
                                                  TStringList& responseLines) const {
   const TCZJavaCompilerAction& action = FAction;
   const Ref<IJDKInfo> jdk = FindJDK(action.JDK);
   if (!jdk) throw Exception(u"JDK : " + action.JDK + u" : not found - check JDK Settings");
   const TCZJavaCompilerOptions valid = FCompiler.ValidOptions;
 
-  String line = ClassPathSwitches(action, *jdk, responseLines);
+  String line = ClassPathSwitches(action, *jdk, destination, responseLines);
   if (action.Deprecation) line += u" -deprecation";
   if (valid.Contains(coEncoding) && !Trim(action.Encoding).empty()) line += u" -encoding " + Trim(action.Encoding);
   line += DebugSwitch(action.DebugOptions, valid);
@@ -189,10 +193,10 @@ String TCZDefaultCompilerAdapter::SourceFiles() const {
   return ExpandedSourceFiles(sources, folder.empty() ? Os::GetCurrentDir() : folder);
 }
 
-bool TCZDefaultCompilerAdapter::Execute(const ICZJavaCompilerSettings* settings, TStringList& output,
-                                        const Os::TEvent* stop) {
+bool TCZDefaultCompilerAdapter::Execute(const ICZJavaCompilerSettings* settings, const Os::TGuardedPath& destination,
+                                        TStringList& output, const Os::TEvent* stop) {
   TStringList responseLines;
-  String commandLine = GetCommandLine(settings, responseLines);
+  String commandLine = GetCommandLine(settings, destination, responseLines);
   const Ref<IJDKInfo> jdk = FindJDK(FAction.JDK);
   const String executable =
       Os::CombinePath(Expanded(FAction, jdk->JDKDir, u"Error expanding JDKDir : "), FCompiler.Executable);

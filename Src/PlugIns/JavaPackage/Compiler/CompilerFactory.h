@@ -3,6 +3,7 @@
 // The compilers that the Java compiler action knows, by the name that a JDK's compiler type gives.
 
 #include "Core/Actions/ActionService.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Kernel/Event.h"
 #include "PlugIns/JavaPackage/Compiler/JavaCompilerAction.h"
 
@@ -27,10 +28,13 @@ class TCZDefaultCompilerAdapter final : public TWeakReferencedObject {
       : FCompiler(compiler), FAction(action) {}
 
   /// Adds the command line and the compiler's output to `output`, and answers whether it exited with 0. Raises when the
-  /// command line cannot be made.
-  bool Execute(const ICZJavaCompilerSettings* settings, TStringList& output, const Os::TEvent* stop);
+  /// command line cannot be made. `destination` is the folder that the compiler writes its classes to, which the guard
+  /// judged; an empty path for none.
+  bool Execute(const ICZJavaCompilerSettings* settings, const Os::TGuardedPath& destination, TStringList& output,
+               const Os::TEvent* stop);
   /// What does not fit on a command line goes to `responseLines`. Raises when a property does not expand.
-  String GetCommandLine(const ICZJavaCompilerSettings* settings, TStringList& responseLines) const;
+  String GetCommandLine(const ICZJavaCompilerSettings* settings, const Os::TGuardedPath& destination,
+                        TStringList& responseLines) const;
 
  private:
   String GetStartingDir() const;

@@ -1,5 +1,6 @@
 #include "PlugIns/JavaPackage/Compiler/JavaCompilerAction.h"
 
+#include "Core/Actions/Destination.h"
 #include "Core/Utils/Require.h"
 #include "PlugIns/JavaPackage/Compiler/CompilerFactory.h"
 #include "PlugIns/JavaPackage/Options/JDKOptions.h"
@@ -93,8 +94,13 @@ bool TCZJavaCompilerAction::Execute() {
   const Ref<ICZJavaCompilerAdapter> adapter = CZJavaCompilerFactory().CreateAdapter(jdk->CompilerType, *this);
   if (!adapter) return Fail(u"Compiler Adapter for : " + jdk->CompilerType + u" was not found. Check JDK settings");
   SendMessage(u"Using Compiler : " + jdk->CompilerType);
+  // The compiler writes its classes there: judged before it starts, and it gets the judged folder. One that expands to
+  // blanks names none. trims: a judged folder is used as it stands, blanks around it included.
+  const std::optional<Os::TGuardedPath> destination = TryExpandDestination(
+      *this, u"Destination Directory", DestDirectory, Os::TGuardedOperation::Write, TIfBlank::Allow);
+  if (!destination) return false;
   TStringList output;
-  const bool compiled = adapter->Execute(FCompilerSettings.Get(), output, &GetExecuteEvent());
+  const bool compiled = adapter->Execute(FCompilerSettings.Get(), *destination, output, &GetExecuteEvent());
   SendMessage(output.GetText());
   return compiled;
 }
