@@ -81,11 +81,31 @@ TEST_F(CopyTools, WhatTheToolChangesBehindEmptyReferencesIsRefusedBeforeItRuns) 
        u"copied to \"b\". Operation not permitted"},
       {u"robocopy.mirror SourceDir=s DestDir=%Empty%/d",
        u"\"%Empty%/d\" starts with %Empty%, which is empty, so "
-       u"nothing was copied to \"/d\". Operation not permitted"}};
+       u"nothing was copied to \"/d\". Operation not permitted"},
+      // Quotes around a destination do not hide its lead.
+      {u"robocopy.copy SourceDir=s DestDir=\"\"\"%Empty%/d\"\"\"",
+       u"\"%Empty%/d\" starts with %Empty%, which is empty, so nothing was copied to \"/d\". Operation not permitted"},
+      {u"xcopy.run Source=a Destination=\"\"\"%Root%/d\"\"\"",
+       u"\"%Root%/d\" starts with %Root%, which gives \"/.\", that is \"/\", so nothing was copied to \"/./d\". "
+       u"Operation not permitted"},
+      // The tool writes its log file over what it held.
+      {u"robocopy.copy SourceDir=s DestDir=d LogFile=%Empty%/etc/hosts",
+       u"\"%Empty%/etc/hosts\" starts with %Empty%, which is empty, so nothing was written to \"/etc/hosts\". "
+       u"Operation not permitted"},
+      {u"robocopy.job SourceDir=s DestDir=d JobFiles=j AppendToLogFile=true LogFile=\"\"\"%Root%/etc/hosts\"\"\"",
+       u"\"%Root%/etc/hosts\" starts with %Root%, which gives \"/.\", that is \"/\", so nothing was written to "
+       u"\"/./etc/hosts\". Operation not permitted"}};
   for (const auto& [action, refusal] : cases) {
-    EXPECT_THAT(Fails(u"var Empty\n" + action), ElementsAre(u"The path " + refusal));
+    EXPECT_THAT(Fails(u"var Empty\nvar Root = /.\n" + action), ElementsAre(u"The path " + refusal));
     EXPECT_FALSE(TestPathExists(u"args"));
   }
+}
+
+TEST_F(CopyTools, PassAPlainLogFileAndDestinationAsTheyStand) {
+  EXPECT_EQ(Arguments(u"var Here = /usr/local\nrobocopy.copy SourceDir=s DestDir=\"%Here%/a b\\\" "
+                      u"LogFile=%Here%/share/r.log"),
+            "[s][/usr/local/a b\\][/NP][/R:10][/W:30][/LOG:/usr/local/share/r.log][/TEE][/S][/COPY:DAT]");
+  EXPECT_EQ(Arguments(u"xcopy.run Source=a Destination=/usr/local/bin//"), "[a][/usr/local/bin/][/Y][/I]");
 }
 
 TEST_F(CopyTools, RobocopyFailsFromCodeFourAndWithoutJobsOrTool) {

@@ -4,6 +4,7 @@
 #include "Core/Process/SwitchTable.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
+#include "Platform/Text/StringUtils.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/CopyTools/RobocopyOptions.h"
 
@@ -67,10 +68,11 @@ bool TCZRobocopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   }
   // The destination receives files, and a mirror purges it.
   const std::optional<Os::TGuardedPath> destination =
-      source ? TryExpandDestination(*this, u"Destination Dir", DestDir, Os::TGuardedOperation::Copy) : std::nullopt;
+      source ? TryExpandDestination(*this, u"Destination Dir", StripQuotes(DestDir), Os::TGuardedOperation::Copy)
+             : std::nullopt;
   if (!destination) return false;
   AddFolder(commandLine, *source);
-  AddFolder(commandLine, *destination);
+  AddDestination(commandLine, *destination);
   if (!AddFilesParameter(commandLine)) return false;
   commandLine.AddArgument(u"/NP", {}, TQuoted::qtNone);
   commandLine.AddArgument(u"/R:", IntToStr(Retries), TQuoted::qtNone);
@@ -85,6 +87,12 @@ void TCZRobocopyAction::AddFolder(ICommandLineBuilder& commandLine, StringView p
                           TQuoted::qtAutoDouble);
 }
 
+void TCZRobocopyAction::AddDestination(ICommandLineBuilder& commandLine, const Os::TGuardedPath& folder) {
+  // The builder doubles a backslash before the closing quote, so the folder needs no change: it goes as judged. Its
+  // quotes came off before it was judged, since the builder would take them off after.
+  commandLine.AddOutputArgument({}, folder, TQuoted::qtAutoDouble);
+}
+
 bool TCZRobocopyAction::AddEachLine(ICommandLineBuilder& commandLine, StringView name, const TStringList& lines,
                                     TQuoted quoted, StringView label) {
   for (int index = 0; const String& line : lines) {
@@ -96,9 +104,12 @@ bool TCZRobocopyAction::AddEachLine(ICommandLineBuilder& commandLine, StringView
 }
 
 bool TCZRobocopyAction::AddLogFile(ICommandLineBuilder& commandLine) {
-  const std::optional<String> fileName = TryExpandExpression(u"Log file", LogFile, TIfBlank::Allow);
-  if (fileName && !fileName->empty()) {
-    commandLine.AddArgument(AppendToLogFile ? u"/LOG+:" : u"/LOG:", *fileName, TQuoted::qtAutoDouble);
+  // The tool writes its log there, over what the file held unless it appends: judged before the tool starts, without
+  // the quotes that the builder would take off.
+  const std::optional<Os::TGuardedPath> fileName =
+      TryExpandDestination(*this, u"Log file", StripQuotes(LogFile), Os::TGuardedOperation::Write, TIfBlank::Allow);
+  if (fileName && !fileName->Path().empty()) {
+    commandLine.AddOutputArgument(AppendToLogFile ? u"/LOG+:" : u"/LOG:", *fileName, TQuoted::qtAutoDouble);
     commandLine.AddArgument(u"/TEE", {}, TQuoted::qtNone);
   }
   return fileName.has_value();

@@ -55,6 +55,8 @@ class TCZRobocopyAction : public TCZExecuteAbstractAction {
 
  private:
   void AddFolder(ICommandLineBuilder& commandLine, StringView path);
+  /// The folder that receives the files, as the guard judged it.
+  void AddDestination(ICommandLineBuilder& commandLine, const Os::TGuardedPath& folder);
   bool AddLogFile(ICommandLineBuilder& commandLine);
 };
 
