@@ -72,8 +72,8 @@ TEST_F(Ant, NeedsAntHome) {
 
 using Outputs = Ant;
 
-/// Ant's log file and the compiler's destination folder are refused behind a lead that names nothing or the root,
-/// quotes around them too, before Ant or the compiler starts. Each aims at the test's folder, where it would have
+/// Ant's log file and the compiler's destination and base folders are refused behind a lead that names nothing or the
+/// root, quotes around them too, before Ant or the compiler starts. Each aims at the test's folder, where it would have
 /// been written.
 TEST_F(Outputs, AreRefusedBehindAnEmptyOrRootLeadBeforeTheToolStarts) {
   WriteBuildFile(u"build.xml", "<echo>ran</echo>");
@@ -90,6 +90,8 @@ TEST_F(Outputs, AreRefusedBehindAnEmptyOrRootLeadBeforeTheToolStarts) {
        test + u"/out"},
       {u"java.compile SourceFiles=Hello.java DestDirectory=%Root%" + test + u"/out", u"%Root%" + test + u"/out",
        u"/." + test + u"/out"},
+      // The base folder, in which a relative destination is.
+      {u"java.compile SourceFiles=Hello.java DestDirectory=out BaseDirectory=%Out%" + test, u"%Out%" + test, test},
   };
   for (const auto& [properties, written, expanded] : cases) {
     TTestRun run(u"var Out\nvar Root = /.\n" + properties);
