@@ -88,8 +88,8 @@ TEST_F(Outputs, AreRefusedBehindAnEmptyOrRootLeadBeforeTheToolStarts) {
        u"%Root%" + test + u"/out", u"/." + test + u"/out"},
       {u"java.compile SourceFiles=Hello.java DestDirectory=%Out%" + test + u"/out", u"%Out%" + test + u"/out",
        test + u"/out"},
-      {u"java.compile SourceFiles=Hello.java DestDirectory=%Root%" + test + u"/out", u"%Root%" + test + u"/out",
-       u"/." + test + u"/out"},
+      {u"java.compile SourceFiles=Hello.java DestDirectory=\"\"\"%Root%" + test + u"/out\"\"\"",
+       u"%Root%" + test + u"/out", u"/." + test + u"/out"},
       // The base folder, in which a relative destination is.
       {u"java.compile SourceFiles=Hello.java DestDirectory=out BaseDirectory=%Out%" + test, u"%Out%" + test, test},
   };
