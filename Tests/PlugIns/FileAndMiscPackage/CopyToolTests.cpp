@@ -80,8 +80,7 @@ TEST_F(CopyTools, WhatTheToolChangesBehindEmptyReferencesIsRefusedBeforeItRuns) 
        u"\"%Empty%b\" starts with %Empty%, which is empty, so nothing was "
        u"copied to \"b\". Operation not permitted"},
       {u"robocopy.mirror SourceDir=s DestDir=%Empty%/d",
-       u"\"%Empty%/d\" starts with %Empty%, which is empty, so "
-       u"nothing was copied to \"/d\". Operation not permitted"},
+       u"\"%Empty%/d\" starts with %Empty%, which is empty, so \"/d\" was not cleaned. Operation not permitted"},
       // Quotes around a destination do not hide its lead.
       {u"robocopy.copy SourceDir=s DestDir=\"\"\"%Empty%/d\"\"\"",
        u"\"%Empty%/d\" starts with %Empty%, which is empty, so nothing was copied to \"/d\". Operation not permitted"},
@@ -97,6 +96,13 @@ TEST_F(CopyTools, WhatTheToolChangesBehindEmptyReferencesIsRefusedBeforeItRuns) 
        u"\"/./etc/hosts\". Operation not permitted"}};
   for (const auto& [action, refusal] : cases) {
     EXPECT_THAT(Fails(u"var Empty\nvar Root = /.\n" + action), ElementsAre(u"The path " + refusal));
+    EXPECT_FALSE(TestPathExists(u"args"));
+  }
+  // A mirror empties its destination of what the source lacks: never the home, nor a folder below the root.
+  for (const StringView folder : {u"%HOME%", u"/usr", u"\"\"\"%Empty%/etc\"\"\""}) {
+    EXPECT_THAT(Fails(u"var Empty\nrobocopy.mirror SourceDir=s DestDir=" + folder),
+                ElementsAre(HasText(u"Operation not permitted")))
+        << ToUtf8(folder);
     EXPECT_FALSE(TestPathExists(u"args"));
   }
 }

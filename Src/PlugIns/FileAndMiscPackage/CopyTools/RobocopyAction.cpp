@@ -58,18 +58,23 @@ String TCZRobocopyAction::GetExecutable() { return ExpandExpression(Location());
 
 bool TCZRobocopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep.clear();
-  // A source that the tool moves from loses its files and folders, before the tool is started.
+  // A source that the tool moves from loses its files and folders, before the tool is started. The quotes that the
+  // builder would take off come off first, so that they cannot hide a lead.
   std::optional<String> source;
   if (!MovesSource()) {
     source = TryExpandExpression(u"Source Dir", SourceDir);
-  } else if (const auto moved = TryExpandGuardedPath(*this, u"Source Dir", SourceDir, Os::TGuardedOperation::Move,
-                                                     Os::TLinks::Follow)) {
+  } else if (const auto moved = TryExpandGuardedPath(*this, u"Source Dir", StripQuotes(SourceDir),
+                                                     Os::TGuardedOperation::Move, Os::TLinks::Follow)) {
     source = moved->Path();
   }
-  // The destination receives files, and a mirror purges it.
-  const std::optional<Os::TGuardedPath> destination =
-      source ? TryExpandDestination(*this, u"Destination Dir", StripQuotes(DestDir), Os::TGuardedOperation::Copy)
-             : std::nullopt;
+  // The destination receives files, and a mirror purges it: then it is kept from the folders that are never emptied.
+  std::optional<Os::TGuardedPath> destination;
+  if (source) {
+    destination = PurgesDestination() ? TryExpandGuardedPath(*this, u"Destination Dir", StripQuotes(DestDir),
+                                                             Os::TGuardedOperation::Clean, Os::TLinks::Follow)
+                                      : TryExpandDestination(*this, u"Destination Dir", StripQuotes(DestDir),
+                                                             Os::TGuardedOperation::Copy);
+  }
   if (!destination) return false;
   AddFolder(commandLine, *source);
   AddDestination(commandLine, *destination);
