@@ -88,6 +88,7 @@ bool TCZRobocopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
 }
 
 void TCZRobocopyAction::AddFolder(ICommandLineBuilder& commandLine, StringView path) {
+  // trims: a folder with a blank loses the separator at its end, which leaves the folder that was judged.
   commandLine.AddArgument({}, Contains(path, u" ") ? Os::ExcludeTrailingPathDelimiter(path) : String(path),
                           TQuoted::qtAutoDouble);
 }

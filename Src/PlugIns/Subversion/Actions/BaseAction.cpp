@@ -191,7 +191,7 @@ void TCZSubversionBaseAction::AddWrittenTarget(ICommandLineBuilder& commandLine,
     commandLine.AddOutputArgument({}, path, TQuoted::qtAutoDouble);
     return;
   }
-  // Only the separators change, which the guard reads as "/" already: it judged the same path.
+  // trims: only the separators change, which the guard reads as "/" already: it judged the same path.
   commandLine.AddArgument({}, ReplaceAll(path.Path(), u"\\", u"/"), TQuoted::qtAutoDouble);
 }
 
