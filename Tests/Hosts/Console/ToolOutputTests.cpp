@@ -22,8 +22,8 @@ string Program() { return "'" + ToUtf8(BinaryPath(u"czcmd")) + "' "; }
 /// What a program that an action starts would write, replace or remove behind a lead that names nothing or the root,
 /// through czcmd, in a throw-away root: Subversion's export with Force into /etc, Ant's log file, Robocopy's log file
 /// and Help & Manual's PDF file. Each is refused with the guard's message before its program starts, whether the lead
-/// is an empty variable, one given by --var, one from the environment or a target's parameter; /etc stays as it was,
-/// and the same outputs at a plain destination are written.
+/// is an empty variable, one given by --var, one from the environment, a target's parameter or an included project's
+/// parameter; /etc stays as it was, and the same outputs at a plain destination are written.
 TEST(CzcmdPrograms, WriteNothingBehindAnEmptyOrRootLead) {
   InThrowAwayRoot([] {
     const string test = ToUtf8(TestFolder());
@@ -62,6 +62,11 @@ TEST(CzcmdPrograms, WriteNothingBehindAnEmptyOrRootLead) {
     };
     project("p", "%Out%", param);
     project("env", "%OUTDIR%");
+    const string include =
+        Object("action.project.include", "projectfile = \"" + test + "/p.czp8\";parameters = \"Out=/.\"");
+    WriteTestFile(u"outer.czp8",
+                  Object("project", Object("targets", Object("target", "name = Default;targetid = Default;" +
+                                                                           Object("rootaction", include)))));
     const string java = "ANT_HOME=/usr/share/ant JAVA_HOME=/usr/lib/jvm/default-java ";
     const string before = state();
 
@@ -71,6 +76,7 @@ TEST(CzcmdPrograms, WriteNothingBehindAnEmptyOrRootLead) {
         {"p.czp8", "%Out%", ""},
         {"--var=Out=/. p.czp8", "%Out%", "/."},
         {"--target=Param p.czp8", "%Out%", ""},
+        {"outer.czp8", "%Out%", "/."},
     };
     const auto refusals = [](const string& lead, const string& value) {
       const string starts = "starts with " + lead + ", which " +
