@@ -19,6 +19,7 @@
 #include "Core/Process/CommandLineBuilder.h"
 #include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/StringList.h"
+#include "Platform/Text/StringUtils.h"
 
 namespace Norvik::Core {
 
@@ -128,7 +129,9 @@ bool AddOutput(ICommandLineBuilder& commandLine, const Settings& settings, const
   if (!row.Value || row.Caption.empty() || !row.Separators.empty() || row.Each || !expand.Output) {
     Raise(u"A switch that names what the program writes needs one value, a caption and an expander that judges it");
   }
-  const std::optional<Os::TGuardedPath> judged = expand.Output(row.Caption, value, row.Required);
+  // The builder takes enclosing quotes off a value, so they come off first here: they must not hide the lead.
+  const std::optional<Os::TGuardedPath> judged =
+      expand.Output(row.Caption, row.Quoted == TQuoted::qtNone ? value : StripQuotes(value), row.Required);
   if (!judged) return false;
   if (judged->Path().empty()) return true;
   String path = judged->Path();

@@ -80,12 +80,38 @@ TEST_F(CopyTools, WhatTheToolChangesBehindEmptyReferencesIsRefusedBeforeItRuns) 
        u"\"%Empty%b\" starts with %Empty%, which is empty, so nothing was "
        u"copied to \"b\". Operation not permitted"},
       {u"robocopy.mirror SourceDir=s DestDir=%Empty%/d",
-       u"\"%Empty%/d\" starts with %Empty%, which is empty, so "
-       u"nothing was copied to \"/d\". Operation not permitted"}};
+       u"\"%Empty%/d\" starts with %Empty%, which is empty, so \"/d\" was not cleaned. Operation not permitted"},
+      // Quotes around a destination do not hide its lead.
+      {u"robocopy.copy SourceDir=s DestDir=\"\"\"%Empty%/d\"\"\"",
+       u"\"%Empty%/d\" starts with %Empty%, which is empty, so nothing was copied to \"/d\". Operation not permitted"},
+      {u"xcopy.run Source=a Destination=\"\"\"%Root%/d\"\"\"",
+       u"\"%Root%/d\" starts with %Root%, which gives \"/.\", that is \"/\", so nothing was copied to \"/./d\". "
+       u"Operation not permitted"},
+      // The tool writes its log file over what it held.
+      {u"robocopy.copy SourceDir=s DestDir=d LogFile=%Empty%/etc/hosts",
+       u"\"%Empty%/etc/hosts\" starts with %Empty%, which is empty, so nothing was written to \"/etc/hosts\". "
+       u"Operation not permitted"},
+      {u"robocopy.job SourceDir=s DestDir=d JobFiles=j AppendToLogFile=true LogFile=\"\"\"%Root%/etc/hosts\"\"\"",
+       u"\"%Root%/etc/hosts\" starts with %Root%, which gives \"/.\", that is \"/\", so nothing was written to "
+       u"\"/./etc/hosts\". Operation not permitted"}};
   for (const auto& [action, refusal] : cases) {
-    EXPECT_THAT(Fails(u"var Empty\n" + action), ElementsAre(u"The path " + refusal));
+    EXPECT_THAT(Fails(u"var Empty\nvar Root = /.\n" + action), ElementsAre(u"The path " + refusal));
     EXPECT_FALSE(TestPathExists(u"args"));
   }
+  // A mirror empties its destination of what the source lacks: never the home, nor a folder below the root.
+  for (const StringView folder : {u"%HOME%", u"/usr", u"\"\"\"%Empty%/etc\"\"\""}) {
+    EXPECT_THAT(Fails(u"var Empty\nrobocopy.mirror SourceDir=s DestDir=" + folder),
+                ElementsAre(HasText(u"Operation not permitted")))
+        << ToUtf8(folder);
+    EXPECT_FALSE(TestPathExists(u"args"));
+  }
+}
+
+TEST_F(CopyTools, PassAPlainLogFileAndDestinationAsTheyStand) {
+  EXPECT_EQ(Arguments(u"var Here = /usr/local\nrobocopy.copy SourceDir=s DestDir=\"%Here%/a b\\\" "
+                      u"LogFile=%Here%/share/r.log"),
+            "[s][/usr/local/a b\\][/NP][/R:10][/W:30][/LOG:/usr/local/share/r.log][/TEE][/S][/COPY:DAT]");
+  EXPECT_EQ(Arguments(u"xcopy.run Source=a Destination=/usr/local/bin//"), "[a][/usr/local/bin/][/Y][/I]");
 }
 
 TEST_F(CopyTools, RobocopyFailsFromCodeFourAndWithoutJobsOrTool) {

@@ -48,6 +48,43 @@ TEST_F(Builds, WriteTheParametersFileAndHandItOver) {
   }
 }
 
+/// Every output key of the parameters file, and the error log, is refused behind a lead that names nothing or the
+/// root: no parameters file is written and HelpMan does not start. Each aims at the test's folder.
+TEST_F(Builds, RefuseAnOutputBehindAnEmptyOrRootLead) {
+  const String test = TestFolder();
+  const std::pair<StringView, StringView> formats[] = {
+      {u"CompilePDF", u"PDFFile"},
+      {u"CompileHTMLHelp", u"HTMLHelpFile"},
+      {u"CompileBrowserhlp", u"BrowserHelpFile"},
+      {u"CompileEPub", u"EPubFile"},
+      {u"CompileMMH", u"MMHFile"},
+      {u"CompileMSHelp2", u"MSHelp2File"},
+      {u"CompileMobiHelp", u"MobiHelpFile"},
+      {u"CompileDocxHelp", u"DocxHelpFile"},
+      {u"CompileHTMLHelp", u"ErrorLogFile"},
+  };
+  for (const auto& [format, property] : formats) {
+    for (const StringView lead : {u"%Out%", u"%Root%"}) {
+      const String written = lead + test + u"/out";
+      TTestRun run(u"var Out\nvar Root = /.\nhelpmanual.build HMVersion=hm9 ProjectFile=Manual.hmxz " + format +
+                   u"=true " + property + u"=" + written);
+      EXPECT_FALSE(run.Build()) << run;
+      const String gives = lead == u"%Out%" ? u"is empty" : u"gives \"/.\", that is \"/\"";
+      const String expanded = (lead == u"%Out%" ? u"" : u"/.") + test + u"/out";
+      EXPECT_THAT(run.Errors(),
+                  ElementsAre(u"The path \"" + written + u"\" starts with " + lead + u", which " + gives +
+                              u", so nothing was written to \"" + expanded + u"\". Operation not permitted"))
+          << run;
+      EXPECT_FALSE(TestPathExists(u"ManualCZ.ini")) << run;
+      EXPECT_FALSE(TestPathExists(u"args")) << run;
+    }
+  }
+  // A plain path reaches the parameters file as it stands.
+  Succeeds(u"helpmanual.build HMVersion=hm9 ProjectFile=Manual.hmxz CompilePDF=true PDFFile=" + test +
+           u"/m.pdf ErrorLogFile=/usr/local/share/m.log");
+  EXPECT_EQ(ReadTestFile(u"ManualCZ.ini"), "PDF=" + ToUtf8(test) + "/m.pdf\r\nI=PDF\r\nL=/usr/local/share/m.log\r\n");
+}
+
 TEST_F(Builds, AScriptMayChangeTheLines) {
   Succeeds(
       uR"(helpmanual.build ProjectFile=Manual.hmxz CompileEPub=true )"

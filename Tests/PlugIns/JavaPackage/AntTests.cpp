@@ -70,6 +70,55 @@ TEST_F(Ant, NeedsAntHome) {
   EXPECT_THAT(Fails(u"ant.run BuildFile=build.xml"), ElementsAre(u"ANT_HOME environment variable not set."));
 }
 
+using Outputs = Ant;
+
+/// Ant's log file and the compiler's destination and base folders are refused behind a lead that names nothing or the
+/// root, quotes around them too, before Ant or the compiler starts. Each aims at the test's folder, where it would have
+/// been written.
+TEST_F(Outputs, AreRefusedBehindAnEmptyOrRootLeadBeforeTheToolStarts) {
+  WriteBuildFile(u"build.xml", "<echo>ran</echo>");
+  WriteTestFile(u"Hello.java", "class Hello {}\n");
+  const String test = TestFolder();
+  const struct {
+    String Properties, Written, Expanded;
+  } cases[] = {
+      {u"ant.run BuildFile=build.xml OutputToLog=true LogFile=%Out%" + test + u"/out", u"%Out%" + test + u"/out",
+       test + u"/out"},
+      {u"ant.run BuildFile=build.xml OutputToLog=true LogFile=\"\"\"%Root%" + test + u"/out\"\"\"",
+       u"%Root%" + test + u"/out", u"/." + test + u"/out"},
+      {u"java.compile SourceFiles=Hello.java DestDirectory=%Out%" + test + u"/out", u"%Out%" + test + u"/out",
+       test + u"/out"},
+      {u"java.compile SourceFiles=Hello.java DestDirectory=\"\"\"%Root%" + test + u"/out\"\"\"",
+       u"%Root%" + test + u"/out", u"/." + test + u"/out"},
+      // The base folder, in which a relative destination is.
+      {u"java.compile SourceFiles=Hello.java DestDirectory=out BaseDirectory=%Out%" + test, u"%Out%" + test, test},
+  };
+  for (const auto& [properties, written, expanded] : cases) {
+    TTestRun run(u"var Out\nvar Root = /.\n" + properties);
+    EXPECT_FALSE(run.Build()) << run;
+    const String lead =
+        Norvik::Contains(written, u"%Out%") ? u"%Out%, which is empty" : u"%Root%, which gives \"/.\", that is \"/\"";
+    EXPECT_THAT(run.Errors(),
+                ElementsAre(u"The path \"" + written + u"\" starts with " + lead + u", so nothing was written to \"" +
+                            expanded + u"\". Operation not permitted"))
+        << run;
+    EXPECT_THAT(run.Log(), Not(Contains(HasText(u"ommand")))) << run;
+    EXPECT_FALSE(TestPathExists(u"out")) << run;
+  }
+}
+
+/// A plain path, and one that a variable leads to a real folder, reach the tools unchanged.
+TEST_F(Outputs, ThatArePlainReachTheToolsUnchanged) {
+  WriteBuildFile(u"build.xml", "<echo>ran</echo>");
+  WriteTestFile(u"Hello.java", "class Hello {}\n");
+  Succeeds(u"var Here = %TestFolder%\nant.run BuildFile=build.xml OutputToLog=true LogFile=%Here%/ant.log");
+  EXPECT_THAT(ReadTestFile(u"ant.log"), HasSubstr("ran"));
+  const std::vector<String> log =
+      Succeeds(u"java.compile Target=jtDefault SourceFiles=Hello.java DestDirectory=" + TestFolder() + u"/out");
+  EXPECT_THAT(log, Contains(HasText(u"-d " + TestFolder() + u"/out ")));
+  EXPECT_TRUE(TestPathExists(u"out/Hello.class"));
+}
+
 /// A stand-in that records what Ant would get.
 class AntCommandLine : public Ant {
  protected:

@@ -4,6 +4,7 @@
 #include "Core/Process/SwitchTable.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
+#include "Platform/Text/StringUtils.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/CopyTools/RobocopyOptions.h"
 
@@ -57,20 +58,26 @@ String TCZRobocopyAction::GetExecutable() { return ExpandExpression(Location());
 
 bool TCZRobocopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep.clear();
-  // A source that the tool moves from loses its files and folders, before the tool is started.
+  // A source that the tool moves from loses its files and folders, before the tool is started. The quotes that the
+  // builder would take off come off first, so that they cannot hide a lead.
   std::optional<String> source;
   if (!MovesSource()) {
     source = TryExpandExpression(u"Source Dir", SourceDir);
-  } else if (const auto moved = TryExpandGuardedPath(*this, u"Source Dir", SourceDir, Os::TGuardedOperation::Move,
-                                                     Os::TLinks::Follow)) {
+  } else if (const auto moved = TryExpandGuardedPath(*this, u"Source Dir", StripQuotes(SourceDir),
+                                                     Os::TGuardedOperation::Move, Os::TLinks::Follow)) {
     source = moved->Path();
   }
-  // The destination receives files, and a mirror purges it.
-  const std::optional<Os::TGuardedPath> destination =
-      source ? TryExpandDestination(*this, u"Destination Dir", DestDir, Os::TGuardedOperation::Copy) : std::nullopt;
+  // The destination receives files, and a mirror purges it: then it is kept from the folders that are never emptied.
+  std::optional<Os::TGuardedPath> destination;
+  if (source) {
+    destination = PurgesDestination() ? TryExpandGuardedPath(*this, u"Destination Dir", StripQuotes(DestDir),
+                                                             Os::TGuardedOperation::Clean, Os::TLinks::Follow)
+                                      : TryExpandDestination(*this, u"Destination Dir", StripQuotes(DestDir),
+                                                             Os::TGuardedOperation::Copy);
+  }
   if (!destination) return false;
   AddFolder(commandLine, *source);
-  AddFolder(commandLine, *destination);
+  AddDestination(commandLine, *destination);
   if (!AddFilesParameter(commandLine)) return false;
   commandLine.AddArgument(u"/NP", {}, TQuoted::qtNone);
   commandLine.AddArgument(u"/R:", IntToStr(Retries), TQuoted::qtNone);
@@ -81,8 +88,15 @@ bool TCZRobocopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
 }
 
 void TCZRobocopyAction::AddFolder(ICommandLineBuilder& commandLine, StringView path) {
+  // trims: a folder with a blank loses the separator at its end, which leaves the folder that was judged.
   commandLine.AddArgument({}, Contains(path, u" ") ? Os::ExcludeTrailingPathDelimiter(path) : String(path),
                           TQuoted::qtAutoDouble);
+}
+
+void TCZRobocopyAction::AddDestination(ICommandLineBuilder& commandLine, const Os::TGuardedPath& folder) {
+  // The builder doubles a backslash before the closing quote, so the folder needs no change: it goes as judged. Its
+  // quotes came off before it was judged, since the builder would take them off after.
+  commandLine.AddOutputArgument({}, folder, TQuoted::qtAutoDouble);
 }
 
 bool TCZRobocopyAction::AddEachLine(ICommandLineBuilder& commandLine, StringView name, const TStringList& lines,
@@ -96,9 +110,12 @@ bool TCZRobocopyAction::AddEachLine(ICommandLineBuilder& commandLine, StringView
 }
 
 bool TCZRobocopyAction::AddLogFile(ICommandLineBuilder& commandLine) {
-  const std::optional<String> fileName = TryExpandExpression(u"Log file", LogFile, TIfBlank::Allow);
-  if (fileName && !fileName->empty()) {
-    commandLine.AddArgument(AppendToLogFile ? u"/LOG+:" : u"/LOG:", *fileName, TQuoted::qtAutoDouble);
+  // The tool writes its log there, over what the file held unless it appends: judged before the tool starts, without
+  // the quotes that the builder would take off.
+  const std::optional<Os::TGuardedPath> fileName =
+      TryExpandDestination(*this, u"Log file", StripQuotes(LogFile), Os::TGuardedOperation::Write, TIfBlank::Allow);
+  if (fileName && !fileName->Path().empty()) {
+    commandLine.AddOutputArgument(AppendToLogFile ? u"/LOG+:" : u"/LOG:", *fileName, TQuoted::qtAutoDouble);
     commandLine.AddArgument(u"/TEE", {}, TQuoted::qtNone);
   }
   return fileName.has_value();

@@ -37,6 +37,8 @@ class TCZRobocopyAction : public TCZExecuteAbstractAction {
   virtual StringView GetVerb() const { return u"Copy"; }
   /// Whether the tool takes the files out of the source, whose folder the guard then judges by every rule.
   virtual bool MovesSource() const { return false; }
+  /// Whether the tool removes from the destination what the source lacks, which the guard then judges by every rule.
+  virtual bool PurgesDestination() const { return false; }
   /// What follows the two folders.
   virtual bool AddFilesParameter(ICommandLineBuilder& /*commandLine*/) { return true; }
 
@@ -55,6 +57,8 @@ class TCZRobocopyAction : public TCZExecuteAbstractAction {
 
  private:
   void AddFolder(ICommandLineBuilder& commandLine, StringView path);
+  /// The folder that receives the files, as the guard judged it.
+  void AddDestination(ICommandLineBuilder& commandLine, const Os::TGuardedPath& folder);
   bool AddLogFile(ICommandLineBuilder& commandLine);
 };
 

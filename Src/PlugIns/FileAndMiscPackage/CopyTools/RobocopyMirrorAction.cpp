@@ -7,6 +7,7 @@ class TCZRobocopyMirrorAction final : public TCZRobocopyMainAction {
   CZ_CLASS(TCZRobocopyMirrorAction, TCZRobocopyMainAction)
  protected:
   StringView GetVerb() const override { return u"Mirror"; }
+  bool PurgesDestination() const override { return true; }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     if (!Inherited::GetCommandLine(commandLine)) return false;
     commandLine.AddArgument(u"/MIR", {}, TQuoted::qtNone);

@@ -61,6 +61,8 @@ class TCZXCopyAction final : public TCZExecuteAbstractAction {
 
  private:
   bool AddExcludedFiles(ICommandLineBuilder& commandLine);
+  /// The folder that receives the files, as the guard judged it, with one "/" at its end.
+  static void AddDestination(ICommandLineBuilder& commandLine, const Os::TGuardedPath& folder);
 
   /// Empty between runs.
   String FExclusionFile;
@@ -116,20 +118,26 @@ bool TCZXCopyAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep.clear();
   const std::optional<String> source = TryExpandExpression(u"Source", Source);
   if (!source) return false;
+  // The quotes come off before the folder is judged, so that they cannot hide its lead.
   const std::optional<Os::TGuardedPath> destination =
-      TryExpandDestination(*this, u"Destination", Destination, Os::TGuardedOperation::Copy);
+      TryExpandDestination(*this, u"Destination", StripQuotes(Destination), Os::TGuardedOperation::Copy);
   if (!destination) return false;
 
-  String folder = StripQuotes(destination->Path());
-  folder.erase(folder.find_last_not_of(Os::PathDelimiters) + 1);
   commandLine.AddArgument({}, *source, TQuoted::qtDouble);
-  commandLine.AddArgument({}, folder + u"/", TQuoted::qtDouble);
+  AddDestination(commandLine, *destination);
   commandLine.AddArgument(u"/Y", {}, TQuoted::qtNone);
   commandLine.AddArgument(u"/I", {}, TQuoted::qtNone);
   if (!AddExcludedFiles(commandLine)) return false;
   AddSwitches(commandLine, *this, Switches);
   SendMessage(u"Using command line: xcopy " + commandLine.GetAsLogString());
   return true;
+}
+
+void TCZXCopyAction::AddDestination(ICommandLineBuilder& commandLine, const Os::TGuardedPath& folder) {
+  // trims: the separators at its end become one "/", which names the same folder that the guard judged.
+  String path = folder.Path();
+  path.erase(path.find_last_not_of(Os::PathDelimiters) + 1);
+  commandLine.AddArgument({}, path + u"/", TQuoted::qtDouble);
 }
 
 bool TCZXCopyAction::AddExcludedFiles(ICommandLineBuilder& commandLine) {

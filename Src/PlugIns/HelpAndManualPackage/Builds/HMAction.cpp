@@ -43,6 +43,10 @@ constexpr TExitCode ExitCodes[] = {
 
 }  // namespace
 
+String OutputLine(StringView key, const Os::TGuardedPath& path) {
+  return path.Path().empty() ? String(key) : key + u"=" + path.Path();
+}
+
 String FixupSkinOptions(StringView text) {
   String result(text);
   for (const auto& [name, code] : SkinOptions) {
@@ -130,29 +134,34 @@ bool TCustomHMAction::Execute() {
   if (!projectFile) return false;
   const String& project = projectFile->Path();
   if (!Os::FileExists(project)) return Fail(u"Project File : " + project + u" - does not exist!");
-  const String logFile = Trim(ExpandExpression(ErrorLogFile));
+  // HelpMan writes its log there. trims: the blanks that the user typed around it go before it is judged; those of a
+  // value stay, as judged.
+  const std::optional<Os::TGuardedPath> logFile =
+      TryExpandDestination(*this, u"Error LogFile", Trim(ErrorLogFile), Os::TGuardedOperation::Write, TIfBlank::Allow);
+  if (!logFile) return false;
   const std::optional<String> variablesFile = TryExpandExpression(u"VariablesFile", VariablesFile, TIfBlank::Allow);
   if (!variablesFile) return false;
 
-  const String parametersFile = WriteParametersFile(*projectFile, *variablesFile, logFile);
+  const std::optional<String> parametersFile = WriteParametersFile(*projectFile, *variablesFile, *logFile);
+  if (!parametersFile) return false;
   const bool captures = HMVersion >= hm53;
-  FExitCode = RunHelpMan(*location, project, parametersFile, captures);
+  FExitCode = RunHelpMan(*location, project, *parametersFile, captures);
   ReportExitCode();
   const bool result = FExitCode == 0;
   // A failed build is not scanned. The old versions print nothing that we read, so their log file is scanned.
   if (captures) return result && ProcessOutput(FOutput);
-  return ScanLogFile(logFile, result);
+  return ScanLogFile(logFile->Path(), result);
 }
 
-String TCustomHMAction::WriteParametersFile(const Os::TGuardedPath& project, StringView variablesFile,
-                                            StringView logFile) {
+std::optional<String> TCustomHMAction::WriteParametersFile(const Os::TGuardedPath& project, StringView variablesFile,
+                                                           const Os::TGuardedPath& logFile) {
   // Our own file beside the project, named after it.
   const Os::TGuardedPath parametersFile =
       project.Beside(Os::ExtractFileName(Os::ChangeFileExt(project.Path(), {})) + u"CZ.ini");
   TStringList lines;
-  GenerateHMIni(lines, variablesFile);
+  if (!GenerateHMIni(lines, variablesFile)) return std::nullopt;
   RunParametersScript(lines);
-  if (!logFile.empty()) lines.Add(u"L=" + logFile);
+  if (!logFile.Path().empty()) lines.Add(OutputLine(u"L", logFile));
   String text;
   for (const String& line : lines) text += line + LineBreak;
   if (Os::FileExists(parametersFile)) Os::DeleteFile(parametersFile);
@@ -198,12 +207,15 @@ bool TCustomHMAction::ProcessOutput(const TStringList& lines) {
   return !(FailOnWarnings && figures.Warnings > 0) || Fail(u"Warnings found - failing");
 }
 
-void TCustomHMAction::GenerateHMIni(TStringList& lines, StringView variablesFile) {
+bool TCustomHMAction::GenerateHMIni(TStringList& lines, StringView variablesFile) {
   const String variables = Trim(variablesFile);
   for (const THMFormat& format : Table().Formats) {
     if (!(this->*format.Enabled) || !Knows(format.Versions)) continue;
-    const String output = ExpandExpression(this->*format.Output);
-    lines.Add(output.empty() ? String(format.Key) : format.Key + u"=" + output);
+    // HelpMan writes the format's file or folder there.
+    const std::optional<Os::TGuardedPath> output =
+        TryExpandDestination(*this, format.Key, this->*format.Output, Os::TGuardedOperation::Write, TIfBlank::Allow);
+    if (!output) return false;
+    lines.Add(OutputLine(format.Key, *output));
     if (format.Template) {
       if (const String path = ExpandExpression(this->*format.Template); !path.empty()) lines.Add(u"Template=" + path);
     }
@@ -213,6 +225,7 @@ void TCustomHMAction::GenerateHMIni(TStringList& lines, StringView variablesFile
   }
   if (KeepTemp) lines.Add(u"/keeptemp");
   if (DontClose && HMVersion != Table().NeverStaysOpenIn) lines.Add(u"/dontclose");
+  return true;
 }
 
 String TCustomHMAction::IncludeOptionsText(const THMFormat& format) {

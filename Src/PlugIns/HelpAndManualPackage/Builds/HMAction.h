@@ -74,8 +74,10 @@ class TCustomHMAction : public TCZAction, public IStdIOCallback {
 
   String GetFormattedDescription() const override;
 
-  /// Appends the lines of the enabled formats and the switches. `variablesFile` is expanded.
-  void GenerateHMIni(TStringList& lines, StringView variablesFile);
+  /// Appends the lines of the enabled formats and the switches. `variablesFile` is expanded. Each output that HelpMan
+  /// writes is judged as a destination first, and its line gets the judged path; false, having said why, when the
+  /// guard refuses one or it does not expand.
+  bool GenerateHMIni(TStringList& lines, StringView variablesFile);
 
   /// Counts the lines that hold warnings and reads the compilers' figures, which it sends as metrics. False when the
   /// warnings are to fail the action.
@@ -102,8 +104,9 @@ class TCustomHMAction : public TCZAction, public IStdIOCallback {
  private:
   /// The program's output in this run, a line each.
   void Collect(StringView data, TStatusTag tag);
-  /// Beside the project; answers its name. `variablesFile` is expanded.
-  String WriteParametersFile(const Os::TGuardedPath& project, StringView variablesFile, StringView logFile);
+  /// Beside the project; answers its name, or nothing when an output is refused. `variablesFile` is expanded.
+  std::optional<String> WriteParametersFile(const Os::TGuardedPath& project, StringView variablesFile,
+                                            const Os::TGuardedPath& logFile);
   /// Answers the exit code. A version that `captures` its output sends it to the log as it comes.
   int RunHelpMan(StringView location, StringView project, StringView parametersFile, bool captures);
   /// Logs what a code other than 0 means.
@@ -118,6 +121,9 @@ class TCustomHMAction : public TCZAction, public IStdIOCallback {
   int FExitCode{0};
   TStringList FOutput;
 };
+
+/// A line of the parameters file that names a file or folder that HelpMan writes: only a path that the guard judged.
+String OutputLine(StringView key, const Os::TGuardedPath& path);
 
 /// The names of skin options in a list of include options become their codes, the first of each name only.
 String FixupSkinOptions(StringView text);

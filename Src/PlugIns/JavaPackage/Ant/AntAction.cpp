@@ -113,7 +113,14 @@ const TSwitch<TAntAction> Closing[] = {
            return true;
          }},
     {u"-emacs", &TAntAction::EmacsFlag},
-    {u"-logfile", &TAntAction::OutputToLog, &TAntAction::LogFile, u"Logfile", TRequired::Yes, TQuoted::qtDouble},
+    // Ant writes its log there, over what the file held.
+    {.Name = u"-logfile",
+     .IsOn = &TAntAction::OutputToLog,
+     .Value = &TAntAction::LogFile,
+     .Caption = u"Logfile",
+     .Required = TRequired::Yes,
+     .Quoted = TQuoted::qtDouble,
+     .Writes = TWrites::Yes},
     {u"-logger", &TAntAction::CustomLogger, &TAntAction::LoggerClass, u"Custom Logger Class", TRequired::Yes},
     {{}, always, &TAntAction::Targets, u"Targets", TRequired::No, TQuoted::qtNone},
 };

@@ -80,12 +80,15 @@ String ExpandedSourceFiles(StringView text, StringView folder) {
   return files;
 }
 
+/// The folder that the compiler writes to, as its own switch: only a path that the guard judged.
+String OutputSwitch(StringView name, const Os::TGuardedPath& folder) { return PathSwitch(name, folder.Path()); }
+
 /// "-classpath" with the JDK's entries, the action's and the destination, on the line or, when it is long, in the
 /// response file; then "-d" for the destination.
-String ClassPathSwitches(const TCZJavaCompilerAction& action, const IJDKInfo& jdk, TStringList& responseLines) {
+String ClassPathSwitches(const TCZJavaCompilerAction& action, const IJDKInfo& jdk, const Os::TGuardedPath& destination,
+                         TStringList& responseLines) {
   String classPath = Expanded(action, u".;" + jdk.ClassPath + u";" + action.ClassPath, u"Error expanding ClassPath : ");
-  const String destination = Trim(Expanded(action, action.DestDirectory, u"Error Expanding Destination Directory : "));
-  if (!destination.empty()) classPath += u";" + destination;
+  if (!destination.Path().empty()) classPath += u";" + destination.Path();
   const bool isLong = classPath.size() > LongClassPath;
   classPath = JoinedPath(classPath);
 
@@ -95,7 +98,7 @@ String ClassPathSwitches(const TCZJavaCompilerAction& action, const IJDKInfo& jd
   } else {
     line = u" -classpath " + classPath;
   }
-  if (!destination.empty()) line += PathSwitch(u"-d", destination);
+  if (!destination.Path().empty()) line += OutputSwitch(u"-d", destination);
   return line;
 }
 
@@ -155,18 +158,14 @@ String FurtherArguments(const TCZJavaCompilerAction& action, const ICZJavaCompil
 
 }  // namespace
 
-String TCZDefaultCompilerAdapter::GetStartingDir() const {
-  return Expanded(FAction, FAction.BaseDirectory, u"Error Expanding BaseDirectory : ");
-}
-
 String TCZDefaultCompilerAdapter::GetCommandLine(const ICZJavaCompilerSettings* settings,
-                                                 TStringList& responseLines) const {
+                                                 const TJavaOutputFolders& folders, TStringList& responseLines) const {
   const TCZJavaCompilerAction& action = FAction;
   const Ref<IJDKInfo> jdk = FindJDK(action.JDK);
   if (!jdk) throw Exception(u"JDK : " + action.JDK + u" : not found - check JDK Settings");
   const TCZJavaCompilerOptions valid = FCompiler.ValidOptions;
 
-  String line = ClassPathSwitches(action, *jdk, responseLines);
+  String line = ClassPathSwitches(action, *jdk, folders.Destination, responseLines);
   if (action.Deprecation) line += u" -deprecation";
   if (valid.Contains(coEncoding) && !Trim(action.Encoding).empty()) line += u" -encoding " + Trim(action.Encoding);
   line += DebugSwitch(action.DebugOptions, valid);
@@ -174,25 +173,20 @@ String TCZDefaultCompilerAdapter::GetCommandLine(const ICZJavaCompilerSettings* 
   line += TargetSwitches(action, FCompiler);
   line += PathSwitches(action);
   line += FurtherArguments(action, settings);
-  line += u"  " + SourceFiles();
+  line += u"  " + SourceFiles(folders);
   return Trim(line);
 }
 
-String TCZDefaultCompilerAdapter::SourceFiles() const {
+String TCZDefaultCompilerAdapter::SourceFiles(const TJavaOutputFolders& folders) const {
   const String sources = Expanded(FAction, FAction.SourceFiles, u"Error expanding Source Files : ");
-  String folder;
-  try {
-    folder = GetStartingDir();
-  } catch (const Exception&) {
-    // The run reports it.
-  }
+  const String& folder = folders.BaseDirectory.Path();
   return ExpandedSourceFiles(sources, folder.empty() ? Os::GetCurrentDir() : folder);
 }
 
-bool TCZDefaultCompilerAdapter::Execute(const ICZJavaCompilerSettings* settings, TStringList& output,
-                                        const Os::TEvent* stop) {
+bool TCZDefaultCompilerAdapter::Execute(const ICZJavaCompilerSettings* settings, const TJavaOutputFolders& folders,
+                                        TStringList& output, const Os::TEvent* stop) {
   TStringList responseLines;
-  String commandLine = GetCommandLine(settings, responseLines);
+  String commandLine = GetCommandLine(settings, folders, responseLines);
   const Ref<IJDKInfo> jdk = FindJDK(FAction.JDK);
   const String executable =
       Os::CombinePath(Expanded(FAction, jdk->JDKDir, u"Error expanding JDKDir : "), FCompiler.Executable);
@@ -211,8 +205,9 @@ bool TCZDefaultCompilerAdapter::Execute(const ICZJavaCompilerSettings* settings,
     output.Add(u"  with command line  : " + commandLine);
     output.Add(u"");
     TStringList compilerOutput;
-    const int exitCode = Os::RunProcess(
-        executable, commandLine, {.WorkingDir = GetStartingDir(), .Output = &compilerOutput, .AbortEvent = stop});
+    const int exitCode =
+        Os::RunProcess(executable, commandLine,
+                       {.WorkingDir = folders.BaseDirectory.Path(), .Output = &compilerOutput, .AbortEvent = stop});
     output.AddStrings(compilerOutput);
     return exitCode == 0;
   } catch (const Exception& error) {

@@ -3,6 +3,7 @@
 // The compilers that the Java compiler action knows, by the name that a JDK's compiler type gives.
 
 #include "Core/Actions/ActionService.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Kernel/Event.h"
 #include "PlugIns/JavaPackage/Compiler/JavaCompilerAction.h"
 
@@ -20,6 +21,13 @@ struct TCZJavaCompilerDef {
   TPropertyPageClass SettingsPage;
 };
 
+/// The folders that a compiler writes to, which the guard judged: the destination of its classes, and the base folder
+/// that it runs in, where a relative destination, or none, puts them. An empty path for one that is not given.
+struct TJavaOutputFolders {
+  Os::TGuardedPath Destination;
+  Os::TGuardedPath BaseDirectory;
+};
+
 /// One run of a compiler for one action.
 class TCZDefaultCompilerAdapter final : public TWeakReferencedObject {
  public:
@@ -28,14 +36,15 @@ class TCZDefaultCompilerAdapter final : public TWeakReferencedObject {
 
   /// Adds the command line and the compiler's output to `output`, and answers whether it exited with 0. Raises when the
   /// command line cannot be made.
-  bool Execute(const ICZJavaCompilerSettings* settings, TStringList& output, const Os::TEvent* stop);
+  bool Execute(const ICZJavaCompilerSettings* settings, const TJavaOutputFolders& folders, TStringList& output,
+               const Os::TEvent* stop);
   /// What does not fit on a command line goes to `responseLines`. Raises when a property does not expand.
-  String GetCommandLine(const ICZJavaCompilerSettings* settings, TStringList& responseLines) const;
+  String GetCommandLine(const ICZJavaCompilerSettings* settings, const TJavaOutputFolders& folders,
+                        TStringList& responseLines) const;
 
  private:
-  String GetStartingDir() const;
   /// The source files, relative to the base folder, with the names that a mask matches in its place.
-  String SourceFiles() const;
+  String SourceFiles(const TJavaOutputFolders& folders) const;
 
   const TCZJavaCompilerDef FCompiler;
   TCZJavaCompilerAction& FAction;

@@ -1,5 +1,6 @@
 #include "PlugIns/JavaPackage/Compiler/CompilerSettings.h"
 
+#include "Core/Actions/Destination.h"
 #include "Platform/Rtl/Convert.h"
 
 namespace Norvik::JavaPackage {
@@ -17,7 +18,12 @@ const TSwitch<TCZJikesCompilerSettings> JikesSwitches[] = {
     {u"++", &TCZJikesCompilerSettings::IncrementalMode},
     {u"+B", &TCZJikesCompilerSettings::NoByteCodeCompiler},
     {u"+D", &TCZJikesCompilerSettings::EmacErrorReporting},
-    TextSwitch(u"+DR=", &TCZJikesCompilerSettings::DependancyReportFile),
+    // Jikes writes its report there; the name is not expanded, so it is the user's as written.
+    {.Name = u"+DR=",
+     .IsOn = [](const TCZJikesCompilerSettings& self) { return !Trim(self.DependancyReportFile).empty(); },
+     .Value = [](const TCZJikesCompilerSettings& self) { return Trim(self.DependancyReportFile); },
+     .Caption = u"Dependancy Report File",
+     .Writes = TWrites::Yes},
     {u"+E", &TCZJikesCompilerSettings::ListErrorsInEmacsFormat},
     {u"+F", &TCZJikesCompilerSettings::FullDependancyNoZip},
     TextSwitch(u"+K", &TCZJikesCompilerSettings::KeyWordMap),
@@ -53,7 +59,13 @@ void TCZJikesCompilerSettings::Describe(TClassBuilder<TCZJikesCompilerSettings>&
 String TCZJikesCompilerSettings::GetCommandLine() const {
   const Ref<TCommandLine> commandLine = New<TCommandLine>();
   commandLine->DefValueSep = {};
-  AddSwitches(*commandLine, *this, JikesSwitches);
+  // Nothing here is expanded: a file that Jikes writes is named as it stands.
+  const TSwitchExpander asWritten{
+      [](StringView, StringView text, TRequired) { return std::optional<String>(text); },
+      [](StringView, StringView text, TRequired) {
+        return std::optional<Os::TGuardedPath>(NamedDestination(text, Os::TGuardedOperation::Write));
+      }};
+  AddSwitches(*commandLine, *this, JikesSwitches, asWritten);
   return commandLine->GetAsString();
 }
 

@@ -1,6 +1,8 @@
 #include "PlugIns/JavaPackage/Compiler/JavaCompilerAction.h"
 
+#include "Core/Actions/Destination.h"
 #include "Core/Utils/Require.h"
+#include "Platform/Text/StringUtils.h"
 #include "PlugIns/JavaPackage/Compiler/CompilerFactory.h"
 #include "PlugIns/JavaPackage/Options/JDKOptions.h"
 
@@ -93,8 +95,20 @@ bool TCZJavaCompilerAction::Execute() {
   const Ref<ICZJavaCompilerAdapter> adapter = CZJavaCompilerFactory().CreateAdapter(jdk->CompilerType, *this);
   if (!adapter) return Fail(u"Compiler Adapter for : " + jdk->CompilerType + u" was not found. Check JDK settings");
   SendMessage(u"Using Compiler : " + jdk->CompilerType);
+  // The compiler writes its classes there, and in the base folder that it runs in when the destination is relative or
+  // not given: both are judged before it starts, and it gets the judged folders. One that expands to blanks names none.
+  // trims: a judged folder is used as it stands, blanks around it included. The quotes that the switch would take off
+  // come off the destination first, so that they cannot hide its lead.
+  const std::optional<Os::TGuardedPath> destination = TryExpandDestination(
+      *this, u"Destination Directory", StripQuotes(DestDirectory), Os::TGuardedOperation::Write, TIfBlank::Allow);
+  const std::optional<Os::TGuardedPath> base =
+      destination
+          ? TryExpandDestination(*this, u"BaseDirectory", BaseDirectory, Os::TGuardedOperation::Write, TIfBlank::Allow)
+          : std::nullopt;
+  if (!base) return false;
   TStringList output;
-  const bool compiled = adapter->Execute(FCompilerSettings.Get(), output, &GetExecuteEvent());
+  const bool compiled = adapter->Execute(FCompilerSettings.Get(), {.Destination = *destination, .BaseDirectory = *base},
+                                         output, &GetExecuteEvent());
   SendMessage(output.GetText());
   return compiled;
 }

@@ -4,17 +4,28 @@
 // class holds its row, and the base action does what the row says.
 
 #include "Core/Actions/Action.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "PlugIns/Subversion/Actions/Switches.h"
 
 namespace Norvik::SubversionPackage {
 
 enum class TSVNField { Location, WorkFolder, Path, Source, Destination };
 
-/// A target that follows the switches; `Fail` makes it required.
+/// A target that follows the switches; `Fail` makes it required. A target that svn writes, replaces or removes on
+/// disk (`Writes`) is judged before svn starts, each of its paths as written, and svn gets the judged paths; so is the
+/// work folder of the action, in which svn resolves them.
 struct TTargetRule {
   TSVNField Field;
   TIfBlank IfBlank;
+  TWrites Writes{TWrites::No};
+  /// What svn does to it: `Delete` is judged by every rule of the guard, the others as a destination.
+  Os::TGuardedOperation Operation{Os::TGuardedOperation::Write};
 };
+
+/// A target that svn writes: a working copy that it checks out, updates, switches or reverts, an export, a copy.
+constexpr TTargetRule Written(TSVNField field, TIfBlank ifBlank) {
+  return {field, ifBlank, TWrites::Yes, Os::TGuardedOperation::Write};
+}
 
 /// A check of `Validate`: the field must not be empty.
 struct TCheckRule {
@@ -49,6 +60,11 @@ struct TSVNActionRow {
   std::vector<TCheckRule> Checks;
   /// An output line that starts with one of these counts as a processed file.
   std::vector<StringView> Counted;
+
+  /// Whether svn writes what a target names, and so in the work folder.
+  bool Writes() const {
+    return std::ranges::any_of(Targets, [](const TTargetRule& rule) { return rule.Writes == TWrites::Yes; });
+  }
 };
 
 }  // namespace Norvik::SubversionPackage

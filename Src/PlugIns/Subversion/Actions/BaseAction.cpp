@@ -113,8 +113,16 @@ bool TCZSubversionBaseAction::BeforeGetCommandLine() {
   if (!Inherited::BeforeGetCommandLine()) return false;
   const Ref<ICZSubversionOptions> options = SubversionOptions();
   FDebugLogging = options && options->SubversionDebugLogging;
-  const std::optional<String> folder = TryExpandExpression(u"WorkFolder", WorkFolder, TIfBlank::Allow);
-  FWorkFolder = folder.value_or(String());
+  FWorkFolder.clear();
+  if (!Row.Writes()) {
+    const std::optional<String> folder = TryExpandExpression(u"WorkFolder", WorkFolder, TIfBlank::Allow);
+    FWorkFolder = folder.value_or(String());
+    return folder.has_value();
+  }
+  // svn writes there what a relative target names, and all of it when a target is left out.
+  const std::optional<Os::TGuardedPath> folder =
+      TryExpandDestination(*this, u"WorkFolder", WorkFolder, Os::TGuardedOperation::Write, TIfBlank::Allow);
+  if (folder) FWorkFolder = folder->Path();
   return folder.has_value();
 }
 
@@ -123,8 +131,7 @@ bool TCZSubversionBaseAction::GetCommandLine(ICommandLineBuilder& commandLine) {
 }
 
 bool TCZSubversionBaseAction::AddRowTargets(ICommandLineBuilder& commandLine) {
-  return std::ranges::all_of(Row.Targets,
-                             [&](const TTargetRule& rule) { return AddTarget(commandLine, rule.Field, rule.IfBlank); });
+  return std::ranges::all_of(Row.Targets, [&](const TTargetRule& rule) { return AddTarget(commandLine, rule); });
 }
 
 bool TCZSubversionBaseAction::AddSubcommandAndSwitches(ICommandLineBuilder& commandLine) {
@@ -136,9 +143,7 @@ bool TCZSubversionBaseAction::AddSubcommandAndSwitches(ICommandLineBuilder& comm
                     .DefaultUser = options ? options->DefaultUser : String(),
                     .DefaultPassword = options ? options->DefaultPassword : String(),
                     .Refuse = [this](const String& reason) { return Fail(reason); }};
-  const bool result = AddSwitches(commandLine, run, [this](StringView caption, StringView text, TRequired) {
-    return TryExpandExpression(caption, text, TIfBlank::Allow);
-  });
+  const bool result = AddSwitches(commandLine, run, SwitchExpander());
   // This is asked even after a failure, so that its error is said too.
   const std::optional<String> extra =
       TryExpandExpression(u"ExtraCommandLineArgs", ExtraCommandLineArgs, TIfBlank::Allow);
@@ -146,15 +151,48 @@ bool TCZSubversionBaseAction::AddSubcommandAndSwitches(ICommandLineBuilder& comm
   return result && extra.has_value();
 }
 
-bool TCZSubversionBaseAction::AddTarget(ICommandLineBuilder& commandLine, TSVNField field, TIfBlank ifBlank) {
-  const std::optional<String> value = TryExpandExpression(CaptionOf(field), FieldOf(field), ifBlank);
-  if (!value) return false;
+bool TCZSubversionBaseAction::AddTarget(ICommandLineBuilder& commandLine, const TTargetRule& rule) {
   try {
+    if (rule.Writes == TWrites::Yes) return AddWrittenTargets(commandLine, rule);
+    const std::optional<String> value = TryExpandExpression(CaptionOf(rule.Field), FieldOf(rule.Field), rule.IfBlank);
+    if (!value) return false;
     AddMultiple(commandLine, *value);
     return true;
   } catch (const EXPTokenMissingDelimiter& error) {
     return Fail(error.Message());
   }
+}
+
+bool TCZSubversionBaseAction::AddWrittenTargets(ICommandLineBuilder& commandLine, const TTargetRule& rule) {
+  const StringView caption = CaptionOf(rule.Field);
+  // Split as written, so that a reference that leads each part is judged as that part's lead.
+  TXPDelimTokenList tokens(u' ', u'"');
+  tokens.SetTokenString(FieldOf(rule.Field));
+  bool added = false;
+  for (const String& token : tokens.Tokens) {
+    if (token.empty()) continue;
+    const String written = tokens.UnDelimit(token);
+    const std::optional<Os::TGuardedPath> path =
+        rule.Operation == Os::TGuardedOperation::Delete
+            ? TryExpandGuardedPath(*this, caption, written, rule.Operation)
+            : TryExpandDestination(*this, caption, written, rule.Operation, TIfBlank::Allow);
+    if (!path) return false;
+    if (path->Path().empty()) continue;
+    AddWrittenTarget(commandLine, *path);
+    added = true;
+  }
+  if (added || rule.IfBlank == TIfBlank::Allow) return true;
+  SendMessage(caption + u" is empty", Error);
+  return false;
+}
+
+void TCZSubversionBaseAction::AddWrittenTarget(ICommandLineBuilder& commandLine, const Os::TGuardedPath& path) {
+  if (IsUrl(path.Path()) || !Contains(path.Path(), u"\\")) {
+    commandLine.AddOutputArgument({}, path, TQuoted::qtAutoDouble);
+    return;
+  }
+  // trims: only the separators change, which the guard reads as "/" already: it judged the same path.
+  commandLine.AddArgument({}, ReplaceAll(path.Path(), u"\\", u"/"), TQuoted::qtAutoDouble);
 }
 
 void TCZSubversionBaseAction::AddMultiple(ICommandLineBuilder& commandLine, StringView value) {

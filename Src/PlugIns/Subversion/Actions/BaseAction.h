@@ -39,13 +39,12 @@ class TCZSubversionBaseAction : public TCZExecuteAbstractAction {
   /// The subcommand's word, as the outcome's messages name it.
   virtual String CommandText() const { return String(CommandRow(Row.Command).Text); }
 
-  // These add a target; `Fail` makes it required. False when it does not expand.
-  bool AddTarget(ICommandLineBuilder& commandLine, TSVNField field, TIfBlank ifBlank);
-  bool AddPath(ICommandLineBuilder& commandLine, TIfBlank ifBlank) {
-    return AddTarget(commandLine, TSVNField::Path, ifBlank);
-  }
+  /// Adds a target as its rule says. False when it does not expand, or the guard refused a path that svn writes.
+  bool AddTarget(ICommandLineBuilder& commandLine, const TTargetRule& rule);
   /// Each of the blank-separated parts of a value, which may be in double quotes, is an argument.
   void AddMultiple(ICommandLineBuilder& commandLine, StringView value);
+  /// A path that svn writes, which the guard judged: only such a path reaches svn as a written target.
+  static void AddWrittenTarget(ICommandLineBuilder& commandLine, const Os::TGuardedPath& path);
   /// The subcommand, its switches and ExtraCommandLineArgs.
   bool AddSubcommandAndSwitches(ICommandLineBuilder& commandLine);
   /// The targets of the row, up to the first that fails.
@@ -73,6 +72,8 @@ class TCZSubversionBaseAction : public TCZExecuteAbstractAction {
 
  private:
   String& FieldOf(TSVNField field);
+  /// Each blank-separated part of what the user wrote, expanded and judged on its own, as one argument.
+  bool AddWrittenTargets(ICommandLineBuilder& commandLine, const TTargetRule& rule);
 
   String FWorkFolder;
   bool FDebugLogging{false};

@@ -38,7 +38,7 @@ const TSVNActionRow CheckoutRow{u"TCZSubversionCheckout",
                                 {u"Source", u"Destination", u"Revision", u"NoRecurse", u"Quiet", u"IgnoreExternals",
                                  u"UserName", u"Password", u"Cookie", u"NoAuthCache", u"NonInteractive", u"Force"},
                                 {u"Quiet"},
-                                {{Source, Fail}, {Destination, Allow}},
+                                {{Source, Fail}, Written(Destination, Allow)},
                                 {LocationSet, WorkFolderSet, SourceSet},
                                 {u"A  ", u"U  "}};
 
@@ -48,7 +48,7 @@ const TSVNActionRow CleanupRow{u"TCZSubversionCleanup",
                                svcCleanup,
                                {u"Path", u"OverrideRepository", u"Diff3Command"},
                                {},
-                               {{Path, Allow}},
+                               {Written(Path, Allow)},
                                {LocationSet, WorkFolderSet},
                                {}};
 
@@ -72,7 +72,7 @@ const TSVNActionRow CopyRow{
     {u"Path", u"Source", u"Destination", u"Comment", u"ArgsFile", u"Revision", u"Quiet", u"UserName", u"Password",
      u"Cookie", u"NoAuthCache", u"NonInteractive", u"ForceLog", u"EditorCommand", u"Encoding", u"ServerSideCopy"},
     {u"Quiet", u"Encoding", u"EditorCommand"},
-    {{Source, Fail}, {Destination, Fail}},
+    {{Source, Fail}, Written(Destination, Fail)},
     {LocationSet, SourceSet, DestinationSet, WorkFolderUnlessServerSide},
     {u"A  "}};
 
@@ -84,7 +84,7 @@ const TSVNActionRow ExportRow{
     {u"Source", u"Destination", u"Revision", u"Quiet", u"NoRecurse", u"Force", u"UserName", u"Password", u"Cookie",
      u"NoAuthCache", u"NonInteractive", u"NativeEOL", u"IgnoreExternals"},
     {u"Quiet", u"UserName"},
-    {{Source, Fail}, {Destination, Allow}},
+    {{Source, Fail}, Written(Destination, Allow)},
     {LocationSet, WorkFolderSet, SourceSet},
     {u"A  ", u"U  "}};
 
@@ -108,7 +108,7 @@ const TSVNActionRow MkDirRow{
     {u"Path", u"Comment", u"ArgsFile", u"Quiet", u"UserName", u"Password", u"Cookie", u"NoAuthCache", u"NonInteractive",
      u"EditorCommand", u"Encoding", u"ForceLog", u"ServerSideDir"},
     {u"Quiet", u"EditorCommand", u"Encoding"},
-    {{Path, Fail}},
+    {Written(Path, Fail)},
     {LocationSet, WorkFolderUnlessServerSide, PathSet},
     {u"A "}};
 
@@ -118,7 +118,7 @@ const TSVNActionRow RevertRow{u"TCZSubversionRevert",
                               svcRevert,
                               {u"Path", u"Quiet", u"Targets", u"Recursive"},
                               {u"Quiet"},
-                              {{Path, Allow}},
+                              {Written(Path, Allow)},
                               {LocationSet, WorkFolderSet},
                               {u"Reverted "}};
 

@@ -10,7 +10,7 @@ const TSVNActionRow DeleteRow{
     TSVNCommand::svcDelete,
     {u"Path", u"Comment", u"ArgsFile", u"Quiet", u"UserName", u"Password", u"Cookie", u"NonInteractive", u"ForceLog"},
     {},
-    {{TSVNField::Path, TIfBlank::Fail}},
+    {{TSVNField::Path, TIfBlank::Fail, TWrites::Yes, Os::TGuardedOperation::Delete}},
     {{TSVNField::Path, u"Path", u"A path to the file to delete must be specified"}},
     {}};
 

@@ -11,7 +11,7 @@ const TSVNActionRow GenericRow{
     TSVNCommand::svcAdd,
     {u"Path", u"SubVersionCommand", u"CommandLine", u"UserName", u"Password", u"Cookie", u"ReportSuccess"},
     {},
-    {{TSVNField::Path, TIfBlank::Allow}},
+    {Written(TSVNField::Path, TIfBlank::Allow)},
     {},
     {}};
 
@@ -59,7 +59,7 @@ bool TCZSubversionGeneric::GetCommandLine(ICommandLineBuilder& commandLine) {
   const std::optional<String> command = TryExpandExpression(u"Subversion Command", SubVersionCommand);
   if (!command) return false;
   commandLine.AddArgument(*command, {}, TQuoted::qtNone);
-  if (!AddPath(commandLine, TIfBlank::Allow)) return false;
+  if (!AddTarget(commandLine, GenericRow.Targets.front())) return false;
   const std::optional<String> parameters =
       TryExpandExpression(u"Command line parameters", CommandLine, TIfBlank::Allow);
   if (!parameters) return false;

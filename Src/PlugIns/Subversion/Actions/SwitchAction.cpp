@@ -11,7 +11,7 @@ const TSVNActionRow SwitchRow{
     {u"Revision", u"NoRecurse", u"Quiet", u"Diff3Command", u"UserName", u"Password", u"Cookie", u"NoAuthCache",
      u"NonInteractive", u"Relocate", u"Source", u"Destination", u"Path"},
     {u"Quiet", u"Diff3Command"},
-    {{TSVNField::Destination, TIfBlank::Fail}, {TSVNField::Path, TIfBlank::Allow}},
+    {{TSVNField::Destination, TIfBlank::Fail}, Written(TSVNField::Path, TIfBlank::Allow)},
     {LocationSet, WorkFolderSet, DestinationSet},
     {}};
 
@@ -36,7 +36,7 @@ class TCZSubversionSwitch final : public TCZSubversionBaseAction {
     if (!AddSubcommandAndSwitches(commandLine)) return false;
     if (Relocate) {
       commandLine.AddArgument(u"--relocate", {}, TQuoted::qtNone);
-      if (!AddTarget(commandLine, TSVNField::Source, TIfBlank::Fail)) return false;
+      if (!AddTarget(commandLine, {TSVNField::Source, TIfBlank::Fail})) return false;
     }
     return AddRowTargets(commandLine);
   }

@@ -71,10 +71,18 @@ TSVNSwitch Text(StringView name, StringView property, TSVNCommands commands, Str
           .Help = help};
 }
 
+/// A folder or file that svn writes: judged as a destination before svn starts, and passed as judged.
+TSVNSwitch Output(StringView name, StringView property, TSVNCommands commands, StringView help) {
+  TSVNSwitch row = Text(name, property, commands, help);
+  row.Writes = TWrites::Yes;
+  return row;
+}
+
 const TSVNSwitch Switches[] = {
     Flag(u"--auto-props", u"AutoProperties", {svcAdd, svcImport},
          u"Enables automatic properties, overriding the enable-auto-props directive in the config file"),
-    Text(u"--config-dir", u"ConfigDir", Everything, u"Folder for user configuration files"),
+    // svn makes its configuration files there, and keeps the logins that it caches.
+    Output(u"--config-dir", u"ConfigDir", Everything, u"Folder for user configuration files"),
     Text(u"--diff-cmd", u"DiffCommand", {svcDiff}, u"Specifies an external program to use to diff files",
          TValueKind::File),
     Text(u"--diff3-cmd", u"Diff3Command", {svcCleanup, svcMerge, svcSwitch, svcUpdate},

@@ -11,7 +11,7 @@ const TSVNActionRow UpdateRow{
     {u"Path", u"FailOnConflicts", u"Revision", u"NoRecurse", u"Quiet", u"Diff3Command", u"UserName", u"Password",
      u"Cookie", u"NoAuthCache", u"NonInteractive", u"IgnoreExternals", u"Force"},
     {u"Quiet", u"Diff3Command"},
-    {{TSVNField::Path, TIfBlank::Allow}},
+    {Written(TSVNField::Path, TIfBlank::Allow)},
     {LocationSet, WorkFolderSet},
     {u"Restored ", u"A ", u"D ", u"U ", u"C ", u"G "}};
 

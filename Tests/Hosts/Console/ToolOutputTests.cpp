@@ -1,0 +1,117 @@
+#include "Platform/Files/ProductFiles.h"
+#include "Support/Test.h"
+#include "Support/ThrowAwayRoot.h"
+
+namespace Norvik::Console {
+namespace {
+
+using namespace Testing;
+using std::string;
+using testing::AllOfArray;
+using testing::HasSubstr;
+using testing::Not;
+
+/// An object of the text format, whose `body` has ";" for line breaks.
+string Object(const string& type, string body = {}) {
+  std::ranges::replace(body, ';', '\n');
+  return type + "\nbegin\n" + body + "\nend\n";
+}
+
+string Program() { return "'" + ToUtf8(BinaryPath(u"czcmd")) + "' "; }
+
+/// What a program that an action starts would write, replace or remove behind a lead that names nothing or the root,
+/// through czcmd, in a throw-away root: Subversion's export with Force into /etc, Ant's log file, Robocopy's log file
+/// and Help & Manual's PDF file. Each is refused with the guard's message before its program starts, whether the lead
+/// is an empty variable, one given by --var, one from the environment, a target's parameter or an included project's
+/// parameter; /etc stays as it was, and the same outputs at a plain destination are written.
+TEST(CzcmdPrograms, WriteNothingBehindAnEmptyOrRootLead) {
+  InThrowAwayRoot([] {
+    const string test = ToUtf8(TestFolder());
+    Shell(
+        "svnadmin create repo && mkdir -p tree F && echo repo > tree/hosts && echo x > F/x && "
+        "svn import -q -m i tree file://$PWD/repo && touch Manual.hmxz && "
+        "echo '<project default=\"m\"><target name=\"m\"><echo>ant ran</echo></target></project>' > build.xml");
+    // Recording stand-ins where Debian has no such tool: where the options find robocopy, and a help compiler.
+    const string record = "#!/bin/sh\\necho \"$*\" >> \"" + test + "/ran\"\\n";
+    Shell("printf '" + record + "' > /usr/bin/robocopy && printf '" + record +
+          "' > HelpMan.exe && chmod +x /usr/bin/robocopy HelpMan.exe");
+    WriteTestFile(Os::GetProductUserIniFileName(), "[HM3]\nHM9Location=" + test + "/HelpMan.exe\n");
+    const auto state = [] { return Shell("ls -A /etc /usr/local/share | md5sum; md5sum /etc/hosts").Output; };
+
+    const auto actions = [&](const string& at) {
+      const string skip = "ignorefailure = true;";
+      return Object("action.svn.export", skip + "source = \"file://" + test + "/repo\";destination = \"" + at +
+                                             "/etc\";force = true;workfolder = \"" + test + "\"") +
+             Object("action.ant.run", skip + "buildfile = \"" + test + "/build.xml\";outputtolog = true;logfile = \"" +
+                                          at + "/etc/hosts\"") +
+             Object("action.robocopy.copy", skip + "sourcedir = \"" + test + "/F\";destdir = \"" + test +
+                                                "/G\";logfile = \"" + at + "/etc/hosts\"") +
+             Object("action.helpmanual.build", skip + "hmversion = hm9;projectfile = \"" + test +
+                                                   "/Manual.hmxz\";compilepdf = true;pdffile = \"" + at +
+                                                   "/etc/hosts\"");
+    };
+    const string param = Object("target", "name = Param;targetid = Param;" +
+                                              Object("target.parameters", Object("target.parameter", "name = Out")) +
+                                              Object("rootaction", actions("%Out%")));
+    const auto project = [&](const string& name, const string& at, const string& more = {}) {
+      WriteTestFile(FromUtf8(name + ".czp8"),
+                    Object("project", Object("targets", Object("target", "name = Default;targetid = Default;" +
+                                                                             Object("rootaction", actions(at))) +
+                                                            more) +
+                                          Object("variables", Object("variable", "name = Out"))));
+    };
+    project("p", "%Out%", param);
+    project("env", "%OUTDIR%");
+    const string include =
+        Object("action.project.include", "projectfile = \"" + test + "/p.czp8\";parameters = \"Out=/.\"");
+    WriteTestFile(u"outer.czp8",
+                  Object("project", Object("targets", Object("target", "name = Default;targetid = Default;" +
+                                                                           Object("rootaction", include)))));
+    const string java = "ANT_HOME=/usr/share/ant JAVA_HOME=/usr/lib/jvm/default-java ";
+    const string before = state();
+
+    const struct {
+      string Run, Lead, Value;
+    } runs[] = {
+        {"p.czp8", "%Out%", ""},
+        {"--var=Out=/. p.czp8", "%Out%", "/."},
+        {"--target=Param p.czp8", "%Out%", ""},
+        {"outer.czp8", "%Out%", "/."},
+    };
+    const auto refusals = [](const string& lead, const string& value) {
+      const string starts = "starts with " + lead + ", which " +
+                            (value.empty() ? string("is empty") : "gives \"" + value + "\", that is \"/\"") +
+                            ", so nothing was written to \"" + value;
+      return std::vector<testing::Matcher<string>>{
+          HasSubstr("The path \"" + lead + "/etc\" " + starts + "/etc\". Operation not permitted"),
+          HasSubstr("The path \"" + lead + "/etc/hosts\" " + starts + "/etc/hosts\". Operation not permitted")};
+    };
+    for (const auto& [run, lead, value] : runs) {
+      const TShellResult result = Shell(java + Program() + run);
+      EXPECT_EQ(result.Status, 0) << result.Output;  // each failure is ignored
+      EXPECT_THAT(result.Output, AllOfArray(refusals(lead, value))) << run;
+      size_t count = 0;
+      for (auto at = result.Output.find("Operation not permitted"); at != string::npos;
+           at = result.Output.find("Operation not permitted", at + 1))
+        ++count;
+      EXPECT_EQ(count, 4u) << result.Output;
+    }
+    const TShellResult fromEnvironment = Shell(java + "OUTDIR=/. " + Program() + "env.czp8");
+    EXPECT_THAT(fromEnvironment.Output, AllOfArray(refusals("%OUTDIR%", "/.")));
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(TestPathExists(u"ran")) << ReadTestFile(u"ran");
+    EXPECT_FALSE(TestPathExists(u"ManualCZ.ini"));
+
+    // A plain destination below the system's folders is the user's choice, and works.
+    project("plain", "/usr/local/share");
+    const TShellResult plain = Shell(java + Program() + "plain.czp8");
+    EXPECT_THAT(plain.Output, Not(HasSubstr("Operation not permitted"))) << plain.Output;
+    EXPECT_THAT(plain.Output, HasSubstr("Subversion export successful"));
+    EXPECT_THAT(Shell("cat /usr/local/share/etc/hosts").Output, HasSubstr("ant ran"));
+    EXPECT_THAT(ReadTestFile(u"ran"), HasSubstr("/LOG:/usr/local/share/etc/hosts"));
+    EXPECT_THAT(ReadTestFile(u"ManualCZ.ini"), HasSubstr("PDF=/usr/local/share/etc/hosts"));
+  });
+}
+
+}  // namespace
+}  // namespace Norvik::Console
