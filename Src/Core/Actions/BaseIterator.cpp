@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "Core/Actions/ActionHost.h"
 #include "Core/Actions/ActionRunner.h"
 #include "Core/Actions/ActionScript.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
+#include "Core/Variables/VariableNamespace.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
@@ -11,6 +14,31 @@
 namespace Norvik::Core {
 
 using enum TCZNextAction;
+
+namespace {
+
+/// The items of `text`, split at each `separator` that stands outside a reference.
+std::vector<StringView> WrittenItems(const TCZAction& action, StringView text, StringView separator) {
+  const Ref<TVariableNamespace> variables = action.GetVariableNameSpace();
+  std::vector<StringView> items;
+  size_t start = 0;
+  for (size_t at = 0; at < text.size();) {
+    const StringView rest = text.substr(at);
+    if (const size_t length =
+            variables ? TExpressionExpander::LeadingReferenceLength(action.GetProject(), *variables, rest) : 0) {
+      at += length;
+    } else if (!separator.empty() && rest.starts_with(separator)) {
+      items.push_back(text.substr(start, at - start));
+      start = at += separator.size();
+    } else {
+      at += rest.starts_with(u"%%") ? 2 : 1;  // an escaped percent sign starts no reference
+    }
+  }
+  items.push_back(text.substr(start));
+  return items;
+}
+
+}  // namespace
 
 void TCZLoopingAction::Describe(TClassBuilder<TCZLoopingAction>&) {}
 
@@ -130,6 +158,39 @@ void TCZLoopingAction::GuardSource(const Os::TWrittenPath& source) {
   } catch (const Os::EGuardedPath& refusal) {
     throw EIteratorException(refusal.Message());
   }
+}
+
+String TCZLoopingAction::ExpandItems(StringView text, StringView separator, TExpandErrors errors) const {
+  std::vector<String> values;
+  for (const StringView item : WrittenItems(*this, text, separator)) {
+    const StringView written = TrimmedView(item);
+    std::optional<Os::TWrittenPath> path;
+    try {
+      path.emplace(ExpandPath(item));
+    } catch (const std::exception&) {
+      if (errors == TExpandErrors::Raise) throw;
+    }
+    // What does not expand whole is judged by its leading references alone.
+    const Ref<TVariableNamespace> variables = GetVariableNameSpace();
+    const size_t lead = path        ? path->Lead.size()
+                        : variables ? TExpressionExpander::LeadingReferenceLength(GetProject(), *variables, written)
+                                    : 0;
+    if (lead != 0 && lead < written.size()) {
+      if (path) {
+        GuardSource(*path);
+      } else {
+        std::optional<Os::TWrittenPath> leading;
+        try {
+          leading.emplace(ExpandPath(written.substr(0, lead)));
+        } catch (const std::exception&) {
+          // references that give no value give the text that the ignoring expansion keeps
+        }
+        if (leading) GuardSource(*leading);
+      }
+    }
+    values.push_back(path ? path->Expanded : ExpandExpression(item, errors));
+  }
+  return Join(values, separator);
 }
 
 void TCZLoopingAction::TakeCurrentValue() {

@@ -29,6 +29,14 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
   /// A subclass that knows the length of its sequence says so here; any other overrides `NoMoreIterations`.
   void SetIterationCount(int count);
 
+  /// Expands `text`, items that the user wrote with `separator` between them, each item once, and answers what they
+  /// give, joined by `separator` again, for the loop to split as it splits its values. A separator inside a reference
+  /// splits nothing. An item whose references up to its first literal character aim at the root or at nothing, and
+  /// that goes on past them, is refused as `GuardSource` refuses a mask, before any item becomes a value: no child sees
+  /// "/etc/hosts" that came from "%Out%/etc/hosts". An item that is only references stays a plain value. A refusal
+  /// raises the guard's message as an `EIteratorException` whatever `errors` says, which rules the expansion.
+  String ExpandItems(StringView text, StringView separator, TExpandErrors errors = TExpandErrors::Raise) const;
+
   void ExitLoop() override { FLoop.ExitLoopCalled = true; }
   bool IsLoopAction() const override { return true; }
   void Reset() override;
