@@ -199,6 +199,9 @@ void TCZLoopingAction::TakeCurrentValue() {
   if (ValueOrigin() == TValueOrigin::Outside) {
     SetVariableToText(CZVariable, value.AsString());
   } else {
+    // A value that holds references, such as one that a script added as written, is expanded again where it is used,
+    // so it is judged as an item that the user wrote.
+    if (value.IsText()) ExpandItems(value.AsString(), {}, TExpandErrors::Ignore);
     SetVariable(CZVariable, value);
   }
   SendMessage(u"Variable " + CZVariable + u" set to " + value.AsString());

@@ -34,7 +34,8 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
   /// splits nothing. An item whose references up to its first literal character aim at the root or at nothing, and
   /// that goes on past them, is refused as `GuardSource` refuses a mask, before any item becomes a value: no child sees
   /// "/etc/hosts" that came from "%Out%/etc/hosts". An item that is only references stays a plain value. A refusal
-  /// raises the guard's message as an `EIteratorException` whatever `errors` says, which rules the expansion.
+  /// raises the guard's message as an `EIteratorException` whatever `errors` says, which rules the expansion. The base
+  /// judges so each value of the project's that it hands on, since a variable expands its value again where it is used.
   String ExpandItems(StringView text, StringView separator, TExpandErrors errors = TExpandErrors::Raise) const;
 
   void ExitLoop() override { FLoop.ExitLoopCalled = true; }

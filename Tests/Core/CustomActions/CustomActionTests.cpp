@@ -124,6 +124,8 @@ TEST_F(CustomActions, AnIteratorHandsOnNothingThatEmptyReferencesLead) {
       {"var spec = Context.TryExpandExpression('Spec', '%Out%/etc/hosts');"
        "if (spec == null) return false; IteratorList.Add(spec);",
        u"", refused},
+      // An item added as written is expanded again by the child that uses it.
+      {"IteratorList.Add('%Out%/etc/hosts');", u"", refused},
       {"IteratorList.Add(Context.ExpandExpression('%Sub%/etc/hosts'));", u"xsub/etc/hosts", {}},
       {"IteratorList.Add(Context.ExpandExpression('%Out%') + 'a');", u"xa", {}},
   };
