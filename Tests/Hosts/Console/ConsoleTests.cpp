@@ -728,21 +728,28 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
 }
 
 /// The actions that took a plain path before: a lock file removed on unlock, a list's items handed to a delete, a touch
-/// and a change of attributes, each behind an empty lead, "/." from --var, and DESTDIR from the environment.
+/// and a change of attributes, each behind an empty lead, "/." from --var, and DESTDIR from the environment. What they
+/// write over is a destination, judged by its lead alone.
 TEST(Czcmd, TheLockListTouchAndAttributesActionsChangeNothingBehindAnEmptyLead) {
   InThrowAwayRoot([] {
     const auto state = [] { return Shell("stat -c '%n %y %a' /etc/hosts /etc/passwd").Output; };
     const string skip = "ignorefailure = true;";
     string actions;
     for (const string lead : {"%Out%", "%DESTDIR%"}) {
-      const string hosts = "\"" + lead + "/etc/hosts\"";
+      const string hosts = "\"" + lead + "/etc/hosts\"", set = "Set" + lead.substr(1, 3);
       actions +=
           Object("action.mutex.acquire", skip + "filename = " + hosts + ";deleteonunlock = true;" + Titled("locked")) +
           Object("action.text.iterate", skip + "czvariable = F;listofitems = \"" + lead + "/etc/hosts\" +;\"" + lead +
                                             "/etc/passwd\";" + Object("action.file.delete", "filespec = %F%")) +
           Object("action.file.touch", skip + "usenow = true;filespec = " + hosts) +
-          Object("action.file.setattributes", skip + "readonly = asSet;hidden = asSet;filespec = " + hosts);
+          Object("action.file.setattributes", skip + "readonly = asSet;hidden = asSet;filespec = " + hosts) +
+          FileSet(set, lead + "/etc", Pattern("hosts")) +
+          Object("action.file.touch", skip + "usenow = true;usefileset = true;filesetname = " + set) +
+          Object("action.file.setattributes", skip + "readonly = asSet;usefileset = true;filesetname = " + set);
     }
+    // Every file of the project's own folder is the user's to touch; these two must not fail.
+    actions += Object("action.file.touch", "usenow = true;filespec = *") +
+               Object("action.file.setattributes", "archive = asSet;filespec = \"%CZPROJECTDIR%/*\"");
     WriteProject("p", actions, Variable("Out") + Variable("F"));
     const string before = state();
     for (const string arguments : {"p.czp8", "--var=Out=/. p.czp8"}) {
@@ -751,14 +758,15 @@ TEST(Czcmd, TheLockListTouchAndAttributesActionsChangeNothingBehindAnEmptyLead) 
       const string root = ", which gives \"/.\", that is \"/\", so ";
       for (const string& lead :
            {arguments == "p.czp8" ? "%Out%, which is empty, so " : "%Out%" + root, "%DESTDIR%" + root}) {
-        const string starts = "starts with " + lead, path = "etc/hosts\" was not ";
+        const string starts = "starts with " + lead;
         EXPECT_THAT(result.Output,
-                    AllOf(HasSubstr(starts + "nothing in "), HasSubstr(path + "deleted"), HasSubstr(path + "written")))
+                    AllOf(HasSubstr(starts + "nothing in "), HasSubstr(starts + "nothing was written to "),
+                          HasSubstr("etc/hosts\" was not deleted")))
             << arguments;
         size_t count = 0;
         for (size_t at = result.Output.find(starts); at != string::npos; at = result.Output.find(starts, at + 1))
           ++count;
-        EXPECT_EQ(count, 4u) << lead;
+        EXPECT_EQ(count, 6u) << lead;
       }
       EXPECT_THAT(result.Output, AllOf(Not(HasSubstr("locked")), Not(HasSubstr("Variable F set to"))));
       EXPECT_EQ(state(), before);

@@ -109,7 +109,7 @@ void TSetFileAttributesAction::ProcessFileSet() {
   if (!fileSet) throw EFileAttributeException(TFileSetHandle::NotFound(FileSetName));
   SendMessage(u"Using FileSet: " + FileSetName);
   const Os::TGuardedPath found =
-      Judged([&] { return fileSet->GuardWholesale(Os::TGuardedOperation::Write, Os::TDepth::Folder); });
+      Judged([&] { return Os::GuardDestination(fileSet->GetWrittenBaseDirectory(), Os::TGuardedOperation::Write); });
   const TMessageGroup group(*this, u"Files changed", LogAllFiles);
   for (const String& path : fileSet->GetFileNames()) {
     if (Os::FindFileStatus(path)) ProcessFile(found.Found(path));
@@ -125,9 +125,8 @@ bool TSetFileAttributesAction::ProcessFileSpec() {
     return Fail(u"Error processing File Spec: " + error.Message());
   }
   if (written->Expanded.empty()) return Fail(u"No file spec was specified.");
-  const Os::TDepth depth = Recurse ? Os::TDepth::Tree : Os::TDepth::Folder;
-  const Os::TGuardedPath spec =
-      Judged([&] { return Os::GuardFileSpec(*written, Os::TGuardedOperation::Write, depth); });
+  // The modes of what the mask finds are written over, as a destination's files are.
+  const Os::TGuardedPath spec = Judged([&] { return Os::GuardDestination(*written, Os::TGuardedOperation::Write); });
   SendMessage(u"File spec: " + spec.Path());
 
   TMessageGroup group(*this, u"Files changed", LogAllFiles);

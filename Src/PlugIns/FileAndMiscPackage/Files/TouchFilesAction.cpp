@@ -58,7 +58,8 @@ bool TTouchFilesAction::Execute() {
     if (!fileSet) return Fail(TFileSetHandle::NotFound(FileSetName));
     SendMessage(u"Using FileSet: " + FileSetName);
     try {
-      const Os::TGuardedPath found = fileSet->GuardWholesale(Os::TGuardedOperation::Write, Os::TDepth::Folder);
+      const Os::TGuardedPath found =
+          Os::GuardDestination(fileSet->GetWrittenBaseDirectory(), Os::TGuardedOperation::Write);
       std::vector<Os::TGuardedPath> files;
       for (const String& name : fileSet->GetFileNames()) files.push_back(found.Found(name));
       return TouchAll(files, u"Files changed");
@@ -74,9 +75,9 @@ bool TTouchFilesAction::Execute() {
   }
   if (spec->Expanded.empty()) return Fail(u"File spec is blank");
   try {
-    // The times of what the user's mask finds are written.
-    const Os::TGuardedPath judged =
-        Os::GuardFileSpec(*spec, Os::TGuardedOperation::Write, Recurse ? Os::TDepth::Tree : Os::TDepth::Folder);
+    // The times of what the user's mask finds are written over, as a destination's files are: by the rule of the
+    // lead, so that "*" in the project's folder stays the user's choice.
+    const Os::TGuardedPath judged = Os::GuardDestination(*spec, Os::TGuardedOperation::Write);
     SendMessage(Format(u"Touching %s using Date/Time: %s", judged.Path(), DateTimeToStr(DateTime)));
     return TouchAll({&judged, 1}, u"Files Touched");
   } catch (const Os::EGuardedPath& refusal) {
