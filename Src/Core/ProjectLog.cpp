@@ -42,7 +42,7 @@ void RemoveStaleTemporaryLogs() {
   for (const Os::TFolderEntry& log : logs) {
     if (log.IsLink || log.Status.Kind != Os::TFileKind::File || log.Status.MayAwaitItsLock()) continue;
     try {
-      if (!Os::TLockFile::TryAcquire(Os::ChangeFileExt(log.Path, u".cz8lck"))) continue;
+      if (!Os::TLockFile::TryAcquire(Os::TGuardedPath::Own(Os::ChangeFileExt(log.Path, u".cz8lck")))) continue;
       Os::TryDeleteFile(Os::TGuardedPath::Own(log.Path));
       Os::TryDeleteFile(Os::TGuardedPath::Own(log.Path + u"-journal"));
     } catch (const std::exception&) {

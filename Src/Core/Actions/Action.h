@@ -381,7 +381,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// an operation that changes a path, or hands it on, expands it through one of these, once, and uses only what the
   /// guard answers. The trim, where the action asks for it, is part of the expansion, so the guard judges the very
   /// text that is used.
-  Os::TWrittenPath ExpandPath(StringView text, TTrim trim = TTrim::No) const;
+  Os::TWrittenPath ExpandPath(StringView text, TTrim trim = TTrim::No,
+                              TExpandErrors errors = TExpandErrors::Raise) const;
   std::optional<Os::TWrittenPath> TryExpandPath(StringView label, StringView text, TIfBlank ifBlank = TIfBlank::Fail,
                                                 TTrim trim = TTrim::No);
   /// A text and, optionally, whether errors raise.

@@ -146,9 +146,9 @@ std::optional<String> TCZAction::TryExpandLogged(StringView label, StringView te
   return std::nullopt;
 }
 
-Os::TWrittenPath TCZAction::ExpandPath(StringView text, TTrim trim) const {
+Os::TWrittenPath TCZAction::ExpandPath(StringView text, TTrim trim, TExpandErrors errors) const {
   std::vector<Os::TLead> leads;
-  String expanded = Expand(*this, text, ActionExpandExpression(text), TExpandErrors::Raise, {.Leads = &leads});
+  String expanded = Expand(*this, text, ActionExpandExpression(text), errors, {.Leads = &leads});
   return WrittenPath(text, std::move(expanded), std::move(leads), trim);
 }
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "Core/Actions/ActionHost.h"
 #include "Core/Actions/ActionRunner.h"
 #include "Core/Actions/ActionScript.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
+#include "Core/Variables/VariableNamespace.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
@@ -132,12 +135,32 @@ Os::TJudgedSource TCZLoopingAction::GuardSource(const Os::TWrittenPath& source) 
   }
 }
 
+String TCZLoopingAction::ExpandItems(StringView text, StringView separator, TExpandErrors errors) const {
+  const Ref<TVariableNamespace> variables = GetVariableNameSpace();
+  const std::vector<StringView> items =
+      variables ? TExpressionExpander::SplitOutsideReferences(GetProject(), *variables, text, separator)
+                : std::vector<StringView>{text};
+  std::vector<String> values;
+  values.reserve(items.size());
+  for (const StringView item : items) {
+    try {
+      values.push_back(Os::GuardItem(ExpandPath(item, TTrim::No, errors)).Path());
+    } catch (const Os::EGuardedPath& refusal) {
+      throw EIteratorException(refusal.Message());
+    }
+  }
+  return Join(values, separator);
+}
+
 void TCZLoopingAction::TakeCurrentValue() {
   const Variant value = GetCurrentValue();
   if (CZVariable.empty()) return;
   if (ValueOrigin() == TValueOrigin::Outside) {
     SetVariableToText(CZVariable, value.AsString());
   } else {
+    // A value that holds references, such as one that a script added as written, is expanded again where it is used,
+    // so it is judged as an item that the user wrote.
+    if (value.IsText()) ExpandItems(value.AsString(), {}, TExpandErrors::Ignore);
     SetVariable(CZVariable, value);
   }
   SendMessage(u"Variable " + CZVariable + u" set to " + value.AsString());

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/ActionInterfaces.h"
 #include "Core/Actions/ActionScript.h"
+#include "Core/Actions/BaseIterator.h"
 #include "Core/CustomActions/Service.h"
 #include "Core/CustomActions/UserOptions.h"
 #include "Core/ScriptObjects/ScriptingService.h"
@@ -212,13 +213,40 @@ bool TActionInfoBase::PrivateExecuteScriptEvent(StringView name) {
   return action->ExecuteScript(name, result);
 }
 
+namespace {
+
+/// The loop whose scripts' expansions become its values, if the action is one: they are judged as the built-in
+/// iterators judge their items, one a line.
+const TCZLoopingAction* HandingOn(const TCZAction& action) {
+  const auto* loop = dynamic_cast<const TCZLoopingAction*>(&action);
+  return loop && loop->IsLoopAction() ? loop : nullptr;
+}
+
+}  // namespace
+
 String TActionInfoBase::PrivateExpandExpression(StringView text, bool raises) {
-  return Action()->ExpandExpression(text, raises ? TExpandErrors::Raise : TExpandErrors::Ignore);
+  const Ref<TCZAction> action = Action();
+  const TExpandErrors errors = raises ? TExpandErrors::Raise : TExpandErrors::Ignore;
+  if (const TCZLoopingAction* loop = HandingOn(*action)) return loop->ExpandItems(text, LineBreak, errors);
+  return action->ExpandExpression(text, errors);
 }
 
 std::optional<String> TActionInfoBase::PrivateTryExpandExpression(StringView propertyName, StringView text,
                                                                   bool failIfEmpty) {
-  return Action()->TryExpandExpression(propertyName, text, failIfEmpty ? TIfBlank::Fail : TIfBlank::Allow);
+  const Ref<TCZAction> action = Action();
+  const TCZLoopingAction* loop = HandingOn(*action);
+  if (!loop) return action->TryExpandExpression(propertyName, text, failIfEmpty ? TIfBlank::Fail : TIfBlank::Allow);
+  String problem = propertyName + u" is empty";
+  try {
+    String expanded = loop->ExpandItems(text, LineBreak);
+    if (!expanded.empty() || !failIfEmpty) return expanded;
+  } catch (const EIteratorException& refusal) {
+    problem = refusal.Message();
+  } catch (const std::exception& error) {
+    problem = u"Error expanding " + propertyName + u" : " + ExceptionMessage(error);
+  }
+  action->SendMessage(problem, TStatusTag::Error);
+  return std::nullopt;
 }
 
 Variant TActionInfoBase::GetScriptEvents() {

@@ -27,7 +27,7 @@ String JournalName(StringView fileName) { return fileName + u"-journal"; }
 std::unique_ptr<Os::TLockFile> TakeLock(StringView fileName, TLogAccess access) {
   std::unique_ptr<Os::TLockFile> lock;
   try {
-    lock = Os::TLockFile::TryAcquire(LockName(fileName));
+    lock = Os::TLockFile::TryAcquire(Os::TGuardedPath::Own(LockName(fileName)));
   } catch (const Os::EOSError& error) {
     const bool unwritable = error.Code() == EACCES || error.Code() == EPERM || error.Code() == EROFS;
     if (unwritable && access == TLogAccess::ReadOnly) return nullptr;

@@ -172,9 +172,16 @@ bool AimsNowhere(const TLead& lead) {
   return IsBare(value) || NamesRoot(value);
 }
 
-/// The first level of the path's lead that aims at nothing, if any.
-const TLead* LeadingNowhere(const TWrittenPath& path) {
-  const auto found = std::ranges::find_if(path.Leads(), AimsNowhere);
+/// Whether something follows the lead in its text, which a path is then built on.
+bool IsBuiltOn(const TLead& lead) {
+  const StringView rest = StringView(lead.Text).substr(std::min(lead.Written.size(), lead.Text.size()));
+  return std::ranges::any_of(rest, [](char16_t c) { return c > u' '; });
+}
+
+/// The first level of the path's lead that aims at nothing, if any; with `builtOn`, only of levels that are built on.
+const TLead* LeadingNowhere(const TWrittenPath& path, bool builtOn = false) {
+  const auto found = std::ranges::find_if(
+      path.Leads(), [&](const TLead& lead) { return (!builtOn || IsBuiltOn(lead)) && AimsNowhere(lead); });
   return found == path.Leads().end() ? nullptr : &*found;
 }
 
@@ -297,6 +304,12 @@ TJudgedSource GuardSource(const TWrittenPath& source) {
   if (const TLead* lead = LeadingNowhere(source))
     RefuseLead(source, *lead, Format(u"nothing in \"%s\" was handed on", source.Expanded()));
   return TJudgedSource(source.Expanded());
+}
+
+TJudgedSource GuardItem(const TWrittenPath& item) {
+  if (const TLead* lead = LeadingNowhere(item, /*builtOn=*/true))
+    RefuseLead(item, *lead, Format(u"nothing in \"%s\" was handed on", item.Expanded()));
+  return TJudgedSource(item.Expanded());
 }
 
 }  // namespace Norvik::Os

@@ -124,6 +124,7 @@ class TJudgedSource {
  private:
   explicit TJudgedSource(StringView path) : FPath(path) {}
   friend TJudgedSource GuardSource(const TWrittenPath&);
+  friend TJudgedSource GuardItem(const TWrittenPath&);
 
   String FPath;
 };
@@ -132,5 +133,9 @@ class TJudgedSource {
 /// the third rule alone: what such references find is never handed on, so that no child deletes "/etc/a.conf" that
 /// came from "%Out%/etc/*.conf". It answers the text to search or read.
 TJudgedSource GuardSource(const TWrittenPath& source);
+/// The same for an item that a loop hands on as its value, such as a line of a list, except for a level of its lead
+/// whose references are the whole of its text: that gives the value plainly, and a path built on the value judges it
+/// as its own lead. An empty "%Extra%" of a list stays an empty item; "%Out%/etc/hosts" is refused.
+TJudgedSource GuardItem(const TWrittenPath& item);
 
 }  // namespace Norvik::Os

@@ -27,7 +27,7 @@ TFile CreateFirstFree(const std::function<String(int)>& nameFor) {
 /// Eight hexadecimal digits. Those at the front of an id are the time, which repeat for a minute.
 String RandomPart() { return NewGUIDString().substr(25, 8); }
 
-bool TrySetTimes(StringView fileName, std::optional<TFileTime> modified, std::optional<TFileTime> accessed) {
+bool TrySetTimes(const TGuardedPath& fileName, std::optional<TFileTime> modified, std::optional<TFileTime> accessed) {
   try {
     if (GetFileStatus(fileName).IsReadOnly()) return false;
     SetFileTime(fileName, modified, accessed);
@@ -101,11 +101,11 @@ std::optional<TDateTime> GetFileTimes(StringView fileName, TFileTimes which) {
   return which == TFileTimes::ftModified ? dates->Modified : dates->Accessed;
 }
 
-bool SetFileTimes(StringView fileName, const TFileDates& dates) {
+bool SetFileTimes(const TGuardedPath& fileName, const TFileDates& dates) {
   return TrySetTimes(fileName, TFileTime::FromLocal(dates.Modified), TFileTime::FromLocal(dates.Accessed));
 }
 
-bool SetFileTimes(StringView fileName, TFileTimes which, TDateTime time) {
+bool SetFileTimes(const TGuardedPath& fileName, TFileTimes which, TDateTime time) {
   if (which == TFileTimes::ftCreated) return false;
   const TFileTime moment = TFileTime::FromLocal(time);
   return which == TFileTimes::ftModified ? TrySetTimes(fileName, moment, {}) : TrySetTimes(fileName, {}, moment);

@@ -46,7 +46,7 @@ std::optional<TFileDates> GetFileTimes(StringView fileName);
 std::optional<TDateTime> GetFileTimes(StringView fileName, TFileTimes which);
 /// The creation time cannot be set: the first form leaves it, and the second gives false for it. Both give false for a
 /// read-only file.
-bool SetFileTimes(StringView fileName, const TFileDates& dates);
-bool SetFileTimes(StringView fileName, TFileTimes which, TDateTime time);
+bool SetFileTimes(const TGuardedPath& fileName, const TFileDates& dates);
+bool SetFileTimes(const TGuardedPath& fileName, TFileTimes which, TDateTime time);
 
 }  // namespace Norvik::Os

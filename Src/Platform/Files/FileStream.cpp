@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/Files/ReadBounds.h"
+
 namespace Norvik::Os {
 
 TBufferedFileStream::TBufferedFileStream(StringView fileName, TOpenMode mode, size_t bufferSize)
@@ -103,6 +105,10 @@ void TBufferedFileStream::SetSize(int64_t size) {
 }
 
 TStreamReader OpenTextReader(StringView fileName, TReaderOptions options) {
+  if (!options.RefuseLongLine) {
+    options.LineBound = ReadBounds::TextFile.Bytes;
+    options.RefuseLongLine = [path = String(fileName)] { throw EFileTooLarge(path, ReadBounds::TextFile); };
+  }
   return TStreamReader(std::make_unique<TFileStream>(fileName, TOpenMode::Read), options);
 }
 

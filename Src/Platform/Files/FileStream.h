@@ -53,6 +53,8 @@ using TFileStream = TBufferedFileStream;
 using TpsBufferedFileStream = TBufferedFileStream;
 using TpsBufferedHandleStream = TBufferedFileStream;
 
+/// Reads a text file by characters or lines. Unless the options bound a line otherwise, one line is bounded as a text
+/// file that is read whole is (`ReadBounds::TextFile`), with the same message.
 TStreamReader OpenTextReader(StringView fileName, TReaderOptions options = {});
 
 }  // namespace Norvik::Os

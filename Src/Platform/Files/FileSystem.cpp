@@ -9,6 +9,7 @@
 #include <array>
 #include <ctime>
 
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
 
@@ -164,7 +165,7 @@ void ForceDirectories(StringView path) {
 
 bool TryForceDirectories(StringView path) { return MakeFolders(ToNativePath(path)) == 0; }
 
-void SetFileTime(StringView path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed) {
+void SetFileTime(const TGuardedPath& path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed) {
   const timespec times[] = {ToTimespec(accessed), ToTimespec(modified)};
   if (utimensat(AT_FDCWD, ToNativePath(path).c_str(), times, 0) != 0) throw EOSError(errno, u"set the time of", path);
 }
@@ -183,7 +184,7 @@ TFileAttributes GetFileAttributes(StringView path, const TFileStatus& status, TF
   return found & wanted;
 }
 
-void ChangeFileAttributes(StringView path, TFileAttributes set, TFileAttributes clear) {
+void ChangeFileAttributes(const TGuardedPath& path, TFileAttributes set, TFileAttributes clear) {
   const TBytes native = ToNativePath(path);
   const uint32_t oldMode = GetFileStatus(path).Mode;
   uint32_t mode = oldMode;

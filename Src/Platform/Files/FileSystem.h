@@ -11,6 +11,8 @@
 
 namespace Norvik::Os {
 
+class TGuardedPath;
+
 /// `Special` is a pipe, socket or device. `Link` is a link that was not followed, or that leads nowhere.
 enum class TFileKind { File, Folder, Link, Special };
 enum class TLinks { Follow, Keep };
@@ -70,7 +72,7 @@ void ForceDirectories(StringView path);
 bool TryForceDirectories(StringView path);
 
 /// Sets the times that are given, without opening the file.
-void SetFileTime(StringView path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed = {});
+void SetFileTime(const TGuardedPath& path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed = {});
 
 /// Hidden is a leading dot or a stored bit. System is a pipe, socket or device, or a stored bit.
 enum class TFileAttribute { ReadOnly, Hidden, System, Archive };
@@ -82,7 +84,7 @@ inline constexpr TFileAttributes AllFileAttributes{TFileAttribute::ReadOnly, TFi
 TFileAttributes GetFileAttributes(StringView path, TFileAttributes wanted = AllFileAttributes);
 TFileAttributes GetFileAttributes(StringView path, const TFileStatus& status, TFileAttributes wanted);
 /// Setting read-only clears all write bits; clearing it adds the owner's only. A dot file stays hidden.
-void ChangeFileAttributes(StringView path, TFileAttributes set, TFileAttributes clear = {});
+void ChangeFileAttributes(const TGuardedPath& path, TFileAttributes set, TFileAttributes clear = {});
 
 struct TFolderEntry {
   String Name;

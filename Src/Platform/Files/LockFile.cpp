@@ -23,7 +23,7 @@ THandle Open(const TBytes& path, TLockFileOptions options) {
 
 }  // namespace
 
-std::unique_ptr<TLockFile> TLockFile::TryAcquire(StringView path, TLockFileOptions options) {
+std::unique_ptr<TLockFile> TLockFile::TryAcquire(const TGuardedPath& path, TLockFileOptions options) {
   const TBytes nativePath = ToNativePath(path);
   for (;;) {
     THandle file = Open(nativePath, options);

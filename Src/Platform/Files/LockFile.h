@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Kernel/Handle.h"
 
 namespace Norvik::Os {
@@ -15,22 +15,23 @@ struct TLockFileOptions {
 };
 
 /// A file that shows that something is in use, by this process or another. Only the holder removes it; one that a
-/// killed process left behind locks nothing. Unlike `TFileMutex` it never waits, and cannot be taken twice.
+/// killed process left behind locks nothing. Unlike `TFileMutex` it never waits, and cannot be taken twice. Since it
+/// may make the file and remove it, it takes only a path that the guard judged, or one of the program's own.
 class TLockFile {
  public:
   /// Null when it is held. Raises `EOSError` when the file cannot be opened or made.
-  static std::unique_ptr<TLockFile> TryAcquire(StringView path, TLockFileOptions options = {});
+  static std::unique_ptr<TLockFile> TryAcquire(const TGuardedPath& path, TLockFileOptions options = {});
   TLockFile(const TLockFile&) = delete;
   TLockFile& operator=(const TLockFile&) = delete;
   ~TLockFile();
 
-  const String& Path() const { return FPath; }
+  const String& Path() const { return FPath.Path(); }
 
  private:
-  TLockFile(StringView path, TBytes nativePath, THandle file, TLockFileOptions options)
-      : FPath(path), FNativePath(std::move(nativePath)), FFile(std::move(file)), FOptions(options) {}
+  TLockFile(TGuardedPath path, TBytes nativePath, THandle file, TLockFileOptions options)
+      : FPath(std::move(path)), FNativePath(std::move(nativePath)), FFile(std::move(file)), FOptions(options) {}
 
-  String FPath;
+  TGuardedPath FPath;
   TBytes FNativePath;
   THandle FFile;
   TLockFileOptions FOptions;

@@ -75,10 +75,13 @@ void InstallConsoleHandlers(void (*wake)()) {
   action.sa_handler = OnStopSignal;
   action.sa_flags = SA_RESTART;
   for (const int number : {SIGINT, SIGTERM}) sigaction(number, &action, nullptr);
-  // A closed terminal or a dropped connection stops the build as SIGTERM does, unless the program was started to
-  // outlive its terminal (`nohup`).
-  struct sigaction hangUp {};
-  if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
+  // A closed terminal or a dropped connection stops the build as SIGTERM does, and so does each signal whose default
+  // would end the program without a word, unless it was started to ignore that one, as `nohup` ignores SIGHUP.
+  for (const int number : {SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    struct sigaction inherited {};
+    if (sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN)
+      sigaction(number, &action, nullptr);
+  }
   // A build still runs where the system refuses, as a sandbox may.
   AdoptOrphans();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/Rtl/Format.h"
+
 namespace Norvik {
 namespace {
 
@@ -54,12 +56,18 @@ String TStreamReader::ReadLine() {
   while (Fill(1)) {
     const StringView text = Buffered();
     const auto end = std::ranges::find_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    if (static_cast<size_t>(end - text.begin()) > FOptions.LineBound - line.size()) RefuseLongLine();
     line += Take(end - text.begin());
     if (end == text.end()) continue;
     if (Read() == u'\r' && Peek() == u'\n') Read();
     break;
   }
   return line;
+}
+
+void TStreamReader::RefuseLongLine() const {
+  if (FOptions.RefuseLongLine) FOptions.RefuseLongLine();
+  throw EInvalidOperation(Format(u"A line holds more than %d characters", static_cast<int64_t>(FOptions.LineBound)));
 }
 
 String TStreamReader::ReadToEnd() { return String(Take(String::npos)); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <limits>
+
 #include "Platform/Rtl/Stream.h"
 
 namespace Norvik {
@@ -10,6 +13,10 @@ struct TReaderOptions {
   bool DetectBOM{true};
   /// At least 128 bytes are read at a time.
   size_t BufferSize{4096};
+  /// The most UTF-16 units of one line that `ReadLine` holds, so that a file of one endless line cannot take all of
+  /// memory. A longer line raises what `RefuseLongLine` raises, before the line grows past the bound.
+  size_t LineBound{std::numeric_limits<size_t>::max()};
+  std::function<void()> RefuseLongLine;
 };
 
 /// Reads the text of a stream by characters or lines, without holding it all. `Os::OpenTextReader` reads a file.
@@ -26,7 +33,7 @@ class TStreamReader {
   /// Returns the number of units read, which is less than the buffer holds only at the end.
   size_t Read(std::span<char16_t> buffer);
   size_t ReadBlock(std::span<char16_t> buffer) { return Read(buffer); }
-  /// Without its CR LF, LF or CR. Empty at the end.
+  /// Without its CR LF, LF or CR. Empty at the end. Raises for a line beyond the options' `LineBound`.
   String ReadLine();
   String ReadToEnd();
 
@@ -43,6 +50,7 @@ class TStreamReader {
   StringView Buffered() const { return StringView(FText).substr(FStart); }
   /// Valid until the next `Fill`.
   StringView Take(size_t count);
+  [[noreturn]] void RefuseLongLine() const;
 
   std::unique_ptr<TStream> FOwnedStream;
   TStream* FStream;

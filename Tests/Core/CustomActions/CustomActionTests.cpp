@@ -108,6 +108,40 @@ TEST_F(CustomActions, ADecisionChoosesOrFails) {
   }
 }
 
+/// What an iterator's script expands through its context is judged as the built-in iterators judge their items, before
+/// any child runs; a child that only logs shows what was handed on.
+TEST_F(CustomActions, AnIteratorHandsOnNothingThatEmptyReferencesLead) {
+  const String refused =
+      u"The path \"%Out%/etc/hosts\" starts with %Out%, which is empty, so nothing in "
+      u"\"/etc/hosts\" was handed on. Operation not permitted";
+  struct TCase {
+    std::string Script;
+    String Trace, Error;
+  };
+  const TCase cases[] = {
+      {"IteratorList.Add(Context.ExpandExpression('%Out%/etc/hosts'));", u"", refused},
+      {"IteratorList.Add(Context.ExpandExpression('%Sub%/etc/hosts\\r\\n%Out%/etc/hosts', false));", u"", refused},
+      {"var spec = Context.TryExpandExpression('Spec', '%Out%/etc/hosts');"
+       "if (spec == null) return false; IteratorList.Add(spec);",
+       u"", refused},
+      // An item added as written is expanded again by the child that uses it.
+      {"IteratorList.Add('%Out%/etc/hosts');", u"", refused},
+      {"IteratorList.Add(Context.ExpandExpression('%Sub%/etc/hosts'));", u"xsub/etc/hosts", {}},
+      {"IteratorList.Add(Context.ExpandExpression('%Out%') + 'a');", u"xa", {}},
+  };
+  for (const auto& [script, trace, error] : cases) {
+    Load(Package("Iterator", Script("OnInitialiseIterator", script + " return true;")));
+    TTestRun run(u"var Out\nvar Sub = sub\n" + String(WithChild));
+    EXPECT_EQ(run.Build(), error.empty()) << run;
+    EXPECT_EQ(run.Trace(), trace) << script;
+    if (!error.empty()) {
+      const auto errors = run.Errors();
+      EXPECT_TRUE(std::ranges::any_of(errors, [&](const String& each) { return each.find(error) != String::npos; }))
+          << run << script;
+    }
+  }
+}
+
 TEST_F(CustomActions, RenamingAVariableReachesTheScriptWithThePropertiesAndTheList) {
   for (const auto& [code, variable] :
        {std::pair("Properties.Variable = List.Values(Properties.Variable);", u"W"), {"throw 'no';", u"V"}}) {

@@ -65,6 +65,7 @@ TEST(JavaScript, ReportsErrorsWithTheirSource) {
 
 TEST(JavaScript, HasTheGlobalFunctions) {
   WriteTestFile(u"lines.txt", "one\ntw\xC3\xB6\n");
+  Shell("truncate -s 2G endless");  // one line of 2 GB, which would not fit beside a build
   ExpectValues({
       {u"['8', '8.1', '8.1.2', '8.1.2.3.4'].map(function (v) {"
        u" return [ExtractMajorVer(v), ExtractMinorVer(v), ExtractReleaseVer(v), ExtractBuildVer(v)].join('|'); })",
@@ -84,6 +85,9 @@ TEST(JavaScript, HasTheGlobalFunctions) {
       {u"FileToStringsObject('none')", u"EFileNotFoundException\r\nFile [none] not found"},
       {u"(r = CreateFileReader(), r.Open(TestFolder + '/lines.txt'), [r.ReadLine(), r.AtEnd, r.ReadAll(), r.AtEnd])",
        u"one,false,twö\n,true"},
+      {u"(r = CreateFileReader(), r.Open(TestFolder + '/endless'), r.ReadLine())",
+       u"EFileTooLarge\r\nCannot read file \"" + TestPath(u"endless") +
+           u"\". It holds more than 128 MB, the most for a text file"},
       {u"Action.ExpandExpression('%TestFolder%') == TestFolder", u"true"},
   });
 }

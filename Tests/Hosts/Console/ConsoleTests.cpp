@@ -832,6 +832,53 @@ TEST(Czcmd, JudgesThePathThatTheActionUses) {
   });
 }
 
+/// The actions that took a plain path before: a lock file removed on unlock, a list's items handed to a delete, a touch
+/// and a change of attributes, each behind an empty lead, "/." from --var, and DESTDIR from the environment. What they
+/// write over is a destination, judged by its lead alone.
+TEST(Czcmd, TheLockListTouchAndAttributesActionsChangeNothingBehindAnEmptyLead) {
+  InThrowAwayRoot([] {
+    const auto state = [] { return Shell("stat -c '%n %y %a' /etc/hosts /etc/passwd").Output; };
+    const string skip = "ignorefailure = true;";
+    string actions;
+    for (const string lead : {"%Out%", "%DESTDIR%"}) {
+      const string hosts = "\"" + lead + "/etc/hosts\"", set = "Set" + lead.substr(1, 3);
+      actions +=
+          Object("action.mutex.acquire", skip + "filename = " + hosts + ";deleteonunlock = true;" + Titled("locked")) +
+          Object("action.text.iterate", skip + "czvariable = F;listofitems = \"" + lead + "/etc/hosts\" +;\"" + lead +
+                                            "/etc/passwd\";" + Object("action.file.delete", "filespec = %F%")) +
+          Object("action.file.touch", skip + "usenow = true;filespec = " + hosts) +
+          Object("action.file.setattributes", skip + "readonly = asSet;hidden = asSet;filespec = " + hosts) +
+          FileSet(set, lead + "/etc", Pattern("hosts")) +
+          Object("action.file.touch", skip + "usenow = true;usefileset = true;filesetname = " + set) +
+          Object("action.file.setattributes", skip + "readonly = asSet;usefileset = true;filesetname = " + set);
+    }
+    // Every file of the project's own folder is the user's to touch; these two must not fail.
+    actions += Object("action.file.touch", "usenow = true;filespec = *") +
+               Object("action.file.setattributes", "archive = asSet;filespec = \"%CZPROJECTDIR%/*\"");
+    WriteProject("p", actions, Variable("Out") + Variable("F"));
+    const string before = state();
+    for (const string arguments : {"p.czp8", "--var=Out=/. p.czp8"}) {
+      const TShellResult result = Shell("DESTDIR=/. " + Program() + arguments);
+      EXPECT_EQ(result.Status, 0) << result.Output;  // each failure is ignored
+      const string root = ", which gives \"/.\", that is \"/\", so ";
+      for (const string& lead :
+           {arguments == "p.czp8" ? "%Out%, which is empty, so " : "%Out%" + root, "%DESTDIR%" + root}) {
+        const string starts = "starts with " + lead;
+        EXPECT_THAT(result.Output,
+                    AllOf(HasSubstr(starts + "nothing in "), HasSubstr(starts + "nothing was written to "),
+                          HasSubstr("etc/hosts\" was not deleted")))
+            << arguments;
+        size_t count = 0;
+        for (size_t at = result.Output.find(starts); at != string::npos; at = result.Output.find(starts, at + 1))
+          ++count;
+        EXPECT_EQ(count, 6u) << lead;
+      }
+      EXPECT_THAT(result.Output, AllOf(Not(HasSubstr("locked")), Not(HasSubstr("Variable F set to"))));
+      EXPECT_EQ(state(), before);
+    }
+  });
+}
+
 /// For projects that run shell scripts, through a plug-in of the package list.
 class CzcmdWithPrograms : public testing::Test {
  protected:
@@ -852,7 +899,7 @@ class CzcmdWithPrograms : public testing::Test {
 };
 
 TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
-  for (const string signal : {"INT", "TERM", "HUP"}) {
+  for (const string signal : {"INT", "TERM", "HUP", "QUIT", "USR1", "USR2", "ALRM"}) {
     Shell("rm -f ready children; mkfifo ready");
     WriteProject(signal,
                  Script("echo $$ >> children; echo > ready; exec sleep 600", "wait = false;ignorefailure = true") +
@@ -867,6 +914,16 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
     EXPECT_EQ(
         Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
         "3\n");
+  }
+}
+
+/// As under `nohup`: a signal that czcmd was started to ignore does not stop the build.
+TEST_F(CzcmdWithPrograms, ASignalIgnoredAtTheStartStaysIgnored) {
+  for (const string signal : {"HUP", "QUIT", "USR1", "USR2", "ALRM"}) {
+    WriteProject(signal, Script("kill -" + signal + " $PPID") + Titled("after"));
+    const TShellResult result = Shell("trap '' " + signal + "; " + Program() + signal + ".czp8");
+    EXPECT_EQ(result.Status, 0) << signal;
+    EXPECT_THAT(result.Output, HasSubstr("after")) << signal;
   }
 }
 

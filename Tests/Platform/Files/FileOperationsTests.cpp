@@ -447,7 +447,7 @@ TEST(Attributes, ReadOnlyIsTheModeAndTheOthersAreStored) {
   using enum TFileAttribute;
   Shell("touch a .dot; chmod 777 a; mkfifo pipe");
   AsOrdinaryUser([] {
-    const String path = TestPath(u"a");
+    const TGuardedPath path = OwnPath(u"a");
     ChangeFileAttributes(path, {ReadOnly});
     ChangeFileAttributes(path, {Hidden, Archive});
     CopyFile(path, OwnPath(u"copy"));

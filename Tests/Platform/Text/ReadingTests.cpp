@@ -65,5 +65,13 @@ TEST(StreamReader, CharactersAndLineEndsMayStraddleTheBuffer) {
   }
 }
 
+TEST(StreamReader, ALineBeyondItsBoundIsRefused) {
+  TMemoryStream stream(EncodeText(u"abcd\nabcde\nab", {TEncoding::Utf8, TByteOrderMark::Absent}));
+  TStreamReader reader(stream,
+                       {.BufferSize = 1, .LineBound = 4, .RefuseLongLine = [] { throw EArgumentException(u"long"); }});
+  EXPECT_EQ(reader.ReadLine(), u"abcd");
+  EXPECT_THROW(reader.ReadLine(), EArgumentException);
+}
+
 }  // namespace
 }  // namespace Norvik

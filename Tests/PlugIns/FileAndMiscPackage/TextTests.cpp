@@ -82,6 +82,43 @@ TEST_F(Text, Iterators) {
   }
 }
 
+/// Each item is judged as it was written, before any child runs; a child that only logs shows what was handed on.
+TEST_F(Text, AListHandsOnNoItemThatEmptyReferencesLead) {
+  const String list = u"text.iterate CZVariable=V ListOfItems=";
+  const String refused =
+      u"The path \"%Out%/etc/passwd\" starts with %Out%, which is empty, so nothing in "
+      u"\"/etc/passwd\" was handed on. Operation not permitted";
+  struct TCase {
+    String Action, Trace, Error;
+  };
+  const TCase cases[] = {
+      {list + u"\"a\\n%Out%/etc/passwd\"", u"", refused},
+      {list + u"\"a,%Out%/etc/passwd\" ListSeparator=lsCharacter", u"", refused},
+      {list + u"\"a\t%Root%/etc/passwd\" ListSeparator=lsTab", u"",
+       u"The path \"%Root%/etc/passwd\" starts with %Root%, which gives \"/.\", that is \"/\", so nothing in "
+       u"\"/./etc/passwd\" was handed on. Operation not permitted"},
+      // An item that is only references is a plain value, and a list in a variable still gives its items.
+      {list + u"\"%Out%\\n%Pair%\" SkipBlankLines=false", u"<> <a> <b>", {}},
+      {list + u"\"%Sub%/etc/passwd\"", u"<sub/etc/passwd>", {}},
+      // A lone reference whose value was written from an empty one is judged by what it was written as.
+      {list + u"\"a\\n%D%\"", u"",
+       u"The path \"%D%\" starts with a value written as \"%Out%/etc\", which starts with %Out%, which is empty, so "
+       u"nothing in \"/etc\" was handed on. Operation not permitted"},
+      // A separator inside a reference splits nothing.
+      {list + u"\"%H.SubString(1,2)%,c\" ListSeparator=lsCharacter", u"<he> <c>", {}},
+  };
+  for (const auto& [action, trace, error] : cases) {
+    TTestRun run(
+        u"var V\nvar Out\nvar Root = /.\nvar Sub = sub\nvar H = hello\nvar Pair = \"a\\nb\"\nvar D = %Out%/etc\n" +
+        action + u"\n  log <%V%>");
+    EXPECT_EQ(run.Build(), error.empty()) << run;
+    EXPECT_EQ(run.Trace(), trace) << ToUtf8(action);
+    if (!error.empty()) {
+      EXPECT_THAT(run.Errors(), Contains(error)) << ToUtf8(action);
+    }
+  }
+}
+
 TEST_F(Text, TextFromOutsideIsNeverReadAsAReference) {
   const StringView names[] = {u"$$(d)", u"%Pw%", u"100% x", u"a$(b) c"};
   for (const StringView name : names)

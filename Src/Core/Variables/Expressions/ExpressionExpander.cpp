@@ -196,4 +196,37 @@ std::vector<Ref<IVariable>> TExpressionExpander::ReferencedVariables(IExpression
   return referenced;
 }
 
+std::vector<StringView> TExpressionExpander::SplitOutsideReferences(IExpressionProject* project,
+                                                                    IVariableNameSpace& variables, StringView text,
+                                                                    StringView separator) {
+  // Where the references and escapes stand, as [start, end) of `text`.
+  std::vector<std::pair<size_t, size_t>> kept;
+  if (MayHoldReferences(text)) {
+    TVariableAntiRecursion guard;
+    TExpressionResolver resolver(project, variables, {guard});
+    try {
+      for (const TExpressionNode& node : TExpressionParser(text, resolver).Parse().AST.ChildNodes) {
+        kept.emplace_back(node.Range.Start.Offset - 1, node.Range.End.Offset - 1);
+      }
+    } catch (const EInvalidExpressionException&) {
+      kept.clear();  // nested too deeply: expanding the text will say so
+    }
+  }
+  std::vector<StringView> parts;
+  size_t start = 0;
+  auto next = kept.begin();
+  for (size_t at = 0; !separator.empty() && at < text.size();) {
+    if (next != kept.end() && at >= next->first) {
+      at = std::max(at, next++->second);
+    } else if (text.substr(at).starts_with(separator)) {
+      parts.push_back(text.substr(start, at - start));
+      start = at += separator.size();
+    } else {
+      ++at;
+    }
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
 }  // namespace Norvik::Core

@@ -139,6 +139,10 @@ class TExpressionExpander {
   /// The variables that a text refers to, in order, as far as it parses. Nothing is evaluated.
   static std::vector<Ref<IVariable>> ReferencedVariables(IExpressionProject* project, IVariableNameSpace& variables,
                                                          StringView text);
+  /// The parts of `text` between each `separator` that stands outside a reference or an escape, as written, from one
+  /// parse. A text that does not parse is split at each separator. Nothing is evaluated.
+  static std::vector<StringView> SplitOutsideReferences(IExpressionProject* project, IVariableNameSpace& variables,
+                                                        StringView text, StringView separator);
 };
 
 }  // namespace Norvik::Core

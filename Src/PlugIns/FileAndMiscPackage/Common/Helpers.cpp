@@ -7,7 +7,7 @@
 
 namespace Norvik::FilePackage {
 
-void ClearAllAttributes(StringView fileName) {
+void ClearAllAttributes(const Os::TGuardedPath& fileName) {
   if (Os::GetFileStatus(fileName, Os::TLinks::Keep).Kind == Os::TFileKind::File)
     Os::ChangeFileAttributes(fileName, {}, Os::AllFileAttributes);
 }

@@ -14,7 +14,7 @@ inline bool IsHiddenOrSystem(const Os::TFolderEntry& entry) {
 }
 
 /// Gives a file that was copied or moved no attributes. A link that was moved does not change what it leads to.
-void ClearAllAttributes(StringView fileName);
+void ClearAllAttributes(const Os::TGuardedPath& fileName);
 
 /// Fails the action with its own line, and then `prefix` with the system's message. A refusal of the deletion guard
 /// adds its reason, which names the path.

@@ -12,6 +12,16 @@ using enum TAttributeSetting;
 
 CZ_EXCEPTION(EFileAttributeException, Exception);
 
+/// What the guard made of the files whose attributes are written; a refusal ends the action with its message.
+template <typename TJudge>
+Os::TGuardedPath Judged(const TJudge& judge) {
+  try {
+    return judge();
+  } catch (const Os::EGuardedPath& refusal) {
+    throw EFileAttributeException(refusal.Message());
+  }
+}
+
 class TSetFileAttributesAction final : public TCZAction {
   CZ_CLASS(TSetFileAttributesAction, TCZAction)
  public:
@@ -39,7 +49,7 @@ class TSetFileAttributesAction final : public TCZAction {
   Os::TFileAttributes AttributesWith(TAttributeSetting setting) const;
   void ProcessFileSet();
   bool ProcessFileSpec();
-  void ProcessFile(StringView path);
+  void ProcessFile(const Os::TGuardedPath& path);
 };
 
 void TSetFileAttributesAction::Describe(TClassBuilder<TSetFileAttributesAction>& self) {
@@ -98,28 +108,33 @@ void TSetFileAttributesAction::ProcessFileSet() {
   const TFileSetHandle fileSet(*this, FileSetName);
   if (!fileSet) throw EFileAttributeException(TFileSetHandle::NotFound(FileSetName));
   SendMessage(u"Using FileSet: " + FileSetName);
+  const Os::TGuardedPath found =
+      Judged([&] { return Os::GuardDestination(fileSet->GetWrittenBaseDirectory(), Os::TGuardedOperation::Write); });
   const TMessageGroup group(*this, u"Files changed", LogAllFiles);
   for (const String& path : fileSet->GetFileNames()) {
-    if (Os::FindFileStatus(path)) ProcessFile(path);
+    if (Os::FindFileStatus(path)) ProcessFile(found.Found(path));
   }
 }
 
 bool TSetFileAttributesAction::ProcessFileSpec() {
-  String spec;
+  std::optional<Os::TWrittenPath> written;
   try {
-    spec = StripQuotes(ExpandExpression(FileSpec));
+    // The quotes go before the expansion, so that the guard judges the path that is searched.
+    written.emplace(ExpandPath(StripQuotes(FileSpec)));
   } catch (const Exception& error) {
     return Fail(u"Error processing File Spec: " + error.Message());
   }
-  if (spec.empty()) return Fail(u"No file spec was specified.");
-  SendMessage(u"File spec: " + spec);
+  if (written->Expanded().empty()) return Fail(u"No file spec was specified.");
+  // The modes of what the mask finds are written over, as a destination's files are.
+  const Os::TGuardedPath spec = Judged([&] { return Os::GuardDestination(*written, Os::TGuardedOperation::Write); });
+  SendMessage(u"File spec: " + spec.Path());
 
   TMessageGroup group(*this, u"Files changed", LogAllFiles);
   bool hasMatch = false;
   const auto visit = [&](const Os::TFolderEntry& entry, StringView) {
     if (entry.Status.IsFolder() || entry.Status.Kind == Os::TFileKind::Link) return true;
     hasMatch = true;
-    ProcessFile(entry.Path);
+    ProcessFile(spec.Found(entry.Path));
     return true;
   };
   Os::SearchFileSpec(spec, visit, Subfolders(Recurse));
@@ -129,7 +144,7 @@ bool TSetFileAttributesAction::ProcessFileSpec() {
   return hasMatch || !FailIfFileNotFound;
 }
 
-void TSetFileAttributesAction::ProcessFile(StringView path) {
+void TSetFileAttributesAction::ProcessFile(const Os::TGuardedPath& path) {
   try {
     Os::ChangeFileAttributes(path, AttributesWith(asSet), AttributesWith(asClear));
   } catch (const Os::EOSError& error) {

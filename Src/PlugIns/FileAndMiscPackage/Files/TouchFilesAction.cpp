@@ -57,27 +57,42 @@ bool TTouchFilesAction::Execute() {
     const TFileSetHandle fileSet(*this, FileSetName);
     if (!fileSet) return Fail(TFileSetHandle::NotFound(FileSetName));
     SendMessage(u"Using FileSet: " + FileSetName);
-    return TouchAll(fileSet->GetFileNames(), u"Files changed");
+    try {
+      const Os::TGuardedPath found =
+          Os::GuardDestination(fileSet->GetWrittenBaseDirectory(), Os::TGuardedOperation::Write);
+      std::vector<Os::TGuardedPath> files;
+      for (const String& name : fileSet->GetFileNames()) files.push_back(found.Found(name));
+      return TouchAll(files, u"Files changed");
+    } catch (const Os::EGuardedPath& refusal) {
+      return Fail(refusal.Message());
+    }
   }
-  String spec;
+  std::optional<Os::TWrittenPath> spec;
   try {
-    spec = ExpandExpression(FileSpec);
+    spec.emplace(ExpandPath(FileSpec));
   } catch (const Exception& error) {
     return Fail(error.Message());
   }
-  if (spec.empty()) return Fail(u"File spec is blank");
-  SendMessage(Format(u"Touching %s using Date/Time: %s", spec, DateTimeToStr(DateTime)));
-  return TouchAll({&spec, 1}, u"Files Touched");
+  if (spec->Expanded().empty()) return Fail(u"File spec is blank");
+  try {
+    // The times of what the user's mask finds are written over, as a destination's files are: by the rule of the
+    // lead, so that "*" in the project's folder stays the user's choice.
+    const Os::TGuardedPath judged = Os::GuardDestination(*spec, Os::TGuardedOperation::Write);
+    SendMessage(Format(u"Touching %s using Date/Time: %s", judged.Path(), DateTimeToStr(DateTime)));
+    return TouchAll({&judged, 1}, u"Files Touched");
+  } catch (const Os::EGuardedPath& refusal) {
+    return Fail(refusal.Message());
+  }
 }
 
-bool TTouchFilesAction::TouchAll(std::span<const String> specs, StringView groupName) {
-  const auto visit = [this](const Os::TFolderEntry& entry, StringView) {
-    if (TouchOperation == toFilesDirs || entry.Status.IsFolder() == (TouchOperation == toDirs)) Touch(entry);
-    return true;
-  };
+bool TTouchFilesAction::TouchAll(std::span<const Os::TGuardedPath> specs, StringView groupName) {
   std::vector<String> errors;
   TMessageGroup group(*this, groupName, LogFilesAffected);
-  for (const String& spec : specs) {
+  for (const Os::TGuardedPath& spec : specs) {
+    const auto visit = [&](const Os::TFolderEntry& entry, StringView) {
+      if (TouchOperation == toFilesDirs || entry.Status.IsFolder() == (TouchOperation == toDirs)) Touch(spec, entry);
+      return true;
+    };
     try {
       Os::SearchFileSpec(spec, visit, Subfolders(Recurse));
     } catch (const Exception& error) {
@@ -93,12 +108,12 @@ bool TTouchFilesAction::TouchAll(std::span<const String> specs, StringView group
   return errors.empty();
 }
 
-void TTouchFilesAction::Touch(const Os::TFolderEntry& entry) {
+void TTouchFilesAction::Touch(const Os::TGuardedPath& spec, const Os::TFolderEntry& entry) {
   if (entry.Status.IsReadOnly() && !TouchReadOnly) return;
   const TDateTime old = entry.Status.Modified.ToLocal();
   try {
-    Os::SetFileTime(entry.Path, Os::TFileTime::FromLocal(
-                                    CombineDateAndTime(TouchDate ? DateTime : old, TouchTime ? DateTime : old)));
+    Os::SetFileTime(spec.Found(entry.Path), Os::TFileTime::FromLocal(CombineDateAndTime(TouchDate ? DateTime : old,
+                                                                                        TouchTime ? DateTime : old)));
   } catch (const Os::EOSError&) {
     throw Exception(u"Error touching file: " + entry.Path);
   }

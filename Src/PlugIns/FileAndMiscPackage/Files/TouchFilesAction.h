@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "PlugIns/FileAndMiscPackage/Package.h"
 
 namespace Norvik::FilePackage {
@@ -33,8 +33,8 @@ class TTouchFilesAction final : public TCZAction {
 
  private:
   /// Goes through all the file specs, also after one has failed.
-  bool TouchAll(std::span<const String> specs, StringView groupName);
-  void Touch(const Os::TFolderEntry& entry);
+  bool TouchAll(std::span<const Os::TGuardedPath> specs, StringView groupName);
+  void Touch(const Os::TGuardedPath& spec, const Os::TFolderEntry& entry);
 
   int FFileCount{0};
 };

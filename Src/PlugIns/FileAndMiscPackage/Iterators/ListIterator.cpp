@@ -50,13 +50,22 @@ bool TCZListIterator::BeforeFirstIteration() {
 }
 
 std::optional<std::vector<String>> TCZListIterator::ExpandItemList() {
-  const std::optional<String> text =
-      TryExpandExpression(u"Item List", Join(ListOfItems.Lines(), LineBreak), TIfBlank::Allow);
-  if (!text) return {};
-  if (ListSeparator == TCZListSeparator::lsCRLF) return SplitLines(*text);
-  const std::optional<String> separator =
-      ListSeparator == TCZListSeparator::lsTab ? u"\t" : TryExpandExpression(u"Custom Separator", SeparatorChar);
+  const std::optional<String> separator = ListSeparator == TCZListSeparator::lsCRLF ? String(LineBreak)
+                                          : ListSeparator == TCZListSeparator::lsTab
+                                              ? u"\t"
+                                              : TryExpandExpression(u"Custom Separator", SeparatorChar);
   if (!separator) return {};
+  // Each item is judged as it was written, so that no child gets "/etc/hosts" from "%Out%/etc/hosts".
+  std::optional<String> text;
+  try {
+    text = ExpandItems(Join(ListOfItems.Lines(), LineBreak), *separator);
+  } catch (const EIteratorException&) {
+    throw;
+  } catch (const std::exception& error) {
+    SendMessage(u"Error expanding Item List : " + ExceptionMessage(error), Error);
+    return {};
+  }
+  if (ListSeparator == TCZListSeparator::lsCRLF) return SplitLines(*text);
 
   // An item keeps its line breaks, and a final separator starts no further one.
   std::vector<String> items;

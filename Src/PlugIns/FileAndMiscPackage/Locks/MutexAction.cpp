@@ -140,16 +140,24 @@ TLock TCZMutexAction::KeepTrying(const std::function<TLock()>& attempt) {
 }
 
 TLock TCZMutexAction::AcquireFile() {
-  const std::optional<String> path = TryExpandExpression(u"File Path", FileName);
-  if (!path) throw EFailAction(u"Failed to expand file path.");
-  SendMessage(u"Using file : " + *path);
+  const std::optional<Os::TWrittenPath> written = TryExpandPath(u"File Path", FileName);
+  if (!written) throw EFailAction(u"Failed to expand file path.");
+  // The lock makes the file and, with DeleteOnUnlock, removes it again.
+  std::optional<Os::TGuardedPath> path;
+  try {
+    path = DeleteOnUnlock ? Os::GuardPath(*written, Os::TGuardedOperation::Delete)
+                          : Os::GuardDestination(*written, Os::TGuardedOperation::Write);
+  } catch (const Os::EGuardedPath& refusal) {
+    throw EFailAction(refusal.Message());
+  }
+  SendMessage(u"Using file : " + path->Path());
   try {
     const Os::TLockFileOptions options{CreateNewFile, DeleteOnUnlock, Os::TLinks::Follow};
     return KeepTrying([&] { return Os::TLockFile::TryAcquire(*path, options); });
   } catch (const Os::EOSError& error) {
     if (!CreateNewFile && error.Code() == ENOENT)
       throw EFailAction(u"File not found and \"Create New File\" not enabled.");
-    throw EFailAction(Format(u"Failed to open lock file %s : %s", *path, error.SystemMessage()));
+    throw EFailAction(Format(u"Failed to open lock file %s : %s", path->Path(), error.SystemMessage()));
   }
 }
 
