@@ -53,6 +53,8 @@ TEST(YamlReading, BuildsTheTree) {
       {u"!!str 23: x\n&k key: v\nj: *k\nf: {&f in: 1, !!str 2: *f}",
        uR"({"23":"x","key":"v","j":"key","f":{"in":1,"2":"in"}})"},
       {u"&m\nk: v", uR"({"k":"v"})"},
+      {u"- &m !!map\n  &k !!str key: v\n- *k\n- *m\n- &s\n  !!str\n  x\n- *s", uR"([{"key":"v"},"key",{"key":"v"},"x","x"])"},
+      {u"!!map\n!!str &k key: v\nj: *k", uR"({"key":"v","j":"key"})"},
       {u"a: >2\n   more\n  less\nb: >1\n  x\n y\n", uR"({"a":" more\r\nless\r\n","b":" x\r\ny\r\n"})"},
       {u"a: |\n  x\n     \n  y\n", uR"({"a":"x\r\n   \r\ny\r\n"})"},
       {u">\n \t\n detected", uR"("\t\r\ndetected")"},
