@@ -4,6 +4,7 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/ReadBounds.h"
+#include "Platform/Rtl/TextMap.h"
 #include "Platform/Xml/XmlUtils.h"
 
 namespace Norvik::Core {
@@ -132,11 +133,12 @@ void Map(const TElement& element, TCZUserActionEventDef& event) {
     for (TScriptParameter& parameter : event.Parameters) MapParameter(element.Child(u"parameter"), parameter);
     return;
   }
+  TTextSet names;
+  for (const TScriptParameter& parameter : event.Parameters) names.insert(parameter.Name);
   for (const TNode& child : element.Node.SelectNodes(u"parameter[@name and @type]")) {
     TScriptParameter parameter;
     MapParameter({child, true}, parameter);
-    if (event.Parameters.Find(parameter.Name))
-      throw Exception(u"Parameter : " + parameter.Name + u" - already exists!");
+    if (!names.insert(parameter.Name).second) throw Exception(u"Parameter : " + parameter.Name + u" - already exists!");
     event.Parameters.push_back(parameter);
   }
 }

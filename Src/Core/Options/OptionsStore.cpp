@@ -112,7 +112,10 @@ TStringList TCZOptionsStore::ReadCurrentSectionNames() const {
 }
 
 bool TCZOptionsStore::ValueExists(StringView name) const {
-  return ReadCurrentSectionNames().Contains(name) && !name.empty();
+  if (name.empty()) return false;
+  // By the key index: a page asks for each of its options, and a section may hold many.
+  const std::lock_guard guard(FFile->Lock);
+  return FFile->Ini.ValueExists(Section(), name);
 }
 
 String TCZOptionsStore::ReadString(StringView name, StringView fallback) const {

@@ -3,46 +3,43 @@
 #include <algorithm>
 
 namespace Norvik::Core {
-namespace {
 
-auto IsNamed(StringView name) {
-  return [name](const auto& item) { return SameText(item.Name, name); };
+const TPersistedValues::TSection* TPersistedValues::Find(StringView key) const {
+  const size_t* place = FindValue(FPlaces, key);
+  return place ? &FSections[*place] : nullptr;
 }
-
-auto* FindNamed(auto& items, StringView name) {
-  const auto found = std::ranges::find_if(items, IsNamed(name));
-  return found == items.end() ? nullptr : &*found;
-}
-
-auto& FindOrAdd(auto& items, StringView name) {
-  if (auto* found = FindNamed(items, name)) return *found;
-  items.push_back({String(name)});
-  return items.back();
-}
-
-}  // namespace
 
 void TPersistedValues::Set(StringView key, StringView name, StringView value) {
-  FindOrAdd(FindOrAdd(FSections, key).Values, name).Value = value;
+  const auto [place, isNewSection] = FPlaces.try_emplace(String(key), FSections.size());
+  if (isNewSection) FSections.push_back({String(key)});
+  TSection& section = FSections[place->second];
+  const auto [at, isNew] = section.Places.try_emplace(String(name), section.Values.size());
+  if (isNew) section.Values.push_back({String(name)});
+  section.Values[at->second].Value = value;
 }
 
 String TPersistedValues::Get(StringView key, StringView name) const {
-  const TSection* section = FindNamed(FSections, key);
-  const Xml::TNameValue* value = section ? FindNamed(section->Values, name) : nullptr;
-  return value ? value->Value : String();
+  const TSection* section = Find(key);
+  const size_t* at = section ? FindValue(section->Places, name) : nullptr;
+  return at ? section->Values[*at].Value : String();
 }
 
 TStringList TPersistedValues::Names(StringView key) const {
   TStringList names;
-  if (const TSection* section = FindNamed(FSections, key)) {
+  if (const TSection* section = Find(key)) {
     for (const Xml::TNameValue& value : section->Values) names.Add(value.Name);
   }
   return names;
 }
 
-bool TPersistedValues::Contains(StringView key) const { return FindNamed(FSections, key) != nullptr; }
+bool TPersistedValues::Contains(StringView key) const { return Find(key) != nullptr; }
 
-void TPersistedValues::Remove(StringView key) { std::erase_if(FSections, IsNamed(key)); }
+void TPersistedValues::Remove(StringView key) {
+  if (!Find(key)) return;
+  std::erase_if(FSections, [&](const TSection& section) { return SameText(section.Name, key); });
+  FPlaces.clear();
+  for (size_t place = 0; place < FSections.size(); ++place) FPlaces.emplace(FSections[place].Name, place);
+}
 
 void TPersistedValues::ReadFrom(const Xml::TNode& parent) {
   for (const Xml::TNode& section : parent.Elements(FElement)) {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Platform/Rtl/StringList.h"
+#include "Platform/Rtl/TextMap.h"
 #include "Platform/Xml/Xml.h"
 
 namespace Norvik::Core {
 
 /// Named values in sections, one for each action or property set. Both keep the order in which they were added, and
-/// their names ignore case.
+/// their names ignore case. Finding one costs the same in a file of many thousand as in a small one.
 class TPersistedValues {
  public:
   /// A file holds each section as an `element`, with its key in `keyAttribute`. Both are literals.
@@ -28,11 +29,15 @@ class TPersistedValues {
   struct TSection {
     String Name;
     std::vector<Xml::TNameValue> Values;
+    TTextMap<size_t> Places;
   };
+
+  const TSection* Find(StringView key) const;
 
   StringView FElement;
   StringView FKeyAttribute;
   std::vector<TSection> FSections;
+  TTextMap<size_t> FPlaces;
 };
 
 }  // namespace Norvik::Core

@@ -15,13 +15,15 @@ constexpr size_t MaxIndentLevels = 100;
 }  // namespace
 
 TYAMLToken TYAMLLexer::NextToken() {
-  if (!FPeekedToken) return Scan();
-  return *std::exchange(FPeekedToken, std::nullopt);
+  if (FPeekedTokens.empty()) return Scan();
+  TYAMLToken token = std::move(FPeekedTokens.front());
+  FPeekedTokens.pop_front();
+  return token;
 }
 
-const TYAMLToken& TYAMLLexer::PeekToken() {
-  if (!FPeekedToken) FPeekedToken = Scan();
-  return *FPeekedToken;
+const TYAMLToken& TYAMLLexer::PeekToken(size_t ahead) {
+  while (FPeekedTokens.size() <= ahead) FPeekedTokens.push_back(Scan());
+  return FPeekedTokens[ahead];
 }
 
 TYAMLToken TYAMLLexer::Scan() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 
 #include "Libraries/Yaml/InputReader.h"
@@ -36,7 +37,8 @@ class TYAMLLexer {
   TYAMLLexer(TInputReader& reader, const TYAMLParserOptions& options) : FReader(reader), FJSONMode(options.JSONMode) {}
 
   TYAMLToken NextToken();
-  const TYAMLToken& PeekToken();
+  /// The token after the next `ahead` ones. A reference stays valid until that token is taken.
+  const TYAMLToken& PeekToken(size_t ahead = 0);
 
  private:
   enum class TChomping { Clip, Strip, Keep };
@@ -84,7 +86,7 @@ class TYAMLLexer {
 
   TInputReader& FReader;
   bool FJSONMode;
-  std::optional<TYAMLToken> FPeekedToken;
+  std::deque<TYAMLToken> FPeekedTokens;
   std::vector<int> FIndentStack{0};
   std::optional<int> FSequenceItemIndent;
   /// After a ":" on the same line, where a further ":" is plain text.

@@ -207,7 +207,18 @@ void TYAMLParser::FinishFlow(TYAMLValue& collection, const TFlowBrackets& bracke
   Fail(u"Unexpected token after closing " + brackets.Name + u": " + EnumName(FToken.TokenKind));
 }
 
-bool TYAMLParser::AtKeyOnThisLine() { return !FToken.StartsLine && AtKey(); }
+bool TYAMLParser::AtKeyOnThisLine() {
+  // In `&a !!str key: v` both properties are the key's, also after those of its mapping on the line before.
+  if (FToken.StartsLine) return false;
+  size_t ahead = 0;
+  const TYAMLToken* token = &FToken;
+  while (token->TokenKind == Anchor || token->TokenKind == Tag) {
+    token = &FLexer.PeekToken(ahead++);
+    if (token->StartsLine) return false;
+  }
+  const bool isText = token->TokenKind == Value || token->TokenKind == QuotedString;
+  return isText && FLexer.PeekToken(ahead).TokenKind == Colon;
+}
 
 void TYAMLParser::TakeKeyProperties() {
   while (At(Anchor) || At(Tag)) {

@@ -94,11 +94,13 @@ String AdjustLineBreaks(StringView text, StringView lineBreak = LineBreak);
 
 /// How many characters must be inserted, deleted or replaced to make one text of the other, without regard to case.
 size_t EditDistanceText(StringView left, StringView right);
-/// The one of `names` nearest to `name` by that distance, the first of those as near; empty when there are none.
+/// The one of `names` nearest to `name` by that distance, the first of those as near, when it is close: no more edits
+/// than one and one for each three characters of `name`, so that a name which is nothing like any gets no suggestion.
+/// Empty when none is close.
 template <class Names>
 String NearestText(StringView name, const Names& names) {
   String nearest;
-  size_t best = static_cast<size_t>(-1);
+  size_t best = 2 + name.size() / 3;
   for (const auto& candidate : names) {
     if (const size_t distance = EditDistanceText(name, candidate); distance < best) {
       best = distance;

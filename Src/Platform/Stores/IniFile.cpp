@@ -12,8 +12,30 @@
 
 namespace Norvik::Os {
 
+namespace {
+
+/// A key's line as the parser reads it on its own.
+TIniLine KeyLine(StringView probe) { return ParseIni(probe, THeaderTail::Ignore).at(0).Keys.at(0); }
+
+/// The value that a reader finds in a key's line.
+String ValueIn(StringView line) {
+  const String probe = u"[]\n" + line;
+  return String(*KeyLine(probe).Value);
+}
+
+/// A key's line with another value, as writing it over the old one leaves the line.
+String WithValue(StringView line, StringView value) {
+  const String probe = u"[]\n" + line;
+  const StringView old = *KeyLine(probe).Value;
+  String changed(line);
+  changed.replace(static_cast<size_t>(old.data() - probe.data()) - 3, old.size(), value);
+  return changed;
+}
+
+}  // namespace
+
 void TIniFile::Refresh() const {
-  if (FInGroup) return;
+  if (FInGroup || (!FTarget && FBytes)) return;
   TBytes bytes = FileExists(FFileName) ? ReadFileBytes(FFileName, ReadBounds::IniFile) : TBytes();
   if (bytes == FBytes) return;
   FContent = DecodeText(bytes);
@@ -48,7 +70,9 @@ void TIniFile::GroupChanges(const std::function<void()>& work) {
   FInGroup = true;
   const Finally close([&] {
     FInGroup = false;
-    FBytes.reset();
+    FPending = {};
+    // One that may be written reads its file again, which others may change once the lock is gone.
+    if (FTarget) FBytes.reset();
   });
   std::exception_ptr failure;
   try {
@@ -56,6 +80,7 @@ void TIniFile::GroupChanges(const std::function<void()>& work) {
   } catch (...) {
     failure = std::current_exception();
   }
+  Flush();
   if (FContent.Text != before) Save();
   if (failure) std::rethrow_exception(failure);
 }
@@ -75,11 +100,9 @@ const TIniSection* TIniFile::FindSection(StringView name) const {
   return place ? &FSections[*place] : nullptr;
 }
 
-const TIniLine* TIniFile::FindKey(StringView section, StringView key) const {
-  const std::optional<size_t> place = SectionPlace(section);
-  if (!place) return nullptr;
-  const std::vector<TIniLine>& lines = FSections[*place].Keys;
-  std::optional<TIniNameIndex>& keys = FKeyIndexes[*place];
+const TIniLine* TIniFile::FindKey(size_t place, StringView key) const {
+  const std::vector<TIniLine>& lines = FSections[place].Keys;
+  std::optional<TIniNameIndex>& keys = FKeyIndexes[place];
   if (!keys) {
     keys.emplace(TIniNameIndex::TCase::Ignore);
     for (size_t line = 0; line < lines.size(); ++line) {
@@ -90,9 +113,23 @@ const TIniLine* TIniFile::FindKey(StringView section, StringView key) const {
   return line ? &lines[*line] : nullptr;
 }
 
+std::optional<String> TIniFile::FindValue(StringView section, StringView key) const {
+  const std::optional<size_t> place = SectionPlace(section);
+  if (const TIniLine* line = place ? FindKey(*place, key) : nullptr) {
+    const auto changed = FPending.Changed.find(static_cast<size_t>(line->Text.data() - FContent.Text.data()));
+    if (changed == FPending.Changed.end()) return String(*line->Value);
+    return ValueIn(changed->second.Line);
+  }
+  const std::optional<size_t> pending = FPending.SectionNames.Find(TrimmedView(section));
+  if (!pending) return std::nullopt;
+  const TPending::TSection& added = FPending.Sections[*pending];
+  const std::optional<size_t> at = added.Keys.Find(TrimmedView(key));
+  return at ? std::optional<String>(ValueIn(added.Lines[*at])) : std::nullopt;
+}
+
 String TIniFile::ReadString(StringView section, StringView key, StringView fallback) const {
-  const TIniLine* line = FindKey(section, key);
-  return String(line ? Unquoted(*line->Value) : fallback);
+  const std::optional<String> value = FindValue(section, key);
+  return String(value ? Unquoted(*value) : fallback);
 }
 
 namespace {
@@ -110,6 +147,7 @@ class TFirstNames {
 
 TStringList TIniFile::ReadSections(StringView prefix) const {
   Refresh();
+  Flush();
   TStringList names;
   TFirstNames first;
   for (const TIniSection& section : FSections) {
@@ -119,6 +157,7 @@ TStringList TIniFile::ReadSections(StringView prefix) const {
 }
 
 TStringList TIniFile::ReadSection(StringView section) const {
+  Flush();
   TStringList names;
   TFirstNames first;
   if (const TIniSection* found = FindSection(section)) {
@@ -130,6 +169,7 @@ TStringList TIniFile::ReadSection(StringView section) const {
 }
 
 TStringList TIniFile::ReadSectionValues(StringView section) const {
+  Flush();
   TStringList lines;
   TFirstNames first;
   if (const TIniSection* found = FindSection(section)) {
@@ -155,10 +195,7 @@ void TIniFile::ReplaceSection(StringView section, std::span<const std::pair<Stri
         lines.push_back(key + u"=" + value);
         continue;
       }
-      String& line = lines[known->second];
-      const String probe = u"[]\n" + line;
-      const StringView old = *ParseIni(probe, THeaderTail::Ignore).at(0).Keys.at(0).Value;
-      line.replace(static_cast<size_t>(old.data() - probe.data()) - 3, old.size(), value);
+      lines[known->second] = WithValue(lines[known->second], value);
     }
     const StringView text = FContent.Text;
     const String lineEnd(FirstLineBreak(text));
@@ -175,21 +212,73 @@ void TIniFile::WriteString(StringView section, StringView key, StringView value)
 }
 
 void TIniFile::PutValue(StringView section, StringView key, StringView value) {
-  if (const TIniLine* line = FindKey(section, key)) return Splice(*line->Value, value);
-
-  const StringView text = FContent.Text;
-  const StringView lineEnd = FirstLineBreak(text);
-  const String entry = key + u"=" + value;
-  if (const TIniSection* found = FindSection(section)) {
-    const StringView last = (found->Keys.empty() ? found->Header : found->Keys.back()).Text;
-    return Splice(last.substr(last.size()), lineEnd + entry);
+  const std::optional<size_t> place = SectionPlace(section);
+  if (const TIniLine* line = place ? FindKey(*place, key) : nullptr) {
+    const auto offset = static_cast<size_t>(line->Text.data() - FContent.Text.data());
+    auto& changed = FPending.Changed.try_emplace(offset, line->Text.size(), String(line->Text)).first->second;
+    changed.Line = WithValue(changed.Line, value);
+    return;
   }
-  const bool isClosed = text.empty() || text.ends_with(u'\n') || text.ends_with(u'\r');
-  Splice(text.substr(text.size()), (isClosed ? u"" : lineEnd) + u"[" + section + u"]" + lineEnd + entry + lineEnd);
+  const auto [known, isNew] = FPending.SectionNames.Add(TrimmedView(section), FPending.Sections.size());
+  if (isNew) FPending.Sections.push_back({.Name = String(section), .Place = place});
+  TPending::TSection& added = FPending.Sections[known];
+  if (const std::optional<size_t> at = added.Keys.Find(TrimmedView(key))) {
+    added.Lines[*at] = WithValue(added.Lines[*at], value);
+    return;
+  }
+  added.Keys.Add(TrimmedView(key), added.Lines.size());
+  added.Lines.push_back(key + u"=" + value);
+}
+
+void TIniFile::Flush() const {
+  if (FPending.IsEmpty()) return;
+  // The edits that writing each key at once would have made: a changed line in its place, the keys added to a section
+  // after its last line, and new sections at the end, in the order that they came.
+  struct TEdit {
+    size_t Start;
+    size_t End;
+    String Text;
+  };
+  const StringView text = FContent.Text;
+  const String lineEnd(FirstLineBreak(text));
+  std::vector<TEdit> edits;
+  for (const auto& [offset, changed] : FPending.Changed)
+    edits.push_back({offset, offset + changed.Length, changed.Line});
+  String tail;
+  for (const TPending::TSection& added : FPending.Sections) {
+    if (added.Place) {
+      const TIniSection& section = FSections[*added.Place];
+      const StringView last = (section.Keys.empty() ? section.Header : section.Keys.back()).Text;
+      const auto end = static_cast<size_t>(last.data() + last.size() - text.data());
+      TEdit& edit = edits.emplace_back(end, end);
+      for (const String& line : added.Lines) edit.Text += lineEnd + line;
+      continue;
+    }
+    tail += u"[" + added.Name + u"]" + lineEnd;
+    for (const String& line : added.Lines) tail += line + lineEnd;
+  }
+  if (!tail.empty()) {
+    const bool isClosed = text.empty() || text.ends_with(u'\n') || text.ends_with(u'\r');
+    edits.push_back({text.size(), text.size(), (isClosed ? u"" : lineEnd) + tail});
+  }
+  // A stable sort keeps the new sections after what is added to the last one, which ends where the text does.
+  std::ranges::stable_sort(edits, {}, &TEdit::Start);
+  String result;
+  size_t position = 0;
+  for (const TEdit& edit : edits) {
+    result.append(text.substr(position, edit.Start - position));
+    result += edit.Text;
+    position = edit.End;
+  }
+  result.append(text.substr(position));
+  FPending = {};
+  FContent.Text = std::move(result);
+  Reparse();
 }
 
 void TIniFile::EraseSection(StringView section) {
   GroupChanges([&] {
+    Flush();
     std::vector<TIniLine> lines;
     for (const TIniSection& found : FSections) {
       if (!SameText(found.Header.Name, TrimmedView(section))) continue;
@@ -202,6 +291,7 @@ void TIniFile::EraseSection(StringView section) {
 
 void TIniFile::DeleteKey(StringView section, StringView key) {
   GroupChanges([&] {
+    Flush();
     // Only the first section of a name counts, and it stays the first.
     const TIniSection* found = FindSection(section);
     if (!found) return;
@@ -214,6 +304,7 @@ void TIniFile::DeleteKey(StringView section, StringView key) {
 }
 
 void TIniFile::Splice(StringView part, StringView replacement) {
+  Assert(FPending.IsEmpty(), u"An ini file's text was edited while changes were pending");
   FContent.Text.replace(part.data() - FContent.Text.data(), part.size(), replacement);
   Reparse();
 }

@@ -4,6 +4,7 @@
 // at a time.
 
 #include <functional>
+#include <map>
 
 #include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/DateTime.h"
@@ -156,6 +157,8 @@ class TMemIniFile final : public TCustomIniFile {
 
 /// Edits an ini file where it lies. Each change is written at once, under the file's `TFileMutex`, and touches no other
 /// line. Names ignore case, only the first section of a name counts, and `ReadString` strips one pair of quotes.
+/// One that may be written reads its file again for each read outside a group, so as to see what others wrote; one that
+/// is only read reads it once.
 class TIniFile final : public TCustomIniFile {
  public:
   /// A file that is only read, by a plain name, is a `TIniReader`.
@@ -171,7 +174,7 @@ class TIniFile final : public TCustomIniFile {
   TStringList ReadSections(StringView prefix = {}) const override;
   TStringList ReadSection(StringView section) const override;
   TStringList ReadSectionValues(StringView section) const override;
-  bool ValueExists(StringView section, StringView key) const override { return FindKey(section, key) != nullptr; }
+  bool ValueExists(StringView section, StringView key) const override { return FindValue(section, key).has_value(); }
   /// Every copy of the section, in one edit.
   void EraseSection(StringView section) override;
   void DeleteKey(StringView section, StringView key) override;
@@ -181,17 +184,45 @@ class TIniFile final : public TCustomIniFile {
   friend class TReadOnlyIni<TIniFile>;
   explicit TIniFile(StringView fileName) : TCustomIniFile(fileName) {}
 
-  /// Brings the text up to date with the file, unless a group of changes is open.
+  /// The keys that a group gave values to, kept beside the text until the group ends or a read needs the text whole,
+  /// then written into it in one pass: a group of many thousand writes parses the file once, not once for each.
+  struct TPending {
+    /// The line as it now reads, of a key that the text holds, by the place of the line in the text.
+    struct TChangedLine {
+      size_t Length;
+      String Line;
+    };
+    /// The lines added to a section that the text holds, at its `Place`, or to a new one.
+    struct TSection {
+      String Name;
+      std::optional<size_t> Place;
+      std::vector<String> Lines;
+      TIniNameIndex Keys{TIniNameIndex::TCase::Ignore};
+    };
+    std::map<size_t, TChangedLine> Changed;
+    std::vector<TSection> Sections;
+    TIniNameIndex SectionNames{TIniNameIndex::TCase::Ignore};
+
+    bool IsEmpty() const { return Changed.empty() && Sections.empty(); }
+  };
+
+  /// Brings the text up to date with the file, unless a group of changes is open or the file is only read and was
+  /// read.
   void Refresh() const;
   /// Parses the text again, after it changed.
   void Reparse() const;
+  /// Writes the pending changes into the text.
+  void Flush() const;
   void Save();
   /// The first section of that name, by its place in `FSections`.
   std::optional<size_t> SectionPlace(StringView name) const;
   const TIniSection* FindSection(StringView name) const;
-  const TIniLine* FindKey(StringView section, StringView key) const;
+  /// The key with a value in the section at `place`, as the text holds it.
+  const TIniLine* FindKey(size_t place, StringView key) const;
+  /// The value as a reader finds it, pending changes included, before its quotes are stripped.
+  std::optional<String> FindValue(StringView section, StringView key) const;
   void PutValue(StringView section, StringView key, StringView value);
-  /// Replaces `part`, which is a view of the text.
+  /// Replaces `part`, which is a view of the text. Nothing may be pending.
   void Splice(StringView part, StringView replacement);
   /// `lines` are in file order.
   void RemoveLines(std::span<const TIniLine> lines);
@@ -202,6 +233,7 @@ class TIniFile final : public TCustomIniFile {
   /// Made by the first look-up after each parse: of the sections, and of each section's keys with a value.
   mutable std::optional<TIniNameIndex> FSectionIndex;
   mutable std::vector<std::optional<TIniNameIndex>> FKeyIndexes;
+  mutable TPending FPending;
   bool FInGroup{false};
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/Stores/IniNames.h"
+
 namespace Norvik::Os {
 namespace {
 
@@ -47,6 +49,20 @@ bool IsWritableIniEntry(StringView section, StringView key, StringView value, TH
   const std::vector<TIniSection> parsed = ParseIni(text, tail);
   return parsed.size() == 1 && parsed[0].Header.Name == TrimmedView(section) && parsed[0].Keys.size() == 1 &&
          parsed[0].Keys[0].Name == TrimmedView(key);
+}
+
+std::vector<String> SectionEntries(StringView text, StringView section) {
+  std::vector<String> entries;
+  const std::vector<TIniSection> sections = ParseIni(text, THeaderTail::Ignore);
+  const auto found =
+      std::ranges::find_if(sections, [&](const TIniSection& each) { return SameText(each.Header.Name, section); });
+  if (found == sections.end()) return entries;
+  TIniNameIndex names(TIniNameIndex::TCase::Ignore);
+  for (const TIniLine& key : found->Keys) {
+    if (!names.Add(key.Name, entries.size()).second) continue;
+    entries.push_back(key.Value ? key.Name + u"=" + Unquoted(*key.Value) : String(key.Name));
+  }
+  return entries;
 }
 
 StringView Unquoted(StringView value) {

@@ -31,6 +31,10 @@ enum class THeaderTail { Refuse, Ignore };
 /// section are left out.
 std::vector<TIniSection> ParseIni(StringView text, THeaderTail tail);
 
+/// The entries of the first section of that name in `text`, the first of each name, in file order: "name=value", or
+/// the name alone for a line without "=", which is no key for an ini file but an entry with an empty value for a list.
+std::vector<String> SectionEntries(StringView text, StringView section);
+
 /// Whether an entry can be written so that it reads back as one key of that name in that section.
 bool IsWritableIniEntry(StringView section, StringView key, StringView value, THeaderTail tail);
 /// A value as a reader gives it: without one pair of quotes around it, after the parser has trimmed it.

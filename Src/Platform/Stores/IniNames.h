@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "Platform/Rtl/String.h"
 
@@ -18,8 +19,11 @@ class TIniNameIndex {
   explicit TIniNameIndex(TCase nameCase) : FCase(nameCase), FPlaces(0, THash{nameCase}, TEqual{nameCase}) {}
 
   TCase Case() const { return FCase; }
-  /// A name that stands already keeps its place.
-  void Add(StringView name, size_t place) { FPlaces.try_emplace(String(name), place); }
+  /// A name that stands already keeps its place. Answers the name's place, and whether it is new.
+  std::pair<size_t, bool> Add(StringView name, size_t place) {
+    const auto [found, isNew] = FPlaces.try_emplace(String(name), place);
+    return {found->second, isNew};
+  }
   std::optional<size_t> Find(StringView name) const;
 
  private:

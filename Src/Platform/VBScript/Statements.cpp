@@ -131,19 +131,20 @@ void TInterpreter::RunDim(const TExpression& array) {
 
 void TInterpreter::RunReDim(const TExpression& array, bool preserves) {
   const TStep& step = array.Steps[0];
-  const auto resizable = [&]() -> TSlot& {
+  const auto resizable = [&](bool checksFixed) -> TSlot& {
     TSlot& slot = Find(FFrame->Slots[array.Slot], step.Member);
     if (slot.Kind == TSlot::TKind::Unbound) slot.Kind = TSlot::TKind::Variable;
     if (slot.Kind != TSlot::TKind::Variable) Raise(TError::IllegalAssignment, step.Member);
-    // A fixed array refuses before its new bounds are looked at.
-    if (slot.IsFixedArray) Raise(TError::ArrayIsFixed);
+    if (checksFixed && slot.IsFixedArray) Raise(TError::ArrayIsFixed);
     return slot;
   };
-  resizable();
+  // A fixed array refuses a plain ReDim before its new bounds are looked at, and ReDim Preserve after they are
+  // converted, so that a bound which is no number is a type mismatch there.
+  resizable(!preserves);
   std::vector<int32_t> bounds;
   for (const TExpression& bound : step.Arguments) bounds.push_back(ToLong(ValueOf(bound)));
   // The bounds may have run script code, so the slot is looked up again.
-  TSlot& slot = resizable();
+  TSlot& slot = resizable(true);
 
   Variant& variable = slot.Value.Target();
   if (preserves && variable.IsArray() && !variable.Array().Lengths.empty())

@@ -285,6 +285,7 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
            "line 15.\nError parsing project. Errors Reported: Error 1 [15]"},
       {"version.czp8 --var=Verison=1.3", 14,
        "The variable Verison cannot be set: the project does not define it (did you mean \"Version\"?)\n"},
+      {"version.czp8 --var=Xyzzy=1", 14, "The variable Xyzzy cannot be set: the project does not define it\n"},
       {"fewfiles.czp8", 1,
        "  Unable to define fileset, no files found.\n  The base directory " + ToUtf8(TestPath(u"nowhere")) +
            " does not exist\n"},

@@ -80,6 +80,11 @@ TEST(String, NearestTextIgnoresCaseAndPrefersTheFirstOfEquals) {
   EXPECT_EQ(EditDistanceText(u"kitten", u"sitting"), 3u);
   EXPECT_EQ(EditDistanceText(u"", u"abc"), 3u);
   EXPECT_EQ(NearestText(u"x", std::vector<StringView>()), u"");
+  // Only a close name is suggested: a few edits for its length.
+  EXPECT_EQ(NearestText(u"Xyzzy", std::vector<StringView>{u"Name"}), u"");
+  EXPECT_EQ(NearestText(u"Nmae", std::vector<StringView>{u"Xyzzy", u"Name"}), u"Name");
+  EXPECT_EQ(NearestText(u"actionlogtitel", std::vector<StringView>{u"actionlogtitle"}), u"actionlogtitle");
+  EXPECT_EQ(NearestText(u"BuildNo", std::vector<StringView>{u"BuildNumber"}), u"");
 }
 
 TEST(Convert, ReadsIntegersStrictly) {

@@ -86,6 +86,49 @@ TEST(IniFile, GroupedChangesExcludeOtherWriters) {
   EXPECT_EQ(ReadTestFile(u"a.ini"), "[a]\r\nn=40\r\n");
 }
 
+TEST(IniFile, GroupedChangesLeaveTheTextThatOneAtATimeWould) {
+  // The writes of a group wait beside the text until it ends, or until a read needs the text whole.
+  const std::vector<std::string> texts{"", "[A]\nk=1 ; x\nbare", "[B]\r\nz = 'q' \r\n[a]\r\n", "; c\n[A]\nk=2\n; tail"};
+  const auto edit = [](TIniFile& ini, std::vector<String>& seen) {
+    ini.WriteString(u"A", u"k", u" v1 ");
+    ini.WriteString(u"New", u"n", u"1");
+    ini.WriteString(u" a ", u"added", u"'q'");
+    seen.push_back(ini.ReadString(u"a", u"K") + u"|" + ini.ReadString(u"a", u"ADDED") + u"|" +
+                   ini.ReadString(u"new", u"N"));
+    ini.WriteString(u"a", u"K", u"v2");
+    ini.WriteString(u"new", u" N", u"2");
+    ini.WriteString(u"B", u"z", u"3");
+    ini.WriteString(u"Other", u"o", u"4");
+    seen.push_back(String(ini.ValueExists(u"A", u"bare") ? u"bare" : u"no") + u"|" + ini.ReadString(u"New", u"n"));
+    seen.push_back(ini.ReadSection(u"a").GetText());
+    ini.WriteString(u"A", u"later", u"5");
+    ini.DeleteKey(u"b", u"z");
+    ini.WriteString(u"b", u"z", u"6");
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    std::vector<String> oneByOne, grouped;
+    TIniFile first(OwnPath(WriteTestFile(u"a.ini", text)));
+    edit(first, oneByOne);
+    const std::string expected = ReadTestFile(u"a.ini");
+    TIniFile second(OwnPath(WriteTestFile(u"b.ini", text)));
+    second.GroupChanges([&] { edit(second, grouped); });
+    EXPECT_EQ(ReadTestFile(u"b.ini"), expected);
+    EXPECT_EQ(grouped, oneByOne);
+  }
+}
+
+TEST(IniFile, OneThatIsOnlyReadReadsItsFileOnce) {
+  const String path = WriteTestFile(u"a.ini", "[a]\nk=1\n");
+  const TIniReader reader(path);
+  TIniFile writer(OwnPath(path));
+  EXPECT_EQ(reader->ReadString(u"a", u"k"), u"1");
+  writer.WriteString(u"a", u"k", u"2");
+  EXPECT_EQ(reader->ReadString(u"a", u"k"), u"1");
+  EXPECT_EQ(writer.ReadString(u"a", u"k"), u"2");
+  EXPECT_EQ(TIniReader(path)->ReadString(u"a", u"k"), u"2");
+}
+
 TEST(MemIniFile, JoinsSectionsAndReadsTypes) {
   const String path =
       WriteTestFile(u"a.ini", "x=0\n[ A ]\n; gone\nhex = 0x1F\n[A\\b]\n[A\\b\\c]\n[a]\nbare\nyes=true\n");

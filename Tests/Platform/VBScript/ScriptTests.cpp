@@ -128,11 +128,13 @@ constexpr TScriptCase Scripts[] = {
       For i = 1 To 2 : Dim kept(1) : kept(0) = kept(0) & i : Next : Echo kept(0)
       On Error Resume Next
       ReDim fixed("abc") : Echo Err.Number : Err.Clear
+      ReDim Preserve fixed("abc") : Echo Err.Number : Err.Clear
+      ReDim Preserve fixed(9) : Echo Err.Number : Err.Clear
       Call CInt(1) : Echo Err.Number : Err.Clear
       CStr 1 : Echo Err.Number : Err.Clear
       x = Randomize : Echo Err.Number : Err.Clear
       Randomize : Call Randomize(2) : Echo Err.Number)",
-     u"0 82044 0 8204x 0 8204x 12 10 458 458 13 0"},
+     u"0 82044 0 8204x 0 8204x 12 10 13 10 458 458 13 0"},
 };
 
 TEST(VBScriptRuns, Statements) {

@@ -187,8 +187,8 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
       TSerializationRegistry::ReportClassNotFound(typeName);
     } catch (const ESerializableClassNotFound& error) {
       const String nearest = NearestText(typeName, TSerializationRegistry::StoredNames());
-      throw ESerializableClassNotFound(
-          typeName, Format(u"%s (%s; did you mean \"%s\"?)", error.Message(), PlaceOf(line), nearest));
+      const String guess = nearest.empty() ? String() : u"; did you mean \"" + nearest + u"\"?";
+      throw ESerializableClassNotFound(typeName, Format(u"%s (%s%s)", error.Message(), PlaceOf(line), guess));
     }
   }
 

@@ -36,7 +36,10 @@ class TExclusions {
   explicit TExclusions(std::span<const Ref<ICZFileSetPattern>> patterns) {
     for (const Ref<ICZFileSetPattern>& pattern : patterns) {
       const TSplitPattern split(pattern->GetExpandedItem().value_or(String()));
-      if (!split.Mask.empty()) {
+      const bool isName = split.Mask.find_first_of(u"*?[") == String::npos;
+      if (isName && !split.Mask.empty() && split.Root.empty() && split.SubDirectory.empty()) {
+        FNames.insert(AnsiUpperCase(split.Mask));
+      } else if (!split.Mask.empty()) {
         FFiles.push_back({split, Os::TMask(split.Mask)});
       } else if (!split.Root.empty() || !split.SubDirectory.empty()) {
         FFolders.push_back(split);
@@ -51,6 +54,7 @@ class TExclusions {
   }
 
   bool HasFile(StringView place, StringView name) const {
+    if (!FNames.empty() && FNames.contains(AnsiUpperCase(name))) return true;
     return std::ranges::any_of(FFiles, [&](const TFileExclusion& each) {
       return (each.Where.Root.empty() || SameText(place, each.Where.Root)) &&
              (each.Where.SubDirectory.empty() || ContainsText(place, each.Where.SubDirectory)) &&
@@ -66,6 +70,9 @@ class TExclusions {
 
   std::vector<TSplitPattern> FFolders;
   std::vector<TFileExclusion> FFiles;
+  /// The plain names that exclude a file in any folder, upper-cased as a mask compares them: a list of many thousand
+  /// costs each file one look-up.
+  std::unordered_set<String> FNames;
 };
 
 struct TInclusion : TSplitPattern {

@@ -11,23 +11,10 @@ namespace {
 
 CZ_ENUM(TIniIteratorMode, iiSections, iiValues);
 
-/// The entries of the first section of that name, in file order: "name=value", or the name alone for a line without
-/// "=", which is an entry with an empty value here although no key for `TIniFile`.
-TStringList SectionEntries(StringView path, StringView section) {
-  TStringList entries;
-  if (!Os::FileExists(path)) return entries;
-  const TDecodedText content = DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::IniFile));
-  const std::vector<Os::TIniSection> sections = ParseIni(content.Text, Os::THeaderTail::Ignore);
-  const auto found =
-      std::ranges::find_if(sections, [&](const auto& each) { return SameText(each.Header.Name, section); });
-  if (found == sections.end()) return entries;
-  TStringList names;
-  for (const Os::TIniLine& key : found->Keys) {
-    if (names.Contains(key.Name)) continue;
-    names.Add(key.Name);
-    entries.Add(key.Value ? key.Name + u"=" + Os::Unquoted(*key.Value) : String(key.Name));
-  }
-  return entries;
+/// The entries of the first section of that name: "name=value", or the name alone for a line without "=".
+std::vector<String> SectionEntries(StringView path, StringView section) {
+  if (!Os::FileExists(path)) return {};
+  return Os::SectionEntries(DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::IniFile)).Text, section);
 }
 
 class TIniFileIterator final : public TListBackedIterator {
@@ -51,7 +38,7 @@ class TIniFileIterator final : public TListBackedIterator {
 
  private:
   bool IteratesSections() const { return IteratorMode == TIniIteratorMode::iiSections; }
-  TStringList ReadItems(StringView path);
+  std::vector<String> ReadItems(StringView path);
 };
 
 void TIniFileIterator::Describe(TClassBuilder<TIniFileIterator>& self) {
@@ -87,7 +74,7 @@ bool TIniFileIterator::BeforeFirstIteration() {
   const Os::TJudgedSource judged = GuardSource(*path);
   SendMessage(u"Searching for items...");
   try {
-    SetItems(ReadItems(judged.Path()).Lines());
+    SetItems(ReadItems(judged.Path()));
   } catch (const Exception& error) {
     throw EIteratorException(u"Error while searching for items : " + error.Message());
   }
@@ -95,8 +82,8 @@ bool TIniFileIterator::BeforeFirstIteration() {
   return true;
 }
 
-TStringList TIniFileIterator::ReadItems(StringView path) {
-  if (IteratesSections()) return Os::TIniReader(path)->ReadSections();
+std::vector<String> TIniFileIterator::ReadItems(StringView path) {
+  if (IteratesSections()) return Os::TIniReader(path)->ReadSections().Lines();
   const std::optional<String> section = TryExpandExpression(u"Section Name", SectionName);
   if (!section) throw Exception(u"Failed to populate list from Ini file.");
   return SectionEntries(path, *section);

@@ -211,7 +211,7 @@ TEST_F(TextFormat, PutsAnErrorDownToTheQuoteThatItsLineDoesNotClose) {
   }
   RaiseForUnknownClasses();
   EXPECT_RAISES(Exception, ReadTextProject(u"project begin\nname = \"open\nprojectnotes = \"word\"\nend"),
-                BeginsWith(String(taken) + u"class : word\" not registered (line 3; did you mean \""));
+                BeginsWith(String(taken) + u"class : word\" not registered (line 3"));
 
   // A value over several lines may be quoted whole, and an error further on is its own.
   EXPECT_EQ(ReadTextProject(u"project begin\nprojectnotes = \"a\nb\"\nend")->GetProjectNotes(), u"a\nb");
@@ -226,7 +226,7 @@ TEST_F(TextFormat, SkipsAnUnknownClassUnlessTheHookObjects) {
   EXPECT_EQ(FirstSampleOf(*read).GetChildActionCount(), 0);
 
   RaiseForUnknownClasses();
-  EXPECT_RAISES(Exception, ReadSample(lines), HasText(u"class : x.y not registered (line 9; did you mean \""));
+  EXPECT_RAISES(Exception, ReadSample(lines), HasText(u"class : x.y not registered (line 9"));
 }
 
 }  // namespace
