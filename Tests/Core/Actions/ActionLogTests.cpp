@@ -160,6 +160,11 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
                                                       {u"RootUsrUp", u"/proc/self/root/usr/.."}};
   for (const auto& [name, value] : values) Define(name, value);
   Define(u"Link", link);
+  Project->GetVariables()->AddVariable({.Name = u"Macro", .DefaultValue = u"%Out%/etc", .IsMacro = true});
+  // A member sees a value as it is; one that a reset expanded keeps the leads of its default.
+  Define(u"EtcReset", u"%Out%/etc");
+  Define(u"BuiltReset", u"%Full%/etc");
+  for (const StringView name : {u"EtcReset", u"BuiltReset"}) Project->GetVariables()->GetVariable(name)->Reset();
   const Finally restore([before = Os::GetCurrentDir()] { Os::SetCurrentDir(before); });
   TFunctionAction& action = Add();
   const struct {
@@ -220,7 +225,11 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
                // A value written from another keeps the lead that it was written with, level by level.
                {u"%Etc%/hosts", u"%Etc%", u"/etc", true},
                {u"%Deeper%/*.conf", u"%Deeper%", u"/etc", true},
-               {u"%Built%/hosts", u"%Built%", u"/srv/etc", false}};
+               {u"%Built%/hosts", u"%Built%", u"/srv/etc", false},
+               // ... also through members, and from a macro's text, which is read anew each time.
+               {u"%EtcReset.ToUpper%/HOSTS", u"%EtcReset.ToUpper%", u"/ETC", true},
+               {u"%BuiltReset.ToUpper%/x", u"%BuiltReset.ToUpper%", u"/SRV/ETC", false},
+               {u"%Macro%/hosts", u"%Macro%", u"/etc", true}};
   for (const auto& each : cases) {
     SCOPED_TRACE(ToUtf8(each.Path + u" in " + each.StartsIn));
     ASSERT_TRUE(Os::SetCurrentDir(each.StartsIn.empty() ? TestFolder() : String(each.StartsIn)));

@@ -1,5 +1,6 @@
 #include "Core/Variables/Expressions/ExpressionEngine.h"
 
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/Expressions/TextLead.h"
 #include "Core/Variables/Variable.h"
 #include "Platform/Rtl/Convert.h"
@@ -39,8 +40,7 @@ String NonTextValue(const TVariableReading& reading, TVariableType kind) {
 
 TExpansion TExpressionEngine::TryExpand(StringView text) {
   try {
-    TExpansion result =
-        Expand(text, FSettings.Options, TSecrecy::Plain, FSettings.Leads ? TLeads::Record : TLeads::Skip);
+    TExpansion result = Expand(text, FSettings.Options, TSecrecy::Plain, FLeads ? TLeads::Record : TLeads::Skip);
     result.IsPlain = result.Succeeded() && FNotPlain == 0;
     return result;
   } catch (const std::exception& error) {
@@ -67,7 +67,7 @@ TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options
   // A value is mostly longer than its reference: room for a little more spares growing the text once or twice.
   result.Text.reserve(text.size() + 32);
   // The leads of the values that this text's lead reaches come after its own.
-  const size_t leadAt = FSettings.Leads ? FSettings.Leads->size() : 0;
+  const size_t leadAt = FLeads ? FLeads->size() : 0;
   TLeadTracker lead(leads == TLeads::Record);
   size_t copied = 0;
   for (const TExpressionNode& node : parsed.AST.ChildNodes) {
@@ -79,7 +79,7 @@ TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options
     lead.After(copied, result.Text.size());
   }
   result.Text += text.substr(copied);
-  lead.Record(text, result.Text, FSettings.Leads, leadAt);
+  lead.Record(text, result.Text, FLeads, leadAt);
 
   for (const auto& error : parsed.Errors) {
     if (!result.Succeeded()) result.Error += u'|';
@@ -99,24 +99,27 @@ String TExpressionEngine::ValueOf(const TExpressionNode& node, TLeads leads) {
   return value;
 }
 
-/// Only the value of a plain reference in a lead has a lead of its own: members and functions make something else of
-/// it.
 String TExpressionEngine::ValueOfNode(const TExpressionNode& node, TLeads leads) {
   if (node.IsType(Literal) || node.IsType(Escaped)) return node.Text;
   if (node.Variable && node.Variable->GetIsPassword()) ++FPasswordsRead;
   if (!node.ChildNodes.empty() || !node.IsType(VariableExpression)) ++FNotPlain;
-  if (!node.ChildNodes.empty()) return ValueOfMembers(node);
+  if (!node.ChildNodes.empty()) return ValueOfMembers(node, leads);
   return node.IsType(VariableExpression) ? ValueOfVariable(node, leads) : node.Descriptor->ToString();
 }
 
-/// The last member draws its value through the whole chain, so every function gets its arguments first.
-String TExpressionEngine::ValueOfMembers(const TExpressionNode& reference) {
+/// The last member draws its value through the whole chain, so every function gets its arguments first. In a lead,
+/// the variables that the chain reads bring the leads that their values were made with: what the members make of a
+/// value is judged by what the value was written as, too.
+String TExpressionEngine::ValueOfMembers(const TExpressionNode& reference, TLeads leads) {
   for (size_t i = 0; i < reference.ChildNodes.size(); ++i) {
     const TExpressionNode& member = reference.ChildNodes[i];
     const TVariableAntiRecursion::TNesting nesting(FGuard, i + 1);
     if (member.IsType(FunctionExpression)) member.Descriptor->SetParameters(EvaluateParameters(member));
   }
   const TVariableAntiRecursion::TNesting nesting(FGuard, reference.ChildNodes.size());
+  std::vector<Os::TLead>*& sink = FResolver.Context().Leads;
+  const Finally restore([&, outer = sink] { sink = outer; });
+  sink = leads == TLeads::Record ? FLeads : nullptr;
   return reference.ChildNodes.back().Descriptor->ToString();
 }
 
@@ -142,7 +145,7 @@ String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference, TLea
   if (!useDefault || !IsText(type)) {
     const TVariableReading reading = ReadVariable(variable);
     // A value that an expansion made brings the leads that it was written with.
-    if (leads == TLeads::Record && FSettings.Leads) Os::AddLeads(*FSettings.Leads, reading.Leads);
+    if (leads == TLeads::Record && FLeads) Os::AddLeads(*FLeads, reading.Leads);
     const std::optional<TVariableType> kind = KindOf(reading);
     if (!kind) return {};
     if (!IsText(*kind)) return NonTextValue(reading, *kind);
@@ -163,8 +166,13 @@ String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference, TLea
 
 /// A macro is evaluated here, in the scope of the reference.
 TVariableReading TExpressionEngine::ReadVariable(IVariable& variable) {
+  // A macro's value brings the lead of its text, which the macro's reading hands on (`TLeadCapture`).
   const auto expand = [this](IVariableNameSpace*, StringView text, IVariableAntiRecursion&, TExpandErrors) {
-    return ExpandValue(text, TSecrecy::Plain);
+    std::vector<Os::TLead>* const capture = TLeadCapture::Take({});
+    if (!capture) return ExpandValue(text, TSecrecy::Plain);
+    const Finally restore([this, outer = FLeads] { FLeads = outer; });
+    FLeads = capture;
+    return ExpandValue(text, TSecrecy::Plain, TLeads::Record);
   };
   const bool isTrueValue = !FSettings.MaskPasswords && !FSettings.UseDefaults;
   return variable.Read(expand, FGuard, TExpandErrors::Raise,

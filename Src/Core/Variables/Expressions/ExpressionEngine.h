@@ -11,7 +11,10 @@ class TExpressionEngine {
  public:
   TExpressionEngine(IExpressionProject* project, IVariableNameSpace& variables, IVariableAntiRecursion& guard,
                     const TExpansionSettings& settings)
-      : FResolver(project, variables, {guard, settings.MaskPasswords}), FGuard(guard), FSettings(settings) {}
+      : FResolver(project, variables, {guard, settings.MaskPasswords}),
+        FGuard(guard),
+        FSettings(settings),
+        FLeads(settings.Leads) {}
 
   TExpansion TryExpand(StringView text);
   /// The failure of a text that built more than `TVariableAntiRecursion::MaxTextBuilt` characters.
@@ -30,7 +33,7 @@ class TExpressionEngine {
   /// Counts what it gives against the guard's limit on text built.
   String ValueOf(const TExpressionNode& node, TLeads leads = TLeads::Skip);
   String ValueOfNode(const TExpressionNode& node, TLeads leads);
-  String ValueOfMembers(const TExpressionNode& reference);
+  String ValueOfMembers(const TExpressionNode& reference, TLeads leads);
   std::vector<String> EvaluateParameters(const TExpressionNode& function);
   String ValueOfVariable(const TExpressionNode& reference, TLeads leads);
   TVariableReading ReadVariable(IVariable& variable);
@@ -39,6 +42,8 @@ class TExpressionEngine {
   TExpressionResolver FResolver;
   IVariableAntiRecursion& FGuard;
   const TExpansionSettings& FSettings;
+  /// Where the leads go: the settings' `Leads`, or a macro's own while the engine evaluates it.
+  std::vector<Os::TLead>* FLeads;
   /// Tells whether the value of a macro has a password in it.
   int FPasswordsRead{0};
   /// Counts what makes an expansion more than plain (`TExpansion::IsPlain`).

@@ -40,6 +40,7 @@ Variant TVariableDescriptor::GetValue() {
       FContext.MaskPasswords
           ? FVariable->Read(ExpandMasked, FContext.Guard, TExpandErrors::Raise, IVariable::TMacroResult::Discard)
           : FVariable->Read(FContext.Guard);
+  if (FContext.Leads) Os::AddLeads(*FContext.Leads, reading.Leads);
 
   switch (ValueType()) {
     case TValueType::Float: return reading.Value.AsDouble();
