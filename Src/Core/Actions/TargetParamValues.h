@@ -3,6 +3,7 @@
 // What the caller of a target hands to its parameters.
 
 #include "Core/Serialization/SerializableObject.h"
+#include "Platform/Files/WrittenPath.h"
 
 namespace Norvik::Core {
 
@@ -13,6 +14,9 @@ class TTargetParamValue final : public TSerializableObject {
   String VariableName;
   /// Expanded in the caller's variables.
   String Value;
+  /// Where a caller expanded `Value` already, as an included project's caller does, the leads of that expansion, which
+  /// the parameter's value keeps (`Os::TLead`).
+  std::vector<Os::TLead> Leads;
   /// Unless empty, the caller's variable that receives the parameter's final value.
   String OutVariableName;
 };

@@ -116,12 +116,14 @@ bool TIncludeProjectAction::ExpandParameters(const TIncludedProject& included, c
     if (name.empty()) continue;
     try {
       Ref<IVariable> receiver = target ? target->GetParameters()->GetVariable(name) : nullptr;
-      const String value = ExpandExpression(parameter->Value);
+      // The value keeps the leads that it was written with, so that a path that it leads is judged by them.
+      Os::TWrittenPath value = ExpandPath(parameter->Value);
       if (receiver) {
-        arguments.ForTarget.AddParamValue(receiver->GetName(), value);
+        arguments.ForTarget.AddParamValue(receiver->GetName(), value.Expanded())
+            .Leads.assign(value.Leads().begin(), value.Leads().end());
       } else {
         receiver = included.Variables().ResolveVariable(
-            arguments.ForVariables.emplace_back(ExpandExpression(parameter->Name), value).first);
+            arguments.ForVariables.emplace_back(ExpandExpression(parameter->Name), std::move(value)).Name);
       }
       if (!LogParameters) continue;
       const bool isSecret = receiver && receiver->GetIsPassword();
@@ -152,7 +154,8 @@ bool TIncludeProjectAction::PrepareVariables(TIncludedProject& included, const T
       SendMessage(u"Warning -  " + problem, Warning);
     }
     try {
-      included.Variables().SetVariableValue(name, value);
+      included.Variables().SetVariableValue(name, value.Expanded(),
+                                            std::vector<Os::TLead>(value.Leads().begin(), value.Leads().end()));
     } catch (const std::exception& error) {
       result = Fail(u"Error Setting Variable in Included project! : " + ExceptionMessage(error));
     }

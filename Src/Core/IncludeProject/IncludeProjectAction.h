@@ -37,7 +37,12 @@ class TIncludeProjectAction final : public TNestedRunAction, public IActionRenam
   /// The expanded parameters, by where they go.
   struct TArguments {
     TTargetParamValueList ForTarget;
-    std::vector<std::pair<String, String>> ForVariables;
+    /// The included project's variables by name, with what the caller's expansion made of their values.
+    struct TVariableValue {
+      String Name;
+      Os::TWrittenPath Value;
+    };
+    std::vector<TVariableValue> ForVariables;
   };
 
   bool Include(TIncludedProject& included, StringView fileName);

@@ -3,6 +3,7 @@
 #include "Core/Actions/ActionRunner.h"
 #include "Core/Project/ProjectProxy.h"
 #include "Core/Stepping/TargetRunner.h"
+#include "Core/Variables/AntiRecursion.h"
 #include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/Secrets.h"
 #include "Core/Variables/VariableChangeMessage.h"
@@ -114,19 +115,25 @@ void TTargetDependencyRunner::FillParameters(const ITarget& target, const ITarge
   for (const Ref<ITargetParameter>& parameter : parameters) {
     const int index = values.IndexOfName(parameter->GetName());
     try {
-      if (index >= 0) SetParameter(*parameter, TrimmedView(values.GetParameterValueItem(index)->Value));
+      if (index >= 0) SetParameter(*parameter, *values.GetParameterValueItem(index));
     } catch (const std::exception& error) {
       fail(Format(u"Error : Setting Parameter [%s] - ", parameter->GetName()), error);
     }
   }
 }
 
-void TTargetDependencyRunner::SetParameter(ITargetParameter& parameter, StringView expression) const {
+void TTargetDependencyRunner::SetParameter(ITargetParameter& parameter, const ITargetParamValue& value) const {
+  StringView expression = TrimmedView(value.Value);
   if (expression.empty()) expression = ZeroOf(parameter.GetVariableType());
+  // The value keeps the leads that the caller's text gave it, so that a path that it leads is judged by them.
+  std::vector<Os::TLead> leads;
   const String text =
-      ReplaceAll(TExpressionExpander::ExpandExpression(FScope.Project, FVariables, expression), CRLFToken, LineBreak);
+      ReplaceAll(TExpressionExpander::TryExpand(FScope.Project, FVariables, expression, {.Leads = &leads})
+                     .Take(TExpandErrors::Raise),
+                 CRLFToken, LineBreak);
   if (text.empty()) return;
-  parameter.SetAsVariant(ParseValue(parameter.GetParamType(), text));
+  Os::AddLeads(leads, value.Leads);
+  parameter.SetAsExpanded(ParseValue(parameter.GetParamType(), text), std::move(leads));
 
   String shown = parameter.GetIsPassword() || !parameter.CanConvertToString() ? String() : parameter.GetAsString();
   const Ref<ICZAction> caller = Caller();
@@ -150,7 +157,9 @@ String TTargetDependencyRunner::UpdateOutVariables(const ITarget& target, const 
       continue;
     }
     try {
-      FVariables->SetVariableValue(outName, parameter->GetAsVariant());
+      // The caller's variable keeps what the parameter's value was made with.
+      TVariableAntiRecursion guard;
+      FVariables->SetVariableValue(outName, parameter->GetAsVariant(), parameter->Read(guard).Leads);
     } catch (const std::exception& error) {
       throw ETargetParameterException(ExceptionMessage(error));
     }

@@ -32,7 +32,7 @@ class TTargetDependencyRunner {
   TRunOutcome RunTarget(const TRunScope& scope, ITarget& original, const ITargetParamValueList& values,
                         ICZAction* start) const;
   void FillParameters(const ITarget& target, const ITargetParamValueList& values) const;
-  void SetParameter(ITargetParameter& parameter, StringView expression) const;
+  void SetParameter(ITargetParameter& parameter, const ITargetParamValue& value) const;
   void SendMessage(StringView text, TStatusTag tag = TStatusTag::Information) const;
 
   Ref<ICZAction> Caller() const { return FScope.Callers.empty() ? nullptr : FScope.Callers.back(); }
