@@ -60,8 +60,14 @@ bool TAppendToVariableAction::Execute() {
   if (!IsVariableDefined(VariableName)) return unable(u"Variable " + VariableName + u" is not defined or in scope.");
   try {
     const StringView separator = Separator == sepCRLF ? LineBreak : Separator == sepTab ? u"\t" : u"";
-    GetVariableNameSpace()->AppendToVariable(VariableName, separator,
-                                             ExpandVariables ? ExpandExpression(NewValue) : NewValue);
+    if (!ExpandVariables) {
+      GetVariableNameSpace()->AppendToVariable(VariableName, separator, NewValue);
+    } else {
+      // What the text was written with goes with it, for a path that the value starts.
+      const Os::TWrittenPath text = ExpandPath(NewValue);
+      GetVariableNameSpace()->AppendToVariable(VariableName, separator, text.Expanded(),
+                                               std::vector(text.Leads().begin(), text.Leads().end()));
+    }
   } catch (const std::exception& error) {
     return unable(ExceptionMessage(error));
   }

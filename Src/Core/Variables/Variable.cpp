@@ -325,11 +325,15 @@ void TCustomVariable::SetAsString(StringView text) {
   if (IsMirrored()) MirrorToEnvironment(fields->Name, text);
 }
 
-String TCustomVariable::Append(StringView separator, StringView text) {
+String TCustomVariable::Append(StringView separator, StringView text, std::vector<Os::TLead> leads) {
   const auto join = [&](const String& start) { return start.empty() ? String(text) : start + separator + text; };
   if (const TLockedFields fields = Fields(); !fields->IsMacro) {
-    const String joined = join(GetAsString());
+    const String start = GetAsString();
+    // The value starts as it did, or with the text when it was empty, and keeps the leads of that start.
+    std::vector<Os::TLead> kept = start.empty() ? std::move(leads) : fields->ValueLeads;
+    const String joined = join(start);
     SetAsString(joined);
+    fields->ValueLeads = std::move(kept);
     return joined;
   }
   return join(GetAsString());

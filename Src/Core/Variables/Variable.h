@@ -89,8 +89,9 @@ class TCustomVariable : public TSerializableObject {
   void SetAsString(StringView text);
   /// `SetAsVariant` for a value that an expansion made, with the leads that it recorded (`TVariableReading::Leads`).
   void SetAsExpanded(const Variant& value, std::vector<Os::TLead> leads);
-  /// Adds `text`, after `separator` unless the value is empty, as one step. Returns the joined text.
-  String Append(StringView separator, StringView text);
+  /// Adds `text`, after `separator` unless the value is empty, as one step. Returns the joined text. `leads` are those
+  /// of the expansion that made `text`, which the value keeps when it starts with it.
+  String Append(StringView separator, StringView text, std::vector<Os::TLead> leads = {});
 
   /// Gives the variable its default value. Raises `EVariableResetException` when that fails.
   void Reset(const TVariableExpanderFunc& expander, IVariableAntiRecursion& guard,

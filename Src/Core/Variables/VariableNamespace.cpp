@@ -380,9 +380,10 @@ void TVariableNamespace::SetVariableValue(StringView name, const Variant& value,
   }
 }
 
-void TVariableNamespace::AppendToVariable(StringView name, StringView separator, StringView value) {
+void TVariableNamespace::AppendToVariable(StringView name, StringView separator, StringView value,
+                                          std::vector<Os::TLead> leads) {
   if (const Ref<IVariable> variable = ResolveVariable(name))
-    ValueChanged(*variable, variable->Append(separator, value));
+    ValueChanged(*variable, variable->Append(separator, value, std::move(leads)));
 }
 
 void TVariableNamespace::ValueChanged(const IVariable& variable, const Variant& value) const {

@@ -108,7 +108,8 @@ class TVariableNamespace : public TSerializableObject {
   void SetVariableValue(StringView name, const Variant& value);
   /// For a value that an expansion made, with the leads that it recorded (`IVariable::SetAsExpanded`).
   void SetVariableValue(StringView name, const Variant& value, std::vector<Os::TLead> leads);
-  void AppendToVariable(StringView name, StringView separator, StringView value);
+  /// `leads` as for `IVariable::Append`.
+  void AppendToVariable(StringView name, StringView separator, StringView value, std::vector<Os::TLead> leads = {});
 
   /// Adds to the chain's namespace of the system scope.
   void AddSystemVariable(StringView name, StringView defaultValue, StringView comment);

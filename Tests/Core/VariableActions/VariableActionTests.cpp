@@ -116,6 +116,25 @@ TEST(VariableActions, AppendResetAndDefine) {
   EXPECT_THAT(run.Errors(), testing::ElementsAre(u"Error: Variable D is already defined."));
 }
 
+/// A value that an append starts keeps what the appended text was written with, and one that it lengthens keeps what
+/// its start was written with: a path that either leads, written from an empty %Out%, is refused.
+TEST(VariableActions, AnAppendKeepsTheLeadsOfWhatTheValueStartsWith) {
+  TTestRun run(
+      uR"(
+    var Out
+    var Empty
+    var Etc = %Out%/etc
+    variable.append VariableName=Empty NewValue=%Out%/etc
+    variable.append VariableName=Etc NewValue=/conf
+    saveproject IgnoreFailure=true SaveAs=true TargetPath=%Empty%/a.czp8
+    saveproject IgnoreFailure=true SaveAs=true TargetPath=%Etc%/b.czp8
+  )");
+  run.Build();
+  EXPECT_THAT(run.Errors(), testing::ElementsAre(
+                                BeginsWith(u"The path \"%Empty%/a.czp8\" starts with a value written as \"%Out%/etc\""),
+                                BeginsWith(u"The path \"%Etc%/b.czp8\" starts with a value written as \"%Out%/etc\"")));
+}
+
 TEST(VariableActions, DefineWithoutADefaultKeepsTheStartValueOfItsType) {
   const struct {
     StringView Type;
