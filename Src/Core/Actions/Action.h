@@ -383,6 +383,12 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// text that is used.
   Os::TWrittenPath ExpandPath(StringView text, TTrim trim = TTrim::No,
                               TExpandErrors errors = TExpandErrors::Raise) const;
+  /// Expands `text`, items that the user wrote with `separator` between them, each item once, and answers what they
+  /// give, joined by `separator` again, for the caller to split as it splits its values. A separator inside a
+  /// reference splits nothing. Each item is judged by `Os::GuardItem` before any is handed on, to a loop's children, a
+  /// list or a variable, so that none gets "/etc/hosts" that came from "%Out%/etc/hosts"; a refusal raises
+  /// `Os::EGuardedPath` whatever `errors` says, which rules the expansion.
+  String ExpandItems(StringView text, StringView separator, TExpandErrors errors = TExpandErrors::Raise) const;
   std::optional<Os::TWrittenPath> TryExpandPath(StringView label, StringView text, TIfBlank ifBlank = TIfBlank::Fail,
                                                 TTrim trim = TTrim::No);
   /// A text and, optionally, whether errors raise.

@@ -4,6 +4,7 @@
 #include "Core/Actions/ActionHost.h"
 #include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/Path.h"
 
 namespace Norvik::Core {
@@ -158,6 +159,17 @@ std::optional<Os::TWrittenPath> TCZAction::TryExpandPath(StringView label, Strin
   std::optional<String> expanded = TryExpandLogged(label, text, ifBlank, {.Leads = &leads});
   if (!expanded) return std::nullopt;
   return WrittenPath(text, std::move(*expanded), std::move(leads), trim);
+}
+
+String TCZAction::ExpandItems(StringView text, StringView separator, TExpandErrors errors) const {
+  const Ref<TVariableNamespace> variables = GetVariableNameSpace();
+  const std::vector<StringView> items =
+      variables ? TExpressionExpander::SplitOutsideReferences(GetProject(), *variables, text, separator)
+                : std::vector<StringView>{text};
+  std::vector<String> values;
+  values.reserve(items.size());
+  for (const StringView item : items) values.push_back(Os::GuardItem(ExpandPath(item, TTrim::No, errors)).Path());
+  return Join(values, separator);
 }
 
 String TCZAction::ExpandExpressionFromScript(std::span<const Variant> arguments) const {

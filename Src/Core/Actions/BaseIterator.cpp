@@ -136,20 +136,11 @@ Os::TJudgedSource TCZLoopingAction::GuardSource(const Os::TWrittenPath& source) 
 }
 
 String TCZLoopingAction::ExpandItems(StringView text, StringView separator, TExpandErrors errors) const {
-  const Ref<TVariableNamespace> variables = GetVariableNameSpace();
-  const std::vector<StringView> items =
-      variables ? TExpressionExpander::SplitOutsideReferences(GetProject(), *variables, text, separator)
-                : std::vector<StringView>{text};
-  std::vector<String> values;
-  values.reserve(items.size());
-  for (const StringView item : items) {
-    try {
-      values.push_back(Os::GuardItem(ExpandPath(item, TTrim::No, errors)).Path());
-    } catch (const Os::EGuardedPath& refusal) {
-      throw EIteratorException(refusal.Message());
-    }
+  try {
+    return TCZAction::ExpandItems(text, separator, errors);
+  } catch (const Os::EGuardedPath& refusal) {
+    throw EIteratorException(refusal.Message());
   }
-  return Join(values, separator);
 }
 
 void TCZLoopingAction::TakeCurrentValue() {

@@ -29,12 +29,8 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
   /// A subclass that knows the length of its sequence says so here; any other overrides `NoMoreIterations`.
   void SetIterationCount(int count);
 
-  /// Expands `text`, items that the user wrote with `separator` between them, each item once, and answers what they
-  /// give, joined by `separator` again, for the loop to split as it splits its values. A separator inside a reference
-  /// splits nothing. Each item is judged by `Os::GuardItem` before any becomes a value, so that no child sees
-  /// "/etc/hosts" that came from "%Out%/etc/hosts"; a refusal raises the guard's message as an `EIteratorException`
-  /// whatever `errors` says, which rules the expansion. The base judges so each value of the project's that it hands
-  /// on, since a variable expands its value again where it is used.
+  /// `TCZAction::ExpandItems`, whose refusal raises the guard's message as an `EIteratorException`. The base judges so
+  /// each value of the project's that it hands on, since a variable expands its value again where it is used.
   String ExpandItems(StringView text, StringView separator, TExpandErrors errors = TExpandErrors::Raise) const;
 
   void ExitLoop() override { FLoop.ExitLoopCalled = true; }

@@ -64,7 +64,12 @@ bool TStackQueueIteratorAction::Execute() {
     return FHasPopped || !FailIfNoIterations || Fail(u"No iterations done and Fail if no Iterations is set.");
   }
   FHasPopped = true;
-  if (ExpandVariables) item = ExpandExpression(*item, TExpandErrors::Ignore);
+  // The item is handed on to the children, so it is judged as a list's items are.
+  try {
+    if (ExpandVariables) item = ExpandItems(*item, {}, TExpandErrors::Ignore);
+  } catch (const Os::EGuardedPath& refusal) {
+    return Fail(refusal.Message());
+  }
   if (!CZVariable.empty()) SetVariable(CZVariable, *item);
   return true;
 }

@@ -61,6 +61,31 @@ stack-queue.count ListName=L)");
   EXPECT_EQ(run[u"V"], u"3");
 }
 
+/// An item that a list gets or hands on is judged as a list iterator's items are: none is "/etc" that came from
+/// "%Out%/etc", whether it is expanded where it is pushed, inserted or read, or where the iterator hands it on.
+TEST(ListActions, HandOnNoItemThatAnEmptyReferenceLeads) {
+  const String refused =
+      u"The path \"%Out%/etc\" starts with %Out%, which is empty, so nothing in \"/etc\" was handed on.";
+  const String cases[] = {
+      u"stack-queue.push ListName=L ExpandVars=true AddMultipleItems=true Item=\"a\\n%Out%/etc\"",
+      u"stack-queue.push ListName=L Item=a\nstack-queue.insert ListName=L ExpandVars=true Item=%Out%/etc Index=0",
+      u"stack-queue.push ListName=L Item=%Out%/etc\nstack-queue.pop ListName=L ExpandVars=true SaveToVariable=V",
+      u"stack-queue.push ListName=L Item=%Out%/etc\nstack-queue.iterator ListName=L CZVariable=V ExpandVariables=true\n"
+      u"  log %V%",
+  };
+  for (const String& actions : cases) {
+    TTestRun run(u"var Out\n" + Define() + actions);
+    EXPECT_FALSE(run.Build()) << run;
+    EXPECT_THAT(run.Errors(), Contains(BeginsWith(refused))) << run;
+    EXPECT_EQ(run.Trace(), u"");
+  }
+  TTestRun plain(u"var Out = out\n" + Define() +
+                 u"stack-queue.push ListName=L ExpandVars=true Item=%Out%/etc\n"
+                 u"stack-queue.iterator ListName=L CZVariable=V ExpandVariables=true\n  log %V%");
+  EXPECT_TRUE(plain.Build()) << plain;
+  EXPECT_EQ(plain.Trace(), u"out/etc");
+}
+
 TEST(ListActions, SayWhatIsWrong) {
   const std::pair<String, String> cases[] = {
       {u"pop ListName=L WaitTime=100", u"Pop operation failed | No items in the list."},
