@@ -389,6 +389,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// list or a variable, so that none gets "/etc/hosts" that came from "%Out%/etc/hosts"; a refusal raises
   /// `Os::EGuardedPath` whatever `errors` says, which rules the expansion.
   String ExpandItems(StringView text, StringView separator, TExpandErrors errors = TExpandErrors::Raise) const;
+  /// The same, logging a failure or a refusal as an error about `label`, and then answering nothing.
+  std::optional<String> TryExpandItems(StringView label, StringView text, StringView separator);
   std::optional<Os::TWrittenPath> TryExpandPath(StringView label, StringView text, TIfBlank ifBlank = TIfBlank::Fail,
                                                 TTrim trim = TTrim::No);
   /// A text and, optionally, whether errors raise.

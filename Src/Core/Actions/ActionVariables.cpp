@@ -172,6 +172,17 @@ String TCZAction::ExpandItems(StringView text, StringView separator, TExpandErro
   return Join(values, separator);
 }
 
+std::optional<String> TCZAction::TryExpandItems(StringView label, StringView text, StringView separator) {
+  try {
+    return ExpandItems(text, separator);
+  } catch (const Os::EGuardedPath& refusal) {
+    SendMessage(refusal.Message(), Error);
+  } catch (const std::exception& error) {
+    SendMessage(u"Error expanding " + label + u" : " + ExceptionMessage(error), Error);
+  }
+  return std::nullopt;
+}
+
 String TCZAction::ExpandExpressionFromScript(std::span<const Variant> arguments) const {
   if (arguments.empty() || arguments.size() > 2) return {};
   const bool raises = arguments.size() == 1 || arguments[1].AsBoolean();

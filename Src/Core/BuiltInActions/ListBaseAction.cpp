@@ -22,16 +22,8 @@ bool TListBaseAction::Execute() {
 }
 
 std::optional<String> TListBaseAction::ExpandIf(bool isWanted, StringView label, StringView text) {
-  if (!isWanted) return String(text);
   // What the list holds, or a variable gets from it, is handed on: each line is judged as a list's items are.
-  try {
-    return ExpandItems(text, LineBreak);
-  } catch (const Os::EGuardedPath& refusal) {
-    SendMessage(refusal.Message(), TStatusTag::Error);
-  } catch (const std::exception& error) {
-    SendMessage(u"Error expanding " + label + u" : " + ExceptionMessage(error), TStatusTag::Error);
-  }
-  return std::nullopt;
+  return isWanted ? TryExpandItems(label, text, LineBreak) : String(text);
 }
 
 }  // namespace Norvik::Core

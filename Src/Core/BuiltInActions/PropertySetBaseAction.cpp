@@ -43,7 +43,8 @@ bool TPropertySetBaseAction::AssignValues(IPropertySet& set, const TStringList& 
   const TStringList known = ValueNames(set);
   for (const int index : SelectedLines(choices)) {
     const String name = choices.NameAt(index);
-    const auto value = TryExpandExpression(name, index < values.Count() ? values[index] : String(), TIfBlank::Allow);
+    // A path may be built on the value, which is handed on as a list's items are.
+    const auto value = TryExpandItems(name, index < values.Count() ? values[index] : String(), {});
     if (!value) return false;
     if (!known.Contains(name)) continue;
     try {

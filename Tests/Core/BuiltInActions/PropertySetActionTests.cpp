@@ -87,9 +87,12 @@ TEST(PropertySetActions, SayWhatIsWrong) {
       {u"setvalues PropertySetName=P ValuesToSet=CompanyName=1 SetValuesTo=%Lines%\npropertyset.savetoini" + file +
            u"S",
        u"An error occured trying to save the property set : "},
+      // A path may be built on a value, so one that an empty reference leads is not handed on.
+      {u"setvalues PropertySetName=P ValuesToSet=CompanyName=1 SetValuesTo=%Out%/etc",
+       u"The path \"%Out%/etc\" starts with %Out%, which is empty, so nothing in \"/etc\" was handed on."},
   };
   for (const auto& [action, errors] : cases) {
-    EXPECT_THAT(ErrorsOf(u"var Lines = \"a\\nb\"\n" + Define + u"propertyset." + action), BeginsWith(errors));
+    EXPECT_THAT(ErrorsOf(u"var Out\nvar Lines = \"a\\nb\"\n" + Define + u"propertyset." + action), BeginsWith(errors));
   }
   EXPECT_EQ(ReadTestFile(u"v.ini"), ini);
 }
