@@ -15,6 +15,8 @@
 namespace Norvik::DotNetFrameWork {
 namespace {
 
+using testing::AnyOf;
+
 void SetOption(StringView category, StringView object, StringView property, StringView value) {
   const Ref<TCZOptionsObject> options = OptionsService().GetOptionsObject(category, object);
   options->ClassType().GetProperty(property).SetValue(*options, Variant(value));
@@ -137,6 +139,33 @@ TEST_F(ToolOutputs, AResponseFileTakesNoLineBreakThatWouldAddASwitch) {
               ElementsAre(u"A line of the response file cannot hold a line break: /out:a.dll\\r\\n/out:/etc/hosts"));
   EXPECT_FALSE(Os::FileExists(TestPath(u"args")));
   EXPECT_FALSE(Os::FileExists(TestPath(u"czresp.rsp")));
+}
+
+TEST_F(ToolOutputs, AnOutputIsJudgedAsTheToolReadsIt) {
+  // A compiler takes the quotes off a word of its response file, and ResGen reads what follows a comma in an input as
+  // the output: neither may hide an empty lead.
+  const TOutputCase cases[] = {
+      {u"fw/csc.exe", {}, {}, {}, u"csharp.compile ProjectDir=. Files=a.cs \"OutputFile=\"\"$\"\"\""},
+      {u"fw/csc.exe", {}, {}, {}, u"csharp.compile ProjectDir=. Files=a.cs \"DocFile= \"\"$\"\" \""},
+      {u"fw/vbc.exe", {}, {}, {}, u"vbnet.compile ProjectDir=. Files=a.cs \"OutputFile=\"\"$\"\"\""},
+      {u"fw/vjc.exe", {}, {}, {}, u"jsharp.compile ProjectDir=. Files=a.cs \"OutputFile=\"\"$\"\"\""},
+      {u"sdk/resgen.exe", {}, {}, {}, u"var X = a.resx,$\nresgen.run \"InputFiles=%X%\\nb.resx\""},
+  };
+  for (const TOutputCase& row : cases) {
+    SCOPED_TRACE(ToUtf8(row.Outline));
+    Os::TryDeleteFile(Os::TGuardedPath::Own(TestPath(u"args")));
+    EXPECT_THAT(Run(row, u"%Out%/etc/hosts", true),
+                Contains(AnyOf(HasText(u"Operation not permitted"), HasText(u"which would make the rest of it"))));
+    EXPECT_FALSE(Os::FileExists(TestPath(u"args")));
+  }
+  // In quotes, a plain output with a blank still reaches the compiler whole.
+  Run({u"fw/csc.exe",
+       {},
+       {},
+       {},
+       u"csharp.compile ProjectDir=. Files=a.cs KeepResponseFile=true \"OutputFile=\"\"$\"\"\""},
+      u"out/a b.dll", false);
+  EXPECT_THAT(ReadTestFile(u"czresp.rsp"), HasSubstr("/out:\"out/a b.dll\"\r\n"));
 }
 
 /// The real tools, through czcmd, in a throw-away root: the cases that replaced "/etc/hosts", with the lead from a

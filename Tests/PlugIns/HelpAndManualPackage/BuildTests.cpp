@@ -63,16 +63,18 @@ TEST_F(Builds, RefuseAnOutputBehindAnEmptyOrRootLead) {
       {u"CompileDocxHelp", u"DocxHelpFile"},
       {u"CompileHTMLHelp", u"ErrorLogFile"},
   };
+  // HelpMan reads a value of its parameters file without its quotes, so quotes around the text hide no lead.
   for (const auto& [format, property] : formats) {
-    for (const StringView lead : {u"%Out%", u"%Root%"}) {
+    for (const auto& [lead, quoted] : {std::pair{u"%Out%", false}, {u"%Root%", false}, {u"%Out%", true}}) {
       const String written = lead + test + u"/out";
+      const String setting = quoted ? u"\"" + property + u"=\"\"" + written + u"\"\"\"" : property + u"=" + written;
       TTestRun run(u"var Out\nvar Root = /.\nhelpmanual.build HMVersion=hm9 ProjectFile=Manual.hmxz " + format +
-                   u"=true " + property + u"=" + written);
+                   u"=true " + setting);
       EXPECT_FALSE(run.Build()) << run;
-      const String gives = lead == u"%Out%" ? u"is empty" : u"gives \"/.\", that is \"/\"";
-      const String expanded = (lead == u"%Out%" ? u"" : u"/.") + test + u"/out";
+      const String gives = lead == StringView(u"%Out%") ? u"is empty" : u"gives \"/.\", that is \"/\"";
+      const String expanded = (lead == StringView(u"%Out%") ? u"" : u"/.") + test + u"/out";
       EXPECT_THAT(run.Errors(),
-                  ElementsAre(u"The path \"" + written + u"\" starts with " + lead + u", which " + gives +
+                  ElementsAre(u"The path \"" + written + u"\" starts with " + String(lead) + u", which " + gives +
                               u", so nothing was written to \"" + expanded + u"\". Operation not permitted"))
           << run;
       EXPECT_FALSE(TestPathExists(u"ManualCZ.ini")) << run;

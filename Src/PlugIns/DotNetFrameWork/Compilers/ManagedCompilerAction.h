@@ -46,10 +46,12 @@ struct TResponseRows {
             QuoteIfSpaced};
   }
   /// The same for a file that the compiler writes: the value is judged as a destination before the compiler starts,
-  /// and the line gets the judged path.
+  /// and the line gets the judged path. The compiler takes the quotes off a word, so the quotes around the text as
+  /// written come off before it is expanded and judged: they must not hide its lead.
   static TSwitch<Self> Output(StringView name, std::type_identity_t<String Self::*> member, StringView caption,
                               std::function<bool(const Self&)> isOn = always) {
     TSwitch<Self> row = Value(name, member, caption, std::move(isOn));
+    row.Value = [member](const Self& self) { return StripQuotes(Trim(self.*member)); };
     row.Writes = TWrites::Yes;
     return row;
   }

@@ -109,6 +109,12 @@ bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
       const size_t comma = line.find(u',');
       const std::optional<String> input = TryExpandExpression(u"InputFiles", StringView(line).substr(0, comma));
       if (!input) return false;
+      // The tool splits the operand at its first comma, so a comma that the input's value brings would name an output
+      // that nothing judged.
+      if (Contains(*input, u",")) {
+        return Fail(u"The input file \"" + *input +
+                    u"\" holds a comma, which would make the rest of it the output file");
+      }
       String operand = FileOperand(StripQuotes(*input), DotNetSwitchMarks);
       if (comma != String::npos) {
         const std::optional<Os::TGuardedPath> output = TryExpandDestination(

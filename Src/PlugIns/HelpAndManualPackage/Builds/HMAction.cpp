@@ -41,6 +41,10 @@ constexpr TExitCode ExitCodes[] = {
      TStatusTag::Warning},
 };
 
+/// A file or folder that HelpMan writes, as the user wrote it, without the blanks and the quotes around it, which
+/// HelpMan would not see: they must not hide the lead that the guard judges.
+String WrittenOutput(StringView text) { return StripQuotes(Trim(text)); }
+
 }  // namespace
 
 String OutputLine(StringView key, const Os::TGuardedPath& path) {
@@ -134,10 +138,10 @@ bool TCustomHMAction::Execute() {
   if (!projectFile) return false;
   const String& project = projectFile->Path();
   if (!Os::FileExists(project)) return Fail(u"Project File : " + project + u" - does not exist!");
-  // HelpMan writes its log there. trims: the blanks that the user typed around it go before it is judged; those of a
-  // value stay, as judged.
-  const std::optional<Os::TGuardedPath> logFile =
-      TryExpandDestination(*this, u"Error LogFile", Trim(ErrorLogFile), Os::TGuardedOperation::Write, TIfBlank::Allow);
+  // HelpMan writes its log there. trims: the blanks and quotes that the user typed around it go before it is judged,
+  // since HelpMan reads a value of its parameters file without its quotes; those of a value stay, as judged.
+  const std::optional<Os::TGuardedPath> logFile = TryExpandDestination(
+      *this, u"Error LogFile", WrittenOutput(ErrorLogFile), Os::TGuardedOperation::Write, TIfBlank::Allow);
   if (!logFile) return false;
   const std::optional<String> variablesFile = TryExpandExpression(u"VariablesFile", VariablesFile, TIfBlank::Allow);
   if (!variablesFile) return false;
@@ -212,8 +216,8 @@ bool TCustomHMAction::GenerateHMIni(TStringList& lines, StringView variablesFile
   for (const THMFormat& format : Table().Formats) {
     if (!(this->*format.Enabled) || !Knows(format.Versions)) continue;
     // HelpMan writes the format's file or folder there.
-    const std::optional<Os::TGuardedPath> output =
-        TryExpandDestination(*this, format.Key, this->*format.Output, Os::TGuardedOperation::Write, TIfBlank::Allow);
+    const std::optional<Os::TGuardedPath> output = TryExpandDestination(
+        *this, format.Key, WrittenOutput(this->*format.Output), Os::TGuardedOperation::Write, TIfBlank::Allow);
     if (!output) return false;
     lines.Add(OutputLine(format.Key, *output));
     if (format.Template) {
