@@ -147,10 +147,12 @@ void RefuseIfGuarded(StringView path, TLinks links, TKept kept, TGuardedOperatio
     Refuse(guarded, Verb(operation), shown);
 }
 
-/// Whether what the references gave has no character of a name: only separators, blanks and control characters.
-bool IsBare(StringView value) {
-  return std::ranges::all_of(value, [](char16_t c) { return c <= u' ' || IsPathDelimiter(c); });
-}
+/// Whether a character is nothing of a name: a separator, a blank, a control character, or a double quote, which a
+/// program's command line takes away.
+bool IsNothing(char16_t c) { return c <= u' ' || c == u'"' || IsPathDelimiter(c); }
+
+/// Whether what the references gave has no character of a name.
+bool IsBare(StringView value) { return std::ranges::all_of(value, IsNothing); }
 
 /// What a lead gives, without the blanks and line breaks before it that a trim of the path takes away.
 StringView Unblanked(StringView value) {
@@ -166,16 +168,21 @@ bool NamesRoot(StringView value) {
   return !HasWindowsRoot(value) && IsSameFile(AbsolutePath(value), u"/");
 }
 
-/// Whether the references of a lead aim at nothing: what they give has no character of a name, or names the root.
+/// Whether the references of a lead aim at nothing: what they give has no character of a name, or names the root,
+/// also once the double quotes that a command line would take away are gone.
 bool AimsNowhere(const TLead& lead) {
   const StringView value = Unblanked(lead.Value);
-  return IsBare(value) || NamesRoot(value);
+  if (IsBare(value) || NamesRoot(value)) return true;
+  if (value.find(u'"') == StringView::npos) return false;
+  String unquoted(value);
+  std::erase(unquoted, u'"');
+  return NamesRoot(Unblanked(unquoted));
 }
 
 /// Whether something follows the lead in its text, which a path is then built on.
 bool IsBuiltOn(const TLead& lead) {
   const StringView rest = StringView(lead.Text).substr(std::min(lead.Written.size(), lead.Text.size()));
-  return std::ranges::any_of(rest, [](char16_t c) { return c > u' '; });
+  return !std::ranges::all_of(rest, [](char16_t c) { return c <= u' ' || c == u'"'; });
 }
 
 /// The first level of the path's lead that aims at nothing, if any; with `builtOn`, only of levels that are built on.

@@ -157,7 +157,10 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
                                                       {u"Deeper", u"%Etc%"},
                                                       {u"Built", u"%Full%/etc"},
                                                       {u"ProcRoot", u"/proc/self/root"},
-                                                      {u"RootUsrUp", u"/proc/self/root/usr/.."}};
+                                                      {u"RootUsrUp", u"/proc/self/root/usr/.."},
+                                                      {u"Quotes", u"\"\""},
+                                                      {u"QuotedRoot", u"\"/.\""},
+                                                      {u"QuotedEtc", u"\"%Out%/etc\""}};
   for (const auto& [name, value] : values) Define(name, value);
   Define(u"Link", link);
   Project->GetVariables()->AddVariable({.Name = u"Macro", .DefaultValue = u"%Out%/etc", .IsMacro = true});
@@ -229,7 +232,13 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
                // ... also through members, and from a macro's text, which is read anew each time.
                {u"%EtcReset.ToUpper%/HOSTS", u"%EtcReset.ToUpper%", u"/ETC", true},
                {u"%BuiltReset.ToUpper%/x", u"%BuiltReset.ToUpper%", u"/SRV/ETC", false},
-               {u"%Macro%/hosts", u"%Macro%", u"/etc", true}};
+               {u"%Macro%/hosts", u"%Macro%", u"/etc", true},
+               // A double quote is nothing of a name, since a program's command line takes it away.
+               {u"\"%Out%/etc/hosts\"", u"\"%Out%", u"\"", true},
+               {u"%Quotes%/etc/hosts", u"%Quotes%", u"\"\"", true},
+               {u"%QuotedRoot%/etc", u"%QuotedRoot%", u"\"/.\"", true},
+               {u"%QuotedEtc%/hosts", u"%QuotedEtc%", u"\"/etc\"", true},
+               {u"\"%Full%/usr\"", u"\"%Full%", u"\"/srv", false}};
   for (const auto& each : cases) {
     SCOPED_TRACE(ToUtf8(each.Path + u" in " + each.StartsIn));
     ASSERT_TRUE(Os::SetCurrentDir(each.StartsIn.empty() ? TestFolder() : String(each.StartsIn)));

@@ -1,8 +1,8 @@
 #pragma once
 
 // Follows the lead of a text while it is expanded (`TExpansionSettings::Leads`): the references that the text starts
-// with, after any separators and blanks, up to its first other literal character, and what they gave. An escape is
-// literal text.
+// with, after any separators, blanks and double quotes, up to its first other literal character, and what they gave.
+// An escape is literal text.
 
 #include <vector>
 
@@ -37,8 +37,9 @@ class TLeadTracker {
   }
 
  private:
+  /// A double quote is filler too: a command line takes it away, and no lead may hide behind it.
   static bool IsFiller(StringView text) {
-    return std::ranges::all_of(text, [](char16_t c) { return c <= u' ' || Os::IsPathDelimiter(c); });
+    return std::ranges::all_of(text, [](char16_t c) { return c <= u' ' || c == u'"' || Os::IsPathDelimiter(c); });
   }
 
   bool FOpen;
