@@ -31,6 +31,11 @@ TStringList TPropertySetBaseAction::ValueNames(IPropertySet& set) {
   return names;
 }
 
+TTextSet TPropertySetBaseAction::KnownNames(IPropertySet& set) {
+  const TStringList names = ValueNames(set);
+  return {names.begin(), names.end()};
+}
+
 std::vector<int> TPropertySetBaseAction::SelectedLines(const TStringList& choices) {
   std::vector<int> indexes;
   for (int index = 0; index < choices.Count(); ++index) {
@@ -40,12 +45,12 @@ std::vector<int> TPropertySetBaseAction::SelectedLines(const TStringList& choice
 }
 
 bool TPropertySetBaseAction::AssignValues(IPropertySet& set, const TStringList& choices, const TStringList& values) {
-  const TStringList known = ValueNames(set);
+  const TTextSet known = KnownNames(set);
   for (const int index : SelectedLines(choices)) {
     const String name = choices.NameAt(index);
     const auto value = TryExpandExpression(name, index < values.Count() ? values[index] : String(), TIfBlank::Allow);
     if (!value) return false;
-    if (!known.Contains(name)) continue;
+    if (!known.contains(name)) continue;
     try {
       set.SetPropertyAsString(name, *value, TIfUnknown::Raise);
     } catch (const std::exception& error) {

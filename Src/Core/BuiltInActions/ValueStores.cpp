@@ -1,6 +1,7 @@
 #include "Core/BuiltInActions/ValueStores.h"
 
 #include "Core/Actions/Destination.h"
+#include "Core/BuiltInActions/PropertySetBaseAction.h"
 #include "Core/Project/Project.h"
 #include "Core/Project/ProjectInfo.h"
 #include "Platform/Files/FileSystem.h"
@@ -114,6 +115,16 @@ class TProjectInfoStore final : public TValueStore {
 };
 
 }  // namespace
+
+void ApplyValues(IPropertySet& set, const TValueStore::TValues& values,
+                 const std::function<void(const String&)>& given) {
+  const TTextSet known = TPropertySetBaseAction::KnownNames(set);
+  for (const auto& [name, value] : values) {
+    if (!known.contains(name)) continue;
+    set.SetPropertyAsString(name, value, TIfUnknown::Ignore);
+    if (given) given(name);
+  }
+}
 
 std::unique_ptr<TValueStore> OpenIniStore(TCZAction& action, StringView fileName, StringView section, TStoreUse use) {
   constexpr StringView label = u"INI File name";
