@@ -60,8 +60,9 @@ class TRegistryStore final : public TValueStore {
   TRegistryStore(int64_t root, StringView key) : FRoot(root), FKey(key) {}
 
   void Write(const TValues& values) override {
-    Registry().CreateKey(FKey);
-    for (const auto& [name, value] : values) Registry().Write(FKey, name, Os::TRegistryValue(value));
+    Os::TRegistry::TNamedValues written;
+    for (const auto& [name, value] : values) written.emplace_back(name, Os::TRegistryValue(value));
+    Registry().Write(FKey, written);
   }
 
   std::optional<String> FindMissing() const override {
