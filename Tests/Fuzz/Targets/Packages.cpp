@@ -1,6 +1,7 @@
 // The lists of installed, disabled and removed packages, which the options files keep and each start reads: the input
 // stands as both files. Then, as the loaders do, each package is asked whether it is enabled, those that fail to load
-// are taken out, and each name that a folder scan finds is looked up.
+// are taken out, and each name that a folder scan finds is looked up. Last, the section "Remote" is loaded as the
+// values of a package's options that define a property for each of its keys.
 
 #include <stdlib.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Core/CustomActions/UserOptions.h"
 #include "Core/Init.h"
 #include "Core/Options/OptionsStore.h"
 #include "Core/Packages/PackagesList.h"
@@ -59,6 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (installed.IsEnabled(index) && index % 2 == 1) installed.Delete(index--);
     }
     for (const String& name : names) installed.IsKnown(name) || installed.IsRemovedActionDefPackage(name);
+  });
+  Fuzz::Parse([&] {
+    Core::TCZOptionsStore machine(Core::TCZOptionType::ktMachine);
+    machine.SetKey(u"Remote");
+    const auto definition = std::make_shared<Core::TCZUserOptionsDef>();
+    definition->OptionTitle = u"Remote";
+    for (const String& key : machine.ReadCurrentSectionNames()) {
+      Core::TCZUserActionPropertyDef& property = definition->Properties.emplace_back();
+      property.Name = key;
+    }
+    const auto options = New<Core::TCZUserOptionsObject>();
+    options->Define(definition);
+    options->LoadOptions(machine);
   });
   return 0;
 }
