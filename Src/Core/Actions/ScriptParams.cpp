@@ -7,17 +7,21 @@ TScriptParameter* TScriptParams::GetParam(int index) {
 }
 
 TScriptParameter* TScriptParams::GetParamByName(StringView name) {
-  const auto found = std::ranges::find_if(FParams, [&](const auto& param) { return SameText(param.Name, name); });
-  return found == FParams.end() ? nullptr : &*found;
+  const size_t* index = FindValue(FIndex, name);
+  return index ? &FParams[*index] : nullptr;
 }
 
 TScriptParameter& TScriptParams::AddParam(StringView name, TScriptParamType passing, StringView typeName) {
   TScriptParameter declared{
       .Name = String(name), .IsVar = passing == TScriptParamType::ptVar, .TypeName = String(typeName)};
-  TScriptParameter* existing = GetParamByName(name);
-  return (existing ? *existing : FParams.emplace_back()) = std::move(declared);
+  const auto [place, isNew] = FIndex.try_emplace(declared.Name, FParams.size());
+  return (isNew ? FParams.emplace_back() : FParams[place->second]) = std::move(declared);
 }
 
-void TScriptParams::DeleteParam(int index) { FParams.erase(FParams.begin() + CheckedIndex(index, FParams.size())); }
+void TScriptParams::DeleteParam(int index) {
+  FParams.erase(FParams.begin() + CheckedIndex(index, FParams.size()));
+  FIndex.clear();
+  for (size_t place = 0; place < FParams.size(); ++place) FIndex.emplace(FParams[place].Name, place);
+}
 
 }  // namespace Norvik::Core

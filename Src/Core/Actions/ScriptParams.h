@@ -3,6 +3,7 @@
 // The parameters through which the build and one of an action's scripts exchange values.
 
 #include "Core/ScriptObjects/ScriptAction.h"
+#include "Platform/Rtl/TextMap.h"
 
 namespace Norvik::Core {
 
@@ -20,7 +21,8 @@ struct TScriptParamInfo {
 
 using ICZActionScriptParameter = TScriptParameter;
 
-/// An ordered list in which no name occurs twice. Names ignore case.
+/// An ordered list in which no name occurs twice. Names ignore case, and are found by an index, so that an event of
+/// many thousand parameters is declared in linear time. A parameter's name is not changed in place.
 class TScriptParams {
  public:
   TScriptType ScriptType{TScriptType::stProcedure};
@@ -32,7 +34,10 @@ class TScriptParams {
   /// Appends a parameter, or declares the one of that name anew. The reference holds until one is added or deleted.
   TScriptParameter& AddParam(StringView name, TScriptParamType passing, StringView typeName = {});
   void DeleteParam(int index);
-  void Clear() { FParams.clear(); }
+  void Clear() {
+    FParams.clear();
+    FIndex.clear();
+  }
 
   auto begin() { return FParams.begin(); }
   auto end() { return FParams.end(); }
@@ -41,6 +46,8 @@ class TScriptParams {
 
  private:
   std::vector<TScriptParameter> FParams;
+  /// The place of each name in `FParams`.
+  TTextMap<size_t> FIndex;
 };
 using ICZActionScriptParams = TScriptParams;
 

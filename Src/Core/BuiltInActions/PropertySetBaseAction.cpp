@@ -31,6 +31,11 @@ TStringList TPropertySetBaseAction::ValueNames(IPropertySet& set) {
   return names;
 }
 
+TTextSet TPropertySetBaseAction::KnownNames(IPropertySet& set) {
+  const TStringList names = ValueNames(set);
+  return {names.begin(), names.end()};
+}
+
 std::vector<int> TPropertySetBaseAction::SelectedLines(const TStringList& choices) {
   std::vector<int> indexes;
   for (int index = 0; index < choices.Count(); ++index) {
@@ -40,13 +45,13 @@ std::vector<int> TPropertySetBaseAction::SelectedLines(const TStringList& choice
 }
 
 bool TPropertySetBaseAction::AssignValues(IPropertySet& set, const TStringList& choices, const TStringList& values) {
-  const TStringList known = ValueNames(set);
+  const TTextSet known = KnownNames(set);
   for (const int index : SelectedLines(choices)) {
     const String name = choices.NameAt(index);
     // A path may be built on the value, which is handed on as a list's items are.
     const auto value = TryExpandItems(name, index < values.Count() ? values[index] : String(), {});
     if (!value) return false;
-    if (!known.Contains(name)) continue;
+    if (!known.contains(name)) continue;
     try {
       set.SetPropertyAsString(name, *value, TIfUnknown::Raise);
     } catch (const std::exception& error) {

@@ -130,12 +130,9 @@ bool TCZPropertySetLoadAction::Load(IPropertySet& set, std::unique_ptr<TValueSto
     return !rules.FailIfMissing && ApplyDefaults(set);
   }
   if (rules.StartsFromDefaults) ApplyDefaults(set);
-  const TStringList known = ValueNames(set);
-  for (const auto& [name, value] : store->Read()) {
-    if (!known.Contains(name)) continue;
-    set.SetPropertyAsString(name, value, TIfUnknown::Ignore);
+  ApplyValues(set, store->Read(), [&](const String& name) {
     if (rules.LogsEachName) SendMessage(u"[" + name + u"]");
-  }
+  });
   SendMessage(u"PropertySet loaded", Success);
   return true;
 }

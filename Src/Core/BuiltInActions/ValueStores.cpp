@@ -1,6 +1,7 @@
 #include "Core/BuiltInActions/ValueStores.h"
 
 #include "Core/Actions/Destination.h"
+#include "Core/BuiltInActions/PropertySetBaseAction.h"
 #include "Core/Project/Project.h"
 #include "Core/Project/ProjectInfo.h"
 #include "Platform/Files/FileSystem.h"
@@ -59,8 +60,9 @@ class TRegistryStore final : public TValueStore {
   TRegistryStore(int64_t root, StringView key) : FRoot(root), FKey(key) {}
 
   void Write(const TValues& values) override {
-    Registry().CreateKey(FKey);
-    for (const auto& [name, value] : values) Registry().Write(FKey, name, Os::TRegistryValue(value));
+    Os::TRegistry::TNamedValues written;
+    for (const auto& [name, value] : values) written.emplace_back(name, Os::TRegistryValue(value));
+    Registry().Write(FKey, written);
   }
 
   std::optional<String> FindMissing() const override {
@@ -114,6 +116,16 @@ class TProjectInfoStore final : public TValueStore {
 };
 
 }  // namespace
+
+void ApplyValues(IPropertySet& set, const TValueStore::TValues& values,
+                 const std::function<void(const String&)>& given) {
+  const TTextSet known = TPropertySetBaseAction::KnownNames(set);
+  for (const auto& [name, value] : values) {
+    if (!known.contains(name)) continue;
+    set.SetPropertyAsString(name, value, TIfUnknown::Ignore);
+    if (given) given(name);
+  }
+}
 
 std::unique_ptr<TValueStore> OpenIniStore(TCZAction& action, StringView fileName, StringView section, TStoreUse use) {
   constexpr StringView label = u"INI File name";

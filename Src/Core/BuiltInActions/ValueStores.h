@@ -2,9 +2,11 @@
 
 // The three places where a property set's values outlive a build.
 
+#include <functional>
 #include <memory>
 
 #include "Core/Actions/Action.h"
+#include "Core/ProjectObjects/PropertySets/PropertySet.h"
 
 namespace Norvik::Core {
 
@@ -19,6 +21,12 @@ class TValueStore {
   virtual std::optional<String> FindMissing() const = 0;
   virtual TValues Read() const = 0;
 };
+
+/// Gives `set` each of `values` whose name is one of its properties, but its id and name, in order, and then tells
+/// `given` the name. Each name is looked up in an index of the set's, so that a set of many thousand properties loads
+/// in linear time.
+void ApplyValues(IPropertySet& set, const TValueStore::TValues& values,
+                 const std::function<void(const String&)>& given = {});
 
 // The first two expand their texts through the action, and answer null after it has logged a failure.
 

@@ -38,18 +38,24 @@ void TCZUserOptionsObject::Describe(TClassBuilder<TCZUserOptionsObject>& self) {
 void TCZUserOptionsObject::SetOptionTypeID(StringView id) {
   FOptionTypeID = id;
   const TLoadedPackage package = CustomActionServices().FindOptionsPackage(id);
-  if (!package) return;
-  FOptionDef = {package, &package->Options};
+  if (package) Define({package, &package->Options});
+}
+
+void TCZUserOptionsObject::Define(std::shared_ptr<const TCZUserOptionsDef> definition) {
+  FOptionDef = std::move(definition);
   FName = FOptionDef->OptionTitle;
   FCategory = FOptionDef->Category;
   FPropertyStore = New<TPropertyStore>();
-  for (const TCZUserActionPropertyDef& property : FOptionDef->Properties)
+  FIsEncrypted.clear();
+  for (const TCZUserActionPropertyDef& property : FOptionDef->Properties) {
     FPropertyStore->AddProperty(property.Name, property.PropertyType, property.DefaultValue);
+    FIsEncrypted.try_emplace(property.Name, property.Encrypted);
+  }
 }
 
 bool TCZUserOptionsObject::IsEncrypted(const IProperty& property) const {
-  const TCZUserActionPropertyDef* definition = FOptionDef ? FOptionDef->Properties.Find(property.Name) : nullptr;
-  return definition && definition->Encrypted;
+  const bool* isEncrypted = FindValue(FIsEncrypted, property.Name);
+  return isEncrypted && *isEncrypted;
 }
 
 Variant TCZUserOptionsObject::ReadValue(const ICZOptionsReader& reader, const IProperty& property) const {

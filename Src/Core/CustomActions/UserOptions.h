@@ -3,6 +3,7 @@
 #include "Core/CustomActions/Definitions.h"
 #include "Core/Options/OptionsService.h"
 #include "Core/ScriptObjects/ScriptingService.h"
+#include "Platform/Rtl/TextMap.h"
 
 namespace Norvik::Core {
 
@@ -20,6 +21,8 @@ class TCZUserOptionsObject final : public TCZOptionsObject,
 
   /// Without a definition, the object holds no properties.
   void SetOptionTypeID(StringView id) override;
+  /// Takes the title, category and properties of `definition`, which the object keeps.
+  void Define(std::shared_ptr<const TCZUserOptionsDef> definition);
   void SetOptionType(TCZOptionType type) override { FCustomOptionType = type; }
 
   String GetOptionsName() const override { return FName; }
@@ -40,6 +43,8 @@ class TCZUserOptionsObject final : public TCZOptionsObject,
 
   /// Kept, so that a package that is loaded again does not change an object made before.
   std::shared_ptr<const TCZUserOptionsDef> FOptionDef;
+  /// By the name of each property of the definition, so that many thousand options cost each the same.
+  TTextMap<bool> FIsEncrypted;
   Ref<IPropertyStore> FPropertyStore{New<TPropertyStore>()};
   String FOptionTypeID;
   String FName;

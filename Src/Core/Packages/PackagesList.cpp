@@ -1,5 +1,7 @@
 #include "Core/Packages/PackagesList.h"
 
+#include <functional>
+
 #include "Core/Options/OptionsStore.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
@@ -22,6 +24,18 @@ void RemoveAll(TStringList& names, StringView name) {
   for (int index; (index = names.IndexOf(name)) >= 0;) names.Delete(index);
 }
 
+/// After the entry at `index` left a list: the entries behind it moved forward, and its name now first stands where
+/// `firstAfter` finds it, if anywhere.
+void Forget(TTextMap<int>& positions, const String& name, int index, const std::function<int()>& firstAfter) {
+  for (auto& [key, position] : positions) {
+    if (position > index) --position;
+  }
+  if (const auto found = positions.find(name); found != positions.end() && found->second == index) {
+    positions.erase(found);
+    if (const int next = firstAfter(); next >= 0) positions.emplace(name, next);
+  }
+}
+
 void WriteNames(TCZOptionsStore& store, StringView section, const TStringList& names) {
   store.SetKey(section, TCZOptionsStore::TErase::Yes);
   for (const String& name : names) store.WriteString(name, {});
@@ -40,7 +54,7 @@ void TCZPackagesList::Load() {
   user.SetKey(DisabledSection);
   for (const String& name : user.ReadCurrentSectionNames()) Disable(name);
   machine.SetKey(RemovedSection);
-  FRemoved.AddStrings(machine.ReadCurrentSectionNames());
+  for (const String& name : machine.ReadCurrentSectionNames()) AddRemoved(name);
 }
 
 void TCZPackagesList::Save() const {
@@ -50,7 +64,7 @@ void TCZPackagesList::Save() const {
   machine.AllOrNothing([&] {
     const String appFolder = Os::TPathUtils::GetAppPath();
     machine.SetKey(KnownSection, TCZOptionsStore::TErase::Yes);
-    for (const auto& [path, description] : FKnown)
+    for (const auto& [path, description, fileName] : FKnown)
       machine.WriteString(path.substr(path.starts_with(appFolder) ? appFolder.size() : 0), description);
     WriteNames(machine, RemovedSection, FRemoved);
     machine.Commit();
@@ -64,27 +78,62 @@ const String& TCZPackagesList::GetDescription(int index) const {
 }
 
 int TCZPackagesList::KnownPackageIndex(StringView packageFile) const {
+  if (FKnownPlacesMoved) {
+    FKnownNames.clear();
+    FKnownPaths.clear();
+    for (int index = 0; index < GetCount(); ++index) PlaceKnown(index);
+    FKnownPlacesMoved = false;
+  }
   const String path = ResolvePackagePath(packageFile);
-  auto found =
-      std::ranges::find_if(FKnown, [&](auto& known) { return SameText(ExtractFileName(known.Path), packageFile); });
-  if (found == FKnown.end()) found = std::ranges::find(FKnown, path, &TPackage::Path);
-  if (found == FKnown.end() && EndsWithText(path, u".czap"))
-    found = std::ranges::find(FKnown, path + u'x', &TPackage::Path);
-  return found == FKnown.end() ? -1 : static_cast<int>(found - FKnown.begin());
+  const int* found = FindValue(FKnownNames, packageFile);
+  if (!found) found = FindValue(FKnownPaths, path);
+  if (!found && EndsWithText(path, u".czap")) found = FindValue(FKnownPaths, path + u'x');
+  return found ? *found : -1;
 }
 
 void TCZPackagesList::Add(StringView packageFile, StringView description, TEnabled enabled) {
   const String fileName = ExtractFileName(packageFile);
-  RemoveAll(FRemoved, fileName);
-  FKnown.push_back({ResolvePackagePath(packageFile), String(description)});
-  if (enabled == TEnabled::No) FDisabled.EnsureInList(fileName);
+  if (FRemovedNames.erase(fileName) > 0) RemoveAll(FRemoved, fileName);
+  const String path = ResolvePackagePath(packageFile);
+  FKnown.push_back({path, String(description), ExtractFileName(path)});
+  if (!FKnownPlacesMoved) PlaceKnown(GetCount() - 1);
+  if (enabled == TEnabled::No) AddDisabled(fileName);
+}
+
+void TCZPackagesList::PlaceKnown(int index) const {
+  FKnownNames.try_emplace(FKnown[index].FileName, index);
+  FKnownPaths.try_emplace(FKnown[index].Path, index);
+}
+
+void TCZPackagesList::AddDisabled(const String& fileName) {
+  if (FDisabledNames.try_emplace(fileName, FDisabled.Count()).second) FDisabled.Add(fileName);
+}
+
+void TCZPackagesList::AddRemoved(const String& fileName) {
+  if (FRemovedNames.insert(fileName).second) FRemoved.Add(fileName);
+}
+
+void TCZPackagesList::EraseKnown(int index) {
+  FKnown.erase(FKnown.begin() + index);
+  FKnownPlacesMoved = true;
+}
+
+void TCZPackagesList::EraseDisabled(int index) {
+  const String gone = FDisabled[index];
+  FDisabled.Delete(index);
+  Forget(FDisabledNames, gone, index, [&] {
+    for (int each = index; each < FDisabled.Count(); ++each) {
+      if (SameText(FDisabled[each], gone)) return each;
+    }
+    return -1;
+  });
 }
 
 void TCZPackagesList::Delete(int index) {
   const String fileName = ExtractFileName(GetFileName(index));
-  FKnown.erase(FKnown.begin() + index);
-  if (IsActionDefPackage(fileName)) FRemoved.EnsureInList(fileName);
-  if (const int disabled = DisabledIndex(fileName); disabled >= 0) FDisabled.Delete(disabled);
+  EraseKnown(index);
+  if (IsActionDefPackage(fileName)) AddRemoved(fileName);
+  if (const int disabled = DisabledIndex(fileName); disabled >= 0) EraseDisabled(disabled);
 }
 
 void TCZPackagesList::Clear() {
@@ -92,33 +141,34 @@ void TCZPackagesList::Clear() {
 }
 
 bool TCZPackagesList::IsRemovedActionDefPackage(StringView packageFile) const {
-  return FRemoved.Contains(ExtractFileName(packageFile));
+  return FRemovedNames.contains(ExtractFileName(packageFile));
 }
 
 void TCZPackagesList::AddRemovedActionDefPAckage(StringView packageFile) {
-  std::erase_if(FKnown, [&](const TPackage& known) { return Os::SamePath(known.Path, packageFile); });
-  FRemoved.EnsureInList(ExtractFileName(packageFile));
+  if (std::erase_if(FKnown, [&](const TPackage& known) { return Os::SamePath(known.Path, packageFile); }) > 0)
+    FKnownPlacesMoved = true;
+  AddRemoved(ExtractFileName(packageFile));
 }
 
 void TCZPackagesList::Enable(StringView packageFile) {
   const int index = KnownPackageIndex(packageFile);
   if (index < 0) return Add(packageFile, packageFile);
-  for (int disabled; (disabled = DisabledIndex(GetFileName(index))) >= 0;) FDisabled.Delete(disabled);
+  for (int disabled; (disabled = DisabledIndex(GetFileName(index))) >= 0;) EraseDisabled(disabled);
 }
 
 void TCZPackagesList::Disable(StringView packageFile) {
   const int index = KnownPackageIndex(packageFile);
-  if (index >= 0 && DisabledIndex(GetFileName(index)) < 0) FDisabled.Add(ExtractFileName(GetFileName(index)));
+  if (index >= 0 && DisabledIndex(GetFileName(index)) < 0) AddDisabled(ExtractFileName(GetFileName(index)));
 }
 
 bool TCZPackagesList::IsEnabled(int index) const { return DisabledIndex(GetFileName(index)) < 0; }
 
 int TCZPackagesList::DisabledIndex(StringView packageFile) const {
   const String fileName = ExtractFileName(packageFile);
-  int index = FDisabled.IndexOf(fileName);
-  if (index < 0) index = FDisabled.IndexOf(Os::TPathUtils::GetAppPath() + packageFile);
-  if (index < 0 && EndsWithText(fileName, u".czap")) index = FDisabled.IndexOf(fileName + u'x');
-  return index;
+  const int* found = FindValue(FDisabledNames, fileName);
+  if (!found) found = FindValue(FDisabledNames, Os::TPathUtils::GetAppPath() + packageFile);
+  if (!found && EndsWithText(fileName, u".czap")) found = FindValue(FDisabledNames, fileName + u'x');
+  return found ? *found : -1;
 }
 
 bool TCZPackagesList::IsPackageEnabled(StringView packageFile) const {

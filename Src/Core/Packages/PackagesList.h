@@ -1,6 +1,9 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "Platform/Rtl/StringList.h"
+#include "Platform/Rtl/TextMap.h"
 
 namespace Norvik::Core {
 
@@ -43,12 +46,28 @@ class TCZPackagesList {
   struct TPackage {
     String Path;
     String Description;
+    /// Of `Path`, without the folder.
+    String FileName;
   };
+
+  void AddDisabled(const String& fileName);
+  void AddRemoved(const String& fileName);
+  void EraseKnown(int index);
+  void PlaceKnown(int index) const;
+  void EraseDisabled(int index);
 
   std::vector<TPackage> FKnown;
   /// Both hold file names without a folder.
   TStringList FDisabled;
   TStringList FRemoved;
+  /// Where each name first stands in the lists, so that many thousand packages cost each look-up the same. The
+  /// places of the known packages are found again on the first look-up after one was taken out, since all behind it
+  /// move; the others are kept with every change.
+  mutable TTextMap<int> FKnownNames;
+  mutable std::unordered_map<String, int> FKnownPaths;
+  mutable bool FKnownPlacesMoved{false};
+  TTextMap<int> FDisabledNames;
+  TTextSet FRemovedNames;
 };
 using ICZPackagesList = TCZPackagesList;
 

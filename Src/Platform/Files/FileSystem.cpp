@@ -210,7 +210,20 @@ void ChangeFileAttributes(const TGuardedPath& path, TFileAttributes set, TFileAt
 }
 
 std::vector<TFolderEntry> ListFolder(StringView folder, StringView mask) {
-  return ListFolder(folder, [mask](StringView name, bool) { return MatchesSearchMask(name, mask); });
+  if (HasWildcards(mask))
+    return ListFolder(folder, [mask](StringView name, bool) { return MatchesSearchMask(name, mask); });
+  // A plain name matches only the entry of that very name, so the folder is not read: many names in a large folder
+  // would cost the square of its size. A name that a listing could not give back matches nothing.
+  const THandle handle = Native::OpenFolderAt(AT_FDCWD, ToNativePath(folder), TLinks::Follow);
+  if (!handle) throw EOSError(errno, u"list directory", folder);
+  const TBytes name = ToNativeText(mask);
+  const bool isListable = !mask.empty() && mask != u"." && mask != u".." &&
+                          name.find_first_of(std::string_view("/\0", 2)) == TBytes::npos &&
+                          FromNativePath(name) == mask;
+  std::vector<TFolderEntry> entries;
+  if (!isListable) return entries;
+  if (std::optional<TFolderEntry> entry = Native::EntryOfOpenFolder(handle, folder, name)) entries.push_back(*entry);
+  return entries;
 }
 
 std::vector<TFolderEntry> ListFolder(StringView folder, const TEntryFilter& isWanted) {
@@ -251,19 +264,32 @@ bool SearchFileSpec(StringView spec, const TSpecVisitor& visit, const TFolderFil
 
 namespace Native {
 
+/// `prefix` is the folder's path with a separator after it.
+static std::optional<TFolderEntry> EntryAt(const THandle& folder, StringView path, StringView prefix, TBytesView bytes,
+                                           String name) {
+  const TBytes raw(bytes);
+  std::optional<TFileStatus> status = StatusAt(folder.Get(), raw, TLinks::Keep);
+  if (!status && errno == ENOENT) return std::nullopt;
+  if (!status) throw EOSError(errno, u"list directory", path);
+  const bool isLink = status->Kind == TFileKind::Link;
+  if (isLink) status = StatusAt(folder.Get(), raw, TLinks::Follow).value_or(*status);
+  String entryPath = prefix + name;
+  return TFolderEntry{std::move(name), std::move(entryPath), *status, isLink};
+}
+
+std::optional<TFolderEntry> EntryOfOpenFolder(const THandle& folder, StringView path, TBytesView name) {
+  return EntryAt(folder, path, IncludeTrailingPathDelimiter(NormalizeSeparators(path)), name, FromNativePath(name));
+}
+
 std::vector<TFolderEntry> ListOpenFolder(const THandle& folder, StringView path, const TEntryFilter& isWanted) {
   std::vector<TFolderEntry> entries;
   const String prefix = IncludeTrailingPathDelimiter(NormalizeSeparators(path));
   const auto add = [&](TBytesView bytes, bool mayBeFolder) {
-    const String name = FromNativePath(bytes);
+    String name = FromNativePath(bytes);
     if (isWanted && !isWanted(name, mayBeFolder)) return;
-    const TBytes raw(bytes);
-    std::optional<TFileStatus> status = StatusAt(folder.Get(), raw, TLinks::Keep);
-    if (!status && errno == ENOENT) return;  // gone since the listing
-    if (!status) throw EOSError(errno, u"list directory", path);
-    const bool isLink = status->Kind == TFileKind::Link;
-    if (isLink) status = StatusAt(folder.Get(), raw, TLinks::Follow).value_or(*status);
-    entries.push_back({name, prefix + name, *status, isLink});
+    // One that is gone since the listing is left out.
+    if (std::optional<TFolderEntry> entry = EntryAt(folder, path, prefix, bytes, std::move(name)))
+      entries.push_back(std::move(*entry));
   };
   if (!ForEachName(folder, add)) throw EOSError(errno, u"list directory", path);
   std::ranges::sort(entries, [](const TFolderEntry& left, const TFolderEntry& right) {

@@ -19,6 +19,8 @@ void SyncFolderOf(const TBytes& path);
 /// Visits all names in an open folder but "." and "..", in no order. False on a failure.
 bool ForEachName(const THandle& folder, const std::function<void(TBytesView name, bool mayBeFolder)>& visit);
 std::optional<std::vector<TBytes>> ReadNames(const THandle& folder);
+/// The entry of that name in an open folder, as a listing gives it; nothing when there is none.
+std::optional<TFolderEntry> EntryOfOpenFolder(const THandle& folder, StringView path, TBytesView name);
 /// The entries of an open folder that `isWanted` chooses, sorted as `ListFolder` sorts them; `path` names the folder
 /// in their paths and in a failure.
 std::vector<TFolderEntry> ListOpenFolder(const THandle& folder, StringView path, const TEntryFilter& isWanted = {});

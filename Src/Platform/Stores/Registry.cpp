@@ -103,10 +103,16 @@ void TRegistry::CreateKey(StringView key) {
 }
 
 void TRegistry::Write(StringView key, StringView name, const TRegistryValue& value) {
-  Assert(value.Type != TRegistryType::None, u"A registry value needs a type");
+  Write(key, {{String(name), value}});
+}
+
+void TRegistry::Write(StringView key, const TNamedValues& values) {
+  for (const auto& [name, value] : values) Assert(value.Type != TRegistryType::None, u"A registry value needs a type");
   Update(FRoot, [&](TRegistryFile& keys) {
-    keys.ForceKey(key).Values.insert_or_assign(String(name), value);
-    return true;
+    const bool isNew = !keys.FindKey(key);
+    TRegistryFile::TKey& written = keys.ForceKey(key);
+    for (const auto& [name, value] : values) written.Values.insert_or_assign(name, value);
+    return isNew || !values.empty();
   });
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "Platform/Rtl/String.h"
 
@@ -45,9 +47,13 @@ class TRegistry {
   std::optional<std::vector<String>> GetValueNames(StringView key) const;
   std::optional<std::vector<String>> GetKeyNames(StringView key) const;
 
-  /// These two make the keys that are missing.
+  using TNamedValues = std::vector<std::pair<String, TRegistryValue>>;
+
+  /// These three make the keys that are missing.
   void CreateKey(StringView key);
   void Write(StringView key, StringView name, const TRegistryValue& value);
+  /// All in one change of the file, so that many values cost no more than one each: written all, or none.
+  void Write(StringView key, const TNamedValues& values);
 
   /// What `DeleteKey` does with a key that has keys below it.
   enum class TSubKeys { Refuse, Delete };

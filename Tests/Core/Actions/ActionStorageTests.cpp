@@ -84,6 +84,26 @@ TEST_F(ActionStorage, TheEventsOfTheTableKeepTheirPlacesBeforeAnAddedOne) {
   EXPECT_EQ(action.GetScriptByName(u"AfterAction"), action.GetScript(action.GetIndexOfScript(u"AfterAction")));
 }
 
+TEST_F(ActionStorage, AScriptsParametersAreFoundByNameAfterEachChange) {
+  TScriptParams params;
+  params.AddParam(u"First", TScriptParamType::ptConst);
+  params.AddParam(u"Second", TScriptParamType::ptConst);
+  params.AddParam(u"Third", TScriptParamType::ptConst);
+  // Declared anew, a parameter keeps its place and takes the new case.
+  const TScriptParameter* redeclared = &params.AddParam(u"SECOND", TScriptParamType::ptVar);
+  EXPECT_EQ(redeclared, params.GetParam(1));
+  EXPECT_EQ(params.GetParam(1)->Name, u"SECOND");
+  EXPECT_TRUE(params.GetParamByName(u"second")->IsVar);
+
+  params.DeleteParam(0);
+  EXPECT_EQ(params.GetParamByName(u"first"), nullptr);
+  EXPECT_EQ(params.GetParamByName(u"third"), params.GetParam(1));
+  params.Clear();
+  EXPECT_EQ(params.GetParamByName(u"Third"), nullptr);
+  const TScriptParameter* added = &params.AddParam(u"Third", TScriptParamType::ptConst);
+  EXPECT_EQ(added, params.GetParam(0));
+}
+
 TEST_F(ActionStorage, ACloneWithNewIdsRemembersItsSourceAndOwnsItsBreakPoints) {
   TFunctionAction& action = Add();
   Add(&action).CreateBreakPoint().PassCount = 2;

@@ -63,5 +63,29 @@ TEST(PackagesList, DisablingTheEncipheredFormDisablesTheCustomPackage) {
   EXPECT_TRUE(list.IsEnabled(1));
 }
 
+TEST(PackagesList, PlacesHoldAfterPackagesAreTakenOut) {
+  TCZPackagesList list;
+  for (const StringView path : {u"/opt/a.czap", u"/opt/b.bpl", u"/srv/a.czap", u"/opt/c.czap"}) list.Add(path, path);
+  list.Disable(u"/opt/b.bpl");
+  list.Disable(u"/opt/c.czap");
+  list.Delete(0);
+  // The other package of the same name takes the place of the first.
+  EXPECT_EQ(list.KnownPackageIndex(u"a.czap"), 1);
+  EXPECT_EQ(list.KnownPackageIndex(u"/opt/c.czap"), 2);
+  EXPECT_EQ(list.KnownPackageIndex(u"/opt/a.czap"), -1);
+  EXPECT_TRUE(list.IsRemovedActionDefPackage(u"A.CZAP"));
+  list.Add(u"/new/a.czap", u"again");
+  EXPECT_FALSE(list.IsRemovedActionDefPackage(u"a.czap"));
+  EXPECT_EQ(list.KnownPackageIndex(u"/new/a.czap"), 3);
+  list.Delete(0);
+  EXPECT_TRUE(list.IsPackageEnabled(u"/srv/a.czap"));
+  EXPECT_FALSE(list.IsPackageEnabled(u"/opt/c.czap"));
+  list.Enable(u"/opt/c.czap");
+  EXPECT_TRUE(list.IsEnabled(1));
+  list.AddRemovedActionDefPAckage(u"/srv/a.czap");
+  EXPECT_EQ(list.KnownPackageIndex(u"a.czap"), 1);
+  EXPECT_EQ(list.GetCount(), 2);
+}
+
 }  // namespace
 }  // namespace Norvik::Core

@@ -443,6 +443,29 @@ TEST(Walk, IsSortedAndEntersNoLink) {
   EXPECT_EQ(ListFolder(TestFolder(), u"d").at(0).Status.Kind, TFileKind::Link);
 }
 
+TEST(Walk, APlainNameListsThatEntryAloneAsAListingWould) {
+  Shell("mkdir in; touch in/a 'in/b c' in/A; ln -s a in/link; ln -s gone in/dangling; printf x > 'in/back\\slash'");
+  const String in = TestFolder() + u"/in";
+  const auto names = [&](StringView mask) {
+    String listed;
+    for (const TFolderEntry& entry : ListFolder(in, mask)) listed += entry.Name + u"|" + entry.Path + u";";
+    return listed;
+  };
+  for (const StringView mask : {u"a", u"b c", u"A", u"link"})
+    EXPECT_EQ(names(mask), mask + u"|" + in + u"/" + mask + u";");
+  for (const StringView mask : {u"B C", u"none", u".", u"..", u"", u"in/a", u"back\\slash"})
+    EXPECT_EQ(names(mask), u"");
+  EXPECT_EQ(names(String(u"a\0x", 3)), u"");
+  const TFolderEntry link = ListFolder(in, u"link").at(0);
+  EXPECT_TRUE(link.IsLink && link.Status.Kind == TFileKind::File);
+  EXPECT_EQ(ListFolder(in, u"dangling").at(0).Status.Kind, TFileKind::Link);
+  // The name of a file that a listing gives, escapes and all, finds it alone.
+  const String escaped = ListFolder(in, u"back*").at(0).Name;
+  EXPECT_EQ(ListFolder(in, escaped).size(), 1u);
+  EXPECT_EQ(ErrorOf([&] { ListFolder(in + u"/none", u"a"); }), ENOENT);
+  EXPECT_EQ(ErrorOf([&] { ListFolder(in + u"/a", u"a"); }), ENOTDIR);
+}
+
 TEST(Attributes, ReadOnlyIsTheModeAndTheOthersAreStored) {
   using enum TFileAttribute;
   Shell("touch a .dot; chmod 777 a; mkfifo pipe");

@@ -34,6 +34,18 @@ TEST(Registry, AnyTextIsPlainInNamesAndValues) {
   EXPECT_EQ(registry.GetKeyNames(u"")->size(), 5u);
 }
 
+TEST(Registry, ManyValuesAreWrittenAllOrNone) {
+  TRegistry registry(User);
+  registry.Write(u"Many", {{u"a", TRegistryValue(u"1")}, {u"b", TRegistryValue(2u)}});
+  EXPECT_EQ(registry.GetValueNames(u"MANY"), std::vector<String>({u"a", u"b"}));
+  EXPECT_THROW(
+      registry.Write(u"Many", {{u"c", TRegistryValue(u"3")}, {u"d", TRegistryValue(u"", TRegistryType::None)}}),
+      Exception);
+  EXPECT_FALSE(registry.Find(u"Many", u"c"));
+  registry.Write(u"None", {});
+  EXPECT_TRUE(registry.KeyExists(u"None"));
+}
+
 TEST(Registry, KeysFormATree) {
   for (const StringView path : {u"A\\B\\C\\x", u"a\\b\\y", u"A\\B\\z", u"A\\B2\\x", u"A B\\x"})
     RegSetString(User, path, u"");

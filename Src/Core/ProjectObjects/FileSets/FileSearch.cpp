@@ -122,9 +122,15 @@ class TWalker {
 
     std::vector<Os::TFolderEntry> entries;
     try {
-      entries = Os::ListFolder(folder, [&](StringView name, bool mayBeFolder) {
-        return (mayBeFolder && inclusion.Descends()) || isCandidate(name);
-      });
+      // A pattern that names one file of one folder asks for that file alone, so that a list of many thousand names
+      // in a folder of as many files costs each name one look-up.
+      if (!inclusion.Descends() && !Os::HasWildcards(inclusion.Mask)) {
+        entries = Os::ListFolder(folder, inclusion.Mask);
+      } else {
+        entries = Os::ListFolder(folder, [&](StringView name, bool mayBeFolder) {
+          return (mayBeFolder && inclusion.Descends()) || isCandidate(name);
+        });
+      }
     } catch (const Os::EOSError&) {
       return;
     }
