@@ -3,6 +3,7 @@
 #include "Core/Packages/PackagesList.h"
 #include "Platform/Crypto/CryptoUtils.h"
 #include "Platform/Rtl/Format.h"
+#include "ProjectText.h"
 #include "Support/Swapper.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
@@ -19,12 +20,6 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
-
-/// An object of the text format, whose `body` has ";" for line breaks.
-string Object(const string& type, string body = {}) {
-  std::ranges::replace(body, ';', '\n');
-  return type + "\nbegin\n" + body + "\nend\n";
-}
 
 string Raise(const string& message, const string& more = {}) {
   return Object("action.raise", "exceptionmessage = " + message + ";" + more);
@@ -50,7 +45,6 @@ void WriteProject(const string& name, const string& actions, const string& varia
                                                                 Object("variables", variables)));
 }
 
-string Program() { return "'" + ToUtf8(BinaryPath(u"czcmd")) + "' "; }
 TShellResult Czcmd(const string& arguments) { return Shell(Program() + arguments); }
 string Hello() { return "'" + ToUtf8(SourcePath(u"Examples/Hello.czp8")) + "'"; }
 

@@ -1,4 +1,5 @@
 #include "Platform/Files/ProductFiles.h"
+#include "ProjectText.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
 
@@ -10,14 +11,6 @@ using std::string;
 using testing::AllOfArray;
 using testing::HasSubstr;
 using testing::Not;
-
-/// An object of the text format, whose `body` has ";" for line breaks.
-string Object(const string& type, string body = {}) {
-  std::ranges::replace(body, ';', '\n');
-  return type + "\nbegin\n" + body + "\nend\n";
-}
-
-string Program() { return "'" + ToUtf8(BinaryPath(u"czcmd")) + "' "; }
 
 /// What a program that an action starts would write, replace or remove behind a lead that names nothing or the root,
 /// through czcmd, in a throw-away root: Subversion's export with Force into /etc, Ant's log file, Robocopy's log file

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/DotNet/FrameWorks.h"
+#include "Platform/Stores/Registry.h"
 #include "Support/PlugInTest.h"
 
 namespace Norvik::DotNetFrameWork {
@@ -19,6 +20,21 @@ class TPackageTest : public TPlugInTest {
   void SetUp() override {
     TPlugInTest::SetUp();
     DotNetFrameWorkInfoService().Refresh();
+  }
+};
+
+/// A test whose framework v4.0 lies in "fw", with its SDK in "sdk", where a test puts the stand-ins of its tools.
+class TStandInFrameworkTest : public TPackageTest {
+ protected:
+  void SetUp() override {
+    TPackageTest::SetUp();
+    Os::TRegistry machine(Os::TRootKey::LocalMachine);
+    machine.Write(u"Software\\Microsoft\\.NETFramework", u"InstallRoot", Os::TRegistryValue(TestFolder()));
+    machine.Write(u"Software\\Test\\SDK", u"Folder", Os::TRegistryValue(TestPath(u"sdk")));
+    Shell("mkdir -p fw sdk");
+    DotNetFrameWorkInfoService().Refresh(WriteTestFile(u"frameworks.xml", R"(<Frameworks>
+      <Framework version="v4.0" integer="40"><Directory>fw</Directory>
+        <SDKInstallPath><Key>Software\Test\SDK</Key><Value>Folder</Value></SDKInstallPath></Framework></Frameworks>)"));
   }
 };
 

@@ -31,19 +31,12 @@ struct TOutputCase {
   StringView Outline;
 };
 
-/// A framework v4.0 in "fw" with its SDK in "sdk", where the tools are stand-ins, and the outside tools of the
-/// options as stand-ins too.
-class ToolOutputs : public TPackageTest {
+/// The tools of the framework, and the outside tools of the options, are stand-ins.
+class ToolOutputs : public TStandInFrameworkTest {
  protected:
   void SetUp() override {
-    TPackageTest::SetUp();
-    Os::TRegistry machine(Os::TRootKey::LocalMachine);
-    machine.Write(u"Software\\Microsoft\\.NETFramework", u"InstallRoot", Os::TRegistryValue(TestFolder()));
-    machine.Write(u"Software\\Test\\SDK", u"Folder", Os::TRegistryValue(TestPath(u"sdk")));
-    Shell("mkdir -p fw sdk out");
-    DotNetFrameWorkInfoService().Refresh(WriteTestFile(u"frameworks.xml", R"(<Frameworks>
-      <Framework version="v4.0" integer="40"><Directory>fw</Directory>
-        <SDKInstallPath><Key>Software\Test\SDK</Key><Value>Folder</Value></SDKInstallPath></Framework></Frameworks>)"));
+    TStandInFrameworkTest::SetUp();
+    Shell("mkdir -p out");
     WriteTestFile(u"a.cs", "class A {}\n");
     WriteTestFile(u"a.resx", "<root/>\n");
     WriteTestFile(u"fx.FxCop", "<FxCopProject/>\n");

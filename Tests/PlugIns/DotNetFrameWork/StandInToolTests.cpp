@@ -10,20 +10,9 @@ namespace {
 
 using testing::Not;
 
-/// A framework v4.0 in "fw" with its SDK in "sdk", whose tools are stand-ins that record their arguments.
-class StandInTools : public TPackageTest {
+/// The tools of the framework and its SDK are stand-ins that record their arguments.
+class StandInTools : public TStandInFrameworkTest {
  protected:
-  void SetUp() override {
-    TPackageTest::SetUp();
-    Os::TRegistry machine(Os::TRootKey::LocalMachine);
-    machine.Write(u"Software\\Microsoft\\.NETFramework", u"InstallRoot", Os::TRegistryValue(TestFolder()));
-    machine.Write(u"Software\\Test\\SDK", u"Folder", Os::TRegistryValue(TestPath(u"sdk")));
-    Shell("mkdir -p fw sdk");
-    DotNetFrameWorkInfoService().Refresh(WriteTestFile(u"frameworks.xml", R"(<Frameworks>
-      <Framework version="v4.0" integer="40"><Directory>fw</Directory>
-        <SDKInstallPath><Key>Software\Test\SDK</Key><Value>Folder</Value></SDKInstallPath></Framework></Frameworks>)"));
-  }
-
   /// Runs the outline with a stand-in of `tool`, which must succeed, and answers the recorded arguments.
   std::string ArgumentsOf(StringView tool, StringView outline) {
     WriteStandIn(tool);
