@@ -351,6 +351,9 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// For a value that an expansion made: it keeps the leads that the expansion recorded (`TLeadCapture`), so that a
   /// path that it leads later is judged by what it was written as too.
   void SetExpandedVariable(StringView name, const Variant& value, std::vector<Os::TLead> leads);
+  /// What the variable's value was made with (`TVariableReading::Leads`), for a value that an action hands on from it
+  /// with `SetExpandedVariable`. Nothing for a local or unknown variable.
+  std::vector<Os::TLead> GetVariableLeads(StringView name) const;
   /// For text from outside the project: a file's or folder's name, a line of a file or of a program's output, an ini
   /// or registry value. It is stored escaped (`EscapeReferences`), so that later expansions give it back as it is.
   void SetVariableToText(StringView name, StringView text);

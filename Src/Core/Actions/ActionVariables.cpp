@@ -2,6 +2,7 @@
 
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionHost.h"
+#include "Core/Variables/AntiRecursion.h"
 #include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Files/DeletionGuard.h"
@@ -91,6 +92,14 @@ TVariableType TCZAction::GetVariableType(StringView name) const {
 
 void TCZAction::SetVariable(StringView name, const Variant& value) {
   if (const Ref<TVariableNamespace> variables = GetVariableNameSpace()) variables->SetVariableValue(name, value);
+}
+
+std::vector<Os::TLead> TCZAction::GetVariableLeads(StringView name) const {
+  if (GetLocalVariableValueAsString(name)) return {};
+  const Ref<IVariable> variable = FindVariable(*this, name);
+  if (!variable) return {};
+  TVariableAntiRecursion guard;
+  return variable->Read(guard).Leads;
 }
 
 void TCZAction::SetExpandedVariable(StringView name, const Variant& value, std::vector<Os::TLead> leads) {

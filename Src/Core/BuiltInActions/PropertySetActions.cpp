@@ -147,9 +147,10 @@ bool TCZPropertySetToVariableAction::DoPropertySetOperation(IPropertySet& set) {
     return result.has_value();
   };
   std::optional<String> prefix, separator, suffix, padLength, pad;
-  if (!expand(u"Prefix", Prefix, prefix) || !expand(u"Separator", Separator, separator) ||
-      !expand(u"Suffix", Suffix, suffix) || !expand(u"Pad Length", PadLength, padLength) ||
-      !expand(u"Pad Character", PadCharacter, pad)) {
+  // The prefix starts the value that is handed on, so it is judged as a list's items are.
+  prefix = TryExpandItems(u"Prefix", Prefix, {});
+  if (!prefix || !expand(u"Separator", Separator, separator) || !expand(u"Suffix", Suffix, suffix) ||
+      !expand(u"Pad Length", PadLength, padLength) || !expand(u"Pad Character", PadCharacter, pad)) {
     return false;
   }
   if (CZVariable.empty()) return Fail(u"CZ Variable has not been set");

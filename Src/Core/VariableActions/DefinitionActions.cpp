@@ -148,9 +148,10 @@ bool TCZDefineVariableAction::Execute() {
   const auto project = GetActionContext()->GetProject().As<ICZProject>();
   const std::optional<String> name = TryExpandExpression(u"Variable Name", CZVariable);
   if (!name) return false;
-  const std::optional<String> defaultValue = ExpandExpressionBeforeSetting
-                                                 ? TryExpandExpression(u"Default Value", DefaultValue, TIfBlank::Allow)
-                                                 : DefaultValue;
+  // An expanded default is handed on as it stands, also to every later reset, without what it was written with: so it
+  // is judged as a list's items are.
+  const std::optional<String> defaultValue =
+      ExpandExpressionBeforeSetting ? TryExpandItems(u"Default Value", DefaultValue, {}) : DefaultValue;
   if (!defaultValue) return false;
   if (TStringList(project->GetObjectNames()).Contains(*name))
     return Fail(u"A project object named " + *name + u" is already defined in this project.");

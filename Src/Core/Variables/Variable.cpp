@@ -329,8 +329,11 @@ String TCustomVariable::Append(StringView separator, StringView text, std::vecto
   const auto join = [&](const String& start) { return start.empty() ? String(text) : start + separator + text; };
   if (const TLockedFields fields = Fields(); !fields->IsMacro) {
     const String start = GetAsString();
-    // The value starts as it did, or with the text when it was empty, and keeps the leads of that start.
-    std::vector<Os::TLead> kept = start.empty() ? std::move(leads) : fields->ValueLeads;
+    // The value starts as it did, and keeps the leads of that start; when that start is nothing of a name, such as
+    // blanks or a line break, the text's own leads go on from it.
+    std::vector<Os::TLead> kept = fields->ValueLeads;
+    if (std::ranges::all_of(start, [](char16_t c) { return c <= u' ' || c == u'"' || Os::IsPathDelimiter(c); }))
+      Os::AddLeads(kept, leads);
     const String joined = join(start);
     SetAsString(joined);
     fields->ValueLeads = std::move(kept);

@@ -90,6 +90,8 @@ TEST(PropertySetActions, SayWhatIsWrong) {
       // A path may be built on a value, so one that an empty reference leads is not handed on.
       {u"setvalues PropertySetName=P ValuesToSet=CompanyName=1 SetValuesTo=%Out%/etc",
        u"The path \"%Out%/etc\" starts with %Out%, which is empty, so nothing in \"/etc\" was handed on."},
+      {u"tovariable PropertySetName=P CZVariable=Lines Prefix=%Out%/etc",
+       u"The path \"%Out%/etc\" starts with %Out%, which is empty, so nothing in \"/etc\" was handed on."},
   };
   for (const auto& [action, errors] : cases) {
     EXPECT_THAT(ErrorsOf(u"var Out\nvar Lines = \"a\\nb\"\n" + Define + u"propertyset." + action), BeginsWith(errors));

@@ -119,6 +119,28 @@ TEST_F(Text, AListHandsOnNoItemThatEmptyReferencesLead) {
   }
 }
 
+/// A text action that hands on what an expansion or a variable gave keeps what it was written with: a path built on
+/// its result, or an item of it, written from an empty %Out%, is refused, by the action or where the path is used.
+TEST_F(Text, ATextActionHandsOnWhatItsSourceWasWrittenWith) {
+  // "%Out%sub" is "sub" in the test's folder, and refused all the same.
+  const String use = u"\nsaveproject IgnoreFailure=true SaveAs=true TargetPath=%V%/x.czp8";
+  const String cases[] = {
+      u"text.sort SourceText=\"b\\n%Out%sub\" OutVariable=V",
+      u"text.getline SourceText=%D% OutVariable=V",
+      u"text.find UseVariable=true CZVariable=D SearchString=zzz ReplacementMode=trDestinationVariable "
+      u"DestinationVariable=V",
+      u"variables.replace SourceType=rfVariable SourceVariable=D DestType=rfVariable DestVariable=V "
+      u"WriteBackToSource=false",
+      u"datetime.get CZVariable=V DateFormat=\"\\\"%D%\\\"\"",
+  };
+  for (const String& action : cases) {
+    TTestRun run(u"var Out\nvar V\nvar D = %Out%sub\n" + action + use);
+    run.Build();
+    EXPECT_THAT(run.Errors(), Contains(HasText(u"starts with %Out%, which is empty"))) << run;
+    EXPECT_FALSE(Os::FileExists(TestPath(u"sub/x.czp8")));
+  }
+}
+
 TEST_F(Text, TextFromOutsideIsNeverReadAsAReference) {
   const StringView names[] = {u"$$(d)", u"%Pw%", u"100% x", u"a$(b) c"};
   for (const StringView name : names)

@@ -61,7 +61,8 @@ bool TCZSortAction::Execute() {
   if (UseFile) {
     source = TryExpandExpression(u"FileName", FileName);
   } else if (ExpandVars) {
-    source = TryExpandExpression(u"Source Text", SourceText);
+    // Any line may come first: each is judged as a list's items are.
+    source = TryExpandItems(u"Source Text", SourceText, LineBreak);
   }
   if (!source) return false;
   std::vector<String> lines =

@@ -239,7 +239,8 @@ void TCZTextFindAction::SearchSingleSource() {
   const auto toVariable = [&](StringView name) {
     SendMessage(u"Writing replaced data to variable " + name + u"...");
     if (UseVariable) {
-      SetVariable(name, content.Text);
+      // The text goes on with what the searched variable's value was made with.
+      SetExpandedVariable(name, content.Text, GetVariableLeads(CZVariable));
     } else {
       SetVariableToText(name, content.Text);
     }

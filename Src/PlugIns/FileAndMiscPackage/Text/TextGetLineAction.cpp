@@ -70,7 +70,8 @@ bool TCZTextGetLineAction::Execute() {
   std::optional<String> text = LoadText();
   if (!text) return false;
   if (text->empty()) return Fail(Format(u"Unable to read line [%s]. No text was provided.", Position()));
-  if (ExpandVars) text = TryExpandExpression(u"Source Text", *text);
+  // The line is handed on: each is judged as a list's items are.
+  if (ExpandVars) text = TryExpandItems(u"Source Text", *text, LineBreak);
   if (!text) return false;
 
   const StringView separator = Separator();

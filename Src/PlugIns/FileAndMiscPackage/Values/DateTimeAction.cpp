@@ -140,7 +140,8 @@ bool TDateTimeAction::Execute() {
     name = Trim(ExpandExpression(CZVariable));
     if (!IsVariableDefined(name)) return Fail(u"Variable : " + name + u" - does not exist!");
     failure = u"Error Expanding String property (DateFormat) : ";
-    format = ExpandExpression(DateFormat);
+    // Quoted text of the format is handed on into the value, so it is judged as a list's items are.
+    format = ExpandItems(DateFormat, {});
     if (TrimmedView(format).empty()) return Fail(u"A Date Format must be specified!");
     failure = u"Error getting datetime from input variable : ";
     value = SourceValue();

@@ -42,9 +42,10 @@ class TCZReplaceVariablesAction final : public TCZAction {
 
  private:
   TDecodedText Load(StringView path);
-  String Expand(StringView text) const;
+  /// Adds the leads of the expansion to `leads`.
+  String Expand(StringView text, std::vector<Os::TLead>& leads) const;
   /// `source` is the judged source file, when it is written back.
-  bool Write(const TDecodedText& content, const Os::TGuardedPath* source);
+  bool Write(const TDecodedText& content, std::vector<Os::TLead> leads, const Os::TGuardedPath* source);
 };
 
 void TCZReplaceVariablesAction::Describe(TClassBuilder<TCZReplaceVariablesAction>& self) {
@@ -80,12 +81,16 @@ bool TCZReplaceVariablesAction::Execute() {
   if (!path) return false;
   try {
     TDecodedText content = Load(*path);
-    content.Text = Expand(content.Text);
+    // A result in a variable goes on with what its source variable's value was made with, and with the leads of its
+    // own references.
+    std::vector<Os::TLead> leads =
+        SourceType == rfVariable ? GetVariableLeads(SourceVariable) : std::vector<Os::TLead>{};
+    content.Text = Expand(content.Text, leads);
     if (WriteToLog) {
       SendMessage(u"Contents with Replaced Variables:");
       SendMessage(content.Text);
     }
-    return Write(content, source ? &*source : nullptr);
+    return Write(content, std::move(leads), source ? &*source : nullptr);
   } catch (const Exception& error) {
     return Fail({u"An error occurred:", error.Message()});
   }
@@ -102,26 +107,30 @@ TDecodedText TCZReplaceVariablesAction::Load(StringView path) {
   return DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::TextFile));
 }
 
-String TCZReplaceVariablesAction::Expand(StringView text) const {
-  TExpansion expansion = TExpressionExpander::TryExpand(
-      GetProject(), GetVariableNameSpace(), text, {.Options = {IgnoreDollarExpressions, IgnorePercentExpressions}});
+String TCZReplaceVariablesAction::Expand(StringView text, std::vector<Os::TLead>& leads) const {
+  std::vector<Os::TLead> own;
+  TExpansion expansion =
+      TExpressionExpander::TryExpand(GetProject(), GetVariableNameSpace(), text,
+                                     {.Options = {IgnoreDollarExpressions, IgnorePercentExpressions}, .Leads = &own});
+  Os::AddLeads(leads, own);
   // A failed evaluation leaves no text, so it cannot be ignored.
   if (expansion.Status == TExpansion::TStatus::EvaluationFailed || (FailOnVariableErrors && !expansion.Succeeded()))
     throw Exception(u"Could not expand variables: " + expansion.Error);
   return std::move(expansion.Text);
 }
 
-bool TCZReplaceVariablesAction::Write(const TDecodedText& content, const Os::TGuardedPath* source) {
+bool TCZReplaceVariablesAction::Write(const TDecodedText& content, std::vector<Os::TLead> leads,
+                                      const Os::TGuardedPath* source) {
   if (WriteBackToSource && SourceType == rfVariable) {
     SendMessage(u"Writing result to source variable.");
-    SetVariable(SourceVariable, AsVariableText(content.Text));
+    SetExpandedVariable(SourceVariable, AsVariableText(content.Text), std::move(leads));
   } else if (WriteBackToSource) {
     SendMessage(u"Writing result back to source file.");
     SaveFile(*source, content);
   } else if (DestType == rfVariable) {
     if (!IsVariableDefined(DestVariable)) throw Exception(u"Destination variable not defined: " + DestVariable);
     SendMessage(u"Writing result to variable " + DestVariable);
-    SetVariable(DestVariable, AsVariableText(content.Text));
+    SetExpandedVariable(DestVariable, AsVariableText(content.Text), std::move(leads));
   } else {
     const std::optional<Os::TGuardedPath> path =
         TryExpandDestination(*this, u"Destination File Path", DestFile, Os::TGuardedOperation::Write);
