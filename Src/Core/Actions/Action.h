@@ -290,6 +290,9 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   int GetErrorCount() const { return FErrorCount; }
   /// The errors of the last attempt, one a line.
   virtual String GetErrors() const;
+  /// What the first of those errors was written with, where an action makes it of the user's text, as a Raise does of
+  /// its message: a Catch that puts the errors into a variable hands them on with it (`Os::TLead`).
+  virtual std::vector<Os::TLead> GetErrorLeads() const { return {}; }
   void SetErrors(StringView errors);
 
   void StartMessageGroup(StringView name, TMessageGroupType type = TMessageGroupType::gtMessages,

@@ -4,6 +4,7 @@
 
 #include "Core/Actions/ActionTypes.h"
 #include "Core/Serialization/SerializableObject.h"
+#include "Platform/Files/WrittenPath.h"
 
 namespace Norvik::Core {
 
@@ -33,7 +34,8 @@ class ICZExitLoopAction : public virtual IInterface {
 /// What the runner hands a failure to.
 class ICZCatchAction : public virtual IInterface {
  public:
-  virtual void Catch(StringView actionDescription, StringView errors) = 0;
+  /// `leads` are what the errors were written with (`ICZAction::GetErrorLeads`).
+  virtual void Catch(StringView actionDescription, StringView errors, std::span<const Os::TLead> leads) = 0;
 };
 
 /// An action that runs other actions, one of which can stop the whole build.

@@ -19,6 +19,10 @@ String TNestedRunAction::GetErrors() const {
   return FOutcome.Failure ? FOutcome.ErrorTexts().Errors : Inherited::GetErrors();
 }
 
+std::vector<Os::TLead> TNestedRunAction::GetErrorLeads() const {
+  return FOutcome.Failure ? FOutcome.ErrorTexts().Leads : Inherited::GetErrorLeads();
+}
+
 String TNestedRunAction::GetErrorActionDescription() {
   const String description = FOutcome.ErrorTexts().Description;
   return description.empty() ? Inherited::GetErrorActionDescription() : description;

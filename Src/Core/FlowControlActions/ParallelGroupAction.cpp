@@ -67,6 +67,9 @@ class TCZParallelGroupAction final : public TGroupAction, public INestedRunActio
   TCZActionType GetActionType() const override { return atAsyncAction; }
   String GetFormattedDescription() const override;
   String GetErrors() const override { return FErrors.Errors.empty() ? Inherited::GetErrors() : FErrors.Errors; }
+  std::vector<Os::TLead> GetErrorLeads() const override {
+    return FErrors.Errors.empty() ? Inherited::GetErrorLeads() : FErrors.Leads;
+  }
   String GetErrorActionDescription() override {
     return FErrors.Description.empty() ? Inherited::GetErrorActionDescription() : FErrors.Description;
   }
@@ -210,6 +213,8 @@ bool TCZParallelGroupAction::CollectResults() {
     result &= outcome.Result();
     stopsBuild |= outcome.StopResult.has_value();
     if (!outcome.Failure) continue;
+    // The errors start with the first failing branch's, and with what those were written with.
+    if (FErrors.Errors.empty()) FErrors.Leads = outcome.ErrorTexts().Leads;
     append(FErrors.Errors, u"\r\n\r\n", outcome.ErrorTexts().Errors);
     append(FErrors.Description, u"\r\n\n\n", outcome.ErrorTexts().Description);
   }

@@ -77,8 +77,8 @@ class TCZExceptAction final : public TCZExceptionBlockAction, public ICZCatchAct
   bool AppendErrors{false};
 
   TCZActionType GetActionType() const override { return atCatchAction; }
-  void Catch(StringView actionDescription, StringView errors) override {
-    FCaught = {String(actionDescription), String(errors)};
+  void Catch(StringView actionDescription, StringView errors, std::span<const Os::TLead> leads) override {
+    FCaught = {String(actionDescription), String(errors), {leads.begin(), leads.end()}};
   }
 
   void ResetBuildStatus() override {
@@ -100,8 +100,14 @@ class TCZExceptAction final : public TCZExceptionBlockAction, public ICZCatchAct
       SetActionStatus(bsCompletedSkipped);  // which also keeps the children from running
       return true;
     }
+    // The errors go on with what they were written with, after earlier ones with what those were.
     const String earlier = AppendErrors ? GetVariableAsString(ErrorsVariableName) : String();
-    SetVariable(ErrorsVariableName, earlier.empty() ? FCaught->Errors : earlier + LineBreak + FCaught->Errors);
+    if (earlier.empty()) {
+      SetExpandedVariable(ErrorsVariableName, FCaught->Errors, FCaught->Leads);
+    } else {
+      SetExpandedVariable(ErrorsVariableName, earlier + LineBreak + FCaught->Errors,
+                          GetVariableLeads(ErrorsVariableName));
+    }
     SetVariable(ErrorActionVariableName, FCaught->Description);
     return true;
   }
@@ -154,12 +160,19 @@ class TCZRaiseExceptionAction final : public TCZFlowControlAction {
 
   bool GetIsErrorFatal() const override { return false; }
   String GetFormattedDescription() const override { return GetActionName() + u" [" + ExceptionMessage + u"]"; }
+  std::vector<Os::TLead> GetErrorLeads() const override { return FMessageLeads; }
 
  protected:
   bool Execute() override {
-    const std::optional<String> text = TryExpandExpression(u"ExceptionMessage", ExceptionMessage, TIfBlank::Allow);
-    return text && !text->empty() && Fail(*text);
+    const std::optional<Os::TWrittenPath> text = TryExpandPath(u"ExceptionMessage", ExceptionMessage, TIfBlank::Allow);
+    if (!text || text->Expanded().empty()) return false;
+    FMessageLeads.assign(text->Leads().begin(), text->Leads().end());
+    return Fail(text->Expanded());
   }
+
+ private:
+  /// What the message was written with.
+  std::vector<Os::TLead> FMessageLeads;
 };
 
 void TCZRaiseExceptionAction::Describe(TClassBuilder<TCZRaiseExceptionAction>& self) {

@@ -151,11 +151,11 @@ Ref<ICZAction> TTargetRunner::LeaveLoop(ICZAction& loop) {
 }
 
 TRunFailure TTargetRunner::PublishErrorTexts(ICZAction& action) {
-  const TErrorTexts texts{action.GetErrorActionDescription(), action.GetErrors()};
+  const TErrorTexts texts{action.GetErrorActionDescription(), action.GetErrors(), action.GetErrorLeads()};
   TRunFailure failure{action.GetObjectID(),
                       action.GetRunCount(),
                       texts,
-                      {MaskSecrets(action, texts.Description), MaskSecrets(action, texts.Errors)}};
+                      {MaskSecrets(action, texts.Description), MaskSecrets(action, texts.Errors), texts.Leads}};
   TTargetRunnerState& state = FScope.Stepper->GetStepState();
   state.SetErrorActionDesc(failure.MaskedTexts.Description);
   state.SetErrorMsgs(failure.MaskedTexts.Errors);

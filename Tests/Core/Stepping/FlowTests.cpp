@@ -90,6 +90,21 @@ TEST_F(Flow, CatchGetsTheFailure) {
   EXPECT_THAT(run.Log(), ElementsAre(u"Running Target : T", u"boom", u"failed", u"Retrying Try block (try 2 of 3)..."));
 }
 
+/// The errors that a Catch puts into a variable go on with what the failing Raise's message was written with, also
+/// from a called target or a parallel branch: a path built on them, written from an empty %Out%, is refused ("%Out%sub"
+/// is "sub" in the test's folder, and refused all the same).
+TEST_F(Flow, CaughtErrorsKeepWhatTheMessageWasWrittenWith) {
+  for (const StringView raise : {u"  raise ExceptionMessage=%Out%sub", u"  call T", u"  group.parallel\n   call T"}) {
+    TTestRun run(u"var Out\nvar E\ntry\n" + String(raise) +
+                 u"\ncatch ErrorsVariableName=E\n saveproject IgnoreFailure=true SaveAs=true TargetPath=%E%/x.czp8\n"
+                 u"end\ntarget T\n raise ExceptionMessage=%Out%sub");
+    run.Build();
+    EXPECT_THAT(run.Errors(),
+                testing::Contains(BeginsWith(u"The path \"%E%/x.czp8\" starts with a value written as \"%Out%sub\"")))
+        << run;
+  }
+}
+
 TEST_F(Flow, MalformedStatementsAreNamed) {
   const std::pair<StringView, StringView> cases[] = {
       {u"try\nend", u"Next Sibling Action not Catch or Finally"},
