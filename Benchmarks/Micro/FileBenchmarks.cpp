@@ -18,10 +18,10 @@ constexpr int FilesPerFolder = 100;
 
 void CopyWithFileLayer(benchmark::State&, const String& folder) {
   const String source = folder + u"/source";
-  CreateDir(folder + u"/target");
+  CreateDir(TGuardedPath::Own(folder + u"/target"));
   WalkFolder(source, [&](const TFolderEntry& entry) {
     const String target = folder + u"/target" + entry.Path.substr(source.size());
-    entry.IsRealFolder() ? CreateDir(target) : CopyFile(entry.Path, TGuardedPath::Own(target));
+    entry.IsRealFolder() ? CreateDir(TGuardedPath::Own(target)) : CopyFile(entry.Path, TGuardedPath::Own(target));
     return TWalkStep::Continue;
   });
 }
@@ -33,7 +33,7 @@ void CopyWithCp(benchmark::State& state, const String& folder) {
 void CopySmallFiles(benchmark::State& state, void (*copy)(benchmark::State&, const String&)) {
   const String folder = CombinePath(TPathUtils::GetTemporaryPath(), NewGUIDString());
   for (int outer = 0; outer < FolderCount; ++outer) {
-    ForceDirectories(Format(u"%s/source/%d", folder, outer));
+    ForceDirectories(TGuardedPath::Own(Format(u"%s/source/%d", folder, outer)));
     for (int inner = 0; inner < FilesPerFolder; ++inner) {
       TFile(TGuardedPath::Own(Format(u"%s/source/%d/%d.txt", folder, outer, inner)), TWriteMode::Create)
           .Write(TBytes(1024, 'x'));
@@ -55,7 +55,7 @@ BENCHMARK_CAPTURE(CopySmallFiles, Cp, CopyWithCp)->Unit(benchmark::kMillisecond)
 String MakeTree() {
   const String folder = CombinePath(TPathUtils::GetTemporaryPath(), NewGUIDString());
   for (int outer = 0; outer < FolderCount; ++outer) {
-    ForceDirectories(Format(u"%s/tree/%d/inner", folder, outer));
+    ForceDirectories(TGuardedPath::Own(Format(u"%s/tree/%d/inner", folder, outer)));
     TFile(TGuardedPath::Own(Format(u"%s/tree/%d/inner/last.o", folder, outer)), TWriteMode::Create);
     for (int inner = 0; inner < FilesPerFolder; ++inner) {
       TFile(TGuardedPath::Own(Format(u"%s/tree/%d/%d.o", folder, outer, inner)), TWriteMode::Create);

@@ -66,7 +66,7 @@ std::optional<String> FindConfiguredLogFolder(StringView projectFile, const std:
   for (const String& host : {Os::TWindowsUtils::MachineName(), anyone}) {
     for (const String& user : {Os::TWindowsUtils::WindowsUserID(), anyone}) {
       const String folder = expand(configuration->ReadString(host, user));
-      if (!folder.empty() && Os::TryForceDirectories(folder)) return folder;
+      if (!folder.empty() && Os::TryForceDirectories(Os::TGuardedPath::Own(folder))) return folder;
     }
   }
   return std::nullopt;

@@ -1,6 +1,7 @@
 #include "Core/Actions/Destination.h"
 
 #include "Platform/Files/DeletionGuard.h"
+#include "Platform/Files/Path.h"
 #include "Platform/Rtl/Format.h"
 
 namespace Norvik::Core {
@@ -30,6 +31,20 @@ std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringVi
     return std::nullopt;
   }
   return Judged(action, *path, [&](const Os::TWrittenPath& each) { return Os::GuardDestination(each, operation); });
+}
+
+std::optional<Os::TGuardedPath> TryExpandDerivingInput(TCZAction& action, StringView label, StringView text,
+                                                       StringView extension, TIfBlank ifBlank) {
+  const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank);
+  if (!path) return std::nullopt;
+  std::optional<Os::TGuardedPath> judged =
+      Judged(action, *path, [](const Os::TWrittenPath& each) { return Os::GuardDestination(each, Os::TGuardedOperation::Write); });
+  if (!judged) {
+    action.SendMessage(Format(u"The tool would write \"%s\" beside its input \"%s\", since no output is named.",
+                              Os::ChangeFileExt(path->Expanded(), extension), path->Expanded()),
+                       TStatusTag::Error);
+  }
+  return judged;
 }
 
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation) {

@@ -176,7 +176,7 @@ void TCZOptionsStore::Commit() {
   const std::lock_guard guard(FFile->Lock);
   if (!FFile->ChangedSections.IsEmpty()) {
     const String fileName = GetFilename();
-    Os::ForceDirectories(Os::ExtractFileDir(fileName));
+    Os::ForceDirectories(Os::TGuardedPath::Own(Os::ExtractFileDir(fileName)));
     Os::TFileMutex mutex;
     mutex.TimeOut = CommitTimeOut;
     mutex.Acquire(fileName);

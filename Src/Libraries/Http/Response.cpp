@@ -43,7 +43,7 @@ TContentDisposition::TContentDisposition(StringView headerValue) {
 THttpResponse::THttpResponse(const std::optional<Os::TGuardedPath>& fileName, int64_t maxSize)
     : FFileName(fileName ? fileName->Path() : String()), FMaxResponseSize(maxSize) {
   if (FFileName.empty()) return;
-  if (const String folder = Os::ExtractFilePath(FFileName); !folder.empty()) Os::ForceDirectories(folder);
+  if (const Os::TGuardedPath folder = fileName->Beside({}); !folder.Path().empty()) Os::ForceDirectories(folder);
   FFile = std::make_unique<Os::TFileReplacement>(*fileName);
 }
 

@@ -155,15 +155,15 @@ bool IsWritable(StringView path) {
 
 bool IsExecutable(StringView path) { return FileExists(path) && MayAccess(path, X_OK); }
 
-void CreateDir(StringView path) {
+void CreateDir(const TGuardedPath& path) {
   if (mkdir(ToNativePath(path).c_str(), 0777) != 0) throw EOSError(errno, u"create directory", path);
 }
 
-void ForceDirectories(StringView path) {
+void ForceDirectories(const TGuardedPath& path) {
   if (const int error = MakeFolders(ToNativePath(path))) throw EOSError(error, u"create directory", path);
 }
 
-bool TryForceDirectories(StringView path) { return MakeFolders(ToNativePath(path)) == 0; }
+bool TryForceDirectories(const TGuardedPath& path) { return MakeFolders(ToNativePath(path)) == 0; }
 
 void SetFileTime(const TGuardedPath& path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed) {
   const timespec times[] = {ToTimespec(accessed), ToTimespec(modified)};

@@ -65,11 +65,12 @@ bool IsWritable(StringView path);
 /// Whether it is a file that this user may run.
 bool IsExecutable(StringView path);
 
-/// Makes one folder, which must not exist yet.
-void CreateDir(StringView path);
+/// Makes one folder, which must not exist yet. Like every operation that changes the disk, it takes only a path that
+/// the guard judged (a destination, for a user's folder) or that the program named for its own files.
+void CreateDir(const TGuardedPath& path);
 /// Makes a folder and those above it, as far as they are missing.
-void ForceDirectories(StringView path);
-bool TryForceDirectories(StringView path);
+void ForceDirectories(const TGuardedPath& path);
+bool TryForceDirectories(const TGuardedPath& path);
 
 /// Sets the times that are given, without opening the file.
 void SetFileTime(const TGuardedPath& path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed = {});

@@ -6,6 +6,7 @@
 #include <array>
 #include <mutex>
 
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Kernel/Environment.h"
 
@@ -97,7 +98,7 @@ void TPathUtils::SetSysDirectory(StringView folder) {
 
 String TPathUtils::GetTemporaryPath() {
   const String folder = FolderIn(GetEnvironmentVariable(u"TMPDIR")).value_or(u"/tmp");
-  if (!TryForceDirectories(folder)) throw Exception(u"Unable to find/create temporary path: " + folder);
+  if (!TryForceDirectories(TGuardedPath::Own(folder))) throw Exception(u"Unable to find/create temporary path: " + folder);
   return folder;
 }
 

@@ -54,7 +54,7 @@ String GetDefaultProjectDir() {
   } catch (const Exception&) {
     folder = TPathUtils::GetAppPath() + u"Projects/";  // a user without a home folder
   }
-  return TryForceDirectories(folder) ? folder : u"";
+  return TryForceDirectories(TGuardedPath::Own(folder)) ? folder : u"";
 }
 
 void WriteBugReportFile(StringView text) noexcept {

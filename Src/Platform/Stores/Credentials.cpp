@@ -39,7 +39,7 @@ class TCredentialFile {
   }
 
   void Put(const TCredential& credential) {
-    ForceDirectories(FFolder);
+    ForceDirectories(TGuardedPath::Own(FFolder));
     if (!FileExists(KeyFileName())) Save(KeyFileName(), Crypto::RandomBytes(Crypto::SealKeySize));
     const TBytes sealed =
         Crypto::Seal(TEncoding::Unicode.GetBytes(credential.Secret), ReadFileBytes(KeyFileName(), ReadBounds::Store));

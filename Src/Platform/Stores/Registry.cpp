@@ -57,7 +57,7 @@ bool Update(TRootKey root, const std::function<bool(TRegistryFile&)>& change) {
   const TFileMutex mutex(fileName);
   TRegistryFile keys = *Load(root);
   if (!change(keys)) return false;
-  ForceDirectories(ExtractFileDir(fileName));
+  ForceDirectories(TGuardedPath::Own(ExtractFileDir(fileName)));
   ReplaceFile(TGuardedPath::Own(fileName), ToUtf8(keys.ToText()));
   return true;
 }

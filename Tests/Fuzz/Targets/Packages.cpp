@@ -34,7 +34,7 @@ const std::string& ConfigFolder() {
 }
 
 void Write(const String& file, TBytesView bytes) {
-  Os::ForceDirectories(Os::ExtractFileDir(file));
+  Os::ForceDirectories(Os::TGuardedPath::Own(Os::ExtractFileDir(file)));
   Os::ReplaceFile(Os::TGuardedPath::Own(file), bytes);
 }
 

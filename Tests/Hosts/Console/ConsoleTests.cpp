@@ -874,6 +874,41 @@ TEST(Czcmd, TheLockListTouchAndAttributesActionsChangeNothingBehindAnEmptyLead) 
   });
 }
 
+/// Create Directory writes a new folder: behind an empty lead from a variable, or "/." from the environment, "--var" or
+/// a target's parameter, it makes nothing, with or without its parents, while a folder written out stays the user's.
+TEST(Czcmd, CreateDirectoryMakesNoFolderThatALeadAimsAtTheSystem) {
+  InThrowAwayRoot([] {
+    string actions;
+    for (const string lead : {"%Out%", "%DESTDIR%", "%V%", "%Param%"}) {
+      for (const string force : {"false", "true"}) {
+        actions += Object("action.directory.create", "ignorefailure = true;fileordirectory = \"" + lead +
+                                                         "/etc/zz-new" + (force == "true" ? "/inner" : "") +
+                                                         "\";force = " + force);
+      }
+    }
+    actions += Object("action.directory.create", "fileordirectory = /usr/local/bin/zz-plain");
+    const string parameter =
+        Object("target.parameters", Object("target.parameter", "name = Param;defaultvalue = \"/.\""));
+    WriteTestFile(u"p.czp8", Object("project", Object("targets", Target("Default", actions, parameter)) +
+                                                   Object("variables", Variable("Out") + Variable("V"))));
+    const string before = Shell("ls -lA --time-style=full-iso /etc | md5sum").Output;
+    const TShellResult result = Shell("DESTDIR=/. " + Program() + "--var=V=/. p.czp8");
+    EXPECT_EQ(result.Status, 0) << result.Output;
+    EXPECT_EQ(Shell("ls -lA --time-style=full-iso /etc | md5sum").Output, before);
+    EXPECT_THAT(result.Output,
+                AllOf(HasSubstr("The path \"%Out%/etc/zz-new\" starts with %Out%, which is empty, so nothing was "
+                                "written to \"/etc/zz-new\". Operation not permitted"),
+                      HasSubstr("The path \"%Param%/etc/zz-new/inner\" starts with %Param%, which gives \"/.\", "
+                                "that is \"/\", so nothing was written to \"/./etc/zz-new/inner\"."),
+                      HasSubstr("Created directory: /usr/local/bin/zz-plain")));
+    size_t refusals = 0;
+    for (size_t at = result.Output.find("Operation not permitted"); at != string::npos;
+         at = result.Output.find("Operation not permitted", at + 1))
+      ++refusals;
+    EXPECT_EQ(refusals, 8u) << result.Output;
+  });
+}
+
 /// For projects that run shell scripts, through a plug-in of the package list.
 class CzcmdWithPrograms : public testing::Test {
  protected:

@@ -210,5 +210,51 @@ TEST_F(ToolOutputsThroughCzcmd, AreRefusedWhateverGivesTheLead) {
   });
 }
 
+/// The tools that write beside their input when no output is named, through czcmd in a throw-away root: an input led at "/etc" by an empty or root lead from a variable, the environment, "--var" and a
+/// target's parameter is refused before the tool starts, while the same written out as a plain path stays the user's.
+TEST_F(ToolOutputsThroughCzcmd, DerivedOutputsAreRefusedWhateverGivesTheLead) {
+  InThrowAwayRoot([] {
+    WriteTestFile(u"a.resx", "<root/>\n");
+    Shell("printf 'a=1\\n' | tee /etc/zz.txt > /usr/local/bin/zz.txt && echo '.assembly A {}' > /etc/zz.il && "
+          "echo 'public class A {}' > /etc/zz.cs");
+    const auto actions = [](StringView lead, StringView indent) {
+      String lines;
+      for (const StringView action : {u"resgen.run InputFiles=$/etc/zz.txt",
+                                      u"resgen.run \"InputFiles=%CZPROJECTDIR%/a.resx\\n$/etc/zz.txt\"",
+                                      u"ilasm.run SourceFile=$/etc/zz.il", u"csharp.compile ProjectDir=. Files=$/etc/zz.cs"})
+        lines += String(indent) + ReplaceAll(action, u"$", lead) + u" IgnoreFailure=true\n";
+      return lines;
+    };
+    const String file = TestPath(u"p.czp8");
+    TProjectWriterFactory::CreateWriter(file)->WriteToFile(
+        *ProjectFromOutline(u"var Out\nvar V\n" + actions(u"%Out%", {}) + actions(u"%DESTDIR%", {}) +
+                            actions(u"%V%", {}) +
+                            u"call Build L=/.\n"
+                            u"resgen.run InputFiles=/usr/local/bin/zz.txt\n"
+                            u"target Build\n  param L\n" +
+                            actions(u"%L%", u"  ")),
+        OwnPath(file));
+    const auto state = [] { return Shell("ls -lA --time-style=full-iso /etc | md5sum").Output; };
+    const std::string before = state();
+    const TShellResult result =
+        Shell("DESTDIR=/. '" + ToUtf8(BinaryPath(u"czcmd")) + "' --var=V=/. '" + ToUtf8(file) + "'");
+    EXPECT_EQ(result.Status, 0) << result.Output;
+    EXPECT_EQ(state(), before);
+    // Each of the 16 was refused before its tool started, and a derived output says what would have been written.
+    const auto count = [&](const std::string& text) {
+      size_t found = 0;
+      for (size_t at = result.Output.find(text); at != std::string::npos; at = result.Output.find(text, at + 1))
+        ++found;
+      return found;
+    };
+    EXPECT_EQ(count("Operation not permitted"), 16u) << result.Output;
+    EXPECT_EQ(count("The tool would write \"/etc/zz.resources\" beside its input \"/etc/zz.txt\""), 2u);
+    EXPECT_EQ(count("The tool would write \"/./etc/zz.exe\" beside its input \"/./etc/zz.il\""), 3u);
+    EXPECT_THAT(result.Output,
+                HasSubstr("The path \"%L%/etc/zz.cs\" starts with %L%, which gives \"/.\", that is \"/\""));
+    EXPECT_EQ(Shell("ls /usr/local/bin/zz.resources").Status, 0) << result.Output;
+  });
+}
+
 }  // namespace
 }  // namespace Norvik::DotNetFrameWork

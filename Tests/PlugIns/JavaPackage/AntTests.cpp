@@ -107,6 +107,25 @@ TEST_F(Outputs, AreRefusedBehindAnEmptyOrRootLeadBeforeTheToolStarts) {
   }
 }
 
+/// Without a destination the compiler writes each class beside its source, so the sources are judged as that
+/// destination before it starts.
+TEST_F(Outputs, SourcesWithoutADestinationAreJudgedAsWhereTheirClassesGo) {
+  WriteTestFile(u"Hello.java", "class Hello {}\n");
+  const String source = TestFolder() + u"/Hello.java";
+  TTestRun run(u"var Out\njava.compile Target=jtDefault SourceFiles=%Out%" + source);
+  EXPECT_FALSE(run.Build()) << run;
+  EXPECT_THAT(run.Errors(),
+              ElementsAre(u"The path \"%Out%" + source + u"\" starts with %Out%, which is empty, so nothing was written "
+                          u"to \"" + source + u"\". Operation not permitted",
+                          u"The tool would write \"" + TestFolder() + u"/Hello.class\" beside its input \"" + source +
+                              u"\", since no output is named."))
+      << run;
+  EXPECT_THAT(run.Log(), Not(Contains(HasText(u"ommand")))) << run;
+  EXPECT_FALSE(TestPathExists(u"Hello.class"));
+  Succeeds(u"java.compile Target=jtDefault SourceFiles=" + source);
+  EXPECT_TRUE(TestPathExists(u"Hello.class"));
+}
+
 /// A plain path, and one that a variable leads to a real folder, reach the tools unchanged.
 TEST_F(Outputs, ThatArePlainReachTheToolsUnchanged) {
   WriteBuildFile(u"build.xml", "<echo>ran</echo>");

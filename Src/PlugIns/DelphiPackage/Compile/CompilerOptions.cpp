@@ -1,5 +1,6 @@
 #include "PlugIns/DelphiPackage/Compile/CompilerOptions.h"
 
+#include "Core/Actions/Destination.h"
 #include "Core/Process/SwitchTable.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
@@ -170,8 +171,10 @@ String FolderText(const R& run, const Os::TGuardedPath& folder, TFolderLine line
 std::optional<Os::TGuardedPath> MadeFolder(const R& run, const std::optional<Os::TGuardedPath>& folder,
                                            TFolderLine line, StringView failure) {
   if (!folder || folder->Path().empty()) return std::nullopt;
+  // A relative folder is the project folder's, which the user chose with the project.
   const String path = FolderPath(run, *folder, line);
-  if (!Os::TryForceDirectories(path)) throw Exception(Format(failure, path));
+  if (!Os::TryForceDirectories(Core::NamedDestination(path, Os::TGuardedOperation::Write)))
+    throw Exception(Format(failure, path));
   return folder;
 }
 

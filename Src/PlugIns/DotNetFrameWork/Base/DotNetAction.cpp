@@ -125,4 +125,16 @@ String TCZDotNetAction::GetExecutable() {
   return Os::FileExists(inFrameWork) ? inFrameWork : framework->GetToolPath(GetDotNetTool(), ttSDK, Architecture);
 }
 
+TSwitchExpander TCZDotNetAction::SwitchExpanderNoting(bool& named) {
+  named = false;
+  TSwitchExpander expand = SwitchExpander();
+  expand.Output = [&named, judge = std::move(expand.Output)](StringView caption, StringView text,
+                                                             TRequired required) {
+    std::optional<Os::TGuardedPath> path = judge(caption, text, required);
+    if (path && !path->Path().empty()) named = true;
+    return path;
+  };
+  return expand;
+}
+
 }  // namespace Norvik::DotNetFrameWork

@@ -49,6 +49,9 @@ class TCZDotNetAction : public TCZExecuteAbstractAction {
   bool Validate(ICZActionValidationError& error) override;
   bool BeforeGetCommandLine() override;
   String GetExecutable() override;
+  /// `SwitchExpander`, which also sets `named` once it judged an output that names a file, for a tool that writes
+  /// beside its input when no output is named.
+  TSwitchExpander SwitchExpanderNoting(bool& named);
 
  private:
   Ref<ICZDotNetFrameWork> FrameWork() const;

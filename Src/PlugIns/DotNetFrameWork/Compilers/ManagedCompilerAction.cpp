@@ -127,6 +127,10 @@ String T::ResourceLine(StringView projectDir, StringView item, bool nameByNamesp
   return u"/resource:" + QuoteIfSpaced(file);
 }
 
+std::optional<String> Path(const std::optional<Os::TGuardedPath>& path) {
+  return path ? std::optional(path->Path()) : std::nullopt;
+}
+
 /// The steps of the response file that no shape of a row gives.
 struct TBaseRows {
   /// Each resource that the user lists, then those that the project reader found, then the compiled licences.
@@ -160,7 +164,14 @@ struct TBaseRows {
 
   /// The source files, one a line; without them and without a mask to recurse there is nothing to compile.
   static bool Files(T& self, TResponseFile& lines) {
-    const std::optional<String> files = self.TryExpandExpression(u"Files", self.Files, TIfBlank::Allow);
+    constexpr StringView Extensions[] = {u".exe", u".dll", u".netmodule", u".exe"};
+    // Without an output the compiler writes the assembly beside the first file, so the list's lead is judged as that
+    // destination.
+    const std::optional<String> files =
+        self.FOutputNamed
+            ? self.TryExpandExpression(u"Files", self.Files, TIfBlank::Allow)
+            : Path(TryExpandDerivingInput(self, u"Files", self.Files, Extensions[static_cast<int>(self.Target)],
+                                          TIfBlank::Allow));
     if (!files) return false;
     // A line break cannot stand inside a line of the response file, so it parts two files as ";" does.
     const std::vector<String> items = ListItems(*files, u";\r\n");
@@ -200,7 +211,7 @@ bool T::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
       SwitchStep(TBaseRows::Files),
   };
   FResponseFolder = projectDir;
-  return Compiler().Switches(*this, lines) && AddSwitches(lines, *this, Rows, SwitchExpander());
+  return Compiler().Switches(*this, lines) && AddSwitches(lines, *this, Rows, SwitchExpanderNoting(FOutputNamed));
 }
 
 bool T::GetCommandLine(ICommandLineBuilder& commandLine) {

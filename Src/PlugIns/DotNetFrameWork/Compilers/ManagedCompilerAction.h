@@ -217,6 +217,8 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   int FWarnings{0};
   /// The project folder of the response file being written.
   String FResponseFolder;
+  /// Whether the response file names the assembly; without it the compiler writes it beside the first source file.
+  bool FOutputNamed{false};
 };
 
 /// An action of a language that compiles the source files that it lists. It only overrides, so it has no table of its

@@ -319,7 +319,7 @@ bool T::LoadConfigListFromProject(StringView file, std::vector<String>& names) {
 bool T::TReader::LoadVisualStudio() {
   const std::optional<String> config = Action.TryExpandExpression(u"ConfigName", Action.ConfigName);
   if (!config) return false;
-  Os::TryForceDirectories(ProjectFolder + u"obj/");
+  Os::TryForceDirectories(Project.Beside(u"obj"));
   Action.ResetOptions();
   if (Action.IsCompactFramework() && !Trim(Action.SDKPath).empty())
     CFReferenceFolder = Os::IncludeTrailingPathDelimiter(Trim(Action.SDKPath));
@@ -382,7 +382,7 @@ bool T::TReader::ReadVisualStudioConfig(const TNode& settings, StringView config
   if (!chosen) return Action.Fail(u"Configuration : " + config + u" - not found in project file");
   Action.LoadConfigCompilerOptionsFromProjFile(chosen);
   OutputFolder = Os::IncludeTrailingPathDelimiter(ProjectPath(ProjectFolder, chosen.Attribute(u"OutputPath")));
-  Os::TryForceDirectories(OutputFolder);
+  Os::TryForceDirectories(NamedByProject(OutputFolder));
   if (Action.OutputFile.empty()) Action.OutputFile = Os::ChangeFileExt(Os::ExtractFileName(File), u"");
   using enum TDotNetTarget;
   Action.OutputFile =
@@ -406,7 +406,7 @@ bool T::TReader::ReadVisualStudioFiles(const TNode& root, StringView language, S
   if (files.empty()) return Action.Fail(u"No Files to compile!");
   if (!PrepareResourceCompiler()) return false;
   IntermediateFolder = ProjectFolder + u"obj/" + Action.UnMangleConfigName(config) + u"/";
-  Os::TryForceDirectories(IntermediateFolder);
+  Os::TryForceDirectories(NamedByProject(IntermediateFolder));
   for (const TNode& file : files) {
     const String action = file.Attribute(u"BuildAction");
     const String path = file.HasAttribute(u"Link") ? file.Attribute(u"Link") : file.Attribute(u"RelPath");
@@ -643,7 +643,7 @@ bool T::TReader::ProcessResx(StringView resx) {
 
 bool T::TReader::ProcessFormResx(StringView resx, StringView dependentUpon) {
   const String source = ProjectPath(Os::ExtractFilePath(resx), dependentUpon);
-  Os::TryForceDirectories(IntermediateFolder);
+  Os::TryForceDirectories(NamedByProject(IntermediateFolder));
   if (!Os::DirectoryExists(IntermediateFolder))
     return Action.Fail(u"Unable to create output directory : " + IntermediateFolder);
   if (!Os::FileExists(source))
@@ -751,7 +751,7 @@ bool T::TReader::LoadBorland() {
   Action.LoadConfigCompilerOptionsFromProjFile(chosen);
   OutputFolder =
       Os::IncludeTrailingPathDelimiter(ProjectPath(ProjectFolder, GetOptionValueString(chosen, u"OutputDirectory")));
-  Os::TryForceDirectories(OutputFolder);
+  Os::TryForceDirectories(NamedByProject(OutputFolder));
   if (Action.OutputFile.empty()) Action.OutputFile = Os::ChangeFileExt(Os::ExtractFileName(File), u"");
   using enum TDotNetTarget;
   Action.OutputFile =
@@ -762,7 +762,7 @@ bool T::TReader::LoadBorland() {
   if (files.empty()) return Action.Fail(u"No Files to compile!");
   if (!PrepareResourceCompiler()) return false;
   IntermediateFolder = ProjectFolder + u"obj/" + *config + u"/";
-  if (!Os::TryForceDirectories(IntermediateFolder))
+  if (!Os::TryForceDirectories(NamedByProject(IntermediateFolder)))
     return Action.Fail(u"Unable to create output directory : " + IntermediateFolder);
   constexpr StringView Pictures[] = {u"jpg", u"jpeg", u"bmp", u"gif", u"png", u"icon", u"cur", u"dib"};
   for (const TNode& file : files) {

@@ -220,7 +220,7 @@ bool AddReportFile(T& self, ICommandLineBuilder& commandLine) {
       TryExpandDestination(self, u"Report File", self.ReportFile, Os::TGuardedOperation::Write);
   if (!report) return false;
   const Os::TGuardedPath absolute = report->Absolute();
-  Os::ForceDirectories(Os::ExtractFileDir(absolute.Path()));
+  Os::ForceDirectories(absolute.Beside({}));
   commandLine.AddOutputArgument(u"/report:", absolute, TQuoted::qtAutoDouble);
   return true;
 }

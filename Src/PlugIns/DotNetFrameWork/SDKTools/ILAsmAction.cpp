@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/String.h"
@@ -95,9 +96,17 @@ const TSwitch<T> Files[] = {
      .Writes = TWrites::Yes},
 };
 
+/// One source a line.
+void AddSources(ICommandLineBuilder& commandLine, StringView sources) {
+  for (const String& line : SplitLines(sources)) {
+    if (!Trim(line).empty()) AddFileOperand(commandLine, Os::AbsolutePath(Trim(line)), DotNetSwitchMarks);
+  }
+}
+
 bool TCZMSILAssemblerAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   if (!Inherited::GetCommandLine(commandLine)) return false;
-  const TSwitchExpander expand = SwitchExpander();
+  bool outputNamed = false;
+  const TSwitchExpander expand = SwitchExpanderNoting(outputNamed);
   commandLine.DefValueSep = u"=";
   AddSwitches(commandLine, *this, Overrides);
   commandLine.DefValueSep = u"";
@@ -105,10 +114,20 @@ bool TCZMSILAssemblerAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep = u":";
   if (!AddSwitches(commandLine, *this, Files, expand)) return false;
   commandLine.DefValueSep = u"";
-  const std::optional<String> sources = TryExpandExpression(u"Source file", SourceFile);
-  if (!sources) return false;
-  for (const String& line : SplitLines(*sources)) {
-    if (!Trim(line).empty()) AddFileOperand(commandLine, Os::AbsolutePath(Trim(line)), DotNetSwitchMarks);
+  if (outputNamed) {
+    const std::optional<String> sources = TryExpandExpression(u"Source file", SourceFile);
+    if (!sources) return false;
+    AddSources(commandLine, *sources);
+    return true;
+  }
+  // Without an output the tool writes the program beside its first source, so each line is judged as that
+  // destination.
+  for (const String& written : SplitLines(SourceFile)) {
+    if (Trim(written).empty()) continue;
+    const std::optional<Os::TGuardedPath> sources =
+        TryExpandDerivingInput(*this, u"Source file", Trim(written), BuildDLL ? u".dll" : u".exe");
+    if (!sources) return false;
+    AddSources(commandLine, sources->Path());
   }
   return true;
 }

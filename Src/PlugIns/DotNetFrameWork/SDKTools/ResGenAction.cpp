@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Platform/Rtl/String.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/DotNetFrameWork/Base/SDKTool.h"
@@ -39,6 +40,13 @@ class TCZResGenAction final : public TCZDotNetAction {
 
  private:
   bool AddClassSwitch(ICommandLineBuilder& commandLine);
+  /// An input whose compiled file the tool writes beside it, as no output is named: judged as that destination.
+  std::optional<String> DerivingInput(StringView line) {
+    // trims: the quotes around the input, which the tool does not see, must not hide its lead.
+    const std::optional<Os::TGuardedPath> input =
+        TryExpandDerivingInput(*this, u"InputFiles", StripQuotes(Trim(line)), u".resources");
+    return input ? std::optional(input->Path()) : std::nullopt;
+  }
   /// The tools before v2.0 take one input.
   bool TakesSeveralInputs() const { return GetSDKVersion() != u"v1.0" && GetSDKVersion() != u"v1.1"; }
 };
@@ -107,7 +115,10 @@ bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
     for (const String& line : InputFiles) {
       // The tool takes "input,output" too, and writes the output that the line names after its comma.
       const size_t comma = line.find(u',');
-      const std::optional<String> input = TryExpandExpression(u"InputFiles", StringView(line).substr(0, comma));
+      // Without an output after a comma, the tool writes the compiled file beside the input.
+      const std::optional<String> input = comma == String::npos
+                                              ? DerivingInput(line)
+                                              : TryExpandExpression(u"InputFiles", StringView(line).substr(0, comma));
       if (!input) return false;
       // The tool splits the operand at its first comma, so a comma that the input's value brings would name an output
       // that nothing judged.
@@ -127,13 +138,14 @@ bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
     commandLine.AddArgument(u"/compile", inputs.substr(1), TQuoted::qtNone);
     return true;
   }
-  const std::optional<String> input = TryExpandExpression(u"InputFiles", InputFiles[0]);
-  if (!input) return false;
-  commandLine.AddArgument({}, FileOperand(StripQuotes(*input), DotNetSwitchMarks), TQuoted::qtDouble);
   // trims: the blanks and quotes of the text as written go before it is judged, so that the tool gets the judged path.
   const std::optional<Os::TGuardedPath> output = TryExpandDestination(
       *this, u"OutputFile", StripQuotes(Trim(OutputFile)), Os::TGuardedOperation::Write, TIfBlank::Allow);
   if (!output) return false;
+  const std::optional<String> input =
+      output->Path().empty() ? DerivingInput(InputFiles[0]) : TryExpandExpression(u"InputFiles", InputFiles[0]);
+  if (!input) return false;
+  commandLine.AddArgument({}, FileOperand(StripQuotes(*input), DotNetSwitchMarks), TQuoted::qtDouble);
   if (!output->Path().empty()) AddOutputOperand(commandLine, *output, DotNetSwitchMarks);
   return true;
 }

@@ -28,11 +28,11 @@ int Percentage(int64_t done, int64_t total) {
                    : 0;
 }
 
-void TFolderMaker::MakeFolderOf(StringView fileName) {
-  String folder = Os::ExtractFilePath(fileName);
-  if (folder.empty() || folder == FLastFolder) return;
+void TFolderMaker::MakeFolderOf(const Os::TGuardedPath& fileName) {
+  const Os::TGuardedPath folder = fileName.Beside({});
+  if (folder.Path().empty() || folder.Path() == FLastFolder) return;
   Os::ForceDirectories(folder);
-  FLastFolder = std::move(folder);
+  FLastFolder = folder.Path();
 }
 
 }  // namespace Norvik::FilePackage

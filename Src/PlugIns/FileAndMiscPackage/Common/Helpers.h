@@ -30,7 +30,7 @@ int Percentage(int64_t done, int64_t total);
 /// Makes the folders of target files, each only once.
 class TFolderMaker {
  public:
-  void MakeFolderOf(StringView fileName);
+  void MakeFolderOf(const Os::TGuardedPath& fileName);
 
  private:
   String FLastFolder;

@@ -1,3 +1,4 @@
+#include "Platform/Files/DeletionGuard.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Folders/FileOrDirectoryAction.h"
 
@@ -32,12 +33,17 @@ void TCreateDirectoryAction::Describe(TClassBuilder<TCreateDirectoryAction>& sel
 bool TCreateDirectoryAction::Execute() {
   String folder;
   try {
-    folder = ExpandExpression(FileOrDirectory);
+    const Os::TWrittenPath path = ExpandPath(FileOrDirectory);
+    folder = path.Expanded();
     if (Trim(folder).empty()) return true;
-    const bool exists = Os::DirectoryExists(folder);
-    if (!exists) Force ? Os::ForceDirectories(folder) : Os::CreateDir(folder);
+    // A new folder is written: what an empty lead would aim at the system is refused before anything is made.
+    const Os::TGuardedPath judged = Os::GuardDestination(path, Os::TGuardedOperation::Write);
+    const bool exists = Os::DirectoryExists(judged);
+    if (!exists) Force ? Os::ForceDirectories(judged) : Os::CreateDir(judged);
     SendMessage((exists ? u"Directory already exists: " : u"Created directory: ") + folder, Success);
     return true;
+  } catch (const Os::EGuardedPath& error) {
+    return Fail(error.Message());
   } catch (const Os::EOSError& error) {
     return Fail({u"Unable to create directory: " + folder, error.SystemMessage()});
   } catch (const Exception& error) {

@@ -59,8 +59,8 @@ bool TImageFilesAction::ProcessFile(const String& input, StringView baseFolder, 
 
   const std::optional<String> below = OutputPreserveDirs ? PathBelow(baseFolder, input) : std::nullopt;
   const Os::TGuardedPath output = destination.Below(below.value_or(Os::ExtractFileName(input)));
-  const String folder = Os::ExtractFilePath(output.Path());
-  if (!Os::TryForceDirectories(folder)) return Fail(u"Unable to create output directory: " + folder);
+  const Os::TGuardedPath folder = output.Beside({});
+  if (!Os::TryForceDirectories(folder)) return Fail(u"Unable to create output directory: " + folder.Path());
   return ProcessImage(input, output);
 }
 

@@ -49,11 +49,12 @@ bool TCZCreateTextFileAction::Execute() {
   const std::optional<Os::TGuardedPath> path =
       TryExpandDestination(*this, u"Text file path/name", NewFileName, Os::TGuardedOperation::Write);
   if (!path) return false;
-  if (const String folder = Os::ExtractFileDir(*path); CreateDirectory && !folder.empty()) {
+  if (const Os::TGuardedPath folder = path->Beside({}); CreateDirectory && !folder.Path().empty()) {
     try {
       Os::ForceDirectories(folder);
     } catch (const Os::EOSError& error) {
-      return Fail(Format(u"Failed to create directory \"%s\": %s", folder, error.Message()));
+      return Fail(Format(u"Failed to create directory \"%s\": %s", Os::ExcludeTrailingPathDelimiter(folder.Path()),
+                         error.Message()));
     }
   }
   if (Os::FileExists(*path)) {

@@ -178,7 +178,9 @@ String TCZDefaultCompilerAdapter::GetCommandLine(const ICZJavaCompilerSettings* 
 }
 
 String TCZDefaultCompilerAdapter::SourceFiles(const TJavaOutputFolders& folders) const {
-  const String sources = Expanded(FAction, FAction.SourceFiles, u"Error expanding Source Files : ");
+  const String sources = folders.JudgedSources
+                             ? *folders.JudgedSources
+                             : Expanded(FAction, FAction.SourceFiles, u"Error expanding Source Files : ");
   const String& folder = folders.BaseDirectory.Path();
   return ExpandedSourceFiles(sources, folder.empty() ? Os::GetCurrentDir() : folder);
 }

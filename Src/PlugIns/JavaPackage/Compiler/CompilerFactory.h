@@ -26,6 +26,9 @@ struct TCZJavaCompilerDef {
 struct TJavaOutputFolders {
   Os::TGuardedPath Destination;
   Os::TGuardedPath BaseDirectory;
+  /// Without a destination the compiler writes each class beside its source, so the action judged the source files
+  /// as that destination, and this is what they gave; with one, the adapter expands them itself.
+  std::optional<String> JudgedSources{};
 };
 
 /// One run of a compiler for one action.

@@ -106,9 +106,15 @@ bool TCZJavaCompilerAction::Execute() {
           ? TryExpandDestination(*this, u"BaseDirectory", BaseDirectory, Os::TGuardedOperation::Write, TIfBlank::Allow)
           : std::nullopt;
   if (!base) return false;
+  TJavaOutputFolders folders{.Destination = *destination, .BaseDirectory = *base};
+  if (destination->Path().empty()) {
+    const std::optional<Os::TGuardedPath> sources =
+        TryExpandDerivingInput(*this, u"Source Files", SourceFiles, u".class", TIfBlank::Allow);
+    if (!sources) return false;
+    folders.JudgedSources = sources->Path();
+  }
   TStringList output;
-  const bool compiled = adapter->Execute(FCompilerSettings.Get(), {.Destination = *destination, .BaseDirectory = *base},
-                                         output, &GetExecuteEvent());
+  const bool compiled = adapter->Execute(FCompilerSettings.Get(), folders, output, &GetExecuteEvent());
   SendMessage(output.GetText());
   return compiled;
 }
