@@ -37,8 +37,9 @@ std::optional<Os::TGuardedPath> TryExpandDerivingInput(TCZAction& action, String
                                                        StringView extension, TIfBlank ifBlank) {
   const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank);
   if (!path) return std::nullopt;
-  std::optional<Os::TGuardedPath> judged =
-      Judged(action, *path, [](const Os::TWrittenPath& each) { return Os::GuardDestination(each, Os::TGuardedOperation::Write); });
+  std::optional<Os::TGuardedPath> judged = Judged(action, *path, [](const Os::TWrittenPath& each) {
+    return Os::GuardDestination(each, Os::TGuardedOperation::Write);
+  });
   if (!judged) {
     action.SendMessage(Format(u"The tool would write \"%s\" beside its input \"%s\", since no output is named.",
                               Os::ChangeFileExt(path->Expanded(), extension), path->Expanded()),

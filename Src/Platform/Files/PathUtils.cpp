@@ -98,7 +98,8 @@ void TPathUtils::SetSysDirectory(StringView folder) {
 
 String TPathUtils::GetTemporaryPath() {
   const String folder = FolderIn(GetEnvironmentVariable(u"TMPDIR")).value_or(u"/tmp");
-  if (!TryForceDirectories(TGuardedPath::Own(folder))) throw Exception(u"Unable to find/create temporary path: " + folder);
+  if (!TryForceDirectories(TGuardedPath::Own(folder)))
+    throw Exception(u"Unable to find/create temporary path: " + folder);
   return folder;
 }
 

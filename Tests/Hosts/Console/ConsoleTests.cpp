@@ -881,9 +881,9 @@ TEST(Czcmd, CreateDirectoryMakesNoFolderThatALeadAimsAtTheSystem) {
     string actions;
     for (const string lead : {"%Out%", "%DESTDIR%", "%V%", "%Param%"}) {
       for (const string force : {"false", "true"}) {
-        actions += Object("action.directory.create", "ignorefailure = true;fileordirectory = \"" + lead +
-                                                         "/etc/zz-new" + (force == "true" ? "/inner" : "") +
-                                                         "\";force = " + force);
+        actions +=
+            Object("action.directory.create", "ignorefailure = true;fileordirectory = \"" + lead + "/etc/zz-new" +
+                                                  (force == "true" ? "/inner" : "") + "\";force = " + force);
       }
     }
     actions += Object("action.directory.create", "fileordirectory = /usr/local/bin/zz-plain");

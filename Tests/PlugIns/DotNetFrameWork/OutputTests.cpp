@@ -210,18 +210,20 @@ TEST_F(ToolOutputsThroughCzcmd, AreRefusedWhateverGivesTheLead) {
   });
 }
 
-/// The tools that write beside their input when no output is named, through czcmd in a throw-away root: an input led at "/etc" by an empty or root lead from a variable, the environment, "--var" and a
-/// target's parameter is refused before the tool starts, while the same written out as a plain path stays the user's.
+/// The tools that write beside their input when no output is named, through czcmd in a throw-away root: an input led at
+/// "/etc" by an empty or root lead from a variable, the environment, "--var" and a target's parameter is refused before
+/// the tool starts, while the same written out as a plain path stays the user's.
 TEST_F(ToolOutputsThroughCzcmd, DerivedOutputsAreRefusedWhateverGivesTheLead) {
   InThrowAwayRoot([] {
     WriteTestFile(u"a.resx", "<root/>\n");
-    Shell("printf 'a=1\\n' | tee /etc/zz.txt > /usr/local/bin/zz.txt && echo '.assembly A {}' > /etc/zz.il && "
-          "echo 'public class A {}' > /etc/zz.cs");
+    Shell(
+        "printf 'a=1\\n' | tee /etc/zz.txt > /usr/local/bin/zz.txt && echo '.assembly A {}' > /etc/zz.il && "
+        "echo 'public class A {}' > /etc/zz.cs");
     const auto actions = [](StringView lead, StringView indent) {
       String lines;
-      for (const StringView action : {u"resgen.run InputFiles=$/etc/zz.txt",
-                                      u"resgen.run \"InputFiles=%CZPROJECTDIR%/a.resx\\n$/etc/zz.txt\"",
-                                      u"ilasm.run SourceFile=$/etc/zz.il", u"csharp.compile ProjectDir=. Files=$/etc/zz.cs"})
+      for (const StringView action :
+           {u"resgen.run InputFiles=$/etc/zz.txt", u"resgen.run \"InputFiles=%CZPROJECTDIR%/a.resx\\n$/etc/zz.txt\"",
+            u"ilasm.run SourceFile=$/etc/zz.il", u"csharp.compile ProjectDir=. Files=$/etc/zz.cs"})
         lines += String(indent) + ReplaceAll(action, u"$", lead) + u" IgnoreFailure=true\n";
       return lines;
     };

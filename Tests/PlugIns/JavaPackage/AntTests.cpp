@@ -115,8 +115,10 @@ TEST_F(Outputs, SourcesWithoutADestinationAreJudgedAsWhereTheirClassesGo) {
   TTestRun run(u"var Out\njava.compile Target=jtDefault SourceFiles=%Out%" + source);
   EXPECT_FALSE(run.Build()) << run;
   EXPECT_THAT(run.Errors(),
-              ElementsAre(u"The path \"%Out%" + source + u"\" starts with %Out%, which is empty, so nothing was written "
-                          u"to \"" + source + u"\". Operation not permitted",
+              ElementsAre(u"The path \"%Out%" + source +
+                              u"\" starts with %Out%, which is empty, so nothing was written "
+                              u"to \"" +
+                              source + u"\". Operation not permitted",
                           u"The tool would write \"" + TestFolder() + u"/Hello.class\" beside its input \"" + source +
                               u"\", since no output is named."))
       << run;

@@ -128,8 +128,7 @@ String TCZDotNetAction::GetExecutable() {
 TSwitchExpander TCZDotNetAction::SwitchExpanderNoting(bool& named) {
   named = false;
   TSwitchExpander expand = SwitchExpander();
-  expand.Output = [&named, judge = std::move(expand.Output)](StringView caption, StringView text,
-                                                             TRequired required) {
+  expand.Output = [&named, judge = std::move(expand.Output)](StringView caption, StringView text, TRequired required) {
     std::optional<Os::TGuardedPath> path = judge(caption, text, required);
     if (path && !path->Path().empty()) named = true;
     return path;

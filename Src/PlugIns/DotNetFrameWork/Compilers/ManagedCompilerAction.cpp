@@ -168,10 +168,9 @@ struct TBaseRows {
     // Without an output the compiler writes the assembly beside the first file, so the list's lead is judged as that
     // destination.
     const std::optional<String> files =
-        self.FOutputNamed
-            ? self.TryExpandExpression(u"Files", self.Files, TIfBlank::Allow)
-            : Path(TryExpandDerivingInput(self, u"Files", self.Files, Extensions[static_cast<int>(self.Target)],
-                                          TIfBlank::Allow));
+        self.FOutputNamed ? self.TryExpandExpression(u"Files", self.Files, TIfBlank::Allow)
+                          : Path(TryExpandDerivingInput(self, u"Files", self.Files,
+                                                        Extensions[static_cast<int>(self.Target)], TIfBlank::Allow));
     if (!files) return false;
     // A line break cannot stand inside a line of the response file, so it parts two files as ";" does.
     const std::vector<String> items = ListItems(*files, u";\r\n");

@@ -114,7 +114,7 @@ bool TCZMSILAssemblerAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep = u":";
   if (!AddSwitches(commandLine, *this, Files, expand)) return false;
   commandLine.DefValueSep = u"";
-  if (outputNamed) {
+  if (outputNamed || Trim(SourceFile).empty()) {
     const std::optional<String> sources = TryExpandExpression(u"Source file", SourceFile);
     if (!sources) return false;
     AddSources(commandLine, *sources);
