@@ -37,6 +37,9 @@ std::optional<Os::TGuardedPath> TryExpandDerivingInput(TCZAction& action, String
                                                        StringView extension, TIfBlank ifBlank) {
   const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank);
   if (!path) return std::nullopt;
+  // Blanks name no input, and so no output beside one.
+  if (ifBlank == TIfBlank::Allow && Trim(path->Expanded()).empty())
+    return NamedDestination({}, Os::TGuardedOperation::Write);
   std::optional<Os::TGuardedPath> judged = Judged(action, *path, [](const Os::TWrittenPath& each) {
     return Os::GuardDestination(each, Os::TGuardedOperation::Write);
   });

@@ -17,7 +17,8 @@ std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringVi
 /// Expands a file that a tool reads and, when no output is named, writes its output beside, with the extension
 /// `extension` ("a.resources" beside ResGen's "a.resx", "A.class" beside javac's "A.java"). That output is a
 /// destination that shares the input's lead, so the input is judged as one before the tool starts, and a refusal also
-/// names the output that the tool would have written. It answers the input as it was judged, for the command line.
+/// names the output that the tool would have written. It answers the input as it was judged, for the command line; an
+/// empty or blank one that `ifBlank` allows names no input, and answers an empty path.
 std::optional<Os::TGuardedPath> TryExpandDerivingInput(TCZAction& action, StringView label, StringView text,
                                                        StringView extension, TIfBlank ifBlank = TIfBlank::Fail);
 /// A destination that a tool's project file, a command line or a dialog names as it stands, with no reference of the

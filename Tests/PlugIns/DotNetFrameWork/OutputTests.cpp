@@ -210,7 +210,8 @@ TEST_F(ToolOutputsThroughCzcmd, AreRefusedWhateverGivesTheLead) {
   });
 }
 
-/// The tools that write beside their input when no output is named, through czcmd in a throw-away root: an input led at
+/// The tools that write beside their input when no output is named, and ResGen's working folder, which receives the
+/// output of a relative input, through czcmd in a throw-away root: an input led at
 /// "/etc" by an empty or root lead from a variable, the environment, "--var" and a target's parameter is refused before
 /// the tool starts, while the same written out as a plain path stays the user's.
 TEST_F(ToolOutputsThroughCzcmd, DerivedOutputsAreRefusedWhateverGivesTheLead) {
@@ -223,7 +224,8 @@ TEST_F(ToolOutputsThroughCzcmd, DerivedOutputsAreRefusedWhateverGivesTheLead) {
       String lines;
       for (const StringView action :
            {u"resgen.run InputFiles=$/etc/zz.txt", u"resgen.run \"InputFiles=%CZPROJECTDIR%/a.resx\\n$/etc/zz.txt\"",
-            u"ilasm.run SourceFile=$/etc/zz.il", u"csharp.compile ProjectDir=. Files=$/etc/zz.cs"})
+            u"resgen.run InputFiles=zz.txt WorkingDirectory=$/etc", u"ilasm.run SourceFile=$/etc/zz.il",
+            u"csharp.compile ProjectDir=. Files=$/etc/zz.cs"})
         lines += String(indent) + ReplaceAll(action, u"$", lead) + u" IgnoreFailure=true\n";
       return lines;
     };
@@ -242,14 +244,14 @@ TEST_F(ToolOutputsThroughCzcmd, DerivedOutputsAreRefusedWhateverGivesTheLead) {
         Shell("DESTDIR=/. '" + ToUtf8(BinaryPath(u"czcmd")) + "' --var=V=/. '" + ToUtf8(file) + "'");
     EXPECT_EQ(result.Status, 0) << result.Output;
     EXPECT_EQ(state(), before);
-    // Each of the 16 was refused before its tool started, and a derived output says what would have been written.
+    // Each of the 20 was refused before its tool started, and a derived output says what would have been written.
     const auto count = [&](const std::string& text) {
       size_t found = 0;
       for (size_t at = result.Output.find(text); at != std::string::npos; at = result.Output.find(text, at + 1))
         ++found;
       return found;
     };
-    EXPECT_EQ(count("Operation not permitted"), 16u) << result.Output;
+    EXPECT_EQ(count("Operation not permitted"), 20u) << result.Output;
     EXPECT_EQ(count("The tool would write \"/etc/zz.resources\" beside its input \"/etc/zz.txt\""), 2u);
     EXPECT_EQ(count("The tool would write \"/./etc/zz.exe\" beside its input \"/./etc/zz.il\""), 3u);
     EXPECT_THAT(result.Output,

@@ -1,4 +1,5 @@
 #include "Core/Actions/Destination.h"
+#include "Platform/Files/DeletionGuard.h"
 #include "Platform/Rtl/String.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/DotNetFrameWork/Base/SDKTool.h"
@@ -36,7 +37,12 @@ class TCZResGenAction final : public TCZDotNetAction {
  protected:
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
-  String GetStartingDir(StringView) override { return ExpandExpression(WorkingDirectory, TExpandErrors::Ignore); }
+  /// The tool writes the output of a relative input there, so it is judged as a destination, and a refusal raises.
+  String GetStartingDir(StringView) override {
+    return Os::GuardDestination(ExpandPath(WorkingDirectory, TTrim::No, TExpandErrors::Ignore),
+                                Os::TGuardedOperation::Write)
+        .Path();
+  }
 
  private:
   bool AddClassSwitch(ICommandLineBuilder& commandLine);
