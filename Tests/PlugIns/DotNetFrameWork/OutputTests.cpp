@@ -225,7 +225,8 @@ TEST_F(ToolOutputsThroughCzcmd, DerivedOutputsAreRefusedWhateverGivesTheLead) {
       for (const StringView action :
            {u"resgen.run InputFiles=$/etc/zz.txt", u"resgen.run \"InputFiles=%CZPROJECTDIR%/a.resx\\n$/etc/zz.txt\"",
             u"resgen.run InputFiles=zz.txt WorkingDirectory=$/etc", u"ilasm.run SourceFile=$/etc/zz.il",
-            u"csharp.compile ProjectDir=. Files=$/etc/zz.cs"})
+            u"csharp.compile ProjectDir=. Files=$/etc/zz.cs", u"csharp.compile ProjectDir=. RecurseFiles=$/etc/*.cs",
+            u"csharp.compile ProjectDir=. RecurseDir=$/etc RecurseFiles=*.cs"})
         lines += String(indent) + ReplaceAll(action, u"$", lead) + u" IgnoreFailure=true\n";
       return lines;
     };
@@ -244,14 +245,14 @@ TEST_F(ToolOutputsThroughCzcmd, DerivedOutputsAreRefusedWhateverGivesTheLead) {
         Shell("DESTDIR=/. '" + ToUtf8(BinaryPath(u"czcmd")) + "' --var=V=/. '" + ToUtf8(file) + "'");
     EXPECT_EQ(result.Status, 0) << result.Output;
     EXPECT_EQ(state(), before);
-    // Each of the 20 was refused before its tool started, and a derived output says what would have been written.
+    // Each of the 28 was refused before its tool started, and a derived output says what would have been written.
     const auto count = [&](const std::string& text) {
       size_t found = 0;
       for (size_t at = result.Output.find(text); at != std::string::npos; at = result.Output.find(text, at + 1))
         ++found;
       return found;
     };
-    EXPECT_EQ(count("Operation not permitted"), 20u) << result.Output;
+    EXPECT_EQ(count("Operation not permitted"), 28u) << result.Output;
     EXPECT_EQ(count("The tool would write \"/etc/zz.resources\" beside its input \"/etc/zz.txt\""), 2u);
     EXPECT_EQ(count("The tool would write \"/./etc/zz.exe\" beside its input \"/./etc/zz.il\""), 3u);
     EXPECT_THAT(result.Output,

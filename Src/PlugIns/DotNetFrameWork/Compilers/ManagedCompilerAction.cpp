@@ -146,13 +146,23 @@ struct TBaseRows {
     return true;
   }
 
+  /// A text that leads the source files. Without an output the compiler writes the assembly beside the first of them,
+  /// so the text's lead is judged as that destination.
+  static std::optional<String> Sources(T& self, StringView caption, StringView text, TIfBlank ifBlank) {
+    constexpr StringView Extensions[] = {u".exe", u".dll", u".netmodule", u".exe"};
+    if (self.FOutputNamed) return self.TryExpandExpression(caption, text, ifBlank);
+    return Path(TryExpandDerivingInput(self, caption, text, Extensions[static_cast<int>(self.Target)], ifBlank));
+  }
+
   /// The mask of the files to recurse, below the folder when one is given.
   static bool Recurse(T& self, TResponseFile& lines) {
+    const bool below = !Trim(self.RecurseDir).empty();
     const std::optional<String> pattern =
-        self.TryExpandExpression(u"Recurse Directory", Trim(self.RecurseFiles), TIfBlank::Allow);
+        below ? self.TryExpandExpression(u"Recurse Directory", Trim(self.RecurseFiles), TIfBlank::Allow)
+              : Sources(self, u"Recurse Directory", Trim(self.RecurseFiles), TIfBlank::Allow);
     if (!pattern) return false;
-    if (!Trim(self.RecurseDir).empty()) {
-      const std::optional<String> dir = self.TryExpandExpression(u"Recurse Directory", Trim(self.RecurseDir));
+    if (below) {
+      const std::optional<String> dir = Sources(self, u"Recurse Directory", Trim(self.RecurseDir), TIfBlank::Fail);
       if (!dir) return false;
       const bool joined = Os::EndsWithPathDelimiter(*dir) || (!pattern->empty() && Os::IsPathDelimiter((*pattern)[0]));
       lines.AddArgument(u"/recurse", QuoteIfSpaced(*dir + (joined ? u"" : u"/") + *pattern), TQuoted::qtNone);
@@ -164,13 +174,7 @@ struct TBaseRows {
 
   /// The source files, one a line; without them and without a mask to recurse there is nothing to compile.
   static bool Files(T& self, TResponseFile& lines) {
-    constexpr StringView Extensions[] = {u".exe", u".dll", u".netmodule", u".exe"};
-    // Without an output the compiler writes the assembly beside the first file, so the list's lead is judged as that
-    // destination.
-    const std::optional<String> files =
-        self.FOutputNamed ? self.TryExpandExpression(u"Files", self.Files, TIfBlank::Allow)
-                          : Path(TryExpandDerivingInput(self, u"Files", self.Files,
-                                                        Extensions[static_cast<int>(self.Target)], TIfBlank::Allow));
+    const std::optional<String> files = Sources(self, u"Files", self.Files, TIfBlank::Allow);
     if (!files) return false;
     // A line break cannot stand inside a line of the response file, so it parts two files as ";" does.
     const std::vector<String> items = ListItems(*files, u";\r\n");
