@@ -1,8 +1,12 @@
 #include "Core/Actions/Destination.h"
 
+#include "Core/Actions/ActionHost.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
+#include "Core/Variables/VariableNamespace.h"
 #include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Format.h"
+#include "Platform/Text/StringUtils.h"
 
 namespace Norvik::Core {
 namespace {
@@ -44,11 +48,43 @@ std::optional<Os::TGuardedPath> TryExpandDerivingInput(TCZAction& action, String
     return Os::GuardDestination(each, Os::TGuardedOperation::Write);
   });
   if (!judged) {
+    // The quotes that the tool takes away are no part of the name.
+    const String input = StripQuotes(Trim(path->Expanded()));
     action.SendMessage(Format(u"The tool would write \"%s\" beside its input \"%s\", since no output is named.",
-                              Os::ChangeFileExt(path->Expanded(), extension), path->Expanded()),
+                              Os::ChangeFileExt(input, extension), input),
                        TStatusTag::Error);
   }
   return judged;
+}
+
+std::optional<String> TryExpandDerivingInputs(TCZAction& action, StringView label, StringView text,
+                                              StringView separators, StringView extension) {
+  std::vector<StringView> pieces{text};
+  if (const Ref<TVariableNamespace> variables = action.GetVariableNameSpace()) {
+    for (const char16_t& separator : separators) {
+      std::vector<StringView> cut;
+      for (const StringView piece : pieces) {
+        for (const StringView part : TExpressionExpander::SplitOutsideReferences(action.GetProject(), *variables, piece,
+                                                                                 StringView(&separator, 1)))
+          cut.push_back(part);
+      }
+      pieces = std::move(cut);
+    }
+  }
+  // The pieces are views of `text`, so what lies between two of them is the separators as written.
+  String expanded;
+  size_t end = 0;
+  for (const StringView piece : pieces) {
+    const auto start = static_cast<size_t>(piece.data() - text.data());
+    expanded += text.substr(end, start - end);
+    end = start + piece.size();
+    if (piece.empty()) continue;
+    const std::optional<Os::TGuardedPath> input =
+        TryExpandDerivingInput(action, label, piece, extension, TIfBlank::Allow);
+    if (!input) return std::nullopt;
+    expanded += input->Path();
+  }
+  return expanded;
 }
 
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation) {

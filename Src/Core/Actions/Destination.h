@@ -21,6 +21,12 @@ std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringVi
 /// empty or blank one that `ifBlank` allows names no input, and answers an empty path.
 std::optional<Os::TGuardedPath> TryExpandDerivingInput(TCZAction& action, StringView label, StringView text,
                                                        StringView extension, TIfBlank ifBlank = TIfBlank::Fail);
+/// The same for a list of inputs, each of which the tool may write an output beside (javac's sources, a compiler's
+/// files, the first of which or the one with the entry point names the assembly): the text is cut outside references
+/// at each of `separators`, each piece is judged so, and the pieces are joined again with the separators as written,
+/// for the caller to split as the tool does. A piece that expands to nothing stays empty.
+std::optional<String> TryExpandDerivingInputs(TCZAction& action, StringView label, StringView text,
+                                              StringView separators, StringView extension);
 /// A destination that a tool's project file, a command line or a dialog names as it stands, with no reference of the
 /// user's to lead it elsewhere: the user's choice, which the guard answers unchanged.
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation);

@@ -226,7 +226,10 @@ TEST_F(ToolOutputsThroughCzcmd, DerivedOutputsAreRefusedWhateverGivesTheLead) {
            {u"resgen.run InputFiles=$/etc/zz.txt", u"resgen.run \"InputFiles=%CZPROJECTDIR%/a.resx\\n$/etc/zz.txt\"",
             u"resgen.run InputFiles=zz.txt WorkingDirectory=$/etc", u"ilasm.run SourceFile=$/etc/zz.il",
             u"csharp.compile ProjectDir=. Files=$/etc/zz.cs", u"csharp.compile ProjectDir=. RecurseFiles=$/etc/*.cs",
-            u"csharp.compile ProjectDir=. RecurseDir=$/etc RecurseFiles=*.cs"})
+            u"csharp.compile ProjectDir=. RecurseDir=$/etc RecurseFiles=*.cs",
+            // A later line or file than the first.
+            u"ilasm.run \"SourceFile=%CZPROJECTDIR%/a.il\\n$/etc/zz.il\"",
+            u"csharp.compile ProjectDir=. \"Files=%CZPROJECTDIR%/a.cs;$/etc/zz.cs\""})
         lines += String(indent) + ReplaceAll(action, u"$", lead) + u" IgnoreFailure=true\n";
       return lines;
     };
@@ -245,16 +248,16 @@ TEST_F(ToolOutputsThroughCzcmd, DerivedOutputsAreRefusedWhateverGivesTheLead) {
         Shell("DESTDIR=/. '" + ToUtf8(BinaryPath(u"czcmd")) + "' --var=V=/. '" + ToUtf8(file) + "'");
     EXPECT_EQ(result.Status, 0) << result.Output;
     EXPECT_EQ(state(), before);
-    // Each of the 28 was refused before its tool started, and a derived output says what would have been written.
+    // Each of the 36 was refused before its tool started, and a derived output says what would have been written.
     const auto count = [&](const std::string& text) {
       size_t found = 0;
       for (size_t at = result.Output.find(text); at != std::string::npos; at = result.Output.find(text, at + 1))
         ++found;
       return found;
     };
-    EXPECT_EQ(count("Operation not permitted"), 28u) << result.Output;
+    EXPECT_EQ(count("Operation not permitted"), 36u) << result.Output;
     EXPECT_EQ(count("The tool would write \"/etc/zz.resources\" beside its input \"/etc/zz.txt\""), 2u);
-    EXPECT_EQ(count("The tool would write \"/./etc/zz.exe\" beside its input \"/./etc/zz.il\""), 3u);
+    EXPECT_EQ(count("The tool would write \"/./etc/zz.exe\" beside its input \"/./etc/zz.il\""), 6u);
     EXPECT_THAT(result.Output,
                 HasSubstr("The path \"%L%/etc/zz.cs\" starts with %L%, which gives \"/.\", that is \"/\""));
     EXPECT_EQ(Shell("ls /usr/local/bin/zz.resources").Status, 0) << result.Output;

@@ -107,22 +107,30 @@ TEST_F(Outputs, AreRefusedBehindAnEmptyOrRootLeadBeforeTheToolStarts) {
   }
 }
 
-/// Without a destination the compiler writes each class beside its source, so the sources are judged as that
-/// destination before it starts.
+/// Without a destination the compiler writes each class beside its source, so each source is judged as that
+/// destination before it starts: the first word, a later one, one in quotes and one a line below.
 TEST_F(Outputs, SourcesWithoutADestinationAreJudgedAsWhereTheirClassesGo) {
   WriteTestFile(u"Hello.java", "class Hello {}\n");
   const String source = TestFolder() + u"/Hello.java";
-  TTestRun run(u"var Out\njava.compile Target=jtDefault SourceFiles=%Out%" + source);
-  EXPECT_FALSE(run.Build()) << run;
-  EXPECT_THAT(run.Errors(),
-              ElementsAre(u"The path \"%Out%" + source +
-                              u"\" starts with %Out%, which is empty, so nothing was written "
-                              u"to \"" +
-                              source + u"\". Operation not permitted",
-                          u"The tool would write \"" + TestFolder() + u"/Hello.class\" beside its input \"" + source +
-                              u"\", since no output is named."))
-      << run;
-  EXPECT_THAT(run.Log(), Not(Contains(HasText(u"ommand")))) << run;
+  const String refusal = u"The path \"%Out%" + source +
+                         u"\" starts with %Out%, which is empty, so nothing was written "
+                         u"to \"" +
+                         source + u"\". Operation not permitted";
+  const String derived = u"The tool would write \"" + TestFolder() + u"/Hello.class\" beside its input \"" + source +
+                         u"\", since no output is named.";
+  // As the outline quotes them; "\\n" is a line break.
+  for (const String& sources :
+       {u"%Out%" + source, u"Other.java %Out%" + source, u"\"%Out%" + source + u"\"", u"Other.java\\n%Out%" + source}) {
+    TTestRun run(u"var Out\njava.compile Target=jtDefault \"SourceFiles=" + sources + u"\"");
+    EXPECT_FALSE(run.Build()) << run;
+    EXPECT_THAT(run.Errors(), testing::AllOf(Contains(HasText(u"Operation not permitted")),
+                                             Contains(HasText(u"/Hello.class\" beside its input"))))
+        << run;
+    EXPECT_THAT(run.Log(), Not(Contains(HasText(u"ommand")))) << run;
+  }
+  TTestRun first(u"var Out\njava.compile Target=jtDefault SourceFiles=%Out%" + source);
+  EXPECT_FALSE(first.Build());
+  EXPECT_THAT(first.Errors(), ElementsAre(refusal, derived));
   EXPECT_FALSE(TestPathExists(u"Hello.class"));
   Succeeds(u"java.compile Target=jtDefault SourceFiles=" + source);
   EXPECT_TRUE(TestPathExists(u"Hello.class"));

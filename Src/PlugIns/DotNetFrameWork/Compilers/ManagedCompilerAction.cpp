@@ -146,12 +146,15 @@ struct TBaseRows {
     return true;
   }
 
-  /// A text that leads the source files. Without an output the compiler writes the assembly beside the first of them,
-  /// so the text's lead is judged as that destination.
-  static std::optional<String> Sources(T& self, StringView caption, StringView text, TIfBlank ifBlank) {
+  /// A text that names source files, parted by `separators`. Without an output the compiler writes the assembly
+  /// beside the first of them, or the one with the entry point, so each is judged as that destination.
+  static std::optional<String> Sources(T& self, StringView caption, StringView text, TIfBlank ifBlank,
+                                       StringView separators = {}) {
     constexpr StringView Extensions[] = {u".exe", u".dll", u".netmodule", u".exe"};
+    const StringView extension = Extensions[static_cast<int>(self.Target)];
     if (self.FOutputNamed) return self.TryExpandExpression(caption, text, ifBlank);
-    return Path(TryExpandDerivingInput(self, caption, text, Extensions[static_cast<int>(self.Target)], ifBlank));
+    if (!separators.empty()) return TryExpandDerivingInputs(self, caption, text, separators, extension);
+    return Path(TryExpandDerivingInput(self, caption, text, extension, ifBlank));
   }
 
   /// The mask of the files to recurse, below the folder when one is given.
@@ -174,7 +177,7 @@ struct TBaseRows {
 
   /// The source files, one a line; without them and without a mask to recurse there is nothing to compile.
   static bool Files(T& self, TResponseFile& lines) {
-    const std::optional<String> files = Sources(self, u"Files", self.Files, TIfBlank::Allow);
+    const std::optional<String> files = Sources(self, u"Files", self.Files, TIfBlank::Allow, u";\r\n");
     if (!files) return false;
     // A line break cannot stand inside a line of the response file, so it parts two files as ";" does.
     const std::vector<String> items = ListItems(*files, u";\r\n");

@@ -114,21 +114,14 @@ bool TCZMSILAssemblerAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   commandLine.DefValueSep = u":";
   if (!AddSwitches(commandLine, *this, Files, expand)) return false;
   commandLine.DefValueSep = u"";
-  if (outputNamed || Trim(SourceFile).empty()) {
-    const std::optional<String> sources = TryExpandExpression(u"Source file", SourceFile);
-    if (!sources) return false;
-    AddSources(commandLine, *sources);
-    return true;
-  }
   // Without an output the tool writes the program beside its first source, so each line is judged as that
   // destination.
-  for (const String& written : SplitLines(SourceFile)) {
-    if (Trim(written).empty()) continue;
-    const std::optional<Os::TGuardedPath> sources =
-        TryExpandDerivingInput(*this, u"Source file", Trim(written), BuildDLL ? u".dll" : u".exe");
-    if (!sources) return false;
-    AddSources(commandLine, sources->Path());
-  }
+  const std::optional<String> sources =
+      outputNamed ? TryExpandExpression(u"Source file", SourceFile)
+                  : TryExpandDerivingInputs(*this, u"Source file", SourceFile, u"\r\n", BuildDLL ? u".dll" : u".exe");
+  if (!sources) return false;
+  if (Trim(*sources).empty()) return Fail(u"Source file is empty");
+  AddSources(commandLine, *sources);
   return true;
 }
 

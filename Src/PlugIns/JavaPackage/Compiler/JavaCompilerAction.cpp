@@ -108,10 +108,8 @@ bool TCZJavaCompilerAction::Execute() {
   if (!base) return false;
   TJavaOutputFolders folders{.Destination = *destination, .BaseDirectory = *base};
   if (destination->Path().empty()) {
-    const std::optional<Os::TGuardedPath> sources =
-        TryExpandDerivingInput(*this, u"Source Files", SourceFiles, u".class", TIfBlank::Allow);
-    if (!sources) return false;
-    folders.JudgedSources = sources->Path();
+    folders.JudgedSources = TryExpandDerivingInputs(*this, u"Source Files", SourceFiles, u" \t\r\n", u".class");
+    if (!folders.JudgedSources) return false;
   }
   TStringList output;
   const bool compiled = adapter->Execute(FCompilerSettings.Get(), folders, output, &GetExecuteEvent());
