@@ -14,7 +14,7 @@ using testing::Not;
 /// Builds a copy of an example in the test's folder, where it keeps its side files, and expects the build to succeed.
 std::string Build(StringView name, const std::string& options = {}) {
   const std::string file = ToUtf8(name) + ".czp8";
-  const TShellResult result = Shell("cp '" + ToUtf8(SourcePath(u"Tests/Documents/Examples/")) + file + "' . && '" +
+  const TShellResult result = Shell("cp '" + ToUtf8(SourcePath(u"Examples/")) + file + "' . && '" +
                                     ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp " + options + " " + file);
   EXPECT_EQ(result.Status, 0) << result.Output;
   return result.Output;
@@ -22,7 +22,7 @@ std::string Build(StringView name, const std::string& options = {}) {
 
 void ExpectPagePointsTo(StringView page, StringView example) {
   EXPECT_THAT(ReadTestFile(SourcePath(u"Docs/" + String(page))),
-              HasSubstr("(../Tests/Documents/Examples/" + ToUtf8(example) + ".czp8)"))
+              HasSubstr("(../Examples/" + ToUtf8(example) + ".czp8)"))
       << ToUtf8(page);
 }
 
@@ -88,7 +88,7 @@ TEST(DocumentedExamples, ATextExportHasAMarkAndCarriageReturns) {
 TEST(DocumentedExamples, TheHistoryQueriesReadTheArchiveThatBuildsWrote) {
   ExpectPagePointsTo(u"History.md", u"History");
   // Into the archive beside the project, as a user's builds: two that fail, each followed by one that succeeds.
-  const std::string build = "cp '" + ToUtf8(SourcePath(u"Tests/Documents/Examples/History.czp8")) + "' . && '" +
+  const std::string build = "cp '" + ToUtf8(SourcePath(u"Examples/History.czp8")) + "' . && '" +
                             ToUtf8(BinaryPath(u"czcmd")) + "' History.czp8 ";
   const std::string before = Shell("date +%F").Output.substr(0, 10);
   for (const char* error : {"'--var=Error=first'", "", "'--var=Error=x.c:3: error: expected ;'", ""}) {

@@ -1,9 +1,11 @@
 #include "Hosts/Console/Preparation.h"
 
 #include <set>
+#include <unordered_map>
 
 #include "Core/Options/GeneralOptions.h"
 #include "Core/Options/LogOptions.h"
+#include "Core/Project/Formats/SourcePlaces.h"
 #include "Core/TolvaneContext.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Hosts/Console/Failure.h"
@@ -42,7 +44,18 @@ void ResetVariables(ICZApplicationInstance& application) {
     application.SetApplicationVariableDefaultValue(name, BoolToStr(value));
     application.SetApplicationVariable(name, value);
   }
-  RunStep(ErrorSettingVariable, {}, [&] { application.ResetVariables(); });
+  RunStep(ErrorSettingVariable, {}, [&] {
+    try {
+      application.ResetVariables();
+    } catch (const EVariableResetException& error) {
+      // The reference that fails is named by the message, and the variable whose default holds it here.
+      const Ref<IVariable> variable = application.GetProject()->GetVariables()->GetVariable(error.VariableName);
+      const auto* stored = dynamic_cast<const ISerializable*>(variable.Get());
+      const std::optional<TSourcePlace> place = stored ? SourcePlaceOf(*stored) : std::nullopt;
+      throw EStepFailure(ErrorSettingVariable, (place ? place->Text() + u": " : String()) + u"The default value of " +
+                                                   error.VariableName + u" cannot be expanded: " + error.Message());
+    }
+  });
 }
 
 // No message about a variable shows the value, which may be a secret.
@@ -108,9 +121,28 @@ std::vector<String> ChooseTargets(const ITargetCollection& targets, std::span<co
   return ids;
 }
 
+/// "file, line n: " of the action that a finding is about, as the reader's warnings begin.
+class TActionPlaces {
+ public:
+  explicit TActionPlaces(const ICZProject& project) {
+    project.ForEachAction([&](ICZAction& action) { FActions.emplace(action.GetObjectID(), &action); });
+  }
+
+  String Lead(StringView actionID) const {
+    const auto found = FActions.find(String(actionID));
+    const std::optional<TSourcePlace> place =
+        found == FActions.end() ? std::nullopt : SourcePlaceOf(*found->second);
+    return place ? place->Text() + u": " : String();
+  }
+
+ private:
+  std::unordered_map<String, Ref<ICZAction>> FActions;
+};
+
 void Validate(ICZApplicationInstance& application) {
   const Ref<ICZActionValidateErrorList> findings = application.GetProject()->ValidateProject(&application);
   if (findings->GetErrorCount() == 0) return;
+  const TActionPlaces places(*application.GetProject());
   // What the options must put right is the same for every action that needs it, and is said once.
   std::set<String> toldOptions;
   for (const Ref<ICZActionValidationError>& action : *findings) {
@@ -118,7 +150,7 @@ void Validate(ICZApplicationInstance& application) {
     const auto print = [&](StringView caption, StringView message) {
       std::vector<String> parts{action->ActionListName, action->ActionDesc, String(caption), String(message)};
       std::erase(parts, u"");
-      PrintError(Join(parts, u": "));
+      PrintError(places.Lead(action->ActionID) + Join(parts, u": "));
     };
     for (int i = 0; i < errors.Count(); ++i) {
       const bool isOptions = !action->GetErrorOption(i).empty();

@@ -238,6 +238,8 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
                Object("action.fileset.define", "filesetname = S;failifnofiles = true;" +
                                                    Object("fileset", "basedirectory = \"%CZPROJECTDIR%/nowhere\"")));
   WriteProject("comment", Object("action.comment", "description = later"));
+  WriteProject("unset", Object("action.ini.read", "inifile = a.ini;valuename = v;variablename = X"), x);
+  WriteProject("reference", setX, x + Variable("REPO", "defaultvalue = \"file://%REPO_URL%/trunk\""));
   // svn leaves the files of a work copy read-only.
   Shell(
       "svnadmin create repo && echo x > f && svn import -q -m i f file://$PWD/repo/f && svn checkout -q "
@@ -284,6 +286,14 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
        "  Unable to define fileset, no files found.\n  The base directory " + ToUtf8(TestPath(u"nowhere")) +
            " does not exist\n"},
       {"comment.czp8", 23, "The target Default has no action to run: a comment or a disabled action never runs\n"},
+      // What is found after the load names the line of the object that holds it, as a warning does.
+      {"unset.czp8", 11,
+       "czcmd: " + ToUtf8(TestPath(u"unset.czp8")) +
+           ", line 11: Default: Read Ini File [ a.ini ]: Section: The section has not been set\n"},
+      {"reference.czp8", 14,
+       "czcmd: " + ToUtf8(TestPath(u"reference.czp8")) +
+           ", line 28: The default value of REPO cannot be expanded: [Expression Error]: Variable\\Object "
+           "\"REPO_URL\" does not exist! [file://%REPO_URL‸%/trunk]\n"},
       {"workcopy.czp8", 1, "Permission denied\n  The file is read-only: set DeleteReadOnly to delete such files too\n"},
       {"words.czp8", 1, "  Unable to write the unknown words to the file nowhere/words.txt : "},
   };

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "Core/Parsing/BaseParser.h"
+#include "Core/Project/Formats/SourcePlaces.h"
 #include "Core/Project/Formats/StoredValues.h"
 #include "Core/Project/Formats/TextFormat.h"
 #include "Core/Project/Formats/TextLexer.h"
@@ -162,6 +163,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   bool MatchChildOfType(ISerializable& parent, StringView typeName, int line, int depth, TBegin begin) {
     const Ref<ISerializable> child = CreateStoredObject(typeName, &parent, FProject, FNames);
     if (!child) ReportClassNotFound(typeName, line);
+    NoteSourcePlace(*child, FFileName, line);
     const size_t parentBlock = FOpenBlocks.size() - 1;
     FOpenBlocks.push_back({typeName, line});
     if (!MatchObject(child ? *child : *New<TSerializableObject>(), depth, begin)) return false;
@@ -213,7 +215,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   }
 
   String PlaceOf(int line) const {
-    return FFileName.empty() ? Format(u"line %d", line) : Format(u"%s, line %d", FFileName, line);
+    return TSourcePlace{String(FFileName), line}.Text();
   }
 
   bool MatchPropertyValue(ISerializable& object, StringView name, int line) {
