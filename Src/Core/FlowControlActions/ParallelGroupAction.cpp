@@ -161,10 +161,16 @@ bool TCZParallelGroupAction::Execute() {
 bool TCZParallelGroupAction::CheckChildren() {
   constexpr TSet forbidden{atTryAction, atCatchAction, atFinallyAction,
                            atEndAction, atElseAction,  atExitActionListAction};
+  // Each child is a branch of its own, so the parts of a statement must be put together into one.
+  constexpr TSet partsOfAStatement{atTryAction, atCatchAction, atFinallyAction, atEndAction, atElseAction};
   bool areAllowed = true;
   for (const Ref<ICZAction>& child : ChildActions()) {
-    if (forbidden.Contains(child->GetActionType()))
-      areAllowed = Fail(u"Action : " + child->GetDescription() + u" - cannot be an immediate child of an async group!");
+    if (!forbidden.Contains(child->GetActionType())) continue;
+    const bool isPart = partsOfAStatement.Contains(child->GetActionType());
+    areAllowed = Fail(u"Action : " + child->GetDescription() + u" - cannot be an immediate child of an async group!" +
+                      (isPart ? u" Each child of the group is a branch: put the whole statement into an Action Group "
+                                u"(action.group), which makes it one branch."
+                              : u""));
   }
   if (!areAllowed) return false;
 

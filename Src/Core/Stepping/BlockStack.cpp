@@ -87,6 +87,7 @@ Ref<ICZAction> TCZActionExceptionBlockStack::TakeFailure(TCZExceptionFrame& fram
   const auto catcher = frame.Catch.As<ICZCatchAction>();
   if (!catcher) return nullptr;
   catcher->Catch(unwinding.Failure->Texts.Description, unwinding.Failure->Texts.Errors, unwinding.Failure->Texts.Leads);
+  frame.Handled = unwinding.Failure->MaskedTexts;
   unwinding.Failure.reset();
   if (unwinding.ExitedLoop && !frame.Try->IsUnder(*unwinding.ExitedLoop)) unwinding.ExitedLoop = nullptr;
   return frame.Catch;
@@ -94,6 +95,11 @@ Ref<ICZAction> TCZActionExceptionBlockStack::TakeFailure(TCZExceptionFrame& fram
 
 bool TCZActionExceptionBlockStack::HasPendingFailure() const {
   return std::ranges::any_of(FFrames, [](const TCZExceptionFrame& frame) { return frame.Pending.Failure.has_value(); });
+}
+
+const TErrorTexts* TCZActionExceptionBlockStack::HandledFailure() const {
+  if (FFrames.empty() || FFrames.back().CurrentBlock != TCZExceptionBlockType::ebCatch) return nullptr;
+  return FFrames.back().Handled ? &*FFrames.back().Handled : nullptr;
 }
 
 TUnwinding TCZActionExceptionBlockStack::Pop() {

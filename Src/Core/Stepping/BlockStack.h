@@ -42,12 +42,16 @@ class TCZActionExceptionBlockStack {
   Ref<ICZAction> Unwind(TUnwinding& unwinding);
 
   bool HasPendingFailure() const;
+  /// The failure that the innermost statement's Catch block is handling, with secrets masked; null outside one. A
+  /// failure there is not that statement's to catch, and is told with it.
+  const TErrorTexts* HandledFailure() const;
 
  private:
   enum class TCZExceptionBlockType { ebTry, ebCatch, ebFinally };
   struct TCZExceptionFrame : TTryStatement {
     TCZExceptionBlockType CurrentBlock{TCZExceptionBlockType::ebTry};
     TUnwinding Pending;
+    std::optional<TErrorTexts> Handled;
   };
 
   /// Retries the try block, or hands the failure to the Catch. Null when the statement does neither.

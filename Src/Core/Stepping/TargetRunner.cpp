@@ -5,6 +5,7 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/Actions/BreakPoint.h"
 #include "Platform/Rtl/Finally.h"
+#include "Platform/Rtl/Format.h"
 
 namespace Norvik::Core {
 namespace {
@@ -111,7 +112,10 @@ Ref<ICZAction> TTargetRunner::StepAction(ICZAction& action) {
 Ref<ICZAction> TTargetRunner::ChooseNext(ICZAction& action, const TStep& step) {
   using enum TStep::TVerdict;
   TUnwinding unwinding{.StopResult = step.StopResult};
-  if (step.Verdict == Failed || step.Verdict == Fatal) unwinding.Failure = PublishErrorTexts(action);
+  if (step.Verdict == Failed || step.Verdict == Fatal) {
+    unwinding.Failure = PublishErrorTexts(action);
+    TellHandledFailure(action);
+  }
   if (step.Verdict == Skipped && !action.GetIgnoreFailure()) PublishErrorTexts(action);
   if (step.Verdict == Fatal || FScope.Stepper->IsInterrupted()) {
     FOutcome.Failure = unwinding.Failure;
@@ -160,6 +164,15 @@ TRunFailure TTargetRunner::PublishErrorTexts(ICZAction& action) {
   state.SetErrorActionDesc(failure.MaskedTexts.Description);
   state.SetErrorMsgs(failure.MaskedTexts.Errors);
   return failure;
+}
+
+void TTargetRunner::TellHandledFailure(ICZAction& action) {
+  // After the errors were taken, so that a Catch further out gets the action's own.
+  const TErrorTexts* handled = FBlocks.HandledFailure();
+  if (!handled) return;
+  action.SendMessage(Format(u"This failed while a Catch handled the failure of %s: %s", handled->Description,
+                            TrimRight(handled->Errors)),
+                     TStatusTag::Error);
 }
 
 void TTargetRunner::CloseFinishedActions(ICZAction* next) {

@@ -130,8 +130,7 @@ class TActionPlaces {
 
   String Lead(StringView actionID) const {
     const auto found = FActions.find(String(actionID));
-    const std::optional<TSourcePlace> place =
-        found == FActions.end() ? std::nullopt : SourcePlaceOf(*found->second);
+    const std::optional<TSourcePlace> place = found == FActions.end() ? std::nullopt : SourcePlaceOf(*found->second);
     return place ? place->Text() + u": " : String();
   }
 

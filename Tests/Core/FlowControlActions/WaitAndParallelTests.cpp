@@ -135,7 +135,10 @@ TEST(ParallelGroup, CollectsWhatItsBranchesEndWith) {
       {u"var E\ntry\n group.parallel\n  raise ExceptionMessage=a\n  raise ExceptionMessage=b\n"
        u"catch ErrorsVariableName=E\n log $(E.Length)\nend",
        u"6"},
-      {u"group.parallel\n try", u"", u"Action : Try - cannot be an immediate child of an async group!"},
+      {u"group.parallel\n try", u"",
+       u"Action : Try - cannot be an immediate child of an async group! Each child of the group is a branch: put the "
+       u"whole statement into an Action Group (action.group), which makes it one branch."},
+      {u"group.parallel\n group\n  try\n   raise\n  catch\n  end\n log b", u"b"},
       {u"group.parallel\n call Default", u"", u"Error: Call stack limit has been reached!"},
   };
   for (const auto& [outline, trace, error] : cases) {

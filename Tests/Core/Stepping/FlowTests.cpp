@@ -90,6 +90,27 @@ TEST_F(Flow, CatchGetsTheFailure) {
   EXPECT_THAT(run.Log(), ElementsAre(u"Running Target : T", u"boom", u"failed", u"Retrying Try block (try 2 of 3)..."));
 }
 
+TEST_F(Flow, AFailureInACatchIsToldWithTheOneThatItHandled) {
+  const String handled = u"This failed while a Catch handled the failure of Raise Exception [a]: a";
+  TTestRun plain(u"try\n raise ExceptionMessage=a\ncatch\n raise ExceptionMessage=b\nend");
+  EXPECT_FALSE(plain.Build());
+  EXPECT_THAT(plain.Errors(), ElementsAre(u"a", u"b", handled));
+
+  // A failure that a statement inside the Catch catches is that statement's; the next one is the outer Catch's again.
+  TTestRun nested(
+      u"try\n raise ExceptionMessage=a\ncatch\n try\n  raise ExceptionMessage=b\n catch\n end\n"
+      u" raise ExceptionMessage=c\nend");
+  EXPECT_FALSE(nested.Build());
+  EXPECT_THAT(nested.Errors(), ElementsAre(u"a", u"b", u"c", handled));
+
+  // A Catch further out gets the failing action's own errors.
+  TTestRun caught(
+      u"var E\ntry\n try\n  raise ExceptionMessage=a\n catch\n  raise ExceptionMessage=b\n end\n"
+      u"catch ErrorsVariableName=E\nend");
+  EXPECT_TRUE(caught.Build());
+  EXPECT_EQ(caught[u"E"], u"b");
+}
+
 /// The errors that a Catch puts into a variable go on with what the failing Raise's message was written with, also
 /// from a called target or a parallel branch: a path built on them, written from an empty %Out%, is refused ("%Out%sub"
 /// is "sub" in the test's folder, and refused all the same).

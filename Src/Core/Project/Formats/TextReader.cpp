@@ -214,9 +214,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     return target;
   }
 
-  String PlaceOf(int line) const {
-    return TSourcePlace{String(FFileName), line}.Text();
-  }
+  String PlaceOf(int line) const { return TSourcePlace{String(FFileName), line}.Text(); }
 
   bool MatchPropertyValue(ISerializable& object, StringView name, int line) {
     const std::optional<TValueTarget> target = FindTarget(object, name, line);
