@@ -238,6 +238,7 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
                Object("action.fileset.define", "filesetname = S;failifnofiles = true;" +
                                                    Object("fileset", "basedirectory = \"%CZPROJECTDIR%/nowhere\"")));
   WriteProject("comment", Object("action.comment", "description = later"));
+  WriteProject("cleanup", Object("action.try", Raise("a")) + Object("action.catch", Raise("b")) + Object("action.end"));
   WriteProject("unset", Object("action.ini.read", "inifile = a.ini;valuename = v;variablename = X"), x);
   WriteProject("reference", setX, x + Variable("REPO", "defaultvalue = \"file://%REPO_URL%/trunk\""));
   // svn leaves the files of a work copy read-only.
@@ -271,6 +272,9 @@ TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {
       {"credential.czp8", 1,
        "Failed action: Windows Cred Manager Read\n  The credential store holds no credential for nowhere\n"},
       {"suppressed.czp8", 1, "Failed action: Raise Exception [boom]\n  boom\n"},
+      {"cleanup.czp8", 1,
+       "Failed action: Raise Exception [b]\n  b\n  This failed while a Catch handled the failure of Raise Exception "
+       "[a]: a\n"},
       {"unended.czp8", 9,
        ToUtf8(TestPath(u"unended.czp8")) + ", line 1: the block \"project\" that begins here is still open at the "
                                            "end of the file; an \"end\" is probably missing.\n"},
