@@ -114,7 +114,7 @@ Ref<ICZAction> TTargetRunner::ChooseNext(ICZAction& action, const TStep& step) {
   TUnwinding unwinding{.StopResult = step.StopResult};
   if (step.Verdict == Failed || step.Verdict == Fatal) {
     unwinding.Failure = PublishErrorTexts(action);
-    TellHandledFailure(action);
+    TellHandledFailure(action, unwinding.Failure->MaskedTexts.Errors);
   }
   if (step.Verdict == Skipped && !action.GetIgnoreFailure()) PublishErrorTexts(action);
   if (step.Verdict == Fatal || FScope.Stepper->IsInterrupted()) {
@@ -166,13 +166,15 @@ TRunFailure TTargetRunner::PublishErrorTexts(ICZAction& action) {
   return failure;
 }
 
-void TTargetRunner::TellHandledFailure(ICZAction& action) {
+void TTargetRunner::TellHandledFailure(ICZAction& action, StringView errors) {
   // After the errors were taken, so that a Catch further out gets the action's own.
   const TErrorTexts* handled = FBlocks.HandledFailure();
   if (!handled) return;
-  action.SendMessage(Format(u"This failed while a Catch handled the failure of %s: %s", handled->Description,
-                            TrimRight(handled->Errors)),
-                     TStatusTag::Error);
+  // A Raise of the caught errors tells them already.
+  const String handledErrors = TrimRight(handled->Errors);
+  if (!handledErrors.empty() && errors.find(handledErrors) != StringView::npos) return;
+  const String told = u"This failed while a Catch handled the failure of " + handled->Description;
+  action.SendMessage(handledErrors.empty() ? told : told + u": " + handledErrors, TStatusTag::Error);
 }
 
 void TTargetRunner::CloseFinishedActions(ICZAction* next) {

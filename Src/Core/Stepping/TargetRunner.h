@@ -89,8 +89,9 @@ class TTargetRunner final : public TWeakReferencedObject, public ICZActionContex
   Ref<ICZAction> LeaveLoop(ICZAction& loop);
   /// Puts the action's error texts into the run state, and answers them as a failure.
   TRunFailure PublishErrorTexts(ICZAction& action);
-  /// Logs, as the action's error, the failure that the Catch that it fails in was handling.
-  void TellHandledFailure(ICZAction& action);
+  /// Logs, as the action's error, the failure that the Catch that it fails in was handling, unless `errors`, the
+  /// action's own, hold it already.
+  void TellHandledFailure(ICZAction& action, StringView errors);
   /// Reports the actions whose children are done, now that the run comes to `next`, or with null ends.
   void CloseFinishedActions(ICZAction* next);
 

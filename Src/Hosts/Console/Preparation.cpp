@@ -125,12 +125,17 @@ std::vector<String> ChooseTargets(const ITargetCollection& targets, std::span<co
 class TActionPlaces {
  public:
   explicit TActionPlaces(const ICZProject& project) {
-    project.ForEachAction([&](ICZAction& action) { FActions.emplace(action.GetObjectID(), &action); });
+    // An id that two actions share names neither: no line is better than a wrong one.
+    project.ForEachAction([&](ICZAction& action) {
+      const auto [entry, isNew] = FActions.emplace(action.GetObjectID(), &action);
+      if (!isNew) entry->second = nullptr;
+    });
   }
 
   String Lead(StringView actionID) const {
     const auto found = FActions.find(String(actionID));
-    const std::optional<TSourcePlace> place = found == FActions.end() ? std::nullopt : SourcePlaceOf(*found->second);
+    const std::optional<TSourcePlace> place =
+        found == FActions.end() || !found->second ? std::nullopt : SourcePlaceOf(*found->second);
     return place ? place->Text() + u": " : String();
   }
 

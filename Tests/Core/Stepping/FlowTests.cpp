@@ -103,6 +103,12 @@ TEST_F(Flow, AFailureInACatchIsToldWithTheOneThatItHandled) {
   EXPECT_FALSE(nested.Build());
   EXPECT_THAT(nested.Errors(), ElementsAre(u"a", u"b", u"c", handled));
 
+  // A Raise of the caught errors tells them already.
+  TTestRun raised(
+      u"var E\ntry\n raise ExceptionMessage=a\ncatch ErrorsVariableName=E\n raise ExceptionMessage=%E%!\nend");
+  EXPECT_FALSE(raised.Build());
+  EXPECT_THAT(raised.Errors(), ElementsAre(u"a", u"a!"));
+
   // A Catch further out gets the failing action's own errors.
   TTestRun caught(
       u"var E\ntry\n try\n  raise ExceptionMessage=a\n catch\n  raise ExceptionMessage=b\n end\n"

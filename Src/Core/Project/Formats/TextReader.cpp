@@ -163,7 +163,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   bool MatchChildOfType(ISerializable& parent, StringView typeName, int line, int depth, TBegin begin) {
     const Ref<ISerializable> child = CreateStoredObject(typeName, &parent, FProject, FNames);
     if (!child) ReportClassNotFound(typeName, line);
-    NoteSourcePlace(*child, FFileName, line);
+    if (child) NoteSourcePlace(*child, FFileName, line);
     const size_t parentBlock = FOpenBlocks.size() - 1;
     FOpenBlocks.push_back({typeName, line});
     if (!MatchObject(child ? *child : *New<TSerializableObject>(), depth, begin)) return false;
