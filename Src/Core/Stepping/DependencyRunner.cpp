@@ -98,9 +98,9 @@ TRunOutcome TTargetDependencyRunner::RunTarget(const TRunScope& scope, ITarget& 
 void TTargetDependencyRunner::FillParameters(const ITarget& target, const ITargetParamValueList& values) const {
   const std::vector<Ref<ITargetParameter>> parameters = target.GetParameters()->ToList();
   if (parameters.empty()) return;
-  const auto fail = [&](StringView logged, const std::exception& error) {
-    SendMessage(logged + u"[" + ExceptionMessage(error) + u"]", Error);
-    throw ETargetParameterException(ExceptionMessage(error));
+  const auto fail = [&](StringView logged, const String& message) {
+    SendMessage(logged + u"[" + message + u"]", Error);
+    throw ETargetParameterException(message);
   };
 
   for (const Ref<ITargetParameter>& parameter : parameters) {
@@ -108,8 +108,12 @@ void TTargetDependencyRunner::FillParameters(const ITarget& target, const ITarge
   }
   try {
     target.GetParameters()->ResetVariables({.Reach = TResetReach::ThisNamespaceOnly});
+  } catch (const EVariableResetException& error) {
+    // The message names the reference that fails, and this the parameter whose default holds it.
+    fail(u"Error : Resetting Parameters : ",
+         u"The default value of the parameter " + error.VariableName + u" cannot be expanded: " + error.Message());
   } catch (const std::exception& error) {
-    fail(u"Error : Resetting Parameters : ", error);
+    fail(u"Error : Resetting Parameters : ", ExceptionMessage(error));
   }
 
   for (const Ref<ITargetParameter>& parameter : parameters) {
@@ -117,7 +121,7 @@ void TTargetDependencyRunner::FillParameters(const ITarget& target, const ITarge
     try {
       if (index >= 0) SetParameter(*parameter, *values.GetParameterValueItem(index));
     } catch (const std::exception& error) {
-      fail(Format(u"Error : Setting Parameter [%s] - ", parameter->GetName()), error);
+      fail(Format(u"Error : Setting Parameter [%s] - ", parameter->GetName()), ExceptionMessage(error));
     }
   }
 }

@@ -122,6 +122,16 @@ TEST_F(RunTarget, PassesValuesInAndOut) {
   }
 }
 
+TEST_F(RunTarget, NamesTheParameterWhoseDefaultDoesNotExpand) {
+  TTestRun run(u"call T\ntarget T\n param N\n param S DefaultValue=%Nope%/x\n log %S%");
+  EXPECT_FALSE(run.Build());
+  EXPECT_THAT(run.Errors(), ElementsAre(BeginsWith(u"Error : Resetting Parameters : [The default value of the "
+                                                   u"parameter S cannot be expanded: [Expression Error]: "
+                                                   u"Variable\\Object \"Nope\" does not exist!"),
+                                        BeginsWith(u"Error running Target : The default value of the "
+                                                   u"parameter S cannot be expanded: ")));
+}
+
 TEST_F(RunTarget, StoresItsValuesAndReadsTheOlderLines) {
   const String file = TestPath(u"p.czp8");
   const Ref<ICZProject> project = ProjectFromOutline(u"call T Parameters=\"N=1\\nS=two\" N>R\ntarget T");
