@@ -5,6 +5,7 @@
 #include "Core/Pages/PropertyEditors.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Core/Stepping/LogReceiver.h"
+#include "Core/Variables/ResetFailure.h"
 #include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Finally.h"
@@ -142,7 +143,7 @@ bool TIncludeProjectAction::PrepareVariables(TIncludedProject& included, const T
   try {
     included.Instance().ResetNonProxyVariables();
   } catch (const std::exception& error) {
-    return Fail(Format(u"The included project was unable to reset its variables [%s]", ExceptionMessage(error)));
+    return Fail(Format(u"The included project was unable to reset its variables [%s]", ResetFailureText(error)));
   }
 
   bool result = true;

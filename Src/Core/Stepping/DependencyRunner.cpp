@@ -5,6 +5,7 @@
 #include "Core/Stepping/TargetRunner.h"
 #include "Core/Variables/AntiRecursion.h"
 #include "Core/Variables/Expressions/ExpressionExpander.h"
+#include "Core/Variables/ResetFailure.h"
 #include "Core/Variables/Secrets.h"
 #include "Core/Variables/VariableChangeMessage.h"
 #include "Platform/Rtl/Finally.h"
@@ -108,12 +109,8 @@ void TTargetDependencyRunner::FillParameters(const ITarget& target, const ITarge
   }
   try {
     target.GetParameters()->ResetVariables({.Reach = TResetReach::ThisNamespaceOnly});
-  } catch (const EVariableResetException& error) {
-    // The message names the reference that fails, and this the parameter whose default holds it.
-    fail(u"Error : Resetting Parameters : ",
-         u"The default value of the parameter " + error.VariableName + u" cannot be expanded: " + error.Message());
   } catch (const std::exception& error) {
-    fail(u"Error : Resetting Parameters : ", ExceptionMessage(error));
+    fail(u"Error : Resetting Parameters : ", ResetFailureText(error));
   }
 
   for (const Ref<ITargetParameter>& parameter : parameters) {

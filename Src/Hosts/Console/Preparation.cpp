@@ -7,6 +7,7 @@
 #include "Core/Options/LogOptions.h"
 #include "Core/Project/Formats/SourcePlaces.h"
 #include "Core/TolvaneContext.h"
+#include "Core/Variables/ResetFailure.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Hosts/Console/Failure.h"
 #include "Hosts/Console/StartUp.h"
@@ -52,8 +53,7 @@ void ResetVariables(ICZApplicationInstance& application) {
       const Ref<IVariable> variable = application.GetProject()->GetVariables()->GetVariable(error.VariableName);
       const auto* stored = dynamic_cast<const ISerializable*>(variable.Get());
       const std::optional<TSourcePlace> place = stored ? SourcePlaceOf(*stored) : std::nullopt;
-      throw EStepFailure(ErrorSettingVariable, (place ? place->Text() + u": " : String()) + u"The default value of " +
-                                                   error.VariableName + u" cannot be expanded: " + error.Message());
+      throw EStepFailure(ErrorSettingVariable, (place ? place->Text() + u": " : String()) + ResetFailureText(error));
     }
   });
 }

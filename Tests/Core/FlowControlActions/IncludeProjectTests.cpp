@@ -71,7 +71,14 @@ TEST(IncludeProject, AValueHandedInOrOutKeepsWhatItWasWrittenWith) {
 TEST(IncludeProject, FailsWithTheReason) {
   WriteProject(u"sub.czp8", u"build.stop");
   WriteProject(u"self.czp8", u"project.include ProjectFile=%CZPROJECTDIR%/./self.czp8");
+  // A test's run would reset the variable that does not reset, so the file is written as it stands.
+  WriteTestFile(u"unset.czp8",
+                "project\nbegin\ntargets\nbegin\ntarget\nbegin\nname = Default\nrootaction\nbegin\n"
+                "action.variable.set\nbegin\nvariablename = Repo\nend\nend\nend\nend\nvariables\nbegin\n"
+                "variable\nbegin\nname = Repo\ndefaultvalue = %Nope%/trunk\nend\nend\nend\n");
   const std::pair<String, StringView> cases[] = {
+      {u"project.include ProjectFile=%TestFolder%/unset.czp8 ShareHostVariableNameSpace=false",
+       u"The included project was unable to reset its variables [The default value of Repo cannot be expanded: "},
       {Include, u"Included project reported a failure"},
       {Include + u"RunActionList=No", u"Target [No] not found in project"},
       {Include + u"Parameters=No=1 FailIfUndefinedVars=true", u"Error - Variable : [No] does not exist"},

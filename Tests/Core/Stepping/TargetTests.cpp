@@ -125,11 +125,11 @@ TEST_F(RunTarget, PassesValuesInAndOut) {
 TEST_F(RunTarget, NamesTheParameterWhoseDefaultDoesNotExpand) {
   TTestRun run(u"call T\ntarget T\n param N\n param S DefaultValue=%Nope%/x\n log %S%");
   EXPECT_FALSE(run.Build());
-  EXPECT_THAT(run.Errors(), ElementsAre(BeginsWith(u"Error : Resetting Parameters : [The default value of the "
-                                                   u"parameter S cannot be expanded: [Expression Error]: "
+  EXPECT_THAT(run.Errors(), ElementsAre(BeginsWith(u"Error : Resetting Parameters : [The default value of "
+                                                   u"S cannot be expanded: [Expression Error]: "
                                                    u"Variable\\Object \"Nope\" does not exist!"),
-                                        BeginsWith(u"Error running Target : The default value of the "
-                                                   u"parameter S cannot be expanded: ")));
+                                        BeginsWith(u"Error running Target : The default value of S "
+                                                   u"cannot be expanded: ")));
 }
 
 TEST_F(RunTarget, StoresItsValuesAndReadsTheOlderLines) {
