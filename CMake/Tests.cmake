@@ -29,3 +29,14 @@ function(cz_tests)
   add_test(NAME ${name}/Whole COMMAND "${PROJECT_SOURCE_DIR}/Tests/Support/run-whole" $<TARGET_FILE:${name}.Tests>)
   set_tests_properties(${name}/Whole PROPERTIES TIMEOUT 600)
 endfunction()
+
+# cz_tests_without_process_descriptors(<filter>): the tests of this folder's program that <filter> selects run once more
+# where the system has no process descriptors, as on a kernel before 5.3 or under a tool that does not know the calls.
+function(cz_tests_without_process_descriptors filter)
+  cz_folder_name(name Tests)
+  add_test(NAME ${name}/WithoutProcessDescriptors
+           COMMAND "${PROJECT_SOURCE_DIR}/Tests/Support/run-whole" $<TARGET_FILE:WithoutProcessDescriptors>
+                   $<TARGET_FILE:${name}.Tests> --gtest_filter=${filter})
+  set_tests_properties(${name}/WithoutProcessDescriptors PROPERTIES TIMEOUT 600)
+  add_dependencies(${name}.Tests WithoutProcessDescriptors)
+endfunction()

@@ -1,6 +1,6 @@
 #pragma once
 
-// czcmd ends soon after SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 or SIGALRM, whatever its threads are doing.
+// czcmd ends soon after a signal that stops a build (`Os::InstallConsoleHandlers`), whatever its threads are doing.
 
 #include <mutex>
 #include <thread>

@@ -27,11 +27,74 @@ std::atomic<void (*)()> wakeOnSignal = nullptr;
   }
 }
 
-void OnStopSignal(int) {
+/// How a signal whose default would end the program, without a word and leaving its build and its children, is taken.
+enum class TTaking {
+  /// It stops the build, also when the program was started to ignore it.
+  Stop,
+  /// It stops the build, unless the program was started to ignore it, as `nohup` ignores SIGHUP.
+  StopUnlessIgnored,
+  Ignore,
+};
+
+struct TStopSignal {
+  int Number;
+  TTaking Taking;
+};
+
+/// Besides these, the real-time signals that the C library leaves to programs stop a build unless ignored. A broken
+/// pipe fails the write, as it does once the reader has gone. A fault of the program itself (SIGSEGV, SIGBUS, SIGILL,
+/// SIGFPE, SIGTRAP) keeps its default; see `OnStopSignal` for those that the program may send itself. A program that
+/// we start gets the default of each.
+constexpr TStopSignal StopSignals[] = {
+    {SIGINT, TTaking::Stop},
+    {SIGTERM, TTaking::Stop},
+    {SIGHUP, TTaking::StopUnlessIgnored},
+    {SIGQUIT, TTaking::StopUnlessIgnored},
+    {SIGUSR1, TTaking::StopUnlessIgnored},
+    {SIGUSR2, TTaking::StopUnlessIgnored},
+    {SIGALRM, TTaking::StopUnlessIgnored},
+    {SIGVTALRM, TTaking::StopUnlessIgnored},
+    {SIGPROF, TTaking::StopUnlessIgnored},
+    {SIGIO, TTaking::StopUnlessIgnored},
+    {SIGPWR, TTaking::StopUnlessIgnored},
+    {SIGSTKFLT, TTaking::StopUnlessIgnored},
+    {SIGXCPU, TTaking::StopUnlessIgnored},
+    {SIGXFSZ, TTaking::StopUnlessIgnored},
+    {SIGABRT, TTaking::StopUnlessIgnored},
+    {SIGSYS, TTaking::StopUnlessIgnored},
+    {SIGPIPE, TTaking::Ignore},
+};
+
+/// What the program or the system sent: a write past the file-size limit (`ulimit -f`) fails with EFBIG, as any
+/// write that cannot be made does; `abort`, or a system call that a filter refuses, ends the program as it would
+/// have. Any other sender stops the build.
+void OnStopSignal(int number, siginfo_t* info, void*) {
   const int interruptedError = errno;
+  const bool isOwn = info->si_code > 0 || info->si_pid == getpid();  // positive codes are the system's
+  if (isOwn && number == SIGXFSZ) return;
+  if (isOwn && (number == SIGABRT || number == SIGSYS)) {
+    signal(number, SIG_DFL);
+    raise(number);  // delivered once the handler returns
+    return;
+  }
   stopSignalled = true;
   wakeOnSignal.load()();
   errno = interruptedError;
+}
+
+void Take(int number, TTaking taking) {
+  struct sigaction inherited {};
+  if (taking == TTaking::StopUnlessIgnored && sigaction(number, nullptr, &inherited) == 0 &&
+      inherited.sa_handler == SIG_IGN)
+    return;
+  struct sigaction action {};
+  if (taking == TTaking::Ignore) {
+    action.sa_handler = SIG_IGN;
+  } else {
+    action.sa_sigaction = OnStopSignal;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+  }
+  sigaction(number, &action, nullptr);
 }
 
 }  // namespace
@@ -68,20 +131,9 @@ bool WriteToConsole(TConsoleStream stream, TBytesView bytes) {
 }
 
 void InstallConsoleHandlers(void (*wake)()) {
-  std::signal(SIGPIPE, SIG_IGN);
-
   wakeOnSignal = wake;
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  action.sa_flags = SA_RESTART;
-  for (const int number : {SIGINT, SIGTERM}) sigaction(number, &action, nullptr);
-  // A closed terminal or a dropped connection stops the build as SIGTERM does, and so does each signal whose default
-  // would end the program without a word, unless it was started to ignore that one, as `nohup` ignores SIGHUP.
-  for (const int number : {SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
-    struct sigaction inherited {};
-    if (sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN)
-      sigaction(number, &action, nullptr);
-  }
+  for (const auto& [number, taking] : StopSignals) Take(number, taking);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) Take(number, TTaking::StopUnlessIgnored);
   // A build still runs where the system refuses, as a sandbox may.
   AdoptOrphans();
 }

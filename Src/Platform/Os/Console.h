@@ -20,11 +20,11 @@ std::optional<int> FindConsoleWidth();
 /// Writes all of the bytes. False when the stream takes no more, as when its reader has gone.
 bool WriteToConsole(TConsoleStream stream, TBytesView bytes);
 
-/// Prepares a console program, before it starts a thread. A broken pipe no longer ends it. SIGINT, SIGTERM, SIGHUP (a
-/// closed terminal, a dropped connection), SIGQUIT, SIGUSR1, SIGUSR2 and SIGALRM set `WasStopSignalled` and call
-/// `wake`, which must be safe in a signal handler; of these, one that the program was started to ignore, as SIGHUP
-/// under `nohup`, stays ignored. The orphans of its descendants become its children
-/// (`AdoptOrphans`), so that `EndDescendants` finds every process that it leaves behind.
+/// Prepares a console program, before it starts a thread. A broken pipe no longer ends it, nor a write past the
+/// file-size limit, which fails instead. Every other signal whose default would end it, but for a fault of its own,
+/// sets `WasStopSignalled` and calls `wake`, which must be safe in a signal handler: SIGINT and SIGTERM always, the
+/// others unless the program was started to ignore them, as `nohup` ignores SIGHUP. The orphans of its descendants
+/// become its children (`AdoptOrphans`), so that `EndDescendants` finds every process that it leaves behind.
 void InstallConsoleHandlers(void (*wake)());
 bool WasStopSignalled();
 

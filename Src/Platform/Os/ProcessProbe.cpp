@@ -1,7 +1,5 @@
 #include "Platform/Os/ProcessProbe.h"
 
-#include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -129,11 +127,11 @@ std::vector<String> StatFields(StringView folder) {
 
 class TProcessProbe final : public IProcessProbe {
  public:
-  explicit TProcessProbe(const TChildProcess& child)
-      : FId(child.Id()), FHandle(fcntl(child.Descriptor(), F_DUPFD_CLOEXEC, 0)) {}
+  explicit TProcessProbe(const TChildProcess& child) : FId(child.Id()), FHandle(child.Handle().Duplicate()) {}
 
   bool WaitForExit(const TDeadline& deadline) override {
-    return !FHandle || WaitForReadable(std::array{FHandle.Get()}, deadline);
+    const TProcessHandle* const process[] = {&FHandle};
+    return WaitForEnds(process, deadline);
   }
 
   bool IsIdle() override {
@@ -159,11 +157,11 @@ class TProcessProbe final : public IProcessProbe {
   void Kill() override { Signal(SIGKILL); }
 
  private:
-  /// Through the descriptor, since the id may have been reused.
-  void Signal(int number) { syscall(SYS_pidfd_send_signal, FHandle.Get(), number, nullptr, 0); }
+  /// Through the handle, since the id may have been reused.
+  void Signal(int number) { FHandle.Signal(number); }
 
   const int FId;
-  const THandle FHandle;
+  const TProcessHandle FHandle;
   std::optional<String> FActivity;
 };
 

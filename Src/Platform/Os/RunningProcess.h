@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Platform/Kernel/Event.h"
+#include "Platform/Os/ProcessHandle.h"
 
 namespace Norvik::Os {
 
-/// Any process of the machine, held by a descriptor, so that a signal can never reach a later one with the same id.
+/// Any process of the machine, held so that a signal can never reach a later one with the same id.
 class TRunningProcess {
  public:
   /// Nothing for an id that names no process, that is below 2 or that is our own.
@@ -17,10 +17,10 @@ class TRunningProcess {
   bool WaitForEnd(const TDeadline& deadline, const TEvent& abort) const;
 
  private:
-  explicit TRunningProcess(THandle handle) : FHandle(std::move(handle)) {}
+  explicit TRunningProcess(TProcessHandle handle) : FHandle(std::move(handle)) {}
   void Signal(int number) const;
 
-  THandle FHandle;
+  TProcessHandle FHandle;
 };
 
 }  // namespace Norvik::Os

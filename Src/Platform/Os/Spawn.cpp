@@ -167,17 +167,22 @@ pid_t Start(const TSpawnOptions& options) {
   return id;
 }
 
-/// A child that has not been reaped.
-struct TGroupLeader {
-  pid_t Id;
-  int Descriptor;
-};
-
-void EndGroups(std::span<const TGroupLeader> leaders) {
+/// The child has not been reaped, so its id is still the id of its group.
+void EndGroup(const TProcessHandle& leader) {
   for (const int signal : {SIGTERM, SIGKILL}) {
-    for (const TGroupLeader& leader : leaders) kill(-leader.Id, signal);
-    const TDeadline deadline = TDeadline::InRealTime(TerminationGrace);
-    for (const TGroupLeader& leader : leaders) WaitForReadable({&leader.Descriptor, 1}, deadline);
+    kill(-leader.Id(), signal);
+    const TProcessHandle* const waited[] = {&leader};
+    WaitForEnds(waited, TDeadline::InRealTime(TerminationGrace));
+  }
+}
+
+TProcessHandle HoldChild(pid_t id) {
+  try {
+    return TProcessHandle::OfChild(id);
+  } catch (const EOSError&) {
+    kill(-id, SIGKILL);
+    Reap(id);
+    throw;
   }
 }
 
@@ -196,9 +201,9 @@ class TReaper {
     return reaper;
   }
 
-  void Adopt(pid_t id, THandle handle) {
+  void Adopt(TProcessHandle child) {
     const std::lock_guard guard(FLock);
-    FOrphans.push_back({id, std::move(handle)});
+    FOrphans.push_back(std::move(child));
     FChanged.Set();
   }
 
@@ -209,11 +214,6 @@ class TReaper {
   }
 
  private:
-  struct TOrphan {
-    pid_t Id;
-    THandle Handle;
-  };
-
   TReaper() : FChangedDescriptor(FChanged.Descriptor()) { std::thread(&TReaper::Run, this).detach(); }
 
   void Run() {
@@ -224,17 +224,18 @@ class TReaper {
   std::vector<int> ReapEnded() {
     const std::lock_guard guard(FLock);
     FChanged.Reset();
-    std::erase_if(FOrphans, [](const TOrphan& orphan) { return waitpid(orphan.Id, nullptr, WNOHANG) != 0; });
+    std::erase_if(FOrphans,
+                  [](const TProcessHandle& orphan) { return orphan.HasEnded() && (Reap(orphan.Id()), true); });
     std::array<char, 0x4000> waste;
     std::erase_if(FPipes, [&](const THandle& pipe) { return !ReadAvailable(pipe, waste); });
     std::vector<int> descriptors{FChangedDescriptor};
     for (const THandle& pipe : FPipes) descriptors.push_back(pipe.Get());
-    for (const TOrphan& orphan : FOrphans) descriptors.push_back(orphan.Handle.Get());
+    for (const TProcessHandle& orphan : FOrphans) descriptors.push_back(orphan.Descriptor());
     return descriptors;
   }
 
   std::mutex FLock;
-  std::vector<TOrphan> FOrphans;
+  std::vector<TProcessHandle> FOrphans;
   std::vector<THandle> FPipes;
   TEvent FChanged;
   const int FChangedDescriptor;
@@ -260,17 +261,14 @@ std::optional<String> FindProgram(StringView program, const TEnvironment& enviro
   return FindExactProgram(program.substr(0, program.size() - Extension.size()), environment);
 }
 
-TChildProcess::TChildProcess(const TSpawnOptions& options)
-    : FId(Start(options)), FHandle(static_cast<int>(syscall(SYS_pidfd_open, FId, 0))) {
-  if (FHandle) return;
-  const int error = errno;
-  kill(-FId, SIGKILL);
-  Reap(FId);
-  throw EOSError(error);
-}
+TChildProcess::TChildProcess(const TSpawnOptions& options) : FId(Start(options)), FHandle(HoldChild(FId)) {}
 
 TChildProcess::~TChildProcess() {
-  if (waitpid(FId, nullptr, WNOHANG) == 0) TReaper::Instance().Adopt(FId, std::move(FHandle));
+  if (FHandle.HasEnded()) {
+    Reap(FId);
+  } else {
+    TReaper::Instance().Adopt(std::move(FHandle));
+  }
 }
 
 std::optional<int> TChildProcess::ExitCode() const {
@@ -284,7 +282,7 @@ std::optional<int> TChildProcess::WaitFor(const TDeadline& deadline, const TEven
   return WaitForReadable(descriptors, deadline) == 1u ? ExitCode() : std::nullopt;
 }
 
-void TChildProcess::Terminate() const { EndGroups(std::array{TGroupLeader{FId, Descriptor()}}); }
+void TChildProcess::Terminate() const { EndGroup(FHandle); }
 
 bool TChildProcess::EndedBySignal() const {
   const siginfo_t end = EndOf(FId);

@@ -5,6 +5,7 @@
 
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Kernel/Event.h"
+#include "Platform/Os/ProcessHandle.h"
 #include "Platform/Os/UserAccount.h"
 
 namespace Norvik::Os {
@@ -37,8 +38,8 @@ struct TSpawnOptions {
 /// The absolute path that `TSpawnOptions::Program` stands for. A name ending in ".exe" is also tried without.
 std::optional<String> FindProgram(StringView program, const TEnvironment& environment);
 
-/// A program that we started. It is reaped only after this object is gone, so its id is never reused while we may
-/// signal it. One that still runs then is left running, and reaped in the background.
+/// A program that we started. It is reaped only after this object is gone and its end has shown, so its id is never
+/// reused while we may signal it. One that still runs then is left running, and reaped in the background.
 class TChildProcess {
  public:
   /// Starts it, or raises `EOSError` with the system's reason.
@@ -49,7 +50,8 @@ class TChildProcess {
 
   int Id() const { return FId; }
   /// Readable once the child has ended.
-  int Descriptor() const { return FHandle.Get(); }
+  int Descriptor() const { return FHandle.Descriptor(); }
+  const TProcessHandle& Handle() const { return FHandle; }
   /// Nothing while it runs. Death by signal n is 128 + n.
   std::optional<int> ExitCode() const;
   bool EndedBySignal() const;
@@ -61,7 +63,7 @@ class TChildProcess {
 
  private:
   int FId;
-  THandle FHandle;
+  TProcessHandle FHandle;
 };
 
 /// Throws away what comes through the pipe, which must not block, until its end. So a daemon can go on writing.

@@ -1,4 +1,3 @@
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Os/CommandLine.h"
 #include "Platform/Os/Descendants.h"
+#include "Platform/Os/ProcessHandle.h"
 #include "Platform/Os/SystemInfo.h"
 #include "Platform/Rtl/Convert.h"
 #include "Support/Test.h"
@@ -249,8 +249,9 @@ TEST(Process, DoesNotWaitForADaemon) {
 bool SessionEnds(int leader) {
   for (const TProcessStat& process : AllProcesses()) {
     if (process.Session != leader || process.Id == leader || process.State == 'Z') continue;
-    const Os::THandle handle(static_cast<int>(syscall(SYS_pidfd_open, process.Id, 0)));
-    if (handle && !Os::WaitForReadable(std::array{handle.Get()}, 10s)) return false;
+    const std::optional<Os::TProcessHandle> handle = Os::TProcessHandle::Open(process.Id);
+    const Os::TProcessHandle* const waited[] = {handle ? &*handle : nullptr};
+    if (handle && !Os::WaitForEnds(waited, 10s)) return false;
   }
   return true;
 }

@@ -942,32 +942,77 @@ class CzcmdWithPrograms : public testing::Test {
   int FScripts{0};
 };
 
+struct TSignal {
+  string Name;
+  int Number;
+};
+
+/// Every signal whose default would end czcmd, but for SIGKILL, SIGPIPE and the faults of czcmd itself.
+std::vector<TSignal> StopSignals() {
+  std::vector<TSignal> signals = {
+      {"INT", SIGINT},   {"TERM", SIGTERM}, {"HUP", SIGHUP},   {"QUIT", SIGQUIT},
+      {"USR1", SIGUSR1}, {"USR2", SIGUSR2}, {"ALRM", SIGALRM}, {"VTALRM", SIGVTALRM},
+      {"PROF", SIGPROF}, {"IO", SIGIO},     {"PWR", SIGPWR},   {"STKFLT", SIGSTKFLT},
+      {"XCPU", SIGXCPU}, {"XFSZ", SIGXFSZ}, {"ABRT", SIGABRT}, {"SYS", SIGSYS},
+  };
+  for (const int number : {SIGRTMIN, SIGRTMIN + 1, (SIGRTMIN + SIGRTMAX) / 2, SIGRTMAX})
+    signals.push_back({"RT" + std::to_string(number), number});
+  return signals;
+}
+
+string NumberOf(const TSignal& signal) { return std::to_string(signal.Number); }
+
+/// How many of the processes whose ids the file "children" lists still run, and how many it lists.
+string ChildrenLeft() {
+  return Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output;
+}
+
 TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildAndItsChildren) {
-  for (const string signal : {"INT", "TERM", "HUP", "QUIT", "USR1", "USR2", "ALRM"}) {
+  for (const TSignal& signal : StopSignals()) {
     Shell("rm -f ready children; mkfifo ready");
-    WriteProject(signal,
+    WriteProject(signal.Name,
                  Script("echo $$ >> children; echo > ready; exec sleep 600", "wait = false;ignorefailure = true") +
                      // one that starts a session of its own leaves the group that the build ends
                      Script("read _ < ready; echo $$ >> children; setsid sleep 700 & echo $! >> children; kill -" +
-                            signal + " $PPID; exec sleep 800") +
+                            NumberOf(signal) + " $PPID; exec sleep 800") +
                      Titled("never"));
-    const TShellResult result = Czcmd(signal + ".czp8");
-    EXPECT_EQ(result.Status, 8);
-    EXPECT_THAT(result.Output, AllOf(HasSubstr("Build stopped by a signal"), Not(HasSubstr("never"))));
-    EXPECT_EQ(EndedBuilds(signal + ".czl8"), "1\n");
-    EXPECT_EQ(
-        Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
-        "3\n");
+    const TShellResult result = Czcmd(signal.Name + ".czp8");
+    EXPECT_EQ(result.Status, 8) << signal.Name;
+    EXPECT_THAT(result.Output, AllOf(HasSubstr("Build stopped by a signal"), Not(HasSubstr("never")))) << signal.Name;
+    EXPECT_EQ(EndedBuilds(signal.Name + ".czl8"), "1\n") << signal.Name;
+    EXPECT_EQ(ChildrenLeft(), "3\n") << signal.Name;
   }
 }
 
 /// As under `nohup`: a signal that czcmd was started to ignore does not stop the build.
 TEST_F(CzcmdWithPrograms, ASignalIgnoredAtTheStartStaysIgnored) {
-  for (const string signal : {"HUP", "QUIT", "USR1", "USR2", "ALRM"}) {
-    WriteProject(signal, Script("kill -" + signal + " $PPID") + Titled("after"));
-    const TShellResult result = Shell("trap '' " + signal + "; " + Program() + signal + ".czp8");
-    EXPECT_EQ(result.Status, 0) << signal;
-    EXPECT_THAT(result.Output, HasSubstr("after")) << signal;
+  for (const TSignal& signal : StopSignals()) {
+    if (signal.Number == SIGINT || signal.Number == SIGTERM) continue;
+    WriteProject(signal.Name, Script("kill -" + NumberOf(signal) + " $PPID") + Titled("after"));
+    const TShellResult result = Shell("trap '' " + NumberOf(signal) + "; " + Program() + signal.Name + ".czp8");
+    EXPECT_EQ(result.Status, 0) << signal.Name;
+    EXPECT_THAT(result.Output, HasSubstr("after")) << signal.Name;
+  }
+}
+
+/// The stop reaches each branch and each program of a parallel group.
+TEST_F(CzcmdWithPrograms, ASignalEndsAParallelBuildAndEachOfItsPrograms) {
+  const string branch = Script("echo $$ >> children; setsid sleep 700 & echo $! >> children; exec sleep 600");
+  const string group =
+      Object("action.group", Script("echo $$ >> children; sh -c 'sleep 600 & echo $! >> children; wait'"));
+  WriteProject("p", Object("action.group.parallel", branch + branch + group) + Titled("never"));
+  for (const TSignal& signal : {TSignal{"TERM", SIGTERM}, TSignal{"RT", SIGRTMIN + 2}}) {
+    Shell("rm -f children p.czl8");
+    const TShellResult result =
+        Shell(Program() +
+              "p.czp8 > p.log & for i in $(seq 500); do [ \"$(wc -l < children)\" = 6 ] && break;"
+              "sleep 0.02; done 2> /dev/null; kill -" +
+              NumberOf(signal) + " $!; wait $!; echo $?; cat p.log");
+    EXPECT_THAT(result.Output,
+                AllOf(StartsWith("8\n"), HasSubstr("Build stopped by a signal"), Not(HasSubstr("never"))))
+        << signal.Name;
+    EXPECT_EQ(EndedBuilds("p.czl8"), "1\n") << signal.Name;
+    EXPECT_EQ(ChildrenLeft(), "6\n") << signal.Name;
   }
 }
 
@@ -976,9 +1021,7 @@ TEST_F(CzcmdWithPrograms, NoProcessOutlivesTheBuild) {
                         Script("echo $$ >> children; exec sleep 600", "wait = false;ignorefailure = true"));
   const TShellResult result = Czcmd("p.czp8");
   EXPECT_EQ(result.Status, 0) << result.Output;
-  EXPECT_EQ(
-      Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
-      "3\n");
+  EXPECT_EQ(ChildrenLeft(), "3\n");
 }
 
 TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
@@ -1015,9 +1058,7 @@ TEST_F(CzcmdWithPrograms, ASignalEndsTheBuildInEachKindOfWait) {
     // The stop and the host's terminate both reach the action, which says once that it is terminating.
     EXPECT_EQ(Shell("grep Terminating " + name + ".log | sort | uniq -d").Output, "") << name;
   }
-  EXPECT_EQ(
-      Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
-      "3\n");
+  EXPECT_EQ(ChildrenLeft(), "3\n");
 }
 
 TEST_F(CzcmdWithPrograms, ASignalEndsABuildWhoseThreadCannotStopAndLeavesItsLogWhole) {
@@ -1042,9 +1083,7 @@ TEST_F(CzcmdWithPrograms, ASignalEndsABuildWhoseThreadCannotStopAndLeavesItsLogW
   }
   EXPECT_EQ(EndedBuilds("p.czl8"), "4\n");
   EXPECT_EQ(Shell("sqlite3 p.czl8 'select count(*) from CZBuildHistory where BuildStopped'").Output, "2\n");
-  EXPECT_EQ(
-      Shell("for id in $(cat children); do grep -s '^State:.[^Z]' /proc/$id/status; done; wc -l < children").Output,
-      "2\n");
+  EXPECT_EQ(ChildrenLeft(), "2\n");
 }
 
 TEST_F(CzcmdWithPrograms, TheNextBuildRemovesWhatAKilledOneLeftAndNothingThatALiveOneHolds) {

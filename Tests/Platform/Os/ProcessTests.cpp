@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -9,6 +8,7 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Os/CommandLine.h"
 #include "Platform/Os/Descendants.h"
+#include "Platform/Os/ProcessHandle.h"
 #include "Platform/Os/RunProcess.h"
 #include "Platform/Os/Spawn.h"
 #include "Platform/Rtl/Finally.h"
@@ -102,9 +102,9 @@ TEST(RunProcess, AFailedStartGivesTheSystemsCode) {
 TEST(RunProcess, AnAbortLeavesNoGrandchildEvenOneThatIgnoresIt) {
   Shell("mkfifo pid");
   TEvent abort;
-  THandle grandchild;
+  std::optional<TProcessHandle> grandchild;
   std::jthread aborter([&] {
-    grandchild = THandle(static_cast<int>(syscall(SYS_pidfd_open, std::stoi(ReadTestFile(u"pid")), 0)));
+    grandchild = TProcessHandle::Open(std::stoi(ReadTestFile(u"pid")));
     abort.Set();
   });
   TStringList output;
@@ -113,7 +113,9 @@ TEST(RunProcess, AnAbortLeavesNoGrandchildEvenOneThatIgnoresIt) {
             999);
   aborter.join();
   EXPECT_THAT(output.Lines(), ElementsAre(u"Process Terminated!"));
-  EXPECT_TRUE(WaitForReadable(std::array{grandchild.Get()}, 60s));
+  ASSERT_TRUE(grandchild);
+  const TProcessHandle* const waited[] = {&*grandchild};
+  EXPECT_TRUE(WaitForEnds(waited, 60s));
 }
 
 TEST(Descendants, AreEndedWhereverTheyWentAndNoOtherProcessIs) {
@@ -123,24 +125,21 @@ TEST(Descendants, AreEndedWhereverTheyWentAndNoOtherProcessIs) {
       TStringList output;
       EXPECT_EQ(RunProcess(u"sh", u"-c \"setsid sh -c '" + body + u"' > /dev/null & echo $!\"", {.Output = &output}),
                 0);
-      const int id = std::stoi(ToUtf8(output.Lines().at(0)));
-      return THandle(static_cast<int>(syscall(SYS_pidfd_open, id, 0)));
+      return TProcessHandle::Open(std::stoi(ToUtf8(output.Lines().at(0)))).value();
     };
-    const auto isRunning = [](const THandle& process) {
-      return !WaitForReadable(std::array{process.Get()}, TMilliSeconds(0)).has_value();
-    };
+    const auto isRunning = [](const TProcessHandle& process) { return !process.HasEnded(); };
     // Its parent ended before we adopted orphans, so it is nobody's descendant of ours.
-    const THandle stranger = orphan(u"exec sleep 600");
+    const TProcessHandle stranger = orphan(u"exec sleep 600");
     ASSERT_TRUE(AdoptOrphans());
-    const THandle stubborn = orphan(u"trap : TERM; while :; do sleep 1; done");
-    const THandle plain = orphan(u"exec sleep 600");
+    const TProcessHandle stubborn = orphan(u"trap : TERM; while :; do sleep 1; done");
+    const TProcessHandle plain = orphan(u"exec sleep 600");
     ASSERT_TRUE(isRunning(stranger) && isRunning(stubborn) && isRunning(plain));
 
     EndDescendants();
     EXPECT_FALSE(isRunning(stubborn));
     EXPECT_FALSE(isRunning(plain));
     EXPECT_TRUE(isRunning(stranger));
-    syscall(SYS_pidfd_send_signal, stranger.Get(), SIGKILL, nullptr, 0);
+    stranger.Signal(SIGKILL);
   });
 }
 
