@@ -9,6 +9,7 @@
 
 #include <array>
 #include <csignal>
+#include <mutex>
 #include <thread>
 #include <tuple>
 
@@ -137,7 +138,20 @@ void KeepExitCodes() {
   if (sigaction(SIGCHLD, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) signal(SIGCHLD, SIG_DFL);
 }
 
+std::mutex StartListenerLock;
+std::function<void(const TSpawnOptions&)> StartListener;
+
+void AnnounceStart(const TSpawnOptions& options) {
+  std::function<void(const TSpawnOptions&)> listener;
+  {
+    const std::lock_guard lock(StartListenerLock);
+    listener = StartListener;
+  }
+  if (listener) listener(options);
+}
+
 pid_t Start(const TSpawnOptions& options) {
+  AnnounceStart(options);
   const std::optional<String> program = FindProgram(options.Program, options.Environment);
   if (!program) throw EOSError(ENOENT);
   TStringArray arguments, environment;
@@ -259,6 +273,11 @@ std::optional<String> FindProgram(StringView program, const TEnvironment& enviro
   std::optional<String> found = FindExactProgram(program, environment);
   if (found || !EndsWithText(program, Extension)) return found;
   return FindExactProgram(program.substr(0, program.size() - Extension.size()), environment);
+}
+
+void ListenToStarts(std::function<void(const TSpawnOptions&)> listener) {
+  const std::lock_guard lock(StartListenerLock);
+  StartListener = std::move(listener);
 }
 
 TChildProcess::TChildProcess(const TSpawnOptions& options) : FId(Start(options)), FHandle(HoldChild(FId)) {}

@@ -3,6 +3,8 @@
 // The one way to start a program: without a shell, in a session of its own, with default signal handling and no
 // descriptors but its three streams.
 
+#include <functional>
+
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Kernel/Event.h"
 #include "Platform/Os/ProcessHandle.h"
@@ -65,6 +67,10 @@ class TChildProcess {
   int FId;
   TProcessHandle FHandle;
 };
+
+/// Hears each program that is about to start, found or not, on the thread that starts it: the one place that every
+/// start passes, so that a test can record what the code under test hands to programs. An empty one stops it.
+void ListenToStarts(std::function<void(const TSpawnOptions&)> listener);
 
 /// Throws away what comes through the pipe, which must not block, until its end. So a daemon can go on writing.
 void DrainInBackground(THandle pipe);
