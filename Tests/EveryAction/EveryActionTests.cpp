@@ -212,13 +212,14 @@ std::optional<StringView> WhyNotAttacked(const TPropertyInfo& row) {
     return u"no text: a number, a choice, a flag or a script holds no path";
   if (!row.IsStorable()) return u"no project sets it: it is read-only or not stored";
   if (row.Owner == &TCZAction::Class()) return u"the base's own texts (id, description, comment) are only logged";
-  if (row.Type.Name == u"TVariableName") return u"the name of a variable, which is looked up and never expanded";
+  if (row.Type.Name == u"TVariableName")
+    return u"the name of a variable that the action reads or sets: a name, not a path";
   return std::nullopt;
 }
 
 /// Whether the action's table declares that it writes what the row names. Such a row must not only leave the folder as
-/// it was, but be refused with the guard's message. The tables do not declare it yet: this reads that declaration once
-/// it is there.
+/// it was, but be refused with the guard's message in every shape. No table declares it yet; once the row builder has
+/// a word for it, this asks the row for that mark.
 bool IsDeclaredWritten(const TPropertyInfo&) { return false; }
 
 /// One attacked row in one shape, aimed at a folder or a mask, beside empty or plain other texts: a copy of the
@@ -428,7 +429,7 @@ class TAttack {
       try {
         other->SetText(*object, PlainFile);
       } catch (const Exception&) {
-        // as below
+        // A row that takes no plain name keeps what it had.
       }
     }
     try {
