@@ -64,8 +64,6 @@ constexpr StringView ReadByTheProgram = u"(by design) an input that the program 
 constexpr StringView StartFolder =
     u"the folder that the program starts in is not judged, and what it writes by a relative name lands there";
 constexpr StringView WorkingCopyUnjudged = u"svn changes the working copy that the path names, which is not judged";
-constexpr StringView DerivedOutput = u"ResGen writes its output beside its input, and that output is not judged";
-constexpr StringView MadeUnjudged = u"what Create Directory makes is not judged as a write";
 constexpr StringView Pieces =
     u"a piece behind a line break or a separator, or in single quotes, is not judged by what its own start was "
     u"written with";
@@ -95,9 +93,10 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TCZJavaCompilerAction", u"AdditionalArgs JVMOptions", u"", HandedAsWritten},
     {u"TCZJavaCompilerAction", u"Encoding", u"first line separator quoted", HandedAsWritten},
     {u"TCZJavaCompilerAction", u"DestDirectory", u"line separator", Pieces},
+    {u"TCZJavaCompilerAction", u"SourceFiles", u"separator quoted", Pieces},
     {u"TCZJavaCompilerAction", u"BaseDirectory", u"line separator quoted", Pieces},
-    {u"TCZJavaCompilerAction", u"BootClassPath ClassPath ExtDirs SourceFiles SourcePath", u"", ReadByTheProgram},
-    {u"TCZJavaCompilerAction", u"BaseDirectory DestDirectory", u"script", ScriptCopy},
+    {u"TCZJavaCompilerAction", u"BootClassPath ClassPath ExtDirs SourcePath", u"", ReadByTheProgram},
+    {u"TCZJavaCompilerAction", u"BaseDirectory DestDirectory SourceFiles", u"script", ScriptCopy},
     {u"TCZMSILAssemblerAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TCZMSILAssemblerAction", u"OutputFile", u"line separator", Pieces},
     {u"TCZMSILAssemblerAction", u"ResourceFile SourceFile", u"", ReadByTheProgram},
@@ -110,10 +109,10 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TCZNUnitAction", u"TransformFile", u"", ReadByTheProgram},
     {u"TCZNUnitAction", u"ProjectFile", u"first variable script", ReadByTheProgram},
     {u"TCZNUnitAction", u"XMLOutputFile", u"script", ScriptCopy},
-    {u"TCZResGenAction", u"InputFiles", u"", DerivedOutput},
+    {u"TCZResGenAction", u"InputFiles", u"separator", Pieces},
+    {u"TCZResGenAction", u"InputFiles WorkingDirectory", u"script", ScriptCopy},
     {u"TCZResGenAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TCZResGenAction", u"TypeAssemblyFileName", u"", ReadByTheProgram},
-    {u"TCZResGenAction", u"WorkingDirectory", u"first variable script", StartFolder},
     {u"TCZSubversionAdd", u"Path", u"", WorkingCopyUnjudged},
     {u"TCZSubversionCheckout", u"Source", u"", ReadByTheProgram},
     {u"TCZSubversionCheckout", u"WorkFolder", u"script", ScriptCopy},
@@ -174,7 +173,7 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TCleanDirectoryAction", u"Directory", u"script", ScriptCopy},
     {u"TConcatAction", u"DestinationFile", u"script", ScriptCopy},
     {u"TCopyFilesAction", u"Target", u"script", ScriptCopy},
-    {u"TCreateDirectoryAction", u"FileOrDirectory", u"first variable script", MadeUnjudged},
+    {u"TCreateDirectoryAction", u"FileOrDirectory", u"script", ScriptCopy},
     {u"TDeleteFilesAction", u"FileSpec", u"script", ScriptCopy},
     {u"TExportLogAction", u"OutputFile", u"script", ScriptCopy},
     {u"TGACInstallAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
