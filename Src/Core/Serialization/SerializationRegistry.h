@@ -79,9 +79,10 @@ class TSerializationRegistry {
   static void ReportClassNotFound(StringView className, StringView place = {});
 };
 
-/// While one is open on a thread, the readers there note each object that they skip for want of its class, and where
-/// each custom object (one with `ICustomPropertyObject`) begins, so that whoever asked for the reading can judge what
-/// is missing and say where. The innermost one takes the notes; it lives on the stack of the thread that reads.
+/// While one is open on a thread, the readers there note each object that they skip for want of its class, and the text
+/// reader where each custom object (one with `ICustomPropertyObject`) begins, so that whoever asked for the reading can
+/// judge what is missing and say where. The innermost one takes the notes; it lives on the stack of the thread that
+/// reads.
 class TReadNotes {
  public:
   struct TSkipped {
