@@ -22,7 +22,9 @@ enum class TSavedName { Ignore, Adopt };
 /// `Defaults` takes the default values of text variables.
 enum class TExpansionMode { Values, Defaults };
 
-/// Is asked about a custom action whose definition is missing. Unless it aborts the load, the action is removed.
+/// Is asked about an action that cannot be built: a custom action whose definition is missing, or a stored object
+/// whose class no loaded package registers (then `actionName` is that stored name). Unless it aborts the load, the
+/// action is removed, and the build runs without it.
 using TCZAPDefnNotFoundProc = std::function<void(StringView actionName, bool& abort)>;
 
 /// One project with all that a build of it needs: variables, message channels and the log. A top-level instance owns
@@ -35,7 +37,7 @@ class TCZApplication final : public TWeakReferencedObject, public IRunnerApplica
 
   /// Whether the host runs builds for a user who watches.
   bool IsInteractive{false};
-  /// Without one, the parent's is asked.
+  /// Without one, the parent's is asked; with none at all, the load fails.
   TCZAPDefnNotFoundProc CZAPDefnNotFoundProc;
   /// The debugger's expressions, one a line.
   TStringList WatchList;

@@ -2,6 +2,8 @@
 #include "Core/IoC/IoC.h"
 #include "Core/Project/DebuggingInfo.h"
 #include "Core/Project/Formats/CZ1Converter.h"
+#include "Core/Project/Formats/SourcePlaces.h"
+#include "Core/Serialization/SerializationRegistry.h"
 #include "Core/Utils/Diagnostics.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Files/File.h"
@@ -47,6 +49,8 @@ void SaveSideFile(SideFile& file, StringView failure, const ICZProject& project)
   }
 }
 
+String PlaceInBrackets(StringView place) { return place.empty() ? String() : u" (" + place + u")"; }
+
 }  // namespace
 
 void TCZApplication::LoadProject(StringView fileName, TProjectLogMode logMode, TCZApplication* parent,
@@ -57,10 +61,19 @@ void TCZApplication::LoadProject(StringView fileName, TProjectLogMode logMode, T
   FUseTemporaryLogFile = logMode == TProjectLogMode::UseTemp;
 
   try {
+    const TReadNotes notes;
     ReadProject(Os::ExpandFileName(fileName));
     // A build that was killed while it saved the project or a side file left a draft beside them.
     if (!parent) Os::RemoveStaleDrafts(Os::ExtractFileDir(FFileName));
     SetParentApplication(parent, parentVariables);
+    // What the reader skipped for want of its class is missing from the build as much as an action without its
+    // definition is.
+    for (const TReadNotes::TSkipped& skipped : notes.Skipped) {
+      if (AbortsForMissingDefn(skipped.ClassName)) {
+        throw ESerializableClassNotFound(skipped.ClassName, ESerializableClassNotFound(skipped.ClassName).Message() +
+                                                                PlaceInBrackets(skipped.Place));
+      }
+    }
     TCastCache<ICZCustomUserAction> customActions;
     for (const Ref<ITarget>& target : FProject->GetActionLists()->ToList()) {
       CheckForCustomActionsMissingDefn(*target->GetRootAction(), customActions);
@@ -90,12 +103,21 @@ void TCZApplication::CheckForCustomActionsMissingDefn(ICZAction& parent,
   for (size_t index = 0; index < parent.ChildActions().size();) {
     ICZAction& action = *parent.ChildActions()[index];
     CheckForCustomActionsMissingDefn(action, customActions);
-    if (!customActions.Cast(action) || !action.GetActionTypeID().empty()) {
+    ICZCustomUserAction* custom = customActions.Cast(action);
+    if (!custom || !action.GetActionTypeID().empty()) {
       ++index;
       continue;
     }
-    const String name = action.InternalGetActionName();
-    if (AbortsForMissingDefn(name)) throw Exception(u"CZAP Definition not found for action: " + name);
+    String name = action.InternalGetActionName();
+    if (name.empty()) name = TSerializationRegistry::GetSerializeName(action);
+    if (AbortsForMissingDefn(name)) {
+      const String typeID = custom->GetGivenTypeID();
+      const std::optional<TSourcePlace> place = SourcePlaceOf(action);
+      throw Exception(u"CZAP Definition not found for action: " + name +
+                      (typeID.empty() ? String(u", which has no actiontypeid")
+                                      : u": no loaded package defines its actiontypeid \"" + typeID + u"\"") +
+                      PlaceInBrackets(place ? place->Text() : String()));
+    }
     const Ref<ICZAction> orphan(&action);
     orphan->SetParent(nullptr);
     if (index < parent.ChildActions().size() && parent.ChildActions()[index] == orphan) ++index;
@@ -103,7 +125,8 @@ void TCZApplication::CheckForCustomActionsMissingDefn(ICZAction& parent,
 }
 
 bool TCZApplication::AbortsForMissingDefn(StringView actionName) const {
-  if (!CZAPDefnNotFoundProc) return FParent && FParent->AbortsForMissingDefn(actionName);
+  // A host that did not choose to skip such an action must not see a build without it succeed.
+  if (!CZAPDefnNotFoundProc) return !FParent || FParent->AbortsForMissingDefn(actionName);
   bool abort = false;
   CZAPDefnNotFoundProc(actionName, abort);
   return abort;

@@ -22,6 +22,7 @@ using testing::Not;
 class TUndefinedAction final : public TCZAction, public ICZCustomUserAction {
   CZ_CLASS(TUndefinedAction, TCZAction)
   void ReloadFromActionDef() override {}
+  String GetGivenTypeID() const override { return {}; }
 };
 
 void TUndefinedAction::Describe(TClassBuilder<TUndefinedAction>& self) {
@@ -180,14 +181,22 @@ TEST_F(Application, AnIncludedInstanceLogsIntoItsParentsArchive) {
             App->GetVariableMessageChannel());
 }
 
-TEST_F(Application, AnActionWithoutADefinitionIsRemovedUnlessTheHostAborts) {
+TEST_F(Application, AnActionWithoutADefinitionFailsTheLoadUnlessTheHostSkipsIt) {
   const String file = Write(u"p.czp8", u"log a\n  undefined\n  undefined\n  undefined ActionTypeID=known");
+  EXPECT_RAISES(ECZProjectLoadException, App->LoadProject(file),
+                testing::AllOf(BeginsWith(u"CZAP Definition not found for action: Lost, which has no actiontypeid ("),
+                               HasText(u"p.czp8, line ")));
+
+  std::vector<String> asked;
+  App->CZAPDefnNotFoundProc = [&](StringView name, bool&) { asked.emplace_back(name); };
   App->LoadProject(file);
   EXPECT_EQ(App->GetProject()->GetActionLists()->GetStartActionList()->GetActionCount(), 2);
+  EXPECT_EQ(asked, std::vector<String>(2, u"Lost"));
 
+  // An included project asks the host of the one that includes it.
   App->CZAPDefnNotFoundProc = [](StringView, bool& abort) { abort = true; };
   EXPECT_RAISES(ECZProjectLoadException, NewApplicationInstance(TLogFileUse::None)->LoadProject(file, DontLoad, App),
-                u"CZAP Definition not found for action: Lost");
+                BeginsWith(u"CZAP Definition not found for action: Lost"));
 }
 
 TEST_F(Application, TheXmlOfAProjectHoldsTheChosenNamespacesAndNoPassword) {

@@ -21,13 +21,14 @@ namespace Norvik::Core {
 
 /// What a toolbox and the help show of an action class. What a class leaves out, it inherits.
 struct TActionInfo {
-  std::optional<StringView> Name;
-  std::optional<int> HelpTopic;
-  std::optional<StringView> QuickHelp;
+  // Each has an initialiser, so that a designated initialiser may leave it out without a warning.
+  std::optional<StringView> Name{};
+  std::optional<int> HelpTopic{};
+  std::optional<StringView> QuickHelp{};
   /// Further words, separated by blanks, that a search finds the action by.
-  std::optional<StringView> Keywords;
+  std::optional<StringView> Keywords{};
   /// The property that a designer edits first.
-  std::optional<StringView> DefaultProperty;
+  std::optional<StringView> DefaultProperty{};
 };
 
 /// A script event that every action of a class has.

@@ -60,7 +60,7 @@ String FormatActionDescription(StringView format, StringView actionName, const I
 
 void TCZBaseUserAction::Describe(TClassBuilder<TCZBaseUserAction>& self) {
   using T = TCZBaseUserAction;
-  self.Property(u"ActionTypeID", &T::GetStoredTypeID, &T::SetActionTypeID);
+  self.Property(u"ActionTypeID", &T::GetGivenTypeID, &T::SetActionTypeID);
   self.Property(u"PropertyStore", &T::GetPropertyStore);
   CZ_PROPERTIES(self, EnableTimeout, TimeoutLength, TerminateOnTimeout);
   self.Property(u"CustomActionName", &T::FActionName);

@@ -79,6 +79,7 @@ class TCZBaseUserAction : public TCZLoopingAction,
 
   void SetActionTypeID(StringView id) override;
   void ReloadFromActionDef() override;
+  String GetGivenTypeID() const override { return FStoredTypeID; }
   void Loaded() override;
   void Updated() override;
   void TerminateAction() override;
@@ -107,7 +108,8 @@ class TCZBaseUserAction : public TCZLoopingAction,
   String GetFormattedDescription() const override;
   String GetStatusText() const override;
 
-  String GetSerializeName() const override { return FSerializeAs; }
+  /// Without a definition, the name that the project gave its class.
+  String GetSerializeName() const override { return FSerializeAs.empty() ? String(GetOriginalClass()) : FSerializeAs; }
   Ref<TBuildScript> GetScript(int index) override { return TCZAction::GetScript(index); }
   Ref<TBuildScript> GetScriptByName(StringView name) override { return TCZAction::GetScriptByName(name); }
   int GetScriptCount() const override { return TCZAction::GetScriptCount(); }
@@ -134,7 +136,6 @@ class TCZBaseUserAction : public TCZLoopingAction,
 
  private:
   bool Is(TCZUserActionBaseType baseType) const { return FDefinition && FDefinition->BaseType == baseType; }
-  String GetStoredTypeID() const { return FStoredTypeID; }
   void AddEvents();
   template <class Interface>
   Ref<Interface> UserCodeAs(const Ref<IInterface>& code) const;

@@ -19,6 +19,8 @@ class ICZCustomUserAction : public virtual IInterface {
  public:
   /// Takes over what has changed in the definition.
   virtual void ReloadFromActionDef() = 0;
+  /// The type id that the project gave it, which a missing definition leaves unused; empty when it gave none.
+  virtual String GetGivenTypeID() const = 0;
 };
 
 /// A named tree of actions that runs as a unit, with its parameters and the targets that it depends on. Its actions

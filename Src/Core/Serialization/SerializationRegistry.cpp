@@ -129,7 +129,7 @@ void TSerializationRegistry::SetClassNotFoundProc(TClassNotFoundProc proc) {
   Registry().ClassNotFoundProc = std::move(proc);
 }
 
-void TSerializationRegistry::ReportClassNotFound(StringView className) {
+void TSerializationRegistry::ReportClassNotFound(StringView className, StringView place) {
   std::shared_lock lock(Registry().Lock);
   const TClassNotFoundProc proc = Registry().ClassNotFoundProc;
   lock.unlock();
@@ -137,6 +137,12 @@ void TSerializationRegistry::ReportClassNotFound(StringView className) {
   bool raiseException = false;
   if (proc) proc(className, raiseException);
   if (raiseException) throw ESerializableClassNotFound(className);
+  if (TReadNotes* notes = TReadNotes::Current()) notes->Skipped.push_back({String(className), String(place)});
+}
+
+TReadNotes*& TReadNotes::Innermost() {
+  thread_local TReadNotes* innermost = nullptr;
+  return innermost;
 }
 
 String GetFileEncoding() {

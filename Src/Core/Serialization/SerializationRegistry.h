@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "Core/Serialization/SerializableObject.h"
 
@@ -70,9 +72,38 @@ class TSerializationRegistry {
   static Ref<ISerializable> CreateObject(const TClassInfo& type, ISerializable* parent, StringView foundAs);
 
   static void SetClassNotFoundProc(TClassNotFoundProc proc);
-  /// What a reader calls for an unknown class. It returns when the object is to be skipped, and raises
-  /// `ESerializableClassNotFound` when the not-found procedure asks for that.
-  static void ReportClassNotFound(StringView className);
+  /// What a reader calls for an unknown class, with where the file holds it when the reader knows. It returns when the
+  /// object is to be skipped, and notes that in the open `TReadNotes`; it raises `ESerializableClassNotFound` when the
+  /// not-found procedure asks for that.
+  static void ReportClassNotFound(StringView className, StringView place = {});
+};
+
+/// While one is open on a thread, the readers there note each object that they skip for want of its class, so that
+/// whoever asked for the reading can judge what is missing and say where. The innermost one takes the notes; it lives
+/// on the stack of the thread that reads.
+class TReadNotes {
+ public:
+  struct TSkipped {
+    String ClassName;
+    /// Empty where the reader does not know.
+    String Place;
+  };
+
+  TReadNotes() : FOuter(std::exchange(Innermost(), this)) {}
+  TReadNotes(const TReadNotes&) = delete;
+  TReadNotes& operator=(const TReadNotes&) = delete;
+  ~TReadNotes() { Innermost() = FOuter; }
+
+  /// Null when none is open on this thread.
+  static TReadNotes* Current() { return Innermost(); }
+
+  std::vector<TSkipped> Skipped;
+
+ private:
+  /// Out of line, so that every library that reads shares it.
+  static TReadNotes*& Innermost();
+
+  TReadNotes* FOuter;
 };
 
 /// The encoding of the project files that are written: "UTF-8", or by default "UTF-16".

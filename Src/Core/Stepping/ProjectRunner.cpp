@@ -32,7 +32,12 @@ void TProjectRunner::Init(Ref<IStepper> stepper) {
   FStepper->IncludeCallbacks = {std::bind_front(&TProjectRunner::DebuggerOnOpenProject, this),
                                 std::bind_front(&TProjectRunner::DebuggerOnReleaseProject, this),
                                 std::bind_front(&TProjectRunner::DebuggerOnProjectReady, this)};
-  FStepper->OnStateChanged = [reply = FReply](const TSummaryState& state) { reply({StateChanged, state}); };
+  // The state is published where it changes, before the build posts what follows from it, such as a breakpoint's
+  // message; the notification only wakes the host.
+  FStepper->OnStateChanged = [published = FPublished, reply = FReply](const TSummaryState& state) {
+    published->Set(state);
+    reply({StateChanged, state});
+  };
   FStepper->OnStartBuild = [this] { FTask->StartBuild(); };
   FHasController = true;
 }
@@ -53,7 +58,7 @@ void TProjectRunner::SetProject(IRunnerApplication* application, ICZProject* pro
   if (!application || !project) return;
   FTask = CreateProjectRunnerTask(FStepper, FReply);
   FTask->SetProject(*application, *project);
-  FProjectState = FStepper->GetSummaryState();
+  FPublished->Set(FStepper->GetSummaryState());
 }
 
 Ref<TProjectTask> TProjectRunner::CreateProjectRunnerTask(Ref<IStepper> stepper, TTaskReply reply) {
@@ -97,14 +102,14 @@ void TProjectRunner::ProjectTargetUpdated() {
 }
 
 TProjectRunnerState TProjectRunner::GetState() const {
-  return {FTask && FHasController ? FProjectState : TSummaryState(), FTask != nullptr, FHasController};
+  return {FTask && FHasController ? FPublished->Get() : TSummaryState(), FTask != nullptr, FHasController};
 }
 
 void TProjectRunner::HandleTaskMessage(const TTaskMessage& message) {
   switch (message.Id) {
     case CommandProcessingCompleted: return HandleCommandProcessingCompleted();
     case TaskException: std::rethrow_exception(message.Error);
-    case StateChanged: FProjectState = message.State;
+    case StateChanged: return;  // already published
   }
 }
 

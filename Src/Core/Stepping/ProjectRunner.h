@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
+
 #include "Core/Messaging/MainThread.h"
 #include "Core/Stepping/ProjectTask.h"
 
@@ -57,7 +60,8 @@ class TProjectRunner {
   /// Publishes the state anew, after the host has edited the project.
   void ProjectTargetUpdated();
 
-  /// As of the last notification.
+  /// As the build last published it: in the handler of a message that the build posted, such as
+  /// `TCoreActionBreakPointMessage`, the state in which the build posted it, or a later one.
   TProjectRunnerState GetState() const;
   /// Of the last build; false when it ran no target.
   bool GetRunResult() const { return FTask && FTask->GetRunResult(); }
@@ -85,7 +89,23 @@ class TProjectRunner {
   Ref<IStepper> FStepper;
   Ref<TProjectTask> FTask;
   std::vector<Ref<ITarget>> FTargetsToRun;
-  TSummaryState FProjectState;
+  /// Written by the thread that changes the state, and read by the host's.
+  class TPublishedState {
+   public:
+    TSummaryState Get() const {
+      const std::lock_guard lock(FLock);
+      return FState;
+    }
+    void Set(const TSummaryState& state) {
+      const std::lock_guard lock(FLock);
+      FState = state;
+    }
+
+   private:
+    mutable std::mutex FLock;
+    TSummaryState FState;
+  };
+  const std::shared_ptr<TPublishedState> FPublished{std::make_shared<TPublishedState>()};
   bool FHasController{false};
   TTaskReply FReply;
   /// Notifications that are still queued hold this weakly, and are dropped with it.

@@ -38,7 +38,9 @@ class TProjectTask : public TWeakReferencedObject {
   // Each set-up says what the next build runs. While one is running, they and `Reset` do nothing.
   void SetupForRun();
   void SetupForRunTargets(std::span<const Ref<ITarget>> targets);
-  void SetupForRunActionList(ITarget& target) { Setup({{Ref(&target)}}, TProjectStartMode::smRunSelectedAction); }
+  void SetupForRunActionList(ITarget& target) {
+    Setup({{Ref(&target), nullptr}}, TProjectStartMode::smRunSelectedAction);
+  }
   void SetupForRunFrom(ITarget& target, ICZAction& action) {
     Setup({{Ref(&target), Ref(&action)}}, TProjectStartMode::smStartFromAction);
   }

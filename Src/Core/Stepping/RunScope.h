@@ -59,7 +59,11 @@ struct TRunFailure {
   /// For all who are further away, and so do not know which secrets were in scope.
   TErrorTexts MaskedTexts;
 
-  static TRunFailure WithoutAction(const String& errors) { return {.Texts{{}, errors}, .MaskedTexts{{}, errors}}; }
+  static TRunFailure WithoutAction(const String& errors) {
+    TRunFailure failure;
+    failure.Texts.Errors = failure.MaskedTexts.Errors = errors;
+    return failure;
+  }
 };
 
 /// How a run ended.

@@ -188,8 +188,10 @@ String TYAMLLexer::ReadBlockScalar(TYAMLTokenKind style) {
   const TBlockHeader header = ReadBlockHeader();
   while (IsLineBreak(FReader.GetCurrent())) FReader.Read();
   std::vector<String> lines = ReadBlockLines(style, header.Indentation);
-  // Input that ends inside the last line has no line break there to keep.
-  const bool isCut = FReader.IsEOF() && !IsLineBreak(FReader.GetPrevious()) && !lines.empty() && !lines.back().empty();
+  // Input that ends inside the last line of text has no line break there to keep; a last line of only spaces is
+  // still a line, and keeps its break.
+  const bool isCut = FReader.IsEOF() && !IsLineBreak(FReader.GetPrevious()) && !lines.empty() &&
+                     lines.back().find_first_not_of(u' ') != String::npos;
   StartLine();
 
   if (header.Chomping != TChomping::Keep) {

@@ -189,6 +189,63 @@ TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
   EXPECT_EQ(run.Action<TCZBaseUserAction>().GetPropertyStore()->Get(u"Secret").GetAsString(), u"hunter2");
 }
 
+TEST_F(CustomActions, AProjectIsToldWhatItsActionsLackAndWhere) {
+  Load(Package("Standard", ""));
+  const auto project = [](std::string_view actions) {
+    return WriteTestFile(u"p.czp8",
+                         "project\nbegin\n  targets\n  begin\n    target\n    begin\n      name = Default\n"
+                         "      rootaction\n      begin\n" +
+                             std::string(actions) + "      end\n    end\n  end\nend\n");
+  };
+  const auto load = [](const String& file, TCZAPDefnNotFoundProc proc = {}) {
+    const Ref<TCZApplication> application = NewApplicationInstance(TLogFileUse::None);
+    application->CZAPDefnNotFoundProc = std::move(proc);
+    application->LoadProject(file, TProjectLogMode::DontLoad);
+    return application;
+  };
+
+  // A misspelt property of a custom action is named with the nearest of its own.
+  testing::internal::CaptureStderr();
+  const Ref<TCZApplication> read =
+      load(project("        action.mine\n        begin\n          actiontypeid = ID\n"
+                   "          as.variabel = W\n        end\n"));
+  EXPECT_THAT(
+      testing::internal::GetCapturedStderr(),
+      HasSubstr("/p.czp8, line 13: action.mine has no property \"as.variabel\" (did you mean \"as.variable\"?); "
+                "it is skipped.\n"));
+  auto& action = dynamic_cast<TCZBaseUserAction&>(
+      *read->GetProject()->GetActionLists()->GetStartActionList()->GetRootAction()->ChildActions()[0]);
+  EXPECT_EQ(action.GetPropertyStore()->Get(u"Variable").GetAsString(), u"V");
+
+  // Without a host that chooses to skip them, an action without its definition and one whose class no package
+  // registers fail the load, each named with its line.
+  const struct {
+    std::string_view Actions;
+    StringView Error;
+  } lacking[] = {
+      {"        action.mine\n        begin\n          actiontypeid = Gret\n          as.variable = W\n        end\n",
+       u"CZAP Definition not found for action: action.mine: no loaded package defines its actiontypeid \"Gret\" ("},
+      {"        action.mine\n        begin\n        end\n",
+       u"CZAP Definition not found for action: action.mine, which has no actiontypeid ("},
+      {"        action.gone\n        begin\n          as.who = W\n        end\n",
+       u"class : action.gone not registered ("},
+  };
+  for (const auto& [actions, error] : lacking) {
+    const String file = project(actions);
+    testing::internal::CaptureStderr();
+    EXPECT_RAISES(ECZProjectLoadException, load(file), testing::AllOf(BeginsWith(error), HasText(u"/p.czp8, line 10")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << ToUtf8(error);
+
+    std::vector<String> asked;
+    const Ref<TCZApplication> skipped = load(file, [&](StringView name, bool&) { asked.emplace_back(name); });
+    EXPECT_EQ(asked.size(), 1u) << ToUtf8(error);
+    const Ref<ICZAction> root = skipped->GetProject()->GetActionLists()->GetStartActionList()->GetRootAction();
+    EXPECT_TRUE(std::ranges::none_of(root->ChildActions(), [](const Ref<ICZAction>& child) {
+      return dynamic_cast<TCZBaseUserAction*>(child.Get()) != nullptr;
+    }));
+  }
+}
+
 TEST_F(CustomActions, ReloadingKeepsValuesAndWhatTheUserWroteInTheEventsThatRemain) {
   const auto withEvents = [](const std::string& events) {
     std::string xml = Package("Standard", "");

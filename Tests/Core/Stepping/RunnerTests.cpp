@@ -189,6 +189,27 @@ TEST_F(Runner, WhatABuildLoggedIsCommittedWhileItIsSilent) {
   EXPECT_FALSE(run.Finish());
 }
 
+TEST_F(Runner, TheStateIsRightInTheHandlerOfEachPause) {
+  // A host's own dispatcher, as Docs/Embedding.md has it, hears each pause on the main thread.
+  String outline;
+  for (int index = 0; index < 30; ++index) outline += u"log x\n";
+  TTestRun run(outline);
+  run.GetProjectTask()->EnableBreakPoints = true;
+  for (int index = 0; index < 30; ++index) run.Action(index).CreateBreakPoint();
+  std::vector<bool> canRun;
+  TMessageTarget handlers;
+  handlers.On<TCoreActionBreakPointMessage>([&](const auto&) {
+    canRun.push_back(run.GetState().CanRun && run.GetState().IsWaiting);
+    run.Run();
+  });
+  const Ref<TMessageDispatcher> dispatcher = New<TMessageDispatcher>(TMessageDispatcher::TDelivery::MainThread);
+  dispatcher->SetTarget(&handlers);
+  dispatcher->SetChannel(run.Application->GetActionMessageChannel());
+  EXPECT_TRUE(run.Build());
+  dispatcher->SetTarget(nullptr);
+  EXPECT_EQ(canRun, std::vector<bool>(30, true));
+}
+
 TEST_F(Runner, PausesAtBreakPointsAndSteps) {
   TTestRun run(u"call T\ncall T\ncall U\nlog z\ntarget T\n log a\n log b\n call U\n call U\ntarget U\n log u\n log v");
   run.GetProjectTask()->EnableBreakPoints = true;

@@ -60,6 +60,7 @@ TEST(YamlReading, BuildsTheTree) {
       {u"a: |\n  x\n     \n  y\n", uR"({"a":"x\r\n   \r\ny\r\n"})"},
       {u">\n \t\n detected", uR"("\t\r\ndetected")"},
       {u"- |\n  x\n- |+\n  y\n\n- >\n  z", uR"(["x\r\n","y\r\n\r\n","z"])"},
+      {u"foo: |\n  x\n   ", uR"({"foo":"x\r\n \r\n"})"},
       {u"- !!str\n- !!str", uR"(["",""])"},
       {u"-", u"[null]"},
       {u"a: 1.5e+9999", uR"(Number out of range for a double: "1.5e+9999" at line 1, column 4)"},

@@ -183,35 +183,53 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     return true;
   }
 
-  /// Adds the line and the nearest registered name to the error of a class that is not registered.
+  /// Adds the line and the nearest registered name to the error of a class that is not registered, and to the note of
+  /// one that is skipped.
   void ReportClassNotFound(StringView typeName, int line) {
+    const String nearest = NearestText(typeName, TSerializationRegistry::StoredNames());
+    const String place = PlaceOf(line) + (nearest.empty() ? String() : u"; did you mean \"" + nearest + u"\"?");
     try {
-      TSerializationRegistry::ReportClassNotFound(typeName);
+      TSerializationRegistry::ReportClassNotFound(typeName, place);
     } catch (const ESerializableClassNotFound& error) {
-      const String nearest = NearestText(typeName, TSerializationRegistry::StoredNames());
-      const String guess = nearest.empty() ? String() : u"; did you mean \"" + nearest + u"\"?";
-      throw ESerializableClassNotFound(typeName, Format(u"%s (%s%s)", error.Message(), PlaceOf(line), guess));
+      throw ESerializableClassNotFound(typeName, Format(u"%s (%s)", error.Message(), place));
     }
   }
 
   /// Says so on the standard error when the class has no such property: a misspelt name would be lost without a word.
+  /// A custom object's names are its own, with "as.", and its class's.
   std::optional<TValueTarget> FindTarget(ISerializable& object, StringView name, int line) {
     std::optional<TValueTarget> target = TValueTarget::Find(object, name, FNames);
     if (target) return target;
     const bool isPlaceholder = &object.ClassType() == &TSerializableObject::Class();
-    if (!isPlaceholder && !CustomPropertyName(name) && !FNames.FindProperty(object.ClassType(), name)) {
-      std::vector<String> known;
-      for (const TPropertyInfo* property : object.ClassType().Properties()) {
-        if (property->IsStorable()) known.push_back(LowerCase(property->Name));
-      }
-      const String nearest = NearestText(name, known);
-      const String guess = nearest.empty() ? String() : u" (did you mean \"" + nearest + u"\"?)";
-      std::fputs(ToUtf8(Format(u"warning: %s: %s has no property \"%s\"%s; it is skipped.\n", PlaceOf(line),
-                               TSerializationRegistry::GetSerializeName(object), String(name), guess))
-                     .c_str(),
-                 stderr);
+    if (isPlaceholder || FNames.FindProperty(object.ClassType(), name)) return target;
+    std::vector<String> known;
+    if (CustomPropertyName(name)) {
+      auto* custom = dynamic_cast<ICustomPropertyObject*>(&object);
+      // Without its definition a custom object has no properties to name, and its missing definition is reported.
+      if (!custom || (known = CustomNamesOf(*custom)).empty()) return target;
     }
+    for (const TPropertyInfo* property : object.ClassType().Properties()) {
+      if (property->IsStorable()) known.push_back(LowerCase(property->Name));
+    }
+    const String nearest = NearestText(name, known);
+    const String guess = nearest.empty() ? String() : u" (did you mean \"" + nearest + u"\"?)";
+    std::fputs(ToUtf8(Format(u"warning: %s: %s has no property \"%s\"%s; it is skipped.\n", PlaceOf(line),
+                             TSerializationRegistry::GetSerializeName(object), String(name), guess))
+                   .c_str(),
+               stderr);
     return target;
+  }
+
+  /// Lower-cased, with "as.".
+  static std::vector<String> CustomNamesOf(ICustomPropertyObject& object) {
+    struct TNames final : ICustomPropertyWriter {
+      std::vector<String> Names;
+      void WriteProperty(StringView name, TCustomPropType, StringView) override {
+        Names.push_back(u"as." + LowerCase(name));
+      }
+    } names;
+    object.WriteProperties(names);
+    return std::move(names.Names);
   }
 
   String PlaceOf(int line) const { return TSourcePlace{String(FFileName), line}.Text(); }
