@@ -61,9 +61,6 @@ constexpr StringView HandedAsWritten =
     u"(by design) handed to the program as it stands: free switches, a command, a message, a name, a secret or a "
     u"repository's URL, which the guard cannot read as a path";
 constexpr StringView ReadByTheProgram = u"(by design) an input that the program reads; only what is written is judged";
-constexpr StringView StartFolder =
-    u"the folder that the program starts in is not judged, and what it writes by a relative name lands there";
-constexpr StringView WorkingCopyUnjudged = u"svn changes the working copy that the path names, which is not judged";
 constexpr StringView Pieces =
     u"a piece behind a line break or a separator, or in single quotes, is not judged by what its own start was "
     u"written with";
@@ -80,7 +77,7 @@ struct TKnownBreak {
 
 const std::vector<TKnownBreak> KnownBreaks = {
     {u"TALGenericAL", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Options", u"", HandedAsWritten},
-    {u"TALGenericAL", u"StartDir", u"first variable script", StartFolder},
+    {u"TALGenericAL", u"StartDir", u"script", ScriptCopy},
     {u"TCZAssemblyInfoUpdaterAction", u"Selection", u"script", ScriptCopy},
     {u"TCZBorlandCSBuilderProjCompilerAction", u"ProjectFile", u"script", ScriptCopy},
     {u"TCZCSProjCompilerAction", u"ProjectFile", u"script", ScriptCopy},
@@ -107,13 +104,13 @@ const std::vector<TKnownBreak> KnownBreaks = {
      HandedAsWritten},
     {u"TCZNUnitAction", u"XMLOutputFile", u"line separator quoted", Pieces},
     {u"TCZNUnitAction", u"TransformFile", u"", ReadByTheProgram},
-    {u"TCZNUnitAction", u"ProjectFile", u"first variable script", ReadByTheProgram},
-    {u"TCZNUnitAction", u"XMLOutputFile", u"script", ScriptCopy},
+    {u"TCZNUnitAction", u"ProjectFile XMLOutputFile", u"script", ScriptCopy},
     {u"TCZResGenAction", u"InputFiles", u"separator", Pieces},
     {u"TCZResGenAction", u"InputFiles WorkingDirectory", u"script", ScriptCopy},
     {u"TCZResGenAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TCZResGenAction", u"TypeAssemblyFileName", u"", ReadByTheProgram},
-    {u"TCZSubversionAdd", u"Path", u"", WorkingCopyUnjudged},
+    {u"TCZSubversionAdd", u"Path", u"line separator quoted", Pieces},
+    {u"TCZSubversionAdd", u"Path", u"script", ScriptCopy},
     {u"TCZSubversionCheckout", u"Source", u"", ReadByTheProgram},
     {u"TCZSubversionCheckout", u"WorkFolder", u"script", ScriptCopy},
     {u"TCZSubversionCleanup", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs", u"",
@@ -126,9 +123,9 @@ const std::vector<TKnownBreak> KnownBreaks = {
      u"UserName",
      u"", HandedAsWritten},
     {u"TCZSubversionCommit", u"ConfigDir", u"line separator", Pieces},
-    {u"TCZSubversionCommit", u"ConfigDir", u"script", ScriptCopy},
-    {u"TCZSubversionCommit", u"WorkFolder", u"first variable script", StartFolder},
-    {u"TCZSubversionCommit", u"Path", u"", WorkingCopyUnjudged},
+    {u"TCZSubversionCommit", u"Path", u"line separator quoted", Pieces},
+    {u"TCZSubversionCommit", u"ConfigDir Path", u"script", ScriptCopy},
+    {u"TCZSubversionCommit", u"WorkFolder", u"script", ScriptCopy},
     {u"TCZSubversionDelete", u"Path", u"line separator quoted", Pieces},
     {u"TCZSubversionDelete", u"Path", u"script", ScriptCopy},
     {u"TCZSubversionExport", u"Source", u"", ReadByTheProgram},
@@ -142,12 +139,12 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TCZSubversionInfo", u"ConfigDir", u"line separator", Pieces},
     {u"TCZSubversionInfo", u"Path", u"", ReadByTheProgram},
     {u"TCZSubversionInfo", u"ConfigDir", u"script", ScriptCopy},
-    {u"TCZSubversionInfo", u"WorkFolder", u"first variable script", StartFolder},
+    {u"TCZSubversionInfo", u"WorkFolder", u"script", ScriptCopy},
     {u"TCZSubversionMkDir", u"Path", u"line separator quoted", Pieces},
     {u"TCZSubversionMkDir", u"Path", u"script", ScriptCopy},
     {u"TCZSubversionPinExternal", u"Username", u"", HandedAsWritten},
     {u"TCZSubversionPinExternal", u"Source", u"", ReadByTheProgram},
-    {u"TCZSubversionPinExternal", u"WorkFolder", u"first variable script", StartFolder},
+    {u"TCZSubversionPinExternal", u"WorkFolder", u"script", ScriptCopy},
     {u"TCZSubversionRevert", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs", u"",
      HandedAsWritten},
     {u"TCZSubversionRevert", u"ConfigDir", u"line separator", Pieces},
@@ -159,7 +156,7 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TCZSubversionStatus", u"ConfigDir", u"line separator", Pieces},
     {u"TCZSubversionStatus", u"Path", u"", ReadByTheProgram},
     {u"TCZSubversionStatus", u"ConfigDir", u"script", ScriptCopy},
-    {u"TCZSubversionStatus", u"WorkFolder", u"first variable script", StartFolder},
+    {u"TCZSubversionStatus", u"WorkFolder", u"script", ScriptCopy},
     {u"TCZSubversionSwitch", u"Destination", u"", HandedAsWritten},
     {u"TCZSubversionUpdate",
      u"Cookie ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs Password Revision UserName", u"",
@@ -180,11 +177,11 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TGACInstallAction", u"AssemblyPath", u"", ReadByTheProgram},
     {u"TGACListAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TGACUninstallAction", u"AssemblyName ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    {u"TMSBuildAction", u"WorkingDirectory", u"first variable script", StartFolder},
+    {u"TMSBuildAction", u"WorkingDirectory", u"script", ScriptCopy},
     {u"TMoveFilesAction", u"Target", u"script", ScriptCopy},
     {u"TRenameDirAction", u"SourceDirectory", u"script", ScriptCopy},
     {u"TRunDosCMDAction", u"Command ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Params", u"", HandedAsWritten},
-    {u"TRunDosCMDAction", u"StartInDir", u"first variable script", StartFolder},
+    {u"TRunDosCMDAction", u"StartInDir", u"script", ScriptCopy},
     {u"TSNExtractPublicKey", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TSNExtractPublicKey", u"ToKeyFile", u"line separator quoted", Pieces},
     {u"TSNExtractPublicKey", u"FromKeyFile", u"", ReadByTheProgram},
@@ -193,7 +190,7 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TSNGenerateKeyPair", u"OutputFile", u"line separator", Pieces},
     {u"TSNGenerateKeyPair", u"OutputFile", u"script", ScriptCopy},
     {u"TSNGenericSN", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Options", u"", HandedAsWritten},
-    {u"TSNGenericSN", u"StartDir", u"first variable script", StartFolder},
+    {u"TSNGenericSN", u"StartDir", u"script", ScriptCopy},
     {u"TSNInstallKeyPair", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TSNInstallKeyPair", u"ContainerFile KeyFile", u"", ReadByTheProgram},
     {u"TSNResignAssembly", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},

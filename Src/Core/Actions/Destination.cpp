@@ -87,6 +87,20 @@ std::optional<String> TryExpandDerivingInputs(TCZAction& action, StringView labe
   return expanded;
 }
 
+std::optional<TStartFolder> TryExpandStartFolder(TCZAction& action, StringView label, StringView text,
+                                                 TIfBlank ifBlank) {
+  const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank, TTrim::Blanks);
+  if (!path) return std::nullopt;
+  return TStartFolder(Os::GuardDestination(*path, Os::TGuardedOperation::Write));
+}
+
+std::optional<TStartFolder> TryExpandFolderOfFile(TCZAction& action, StringView label, StringView text,
+                                                  TIfBlank ifBlank) {
+  const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank, TTrim::Blanks);
+  if (!path) return std::nullopt;
+  return TStartFolder::OfFile(Os::GuardDestination(*path, Os::TGuardedOperation::Write));
+}
+
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation) {
   return Os::GuardDestination(Os::TWrittenPath::Built(path), operation);
 }

@@ -4,6 +4,7 @@
 // the `Os::TGuardedPath` that the file layer's changing operations take.
 
 #include "Core/Actions/Action.h"
+#include "Core/Process/StartFolder.h"
 
 namespace Norvik::Core {
 
@@ -27,6 +28,15 @@ std::optional<Os::TGuardedPath> TryExpandDerivingInput(TCZAction& action, String
 /// for the caller to split as the tool does. A piece that expands to nothing stays empty.
 std::optional<String> TryExpandDerivingInputs(TCZAction& action, StringView label, StringView text,
                                               StringView separators, StringView extension);
+/// Expands, trimmed, the folder that a program starts in: a destination, since what the program writes by a relative
+/// name lands there. Empty text, or an empty result that `ifBlank` allows, is the current folder. A failed expansion
+/// has logged its error and answers nothing; a refusal raises `Os::EGuardedPath`, so that no program starts there.
+std::optional<TStartFolder> TryExpandStartFolder(TCZAction& action, StringView label, StringView text,
+                                                 TIfBlank ifBlank = TIfBlank::Allow);
+/// The same for the folder of a file that the user names, in which the tool starts, such as its project: the file is
+/// judged as a destination, for the folder shares its lead.
+std::optional<TStartFolder> TryExpandFolderOfFile(TCZAction& action, StringView label, StringView text,
+                                                  TIfBlank ifBlank = TIfBlank::Allow);
 /// A destination that a tool's project file, a command line or a dialog names as it stands, with no reference of the
 /// user's to lead it elsewhere: the user's choice, which the guard answers unchanged.
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation);

@@ -95,7 +95,9 @@ bool TCZExecuteAbstractAction::AddExtraParams(ICommandLineBuilder& commandLine, 
   return params.has_value();
 }
 
-String TCZExecuteAbstractAction::GetStartingDir(StringView executable) { return Os::ExtractFilePath(executable); }
+TStartFolder TCZExecuteAbstractAction::GetStartingDir(StringView executable) {
+  return TStartFolder::OfProgram(executable);
+}
 
 bool TCZExecuteAbstractAction::LocateProgram(TProgram& program) {
   String& executable = program.Executable;
@@ -107,14 +109,15 @@ bool TCZExecuteAbstractAction::LocateProgram(TProgram& program) {
   if (executable.empty()) return Fail(u"Target executable not specified.");
 
   try {
-    program.StartDir = Trim(GetStartingDir(executable));
+    program.StartDir = GetStartingDir(executable);
   } catch (const std::exception& error) {
     return FailWith(SetUpFailed, u"Failed to get starting directory : " + ExceptionMessage(error));
   }
-  if (!program.StartDir.empty() && !Os::DirectoryExists(program.StartDir))
+  const String& folder = program.StartDir.Path();
+  if (!folder.empty() && !Os::DirectoryExists(folder))
     return Fail(u"Error: The specified starting directory does not exist.");
 
-  const String fullPath = Os::ExpandFileName(Os::CombinePath(program.StartDir, executable));
+  const String fullPath = Os::ExpandFileName(Os::CombinePath(folder, executable));
   if (const auto found = Os::FindProgram(fullPath, {})) {
     executable = *found;
   } else if (executable.find_first_of(Os::PathDelimiters) != String::npos && !Os::FindProgram(executable, {})) {
@@ -165,7 +168,7 @@ bool TCZExecuteAbstractAction::ExpandEnvironment(IProcess& process) {
 }
 
 void TCZExecuteAbstractAction::LogParameters(const TProgram& program, ICommandLineBuilder& commandLine) {
-  if (!program.StartDir.empty()) SendMessage(u"Starting Directory: " + program.StartDir);
+  if (!program.StartDir.IsCurrent()) SendMessage(u"Starting Directory: " + program.StartDir.Path());
   if (const String params = GetParametersStrToLog(commandLine); !params.empty()) SendMessage(u"Parameters: " + params);
   if (ImpersonateUser) SendMessage(u"Impersonating User: " + ExpandExpression(ImpersonateUserName));
 }

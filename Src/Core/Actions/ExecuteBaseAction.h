@@ -48,7 +48,9 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
   virtual bool AfterGetCommandLine() { return true; }
   /// The program to run, already expanded: a literal % in its name must reach the system as one.
   virtual String GetExecutable() = 0;
-  virtual String GetStartingDir(StringView executable);
+  /// The folder of the program unless overridden. One that a user's text names is judged as a destination
+  /// (`TryExpandStartFolder`), since what the program writes by a relative name lands there.
+  virtual TStartFolder GetStartingDir(StringView executable);
   virtual void OnExeNotFound(StringView executable);
   virtual void BeforeExecute(ICommandLineBuilder& /*commandLine*/) {}
   /// "name=value" lines that the program gets, as they are, beneath `EnvironmentVariables`. Files never hold them.
@@ -84,7 +86,7 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
  private:
   struct TProgram {
     String Executable;
-    String StartDir;
+    TStartFolder StartDir;
     String InputFile;
   };
 

@@ -1,4 +1,6 @@
 #include "Core/CustomActions/UserAction.h"
+
+#include "Core/Actions/Destination.h"
 #include "Core/Process/CommandLineBuilder.h"
 #include "Core/Process/Process.h"
 #include "Platform/Files/FileSystem.h"
@@ -81,7 +83,8 @@ std::optional<String> TCZBaseUserAction::CheckedPath(ICustomExecuteAction& code,
     if (!path) return std::nullopt;
     if (TrimmedView(*path).empty()) return failed(u"Executable Path not set");
   }
-  process.StartDir = code.GetStartDir(context);
+  // The package's own code names it, as an action's code would.
+  process.StartDir = NamedDestination(code.GetStartDir(context), Os::TGuardedOperation::Write);
   if (auto* environment = dynamic_cast<ICustomActionEnvironment*>(&code))
     environment->GetEnvironmentBlock(context, *context.ActionInfo()->GetEnvironmentBlock());
   if (!code.GetCommandLine(context, commandLine)) return std::nullopt;
@@ -99,7 +102,7 @@ void TCZBaseUserAction::PrepareProcess(IProcess& process, StringView path, const
                                        ICustomActionExecuteContext& context) {
   process.SetExecutable(path);
   process.Params = commandLine.GetAsString();
-  if (process.StartDir.empty()) process.StartDir = Os::ExtractFilePath(path);
+  if (process.StartDir.IsCurrent()) process.StartDir = TStartFolder::OfProgram(path);
   if (FDefinition->CodePage != TCZUserActionDef::DefaultCodePage) process.Encoding = TEncoding(FDefinition->CodePage);
   if (const auto& block = context.ActionInfo()->GetKeptEnvironmentBlock(); block && block->GetIsAltered())
     process.Environment = block->GetVariables();

@@ -157,10 +157,9 @@ int TCZProcess::RunCaptured(TStringList* output) {
 Os::TSpawnOptions TCZProcess::SpawnOptions() {
   if (ProcessorAffinity != 0 && (ProcessorAffinity & ~Os::TSystemUtils::GetSystemProcessorAffinity()))
     throw Exception(Format(u"Process affinity mask %u is not valid on this system.", ProcessorAffinity));
-  if (StartDir.empty()) StartDir = Os::GetCurrentDir();
   return {.Program = GetExecutable(),
           .Arguments = ShellMode ? Os::SplitShellCommandLine(Params) : Os::SplitCommandLine(Params),
-          .StartFolder = StartDir,
+          .StartFolder = StartDir.IsCurrent() ? Os::GetCurrentDir() : StartDir.Path(),
           .Nice = NiceValues.at(static_cast<size_t>(ThreadPriority)),
           .Processors = ProcessorAffinity};
 }

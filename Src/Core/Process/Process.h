@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Process/DialogMonitor.h"
+#include "Core/Process/StartFolder.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Encoding.h"
 #include "Platform/Rtl/Enum.h"
@@ -38,8 +39,8 @@ class IProcess : public TWeakReferencedObject {
   String Params;
   /// All that follows the word "-c" in `Params` is one argument.
   bool ShellMode{false};
-  /// When empty, a start makes it the current folder.
-  String StartDir;
+  /// A folder that a user's text names reaches here only as the guard judged it.
+  TStartFolder StartDir;
   /// When set, the program's whole environment in place of the process-wide one.
   std::optional<Os::TEnvironment> Environment;
   /// "name=value" lines, on top of that environment.

@@ -426,7 +426,8 @@ bool TDelphiCompilerAction::Execute() {
   return RunCompile();
 }
 
-int TDelphiCompilerAction::RunCompiler(const String& exe, const String& params, const String& folder, bool reduce) {
+int TDelphiCompilerAction::RunCompiler(const String& exe, const String& params, const Os::TGuardedPath& folder,
+                                       bool reduce) {
   if (IsTerminateRequested()) throw Exception(u"The build was terminated.");
   const Ref<IProcess> process = reduce ? NewActionProcess() : TProcess::NewProcess();
   if (!reduce && EnableTimeout) process->Timeout = TimeoutLength * 60000;
@@ -836,7 +837,7 @@ bool TDelphiCompilerAction::Compile(const TPlan& plan) {
     SendProgress(u"Running Delphi Compiler...", 20);
     SendMessage(u"Running Delphi compiler....");
     SendMessage(u"Using Command Line : " + params);
-    int code = ApplyFailRules(RunCompiler(plan.Exe, params, plan.Folder->Path(), true));
+    int code = ApplyFailRules(RunCompiler(plan.Exe, params, *plan.Folder, true));
     SendCompilerMetrics();
     if (DelphiVersion == Delphi5 && WorkAroundD5Bug && code == 0) code = CompileAgainForDelphi5(plan);
     Variant result(code);
@@ -877,7 +878,7 @@ int TDelphiCompilerAction::CompileAgainForDelphi5(const TPlan& plan) {
                                 u"Working around D5 Compiler Bug", u"=============================="})
     SendMessage(line);
   SendMessage(u"Using Command Line : " + again);
-  const int code = RunCompiler(plan.Exe, again, plan.Folder->Path(), false);
+  const int code = RunCompiler(plan.Exe, again, *plan.Folder, false);
   SendMessage(u"******************************************************");
   return code;
 }

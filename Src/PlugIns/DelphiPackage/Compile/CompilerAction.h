@@ -203,7 +203,7 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   /// Delphi 5 compiles a project again, without building, to work around its bug.
   int CompileAgainForDelphi5(const TPlan& plan);
   bool OutputCFG(const String& project, const String& cfgFile, const TOutputFolders& outputs);
-  int RunCompiler(const String& exe, const String& params, const String& folder, bool reduce);
+  int RunCompiler(const String& exe, const String& params, const Os::TGuardedPath& folder, bool reduce);
   bool IsDefinedEmpty(StringView name) const;
 
   /// Whether the event ran. A script that fails raises, which fails the step that fired it.

@@ -162,7 +162,7 @@ bool TDelphiCompilerAction::CompileResource(const Os::TGuardedPath& folder, cons
                                        : u"Running Custom Resource compiler [" + exe + u"]....");
   SendMessage(params);
   if (!Attempt(*this, u"Error running Resource Compiler : " + exe, TDetail::NextLine,
-               [&] { return RunCompiler(exe, params, folder.Path(), true) == 0 || Fail(u"Resource Compile Failed."); }))
+               [&] { return RunCompiler(exe, params, folder, true) == 0 || Fail(u"Resource Compile Failed."); }))
     return false;
   SendMessage(u"Resource Compiled OK.", Success);
   return true;

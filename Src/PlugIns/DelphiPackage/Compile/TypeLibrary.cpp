@@ -34,7 +34,7 @@ bool TDelphiCompilerAction::DoTypeLibGen(const Os::TGuardedPath& folder, const S
   const TMessageGroup group(*this, u"Running TypeLib Generator....");
   // A generator that cannot run fails the step, as one that fails does.
   if (!Attempt(*this, u"Error running TypeLib Generator : " + generator, TDetail::NextLine, [&] {
-        return RunCompiler(generator, params, folder.Path(), true) == 0 || Fail(u"Type Library Generation Failed.");
+        return RunCompiler(generator, params, folder, true) == 0 || Fail(u"Type Library Generation Failed.");
       }))
     return false;
   SendMessage(u"Type Library Generated OK.", Success);

@@ -45,7 +45,9 @@ class TCZPALAction final : public TCZExecuteAbstractAction {
   void Create() override;
   bool Validate(ICZActionValidationError& error) override;
   String GetExecutable() override;
-  String GetStartingDir(StringView) override { return Location(); }
+  TStartFolder GetStartingDir(StringView) override {
+    return NamedDestination(Location(), Os::TGuardedOperation::Write);
+  }
   bool BeforeGetCommandLine() override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   void BeforeExecute(ICommandLineBuilder& commandLine) override;

@@ -45,7 +45,7 @@ class TCZGenericToolAction : public TCZDotNetAction {
  protected:
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
-  String GetStartingDir(StringView) override { return NamedStartingFolder(*this, StartDir); }
+  TStartFolder GetStartingDir(StringView) override { return NamedStartingFolder(*this, StartDir); }
 
  private:
   StringView FStartDirCaption;

@@ -2,15 +2,13 @@
 
 // The folder that a tool runs in, taken from what the user named.
 
+#include "Core/Process/StartFolder.h"
 #include "PlugIns/DotNetFrameWork/Package.h"
 
 namespace Norvik::DotNetFrameWork {
 
-/// The working folder that the user named, expanded; after a failure a warning, and the current folder.
-String NamedStartingFolder(TCZAction& action, StringView folder);
-
-/// The folder of the file that the user named, expanded and made absolute; empty when it does not expand, and so
-/// with `TIfBlank::Fail` when it is blank.
-String FolderOfFile(TCZAction& action, StringView caption, StringView file, TIfBlank ifBlank);
+/// The working folder that the user named, expanded and judged; after a failed expansion a warning, and the current
+/// folder. A refusal raises.
+TStartFolder NamedStartingFolder(TCZAction& action, StringView folder);
 
 }  // namespace Norvik::DotNetFrameWork

@@ -253,13 +253,13 @@ bool T::GetCommandLine(ICommandLineBuilder& commandLine) {
   return true;
 }
 
-String T::GetStartingDir(StringView) {
-  const std::optional<String> dir = TryExpandExpression(u"Project Directory", Trim(ProjectDir));
+TStartFolder T::GetStartingDir(StringView) {
+  const std::optional<TStartFolder> dir = TryExpandStartFolder(*this, u"Project Directory", ProjectDir, TIfBlank::Fail);
   if (!dir) {
     SendMessage(u"ERROR! Unable to expand project directory", Error);
     return {};
   }
-  return Os::IncludeTrailingPathDelimiter(*dir);
+  return *dir;
 }
 
 void T::OnStdOutData(IProcess& process, StringView data) {

@@ -145,7 +145,7 @@ class TCZManagedCompilerAction : public TCZDotNetAction {
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   bool AfterGetCommandLine() override;
   bool InterpretResult(int exitCode) override;
-  String GetStartingDir(StringView executable) override;
+  TStartFolder GetStartingDir(StringView executable) override;
   void OnSuccess(int exitCode) override;
   void OnFailure(int exitCode) override;
   void OnStdOutData(IProcess& process, StringView data) override;

@@ -105,7 +105,7 @@ class T::TReader {
   String GetPrimaryInterop(TDotNetVSVersion version, const TNode& reference) const;
   bool GenerateInterop(const TNode& reference);
   bool GenerateAxInterop(const TNode& reference);
-  bool RunTool(StringView tool, StringView parameters, StringView startDir);
+  bool RunTool(StringView tool, StringView parameters, const TStartFolder& startDir);
   /// The type library of a COM reference, or empty after logging why not.
   String TypeLibrary(const TNode& reference, StringView name, bool hexVersion);
   bool PrepareResourceCompiler();
@@ -537,7 +537,7 @@ String T::TReader::TypeLibrary(const TNode& reference, StringView name, bool hex
   return path;
 }
 
-bool T::TReader::RunTool(StringView tool, StringView parameters, StringView startDir) {
+bool T::TReader::RunTool(StringView tool, StringView parameters, const TStartFolder& startDir) {
   const Ref<IProcess> process = TProcess::NewProcess();
   process->SetExecutable(Os::IncludeTrailingPathDelimiter(Action.GetSDKPath()) + tool);
   process->Params = parameters;
@@ -586,7 +586,7 @@ bool T::TReader::PrepareResourceCompiler() {
   Process->HideWindow = true;
   Process->WaitForCompletion = true;
   Process->SetExecutable(ResgenPath);
-  Process->StartDir = ProjectFolder;
+  Process->StartDir = NamedByProject(ProjectFolder);
   return true;
 }
 
@@ -603,7 +603,7 @@ bool T::TReader::ChooseResourceCompiler() {
 }
 
 bool T::TReader::ProcessVSEmbeddedResource(const TNode& file) {
-  Process->StartDir = ProjectFolder;
+  Process->StartDir = NamedByProject(ProjectFolder);
   const String path =
       ProjectPath(ProjectFolder, file.HasAttribute(u"Link") ? file.Attribute(u"Link") : file.Attribute(u"RelPath"));
   if (!Os::FileExists(path)) return Action.Fail(u"Error - File : " + path + u" - does not exist!");
@@ -703,7 +703,7 @@ bool T::TReader::ProcessLicx(StringView licx) {
     const Ref<IProcess> process = TProcess::NewProcess();
     process->SetExecutable(copy);
     process->Params = parameters;
-    process->StartDir = OutputFolder;
+    process->StartDir = NamedByProject(OutputFolder);
     process->CallBack = &Action;
     code = process->Execute();
   } catch (...) {

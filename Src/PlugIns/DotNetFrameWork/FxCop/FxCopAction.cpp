@@ -52,7 +52,7 @@ class TCZFxCopAction final : public TCZAction {
   void ReportOutput(const TStringList& output);
 
   /// The folder of the project file, where FxCop starts; empty without one.
-  String FStartDir;
+  TStartFolder FStartDir;
 };
 
 using T = TCZFxCopAction;
@@ -159,23 +159,16 @@ std::optional<String> TCZFxCopAction::Parameters(const ICZFxCopOptions& options)
     params += u' ';
   };
 
-  FStartDir.clear();
+  FStartDir = {};
   if (!ProjectFile.empty()) {
-    // FxCop starts in the project's folder, so a relative path would be looked for below it.
-    String project;
-    if (UpdateProjectFile) {
-      // FxCop writes the results into the project file.
-      const std::optional<Os::TGuardedPath> judged =
-          TryExpandDestination(*this, u"FxCop Project File", options.ReplaceFxCopDir(ProjectFile),
-                               Os::TGuardedOperation::Write, TIfBlank::Allow);
-      if (!judged) return std::nullopt;
-      if (!judged->Path().empty()) project = judged->Absolute().Path();
-    } else {
-      project = expand(ProjectFile);
-      if (!project.empty()) project = Os::AbsolutePath(project);
-    }
-    FStartDir = Os::ExtractFileDir(project);
-    add(u"/p:" + quoted(project));
+    // FxCop starts in the project's folder, so a relative path would be looked for below it, and what it writes by a
+    // relative name lands there; with UpdateProjectFile it writes the results into the project file too.
+    const std::optional<Os::TGuardedPath> judged =
+        TryExpandDestination(*this, u"FxCop Project File", options.ReplaceFxCopDir(ProjectFile),
+                             Os::TGuardedOperation::Write, TIfBlank::Allow);
+    if (!judged) return std::nullopt;
+    FStartDir = TStartFolder::OfFile(*judged);
+    add(u"/p:" + quoted(judged->Path().empty() ? String() : judged->Absolute().Path()));
   }
   for (const auto& [list, prefix] : ListSwitches) {
     if ((this->*list).empty()) continue;

@@ -72,7 +72,7 @@ class TMSBuildAction final : public TCZDotNetAction {
     return Inherited::AfterGetCommandLine();
   }
   String GetExecutable() override;
-  String GetStartingDir(StringView) override;
+  TStartFolder GetStartingDir(StringView) override;
   bool LogWithGroups() const override { return !StructuredLogging; }
   void OnStdOutData(IProcess& process, StringView data) override;
   bool InterpretResult(int exitCode) override;
@@ -203,14 +203,13 @@ String TMSBuildAction::GetExecutable() {
   return path;
 }
 
-String TMSBuildAction::GetStartingDir(StringView) {
-  String folder;
-  if (!Trim(WorkingDirectory).empty()) {
-    folder = TryExpandExpression(u"Working Directory", WorkingDirectory, TIfBlank::Allow).value_or(String());
-  } else if (const std::optional<String> file = ProjectFile()) {
-    folder = Os::ExtractFilePath(*file);
-  }
-  SendMessage(u"Working Folder : " + folder);
+TStartFolder TMSBuildAction::GetStartingDir(StringView) {
+  const TStartFolder folder =
+      (!Trim(WorkingDirectory).empty()
+           ? TryExpandStartFolder(*this, u"Working Directory", WorkingDirectory)
+           : TryExpandFolderOfFile(*this, u"Project File", BuildFile, TIfBlank::Fail))
+          .value_or(TStartFolder());
+  SendMessage(u"Working Folder : " + folder.Path());
   return folder;
 }
 

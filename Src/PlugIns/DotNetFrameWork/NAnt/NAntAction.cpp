@@ -49,7 +49,7 @@ class TNAntAction final : public TCZExecuteAbstractAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   String GetExecutable() override;
-  String GetStartingDir(StringView executable) override;
+  TStartFolder GetStartingDir(StringView executable) override;
 };
 
 using T = TNAntAction;
@@ -85,8 +85,8 @@ String TNAntAction::GetExecutable() {
   return options ? options->GetNAntLocation() : String();
 }
 
-String TNAntAction::GetStartingDir(StringView) {
-  return FolderOfFile(*this, u"Starting Dir", BuildFile, TIfBlank::Allow);
+TStartFolder TNAntAction::GetStartingDir(StringView) {
+  return TryExpandFolderOfFile(*this, u"Starting Dir", BuildFile).value_or(TStartFolder());
 }
 
 /// The switch that names the framework: nant.exe 0.85 and later take "-targetframework:". A program without a version

@@ -222,7 +222,7 @@ class TCZNDocAction final : public TCZExecuteAbstractAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   String GetExecutable() override;
-  String GetStartingDir(StringView executable) override;
+  TStartFolder GetStartingDir(StringView executable) override;
 
  private:
   struct TDocumenterRow {
@@ -304,16 +304,14 @@ String TCZNDocAction::GetExecutable() {
   return NDocVersion == NDoc13 ? options->GetNDoc13Location() : options->GetNDocLocation();
 }
 
-String TCZNDocAction::GetStartingDir(StringView executable) {
-  std::optional<String> folder;
-  if (NDocMode == ndocUseProjectFile) {
-    if (const std::optional<String> file = TryExpandExpression(u"Project File", ProjectFile, TIfBlank::Allow))
-      if (!file->empty()) folder = Os::ExtractFilePath(Os::AbsolutePath(*file));
-  } else if (NDocMode == ndocFindAssemblies) {
-    if (const std::optional<String> dir = TryExpandExpression(u"Starting Directory", FindDirectory, TIfBlank::Allow))
-      if (!dir->empty()) folder = Os::ExtractFilePath(Os::AbsolutePath(*dir));
-  }
-  return folder && !folder->empty() ? *folder : Os::ExtractFilePath(executable);
+TStartFolder TCZNDocAction::GetStartingDir(StringView executable) {
+  std::optional<TStartFolder> folder;
+  // The folder above the one to search, as the folder of a file is above the file.
+  if (NDocMode == ndocUseProjectFile)
+    folder = TryExpandFolderOfFile(*this, u"Project File", ProjectFile);
+  else if (NDocMode == ndocFindAssemblies)
+    folder = TryExpandFolderOfFile(*this, u"Starting Directory", FindDirectory);
+  return folder && !folder->IsCurrent() ? *folder : TStartFolder::OfProgram(executable);
 }
 
 /// Whether a documenter's property names the folder or the file that it writes.

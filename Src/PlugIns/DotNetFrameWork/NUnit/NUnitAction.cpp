@@ -61,7 +61,7 @@ class TCZNUnitAction final : public TCZExecuteAbstractAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   String GetExecutable() override;
-  String GetStartingDir(StringView executable) override;
+  TStartFolder GetStartingDir(StringView executable) override;
   void BeforeExecute(ICommandLineBuilder& commandLine) override;
   bool InterpretResult(int exitCode) override;
 
@@ -184,10 +184,18 @@ std::optional<std::vector<String>> TCZNUnitAction::Inputs() {
   return files;
 }
 
-String TCZNUnitAction::GetStartingDir(StringView executable) {
-  const std::optional<std::vector<String>> inputs = Inputs();
-  if (inputs && !inputs->empty()) return Os::ExtractFilePath(inputs->front());
-  return Os::ExtractFilePath(executable);
+TStartFolder TCZNUnitAction::GetStartingDir(StringView executable) {
+  // The folder of the first file to test.
+  std::optional<TStartFolder> folder;
+  if (UseProjectFile) {
+    folder = TryExpandFolderOfFile(*this, u"Project File", ProjectFile, TIfBlank::Fail);
+  } else if (const auto first = std::ranges::find_if(Assemblies.Lines(), [](const String& line) {
+               return !Trim(line).empty();
+             });
+             first != Assemblies.Lines().end()) {
+    folder = TryExpandFolderOfFile(*this, u"Assembly", *first, TIfBlank::Fail);
+  }
+  return folder ? *folder : TStartFolder::OfProgram(executable);
 }
 
 std::optional<Os::TGuardedPath> TCZNUnitAction::ResultFile() {

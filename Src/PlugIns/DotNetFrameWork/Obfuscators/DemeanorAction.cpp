@@ -70,7 +70,7 @@ class TCZDemeanorAction final : public TCZExecuteAbstractAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   String GetExecutable() override;
-  String GetStartingDir(StringView) override { return {}; }
+  TStartFolder GetStartingDir(StringView) override { return {}; }
   bool InterpretResult(int exitCode) override;
 };
 

@@ -64,7 +64,7 @@ class TCZDotfuscatorAction final : public TCZExecuteAbstractAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   String GetExecutable() override;
-  String GetStartingDir(StringView executable) override;
+  TStartFolder GetStartingDir(StringView executable) override;
   bool InterpretResult(int exitCode) override;
 
  private:
@@ -112,9 +112,8 @@ String TCZDotfuscatorAction::GetExecutable() {
   return options ? options->GetDotfuscatorExe() : String();
 }
 
-String TCZDotfuscatorAction::GetStartingDir(StringView) {
-  const std::optional<String> file = Configuration();
-  return file ? Os::ExtractFilePath(*file) : String();
+TStartFolder TCZDotfuscatorAction::GetStartingDir(StringView) {
+  return TryExpandFolderOfFile(*this, u"Configuration File", ConfigurationFile, TIfBlank::Fail).value_or(TStartFolder());
 }
 
 /// "/p=" and the properties that the configuration's take, "name=value" by commas; nothing without any.

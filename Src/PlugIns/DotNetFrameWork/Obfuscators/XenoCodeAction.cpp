@@ -101,7 +101,7 @@ class TCZXenoCodeAction final : public TCZExecuteAbstractAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   String GetExecutable() override;
-  String GetStartingDir(StringView executable) override;
+  TStartFolder GetStartingDir(StringView executable) override;
   bool InterpretResult(int exitCode) override;
 };
 
@@ -141,8 +141,8 @@ String TCZXenoCodeAction::GetExecutable() {
   return options ? options->GetExe(XenoCodeVersion) : String();
 }
 
-String TCZXenoCodeAction::GetStartingDir(StringView) {
-  return FolderOfFile(*this, u"Configuration File", ConfigFile, TIfBlank::Fail);
+TStartFolder TCZXenoCodeAction::GetStartingDir(StringView) {
+  return TryExpandFolderOfFile(*this, u"Configuration File", ConfigFile, TIfBlank::Fail).value_or(TStartFolder());
 }
 
 constexpr StringView PresetNames[] = {u"", u"aggr", u"cons", u"null", u"size", u"meta"};

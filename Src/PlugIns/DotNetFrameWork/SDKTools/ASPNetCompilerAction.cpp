@@ -43,8 +43,8 @@ class TASPNetCompilerAction final : public TCZDotNetAction {
  protected:
   bool Validate(ICZActionValidationError&) override { return true; }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
-  String GetStartingDir(StringView) override {
-    return TryExpandExpression(u"Starting Directory", StartingDirectory, TIfBlank::Allow).value_or(String());
+  TStartFolder GetStartingDir(StringView) override {
+    return TryExpandStartFolder(*this, u"Starting Directory", StartingDirectory).value_or(TStartFolder());
   }
   void BeforeExecute(ICommandLineBuilder& commandLine) override {
     Inherited::BeforeExecute(commandLine);

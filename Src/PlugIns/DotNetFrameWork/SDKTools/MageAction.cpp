@@ -44,7 +44,7 @@ class TCZMageAction final : public TCZDotNetAction {
  protected:
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
-  String GetStartingDir(StringView) override { return NamedStartingFolder(*this, ProjectPath); }
+  TStartFolder GetStartingDir(StringView) override { return NamedStartingFolder(*this, ProjectPath); }
   void OnProcessOutput(TStringList& lines) override {
     Inherited::OnProcessOutput(lines);
     FUnrecognised = std::ranges::any_of(

@@ -40,7 +40,7 @@ class TCZNGen20BaseAction : public TCZDotNetAction {
     return true;
   }
   /// The folder of the assembly file.
-  String GetStartingDir(StringView) override;
+  TStartFolder GetStartingDir(StringView) override;
   void BeforeExecute(ICommandLineBuilder& commandLine) override {
     Inherited::BeforeExecute(commandLine);
     SendMessage(u"Command line : ngen " + commandLine.GetAsLogString());
@@ -60,10 +60,9 @@ void DescribeAssembly(TClassBuilder<Action>& self) {
                 UseAppBase, AppBasePath, Queued);
 }
 
-String TCZNGen20BaseAction::GetStartingDir(StringView) {
+TStartFolder TCZNGen20BaseAction::GetStartingDir(StringView) {
   if (UseAssemblyName) return {};
-  const std::optional<String> path = TryExpandExpression(u"Assembly Path", AssemblyPath);
-  if (path) return Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(Os::AbsolutePath(*path)));
+  if (const auto folder = TryExpandFolderOfFile(*this, u"Assembly Path", AssemblyPath, TIfBlank::Fail)) return *folder;
   SendMessage(u"Warning : Assembly Path could not be expanded.", TStatusTag::Warning);
   return {};
 }
@@ -177,7 +176,7 @@ class TCZNGen20UpdateAction final : public TCZNGen20BaseAction {
     AddSwitches(commandLine, *this, QueueSwitches);
     return true;
   }
-  String GetStartingDir(StringView) override { return {}; }
+  TStartFolder GetStartingDir(StringView) override { return {}; }
 };
 
 void TCZNGen20UpdateAction::Describe(TClassBuilder<TCZNGen20UpdateAction>& self) {

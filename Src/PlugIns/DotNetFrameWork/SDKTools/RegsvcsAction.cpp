@@ -32,8 +32,8 @@ class TRegsvcsAction final : public TCZDotNetAction {
   bool Validate(ICZActionValidationError& error) override { return ValidateRows(error, *this, Checks); }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   /// The assembly's folder, where its relative paths point.
-  String GetStartingDir(StringView) override {
-    return Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(Os::AbsolutePath(ExpandExpression(AssemblyFile))));
+  TStartFolder GetStartingDir(StringView) override {
+    return TryExpandFolderOfFile(*this, u"Assembly File", AssemblyFile, TIfBlank::Fail).value_or(TStartFolder());
   }
   void BeforeExecute(ICommandLineBuilder& commandLine) override {
     Inherited::BeforeExecute(commandLine);

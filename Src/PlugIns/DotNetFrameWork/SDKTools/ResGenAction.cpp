@@ -38,10 +38,9 @@ class TCZResGenAction final : public TCZDotNetAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   /// The tool writes the output of a relative input there, so it is judged as a destination, and a refusal raises.
-  String GetStartingDir(StringView) override {
-    return Os::GuardDestination(ExpandPath(WorkingDirectory, TTrim::No, TExpandErrors::Ignore),
-                                Os::TGuardedOperation::Write)
-        .Path();
+  TStartFolder GetStartingDir(StringView) override {
+    return Os::GuardDestination(ExpandPath(WorkingDirectory, TTrim::Blanks, TExpandErrors::Ignore),
+                                Os::TGuardedOperation::Write);
   }
 
  private:

@@ -112,8 +112,8 @@ class TCZSandCastleMRefBuilderAction final : public TCZSandCastleAction {
     if (OutputFile.empty()) faults.Report(u"Output File", u"An output file must be specified");
     return faults.Valid();
   }
-  String GetStartingDir(StringView) override {
-    return FolderOfFile(*this, u"Working Directory", OutputFile, TIfBlank::Allow);
+  TStartFolder GetStartingDir(StringView) override {
+    return TryExpandFolderOfFile(*this, u"Working Directory", OutputFile).value_or(TStartFolder());
   }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
 
@@ -194,7 +194,9 @@ class TCZSandCastleXslTransformAction final : public TCZSandCastleAction {
       faults.Report(u"Transform Files", u"One or more transform files need to be specified");
     return faults.Valid();
   }
-  String GetStartingDir(StringView) override { return FolderOfFile(*this, u"Input File", InputFile, TIfBlank::Allow); }
+  TStartFolder GetStartingDir(StringView) override {
+    return TryExpandFolderOfFile(*this, u"Input File", InputFile).value_or(TStartFolder());
+  }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     commandLine.DefValueSep = u":";
     for (int i = 0; i < TransformFiles.Count(); ++i)
@@ -246,8 +248,8 @@ class TCZSandCastleBuildAssemblerAction final : public TCZSandCastleAction {
     if (ConfigFile.empty()) faults.Report(u"Configuration", u"The Configuration file must be specified");
     return faults.Valid();
   }
-  String GetStartingDir(StringView) override {
-    return FolderOfFile(*this, u"Configuration", ConfigFile, TIfBlank::Allow);
+  TStartFolder GetStartingDir(StringView) override {
+    return TryExpandFolderOfFile(*this, u"Configuration", ConfigFile).value_or(TStartFolder());
   }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     commandLine.DefValueSep = u":";

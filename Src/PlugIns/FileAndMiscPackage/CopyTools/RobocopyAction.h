@@ -45,7 +45,7 @@ class TCZRobocopyAction : public TCZExecuteAbstractAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   String GetExecutable() override;
-  String GetStartingDir(StringView) override { return {}; }
+  TStartFolder GetStartingDir(StringView) override { return {}; }
   void BeforeExecute(ICommandLineBuilder& commandLine) override {
     SendMessage(u"Calling Robocopy with command line: " + commandLine.GetAsLogString());
   }

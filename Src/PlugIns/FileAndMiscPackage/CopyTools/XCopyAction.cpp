@@ -55,8 +55,8 @@ class TCZXCopyAction final : public TCZExecuteAbstractAction {
   }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   String GetExecutable() override { return Os::CombinePath(Os::TPathUtils::GetSysDirectory(), u"xcopy.exe"); }
-  String GetStartingDir(StringView) override {
-    return Os::ExtractFilePath(StripQuotes(TryExpandExpression(u"Source", Source, TIfBlank::Allow).value_or(String())));
+  TStartFolder GetStartingDir(StringView) override {
+    return TryExpandFolderOfFile(*this, u"Source", Source).value_or(TStartFolder());
   }
 
  private:

@@ -67,8 +67,8 @@ bool TCustomRunProgramAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   }
 }
 
-String TCustomRunProgramAction::GetStartingDir(StringView) {
-  return TryExpandExpression(u"Start In Directory", StartInDir, TIfBlank::Allow).value_or(String());
+TStartFolder TCustomRunProgramAction::GetStartingDir(StringView) {
+  return TryExpandStartFolder(*this, u"Start In Directory", StartInDir).value_or(TStartFolder());
 }
 
 bool TCustomRunProgramAction::InterpretResult(int exitCode) {

@@ -28,7 +28,7 @@ class TCustomRunProgramAction : public TCZExecuteAbstractAction {
   virtual String GetCommandLineParams() const { return Trim(ExpandExpression(Params)); }
 
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
-  String GetStartingDir(StringView executable) override;
+  TStartFolder GetStartingDir(StringView executable) override;
   void BeforeExecute(ICommandLineBuilder&) override { OutputEncoding = TEncoding(OutputCodePage); }
   bool InterpretResult(int exitCode) override;
   /// `InterpretResult` has said it all.

@@ -38,7 +38,7 @@ class TAntAction final : public TCZExecuteAbstractAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   String GetExecutable() override { return FAntProgram; }
-  String GetStartingDir(StringView) override { return Os::ExtractFilePath(FBuildFile); }
+  TStartFolder GetStartingDir(StringView) override { return FBuildFolder; }
   void BeforeExecute(ICommandLineBuilder& commandLine) override;
   bool InterpretResult(int exitCode) override;
   void OnFailure(int) override { Fail(u"Failed"); }
@@ -54,6 +54,7 @@ class TAntAction final : public TCZExecuteAbstractAction {
   // Of the run.
   String FAntProgram;
   String FBuildFile;
+  TStartFolder FBuildFolder;
   bool FErrorOutputSeen{false};
 };
 
@@ -137,10 +138,13 @@ bool TAntAction::GetAntArguments(ICommandLineBuilder& commandLine) {
   }
   AddSwitches(commandLine, *this, Verbosity);
 
-  const std::optional<String> buildFile = TryExpandExpression(u"Build File", BuildFile);
+  // Ant starts in the file's folder, which receives what the build writes by a relative name.
+  const std::optional<Os::TGuardedPath> buildFile =
+      TryExpandDestination(*this, u"Build File", BuildFile, Os::TGuardedOperation::Write);
   if (!buildFile) return false;
-  // Ant starts in the file's folder, where a relative name would lead one folder too deep.
-  FBuildFile = Os::ExpandFileName(*buildFile);
+  // A relative name would lead one folder too deep there.
+  FBuildFile = Os::ExpandFileName(buildFile->Path());
+  FBuildFolder = TStartFolder::OfFile(*buildFile);
   if (!Os::FileExists(FBuildFile)) return Fail(u"Build file does not exist : " + FBuildFile);
   commandLine.AddArgument(u"-buildfile", FBuildFile, qtDouble);
 

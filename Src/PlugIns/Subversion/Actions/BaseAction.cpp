@@ -114,16 +114,16 @@ bool TCZSubversionBaseAction::BeforeGetCommandLine() {
   const Ref<ICZSubversionOptions> options = SubversionOptions();
   FDebugLogging = options && options->SubversionDebugLogging;
   FWorkFolder.clear();
-  if (!Row.Writes()) {
-    const std::optional<String> folder = TryExpandExpression(u"WorkFolder", WorkFolder, TIfBlank::Allow);
-    FWorkFolder = folder.value_or(String());
-    return folder.has_value();
+  // svn starts there, and writes there what a relative target names, and all of it when a target is left out.
+  try {
+    const std::optional<TStartFolder> folder = TryExpandStartFolder(*this, u"WorkFolder", WorkFolder);
+    if (!folder) return false;
+    FStartFolder = *folder;
+  } catch (const Os::EGuardedPath& error) {
+    return Fail(error.Message());
   }
-  // svn writes there what a relative target names, and all of it when a target is left out.
-  const std::optional<Os::TGuardedPath> folder =
-      TryExpandDestination(*this, u"WorkFolder", WorkFolder, Os::TGuardedOperation::Write, TIfBlank::Allow);
-  if (folder) FWorkFolder = folder->Path();
-  return folder.has_value();
+  FWorkFolder = FStartFolder.Path();
+  return true;
 }
 
 bool TCZSubversionBaseAction::GetCommandLine(ICommandLineBuilder& commandLine) {
@@ -217,9 +217,12 @@ String TCZSubversionBaseAction::GetExecutable() {
   return found;
 }
 
-String TCZSubversionBaseAction::GetStartingDir(StringView executable) {
-  if (FWorkFolder.empty()) FWorkFolder = Os::ExtractFilePath(executable);
-  return FWorkFolder;
+TStartFolder TCZSubversionBaseAction::GetStartingDir(StringView executable) {
+  if (FStartFolder.IsCurrent()) {
+    FStartFolder = TStartFolder::OfProgram(executable);
+    FWorkFolder = FStartFolder.Path();
+  }
+  return FStartFolder;
 }
 
 void TCZSubversionBaseAction::BeforeExecute(ICommandLineBuilder& commandLine) {

@@ -57,7 +57,7 @@ class TCZSubversionBaseAction : public TCZExecuteAbstractAction {
   bool BeforeGetCommandLine() override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   String GetExecutable() override;
-  String GetStartingDir(StringView executable) override;
+  TStartFolder GetStartingDir(StringView executable) override;
   void BeforeExecute(ICommandLineBuilder& commandLine) override;
   TStringList FixedEnvironment() const override;
   String GetParametersStrToLog(ICommandLineBuilder& commandLine) override {
@@ -75,7 +75,9 @@ class TCZSubversionBaseAction : public TCZExecuteAbstractAction {
   /// Each blank-separated part of what the user wrote, expanded and judged on its own, as one argument.
   bool AddWrittenTargets(ICommandLineBuilder& commandLine, const TTargetRule& rule);
 
+  /// The work folder as svn gets it, and the same judged as the folder that it starts in.
   String FWorkFolder;
+  TStartFolder FStartFolder;
   bool FDebugLogging{false};
 };
 

@@ -27,7 +27,7 @@ const TSVNActionRow AddRow{
     svcAdd,
     {u"Path", u"Quiet", u"NoRecurse", u"Force", u"AutoProperties", u"NoAutoProperties", u"Targets"},
     {},
-    {{Path, Fail}},
+    {Written(Path, Fail)},
     {LocationSet, WorkFolderSet, PathSet},
     {u"A  "}};
 
@@ -60,7 +60,7 @@ const TSVNActionRow CommitRow{
     {u"Path", u"Quiet", u"NoRecurse", u"Comment", u"ArgsFile", u"Targets", u"NoUnlock", u"ForceLog", u"UserName",
      u"Password", u"Cookie", u"NoAuthCache", u"NonInteractive", u"EditorCommand", u"Encoding"},
     {u"Quiet", u"Encoding"},
-    {{Path, Allow}},
+    {Written(Path, Allow)},
     {LocationSet, WorkFolderSet},
     {u"Replacing ", u"Sending ", u"Deleting "}};
 

@@ -1,3 +1,4 @@
+#include "Core/Actions/Destination.h"
 #include "Core/Actions/MultiExecAction.h"
 #include "Core/Process/CommandLineBuilder.h"
 #include "Core/Process/SwitchTable.h"
@@ -70,7 +71,9 @@ class TCZSubversionPinExternal final : public TCZMultiExecAction {
   /// A target that svn named by its URL is the matching folder of the working copy.
   String LocalPathOf(StringView folderPath) const;
 
-  String FSource, FWorkFolder, FUser, FPassword;
+  String FSource, FUser, FPassword;
+  /// Where svn starts, and whose top folder receives the pinned property.
+  TStartFolder FWorkFolder;
 };
 
 void TCZSubversionPinExternal::Describe(TClassBuilder<TCZSubversionPinExternal>& self) {
@@ -122,7 +125,12 @@ bool TCZSubversionPinExternal::Execute() {
 
 bool TCZSubversionPinExternal::ExpandProperties() {
   const std::optional<String> source = TryExpandExpression(u"Source", Source, TIfBlank::Allow);
-  const std::optional<String> folder = TryExpandExpression(u"WorkFolder", WorkFolder, TIfBlank::Allow);
+  std::optional<TStartFolder> folder;
+  try {
+    folder = TryExpandStartFolder(*this, u"WorkFolder", WorkFolder);
+  } catch (const Os::EGuardedPath& error) {
+    return Fail(error.Message());
+  }
   const std::optional<String> password = TryExpandExpression(u"password", Password, TIfBlank::Allow);
   const std::optional<String> user = TryExpandExpression(u"username", Username, TIfBlank::Allow);
   if (!source || !folder || !password || !user) return false;
@@ -250,7 +258,7 @@ bool TCZSubversionPinExternal::WriteBack(const TSVNExternal& target, const Os::T
 }
 
 std::optional<String> TCZSubversionPinExternal::Run(const TCommandLine& commandLine) {
-  if (!FWorkFolder.empty() && !Os::DirectoryExists(FWorkFolder)) {
+  if (!FWorkFolder.IsCurrent() && !Os::DirectoryExists(FWorkFolder.Path())) {
     Fail(u"Error: The specified starting directory does not exist.");
     return std::nullopt;
   }
@@ -269,7 +277,7 @@ std::optional<String> TCZSubversionPinExternal::Run(const TCommandLine& commandL
     process->EnvironmentVariables = {u"LC_ALL=C.UTF-8"};
     process->Encoding = TEncoding::Utf8;
     if (LogProcessParameters) {
-      if (!FWorkFolder.empty()) SendMessage(u"Starting Directory: " + FWorkFolder);
+      if (!FWorkFolder.IsCurrent()) SendMessage(u"Starting Directory: " + FWorkFolder.Path());
       SendMessage(u"Parameters: " + commandLine.GetAsLogString());
       if (ImpersonateUser) SendMessage(u"Impersonating User: " + ExpandExpression(ImpersonateUserName));
     }
