@@ -1,6 +1,5 @@
-#include "Core/CustomActions/UserAction.h"
-
 #include "Core/Actions/Destination.h"
+#include "Core/CustomActions/UserAction.h"
 #include "Core/Process/CommandLineBuilder.h"
 #include "Core/Process/Process.h"
 #include "Platform/Files/FileSystem.h"

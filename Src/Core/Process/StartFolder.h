@@ -12,7 +12,7 @@ class TStartFolder {
   /// The current folder.
   TStartFolder() = default;
   /// A folder that the guard judged; an empty one is the current folder.
-  TStartFolder(const Os::TGuardedPath& folder) : FPath(folder.Path()) {}  // NOLINT: a judged folder is one
+  TStartFolder(const Os::TGuardedPath& folder) : FPath(folder.Path()) {}  // NOLINT(google-explicit-constructor)
   /// The folder of a file that the guard judged, such as a project that the tool reads beside what it writes.
   static TStartFolder OfFile(const Os::TGuardedPath& file);
   /// The folder that holds the program that starts, which is where its own files lie.

@@ -1,3 +1,4 @@
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/ProductFiles.h"
 #include "ProjectText.h"
 #include "Support/Test.h"
@@ -103,6 +104,72 @@ TEST(CzcmdPrograms, WriteNothingBehindAnEmptyOrRootLead) {
     EXPECT_THAT(Shell("cat /usr/local/share/etc/hosts").Output, HasSubstr("ant ran"));
     EXPECT_THAT(ReadTestFile(u"ran"), HasSubstr("/LOG:/usr/local/share/etc/hosts"));
     EXPECT_THAT(ReadTestFile(u"ManualCZ.ini"), HasSubstr("PDF=/usr/local/share/etc/hosts"));
+  });
+}
+
+/// The folder that a program starts in receives what it writes by a relative name, so one that a lead which names
+/// nothing or the root aims at the system is refused before the program starts: Run DOS Command's start folder, SN's
+/// working folder, svn's work folder, and the working copy that svn Add changes. Through czcmd in a throw-away root,
+/// with the lead an empty default, one given by --var, a target's parameter or the environment; a start folder
+/// written out below the system's folders stays the user's choice.
+TEST(CzcmdPrograms, StartInNoFolderThatAnEmptyOrRootLeadAimsAt) {
+  InThrowAwayRoot([] {
+    const string test = ToUtf8(TestFolder());
+    Shell("svnadmin create repo && svn checkout -q file://$PWD/repo copy");
+    const auto state = [] { return Shell("ls -A /etc /usr/local/share | md5sum").Output; };
+    const auto actions = [&](const string& at) {
+      const string skip = "ignorefailure = true;";
+      return Object("action.command.run", skip + "command = \"pwd >> " + test + "/ran\";startindir = \"" + at + "\"") +
+             Object("action.sn.run", skip + "options = \"-k new.snk\";startdir = \"" + at + "\"") +
+             Object("action.svn.status", skip + "workfolder = \"" + at + "\"") +
+             Object("action.svn.add", skip + "path = \"" + at + "/hosts\";workfolder = \"" + test + "/copy\"");
+    };
+    const string param = Object("target", "name = Param;targetid = Param;" +
+                                              Object("target.parameters", Object("target.parameter", "name = Out")) +
+                                              Object("rootaction", actions("%Out%/etc")));
+    const auto project = [&](const string& name, const string& at, const string& more = {}) {
+      WriteTestFile(FromUtf8(name + ".czp8"),
+                    Object("project", Object("targets", Object("target", "name = Default;targetid = Default;" +
+                                                                             Object("rootaction", actions(at))) +
+                                                            more) +
+                                          Object("variables", Object("variable", "name = Out"))));
+    };
+    project("p", "%Out%/etc", param);
+    project("env", "%OUTDIR%/etc");
+    const string before = state();
+
+    const struct {
+      string Run, Lead, Value;
+    } runs[] = {
+        {"p.czp8", "%Out%", ""},
+        {"--var=Out=/. p.czp8", "%Out%", "/."},
+        {"--target=Param p.czp8", "%Out%", ""},
+        {"OUTDIR=/. " + Program() + "env.czp8", "%OUTDIR%", "/."},
+    };
+    for (const auto& [run, lead, value] : runs) {
+      const TShellResult result = Shell(run.starts_with("OUTDIR") ? run : Program() + run);
+      EXPECT_EQ(result.Status, 0) << result.Output;  // each failure is ignored
+      const string starts = "starts with " + lead + ", which " +
+                            (value.empty() ? string("is empty") : "gives \"" + value + "\", that is \"/\"") +
+                            ", so nothing was written to \"" + value;
+      EXPECT_THAT(result.Output, HasSubstr("The path \"" + lead + "/etc\" " + starts + "/etc\"")) << run;
+      EXPECT_THAT(result.Output, HasSubstr("The path \"" + lead + "/etc/hosts\" " + starts + "/etc/hosts\"")) << run;
+      size_t count = 0;
+      for (auto at = result.Output.find("Operation not permitted"); at != string::npos;
+           at = result.Output.find("Operation not permitted", at + 1))
+        ++count;
+      EXPECT_EQ(count, 4u) << result.Output;
+      // svn says so of a folder that is no working copy, once it runs.
+      EXPECT_THAT(result.Output, Not(HasSubstr("is not a working copy"))) << result.Output;
+    }
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(TestPathExists(u"ran")) << ReadTestFile(u"ran");
+
+    project("plain", "/usr/local/share");
+    const TShellResult plain = Shell(Program() + "plain.czp8");
+    EXPECT_THAT(plain.Output, Not(HasSubstr("Operation not permitted"))) << plain.Output;
+    EXPECT_EQ(ReadTestFile(u"ran"), "/usr/local/share\n");
+    EXPECT_TRUE(Os::FileExists(u"/usr/local/share/new.snk")) << plain.Output;
   });
 }
 

@@ -205,9 +205,8 @@ String TMSBuildAction::GetExecutable() {
 
 TStartFolder TMSBuildAction::GetStartingDir(StringView) {
   const TStartFolder folder =
-      (!Trim(WorkingDirectory).empty()
-           ? TryExpandStartFolder(*this, u"Working Directory", WorkingDirectory)
-           : TryExpandFolderOfFile(*this, u"Project File", BuildFile, TIfBlank::Fail))
+      (!Trim(WorkingDirectory).empty() ? TryExpandStartFolder(*this, u"Working Directory", WorkingDirectory)
+                                       : TryExpandFolderOfFile(*this, u"Project File", BuildFile, TIfBlank::Fail))
           .value_or(TStartFolder());
   SendMessage(u"Working Folder : " + folder.Path());
   return folder;

@@ -189,9 +189,8 @@ TStartFolder TCZNUnitAction::GetStartingDir(StringView executable) {
   std::optional<TStartFolder> folder;
   if (UseProjectFile) {
     folder = TryExpandFolderOfFile(*this, u"Project File", ProjectFile, TIfBlank::Fail);
-  } else if (const auto first = std::ranges::find_if(Assemblies.Lines(), [](const String& line) {
-               return !Trim(line).empty();
-             });
+  } else if (const auto first =
+                 std::ranges::find_if(Assemblies.Lines(), [](const String& line) { return !Trim(line).empty(); });
              first != Assemblies.Lines().end()) {
     folder = TryExpandFolderOfFile(*this, u"Assembly", *first, TIfBlank::Fail);
   }

@@ -113,7 +113,8 @@ String TCZDotfuscatorAction::GetExecutable() {
 }
 
 TStartFolder TCZDotfuscatorAction::GetStartingDir(StringView) {
-  return TryExpandFolderOfFile(*this, u"Configuration File", ConfigurationFile, TIfBlank::Fail).value_or(TStartFolder());
+  return TryExpandFolderOfFile(*this, u"Configuration File", ConfigurationFile, TIfBlank::Fail)
+      .value_or(TStartFolder());
 }
 
 /// "/p=" and the properties that the configuration's take, "name=value" by commas; nothing without any.

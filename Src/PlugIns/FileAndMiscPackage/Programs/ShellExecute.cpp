@@ -1,5 +1,6 @@
 #include "PlugIns/FileAndMiscPackage/Programs/ShellExecute.h"
 
+#include "Core/Actions/Destination.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/CommandLine.h"
 #include "Platform/Os/Spawn.h"
@@ -60,10 +61,12 @@ void TCZShellExecute::Describe(TClassBuilder<TCZShellExecute>& self) {
 bool TCZShellExecute::Execute() {
   const String fileName = ExpandExpression(FFileSpec);
   const String parameters = ExpandExpression(Parameters);
-  const String folder = ExpandExpression(WorkingDir);
+  // What the program writes by a relative name lands in its folder.
+  const std::optional<TStartFolder> folder = TryExpandStartFolder(*this, u"WorkingDir", WorkingDir);
+  if (!folder) return false;
   if (!Os::FileExists(fileName)) return Fail(u"File does not exist: " + FFileSpec);
   try {
-    const Os::TChildProcess child(CommandFor(fileName, parameters, folder));
+    const Os::TChildProcess child(CommandFor(fileName, parameters, folder->Path()));
     if (!WaitForCompletion || child.WaitFor(std::chrono::minutes(1), &GetExecuteEvent())) return true;
     return !IsTerminateRequested() && Fail(Format(u"Timed Out waiting to %s %s", Action, fileName));
   } catch (const Os::EOSError& error) {
