@@ -20,17 +20,36 @@ namespace {
 constexpr size_t CopyStep = 16 << 20;
 constexpr size_t BufferSize = 128 << 10;
 
+/// An entry as a changing call reaches it: a folder's descriptor, or `AT_FDCWD`, and a name in it.
+struct TAt {
+  int Folder{AT_FDCWD};
+  TBytes Name;
+
+  TAt Beside(TBytes name) const { return {Folder, Name.substr(0, Name.rfind('/') + 1) + name}; }
+  /// The folder that holds it, for a call that opens a folder.
+  TBytes FolderName() const {
+    const size_t slash = Name.rfind('/');
+    return slash == TBytes::npos ? TBytes(".") : Name.substr(0, slash + 1);
+  }
+};
+
 /// As `rename`, which some file systems offer only in the form that replaces.
-bool Rename(const TBytes& from, const TBytes& to, TOverwrite overwrite) {
+bool Rename(const TAt& from, const TAt& to, TOverwrite overwrite) {
   if (overwrite == TOverwrite::Never) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (renameat2(from.Folder, from.Name.c_str(), to.Folder, to.Name.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    if (Native::StatusAt(AT_FDCWD, to, TLinks::Keep)) {
+    if (Native::StatusAt(to.Folder, to.Name, TLinks::Keep)) {
       errno = EEXIST;
       return false;
     }
   }
-  return rename(from.c_str(), to.c_str()) == 0;
+  return renameat(from.Folder, from.Name.c_str(), to.Folder, to.Name.c_str()) == 0;
+}
+
+void SyncFolderOf(const TAt& entry) {
+  if (entry.Folder == AT_FDCWD) return Native::SyncFolderOf(entry.Name);
+  if (const THandle folder = Native::OpenFolderAt(entry.Folder, entry.FolderName(), TLinks::Keep))
+    fsync(folder.Get());
 }
 
 /// Copies up to the end that the source has now: a file that grew since it was listed is copied whole.
@@ -61,15 +80,15 @@ void CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled, const 
 enum class TNaming { Descriptor, Proc, None };
 std::atomic<TNaming> naming = TNaming::Descriptor;
 
-/// Gives an open file that has no name yet the path `name`, which must be free. False with `errno` set when it cannot.
-bool Link(const TFile& file, const TBytes& name) {
+/// Gives an open file that has no name yet the name `entry`, which must be free. False with `errno` set when it cannot.
+bool Link(const TFile& file, const TAt& entry) {
   if (naming == TNaming::Descriptor) {
-    if (linkat(file.Descriptor(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (linkat(file.Descriptor(), "", entry.Folder, entry.Name.c_str(), AT_EMPTY_PATH) == 0) return true;
     if (errno != ENOENT) return false;
     naming = TNaming::Proc;
   }
   const std::string proc = "/proc/self/fd/" + std::to_string(file.Descriptor());
-  if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (linkat(AT_FDCWD, proc.c_str(), entry.Folder, entry.Name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
   // The target's folder may have gone since; only a missing /proc ends naming for good.
   if (errno == ENOENT && access("/proc/self/fd", F_OK) != 0) {
     naming = TNaming::None;
@@ -78,35 +97,53 @@ bool Link(const TFile& file, const TBytes& name) {
   return false;
 }
 
-/// One copy or move.
+/// One copy or move. The target, and the source of a move, are reached as the guard judged them
+/// (`Native::TReachedPath`); the source of a copy, which is only read, by its name.
 class TTransfer {
  public:
-  TTransfer(StringView verb, StringView source, StringView target, TOverwrite overwrite, TCopyProgress progress = {})
-      : FVerb(verb), FSource(source), FTarget(target), FOverwrite(overwrite), FProgress(std::move(progress)) {}
+  TTransfer(StringView verb, StringView source, const TGuardedPath& target, TOverwrite overwrite,
+            TCopyProgress progress = {})
+      : FVerb(verb),
+        FSource(source),
+        FTarget(target),
+        FOverwrite(overwrite),
+        FProgress(std::move(progress)),
+        FReachedTarget(target, verb) {
+    FFrom = {AT_FDCWD, ToNativePath(FSource)};
+    FTo = {FReachedTarget.Folder(), FReachedTarget.Name()};
+  }
+  TTransfer(StringView verb, const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite,
+            TCopyProgress progress = {})
+      : TTransfer(verb, source.Path(), target, overwrite, std::move(progress)) {
+    FReachedSource.emplace(source, verb);
+    FFrom = {FReachedSource->Folder(), FReachedSource->Name()};
+  }
 
   /// `known` is the source's status when the caller has just read it.
   void Copy(const TCancelFlag& isCancelled, const TFileStatus* known = nullptr) {
-    FNativeSource = ToNativePath(FSource);
-    FNativeTarget = ToNativePath(FTarget);
+    if (FTo.Name.empty()) Fail(ENOENT);
     const TFileStatus source = known ? *known : SourceStatus(TLinks::Follow);
     // A listing reports a link that leads nowhere as a link.
-    if (FNativeTarget.empty() || source.Kind == TFileKind::Link) Fail(ENOENT);
+    if (source.Kind == TFileKind::Link) Fail(ENOENT);
+    if (EndsWithPathDelimiter(FTarget)) Fail(DirectoryExists(FTarget) ? EISDIR : ENOENT);
     if (source.Kind != TFileKind::File) Fail(source.IsFolder() ? EISDIR : ENOTSUP);
     // Not blocking guards against a pipe that took the file's place since its status was read.
-    TFile from = Open(FNativeSource, O_RDONLY | O_NONBLOCK | O_NOCTTY, FSource);
+    TFile from = Open(FFrom, O_RDONLY | O_NONBLOCK | O_NOCTTY, FSource);
 
     // Mostly the target is new. Then the copy is made without a name in the target's folder and named when it is
     // whole, which is cheaper than a draft that is renamed, and leaves nothing behind when the process is killed.
     std::optional<TFile> unnamed = CopyUnnamed(from, source, isCancelled);
     const bool wasRead = unnamed.has_value();
-    if (unnamed && Link(*unnamed, FNativeTarget)) return CloseNamed(*unnamed, FNativeTarget);
+    if (unnamed && Link(*unnamed, FTo)) return CloseNamed(*unnamed, FTo);
     if (unnamed && errno != EEXIST) unnamed.reset();  // what is left to do copies anew
 
-    if (const std::optional<TFileStatus> old = Native::StatusAt(AT_FDCWD, FNativeTarget, TLinks::Keep)) {
-      CheckReplaceable(FindFileStatus(FTarget).value_or(*old));
-      if (old->Kind == TFileKind::Link) FNativeTarget = ToNativePath(CanonicalPath(FTarget));
+    if (const std::optional<TFileStatus> old = Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Keep)) {
+      CheckReplaceable(Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Follow).value_or(*old));
+      // A link is followed, from the folder that was reached.
+      if (old->Kind == TFileKind::Link)
+        FTo = {AT_FDCWD, ToNativePath(CanonicalPath(FromNativePath(FReachedTarget.Anywhere())))};
     }
-    Place([&](const TBytes& draft) {
+    Place([&](const TAt& draft) {
       if (unnamed && Link(*unnamed, draft)) return unnamed->Close();
       if (wasRead) from.SetPosition(0);
       FillCopy(from, source, draft, TDurability::Cached, isCancelled);
@@ -115,17 +152,15 @@ class TTransfer {
 
   /// False when the two lie on different file systems.
   bool TryRename() {
-    FNativeSource = ToNativePath(ExcludeTrailingPathDelimiter(FSource));
-    FNativeTarget = ToNativePath(ExcludeTrailingPathDelimiter(FTarget));
     const bool isFile = SourceStatus(TLinks::Keep).Kind == TFileKind::File;
     if (!isFile && IsGuardedFolder(FSource, TLinks::Keep)) Refuse();
-    if (const std::optional<TFileStatus> old = FindFileStatus(FTarget, TLinks::Keep)) {
+    if (const std::optional<TFileStatus> old = Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Keep)) {
       CheckReplaceable(*old);
       if (IsGuardedFolder(FTarget, TLinks::Keep)) Refuse();
     } else if (isFile && EndsWithPathDelimiter(FTarget)) {
       Fail(ENOTDIR);
     }
-    if (Rename(FNativeSource, FNativeTarget, FOverwrite)) return true;
+    if (Rename(FFrom, FTo, FOverwrite)) return true;
     if (errno != EXDEV) Fail(errno);
     return false;
   }
@@ -140,8 +175,8 @@ class TTransfer {
     } else {
       Fail(EXDEV);
     }
-    Native::SyncFolderOf(FNativeTarget);
-    if (unlink(FNativeSource.c_str()) != 0) Fail(errno);
+    SyncFolderOf(FTo);
+    if (unlinkat(FFrom.Folder, FFrom.Name.c_str(), 0) != 0) Fail(errno);
   }
 
   [[noreturn]] void Fail(int code) const { Fail(code, SysErrorMessage(code)); }
@@ -156,44 +191,46 @@ class TTransfer {
   }
 
   TFileStatus SourceStatus(TLinks links) const {
-    const std::optional<TFileStatus> status = Native::StatusAt(AT_FDCWD, FNativeSource, links);
+    const std::optional<TFileStatus> status = Native::StatusAt(FFrom.Folder, FFrom.Name, links);
     if (!status) Fail(errno);
-    if (FNativeTarget.empty()) Fail(ENOENT);
+    if (FTo.Name.empty()) Fail(ENOENT);
     return *status;
   }
 
   void CheckReplaceable(const TFileStatus& old) const {
-    if (IsSameFile(FSource, FTarget)) Fail(EINVAL, u"They are the same file");
+    const std::optional<TFileStatus> source = Native::StatusAt(FFrom.Folder, FFrom.Name, TLinks::Follow);
+    const std::optional<TFileStatus> target = Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Follow);
+    if (source && target && source->IsSameFile(*target)) Fail(EINVAL, u"They are the same file");
     if (FOverwrite == TOverwrite::Never) Fail(EEXIST);
     if (old.Kind == TFileKind::Special) Fail(ENOTSUP);
     if (old.IsReadOnly() && FOverwrite != TOverwrite::Always) Fail(EACCES);
   }
 
   /// Has `make` create an entry beside the target, and gives it the target's name.
-  void Place(const std::function<void(const TBytes&)>& make) const {
-    TBytes draft = Native::TemporaryNameBeside(FNativeTarget);
+  void Place(const std::function<void(const TAt&)>& make) const {
+    TAt draft{FTo.Folder, Native::TemporaryNameBeside(FTo.Name)};
     const Finally discard([&] {
-      if (!draft.empty()) unlink(draft.c_str());
+      if (!draft.Name.empty()) unlinkat(draft.Folder, draft.Name.c_str(), 0);
     });
     make(draft);
-    if (!Rename(draft, FNativeTarget, FOverwrite)) Fail(errno);
-    draft.clear();
+    if (!Rename(draft, FTo, FOverwrite)) Fail(errno);
+    draft.Name.clear();
   }
 
-  TFile Open(const TBytes& native, int flags, StringView path) const {
-    THandle handle(open(native.c_str(), flags | O_CLOEXEC, 0600));
+  TFile Open(const TAt& entry, int flags, StringView path) const {
+    THandle handle(openat(entry.Folder, entry.Name.c_str(), flags | O_CLOEXEC, 0600));
     if (!handle) Fail(errno);
     return TFile(std::move(handle), path);
   }
 
   void PlaceCopy(const TFileStatus& source, TDurability durability, const TCancelFlag& isCancelled) const {
     // As in `Copy`: a pipe may have taken the file's place since its status was read.
-    TFile from = Open(FNativeSource, O_RDONLY | O_NONBLOCK | O_NOCTTY, FSource);
-    Place([&](const TBytes& draft) { FillCopy(from, source, draft, durability, isCancelled); });
+    TFile from = Open(FFrom, O_RDONLY | O_NONBLOCK | O_NOCTTY, FSource);
+    Place([&](const TAt& draft) { FillCopy(from, source, draft, durability, isCancelled); });
   }
 
   /// Copies into a new file `draft`.
-  void FillCopy(TFile& from, const TFileStatus& source, const TBytes& draft, TDurability durability,
+  void FillCopy(TFile& from, const TFileStatus& source, const TAt& draft, TDurability durability,
                 const TCancelFlag& isCancelled) const {
     TFile to = Open(draft, O_WRONLY | O_CREAT | O_EXCL, FTarget);
     CopyInto(from, to, source, isCancelled);
@@ -203,9 +240,8 @@ class TTransfer {
 
   /// A copy in a file without a name, or nothing when the target's file system makes none.
   std::optional<TFile> CopyUnnamed(TFile& from, const TFileStatus& source, const TCancelFlag& isCancelled) const {
-    if (naming == TNaming::None || FNativeTarget.ends_with('/')) return std::nullopt;
-    const TBytes folder = FNativeTarget.substr(0, FNativeTarget.rfind('/') + 1);
-    THandle handle(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (naming == TNaming::None) return std::nullopt;
+    THandle handle(openat(FTo.Folder, FTo.FolderName().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (!handle) return std::nullopt;  // a draft then tries it again, and fails as it does
     TFile to(std::move(handle), FTarget);
     CopyInto(from, to, source, isCancelled);
@@ -223,26 +259,30 @@ class TTransfer {
   }
 
   /// A write that fails only at the end takes the new name away again.
-  static void CloseNamed(TFile& file, const TBytes& name) {
+  static void CloseNamed(TFile& file, const TAt& entry) {
     try {
       file.Close();
     } catch (const EOSError&) {
-      unlink(name.c_str());
+      unlinkat(entry.Folder, entry.Name.c_str(), 0);
       throw;
     }
   }
 
   void PlaceLink() const {
-    Place([&](const TBytes& draft) {
+    Place([&](const TAt& draft) {
       char text[PATH_MAX + 1] = {};
-      if (readlink(FNativeSource.c_str(), text, PATH_MAX) < 0 || symlink(text, draft.c_str()) != 0) Fail(errno);
+      if (readlinkat(FFrom.Folder, FFrom.Name.c_str(), text, PATH_MAX) < 0 ||
+          symlinkat(text, draft.Folder, draft.Name.c_str()) != 0)
+        Fail(errno);
     });
   }
 
   const StringView FVerb, FSource, FTarget;
   const TOverwrite FOverwrite;
   const TCopyProgress FProgress;
-  TBytes FNativeSource, FNativeTarget;
+  const Native::TReachedPath FReachedTarget;
+  std::optional<Native::TReachedPath> FReachedSource;
+  TAt FFrom, FTo;
 };
 
 }  // namespace

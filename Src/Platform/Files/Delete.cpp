@@ -9,9 +9,9 @@
 namespace Norvik::Os {
 namespace {
 
-/// The status of an entry that may be deleted.
-TFileStatus StatusForDeletion(StringView path, StringView verb) {
-  const std::optional<TFileStatus> status = FindFileStatus(path, TLinks::Keep);
+/// The status of an entry that may be deleted, as it was reached.
+TFileStatus StatusForDeletion(const Native::TReachedPath& at, StringView path, StringView verb) {
+  const std::optional<TFileStatus> status = Native::StatusAt(at.Folder(), at.Name(), TLinks::Keep);
   if (!status) throw EOSError(errno, verb, path);
   if (IsGuardedFolder(path, TLinks::Keep)) throw EGuardedPath(EPERM, verb, path);
   return *status;
@@ -116,28 +116,35 @@ String EntryOf(StringView path) {
 }
 
 void DeleteFile(const TGuardedPath& path, TDeletion deletion) {
-  StatusForDeletion(path, u"delete file");
-  DeleteFileAt(AT_FDCWD, ToNativePath(ExcludeTrailingPathDelimiter(path)), path, deletion);
+  const Native::TReachedPath at(path, u"delete file");
+  StatusForDeletion(at, path, u"delete file");
+  DeleteFileAt(at.Folder(), at.Name(), path, deletion);
 }
 
 bool TryDeleteFile(const TGuardedPath& path) {
-  return !IsGuardedFolder(path, TLinks::Keep) && unlink(ToNativePath(path.Path()).c_str()) == 0;
+  try {
+    const Native::TReachedPath at(path, u"delete file");
+    return !IsGuardedFolder(path, TLinks::Keep) && unlinkat(at.Folder(), at.Name().c_str(), 0) == 0;
+  } catch (const EOSError&) {
+    return false;  // a folder on the way is gone, and so is the file
+  }
 }
 
 void RemoveDir(const TGuardedPath& path) {
   const String entry = EntryOf(path);
-  const bool isLink = StatusForDeletion(entry, u"remove directory").Kind == TFileKind::Link;
-  if (unlinkat(AT_FDCWD, ToNativePath(entry).c_str(), isLink ? 0 : AT_REMOVEDIR) != 0) {
+  const Native::TReachedPath at(path, u"remove directory", Native::TReachedPath::TEnd::Entry);
+  const bool isLink = StatusForDeletion(at, entry, u"remove directory").Kind == TFileKind::Link;
+  if (unlinkat(at.Folder(), at.Name().c_str(), isLink ? 0 : AT_REMOVEDIR) != 0) {
     throw EOSError(errno, u"remove directory", path);
   }
 }
 
 void DeleteTree(const TGuardedPath& path, TDeletion deletion, const TCancelFlag& isCancelled) {
-  const TGuardedPath entry = TGuardedPath::Own(EntryOf(path));  // the same entry, as the operation names it
-  const TFileKind kind = StatusForDeletion(entry, u"remove directory").Kind;
-  if (kind == TFileKind::Link) return RemoveDir(entry);
+  const String entry = EntryOf(path);  // the same entry, as the operation names it
+  const TFileKind kind = StatusForDeletion(Native::TReachedPath(path, u"remove directory", Native::TReachedPath::TEnd::Entry), entry, u"remove directory").Kind;
+  if (kind == TFileKind::Link) return RemoveDir(path);
   if (kind != TFileKind::Folder) throw EOSError(ENOTDIR, u"remove directory", path);
-  const TOpenedFolder folder(entry, TLinks::Keep, TScope::Everything, u"remove directory", deletion);
+  const TOpenedFolder folder(path, TLinks::Keep, TScope::Everything, u"remove directory", deletion);
   if (folder.IsMountPoint()) throw EOSError(EBUSY, u"delete", entry);
   TDeletionObserver nobody;
   folder.Empty(deletion, isCancelled, nobody);
@@ -156,18 +163,33 @@ TOpenedFolder::TOpenedFolder(const TGuardedPath& path, TLinks links, TScope scop
   // A mask with a literal character may touch the guarded folder that the path names itself, but not one that a link
   // at its end leads to, which a swap may have put there.
   const bool namesGuarded = !takesAll && IsGuardedFolder(path, TLinks::Keep);
-  const String entry = AbsolutePath(links == TLinks::Keep ? EntryOf(path) : ExcludeTrailingPathDelimiter(path));
-  const String name = ExtractFileName(entry);
+  const Native::TReachedPath at(path, verb);
   int parent = AT_FDCWD;
-  if (!name.empty()) {
-    FParent = Native::OpenFolderAt(AT_FDCWD, ToNativePath(ExtractFileDir(entry)), TLinks::Follow);
+  if (at.Folder() != AT_FDCWD) {
+    // Below a lead: through the folder that the guard opened.
+    FParent = THandle(fcntl(at.Folder(), F_DUPFD_CLOEXEC, 0));
     if (!FParent) throw EOSError(errno, verb, path);
     parent = FParent.Get();
+    FName = at.Name();
+  } else {
+    const String entry = AbsolutePath(links == TLinks::Keep ? EntryOf(path) : ExcludeTrailingPathDelimiter(path));
+    const String name = ExtractFileName(entry);
+    if (!name.empty()) {
+      FParent = Native::OpenFolderAt(AT_FDCWD, ToNativePath(ExtractFileDir(entry)), TLinks::Follow);
+      if (!FParent) throw EOSError(errno, verb, path);
+      parent = FParent.Get();
+    }
+    FName = name.empty() ? ToNativePath(entry) : ToNativeText(name);
   }
-  FName = name.empty() ? ToNativePath(entry) : ToNativeText(name);
   const std::optional<TFileStatus> seen = Native::StatusAt(parent, FName, TLinks::Keep);
   if (!seen) throw EOSError(errno, verb, path);
-  if (links == TLinks::Follow && seen->Kind == TFileKind::Link) {
+  if (const THandle* lead = at.Lead(); lead && (links == TLinks::Follow || seen->Kind != TFileKind::Link)) {
+    // The lead's folder itself: emptied through what the guard opened and judged, whatever its name leads to now.
+    const std::optional<TFileStatus> opened = Native::StatusAt(lead->Get(), {}, TLinks::Keep);
+    FFolder = THandle(fcntl(lead->Get(), F_DUPFD_CLOEXEC, 0));
+    if (FFolder && opened && deletion == TDeletion::Forced && (opened->Mode & S_IRWXU) != S_IRWXU)
+      fchmod(FFolder.Get(), opened->Mode | S_IRWXU);
+  } else if (links == TLinks::Follow && seen->Kind == TFileKind::Link) {
     FFolder = Native::OpenFolderAt(parent, FName, TLinks::Follow);
   } else {
     FFolder = OpenInner(parent, FName, seen->Mode, deletion);

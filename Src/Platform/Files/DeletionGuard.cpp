@@ -207,9 +207,12 @@ String LeadAndValue(const TWrittenPath& path, const TLead& lead) {
   throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
 }
 
+String NotDone(const TWrittenPath& path, TGuardedOperation operation) {
+  return Format(u"\"%s\" was not %s", path.Expanded(), PastVerb(operation));
+}
+
 void GuardLead(const TWrittenPath& path, TGuardedOperation operation) {
-  if (const TLead* lead = LeadingNowhere(path))
-    RefuseLead(path, *lead, Format(u"\"%s\" was not %s", path.Expanded(), PastVerb(operation)));
+  if (const TLead* lead = LeadingNowhere(path)) RefuseLead(path, *lead, NotDone(path, operation));
 }
 
 /// Whether a way below a folder, or a name beside an entry, could lead out of it.
@@ -228,7 +231,71 @@ bool Climbs(StringView way) {
                                    SysErrorMessage(EPERM)));
 }
 
+/// The path's own lead, the first level, when the path starts with one.
+const TLead* OwnLead(const TWrittenPath& path) {
+  if (path.Leads().empty()) return nullptr;
+  const TLead& lead = path.Leads().front();
+  return path.Written().starts_with(lead.Text) && path.Expanded().starts_with(lead.Value) ? &lead : nullptr;
+}
+
+/// The names of a way, with "." and ".." taken away by text; nothing when it climbs out of where it starts.
+std::optional<String> TidyWay(StringView way) {
+  std::vector<StringView> names;
+  for (size_t start = 0; start <= way.size();) {
+    size_t end = start;
+    while (end < way.size() && !IsPathDelimiter(way[end])) ++end;
+    const StringView name = way.substr(start, end - start);
+    if (name == u"..") {
+      if (names.empty()) return std::nullopt;
+      names.pop_back();
+    } else if (!name.empty() && name != u".") {
+      names.push_back(name);
+    }
+    start = end + 1;
+  }
+  String tidy;
+  for (const StringView name : names) tidy += (tidy.empty() ? u"" : u"/") + String(name);
+  return tidy;
+}
+
+/// The folder of a lead's value: the value itself where a separator or the end of the path follows it, else the
+/// folder that holds its last name, as "build/pre" of "build/prealpha" is "build/".
+size_t LeadFolderEnd(StringView path, StringView value) {
+  if (value.size() == path.size() || IsPathDelimiter(path[value.size()]) || EndsWithPathDelimiter(value))
+    return value.size();
+  return value.find_last_of(PathDelimiters) + 1;  // 0 when it holds no separator: the current folder
+}
+
 }  // namespace
+
+TGuardedPath JudgedAsOpened(const TWrittenPath& path, StringView consequence) {
+  const String& expanded = path.Expanded();
+  const TLead* lead = OwnLead(path);
+  if (!lead || HasWindowsRoot(expanded)) return TGuardedPath(expanded);
+  const size_t end = LeadFolderEnd(expanded, lead->Value);
+  const std::optional<String> way = TidyWay(StringView(expanded).substr(end));
+  if (!way) return TGuardedPath(expanded);  // it leaves the lead's folder, and is judged by its name alone
+  // The lead's folder, or the nearest folder above it that exists, so that none made in its place later is followed.
+  String folder = end == 0 ? String(u".") : expanded.substr(0, end);
+  String below;
+  THandle opened = Native::OpenFolderAt(AT_FDCWD, ToNativePath(folder), TLinks::Follow);
+  const bool isLeadsOwn = static_cast<bool>(opened);
+  while (!opened && ExtractFileName(ExcludeTrailingPathDelimiter(folder)) != u"") {
+    const String name = ExtractFileName(ExcludeTrailingPathDelimiter(folder));
+    if (name == u"." || name == u"..") return TGuardedPath(expanded);
+    below = below.empty() ? name : name + u"/" + below;
+    folder = ExtractFilePath(ExcludeTrailingPathDelimiter(folder));
+    opened = Native::OpenFolderAt(AT_FDCWD, ToNativePath(folder.empty() ? u"." : folder), TLinks::Follow);
+  }
+  if (!opened) return TGuardedPath(expanded);
+  // What was opened is what the work goes through, so its identity is judged, whatever the name leads to later.
+  const std::optional<TFileStatus> status = Native::StatusAt(opened.Get(), {}, TLinks::Follow);
+  const std::optional<TFileStatus> root = FindFileStatus(u"/");
+  if (isLeadsOwn && end == lead->Value.size() && (!status || !root || status->IsSameFile(*root)))
+    RefuseLead(path, *lead, consequence);
+  const String fullWay = below.empty() ? *way : way->empty() ? below : below + u"/" + *way;
+  return TGuardedPath(expanded, std::make_shared<const THandle>(std::move(opened)), fullWay);
+}
 
 StringView PastVerb(TGuardedOperation operation) { return PastVerbs[static_cast<size_t>(operation)]; }
 
@@ -262,20 +329,28 @@ bool TakesEveryName(StringView mask) { return mask.find_first_not_of(u"*?.") == 
 TGuardedPath TGuardedPath::Below(StringView way) const {
   if (Climbs(way)) RefuseClimb(way, FPath);
   // Joined as text, so that a way that starts with a separator stays below too.
-  return TGuardedPath(FPath.empty() ? String(way) : IncludeTrailingPathDelimiter(FPath) + String(way));
+  String path = FPath.empty() ? String(way) : IncludeTrailingPathDelimiter(FPath) + String(way);
+  if (!FLead) return TGuardedPath(path);
+  const String below = TidyWay(way).value_or(String());
+  return {std::move(path), FLead, FWay.empty() ? below : below.empty() ? FWay : FWay + u"/" + below};
 }
 
 TGuardedPath TGuardedPath::Beside(StringView name) const {
   if (name == u".." || std::ranges::any_of(name, IsPathDelimiter)) RefuseClimb(name, FPath);
-  return TGuardedPath(ExtractFilePath(ExcludeTrailingPathDelimiter(FPath)) + String(name));
+  String path = ExtractFilePath(ExcludeTrailingPathDelimiter(FPath)) + String(name);
+  // Beside the lead's folder itself is outside it, where only the name leads.
+  if (!FLead || FWay.empty()) return TGuardedPath(path);
+  const String folder = ExtractFilePath(FWay);
+  const std::optional<String> way = TidyWay(folder + String(name));
+  return {std::move(path), FLead, way.value_or(String())};
 }
 
-TGuardedPath TGuardedPath::Absolute() const { return TGuardedPath(AbsolutePath(FPath)); }
+TGuardedPath TGuardedPath::Absolute() const { return {AbsolutePath(FPath), FLead, FWay}; }
 
 TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {
   GuardLead(path, operation);
   RefuseIfGuarded(path.Expanded(), links, TKept::All, operation, path.Expanded());
-  return TGuardedPath(path.Expanded());
+  return JudgedAsOpened(path, NotDone(path, operation));
 }
 
 TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth depth) {
@@ -286,7 +361,7 @@ TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation
     RefuseIfGuarded(folder.empty() ? u"." : folder, TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
                     spec.Expanded());
   }
-  return TGuardedPath(spec.Expanded());
+  return JudgedAsOpened(spec, NotDone(spec, operation));
 }
 
 TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation,
@@ -297,14 +372,13 @@ TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks
     RefuseIfGuarded(folder.Expanded(), TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
                     folder.Expanded());
   }
-  return TGuardedPath(folder.Expanded());
+  return JudgedAsOpened(folder, NotDone(folder, operation));
 }
 
 TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation) {
-  if (const TLead* lead = LeadingNowhere(destination)) {
-    RefuseLead(destination, *lead, Format(u"nothing was %s to \"%s\"", PastVerb(operation), destination.Expanded()));
-  }
-  return TGuardedPath(destination.Expanded());
+  const String consequence = Format(u"nothing was %s to \"%s\"", PastVerb(operation), destination.Expanded());
+  if (const TLead* lead = LeadingNowhere(destination)) RefuseLead(destination, *lead, consequence);
+  return JudgedAsOpened(destination, consequence);
 }
 
 TJudgedSource GuardSource(const TWrittenPath& source) {

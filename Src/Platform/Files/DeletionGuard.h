@@ -34,6 +34,7 @@
 // hands on what a mask, folder or file gives calls `GuardSource`, which judges by the third rule alone, since
 // "/etc/*.conf" written as it stands is the user's choice.
 
+#include <memory>
 #include <span>
 
 #include "Platform/Files/FileSystem.h"
@@ -56,8 +57,17 @@ class EGuardedPath final : public EOSError {
   using EOSError::EOSError;
 };
 
+namespace Native {
+class TReachedPath;
+}
+
 /// A path that the guard judged, or that the program built for its own files. It is what the file layer's changing
 /// operations take, and it is made only by the guard's functions and by `Own`.
+///
+/// A path that starts with a lead also holds the lead's folder, which the guard opened once and judged by what it
+/// opened, shared by the paths made from it, and the way below it; the file layer reaches the path through that folder
+/// and never through the lead's name again (`Native::TReachedPath`), so that a link which takes the folder's place after
+/// the judgment finds nothing to redirect. `Path` stays the path as the expansion gave it, for messages.
 class TGuardedPath {
  public:
   /// A path of the program's own files, which no reference of a user leads: its log archive, settings and stores,
@@ -79,12 +89,20 @@ class TGuardedPath {
 
  private:
   explicit TGuardedPath(StringView path) : FPath(path) {}
+  TGuardedPath(String path, std::shared_ptr<const THandle> lead, String way)
+      : FPath(std::move(path)), FLead(std::move(lead)), FWay(std::move(way)) {}
+  friend class Native::TReachedPath;
+  friend TGuardedPath JudgedAsOpened(const TWrittenPath&, StringView);
   friend TGuardedPath GuardPath(const TWrittenPath&, TGuardedOperation, TLinks);
   friend TGuardedPath GuardFileSpec(const TWrittenPath&, TGuardedOperation, TDepth);
   friend TGuardedPath GuardWalk(const TWrittenPath&, std::span<const String>, TGuardedOperation, TDepth);
   friend TGuardedPath GuardDestination(const TWrittenPath&, TGuardedOperation);
 
   String FPath;
+  /// The lead's folder as the guard opened it, or none for a path written out.
+  std::shared_ptr<const THandle> FLead;
+  /// The way from the lead's folder to the entry, with "." and ".." taken away by text; empty for the folder itself.
+  String FWay;
 };
 
 /// Adds the folder of a project file, and so every folder above it, to those that the first rule keeps, while it

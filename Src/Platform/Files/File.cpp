@@ -58,6 +58,26 @@ THandle OpenRegularFile(StringView path) {
   return handle;
 }
 
+/// Opens `name` in `folder`, a descriptor or `AT_FDCWD`; `path` names it in a failure.
+THandle OpenFileAt(int folder, const TBytes& name, int flags, mode_t permissions, StringView path) {
+  if (struct stat status; !(flags & O_EXCL) && fstatat(folder, name.c_str(), &status, 0) == 0) {
+    if (S_ISDIR(status.st_mode)) FailToOpen(EISDIR, flags, path);
+    if (flags != O_RDONLY && !(status.st_mode & S_IWUSR)) FailToOpen(EACCES, flags, path);
+    // A writer must wait for a pipe's reader, or what it writes is lost.
+    if (S_ISFIFO(status.st_mode) && (flags & O_TRUNC)) flags = O_WRONLY;
+  }
+  if (EndsWithPathDelimiter(path)) FailToOpen(EISDIR, flags, path);  // a name that must be a folder
+  THandle handle(
+      Uninterrupted([&] { return openat(folder, name.c_str(), flags | O_CLOEXEC | O_NOCTTY, permissions); }));
+  if (!handle) FailToOpen(errno, flags, path);
+  return handle;
+}
+
+THandle OpenFile(const TGuardedPath& path, int flags, mode_t permissions) {
+  const Native::TReachedPath at(path, flags & O_CREAT ? u"create file" : u"open file");
+  return OpenFileAt(at.Folder(), at.Name(), flags, permissions, path);
+}
+
 THandle OpenFile(StringView path, int flags, mode_t permissions) {
   const TBytes native = ToNativePath(path);
   if (struct stat status; !(flags & O_EXCL) && stat(native.c_str(), &status) == 0) {
@@ -151,24 +171,36 @@ TBytes ReadFileBytes(StringView path, TReadBound bound, TOpenMode mode) { return
 
 TFileReplacement::TFileReplacement(const TGuardedPath& path, TFileAccess access) : FFile(Open(path, access), path) {}
 
-THandle TFileReplacement::Open(StringView path, TFileAccess access) {
+THandle TFileReplacement::Open(const TGuardedPath& path, TFileAccess access) {
   const bool isPrivate = access == TFileAccess::Private;
-  FTarget = ToNativePath(path);
+  const Native::TReachedPath at(path, u"create file");
+  FTarget = at.Name();
   struct stat old;
-  const bool keepsOld = !isPrivate && stat(FTarget.c_str(), &old) == 0;
-  if (keepsOld && !S_ISREG(old.st_mode)) return OpenFile(path, O_WRONLY | O_CREAT, 0666);
-  if (keepsOld && !IsWritable(path)) throw EFCreateError(EACCES, u"create file", path);
+  const bool keepsOld = !isPrivate && fstatat(at.Folder(), FTarget.c_str(), &old, 0) == 0;
+  if (keepsOld && !S_ISREG(old.st_mode)) return OpenFileAt(at.Folder(), FTarget, O_WRONLY | O_CREAT, 0666, path);
+  if (keepsOld && (!(old.st_mode & S_IWUSR) || faccessat(at.Folder(), FTarget.c_str(), W_OK, AT_EACCESS) != 0))
+    throw EFCreateError(EACCES, u"create file", path);
   if (!isPrivate && !keepsOld && errno != ENOENT) throw EFCreateError(errno, u"create file", path);
-  if (FTarget.empty() || FTarget.ends_with('/')) throw EFCreateError(ENOENT, u"create file", path);
+  if (FTarget.empty() || EndsWithPathDelimiter(path)) throw EFCreateError(ENOENT, u"create file", path);
 
-  if (!isPrivate) FTarget = ToNativePath(CanonicalPath(path));
+  // A link in the file's place is followed, from the folder that was reached, unless the file is private.
+  struct stat entry;
+  if (!isPrivate && fstatat(at.Folder(), FTarget.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(entry.st_mode)) {
+    FTarget = ToNativePath(CanonicalPath(FromNativePath(at.Anywhere())));
+  } else if (at.Folder() != AT_FDCWD) {
+    FFolder = THandle(fcntl(at.Folder(), F_DUPFD_CLOEXEC, 0));
+    if (!FFolder) throw EFCreateError(errno, u"create file", path);
+  }
+  const int folder = FFolder ? FFolder.Get() : AT_FDCWD;
   FTemporary = Native::TemporaryNameBeside(FTarget, Native::ReplacementDraftExtension);
-  THandle handle(open(FTemporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, isPrivate || keepsOld ? 0600 : 0666));
+  THandle handle(openat(folder, FTemporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                        isPrivate || keepsOld ? 0600 : 0666));
   if (!handle) throw EFCreateError(errno, u"create file", path);
   // Locked before a byte is written: a cleaner takes an empty draft for one that is being made.
   if (flock(handle.Get(), LOCK_EX) == 0) FLock = THandle(fcntl(handle.Get(), F_DUPFD_CLOEXEC, 0));
   if (keepsOld) {
-    Native::CopyStoredBits(FTarget, handle.Get());
+    Native::CopyStoredBits(at.Anywhere(), handle.Get());
     const bool keptOwner = fchown(handle.Get(), old.st_uid, old.st_gid) == 0;
     if (!keptOwner) std::ignore = fchown(handle.Get(), static_cast<uid_t>(-1), old.st_gid);
     fchmod(handle.Get(), old.st_mode & (keptOwner ? 07777 : 0777));
@@ -177,7 +209,7 @@ THandle TFileReplacement::Open(StringView path, TFileAccess access) {
 }
 
 TFileReplacement::~TFileReplacement() {
-  if (!FTemporary.empty()) unlink(FTemporary.c_str());
+  if (!FTemporary.empty()) unlinkat(FFolder ? FFolder.Get() : AT_FDCWD, FTemporary.c_str(), 0);
 }
 
 void TFileReplacement::Commit() {
@@ -186,10 +218,15 @@ void TFileReplacement::Commit() {
   if (!FTemporary.empty()) FFile.Sync();
   FFile.Close();
   if (FTemporary.empty()) return;
-  if (rename(FTemporary.c_str(), FTarget.c_str()) != 0) throw EFCreateError(errno, u"create file", FFile.Path());
+  const int folder = FFolder ? FFolder.Get() : AT_FDCWD;
+  if (renameat(folder, FTemporary.c_str(), folder, FTarget.c_str()) != 0)
+    throw EFCreateError(errno, u"create file", FFile.Path());
   FTemporary.clear();
   FLock = {};
-  Native::SyncFolderOf(FTarget);
+  if (FFolder)
+    fsync(folder);
+  else
+    Native::SyncFolderOf(FTarget);
 }
 
 void RemoveStaleDrafts(StringView folder) {

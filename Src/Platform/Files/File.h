@@ -122,8 +122,10 @@ class TFileReplacement {
   void Commit();
 
  private:
-  THandle Open(StringView path, TFileAccess access);
+  THandle Open(const TGuardedPath& path, TFileAccess access);
 
+  /// The folder that holds the target and the draft, when it was reached below a lead; else both are whole paths.
+  THandle FFolder;
   TBytes FTarget;
   TBytes FTemporary;  // empty when there is none
   /// Keeps the draft's lock after `FFile` is closed.

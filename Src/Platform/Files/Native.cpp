@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "Platform/Files/FileOperations.h"
+#include "Platform/Files/Path.h"
 #include "Platform/Rtl/Guid.h"
 
 namespace Norvik::Os::Native {
@@ -27,6 +29,31 @@ void SetStoredBits(int to, const std::array<char, 16>& bits, ssize_t size) {
 }
 
 }  // namespace
+
+TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end)
+    : FLead(path.FLead), FFolder(AT_FDCWD) {
+  if (!FLead || path.FWay.empty()) {
+    FName = ToNativePath(end == TEnd::Entry ? EntryOf(path.Path()) : ExcludeTrailingPathDelimiter(path.Path()));
+    FIsLead = static_cast<bool>(FLead);
+    return;
+  }
+  const StringView way = path.FWay;
+  const size_t last = way.rfind(u'/');
+  FFolder = FLead->Get();
+  for (size_t start = 0; last != StringView::npos && start < last;) {
+    const size_t end = std::min(way.find(u'/', start), last);
+    FHeld = OpenFolderAt(FFolder, ToNativeText(way.substr(start, end - start)), TLinks::Keep);
+    if (!FHeld) throw EOSError(errno, verb, path.Path());
+    FFolder = FHeld.Get();
+    start = end + 1;
+  }
+  FName = ToNativeText(last == StringView::npos ? way : way.substr(last + 1));
+}
+
+TBytes TReachedPath::Anywhere() const {
+  if (FFolder == AT_FDCWD) return FName;
+  return "/proc/self/fd/" + std::to_string(FFolder) + "/" + FName;
+}
 
 std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links) {
   const int flags = (links == TLinks::Keep ? AT_SYMLINK_NOFOLLOW : 0) | (folder == AT_FDCWD ? 0 : AT_EMPTY_PATH);

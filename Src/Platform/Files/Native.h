@@ -2,10 +2,49 @@
 
 // What the sources of the file layer share. Names here are the system's bytes, and a failure leaves `errno` set.
 
+#include <memory>
+
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Kernel/Handle.h"
 
+namespace Norvik::Os {
+class TGuardedPath;
+}
+
 namespace Norvik::Os::Native {
+
+/// Where a changing operation of the file layer finds a guarded path: the folder that holds its entry, and the entry's
+/// name there, for the calls that take a folder and a name. A path that starts with a lead is found below the lead's
+/// folder that the guard opened and judged, the folders on the way entered without following a link, so that a link
+/// that took the place of one since the judgment leads nowhere. Any other path is found by its whole name, from the
+/// current folder, as the system resolves it. Every changing operation reaches its path through this, so none can
+/// open the lead's name again.
+class TReachedPath {
+ public:
+  /// How a path written out ends: as an entry, whose "." and ".." at the end are taken by text (see `EntryOf`), or
+  /// as it is named, less a separator at its end. Below a lead, "." and ".." are always taken by text, since no link
+  /// on the way is followed.
+  enum class TEnd { Named, Entry };
+  /// Raises `EOSError` with `verb` and the path when a folder on the way cannot be entered.
+  TReachedPath(const TGuardedPath& path, StringView verb, TEnd end = TEnd::Named);
+
+  /// A descriptor, or `AT_FDCWD`.
+  int Folder() const { return FFolder; }
+  /// The entry's name in `Folder`: one name below a lead, the whole path otherwise; a path that names the lead's
+  /// folder itself is found by its name, which its parent needs, and `Lead` is then what the guard opened.
+  const TBytes& Name() const { return FName; }
+  /// The lead's folder as the guard opened it, when the path names that folder itself.
+  const THandle* Lead() const { return FIsLead ? FLead.get() : nullptr; }
+  /// A name of the entry that the system resolves from anywhere, also below a lead: through the open folder.
+  TBytes Anywhere() const;
+
+ private:
+  std::shared_ptr<const THandle> FLead;
+  THandle FHeld;
+  int FFolder;
+  TBytes FName;
+  bool FIsLead{false};
+};
 
 /// The extended attribute that holds the hidden, system and archive bits.
 inline constexpr const char* StoredBitsAttribute = "user.czattrib";
