@@ -48,8 +48,7 @@ bool Rename(const TAt& from, const TAt& to, TOverwrite overwrite) {
 
 void SyncFolderOf(const TAt& entry) {
   if (entry.Folder == AT_FDCWD) return Native::SyncFolderOf(entry.Name);
-  if (const THandle folder = Native::OpenFolderAt(entry.Folder, entry.FolderName(), TLinks::Keep))
-    fsync(folder.Get());
+  if (const THandle folder = Native::OpenFolderAt(entry.Folder, entry.FolderName(), TLinks::Keep)) fsync(folder.Get());
 }
 
 /// Copies up to the end that the source has now: a file that grew since it was listed is copied whole.

@@ -141,7 +141,10 @@ void RemoveDir(const TGuardedPath& path) {
 
 void DeleteTree(const TGuardedPath& path, TDeletion deletion, const TCancelFlag& isCancelled) {
   const String entry = EntryOf(path);  // the same entry, as the operation names it
-  const TFileKind kind = StatusForDeletion(Native::TReachedPath(path, u"remove directory", Native::TReachedPath::TEnd::Entry), entry, u"remove directory").Kind;
+  const TFileKind kind =
+      StatusForDeletion(Native::TReachedPath(path, u"remove directory", Native::TReachedPath::TEnd::Entry), entry,
+                        u"remove directory")
+          .Kind;
   if (kind == TFileKind::Link) return RemoveDir(path);
   if (kind != TFileKind::Folder) throw EOSError(ENOTDIR, u"remove directory", path);
   const TOpenedFolder folder(path, TLinks::Keep, TScope::Everything, u"remove directory", deletion);

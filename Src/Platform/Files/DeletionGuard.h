@@ -66,8 +66,8 @@ class TReachedPath;
 ///
 /// A path that starts with a lead also holds the lead's folder, which the guard opened once and judged by what it
 /// opened, shared by the paths made from it, and the way below it; the file layer reaches the path through that folder
-/// and never through the lead's name again (`Native::TReachedPath`), so that a link which takes the folder's place after
-/// the judgment finds nothing to redirect. `Path` stays the path as the expansion gave it, for messages.
+/// and never through the lead's name again (`Native::TReachedPath`), so that a link which takes the folder's place
+/// after the judgment finds nothing to redirect. `Path` stays the path as the expansion gave it, for messages.
 class TGuardedPath {
  public:
   /// A path of the program's own files, which no reference of a user leads: its log archive, settings and stores,

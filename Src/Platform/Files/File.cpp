@@ -185,8 +185,7 @@ THandle TFileReplacement::Open(const TGuardedPath& path, TFileAccess access) {
 
   // A link in the file's place is followed, from the folder that was reached, unless the file is private.
   struct stat entry;
-  if (!isPrivate && fstatat(at.Folder(), FTarget.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISLNK(entry.st_mode)) {
+  if (!isPrivate && fstatat(at.Folder(), FTarget.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode)) {
     FTarget = ToNativePath(CanonicalPath(FromNativePath(at.Anywhere())));
   } else if (at.Folder() != AT_FDCWD) {
     FFolder = THandle(fcntl(at.Folder(), F_DUPFD_CLOEXEC, 0));
@@ -194,8 +193,8 @@ THandle TFileReplacement::Open(const TGuardedPath& path, TFileAccess access) {
   }
   const int folder = FFolder ? FFolder.Get() : AT_FDCWD;
   FTemporary = Native::TemporaryNameBeside(FTarget, Native::ReplacementDraftExtension);
-  THandle handle(openat(folder, FTemporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                        isPrivate || keepsOld ? 0600 : 0666));
+  THandle handle(
+      openat(folder, FTemporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, isPrivate || keepsOld ? 0600 : 0666));
   if (!handle) throw EFCreateError(errno, u"create file", path);
   // Locked before a byte is written: a cleaner takes an empty draft for one that is being made.
   if (flock(handle.Get(), LOCK_EX) == 0) FLock = THandle(fcntl(handle.Get(), F_DUPFD_CLOEXEC, 0));

@@ -30,8 +30,7 @@ void SetStoredBits(int to, const std::array<char, 16>& bits, ssize_t size) {
 
 }  // namespace
 
-TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end)
-    : FLead(path.FLead), FFolder(AT_FDCWD) {
+TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end) : FLead(path.FLead), FFolder(AT_FDCWD) {
   if (!FLead || path.FWay.empty()) {
     FName = ToNativePath(end == TEnd::Entry ? EntryOf(path.Path()) : ExcludeTrailingPathDelimiter(path.Path()));
     FIsLead = static_cast<bool>(FLead);

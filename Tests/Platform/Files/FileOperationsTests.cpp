@@ -336,6 +336,96 @@ TEST(DeletionGuard, AFolderSwappedForALinkMidwayLeadsNoDeletionOut) {
   });
 }
 
+/// A path whose lead, A = "/srv/p/L", is a folder when the guard judges it and a link to "/" when the work is done,
+/// as another process could swap them: each operation works in the folder that was judged, and the system's files
+/// stay as they were. The swap comes between the judgment and the work, so nothing depends on timing.
+TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
+  InThrowAwayRoot([] {
+    const auto state = [] {
+      return Shell(
+                 "{ find /etc /usr/share/doc | LC_ALL=C sort; find /etc -maxdepth 1 -type f -exec md5sum {} +; } | "
+                 "md5sum")
+          .Output;
+    };
+    const std::string before = state();
+    const auto led = [](StringView rest) {
+      const String written = u"%A%" + String(rest);
+      return TWrittenPath(written, u"/srv/p/L" + String(rest), {TLead::Of(written, u"%A%", u"/srv/p/L")});
+    };
+    const auto path = [&](StringView rest, TGuardedOperation operation, TLinks links = TLinks::Keep) {
+      return [=] { return GuardPath(led(rest), operation, links); };
+    };
+    const auto destination = [&](StringView rest, TGuardedOperation operation) {
+      return [=] { return GuardDestination(led(rest), operation); };
+    };
+    const std::string all = "etc etc/a.conf etc/b.conf etc/hosts usr usr/share usr/share/doc usr/share/doc/x ";
+    const struct {
+      const char* Operation;
+      std::function<TGuardedPath()> Judge;
+      std::function<void(const TGuardedPath&)> Work;
+      std::string Left;  // what the judged folder holds afterwards
+      std::string Hosts;
+    } cases[] = {
+        {"delete file", path(u"/etc/hosts", TGuardedOperation::Delete), [](auto& at) { DeleteFile(at); },
+         "etc etc/a.conf etc/b.conf usr usr/share usr/share/doc usr/share/doc/x ", ""},
+        {"delete tree", path(u"/usr/share/doc", TGuardedOperation::Delete),
+         [](auto& at) { DeleteTree(at, TDeletion::Forced); }, "etc etc/a.conf etc/b.conf etc/hosts usr usr/share ",
+         "old\n"},
+        {"clean", path(u"/usr/share/", TGuardedOperation::Clean, TLinks::Follow), [](auto& at) { CleanFolder(at); },
+         "etc etc/a.conf etc/b.conf etc/hosts usr usr/share ", "old\n"},
+        {"delete by a mask",
+         [&] { return GuardFileSpec(led(u"/etc/*.conf"), TGuardedOperation::Delete, TDepth::Folder); },
+         [](auto& at) {
+           const TOpenedFolder folder(at.Beside({}), TLinks::Follow, TScope::Matches, u"delete");
+           for (const TFolderEntry& entry : folder.List(u"*.conf")) folder.DeleteFile(entry, TDeletion::Forced);
+         },
+         "etc etc/hosts usr usr/share usr/share/doc usr/share/doc/x ", "old\n"},
+        {"move", path(u"/etc/hosts", TGuardedOperation::Move), [](auto& at) { MovePath(at, OwnPath(u"moved")); },
+         "etc etc/a.conf etc/b.conf usr usr/share usr/share/doc usr/share/doc/x ", ""},
+        {"move onto", destination(u"/etc/hosts", TGuardedOperation::Move),
+         [](auto& at) { MovePath(OwnPath(u"new"), at, TOverwrite::Always); }, all, "new\n"},
+        {"copy onto", destination(u"/etc/hosts", TGuardedOperation::Copy),
+         [](auto& at) { CopyFile(TestPath(u"new"), at, TOverwrite::Always); }, all, "new\n"},
+        {"copy anew", destination(u"/etc/new", TGuardedOperation::Copy),
+         [](auto& at) { CopyFile(TestPath(u"new"), at); },
+         "etc etc/a.conf etc/b.conf etc/hosts etc/new usr usr/share "
+         "usr/share/doc usr/share/doc/x ",
+         "old\n"},
+        {"write", destination(u"/etc/hosts", TGuardedOperation::Write), [](auto& at) { ReplaceFile(at, "new\n"); }, all,
+         "new\n"},
+        {"write in place", destination(u"/etc/hosts", TGuardedOperation::Write),
+         [](auto& at) { TFile(at, TWriteMode::Append).Write("new\n"); }, all, "old\nnew\n"},
+        {"write below the way", destination(u"/etc/../etc/./hosts", TGuardedOperation::Write),
+         [](auto& at) { TFile(at, TWriteMode::Create).Write("new\n"); }, all, "new\n"},
+    };
+    for (const auto& each : cases) {
+      SCOPED_TRACE(each.Operation);
+      ASSERT_EQ(Shell("rm -rf /srv/p && mkdir -p /srv/p/L/etc /srv/p/L/usr/share/doc && cd /srv/p/L && "
+                      "touch etc/a.conf etc/b.conf usr/share/doc/x && echo old > etc/hosts && echo new > " +
+                      ToUtf8(TestPath(u"new")))
+                    .Status,
+                0);
+      const TGuardedPath judged = each.Judge();
+      ASSERT_EQ(Shell("mv /srv/p/L /srv/p/judged && ln -s / /srv/p/L").Status, 0);
+      each.Work(judged);
+      EXPECT_EQ(Shell("cd /srv/p/judged && find . -mindepth 1 -printf '%P\\n' | LC_ALL=C sort | tr '\\n' ' '").Output,
+                each.Left);
+      EXPECT_EQ(Shell("cat /srv/p/judged/etc/hosts 2>/dev/null").Output, each.Hosts);
+      EXPECT_EQ(state(), before);
+    }
+
+    // A folder on the way that turns into a link leads nowhere; a lead that names "/" as it is opened is refused.
+    ASSERT_EQ(Shell("rm -rf /srv/p && mkdir -p /srv/p/L/usr/share/doc").Status, 0);
+    const TGuardedPath judged = GuardPath(led(u"/usr/share/doc"), TGuardedOperation::Delete);
+    ASSERT_EQ(Shell("mv /srv/p/L/usr /srv/p/usr && ln -s /usr /srv/p/L/usr").Status, 0);
+    EXPECT_THAT(ErrorOf([&] { DeleteTree(judged, TDeletion::Forced); }), testing::AnyOf(ELOOP, ENOTDIR));
+    ASSERT_EQ(Shell("rm -rf /srv/p && mkdir /srv/p && ln -s / /srv/p/L").Status, 0);
+    EXPECT_RAISES(EGuardedPath, GuardPath(led(u"/usr/share/doc"), TGuardedOperation::Delete),
+                  HasText(u"which gives \"/srv/p/L\", that is \"/\""));
+    EXPECT_EQ(state(), before);
+  });
+}
+
 TEST(Delete, StopsAtAMountPoint) {
   WithSecondFileSystem([] {
     WriteTestFile(u"tree/disk/a");
