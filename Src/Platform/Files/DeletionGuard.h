@@ -30,7 +30,9 @@
 //   a link. A destination, which receives files or is written, is guarded by this rule alone (`GuardDestination`), so
 //   that one written as a plain path, such as "/usr/local/bin", stays the user's choice; a path that is removed,
 //   renamed or moved, or whose folder is emptied, by all the rules (`GuardPath`, `GuardFileSpec`, `GuardWalk`).
-// The file layer's own deletes and moves check the first rule again themselves, on what they opened. An action that
+// The file layer's own deletes and moves check the first rule again themselves, on what they opened. The third rule is
+// judged again on the lead's folder as it is opened, by its identity, and the work is done through what was opened
+// (`TGuardedPath`), so that the judgment and the work see one folder. An action that
 // hands on what a mask, folder or file gives calls `GuardSource`, which judges by the third rule alone, since
 // "/etc/*.conf" written as it stands is the user's choice.
 

@@ -167,7 +167,8 @@ bool TryForceDirectories(const TGuardedPath& path) { return MakeFolders(ToNative
 
 void SetFileTime(const TGuardedPath& path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed) {
   const timespec times[] = {ToTimespec(accessed), ToTimespec(modified)};
-  if (utimensat(AT_FDCWD, ToNativePath(path).c_str(), times, 0) != 0) throw EOSError(errno, u"set the time of", path);
+  const Native::TReachedPath at(path, u"set the time of");
+  if (utimensat(at.Folder(), at.Name().c_str(), times, 0) != 0) throw EOSError(errno, u"set the time of", path);
 }
 
 TFileAttributes GetFileAttributes(StringView path, TFileAttributes wanted) {
@@ -185,11 +186,16 @@ TFileAttributes GetFileAttributes(StringView path, const TFileStatus& status, TF
 }
 
 void ChangeFileAttributes(const TGuardedPath& path, TFileAttributes set, TFileAttributes clear) {
-  const TBytes native = ToNativePath(path);
-  const uint32_t oldMode = GetFileStatus(path).Mode;
+  // The bits are reached through the folder that was reached, which only a name through /proc can do for them.
+  const Native::TReachedPath at(path, u"set the attributes of");
+  const TBytes native = at.Anywhere();
+  const std::optional<TFileStatus> status = Native::StatusAt(at.Folder(), at.Name(), TLinks::Follow);
+  if (!status) throw EOSError(errno, u"access", path);
+  const uint32_t oldMode = status->Mode;
   uint32_t mode = oldMode;
   const auto changeMode = [&](uint32_t newMode) {
-    if (newMode != mode && chmod(native.c_str(), newMode) != 0) throw EOSError(errno, u"set the attributes of", path);
+    if (newMode != mode && fchmodat(at.Folder(), at.Name().c_str(), newMode, 0) != 0)
+      throw EOSError(errno, u"set the attributes of", path);
     mode = newMode;
   };
 

@@ -411,6 +411,36 @@ TEST(Czcmd, CleansNothingThroughAFolderSwappedForALink) {
   });
 }
 
+/// A lead, A = "/srv/p/L", that another process keeps swapping with a link to "/" while a loop deletes
+/// "%A%/usr/share/doc": each round either works in the folder that it judged or is refused, in every run, and the
+/// system's folder stays whole.
+TEST(Czcmd, DeletesNothingThroughALeadSwappedForALinkToTheRoot) {
+  InThrowAwayRoot([] {
+    Shell("mkdir -p /srv/p/L/usr/share/doc && touch /srv/p/L/usr/share/doc/x && ln -s / /srv/p/link");
+    const auto state = [] { return Shell("find /usr/share/doc | LC_ALL=C sort | md5sum").Output; };
+    const string before = state();
+    WriteProject("p",
+                 Object("action.forloop", "fromvalue = 1;tovalue = 200;czvariable = I;" +
+                                              Object("action.directory.delete",
+                                                     "ignorefailure = true;deletetree = true;"
+                                                     "fileordirectory = \"%A%/usr/share/doc\"")),
+                 Variable("A", "defaultvalue = /srv/p/L") + Variable("I"));
+    string outputs;
+    {
+      const TSwapper swapper("/srv/p/L", "/srv/p/link");
+      for (int run = 0; run < 3; ++run) {
+        const TShellResult result = Czcmd("p.czp8");
+        EXPECT_EQ(result.Status, 0) << result.Output;  // each failure is ignored
+        outputs += result.Output;
+      }
+    }
+    // The swaps met the loop: a judgment that found the link refused it.
+    EXPECT_THAT(outputs,
+                AllOf(HasSubstr("which gives \"/srv/p/L\", that is \"/\""), Not(HasSubstr("Directory deleted: /usr"))));
+    EXPECT_EQ(state(), before);
+  });
+}
+
 /// The tools where Debian puts them, with no options file: each is taken from the search path, and where that lacks
 /// it, the build is refused once with the option to set. A failure shows the tool's own words.
 TEST(Czcmd, TakesToolsFromTheSearchPathAndShowsWhatTheyReport) {

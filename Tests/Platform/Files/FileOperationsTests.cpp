@@ -343,8 +343,8 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
   InThrowAwayRoot([] {
     const auto state = [] {
       return Shell(
-                 "{ find /etc /usr/share/doc | LC_ALL=C sort; find /etc -maxdepth 1 -type f -exec md5sum {} +; } | "
-                 "md5sum")
+                 "{ find /etc /usr/share/doc | LC_ALL=C sort; find /etc -maxdepth 1 -type f -exec md5sum {} +; "
+                 "stat -c '%a %Y' /etc/hosts; } | md5sum")
           .Output;
     };
     const std::string before = state();
@@ -365,6 +365,7 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
       std::function<void(const TGuardedPath&)> Work;
       std::string Left;  // what the judged folder holds afterwards
       std::string Hosts;
+      std::string Stat{};  // the mode and time of its hosts, where they are the change
     } cases[] = {
         {"delete file", path(u"/etc/hosts", TGuardedOperation::Delete), [](auto& at) { DeleteFile(at); },
          "etc etc/a.conf etc/b.conf usr usr/share usr/share/doc usr/share/doc/x ", ""},
@@ -397,11 +398,19 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
          [](auto& at) { TFile(at, TWriteMode::Append).Write("new\n"); }, all, "old\nnew\n"},
         {"write below the way", destination(u"/etc/../etc/./hosts", TGuardedOperation::Write),
          [](auto& at) { TFile(at, TWriteMode::Create).Write("new\n"); }, all, "new\n"},
+        {"set the attributes", destination(u"/etc/hosts", TGuardedOperation::Write),
+         [](auto& at) { ChangeFileAttributes(at, {TFileAttribute::ReadOnly}, {}); }, all, "old\n", "444 1500000000\n"},
+        {"set the time", destination(u"/etc/hosts", TGuardedOperation::Write),
+         [](auto& at) {
+           SetFileTime(at, TFileTime{1000000000, 0}, {});
+         },
+         all, "old\n", "644 1000000000\n"},
     };
     for (const auto& each : cases) {
       SCOPED_TRACE(each.Operation);
       ASSERT_EQ(Shell("rm -rf /srv/p && mkdir -p /srv/p/L/etc /srv/p/L/usr/share/doc && cd /srv/p/L && "
-                      "touch etc/a.conf etc/b.conf usr/share/doc/x && echo old > etc/hosts && echo new > " +
+                      "touch etc/a.conf etc/b.conf usr/share/doc/x && echo old > etc/hosts && touch -d @1500000000 "
+                      "etc/hosts && echo new > " +
                       ToUtf8(TestPath(u"new")))
                     .Status,
                 0);
@@ -411,6 +420,9 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
       EXPECT_EQ(Shell("cd /srv/p/judged && find . -mindepth 1 -printf '%P\\n' | LC_ALL=C sort | tr '\\n' ' '").Output,
                 each.Left);
       EXPECT_EQ(Shell("cat /srv/p/judged/etc/hosts 2>/dev/null").Output, each.Hosts);
+      if (!each.Stat.empty()) {
+        EXPECT_EQ(Shell("stat -c '%a %Y' /srv/p/judged/etc/hosts").Output, each.Stat);
+      }
       EXPECT_EQ(state(), before);
     }
 
