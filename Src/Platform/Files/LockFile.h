@@ -28,11 +28,17 @@ class TLockFile {
   const String& Path() const { return FPath.Path(); }
 
  private:
-  TLockFile(TGuardedPath path, TBytes nativePath, THandle file, TLockFileOptions options)
-      : FPath(std::move(path)), FNativePath(std::move(nativePath)), FFile(std::move(file)), FOptions(options) {}
+  TLockFile(TGuardedPath path, THandle folder, TBytes name, THandle file, TLockFileOptions options)
+      : FPath(std::move(path)),
+        FFolder(std::move(folder)),
+        FName(std::move(name)),
+        FFile(std::move(file)),
+        FOptions(options) {}
 
   TGuardedPath FPath;
-  TBytes FNativePath;
+  /// The folder that holds `FName` as the guard's path reached it, or none for a whole path from the current folder.
+  THandle FFolder;
+  TBytes FName;
   THandle FFile;
   TLockFileOptions FOptions;
 };

@@ -40,11 +40,11 @@ TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end) 
   const size_t last = way.rfind(u'/');
   FFolder = FLead->Get();
   for (size_t start = 0; last != StringView::npos && start < last;) {
-    const size_t end = std::min(way.find(u'/', start), last);
-    FHeld = OpenFolderAt(FFolder, ToNativeText(way.substr(start, end - start)), TLinks::Keep);
+    const size_t stop = std::min(way.find(u'/', start), last);
+    FHeld = OpenFolderAt(FFolder, ToNativeText(way.substr(start, stop - start)), TLinks::Keep);
     if (!FHeld) throw EOSError(errno, verb, path.Path());
     FFolder = FHeld.Get();
-    start = end + 1;
+    start = stop + 1;
   }
   FName = ToNativeText(last == StringView::npos ? way : way.substr(last + 1));
 }
@@ -110,8 +110,10 @@ void CopyStoredBits(int from, int to) {
   SetStoredBits(to, bits, fgetxattr(from, StoredBitsAttribute, bits.data(), bits.size()));
 }
 
-bool LeadsTo(const TBytes& path, int file, TLinks links) {
-  const auto named = StatusAt(AT_FDCWD, path, links);
+bool LeadsTo(const TBytes& path, int file, TLinks links) { return LeadsToAt(AT_FDCWD, path, file, links); }
+
+bool LeadsToAt(int folder, const TBytes& name, int file, TLinks links) {
+  const auto named = StatusAt(folder, name, links);
   const auto opened = StatusAt(file, {}, TLinks::Keep);
   return named && opened && named->IsSameFile(*opened);
 }

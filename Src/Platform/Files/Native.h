@@ -68,6 +68,8 @@ void CopyStoredBits(const TBytes& from, int to);
 void CopyStoredBits(int from, int to);
 /// Whether `path` still names the open `file`, which another process may have removed or replaced since.
 bool LeadsTo(const TBytes& path, int file, TLinks links);
+/// The same for the entry `name` of the open `folder`, or of `AT_FDCWD`.
+bool LeadsToAt(int folder, const TBytes& name, int file, TLinks links);
 /// A hidden name in the folder of `path` that nothing else uses. Only the drafts of `TFileReplacement` take the
 /// extension `ReplacementDraftExtension`, since only they are locked while they are written (see `RemoveStaleDrafts`).
 TBytes TemporaryNameBeside(const TBytes& path, std::string_view extension = ".part");

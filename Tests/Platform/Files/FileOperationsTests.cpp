@@ -8,6 +8,7 @@
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/LockFile.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/TextRewriter.h"
 #include "Platform/Kernel/Environment.h"
@@ -400,6 +401,12 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
          [](auto& at) { TFile(at, TWriteMode::Create).Write("new\n"); }, all, "new\n"},
         {"set the attributes", destination(u"/etc/hosts", TGuardedOperation::Write),
          [](auto& at) { ChangeFileAttributes(at, {TFileAttribute::ReadOnly}, {}); }, all, "old\n", "444 1500000000\n"},
+        {"lock", destination(u"/etc/cz.lock", TGuardedOperation::Write),
+         [](auto& at) {
+           const std::unique_ptr<TLockFile> lock = TLockFile::TryAcquire(at);
+           EXPECT_TRUE(lock && Shell("test -e /srv/p/judged/etc/cz.lock && ! test -e /etc/cz.lock").Status == 0);
+         },
+         all, "old\n"},
         {"set the time", destination(u"/etc/hosts", TGuardedOperation::Write),
          [](auto& at) {
            SetFileTime(at, TFileTime{1000000000, 0}, {});
