@@ -159,11 +159,30 @@ void CreateDir(const TGuardedPath& path) {
   if (mkdir(ToNativePath(path).c_str(), 0777) != 0) throw EOSError(errno, u"create directory", path);
 }
 
-void ForceDirectories(const TGuardedPath& path) {
-  if (const int error = MakeFolders(ToNativePath(path))) throw EOSError(error, u"create directory", path);
+namespace {
+
+/// The `errno` value, or 0. Below a lead each folder is made in the one above it, as it was reached.
+int MakeFolders(const TGuardedPath& path) {
+  try {
+    const Native::TReachedPath at(path, u"create directory", Native::TReachedPath::TEnd::Named,
+                                  Native::TReachedPath::TWay::Made);
+    if (at.Folder() == AT_FDCWD) return MakeFolders(ToNativePath(path));
+    if (mkdirat(at.Folder(), at.Name().c_str(), 0777) == 0) return 0;
+    const int error = errno;
+    const std::optional<TFileStatus> status = Native::StatusAt(at.Folder(), at.Name(), TLinks::Follow);
+    return status && status->IsFolder() ? 0 : error;
+  } catch (const EOSError& error) {
+    return error.Code();
+  }
 }
 
-bool TryForceDirectories(const TGuardedPath& path) { return MakeFolders(ToNativePath(path)) == 0; }
+}  // namespace
+
+void ForceDirectories(const TGuardedPath& path) {
+  if (const int error = MakeFolders(path)) throw EOSError(error, u"create directory", path);
+}
+
+bool TryForceDirectories(const TGuardedPath& path) { return MakeFolders(path) == 0; }
 
 void SetFileTime(const TGuardedPath& path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed) {
   const timespec times[] = {ToTimespec(accessed), ToTimespec(modified)};

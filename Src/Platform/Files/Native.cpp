@@ -30,7 +30,8 @@ void SetStoredBits(int to, const std::array<char, 16>& bits, ssize_t size) {
 
 }  // namespace
 
-TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end) : FLead(path.FLead), FFolder(AT_FDCWD) {
+TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end, TWay made)
+    : FLead(path.FLead), FFolder(AT_FDCWD) {
   if (!FLead || path.FWay.empty()) {
     FName = ToNativePath(end == TEnd::Entry ? EntryOf(path.Path()) : ExcludeTrailingPathDelimiter(path.Path()));
     FIsLead = static_cast<bool>(FLead);
@@ -41,8 +42,14 @@ TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end) 
   FFolder = FLead->Get();
   for (size_t start = 0; last != StringView::npos && start < last;) {
     const size_t stop = std::min(way.find(u'/', start), last);
-    FHeld = OpenFolderAt(FFolder, ToNativeText(way.substr(start, stop - start)), TLinks::Keep);
-    if (!FHeld) throw EOSError(errno, verb, path.Path());
+    const TBytes name = ToNativeText(way.substr(start, stop - start));
+    THandle next = OpenFolderAt(FFolder, name, TLinks::Keep);
+    if (!next && errno == ENOENT && made == TWay::Made) {
+      if (mkdirat(FFolder, name.c_str(), 0777) != 0 && errno != EEXIST) throw EOSError(errno, verb, path.Path());
+      next = OpenFolderAt(FFolder, name, TLinks::Keep);
+    }
+    if (!next) throw EOSError(errno, verb, path.Path());
+    FHeld = std::move(next);
     FFolder = FHeld.Get();
     start = stop + 1;
   }

@@ -25,8 +25,11 @@ class TReachedPath {
   /// as it is named, less a separator at its end. Below a lead, "." and ".." are always taken by text, since no link
   /// on the way is followed.
   enum class TEnd { Named, Entry };
+  /// Whether the folders on the way below a lead must exist, or are made where they are missing, as a folder that is
+  /// made with the folders above it needs.
+  enum class TWay { Existing, Made };
   /// Raises `EOSError` with `verb` and the path when a folder on the way cannot be entered.
-  TReachedPath(const TGuardedPath& path, StringView verb, TEnd end = TEnd::Named);
+  TReachedPath(const TGuardedPath& path, StringView verb, TEnd end = TEnd::Named, TWay way = TWay::Existing);
 
   /// A descriptor, or `AT_FDCWD`.
   int Folder() const { return FFolder; }

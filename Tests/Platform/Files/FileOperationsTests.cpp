@@ -401,6 +401,9 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
          [](auto& at) { TFile(at, TWriteMode::Create).Write("new\n"); }, all, "new\n"},
         {"set the attributes", destination(u"/etc/hosts", TGuardedOperation::Write),
          [](auto& at) { ChangeFileAttributes(at, {TFileAttribute::ReadOnly}, {}); }, all, "old\n", "444 1500000000\n"},
+        {"make folders", destination(u"/etc/new/sub", TGuardedOperation::Write), [](auto& at) { ForceDirectories(at); },
+         "etc etc/a.conf etc/b.conf etc/hosts etc/new etc/new/sub usr usr/share usr/share/doc usr/share/doc/x ",
+         "old\n"},
         {"lock", destination(u"/etc/cz.lock", TGuardedOperation::Write),
          [](auto& at) {
            const std::unique_ptr<TLockFile> lock = TLockFile::TryAcquire(at);
