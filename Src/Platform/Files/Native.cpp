@@ -10,6 +10,7 @@
 
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Rtl/Format.h"
 #include "Platform/Rtl/Guid.h"
 
 namespace Norvik::Os::Native {
@@ -48,7 +49,16 @@ TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end, 
       if (mkdirat(FFolder, name.c_str(), 0777) != 0 && errno != EEXIST) throw EOSError(errno, verb, path.Path());
       next = OpenFolderAt(FFolder, name, TLinks::Keep);
     }
-    if (!next) throw EOSError(errno, verb, path.Path());
+    if (!next) {
+      const int code = errno;
+      if (const std::optional<TFileStatus> entry = StatusAt(FFolder, name, TLinks::Keep);
+          entry && entry->Kind == TFileKind::Link) {
+        throw EOSError(code, Format(u"Cannot %s \"%s\": \"%s\" on its way is a link, which a path that starts with a "
+                                    u"reference does not follow; write the path that the link leads to. %s",
+                                    verb, path.Path(), way.substr(start, stop - start), SysErrorMessage(code)));
+      }
+      throw EOSError(code, verb, path.Path());
+    }
     FHeld = std::move(next);
     FFolder = FHeld.Get();
     start = stop + 1;

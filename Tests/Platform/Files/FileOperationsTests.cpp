@@ -441,6 +441,7 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
     const TGuardedPath judged = GuardPath(led(u"/usr/share/doc"), TGuardedOperation::Delete);
     ASSERT_EQ(Shell("mv /srv/p/L/usr /srv/p/usr && ln -s /usr /srv/p/L/usr").Status, 0);
     EXPECT_THAT(ErrorOf([&] { DeleteTree(judged, TDeletion::Forced); }), testing::AnyOf(ELOOP, ENOTDIR));
+    EXPECT_RAISES(EOSError, DeleteTree(judged, TDeletion::Forced), HasText(u"\"usr\" on its way is a link"));
     ASSERT_EQ(Shell("rm -rf /srv/p && mkdir /srv/p && ln -s / /srv/p/L").Status, 0);
     EXPECT_RAISES(EGuardedPath, GuardPath(led(u"/usr/share/doc"), TGuardedOperation::Delete),
                   HasText(u"which gives \"/srv/p/L\", that is \"/\""));
