@@ -5,14 +5,16 @@
 //     const TSwitch<TCopyAction> Switches[] = {
 //         {u"/V", &TCopyAction::Verify},
 //         {u"/R:", &TCopyAction::Retry, [](const auto& action) { return IntToStr(action.Retries); }},
-//         {u"/LOG:", always, &TCopyAction::LogFile, u"Log File", TRequired::Yes, TQuoted::qtDouble},
+//         {u"/XF", always, &TCopyAction::Exclude, {u"Exclude Files", TWrites::No}},
+//         {u"/LOG:", always, &TCopyAction::LogFile, {u"Log File", TWrites::Yes}, TRequired::Yes, TQuoted::qtDouble},
 //     };
-//     AddSwitches(commandLine, *this, Switches);
+//     AddSwitches(commandLine, *this, Switches, SwitchExpander());
 //
-// An option or response file that holds a switch a line takes the same rows through `AddSwitchLines`. A row whose
-// value names a file or folder that the program writes (`.Writes = TWrites::Yes`) gets its value only through the
-// expander's `Output`, which judges it as a destination before the program starts, so the command line holds the path
-// that was judged and no other.
+// An option or response file that holds a switch a line takes the same rows through `AddSwitchLines`. A row with a
+// caption, whose value the user wrote, says whether that value names a file or folder that the program writes,
+// replaces or removes: a caption is a `TCaption`, which a bare text does not make, so an unmarked row does not
+// compile. A row that writes (`TWrites::Yes`) gets its value only through the expander's `Output`, which judges it as
+// a destination before the program starts, so the command line holds the path that was judged and no other.
 
 #include <functional>
 
@@ -32,6 +34,19 @@ constexpr auto always = [](const auto&) { return true; };
 
 /// Whether a switch's value names a file or folder that the program writes, replaces or removes.
 enum class TWrites { No, Yes };
+
+/// The name under which a switch's value is expanded, with whether the value names what the program writes. There is
+/// no default for the second, so a row cannot leave it unsaid: `{u"Log File", TWrites::Yes}`.
+struct TCaption {
+  StringView Text;
+  TWrites Writes{TWrites::No};
+
+  /// No caption: a flag, or a value that the settings give.
+  constexpr TCaption() = default;
+  constexpr TCaption(StringView text, TWrites writes) : Text(text), Writes(writes) {}
+
+  bool empty() const { return Text.empty(); }
+};
 
 /// Expands a value under its caption. Nothing after a failure, which it has reported.
 using TTextExpander = std::function<std::optional<String>(StringView caption, StringView text, TRequired required)>;
@@ -65,7 +80,9 @@ struct TSwitch {
   std::function<String(const Settings&)> Value;
   /// A value with a caption is a text that the user wrote, expanded under that name before it is passed. One that
   /// expands to nothing leaves the switch out, or fails when it is required. A switch without a value is only named.
-  StringView Caption{};
+  /// One that the caption says the program writes is judged as a destination before the program starts, and the
+  /// switch gets the judged path; it needs a single value.
+  TCaption Caption{};
   TRequired Required{TRequired::No};
   TQuoted Quoted{TQuoted::qtAutoDouble};
   /// What an expanded value becomes, for a tool that wants it in a form of its own.
@@ -85,9 +102,6 @@ struct TSwitch {
   /// For a list that the settings give rather than the user writes: in place of `Value`, the switch once for each
   /// item, as it stands and in order, and not at all for an empty list.
   std::function<std::vector<String>(const Settings&)> Each = nullptr;
-  /// `Yes` for a file or folder that the program writes: the value, which needs a caption, is judged as a destination
-  /// before the program starts, and the switch gets the judged path.
-  TWrites Writes{TWrites::No};
 };
 
 /// A row that only adds what `add` adds.
@@ -131,7 +145,7 @@ bool AddOutput(ICommandLineBuilder& commandLine, const Settings& settings, const
   }
   // The builder takes enclosing quotes off a value, so they come off first here: they must not hide the lead.
   const std::optional<Os::TGuardedPath> judged =
-      expand.Output(row.Caption, row.Quoted == TQuoted::qtNone ? value : StripQuotes(value), row.Required);
+      expand.Output(row.Caption.Text, row.Quoted == TQuoted::qtNone ? value : StripQuotes(value), row.Required);
   if (!judged) return false;
   if (judged->Path().empty()) return true;
   String path = judged->Path();
@@ -151,13 +165,13 @@ bool AddSwitch(ICommandLineBuilder& commandLine, const Settings& settings, const
     return true;
   }
   const String value = row.Value ? row.Value(settings) : String();
-  if (row.Writes == TWrites::Yes) return AddOutput(commandLine, settings, row, value, expand);
+  if (row.Caption.Writes == TWrites::Yes) return AddOutput(commandLine, settings, row, value, expand);
   // A flag is only named; its caption names the property that turns it on.
   if (!row.Value || row.Caption.empty() || !expand) {
     AddValue(commandLine, row, value);
     return true;
   }
-  std::optional<String> expanded = expand.Text(row.Caption, value, row.Required);
+  std::optional<String> expanded = expand.Text(row.Caption.Text, value, row.Required);
   if (!expanded || (row.Accept && !row.Accept(settings, *expanded))) return false;
   const auto add = [&](StringView text) { AddValue(commandLine, row, row.Shape ? row.Shape(text) : String(text)); };
   if (!row.Separators.empty()) {

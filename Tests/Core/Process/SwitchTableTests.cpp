@@ -21,13 +21,22 @@ std::optional<String> Expand(StringView, StringView text, TRequired) {
   return String(text);
 }
 
+// A caption says whether its value names what the program writes: a bare text, or a caption without the mark, makes
+// none, so a row that leaves it unsaid does not compile.
+static_assert(!std::is_convertible_v<const char16_t (&)[4], TCaption>);
+static_assert(!std::is_constructible_v<TCaption, StringView>);
+static_assert(std::is_constructible_v<TCaption, StringView, TWrites>);
+
 const TSwitch<TSettings> Switches[] = {
     // A flag's caption only names it: there is no value to expand.
-    {.Name = u"--verbose", .IsOn = &TSettings::Verbose, .Caption = u"Verbose", .Quoted = TQuoted::qtNone},
+    {.Name = u"--verbose",
+     .IsOn = &TSettings::Verbose,
+     .Caption = {u"Verbose", TWrites::No},
+     .Quoted = TQuoted::qtNone},
     {.Name = u"--user",
      .IsOn = [](const TSettings&) { return true; },
      .Value = [](const TSettings& settings) { return settings.User; },
-     .Caption = u"User",
+     .Caption = {u"User", TWrites::No},
      .Accept =
          [](const TSettings&, String& value) {
            if (value.empty()) value = u"guest";
@@ -36,12 +45,12 @@ const TSwitch<TSettings> Switches[] = {
     {.Name = u"--password",
      .IsOn = [](const TSettings&) { return true; },
      .Value = [](const TSettings& settings) { return settings.Password; },
-     .Caption = u"Password",
+     .Caption = {u"Password", TWrites::No},
      .Secret = TSecret::Yes},
     {.Name = u"--log",
      .IsOn = [](const TSettings&) { return true; },
      .Value = [](const TSettings& settings) { return settings.Log; },
-     .Caption = u"Log",
+     .Caption = {u"Log", TWrites::No},
      .Accept = [](const TSettings&, String& value) { return value != u"refused"; }},
     {.Name = u"--last", .IsOn = [](const TSettings&) { return true; }, .Quoted = TQuoted::qtNone},
 };
@@ -84,7 +93,11 @@ bool CountStep(TListSettings& settings, ICommandLineBuilder& commandLine) {
 
 const TSwitch<TListSettings> ListSwitches[] = {
     {u"/v", &TListSettings::Verbose},
-    {.Name = u"/r", .IsOn = always, .Value = &TListSettings::References, .Caption = u"References", .Separators = u";,"},
+    {.Name = u"/r",
+     .IsOn = always,
+     .Value = &TListSettings::References,
+     .Caption = {u"References", TWrites::No},
+     .Separators = u";,"},
     SwitchStep(CountStep),
 };
 
@@ -152,9 +165,8 @@ const TSwitch<TOutputSettings> OutputSwitches[] = {
     {.Name = u"/out:",
      .IsOn = always,
      .Value = [](const TOutputSettings& settings) { return settings.Out; },
-     .Caption = u"Output File",
-     .Quoted = TQuoted::qtAutoDouble,
-     .Writes = TWrites::Yes},
+     .Caption = {u"Output File", TWrites::Yes},
+     .Quoted = TQuoted::qtAutoDouble},
 };
 
 TEST(SwitchTable, AnOutputReachesTheCommandLineOnlyAsTheExpanderJudgedIt) {

@@ -115,14 +115,13 @@ bool TBorlandResourceCompilerAction::BuildCommandLine(TResCompiler compiler, Str
   static const TSwitch<T> Options[] = {
       {u"-v", &T::VerboseOutput},
       {u"-m", [](const T& self) { return self.EnableMBCS && Tools[static_cast<size_t>(self.FCompiler)].TakesMBCS; }},
-      {u"-i", always, &T::IncludePath, u"Include Path", TRequired::No, TQuoted::qtDouble, trimmed},
+      {u"-i", always, &T::IncludePath, {u"Include Path", TWrites::No}, TRequired::No, TQuoted::qtDouble, trimmed},
       // What the compiler writes: the path that the guard judged, as it stands.
       {.Name = u"-fo",
        .IsOn = always,
        .Value = &T::OutputFileName,
-       .Caption = u"Output File Name",
-       .Quoted = TQuoted::qtDouble,
-       .Writes = TWrites::Yes},
+       .Caption = {u"Output File Name", TWrites::Yes},
+       .Quoted = TQuoted::qtDouble},
   };
   FCompiler = compiler;
   commandLine.DefValueSep = u"";

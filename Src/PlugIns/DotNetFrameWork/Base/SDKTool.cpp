@@ -26,7 +26,13 @@ bool TCZGenericToolAction::Validate(ICZActionValidationError& error) {
 namespace {
 
 const TSwitch<TCZGenericToolAction> GenericToolSwitches[] = {
-    {{}, always, &TCZGenericToolAction::Options, u"Options", TRequired::No, TQuoted::qtNone, OptionsOnOneLine},
+    {{},
+     always,
+     &TCZGenericToolAction::Options,
+     {u"Options", TWrites::No},
+     TRequired::No,
+     TQuoted::qtNone,
+     OptionsOnOneLine},
 };
 
 }  // namespace

@@ -34,7 +34,7 @@ const TSwitch<C> Rows[] = {
     {{},
      [](const C& self) { return !Trim(self.LibLocations).empty(); },
      [](const C& self) { return Trim(self.LibLocations); },
-     u"Library Locations",
+     {u"Library Locations", TWrites::No},
      TRequired::Yes,
      TQuoted::qtNone,
      LibraryLine},

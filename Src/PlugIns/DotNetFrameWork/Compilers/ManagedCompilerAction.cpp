@@ -202,7 +202,7 @@ bool T::GenerateResponseFile(StringView projectDir, TResponseFile& lines) {
       {.Name = u"/linkresource",
        .IsOn = always,
        .Value = &T::LinkResources,
-       .Caption = u"Link Resource",
+       .Caption = {u"Link Resource", TWrites::No},
        .Quoted = TQuoted::qtNone,
        .Shape = LinkResourceWord,
        .Separators = u","},

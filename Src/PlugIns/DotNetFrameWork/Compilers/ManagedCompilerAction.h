@@ -41,8 +41,12 @@ struct TResponseRows {
   /// yet; no line when it is empty.
   static TSwitch<Self> Value(StringView name, std::type_identity_t<String Self::*> member, StringView caption,
                              std::function<bool(const Self&)> isOn = always) {
-    return {name,         std::move(isOn), [member](const Self& self) { return Trim(self.*member); },
-            caption,      TRequired::No,   TQuoted::qtNone,
+    return {name,
+            std::move(isOn),
+            [member](const Self& self) { return Trim(self.*member); },
+            {caption, TWrites::No},
+            TRequired::No,
+            TQuoted::qtNone,
             QuoteIfSpaced};
   }
   /// The same for a file that the compiler writes: the value is judged as a destination before the compiler starts,
@@ -52,7 +56,7 @@ struct TResponseRows {
                               std::function<bool(const Self&)> isOn = always) {
     TSwitch<Self> row = Value(name, member, caption, std::move(isOn));
     row.Value = [member](const Self& self) { return StripQuotes(Trim(self.*member)); };
-    row.Writes = TWrites::Yes;
+    row.Caption.Writes = TWrites::Yes;
     return row;
   }
   /// "name:item" for each item of the expanded value, which ";", "," and line breaks separate.
@@ -60,7 +64,7 @@ struct TResponseRows {
     return {.Name = name,
             .IsOn = always,
             .Value = [member](const Self& self) { return self.*member; },
-            .Caption = caption,
+            .Caption = {caption, TWrites::No},
             .Quoted = TQuoted::qtNone,
             .Shape = QuoteIfSpaced,
             .Separators = u";,\r\n"};

@@ -108,7 +108,12 @@ const TSwitch<T> LeadingSwitches[] = {
 
 const TSwitch<T> TrailingSwitches[] = {
     {u"/nologo", &T::NoLogo},
-    {u"/target:", [](const T&) { return true; }, &T::Targets, u"Targets", TRequired::No, TQuoted::qtNone,
+    {u"/target:",
+     [](const T&) { return true; },
+     &T::Targets,
+     {u"Targets", TWrites::No},
+     TRequired::No,
+     TQuoted::qtNone,
      QuoteEachTarget},
     {u"/logger:",
      &T::StructuredLogging,

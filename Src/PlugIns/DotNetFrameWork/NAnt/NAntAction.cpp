@@ -107,11 +107,10 @@ const TSwitch<T> Closing[] = {
     {.Name = u"-logfile:",
      .IsOn = &T::OutputToLog,
      .Value = &T::LogFile,
-     .Caption = u"Logfile",
+     .Caption = {u"Logfile", TWrites::Yes},
      .Required = TRequired::Yes,
      .Quoted = TQuoted::qtDouble,
-     .Shape = Os::AbsolutePath,
-     .Writes = TWrites::Yes},
+     .Shape = Os::AbsolutePath},
     {u"-nologo", &T::NoLogo},
     {u"-indent:",
      [](const T& self) { return self.IndentLevel != iDefault; },
@@ -119,7 +118,7 @@ const TSwitch<T> Closing[] = {
      {},
      TRequired::No,
      TQuoted::qtDouble},
-    {{}, always, &T::Targets, u"Targets", TRequired::No, TQuoted::qtNone},
+    {{}, always, &T::Targets, {u"Targets", TWrites::No}, TRequired::No, TQuoted::qtNone},
 };
 
 bool TNAntAction::GetCommandLine(ICommandLineBuilder& commandLine) {

@@ -320,14 +320,25 @@ bool WritesTo(StringView property) {
 }
 
 const TSwitch<T> ProjectSwitches[] = {
-    {u"-project=", always, &T::ProjectFile, u"ProjectFile", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
+    {u"-project=",
+     always,
+     &T::ProjectFile,
+     {u"ProjectFile", TWrites::No},
+     TRequired::Yes,
+     TQuoted::qtDouble,
+     Os::AbsolutePath},
     {u"-verbose", &T::Verbose, nullptr, {}, TRequired::No, TQuoted::qtDouble},
 };
 
 const TSwitch<T> TailSwitches[] = {
     {u"-verbose", &T::Verbose, nullptr, {}, TRequired::No, TQuoted::qtDouble},
-    {u"-namespacesummaries=", always, &T::NamespaceSummFile, u"Namespace summaries file", TRequired::No,
-     TQuoted::qtDouble, Os::AbsolutePath},
+    {u"-namespacesummaries=",
+     always,
+     &T::NamespaceSummFile,
+     {u"Namespace summaries file", TWrites::No},
+     TRequired::No,
+     TQuoted::qtDouble,
+     Os::AbsolutePath},
 };
 
 bool TCZNDocAction::GetCommandLine(ICommandLineBuilder& commandLine) {

@@ -87,28 +87,47 @@ String Absolute(StringView path) { return Os::AbsolutePath(Trim(path)); }
 
 // The switches that follow the files and the framework, by version; the result file goes between the two tables.
 const TSwitch<T> Switches26Before[] = {
-    {u"/fixture=", Always, &T::Fixture, u"Fixture", TRequired::No, TQuoted::qtDouble},
+    {u"/fixture=", Always, &T::Fixture, {u"Fixture", TWrites::No}, TRequired::No, TQuoted::qtDouble},
 };
 const TSwitch<T> Switches26After[] = {
-    {u"/transform=", Always, &T::TransformFile, u"Transform File", TRequired::No, TQuoted::qtDouble, Absolute},
-    {u"/config=", Always, &T::ProjectConfig, u"Project Configuration", TRequired::No, TQuoted::qtDouble},
+    {u"/transform=",
+     Always,
+     &T::TransformFile,
+     {u"Transform File", TWrites::No},
+     TRequired::No,
+     TQuoted::qtDouble,
+     Absolute},
+    {u"/config=", Always, &T::ProjectConfig, {u"Project Configuration", TWrites::No}, TRequired::No, TQuoted::qtDouble},
     {u"/nologo", &T::NoLogo},
     {u"/xmlConsole", &T::XMLToConsole},
     {u"/nothread", &T::NoThread},
     {u"/noshadow", &T::NoShadow},
-    {u"/Include:", [](const T& self) { return self.CategoryMaskType == Include; }, &T::CategoryMask, u"Category Mask",
-     TRequired::No, TQuoted::qtDouble},
-    {u"/Exclude:", [](const T& self) { return self.CategoryMaskType == Exclude; }, &T::CategoryMask, u"Category Mask",
-     TRequired::No, TQuoted::qtDouble},
+    {u"/Include:",
+     [](const T& self) { return self.CategoryMaskType == Include; },
+     &T::CategoryMask,
+     {u"Category Mask", TWrites::No},
+     TRequired::No,
+     TQuoted::qtDouble},
+    {u"/Exclude:",
+     [](const T& self) { return self.CategoryMaskType == Exclude; },
+     &T::CategoryMask,
+     {u"Category Mask", TWrites::No},
+     TRequired::No,
+     TQuoted::qtDouble},
 };
 const TSwitch<T> Switches30Before[] = {
-    {u"--test=", Always, &T::Fixture, u"Fixture", TRequired::No, TQuoted::qtDouble},
+    {u"--test=", Always, &T::Fixture, {u"Fixture", TWrites::No}, TRequired::No, TQuoted::qtDouble},
 };
 const TSwitch<T> Switches30After[] = {
-    {u"--config=", Always, &T::ProjectConfig, u"Project Configuration", TRequired::No, TQuoted::qtDouble},
+    {u"--config=",
+     Always,
+     &T::ProjectConfig,
+     {u"Project Configuration", TWrites::No},
+     TRequired::No,
+     TQuoted::qtDouble},
     {u"--noheader", &T::NoLogo},
     {u"--shadowcopy", [](const T& self) { return !self.NoShadow; }},
-    {u"--where=", Always, &T::WhereExpression, u"Where Expression", TRequired::No, TQuoted::qtDouble},
+    {u"--where=", Always, &T::WhereExpression, {u"Where Expression", TWrites::No}, TRequired::No, TQuoted::qtDouble},
     {u"--trace=Verbose", Always},
 };
 

@@ -152,9 +152,8 @@ const TSwitch<T> OutputSwitches[] = {
     {.Name = u"/m",
      .IsOn = [](const T& self) { return !self.MapFile.empty(); },
      .Value = &T::MapFile,
-     .Caption = u"Map File",
-     .Shape = Os::AbsolutePath,
-     .Writes = TWrites::Yes},
+     .Caption = {u"Map File", TWrites::Yes},
+     .Shape = Os::AbsolutePath},
     {.Name = u"/w",
      .IsOn = always,
      .Each =
@@ -180,7 +179,13 @@ const TSwitch<T> ObfuscationSwitches[] = {
      .Secret = TSecret::Yes},
     {u"/allstrings", &T::EncryptStrings},
     {u"/suppressmarker", &T::SuppressMarker},
-    {u"/msi", always, &T::MSIPath, u"Path to source MSI", TRequired::No, TQuoted::qtAutoDouble, Os::AbsolutePath},
+    {u"/msi",
+     always,
+     &T::MSIPath,
+     {u"Path to source MSI", TWrites::No},
+     TRequired::No,
+     TQuoted::qtAutoDouble,
+     Os::AbsolutePath},
 };
 
 bool TCZXenoCodeAction::GetCommandLine(ICommandLineBuilder& commandLine) {

@@ -64,9 +64,20 @@ class TGACInstallAction final : public TCZGACAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     static const TSwitch<TBase> operation[] = {
-        {u"/il", Listed, &TBase::AssemblyListFile, u"Assembly Listfile", TRequired::Yes, TQuoted::qtDouble,
+        {u"/il",
+         Listed,
+         &TBase::AssemblyListFile,
+         {u"Assembly Listfile", TWrites::No},
+         TRequired::Yes,
+         TQuoted::qtDouble,
          Os::AbsolutePath},
-        {u"/i", Single, &TBase::AssemblyPath, u"Assembly Path", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
+        {u"/i",
+         Single,
+         &TBase::AssemblyPath,
+         {u"Assembly Path", TWrites::No},
+         TRequired::Yes,
+         TQuoted::qtDouble,
+         Os::AbsolutePath},
     };
     return Inherited::GetCommandLine(commandLine) && AddSwitches(commandLine, *this, operation, SwitchExpander());
   }
@@ -105,12 +116,26 @@ class TGACUninstallAction final : public TCZGACAction {
   bool GetCommandLine(ICommandLineBuilder& commandLine) override {
     using T = TGACUninstallAction;
     static const TSwitch<T> operation[] = {
-        {u"/ul", Listed, &T::AssemblyListFile, u"Assembly Listfile", TRequired::Yes, TQuoted::qtDouble,
+        {u"/ul",
+         Listed,
+         &T::AssemblyListFile,
+         {u"Assembly Listfile", TWrites::No},
+         TRequired::Yes,
+         TQuoted::qtDouble,
          Os::AbsolutePath},
-        {u"/u", [](const T& self) { return !self.UseListFile && self.UseAssemblyPath; }, &T::AssemblyPath,
-         u"Assembly Path", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
-        {u"/u", [](const T& self) { return !self.UseListFile && !self.UseAssemblyPath; }, &T::AssemblyName, u"Assembly",
-         TRequired::Yes, TQuoted::qtDouble},
+        {u"/u",
+         [](const T& self) { return !self.UseListFile && self.UseAssemblyPath; },
+         &T::AssemblyPath,
+         {u"Assembly Path", TWrites::No},
+         TRequired::Yes,
+         TQuoted::qtDouble,
+         Os::AbsolutePath},
+        {u"/u",
+         [](const T& self) { return !self.UseListFile && !self.UseAssemblyPath; },
+         &T::AssemblyName,
+         {u"Assembly", TWrites::No},
+         TRequired::Yes,
+         TQuoted::qtDouble},
     };
     return Inherited::GetCommandLine(commandLine) && AddSwitches(commandLine, *this, operation, SwitchExpander());
   }

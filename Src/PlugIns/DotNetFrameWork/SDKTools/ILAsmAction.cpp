@@ -85,15 +85,26 @@ const TSwitch<T> Options[] = {
 };
 
 const TSwitch<T> Files[] = {
-    {u"/key", &T::UseKey, &T::Key, u"Key File/Key Source", TRequired::Yes, TQuoted::qtAutoDouble, KeyPath},
-    {u"/res", always, &T::ResourceFile, u"Resource File", TRequired::No, TQuoted::qtAutoDouble, Os::AbsolutePath},
+    {u"/key",
+     &T::UseKey,
+     &T::Key,
+     {u"Key File/Key Source", TWrites::No},
+     TRequired::Yes,
+     TQuoted::qtAutoDouble,
+     KeyPath},
+    {u"/res",
+     always,
+     &T::ResourceFile,
+     {u"Resource File", TWrites::No},
+     TRequired::No,
+     TQuoted::qtAutoDouble,
+     Os::AbsolutePath},
     {.Name = u"/output",
      .IsOn = always,
      .Value = &T::OutputFile,
-     .Caption = u"Output file name",
+     .Caption = {u"Output file name", TWrites::Yes},
      .Quoted = TQuoted::qtAutoDouble,
-     .Shape = Os::AbsolutePath,
-     .Writes = TWrites::Yes},
+     .Shape = Os::AbsolutePath},
 };
 
 /// One source a line.

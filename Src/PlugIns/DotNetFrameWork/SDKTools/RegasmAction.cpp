@@ -68,20 +68,21 @@ bool WritesRegFile(const T& self) { return self.RegAsmMode == asmGenerateRegFile
 bool WritesTlb(const T& self) { return self.RegAsmMode == asmGenAndRegTLB; }
 
 const TSwitch<T> Switches[] = {
-    {{}, always, &T::AssemblyPath, u"Assembly", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
+    {{}, always, &T::AssemblyPath, {u"Assembly", TWrites::No}, TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
     {u"/unregister", [](const T& self) { return self.RegAsmMode == asmUnregister; }},
 };
 
 const TSwitch<T> Files[] = {
-    {.Name = u"/regfile",
-     .IsOn = WritesRegFile,
-     .Value = &T::GenRegFile,
-     .Caption = u"Reg File",
-     .Writes = TWrites::Yes},
-    {.Name = u"/tlb", .IsOn = WritesTlb, .Value = &T::ExportToTLB, .Caption = u"Tlb File", .Writes = TWrites::Yes},
+    {.Name = u"/regfile", .IsOn = WritesRegFile, .Value = &T::GenRegFile, .Caption = {u"Reg File", TWrites::Yes}},
+    {.Name = u"/tlb", .IsOn = WritesTlb, .Value = &T::ExportToTLB, .Caption = {u"Tlb File", TWrites::Yes}},
     // Unregistering only names the library.
-    {u"/tlb", [](const T& self) { return self.RegAsmMode == asmUnregister && self.UnregisterTlb; }, &T::ExportToTLB,
-     u"Tlb File", TRequired::No, TQuoted::qtNone, ColonAndFile},
+    {u"/tlb",
+     [](const T& self) { return self.RegAsmMode == asmUnregister && self.UnregisterTlb; },
+     &T::ExportToTLB,
+     {u"Tlb File", TWrites::No},
+     TRequired::No,
+     TQuoted::qtNone,
+     ColonAndFile},
 };
 
 const TSwitch<T> Options[] = {
@@ -96,8 +97,8 @@ bool TCZRegasmAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   // A switch whose file expands to nothing stands alone.
   for (const TSwitch<T>& row : Files) {
     if (!row.IsOn(*this)) continue;
-    if (row.Writes == TWrites::Yes) {
-      const std::optional<Os::TGuardedPath> file = expand.Output(row.Caption, row.Value(*this), TRequired::No);
+    if (row.Caption.Writes == TWrites::Yes) {
+      const std::optional<Os::TGuardedPath> file = expand.Output(row.Caption.Text, row.Value(*this), TRequired::No);
       if (!file) return false;
       if (file->Path().empty()) {
         commandLine.AddArgument(row.Name, {}, TQuoted::qtNone);
@@ -106,7 +107,7 @@ bool TCZRegasmAction::GetCommandLine(ICommandLineBuilder& commandLine) {
       }
       continue;
     }
-    const std::optional<String> file = expand.Text(row.Caption, row.Value(*this), TRequired::No);
+    const std::optional<String> file = expand.Text(row.Caption.Text, row.Value(*this), TRequired::No);
     if (!file) return false;
     commandLine.AddArgument(row.Name, file->empty() ? String() : row.Shape(*file), TQuoted::qtNone);
   }

@@ -104,7 +104,7 @@ const TSwitch<T> ClassSwitches[] = {
     {{},
      always,
      &T::TypeAssemblyFileName,
-     u"Type Assembly File Name",
+     {u"Type Assembly File Name", TWrites::No},
      TRequired::No,
      TQuoted::qtDouble,
      [](StringView types) { return u"/r:" + String(types); }},

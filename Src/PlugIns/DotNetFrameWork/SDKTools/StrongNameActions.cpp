@@ -59,11 +59,10 @@ const TSwitch<TSNGenerateKeyPair> GenerateSwitches[] = {
     {.Name = u"-k",
      .IsOn = always,
      .Value = &TSNGenerateKeyPair::OutputFile,
-     .Caption = u"Output File",
+     .Caption = {u"Output File", TWrites::Yes},
      .Required = TRequired::Yes,
      .Quoted = TQuoted::qtDouble,
-     .Shape = Os::AbsolutePath,
-     .Writes = TWrites::Yes},
+     .Shape = Os::AbsolutePath},
 };
 
 bool TSNGenerateKeyPair::GetCommandLine(ICommandLineBuilder& commandLine) { return Add(commandLine, GenerateSwitches); }
@@ -143,8 +142,19 @@ bool TSNInstallKeyPair::Validate(ICZActionValidationError& error) {
 }
 
 const TSwitch<TSNInstallKeyPair> InstallKeySwitches[] = {
-    {u"-i", always, &TSNInstallKeyPair::KeyFile, u"Key File", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
-    {{}, always, &TSNInstallKeyPair::ContainerFile, u"Container File", TRequired::Yes, TQuoted::qtDouble},
+    {u"-i",
+     always,
+     &TSNInstallKeyPair::KeyFile,
+     {u"Key File", TWrites::No},
+     TRequired::Yes,
+     TQuoted::qtDouble,
+     Os::AbsolutePath},
+    {{},
+     always,
+     &TSNInstallKeyPair::ContainerFile,
+     {u"Container File", TWrites::No},
+     TRequired::Yes,
+     TQuoted::qtDouble},
 };
 
 bool TSNInstallKeyPair::GetCommandLine(ICommandLineBuilder& commandLine) {

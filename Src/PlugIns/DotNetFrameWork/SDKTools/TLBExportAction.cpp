@@ -43,18 +43,23 @@ bool TTLBExportAction::Validate(ICZActionValidationError& error) {
 }
 
 const TSwitch<T> Switches[] = {
-    {{}, always, &T::AssemblyName, u"AssemblyName", TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
+    {{}, always, &T::AssemblyName, {u"AssemblyName", TWrites::No}, TRequired::Yes, TQuoted::qtDouble, Os::AbsolutePath},
     {.Name = u"/out:",
      .IsOn = always,
      .Value = &T::OutputFile,
-     .Caption = u"OutputFile",
+     .Caption = {u"OutputFile", TWrites::Yes},
      .Required = TRequired::Yes,
      .Quoted = TQuoted::qtDouble,
-     .Shape = Os::AbsolutePath,
-     .Writes = TWrites::Yes},
+     .Shape = Os::AbsolutePath},
     {u"/nologo", &T::NoLogo},
     {u"/silent", &T::Silent},
-    {u"/names:", always, &T::NamesCaseFile, u"NamesCaseFile", TRequired::No, TQuoted::qtDouble, Os::AbsolutePath},
+    {u"/names:",
+     always,
+     &T::NamesCaseFile,
+     {u"NamesCaseFile", TWrites::No},
+     TRequired::No,
+     TQuoted::qtDouble,
+     Os::AbsolutePath},
 };
 
 bool TTLBExportAction::GetCommandLine(ICommandLineBuilder& commandLine) {

@@ -58,7 +58,7 @@ TSwitch<Action> FileSwitch(StringView name, String Action::*file, StringView cap
   return {.Name = name,
           .IsOn = always,
           .Value = file,
-          .Caption = caption,
+          .Caption = {caption, TWrites::No},
           .Required = TRequired::Yes,
           .Shape = Os::AbsolutePath,
           .Accept = [](const Action&, String& value) {
@@ -74,10 +74,9 @@ TSwitch<Action> OutputSwitch(StringView name, String Action::*file, StringView c
           .IsOn = always,
           // trims: the blanks around the text as written, before it is expanded and judged.
           .Value = [file](const Action& self) { return Trim(self.*file); },
-          .Caption = caption,
+          .Caption = {caption, TWrites::Yes},
           .Required = TRequired::Yes,
-          .Shape = Os::AbsolutePath,
-          .Writes = TWrites::Yes};
+          .Shape = Os::AbsolutePath};
 }
 
 /// Reflects assemblies into an XML reflection file.

@@ -106,7 +106,7 @@ const TSwitch<TAntAction> Closing[] = {
     {.Name = u"-propertyfile",
      .IsOn = always,
      .Value = &TAntAction::PropFile,
-     .Caption = u"Property file",
+     .Caption = {u"Property file", TWrites::No},
      .Quoted = TQuoted::qtDouble,
      .Accept =
          [](const TAntAction&, String& file) {
@@ -118,12 +118,15 @@ const TSwitch<TAntAction> Closing[] = {
     {.Name = u"-logfile",
      .IsOn = &TAntAction::OutputToLog,
      .Value = &TAntAction::LogFile,
-     .Caption = u"Logfile",
+     .Caption = {u"Logfile", TWrites::Yes},
      .Required = TRequired::Yes,
-     .Quoted = TQuoted::qtDouble,
-     .Writes = TWrites::Yes},
-    {u"-logger", &TAntAction::CustomLogger, &TAntAction::LoggerClass, u"Custom Logger Class", TRequired::Yes},
-    {{}, always, &TAntAction::Targets, u"Targets", TRequired::No, TQuoted::qtNone},
+     .Quoted = TQuoted::qtDouble},
+    {u"-logger",
+     &TAntAction::CustomLogger,
+     &TAntAction::LoggerClass,
+     {u"Custom Logger Class", TWrites::No},
+     TRequired::Yes},
+    {{}, always, &TAntAction::Targets, {u"Targets", TWrites::No}, TRequired::No, TQuoted::qtNone},
 };
 
 bool TAntAction::GetAntArguments(ICommandLineBuilder& commandLine) {

@@ -119,7 +119,7 @@ void DescribeSubversionRows(TClassBuilder<T>& self, const TSVNActionRow& row,
     } else {
       const TSVNSwitch* row = SwitchOfProperty(name);
       Assert(row != nullptr, u"no switch has this property");
-      const StringView held = row->Caption;
+      const StringView held = row->Caption.Text;
       // Flags declare no default, so files hold each: a new action may take its value from the options.
       if (IsFlag(*row)) {
         self.Property(name, [held](B& action) -> bool& { return action.Switches.Flag(held); })

@@ -69,12 +69,12 @@ bool TCZSubversionGeneric::GetCommandLine(ICommandLineBuilder& commandLine) {
       {.Name = u"--password",
        .IsOn = always,
        .Value = [](const TCZSubversionGeneric& self) { return self.Switches.Text(u"Password"); },
-       .Caption = u"Password",
+       .Caption = {u"Password", TWrites::No},
        .Secret = TSecret::Yes},
       {.Name = u"--username",
        .IsOn = always,
        .Value = [](const TCZSubversionGeneric& self) { return self.Switches.Text(u"UserName"); },
-       .Caption = u"User Name"},
+       .Caption = {u"User Name", TWrites::No}},
   };
   return AddSwitches(commandLine, *this, Login, SwitchExpander());
 }

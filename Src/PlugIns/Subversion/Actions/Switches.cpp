@@ -33,7 +33,7 @@ TSVNSwitch Flag(StringView name, StringView property, TSVNCommands commands, Str
   return {.Name = name,
           .IsOn = [=](const TSVNRun& run) { return commands.Contains(run.Command) && run.Values.Flag(property); },
           .Value = nullptr,
-          .Caption = property,
+          .Caption = {property, TWrites::No},
           .Quoted = TQuoted::qtNone,
           .Help = help};
 }
@@ -64,7 +64,7 @@ TSVNSwitch Text(StringView name, StringView property, TSVNCommands commands, Str
   return {.Name = name,
           .IsOn = [=](const TSVNRun& run) { return commands.Contains(run.Command); },
           .Value = [=](const TSVNRun& run) { return run.Values.Text(property); },
-          .Caption = property,
+          .Caption = {property, TWrites::No},
           .Shape = kind == TValueKind::Message ? &EscapeQuotes : nullptr,
           .Secret = kind == TValueKind::Password ? TSecret::Yes : TSecret::No,
           .Accept = AcceptOf(kind, property),
@@ -74,7 +74,7 @@ TSVNSwitch Text(StringView name, StringView property, TSVNCommands commands, Str
 /// A folder or file that svn writes: judged as a destination before svn starts, and passed as judged.
 TSVNSwitch Output(StringView name, StringView property, TSVNCommands commands, StringView help) {
   TSVNSwitch row = Text(name, property, commands, help);
-  row.Writes = TWrites::Yes;
+  row.Caption.Writes = TWrites::Yes;
   return row;
 }
 
@@ -190,7 +190,7 @@ constexpr TSVNCommandRow Commands[] = {
 static_assert(std::size(Commands) == static_cast<size_t>(svcUpdate) + 1);
 
 size_t IndexOf(StringView property) {
-  const auto found = std::ranges::find(Switches, property, &TSVNSwitch::Caption);
+  const auto found = std::ranges::find(Switches, property, [](const TSVNSwitch& row) { return row.Caption.Text; });
   Assert(found != std::end(Switches), u"no switch has this property");
   return static_cast<size_t>(found - std::begin(Switches));
 }
@@ -202,7 +202,7 @@ const TSVNCommandRow& CommandRow(TSVNCommand command) { return Commands[static_c
 std::span<const TSVNSwitch> SwitchRows() { return Switches; }
 
 const TSVNSwitch* FindSwitch(StringView property) {
-  const auto found = std::ranges::find(Switches, property, &TSVNSwitch::Caption);
+  const auto found = std::ranges::find(Switches, property, [](const TSVNSwitch& row) { return row.Caption.Text; });
   return found == std::end(Switches) ? nullptr : &*found;
 }
 
