@@ -26,12 +26,13 @@ constexpr std::pair<const char*, const char*> RedirectedFolders[] = {
     {"XDG_RUNTIME_DIR", "run"}, {"TMPDIR", "tmp"},
 };
 
-/// All that a test's children see of what the caller had set: the search path, and the settings of the sanitizers
-/// (the thread sanitizer's tests of Mono set its collector's mode before `main`). Anything else would make a test
-/// answer differently from one caller to the next: OMP_NUM_THREADS changes what nproc says, LC_ALL the tools' messages,
+/// All that a test's children see of what the caller had set: the search path, the settings of the sanitizers (the
+/// thread sanitizer's tests of Mono set its collector's mode before `main`), and `CZ_UPDATE_DOCS`, by which
+/// Tools/update-docs asks the reference's test to write Docs/Actions.md. Anything else would make a test answer
+/// differently from one caller to the next: OMP_NUM_THREADS changes what nproc says, LC_ALL the tools' messages,
 /// NO_COLOR the console's colours, UseSharedCompilation what xbuild does. A test that needs a variable sets it.
-constexpr std::string_view KeptVariables[] = {"PATH",         "ASAN_OPTIONS",  "LSAN_OPTIONS",
-                                              "TSAN_OPTIONS", "UBSAN_OPTIONS", "MONO_THREADS_SUSPEND"};
+constexpr std::string_view KeptVariables[] = {"PATH",          "ASAN_OPTIONS",         "LSAN_OPTIONS",  "TSAN_OPTIONS",
+                                              "UBSAN_OPTIONS", "MONO_THREADS_SUSPEND", "CZ_UPDATE_DOCS"};
 
 fs::path sandboxRoot;
 
