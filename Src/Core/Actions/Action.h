@@ -480,6 +480,9 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
  private:
   friend class TActionRunner;
 
+  /// Raises when `text` is, or is a copy of, a property that the table declares `Writes` (ActionBuilder.h): such a
+  /// property is expanded only as a path, for the guard, never as plain text (Destination.cpp).
+  void RefuseWrittenProperty(StringView text) const;
   /// `TryExpandExpression` with settings.
   std::optional<String> TryExpandLogged(StringView label, StringView text, TIfBlank ifBlank,
                                         const TExpansionSettings& settings);

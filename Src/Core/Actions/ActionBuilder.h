@@ -47,10 +47,14 @@ struct TActionClassInfo {
   std::vector<TScriptEventInfo> Events;
 };
 const TActionClassInfo& ActionInfoOf(const TClassInfo& actionClass);
+/// The rows of an action class that its table or an ancestor's declares `Writes`, in the order of the tables: the
+/// properties that name what the action writes, replaces, moves or removes. Read as often as wanted; the answer lives
+/// as long as the class.
+std::span<const TPropertyInfo* const> WrittenProperties(const TClassInfo& actionClass);
 
 /// One statement about how a property is shown.
 struct TPropertyText {
-  enum class TKind { Section, Caption, Help, Hidden, ReadOnly, NonSearch };
+  enum class TKind { Section, Caption, Help, Hidden, ReadOnly, NonSearch, Writes };
 
   TKind Kind;
   StringView Property;
@@ -78,6 +82,10 @@ class TActionRowBuilder : public TPropertyBuilder {
   TActionRowBuilder& NonSearch() { return State(TPropertyText::TKind::NonSearch, {}); }
   /// The text is the name of a variable.
   TActionRowBuilder& NamesVariable() { return TypeName(u"TVariableName"); }
+  /// The text names a file or folder that the action writes, replaces, moves or removes, or that receives files. The
+  /// action expands it only as a path for the guard (`TryExpandDestination`, `TryExpandGuardedPath`, `ExpandPath`),
+  /// never as plain text: `TCZAction`'s text expanders raise for it (`WrittenProperties`, Action.h).
+  TActionRowBuilder& Writes() { return State(TPropertyText::TKind::Writes, {}); }
 
   // The common words of any row, repeated so that those above can follow them.
   TActionRowBuilder& TypeName(StringView name) { return Chain(TPropertyBuilder::TypeName(name)); }

@@ -1,5 +1,8 @@
 // What an action says about itself to hosts and in the log.
 
+#include <mutex>
+#include <unordered_map>
+
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionContext.h"
 #include "Core/Actions/ActionScript.h"
@@ -25,6 +28,21 @@ void AddMarked(const TClassInfo& type, TKind mark, TStringList& names) {
 }
 
 }  // namespace
+
+std::span<const TPropertyInfo* const> WrittenProperties(const TClassInfo& actionClass) {
+  static std::mutex lock;
+  static std::unordered_map<const TClassInfo*, std::vector<const TPropertyInfo*>> known;
+  const std::lock_guard guard(lock);
+  const auto [place, isNew] = known.try_emplace(&actionClass);
+  if (isNew) {
+    for (const TPropertyText* text : TextsOf(actionClass)) {
+      if (text->Kind != TKind::Writes) continue;
+      const TPropertyInfo& row = actionClass.GetProperty(text->Property);
+      if (std::ranges::find(place->second, &row) == place->second.end()) place->second.push_back(&row);
+    }
+  }
+  return place->second;
+}
 
 String TCZAction::GetActionPackage() const {
   const Ref<TCoreActionService> service = FindActionService();

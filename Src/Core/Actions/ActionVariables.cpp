@@ -124,22 +124,27 @@ void TCZAction::ResetLocalVariablesForDesignTime() {
 }
 
 String TCZAction::ExpandExpression(StringView text, TExpandErrors errors) const {
+  RefuseWrittenProperty(text);
   return Expand(*this, text, ActionExpandExpression(text), errors, {});
 }
 
 String TCZAction::SafeExpandExpression(StringView text, TExpandErrors errors) const {
+  RefuseWrittenProperty(text);
   return Expand(*this, text, ActionExpandExpression(text), errors, {.MaskPasswords = true});
 }
 
 TExpansion TCZAction::TrySafeExpandExpression(StringView text) const {
+  RefuseWrittenProperty(text);
   return TryExpand(*this, text, ActionExpandExpression(text), {.MaskPasswords = true});
 }
 
 String TCZAction::ExpandExpressionDefaults(StringView text, TExpandErrors errors) const {
+  RefuseWrittenProperty(text);
   return Expand(*this, text, ActionExpandExpression(text), errors, {.UseDefaults = true});
 }
 
 std::optional<String> TCZAction::TryExpandExpression(StringView label, StringView text, TIfBlank ifBlank) {
+  RefuseWrittenProperty(text);
   return TryExpandLogged(label, text, ifBlank, {});
 }
 

@@ -1,5 +1,9 @@
 #include "Core/Actions/Destination.h"
 
+#include <algorithm>
+#include <functional>
+
+#include "Core/Actions/ActionBuilder.h"
 #include "Core/Actions/ActionHost.h"
 #include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
@@ -21,7 +25,39 @@ std::optional<Os::TGuardedPath> Judged(TCZAction& action, const Os::TWrittenPath
   }
 }
 
+/// Whether `text` is a view into `member`, also an empty one.
+bool IsViewOf(StringView text, const String& member) {
+  return std::less_equal()(member.data(), text.data()) && std::less_equal()(text.data(), member.data() + member.size());
+}
+
 }  // namespace
+
+void TCZAction::RefuseWrittenProperty(StringView text) const {
+  const std::span<const TPropertyInfo* const> written = WrittenProperties(ClassType());
+  if (written.empty()) return;
+  auto& self = const_cast<TCZAction&>(*this);  // the rows read the object; nothing changes it
+  const auto holds = [&](const TPropertyInfo& row) {
+    const String* member = row.Access->Text(self);
+    const bool isText = row.Type.Kind == TTypeKind::Text || row.Type.Kind == TTypeKind::Strings;
+    return member ? *member == text : isText && row.GetValue(self).AsString() == text;
+  };
+  for (const TPropertyInfo* row : written) {
+    const String* member = row->Access->Text(self);
+    bool isCopy = member && IsViewOf(text, *member);
+    // A copy is known by its text, unless a property that is not written holds that text too.
+    if (!isCopy && !text.empty() && holds(*row)) {
+      isCopy = std::ranges::none_of(ClassType().Properties(), [&](const TPropertyInfo* other) {
+        return !std::ranges::count(written, other) && holds(*other);
+      });
+    }
+    if (isCopy) {
+      throw Exception(
+          Format(u"%s names what the action writes: it is expanded only as a path that the guard "
+                 u"judges (TryExpandDestination, TryExpandGuardedPath), not as text",
+                 row->Name));
+    }
+  }
+}
 
 std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
                                                      Os::TGuardedOperation operation, TIfBlank ifBlank, TTrim trim) {

@@ -86,7 +86,7 @@ void TExportLogAction::Describe(TClassBuilder<TExportLogAction>& self) {
       .Action(
           {.Name = u"Export Log to File", .HelpTopic = 1340, .QuickHelp = u"ExportLog.html", .Keywords = u"Report"});
   self.Section(u"Export Log");
-  CZ_PROPERTY(self, OutputFile).Caption(u"Output File").Help(u"The path/filename of the log file to create");
+  CZ_PROPERTY(self, OutputFile).Writes().Caption(u"Output File").Help(u"The path/filename of the log file to create");
   CZ_PROPERTY(self, ExportFormat)
       .Caption(u"Export Format")
       .Help(u"Choose the export format (either XML, HTML or Text)");

@@ -27,7 +27,8 @@ class TCZSaveProjectAction final : public TCZAction {
 void TCZSaveProjectAction::Describe(TClassBuilder<TCZSaveProjectAction>& self) {
   self.StoredAs(u"action.saveproject")
       .Action({.Name = u"Save Corzelle Project", .HelpTopic = 5200, .QuickHelp = u"SaveProject.html"});
-  CZ_PROPERTIES(self, SaveAs, TargetPath);
+  CZ_PROPERTIES(self, SaveAs);
+  CZ_PROPERTY(self, TargetPath).Writes();
 }
 
 bool TCZSaveProjectAction::Execute() {
@@ -35,7 +36,7 @@ bool TCZSaveProjectAction::Execute() {
   // The project's own file is saved where it lies; another is a destination that the user names.
   const std::optional<Os::TGuardedPath> fileName =
       SaveAs ? TryExpandDestination(*this, u"Project Save Path", TargetPath, Os::TGuardedOperation::Write)
-             : Os::TGuardedPath::Own(project->GetFileName());
+             : Os::TGuardedPath::Own(Os::ProjectOwnFile(project->GetFileName(), {}));
   if (!fileName) return false;
   const String extension = Os::ExtractFileExt(*fileName);
   if (SaveAs && extension != u".czp8" && extension != u".czz8") {

@@ -37,6 +37,11 @@ class TMemberAccess final : public IPropertyAccess {
     return nullptr;
   }
 
+  const String* Text([[maybe_unused]] TPersistent& object) const override {
+    if constexpr (std::same_as<Value, String>) return &(object.*FMember);
+    return nullptr;
+  }
+
   static std::shared_ptr<const IPropertyAccess> Make(Value TPersistent::*member);
 
  private:
@@ -79,6 +84,11 @@ class TFunctionAccess final : public IPropertyAccess {
 
   TStringList* Strings([[maybe_unused]] TPersistent& object) const override {
     if constexpr (std::same_as<TResult, TStringList&>) return &Read(object);
+    return nullptr;
+  }
+
+  const String* Text([[maybe_unused]] TPersistent& object) const override {
+    if constexpr (std::same_as<TResult, String&> || std::same_as<TResult, const String&>) return &Read(object);
     return nullptr;
   }
 

@@ -55,6 +55,8 @@ class IPropertyAccess {
   virtual void SetText(TPersistent& object, StringView text) const { Set(object, Variant(text)); }
   /// The list itself, when the row is a string list that lives in the object.
   virtual TStringList* Strings(TPersistent& object) const = 0;
+  /// The text itself, when the row is a text that lives in the object.
+  virtual const String* Text(TPersistent& /*object*/) const { return nullptr; }
 };
 
 /// One row of a class's table. An object that is passed in must be of the row's class.

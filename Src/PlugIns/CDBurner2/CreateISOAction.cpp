@@ -28,7 +28,7 @@ void TCZCDCreateISOAction::Describe(TClassBuilder<TCZCDCreateISOAction>& self) {
   self.StoredAs(u"action.iso.create")
       .Action({.Name = u"Create ISO Image", .HelpTopic = 2140, .QuickHelp = u"Plugins\\CreateISO.html"});
   self.Section(u"Create ISO");
-  CZ_PROPERTY(self, ISOFile).Caption(u"ISO Filename").Help(u"The filename of the ISO image to burn");
+  CZ_PROPERTY(self, ISOFile).Writes().Caption(u"ISO Filename").Help(u"The filename of the ISO image to burn");
   DescribeImageRows(self);
 }
 

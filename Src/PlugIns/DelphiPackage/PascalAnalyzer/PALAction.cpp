@@ -81,7 +81,9 @@ void TCZPALAction::Describe(TClassBuilder<TCZPALAction>& self) {
   CZ_PROPERTY(self, ProjectFile)
       .Caption(u"ProjectFile")
       .Help(u"The Pascal Analyzer project or Delphi source files to analyze");
-  CZ_PROPERTIES(self, Conditionals, ReportFormat, LimitsFile, ReportRoot, SearchFolders, ExcludeFolders);
+  CZ_PROPERTIES(self, Conditionals, ReportFormat, LimitsFile);
+  CZ_PROPERTY(self, ReportRoot).Writes();
+  CZ_PROPERTIES(self, SearchFolders, ExcludeFolders);
 }
 
 void TCZPALAction::Create() {

@@ -61,6 +61,7 @@ void TCZFxCopAction::Describe(TClassBuilder<TCZFxCopAction>& self) {
   self.StoredAs(u"action.fxcop.run").Action({.Name = u"FxCop", .HelpTopic = 3820, .QuickHelp = u"Plugins\\FxCop.html"});
   self.Section(u"FxCop");
   CZ_PROPERTY(self, ProjectFile)
+      .Writes()
       .Caption(u"FxCop Project File")
       .Help(
           u"The FxCop Project File to read settings from. Can be combined with Target Assemblies. If not set, both "
@@ -75,6 +76,7 @@ void TCZFxCopAction::Describe(TClassBuilder<TCZFxCopAction>& self) {
       .Caption(u"Target Dependency Folders")
       .Help(u"Directories where assemblies required by the targets are located.");
   CZ_PROPERTY(self, OutputFilename)
+      .Writes()
       .Caption(u"Output Filename")
       .Help(u"The file to save the output to. If not specified, Capture Output must be set to true.");
   CZ_PROPERTY(self, ImportReports)

@@ -60,7 +60,8 @@ void TNAntAction::Describe(TClassBuilder<TNAntAction>& self) {
   CZ_PROPERTIES(self, BuildFile, Properties, PropFile);
   CZ_PROPERTY(self, LogLevel).Default(llNormal);
   CZ_PROPERTY(self, OutputToLog).Default(false);
-  CZ_PROPERTIES(self, LogFile, Targets);
+  CZ_PROPERTY(self, LogFile).Writes();
+  CZ_PROPERTIES(self, Targets);
   CZ_PROPERTY(self, IndentLevel).Default(iDefault);
   CZ_PROPERTY(self, NoLogo).Default(false);
   CZ_PROPERTY(self, Framework);

@@ -134,7 +134,9 @@ const TSwitch<T> Switches30After[] = {
 void TCZNUnitAction::Describe(TClassBuilder<TCZNUnitAction>& self) {
   self.StoredAs(u"action.nunit.run").Action({.Name = u"NUnit", .HelpTopic = 2610, .QuickHelp = u"Plugins\\NUnit.html"});
   CZ_PROPERTY(self, UseProjectFile).Default(true);
-  CZ_PROPERTIES(self, ProjectFile, Assemblies, Fixture, XMLOutputFile, TransformFile);
+  CZ_PROPERTIES(self, ProjectFile, Assemblies, Fixture);
+  CZ_PROPERTY(self, XMLOutputFile).Writes();
+  CZ_PROPERTIES(self, TransformFile);
   CZ_PROPERTY(self, NoLogo).Default(false);
   CZ_PROPERTY(self, XMLToConsole).Default(false);
   CZ_PROPERTY(self, ProjectConfig);
@@ -222,7 +224,7 @@ std::optional<Os::TGuardedPath> TCZNUnitAction::ResultFile() {
       TryExpandDestination(*this, u"XML Output File", XMLOutputFile, Os::TGuardedOperation::Write, TIfBlank::Allow);
   if (!file) return std::nullopt;
   FIsTemporary = Trim(file->Path()).empty();
-  return FIsTemporary ? Os::TGuardedPath::Own(Os::TFileInfo::GetTemporaryFileName(u"CZN")) : file->Absolute();
+  return FIsTemporary ? Os::TGuardedPath::Own(Os::TemporaryName(u"CZN")) : file->Absolute();
 }
 
 bool TCZNUnitAction::GetCommandLine(ICommandLineBuilder& commandLine) {

@@ -106,6 +106,7 @@ void TCZDemeanorAction::Describe(TClassBuilder<TCZDemeanorAction>& self) {
       .Caption(u"Obfuscate In Situ")
       .Help(u"Obfuscate the metadata in situ and leave the rest of the portable-executable (PE) file untouched");
   CZ_PROPERTY(self, OutputFolder)
+      .Writes()
       .Caption(u"Output Folder")
       .Help(
           u"Directory in which to place the obfuscated assembly. The directory cannot be the same as the directory "
@@ -117,6 +118,7 @@ void TCZDemeanorAction::Describe(TClassBuilder<TCZDemeanorAction>& self) {
           u"Forces obfuscation to use either alphabetic Latin characters, numbers or Unicode code points as the "
           u"obfuscated names.");
   CZ_PROPERTY(self, ReportFile)
+      .Writes()
       .Caption(u"Report File")
       .Help(u"Creates an XML-based obfuscation report file in the output directory.");
   CZ_PROPERTY(self, ObfuscateCategories)

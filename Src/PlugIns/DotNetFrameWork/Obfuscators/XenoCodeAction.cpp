@@ -110,7 +110,10 @@ using T = TCZXenoCodeAction;
 void TCZXenoCodeAction::Describe(TClassBuilder<TCZXenoCodeAction>& self) {
   self.StoredAs(u"action.xenocode.run")
       .Action({.Name = u"XenoCode", .HelpTopic = 3850, .QuickHelp = u"Plugins\\XenoCode.html"});
-  CZ_PROPERTIES(self, ConfigFile, OutputFolder, MapFile, Watermarks);
+  CZ_PROPERTIES(self, ConfigFile);
+  CZ_PROPERTY(self, OutputFolder).Writes();
+  CZ_PROPERTY(self, MapFile).Writes();
+  CZ_PROPERTIES(self, Watermarks);
   CZ_PROPERTY(self, Preset).Default(xcpUseDefault);
   // Enciphered in files; a plain value of an older file still loads. Hidden, so that no grid or log shows it.
   self.Property(

@@ -164,7 +164,8 @@ class TCZDotNetComReferenceFixAction final : public TCZAction {
 void TCZDotNetComReferenceFixAction::Describe(TClassBuilder<TCZDotNetComReferenceFixAction>& self) {
   self.StoredAs(u"action.comreference.fix")
       .Action({.Name = u"Fix TlbImp Project Reference", .HelpTopic = 4220, .QuickHelp = u"Plugins\\ComRefAction.html"});
-  CZ_PROPERTIES(self, ProgID, ReferenceName, ProjectFile);
+  CZ_PROPERTIES(self, ProgID, ReferenceName);
+  CZ_PROPERTY(self, ProjectFile).Writes();
 }
 
 String DefaultValue(const Os::TRegistry& registry, StringView key) {

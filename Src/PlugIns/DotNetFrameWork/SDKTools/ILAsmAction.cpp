@@ -49,8 +49,9 @@ void TCZMSILAssemblerAction::Describe(TClassBuilder<TCZMSILAssemblerAction>& sel
   self.StoredAs(u"action.ilasm.run")
       .Action({.Name = u"MSIL Assembler [ILASM]", .HelpTopic = 6600, .QuickHelp = u"Plugins\\MSIL.html"});
   CZ_PROPERTIES(self, SourceFile, OverrideFileAlignment, FileAlignment, OverrideImageBase, ImageBase,
-                OverrideImageFlags, ImageFlags, OverrideImageSubsystem, ImageSubsystem, UseKey, Key, ResourceFile,
-                OutputFile, BuildDLL, Debug, Quiet);
+                OverrideImageFlags, ImageFlags, OverrideImageSubsystem, ImageSubsystem, UseKey, Key, ResourceFile);
+  CZ_PROPERTY(self, OutputFile).Writes();
+  CZ_PROPERTIES(self, BuildDLL, Debug, Quiet);
 }
 
 const TValidationRow<T> Checks[] = {

@@ -61,8 +61,11 @@ using T = TCZResGenAction;
 void TCZResGenAction::Describe(TClassBuilder<TCZResGenAction>& self) {
   self.StoredAs(u"action.resgen.run")
       .Action({.Name = u"Resource Compiler [ResGen]", .HelpTopic = 2890, .QuickHelp = u"Plugins\\DotNetResGen.html"});
-  CZ_PROPERTIES(self, InputFiles, OutputFile, TypeFile, CreateClassFile, ClassLanguage, IsPublicClass, Namespace,
-                StrongClassName, ClassFileName, TypeAssemblyFileName, WorkingDirectory);
+  CZ_PROPERTIES(self, InputFiles);
+  CZ_PROPERTY(self, OutputFile).Writes();
+  CZ_PROPERTIES(self, TypeFile, CreateClassFile, ClassLanguage, IsPublicClass, Namespace, StrongClassName);
+  CZ_PROPERTY(self, ClassFileName).Writes();
+  CZ_PROPERTIES(self, TypeAssemblyFileName, WorkingDirectory);
 }
 
 const TValidationRow<T> Checks[] = {

@@ -92,7 +92,8 @@ void TSNVerifyAssembly::Describe(TClassBuilder<TSNVerifyAssembly>& self) {
       .Action({.Name = u"Verify Assembly Strong Name",
                .HelpTopic = 2670,
                .QuickHelp = u"Plugins\\DotNetVerifyAssembly.html"});
-  CZ_PROPERTIES(self, Assembly, Force, FailIfValid);
+  CZ_PROPERTY(self, Assembly);
+  CZ_PROPERTIES(self, Force, FailIfValid);
 }
 
 const TValidationRow<TSNVerifyAssembly> VerifyChecks[] = {
@@ -181,7 +182,10 @@ class TSNExtractPublicKey final : public TSNBaseAction {
 void TSNExtractPublicKey::Describe(TClassBuilder<TSNExtractPublicKey>& self) {
   self.StoredAs(u"action.sn.extractkey")
       .Action({.Name = u"Extract Public Key", .HelpTopic = 2690, .QuickHelp = u"Plugins\\DotNetExtractPublicKey.html"});
-  CZ_PROPERTIES(self, FromKeyFile, FromAssembly, FromContainer, ToKeyFile, ToCSV, ExtractFromType, ExtractToType);
+  CZ_PROPERTIES(self, FromKeyFile, FromAssembly, FromContainer);
+  CZ_PROPERTY(self, ToKeyFile).Writes();
+  CZ_PROPERTY(self, ToCSV).Writes();
+  CZ_PROPERTIES(self, ExtractFromType, ExtractToType);
 }
 
 const TValidationRow<TSNExtractPublicKey> ExtractChecks[] = {
@@ -254,7 +258,8 @@ class TSNResignAssembly final : public TSNBaseAction {
 void TSNResignAssembly::Describe(TClassBuilder<TSNResignAssembly>& self) {
   self.StoredAs(u"action.sn.resign")
       .Action({.Name = u"Re-sign Assembly", .HelpTopic = 2700, .QuickHelp = u"Plugins\\DotNetResignAssembly.html"});
-  CZ_PROPERTIES(self, Assembly, KeyFile, Container, UseKeyFile);
+  CZ_PROPERTY(self, Assembly).Writes();  // signed again in its place
+  CZ_PROPERTIES(self, KeyFile, Container, UseKeyFile);
 }
 
 const TValidationRow<TSNResignAssembly> ResignChecks[] = {

@@ -29,7 +29,8 @@ using T = TTLBExportAction;
 void TTLBExportAction::Describe(TClassBuilder<TTLBExportAction>& self) {
   self.StoredAs(u"action.tlb.export")
       .Action({.Name = u"Type Library Export", .HelpTopic = 2730, .QuickHelp = u"Plugins\\DotNetTLBExport.html"});
-  CZ_PROPERTIES(self, OutputFile, AssemblyName, NoLogo, Silent, NamesCaseFile);
+  CZ_PROPERTY(self, OutputFile).Writes();
+  CZ_PROPERTIES(self, AssemblyName, NoLogo, Silent, NamesCaseFile);
 }
 
 const TValidationRow<T> Checks[] = {

@@ -44,9 +44,10 @@ using T = TTLBImportAction;
 void TTLBImportAction::Describe(TClassBuilder<TTLBImportAction>& self) {
   self.StoredAs(u"action.tlb.import")
       .Action({.Name = u"Type Library Import", .HelpTopic = 2720, .QuickHelp = u"Plugins\\DotNetTLBImport.html"});
-  CZ_PROPERTIES(self, TypeLibraryName, AssemblyOutFile, Namespace, AsmVersion, References, PublicKeyFile, KeyFile,
-                KeyContainer, DelaySign, AllowUnsafe, NoLogo, Silent, Verbose, Primary, SysArray, Transform, StrictRef,
-                ResourceID);
+  CZ_PROPERTIES(self, TypeLibraryName);
+  CZ_PROPERTY(self, AssemblyOutFile).Writes();
+  CZ_PROPERTIES(self, Namespace, AsmVersion, References, PublicKeyFile, KeyFile, KeyContainer, DelaySign, AllowUnsafe,
+                NoLogo, Silent, Verbose, Primary, SysArray, Transform, StrictRef, ResourceID);
 }
 
 const TValidationRow<T> Checks[] = {

@@ -37,7 +37,10 @@ void TCZDeckwrightEncryptPkgAction::Describe(TClassBuilder<TCZDeckwrightEncryptP
                .Keywords = u"czap czapx custom export"});
   self.Section(u"Export Options");
   CZ_PROPERTY(self, ActionPackageFile).Caption(u"ActionPackage File").Help(u"The \".czap\" package to encipher");
-  CZ_PROPERTY(self, OutputEncryptedFile).Caption(u"Output Encrypted File").Help(u"The \".czapx\" file to write");
+  CZ_PROPERTY(self, OutputEncryptedFile)
+      .Writes()
+      .Caption(u"Output Encrypted File")
+      .Help(u"The \".czapx\" file to write");
   CZ_PROPERTY(self, PWDCookie).Hidden().Encrypted(Crypto::TPassPhrase::PackageActionPassword);
   CZ_PROPERTY(self, EncryptForRavelle)
       .Caption(u"Encrypt For Ravelle")

@@ -118,7 +118,10 @@ void TCZSpellCheckAction::Describe(TClassBuilder<TCZSpellCheckAction>& self) {
   CZ_PROPERTY(self, FailIfUnknownWordsFound).Caption(u"Fail If Unknown Words Found");
   CZ_PROPERTY(self, LogUnknownWords).Caption(u"Log Unknown Words");
   CZ_PROPERTY(self, WriteUnknownWordsToFile).Caption(u"Write Unknown Words To File");
-  CZ_PROPERTY(self, UnknownWordFile).Caption(u"Unknown Word File").Help(u"The word list that the unknown words join");
+  CZ_PROPERTY(self, UnknownWordFile)
+      .Writes()
+      .Caption(u"Unknown Word File")
+      .Help(u"The word list that the unknown words join");
   CZ_PROPERTY(self, IgnoreWordsInText).Caption(u"Ignore Words In Text");
   CZ_PROPERTY(self, IgnoreWordsText).Caption(u"Ignore Words Text").Help(u"One word a line");
   CZ_PROPERTY(self, IgnoreWordsInFile).Caption(u"Ignore Words In File");

@@ -37,10 +37,13 @@ String Location() {
 
 void TCZRobocopyAction::Describe(TClassBuilder<TCZRobocopyAction>& self) {
   self.Action({.Name = u"Robocopy", .HelpTopic = 3250});
-  CZ_PROPERTIES(self, SourceDir, DestDir, Retries, RetryWaitSec, ExtraCmdLine, HideWindow, ReportExtraFiles,
-                VerboseOutput, DisplayFileTimestamps, DisplayFullPathnames, SuppressFileClasses, SuppressFileDirSizes,
-                DisableLoggingDirNames, DisableLoggingFileNames, DisableLoggingJobHeader, DisableLoggingJobSummary,
-                LogFile, AppendToLogFile);
+  CZ_PROPERTIES(self, SourceDir);
+  CZ_PROPERTY(self, DestDir).Writes();
+  CZ_PROPERTIES(self, Retries, RetryWaitSec, ExtraCmdLine, HideWindow, ReportExtraFiles, VerboseOutput,
+                DisplayFileTimestamps, DisplayFullPathnames, SuppressFileClasses, SuppressFileDirSizes,
+                DisableLoggingDirNames, DisableLoggingFileNames, DisableLoggingJobHeader, DisableLoggingJobSummary);
+  CZ_PROPERTY(self, LogFile).Writes();
+  CZ_PROPERTIES(self, AppendToLogFile);
 }
 
 bool TCZRobocopyAction::Validate(ICZActionValidationError& error) {

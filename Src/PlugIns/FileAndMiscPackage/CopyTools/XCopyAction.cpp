@@ -50,7 +50,10 @@ class TCZXCopyAction final : public TCZExecuteAbstractAction {
     return Require(error, Destination, u"Destination", u"A destination must be specified") && hasSource;
   }
   bool Execute() override {
-    const Finally tidyUp([&] { Os::TryDeleteFile(Os::TGuardedPath::Own(std::exchange(FExclusionFile, {}))); });
+    const Finally tidyUp([&] {
+      if (!FExclusionFile.empty())
+        Os::TryDeleteFile(Os::TGuardedPath::Own(Os::ProductFile(std::exchange(FExclusionFile, {}))));
+    });
     return Inherited::Execute();
   }
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
@@ -100,10 +103,12 @@ const TSwitch<T> Switches[] = {
 
 void TCZXCopyAction::Describe(TClassBuilder<TCZXCopyAction>& self) {
   self.StoredAs(u"action.xcopy.run").Action({.Name = u"XCopy", .HelpTopic = 3240, .QuickHelp = u"Plugins\\XCopy.html"});
-  CZ_PROPERTIES(self, Source, Destination, ExcludeFiles, XCopyMode, XCopyLogMode, OnlyArchiveFiles, TurnOffArchiveBit,
-                CopyHiddenAndSys, OverwriteReadOnly, CopyAttributes, OnlyFilesThatAlreadyExist, CopyUsingShortNames,
-                CopyNetworkedFiles, CopyNewerFiles, CopyFilesChnagedAfter, Verify, IgnoreErrors, ChangedAfterDate,
-                CopyOwnershipAndACL, CopyFileAuditSettings, CopyEncryptedIfNotSupportedInDest, CopyEmptyDirectories);
+  CZ_PROPERTIES(self, Source);
+  CZ_PROPERTY(self, Destination).Writes();
+  CZ_PROPERTIES(self, ExcludeFiles, XCopyMode, XCopyLogMode, OnlyArchiveFiles, TurnOffArchiveBit, CopyHiddenAndSys,
+                OverwriteReadOnly, CopyAttributes, OnlyFilesThatAlreadyExist, CopyUsingShortNames, CopyNetworkedFiles,
+                CopyNewerFiles, CopyFilesChnagedAfter, Verify, IgnoreErrors, ChangedAfterDate, CopyOwnershipAndACL,
+                CopyFileAuditSettings, CopyEncryptedIfNotSupportedInDest, CopyEmptyDirectories);
 }
 
 String TCZXCopyAction::GetFormattedDescription() const {

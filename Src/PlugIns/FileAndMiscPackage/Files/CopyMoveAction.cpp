@@ -19,7 +19,8 @@ class TCustomCopyFilesAction::TFailure : public Exception {
 void TCustomCopyFilesAction::Describe(TClassBuilder<TCustomCopyFilesAction>& self) {
   using T = TCustomCopyFilesAction;
   self.Property(u"FileSpec", &T::FFileSpec, &T::SetFileSpec);
-  CZ_PROPERTIES(self, Target, Force);
+  CZ_PROPERTY(self, Target).Writes();
+  CZ_PROPERTIES(self, Force);
   self.Property(u"TargetIsDir", &T::FTargetIsDir, &T::SetTargetIsDir);
   CZ_PROPERTIES(self, FailIfExists, Overwrite, OverwriteReadOnly, ClearAttributes, FailIfZeroFiles);
   self.Property(u"FilesAffected", [](const T& action) { return action.FFilesAffected; });

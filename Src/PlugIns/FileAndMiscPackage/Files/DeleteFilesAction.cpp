@@ -37,6 +37,7 @@ void TDeleteFilesAction::Describe(TClassBuilder<TDeleteFilesAction>& self) {
       .Action({.Name = u"Delete File(s)", .HelpTopic = 550, .QuickHelp = u"Plugins\\DeleteFiles.html"});
   self.Section(u"Delete Files");
   CZ_PROPERTY(self, FileSpec)
+      .Writes()
       .Caption(u"File specification")
       .Help(u"Either specify the name/path of a file, or use a file specification that includes wild cards (* or ?)");
   CZ_PROPERTY(self, DeleteReadOnly)

@@ -25,6 +25,7 @@ void Attempt(StringView words, const std::function<void()>& step) {
 void TCZFileSetCopyMoveAction::Describe(TClassBuilder<TCZFileSetCopyMoveAction>& self) {
   self.StoredAs(u"action.fileset.copy").Action({.Name = u"FileSet Copy/Move", .HelpTopic = 6330});
   CZ_PROPERTY(self, DestinationFolder)
+      .Writes()
       .Caption(u"Destination Folder")
       .Help(u"The new location to move or copy the files to");
   CZ_PROPERTY(self, RecreateHierarchy)

@@ -62,6 +62,7 @@ void TSetFileAttributesAction::Describe(TClassBuilder<TSetFileAttributesAction>&
   CZ_PROPERTY(self, Hidden).Caption(u"Hidden File").Help(u"Determines what to do to the Hidden flag");
   CZ_PROPERTY(self, Recurse).Caption(u"Recurse Directories").Help(u"Recurse Sub Directories");
   CZ_PROPERTY(self, FileSpec)
+      .Writes()
       .Caption(u"File Specification")
       .Help(u"The file specification of the files to process. Wildcards (*, ?) may be used");
   CZ_PROPERTY(self, FailIfFileNotFound)

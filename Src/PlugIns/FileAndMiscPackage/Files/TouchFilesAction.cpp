@@ -21,7 +21,10 @@ void TTouchFilesAction::Describe(TClassBuilder<TTouchFilesAction>& self) {
   CZ_PROPERTY(self, Recurse).Caption(u"Recurse Directories").Help(u"Recurse Directories");
   CZ_PROPERTY(self, TouchReadOnly).Caption(u"Touch Read Only").Help(u"Touch Read Only Files");
   self.About(u"DateTimeString").Caption(u"Date Time").Help(u"Date Time");
-  CZ_PROPERTY(self, FileSpec).Caption(u"File Specification").Help(u"File Specification (wildcards may be used)");
+  CZ_PROPERTY(self, FileSpec)
+      .Writes()
+      .Caption(u"File Specification")
+      .Help(u"File Specification (wildcards may be used)");
   CZ_PROPERTY(self, UseNow).Caption(u"Use Now").Help(u"Use Now for Date Time");
   CZ_PROPERTY(self, DateTime).Hidden();
   self.Property(

@@ -32,7 +32,8 @@ class TCleanDirectoryAction final : public TCZAction {
 void TCleanDirectoryAction::Describe(TClassBuilder<TCleanDirectoryAction>& self) {
   self.StoredAs(u"action.directory.clean")
       .Action({.Name = u"Clean Directory", .HelpTopic = 5531, .Keywords = u"Folder Directory Clean"});
-  CZ_PROPERTIES(self, Directory, FailIfNoDirectory, EnableDelay);
+  CZ_PROPERTY(self, Directory).Writes();
+  CZ_PROPERTIES(self, FailIfNoDirectory, EnableDelay);
 }
 
 bool TCleanDirectoryAction::Execute() {

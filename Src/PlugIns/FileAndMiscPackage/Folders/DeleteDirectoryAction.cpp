@@ -69,7 +69,7 @@ void TDeleteDirectoryAction::Describe(TClassBuilder<TDeleteDirectoryAction>& sel
                .QuickHelp = u"Plugins\\DeleteDirectory.html",
                .Keywords = u"Folder"});
   self.Section();
-  self.About(u"FileOrDirectory").Caption(u"Directory").Help(u"The name of the directory to delete");
+  self.About(u"FileOrDirectory").Writes().Caption(u"Directory").Help(u"The name of the directory to delete");
   self.About(u"Force").Hidden();
   CZ_PROPERTY(self, DeleteTree)
       .Caption(u"Delete Tree")

@@ -25,8 +25,9 @@ void TCZMoveDirectoryAction::Describe(TClassBuilder<TCZMoveDirectoryAction>& sel
                .HelpTopic = 3110,
                .QuickHelp = u"Plugins\\MoveDirectory.html",
                .Keywords = u"Folder"});
-  CZ_PROPERTY(self, Directory).Caption(u"Source Directory").Help(u"Source directory to move");
+  CZ_PROPERTY(self, Directory).Writes().Caption(u"Source Directory").Help(u"Source directory to move");
   CZ_PROPERTY(self, DestinationDirectory)
+      .Writes()
       .Caption(u"Destination Directory")
       .Help(u"New complete path for the directory");
 }

@@ -30,7 +30,7 @@ void TRenameDirAction::Describe(TClassBuilder<TRenameDirAction>& self) {
   CZ_PROPERTY(self, SourceDirectory)
       .Caption(u"Source Directory")
       .Help(u"The name of the source directory if renaming a directory");
-  CZ_PROPERTY(self, NewDirName).Caption(u"New Name").Help(u"The new name of the file or directory");
+  CZ_PROPERTY(self, NewDirName).Writes().Caption(u"New Name").Help(u"The new name of the file or directory");
   CZ_PROPERTY(self, SourceFile).Caption(u"Source File").Help(u"The name of the file if renaming a file");
   CZ_PROPERTY(self, RenameDir).Caption(u"Rename Directory").Help(u"Choose to rename a file or a directory");
   CZ_PROPERTY(self, OverWriteExisting);

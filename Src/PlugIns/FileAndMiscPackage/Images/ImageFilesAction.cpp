@@ -8,8 +8,10 @@
 namespace Norvik::FilePackage {
 
 void TImageFilesAction::Describe(TClassBuilder<TImageFilesAction>& self) {
-  CZ_PROPERTIES(self, InputImage, InputFilename, InputFileset, OutputLocation, OutputDir, OutputFilename,
-                OutputPreserveDirs, FailIfFileExistsInDir);
+  CZ_PROPERTIES(self, InputImage, InputFilename, InputFileset, OutputLocation);
+  CZ_PROPERTY(self, OutputDir).Writes();
+  CZ_PROPERTY(self, OutputFilename).Writes();
+  CZ_PROPERTIES(self, OutputPreserveDirs, FailIfFileExistsInDir);
 }
 
 bool TImageFilesAction::Execute() {

@@ -41,7 +41,7 @@ void TConcatAction::Describe(TClassBuilder<TConcatAction>& self) {
   CZ_PROPERTY(self, SourceFile2)
       .Caption(u"Source File 2")
       .Help(u"Source file 2 path/name (optional if appending to destination file)");
-  CZ_PROPERTY(self, DestinationFile).Caption(u"Destination File");
+  CZ_PROPERTY(self, DestinationFile).Writes().Caption(u"Destination File");
   CZ_PROPERTY(self, DestExistsAction)
       .Caption(u"If Destination Exists")
       .Help(

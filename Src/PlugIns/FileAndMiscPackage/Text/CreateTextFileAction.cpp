@@ -38,7 +38,7 @@ void TCZCreateTextFileAction::Describe(TClassBuilder<TCZCreateTextFileAction>& s
       .Caption(u"File Contents")
       .Help(u"This text will be written to the file.  Any variables used will be expanded.");
   CZ_PROPERTY(self, OverwriteExisting).Caption(u"Overwrite Existing File").Help(u"Replace the file if it exists");
-  CZ_PROPERTY(self, NewFileName).Caption(u"New Filename").Help(u"The path of the new file");
+  CZ_PROPERTY(self, NewFileName).Writes().Caption(u"New Filename").Help(u"The path of the new file");
   CZ_PROPERTY(self, CreateDirectory)
       .Caption(u"Create Directory if required")
       .Help(u"Create the file's directory if it is missing");

@@ -51,14 +51,14 @@ void TTextReplaceAction::Describe(TClassBuilder<TTextReplaceAction>& self) {
   self.StoredAs(u"action.textfile.replace")
       .Action({.Name = u"Text Replace (Deprecated)", .HelpTopic = 1290, .QuickHelp = u"Plugins\\TextReplace.html"});
   self.Section(u"Replace Options");
-  CZ_PROPERTY(self, Filename).Caption(u"Filename");
+  CZ_PROPERTY(self, Filename).Writes().Caption(u"Filename");
   CZ_PROPERTY(self, SearchText).Caption(u"Search Text");
   CZ_PROPERTY(self, ReplaceText).Caption(u"Replace Text");
   CZ_PROPERTY(self, DoRepeat).Caption(u"Repeat Replace?");
   CZ_PROPERTY(self, DoReplaceText).Caption(u"Replace Explicit Text?");
   CZ_PROPERTY(self, DoReplaceVariables).Caption(u"Replace Variables?");
   CZ_PROPERTY(self, CaseSensitive).Caption(u"Case Sensitive");
-  CZ_PROPERTY(self, NewFileName).Caption(u"NewFilename");
+  CZ_PROPERTY(self, NewFileName).Writes().Caption(u"NewFilename");
   CZ_PROPERTY(self, WholeWordsOnly).Caption(u"Replace whole words only");
   CZ_PROPERTIES(self, MatchRegularExpression, FailOnFewReplacements, FailMinimumCount, WriteBOM);
   constexpr auto InOut = TScriptParamType::ptVar;

@@ -46,7 +46,7 @@ void TCZWriteToTextFileAction::Describe(TClassBuilder<TCZWriteToTextFileAction>&
                .HelpTopic = 3230,
                .QuickHelp = u"Plugins\\WriteToTextFile.html",
                .Keywords = u"append"});
-  CZ_PROPERTY(self, FileName).Caption(u"Filename").Help(u"The file to write to");
+  CZ_PROPERTY(self, FileName).Writes().Caption(u"Filename").Help(u"The file to write to");
   CZ_PROPERTY(self, NewContent)
       .Caption(u"New content")
       .Help(u"This text will be written to the file.  Any variables used will be expanded.");

@@ -53,7 +53,8 @@ void TCZReplaceVariablesAction::Describe(TClassBuilder<TCZReplaceVariablesAction
       .Action({.Name = u"Replace Variables", .HelpTopic = 7770, .QuickHelp = u"Plugins\\ReplaceVars.html"});
   CZ_PROPERTIES(self, SourceFile, SourceType);
   CZ_PROPERTY(self, SourceVariable).NamesVariable();
-  CZ_PROPERTIES(self, WriteBackToSource, DestType, DestFile);
+  CZ_PROPERTIES(self, WriteBackToSource, DestType);
+  CZ_PROPERTY(self, DestFile).Writes();
   CZ_PROPERTY(self, DestVariable).NamesVariable();
   CZ_PROPERTIES(self, FailOnVariableErrors, WriteToLog, IgnoreDollarExpressions, IgnorePercentExpressions);
 }

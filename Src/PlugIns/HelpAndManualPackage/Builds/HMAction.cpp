@@ -75,7 +75,7 @@ void TCustomHMAction::Describe(TClassBuilder<TCustomHMAction>& self) {
   CZ_PROPERTY(self, EPubFile).Help(u"The ePub output file.");
   CZ_PROPERTY(self, SkinFileName);
   CZ_PROPERTY(self, DontClose).Help(u"Don't close Help && Manual after compiling completes");
-  CZ_PROPERTY(self, ErrorLogFile).Help(u"Location of the output Error Log File");
+  CZ_PROPERTY(self, ErrorLogFile).Writes().Help(u"Location of the output Error Log File");
   CZ_PROPERTY(self, PDFTemplateFile).Help(u"The template file(.mnl) for the pdf file");
   CZ_PROPERTY(self, DocxTemplateFile);
   CZ_PROPERTY(self, VariablesFile).Help(u"Variables File");

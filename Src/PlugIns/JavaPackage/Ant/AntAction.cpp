@@ -61,8 +61,9 @@ class TAntAction final : public TCZExecuteAbstractAction {
 void TAntAction::Describe(TClassBuilder<TAntAction>& self) {
   self.StoredAs(u"action.ant.run")
       .Action({.Name = u"Ant Project ", .HelpTopic = 2580, .QuickHelp = u"Plugins\\Ant.html"});
-  CZ_PROPERTIES(self, BuildFile, Properties, PropFile, LogLevel, EmacsFlag, OutputToLog, LogFile, Targets, CustomLogger,
-                LoggerClass, FailOnWarnings);
+  CZ_PROPERTIES(self, BuildFile, Properties, PropFile, LogLevel, EmacsFlag, OutputToLog);
+  CZ_PROPERTY(self, LogFile).Writes();
+  CZ_PROPERTIES(self, Targets, CustomLogger, LoggerClass, FailOnWarnings);
 }
 
 bool TAntAction::Validate(ICZActionValidationError& error) {

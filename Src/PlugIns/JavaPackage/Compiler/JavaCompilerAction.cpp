@@ -31,7 +31,7 @@ void TCZJavaCompilerAction::Describe(TClassBuilder<TCZJavaCompilerAction>& self)
   self.Section(u"Project");
   CZ_PROPERTY(self, SourceFiles).Caption(u"Source Files");
   CZ_PROPERTY(self, DestDirectory).Caption(u"Destination Directory");
-  CZ_PROPERTY(self, BaseDirectory).Caption(u"Base Directory");
+  CZ_PROPERTY(self, BaseDirectory).Writes().Caption(u"Base Directory");
   self.Section();
   CZ_PROPERTY(self, DebugOptions).Hidden();
   CZ_PROPERTY(self, JDK).Hidden().With(TInitialFromOptions());
