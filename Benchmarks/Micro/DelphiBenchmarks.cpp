@@ -19,12 +19,12 @@ constexpr std::string_view Hints =
 /// project to compile.
 void Measure(benchmark::State& state, std::string action) {
   const String tool = TFileInfo::GetUniqueTempFile(u"hints", u".sh");
-  ReplaceFile(Os::TGuardedPath::Own(tool), Hints);
+  ReplaceFile(Os::TGuardedPath::Own(Os::ProductFile(tool)), Hints);
   TChildProcess({.Program = u"chmod", .Arguments = {u"+x", tool}}).WaitFor();
   const String project = TFileInfo::GetUniqueTempFile(u"hints", u".dpr");
-  ReplaceFile(Os::TGuardedPath::Own(project), "program Hints; begin end.");
+  ReplaceFile(Os::TGuardedPath::Own(Os::ProductFile(project)), "program Hints; begin end.");
   const String file = TFileInfo::GetUniqueTempFile(u"hints", u".czp8");
-  ReplaceFile(Os::TGuardedPath::Own(file),
+  ReplaceFile(Os::TGuardedPath::Own(Os::ProductFile(file)),
               "project\nbegin\nvariables\nbegin\nvariable\nbegin\nname = Tool\ndefaultvalue = " + ToUtf8(tool) +
                   "\nend\nvariable\nbegin\nname = BCB6DCC\ndefaultvalue = " + ToUtf8(tool) +
                   "\nend\nend\ntargets\nbegin\ntarget\nbegin\nname = Default\nrootaction\nbegin\n" +
@@ -34,7 +34,7 @@ void Measure(benchmark::State& state, std::string action) {
             .WaitFor() != 0)
       state.SkipWithError("The build failed.");
   }
-  for (const String& name : {tool, project, file}) TryDeleteFile(Os::TGuardedPath::Own(name));
+  for (const String& name : {tool, project, file}) TryDeleteFile(Os::TGuardedPath::Own(Os::ProductFile(name)));
 }
 
 void HundredThousandHintsInACompile(benchmark::State& state) {

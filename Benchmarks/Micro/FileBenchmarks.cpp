@@ -18,10 +18,11 @@ constexpr int FilesPerFolder = 100;
 
 void CopyWithFileLayer(benchmark::State&, const String& folder) {
   const String source = folder + u"/source";
-  CreateDir(TGuardedPath::Own(folder + u"/target"));
+  CreateDir(TGuardedPath::Own(Os::ProductFile(folder + u"/target")));
   WalkFolder(source, [&](const TFolderEntry& entry) {
     const String target = folder + u"/target" + entry.Path.substr(source.size());
-    entry.IsRealFolder() ? CreateDir(TGuardedPath::Own(target)) : CopyFile(entry.Path, TGuardedPath::Own(target));
+    entry.IsRealFolder() ? CreateDir(TGuardedPath::Own(Os::ProductFile(target)))
+                         : CopyFile(entry.Path, TGuardedPath::Own(Os::ProductFile(target)));
     return TWalkStep::Continue;
   });
 }
@@ -33,19 +34,20 @@ void CopyWithCp(benchmark::State& state, const String& folder) {
 void CopySmallFiles(benchmark::State& state, void (*copy)(benchmark::State&, const String&)) {
   const String folder = CombinePath(TPathUtils::GetTemporaryPath(), NewGUIDString());
   for (int outer = 0; outer < FolderCount; ++outer) {
-    ForceDirectories(TGuardedPath::Own(Format(u"%s/source/%d", folder, outer)));
+    ForceDirectories(TGuardedPath::Own(Os::ProductFile(Format(u"%s/source/%d", folder, outer))));
     for (int inner = 0; inner < FilesPerFolder; ++inner) {
-      TFile(TGuardedPath::Own(Format(u"%s/source/%d/%d.txt", folder, outer, inner)), TWriteMode::Create)
+      TFile(TGuardedPath::Own(Os::ProductFile(Format(u"%s/source/%d/%d.txt", folder, outer, inner))),
+            TWriteMode::Create)
           .Write(TBytes(1024, 'x'));
     }
   }
   for (auto _ : state) {
     copy(state, folder);
     state.PauseTiming();
-    DeleteTree(TGuardedPath::Own(folder + u"/target"));
+    DeleteTree(TGuardedPath::Own(Os::ProductFile(folder + u"/target")));
     state.ResumeTiming();
   }
-  DeleteTree(Os::TGuardedPath::Own(folder));
+  DeleteTree(Os::TGuardedPath::Own(Os::ProductFile(folder)));
 }
 
 BENCHMARK_CAPTURE(CopySmallFiles, FileLayer, CopyWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -55,10 +57,10 @@ BENCHMARK_CAPTURE(CopySmallFiles, Cp, CopyWithCp)->Unit(benchmark::kMillisecond)
 String MakeTree() {
   const String folder = CombinePath(TPathUtils::GetTemporaryPath(), NewGUIDString());
   for (int outer = 0; outer < FolderCount; ++outer) {
-    ForceDirectories(TGuardedPath::Own(Format(u"%s/tree/%d/inner", folder, outer)));
-    TFile(TGuardedPath::Own(Format(u"%s/tree/%d/inner/last.o", folder, outer)), TWriteMode::Create);
+    ForceDirectories(TGuardedPath::Own(Os::ProductFile(Format(u"%s/tree/%d/inner", folder, outer))));
+    TFile(TGuardedPath::Own(Os::ProductFile(Format(u"%s/tree/%d/inner/last.o", folder, outer))), TWriteMode::Create);
     for (int inner = 0; inner < FilesPerFolder; ++inner) {
-      TFile(TGuardedPath::Own(Format(u"%s/tree/%d/%d.o", folder, outer, inner)), TWriteMode::Create);
+      TFile(TGuardedPath::Own(Os::ProductFile(Format(u"%s/tree/%d/%d.o", folder, outer, inner))), TWriteMode::Create);
     }
   }
   return folder;
@@ -100,7 +102,7 @@ void SearchWithFind(benchmark::State& state, const String& folder) {
 void SearchTree(benchmark::State& state, void (*search)(benchmark::State&, const String&)) {
   const String folder = MakeTree();
   for (auto _ : state) search(state, folder);
-  DeleteTree(Os::TGuardedPath::Own(folder));
+  DeleteTree(Os::TGuardedPath::Own(Os::ProductFile(folder)));
 }
 
 BENCHMARK_CAPTURE(SearchTree, FileLayer, SearchWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -109,7 +111,7 @@ BENCHMARK_CAPTURE(SearchTree, Find, SearchWithFind)->Unit(benchmark::kMillisecon
 
 // Deleting opens the tree once, checks what it opened, and deletes all below it relative to descriptors.
 void DeleteWithFileLayer(benchmark::State&, const String& folder) {
-  DeleteTree(TGuardedPath::Own(folder + u"/copy"), TDeletion::Forced);
+  DeleteTree(TGuardedPath::Own(Os::ProductFile(folder + u"/copy")), TDeletion::Forced);
 }
 
 void DeleteWithRm(benchmark::State& state, const String& folder) {
@@ -124,7 +126,7 @@ void DeleteTreeOfSmallFiles(benchmark::State& state, void (*remove)(benchmark::S
     state.ResumeTiming();
     remove(state, folder);
   }
-  DeleteTree(Os::TGuardedPath::Own(folder));
+  DeleteTree(Os::TGuardedPath::Own(Os::ProductFile(folder)));
 }
 
 BENCHMARK_CAPTURE(DeleteTreeOfSmallFiles, FileLayer, DeleteWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -40,16 +40,16 @@ void ExportHtml(benchmark::State& state) {
   RecordLines(*archive, state.range());
   const TLogExport job{.Format = TExportFormat::efXML,
                        .BuildID = archive->GetLatestBuildHistoryItem()->BuildID,
-                       .OutputFileName = Os::TGuardedPath::Own(stem + u".xml"),
+                       .OutputFileName = Os::TGuardedPath::Own(Os::ProductFile(stem + u".xml")),
                        .Options = {eoIncludeXMLRoot, eoIncludeActionOutput, eoIncludeLineNumbers}};
   for (auto _ : state) {
-    TCZLogTransformer::Transform(nullptr, Os::TGuardedPath::Own(stem + u".html"), {}, {}, job.Options,
+    TCZLogTransformer::Transform(nullptr, Os::TGuardedPath::Own(Os::ProductFile(stem + u".html")), {}, {}, job.Options,
                                  TLogExportHtmlTheme::Dark, TLogExportHTMLStyle::Flat, TExportFormat::efHTML,
                                  *archive->ExportBuildLog(job));
   }
   archive->Close();
   for (const StringView extension : {u".czl8", u".xml", u".html"})
-    Os::TryDeleteFile(Os::TGuardedPath::Own(stem + extension));
+    Os::TryDeleteFile(Os::TGuardedPath::Own(Os::ProductFile(stem + extension)));
   state.SetComplexityN(state.range());
 }
 BENCHMARK(ExportHtml)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

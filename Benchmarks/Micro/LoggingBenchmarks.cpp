@@ -22,7 +22,7 @@ void RecordBuilds(benchmark::State& state, const std::function<void(ICZLogArchiv
     record(*archive);
     archive->Receiver_EndBuild({.Time = Now()});
     archive->Close();
-    Os::DeleteFile(Os::TGuardedPath::Own(archive->GetFileName()));
+    Os::DeleteFile(Os::TGuardedPath::Own(Os::ProductFile(archive->GetFileName())));
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

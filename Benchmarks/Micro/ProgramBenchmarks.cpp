@@ -20,12 +20,12 @@ std::string Repeated(std::string_view step) {
 /// Runs `program` with `option` and a file that holds `text`.
 void Measure(benchmark::State& state, StringView program, StringView option, StringView extension, TBytesView text) {
   const String fileName = TFileInfo::GetUniqueTempFile(u"echo", extension);
-  ReplaceFile(Os::TGuardedPath::Own(fileName), text);
+  ReplaceFile(Os::TGuardedPath::Own(Os::ProductFile(fileName)), text);
   for (auto _ : state) {
     if (TChildProcess({.Program = String(program), .Arguments = {String(option), fileName}}).WaitFor() != 0)
       state.SkipWithError("The build failed.");
   }
-  TryDeleteFile(Os::TGuardedPath::Own(fileName));
+  TryDeleteFile(Os::TGuardedPath::Own(Os::ProductFile(fileName)));
 }
 
 void ThousandEchoes(benchmark::State& state) {

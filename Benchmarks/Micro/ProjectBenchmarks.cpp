@@ -37,10 +37,11 @@ class TSavedProject {
     }
     Save();
   }
-  ~TSavedProject() { Os::TryDeleteFile(Os::TGuardedPath::Own(FPath)); }
+  ~TSavedProject() { Os::TryDeleteFile(Os::TGuardedPath::Own(Os::ProductFile(FPath))); }
 
   void Save() const {
-    TProjectWriterFactory::CreateWriter(FPath)->WriteToFile(*FProject, Os::TGuardedPath::Own(FPath), TEncoding::Utf8);
+    TProjectWriterFactory::CreateWriter(FPath)->WriteToFile(*FProject, Os::TGuardedPath::Own(Os::ProductFile(FPath)),
+                                                            TEncoding::Utf8);
   }
   Ref<ICZProject> Load() const { return TProjectReaderFactory::CreateReader(FPath)->LoadFromFile(FPath); }
 

@@ -41,8 +41,8 @@ void SpellCheckTenMegabytes(benchmark::State& state) {
   int64_t wordCount = 0;
   const String scratch = TFileInfo::GetTemporaryFileName(u"spelling");
   const String text = scratch + u".txt", project = scratch + u".czp8";
-  ReplaceFile(Os::TGuardedPath::Own(text), EnglishText(10'000'000, wordCount));
-  ReplaceFile(Os::TGuardedPath::Own(project),
+  ReplaceFile(Os::TGuardedPath::Own(Os::ProductFile(text)), EnglishText(10'000'000, wordCount));
+  ReplaceFile(Os::TGuardedPath::Own(Os::ProductFile(project)),
               "project\nbegin\ntargets\nbegin\ntarget\nbegin\nname = Default\nrootaction\nbegin\n"
               "action.spelling.check\nbegin\nsourcefile = \"" +
                   ToUtf8(text) + "\"\ndictionaries = \"" + ToUtf8(Dictionary) +
@@ -53,7 +53,7 @@ void SpellCheckTenMegabytes(benchmark::State& state) {
     if (czcmd.WaitFor() != 0) state.SkipWithError("The build failed.");
   }
   state.counters["words"] = static_cast<double>(wordCount);
-  for (const String& file : {scratch, text, project}) TryDeleteFile(Os::TGuardedPath::Own(file));
+  for (const String& file : {scratch, text, project}) TryDeleteFile(Os::TGuardedPath::Own(Os::ProductFile(file)));
 }
 BENCHMARK(SpellCheckTenMegabytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 

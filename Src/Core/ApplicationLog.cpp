@@ -71,7 +71,7 @@ bool TCZApplication::ExportLog(const TLogExportRequest& request, StringView titl
   job.Options.Include(TCZLogExportOption::eoIncludeXMLRoot);
   const std::optional<String> xmlFile = write(*archive, job);
   if (!xmlFile) return false;
-  const Finally tidyUp([&] { Os::TryDeleteFile(Os::TGuardedPath::Own(*xmlFile)); });
+  const Finally tidyUp([&] { Os::TryDeleteFile(Os::TGuardedPath::Own(Os::ProductFile(*xmlFile))); });
   TCZLogTransformer::Transform(request.Expander, request.OutputFile, request.TemplateFile, request.StylesheetParameters,
                                request.Options, request.Theme, request.Style, request.Format, *xmlFile);
   return true;

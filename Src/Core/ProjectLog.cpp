@@ -42,9 +42,10 @@ void RemoveStaleTemporaryLogs() {
   for (const Os::TFolderEntry& log : logs) {
     if (log.IsLink || log.Status.Kind != Os::TFileKind::File || log.Status.MayAwaitItsLock()) continue;
     try {
-      if (!Os::TLockFile::TryAcquire(Os::TGuardedPath::Own(Os::ChangeFileExt(log.Path, u".cz8lck")))) continue;
-      Os::TryDeleteFile(Os::TGuardedPath::Own(log.Path));
-      Os::TryDeleteFile(Os::TGuardedPath::Own(log.Path + u"-journal"));
+      const Os::TOwnPath own = Os::ProductFile(log.Path);
+      if (!Os::TLockFile::TryAcquire(Os::TGuardedPath::Own(own.WithExtension(u".cz8lck")))) continue;
+      Os::TryDeleteFile(Os::TGuardedPath::Own(own));
+      Os::TryDeleteFile(Os::TGuardedPath::Own(own.Plus(u"-journal")));
     } catch (const std::exception&) {
       // what cannot be locked or removed is left
     }
@@ -66,7 +67,10 @@ std::optional<String> FindConfiguredLogFolder(StringView projectFile, const std:
   for (const String& host : {Os::TWindowsUtils::MachineName(), anyone}) {
     for (const String& user : {Os::TWindowsUtils::WindowsUserID(), anyone}) {
       const String folder = expand(configuration->ReadString(host, user));
-      if (!folder.empty() && Os::TryForceDirectories(Os::TGuardedPath::Own(folder))) return folder;
+      // The configuration names the folder as it stands: the choice of whoever set it up, judged as a destination.
+      if (!folder.empty() &&
+          Os::TryForceDirectories(Os::GuardDestination(Os::TWrittenPath::Built(folder), Os::TGuardedOperation::Write)))
+        return folder;
     }
   }
   return std::nullopt;
@@ -113,7 +117,7 @@ void TProjectLog::OpenTemporary() {
     FTmpFile = NewTemporaryLogName();
     // The log is the user's own, so it is created private; its journal takes the same mode.
     try {
-      Os::TFile(FTmpFile, Os::TOpenMode::CreatePrivate);
+      Os::TFile(Os::TGuardedPath::Own(Os::ProductFile(FTmpFile)), Os::TWriteMode::CreatePrivate);
     } catch (const std::exception& error) {
       failure = ExceptionMessage(error);
       FTmpFile.clear();
@@ -141,8 +145,9 @@ void TProjectLog::Close() {
 
 void TProjectLog::DeleteTemporaryLogFile() {
   if (!IsTemporary()) return;
-  Os::TryDeleteFile(Os::TGuardedPath::Own(FTmpFile));
-  Os::TryDeleteFile(Os::TGuardedPath::Own(Os::ChangeFileExt(FTmpFile, u".cz8lck")));
+  const Os::TOwnPath own = Os::ProductFile(FTmpFile);
+  Os::TryDeleteFile(Os::TGuardedPath::Own(own));
+  Os::TryDeleteFile(Os::TGuardedPath::Own(own.WithExtension(u".cz8lck")));
   FTmpFile.clear();
 }
 

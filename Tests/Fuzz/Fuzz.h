@@ -42,7 +42,7 @@ inline const String& InputFolder() {
 /// The input as a file of the process's own folder, for a parser that reads only files. Each call writes the same file.
 inline String WriteInput(const uint8_t* data, size_t size, StringView extension) {
   const String name = InputFolder() + u"/input" + extension;
-  Os::TFile(Os::TGuardedPath::Own(name), Os::TWriteMode::Create).Write(BytesOf(data, size));
+  Os::TFile(Os::TGuardedPath::Own(Os::ProductFile(name)), Os::TWriteMode::Create).Write(BytesOf(data, size));
   return name;
 }
 

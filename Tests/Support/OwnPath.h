@@ -8,6 +8,6 @@
 namespace Norvik::Testing {
 
 /// `TestPath(name)`, which the test made itself, so no user's reference leads it.
-inline Os::TGuardedPath OwnPath(StringView name) { return Os::TGuardedPath::Own(TestPath(name)); }
+inline Os::TGuardedPath OwnPath(StringView name) { return Os::TGuardedPath::Own(Os::FixtureFile(TestPath(name))); }
 
 }  // namespace Norvik::Testing

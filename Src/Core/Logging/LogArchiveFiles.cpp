@@ -23,11 +23,14 @@ String ArchiveName(StringView fileName) {
 String LockName(StringView fileName) { return Os::ChangeFileExt(fileName, u".cz8lck"); }
 String JournalName(StringView fileName) { return fileName + u"-journal"; }
 
+/// The archive, its lock and its journal are the program's own files, named after the project's.
+Os::TGuardedPath OwnArchiveFile(StringView fileName) { return Os::TGuardedPath::Own(Os::ProjectOwnFile(fileName, {})); }
+
 /// Null when a reader may go without the lock, because the folder cannot be written.
 std::unique_ptr<Os::TLockFile> TakeLock(StringView fileName, TLogAccess access) {
   std::unique_ptr<Os::TLockFile> lock;
   try {
-    lock = Os::TLockFile::TryAcquire(Os::TGuardedPath::Own(LockName(fileName)));
+    lock = Os::TLockFile::TryAcquire(OwnArchiveFile(LockName(fileName)));
   } catch (const Os::EOSError& error) {
     const bool unwritable = error.Code() == EACCES || error.Code() == EPERM || error.Code() == EROFS;
     if (unwritable && access == TLogAccess::ReadOnly) return nullptr;
@@ -53,10 +56,10 @@ String FreeNameBeside(StringView fileName) {
 /// The archive is the program's own file beside the project, and so is its journal.
 void CopyArchive(StringView source, StringView target, TExistingLog existing) {
   try {
-    Os::CopyFile(source, Os::TGuardedPath::Own(target),
+    Os::CopyFile(source, OwnArchiveFile(target),
                  existing == TExistingLog::Overwrite ? Os::TOverwrite::UnlessReadOnly : Os::TOverwrite::Never);
     // The journal of an overwritten file would be played back into the copy.
-    if (Os::PathExists(JournalName(target))) Os::DeleteFile(Os::TGuardedPath::Own(JournalName(target)));
+    if (Os::PathExists(JournalName(target))) Os::DeleteFile(OwnArchiveFile(JournalName(target)));
   } catch (const Os::EOSError& error) {
     throw Exception(u"Error saving log file as : " + target + LineBreak + error.SystemMessage());
   }
@@ -207,10 +210,9 @@ void TCZLogArchive::ReplaceDamagedFile(String& report) {
   const String newName = FreeNameBeside(fileName);
   report += u"The corrupt log file will be renamed to " + newName + LineBreak;
   try {
-    using Os::TGuardedPath;
-    Os::RenamePath(TGuardedPath::Own(fileName), TGuardedPath::Own(newName));
+    Os::RenamePath(OwnArchiveFile(fileName), OwnArchiveFile(newName));
     if (Os::PathExists(JournalName(fileName))) {
-      Os::RenamePath(TGuardedPath::Own(JournalName(fileName)), TGuardedPath::Own(JournalName(newName)));
+      Os::RenamePath(OwnArchiveFile(JournalName(fileName)), OwnArchiveFile(JournalName(newName)));
     }
   } catch (const Os::EOSError& error) {
     report += u"Failed to rename log file : " + error.SystemMessage() + LineBreak;

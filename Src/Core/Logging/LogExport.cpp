@@ -147,7 +147,7 @@ void WriteInstances(TLogWalk& walk, std::set<int64_t> logIDs, TLogType type, TEx
 /// Answers the name of the file to write, which is missing or a new temporary one.
 Os::TGuardedPath PrepareOutputFile(const TLogExport& request) {
   if (!request.OutputFileName && request.Format == TExportFormat::efXML) {
-    return Os::TGuardedPath::Own(Os::TFileInfo::GetTemporaryFileName(u"CZ"));
+    return Os::TGuardedPath::Own(Os::TemporaryName(u"CZ"));
   }
   if (!request.OutputFileName) throw Exception(u"No file was named to export the log to.");
   const Os::TGuardedPath& name = *request.OutputFileName;

@@ -23,7 +23,7 @@ std::optional<bool> OptionBoolean(StringView text) {
 
 struct TCZOptionsStore::TSharedFile {
   /// The options files are our own.
-  explicit TSharedFile(StringView fileName) : Ini(Os::TGuardedPath::Own(fileName), TEncoding::Utf8) {}
+  explicit TSharedFile(StringView fileName) : Ini(Os::TGuardedPath::Own(Os::ProductFile(fileName)), TEncoding::Utf8) {}
 
   static std::shared_ptr<TSharedFile> Read(TCZOptionType type) {
     const bool isUsers = type == TCZOptionType::ktUser;
@@ -176,11 +176,11 @@ void TCZOptionsStore::Commit() {
   const std::lock_guard guard(FFile->Lock);
   if (!FFile->ChangedSections.IsEmpty()) {
     const String fileName = GetFilename();
-    Os::ForceDirectories(Os::TGuardedPath::Own(Os::ExtractFileDir(fileName)));
+    Os::ForceDirectories(Os::TGuardedPath::Own(Os::ProductFile(Os::ExtractFileDir(fileName))));
     Os::TFileMutex mutex;
     mutex.TimeOut = CommitTimeOut;
     mutex.Acquire(fileName);
-    Os::TMemIniFile current(Os::TGuardedPath::Own(fileName), TEncoding::Utf8);
+    Os::TMemIniFile current(Os::TGuardedPath::Own(Os::ProductFile(fileName)), TEncoding::Utf8);
     for (const String& section : FFile->ChangedSections) {
       current.EraseSection(section);
       for (const String& name : FFile->Ini.ReadSection(section))

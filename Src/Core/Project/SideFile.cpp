@@ -29,7 +29,7 @@ bool TSideFile::Save(const std::function<void(const Xml::TNode&)>& fill) const {
     fill(document.AppendElement(u"project"));
     Xml::PrettyFormatXML(document.Root());
     const Os::TFileMutex lock(FPath);
-    document.SaveFile(Os::TGuardedPath::Own(FPath));  // beside the project, named after it
+    document.SaveFile(Os::TGuardedPath::Own(Os::ProjectOwnFile(FPath, {})));  // beside the project, named after it
     return true;
   } catch (const std::exception& error) {
     throw Exception(FKind.SaveError + FPath + LineBreak + ExceptionMessage(error));

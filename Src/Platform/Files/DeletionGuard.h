@@ -40,6 +40,7 @@
 #include <span>
 
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/OwnPath.h"
 #include "Platform/Files/WrittenPath.h"
 #include "Platform/Kernel/Handle.h"
 
@@ -73,8 +74,8 @@ class TReachedPath;
 class TGuardedPath {
  public:
   /// A path of the program's own files, which no reference of a user leads: its log archive, settings and stores,
-  /// temporary files, drafts and response files.
-  static TGuardedPath Own(StringView path) { return TGuardedPath(path); }
+  /// temporary files, drafts and response files. Only the makers of OwnPath.h give one.
+  static TGuardedPath Own(const TOwnPath& path) { return TGuardedPath(path.Path()); }
 
   const String& Path() const { return FPath; }
   operator StringView() const { return FPath; }

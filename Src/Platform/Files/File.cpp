@@ -17,10 +17,13 @@
 namespace Norvik::Os {
 namespace {
 
-int FlagsFor(TOpenMode mode) { return mode == TOpenMode::CreatePrivate ? O_RDWR | O_CREAT | O_EXCL : O_RDONLY; }
-
 int FlagsFor(TWriteMode mode) {
-  return mode == TWriteMode::Append ? O_WRONLY | O_CREAT | O_APPEND : O_RDWR | O_CREAT | O_TRUNC;
+  switch (mode) {
+    case TWriteMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
+    case TWriteMode::CreatePrivate: return O_RDWR | O_CREAT | O_EXCL;
+    case TWriteMode::Create: break;
+  }
+  return O_RDWR | O_CREAT | O_TRUNC;
 }
 
 StringView KindOf(mode_t mode) {
@@ -103,11 +106,10 @@ EFileTooLarge::EFileTooLarge(StringView path, TReadBound bound)
       Bound(bound.Bytes) {}
 
 TFile::TFile(StringView path, TOpenMode mode)
-    : TFile(mode == TOpenMode::Read ? OpenRegularFile(path)
-                                    : OpenFile(path, FlagsFor(mode), mode == TOpenMode::CreatePrivate ? 0600 : 0666),
-            path) {}
+    : TFile(mode == TOpenMode::Read ? OpenRegularFile(path) : OpenFile(path, O_RDONLY, 0), path) {}
 
-TFile::TFile(const TGuardedPath& path, TWriteMode mode) : TFile(OpenFile(path, FlagsFor(mode), 0666), path) {}
+TFile::TFile(const TGuardedPath& path, TWriteMode mode)
+    : TFile(OpenFile(path, FlagsFor(mode), mode == TWriteMode::CreatePrivate ? 0600 : 0666), path) {}
 
 String TFile::NameForLibraries() const { return u"/proc/self/fd/" + FromUtf8(std::to_string(Descriptor())); }
 

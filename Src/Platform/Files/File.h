@@ -18,13 +18,13 @@ enum class TOpenMode {
   Read,
   /// Also a FIFO or device, whose reader may wait for a writer: for one that is handed a pipe on purpose.
   ReadAnyKind,
-  CreatePrivate,  ///< a new file of mode 0600; fails with `EEXIST` on any entry, a link too
 };
 
-/// How a file that may exist is opened to be written.
+/// How a file is opened to be written: always by a path that the guard judged, or the program's own.
 enum class TWriteMode {
-  Create,  ///< empties a file that exists; to save a whole file, use `ReplaceFile`
-  Append,  ///< creates a missing file
+  Create,         ///< empties a file that exists; to save a whole file, use `ReplaceFile`
+  Append,         ///< creates a missing file
+  CreatePrivate,  ///< a new file of mode 0600; fails with `EEXIST` on any entry, a link too
 };
 
 /// What `TOpenMode::Read` raises for a FIFO, socket or device, without waiting for it.

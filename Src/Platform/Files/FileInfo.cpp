@@ -17,7 +17,7 @@ TDateTime ToEvenSeconds(TFileTime time) { return TFileTime{time.Seconds & ~int64
 TFile CreateFirstFree(const std::function<String(int)>& nameFor) {
   for (int attempt = 0;; ++attempt) {
     try {
-      return TFile(nameFor(attempt), TOpenMode::CreatePrivate);
+      return TFile(TGuardedPath::Own(ProductFile(nameFor(attempt))), TWriteMode::CreatePrivate);
     } catch (const EOSError& error) {
       if (error.Code() != EEXIST) throw;
     }
@@ -61,9 +61,7 @@ String TFileInfo::GetFileCRC(StringView fileName) {
   return u"$" + IntToHex(checksum, 8);
 }
 
-String TFileInfo::GetTemporaryFileName(StringView prefix, StringView folder) {
-  return CreateTemporaryFile(prefix, folder).Path();
-}
+String TFileInfo::GetTemporaryFileName(StringView prefix) { return CreateTemporaryFile(prefix).Path(); }
 
 String TFileInfo::GetUniqueTempFile(StringView prefix, StringView extension) {
   try {
@@ -74,8 +72,8 @@ String TFileInfo::GetUniqueTempFile(StringView prefix, StringView extension) {
   }
 }
 
-TFile CreateTemporaryFile(StringView prefix, StringView folder) {
-  const String start = IncludeTrailingPathDelimiter(folder.empty() ? TPathUtils::GetTemporaryPath() : folder) + prefix;
+TFile CreateTemporaryFile(StringView prefix) {
+  const String start = IncludeTrailingPathDelimiter(TPathUtils::GetTemporaryPath()) + prefix;
   return CreateFirstFree([&](int) { return start + RandomPart() + u".tmp"; });
 }
 

@@ -23,15 +23,16 @@ struct TFileInfo {
   /// "$" and eight hexadecimal digits.
   static String GetFileCRC(StringView fileName);
 
-  /// Makes an empty, private file with a name of its own, in the temporary folder unless another is given.
-  static String GetTemporaryFileName(StringView prefix, StringView folder = {});
+  /// Makes an empty, private file with a name of its own in the temporary folder. `Os::TemporaryName` (OwnPath.h) gives
+  /// the name as the program's own, which `TGuardedPath::Own` takes.
+  static String GetTemporaryFileName(StringView prefix);
   /// Makes an empty, private file in the temporary folder; a number follows `prefix` when the name is taken. Empty when
   /// that fails.
   static String GetUniqueTempFile(StringView prefix, StringView extension);
 };
 
 /// As `GetTemporaryFileName`, but the file stays open.
-TFile CreateTemporaryFile(StringView prefix, StringView folder = {});
+TFile CreateTemporaryFile(StringView prefix);
 /// Makes a new folder that only its owner may enter, with a name of its own, in the temporary folder unless another
 /// is given. It is never one that existed before, nor a link. Answers its full path.
 String CreateTemporaryFolder(StringView prefix, StringView folder = {});

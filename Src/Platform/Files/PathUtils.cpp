@@ -98,7 +98,8 @@ void TPathUtils::SetSysDirectory(StringView folder) {
 
 String TPathUtils::GetTemporaryPath() {
   const String folder = FolderIn(GetEnvironmentVariable(u"TMPDIR")).value_or(u"/tmp");
-  if (!TryForceDirectories(TGuardedPath::Own(folder)))
+  // The environment names it as it stands, a choice of whoever started the program.
+  if (!TryForceDirectories(GuardDestination(TWrittenPath::Built(folder), TGuardedOperation::Write)))
     throw Exception(u"Unable to find/create temporary path: " + folder);
   return folder;
 }

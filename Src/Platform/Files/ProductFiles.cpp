@@ -8,6 +8,8 @@
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Files/ReadBounds.h"
+#include "Platform/Kernel/Environment.h"
+#include "Platform/Rtl/Convert.h"
 
 namespace Norvik::Os {
 namespace {
@@ -32,6 +34,11 @@ String GetProductUserFolder() { return CombinePath(TPathUtils::GetUserAppDataFol
 
 String GetProductMachineFolder() { return TPathUtils::GetCommonAppDataFolder() + u"Norvik/Corzelle8/"; }
 
+String GetProductSessionFolder() {
+  const String runtime = FromNativePath(ToUtf8(TEnvironment::Inherited().Find(u"XDG_RUNTIME_DIR").value_or(u"")));
+  return runtime.starts_with(u'/') ? CombinePath(runtime, u"Corzelle8/Session/") : String();
+}
+
 String GetProductIniFileName() { return GetProductMachineFolder() + u"Corzelle8.ini"; }
 
 String GetProductUserIniFileName() { return GetProductUserFolder() + u"Corzelle8.ini"; }
@@ -54,15 +61,15 @@ String GetDefaultProjectDir() {
   } catch (const Exception&) {
     folder = TPathUtils::GetAppPath() + u"Projects/";  // a user without a home folder
   }
-  return TryForceDirectories(TGuardedPath::Own(folder)) ? folder : u"";
+  return TryForceDirectories(GuardDestination(TWrittenPath::Built(folder), TGuardedOperation::Write)) ? folder : u"";
 }
 
 void WriteBugReportFile(StringView text) noexcept {
   try {
     const String path = CombinePath(TPathUtils::GetTemporaryPath(), u"corzelle BugReport.txt");
     const String reports = text + LineBreak + OldBugReports(path);
-    ReplaceFile(TGuardedPath::Own(path), EncodeText(reports, {TEncoding::Unicode, TByteOrderMark::Present}),
-                TFileAccess::Private);
+    ReplaceFile(TGuardedPath::Own(ProductFile(path)),
+                EncodeText(reports, {TEncoding::Unicode, TByteOrderMark::Present}), TFileAccess::Private);
   } catch (const std::exception&) {
     // The caller is already dealing with a failure, and there is nobody left to tell.
   }

@@ -9,6 +9,9 @@ namespace Norvik::Os {
 /// The product's folder for this user, and for the whole machine. Both end with a separator.
 String GetProductUserFolder();
 String GetProductMachineFolder();
+/// This user's folder for what lasts only a session, below `XDG_RUNTIME_DIR`, ending with a separator; empty where
+/// there is none.
+String GetProductSessionFolder();
 
 /// The machine-wide options file, and this user's.
 String GetProductIniFileName();

@@ -34,7 +34,7 @@ int Run(StringView fileName, StringView params, const TRunProcessOptions& option
   std::optional<TFile> capture;
   if (options.Output && options.Wait) {
     capture = CreateTemporaryFile(u"czo");
-    TryDeleteFile(TGuardedPath::Own(capture->Path()));
+    TryDeleteFile(TGuardedPath::Own(ProductFile(capture->Path())));
     spawn.Output = spawn.Error = capture->Descriptor();
   }
 

@@ -39,7 +39,7 @@ class TCredentialFile {
   }
 
   void Put(const TCredential& credential) {
-    ForceDirectories(TGuardedPath::Own(FFolder));
+    ForceDirectories(TGuardedPath::Own(ProductFile(FFolder)));
     if (!FileExists(KeyFileName())) Save(KeyFileName(), Crypto::RandomBytes(Crypto::SealKeySize));
     const TBytes sealed =
         Crypto::Seal(TEncoding::Unicode.GetBytes(credential.Secret), ReadFileBytes(KeyFileName(), ReadBounds::Store));
@@ -86,7 +86,7 @@ class TCredentialFile {
   }
 
   static void Save(StringView fileName, TBytesView bytes) {
-    ReplaceFile(TGuardedPath::Own(fileName), bytes, TFileAccess::Private);
+    ReplaceFile(TGuardedPath::Own(ProductFile(fileName)), bytes, TFileAccess::Private);
   }
 
   String FileName() const { return FFolder + u"Credentials.dat"; }
@@ -103,9 +103,9 @@ class TCredentialFile {
 
 /// The folder for those that last a session, if there is one, and then the folder for those that stay.
 std::vector<String> StoreFolders() {
-  const String runtime = FromNativePath(ToUtf8(TEnvironment::Inherited().Find(u"XDG_RUNTIME_DIR").value_or(u"")));
-  if (!runtime.starts_with(u'/')) return {GetProductUserFolder()};
-  return {CombinePath(runtime, u"Corzelle8/Session/"), GetProductUserFolder()};
+  const String session = GetProductSessionFolder();
+  if (session.empty()) return {GetProductUserFolder()};
+  return {session, GetProductUserFolder()};
 }
 
 /// One lock covers both folders.

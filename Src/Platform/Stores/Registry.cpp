@@ -57,8 +57,8 @@ bool Update(TRootKey root, const std::function<bool(TRegistryFile&)>& change) {
   const TFileMutex mutex(fileName);
   TRegistryFile keys = *Load(root);
   if (!change(keys)) return false;
-  ForceDirectories(TGuardedPath::Own(ExtractFileDir(fileName)));
-  ReplaceFile(TGuardedPath::Own(fileName), ToUtf8(keys.ToText()));
+  ForceDirectories(TGuardedPath::Own(ProductFile(ExtractFileDir(fileName))));
+  ReplaceFile(TGuardedPath::Own(ProductFile(fileName)), ToUtf8(keys.ToText()));
   return true;
 }
 

@@ -171,10 +171,11 @@ const TSwitch<TOutputSettings> OutputSwitches[] = {
 
 TEST(SwitchTable, AnOutputReachesTheCommandLineOnlyAsTheExpanderJudgedIt) {
   // The judge refuses what starts with "%Out%" and answers every other text in its own form.
-  const TSwitchExpander judging{AsWritten.Text, [](StringView, StringView text, TRequired) {
-                                  if (text.starts_with(u"%Out%")) return std::optional<Os::TGuardedPath>();
-                                  return std::optional(Os::TGuardedPath::Own(text.empty() ? u"" : u"judged"));
-                                }};
+  const TSwitchExpander judging{
+      AsWritten.Text, [](StringView, StringView text, TRequired) {
+        if (text.starts_with(u"%Out%")) return std::optional<Os::TGuardedPath>();
+        return std::optional(Os::TGuardedPath::Own(Os::FixtureFile(text.empty() ? u"" : u"judged")));
+      }};
   const auto judged = New<TCommandLine>();
   EXPECT_TRUE(AddSwitches(*judged, TOutputSettings{u"a b.dll"}, OutputSwitches, judging));
   EXPECT_EQ(judged->GetAsString(), u"/out: judged");

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const String& line = lines[index];
       const bool namesFile = !line.empty() && line != u"." && line != u".." && !Os::HasWildcards(line) &&
                              line.find_first_of(StringView(u"/\\\0", 3)) == String::npos && line.size() < 200;
-      if (namesFile && files++ < MaxFiles) Os::TFile(Os::TGuardedPath::Own(base + u"/" + line), Os::TWriteMode::Create);
+      if (namesFile && files++ < MaxFiles)
+        Os::TFile(Os::TGuardedPath::Own(Os::ProductFile(base + u"/" + line)), Os::TWriteMode::Create);
       search.Includes.push_back(Pattern(line, Core::TPatternRole::Include));
       if (2 * index >= lines.size()) search.Excludes.push_back(Pattern(line, Core::TPatternRole::Exclude));
     }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int index = 0; index < sections.Count(); ++index) ini.ReadSectionValues(sections[index]);
   });
   Fuzz::Parse([&] {
-    Os::TIniFile ini(Os::TGuardedPath::Own(Fuzz::WriteInput(data, size, u".ini")));
+    Os::TIniFile ini(Os::TGuardedPath::Own(Os::ProductFile(Fuzz::WriteInput(data, size, u".ini"))));
     ini.GroupChanges([&] {
       const TStringList sections = ini.ReadSections();
       if (sections.IsEmpty()) return;
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Os::SectionEntries(DecodeText(Fuzz::BytesOf(data, size)).Text, sections[0]);
     const TStringList keys = reader->ReadSection(sections[0]);
     for (int index = 0; index < keys.Count(); ++index) reader->ReadString(sections[0], keys[index]);
-    Os::TIniFile ini(Os::TGuardedPath::Own(path));
+    Os::TIniFile ini(Os::TGuardedPath::Own(Os::ProductFile(path)));
     ini.GroupChanges([&] {
       for (int index = 0; index < keys.Count(); ++index) ini.WriteString(u"Saved", keys[index], u"saved");
       for (int index = 0; index < keys.Count(); ++index) {

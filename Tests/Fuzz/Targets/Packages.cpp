@@ -34,8 +34,8 @@ const std::string& ConfigFolder() {
 }
 
 void Write(const String& file, TBytesView bytes) {
-  Os::ForceDirectories(Os::TGuardedPath::Own(Os::ExtractFileDir(file)));
-  Os::ReplaceFile(Os::TGuardedPath::Own(file), bytes);
+  Os::ForceDirectories(Os::TGuardedPath::Own(Os::ProductFile(Os::ExtractFileDir(file))));
+  Os::ReplaceFile(Os::TGuardedPath::Own(Os::ProductFile(file)), bytes);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::Parse([&] {
     Os::TRegistry registry(Os::TRootKey::CurrentUser);
     const String file = registry.FileName();
-    Os::ForceDirectories(Os::TGuardedPath::Own(Os::ExtractFileDir(file)));
-    Os::ReplaceFile(Os::TGuardedPath::Own(file), Fuzz::BytesOf(data, size));
+    Os::ForceDirectories(Os::TGuardedPath::Own(Os::ProductFile(Os::ExtractFileDir(file))));
+    Os::ReplaceFile(Os::TGuardedPath::Own(Os::ProductFile(file)), Fuzz::BytesOf(data, size));
     const std::vector<String> keys = registry.GetKeyNames(u"").value_or(std::vector<String>());
     if (keys.empty()) return;
     Os::TRegistry::TNamedValues values;

@@ -108,11 +108,11 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
          {u"/", u"\\usr", u"/usr/", u"/etc", u"/work", u"/srv", u"/bin", u"/tmp/../usr", u"/srv/up/etc",
           u"/srv/data/etc/../usr", u"/srv/bound", u"/data/me", u"/srv/admin/"}) {
       SCOPED_TRACE(ToUtf8(path));
-      EXPECT_RAISES(EGuardedPath, CleanFolder(TGuardedPath::Own(path), TDeletion::Forced),
+      EXPECT_RAISES(EGuardedPath, CleanFolder(TGuardedPath::Own(Os::FixtureFile(path)), TDeletion::Forced),
                     HasText(u"Operation not permitted"));
-      EXPECT_EQ(ErrorOf([&] { DeleteTree(TGuardedPath::Own(path), TDeletion::Forced); }), EPERM);
-      EXPECT_EQ(ErrorOf([&] { RemoveDir(TGuardedPath::Own(path)); }), EPERM);
-      EXPECT_EQ(ErrorOf([&] { MovePath(TGuardedPath::Own(path), OwnPath(u"/srv/moved")); }), EPERM);
+      EXPECT_EQ(ErrorOf([&] { DeleteTree(TGuardedPath::Own(Os::FixtureFile(path)), TDeletion::Forced); }), EPERM);
+      EXPECT_EQ(ErrorOf([&] { RemoveDir(TGuardedPath::Own(Os::FixtureFile(path))); }), EPERM);
+      EXPECT_EQ(ErrorOf([&] { MovePath(TGuardedPath::Own(Os::FixtureFile(path)), OwnPath(u"/srv/moved")); }), EPERM);
       EXPECT_EQ(ErrorOf([&] { GuardPath(TWrittenPath::Built(path), TGuardedOperation::Rename); }), EPERM);
     }
     EXPECT_EQ(ErrorOf([] { DeleteFile(OwnPath(u"/bin")); }), EPERM);
@@ -199,11 +199,12 @@ constexpr bool Compiles[] = {
     requires(const TPath& path) { CleanFolder(path); },
     requires(const TPath& path) { TOpenedFolder(path, TLinks::Keep, TScope::Everything, u"delete"); },
     requires(const TPath& path) { CopyFile(u"a", path); },
-    requires(const TPath& path) { RenamePath(path, TGuardedPath::Own(u"b")); },
-    requires(const TPath& path) { MovePath(TGuardedPath::Own(u"b"), path); },
+    requires(const TPath& path) { RenamePath(path, TGuardedPath::Own(Os::FixtureFile(u"b"))); },
+    requires(const TPath& path) { MovePath(TGuardedPath::Own(Os::FixtureFile(u"b")), path); },
     requires(const TPath& path) { ReplaceFile(path, TBytesView()); },
     requires(const TPath& path) { TFileReplacement(path); },
     requires(const TPath& path) { TFile(path, TWriteMode::Append); },
+    requires(const TPath& path) { TFile(path, TWriteMode::CreatePrivate); },
     requires(const TPath& path) { TTextRewriter(path); },
     requires(const TPath& path) { TFileWriter::SaveToFile(path, u"text"); },
 };
@@ -212,14 +213,21 @@ static_assert(std::ranges::all_of(Compiles<TGuardedPath>, std::identity()));
 static_assert(std::ranges::none_of(Compiles<String>, std::identity()));
 static_assert(std::ranges::none_of(Compiles<StringView>, std::identity()));
 static_assert(!std::is_constructible_v<TGuardedPath, String> && !std::is_convertible_v<StringView, TGuardedPath>);
+// The program's own paths come only from their makers (OwnPath.h): `Own` takes no text, and no text makes one.
+template <typename TPath>
+constexpr bool OwnTakes = requires(const TPath& path) {
+  TGuardedPath::Own(path);
+};
+static_assert(OwnTakes<TOwnPath> && !OwnTakes<String> && !OwnTakes<StringView> && !OwnTakes<const char16_t*>);
+static_assert(!std::is_constructible_v<TOwnPath, String> && !std::is_convertible_v<StringView, TOwnPath>);
 
 TEST(DeletionGuard, APathBuiltFromAJudgedOneStaysWhereTheLeadWasJudged) {
   const TGuardedPath judged = GuardDestination(TWrittenPath::Built(u"out"), TGuardedOperation::Copy);
   EXPECT_EQ(judged.Below(u"/etc/hosts").Path(), u"out//etc/hosts");
   EXPECT_EQ(judged.Below(u"a/b").Path(), u"out/a/b");
   EXPECT_EQ(GuardDestination(TWrittenPath::Built({}), TGuardedOperation::Copy).Below(u"etc").Path(), u"etc");
-  EXPECT_EQ(TGuardedPath::Own(u"dir/a.txt").Beside(u"a.bak").Path(), u"dir/a.bak");
-  EXPECT_EQ(TGuardedPath::Own(u"dir/sub/").Beside(u"new").Path(), u"dir/new");
+  EXPECT_EQ(TGuardedPath::Own(Os::FixtureFile(u"dir/a.txt")).Beside(u"a.bak").Path(), u"dir/a.bak");
+  EXPECT_EQ(TGuardedPath::Own(Os::FixtureFile(u"dir/sub/")).Beside(u"new").Path(), u"dir/new");
   // What the guard refuses it makes nothing of.
   const TWrittenPath behindEmpty{u"%Out%/etc/hosts", u"/etc/hosts", {{u"%Out%/etc/hosts", u"%Out%", {}}}};
   EXPECT_EQ(ErrorOf([&] { GuardDestination(behindEmpty, TGuardedOperation::Write); }), EPERM);
@@ -252,9 +260,12 @@ TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
           EXPECT_RAISES(EGuardedPath, GuardPath(TWrittenPath::Built(each.Path), operation, TLinks::Follow),
                         HasText(each.Why));
         }
-        EXPECT_EQ(ErrorOf([&] { DeleteTree(TGuardedPath::Own(each.Path), TDeletion::Forced); }), EPERM);
-        EXPECT_EQ(ErrorOf([&] { CleanFolder(TGuardedPath::Own(each.Path), TDeletion::Forced); }), EPERM);
-        EXPECT_EQ(ErrorOf([&] { MovePath(TGuardedPath::Own(each.Path), OwnPath(u"/srv/moved")); }), EPERM);
+        EXPECT_EQ(ErrorOf([&] { DeleteTree(TGuardedPath::Own(Os::FixtureFile(each.Path)), TDeletion::Forced); }),
+                  EPERM);
+        EXPECT_EQ(ErrorOf([&] { CleanFolder(TGuardedPath::Own(Os::FixtureFile(each.Path)), TDeletion::Forced); }),
+                  EPERM);
+        EXPECT_EQ(ErrorOf([&] { MovePath(TGuardedPath::Own(Os::FixtureFile(each.Path)), OwnPath(u"/srv/moved")); }),
+                  EPERM);
       }
       EXPECT_RAISES(
           EGuardedPath, GuardPath(TWrittenPath::Built(u"/srv/a/proj/."), TGuardedOperation::Delete),

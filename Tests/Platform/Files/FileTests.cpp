@@ -234,8 +234,8 @@ TEST(FileInfo, TimesAndChecksum) {
   const String path = WriteTestFile(u"a", "123456789");
   const TDateTime moment = EncodeDateTime({2024, 3, 7, 14, 5, 9, 250});
   const std::optional<TDateTime> accessed = GetFileTimes(path, ftAccessed);
-  EXPECT_TRUE(SetFileTimes(TGuardedPath::Own(path), ftModified, moment));
-  EXPECT_FALSE(SetFileTimes(TGuardedPath::Own(path), ftCreated, moment));
+  EXPECT_TRUE(SetFileTimes(TGuardedPath::Own(Os::FixtureFile(path)), ftModified, moment));
+  EXPECT_FALSE(SetFileTimes(TGuardedPath::Own(Os::FixtureFile(path)), ftCreated, moment));
   EXPECT_EQ(GetFileTimes(path, ftModified), moment);
   EXPECT_EQ(GetFileTimes(path, ftAccessed), accessed);
   EXPECT_EQ(TFileInfo::GetFileInfo(path)->Modified, EncodeDateTime({2024, 3, 7, 14, 5, 8}));

@@ -96,7 +96,7 @@ TEST_F(ToolOutputs, AnOutputThatAnEmptyLeadAimsAtTheSystemStartsNoTool) {
   for (const TOutputCase& row : OutputCases) {
     for (const StringView output : {u"%Out%/etc/hosts", u"%A%/etc/hosts"}) {
       SCOPED_TRACE(ToUtf8(ReplaceAll(row.Outline, u"$", output)));
-      Os::TryDeleteFile(Os::TGuardedPath::Own(TestPath(u"args")));
+      Os::TryDeleteFile(Os::TGuardedPath::Own(Os::FixtureFile(TestPath(u"args"))));
       EXPECT_THAT(Run(row, output, true), Contains(HasText(u"Operation not permitted")));
       EXPECT_FALSE(Os::FileExists(TestPath(u"args")));
     }
@@ -110,7 +110,7 @@ TEST_F(ToolOutputs, APlainOutputReachesTheToolAsWritten) {
     // A compiler gets it in its response file.
     const String response = TestPath(u"czresp.rsp");
     EXPECT_THAT(ReadTestFile(u"args") + (Os::FileExists(response) ? ReadTestFile(response) : ""), HasSubstr("out/x"));
-    Os::TryDeleteFile(Os::TGuardedPath::Own(response));
+    Os::TryDeleteFile(Os::TGuardedPath::Own(Os::FixtureFile(response)));
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(ToolOutputs, AnOutputIsJudgedAsTheToolReadsIt) {
   };
   for (const TOutputCase& row : cases) {
     SCOPED_TRACE(ToUtf8(row.Outline));
-    Os::TryDeleteFile(Os::TGuardedPath::Own(TestPath(u"args")));
+    Os::TryDeleteFile(Os::TGuardedPath::Own(Os::FixtureFile(TestPath(u"args"))));
     EXPECT_THAT(Run(row, u"%Out%/etc/hosts", true),
                 Contains(AnyOf(HasText(u"Operation not permitted"), HasText(u"which would make the rest of it"))));
     EXPECT_FALSE(Os::FileExists(TestPath(u"args")));

@@ -9,7 +9,7 @@ using FileDependency = TPackageTest;
 /// A file whose modification time is `age` minutes before now, or after it for a negative age.
 void WriteFileOfAge(StringView name, int age) {
   WriteTestFile(name, "x");
-  ASSERT_TRUE(Os::SetFileTimes(Os::TGuardedPath::Own(TestPath(name)), Os::TFileTimes::ftModified,
+  ASSERT_TRUE(Os::SetFileTimes(Os::TGuardedPath::Own(Os::FixtureFile(TestPath(name))), Os::TFileTimes::ftModified,
                                IncMilliSecond(Now(), -age * 60'000)));
 }
 

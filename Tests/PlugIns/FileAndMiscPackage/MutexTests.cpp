@@ -81,7 +81,7 @@ TEST_F(Mutex, WaitsOnlyForAnotherHolder) {
 }
 
 TEST_F(Mutex, GivesUpAtAStopOrATimeOut) {
-  const auto file = Os::TLockFile::TryAcquire(Os::TGuardedPath::Own(TestPath(u"lock")));
+  const auto file = Os::TLockFile::TryAcquire(Os::TGuardedPath::Own(Os::FixtureFile(TestPath(u"lock"))));
   const auto mutex = Os::TNamedMutex::TryAcquire(SystemName);
   TTestRun stopped(Named);
   stopped.Start();

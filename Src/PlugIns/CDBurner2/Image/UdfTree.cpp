@@ -58,8 +58,9 @@ class TUdfTree final : public TImageTree {
   void SetBootImage(StringView source) override { FBootImage = Os::AbsolutePath(source); }
 
   std::unique_ptr<TImageStream> Create() override {
-    const Os::TGuardedPath list = Os::TGuardedPath::Own(Os::TFileInfo::GetTemporaryFileName(u"czudf"));
-    const Os::TGuardedPath empty = Os::TGuardedPath::Own(list.Path() + u".d");
+    const Os::TOwnPath listName = Os::TemporaryName(u"czudf");
+    const Os::TGuardedPath list = Os::TGuardedPath::Own(listName);
+    const Os::TGuardedPath empty = Os::TGuardedPath::Own(listName.Plus(u".d"));
     const Finally removing([&] {
       Os::TryDeleteFile(list);
       try {
@@ -88,8 +89,8 @@ class TUdfTree final : public TImageTree {
 
     Os::TFile image = Os::CreateTemporaryFile(u"czimg");
     Os::TFile errors = Os::CreateTemporaryFile(u"czerr");
-    Os::DeleteFile(Os::TGuardedPath::Own(image.Path()));
-    Os::DeleteFile(Os::TGuardedPath::Own(errors.Path()));
+    Os::DeleteFile(Os::TGuardedPath::Own(Os::ProductFile(image.Path())));
+    Os::DeleteFile(Os::TGuardedPath::Own(Os::ProductFile(errors.Path())));
     Os::TSpawnOptions options{.Program = u"genisoimage", .Arguments = arguments};
     options.Output = image.Descriptor();
     options.Error = errors.Descriptor();

@@ -124,7 +124,8 @@ void EnsureWarningListFile() {
   const String file = WarningListFileName();
   if (Os::FileExists(file)) return;
   try {
-    Os::ReplaceFile(Os::TGuardedPath::Own(file), TEncoding::Utf8.GetBytes(WarningListOfTable().GetText()));
+    Os::ReplaceFile(Os::TGuardedPath::Own(Os::ProductFile(file)),
+                    TEncoding::Utf8.GetBytes(WarningListOfTable().GetText()));
   } catch (const std::exception&) {
     // The pages fall back on the table.
   }

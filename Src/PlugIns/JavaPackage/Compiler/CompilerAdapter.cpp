@@ -195,12 +195,13 @@ bool TCZDefaultCompilerAdapter::Execute(const ICZJavaCompilerSettings* settings,
 
   String responseFile;
   const Finally removeResponseFile([&] {
-    if (!responseFile.empty()) Os::TryDeleteFile(Os::TGuardedPath::Own(responseFile));
+    if (!responseFile.empty()) Os::TryDeleteFile(Os::TGuardedPath::Own(Os::ProductFile(responseFile)));
   });
   try {
     if (!Trim(responseLines.GetText()).empty()) {
       responseFile = Os::TFileInfo::GetTemporaryFileName(u"czt");
-      Os::TFileWriter::SaveToFile(Os::TGuardedPath::Own(responseFile), responseLines.GetText(), TEncoding::Utf8);
+      Os::TFileWriter::SaveToFile(Os::TGuardedPath::Own(Os::ProductFile(responseFile)), responseLines.GetText(),
+                                  TEncoding::Utf8);
       commandLine += u" " + QuoteArgument(u"@" + responseFile);
     }
     output.Add(u"Using compiler : " + executable);

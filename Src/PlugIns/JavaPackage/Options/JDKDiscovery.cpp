@@ -88,8 +88,8 @@ std::vector<Ref<IJDKInfo>> FromFolders() {
 }
 
 void Write(const std::vector<Ref<IJDKInfo>>& jdks) {
-  Os::TryForceDirectories(Os::TGuardedPath::Own(Os::ExtractFileDir(Os::GetProductIniFileName())));
-  Os::TIniFile ini(Os::TGuardedPath::Own(Os::GetProductIniFileName()));
+  Os::TryForceDirectories(Os::TGuardedPath::Own(Os::ProductFile(Os::ExtractFileDir(Os::GetProductIniFileName()))));
+  Os::TIniFile ini(Os::TGuardedPath::Own(Os::ProductFile(Os::GetProductIniFileName())));
   ini.GroupChanges([&] {
     for (int i = 0; const Ref<IJDKInfo>& jdk : jdks) {
       const String n = IntToStr(i++);

@@ -176,7 +176,7 @@ bool TCZSubversionPinExternal::PinAll(std::vector<TSVNExternal>& targets) {
 }
 
 bool TCZSubversionPinExternal::WriteAllBack(const std::vector<TSVNExternal>& targets) {
-  const Os::TGuardedPath temporary = Os::TGuardedPath::Own(Os::CreateTemporaryFolder(u"CZEXTMP"));
+  const Os::TGuardedPath temporary = Os::TGuardedPath::Own(Os::NewTemporaryFolder(u"CZEXTMP"));
   try {
     SendMessage(u"Adding externals back with revisions...");
     const bool written =
