@@ -280,7 +280,7 @@ bool TCZFileSetDeleteAction::DoFileSetOperation(ICZFileSet& fileSet) {
   const TFileList files = fileSet.GetFileList();
   for (const TFileRec& file : *files) {
     try {
-      DeleteEntry(baseFolder.Found(file.Path), base ? &*base : nullptr, progress);
+      DeleteEntry(baseFolder.Found(file.Found), base ? &*base : nullptr, progress);
     } catch (const Os::EOSError& error) {
       const String text = u"Delete failed (" + error.SystemMessage() + u") : " + file.Path;
       if (!IgnoreDeleteFailures) return Fail(text);

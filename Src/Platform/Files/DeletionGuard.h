@@ -82,8 +82,9 @@ class TGuardedPath {
   /// The path `way` below this one, such as a file that a judged folder holds or receives: the lead was judged. A way
   /// with a ".." part, which could climb out, is refused.
   TGuardedPath Below(StringView way) const;
-  /// An entry that a walk or search of this path found, also one below a folder that the walk was given besides.
-  TGuardedPath Found(StringView entry) const { return TGuardedPath(entry); }
+  /// An entry that a walk or search of this path found, also one below a folder that the walk was given besides. Only
+  /// the file layer's listings make a `TFoundPath`, so no text leads it elsewhere.
+  TGuardedPath Found(const TFoundPath& entry) const { return TGuardedPath(entry.Path()); }
   /// The entry `name` in the same folder, such as a new name, a backup or another extension; with no name, the folder.
   /// A name that holds a separator or is "..", which would lead elsewhere, is refused.
   TGuardedPath Beside(StringView name) const;

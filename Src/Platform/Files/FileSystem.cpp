@@ -14,6 +14,11 @@
 #include "Platform/Files/Path.h"
 
 namespace Norvik::Os {
+
+/// The one maker of a `TFoundPath`: what a listing of the disk found.
+struct Native::TFoundEntries {
+  static TFoundPath Of(String path) { return TFoundPath(std::move(path)); }
+};
 namespace {
 
 using enum TFileAttribute;
@@ -270,7 +275,10 @@ static bool SearchFolder(int parent, const TBytes& nativeName, TLinks links, Str
   const TEntryFilter isWanted = [&](StringView name, bool) { return enters || MatchesSearchMask(name, mask); };
   std::vector<TFolderEntry> entries = Native::ListOpenFolder(handle, named, isWanted);
   for (TFolderEntry& entry : entries) {
-    if (folder.empty()) entry.Path = entry.Name;
+    if (folder.empty()) {
+      entry.Path = entry.Name;
+      entry.Found = Native::TFoundEntries::Of(entry.Name);
+    }
     if ((!enters || MatchesSearchMask(entry.Name, mask)) && !visit(entry, subfolder)) return false;
   }
   return !enters || std::ranges::all_of(entries, [&](const TFolderEntry& entry) {
@@ -299,7 +307,8 @@ static std::optional<TFolderEntry> EntryAt(const THandle& folder, StringView pat
   const bool isLink = status->Kind == TFileKind::Link;
   if (isLink) status = StatusAt(folder.Get(), raw, TLinks::Follow).value_or(*status);
   String entryPath = prefix + name;
-  return TFolderEntry{std::move(name), std::move(entryPath), *status, isLink};
+  TFoundPath found = TFoundEntries::Of(entryPath);
+  return TFolderEntry{std::move(name), std::move(entryPath), std::move(found), *status, isLink};
 }
 
 std::optional<TFolderEntry> EntryOfOpenFolder(const THandle& folder, StringView path, TBytesView name) {

@@ -87,10 +87,29 @@ TFileAttributes GetFileAttributes(StringView path, const TFileStatus& status, TF
 /// Setting read-only clears all write bits; clearing it adds the owner's only. A dot file stays hidden.
 void ChangeFileAttributes(const TGuardedPath& path, TFileAttributes set, TFileAttributes clear = {});
 
+namespace Native {
+struct TFoundEntries;
+}
+
+/// The path of an entry that a listing, walk or search of the file layer found, as it named it. Only they make one, so
+/// a judged folder's `Found` (DeletionGuard.h) leads only to what was there, not to a text of anybody's.
+class TFoundPath {
+ public:
+  const String& Path() const { return FPath; }
+
+ private:
+  explicit TFoundPath(String path) : FPath(std::move(path)) {}
+  friend struct Native::TFoundEntries;
+
+  String FPath;
+};
+
 struct TFolderEntry {
   String Name;
   /// The folder as the caller named it, with "/" for separators, and `Name`.
   String Path;
+  /// The same path, as what the listing found.
+  TFoundPath Found;
   /// For a link, that of its target. The kind is `Link` only when there is no target.
   TFileStatus Status;
   bool IsLink{false};

@@ -220,6 +220,13 @@ constexpr bool OwnTakes = requires(const TPath& path) {
 };
 static_assert(OwnTakes<TOwnPath> && !OwnTakes<String> && !OwnTakes<StringView> && !OwnTakes<const char16_t*>);
 static_assert(!std::is_constructible_v<TOwnPath, String> && !std::is_convertible_v<StringView, TOwnPath>);
+// `Found` leads only to what a listing of the file layer found.
+template <typename TEntry>
+constexpr bool FoundTakes = requires(const TGuardedPath& folder, const TEntry& entry) {
+  folder.Found(entry);
+};
+static_assert(FoundTakes<TFoundPath> && !FoundTakes<String> && !FoundTakes<StringView>);
+static_assert(!std::is_constructible_v<TFoundPath, String> && !std::is_default_constructible_v<TFoundPath>);
 
 TEST(DeletionGuard, APathBuiltFromAJudgedOneStaysWhereTheLeadWasJudged) {
   const TGuardedPath judged = GuardDestination(TWrittenPath::Built(u"out"), TGuardedOperation::Copy);

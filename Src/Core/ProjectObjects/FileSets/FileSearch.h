@@ -9,6 +9,8 @@ namespace Norvik::Core {
 /// An entry of a file set, which may be a folder.
 struct TFileRec {
   String Path;
+  /// The same path, as the walk found it: a judged base folder's `Found` takes it.
+  Os::TFoundPath Found;
   /// Of the last write, in whole seconds.
   Os::TFileTime Time;
   int64_t Size{0};

@@ -108,17 +108,21 @@ std::optional<std::vector<Os::TGuardedPath>> TCZAssemblyInfoUpdaterAction::ListF
     const String root = folder.empty() ? u"." : folder;
     if (!Os::DirectoryExists(root)) continue;
     std::vector<String> found;
+    std::vector<Os::TFoundPath> entries;
     Os::WalkFolder(root, [&](const Os::TFolderEntry& entry) {
       if (IsStopSignalled()) return Os::TWalkStep::Stop;
       if (entry.IsRealFolder()) return Recurse ? Os::TWalkStep::Continue : Os::TWalkStep::SkipFolder;
-      if (!entry.Status.IsFolder() && Os::MatchesSearchMask(entry.Name, mask))
+      if (!entry.Status.IsFolder() && Os::MatchesSearchMask(entry.Name, mask)) {
         found.push_back(folder.empty() ? entry.Path.substr(2) : entry.Path);
+        entries.push_back(entry.Found);
+      }
       return Os::TWalkStep::Continue;
     });
     // The backups of an earlier run are not sources.
-    for (const String& file : found) {
+    for (size_t index = 0; index < found.size(); ++index) {
+      const String& file = found[index];
       if (!EndsWithText(file, u".bak") || std::ranges::count(found, file.substr(0, file.size() - 4)) == 0)
-        files.push_back(judged->Found(file));
+        files.push_back(judged->Found(entries[index]));
     }
   }
   return files;

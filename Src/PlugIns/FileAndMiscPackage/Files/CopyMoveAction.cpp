@@ -122,7 +122,7 @@ void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, co
       throw TFailure(Format(u"Failed to create directory structure for directory \"%s\". %s", Os::ExtractFilePath(file),
                             error.Message()));
     }
-    const std::optional<Os::TGuardedPath> from = leaving ? std::optional(leaving->Found(entry.Path)) : std::nullopt;
+    const std::optional<Os::TGuardedPath> from = leaving ? std::optional(leaving->Found(entry.Found)) : std::nullopt;
     TransferFile(entry, from ? &*from : nullptr, file);
     return true;
   };

@@ -83,13 +83,15 @@ bool TCZFileSetCopyMoveAction::DoFileSetOperation(ICZFileSet& fileSet) {
 bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuardedPath* leaving,
                                           const Os::TGuardedPath& destination) {
   const String baseFolder = fileSet.GetExpandedBaseDirectory();
-  const std::vector<String> files = fileSet.GetFileNames();
+  const TFileList files = fileSet.GetFileList();
   TRun run{.TotalBytes = fileSet.GetTotalSize()};
-  const TMessageGroup group(*this, Format(u"%s %d files", Verb(), files.size()));
-  for (const String& file : files) {
+  const TMessageGroup group(*this, Format(u"%s %d files", Verb(), files->size()));
+  for (const TFileRec& record : *files) {
+    const String& file = record.Path;
     if (IsTerminateRequested()) return false;
     if (Os::FileExists(file)) {
-      const std::optional<Os::TGuardedPath> moved = leaving ? std::optional(leaving->Found(file)) : std::nullopt;
+      const std::optional<Os::TGuardedPath> moved =
+          leaving ? std::optional(leaving->Found(record.Found)) : std::nullopt;
       ProcessFile(file, moved ? &*moved : nullptr, destination.Below(RelativeTarget(baseFolder, file)), run);
     } else if (FailIfFileNotFound) {
       throw ECopyMoveError(u"File not found : " + file);

@@ -112,8 +112,8 @@ void TSetFileAttributesAction::ProcessFileSet() {
   const Os::TGuardedPath found =
       Judged([&] { return Os::GuardDestination(fileSet->GetWrittenBaseDirectory(), Os::TGuardedOperation::Write); });
   const TMessageGroup group(*this, u"Files changed", LogAllFiles);
-  for (const String& path : fileSet->GetFileNames()) {
-    if (Os::FindFileStatus(path)) ProcessFile(found.Found(path));
+  for (const TFileRec& file : *fileSet->GetFileList()) {
+    if (Os::FindFileStatus(file.Path)) ProcessFile(found.Found(file.Found));
   }
 }
 
@@ -135,7 +135,7 @@ bool TSetFileAttributesAction::ProcessFileSpec() {
   const auto visit = [&](const Os::TFolderEntry& entry, StringView) {
     if (entry.Status.IsFolder() || entry.Status.Kind == Os::TFileKind::Link) return true;
     hasMatch = true;
-    ProcessFile(spec.Found(entry.Path));
+    ProcessFile(spec.Found(entry.Found));
     return true;
   };
   Os::SearchFileSpec(spec, visit, Subfolders(Recurse));

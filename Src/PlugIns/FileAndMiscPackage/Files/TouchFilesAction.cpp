@@ -64,7 +64,7 @@ bool TTouchFilesAction::Execute() {
       const Os::TGuardedPath found =
           Os::GuardDestination(fileSet->GetWrittenBaseDirectory(), Os::TGuardedOperation::Write);
       std::vector<Os::TGuardedPath> files;
-      for (const String& name : fileSet->GetFileNames()) files.push_back(found.Found(name));
+      for (const TFileRec& file : *fileSet->GetFileList()) files.push_back(found.Found(file.Found));
       return TouchAll(files, u"Files changed");
     } catch (const Os::EGuardedPath& refusal) {
       return Fail(refusal.Message());
@@ -115,8 +115,8 @@ void TTouchFilesAction::Touch(const Os::TGuardedPath& spec, const Os::TFolderEnt
   if (entry.Status.IsReadOnly() && !TouchReadOnly) return;
   const TDateTime old = entry.Status.Modified.ToLocal();
   try {
-    Os::SetFileTime(spec.Found(entry.Path), Os::TFileTime::FromLocal(CombineDateAndTime(TouchDate ? DateTime : old,
-                                                                                        TouchTime ? DateTime : old)));
+    Os::SetFileTime(spec.Found(entry.Found), Os::TFileTime::FromLocal(CombineDateAndTime(TouchDate ? DateTime : old,
+                                                                                         TouchTime ? DateTime : old)));
   } catch (const Os::EOSError&) {
     throw Exception(u"Error touching file: " + entry.Path);
   }

@@ -41,15 +41,18 @@ bool TImageFilesAction::ProcessFileSet(const std::optional<Os::TGuardedPath>& de
   const std::optional<Os::TGuardedPath> found =
       destination ? std::nullopt
                   : std::optional(fileSet->GuardWholesale(Os::TGuardedOperation::Write, Os::TDepth::Folder));
-  const std::vector<String> files = fileSet->GetFileNames();
+  const TFileList records = fileSet->GetFileList();
+  const std::vector<TFileRec>& files = *records;
   if (LogsFileSet())
     SendMessage(Format(u"Processing FileSet \"%s\".  Total images in FileSet: %d", InputFileset, files.size()));
-  for (size_t number = 0; const String& file : files) {
+  for (size_t number = 0; const TFileRec& record : files) {
+    const String& file = record.Path;
     if (IsStopSignalled()) return Fail(u"Stop signalled... aborting");
     ++number;
     SendProgress(Format(u"Processing image %d of %d : %s", number, files.size(), file),
                  static_cast<int>(number * 100 / files.size()));
-    if (!ProcessFile(file, fileSet->GetExpandedBaseDirectory(), destination ? *destination : found->Found(file)))
+    if (!ProcessFile(file, fileSet->GetExpandedBaseDirectory(),
+                     destination ? *destination : found->Found(record.Found)))
       return false;
   }
   return !files.empty();

@@ -272,8 +272,10 @@ void TCZTextFindAction::SearchFileSet() {
   const std::optional<Os::TGuardedPath> found =
       Replaces() ? std::optional(fileSet->GuardWholesale(Os::TGuardedOperation::Write, Os::TDepth::Folder))
                  : std::nullopt;
-  const std::vector<String> files = fileSet->GetFileNames();
-  for (size_t done = 0; const String& file : files) {
+  const TFileList records = fileSet->GetFileList();
+  const std::vector<TFileRec>& files = *records;
+  for (size_t done = 0; const TFileRec& record : files) {
+    const String& file = record.Path;
     SendMessage((Replaces() ? u"Replacing inside file " : u"Searching inside file ") + file + u"...");
     TDecodedText content = DecodeText(Os::ReadFileBytes(file, Os::ReadBounds::TextFile));
     const bool hasReplaced = Search(content.Text);
@@ -287,7 +289,7 @@ void TCZTextFindAction::SearchFileSet() {
       CheckActionResult();
       FCount = 0;
     }
-    if (hasReplaced) WriteFile(found->Found(file), content, u"File " + file + u" could not be overwritten.");
+    if (hasReplaced) WriteFile(found->Found(record.Found), content, u"File " + file + u" could not be overwritten.");
   }
   if (!FileSetCountAllMatches) return;
   SendMatchCount();
