@@ -5,7 +5,7 @@
 //     void TDeleteFilesAction::Describe(TClassBuilder<TDeleteFilesAction>& self) {
 //       self.StoredAs(u"action.file.delete").Action({.Name = u"Delete File(s)", .HelpTopic = 550});
 //       self.Section(u"Delete Files");
-//       CZ_PROPERTY(self, FileSpec).Caption(u"File specification").Help(u"The files");
+//       CZ_PROPERTY(self, FileSpec).Writes().Caption(u"File specification").Help(u"The files");
 //       CZ_PROPERTY(self, Count).NotStored().Hidden();
 //       self.About(u"PauseInterval").Hidden();
 //       self.Event(u"OnFileDeleted", {{u"Action"}, {u"FileName"}, {u"Continue", TScriptParamType::ptVar}});
