@@ -15,8 +15,9 @@ namespace {
 void MoveThroughQueue(benchmark::State& state) {
   const auto queue = New<TCZListObject>();
   for (auto _ : state) {
-    for (int64_t count = 0; count < state.range(); ++count) queue->Push(u"Src/Core/Application.cpp");
-    while (std::optional<String> item = queue->TryPop()) benchmark::DoNotOptimize(item);
+    for (int64_t count = 0; count < state.range(); ++count)
+      queue->Push(Os::TTracedText::Data(u"Src/Core/Application.cpp"));
+    while (std::optional<Os::TTracedText> item = queue->TryPop()) benchmark::DoNotOptimize(item);
   }
   state.SetComplexityN(state.range());
 }

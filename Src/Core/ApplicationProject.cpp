@@ -5,6 +5,7 @@
 #include "Core/Project/Formats/SourcePlaces.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Core/Utils/Diagnostics.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileInfo.h"
@@ -159,7 +160,8 @@ bool TCZApplication::SaveProject(StringView fileName, TSavedName name) {
 
   ICZProject& project = RequireProject();
   // The host names the file as it stands, with no reference to lead it elsewhere.
-  const Os::TGuardedPath target = Os::GuardDestination(Os::TWrittenPath::Built(fileName), Os::TGuardedOperation::Write);
+  const Os::TGuardedPath target =
+      Os::GuardDestination(TExpressionExpander::AsItStands(fileName), Os::TGuardedOperation::Write);
   TProjectWriterFactory::CreateWriter(fileName)->WriteToFile(project, target);
   FProjectIsReadOnly = false;
 

@@ -1,5 +1,6 @@
 #include "Forms/FileSelectionsForm.h"
 
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
@@ -283,7 +284,8 @@ void TFileSelectionsForm::Save() {
                                     .Options = {TOpenOption::OverwritePrompt}});
   if (!fileName) return;
   // A name chosen in the dialog holds no reference to judge.
-  FList.SaveSelectionsToFile(Os::GuardDestination(Os::TWrittenPath::Built(*fileName), Os::TGuardedOperation::Write));
+  FList.SaveSelectionsToFile(
+      Os::GuardDestination(Core::TExpressionExpander::AsItStands(*fileName), Os::TGuardedOperation::Write));
   ShowInformation(u"Selections Saved.");
 }
 

@@ -290,9 +290,9 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   int GetErrorCount() const { return FErrorCount; }
   /// The errors of the last attempt, one a line.
   virtual String GetErrors() const;
-  /// What the first of those errors was written with, where an action makes it of the user's text, as a Raise does of
-  /// its message: a Catch that puts the errors into a variable hands them on with it (`Os::TLead`).
-  virtual std::vector<Os::TLead> GetErrorLeads() const { return {}; }
+  /// The record of the errors (Platform/Files/TracedText.h), where an action makes them of the user's text, as a Raise
+  /// does of its message: a Catch that puts the errors into a variable hands them on with it. Other errors are data.
+  virtual Os::TTrace GetErrorTrace() const { return {}; }
   void SetErrors(StringView errors);
 
   void StartMessageGroup(StringView name, TMessageGroupType type = TMessageGroupType::gtMessages,
@@ -351,12 +351,14 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   TVariableType GetVariableType(StringView name) const;
   /// Both ignore a variable that is not defined.
   virtual void SetVariable(StringView name, const Variant& value);
-  /// For a value that an expansion made: it keeps the leads that the expansion recorded (`TLeadCapture`), so that a
-  /// path that it leads later is judged by what it was written as too.
-  void SetExpandedVariable(StringView name, const Variant& value, std::vector<Os::TLead> leads);
-  /// What the variable's value was made with (`TVariableReading::Leads`), for a value that an action hands on from it
-  /// with `SetExpandedVariable`. Nothing for a local or unknown variable.
-  std::vector<Os::TLead> GetVariableLeads(StringView name) const;
+  /// For a value that an expansion made, or a step cut or joined from such values: it keeps the record
+  /// (Platform/Files/TracedText.h), so that a path that it leads later is judged by what it was written with too.
+  void SetTracedVariable(StringView name, const Os::TTracedText& value);
+  /// The same for a value of the variable's own type, which `ForceType` made of such a text: text keeps the record.
+  void SetTracedVariable(StringView name, const Variant& value, const Os::TTrace& trace);
+  /// The variable's value with the record that it was made with, for a step that hands on a piece of it. A local or
+  /// unknown variable gives its text as data.
+  Os::TTracedText GetTracedVariable(StringView name) const;
   /// For text from outside the project: a file's or folder's name, a line of a file or of a program's output, an ini
   /// or registry value. It is stored escaped (`EscapeReferences`), so that later expansions give it back as it is.
   void SetVariableToText(StringView name, StringView text);
@@ -389,11 +391,21 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// text that is used.
   Os::TWrittenPath ExpandPath(StringView text, TTrim trim = TTrim::No,
                               TExpandErrors errors = TExpandErrors::Raise) const;
-  /// Expands `text`, items that the user wrote with `separator` between them, each item once, and answers what they
-  /// give, joined by `separator` again, for the caller to split as it splits its values. A separator inside a
-  /// reference splits nothing. Each item is judged by `Os::GuardItem` before any is handed on, to a loop's children, a
-  /// list or a variable, so that none gets "/etc/hosts" that came from "%Out%/etc/hosts"; a refusal raises
-  /// `Os::EGuardedPath` whatever `errors` says, which rules the expansion.
+  /// The text with its record, for a step that cuts it into pieces and hands them on. `errors` rules the expansion.
+  Os::TTracedText ExpandTraced(StringView text, TExpandErrors errors = TExpandErrors::Raise) const;
+  /// The same, logging a failure as an error about `label`, and then answering nothing.
+  std::optional<Os::TTracedText> TryExpandTraced(StringView label, StringView text, TIfBlank ifBlank = TIfBlank::Allow);
+  /// Judges pieces that a step cut from a traced text before any is handed on, to a loop's children, a list or a
+  /// variable, by `Os::GuardItem`: one whose empty lead leaves it aiming at the root, as "%Out%/etc/hosts" does, is
+  /// refused with `Os::EGuardedPath`; one that stays a relative word, such as "%Pre%alpha", goes on with its record,
+  /// and is judged again where a path is made of it.
+  static void GuardItems(std::span<const Os::TTracedText> items);
+  /// The same, logging a refusal as an error, and then answering false.
+  bool TryGuardItems(std::span<const Os::TTracedText> items);
+  /// Expands `text`, items with `separator` between them, for a step that keeps only the text, such as a property
+  /// set's value or a variable's new default: each item is judged by `Os::GuardItem` as one that drops its record, so
+  /// that none goes on from "%Out%/etc/hosts" or "%Out%.."; a refusal raises `Os::EGuardedPath` whatever `errors`
+  /// says, which rules the expansion.
   String ExpandItems(StringView text, StringView separator, TExpandErrors errors = TExpandErrors::Raise) const;
   /// The same, logging a failure or a refusal as an error about `label`, and then answering nothing.
   std::optional<String> TryExpandItems(StringView label, StringView text, StringView separator);

@@ -34,8 +34,8 @@ class ICZExitLoopAction : public virtual IInterface {
 /// What the runner hands a failure to.
 class ICZCatchAction : public virtual IInterface {
  public:
-  /// `leads` are what the errors were written with (`ICZAction::GetErrorLeads`).
-  virtual void Catch(StringView actionDescription, StringView errors, std::span<const Os::TLead> leads) = 0;
+  /// `trace` is the record of the errors (`ICZAction::GetErrorTrace`).
+  virtual void Catch(StringView actionDescription, StringView errors, const Os::TTrace& trace) = 0;
 };
 
 /// An action that runs other actions, one of which can stop the whole build.

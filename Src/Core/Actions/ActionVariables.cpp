@@ -36,21 +36,9 @@ String Expand(const ICZAction& action, StringView text, const std::optional<Stri
   return TryExpand(action, text, changed, settings).Take(errors);
 }
 
-/// The path as `trim` asks, with its own lead's value as it is in that text.
-Os::TWrittenPath WrittenPath(StringView path, String expanded, std::vector<Os::TLead> leads, TTrim trim) {
-  if (trim == TTrim::Blanks) {
-    const size_t start = std::min(
-        expanded.size(),
-        static_cast<size_t>(std::ranges::find_if(expanded, [](char16_t c) { return c > u' '; }) - expanded.begin()));
-    String trimmed = TrimRight(StringView(expanded).substr(start));
-    // The path's own lead, which comes first, gave its first characters, and those that the trim took were its own.
-    if (!leads.empty()) {
-      String& value = leads.front().Value;
-      value = trimmed.substr(0, std::min(trimmed.size(), value.size() - std::min(value.size(), start)));
-    }
-    expanded = std::move(trimmed);
-  }
-  return {String(path), std::move(expanded), std::move(leads)};
+/// The path as `trim` asks, with its record mapped onto what the trim leaves.
+Os::TWrittenPath WrittenPath(StringView path, Os::TTracedText expanded, TTrim trim) {
+  return TExpressionExpander::WrittenPath(path, trim == TTrim::Blanks ? expanded.Trimmed() : std::move(expanded));
 }
 
 }  // namespace
@@ -94,17 +82,20 @@ void TCZAction::SetVariable(StringView name, const Variant& value) {
   if (const Ref<TVariableNamespace> variables = GetVariableNameSpace()) variables->SetVariableValue(name, value);
 }
 
-std::vector<Os::TLead> TCZAction::GetVariableLeads(StringView name) const {
-  if (GetLocalVariableValueAsString(name)) return {};
+Os::TTracedText TCZAction::GetTracedVariable(StringView name) const {
+  if (std::optional<String> local = GetLocalVariableValueAsString(name)) return Os::TTracedText::Data(*local);
   const Ref<IVariable> variable = FindVariable(*this, name);
   if (!variable) return {};
   TVariableAntiRecursion guard;
-  return variable->Read(guard).Leads;
+  return variable->Read(guard).Traced();
 }
 
-void TCZAction::SetExpandedVariable(StringView name, const Variant& value, std::vector<Os::TLead> leads) {
-  if (const Ref<TVariableNamespace> variables = GetVariableNameSpace())
-    variables->SetVariableValue(name, value, std::move(leads));
+void TCZAction::SetTracedVariable(StringView name, const Os::TTracedText& value) {
+  SetTracedVariable(name, value.Text(), value.Trace());
+}
+
+void TCZAction::SetTracedVariable(StringView name, const Variant& value, const Os::TTrace& trace) {
+  if (const Ref<TVariableNamespace> variables = GetVariableNameSpace()) variables->SetVariableValue(name, value, trace);
 }
 
 void TCZAction::SetVariableToText(StringView name, StringView text) { SetVariable(name, EscapeReferences(text)); }
@@ -161,29 +152,43 @@ std::optional<String> TCZAction::TryExpandLogged(StringView label, StringView te
   return std::nullopt;
 }
 
+Os::TTracedText TCZAction::ExpandTraced(StringView text, TExpandErrors errors) const {
+  Os::TTrace trace;
+  String expanded = Expand(*this, text, ActionExpandExpression(text), errors, {.Trace = &trace});
+  return {std::move(expanded), std::move(trace)};
+}
+
+std::optional<Os::TTracedText> TCZAction::TryExpandTraced(StringView label, StringView text, TIfBlank ifBlank) {
+  Os::TTrace trace;
+  std::optional<String> expanded = TryExpandLogged(label, text, ifBlank, {.Trace = &trace});
+  if (!expanded) return std::nullopt;
+  return Os::TTracedText(std::move(*expanded), std::move(trace));
+}
+
 Os::TWrittenPath TCZAction::ExpandPath(StringView text, TTrim trim, TExpandErrors errors) const {
-  std::vector<Os::TLead> leads;
-  String expanded = Expand(*this, text, ActionExpandExpression(text), errors, {.Leads = &leads});
-  return WrittenPath(text, std::move(expanded), std::move(leads), trim);
+  return WrittenPath(text, ExpandTraced(text, errors), trim);
 }
 
 std::optional<Os::TWrittenPath> TCZAction::TryExpandPath(StringView label, StringView text, TIfBlank ifBlank,
                                                          TTrim trim) {
-  std::vector<Os::TLead> leads;
-  std::optional<String> expanded = TryExpandLogged(label, text, ifBlank, {.Leads = &leads});
+  std::optional<Os::TTracedText> expanded = TryExpandTraced(label, text, ifBlank);
   if (!expanded) return std::nullopt;
-  return WrittenPath(text, std::move(*expanded), std::move(leads), trim);
+  return WrittenPath(text, std::move(*expanded), trim);
+}
+
+void TCZAction::GuardItems(std::span<const Os::TTracedText> items) {
+  for (const Os::TTracedText& item : items) {
+    if (item.Trace()) Os::GuardItem(TExpressionExpander::WrittenPath(Os::WrittenForm(item), item));
+  }
 }
 
 String TCZAction::ExpandItems(StringView text, StringView separator, TExpandErrors errors) const {
-  const Ref<TVariableNamespace> variables = GetVariableNameSpace();
-  const std::vector<StringView> items =
-      variables ? TExpressionExpander::SplitOutsideReferences(GetProject(), *variables, text, separator)
-                : std::vector<StringView>{text};
-  std::vector<String> values;
-  values.reserve(items.size());
-  for (const StringView item : items) values.push_back(Os::GuardItem(ExpandPath(item, TTrim::No, errors)).Path());
-  return Join(values, separator);
+  const Os::TTracedText expanded = ExpandTraced(text, errors);
+  for (const Os::TTracedText& item : separator.empty() ? std::vector{expanded} : expanded.Split(separator)) {
+    if (item.Trace())
+      Os::GuardItem(TExpressionExpander::WrittenPath(Os::WrittenForm(item), item), Os::TItemRecord::Dropped);
+  }
+  return expanded.Text();
 }
 
 std::optional<String> TCZAction::TryExpandItems(StringView label, StringView text, StringView separator) {
@@ -195,6 +200,16 @@ std::optional<String> TCZAction::TryExpandItems(StringView label, StringView tex
     SendMessage(u"Error expanding " + label + u" : " + ExceptionMessage(error), Error);
   }
   return std::nullopt;
+}
+
+bool TCZAction::TryGuardItems(std::span<const Os::TTracedText> items) {
+  try {
+    GuardItems(items);
+    return true;
+  } catch (const Os::EGuardedPath& refusal) {
+    SendMessage(refusal.Message(), Error);
+    return false;
+  }
 }
 
 String TCZAction::ExpandExpressionFromScript(std::span<const Variant> arguments) const {

@@ -148,6 +148,15 @@ void TCZLoopingAction::TakeCurrentValue() {
   if (CZVariable.empty()) return;
   if (ValueOrigin() == TValueOrigin::Outside) {
     SetVariableToText(CZVariable, value.AsString());
+  } else if (const Os::TTrace trace = GetCurrentTrace(); trace && value.IsText()) {
+    // A piece of a text of the project goes on with its record, and is judged where a path is made of it.
+    const Os::TTracedText item(value.AsString(), trace);
+    try {
+      GuardItems(std::span(&item, 1));
+    } catch (const Os::EGuardedPath& refusal) {
+      throw EIteratorException(refusal.Message());
+    }
+    SetTracedVariable(CZVariable, value, trace);
   } else {
     // A value that holds references, such as one that a script added as written, is expanded again where it is used,
     // so it is judged as an item that the user wrote.

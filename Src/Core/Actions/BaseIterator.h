@@ -29,8 +29,8 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
   /// A subclass that knows the length of its sequence says so here; any other overrides `NoMoreIterations`.
   void SetIterationCount(int count);
 
-  /// `TCZAction::ExpandItems`, whose refusal raises the guard's message as an `EIteratorException`. The base judges so
-  /// each value of the project's that it hands on, since a variable expands its value again where it is used.
+  /// `TCZAction::ExpandItems`, whose refusal raises the guard's message as an `EIteratorException`, for a value that
+  /// goes on as plain text, such as one that a script of the loop gets.
   String ExpandItems(StringView text, StringView separator, TExpandErrors errors = TExpandErrors::Raise) const;
 
   void ExitLoop() override { FLoop.ExitLoopCalled = true; }
@@ -44,6 +44,8 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
   /// Sets the sequence up. False fails the action.
   virtual bool BeforeFirstIteration() { return true; }
   virtual Variant GetCurrentValue() = 0;
+  /// The record of the current value, when it is a piece of a text of the project; data has none.
+  virtual Os::TTrace GetCurrentTrace() { return {}; }
   virtual TValueOrigin ValueOrigin() const { return TValueOrigin::Project; }
   /// Moves on to the next value.
   virtual void AfterEachIteration() {}

@@ -138,7 +138,7 @@ std::optional<TStartFolder> TryExpandFolderOfFile(TCZAction& action, StringView 
 }
 
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation) {
-  return Os::GuardDestination(Os::TWrittenPath::Built(path), operation);
+  return Os::GuardDestination(TExpressionExpander::AsItStands(path), operation);
 }
 
 std::optional<Os::TGuardedPath> TryExpandGuardedPath(TCZAction& action, StringView label, StringView text,

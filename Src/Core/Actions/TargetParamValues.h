@@ -3,7 +3,7 @@
 // What the caller of a target hands to its parameters.
 
 #include "Core/Serialization/SerializableObject.h"
-#include "Platform/Files/WrittenPath.h"
+#include "Platform/Files/TracedText.h"
 
 namespace Norvik::Core {
 
@@ -14,9 +14,9 @@ class TTargetParamValue final : public TSerializableObject {
   String VariableName;
   /// Expanded in the caller's variables.
   String Value;
-  /// Where a caller expanded `Value` already, as an included project's caller does, the leads of that expansion, which
-  /// the parameter's value keeps (`Os::TLead`).
-  std::vector<Os::TLead> Leads;
+  /// Where a caller expanded `Value` already, as an included project's caller does, the record of that expansion,
+  /// which the parameter's value keeps (Platform/Files/TracedText.h).
+  Os::TTrace Trace;
   /// Unless empty, the caller's variable that receives the parameter's final value.
   String OutVariableName;
 };

@@ -95,16 +95,17 @@ String Abbreviate(String text) {
 }
 
 bool TCZListPushAction::DoListOperation(ICZList& list) {
-  const std::optional<String> item = ExpandIf(ExpandVars, u"Item to push", Item);
+  const std::optional<Os::TTracedText> item = ExpandIf(ExpandVars, u"Item to push", Os::TTracedText::Data(Item));
   if (!item) return false;
   if (item->empty()) return true;
   if (AddMultipleItems) {
-    const TStringList lines = TStringList::FromText(*item);
+    // Each line keeps the record of where it stands in the text.
+    const std::vector<Os::TTracedText> lines = item->Lines();
     list.Push(lines);
-    SendMessage(u"Pushed: " + IntToStr(lines.Count()) + u" items");
+    SendMessage(u"Pushed: " + IntToStr(static_cast<int>(lines.size())) + u" items");
   } else {
     list.Push(*item);
-    SendMessage(u"Pushed: " + Abbreviate(MaskSecrets(*item)));
+    SendMessage(u"Pushed: " + Abbreviate(MaskSecrets(item->Text())));
   }
   return true;
 }
@@ -119,6 +120,10 @@ class TListQueryAction : public TListBaseAction {
   void Save(const Variant& value) {
     if (!SaveToVariable.empty()) SetVariable(SaveToVariable, value);
   }
+  /// An item keeps its record in the variable.
+  void Save(const Os::TTracedText& item) {
+    if (!SaveToVariable.empty()) SetTracedVariable(SaveToVariable, item);
+  }
 };
 
 void TListQueryAction::Describe(TClassBuilder<TListQueryAction>& self) {
@@ -132,10 +137,10 @@ class TListItemAction : public TListQueryAction {
   bool ExpandVars{false};
 
  protected:
-  bool Deliver(StringView item, StringView label, StringView logPrefix) {
-    const std::optional<String> text = ExpandIf(ExpandVars, label, item);
+  bool Deliver(const Os::TTracedText& item, StringView label, StringView logPrefix) {
+    const std::optional<Os::TTracedText> text = ExpandIf(ExpandVars, label, item);
     if (!text) return false;
-    SendMessage(logPrefix + *text);
+    SendMessage(logPrefix + text->Text());
     Save(*text);
     return true;
   }
@@ -165,8 +170,8 @@ class TCZListPopAction final : public TListItemAction {
   bool Execute() override;
 
  private:
-  bool DeliverPopped(StringView item) { return Deliver(item, u"Popped value", u"Item popped: "); }
-  std::optional<String> AwaitItem();
+  bool DeliverPopped(const Os::TTracedText& item) { return Deliver(item, u"Popped value", u"Item popped: "); }
+  std::optional<Os::TTracedText> AwaitItem();
   void WakeUp() const {
     if (const Ref<ICZList> list = GetList()) list->WakeWaiters();
   }
@@ -181,7 +186,7 @@ bool TCZListPopAction::Execute() {
   const Ref<ICZActionContext> context = GetActionContext();
   if (WaitTime == 0 || !context || !context->GetIsAsync()) return Inherited::Execute();
   try {
-    const std::optional<String> item = AwaitItem();
+    const std::optional<Os::TTracedText> item = AwaitItem();
     return item ? DeliverPopped(*item) : Fail(GetFailureHeading());
   } catch (const std::exception& error) {
     return Fail({GetFailureHeading(), ExceptionMessage(error)});
@@ -189,11 +194,11 @@ bool TCZListPopAction::Execute() {
 }
 
 /// Nothing when there is no list, and empty text after a stop. The list is held to pop, but not to wait.
-std::optional<String> TCZListPopAction::AwaitItem() {
+std::optional<Os::TTracedText> TCZListPopAction::AwaitItem() {
   const Os::TDeadline deadline = std::chrono::seconds(WaitTime);
   const auto isStopped = [this] { return IsStopSignalled() || IsTerminateRequested(); };
   Ref<ICZList> list;
-  std::optional<String> item;
+  std::optional<Os::TTracedText> item;
   const auto tryPop = [&](IProjectObject& object) {
     list = Ref(&dynamic_cast<ICZList&>(object));
     item = list->TryPop();
@@ -205,7 +210,7 @@ std::optional<String> TCZListPopAction::AwaitItem() {
       throw Exception(u"Timeout occured while waiting on the list");
     }
   }
-  return String();
+  return Os::TTracedText();
 }
 
 class TCZListPeekAction final : public TListItemAction {
@@ -255,7 +260,7 @@ void TCZListInsertAction::Describe(TClassBuilder<TCZListInsertAction>& self) {
 }
 
 bool TCZListInsertAction::DoListOperation(ICZList& list) {
-  const std::optional<String> item = ExpandIf(ExpandVars, u"Item to insert", Item);
+  const std::optional<Os::TTracedText> item = ExpandIf(ExpandVars, u"Item to insert", Os::TTracedText::Data(Item));
   const std::optional<String> index = item ? TryExpandExpression(u"Index to insert", Index) : std::nullopt;
   if (!index) return false;
   try {
@@ -263,7 +268,7 @@ bool TCZListInsertAction::DoListOperation(ICZList& list) {
   } catch (const EConvertError& error) {
     return Fail({u"Invalid index: " + Index, error.Message()});
   }
-  if (!item->empty()) SendMessage(u"Added (at index " + *index + u"): " + *item);
+  if (!item->empty()) SendMessage(u"Added (at index " + *index + u"): " + item->Text());
   return true;
 }
 

@@ -21,9 +21,14 @@ bool TListBaseAction::Execute() {
   });
 }
 
-std::optional<String> TListBaseAction::ExpandIf(bool isWanted, StringView label, StringView text) {
-  // What the list holds, or a variable gets from it, is handed on: each line is judged as a list's items are.
-  return isWanted ? TryExpandItems(label, text, LineBreak) : String(text);
+std::optional<Os::TTracedText> TListBaseAction::ExpandIf(bool isWanted, StringView label, const Os::TTracedText& text) {
+  if (!isWanted) return text;
+  std::optional<Os::TTracedText> expanded = TryExpandTraced(label, text.Text());
+  if (!expanded) return std::nullopt;
+  // A text with no reference stays as it was, with the record that it came with.
+  if (!expanded->Trace() && expanded->Text() == text.Text()) expanded = text;
+  if (!TryGuardItems(expanded->Lines())) return std::nullopt;
+  return expanded;
 }
 
 }  // namespace Norvik::Core

@@ -26,8 +26,10 @@ class TListBaseAction : public TProjectObjectAction {
   bool Execute() override;
 
   StringView GetListTypeText() const { return Core::GetListTypeText(GetList()); }
-  /// The text, expanded if that `isWanted`. Nothing after a failure, which it logs.
-  std::optional<String> ExpandIf(bool isWanted, StringView label, StringView text);
+  /// The text, expanded if that `isWanted`, with its record; what a list holds, or a variable gets from it, is handed
+  /// on, so each line is judged as a list's items are (`TCZAction::GuardItems`). Nothing after a failure or a refusal,
+  /// which it logs.
+  std::optional<Os::TTracedText> ExpandIf(bool isWanted, StringView label, const Os::TTracedText& text);
 
  private:
   TSubject Subject() const final { return {ListName, ListCategory, u"List"}; }

@@ -51,7 +51,7 @@ bool TStackQueueIteratorAction::Execute() {
   if (ListName.empty()) return Fail(u"The Stack/Queue name hasn't been set.");
   if (CZVariable.empty() && !VariableNotCompulsory) return Fail(u"The Variable name hasn't been set.");
 
-  std::optional<String> item;
+  std::optional<Os::TTracedText> item;
   const auto pop = [&](IProjectObject& list) {
     item = dynamic_cast<ICZList&>(list).TryPop();
     return true;
@@ -64,13 +64,17 @@ bool TStackQueueIteratorAction::Execute() {
     return FHasPopped || !FailIfNoIterations || Fail(u"No iterations done and Fail if no Iterations is set.");
   }
   FHasPopped = true;
-  // The item is handed on to the children, so it is judged as a list's items are.
+  // The item is handed on to the children with its record, so it is judged as a list's items are.
   try {
-    if (ExpandVariables) item = ExpandItems(*item, {}, TExpandErrors::Ignore);
+    if (ExpandVariables) {
+      Os::TTracedText expanded = ExpandTraced(item->Text(), TExpandErrors::Ignore);
+      if (expanded.Trace() || expanded.Text() != item->Text()) item = std::move(expanded);
+    }
+    GuardItems(std::span(&*item, 1));
   } catch (const Os::EGuardedPath& refusal) {
     return Fail(refusal.Message());
   }
-  if (!CZVariable.empty()) SetVariable(CZVariable, *item);
+  if (!CZVariable.empty()) SetTracedVariable(CZVariable, *item);
   return true;
 }
 

@@ -19,8 +19,8 @@ String TNestedRunAction::GetErrors() const {
   return FOutcome.Failure ? FOutcome.ErrorTexts().Errors : Inherited::GetErrors();
 }
 
-std::vector<Os::TLead> TNestedRunAction::GetErrorLeads() const {
-  return FOutcome.Failure ? FOutcome.ErrorTexts().Leads : Inherited::GetErrorLeads();
+Os::TTrace TNestedRunAction::GetErrorTrace() const {
+  return FOutcome.Failure ? FOutcome.ErrorTexts().Trace : Inherited::GetErrorTrace();
 }
 
 String TNestedRunAction::GetErrorActionDescription() {

@@ -13,7 +13,7 @@ class TNestedRunAction : public TCZAction, public INestedRunAction, public IActi
   std::optional<bool> GetBuildStoppedResult() const override;
   /// After a failure in the nested run, these two tell of the action that failed there.
   String GetErrors() const override;
-  std::vector<Os::TLead> GetErrorLeads() const override;
+  Os::TTrace GetErrorTrace() const override;
   String GetErrorActionDescription() override;
   void DoInternalSearch(const TSearchTest& matches, const TSearchHit& found) override;
   void DoInternalReplace(StringView propertyPath, StringView text, StringView replacement, TCase letterCase) override;

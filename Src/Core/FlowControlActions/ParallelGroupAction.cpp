@@ -67,8 +67,8 @@ class TCZParallelGroupAction final : public TGroupAction, public INestedRunActio
   TCZActionType GetActionType() const override { return atAsyncAction; }
   String GetFormattedDescription() const override;
   String GetErrors() const override { return FErrors.Errors.empty() ? Inherited::GetErrors() : FErrors.Errors; }
-  std::vector<Os::TLead> GetErrorLeads() const override {
-    return FErrors.Errors.empty() ? Inherited::GetErrorLeads() : FErrors.Leads;
+  Os::TTrace GetErrorTrace() const override {
+    return FErrors.Errors.empty() ? Inherited::GetErrorTrace() : FErrors.Trace;
   }
   String GetErrorActionDescription() override {
     return FErrors.Description.empty() ? Inherited::GetErrorActionDescription() : FErrors.Description;
@@ -219,9 +219,13 @@ bool TCZParallelGroupAction::CollectResults() {
     result &= outcome.Result();
     stopsBuild |= outcome.StopResult.has_value();
     if (!outcome.Failure) continue;
-    // The errors start with the first failing branch's, and with what those were written with.
-    if (FErrors.Errors.empty()) FErrors.Leads = outcome.ErrorTexts().Leads;
-    append(FErrors.Errors, u"\r\n\r\n", outcome.ErrorTexts().Errors);
+    // The errors of every failing branch keep what they were written with.
+    const TErrorTexts texts = outcome.ErrorTexts();
+    const Os::TTracedText errors = Os::TTracedText(FErrors.Errors, FErrors.Trace);
+    const Os::TTracedText more(texts.Errors, texts.Trace);
+    const Os::TTracedText joined = errors.empty() ? more : errors + u"\r\n\r\n" + more;
+    FErrors.Errors = joined.Text();
+    FErrors.Trace = joined.Trace();
     append(FErrors.Description, u"\r\n\n\n", outcome.ErrorTexts().Description);
   }
   result &= !IsEnding();

@@ -77,8 +77,8 @@ class TCZExceptAction final : public TCZExceptionBlockAction, public ICZCatchAct
   bool AppendErrors{false};
 
   TCZActionType GetActionType() const override { return atCatchAction; }
-  void Catch(StringView actionDescription, StringView errors, std::span<const Os::TLead> leads) override {
-    FCaught = {String(actionDescription), String(errors), {leads.begin(), leads.end()}};
+  void Catch(StringView actionDescription, StringView errors, const Os::TTrace& trace) override {
+    FCaught = {String(actionDescription), String(errors), trace};
   }
 
   void ResetBuildStatus() override {
@@ -101,13 +101,9 @@ class TCZExceptAction final : public TCZExceptionBlockAction, public ICZCatchAct
       return true;
     }
     // The errors go on with what they were written with, after earlier ones with what those were.
-    const String earlier = AppendErrors ? GetVariableAsString(ErrorsVariableName) : String();
-    if (earlier.empty()) {
-      SetExpandedVariable(ErrorsVariableName, FCaught->Errors, FCaught->Leads);
-    } else {
-      SetExpandedVariable(ErrorsVariableName, earlier + LineBreak + FCaught->Errors,
-                          GetVariableLeads(ErrorsVariableName));
-    }
+    const Os::TTracedText caught(FCaught->Errors, FCaught->Trace);
+    const Os::TTracedText earlier = AppendErrors ? GetTracedVariable(ErrorsVariableName) : Os::TTracedText();
+    SetTracedVariable(ErrorsVariableName, earlier.empty() ? caught : earlier + LineBreak + caught);
     SetVariable(ErrorActionVariableName, FCaught->Description);
     return true;
   }
@@ -160,19 +156,19 @@ class TCZRaiseExceptionAction final : public TCZFlowControlAction {
 
   bool GetIsErrorFatal() const override { return false; }
   String GetFormattedDescription() const override { return GetActionName() + u" [" + ExceptionMessage + u"]"; }
-  std::vector<Os::TLead> GetErrorLeads() const override { return FMessageLeads; }
+  Os::TTrace GetErrorTrace() const override { return FMessageTrace; }
 
  protected:
   bool Execute() override {
-    const std::optional<Os::TWrittenPath> text = TryExpandPath(u"ExceptionMessage", ExceptionMessage, TIfBlank::Allow);
-    if (!text || text->Expanded().empty()) return false;
-    FMessageLeads.assign(text->Leads().begin(), text->Leads().end());
-    return Fail(text->Expanded());
+    const std::optional<Os::TTracedText> text = TryExpandTraced(u"ExceptionMessage", ExceptionMessage);
+    if (!text || text->empty()) return false;
+    FMessageTrace = text->Trace();
+    return Fail(text->Text());
   }
 
  private:
-  /// What the message was written with.
-  std::vector<Os::TLead> FMessageLeads;
+  /// The record of the message.
+  Os::TTrace FMessageTrace;
 };
 
 void TCZRaiseExceptionAction::Describe(TClassBuilder<TCZRaiseExceptionAction>& self) {

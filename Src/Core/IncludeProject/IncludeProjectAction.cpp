@@ -117,11 +117,10 @@ bool TIncludeProjectAction::ExpandParameters(const TIncludedProject& included, c
     if (name.empty()) continue;
     try {
       Ref<IVariable> receiver = target ? target->GetParameters()->GetVariable(name) : nullptr;
-      // The value keeps the leads that it was written with, so that a path that it leads is judged by them.
-      Os::TWrittenPath value = ExpandPath(parameter->Value);
+      // The value keeps the record that it was written with, so that a path that it leads is judged by it.
+      Os::TTracedText value = ExpandTraced(parameter->Value);
       if (receiver) {
-        arguments.ForTarget.AddParamValue(receiver->GetName(), value.Expanded())
-            .Leads.assign(value.Leads().begin(), value.Leads().end());
+        arguments.ForTarget.AddParamValue(receiver->GetName(), value.Text()).Trace = value.Trace();
       } else {
         receiver = included.Variables().ResolveVariable(
             arguments.ForVariables.emplace_back(ExpandExpression(parameter->Name), std::move(value)).Name);
@@ -155,8 +154,7 @@ bool TIncludeProjectAction::PrepareVariables(TIncludedProject& included, const T
       SendMessage(u"Warning -  " + problem, Warning);
     }
     try {
-      included.Variables().SetVariableValue(name, value.Expanded(),
-                                            std::vector<Os::TLead>(value.Leads().begin(), value.Leads().end()));
+      included.Variables().SetVariableValue(name, value.Text(), value.Trace());
     } catch (const std::exception& error) {
       result = Fail(u"Error Setting Variable in Included project! : " + ExceptionMessage(error));
     }

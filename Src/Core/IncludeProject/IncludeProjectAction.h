@@ -40,7 +40,7 @@ class TIncludeProjectAction final : public TNestedRunAction, public IActionRenam
     /// The included project's variables by name, with what the caller's expansion made of their values.
     struct TVariableValue {
       String Name;
-      Os::TWrittenPath Value;
+      Os::TTracedText Value;
     };
     std::vector<TVariableValue> ForVariables;
   };

@@ -11,6 +11,7 @@
 #include "Core/Scripting/FileReaderObject.h"
 #include "Core/Scripting/ScriptDialogs.h"
 #include "Core/Scripting/ScriptStop.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Platform/Automation/ProgIDTable.h"
 #include "Platform/Crypto/CryptoUtils.h"
 #include "Platform/Files/FileSystem.h"
@@ -177,7 +178,7 @@ void DescribeFileFunctions(TFunctionTable add) {
   add(u"SetValueInIniFile", u"AIniFile, ASection, AKey, AValue",
       [](StringView file, StringView section, StringView key, StringView value) {
         // A script hands on a value, which holds no reference to judge.
-        Os::TIniFile(Os::GuardDestination(Os::TWrittenPath::Built(file), Os::TGuardedOperation::Write))
+        Os::TIniFile(Os::GuardDestination(TExpressionExpander::AsItStands(file), Os::TGuardedOperation::Write))
             .WriteString(section, key, value);
       });
 }

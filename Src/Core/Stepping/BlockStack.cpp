@@ -86,7 +86,7 @@ Ref<ICZAction> TCZActionExceptionBlockStack::TakeFailure(TCZExceptionFrame& fram
   }
   const auto catcher = frame.Catch.As<ICZCatchAction>();
   if (!catcher) return nullptr;
-  catcher->Catch(unwinding.Failure->Texts.Description, unwinding.Failure->Texts.Errors, unwinding.Failure->Texts.Leads);
+  catcher->Catch(unwinding.Failure->Texts.Description, unwinding.Failure->Texts.Errors, unwinding.Failure->Texts.Trace);
   frame.Handled = unwinding.Failure->MaskedTexts;
   unwinding.Failure.reset();
   if (unwinding.ExitedLoop && !frame.Try->IsUnder(*unwinding.ExitedLoop)) unwinding.ExitedLoop = nullptr;

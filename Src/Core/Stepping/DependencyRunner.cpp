@@ -126,15 +126,15 @@ void TTargetDependencyRunner::FillParameters(const ITarget& target, const ITarge
 void TTargetDependencyRunner::SetParameter(ITargetParameter& parameter, const ITargetParamValue& value) const {
   StringView expression = TrimmedView(value.Value);
   if (expression.empty()) expression = ZeroOf(parameter.GetVariableType());
-  // The value keeps the leads that the caller's text gave it, so that a path that it leads is judged by them.
-  std::vector<Os::TLead> leads;
-  const String text =
-      ReplaceAll(TExpressionExpander::TryExpand(FScope.Project, FVariables, expression, {.Leads = &leads})
-                     .Take(TExpandErrors::Raise),
-                 CRLFToken, LineBreak);
+  // The value keeps the record that the caller's text gave it, so that a path that it leads is judged by it.
+  Os::TTrace trace;
+  String expanded = TExpressionExpander::TryExpand(FScope.Project, FVariables, expression, {.Trace = &trace})
+                        .Take(TExpandErrors::Raise);
+  if (!trace && value.Trace) trace = value.Trace.Moved(static_cast<size_t>(expression.data() - value.Value.data()));
+  const Os::TTracedText text = Os::TTracedText(std::move(expanded), std::move(trace))
+                                   .ReplacedAll(CRLFToken, Os::TTracedText::Data(String(LineBreak)));
   if (text.empty()) return;
-  Os::AddLeads(leads, value.Leads);
-  parameter.SetAsExpanded(ParseValue(parameter.GetParamType(), text), std::move(leads));
+  parameter.SetAsExpanded(ParseValue(parameter.GetParamType(), text.Text()), text.Trace());
 
   String shown = parameter.GetIsPassword() || !parameter.CanConvertToString() ? String() : parameter.GetAsString();
   const Ref<ICZAction> caller = Caller();
@@ -160,7 +160,7 @@ String TTargetDependencyRunner::UpdateOutVariables(const ITarget& target, const 
     try {
       // The caller's variable keeps what the parameter's value was made with.
       TVariableAntiRecursion guard;
-      FVariables->SetVariableValue(outName, parameter->GetAsVariant(), parameter->Read(guard).Leads);
+      FVariables->SetVariableValue(outName, parameter->GetAsVariant(), parameter->Read(guard).Trace);
     } catch (const std::exception& error) {
       throw ETargetParameterException(ExceptionMessage(error));
     }

@@ -46,8 +46,8 @@ struct TRunScope {
 struct TErrorTexts {
   String Description;
   String Errors;
-  /// What the errors were written with (`ICZAction::GetErrorLeads`).
-  std::vector<Os::TLead> Leads;
+  /// The record of the errors (`ICZAction::GetErrorTrace`).
+  Os::TTrace Trace;
 };
 
 /// An action that failed. It has no id when the run failed outside any action.

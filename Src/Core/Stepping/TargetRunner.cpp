@@ -155,11 +155,11 @@ Ref<ICZAction> TTargetRunner::LeaveLoop(ICZAction& loop) {
 }
 
 TRunFailure TTargetRunner::PublishErrorTexts(ICZAction& action) {
-  const TErrorTexts texts{action.GetErrorActionDescription(), action.GetErrors(), action.GetErrorLeads()};
+  const TErrorTexts texts{action.GetErrorActionDescription(), action.GetErrors(), action.GetErrorTrace()};
   TRunFailure failure{action.GetObjectID(),
                       action.GetRunCount(),
                       texts,
-                      {MaskSecrets(action, texts.Description), MaskSecrets(action, texts.Errors), texts.Leads}};
+                      {MaskSecrets(action, texts.Description), MaskSecrets(action, texts.Errors), texts.Trace}};
   TTargetRunnerState& state = FScope.Stepper->GetStepState();
   state.SetErrorActionDesc(failure.MaskedTexts.Description);
   state.SetErrorMsgs(failure.MaskedTexts.Errors);

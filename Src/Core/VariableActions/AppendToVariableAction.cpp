@@ -61,12 +61,11 @@ bool TAppendToVariableAction::Execute() {
   try {
     const StringView separator = Separator == sepCRLF ? LineBreak : Separator == sepTab ? u"\t" : u"";
     if (!ExpandVariables) {
-      GetVariableNameSpace()->AppendToVariable(VariableName, separator, NewValue);
+      // The text as it stands, whose references the value's readings expand.
+      GetVariableNameSpace()->AppendToVariable(VariableName, separator, Os::TTracedText::Data(NewValue));
     } else {
-      // What the text was written with goes with it, for a path that the value starts.
-      const Os::TWrittenPath text = ExpandPath(NewValue);
-      GetVariableNameSpace()->AppendToVariable(VariableName, separator, text.Expanded(),
-                                               std::vector(text.Leads().begin(), text.Leads().end()));
+      // What the text was written with goes with it, wherever a piece of the value is used.
+      GetVariableNameSpace()->AppendToVariable(VariableName, separator, ExpandTraced(NewValue));
     }
   } catch (const std::exception& error) {
     return unable(ExceptionMessage(error));

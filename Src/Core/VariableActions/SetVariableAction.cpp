@@ -97,9 +97,11 @@ bool TSetVariableAction::Execute() {
   String text;
   try {
     if (CopyDate()) return true;
-    std::vector<Os::TLead> leads;
-    text = Modify(ChooseText(leads));
-    Store(text, std::move(leads));
+    const Os::TTracedText chosen = ChooseText();
+    text = Modify(chosen.Text());
+    // A modifier that cuts the value, as taking its quotes away does, leaves it led by what its new start was written
+    // with.
+    Store(text, text == chosen.Text() ? chosen.Trace() : chosen.Trace().Moved(Os::PlaceOfPiece(chosen.Text(), text)));
   } catch (const std::exception& error) {
     return unable(ReplaceAll(ExceptionMessage(error), text, Shown(text)));
   }
@@ -117,22 +119,19 @@ bool TSetVariableAction::CopyDate() {
   return true;
 }
 
-String TSetVariableAction::ChooseText(std::vector<Os::TLead>& leads) const {
-  if (!ApplyToExisting && !DoExpandExpression) return NewValue;
+Os::TTracedText TSetVariableAction::ChooseText() const {
+  if (!ApplyToExisting && !DoExpandExpression) return Os::TTracedText::Data(NewValue);
   try {
-    const TLeadCapture capture(leads);
-    if (ApplyToExisting) return ExpandExpression(u"%" + VariableName + u"%");
+    if (ApplyToExisting) return ExpandTraced(u"%" + VariableName + u"%");
     const std::optional<StringView> source = LoneReference(NewValue);
-    if (!source) return ExpandExpression(NewValue);
+    if (!source) return ExpandTraced(NewValue);
     // A copy keeps what its source was made with; a local value was made with nothing.
-    if (std::optional<String> local = GetLocalVariableValueAsString(*source)) return std::move(*local);
+    if (std::optional<String> local = GetLocalVariableValueAsString(*source)) return Os::TTracedText::Data(*local);
     const Ref<TVariableNamespace> variables = GetVariableNameSpace();
     const Ref<IVariable> variable = variables ? variables->ResolveVariable(*source) : nullptr;
     if (!variable) return {};
     TVariableAntiRecursion guard;
-    TVariableReading reading = variable->Read(guard);
-    leads = std::move(reading.Leads);
-    return reading.Text();
+    return variable->Read(guard).Traced();
   } catch (const std::exception&) {
     // The message quotes pieces of the text, which no mask would find.
     if (IsSecret()) throw Exception(u"Error expanding " + ShortPasswordMask);
@@ -148,8 +147,8 @@ String TSetVariableAction::Modify(String text) {
   return modified.value_or(text);
 }
 
-void TSetVariableAction::Store(const String& text, std::vector<Os::TLead> leads) {
-  SetExpandedVariable(VariableName, Convert(text, ForceType), std::move(leads));
+void TSetVariableAction::Store(const String& text, const Os::TTrace& trace) {
+  SetTracedVariable(VariableName, Convert(text, ForceType), trace);
   const String type = ForceType == ftDefault ? String() : u" (" + LowerCase(SetVariableForceType(ForceType)) + u")";
   SendMessage(Concat({u"Variable ", VariableName, u" set to", type, u": ", Shown(text)}));
 }

@@ -41,9 +41,10 @@ class TSetVariableAction final : public TCZAction {
   /// Copies a date without the detour through its text. False when that is not what the action is asked to do.
   bool CopyDate();
   /// The text to set, and into `leads` the leads of the expansion that made it, or of the variable it was copied from.
-  String ChooseText(std::vector<Os::TLead>& leads) const;
+  /// The value before the modifier, with its record.
+  Os::TTracedText ChooseText() const;
   String Modify(String text);
-  void Store(const String& text, std::vector<Os::TLead> leads);
+  void Store(const String& text, const Os::TTrace& trace);
 };
 
 }  // namespace Norvik::Core

@@ -137,8 +137,8 @@ struct TCustomVariable::TEvaluation {
   Variant Value;
   /// The expanded default, before it was converted.
   String Text;
-  /// The leads that its expansion recorded.
-  std::vector<Os::TLead> Leads;
+  /// The record that its expansion made.
+  Os::TTrace Trace;
 };
 
 Variant& TCustomVariable::TFields::ValueOf(TVariableType type) {
@@ -243,7 +243,7 @@ TVariableReading TCustomVariable::Read(const TVariableExpanderFunc& expander, IV
                                        TExpandErrors errors, TMacroResult result) {
   if (const TLockedFields fields = Fields(); !fields->IsMacro) {
     TVariableReading reading{fields->Type, fields->ValueOf(fields->Type), fields->FormatString};
-    reading.Leads = fields->ValueLeads;
+    reading.Trace = fields->ValueTrace;
     if (IsMirrored()) {
       // A variant keeps its type for as long as the environment agrees with it.
       String text = Os::GetEnvironmentVariable(fields->Name);
@@ -264,10 +264,10 @@ TVariableReading TCustomVariable::Read(const TVariableExpanderFunc& expander, IV
     }
   }
   return {evaluation.Type,  evaluation.Value,    fields->FormatString,
-          /*IsMacro=*/true, /*IsVerbatim=*/true, evaluation.Leads};
+          /*IsMacro=*/true, /*IsVerbatim=*/true, evaluation.Trace};
 }
 
-bool TCustomVariable::AppendPlainText(String& text, std::vector<Os::TLead>* leads) const {
+bool TCustomVariable::AppendPlainText(String& text, Os::TTrace* trace) const {
   const TLockedFields fields = Fields();
   const TVariableType type = fields->Type;
   if (fields->IsMacro || IsMirrored()) return false;
@@ -275,7 +275,7 @@ bool TCustomVariable::AppendPlainText(String& text, std::vector<Os::TLead>* lead
   const Variant& value = fields->ValueOf(type);
   if (!value.IsText()) return false;
   text += value.Text();
-  if (leads) Os::AddLeads(*leads, fields->ValueLeads);
+  if (trace) *trace = fields->ValueTrace;
   return true;
 }
 
@@ -304,7 +304,7 @@ Variant TCustomVariable::Convert(const Variant& value, TVariableType type) const
 
 void TCustomVariable::SetAsVariant(const Variant& value) { SetAsExpanded(value, {}); }
 
-void TCustomVariable::SetAsExpanded(const Variant& value, std::vector<Os::TLead> leads) {
+void TCustomVariable::SetAsExpanded(const Variant& value, Os::TTrace trace) {
   if (GetIsMacro()) return;
   const TVariableType type = GetVariableType();
   // Converting an object runs script code, so it comes before the lock.
@@ -313,7 +313,7 @@ void TCustomVariable::SetAsExpanded(const Variant& value, std::vector<Os::TLead>
 
   const TLockedFields fields = Fields();
   std::swap(fields->ValueOf(type), converted);
-  fields->ValueLeads = std::move(leads);
+  fields->ValueTrace = value.IsText() ? std::move(trace) : Os::TTrace{};
   if (mirror) MirrorToEnvironment(fields->Name, *mirror);
 }
 
@@ -321,25 +321,20 @@ void TCustomVariable::SetAsString(StringView text) {
   const TLockedFields fields = Fields();
   if (fields->IsMacro || fields->Type != btString) return SetAsVariant(text);
   fields->StringValue = text;
-  fields->ValueLeads.clear();
+  fields->ValueTrace = {};
   if (IsMirrored()) MirrorToEnvironment(fields->Name, text);
 }
 
-String TCustomVariable::Append(StringView separator, StringView text, std::vector<Os::TLead> leads) {
-  const auto join = [&](const String& start) { return start.empty() ? String(text) : start + separator + text; };
-  if (const TLockedFields fields = Fields(); !fields->IsMacro) {
-    const String start = GetAsString();
-    // The value starts as it did, and keeps the leads of that start; when that start is nothing of a name, such as
-    // blanks or a line break, the text's own leads go on from it.
-    std::vector<Os::TLead> kept = fields->ValueLeads;
-    if (std::ranges::all_of(start, [](char16_t c) { return c <= u' ' || c == u'"' || Os::IsPathDelimiter(c); }))
-      Os::AddLeads(kept, leads);
-    const String joined = join(start);
-    SetAsString(joined);
-    fields->ValueLeads = std::move(kept);
-    return joined;
-  }
-  return join(GetAsString());
+String TCustomVariable::Append(StringView separator, const Os::TTracedText& text) {
+  const TLockedFields fields = Fields();
+  TVariableAntiRecursion guard;
+  const Os::TTracedText start = GetImplementation().Read(guard).Traced();
+  if (fields->IsMacro) return start.empty() ? text.Text() : start.Text() + separator + text.Text();
+  // An empty start adds no separator, and what it was written with still leads the text.
+  const Os::TTracedText joined = start.empty() ? start + text : start + separator + text;
+  SetAsString(joined.Text());
+  fields->ValueTrace = joined.Trace();
+  return joined.Text();
 }
 
 TCustomVariable::TEvaluation TCustomVariable::EvaluateDefault(const TVariableExpanderFunc& expander,
@@ -357,12 +352,12 @@ TCustomVariable::TEvaluation TCustomVariable::EvaluateDefault(const TVariableExp
     if (scope == vtEnvironment) return {type, Convert(text, type), text};
     if (type == btPassword) return {type, text, ExpandPassword(expander, GetVariableNamespace(), text, guard)};
 
-    std::vector<Os::TLead> leads;
-    const TLeadCapture capture(leads);
+    Os::TTrace trace;
+    const TTraceCapture capture(trace);
     const String expanded = expander(GetVariableNamespace(), text, guard, errors);
-    if (type != btVariant) return {type, Convert(expanded, type), expanded, std::move(leads)};
+    if (type != btVariant) return {type, Convert(expanded, type), expanded, std::move(trace)};
     const Variant value = CreateDefaultValue(expanded);
-    return {type, value, value.AsString(), std::move(leads)};
+    return {type, value, value.AsString(), std::move(trace)};
   } catch (const std::exception& error) {
     throw EVariableResetException(GetName(), ExceptionMessage(error));
   }
@@ -376,7 +371,7 @@ void TCustomVariable::Reset(const TVariableExpanderFunc& expander, IVariableAnti
   const TLockedFields fields = Fields();
   fields->VariantValue = evaluation.Text;
   fields->ValueOf(evaluation.Type) = evaluation.Value;
-  fields->ValueLeads = evaluation.Leads;
+  fields->ValueTrace = evaluation.Trace;
   if (GetVariableScope() == vtEnvironment) {
     WriteEnvironment(fields->Name, evaluation.Text);
   } else if (fields->MakeEnv) {

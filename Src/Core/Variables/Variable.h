@@ -5,7 +5,7 @@
 
 #include "Core/Serialization/SerializableObject.h"
 #include "Core/Variables/AntiRecursion.h"
-#include "Platform/Files/WrittenPath.h"
+#include "Platform/Files/TracedText.h"
 
 namespace Norvik::Core {
 
@@ -18,12 +18,14 @@ struct TVariableReading {
   bool IsMacro{false};
   /// The value comes from the environment or from a macro, so its text is not formatted.
   bool IsVerbatim{false};
-  /// The leads of the text that the value was expanded from, when an expansion made it: its default's, or a text that
-  /// an action expanded to set it. A path that the value leads is judged by them too (Platform/Files/DeletionGuard.h).
-  std::vector<Os::TLead> Leads;
+  /// The record of the text, when an expansion made it or a step cut it from one: its default's, or a text that an
+  /// action expanded to set it. A path that the value leads is judged by it too (Platform/Files/DeletionGuard.h).
+  Os::TTrace Trace;
 
   /// Empty for a value that has no text.
   String Text() const;
+  /// The text with its record.
+  Os::TTracedText Traced() const { return {Text(), Trace}; }
 };
 
 /// A named, typed value. Its default value is a text with references, which a reset expands; a macro is reset whenever
@@ -76,9 +78,9 @@ class TCustomVariable : public TSerializableObject {
   /// The same with the variable's own expander.
   TVariableReading Read(IVariableAntiRecursion& guard, TExpandErrors errors = TExpandErrors::Raise);
   /// Adds the value to `text` when it is text that a reading gives as it is: not a macro's, a password's or the
-  /// environment's, and not formatted; and to `leads`, when given, the leads that it was made with. For any other
+  /// environment's, and not formatted; and gives `trace`, when asked, the record that it was made with. For any other
   /// value it adds nothing and answers false.
-  bool AppendPlainText(String& text, std::vector<Os::TLead>* leads = nullptr) const;
+  bool AppendPlainText(String& text, Os::TTrace* trace = nullptr) const;
   /// The variant type of a `btVariant` variable's value.
   TVarType GetVariantType() const;
   bool CanConvertToString() const;
@@ -87,11 +89,12 @@ class TCustomVariable : public TSerializableObject {
   void SetAsVariant(const Variant& value);
   /// Text is stored as it is, whatever `CanonicalizePath` says.
   void SetAsString(StringView text);
-  /// `SetAsVariant` for a value that an expansion made, with the leads that it recorded (`TVariableReading::Leads`).
-  void SetAsExpanded(const Variant& value, std::vector<Os::TLead> leads);
-  /// Adds `text`, after `separator` unless the value is empty, as one step. Returns the joined text. `leads` are those
-  /// of the expansion that made `text`, which the value keeps when it starts with it.
-  String Append(StringView separator, StringView text, std::vector<Os::TLead> leads = {});
+  /// `SetAsVariant` for a value that an expansion made, or a step cut from one, with its record
+  /// (`TVariableReading::Trace`); a value of another type than text keeps none.
+  void SetAsExpanded(const Variant& value, Os::TTrace trace);
+  void SetAsExpanded(const Os::TTracedText& text) { SetAsExpanded(text.Text(), text.Trace()); }
+  /// Adds `text`, after `separator` unless the value is empty, as one step, with its record. Returns the joined text.
+  String Append(StringView separator, const Os::TTracedText& text);
 
   /// Gives the variable its default value. Raises `EVariableResetException` when that fails.
   void Reset(const TVariableExpanderFunc& expander, IVariableAntiRecursion& guard,
@@ -175,7 +178,7 @@ class TCustomVariable : public TSerializableObject {
     Variant DateTimeValue{Now()};
     Variant BoolValue{false};
     /// The leads of the expansion that made the value, if one did.
-    std::vector<Os::TLead> ValueLeads;
+    Os::TTrace ValueTrace;
 
     Variant& ValueOf(TVariableType type);
   };

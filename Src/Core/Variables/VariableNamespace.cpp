@@ -373,17 +373,16 @@ Variant TVariableNamespace::GetVariableValue(StringView name) const {
 
 void TVariableNamespace::SetVariableValue(StringView name, const Variant& value) { SetVariableValue(name, value, {}); }
 
-void TVariableNamespace::SetVariableValue(StringView name, const Variant& value, std::vector<Os::TLead> leads) {
+void TVariableNamespace::SetVariableValue(StringView name, const Variant& value, Os::TTrace trace) {
   if (const Ref<IVariable> variable = ResolveVariable(name)) {
-    variable->SetAsExpanded(value, std::move(leads));
+    variable->SetAsExpanded(value, std::move(trace));
     ValueChanged(*variable, value.Target());
   }
 }
 
-void TVariableNamespace::AppendToVariable(StringView name, StringView separator, StringView value,
-                                          std::vector<Os::TLead> leads) {
+void TVariableNamespace::AppendToVariable(StringView name, StringView separator, const Os::TTracedText& value) {
   if (const Ref<IVariable> variable = ResolveVariable(name))
-    ValueChanged(*variable, variable->Append(separator, value, std::move(leads)));
+    ValueChanged(*variable, variable->Append(separator, value));
 }
 
 void TVariableNamespace::ValueChanged(const IVariable& variable, const Variant& value) const {

@@ -106,10 +106,10 @@ class TVariableNamespace : public TSerializableObject {
   Variant GetVariableValue(StringView name) const;
   /// Both do nothing for an unknown variable.
   void SetVariableValue(StringView name, const Variant& value);
-  /// For a value that an expansion made, with the leads that it recorded (`IVariable::SetAsExpanded`).
-  void SetVariableValue(StringView name, const Variant& value, std::vector<Os::TLead> leads);
-  /// `leads` as for `IVariable::Append`.
-  void AppendToVariable(StringView name, StringView separator, StringView value, std::vector<Os::TLead> leads = {});
+  /// For a value that an expansion made, with its record (`IVariable::SetAsExpanded`).
+  void SetVariableValue(StringView name, const Variant& value, Os::TTrace trace);
+  /// With the value's record, as `IVariable::Append` keeps it.
+  void AppendToVariable(StringView name, StringView separator, const Os::TTracedText& value);
 
   /// Adds to the chain's namespace of the system scope.
   void AddSystemVariable(StringView name, StringView defaultValue, StringView comment);

@@ -4,6 +4,7 @@
 #include "Core/Options/LogOptions.h"
 #include "Core/Stepping/ProjectRunner.h"
 #include "Core/Utils/TimeoutMonitor.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Hosts/Console/LogPrinter.h"
 #include "Hosts/Console/Preparation.h"
 #include "Platform/Os/Console.h"
@@ -60,13 +61,13 @@ void RunToTheEnd(TProjectRunner& runner, std::optional<int> timeoutMinutes, TExi
 TLogExportRequest ExportRequestFor(const TArguments& arguments, const ICZLogOptions& settings) {
   using enum TCZLogExportOption;
   // A path on the command line starts with no reference, so it is the user's choice.
-  TLogExportRequest request{
-      .OutputFile = Os::GuardDestination(Os::TWrittenPath::Built(arguments.ExportFile), Os::TGuardedOperation::Write),
-      .Format = arguments.ExportFormat,
-      .Options = settings.GetExportOptions(),
-      .Style = settings.DefaultHTMLExportHtmlStyle,
-      .Theme = settings.DefaultLogExportHtmlTheme,
-      .StylesheetParameters = settings.OtherXMLOptions};
+  TLogExportRequest request{.OutputFile = Os::GuardDestination(TExpressionExpander::AsItStands(arguments.ExportFile),
+                                                               Os::TGuardedOperation::Write),
+                            .Format = arguments.ExportFormat,
+                            .Options = settings.GetExportOptions(),
+                            .Style = settings.DefaultHTMLExportHtmlStyle,
+                            .Theme = settings.DefaultLogExportHtmlTheme,
+                            .StylesheetParameters = settings.OtherXMLOptions};
   request.Options.Include(eoIncludeXMLRoot);
   request.Options.Set(eoIncludeHiddedActions, settings.ShowHiddenActions);
   return request;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <mutex>
+#include <unordered_map>
 
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Native.h"
@@ -147,12 +148,8 @@ void RefuseIfGuarded(StringView path, TLinks links, TKept kept, TGuardedOperatio
     Refuse(guarded, Verb(operation), shown);
 }
 
-/// Whether a character is nothing of a name: a separator, a blank, a control character, or a double quote, which a
-/// program's command line takes away.
-bool IsNothing(char16_t c) { return c <= u' ' || c == u'"' || IsPathDelimiter(c); }
-
 /// Whether what the references gave has no character of a name.
-bool IsBare(StringView value) { return std::ranges::all_of(value, IsNothing); }
+bool IsBare(StringView value) { return std::ranges::all_of(value, IsFiller); }
 
 /// What a lead gives, without the blanks and line breaks before it that a trim of the path takes away.
 StringView Unblanked(StringView value) {
@@ -161,48 +158,113 @@ StringView Unblanked(StringView value) {
   return value.substr(start);
 }
 
-/// Whether a value names "/": by text, once "." and ".." are taken away and a relative value is put after the current
-/// folder; or by identity, as "/proc/self/root", "/proc/self/cwd/.." or a link to "/" do.
-bool NamesRoot(StringView value) {
-  if (ExpandFileName(value) == u"/") return true;
-  return !HasWindowsRoot(value) && IsSameFile(AbsolutePath(value), u"/");
+/// The path as the system reads it for its identity: without repeated separators and "." parts, which the system
+/// skips, so that no length hides a short name. ".." stays, since a link before it leads elsewhere than the text does.
+String Squeezed(StringView path) {
+  String squeezed;
+  squeezed.reserve(path.size());
+  for (size_t start = 0; start < path.size();) {
+    size_t end = start;
+    while (end < path.size() && !IsPathDelimiter(path[end])) ++end;
+    const StringView part = path.substr(start, end - start);
+    if (start == 0 && part.empty()) squeezed += u'/';
+    if (!part.empty() && part != u".") {
+      if (!squeezed.empty() && squeezed.back() != u'/') squeezed += u'/';
+      squeezed += part;
+    }
+    start = end + 1;
+  }
+  return squeezed.empty() ? String(u".") : squeezed;
 }
 
-/// Whether the references of a lead aim at nothing: what they give has no character of a name, or names the root,
-/// also once the double quotes that a command line would take away are gone.
-bool AimsNowhere(const TLead& lead) {
-  const StringView value = Unblanked(lead.Value);
-  if (IsBare(value) || NamesRoot(value)) return true;
-  if (value.find(u'"') == StringView::npos) return false;
-  String unquoted(value);
-  std::erase(unquoted, u'"');
-  return NamesRoot(Unblanked(unquoted));
+/// One judgment of a path's lead, level by level. It asks the system for the identity of each tidied value once, so
+/// that a chain of values each written from the last, such as "%V0%/.", costs one question and not one a level.
+class TLeadJudge {
+ public:
+  /// Whether the references of a lead aim at nothing: what they give has no character of a name, or names the root
+  /// by text, once tidied, or by identity ("/proc/self/root", a link to "/"), also once the quotes that a command
+  /// line or a step that unquotes would take away are gone. The whole value is judged, at any length.
+  bool AimsNowhere(StringView lead) {
+    const StringView value = Unblanked(lead);
+    if (IsBare(value) || NamesRoot(value)) return true;
+    if (value.find_first_of(u"\"'") == StringView::npos) return false;
+    String unquoted(value);
+    std::erase_if(unquoted, [](char16_t c) { return c == u'"' || c == u'\''; });
+    return NamesRoot(Unblanked(unquoted));
+  }
+
+ private:
+  bool NamesRoot(StringView value) {
+    if (ExpandFileName(value) == u"/") return true;
+    if (HasWindowsRoot(value)) return false;
+    String key = Squeezed(AbsolutePath(value));
+    const auto known = FIdentities.find(key);
+    if (known != FIdentities.end()) return known->second;
+    if (!FRoot) FRoot = FindFileStatus(u"/");
+    const std::optional<TFileStatus> status = FindFileStatus(key);
+    const bool isRoot = status && FRoot && status->IsSameFile(*FRoot);
+    FIdentities.emplace(std::move(key), isRoot);
+    return isRoot;
+  }
+
+  std::unordered_map<String, bool> FIdentities;
+  std::optional<TFileStatus> FRoot;
+};
+
+/// What follows a lead in the text, without the blanks and quotes before it.
+StringView After(const TWrittenPath& path, const TLeadLevel& lead) {
+  StringView rest = StringView(path.Expanded()).substr(lead.End);
+  while (!rest.empty() && (rest.front() <= u' ' || rest.front() == u'"' || rest.front() == u'\''))
+    rest.remove_prefix(1);
+  return rest;
 }
 
-/// Whether something follows the lead in its text, which a path is then built on.
-bool IsBuiltOn(const TLead& lead) {
-  const StringView rest = StringView(lead.Text).substr(std::min(lead.Written.size(), lead.Text.size()));
-  return !std::ranges::all_of(rest, [](char16_t c) { return c <= u' ' || c == u'"'; });
+StringView ValueOf(const TWrittenPath& path, const TLeadLevel& lead) {
+  return StringView(path.Expanded()).substr(lead.Start, lead.End - lead.Start);
 }
 
-/// The first level of the path's lead that aims at nothing, if any; with `builtOn`, only of levels that are built on.
-const TLead* LeadingNowhere(const TWrittenPath& path, bool builtOn = false) {
-  const auto found = std::ranges::find_if(
-      path.Leads(), [&](const TLead& lead) { return (!builtOn || IsBuiltOn(lead)) && AimsNowhere(lead); });
-  return found == path.Leads().end() ? nullptr : &*found;
+/// Whether a lead that aims at nothing leaves a piece that is handed on with its record aiming at the root: its
+/// references name the root and a path is built on them, or they give nothing of a name and the piece goes on from a
+/// separator. A piece that stays a relative word, such as "alpha" of "%Pre%alpha", goes on with its record.
+bool LeavesRooted(const TWrittenPath& path, const TLeadLevel& lead) {
+  const StringView value = Unblanked(ValueOf(path, lead));
+  const StringView rest = After(path, lead);
+  if (!IsBare(value)) return !rest.empty();
+  return std::ranges::any_of(value, IsPathDelimiter) || (!rest.empty() && IsPathDelimiter(rest.front()));
 }
 
-String LeadAndValue(const TWrittenPath& path, const TLead& lead) {
-  const String start =
-      &lead == path.Leads().data()
-          ? Format(u"starts with %s", lead.Written)
-          : Format(u"starts with a value written as \"%s\", which starts with %s", lead.Text, lead.Written);
-  if (lead.Value.empty()) return Format(u"%s, which is empty", start);
-  if (IsBare(lead.Value)) return Format(u"%s, which gives only \"%s\"", start, lead.Value);
-  return Format(u"%s, which gives \"%s\", that is \"/\"", start, lead.Value);
+/// Where the lead is judged: where a path is made, or where a piece is handed on with its record or without it.
+enum class TAt { Path, HandOffKept, HandOffDropped };
+
+/// The first level of the path's lead that aims at nothing, if any; at a hand-off, only one that leaves the piece
+/// rooted, or without its record one that anything is built on.
+std::optional<TLeadLevel> LeadingNowhere(const TWrittenPath& path, TAt at = TAt::Path) {
+  TLeadJudge judge;
+  return FindLead(path.Traced(), [&](const TLeadLevel& lead) {
+    if (!judge.AimsNowhere(ValueOf(path, lead))) return false;
+    if (at == TAt::HandOffKept) return LeavesRooted(path, lead);
+    return at == TAt::Path || !After(path, lead).empty();
+  });
 }
 
-[[noreturn]] void RefuseLead(const TWrittenPath& path, const TLead& lead, StringView consequence) {
+String LeadAndValue(const TWrittenPath& path, const TLeadLevel& lead) {
+  const String& source = lead.Record->Written();
+  String start;
+  if (lead.IsOwn || source.empty()) {
+    start = Format(u"starts with %s", lead.Written);
+  } else if (lead.AtValueStart) {
+    start = Format(u"starts with a value written as \"%s\", which starts with %s", source, lead.Written);
+  } else {
+    start =
+        Format(u"starts with a piece of a value written as \"%s\", a piece that starts with %s", source, lead.Written);
+  }
+  const StringView value = ValueOf(path, lead);
+  if (value.empty()) return Format(u"%s, which is empty", start);
+  if (IsBare(value)) return Format(u"%s, which gives only \"%s\"", start, value);
+  return Format(u"%s, which gives \"%s\", that is \"/\"", start, value);
+}
+
+[[noreturn]] void RefuseLead(const TWrittenPath& path, const TLeadLevel& lead, StringView consequence) {
   const String why = Format(u"The path \"%s\" %s, so %s.", path.Written(), LeadAndValue(path, lead), consequence);
   throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
 }
@@ -212,7 +274,7 @@ String NotDone(const TWrittenPath& path, TGuardedOperation operation) {
 }
 
 void GuardLead(const TWrittenPath& path, TGuardedOperation operation) {
-  if (const TLead* lead = LeadingNowhere(path)) RefuseLead(path, *lead, NotDone(path, operation));
+  if (const std::optional<TLeadLevel> lead = LeadingNowhere(path)) RefuseLead(path, *lead, NotDone(path, operation));
 }
 
 /// Whether a way below a folder, or a name beside an entry, could lead out of it.
@@ -231,11 +293,10 @@ bool Climbs(StringView way) {
                                    SysErrorMessage(EPERM)));
 }
 
-/// The path's own lead, the first level, when the path starts with one.
-const TLead* OwnLead(const TWrittenPath& path) {
-  if (path.Leads().empty()) return nullptr;
-  const TLead& lead = path.Leads().front();
-  return path.Written().starts_with(lead.Text) && path.Expanded().starts_with(lead.Value) ? &lead : nullptr;
+/// The path's own lead, the first level, when the path starts with one: it gives the path's start up to its `End`.
+std::optional<TLeadLevel> OwnLead(const TWrittenPath& path) {
+  std::optional<TLeadLevel> own = FindLead(path.Traced(), [](const TLeadLevel&) { return true; });
+  return own && own->IsOwn && own->Start == 0 ? own : std::nullopt;
 }
 
 /// The names of a way, with "." and ".." taken away by text; nothing when it climbs out of where it starts.
@@ -270,9 +331,10 @@ size_t LeadFolderEnd(StringView path, StringView value) {
 
 TGuardedPath JudgedAsOpened(const TWrittenPath& path, StringView consequence) {
   const String& expanded = path.Expanded();
-  const TLead* lead = OwnLead(path);
+  const std::optional<TLeadLevel> lead = OwnLead(path);
   if (!lead || HasWindowsRoot(expanded)) return TGuardedPath(expanded);
-  const size_t end = LeadFolderEnd(expanded, lead->Value);
+  const StringView value = StringView(expanded).substr(0, lead->End);
+  const size_t end = LeadFolderEnd(expanded, value);
   const std::optional<String> way = TidyWay(StringView(expanded).substr(end));
   if (!way) return TGuardedPath(expanded);  // it leaves the lead's folder, and is judged by its name alone
   // The lead's folder, or the nearest folder above it that exists, so that none made in its place later is followed.
@@ -291,7 +353,7 @@ TGuardedPath JudgedAsOpened(const TWrittenPath& path, StringView consequence) {
   // What was opened is what the work goes through, so its identity is judged, whatever the name leads to later.
   const std::optional<TFileStatus> status = Native::StatusAt(opened.Get(), {}, TLinks::Follow);
   const std::optional<TFileStatus> root = FindFileStatus(u"/");
-  if (isLeadsOwn && end == lead->Value.size() && (!status || !root || status->IsSameFile(*root)))
+  if (isLeadsOwn && end == value.size() && (!status || !root || status->IsSameFile(*root)))
     RefuseLead(path, *lead, consequence);
   const String fullWay = below.empty() ? *way : way->empty() ? below : below + u"/" + *way;
   return TGuardedPath(expanded, std::make_shared<const THandle>(std::move(opened)), fullWay);
@@ -377,18 +439,19 @@ TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks
 
 TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation) {
   const String consequence = Format(u"nothing was %s to \"%s\"", PastVerb(operation), destination.Expanded());
-  if (const TLead* lead = LeadingNowhere(destination)) RefuseLead(destination, *lead, consequence);
+  if (const std::optional<TLeadLevel> lead = LeadingNowhere(destination)) RefuseLead(destination, *lead, consequence);
   return JudgedAsOpened(destination, consequence);
 }
 
 TJudgedSource GuardSource(const TWrittenPath& source) {
-  if (const TLead* lead = LeadingNowhere(source))
+  if (const std::optional<TLeadLevel> lead = LeadingNowhere(source))
     RefuseLead(source, *lead, Format(u"nothing in \"%s\" was handed on", source.Expanded()));
   return TJudgedSource(source.Expanded());
 }
 
-TJudgedSource GuardItem(const TWrittenPath& item) {
-  if (const TLead* lead = LeadingNowhere(item, /*builtOn=*/true))
+TJudgedSource GuardItem(const TWrittenPath& item, TItemRecord record) {
+  if (const std::optional<TLeadLevel> lead =
+          LeadingNowhere(item, record == TItemRecord::Kept ? TAt::HandOffKept : TAt::HandOffDropped))
     RefuseLead(item, *lead, Format(u"nothing in \"%s\" was handed on", item.Expanded()));
   return TJudgedSource(item.Expanded());
 }

@@ -138,6 +138,9 @@ TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks
                        TDepth depth);
 /// Refuses a destination that would receive files, or a file, by the third rule alone.
 TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation);
+/// Whether an item that is handed on keeps its record (Platform/Files/TracedText.h), so that a path made of it later is
+/// judged by it, or goes on as plain text.
+enum class TItemRecord { Kept, Dropped };
 /// A mask, folder or file whose paths or lines an action may hand on, as `GuardSource` judged it.
 class TJudgedSource {
  public:
@@ -146,7 +149,7 @@ class TJudgedSource {
  private:
   explicit TJudgedSource(StringView path) : FPath(path) {}
   friend TJudgedSource GuardSource(const TWrittenPath&);
-  friend TJudgedSource GuardItem(const TWrittenPath&);
+  friend TJudgedSource GuardItem(const TWrittenPath&, TItemRecord);
 
   String FPath;
 };
@@ -155,9 +158,11 @@ class TJudgedSource {
 /// the third rule alone: what such references find is never handed on, so that no child deletes "/etc/a.conf" that
 /// came from "%Out%/etc/*.conf". It answers the text to search or read.
 TJudgedSource GuardSource(const TWrittenPath& source);
-/// The same for an item that a loop hands on as its value, such as a line of a list, except for a level of its lead
-/// whose references are the whole of its text: that gives the value plainly, and a path built on the value judges it
-/// as its own lead. An empty "%Extra%" of a list stays an empty item; "%Out%/etc/hosts" is refused.
-TJudgedSource GuardItem(const TWrittenPath& item);
+/// The same for an item that a step hands on, such as a line of a list that a loop gives its children. An item that
+/// keeps its record is refused only where a lead that aims at nothing leaves it aiming at the root ("%Out%/etc/hosts",
+/// "/%Out%x", "%Root%etc"); a relative word such as "%Pre%alpha" goes on, and is judged where a path is made of it.
+/// One that drops its record is refused wherever something is built on such a lead, as "%Out%.." is. A level whose
+/// references are the whole of the item gives its value plainly: an empty "%Extra%" of a list stays an empty item.
+TJudgedSource GuardItem(const TWrittenPath& item, TItemRecord record = TItemRecord::Kept);
 
 }  // namespace Norvik::Os

@@ -1,68 +1,43 @@
 #pragma once
 
-// A path as the user wrote it, as one expansion made it, and the references that it starts with, which the deletion
-// guard (DeletionGuard.h) judges.
+// A path as the user wrote it and as one expansion made it, with the record of where its references stood, which the
+// deletion guard (DeletionGuard.h) judges.
 
-#include <algorithm>
-#include <span>
-#include <vector>
+#include "Platform/Files/TracedText.h"
 
-#include "Platform/Rtl/String.h"
+namespace Norvik::Core {
+class TExpressionExpander;
+class TCZFileSetObject;
+}  // namespace Norvik::Core
+namespace Norvik::Testing {
+struct TWrittenPaths;
+}
 
 namespace Norvik::Os {
 
-/// One level of a path's lead: the references that a text starts with, after any separators and blanks before them,
-/// up to its first other literal character, and what they gave. The path's own lead is the first level; a value that
-/// such a reference reached, and that was itself written starting with references, adds its lead as a level below.
-struct TLead {
-  /// The text that starts with the lead: the path as the user wrote it, or a value reached by a lead above.
-  String Text;
-  /// The references with what precedes them: "%A%%B%" of "%A%%B%/usr", "/%Out%" of "/%Out%/usr".
-  String Written;
-  /// What they gave, in the path as it is used: after the expansion's trim, for the path's own lead.
-  String Value;
-
-  bool operator==(const TLead&) const = default;
-
-  /// The most of a lead's text and value that is kept. A longer value names no folder, so its start judges it as well
-  /// or refuses more, and a level of each value that a doubling default reached costs no copy of the whole value.
-  static constexpr size_t MostKept = 4097;
-  static TLead Of(StringView text, StringView written, StringView value) {
-    const auto kept = [](StringView part) { return String(part.substr(0, MostKept)); };
-    return {kept(text), kept(written), kept(value)};
-  }
-};
-
-/// Puts `lead` at `position` of `leads` unless they hold it already, since a value that a lead reaches more than once
-/// brings the same levels each time.
-inline void AddLead(std::vector<TLead>& leads, size_t position, TLead lead) {
-  if (std::ranges::find(leads, lead) == leads.end())
-    leads.insert(leads.begin() + static_cast<std::ptrdiff_t>(position), std::move(lead));
-}
-/// Adds the levels of `more` after `leads`, each once.
-inline void AddLeads(std::vector<TLead>& leads, std::span<const TLead> more) {
-  for (const TLead& lead : more) AddLead(leads, leads.size(), lead);
-}
-
-/// A path as the user wrote it and as it was expanded, with its leads from the same expansion. It is read-only: what
-/// the guard judges is the text that the action uses, so nothing trims or changes it in between.
+/// A path as the user wrote it and as it was expanded, with its record from the same expansion. It is read-only: what
+/// the guard judges is the text that the action uses, so nothing trims or changes it in between. Only the expander,
+/// which records what a text was written with, and a file set, which keeps the written base folder of its own, make
+/// one, so that no action can hand the guard a path without its record.
 class TWrittenPath {
  public:
+  /// No path, to be assigned one that an expansion made.
   TWrittenPath() = default;
-  /// What one expansion made of `written`: `leads` holds the path's own lead first, when it starts with one.
-  TWrittenPath(String written, String expanded, std::vector<TLead> leads)
-      : FWritten(std::move(written)), FExpanded(std::move(expanded)), FLeads(std::move(leads)) {}
-  /// A path that the program built, with nothing written by a user.
-  static TWrittenPath Built(StringView path) { return {String(path), String(path), {}}; }
 
   const String& Written() const { return FWritten; }
-  const String& Expanded() const { return FExpanded; }
-  std::span<const TLead> Leads() const { return FLeads; }
+  const String& Expanded() const { return FExpanded.Text(); }
+  /// The expanded text with its record.
+  const TTracedText& Traced() const { return FExpanded; }
 
  private:
+  TWrittenPath(String written, TTracedText expanded) : FWritten(std::move(written)), FExpanded(std::move(expanded)) {}
+  friend class Core::TExpressionExpander;
+  friend class Core::TCZFileSetObject;
+  /// The tests' maker, which builds the records that the guard's own tests judge (Tests/Support/WrittenPaths.h).
+  friend struct Testing::TWrittenPaths;
+
   String FWritten;
-  String FExpanded;
-  std::vector<TLead> FLeads;
+  TTracedText FExpanded;
 };
 
 }  // namespace Norvik::Os

@@ -15,6 +15,17 @@ using testing::ElementsAre;
 
 using ActionLog = TActionTest;
 
+/// The path's own lead, if it has one: what the references that it starts with were written as, and what they gave.
+struct TOwnLead {
+  String Written;
+  String Value;
+};
+std::optional<TOwnLead> OwnLead(const Os::TWrittenPath& path) {
+  const std::optional<Os::TLeadLevel> first = Os::FindLead(path.Traced(), [](const Os::TLeadLevel&) { return true; });
+  if (!first || !first->IsOwn) return std::nullopt;
+  return TOwnLead{first->Written, path.Expanded().substr(first->Start, first->End - first->Start)};
+}
+
 TEST_F(ActionLog, SuppressedErrorsStillCount) {
   TFunctionAction& action = Add();
   action.SuppressStatusMessages = true;
@@ -244,10 +255,11 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
     ASSERT_TRUE(Os::SetCurrentDir(each.StartsIn.empty() ? TestFolder() : String(each.StartsIn)));
     const Os::TWrittenPath path = action.ExpandPath(each.Path);
     EXPECT_EQ(path.Written(), each.Path);
-    ASSERT_EQ(path.Leads().empty(), each.Lead.empty());
-    if (!each.Lead.empty()) {
-      EXPECT_EQ(path.Leads()[0].Written, each.Lead);
-      EXPECT_EQ(path.Leads()[0].Value, each.LeadValue);
+    const std::optional<TOwnLead> lead = OwnLead(path);
+    ASSERT_EQ(!lead, each.Lead.empty());
+    if (lead) {
+      EXPECT_EQ(lead->Written, each.Lead);
+      EXPECT_EQ(lead->Value, each.LeadValue);
     }
     EXPECT_EQ(path.Expanded(), action.ExpandExpression(each.Path));
     // A destination and what an action hands on are judged by this rule alone.
@@ -277,7 +289,7 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
   EXPECT_RAISES(Os::EGuardedPath, Os::GuardDestination(action.ExpandPath(u"%Dot%/etc/"), Os::TGuardedOperation::Copy),
                 HasText(u"The path \"%Dot%/etc/\" starts with %Dot%, which gives \".\", that is \"/\", so nothing was "
                         u"copied to \"./etc/\". Operation not permitted"));
-  EXPECT_EQ(action.TryExpandPath(u"Folder", u"%Out%/usr")->Leads()[0].Written, u"%Out%");
+  EXPECT_EQ(OwnLead(*action.TryExpandPath(u"Folder", u"%Out%/usr"))->Written, u"%Out%");
   EXPECT_FALSE(action.TryExpandPath(u"Folder", u"%Out%"));
 }
 
@@ -299,8 +311,9 @@ TEST_F(ActionLog, APathThatIsTrimmedIsJudgedAsItIsUsed) {
     SCOPED_TRACE(ToUtf8(each.Path));
     const Os::TWrittenPath path = action.ExpandPath(each.Path, TTrim::Blanks);
     EXPECT_EQ(path.Expanded(), each.Expanded);
-    ASSERT_FALSE(path.Leads().empty());
-    EXPECT_EQ(path.Leads()[0].Value, each.LeadValue);
+    const std::optional<TOwnLead> lead = OwnLead(path);
+    ASSERT_TRUE(lead);
+    EXPECT_EQ(lead->Value, each.LeadValue);
     if (each.IsRefused) {
       EXPECT_THROW(Os::GuardFileSpec(path, Os::TGuardedOperation::Delete, Os::TDepth::Folder), Os::EGuardedPath);
     } else {

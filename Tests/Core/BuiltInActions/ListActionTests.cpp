@@ -34,7 +34,7 @@ TEST(ListActions, AnIteratorThatFailedOnAnEmptyListLosesNoItemOnItsRetry) {
   TTestClock clock;
   run.Start();
   run.AwaitLog(u"No iterations done and Fail if no Iterations is set.");
-  run.Application->GetRegisteredObject(u"L", ListCategory).As<ICZList>()->Push(u"late");
+  run.Application->GetRegisteredObject(u"L", ListCategory).As<ICZList>()->Push(Os::TTracedText::Data(u"late"));
   clock.AdvanceWaiter(1s);
   EXPECT_TRUE(run.Finish()) << run;
   EXPECT_EQ(run.Trace(), u"late");

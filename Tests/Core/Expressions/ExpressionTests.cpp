@@ -3,6 +3,7 @@
 #include "Core/Variables/Expressions/TriggerFiles.h"
 #include "Platform/Rtl/Format.h"
 #include "Support/VariableChain.h"
+#include "Support/WrittenPaths.h"
 
 namespace Norvik::Core {
 namespace {
@@ -20,7 +21,7 @@ class TTwoFiles final : public TWeakReferencedObject, public IExpressionFileSet 
   TFileSetSepType GetOutputSeparator() override { return TFileSetSepType::spColon; }
   Os::TWrittenPath GetWrittenBaseDirectory() const override { return Base; }
 
-  Os::TWrittenPath Base = Os::TWrittenPath::Built(u"src");
+  Os::TWrittenPath Base = TWrittenPaths::Plain(u"src");
 };
 
 class TOneProperty final : public TWeakReferencedObject, public IExpressionPropertySet {
@@ -317,7 +318,7 @@ TEST_F(Expressions, ProjectObjects) {
 
   // What references that give nothing found is not handed on; its count is.
   const Ref<TTwoFiles> etc = New<TTwoFiles>();
-  etc->Base = {u"%Out%/etc", u"/etc", {{u"%Out%/etc", u"%Out%", u""}}};
+  etc->Base = TWrittenPaths::Led(u"%Out%/etc", u"/etc", {{0, 0, u"%Out%"}});
   Project->FileSets[u"Etc"] = etc;
   const String refusal =
       u"The path \"%Out%/etc\" starts with %Out%, which is empty, so nothing in \"/etc\" was handed on. Operation not "

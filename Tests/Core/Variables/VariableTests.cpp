@@ -172,7 +172,7 @@ TEST_F(Variables, AProxySharesTheValueAndACloneDoesNot) {
   const Ref<IVariable> own = included->AddVariable({.Name = u"A", .IsMacro = true});
   EXPECT_EQ(included->InsertProxyOf(*Shared->GetVariable(u"A"), TVariableScope::vtProject), own);
 
-  included->AppendToVariable(u"A", u"+", u"inner");
+  included->AppendToVariable(u"A", u"+", Os::TTracedText::Data(u"inner"));
   TVariableAntiRecursion guard;
   included->ResetNonProxyVariables(nullptr, guard);
   EXPECT_EQ(Expand(u"%A%"), u"outer+inner");
@@ -241,7 +241,7 @@ TEST_F(Variables, ThreadsSetReadAndExpandAtOnce) {
   for (int i = 0; i < 4; ++i) {
     threads.emplace_back([&] {
       for (int n = 0; n < 200; ++n) {
-        Local->AppendToVariable(u"A", u"", u"x");
+        Local->AppendToVariable(u"A", u"", Os::TTracedText::Data(u"x"));
         EXPECT_THAT(Shared->GetVariableValue(u"M").AsString(), BeginsWith(u"<x"));
         EXPECT_THAT(Expand(u"%M%"), BeginsWith(u"<x"));
       }

@@ -17,6 +17,7 @@
 #include "Support/Swapper.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
+#include "Support/WrittenPaths.h"
 
 namespace Norvik::Os {
 namespace {
@@ -113,7 +114,7 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
       EXPECT_EQ(ErrorOf([&] { DeleteTree(TGuardedPath::Own(Os::FixtureFile(path)), TDeletion::Forced); }), EPERM);
       EXPECT_EQ(ErrorOf([&] { RemoveDir(TGuardedPath::Own(Os::FixtureFile(path))); }), EPERM);
       EXPECT_EQ(ErrorOf([&] { MovePath(TGuardedPath::Own(Os::FixtureFile(path)), OwnPath(u"/srv/moved")); }), EPERM);
-      EXPECT_EQ(ErrorOf([&] { GuardPath(TWrittenPath::Built(path), TGuardedOperation::Rename); }), EPERM);
+      EXPECT_EQ(ErrorOf([&] { GuardPath(TWrittenPaths::Plain(path), TGuardedOperation::Rename); }), EPERM);
     }
     EXPECT_EQ(ErrorOf([] { DeleteFile(OwnPath(u"/bin")); }), EPERM);
     EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"/srv/data/a.o"), OwnPath(u"/usr"), TOverwrite::Always); }), EPERM);
@@ -127,46 +128,46 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
       for (const StringView folder : {u"/etc/", u"/srv/up/", u"/srv/data/etc/", u"/data/me/"}) {
         SCOPED_TRACE(ToUtf8(folder + mask));
         EXPECT_EQ(ErrorOf([&] {
-                    GuardFileSpec(TWrittenPath::Built(folder + mask), TGuardedOperation::Delete, TDepth::Folder);
+                    GuardFileSpec(TWrittenPaths::Plain(folder + mask), TGuardedOperation::Delete, TDepth::Folder);
                   }),
                   EPERM);
       }
       EXPECT_EQ(ErrorOf([&] {
-                  GuardFileSpec(TWrittenPath::Built(u"/srv/data/" + mask), TGuardedOperation::Delete, TDepth::Tree);
+                  GuardFileSpec(TWrittenPaths::Plain(u"/srv/data/" + mask), TGuardedOperation::Delete, TDepth::Tree);
                 }),
                 0);
     }
     EXPECT_EQ(
-        ErrorOf([] { GuardFileSpec(TWrittenPath::Built(u"/etc/*.conf"), TGuardedOperation::Move, TDepth::Folder); }),
+        ErrorOf([] { GuardFileSpec(TWrittenPaths::Plain(u"/etc/*.conf"), TGuardedOperation::Move, TDepth::Folder); }),
         0);
     EXPECT_EQ(
-        ErrorOf([] { GuardFileSpec(TWrittenPath::Built(u"/etc/*.conf"), TGuardedOperation::Move, TDepth::Tree); }),
+        ErrorOf([] { GuardFileSpec(TWrittenPaths::Plain(u"/etc/*.conf"), TGuardedOperation::Move, TDepth::Tree); }),
         EPERM);
     // What was opened is checked too: a mask with a literal may touch /etc as the path names it, not through a link.
     EXPECT_EQ(ErrorOf([] { TOpenedFolder(OwnPath(u"/etc/"), TLinks::Follow, TScope::Matches, u"delete"); }), 0);
     EXPECT_EQ(ErrorOf([] { TOpenedFolder(OwnPath(u"/srv/data/etc/"), TLinks::Follow, TScope::Matches, u"delete"); }),
               EPERM);
     const String masks[] = {u"*.conf"};
-    EXPECT_EQ(ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/"), masks, TGuardedOperation::Delete, TDepth::Tree); }),
+    EXPECT_EQ(ErrorOf([&] { GuardWalk(TWrittenPaths::Plain(u"/"), masks, TGuardedOperation::Delete, TDepth::Tree); }),
               EPERM);
     EXPECT_EQ(
-        ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/srv/data"), masks, TGuardedOperation::Delete, TDepth::Tree); }),
+        ErrorOf([&] { GuardWalk(TWrittenPaths::Plain(u"/srv/data"), masks, TGuardedOperation::Delete, TDepth::Tree); }),
         0);
 
     // An empty variable before a separator is refused wherever it leads, and the message names both texts.
     EXPECT_RAISES(EGuardedPath,
-                  GuardPath({u"%Out%/usr", u"/usr", {{u"%Out%/usr", u"%Out%", u""}}}, TGuardedOperation::Delete),
+                  GuardPath(TWrittenPaths::Led(u"%Out%/usr", u"/usr", {{0, 0, u"%Out%"}}), TGuardedOperation::Delete),
                   HasText(u"The path \"%Out%/usr\" starts with %Out%, which is empty, so \"/usr\" was not deleted. "
                           u"Operation not permitted"));
     EXPECT_RAISES(
         EGuardedPath,
-        GuardFileSpec({u"$(Out.Trim)\\etc\\**", u"\\etc\\**", {{u"$(Out.Trim)\\etc\\**", u"$(Out.Trim)", u""}}},
+        GuardFileSpec(TWrittenPaths::Led(u"$(Out.Trim)\\etc\\**", u"\\etc\\**", {{0, 0, u"$(Out.Trim)"}}),
                       TGuardedOperation::Move, TDepth::Folder),
         HasText(u"The path \"$(Out.Trim)\\etc\\**\" starts with $(Out.Trim), which is empty, so \"\\etc\\**\" was not "
                 u"moved."));
     EXPECT_EQ(
         ErrorOf([] {
-          GuardPath({u"%Out%/srv/data", u"/srv/data", {{u"%Out%/srv/data", u"%Out%", u""}}}, TGuardedOperation::Clean);
+          GuardPath(TWrittenPaths::Led(u"%Out%/srv/data", u"/srv/data", {{0, 0, u"%Out%"}}), TGuardedOperation::Clean);
         }),
         EPERM);
     EXPECT_EQ(state(), before);
@@ -227,16 +228,19 @@ constexpr bool FoundTakes = requires(const TGuardedPath& folder, const TEntry& e
 };
 static_assert(FoundTakes<TFoundPath> && !FoundTakes<String> && !FoundTakes<StringView>);
 static_assert(!std::is_constructible_v<TFoundPath, String> && !std::is_default_constructible_v<TFoundPath>);
+// Nor is there a written path but the one that the expander or a file set made, with its record.
+static_assert(!std::is_constructible_v<TWrittenPath, String, TTracedText> &&
+              !std::is_constructible_v<TWrittenPath, StringView> && !std::is_convertible_v<String, TWrittenPath>);
 
 TEST(DeletionGuard, APathBuiltFromAJudgedOneStaysWhereTheLeadWasJudged) {
-  const TGuardedPath judged = GuardDestination(TWrittenPath::Built(u"out"), TGuardedOperation::Copy);
+  const TGuardedPath judged = GuardDestination(TWrittenPaths::Plain(u"out"), TGuardedOperation::Copy);
   EXPECT_EQ(judged.Below(u"/etc/hosts").Path(), u"out//etc/hosts");
   EXPECT_EQ(judged.Below(u"a/b").Path(), u"out/a/b");
-  EXPECT_EQ(GuardDestination(TWrittenPath::Built({}), TGuardedOperation::Copy).Below(u"etc").Path(), u"etc");
+  EXPECT_EQ(GuardDestination(TWrittenPaths::Plain({}), TGuardedOperation::Copy).Below(u"etc").Path(), u"etc");
   EXPECT_EQ(TGuardedPath::Own(Os::FixtureFile(u"dir/a.txt")).Beside(u"a.bak").Path(), u"dir/a.bak");
   EXPECT_EQ(TGuardedPath::Own(Os::FixtureFile(u"dir/sub/")).Beside(u"new").Path(), u"dir/new");
   // What the guard refuses it makes nothing of.
-  const TWrittenPath behindEmpty{u"%Out%/etc/hosts", u"/etc/hosts", {{u"%Out%/etc/hosts", u"%Out%", {}}}};
+  const TWrittenPath behindEmpty = TWrittenPaths::Led(u"%Out%/etc/hosts", u"/etc/hosts", {{0, 0, u"%Out%"}});
   EXPECT_EQ(ErrorOf([&] { GuardDestination(behindEmpty, TGuardedOperation::Write); }), EPERM);
   EXPECT_EQ(ErrorOf([&] { GuardPath(behindEmpty, TGuardedOperation::Rename); }), EPERM);
 }
@@ -264,7 +268,7 @@ TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
       for (const auto& each : cases) {
         SCOPED_TRACE(ToUtf8(each.Path));
         for (const TGuardedOperation operation : {TGuardedOperation::Delete, TGuardedOperation::Clean}) {
-          EXPECT_RAISES(EGuardedPath, GuardPath(TWrittenPath::Built(each.Path), operation, TLinks::Follow),
+          EXPECT_RAISES(EGuardedPath, GuardPath(TWrittenPaths::Plain(each.Path), operation, TLinks::Follow),
                         HasText(each.Why));
         }
         EXPECT_EQ(ErrorOf([&] { DeleteTree(TGuardedPath::Own(Os::FixtureFile(each.Path)), TDeletion::Forced); }),
@@ -275,7 +279,7 @@ TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
                   EPERM);
       }
       EXPECT_RAISES(
-          EGuardedPath, GuardPath(TWrittenPath::Built(u"/srv/a/proj/."), TGuardedOperation::Delete),
+          EGuardedPath, GuardPath(TWrittenPaths::Plain(u"/srv/a/proj/."), TGuardedOperation::Delete),
           HasText(u"Cannot delete \"/srv/a/proj/.\": it is the project's own folder. Operation not permitted"));
       // What a walk opened is known by its identity, whatever name led there.
       const auto opened = [](const char* path) { return Native::OpenFolderAt(AT_FDCWD, path, TLinks::Follow); };
@@ -284,19 +288,21 @@ TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
       // A mask that takes every name cleans the folder; one that picks names does not, also as it descends.
       const String objects[] = {u"*.o"}, every[] = {u"*"};
       EXPECT_EQ(ErrorOf([] {
-                  GuardFileSpec(TWrittenPath::Built(u"/srv/a/proj/*.*"), TGuardedOperation::Delete, TDepth::Folder);
+                  GuardFileSpec(TWrittenPaths::Plain(u"/srv/a/proj/*.*"), TGuardedOperation::Delete, TDepth::Folder);
                 }),
                 EPERM);
-      EXPECT_EQ(
-          ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/srv/a"), every, TGuardedOperation::Delete, TDepth::Folder); }),
-          EPERM);
+      EXPECT_EQ(ErrorOf([&] {
+                  GuardWalk(TWrittenPaths::Plain(u"/srv/a"), every, TGuardedOperation::Delete, TDepth::Folder);
+                }),
+                EPERM);
       EXPECT_EQ(ErrorOf([] {
-                  GuardFileSpec(TWrittenPath::Built(u"/srv/a/proj/*.o"), TGuardedOperation::Delete, TDepth::Tree);
+                  GuardFileSpec(TWrittenPaths::Plain(u"/srv/a/proj/*.o"), TGuardedOperation::Delete, TDepth::Tree);
                 }),
                 0);
-      EXPECT_EQ(
-          ErrorOf([&] { GuardWalk(TWrittenPath::Built(u"/srv/a"), objects, TGuardedOperation::Delete, TDepth::Tree); }),
-          0);
+      EXPECT_EQ(ErrorOf([&] {
+                  GuardWalk(TWrittenPaths::Plain(u"/srv/a"), objects, TGuardedOperation::Delete, TDepth::Tree);
+                }),
+                0);
       EXPECT_EQ(state(), before);
       // What lies below goes as before.
       DeleteTree(OwnPath(u"/srv/a/proj/sub"));
@@ -368,8 +374,7 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
     };
     const std::string before = state();
     const auto led = [](StringView rest) {
-      const String written = u"%A%" + String(rest);
-      return TWrittenPath(written, u"/srv/p/L" + String(rest), {TLead::Of(written, u"%A%", u"/srv/p/L")});
+      return TWrittenPaths::Led(u"%A%" + String(rest), u"/srv/p/L" + String(rest), {{0, 8, u"%A%"}});
     };
     const auto path = [&](StringView rest, TGuardedOperation operation, TLinks links = TLinks::Keep) {
       return [=] { return GuardPath(led(rest), operation, links); };

@@ -122,10 +122,10 @@ TEST_F(Text, AListHandsOnNoItemThatEmptyReferencesLead) {
 /// A text action that hands on what an expansion or a variable gave keeps what it was written with: a path built on
 /// its result, or an item of it, written from an empty %Out%, is refused, by the action or where the path is used.
 TEST_F(Text, ATextActionHandsOnWhatItsSourceWasWrittenWith) {
-  // "%Out%sub" is "sub" in the test's folder, and refused all the same.
+  // "%Out%sub" is "sub" in the test's folder, and refused all the same; sorted first, it keeps its record.
   const String use = u"\nsaveproject IgnoreFailure=true SaveAs=true TargetPath=%V%/x.czp8";
   const String cases[] = {
-      u"text.sort SourceText=\"b\\n%Out%sub\" OutVariable=V",
+      u"text.sort SourceText=\"z\\n%Out%sub\" OutVariable=V",
       u"text.getline SourceText=%D% OutVariable=V",
       u"text.find UseVariable=true CZVariable=D SearchString=zzz ReplacementMode=trDestinationVariable "
       u"DestinationVariable=V",

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "Core/ProjectObjects/FileSets/FileSet.h"
 #include "Platform/Files/Mask.h"
 #include "Platform/Files/Path.h"
 
@@ -179,8 +180,12 @@ Os::TGuardedPath TFileSearch::Guard(const Os::TWrittenPath& base, Os::TGuardedOp
       masks.push_back(inclusion.Mask);
       descends = descends || own == Tree;
     } else {
-      const String folder = Os::IncludeTrailingPathDelimiter(BaseDirectory) + inclusion.Root.substr(1);
-      Os::GuardWalk(Os::TWrittenPath::Built(folder), std::span(&inclusion.Mask, 1), operation, own);
+      // The anchored folder lies below the base, and is led by what the base was written with.
+      const String written = Os::IncludeTrailingPathDelimiter(base.Written()) + inclusion.Root.substr(1);
+      const String below = base.Expanded().empty() || Os::EndsWithPathDelimiter(base.Expanded())
+                               ? inclusion.Root.substr(1)
+                               : inclusion.Root;
+      Os::GuardWalk(TCZFileSetObject::Below(base, written, below), std::span(&inclusion.Mask, 1), operation, own);
     }
   }
   return Os::GuardWalk(base, masks, operation, descends ? Tree : Folder);

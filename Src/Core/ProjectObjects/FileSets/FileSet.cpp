@@ -2,6 +2,7 @@
 
 #include "Core/Actions/Action.h"
 #include "Core/ScriptObjects/MethodInfo.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Text/NaturalSort.h"
 
@@ -95,10 +96,11 @@ Os::TGuardedPath TCZFileSetObject::GuardWholesale(Os::TGuardedOperation operatio
 
 bool TCZFileSetObject::Prepare(ICZAction* action) {
   const std::optional<Os::TWrittenPath> base = action ? action->TryExpandPath(u"BaseDirectory", GetBaseDirectory())
-                                                      : Os::TWrittenPath::Built(GetBaseDirectory());
+                                                      : TExpressionExpander::AsItStands(GetBaseDirectory());
   if (!base) return false;
-  Write(FWrittenBase, Os::TWrittenPath(base->Written(), Os::NormalizeSeparators(base->Expanded()),
-                                       std::vector(base->Leads().begin(), base->Leads().end())));
+  // Turning separators round keeps every character in its place, so the record stays as it is.
+  Write(FWrittenBase, Os::TWrittenPath(base->Written(), Os::TTracedText(Os::NormalizeSeparators(base->Expanded()),
+                                                                        base->Traced().Trace())));
   if (action) action->SendMessage(u"Fileset Base directory is : " + GetExpandedBaseDirectory());
 
   const auto prepareAll = [action](const auto& list, auto... role) {

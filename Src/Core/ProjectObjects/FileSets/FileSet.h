@@ -22,8 +22,13 @@ class TCZFileSetObject final : public TGuardedProjectObject, public IExpressionF
   void SetBaseDirectory(StringView folder) { Write(FBaseDirectory, folder); }
   /// As the last `RefreshFileSet` expanded it, with "/" for separators. Every listed path starts with it.
   String GetExpandedBaseDirectory() const { return Read(FWrittenBase).Expanded(); }
-  /// As the last `RefreshFileSet` wrote and expanded it, with its leads. An action that hands the listed paths on calls
-  /// `Os::GuardSource` with it first.
+  /// A folder `below` the written base folder `base`, written as `written`: it is led by what the base was written
+  /// with.
+  static Os::TWrittenPath Below(const Os::TWrittenPath& base, StringView written, StringView below) {
+    return {String(written), base.Traced() + below};
+  }
+  /// As the last `RefreshFileSet` wrote and expanded it, with its record. An action that hands the listed paths on
+  /// calls `Os::GuardSource` with it first.
   Os::TWrittenPath GetWrittenBaseDirectory() const override { return Read(FWrittenBase); }
 
   Ref<ICZFileSetPatternList> GetPatternList() const { return Read(FPatternList); }

@@ -23,51 +23,54 @@ int TCZListObject::GetCount() const {
 
 TStringList TCZListObject::GetListItems() const {
   const std::lock_guard lock(FItemsLock);
-  return TStringList(std::vector(FItems.begin(), FItems.end()));
+  std::vector<String> items;
+  items.reserve(FItems.size());
+  for (const Os::TTracedText& item : FItems) items.push_back(item.Text());
+  return TStringList(std::move(items));
 }
 
-String TCZListObject::Peek() const {
+Os::TTracedText TCZListObject::Peek() const {
   const std::lock_guard lock(FItemsLock);
   if (FItems.empty()) throw Exception(u"No items in the list");
   return FItems.front();
 }
 
-void TCZListObject::Push(StringView item) {
-  if (!item.empty()) Add({String(item)});
+void TCZListObject::Push(const Os::TTracedText& item) {
+  if (!item.empty()) Add(std::span(&item, 1));
 }
 
-void TCZListObject::Push(const TStringList& items) {
-  std::vector<String> lines = items.Lines();
-  std::erase_if(lines, [](const String& line) { return line.empty() || line == LineBreak; });
-  Add(std::move(lines));
+void TCZListObject::Push(std::span<const Os::TTracedText> items) {
+  std::vector<Os::TTracedText> lines(items.begin(), items.end());
+  std::erase_if(lines, [](const Os::TTracedText& line) { return line.empty() || line.Text() == LineBreak; });
+  Add(lines);
 }
 
-void TCZListObject::Add(std::vector<String> items) {
+void TCZListObject::Add(std::span<const Os::TTracedText> items) {
   const bool isQueue = GetListType() == TCZListType::ltQueue;
   const std::lock_guard lock(FItemsLock);
-  for (String& item : items) isQueue ? FItems.push_back(std::move(item)) : FItems.push_front(std::move(item));
+  for (const Os::TTracedText& item : items) isQueue ? FItems.push_back(item) : FItems.push_front(item);
   FChanged.notify_all();
 }
 
-void TCZListObject::Insert(StringView item, int index) {
+void TCZListObject::Insert(const Os::TTracedText& item, int index) {
   if (item.empty()) return;
   const std::lock_guard lock(FItemsLock);
-  FItems.emplace(FItems.begin() + CheckedIndex(index, FItems.size() + 1), item);
+  FItems.insert(FItems.begin() + CheckedIndex(index, FItems.size() + 1), item);
   FChanged.notify_all();
 }
 
-std::optional<String> TCZListObject::TryPop() {
+std::optional<Os::TTracedText> TCZListObject::TryPop() {
   const std::lock_guard lock(FItemsLock);
   if (FItems.empty()) return std::nullopt;
-  String item = std::move(FItems.front());
+  Os::TTracedText item = std::move(FItems.front());
   FItems.pop_front();
   return item;
 }
 
-String TCZListObject::Pop(int timeoutSeconds, const TStopTest& isStopped) {
+Os::TTracedText TCZListObject::Pop(int timeoutSeconds, const TStopTest& isStopped) {
   const Os::TDeadline deadline = std::chrono::seconds(std::max(timeoutSeconds, 0));
   do {
-    if (std::optional<String> item = TryPop()) return std::move(*item);
+    if (std::optional<Os::TTracedText> item = TryPop()) return std::move(*item);
   } while (WaitForItem(deadline, isStopped));
   if (timeoutSeconds <= 0 || !deadline.HasPassed()) throw Exception(u"No items in the list.");
   throw Exception(u"No items in the list. Timed out after " + IntToStr(timeoutSeconds) + u" seconds.");

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "Core/ProjectObjects/GuardedObject.h"
+#include "Platform/Files/TracedText.h"
 #include "Platform/Kernel/Clock.h"
 
 namespace Norvik::Core {
@@ -21,7 +22,8 @@ struct TListKind {
 };
 
 /// A queue or a stack of texts, which are never stored. Items leave at the front, index 0; a queue adds them at the
-/// end and a stack at the front. Each operation is atomic, from any thread.
+/// end and a stack at the front. Each item keeps its record (Platform/Files/TracedText.h), so that a path that it leads
+/// after it is taken off is judged by what it was written with. Each operation is atomic, from any thread.
 class TCZListObject : public TGuardedProjectObject {
   CZ_CLASS(TCZListObject, TGuardedProjectObject)
  public:
@@ -36,19 +38,17 @@ class TCZListObject : public TGuardedProjectObject {
   bool IsEmpty() const { return GetCount() == 0; }
   TStringList GetListItems() const;
   /// Raises for an empty list.
-  String Peek() const;
+  Os::TTracedText Peek() const;
 
   /// These three ignore an empty item. An index outside 0 to the count raises.
-  void Push(StringView item);
-  void Push(const TStringList& items);
-  void Insert(StringView item, int index);
-  /// Adds every line, empty ones too.
-  void AddListItems(StringView text) { Add(SplitLines(text)); }
+  void Push(const Os::TTracedText& item);
+  void Push(std::span<const Os::TTracedText> items);
+  void Insert(const Os::TTracedText& item, int index);
 
   /// Nothing for an empty list.
-  std::optional<String> TryPop();
+  std::optional<Os::TTracedText> TryPop();
   /// Raises when no item has come within the time, or before `isStopped` holds.
-  String Pop(int timeoutSeconds = 0, const TStopTest& isStopped = {});
+  Os::TTracedText Pop(int timeoutSeconds = 0, const TStopTest& isStopped = {});
   void ClearList();
   void Reset() override { ClearList(); }
 
@@ -58,12 +58,12 @@ class TCZListObject : public TGuardedProjectObject {
   void WakeWaiters();
 
  private:
-  void Add(std::vector<String> items);
+  void Add(std::span<const Os::TTracedText> items);
 
   TCZListType FListType{TCZListType::ltQueue};
   mutable std::mutex FItemsLock;
   std::condition_variable FChanged;
-  std::deque<String> FItems;
+  std::deque<Os::TTracedText> FItems;
 };
 using ICZList = TCZListObject;
 

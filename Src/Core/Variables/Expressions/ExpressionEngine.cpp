@@ -1,7 +1,6 @@
 #include "Core/Variables/Expressions/ExpressionEngine.h"
 
 #include "Core/Variables/Expressions/ExpressionExpander.h"
-#include "Core/Variables/Expressions/TextLead.h"
 #include "Core/Variables/Variable.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
@@ -36,11 +35,17 @@ String NonTextValue(const TVariableReading& reading, TVariableType kind) {
   return DateTimeToStr(reading.Value.AsDateTime());
 }
 
+/// The record of an expanded text, or none when it held no reference.
+Os::TTrace RecordOf(StringView written, std::vector<Os::TTracedSpan> spans) {
+  if (spans.empty()) return {};
+  return {std::make_shared<const Os::TTextRecord>(String(written), std::move(spans)), 0};
+}
+
 }  // namespace
 
 TExpansion TExpressionEngine::TryExpand(StringView text) {
   try {
-    TExpansion result = Expand(text, FSettings.Options, TSecrecy::Plain, FLeads ? TLeads::Record : TLeads::Skip);
+    TExpansion result = Expand(text, FSettings.Options, TSecrecy::Plain, FTrace);
     result.IsPlain = result.Succeeded() && FNotPlain == 0;
     return result;
   } catch (const std::exception& error) {
@@ -58,7 +63,7 @@ TExpansion TExpressionEngine::BuiltTooMuch(StringView text) {
                           TVariableAntiRecursion::MaxTextBuilt)};
 }
 
-TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options, TSecrecy secrecy, TLeads leads) {
+TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options, TSecrecy secrecy, Os::TTrace* trace) {
   const TVariableAntiRecursion::TNesting nesting(FGuard);
   FGuard.CountWork(text.size());
   const TExpressionParser::TResult parsed = TExpressionParser(text, FResolver, options, secrecy).Parse();
@@ -66,20 +71,24 @@ TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options
   TExpansion result;
   // A value is mostly longer than its reference: room for a little more spares growing the text once or twice.
   result.Text.reserve(text.size() + 32);
-  // The leads of the values that this text's lead reaches come after its own.
-  const size_t leadAt = FLeads ? FLeads->size() : 0;
-  TLeadTracker lead(leads == TLeads::Record);
+  std::vector<Os::TTracedSpan> spans;
   size_t copied = 0;
   for (const TExpressionNode& node : parsed.AST.ChildNodes) {
-    const StringView between = text.substr(copied, node.Range.Start.Offset - 1 - copied);
-    const bool inLead = lead.Before(between, copied == 0, node.IsType(Escaped));
-    result.Text += between;
-    result.Text += ValueOf(node, inLead ? TLeads::Record : TLeads::Skip);
+    const size_t nodeStart = node.Range.Start.Offset - 1;
+    result.Text += text.substr(copied, nodeStart - copied);
     copied = node.Range.End.Offset - 1;
-    lead.After(copied, result.Text.size());
+    if (!trace || node.IsType(Literal) || node.IsType(Escaped)) {
+      result.Text += ValueOf(node);
+      continue;
+    }
+    const size_t start = result.Text.size();
+    Os::TTrace value;
+    result.Text += ValueOf(node, &value);
+    spans.push_back(
+        {start, result.Text.size() - start, String(text.substr(nodeStart, copied - nodeStart)), std::move(value)});
   }
   result.Text += text.substr(copied);
-  lead.Record(text, result.Text, FLeads, leadAt);
+  if (trace) *trace = RecordOf(text, std::move(spans));
 
   for (const auto& error : parsed.Errors) {
     if (!result.Succeeded()) result.Error += u'|';
@@ -89,38 +98,44 @@ TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options
   return result;
 }
 
-String TExpressionEngine::ExpandValue(StringView text, TSecrecy secrecy, TLeads leads) {
-  return MayHoldReferences(text) ? Expand(text, {}, secrecy, leads).Take(TExpandErrors::Raise) : String(text);
+String TExpressionEngine::ExpandValue(StringView text, TSecrecy secrecy, Os::TTrace* trace) {
+  return MayHoldReferences(text) ? Expand(text, {}, secrecy, trace).Take(TExpandErrors::Raise) : String(text);
 }
 
-String TExpressionEngine::ValueOf(const TExpressionNode& node, TLeads leads) {
-  String value = ValueOfNode(node, leads);
+String TExpressionEngine::ValueOf(const TExpressionNode& node, Os::TTrace* trace) {
+  String value = ValueOfNode(node, trace);
   FGuard.CountWork(value.size());
   return value;
 }
 
-String TExpressionEngine::ValueOfNode(const TExpressionNode& node, TLeads leads) {
+String TExpressionEngine::ValueOfNode(const TExpressionNode& node, Os::TTrace* trace) {
   if (node.IsType(Literal) || node.IsType(Escaped)) return node.Text;
   if (node.Variable && node.Variable->GetIsPassword()) ++FPasswordsRead;
   if (!node.ChildNodes.empty() || !node.IsType(VariableExpression)) ++FNotPlain;
-  if (!node.ChildNodes.empty()) return ValueOfMembers(node, leads);
-  return node.IsType(VariableExpression) ? ValueOfVariable(node, leads) : node.Descriptor->ToString();
+  if (!node.ChildNodes.empty()) return ValueOfMembers(node, trace);
+  return node.IsType(VariableExpression) ? ValueOfVariable(node, trace) : node.Descriptor->ToString();
 }
 
-/// The last member draws its value through the whole chain, so every function gets its arguments first. In a lead,
-/// the variables that the chain reads bring the leads that their values were made with: what the members make of a
-/// value is judged by what the value was written as, too.
-String TExpressionEngine::ValueOfMembers(const TExpressionNode& reference, TLeads leads) {
+/// The last member draws its value through the whole chain, so every function gets its arguments first. The
+/// variables that the chain reads bring their records: what the members make of a value keeps the record of the place
+/// of the value that it came from, so that "%D.SubString(2, 9)%" is judged by what D was written as there.
+String TExpressionEngine::ValueOfMembers(const TExpressionNode& reference, Os::TTrace* trace) {
   for (size_t i = 0; i < reference.ChildNodes.size(); ++i) {
     const TExpressionNode& member = reference.ChildNodes[i];
     const TVariableAntiRecursion::TNesting nesting(FGuard, i + 1);
     if (member.IsType(FunctionExpression)) member.Descriptor->SetParameters(EvaluateParameters(member));
   }
   const TVariableAntiRecursion::TNesting nesting(FGuard, reference.ChildNodes.size());
-  std::vector<Os::TLead>*& sink = FResolver.Context().Leads;
+  std::vector<Os::TTracedText> read;
+  std::vector<Os::TTracedText>*& sink = FResolver.Context().Read;
   const Finally restore([&, outer = sink] { sink = outer; });
-  sink = leads == TLeads::Record ? FLeads : nullptr;
-  return reference.ChildNodes.back().Descriptor->ToString();
+  sink = trace ? &read : nullptr;
+  String value = reference.ChildNodes.back().Descriptor->ToString();
+  if (trace) {
+    const auto source = std::ranges::find_if(read, [](const Os::TTracedText& each) { return bool(each.Trace()); });
+    if (source != read.end()) *trace = source->Trace().Moved(Os::PlaceOfPiece(source->Text(), value));
+  }
+  return value;
 }
 
 std::vector<String> TExpressionEngine::EvaluateParameters(const TExpressionNode& function) {
@@ -133,7 +148,7 @@ std::vector<String> TExpressionEngine::EvaluateParameters(const TExpressionNode&
   return arguments;
 }
 
-String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference, TLeads leads) {
+String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference, Os::TTrace* trace) {
   IVariable& variable = *reference.Variable;
   const TVariableType type = variable.GetVariableType();
   if (type == btPassword || variable.GetIsMacro()) ++FNotPlain;
@@ -143,9 +158,9 @@ String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference, TLea
   const int passwordsBefore = FPasswordsRead;
   String text;
   if (!useDefault || !IsText(type)) {
-    const TVariableReading reading = ReadVariable(variable);
-    // A value that an expansion made brings the leads that it was written with.
-    if (leads == TLeads::Record && FLeads) Os::AddLeads(*FLeads, reading.Leads);
+    TVariableReading reading = ReadVariable(variable);
+    // A value that an expansion made brings the record that it was made with.
+    if (trace) *trace = std::move(reading.Trace);
     const std::optional<TVariableType> kind = KindOf(reading);
     if (!kind) return {};
     if (!IsText(*kind)) return NonTextValue(reading, *kind);
@@ -154,6 +169,7 @@ String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference, TLea
   if (useDefault) {
     ++FNotPlain;
     text = variable.GetDefaultValue();
+    if (trace) *trace = {};
   }
   FGuard.CountTextBuilt(text.size());
   // The environment's values come from outside, and like them stay as they are.
@@ -161,25 +177,21 @@ String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference, TLea
   if (MayHoldReferences(text)) ++FNotPlain;
 
   const bool isSecret = type == btPassword || FPasswordsRead != passwordsBefore;
-  return ExpandAgain(variable, std::move(text), isSecret ? TSecrecy::Secret : TSecrecy::Plain, leads);
+  return ExpandAgain(variable, std::move(text), isSecret ? TSecrecy::Secret : TSecrecy::Plain, trace);
 }
 
 /// A macro is evaluated here, in the scope of the reference.
 TVariableReading TExpressionEngine::ReadVariable(IVariable& variable) {
-  // A macro's value brings the lead of its text, which the macro's reading hands on (`TLeadCapture`).
+  // A macro's value brings the record of its text, which the macro's reading hands on (`TTraceCapture`).
   const auto expand = [this](IVariableNameSpace*, StringView text, IVariableAntiRecursion&, TExpandErrors) {
-    std::vector<Os::TLead>* const capture = TLeadCapture::Take({});
-    if (!capture) return ExpandValue(text, TSecrecy::Plain);
-    const Finally restore([this, outer = FLeads] { FLeads = outer; });
-    FLeads = capture;
-    return ExpandValue(text, TSecrecy::Plain, TLeads::Record);
+    return ExpandValue(text, TSecrecy::Plain, TTraceCapture::Take({}));
   };
   const bool isTrueValue = !FSettings.MaskPasswords && !FSettings.UseDefaults;
   return variable.Read(expand, FGuard, TExpandErrors::Raise,
                        isTrueValue ? IVariable::TMacroResult::Keep : IVariable::TMacroResult::Discard);
 }
 
-String TExpressionEngine::ExpandAgain(IVariable& variable, String text, TSecrecy secrecy, TLeads leads) {
+String TExpressionEngine::ExpandAgain(IVariable& variable, String text, TSecrecy secrecy, Os::TTrace* trace) {
   if (FGuard.IsEmpty() && !MayHoldReferences(text)) return text;
 
   // The plain key of a macro guards its evaluation. No full name starts with a character 0.
@@ -189,7 +201,9 @@ String TExpressionEngine::ExpandAgain(IVariable& variable, String text, TSecrecy
     throw EVariableRecursionException(u"Recursive Variable reference found : " + variable.GetName());
   }
   const Finally pop([&] { FGuard.TryPopVariable(key); });
-  return ExpandValue(text, secrecy, leads);
+  if (!trace || !MayHoldReferences(text)) return ExpandValue(text, secrecy);
+  // A value that holds references is led by what they give, as it is expanded here.
+  return ExpandValue(text, secrecy, trace);
 }
 
 }  // namespace Norvik::Core

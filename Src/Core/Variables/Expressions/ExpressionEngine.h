@@ -14,36 +14,35 @@ class TExpressionEngine {
       : FResolver(project, variables, {guard, settings.MaskPasswords}),
         FGuard(guard),
         FSettings(settings),
-        FLeads(settings.Leads) {}
+        FTrace(settings.Trace) {}
 
   TExpansion TryExpand(StringView text);
   /// The failure of a text that built more than `TVariableAntiRecursion::MaxTextBuilt` characters.
   static TExpansion BuiltTooMuch(StringView text);
 
  private:
-  /// Whether a text's lead is recorded (`TExpansionSettings::Leads`): that of the text itself, and that of a value that
-  /// a reference in a recorded lead reached.
-  enum class TLeads { Skip, Record };
+  // Where a `trace` is given, it receives the record of what the call gives (`TExpansionSettings::Trace`): every
+  // reference of a text, where its value stands, what it was written as, and the record of that value in turn.
 
   /// Reports parse errors in its result, and raises when an evaluation fails.
-  TExpansion Expand(StringView text, TExpressionOptions options, TSecrecy secrecy, TLeads leads);
+  TExpansion Expand(StringView text, TExpressionOptions options, TSecrecy secrecy, Os::TTrace* trace);
   /// The text of a variable or a macro; any failure raises.
-  String ExpandValue(StringView text, TSecrecy secrecy, TLeads leads = TLeads::Skip);
+  String ExpandValue(StringView text, TSecrecy secrecy, Os::TTrace* trace = nullptr);
 
   /// Counts what it gives against the guard's limit on text built.
-  String ValueOf(const TExpressionNode& node, TLeads leads = TLeads::Skip);
-  String ValueOfNode(const TExpressionNode& node, TLeads leads);
-  String ValueOfMembers(const TExpressionNode& reference, TLeads leads);
+  String ValueOf(const TExpressionNode& node, Os::TTrace* trace = nullptr);
+  String ValueOfNode(const TExpressionNode& node, Os::TTrace* trace);
+  String ValueOfMembers(const TExpressionNode& reference, Os::TTrace* trace);
   std::vector<String> EvaluateParameters(const TExpressionNode& function);
-  String ValueOfVariable(const TExpressionNode& reference, TLeads leads);
+  String ValueOfVariable(const TExpressionNode& reference, Os::TTrace* trace);
   TVariableReading ReadVariable(IVariable& variable);
-  String ExpandAgain(IVariable& variable, String text, TSecrecy secrecy, TLeads leads);
+  String ExpandAgain(IVariable& variable, String text, TSecrecy secrecy, Os::TTrace* trace);
 
   TExpressionResolver FResolver;
   IVariableAntiRecursion& FGuard;
   const TExpansionSettings& FSettings;
-  /// Where the leads go: the settings' `Leads`, or a macro's own while the engine evaluates it.
-  std::vector<Os::TLead>* FLeads;
+  /// Where the record of the whole text goes (the settings' `Trace`), when it is asked for.
+  Os::TTrace* FTrace;
   /// Tells whether the value of a macro has a password in it.
   int FPasswordsRead{0};
   /// Counts what makes an expansion more than plain (`TExpansion::IsPlain`).

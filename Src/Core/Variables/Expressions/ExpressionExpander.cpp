@@ -3,8 +3,8 @@
 #include "Core/Variables/AntiRecursion.h"
 #include "Core/Variables/Expressions/ExpressionEngine.h"
 #include "Core/Variables/Expressions/ExpressionLexer.h"
-#include "Core/Variables/Expressions/TextLead.h"
 #include "Core/Variables/VariableNamespace.h"
+#include "Platform/Files/WrittenPath.h"
 
 namespace Norvik::Core {
 namespace {
@@ -34,7 +34,7 @@ std::optional<TPlainReference> PlainReferenceAt(StringView text, size_t from, ch
 }
 
 /// The capture that waits for this thread's next expansion.
-thread_local std::vector<Os::TLead>* WaitingCapture = nullptr;
+thread_local Os::TTrace* WaitingCapture = nullptr;
 
 void CollectVariables(const TExpressionNode& node, std::vector<Ref<IVariable>>& variables) {
   if (node.Variable) variables.push_back(node.Variable);
@@ -43,16 +43,16 @@ void CollectVariables(const TExpressionNode& node, std::vector<Ref<IVariable>>& 
 
 }  // namespace
 
-TLeadCapture::TLeadCapture(std::vector<Os::TLead>& leads) : FOuter(std::exchange(WaitingCapture, &leads)) {}
+TTraceCapture::TTraceCapture(Os::TTrace& trace) : FOuter(std::exchange(WaitingCapture, &trace)) {}
 
-TLeadCapture::~TLeadCapture() { WaitingCapture = FOuter; }
+TTraceCapture::~TTraceCapture() { WaitingCapture = FOuter; }
 
-std::vector<Os::TLead>* TLeadCapture::Take(const TExpansionSettings& settings) {
-  return settings.Leads ? settings.Leads : std::exchange(WaitingCapture, nullptr);
+Os::TTrace* TTraceCapture::Take(const TExpansionSettings& settings) {
+  return settings.Trace ? settings.Trace : std::exchange(WaitingCapture, nullptr);
 }
 
-std::vector<Os::TLead>* TLeadCapture::Peek(const TExpansionSettings& settings) {
-  return settings.Leads ? settings.Leads : WaitingCapture;
+Os::TTrace* TTraceCapture::Peek(const TExpansionSettings& settings) {
+  return settings.Trace ? settings.Trace : WaitingCapture;
 }
 
 String EscapeReferences(StringView text) {
@@ -88,11 +88,9 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
   const auto next = [&](size_t from) { return FindReferenceStart(text, from, TCharacterZero::EndsText); };
 
   String& expanded = result.emplace(TExpansion{.IsPlain = true}).Text;
-  // The values hold no references, so the text's own lead is the only level besides those that they were made with,
-  // which the values in the lead kept from the expansions that made them.
-  std::vector<Os::TLead>* const leads = TLeadCapture::Peek(settings);
-  TLeadTracker lead(leads != nullptr);
-  std::vector<Os::TLead> valueLeads;
+  // The values hold no references, so each keeps the record that it was stored with.
+  Os::TTrace* const trace = TTraceCapture::Peek(settings);
+  std::vector<Os::TTracedSpan> spans;
   expanded.reserve(text.size() + 32);
   // Each adds what the escape or the reference at `i` gives, and answers where it ends.
   const auto escape = [&](size_t i, char16_t c) {
@@ -106,8 +104,11 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
         PlainReferenceAt(text, i + (isPercent ? 1 : 2), isPercent ? u'%' : u')');
     const Ref<IVariable> variable = found ? variables.ResolveVariable(found->Name) : nullptr;
     const size_t start = expanded.size();
-    if (!variable || !variable->AppendPlainText(expanded, lead.IsOpen() ? &valueLeads : nullptr)) return std::nullopt;
+    Os::TTrace value;
+    if (!variable || !variable->AppendPlainText(expanded, trace ? &value : nullptr)) return std::nullopt;
     if (found->Expand && MayHoldReferences(StringView(expanded).substr(start))) return std::nullopt;
+    if (trace)
+      spans.push_back({start, expanded.size() - start, String(text.substr(i, found->End - i)), std::move(value)});
     return found->End;
   };
 
@@ -119,7 +120,6 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
       i += after == u'$' && at(i + 2) != u'$' ? 2 : 1;  // plain text, and what follows it is read on its own
       continue;
     }
-    lead.Before(text.substr(copied, i - copied), copied == 0, after == c);
     expanded += text.substr(copied, i - copied);
     // The parser would end the text at a character 0.
     const std::optional<size_t> end = c == u'\0' ? std::nullopt : after == c ? escape(i, c) : reference(i, c);
@@ -127,7 +127,6 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
       result.reset();
       return result;
     }
-    lead.After(*end, expanded.size());
     // Counted as the engine counts it: each value once where it is read and once where it is put into the text.
     if (2 * expanded.size() > TVariableAntiRecursion::MaxTextBuilt) {
       result = TExpressionEngine::BuiltTooMuch(text);
@@ -136,11 +135,10 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
     i = copied = *end;
   }
   expanded += text.substr(copied);
-  if (leads) {
-    TLeadCapture::Take(settings);
-    const size_t at = leads->size();
-    Os::AddLeads(*leads, valueLeads);
-    lead.Record(text, expanded, leads, at);
+  if (trace) {
+    TTraceCapture::Take(settings);
+    *trace = spans.empty() ? Os::TTrace{}
+                           : Os::TTrace{std::make_shared<const Os::TTextRecord>(String(text), std::move(spans)), 0};
   }
   return result;
 }
@@ -149,13 +147,13 @@ TExpansion TExpressionExpander::TryExpandFully(IExpressionProject* project, IVar
                                                StringView text, const TExpansionSettings& settings) {
   Assert(variables || (settings.UseDefaults && text.empty()), u"Need a variable namespace");
   if (!MayHoldReferences(text)) {
-    TLeadCapture::Take(settings);
+    if (Os::TTrace* const trace = TTraceCapture::Take(settings)) *trace = {};
     return {.Text = String(text), .IsPlain = true};
   }
 
   TVariableAntiRecursion ownGuard;
   TExpansionSettings own = settings;
-  own.Leads = TLeadCapture::Take(settings);
+  own.Trace = TTraceCapture::Take(settings);
   return TExpressionEngine(project, *variables, settings.Guard ? *settings.Guard : ownGuard, own).TryExpand(text);
 }
 
@@ -173,6 +171,21 @@ String TExpressionExpander::ExpandExpressionDefault(IExpressionProject* project,
 String TExpressionExpander::SafeExpandExpression(IExpressionProject* project, IVariableNameSpace* variables,
                                                  StringView text, TExpandErrors errors, IVariableAntiRecursion* guard) {
   return TryExpand(project, variables, text, {.MaskPasswords = true, .Guard = guard}).Take(errors);
+}
+
+Os::TTracedText TExpressionExpander::ExpandTraced(IExpressionProject* project, IVariableNameSpace* variables,
+                                                  StringView text, TExpandErrors errors) {
+  Os::TTrace trace;
+  String expanded = TryExpand(project, variables, text, {.Trace = &trace}).Take(errors);
+  return {std::move(expanded), std::move(trace)};
+}
+
+Os::TWrittenPath TExpressionExpander::WrittenPath(StringView written, Os::TTracedText expanded) {
+  return {String(written), std::move(expanded)};
+}
+
+Os::TWrittenPath TExpressionExpander::AsItStands(StringView path) {
+  return {String(path), Os::TTracedText::Data(String(path))};
 }
 
 String TExpressionExpander::ExpandExpressionWithOptions(const TExpressionOptions& options, IExpressionProject* project,

@@ -5,8 +5,10 @@
 #include "Core/Variables/VariableTypes.h"
 
 namespace Norvik::Os {
-struct TLead;
-}
+struct TTrace;
+class TTracedText;
+class TWrittenPath;
+}  // namespace Norvik::Os
 
 namespace Norvik::Core {
 
@@ -27,10 +29,10 @@ struct TExpansionSettings {
   bool MaskPasswords{false};
   /// A caller that is inside an expansion or a reset passes its guard on.
   IVariableAntiRecursion* Guard{nullptr};
-  /// Receives, from the same expansion, the lead of the text: the references that it starts with, after separators
-  /// and blanks, up to its first other literal character, and what they gave; and below it the lead of each value
-  /// that such a reference reached, as that value was written, level by level. The deletion guard judges them.
-  std::vector<Os::TLead>* Leads{nullptr};
+  /// Receives, from the same expansion, the record of the text (Platform/Files/TracedText.h): where each of its
+  /// references stands in the expanded text, what it was written as, and the record of the value that it gave, which
+  /// is shared and never copied. The deletion guard judges a path by it, and every step that cuts it keeps it.
+  Os::TTrace* Trace{nullptr};
 };
 
 struct TExpansion {
@@ -54,24 +56,24 @@ struct TExpansion {
   String Take(TExpandErrors errors) &&;
 };
 
-/// While it lives, the next expansion that this thread starts records its leads into `leads`, as
-/// `TExpansionSettings::Leads` asks, also through a function that takes no settings, such as a variable's expander.
-/// A variable that gets its value from an expansion keeps them, so that a path that it leads is judged by them.
-class TLeadCapture {
+/// While it lives, the next expansion that this thread starts puts its record into `trace`, as
+/// `TExpansionSettings::Trace` asks, also through a function that takes no settings, such as a variable's expander.
+/// A variable that gets its value from an expansion keeps it, so that a path that it leads is judged by it.
+class TTraceCapture {
  public:
-  explicit TLeadCapture(std::vector<Os::TLead>& leads);
-  ~TLeadCapture();
-  TLeadCapture(const TLeadCapture&) = delete;
-  TLeadCapture& operator=(const TLeadCapture&) = delete;
+  explicit TTraceCapture(Os::TTrace& trace);
+  ~TTraceCapture();
+  TTraceCapture(const TTraceCapture&) = delete;
+  TTraceCapture& operator=(const TTraceCapture&) = delete;
 
-  /// Where the expansion that starts now with `settings` records its leads: where they say, or into a capture that
+  /// Where the expansion that starts now with `settings` puts its record: where they say, or into a capture that
   /// waits, which the expansion then takes, so that none that it starts in turn records there too.
-  static std::vector<Os::TLead>* Take(const TExpansionSettings& settings);
+  static Os::TTrace* Take(const TExpansionSettings& settings);
   /// The same, without taking the capture, for an expansion that may yet give up.
-  static std::vector<Os::TLead>* Peek(const TExpansionSettings& settings);
+  static Os::TTrace* Peek(const TExpansionSettings& settings);
 
  private:
-  std::vector<Os::TLead>* FOuter;
+  Os::TTrace* FOuter;
 };
 
 /// What a character 0 means to `FindReferenceStart`.
@@ -132,6 +134,15 @@ class TExpressionExpander {
   static String SafeExpandExpression(IExpressionProject* project, IVariableNameSpace* variables, StringView text,
                                      TExpandErrors errors = TExpandErrors::Raise,
                                      IVariableAntiRecursion* guard = nullptr);
+  /// The text with its record, as one expansion made it.
+  static Os::TTracedText ExpandTraced(IExpressionProject* project, IVariableNameSpace* variables, StringView text,
+                                      TExpandErrors errors = TExpandErrors::Raise);
+  /// A path: `written` as the user wrote it, and `expanded` what one expansion made of it, with its record. The
+  /// deletion guard judges only such a path (`Os::TWrittenPath`), which nothing else makes.
+  static Os::TWrittenPath WrittenPath(StringView written, Os::TTracedText expanded);
+  /// A path that the program was given as it stands, by a dialog, the command line or a file that it reads, which no
+  /// reference led: the guard judges it by what it names.
+  static Os::TWrittenPath AsItStands(StringView path);
   static String ExpandExpressionWithOptions(const TExpressionOptions& options, IExpressionProject* project,
                                             IVariableNameSpace* variables, StringView text,
                                             TExpandErrors errors = TExpandErrors::Raise);

@@ -40,7 +40,7 @@ Variant TVariableDescriptor::GetValue() {
       FContext.MaskPasswords
           ? FVariable->Read(ExpandMasked, FContext.Guard, TExpandErrors::Raise, IVariable::TMacroResult::Discard)
           : FVariable->Read(FContext.Guard);
-  if (FContext.Leads) Os::AddLeads(*FContext.Leads, reading.Leads);
+  if (FContext.Read && ValueType() == TValueType::Text) FContext.Read->push_back(reading.Traced());
 
   switch (ValueType()) {
     case TValueType::Float: return reading.Value.AsDouble();

@@ -10,9 +10,9 @@ namespace Norvik::Core {
 struct TReadingContext {
   IVariableAntiRecursion& Guard;
   bool MaskPasswords{false};
-  /// Where a variable that a member chain reads puts the leads that its value was made with, while the chain stands in
-  /// a path's lead (`TExpansionSettings::Leads`), so that "%D.ToLower%" is judged by what D was written as.
-  mutable std::vector<Os::TLead>* Leads{nullptr};
+  /// Where a variable that a member chain reads puts its value with the record that it was made with, while the
+  /// expansion records (`TExpansionSettings::Trace`), so that "%D.ToLower%" is judged by what D was written as.
+  mutable std::vector<Os::TTracedText>* Read{nullptr};
 };
 
 /// A variable as its members see it: its text is not expanded again, and an integer counts as a float.

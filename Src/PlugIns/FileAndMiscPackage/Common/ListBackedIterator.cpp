@@ -15,6 +15,17 @@ void TListBackedIterator::ResetBuildStatus() {
 
 void TListBackedIterator::SetItems(std::vector<String> items) {
   FItems = std::move(items);
+  FTraces.clear();
+  SetIterationCount(static_cast<int>(FItems.size()));
+}
+
+void TListBackedIterator::SetItems(std::span<const Os::TTracedText> items) {
+  FItems.clear();
+  FTraces.clear();
+  for (const Os::TTracedText& item : items) {
+    FItems.push_back(item.Text());
+    FTraces.push_back(item.Trace());
+  }
   SetIterationCount(static_cast<int>(FItems.size()));
 }
 

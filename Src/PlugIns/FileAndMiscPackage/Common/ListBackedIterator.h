@@ -14,15 +14,26 @@ class TListBackedIterator : public TCZBaseIterator {
 
  protected:
   const std::vector<String>& Items() const { return FItems; }
+  /// Values from outside the project, such as names found on the disk, are data.
   void SetItems(std::vector<String> items);
+  /// Pieces of a text of the project keep their records.
+  void SetItems(std::span<const Os::TTracedText> items);
   /// One a line, for the log.
   String ItemsText() const { return Join(FItems, LineBreak); }
 
   Variant GetCurrentValue() override { return FItems[CheckedIndex(GetCurrentIteration() - 1, FItems.size())]; }
-  void AfterLastIteration() override { FItems = {}; }
+  Os::TTrace GetCurrentTrace() override {
+    return FTraces.empty() ? Os::TTrace{} : FTraces[CheckedIndex(GetCurrentIteration() - 1, FTraces.size())];
+  }
+  void AfterLastIteration() override {
+    FItems = {};
+    FTraces = {};
+  }
 
  private:
   std::vector<String> FItems;
+  /// The record of each item, or none for data.
+  std::vector<Os::TTrace> FTraces;
 };
 
 }  // namespace Norvik::FilePackage

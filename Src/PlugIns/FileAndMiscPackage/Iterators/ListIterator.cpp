@@ -20,7 +20,7 @@ class TCZListIterator final : public TListBackedIterator {
   bool BeforeFirstIteration() override;
 
  private:
-  std::optional<std::vector<String>> ExpandItemList();
+  std::optional<std::vector<Os::TTracedText>> ExpandItemList();
 };
 
 void TCZListIterator::Describe(TClassBuilder<TCZListIterator>& self) {
@@ -41,39 +41,39 @@ void TCZListIterator::Describe(TClassBuilder<TCZListIterator>& self) {
 
 bool TCZListIterator::BeforeFirstIteration() {
   SendMessage(u"Setting items...");
-  std::optional<std::vector<String>> items = ExpandItemList();
+  std::optional<std::vector<Os::TTracedText>> items = ExpandItemList();
   if (!items) throw EIteratorException(u"Error while searching for items : Failed to expand list of items.");
-  if (SkipBlankLines) std::erase(*items, String());
-  SetItems(std::move(*items));
+  if (SkipBlankLines) std::erase_if(*items, [](const Os::TTracedText& item) { return item.empty(); });
+  SetItems(*items);
   SendMessage(Format(u"Found %d Items", Items().size()));
   return true;
 }
 
-std::optional<std::vector<String>> TCZListIterator::ExpandItemList() {
+std::optional<std::vector<Os::TTracedText>> TCZListIterator::ExpandItemList() {
   const std::optional<String> separator = ListSeparator == TCZListSeparator::lsCRLF ? String(LineBreak)
                                           : ListSeparator == TCZListSeparator::lsTab
                                               ? u"\t"
                                               : TryExpandExpression(u"Custom Separator", SeparatorChar);
   if (!separator) return {};
-  // Each item is judged as it was written, so that no child gets "/etc/hosts" from "%Out%/etc/hosts".
-  std::optional<String> text;
+  // The whole list is expanded once, and each item keeps the record of where it stands in it: a separator that a
+  // value gave splits it too, and no child gets "/etc/hosts" from "%Out%/etc/hosts".
+  Os::TTracedText text;
   try {
-    text = ExpandItems(Join(ListOfItems.Lines(), LineBreak), *separator);
-  } catch (const EIteratorException&) {
-    throw;
+    text = ExpandTraced(Join(ListOfItems.Lines(), LineBreak));
   } catch (const std::exception& error) {
     SendMessage(u"Error expanding Item List : " + ExceptionMessage(error), Error);
     return {};
   }
-  if (ListSeparator == TCZListSeparator::lsCRLF) return SplitLines(*text);
-
-  // An item keeps its line breaks, and a final separator starts no further one.
-  std::vector<String> items;
-  for (size_t start = 0; start < text->size();) {
-    const size_t end = std::min(text->find(*separator, start), text->size());
-    items.push_back(text->substr(start, end - start));
-    start = end + separator->size();
+  std::vector<Os::TTracedText> items;
+  if (ListSeparator == TCZListSeparator::lsCRLF) {
+    items = text.Lines();
+  } else {
+    // An item keeps its line breaks, and a final separator starts no further one.
+    items = text.Split(*separator);
+    if (!items.empty() && items.back().empty() && !text.empty()) items.pop_back();
+    if (text.empty()) items.clear();
   }
+  GuardItems(items);
   return items;
 }
 

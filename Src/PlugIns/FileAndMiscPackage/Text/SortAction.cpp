@@ -57,29 +57,33 @@ void TCZSortAction::Describe(TClassBuilder<TCZSortAction>& self) {
 
 bool TCZSortAction::Execute() {
   if (OutVariable.empty()) return Fail(u"Output variable not set");
-  std::optional<String> source = SourceText;
+  std::optional<Os::TTracedText> source = Os::TTracedText::Data(SourceText);
+  std::optional<String> fileName;
   if (UseFile) {
-    source = TryExpandExpression(u"FileName", FileName);
+    fileName = TryExpandExpression(u"FileName", FileName);
+    if (!fileName) return false;
+    source = Os::TTracedText::Data(Os::TFileReader::LoadFromFile(*fileName, Os::ReadBounds::TextFile));
   } else if (ExpandVars) {
-    // Any line may come first: each is judged as a list's items are.
-    source = TryExpandItems(u"Source Text", SourceText, LineBreak);
+    source = TryExpandTraced(u"Source Text", SourceText);
   }
   if (!source) return false;
-  std::vector<String> lines =
-      SplitLines(UseFile ? Os::TFileReader::LoadFromFile(*source, Os::ReadBounds::TextFile) : *source);
-  SendMessage(Format(u"Loaded text%s, %d lines found", UseFile ? u" from " + *source : String(), lines.size()));
+  // Each line keeps the record of where it stood, so that any line may come first.
+  std::vector<Os::TTracedText> lines = source->Lines();
+  SendMessage(Format(u"Loaded text%s, %d lines found", UseFile ? u" from " + *fileName : String(), lines.size()));
+  if (!TryGuardItems(lines)) return false;
 
   if (SortType == TCZSortType::stRandom) {
     std::ranges::shuffle(lines, RandomGenerator());
   } else {
-    std::ranges::stable_sort(lines, [this, compare = Order().Compare](StringView left, StringView right) {
-      return (Ascending ? compare(left, right) : compare(right, left)) < 0;
+    std::ranges::stable_sort(lines, [this, compare = Order().Compare](const auto& left, const auto& right) {
+      return (Ascending ? compare(left.Text(), right.Text()) : compare(right.Text(), left.Text())) < 0;
     });
   }
+  const Os::TTracedText sorted = Os::TTracedText::Join(lines, LineBreak);
   if (UseFile) {
-    SetVariableToText(OutVariable, Join(lines, LineBreak));
+    SetVariableToText(OutVariable, sorted.Text());
   } else {
-    SetVariable(OutVariable, Join(lines, LineBreak));
+    SetTracedVariable(OutVariable, sorted);
   }
   SendMessage(u"Text sorted " + GetSortText(), Success);
   return true;

@@ -59,10 +59,12 @@ class TCZTextFindAction final : public TCZAction {
   /// The same for a file that is written, judged by the guard as a destination, which raises its refusal.
   Os::TGuardedPath ExpandTarget(StringView text, StringView failure, StringView ifBlank) const;
   String GetExpressionToMatch() const;
-  String GetReplacement(const TMatch& match) const;
-  String ProcessMatch(const TMatch& match);
+  /// With its record, when it is expanded as it stands.
+  Os::TTracedText GetReplacement(const TMatch& match) const;
+  Os::TTracedText ProcessMatch(const TMatch& match);
   /// Counts the matches, and answers whether it replaced any.
-  bool Search(String& text);
+  /// Replaces in `text` what the action replaces; the pieces that stay keep their records.
+  bool Search(Os::TTracedText& text);
   void SearchSingleSource();
   void SearchFileSet();
   void SendMatchCount();
@@ -128,14 +130,14 @@ bool TCZTextFindAction::Execute() {
 }
 
 Os::TGuardedPath TCZTextFindAction::ExpandTarget(StringView text, StringView failure, StringView ifBlank) const {
-  Os::TWrittenPath path;
+  std::optional<Os::TWrittenPath> path;
   try {
     path = ExpandPath(text);
   } catch (const Exception& error) {
     throw EFindReplaceException(failure + error.Message());
   }
-  if (path.Expanded().empty() && !ifBlank.empty()) throw EFindReplaceException(ifBlank);
-  return Os::GuardDestination(path, Os::TGuardedOperation::Write);
+  if (path->Expanded().empty() && !ifBlank.empty()) throw EFindReplaceException(ifBlank);
+  return Os::GuardDestination(*path, Os::TGuardedOperation::Write);
 }
 
 String TCZTextFindAction::Expand(StringView text, StringView failure, StringView ifBlank) const {
@@ -161,20 +163,27 @@ String TCZTextFindAction::GetExpressionToMatch() const {
   return CaseSensitive ? text : u"(?i)" + text;
 }
 
-String TCZTextFindAction::GetReplacement(const TMatch& match) const {
-  String text = ExpandVarsWhenReplacing && MayHoldReferences(ReplacementText)
-                    ? Expand(ReplacementText, u"Could not expand replacement string: ")
-                    : ReplacementText;
-  if (!Substitute) return text;
+Os::TTracedText TCZTextFindAction::GetReplacement(const TMatch& match) const {
+  Os::TTracedText replacement = Os::TTracedText::Data(ReplacementText);
+  if (ExpandVarsWhenReplacing && MayHoldReferences(ReplacementText)) {
+    try {
+      replacement = ExpandTraced(ReplacementText);
+    } catch (const Exception& error) {
+      throw EFindReplaceException(u"Could not expand replacement string: " + error.Message());
+    }
+  }
+  if (!Substitute) return replacement;
+  String text = replacement.Text();
   if (!MatchRegExpr) {
     // Only the wildcards can be referred to, not the whole match.
     for (const StringView whole : {u"$0", u"$&", u"${0}", u"${&}"}) text = ReplaceAll(text, whole, u"\\" + whole);
   }
-  return match.ExpandTemplate(text);
+  return Os::TTracedText::Data(match.ExpandTemplate(text));
 }
 
-String TCZTextFindAction::ProcessMatch(const TMatch& match) {
-  Variant replacement = Replaces() ? GetReplacement(match) : String();
+Os::TTracedText TCZTextFindAction::ProcessMatch(const TMatch& match) {
+  const Os::TTracedText traced = Replaces() ? GetReplacement(match) : Os::TTracedText();
+  Variant replacement = traced.Text();
   if (RunScriptEvent(u"OnFindText", {{u"Count", FCount},
                                      {u"FoundText", match.Value},
                                      {u"ReplaceText", Variant::ReferenceTo(replacement)},
@@ -186,16 +195,19 @@ String TCZTextFindAction::ProcessMatch(const TMatch& match) {
         TScriptOutcome::Failed)
       throw EFindReplaceException(u"OnMatchGroup failed.");
   }
-  return replacement.AsString();
+  // What a script put in its place is its own text.
+  const String given = replacement.AsString();
+  return given == traced.Text() ? traced : Os::TTracedText::Data(given);
 }
 
-bool TCZTextFindAction::Search(String& text) {
+bool TCZTextFindAction::Search(Os::TTracedText& traced) {
+  const String& text = traced.Text();
   const String expression = GetExpressionToMatch();
   SendMessage(u"Expression to Match is : " + expression);
   RegExOptions options{RegExOption::MultiLine};
   options.Set(RegExOption::IgnoreCase, !CaseSensitive);
 
-  String output;
+  std::vector<Os::TTracedText> output;
   size_t copied = 0;
   bool hasReplaced = false;
   try {
@@ -210,9 +222,10 @@ bool TCZTextFindAction::Search(String& text) {
         SendProgress(Format(u"Found %d matches", FCount), percent);
       ++FCount;
       if (MatchType == TMatchType::mtLastOnly && next.Success) continue;
-      const String replacement = ProcessMatch(match);
+      Os::TTracedText replacement = ProcessMatch(match);
       if (!Replaces()) continue;
-      output.append(text, copied, std::max(offset, copied) - copied).append(replacement);
+      output.push_back(traced.Substring(copied, std::max(offset, copied) - copied));
+      output.push_back(std::move(replacement));
       copied = offset + match.Length;
       hasReplaced = true;
     }
@@ -221,7 +234,10 @@ bool TCZTextFindAction::Search(String& text) {
                                               : u"An internal error occurred parsing the input string : ") +
                                 error.Message());
   }
-  if (hasReplaced) text = std::move(output.append(text, copied));
+  if (hasReplaced) {
+    output.push_back(traced.Substring(copied));
+    traced = Os::TTracedText::Join(output, {});
+  }
   return hasReplaced;
 }
 
@@ -229,9 +245,13 @@ void TCZTextFindAction::SearchSingleSource() {
   const String path = UseVariable
                           ? String()
                           : Expand(SourcePath, u"Could not expand source file path: ", u"Source file path is blank.");
-  TDecodedText content = UseVariable ? TDecodedText{GetVariableAsString(CZVariable), {TEncoding::Unicode}}
+  // The searched variable's value keeps its record through the replacing; a file's text is data.
+  Os::TTracedText searched = UseVariable ? GetTracedVariable(CZVariable) : Os::TTracedText();
+  TDecodedText content = UseVariable ? TDecodedText{searched.Text(), {TEncoding::Unicode}}
                                      : DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::TextFile));
-  const bool hasReplaced = Search(content.Text);
+  if (!UseVariable) searched = Os::TTracedText::Data(content.Text);
+  const bool hasReplaced = Search(searched);
+  content.Text = searched.Text();
   SendMatchCount();
   CheckActionResult();
   CheckTerminated();
@@ -239,8 +259,8 @@ void TCZTextFindAction::SearchSingleSource() {
   const auto toVariable = [&](StringView name) {
     SendMessage(u"Writing replaced data to variable " + name + u"...");
     if (UseVariable) {
-      // The text goes on with what the searched variable's value was made with.
-      SetExpandedVariable(name, content.Text, GetVariableLeads(CZVariable));
+      // The text goes on with what each of its pieces was made with.
+      SetTracedVariable(name, searched);
     } else {
       SetVariableToText(name, content.Text);
     }
@@ -278,7 +298,9 @@ void TCZTextFindAction::SearchFileSet() {
     const String& file = record.Path;
     SendMessage((Replaces() ? u"Replacing inside file " : u"Searching inside file ") + file + u"...");
     TDecodedText content = DecodeText(Os::ReadFileBytes(file, Os::ReadBounds::TextFile));
-    const bool hasReplaced = Search(content.Text);
+    Os::TTracedText searched = Os::TTracedText::Data(std::move(content.Text));
+    const bool hasReplaced = Search(searched);
+    content.Text = searched.Text();
     CheckTerminated();
     SendProgress(FileSetCountAllMatches ? Format(u"Found %d matches in %d files", FCount, done)
                                         : Format(u"Searched in %d files", done),

@@ -70,22 +70,27 @@ bool TCZTextGetLineAction::Execute() {
   std::optional<String> text = LoadText();
   if (!text) return false;
   if (text->empty()) return Fail(Format(u"Unable to read line [%s]. No text was provided.", Position()));
-  // The line is handed on: each is judged as a list's items are.
-  if (ExpandVars) text = TryExpandItems(u"Source Text", *text, LineBreak);
-  if (!text) return false;
+  // The line is handed on with the record of where it stands in the text.
+  std::optional<Os::TTracedText> traced = Os::TTracedText::Data(std::move(*text));
+  if (ExpandVars) traced = TryExpandTraced(u"Source Text", traced->Text());
+  if (!traced) return false;
 
   const StringView separator = Separator();
-  if (!text->ends_with(separator)) *text += separator;
+  std::vector<Os::TTracedText> lines = traced->Split(separator);
+  if (!traced->Text().ends_with(separator)) lines.emplace_back();
   int index = LineToGet == TCZLine::tlIndex ? LineIndex : 0;
-  if (LineToGet == TCZLine::tlLast) index = StrCountSubStr(*text, separator) - 1;
-  const String line = StrBetween(*text, separator, separator, index, 1);
+  if (LineToGet == TCZLine::tlLast) index = static_cast<int>(lines.size()) - 2;
+  const Os::TTracedText line = index >= 0 && static_cast<size_t>(index) + 1 < lines.size()
+                                   ? lines[static_cast<size_t>(index)]
+                                   : Os::TTracedText();
   if (line.empty()) return Fail(Format(u"Not text was found at index [%d]", index));
   if (UseFile && !ExpandVars) {
-    SetVariableToText(OutVariable, line);
+    SetVariableToText(OutVariable, line.Text());
   } else {
-    SetVariable(OutVariable, line);
+    if (!TryGuardItems(std::span(&line, 1))) return false;
+    SetTracedVariable(OutVariable, line);
   }
-  SendMessage(Format(u"Text at [%s] position is [%s]", Position(), line), Success);
+  SendMessage(Format(u"Text at [%s] position is [%s]", Position(), line.Text()), Success);
   return true;
 }
 

@@ -51,7 +51,8 @@ class TDateTimeAction final : public TCZAction {
   TDateTime SourceValue() const;
   bool Manipulate(TDateTime& value);
   /// Answers the variable's new text.
-  String Store(StringView name, TDateTime value, StringView format);
+  /// `format` is the expanded format, with its record, which `shape` is made of.
+  String Store(StringView name, TDateTime value, const Os::TTracedText& format, StringView shape);
 };
 
 void TDateTimeAction::Describe(TClassBuilder<TDateTimeAction>& self) {
@@ -115,14 +116,22 @@ bool TDateTimeAction::Manipulate(TDateTime& value) {
   return true;
 }
 
-String TDateTimeAction::Store(StringView name, TDateTime value, StringView format) {
+String TDateTimeAction::Store(StringView name, TDateTime value, const Os::TTracedText& format, StringView shape) {
   const bool takesDate = GetVariableType(name) == TVariableType::btDateTime;
   const String text =
-      SameText(format, u"o")
+      SameText(shape, u"o")
           ? TDateTimeUtils::DateToISO8601(value, DateSource == TDateSource::UseUTC ? TTimeZone::Utc : TTimeZone::Local)
-          : FormatDateTime(format, value);
+          : FormatDateTime(shape, value);
   try {
-    SetVariable(name, takesDate ? Variant(value) : Variant(text));
+    if (takesDate) {
+      SetVariable(name, value);
+    } else {
+      // The quoted text of the format goes into the value with its quotes taken away, so the value keeps the record
+      // of where it stands in the format, and is judged where a path is made of it.
+      const Os::TTracedText traced(text, format.Trace().Moved(Os::PlaceOfPiece(format.Text(), text)));
+      GuardItems(std::span(&traced, 1));
+      SetTracedVariable(name, traced);
+    }
   } catch (const Exception& error) {
     throw EFailAction(
         takesDate ? Format(u"Error setting date time to variable [%s]. Reported error [%s].", name, error.Message())
@@ -133,23 +142,28 @@ String TDateTimeAction::Store(StringView name, TDateTime value, StringView forma
 }
 
 bool TDateTimeAction::Execute() {
-  String name, format;
+  String name;
+  Os::TTracedText format;
   TDateTime value;
   StringView failure = u"Error Expanding String property (Variable) : ";
   try {
     name = Trim(ExpandExpression(CZVariable));
     if (!IsVariableDefined(name)) return Fail(u"Variable : " + name + u" - does not exist!");
     failure = u"Error Expanding String property (DateFormat) : ";
-    // Quoted text of the format is handed on into the value, so it is judged as a list's items are.
-    format = ExpandItems(DateFormat, {});
-    if (TrimmedView(format).empty()) return Fail(u"A Date Format must be specified!");
+    format = ExpandTraced(DateFormat);
+    if (TrimmedView(format.Text()).empty()) return Fail(u"A Date Format must be specified!");
     failure = u"Error getting datetime from input variable : ";
     value = SourceValue();
   } catch (const Exception& error) {
     return Fail(failure + error.Message());
   }
   if (!Manipulate(value)) return false;
-  const String text = Store(name, value, ForceSeparators ? WithLiteralSeparators(format) : format);
+  String text;
+  try {
+    text = Store(name, value, format, ForceSeparators ? WithLiteralSeparators(format.Text()) : format.Text());
+  } catch (const Os::EGuardedPath& refusal) {
+    return Fail(refusal.Message());
+  }
   SendMessage(Format(u"Set Variable \"%s\" to \"%s\"", name, text), Success);
   return true;
 }

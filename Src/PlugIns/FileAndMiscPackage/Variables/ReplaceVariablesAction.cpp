@@ -42,10 +42,10 @@ class TCZReplaceVariablesAction final : public TCZAction {
 
  private:
   TDecodedText Load(StringView path);
-  /// Adds the leads of the expansion to `leads`.
-  String Expand(StringView text, std::vector<Os::TLead>& leads) const;
+  /// The text with its record: that of its references, or for a text that holds none the record that it came with.
+  Os::TTracedText Expand(const Os::TTracedText& text) const;
   /// `source` is the judged source file, when it is written back.
-  bool Write(const TDecodedText& content, std::vector<Os::TLead> leads, const Os::TGuardedPath* source);
+  bool Write(const TDecodedText& content, const Os::TTrace& trace, const Os::TGuardedPath* source);
 };
 
 void TCZReplaceVariablesAction::Describe(TClassBuilder<TCZReplaceVariablesAction>& self) {
@@ -82,16 +82,18 @@ bool TCZReplaceVariablesAction::Execute() {
   if (!path) return false;
   try {
     TDecodedText content = Load(*path);
-    // A result in a variable goes on with what its source variable's value was made with, and with the leads of its
-    // own references.
-    std::vector<Os::TLead> leads =
-        SourceType == rfVariable ? GetVariableLeads(SourceVariable) : std::vector<Os::TLead>{};
-    content.Text = Expand(content.Text, leads);
+    // A result in a variable goes on with what its source variable's value was made with, or with the record of its
+    // own references; a file's text is data.
+    const Os::TTrace sourceTrace = SourceType == rfVariable && content.Text == GetTracedVariable(SourceVariable).Text()
+                                       ? GetTracedVariable(SourceVariable).Trace()
+                                       : Os::TTrace{};
+    const Os::TTracedText result = Expand(Os::TTracedText(content.Text, sourceTrace));
+    content.Text = result.Text();
     if (WriteToLog) {
       SendMessage(u"Contents with Replaced Variables:");
       SendMessage(content.Text);
     }
-    return Write(content, std::move(leads), source ? &*source : nullptr);
+    return Write(content, result.Trace(), source ? &*source : nullptr);
   } catch (const Exception& error) {
     return Fail({u"An error occurred:", error.Message()});
   }
@@ -108,30 +110,30 @@ TDecodedText TCZReplaceVariablesAction::Load(StringView path) {
   return DecodeText(Os::ReadFileBytes(path, Os::ReadBounds::TextFile));
 }
 
-String TCZReplaceVariablesAction::Expand(StringView text, std::vector<Os::TLead>& leads) const {
-  std::vector<Os::TLead> own;
+Os::TTracedText TCZReplaceVariablesAction::Expand(const Os::TTracedText& text) const {
+  Os::TTrace own;
   TExpansion expansion =
-      TExpressionExpander::TryExpand(GetProject(), GetVariableNameSpace(), text,
-                                     {.Options = {IgnoreDollarExpressions, IgnorePercentExpressions}, .Leads = &own});
-  Os::AddLeads(leads, own);
+      TExpressionExpander::TryExpand(GetProject(), GetVariableNameSpace(), text.Text(),
+                                     {.Options = {IgnoreDollarExpressions, IgnorePercentExpressions}, .Trace = &own});
   // A failed evaluation leaves no text, so it cannot be ignored.
   if (expansion.Status == TExpansion::TStatus::EvaluationFailed || (FailOnVariableErrors && !expansion.Succeeded()))
     throw Exception(u"Could not expand variables: " + expansion.Error);
-  return std::move(expansion.Text);
+  if (!own && expansion.Text == text.Text()) return text;
+  return {std::move(expansion.Text), std::move(own)};
 }
 
-bool TCZReplaceVariablesAction::Write(const TDecodedText& content, std::vector<Os::TLead> leads,
+bool TCZReplaceVariablesAction::Write(const TDecodedText& content, const Os::TTrace& trace,
                                       const Os::TGuardedPath* source) {
   if (WriteBackToSource && SourceType == rfVariable) {
     SendMessage(u"Writing result to source variable.");
-    SetExpandedVariable(SourceVariable, AsVariableText(content.Text), std::move(leads));
+    SetTracedVariable(SourceVariable, AsVariableText(content.Text), trace);
   } else if (WriteBackToSource) {
     SendMessage(u"Writing result back to source file.");
     SaveFile(*source, content);
   } else if (DestType == rfVariable) {
     if (!IsVariableDefined(DestVariable)) throw Exception(u"Destination variable not defined: " + DestVariable);
     SendMessage(u"Writing result to variable " + DestVariable);
-    SetExpandedVariable(DestVariable, AsVariableText(content.Text), std::move(leads));
+    SetTracedVariable(DestVariable, AsVariableText(content.Text), trace);
   } else {
     const std::optional<Os::TGuardedPath> path =
         TryExpandDestination(*this, u"Destination File Path", DestFile, Os::TGuardedOperation::Write);

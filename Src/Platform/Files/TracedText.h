@@ -1,0 +1,151 @@
+#pragma once
+
+// A text with the record of where the references that made it stood, which the deletion guard (DeletionGuard.h) reads
+// to judge a path by what its own start was written with, wherever the piece came from.
+//
+// A record is immutable and shared: the value that a reference gave keeps its own record, and the reference points at
+// it with an offset, so that no level is ever copied. Every step that cuts or joins texts (`TTracedText`'s operations)
+// maps the record onto its result by offsets: a piece that starts inside a reference's value finds its lead in that
+// value's record at the offset.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "Platform/Rtl/String.h"
+
+namespace Norvik::Os {
+
+class TTextRecord;
+
+/// Where a text stands in a record: its first character is the record's character `Offset`. Without a record the text
+/// is data, which no reference led.
+struct TTrace {
+  std::shared_ptr<const TTextRecord> Record;
+  size_t Offset{0};
+  /// How many characters of filler just before the text a trim or an unquoting took away: the references among them
+  /// still lead it, as "%LF%" leads "/etc" that a trim made of "%LF%/etc".
+  size_t LeadIn{0};
+
+  explicit operator bool() const { return Record != nullptr; }
+  /// The same record, `by` characters further on.
+  TTrace Moved(size_t by) const { return Record ? TTrace{Record, Offset + by, by == 0 ? LeadIn : 0} : TTrace{}; }
+  /// The same, for a step that took `by` characters of filler away.
+  TTrace Unfilled(size_t by) const { return Record ? TTrace{Record, Offset + by, LeadIn + by} : TTrace{}; }
+};
+
+/// A stretch of a recorded text that came from elsewhere: a reference, as it was written, and the value that it gave;
+/// or, with nothing written, a piece of another text that a join put there.
+struct TTracedSpan {
+  size_t Start{0};
+  size_t Length{0};
+  /// "%Out%", or empty for a joined piece.
+  String Written;
+  /// Where its characters stand in the record of the value that gave them.
+  TTrace Source;
+
+  bool IsReference() const { return !Written.empty(); }
+  size_t End() const { return Start + Length; }
+};
+
+/// Where the references of one text stood, by their places in it. Literal text has no span. The spans are in order
+/// and do not overlap, but for empty ones, which stand at a place.
+class TTextRecord {
+ public:
+  /// `written` is what the text was written as, which a refusal quotes; empty for a text that a join made.
+  TTextRecord(String written, std::vector<TTracedSpan> spans);
+
+  const String& Written() const { return FWritten; }
+  std::span<const TTracedSpan> Spans() const { return FSpans; }
+
+ private:
+  String FWritten;
+  std::vector<TTracedSpan> FSpans;
+};
+
+/// A text and its record. Every operation that makes a text out of parts of others maps the record onto its result,
+/// so that a piece keeps what its own characters were written with. Text from outside (a file's text, a program's
+/// output) is `Data`, which has no record.
+class TTracedText {
+ public:
+  TTracedText() = default;
+  /// `text`, whose first character stands at `trace` of its record.
+  TTracedText(String text, TTrace trace) : FText(std::move(text)), FTrace(std::move(trace)) {}
+  /// Text that no reference led, such as a literal, a name found on the disk or a line that a program printed.
+  static TTracedText Data(String text) { return {std::move(text), {}}; }
+
+  const String& Text() const { return FText; }
+  const TTrace& Trace() const { return FTrace; }
+  size_t size() const { return FText.size(); }
+  bool empty() const { return FText.empty(); }
+
+  TTracedText Substring(size_t start, size_t length = String::npos) const;
+  /// Without the blanks and control characters at either end, as `Trim` takes them.
+  TTracedText Trimmed() const;
+  TTracedText TrimmedLeft() const;
+  TTracedText TrimmedRight() const;
+  /// Without one `quote` at each end, when it has both.
+  TTracedText Unquoted(char16_t quote) const;
+  /// The pieces between the separators, empty ones too; an empty text is one empty piece.
+  std::vector<TTracedText> Split(StringView separator) const;
+  /// The lines, which end at CR LF, LF or CR; a final break starts no further line, and an empty text has none.
+  std::vector<TTracedText> Lines() const;
+
+  TTracedText& operator+=(const TTracedText& more);
+  /// Literal text, which no reference led.
+  TTracedText& operator+=(StringView literal);
+  friend TTracedText operator+(TTracedText left, const TTracedText& right) { return left += right; }
+  friend TTracedText operator+(TTracedText left, StringView right) { return left += right; }
+
+  /// The pieces one after another, with `separator`, as literal text, between them.
+  static TTracedText Join(std::span<const TTracedText> pieces, StringView separator);
+  /// Every `part`, from left to right, replaced by `with`; an empty part occurs nowhere.
+  TTracedText ReplacedAll(StringView part, const TTracedText& with) const;
+  /// Each of `matches`, places of this text in order that do not overlap, replaced by `with`.
+  TTracedText Replaced(std::span<const std::pair<size_t, size_t>> matches, const TTracedText& with) const;
+
+ private:
+  String FText;
+  TTrace FTrace;
+};
+
+/// One level of the lead of a text: the references that a value starts with, after any filler (blanks, control
+/// characters, separators and quotes), up to its first other literal character.
+struct TLeadLevel {
+  /// Where they stand: its `Written` says what the value was written as.
+  const TTextRecord* Record{nullptr};
+  /// The first level is that of the text's own record at its start.
+  bool IsOwn{false};
+  /// Whether the text starts where the record's value does, rather than inside it.
+  bool AtValueStart{true};
+  /// The references as they were written, after the filler before them: "/%Out%".
+  String Written;
+  /// What of the text they and the filler before them cover.
+  size_t Start{0};
+  size_t End{0};
+};
+
+/// Where a piece that a step made of `whole` stands in it, for a step that gives only its text, such as a member that
+/// trims or changes case: found as it is, or without regard to case; the start for anything else.
+size_t PlaceOfPiece(StringView whole, StringView piece);
+
+/// What `text` was written as, as far as its record tells: each reference that its own record holds whole is put back
+/// as it was written, and each joined piece is put back so. A refusal quotes it for a piece of a value.
+String WrittenForm(const TTracedText& text);
+
+/// Whether a character is nothing of a name: a blank, a control character, a separator or a quote, which a command
+/// line, a trim or a step that takes quotes away may remove.
+bool IsFiller(char16_t c);
+
+/// Visits each level of the lead of `text`, its own first and then, level by level, those of the values that its
+/// leading references gave. It stops at the first level for which `visit` answers true, and answers it.
+std::optional<TLeadLevel> FindLead(const TTracedText& text, const std::function<bool(const TLeadLevel&)>& visit);
+
+/// The record of `text` made by finding in it, by value, the texts of `sources`, each with what a reference to it is
+/// written as ("%D%"), for a text that only strings made, such as a script's: where a source's text stands in `text`,
+/// from the left and the first source first, it is led by that reference and keeps the source's record. A source
+/// that is empty is found only in an empty text.
+TTracedText FoundByValue(String text, std::span<const std::pair<String, TTracedText>> sources);
+
+}  // namespace Norvik::Os

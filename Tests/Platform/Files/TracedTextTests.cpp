@@ -1,0 +1,118 @@
+#include "Platform/Files/TracedText.h"
+#include "Support/Test.h"
+
+namespace Norvik::Os {
+namespace {
+
+/// A value written as `written` whose references gave what stands at these places of `text`, each with the record
+/// of the value that it gave.
+TTracedText Recorded(StringView written, StringView text, std::vector<TTracedSpan> spans) {
+  return {String(text), {std::make_shared<const TTextRecord>(String(written), std::move(spans)), 0}};
+}
+
+TTracedSpan Reference(size_t start, const TTracedText& value, StringView written) {
+  return {start, value.size(), String(written), value.Trace()};
+}
+
+/// Each level of the lead: what it was written as, what it covers of the text, and the value written there.
+std::vector<std::string> Levels(const TTracedText& text) {
+  std::vector<std::string> levels;
+  FindLead(text, [&](const TLeadLevel& lead) {
+    levels.push_back(ToUtf8(lead.Written + u" [" + text.Text().substr(lead.Start, lead.End - lead.Start) + u"] in " +
+                            lead.Record->Written()));
+    return false;
+  });
+  return levels;
+}
+
+/// Out is empty, E = "x" + a line break + "%Out%/etc/hosts", and F = "%E%".
+struct TValues {
+  TTracedText Out = TTracedText::Data({});
+  TTracedText E =
+      Recorded(u"x%NL%%Out%/etc/hosts", u"x\n/etc/hosts", {{1, 1, u"%NL%", {}}, Reference(2, Out, u"%Out%")});
+  TTracedText F = Recorded(u"%E%", E.Text(), {Reference(0, E, u"%E%")});
+};
+
+TEST(TracedText, APieceIsLedByWhatItsOwnStartWasWrittenWith) {
+  const TValues values;
+  const TTracedText& F = values.F;
+  const struct {
+    const char* Step;
+    TTracedText Piece;
+    std::vector<std::string> Levels;
+  } cases[] = {
+      {"the whole", F, {"%E% [x\n/etc/hosts] in %E%"}},
+      {"a line", F.Lines()[1], {"%Out% [] in x%NL%%Out%/etc/hosts"}},
+      {"an item", F.Split(u"\n")[1], {"%Out% [] in x%NL%%Out%/etc/hosts"}},
+      {"a piece from its start", F.Substring(2, 4), {"%Out% [] in x%NL%%Out%/etc/hosts"}},
+      {"a piece from before its separator", F.Substring(1), {"%NL%%Out% [\n] in x%NL%%Out%/etc/hosts"}},
+      {"a piece from inside its literal text", F.Substring(4), {}},
+      {"the first line", F.Lines()[0], {"%E% [x] in %E%"}},
+      {"a trim", F.Substring(1).Trimmed(), {"%NL%%Out% [] in x%NL%%Out%/etc/hosts"}},
+      {"a join after it", TTracedText::Data(u"/srv") + F.Lines()[1], {}},
+      {"a join before it", F.Lines()[1] + u"/more", {"%Out% [] in x%NL%%Out%/etc/hosts"}},
+      {"a join of it with nothing", values.Out + u"/etc", {}},
+      {"a replacement", F.ReplacedAll(u"x\n", TTracedText::Data({})), {"%Out% [] in x%NL%%Out%/etc/hosts"}},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.Step);
+    EXPECT_EQ(Levels(each.Piece), each.Levels);
+  }
+  // What a step cut stays where it was, so only its own start leads it.
+  const std::vector<TTracedText> sorted = {F.Lines()[1], F.Lines()[0]};
+  const TTracedText joined = TTracedText::Join(sorted, u"\r\n");
+  EXPECT_EQ(joined.Text(), u"/etc/hosts\r\nx");
+  EXPECT_EQ(Levels(joined), std::vector<std::string>{"%Out% [] in x%NL%%Out%/etc/hosts"});
+  EXPECT_EQ(WrittenForm(F), u"%E%");
+  EXPECT_EQ(WrittenForm(joined), u"%Out%/etc/hosts\r\nx");
+}
+
+TEST(TracedText, AnEmptyReferenceLeadsWhatFollowsItAndQuotesAreFiller) {
+  const TTracedText empty = TTracedText::Data({});
+  // '%Out%/usr' with the quotes that a date format or a modifier takes away, and "%A%%B%/usr" whose lead is both.
+  const TTracedText quoted = Recorded(u"'%Out%/usr'", u"'/usr'", {Reference(1, empty, u"%Out%")});
+  EXPECT_EQ(Levels(quoted), std::vector<std::string>{"'%Out% ['] in '%Out%/usr'"});
+  EXPECT_EQ(Levels(quoted.Unquoted(u'\'')), std::vector<std::string>{"%Out% [] in '%Out%/usr'"});
+  const TTracedText root = TTracedText::Data(u"/.");
+  const TTracedText both =
+      Recorded(u"%A%%B%/usr", u"/./usr", {Reference(0, root, u"%A%"), Reference(2, empty, u"%B%")});
+  EXPECT_EQ(Levels(both), std::vector<std::string>{"%A%%B% [/.] in %A%%B%/usr"});
+  // An empty value that an empty one gave is a level below it.
+  const TTracedText inner = Recorded(u"%Out%", u"", {Reference(0, empty, u"%Out%")});
+  const TTracedText outer = Recorded(u"%D%/etc", u"/etc", {Reference(0, inner, u"%D%")});
+  EXPECT_EQ(Levels(outer), (std::vector<std::string>{"%D% [] in %D%/etc", "%Out% [] in %Out%"}));
+  EXPECT_EQ(Levels(TTracedText::Data(u"/etc")), std::vector<std::string>{});
+}
+
+/// A chain of values each written from the last, V1 = "%V0%/.", V2 = "%V1%/.", ...: each keeps only a reference to
+/// the record of the one before it, so a long chain costs no copy of any level.
+TEST(TracedText, AChainSharesEachLevelAndVisitsItOnce) {
+  TTracedText value = TTracedText::Data(u"/srv");
+  const TTextRecord* first = nullptr;
+  for (int i = 0; i < 1'600; ++i) {
+    value = Recorded(u"%V%/.", value.Text() + u"/.", {Reference(0, value, u"%V%")});
+    if (!first) first = value.Trace().Record.get();
+  }
+  size_t levels = 0;
+  const TTextRecord* deepest = nullptr;
+  FindLead(value, [&](const TLeadLevel& lead) {
+    ++levels;
+    deepest = lead.Record;
+    return false;
+  });
+  EXPECT_EQ(levels, 1'600u);
+  EXPECT_EQ(deepest, first);
+  EXPECT_EQ(value.Trace().Record->Spans().size(), 1u);
+}
+
+TEST(TracedText, FoundByValueLeadsWhereASourceStands) {
+  const TTracedText empty = TTracedText::Data({});
+  const TTracedText D = Recorded(u"%Out%/etc", u"/etc", {Reference(0, empty, u"%Out%")});
+  const std::pair<String, TTracedText> sources[] = {{u"%D%", D}};
+  EXPECT_EQ(Levels(FoundByValue(u"/etc/ssl", sources)),
+            (std::vector<std::string>{"%D% [/etc] in ", "%Out% [] in %Out%/etc"}));
+  EXPECT_EQ(Levels(FoundByValue(u"/usr/etc", sources)), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace Norvik::Os
