@@ -2,6 +2,7 @@
 
 #include "Core/Packages/PackagesList.h"
 #include "Platform/Crypto/CryptoUtils.h"
+#include "Platform/Rtl/DateTime.h"
 #include "Platform/Rtl/Format.h"
 #include "ProjectText.h"
 #include "Support/Swapper.h"
@@ -869,6 +870,123 @@ TEST(Czcmd, JudgesThePathThatTheActionUses) {
     EXPECT_EQ(Czcmd("plain.czp8").Status, 0);
     EXPECT_EQ(Shell("ls -A /srv/x").Output, "");
   });
+}
+
+/// A value keeps the record of every reference in it through each step that cuts or joins it, so a piece that an
+/// empty reference leads is refused where a path is made of it, wherever it came from: a line or an item of a list, a
+/// sorted line, a stack's item, a line got at an index, a text found and replaced, a member's part, a Catch's
+/// appended errors, a date format's quoted text and a value whose quotes a modifier took away. The lead is empty in
+/// the project, the environment, the command line and a target's parameter.
+TEST(Czcmd, RefusesEveryPieceOfAValueThatAnEmptyReferenceLeadsToTheSystem) {
+  InThrowAwayRoot([] {
+    const auto state = [] { return Shell("ls -AR /usr/share/doc /etc | md5sum; md5sum /etc/hosts").Output; };
+    const auto action = [](const string& type, const string& body, const string& children = {}) {
+      return Object(type, "ignorefailure = true;" + body + ";" + children);
+    };
+    const auto set = [&](const string& name, const string& value, const string& more = {}) {
+      return action("action.variable.set", "variablename = " + name + ";newvalue = \"" + value + "\";" + more);
+    };
+    const auto deletes = [&](const string& path) {
+      return action("action.file.delete", "filespec = \"" + path + "\"");
+    };
+    const auto deletesTree = [&](const string& path) {
+      return action("action.directory.delete", "fileordirectory = \"" + path + "\";deletetree = true");
+    };
+    const auto projectFor = [&](const string& lead) {
+      string actions = set("E", "x%NL%" + lead + "/etc/hosts") + set("Doc", "x%NL%" + lead + "/usr/share/doc");
+      actions += action("action.text.iterate", "czvariable = I;listofitems = \"%E%\"", deletes("%I%"));
+      actions += action("action.text.iterate",
+                        "czvariable = I;listofitems = \"x;" + lead +
+                            "/etc/hosts\";listseparator = lsCharacter;"
+                            "separatorchar = \";\"",
+                        deletes("%I%"));
+      actions += action("action.text.sort", "sourcetext = \"%E%\";expandvars = true;outvariable = S") +
+                 action("action.text.iterate", "czvariable = I;listofitems = \"%S%\"", deletes("%I%"));
+      actions +=
+          action("action.text.getline", "sourcetext = \"%Doc%\";expandvars = true;linetoget = tlLast;outvariable = V") +
+          deletesTree("%V%");
+      actions += action("action.stack-queue.define", "listname = Q;" + Object("list", "listtype = ltStack")) +
+                 action("action.stack-queue.push", "listname = Q;item = \"%E%\";addmultipleitems = true") +
+                 action("action.stack-queue.pop", "listname = Q;savetovariable = V") + deletes("%V%") +
+                 action("action.stack-queue.pop", "listname = Q;savetovariable = V") + deletes("%V%");
+      actions += action("action.text.find",
+                        "usevariable = true;czvariable = E;searchstring = x;replacementtext = \"\";"
+                        "replacementmode = trDestinationVariable;destinationvariable = V") +
+                 deletes("%V%");
+      actions += deletes("%E.SubString(3, 100)%") + set("V", "%E.SubString(3, 100)%") + deletes("%V%");
+      actions += Object("action.try", Object("action.raise", "exceptionmessage = \"" + lead + "/etc\"")) +
+                 Object("action.catch", "errorsvariablename = Err;appenderrors = true") + Object("action.end") +
+                 deletes("%Err%/*.conf");
+      actions += action("action.datetime.get", "czvariable = V;dateformat = \"'" + lead + "/usr/share/doc'\"") +
+                 deletesTree("%V%");
+      actions += set("V", "'" + lead + "/etc/hosts'", "modifier = smStripQuotes") + deletes("%V%");
+      const string parameter = Object("target.parameters", Object("target.parameter", "name = Param"));
+      const string variables = Variable("Out") + Variable("Given", "defaultvalue = zz") + Variable("E") +
+                               Variable("Doc") + Variable("I") + Variable("S") + Variable("V") +
+                               Variable("Err", "defaultvalue = \" \"");
+      return Object("project",
+                    Object("targets", Target("Default", actions, parameter)) + Object("variables", variables));
+    };
+    const string before = state();
+    const string run = "NL=$(printf '\\r\\n_') && export NL=${NL%_} && DESTDIR= ";
+    for (const auto& [lead, arguments] :
+         {std::pair<string, string>{"%Out%", ""}, {"%DESTDIR%", ""}, {"%Given%", "--var=Given= "}, {"%Param%", ""}}) {
+      WriteTestFile(u"p.czp8", projectFor(lead));
+      const TShellResult result = Shell(run + Program() + arguments + "'" + ToUtf8(TestPath(u"p.czp8")) + "'");
+      EXPECT_EQ(result.Status, 0) << result.Output;  // each failure is ignored
+      size_t refusals = 0;
+      for (size_t at = result.Output.find(lead + ", which "); at != string::npos;
+           at = result.Output.find(lead + ", which ", at + 1))
+        ++refusals;
+      EXPECT_GE(refusals, 11u) << result.Output;  // one for each step above, at least
+      EXPECT_THAT(result.Output, AllOf(HasSubstr("Operation not permitted"), Not(HasSubstr("Directory deleted")),
+                                       Not(HasSubstr("Deleted file"))));
+      EXPECT_EQ(state(), before) << lead;
+    }
+  });
+}
+
+/// The ordinary shapes with an empty reference, none of them a path, run as before the hand-offs were judged: a
+/// relative word that an empty reference starts goes on with its record.
+TEST(Czcmd, HandsOnAWordThatAnEmptyReferenceStarts) {
+  const auto set = [](const string& name, const string& value) {
+    return Object("action.variable.set", "variablename = " + name + ";newvalue = \"" + value + "\"");
+  };
+  const auto logs = Object("action.variable.set", "variablename = Shown;newvalue = \"<%I%>\"");
+  string actions = Object("action.text.iterate",
+                          "czvariable = I;listofitems = \"%Pre%alpha,beta,%Pre%gamma\";listseparator = lsCharacter;"
+                          "separatorchar = \",\";" +
+                              logs) +
+                   set("Lines", "%Pre%one%NL%two") +
+                   Object("action.text.iterate", "czvariable = I;listofitems = \"%Lines%\";" + logs) +
+                   Object("action.text.sort", "sourcetext = \"%Pre%pear%NL%apple\";expandvars = true;outvariable = I") +
+                   logs +
+                   Object("action.text.getline",
+                          "sourcetext = \"%Lines%\";expandvars = true;linetoget = tlIndex;lineindex = 0;"
+                          "outvariable = I") +
+                   logs + Object("action.stack-queue.define", "listname = Q;" + Object("list", "listtype = ltQueue")) +
+                   Object("action.stack-queue.push", "listname = Q;item = \"%Pre%red\"") +
+                   Object("action.stack-queue.pop", "listname = Q;savetovariable = I") + logs +
+                   Object("action.datetime.get", "czvariable = I;dateformat = \"%Tag%yyyy\"") + logs;
+  // A list built up in a loop, then split.
+  actions += Object("action.forloop", "fromvalue = 1;tovalue = 50;czvariable = N;" + set("V", "%V%;item%N%")) +
+             Object("action.text.iterate",
+                    "czvariable = I;listofitems = \"%V%\";listseparator = lsCharacter;"
+                    "separatorchar = \";\";" +
+                        logs) +
+             Object("action.stack-queue.push", "listname = Q;item = \"%V%\";addmultipleitems = true");
+  string variables;
+  for (const string name : {"Pre", "Tag", "V", "I", "N", "Lines", "Shown"}) variables += Variable(name);
+  WriteProject("words", actions, variables);
+  const TShellResult result = Shell("NL=$(printf '\\r\\n_') && export NL=${NL%_} && " + Program() + "words.czp8");
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  const string year = std::to_string(DecodeDateTime(Now()).Year);
+  EXPECT_THAT(result.Output, AllOf(HasSubstr("Shown set to: <alpha>"), HasSubstr("Shown set to: <beta>"),
+                                   HasSubstr("Shown set to: <gamma>"), HasSubstr("Shown set to: <one>"),
+                                   HasSubstr("Shown set to: <two>"), HasSubstr("Shown set to: <apple"),
+                                   HasSubstr("pear>"), HasSubstr("Shown set to: <red>"),
+                                   HasSubstr("Shown set to: <" + year + ">"), HasSubstr("Shown set to: <item1>"),
+                                   HasSubstr("Shown set to: <item50>"), Not(HasSubstr("Operation not permitted"))));
 }
 
 /// The actions that took a plain path before: a lock file removed on unlock, a list's items handed to a delete, a touch
