@@ -177,36 +177,85 @@ String Squeezed(StringView path) {
   return squeezed.empty() ? String(u".") : squeezed;
 }
 
-/// One judgment of a path's lead, level by level. It asks the system for the identity of each tidied value once, so
-/// that a chain of values each written from the last, such as "%V0%/.", costs one question and not one a level.
+/// One judgment of the lead of a path, level by level. The levels of a chain of values each written from the last
+/// cover nested parts of the one text, so it knows for each place where the next character of a name, ".." and quote
+/// stand, and asks the system for the identity of a tidied value once: such a chain, "%V0%/." and so on, costs a
+/// look at each level and one question, not a tidying and two `statx` a level.
 class TLeadJudge {
  public:
-  /// Whether the references of a lead aim at nothing: what they give has no character of a name, or names the root
-  /// by text, once tidied, or by identity ("/proc/self/root", a link to "/"), also once the quotes that a command
-  /// line or a step that unquotes would take away are gone. The whole value is judged, at any length.
-  bool AimsNowhere(StringView lead) {
-    const StringView value = Unblanked(lead);
-    if (IsBare(value) || NamesRoot(value)) return true;
-    if (value.find_first_of(u"\"'") == StringView::npos) return false;
+  explicit TLeadJudge(StringView text) : FText(text) {
+    const auto next = [&](std::vector<uint32_t>& at, const auto& holds) {
+      at.assign(text.size() + 1, static_cast<uint32_t>(text.size()));
+      for (size_t i = text.size(); i-- > 0;) at[i] = holds(i) ? static_cast<uint32_t>(i) : at[i + 1];
+    };
+    next(FNextNamed, [&](size_t i) { return !IsFiller(text[i]); });
+    next(FNextName, [&](size_t i) { return !IsFiller(text[i]) && text[i] != u'.'; });
+    next(FNextUp, [&](size_t i) { return text[i] == u'.' && i + 1 < text.size() && text[i + 1] == u'.'; });
+    next(FNextQuote, [&](size_t i) { return text[i] == u'"' || text[i] == u'\''; });
+  }
+
+  /// Whether what the text holds from `start` to `end` has no character of a name.
+  bool IsBare(size_t start, size_t end) const { return FNextNamed[start] >= end; }
+
+  /// Whether the references of a lead, which gave what the text holds from `start` to `end`, aim at nothing: what
+  /// they give has no character of a name, or names the root by text, once tidied, or by identity
+  /// ("/proc/self/root", a link to "/"), also once the quotes that a command line or a step that unquotes would take
+  /// away are gone. The whole value is judged, at any length.
+  bool AimsNowhere(size_t start, size_t end) {
+    if (IsBare(start, end)) return true;
+    const StringView value = Unblanked(FText.substr(start, end - start));
+    // A value with a name in it and no ".." cannot come to "/" by text.
+    const bool mayClimb = FNextName[start] >= end || FNextUp[start] + 1 < end;
+    if (NamesRoot(value, mayClimb, start, end)) return true;
+    if (FNextQuote[start] >= end) return false;
     String unquoted(value);
     std::erase_if(unquoted, [](char16_t c) { return c == u'"' || c == u'\''; });
-    return NamesRoot(Unblanked(unquoted));
+    return NamesRoot(Unblanked(unquoted), true, String::npos, String::npos);
   }
 
  private:
-  bool NamesRoot(StringView value) {
-    if (ExpandFileName(value) == u"/") return true;
+  /// `start` and `end` place the value in the text, when it stands there as it is.
+  bool NamesRoot(StringView value, bool mayClimb, size_t start, size_t end) {
+    if (mayClimb && ExpandFileName(value) == u"/") return true;
     if (HasWindowsRoot(value)) return false;
+    // A level that is the one judged before without a tail of separators and "." parts names the same place.
+    if (start != String::npos && start == FLast.Start && end <= FLast.End && EndsAtPart(end) &&
+        IsOnlyDots(FText.substr(end, FLast.End - end)))
+      return FLast.IsRoot;
     String key = Squeezed(AbsolutePath(value));
     const auto known = FIdentities.find(key);
-    if (known != FIdentities.end()) return known->second;
-    if (!FRoot) FRoot = FindFileStatus(u"/");
-    const std::optional<TFileStatus> status = FindFileStatus(key);
-    const bool isRoot = status && FRoot && status->IsSameFile(*FRoot);
-    FIdentities.emplace(std::move(key), isRoot);
+    bool isRoot;
+    if (known != FIdentities.end()) {
+      isRoot = known->second;
+    } else {
+      if (!FRoot) FRoot = FindFileStatus(u"/");
+      const std::optional<TFileStatus> status = FindFileStatus(key);
+      isRoot = status && FRoot && status->IsSameFile(*FRoot);
+      FIdentities.emplace(std::move(key), isRoot);
+    }
+    if (start != String::npos) FLast = {start, end, isRoot};
     return isRoot;
   }
 
+  bool EndsAtPart(size_t end) const { return end == FText.size() || IsPathDelimiter(FText[end]); }
+
+  /// Whether a tail adds only separators and "." parts.
+  static bool IsOnlyDots(StringView tail) {
+    for (size_t i = 0; i < tail.size(); ++i) {
+      if (tail[i] == u'.' && (i + 1 == tail.size() || IsPathDelimiter(tail[i + 1])) && i > 0 &&
+          IsPathDelimiter(tail[i - 1]))
+        continue;
+      if (!IsPathDelimiter(tail[i])) return false;
+    }
+    return true;
+  }
+
+  StringView FText;
+  std::vector<uint32_t> FNextNamed, FNextName, FNextUp, FNextQuote;
+  struct {
+    size_t Start{String::npos}, End{0};
+    bool IsRoot{false};
+  } FLast;
   std::unordered_map<String, bool> FIdentities;
   std::optional<TFileStatus> FRoot;
 };
@@ -226,10 +275,10 @@ StringView ValueOf(const TWrittenPath& path, const TLeadLevel& lead) {
 /// Whether a lead that aims at nothing leaves a piece that is handed on with its record aiming at the root: its
 /// references name the root and a path is built on them, or they give nothing of a name and the piece goes on from a
 /// separator. A piece that stays a relative word, such as "alpha" of "%Pre%alpha", goes on with its record.
-bool LeavesRooted(const TWrittenPath& path, const TLeadLevel& lead) {
-  const StringView value = Unblanked(ValueOf(path, lead));
+bool LeavesRooted(const TWrittenPath& path, const TLeadLevel& lead, const TLeadJudge& judge) {
+  const StringView value = ValueOf(path, lead);
   const StringView rest = After(path, lead);
-  if (!IsBare(value)) return !rest.empty();
+  if (!judge.IsBare(lead.Start, lead.End)) return !rest.empty();
   return std::ranges::any_of(value, IsPathDelimiter) || (!rest.empty() && IsPathDelimiter(rest.front()));
 }
 
@@ -239,10 +288,10 @@ enum class TAt { Path, HandOffKept, HandOffDropped };
 /// The first level of the path's lead that aims at nothing, if any; at a hand-off, only one that leaves the piece
 /// rooted, or without its record one that anything is built on.
 std::optional<TLeadLevel> LeadingNowhere(const TWrittenPath& path, TAt at = TAt::Path) {
-  TLeadJudge judge;
+  TLeadJudge judge(path.Expanded());
   return FindLead(path.Traced(), [&](const TLeadLevel& lead) {
-    if (!judge.AimsNowhere(ValueOf(path, lead))) return false;
-    if (at == TAt::HandOffKept) return LeavesRooted(path, lead);
+    if (!judge.AimsNowhere(lead.Start, lead.End)) return false;
+    if (at == TAt::HandOffKept) return LeavesRooted(path, lead, judge);
     return at == TAt::Path || !After(path, lead).empty();
   });
 }
