@@ -203,25 +203,34 @@ class TLeadJudge {
   /// away are gone. The whole value is judged, at any length.
   bool AimsNowhere(size_t start, size_t end) {
     if (IsBare(start, end)) return true;
-    const StringView value = Unblanked(FText.substr(start, end - start));
-    // A value with a name in it and no ".." cannot come to "/" by text.
-    const bool mayClimb = FNextName[start] >= end || FNextUp[start] + 1 < end;
-    if (NamesRoot(value, mayClimb, start, end)) return true;
-    if (FNextQuote[start] >= end) return false;
-    String unquoted(value);
-    std::erase_if(unquoted, [](char16_t c) { return c == u'"' || c == u'\''; });
-    return NamesRoot(Unblanked(unquoted), true, String::npos, String::npos);
+    // A level that is the one judged before without a tail of separators and "." parts names the same place.
+    if (start == FLast.Start && end <= FLast.End && EndsAtPart(end) && IsOnlyDots(FText.substr(end, FLast.End - end))) {
+      FLast.End = end;
+      return FLast.AimsNowhere;
+    }
+    const bool aimsNowhere = Judge(start, end);
+    FLast = {start, end, aimsNowhere};
+    return aimsNowhere;
   }
 
  private:
-  /// `start` and `end` place the value in the text, when it stands there as it is.
-  bool NamesRoot(StringView value, bool mayClimb, size_t start, size_t end) {
+  bool Judge(size_t start, size_t end) {
+    const StringView value = Unblanked(FText.substr(start, end - start));
+    // A value with a name in it and no ".." cannot come to "/" by text.
+    const bool mayClimb = FNextName[start] >= end || FNextUp[start] + 1 < end;
+    // What the system makes of the value matters only where the path goes through it: where a name of the text
+    // goes on after it, as "aaa" of "aaaa/etc", the path names another entry.
+    const bool endsPart = EndsAtPart(end) || IsPathDelimiter(FText[end - 1]);
+    if (NamesRoot(value, mayClimb, endsPart)) return true;
+    if (FNextQuote[start] >= end) return false;
+    String unquoted(value);
+    std::erase_if(unquoted, [](char16_t c) { return c == u'"' || c == u'\''; });
+    return NamesRoot(Unblanked(unquoted), true, true);
+  }
+
+  bool NamesRoot(StringView value, bool mayClimb, bool endsPart) {
     if (mayClimb && ExpandFileName(value) == u"/") return true;
-    if (HasWindowsRoot(value)) return false;
-    // A level that is the one judged before without a tail of separators and "." parts names the same place.
-    if (start != String::npos && start == FLast.Start && end <= FLast.End && EndsAtPart(end) &&
-        IsOnlyDots(FText.substr(end, FLast.End - end)))
-      return FLast.IsRoot;
+    if (!endsPart || HasWindowsRoot(value)) return false;
     String key = Squeezed(AbsolutePath(value));
     const auto known = FIdentities.find(key);
     bool isRoot;
@@ -233,11 +242,14 @@ class TLeadJudge {
       isRoot = status && FRoot && status->IsSameFile(*FRoot);
       FIdentities.emplace(std::move(key), isRoot);
     }
-    if (start != String::npos) FLast = {start, end, isRoot};
     return isRoot;
   }
 
-  bool EndsAtPart(size_t end) const { return end == FText.size() || IsPathDelimiter(FText[end]); }
+  /// Whether the text, past blanks and quotes, ends or goes on from a separator at `end`.
+  bool EndsAtPart(size_t end) const {
+    while (end < FText.size() && (FText[end] <= u' ' || FText[end] == u'"' || FText[end] == u'\'')) ++end;
+    return end == FText.size() || IsPathDelimiter(FText[end]);
+  }
 
   /// Whether a tail adds only separators and "." parts.
   static bool IsOnlyDots(StringView tail) {
@@ -252,9 +264,10 @@ class TLeadJudge {
 
   StringView FText;
   std::vector<uint32_t> FNextNamed, FNextName, FNextUp, FNextQuote;
+  /// The level judged last.
   struct {
     size_t Start{String::npos}, End{0};
-    bool IsRoot{false};
+    bool AimsNowhere{false};
   } FLast;
   std::unordered_map<String, bool> FIdentities;
   std::optional<TFileStatus> FRoot;

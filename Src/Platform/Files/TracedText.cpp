@@ -59,6 +59,22 @@ bool IsFiller(char16_t c) { return IsBlank(c) || c == u'"' || c == u'\'' || IsPa
 TTextRecord::TTextRecord(String written, std::vector<TTracedSpan> spans)
     : FWritten(std::move(written)), FSpans(std::move(spans)) {}
 
+TTextRecord::~TTextRecord() {
+  std::vector<std::shared_ptr<const TTextRecord>> alone;
+  const auto takeAlone = [&](std::vector<TTracedSpan>& spans) {
+    for (TTracedSpan& span : spans) {
+      if (span.Source.Record.use_count() == 1) alone.push_back(std::move(span.Source.Record));
+    }
+  };
+  takeAlone(FSpans);
+  while (!alone.empty()) {
+    const std::shared_ptr<const TTextRecord> record = std::move(alone.back());
+    alone.pop_back();
+    // Nothing else holds it, so what it holds may be taken before it goes.
+    takeAlone(const_cast<TTextRecord&>(*record).FSpans);
+  }
+}
+
 TTracedText TTracedText::Substring(size_t start, size_t length) const {
   start = std::min(start, FText.size());
   return {FText.substr(start, length), FTrace.Moved(start)};

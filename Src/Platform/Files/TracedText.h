@@ -55,6 +55,10 @@ class TTextRecord {
  public:
   /// `written` is what the text was written as, which a refusal quotes; empty for a text that a join made.
   TTextRecord(String written, std::vector<TTracedSpan> spans);
+  /// A long chain of records, each the only holder of the one below, such as a loop's, goes one record at a time.
+  ~TTextRecord();
+  TTextRecord(const TTextRecord&) = delete;
+  TTextRecord& operator=(const TTextRecord&) = delete;
 
   const String& Written() const { return FWritten; }
   std::span<const TTracedSpan> Spans() const { return FSpans; }
