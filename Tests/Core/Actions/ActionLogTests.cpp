@@ -174,6 +174,12 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
                                                       {u"QuotedEtc", u"\"%Out%/etc\""}};
   for (const auto& [name, value] : values) Define(name, value);
   Define(u"Link", link);
+  // No length lets a lead pass: the whole value is tidied before it is judged.
+  const String longRoot = u"/" + String(4'094, u'/') + u"tmp/..";
+  const String quotedLongRoot = u"'" + longRoot;
+  const String longDots = u"/tmp" + String(3'000, u'/') + String(2'000, u'.') + u"/..";
+  Define(u"Long", longRoot);
+  Define(u"LongDots", longDots);
   Project->GetVariables()->AddVariable({.Name = u"Macro", .DefaultValue = u"%Out%/etc", .IsMacro = true});
   // A member sees a value as it is; one that a reset expanded keeps the leads of its default.
   Define(u"EtcReset", u"%Out%/etc");
@@ -235,6 +241,9 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
                {u"%ProcRoot%/usr/share/doc", u"%ProcRoot%", u"/proc/self/root", true},
                {u"%RootUsrUp%/usr/share/doc", u"%RootUsrUp%", u"/proc/self/root/usr/..", true},
                {u"%Link%/usr/share/doc", u"%Link%", link, true},
+               {u"%Long%/etc/hosts", u"%Long%", longRoot, true},
+               {u"'%Long%'/etc/hosts", u"'%Long%", quotedLongRoot, true},
+               {u"%LongDots%/etc", u"%LongDots%", longDots, false},
                {u"/proc/self/root/usr/share/doc", u"", u"", false},
                // A value written from another keeps the lead that it was written with, level by level.
                {u"%Etc%/hosts", u"%Etc%", u"/etc", true},

@@ -47,7 +47,9 @@ class ToolOutputs : public TStandInFrameworkTest {
   static std::vector<String> Run(const TOutputCase& row, StringView output, bool fails) {
     const String tool = WriteStandIn(row.Tool);
     if (!row.Category.empty()) SetOption(row.Category, row.Object, row.Property, tool);
-    const String outline = u"var Out\nvar A = /.\nvar Name = OutputFile\n" + ReplaceAll(row.Outline, u"$", output);
+    // Long names "/" only as a whole, once its 4,095 separators and "tmp/.." are tidied.
+    const String outline = u"var Out\nvar A = /.\nvar Long = /" + String(4'094, u'/') +
+                           u"tmp/..\nvar Name = OutputFile\n" + ReplaceAll(row.Outline, u"$", output);
     return fails ? Fails(outline) : Succeeds(outline);
   }
 };
@@ -94,7 +96,7 @@ const TOutputCase OutputCases[] = {
 
 TEST_F(ToolOutputs, AnOutputThatAnEmptyLeadAimsAtTheSystemStartsNoTool) {
   for (const TOutputCase& row : OutputCases) {
-    for (const StringView output : {u"%Out%/etc/hosts", u"%A%/etc/hosts"}) {
+    for (const StringView output : {u"%Out%/etc/hosts", u"%A%/etc/hosts", u"%Long%/etc/hosts"}) {
       SCOPED_TRACE(ToUtf8(ReplaceAll(row.Outline, u"$", output)));
       Os::TryDeleteFile(Os::TGuardedPath::Own(Os::FixtureFile(TestPath(u"args"))));
       EXPECT_THAT(Run(row, output, true), Contains(HasText(u"Operation not permitted")));

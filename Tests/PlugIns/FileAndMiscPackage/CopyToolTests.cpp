@@ -98,6 +98,19 @@ TEST_F(CopyTools, WhatTheToolChangesBehindEmptyReferencesIsRefusedBeforeItRuns) 
     EXPECT_THAT(Fails(u"var Empty\nvar Root = /.\n" + action), ElementsAre(u"The path " + refusal));
     EXPECT_FALSE(TestPathExists(u"args"));
   }
+  // No length lets a lead pass: one that names "/" only as a whole, once tidied, is refused as a destination and as a
+  // log file.
+  const String longRoot = u"/" + String(4'094, u'/') + u"tmp/..";
+  for (const StringView action :
+       {u"xcopy.run Source=a Destination=%Long%/etc", u"robocopy.copy SourceDir=s DestDir=%Long%/etc",
+        u"robocopy.copy SourceDir=s DestDir=d LogFile=%Long%/etc/hosts"}) {
+    EXPECT_THAT(
+        Fails(u"var Long = " + longRoot + u"\n" + action),
+        ElementsAre(testing::AllOf(HasText(u"starts with %Long%, which gives \"" + longRoot + u"\", that is \"/\""),
+                                   HasText(u"Operation not permitted"))))
+        << ToUtf8(action);
+    EXPECT_FALSE(TestPathExists(u"args"));
+  }
   // A mirror empties its destination of what the source lacks: never the home, nor a folder below the root.
   for (const StringView folder : {u"%HOME%", u"/usr", u"\"\"\"%Empty%/etc\"\"\""}) {
     EXPECT_THAT(Fails(u"var Empty\nrobocopy.mirror SourceDir=s DestDir=" + folder),

@@ -81,6 +81,13 @@ TEST_F(Builds, RefuseAnOutputBehindAnEmptyOrRootLead) {
       EXPECT_FALSE(TestPathExists(u"args")) << run;
     }
   }
+  // No length lets a lead pass: one that names "/" only as a whole, once tidied, is refused too.
+  const String longRoot = u"/" + String(4'094, u'/') + u"tmp/..";
+  TTestRun run(u"var Long = " + longRoot +
+               u"\nhelpmanual.build HMVersion=hm9 ProjectFile=Manual.hmxz CompilePDF=true PDFFile=%Long%/etc/hosts");
+  EXPECT_FALSE(run.Build()) << run;
+  EXPECT_THAT(run.Errors(), ElementsAre(HasText(u"starts with %Long%, which gives \"" + longRoot + u"\", that is")));
+  EXPECT_FALSE(TestPathExists(u"ManualCZ.ini"));
   // A plain path reaches the parameters file as it stands.
   Succeeds(u"helpmanual.build HMVersion=hm9 ProjectFile=Manual.hmxz CompilePDF=true PDFFile=" + test +
            u"/m.pdf ErrorLogFile=/usr/local/share/m.log");

@@ -136,6 +136,16 @@ TEST_F(Outputs, SourcesWithoutADestinationAreJudgedAsWhereTheirClassesGo) {
   EXPECT_TRUE(TestPathExists(u"Hello.class"));
 }
 
+/// No length lets a lead pass: one that names "/" only as a whole, once tidied, is refused as Ant's log too.
+TEST_F(Outputs, ALongLeadIsJudgedWhole) {
+  WriteBuildFile(u"build.xml", "<echo>ran</echo>");
+  const String longRoot = u"/" + String(4'094, u'/') + u"tmp/..";
+  TTestRun run(u"var Long = " + longRoot + u"\nant.run BuildFile=build.xml OutputToLog=true LogFile=%Long%/etc/hosts");
+  EXPECT_FALSE(run.Build()) << run;
+  EXPECT_THAT(run.Errors(), ElementsAre(HasText(u"starts with %Long%, which gives \"" + longRoot + u"\", that is")));
+  EXPECT_THAT(run.Log(), Not(Contains(HasText(u"ommand")))) << run;
+}
+
 /// A plain path, and one that a variable leads to a real folder, reach the tools unchanged.
 TEST_F(Outputs, ThatArePlainReachTheToolsUnchanged) {
   WriteBuildFile(u"build.xml", "<echo>ran</echo>");
