@@ -22,16 +22,17 @@
 //   control characters, or name "/": by text, once leading blanks, repeated separators, "." and ".." are taken away
 //   and a relative value is put after the current folder, from which the path starts; or by identity, as an existing
 //   folder that is "/" under another name ("/proc/self/root", a link to "/"). Whatever follows them, and at any
-//   length. The path's record (TracedText.h) says where they stood, also for a piece that a step cut out of a value. With an empty %Out%, "%Out%/usr" is "/usr", "/%Out%/usr"
-//   too, "%Out%usr" is relative and "%Out%.." is the folder above the current one; "%A%/usr" is "/usr" with A = "/.",
-//   "/..", "//.", " /." or a line break, and with A = "." in a build started in "/". The leads are judged level by
-//   level: a value that such a reference reached and that was itself written starting with references is judged by
-//   its own lead too, so D = "%Out%/etc" keeps the empty %Out% of "%D%/hosts", and a piece that starts inside such a
-//   value by the lead of its place there. A value that names a folder below the
-//   root, such as "/usr", or "." in the project's folder, stays allowed, and so does a path written out as text below
-//   a link. A destination, which receives files or is written, is guarded by this rule alone (`GuardDestination`), so
-//   that one written as a plain path, such as "/usr/local/bin", stays the user's choice; a path that is removed,
-//   renamed or moved, or whose folder is emptied, by all the rules (`GuardPath`, `GuardFileSpec`, `GuardWalk`).
+//   length. The path's record (TracedText.h) says where they stood, also for a piece that a step cut out of a value.
+//   With an empty %Out%, "%Out%/usr" is "/usr", "/%Out%/usr" too, "%Out%usr" is relative and "%Out%.." is the folder
+//   above the current one; "%A%/usr" is "/usr" with A = "/.", "/..", "//.", " /." or a line break, and with A = "." in
+//   a build started in "/". The leads are judged level by level: a value that such a reference reached and that was
+//   itself written starting with references is judged by its own lead too, so D = "%Out%/etc" keeps the empty %Out%
+//   of "%D%/hosts", and a piece that starts inside such a value by the lead of its place there. A value that names a
+//   folder below the root, such as "/usr", or "." in the project's folder, stays allowed, and so does a path written
+//   out as text below a link. A destination, which receives files or is written, is guarded by this rule alone
+//   (`GuardDestination`), so that one written as a plain path, such as "/usr/local/bin", stays the user's choice; a
+//   path that is removed, renamed or moved, or whose folder is emptied, by all the rules (`GuardPath`,
+//   `GuardFileSpec`, `GuardWalk`).
 // The file layer's own deletes and moves check the first rule again themselves, on what they opened. The third rule is
 // judged again on the lead's folder as it is opened, by its identity, and the work is done through what was opened
 // (`TGuardedPath`), so that the judgment and the work see one folder. An action that
