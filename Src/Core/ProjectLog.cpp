@@ -3,6 +3,7 @@
 #include "Core/IoC/IoC.h"
 #include "Core/Logging/LogUtils.h"
 #include "Core/Utils/Diagnostics.h"
+#include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/LockFile.h"
@@ -68,8 +69,8 @@ std::optional<String> FindConfiguredLogFolder(StringView projectFile, const std:
     for (const String& user : {Os::TWindowsUtils::WindowsUserID(), anyone}) {
       const String folder = expand(configuration->ReadString(host, user));
       // The configuration names the folder as it stands: the choice of whoever set it up, judged as a destination.
-      if (!folder.empty() &&
-          Os::TryForceDirectories(Os::GuardDestination(Os::TWrittenPath::Built(folder), Os::TGuardedOperation::Write)))
+      if (!folder.empty() && Os::TryForceDirectories(Os::GuardDestination(TExpressionExpander::AsItStands(folder),
+                                                                          Os::TGuardedOperation::Write)))
         return folder;
     }
   }

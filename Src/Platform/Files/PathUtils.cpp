@@ -99,7 +99,7 @@ void TPathUtils::SetSysDirectory(StringView folder) {
 String TPathUtils::GetTemporaryPath() {
   const String folder = FolderIn(GetEnvironmentVariable(u"TMPDIR")).value_or(u"/tmp");
   // The environment names it as it stands, a choice of whoever started the program.
-  if (!TryForceDirectories(GuardDestination(TWrittenPath::Built(folder), TGuardedOperation::Write)))
+  if (!TryForceDirectories(GuardDestination(TWrittenPath::AsNamed(folder), TGuardedOperation::Write)))
     throw Exception(u"Unable to find/create temporary path: " + folder);
   return folder;
 }

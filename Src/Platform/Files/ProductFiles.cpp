@@ -61,7 +61,7 @@ String GetDefaultProjectDir() {
   } catch (const Exception&) {
     folder = TPathUtils::GetAppPath() + u"Projects/";  // a user without a home folder
   }
-  return TryForceDirectories(GuardDestination(TWrittenPath::Built(folder), TGuardedOperation::Write)) ? folder : u"";
+  return TryForceDirectories(GuardDestination(TWrittenPath::AsNamed(folder), TGuardedOperation::Write)) ? folder : u"";
 }
 
 void WriteBugReportFile(StringView text) noexcept {
