@@ -1,6 +1,7 @@
 #include "Platform/Files/TracedText.h"
 
 #include <algorithm>
+#include <map>
 
 #include "Platform/Files/Path.h"
 
@@ -320,8 +321,11 @@ String WrittenForm(const TTracedText& text) {
 
 TTracedText FoundByValue(String text, std::span<const std::pair<String, TTracedText>> sources) {
   std::vector<TTracedSpan> spans;
-  const auto taken = [&](size_t start, size_t end) {
-    return std::ranges::any_of(spans, [&](const TTracedSpan& span) { return span.Start < end && start < span.End(); });
+  // The places taken so far, by their ends, so that a text of many matches costs a logarithm for each.
+  std::map<size_t, size_t> taken;
+  const auto isTaken = [&](size_t start, size_t end) {
+    const auto after = taken.upper_bound(start);
+    return after != taken.end() && after->second < end;
   };
   for (const auto& [written, source] : sources) {
     const StringView value = source.Text();
@@ -330,7 +334,9 @@ TTracedText FoundByValue(String text, std::span<const std::pair<String, TTracedT
       continue;
     }
     for (size_t at = 0; (at = StringView(text).find(value, at)) != StringView::npos; at += value.size()) {
-      if (!taken(at, at + value.size())) spans.push_back({at, value.size(), written, source.Trace()});
+      if (isTaken(at, at + value.size())) continue;
+      spans.push_back({at, value.size(), written, source.Trace()});
+      taken.emplace(at + value.size(), at);
     }
   }
   if (spans.empty()) return TTracedText::Data(std::move(text));
