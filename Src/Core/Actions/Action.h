@@ -362,6 +362,9 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// For text from outside the project: a file's or folder's name, a line of a file or of a program's output, an ini
   /// or registry value. It is stored escaped (`EscapeReferences`), so that later expansions give it back as it is.
   void SetVariableToText(StringView name, StringView text);
+  /// For a value that a script gave: a text keeps the record of the values of variables that it holds, found by value
+  /// (Core/Variables/ScriptValues.h).
+  void SetVariableFromScript(StringView name, const Variant& value);
   void SetVariableDefaultValue(StringView name, StringView value);
   bool GetIsInteractive() const;
 
@@ -411,7 +414,8 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   std::optional<String> TryExpandItems(StringView label, StringView text, StringView separator);
   std::optional<Os::TWrittenPath> TryExpandPath(StringView label, StringView text, TIfBlank ifBlank = TIfBlank::Fail,
                                                 TTrim trim = TTrim::No);
-  /// A text and, optionally, whether errors raise.
+  /// A text and, optionally, whether errors raise. A value that the running script makes of the answer keeps its
+  /// record (`NoteScriptExpansion`).
   String ExpandExpressionFromScript(std::span<const Variant> arguments) const;
   /// What expands the defaults when variables of the action are reset.
   TVariableExpanderFunc ExpandExpressionFunc();

@@ -4,7 +4,7 @@
 #include "Core/Actions/ActionHost.h"
 #include "Core/Variables/AntiRecursion.h"
 #include "Core/Variables/Expressions/ExpressionExpander.h"
-#include "Core/Variables/VariableNamespace.h"
+#include "Core/Variables/ScriptValues.h"
 #include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/Path.h"
 
@@ -99,6 +99,11 @@ void TCZAction::SetTracedVariable(StringView name, const Variant& value, const O
 }
 
 void TCZAction::SetVariableToText(StringView name, StringView text) { SetVariable(name, EscapeReferences(text)); }
+
+void TCZAction::SetVariableFromScript(StringView name, const Variant& value) {
+  if (const Ref<TVariableNamespace> variables = GetVariableNameSpace())
+    Core::SetVariableFromScript(*variables, name, value);
+}
 
 void TCZAction::SetVariableDefaultValue(StringView name, StringView value) {
   if (const Ref<IVariable> variable = FindVariable(*this, name)) variable->SetDefaultValue(value);
@@ -215,7 +220,10 @@ bool TCZAction::TryGuardItems(std::span<const Os::TTracedText> items) {
 String TCZAction::ExpandExpressionFromScript(std::span<const Variant> arguments) const {
   if (arguments.empty() || arguments.size() > 2) return {};
   const bool raises = arguments.size() == 1 || arguments[1].AsBoolean();
-  return ExpandExpression(arguments[0].AsString(), raises ? TExpandErrors::Raise : TExpandErrors::Ignore);
+  Os::TTracedText expanded =
+      ExpandTraced(arguments[0].AsString(), raises ? TExpandErrors::Raise : TExpandErrors::Ignore);
+  NoteScriptExpansion(expanded);
+  return expanded.Text();
 }
 
 TVariableExpanderFunc TCZAction::ExpandExpressionFunc() {

@@ -7,6 +7,7 @@
 #include "Core/CustomActions/UserOptions.h"
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/Utils/ValidationErrors.h"
+#include "Core/Variables/ScriptValues.h"
 #include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Core {
@@ -228,14 +229,22 @@ String TActionInfoBase::PrivateExpandExpression(StringView text, bool raises) {
   const Ref<TCZAction> action = Action();
   const TExpandErrors errors = raises ? TExpandErrors::Raise : TExpandErrors::Ignore;
   if (const TCZLoopingAction* loop = HandingOn(*action)) return loop->ExpandItems(text, LineBreak, errors);
-  return action->ExpandExpression(text, errors);
+  Os::TTracedText expanded = action->ExpandTraced(text, errors);
+  NoteScriptExpansion(expanded);
+  return expanded.Text();
 }
 
 std::optional<String> TActionInfoBase::PrivateTryExpandExpression(StringView propertyName, StringView text,
                                                                   bool failIfEmpty) {
   const Ref<TCZAction> action = Action();
   const TCZLoopingAction* loop = HandingOn(*action);
-  if (!loop) return action->TryExpandExpression(propertyName, text, failIfEmpty ? TIfBlank::Fail : TIfBlank::Allow);
+  if (!loop) {
+    std::optional<Os::TTracedText> expanded =
+        action->TryExpandTraced(propertyName, text, failIfEmpty ? TIfBlank::Fail : TIfBlank::Allow);
+    if (!expanded) return std::nullopt;
+    NoteScriptExpansion(*expanded);
+    return expanded->Text();
+  }
   String problem = propertyName + u" is empty";
   try {
     String expanded = loop->ExpandItems(text, LineBreak);
@@ -269,7 +278,7 @@ Variant TActionInfoBase::PrivateGetVariablesList(bool editableOnly) {
 }
 
 void TActionInfoBase::PrivateSetVariable(StringView name, const Variant& value) {
-  Action()->SetVariable(name, value.Target());  // a reference is followed, not kept
+  Action()->SetVariableFromScript(name, value);
 }
 
 Variant TActionInfoBase::PrivateGetOptionsObject(StringView category, StringView name) {

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/ActionScript.h"
 #include "Core/Utils/Diagnostics.h"
+#include "Core/Variables/ScriptValues.h"
 #include "Platform/Rtl/Finally.h"
 
 namespace Norvik::Core {
@@ -370,8 +371,12 @@ bool TCZBaseUserAction::BeforeFirstIteration() {
 
 Variant TCZBaseUserAction::GetCurrentValue() {
   const auto code = UserCodeAs<ICustomIteratorAction>(RunningCode());
+  FCurrentTrace = {};
   try {
-    return code->GetCurrentValue(*FRunningContext, *FIteratorList, GetCurrentIteration());
+    Variant value = code->GetCurrentValue(*FRunningContext, *FIteratorList, GetCurrentIteration());
+    const Ref<TVariableNamespace> variables = GetVariableNameSpace();
+    if (variables && value.IsText()) FCurrentTrace = FindScriptValue(*variables, value.Text()).Trace();
+    return value;
   } catch (const EIteratorException&) {
     throw;
   } catch (const std::exception& error) {

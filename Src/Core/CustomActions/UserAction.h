@@ -153,6 +153,7 @@ class TCZBaseUserAction : public TCZLoopingAction,
                        ICustomActionExecuteContext& context);
   bool BeforeFirstIteration() override;
   Variant GetCurrentValue() override;
+  Os::TTrace GetCurrentTrace() override { return FCurrentTrace; }
   bool RunsAfterInitialisation() const override { return Steps().RunsAfterInitialisation; }
 
   TLoadedPackage FPackage;
@@ -169,6 +170,8 @@ class TCZBaseUserAction : public TCZLoopingAction,
   int FBaseEventCount = 0;
 
   Ref<TStringsObject> FIteratorList;
+  /// What the user code's current value holds of the values of variables, found by value as a script's are.
+  Os::TTrace FCurrentTrace;
   bool FDecision = false;
   bool FTimedOut = false;
   bool FLiveCapture = false;

@@ -1,6 +1,6 @@
 #include "Core/ScriptObjects/VariablesScriptObject.h"
 
-#include "Core/Variables/VariableNamespace.h"
+#include "Core/Variables/ScriptValues.h"
 
 namespace Norvik::Core {
 namespace {
@@ -53,7 +53,7 @@ THResult TCZVariablesScriptObject::GetRunTimeMember(int index, Variant& result) 
 
 THResult TCZVariablesScriptObject::PutRunTimeMember(int index, const Variant& value) {
   const Ref<IVariable> variable = Resolve(FNamespace, FNumbered.at(index), E_FAIL);
-  FNamespace->SetVariableValue(variable->GetName(), value);
+  SetVariableFromScript(*FNamespace, variable->GetName(), value);
   return S_OK;
 }
 

@@ -5,7 +5,7 @@
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 #include "Core/Scripting/UseUnits.h"
 #include "Core/Scripting/UserVariables.h"
-#include "Core/Variables/VariableNamespace.h"
+#include "Core/Variables/ScriptValues.h"
 #include "Platform/Rtl/Convert.h"
 #include "Platform/Rtl/Finally.h"
 
@@ -71,6 +71,7 @@ bool TCZActiveScriptEngine::EvaluateScript(StringView name, StringView expressio
 
   const Ref<TUserVariables> variables = CreateUserVariables();
   const Finally discard([this] { FScripter.Discard(); });
+  const TScriptRun run;
   try {
     FScripter.Open({}, CreateUserVarWrapper(*variables));
     const bool holds = FScripter.Evaluate(expression).AsBoolean();
@@ -148,6 +149,7 @@ std::vector<String> TCZActiveScriptEngine::Run(IScriptDefinition& script, Varian
                                                const std::function<void(TScriptText&)>& compose) {
   FError = {};
   TScriptText text;
+  const TScriptRun run;
   try {
     compose(text);
     AppendUsedUnits(text, FLanguage.Row.BackEnd.CommentToken);

@@ -228,7 +228,7 @@ void RegisterActionMethods() {
       ScriptMethod(u"ExpandExpression",
                    [](T& action, TScriptMethodArgs all) -> Variant { return action.ExpandExpressionFromScript(all); }),
       ScriptMethod(u"SetLogTitle", &T::SetLogTitle, u"value"),
-      ScriptMethod(u"SetVariable", &T::SetVariable, u"variableName, Value"),
+      ScriptMethod(u"SetVariable", &T::SetVariableFromScript, u"variableName, Value"),
       ScriptMethod(u"ChildActions", &T::GetChildAction, u"index"),
       ScriptMethod(u"Parent", ScriptParent),
       ScriptMethod(u"SendProgress", &T::SendProgress, u"statustext, progress"),

@@ -1,6 +1,6 @@
 #include "Core/Scripting/UserVariables.h"
 
-#include "Core/Variables/VariableNamespace.h"
+#include "Core/Variables/ScriptValues.h"
 
 namespace Norvik::Core {
 
@@ -31,7 +31,7 @@ std::optional<TUserVariables::TEntry> TUserVariables::Find(const String& name) c
   }
   if (!FVariables || !FVariables->IsVariableDefined(name)) return std::nullopt;
   return TEntry{[=, this] { return FVariables->GetVariableValue(name); },
-                [=, this](const Variant& value) { FVariables->SetVariableValue(name, value); }};
+                [=, this](const Variant& value) { SetVariableFromScript(*FVariables, name, value); }};
 }
 
 TDispID TUserVariables::Add(StringView name, TEntry entry) {

@@ -1,7 +1,7 @@
 #include "Core/Scripting/Managed/HostObjects.h"
 
 #include "Core/Variables/Expressions/TriggerFiles.h"
-#include "Core/Variables/VariableNamespace.h"
+#include "Core/Variables/ScriptValues.h"
 #include "Platform/Automation/DispatchTable.h"
 
 namespace Norvik::Core {
@@ -24,7 +24,7 @@ class TCZVariablesPSDispatch final : public TInterfacedDispatchWrapper {
 void TCZVariablesPSDispatch::DescribeMembers(TDispatchBuilder<TCZVariablesPSDispatch>& self) {
   using T = TCZVariablesPSDispatch;
   self.Method(u"SetVariable", [](T& access, StringView name, const Variant& value) {
-    access.Variables().SetVariableValue(name, value);
+    SetVariableFromScript(access.Variables(), name, value);
   });
   self.Method(u"GetVariable", [](T& access, StringView name) { return access.Variables().GetVariableValue(name); });
   self.Method(u"GetVariableList", [](T& access) {

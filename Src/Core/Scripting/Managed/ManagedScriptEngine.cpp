@@ -8,6 +8,7 @@
 #include "Core/ScriptObjects/ScriptingService.h"
 #include "Core/Scripting/Managed/HostObjects.h"
 #include "Core/Scripting/Managed/HostProcess.h"
+#include "Core/Variables/ScriptValues.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Os/Spawn.h"
 #include "Platform/Rtl/Convert.h"
@@ -116,6 +117,7 @@ bool TCZManagedScriptEngine::InternalExecute(std::span<const TTextPart> parts, s
 
   FIsRunning = true;
   const Finally stopped([this] { FIsRunning = false; });
+  const TScriptRun run;
   const Ref<TBridgeSession> session = New<TBridgeSession>();
   try {
     const TBridgeMessage done = Converse(*session, RunMessage(parts, parameters));

@@ -1,0 +1,52 @@
+#pragma once
+
+// A script sees only strings, so a value that it sets has lost the record of what made it
+// (Platform/Files/TracedText.h). The record is found again by value: where the text holds the value of a variable in
+// scope that has a record, or what one of the script's own expansions gave, that stretch is led by it as if the script
+// had written the reference, and the deletion guard judges a path that the value leads accordingly. Every way in which
+// a script sets a variable comes through `SetVariableFromScript`, so that no engine can forget it.
+
+#include "Core/Variables/VariableNamespace.h"
+
+namespace Norvik::Core {
+
+/// While it lives, the script that runs on this thread has its own sources: the values that its texts are found in are
+/// gathered from the variables in scope once, at its first set, and what its expansions gave is added to them. A script
+/// that another one starts has its own.
+class TScriptRun final {
+ public:
+  TScriptRun();
+  ~TScriptRun();
+  TScriptRun(const TScriptRun&) = delete;
+  TScriptRun& operator=(const TScriptRun&) = delete;
+
+ private:
+  friend Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text);
+  friend void NoteScriptExpansion(const Os::TTracedText& expanded);
+
+  TScriptRun* const FOuter;
+  /// The namespace that the variables were gathered from, which may be gone: it is only compared.
+  const void* FScope{nullptr};
+  bool FIsGathered{false};
+  /// The longest first, with what each is written as ("%D%", or nothing for an expansion).
+  std::vector<std::pair<String, Os::TTracedText>> FSources;
+  /// For each source, 0 for a variable's value, else the number of the expansion that gave it.
+  std::vector<size_t> FAges;
+  size_t FExpansions{0};
+};
+
+/// `text`, which a script made, with the record of each value of a variable of `variables`' chain, or of the running
+/// script's expansions, that it holds (`Os::FoundByValue`). Only values that have a record are looked for, and none
+/// that is only separators, blanks, quotes and dots, which a script's own text holds everywhere. The longest value is
+/// found first. It costs one pass over `text` for each such value, and a look at each variable in scope once a run.
+Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text);
+
+/// Sets `name`, in `variables`' chain, to a value that a script gave: a text keeps what `FindScriptValue` finds in it.
+/// It does nothing for an unknown variable.
+void SetVariableFromScript(TVariableNamespace& variables, StringView name, const Variant& value);
+
+/// Notes what an expansion that the running script asked for gave it, so that a value that it makes of that keeps its
+/// record too. Outside a run it does nothing; a run keeps the last few hundred.
+void NoteScriptExpansion(const Os::TTracedText& expanded);
+
+}  // namespace Norvik::Core
