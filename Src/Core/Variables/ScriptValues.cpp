@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Core/Variables/Expressions/ExpressionExpander.h"
+
 namespace Norvik::Core {
 namespace {
 
@@ -47,6 +49,8 @@ TScriptRun::TScriptRun() : FOuter(std::exchange(CurrentRun, this)) {}
 TScriptRun::~TScriptRun() { CurrentRun = FOuter; }
 
 Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text) {
+  // Such a value is expanded again where it is used, and that expansion gives its record.
+  if (MayHoldReferences(text)) return Os::TTracedText::Data(std::move(text));
   TScriptRun* const run = CurrentRun;
   const size_t length = text.size();
   if (!run) return Os::FoundByValue(std::move(text), ThatFit(GatherVariables(variables), length));

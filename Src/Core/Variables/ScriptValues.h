@@ -38,7 +38,9 @@ class TScriptRun final {
 /// `text`, which a script made, with the record of each value of a variable of `variables`' chain, or of the running
 /// script's expansions, that it holds (`Os::FoundByValue`). Only values that have a record are looked for, and none
 /// that is only separators, blanks, quotes and dots, which a script's own text holds everywhere. The longest value is
-/// found first. It costs one pass over `text` for each such value, and a look at each variable in scope once a run.
+/// found first. A text that holds references is data here: it is expanded again where it is used, and that expansion
+/// gives its record. It costs one pass over `text` for each such value, and a look at each variable in scope once a
+/// run.
 Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text);
 
 /// Sets `name`, in `variables`' chain, to a value that a script gave: a text keeps what `FindScriptValue` finds in it.

@@ -128,10 +128,13 @@ TEST_F(CustomActions, AnIteratorHandsOnNothingThatEmptyReferencesLead) {
       {"IteratorList.Add('%Out%/etc/hosts');", u"", refused},
       {"IteratorList.Add(Context.ExpandExpression('%Sub%/etc/hosts'));", u"xsub/etc/hosts", {}},
       {"IteratorList.Add(Context.ExpandExpression('%Out%') + 'a');", u"xa", {}},
+      // A script's copy of a value keeps what the value was written with, found by value.
+      {"IteratorList.Add(Context.GetVariable('D') + '/hosts');", u"",
+       u"starts with a value written as \"%Out%/etc\", which starts with %Out%, which is empty"},
   };
   for (const auto& [script, trace, error] : cases) {
     Load(Package("Iterator", Script("OnInitialiseIterator", script + " return true;")));
-    TTestRun run(u"var Out\nvar Sub = sub\n" + String(WithChild));
+    TTestRun run(u"var Out\nvar Sub = sub\nvar D = %Out%/etc\n" + String(WithChild));
     EXPECT_EQ(run.Build(), error.empty()) << run;
     EXPECT_EQ(run.Trace(), trace) << script;
     if (!error.empty()) {
