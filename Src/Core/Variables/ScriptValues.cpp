@@ -1,6 +1,9 @@
 #include "Core/Variables/ScriptValues.h"
 
 #include <algorithm>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Core/Variables/Expressions/ExpressionExpander.h"
 
@@ -10,7 +13,7 @@ namespace {
 using TSource = std::pair<String, Os::TTracedText>;
 
 /// What a loop of `ExpandExpression` calls could otherwise make every later set search.
-constexpr size_t RememberedExpansions = 256;
+constexpr size_t RememberedExpansions = 64;
 
 thread_local TScriptRun* CurrentRun = nullptr;
 
@@ -20,6 +23,83 @@ bool IsFindable(const Os::TTracedText& value) {
 }
 
 bool IsLonger(const TSource& left, const TSource& right) { return left.second.size() > right.second.size(); }
+
+/// Which of many texts stand in a text, in one pass over it whatever their number: a tree of their characters, in
+/// which each node knows the longest end of its text that is also the start of one of theirs (Aho and Corasick).
+class TTextIndex {
+ public:
+  explicit TTextIndex(std::span<const TSource> sources) {
+    std::vector<std::vector<std::pair<char16_t, int>>> children(1);
+    FNodes.emplace_back();
+    for (size_t i = 0; i < sources.size(); ++i) {
+      int node = 0;
+      for (const char16_t c : sources[i].second.Text()) {
+        const auto [edge, isNew] = FEdges.try_emplace(Key(node, c), static_cast<int>(FNodes.size()));
+        if (isNew) {
+          FNodes.emplace_back();
+          children.emplace_back();
+          children[static_cast<size_t>(node)].emplace_back(c, edge->second);
+        }
+        node = edge->second;
+      }
+      if (FNodes[static_cast<size_t>(node)].Source < 0) FNodes[static_cast<size_t>(node)].Source = static_cast<int>(i);
+    }
+    // Breadth first, so that each node's shorter ends are known before it.
+    std::vector<int> queue{0};
+    for (size_t next = 0; next < queue.size(); ++next) {
+      const int parent = queue[next];
+      for (const auto& [c, child] : children[static_cast<size_t>(parent)]) {
+        const int fallback = parent == 0 ? 0 : Step(FNodes[static_cast<size_t>(parent)].Fallback, c);
+        TNode& node = FNodes[static_cast<size_t>(child)];
+        node.Fallback = fallback;
+        const TNode& shorter = FNodes[static_cast<size_t>(fallback)];
+        node.NextEnd = shorter.Source >= 0 ? fallback : shorter.NextEnd;
+        queue.push_back(child);
+      }
+    }
+  }
+
+  /// The places in the sources of those that stand in `text`, in order.
+  std::vector<size_t> FoundIn(StringView text) const {
+    std::vector<size_t> found;
+    std::unordered_set<int> seen;
+    int node = 0;
+    for (const char16_t c : text) {
+      node = Step(node, c);
+      const TNode& here = FNodes[static_cast<size_t>(node)];
+      // A node seen before has had its shorter ends seen too.
+      for (int end = here.Source >= 0 ? node : here.NextEnd; end > 0 && seen.insert(end).second;
+           end = FNodes[static_cast<size_t>(end)].NextEnd) {
+        found.push_back(static_cast<size_t>(FNodes[static_cast<size_t>(end)].Source));
+      }
+    }
+    std::ranges::sort(found);
+    return found;
+  }
+
+ private:
+  struct TNode {
+    /// The node of the longest proper end of this node's text that starts a source.
+    int Fallback{0};
+    /// The first source whose text is this node's, or -1.
+    int Source{-1};
+    /// The nearest node among the fallbacks that ends a source, or -1.
+    int NextEnd{-1};
+  };
+
+  static uint64_t Key(int node, char16_t c) { return (static_cast<uint64_t>(node) << 16) | c; }
+
+  int Step(int node, char16_t c) const {
+    for (;;) {
+      if (const auto edge = FEdges.find(Key(node, c)); edge != FEdges.end()) return edge->second;
+      if (node == 0) return 0;
+      node = FNodes[static_cast<size_t>(node)].Fallback;
+    }
+  }
+
+  std::vector<TNode> FNodes;
+  std::unordered_map<uint64_t, int> FEdges;
+};
 
 /// The values of the variables in scope that have a record, the longest first.
 std::vector<TSource> GatherVariables(const TVariableNamespace& variables) {
@@ -36,15 +116,38 @@ std::vector<TSource> GatherVariables(const TVariableNamespace& variables) {
   return found;
 }
 
-/// Those of `sources`, the longest first, that could stand in a text of `length` characters.
-std::span<const TSource> ThatFit(std::span<const TSource> sources, size_t length) {
-  const auto first = std::ranges::partition_point(sources, [&](const TSource& s) { return s.second.size() > length; });
-  return {first, sources.end()};
+/// The values of variables of one namespace's chain, with their index.
+struct TVariableSources {
+  explicit TVariableSources(const TVariableNamespace& variables)
+      : Scope(&variables), Values(GatherVariables(variables)), Index(Values) {}
+
+  /// Only compared: the namespace may be gone.
+  const void* Scope;
+  std::vector<TSource> Values;
+  TTextIndex Index;
+};
+
+Os::TTracedText Find(String text, const TVariableSources& variables, const std::deque<TSource>& expansions) {
+  std::vector<TSource> found;
+  for (const size_t at : variables.Index.FoundIn(text)) found.push_back(variables.Values[at]);
+  for (const TSource& expansion : expansions) {
+    if (expansion.second.size() <= text.size()) found.push_back(expansion);
+  }
+  if (found.empty()) return Os::TTracedText::Data(std::move(text));
+  // The value that holds most of the text leads it: "%Out%/etc/ssl" before "%Out%/etc".
+  std::ranges::stable_sort(found, IsLonger);
+  return Os::FoundByValue(std::move(text), found);
 }
 
 }  // namespace
 
-TScriptRun::TScriptRun() : FOuter(std::exchange(CurrentRun, this)) {}
+struct TScriptRun::TSources {
+  std::optional<TVariableSources> Variables;
+  /// The oldest first.
+  std::deque<TSource> Expansions;
+};
+
+TScriptRun::TScriptRun() : FOuter(std::exchange(CurrentRun, this)), FSources(std::make_unique<TSources>()) {}
 
 TScriptRun::~TScriptRun() { CurrentRun = FOuter; }
 
@@ -52,25 +155,10 @@ Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text
   // Such a value is expanded again where it is used, and that expansion gives its record.
   if (MayHoldReferences(text)) return Os::TTracedText::Data(std::move(text));
   TScriptRun* const run = CurrentRun;
-  const size_t length = text.size();
-  if (!run) return Os::FoundByValue(std::move(text), ThatFit(GatherVariables(variables), length));
-
-  if (!run->FIsGathered || run->FScope != &variables) {
-    // The expansions stay: they are the script's own.
-    for (size_t i = run->FSources.size(); i-- > 0;) {
-      if (run->FAges[i] != 0) continue;
-      run->FSources.erase(run->FSources.begin() + static_cast<ptrdiff_t>(i));
-      run->FAges.erase(run->FAges.begin() + static_cast<ptrdiff_t>(i));
-    }
-    for (TSource& source : GatherVariables(variables)) {
-      const auto at = std::ranges::upper_bound(run->FSources, source, IsLonger);
-      run->FAges.insert(run->FAges.begin() + (at - run->FSources.begin()), 0);
-      run->FSources.insert(at, std::move(source));
-    }
-    run->FScope = &variables;
-    run->FIsGathered = true;
-  }
-  return Os::FoundByValue(std::move(text), ThatFit(run->FSources, length));
+  if (!run) return Find(std::move(text), TVariableSources(variables), {});
+  std::optional<TVariableSources>& gathered = run->FSources->Variables;
+  if (!gathered || gathered->Scope != &variables) gathered.emplace(variables);
+  return Find(std::move(text), *gathered, run->FSources->Expansions);
 }
 
 void SetVariableFromScript(TVariableNamespace& variables, StringView name, const Variant& value) {
@@ -83,19 +171,10 @@ void SetVariableFromScript(TVariableNamespace& variables, StringView name, const
 void NoteScriptExpansion(const Os::TTracedText& expanded) {
   TScriptRun* const run = CurrentRun;
   if (!run || !IsFindable(expanded)) return;
-  if (run->FExpansions >= RememberedExpansions) {
-    const size_t oldest = run->FExpansions - RememberedExpansions + 1;
-    const auto at = std::ranges::find(run->FAges, oldest);
-    if (at != run->FAges.end()) {
-      run->FSources.erase(run->FSources.begin() + (at - run->FAges.begin()));
-      run->FAges.erase(at);
-    }
-  }
+  std::deque<TSource>& expansions = run->FSources->Expansions;
+  if (expansions.size() == RememberedExpansions) expansions.pop_front();
   // Nothing is written for it: a piece of it is led by what its own text was written with.
-  TSource source{String(), expanded};
-  const auto at = std::ranges::upper_bound(run->FSources, source, IsLonger);
-  run->FAges.insert(run->FAges.begin() + (at - run->FSources.begin()), ++run->FExpansions);
-  run->FSources.insert(at, std::move(source));
+  expansions.emplace_back(String(), expanded);
 }
 
 }  // namespace Norvik::Core

@@ -6,6 +6,8 @@
 // had written the reference, and the deletion guard judges a path that the value leads accordingly. Every way in which
 // a script sets a variable comes through `SetVariableFromScript`, so that no engine can forget it.
 
+#include <memory>
+
 #include "Core/Variables/VariableNamespace.h"
 
 namespace Norvik::Core {
@@ -24,23 +26,18 @@ class TScriptRun final {
   friend Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text);
   friend void NoteScriptExpansion(const Os::TTracedText& expanded);
 
+  struct TSources;
   TScriptRun* const FOuter;
-  /// The namespace that the variables were gathered from, which may be gone: it is only compared.
-  const void* FScope{nullptr};
-  bool FIsGathered{false};
-  /// The longest first, with what each is written as ("%D%", or nothing for an expansion).
-  std::vector<std::pair<String, Os::TTracedText>> FSources;
-  /// For each source, 0 for a variable's value, else the number of the expansion that gave it.
-  std::vector<size_t> FAges;
-  size_t FExpansions{0};
+  std::unique_ptr<TSources> FSources;
 };
 
 /// `text`, which a script made, with the record of each value of a variable of `variables`' chain, or of the running
 /// script's expansions, that it holds (`Os::FoundByValue`). Only values that have a record are looked for, and none
 /// that is only separators, blanks, quotes and dots, which a script's own text holds everywhere. The longest value is
 /// found first. A text that holds references is data here: it is expanded again where it is used, and that expansion
-/// gives its record. It costs one pass over `text` for each such value, and a look at each variable in scope once a
-/// run.
+/// gives its record. The values of the variables are found in one pass over `text` whatever their number, through an
+/// index that a run makes once, at the cost of a look at each variable in scope; the expansions that a run keeps cost a
+/// pass each.
 Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text);
 
 /// Sets `name`, in `variables`' chain, to a value that a script gave: a text keeps what `FindScriptValue` finds in it.
@@ -48,7 +45,7 @@ Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text
 void SetVariableFromScript(TVariableNamespace& variables, StringView name, const Variant& value);
 
 /// Notes what an expansion that the running script asked for gave it, so that a value that it makes of that keeps its
-/// record too. Outside a run it does nothing; a run keeps the last few hundred.
+/// record too. Outside a run it does nothing; a run keeps the last 64.
 void NoteScriptExpansion(const Os::TTracedText& expanded);
 
 }  // namespace Norvik::Core
