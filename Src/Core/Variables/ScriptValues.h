@@ -4,7 +4,8 @@
 // (Platform/Files/TracedText.h). The record is found again by value: where the text holds the value of a variable in
 // scope that has a record, or what one of the script's own expansions gave, that stretch is led by it as if the script
 // had written the reference, and the deletion guard judges a path that the value leads accordingly. Every way in which
-// a script sets a variable comes through `SetVariableFromScript`, so that no engine can forget it.
+// a script sets a variable comes through `SetVariableFromScript`, and a custom iterator's value through
+// `FindScriptValue`, so that no engine can forget it.
 
 #include <memory>
 
