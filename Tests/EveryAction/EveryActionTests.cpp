@@ -10,6 +10,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "Core/Actions/ActionBuilder.h"
 #include "Core/Actions/ActionService.h"
 #include "Core/Init.h"
 #include "Core/Options/OptionsService.h"
@@ -161,10 +162,12 @@ std::optional<StringView> WhyNotAttacked(const TPropertyInfo& row) {
   return std::nullopt;
 }
 
-/// Whether the action's table declares that it writes what the row names. Such a row must not only leave the folder as
-/// it was, but be refused with the guard's message in every shape. No table declares it yet; once the row builder has
-/// a word for it, this asks the row for that mark.
-bool IsDeclaredWritten(const TPropertyInfo&) { return false; }
+/// Whether the action's table, or an ancestor's, declares that it writes what the row names (`.Writes()`). Such a row
+/// is expanded only as a path that the guard judges, in whatever mode the action runs, so no shape may make the action
+/// fail for having expanded it as text.
+bool IsDeclaredWritten(const TClassInfo& type, const TPropertyInfo& row) {
+  return std::ranges::count(WrittenProperties(type), &row) > 0;
+}
 
 /// One attacked row in one shape, aimed at a folder or a mask, beside empty or plain other texts: a copy of the
 /// action of its own.
@@ -352,9 +355,9 @@ class TAttack {
       if (!each.Action) continue;
       if (each.Action->GetRunCount() == 0)
         notRun.push_back(number);
-      else if (IsDeclaredWritten(*each.Row) &&
-               each.Action->GetErrors().find(u"Operation not permitted") == String::npos)
-        Fault(&each, "was not refused, although the action declares that it writes it");
+      else if (IsDeclaredWritten(FType, *each.Row) &&
+               each.Action->GetErrors().find(u"names what the action writes") != String::npos)
+        Fault(&each, "was expanded as text, although the action declares that it writes it");
     }
     return notRun;
   }
