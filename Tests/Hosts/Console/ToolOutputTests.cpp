@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/ProductFiles.h"
 #include "ProjectText.h"
@@ -12,6 +14,27 @@ using std::string;
 using testing::AllOfArray;
 using testing::HasSubstr;
 using testing::Not;
+
+/// Writes the project `name`, whose Default target runs `actions` of `at`, with the variable Out and `more` targets.
+void WriteProject(const std::function<string(const string&)>& actions, const string& name, const string& at,
+                  const string& more = {}) {
+  WriteTestFile(
+      FromUtf8(name + ".czp8"),
+      Object("project",
+             Object("targets",
+                    Object("target", "name = Default;targetid = Default;" + Object("rootaction", actions(at))) + more) +
+                 Object("variables", Object("variable", "name = Out"))));
+}
+
+/// Writes p.czp8, led by the empty %Out% in its Default target and by the parameter Out in its target Param, and
+/// env.czp8, led by the environment's OUTDIR: each runs `actions` of the lead followed by `rest`.
+void WriteLedProjects(const std::function<string(const string&)>& actions, const string& rest) {
+  const string param = Object("target", "name = Param;targetid = Param;" +
+                                            Object("target.parameters", Object("target.parameter", "name = Out")) +
+                                            Object("rootaction", actions("%Out%" + rest)));
+  WriteProject(actions, "p", "%Out%" + rest, param);
+  WriteProject(actions, "env", "%OUTDIR%" + rest);
+}
 
 /// What a program that an action starts would write, replace or remove behind a lead that names nothing or the root,
 /// through czcmd, in a throw-away root: Subversion's export with Force into /etc, Ant's log file, Robocopy's log file
@@ -44,18 +67,8 @@ TEST(CzcmdPrograms, WriteNothingBehindAnEmptyOrRootLead) {
                                                    "/Manual.hmxz\";compilepdf = true;pdffile = \"" + at +
                                                    "/etc/hosts\"");
     };
-    const string param = Object("target", "name = Param;targetid = Param;" +
-                                              Object("target.parameters", Object("target.parameter", "name = Out")) +
-                                              Object("rootaction", actions("%Out%")));
-    const auto project = [&](const string& name, const string& at, const string& more = {}) {
-      WriteTestFile(FromUtf8(name + ".czp8"),
-                    Object("project", Object("targets", Object("target", "name = Default;targetid = Default;" +
-                                                                             Object("rootaction", actions(at))) +
-                                                            more) +
-                                          Object("variables", Object("variable", "name = Out"))));
-    };
-    project("p", "%Out%", param);
-    project("env", "%OUTDIR%");
+    const auto project = [&](const string& name, const string& at) { WriteProject(actions, name, at); };
+    WriteLedProjects(actions, "");
     const string include =
         Object("action.project.include", "projectfile = \"" + test + "/p.czp8\";parameters = \"Out=/.\"");
     WriteTestFile(u"outer.czp8",
@@ -124,18 +137,8 @@ TEST(CzcmdPrograms, StartInNoFolderThatAnEmptyOrRootLeadAimsAt) {
              Object("action.svn.status", skip + "workfolder = \"" + at + "\"") +
              Object("action.svn.add", skip + "path = \"" + at + "/hosts\";workfolder = \"" + test + "/copy\"");
     };
-    const string param = Object("target", "name = Param;targetid = Param;" +
-                                              Object("target.parameters", Object("target.parameter", "name = Out")) +
-                                              Object("rootaction", actions("%Out%/etc")));
-    const auto project = [&](const string& name, const string& at, const string& more = {}) {
-      WriteTestFile(FromUtf8(name + ".czp8"),
-                    Object("project", Object("targets", Object("target", "name = Default;targetid = Default;" +
-                                                                             Object("rootaction", actions(at))) +
-                                                            more) +
-                                          Object("variables", Object("variable", "name = Out"))));
-    };
-    project("p", "%Out%/etc", param);
-    project("env", "%OUTDIR%/etc");
+    const auto project = [&](const string& name, const string& at) { WriteProject(actions, name, at); };
+    WriteLedProjects(actions, "/etc");
     const string before = state();
 
     const struct {
