@@ -63,8 +63,8 @@ constexpr StringView HandedAsWritten =
     u"repository's URL, which the guard cannot read as a path";
 constexpr StringView ReadByTheProgram = u"(by design) an input that the program reads; only what is written is judged";
 constexpr StringView Pieces =
-    u"a piece behind a line break or a separator, or in single quotes, is not judged by what its own start was "
-    u"written with";
+    u"(by design) one name to the program, which the line break or separator does not cut: it starts with \"x\" in "
+    u"the working folder, and the sentinel's path is only the tail of its text";
 
 /// Properties of a class that break today in these shapes (all when empty), and why. A row shrinks as the mend of its
 /// reason lands, and a shape that holds fails the test until it leaves the table.
