@@ -146,24 +146,32 @@ bool TCZPropertySetToVariableAction::DoPropertySetOperation(IPropertySet& set) {
     result = TryExpandExpression(label, text, TIfBlank::Allow);
     return result.has_value();
   };
-  std::optional<String> prefix, separator, suffix, padLength, pad;
-  // The prefix starts the value that is handed on, so it is judged as a list's items are.
-  prefix = TryExpandItems(u"Prefix", Prefix, {});
-  if (!prefix || !expand(u"Separator", Separator, separator) || !expand(u"Suffix", Suffix, suffix) ||
-      !expand(u"Pad Length", PadLength, padLength) || !expand(u"Pad Character", PadCharacter, pad)) {
+  std::optional<String> padLength, pad;
+  // The prefix, the separators and the suffix keep their records in the value that is handed on, so that a piece of
+  // it is judged by what its own start was written with; the prefix starts it, and is judged as a list's items are.
+  const std::optional<Os::TTracedText> prefix = TryExpandTraced(u"Prefix", Prefix);
+  if (!prefix || !TryGuardItems({&*prefix, 1})) return false;
+  const std::optional<Os::TTracedText> separator = TryExpandTraced(u"Separator", Separator);
+  const std::optional<Os::TTracedText> suffix = TryExpandTraced(u"Suffix", Suffix);
+  if (!separator || !suffix || !expand(u"Pad Length", PadLength, padLength) ||
+      !expand(u"Pad Character", PadCharacter, pad)) {
     return false;
   }
   if (CZVariable.empty()) return Fail(u"CZ Variable has not been set");
 
   const int width = pad->empty() ? 0 : TryStrToInt(*padLength).value_or(0);
-  std::vector<String> values;
+  // The set's values are data, which no reference of the project led.
+  Os::TTracedText text = *prefix;
+  bool first = true;
   for (const String& name : ChosenProperties) {
-    String& value = values.emplace_back(set.GetPropertyAsString(name, TIfUnknown::Ignore));
+    String value = set.GetPropertyAsString(name, TIfUnknown::Ignore);
     if (std::ssize(value) < width) value.insert(0, width - value.size(), pad->front());
+    if (!std::exchange(first, false)) text += *separator;
+    text += value;
   }
-  const String text = *prefix + Join(values, *separator) + *suffix;
-  SetVariable(CZVariable, text);
-  SendMessage(CZVariable + u" set to " + text);
+  text += *suffix;
+  SetTracedVariable(CZVariable, text);
+  SendMessage(CZVariable + u" set to " + text.Text());
   return true;
 }
 

@@ -92,6 +92,10 @@ TEST(PropertySetActions, SayWhatIsWrong) {
        u"The path \"%Out%/etc\" starts with %Out%, which is empty, so nothing in \"/etc\" was handed on."},
       {u"tovariable PropertySetName=P CZVariable=Lines Prefix=%Out%/etc",
        u"The path \"%Out%/etc\" starts with %Out%, which is empty, so nothing in \"/etc\" was handed on."},
+      // The suffix keeps its record in the value, so a line of it is judged by its own start.
+      {u"tovariable PropertySetName=P CZVariable=Lines Suffix=\"\\n%Out%/etc\"\nstack-queue.define ListName=Q\n"
+       u"  list ListType=ltStack\nstack-queue.push ListName=Q Item=%Lines% AddMultipleItems=True",
+       u"The path \"%Out%/etc\" starts with"},
   };
   for (const auto& [action, errors] : cases) {
     EXPECT_THAT(ErrorsOf(u"var Out\nvar Lines = \"a\\nb\"\n" + Define + u"propertyset." + action), BeginsWith(errors));
