@@ -339,17 +339,6 @@ void GuardLead(const TWrittenPath& path, TGuardedOperation operation) {
   if (const std::optional<TLeadLevel> lead = LeadingNowhere(path)) RefuseLead(path, *lead, NotDone(path, operation));
 }
 
-/// Whether a way below a folder, or a name beside an entry, could lead out of it.
-bool Climbs(StringView way) {
-  for (size_t start = 0; start <= way.size();) {
-    size_t end = start;
-    while (end < way.size() && !IsPathDelimiter(way[end])) ++end;
-    if (way.substr(start, end - start) == u"..") return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 [[noreturn]] void RefuseClimb(StringView name, StringView path) {
   throw EGuardedPath(EPERM, Format(u"The name \"%s\" leads out of \"%s\", so it was not used. %s", name, path,
                                    SysErrorMessage(EPERM)));
@@ -451,7 +440,7 @@ bool IsGuardedFolder(const THandle& folder) {
 bool TakesEveryName(StringView mask) { return mask.find_first_not_of(u"*?.") == StringView::npos; }
 
 TGuardedPath TGuardedPath::Below(StringView way) const {
-  if (Climbs(way)) RefuseClimb(way, FPath);
+  if (HasParentPart(way)) RefuseClimb(way, FPath);
   // Joined as text, so that a way that starts with a separator stays below too.
   String path = FPath.empty() ? String(way) : IncludeTrailingPathDelimiter(FPath) + String(way);
   if (!FLead) return TGuardedPath(path);

@@ -10,18 +10,6 @@
 namespace Norvik::Os {
 namespace {
 
-bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
-
-bool HasParentPart(StringView path) {
-  for (size_t start = 0; start <= path.size();) {
-    size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    if (path.substr(start, end - start) == u"..") return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 /// Whether `path` is `folder`, which ends with a separator, or lies below it.
 bool IsWithin(StringView path, StringView folder) {
   if (folder.empty()) return false;
@@ -32,14 +20,14 @@ bool IsWithin(StringView path, StringView folder) {
 
 TOwnPath TOwnPath::Plus(StringView suffix) const {
   String path = FPath + suffix;
-  if (std::ranges::any_of(suffix, IsSeparator) || ExtractFileName(path) == u"..") {
+  if (std::ranges::any_of(suffix, IsPathDelimiter) || ExtractFileName(path) == u"..") {
     throw Exception(u"A name that the program makes for its own file cannot lead elsewhere: " + path);
   }
   return TOwnPath(std::move(path));
 }
 
 TOwnPath TOwnPath::WithExtension(StringView extension) const {
-  if (!extension.starts_with(u'.') || std::ranges::any_of(extension, IsSeparator)) {
+  if (!extension.starts_with(u'.') || std::ranges::any_of(extension, IsPathDelimiter)) {
     throw Exception(u"Not an extension: " + extension);
   }
   return TOwnPath(ChangeFileExt(FPath, extension));
@@ -61,7 +49,7 @@ TOwnPath ProductFile(StringView path) {
 }
 
 TOwnPath ProjectOwnFile(StringView projectFile, StringView extension) {
-  if (projectFile.empty() || IsSeparator(projectFile.back())) throw Exception(u"No project file: " + projectFile);
+  if (projectFile.empty() || IsPathDelimiter(projectFile.back())) throw Exception(u"No project file: " + projectFile);
   TOwnPath file{String(projectFile)};
   return extension.empty() ? file : file.WithExtension(extension);
 }

@@ -80,6 +80,16 @@ String& CurrentDir() {
 
 bool HasWindowsRoot(StringView path) { return RootLength(path) > 1; }
 
+bool HasParentPart(StringView path) {
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = start;
+    while (end < path.size() && !IsPathDelimiter(path[end])) ++end;
+    if (path.substr(start, end - start) == u"..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 bool IsAbsolutePath(StringView path) { return RootLength(path) > 0; }
 
 bool EndsWithPathDelimiter(StringView path) { return !path.empty() && IsPathDelimiter(path.back()); }

@@ -15,6 +15,8 @@ bool HasWindowsRoot(StringView path);
 /// Whether it begins with a separator or a drive.
 bool IsAbsolutePath(StringView path);
 bool EndsWithPathDelimiter(StringView path);
+/// Whether one of its parts is "..", which could climb out of the folder that it starts from.
+bool HasParentPart(StringView path);
 /// Turns "\" into "/", except in a path with a drive or a share.
 String NormalizeSeparators(StringView path);
 /// Compares the texts; the two separators are equal.
