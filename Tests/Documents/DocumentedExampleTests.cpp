@@ -1,5 +1,8 @@
 // Runs the example projects that the pages of Docs/ point to, and checks that each does what its page says.
 
+#include <map>
+
+#include "Documents/PageText.h"
 #include "Platform/Stores/Registry.h"
 #include "Support/StandIn.h"
 #include "Support/Test.h"
@@ -97,6 +100,58 @@ TEST(DocumentedExamples, ATextExportHasAMarkAndCarriageReturns) {
   EXPECT_THAT(text, Not(testing::ContainsRegex("[^\r]\n")));
   Build(u"Export", "--export=log.html");
   EXPECT_TRUE(ReadTestFile(u"log.html").starts_with("<!DOCTYPE html>"));
+}
+
+TEST(DocumentedExamples, AnExportHasTheThemeThatItsTableSays) {
+  // What each cell stands for: a stored number, or nothing stored.
+  const std::map<std::string, std::vector<std::string>> values = {
+      {"0", {"0"}},
+      {"1", {"1"}},
+      {"missing, or 2 (`Unset`)", {"", "2"}},
+      {"any", {"", "0", "1", "7"}},
+      {"1, or missing", {"1", ""}},
+      {"any other number", {"0", "7"}},
+  };
+  const auto ini = [](const std::string& section, const std::string& key, const std::string& value) {
+    return value.empty() ? "\n" : "[" + section + "]\r\n" + key + "=" + value + "\r\n";
+  };
+  WriteTestFile(u"Export.czp8", R"(project
+begin
+  targets
+  begin
+    target
+    begin
+      name = Default
+      rootaction
+      begin
+        action.log.export
+        begin
+          outputfile = %!CZPROJECTDIR%/action.html
+        end
+      end
+    end
+  end
+end
+)");
+  size_t checked = 0;
+  for (const auto& row : Rows(u"LogExport.md", "the theme that this table gives", "So an export")) {
+    for (const std::string& machine : values.at(row.at(0))) {
+      for (const std::string& user : values.at(row.at(1))) {
+        WriteTestFile(FromUtf8(std::getenv("XDG_CONFIG_DIRS")) + u"/Norvik/Corzelle8/Corzelle8.ini",
+                      ini("Corzelle\\Logging", "DefExportHtmlTheme", machine));
+        WriteTestFile(FromUtf8(std::getenv("XDG_CONFIG_HOME")) + u"/Corzelle8/Corzelle8.ini",
+                      ini("IDEDesignTime", "Theme", user));
+        const TShellResult result =
+            Shell("'" + ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp --export=console.html Export.czp8");
+        EXPECT_EQ(result.Status, 0) << result.Output;
+        const std::string page = "<html lang=\"en\" class=\"" + Unquoted(row.at(2)) + "\">";
+        for (const StringView file : {u"action.html", u"console.html"})
+          EXPECT_THAT(ReadTestFile(file), HasSubstr(page)) << ToUtf8(file) << ", " << machine << ", " << user;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 16u);
 }
 
 TEST(DocumentedExamples, TheHistoryQueriesReadTheArchiveThatBuildsWrote) {

@@ -1,42 +1,18 @@
 // Checks the tables of Docs/Expressions.md against the engine's own, so that the page says what a build gives.
 
 #include <set>
-#include <sstream>
 
 #include "Core/Variables/GlobalNamespaceManager.h"
+#include "Documents/PageText.h"
 #include "Platform/Rtl/DateTime.h"
-#include "Support/Test.h"
 
 namespace Norvik {
 namespace {
 
 using namespace Testing;
 
-/// The cells of each table row between the headings `from` and `to`, without the header and ruler rows.
 std::vector<std::vector<std::string>> Rows(const std::string& from, const std::string& to) {
-  const std::string page = ReadTestFile(SourcePath(u"Docs/Expressions.md"));
-  const size_t start = page.find(from);
-  EXPECT_NE(start, std::string::npos) << from;
-  std::istringstream section(page.substr(start, page.find(to, start) - start));
-  std::vector<std::vector<std::string>> rows;
-  bool isHeader = true;
-  for (std::string line; std::getline(section, line);) {
-    if (line.starts_with("|-")) continue;
-    if (!line.starts_with("| ")) {
-      isHeader = true;
-      continue;
-    }
-    if (std::exchange(isHeader, false)) continue;
-    std::vector<std::string>& cells = rows.emplace_back();
-    for (size_t cell = 2, end; (end = line.find(" |", cell)) != std::string::npos; cell = end + 3)
-      cells.push_back(line.substr(cell, end - cell));
-  }
-  return rows;
-}
-
-std::string Unquoted(const std::string& code) {
-  EXPECT_TRUE(code.size() > 2 && code.front() == '`' && code.back() == '`') << code;
-  return code.substr(1, code.size() - 2);
+  return Testing::Rows(u"Expressions.md", from, to);
 }
 
 TEST(ExpressionsPage, ListsEverySystemVariable) {

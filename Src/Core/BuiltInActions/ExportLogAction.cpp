@@ -49,12 +49,16 @@ class TExportLogAction final : public TCZAction {
   std::optional<String> FindTargetID(const ICZProject& project, const IProjectApplication& application) const;
 };
 
+/// Where a new action's value of an option comes from.
+enum class TInitial { FromOptions, Off };
+
 /// A Boolean property that stands for one of the export options.
 struct TOptionRow {
   StringView Name;
   TCZLogExportOption Option;
   StringView Caption{};
   StringView Help{};
+  TInitial Initial{TInitial::FromOptions};
 };
 
 constexpr TOptionRow OptionRows[] = {
@@ -73,11 +77,11 @@ constexpr TOptionRow OptionRows[] = {
      u"Include run summary information at top of log (doesn't apply to XML format)"},
     {u"IncludeHeading", eoIncludeHeading, u"Include Heading",
      u"Include heading at top of log (doesn't apply to XML format)"},
-    {u"IncludeHiddenActions", eoIncludeHiddedActions, u"Include Hidden Actions"},
+    {u"IncludeHiddenActions", eoIncludeHiddedActions, u"Include Hidden Actions", {}, TInitial::Off},
     {u"IncludeSearch", eoIncludeSearch, u"Include Search"},
     {u"IncludeLineNumbers", eoIncludeLineNumbers, u"Include Line Numbers"},
-    {u"ExportFromRoot", eoExportFromRoot},
-    {u"ExportFromParentTarget", eoExportFromTarget},
+    {u"ExportFromRoot", eoExportFromRoot, {}, {}, TInitial::Off},
+    {u"ExportFromParentTarget", eoExportFromTarget, {}, {}, TInitial::Off},
 };
 
 void TExportLogAction::Describe(TClassBuilder<TExportLogAction>& self) {
@@ -89,13 +93,15 @@ void TExportLogAction::Describe(TClassBuilder<TExportLogAction>& self) {
   CZ_PROPERTY(self, OutputFile).Writes().Caption(u"Output File").Help(u"The path/filename of the log file to create");
   CZ_PROPERTY(self, ExportFormat)
       .Caption(u"Export Format")
-      .Help(u"Choose the export format (either XML, HTML or Text)");
+      .Help(u"Choose the export format (either XML, HTML or Text)")
+      .With(TInitialFromOptions());
   for (const TOptionRow& row : OptionRows) {
     auto property = self.Property(
         row.Name, [&row](T& action) { return action.Options.Contains(row.Option); },
         [&row](T& action, bool isOn) { action.Options.Set(row.Option, isOn); });
     if (!row.Caption.empty()) property.Caption(row.Caption);
     if (!row.Help.empty()) property.Help(row.Help);
+    if (row.Initial == TInitial::FromOptions) property.With(TInitialFromOptions());
   }
   CZ_PROPERTY(self, OtherParameters)
       .Caption(u"Other Parameters")
@@ -113,7 +119,14 @@ void TExportLogAction::Describe(TClassBuilder<TExportLogAction>& self) {
   CZ_PROPERTY(self, NoHeaderForFragment)
       .Caption(u"No header for fragments")
       .Help(u"Don't output the top XML element for exported log fragments (other Output Options don't take effect)");
-  CZ_PROPERTIES(self, HTMLStyle, HTMLTheme);
+  CZ_PROPERTY(self, HTMLStyle).With(TInitialFromOptions());
+  CZ_PROPERTY(self, HTMLTheme)
+      .Help(
+          u"The theme of an HTML log; Unset leaves it to the browser. A new action takes the logging option "
+          u"DefExportHtmlTheme, and where that is not stored the per-user setting IDEDesignTime/Theme: Light when it "
+          u"is "
+          u"1 or missing, else Dark")
+      .With(TInitialFromOptions());
 }
 
 TExportLogAction::TExportLogAction() {
