@@ -28,6 +28,49 @@ TEST(ExpressionsPage, ListsEverySystemVariable) {
   EXPECT_EQ(listed, defined);
 }
 
+TEST(ExpressionsPage, SubStringGivesWhatItsTableSays) {
+  std::string texts, gives;
+  for (const auto& row : Rows("`SubString(start, length)` counts from 1", "A text has no members")) {
+    texts += "[" + Unquoted(row.at(0)) + "]";
+    gives += "[" + (row.at(1) == "the empty text" ? std::string() : row.at(1)) + "]";
+  }
+  EXPECT_EQ(std::ranges::count(texts, '['), 6);
+  WriteTestFile(u"Cut.czp8", R"(project
+begin
+  targets
+  begin
+    target
+    begin
+      name = Default
+      rootaction
+      begin
+        action.variable.set
+        begin
+          variablename = Out
+          newvalue = ")" + texts +
+                                 R"("
+        end
+      end
+    end
+  end
+  variables
+  begin
+    variable
+    begin
+      name = Name
+      defaultvalue = Hello
+    end
+    variable
+    begin
+      name = Out
+    end
+  end
+end
+)");
+  const TShellResult result = Shell("'" + ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp Cut.czp8");
+  EXPECT_THAT(result.Output, testing::HasSubstr("Variable Out set to: " + gives + "\n"));
+}
+
 TEST(ExpressionsPage, EachDateFormatGivesWhatItsTableSays) {
   const TDateTime moment = EncodeDateTime({2026, 3, 7, 14, 5, 9, 42});
   size_t checked = 0;
