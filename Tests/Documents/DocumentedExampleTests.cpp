@@ -77,12 +77,12 @@ TEST(DocumentedExamples, ACatchLogsCleansUpAndStillFailsTheBuild) {
   const TShellResult result = Shell("cp '" + ToUtf8(SourcePath(u"Examples/LogThenFail.czp8")) + "' . && '" +
                                     ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp LogThenFail.czp8");
   EXPECT_EQ(result.Status, 1);
-  EXPECT_THAT(
-      result.Output,
-      testing::AllOf(HasSubstr("      The tests failed, and the build fails after the cleanup: FAIL: test_parse\n"),
-                     HasSubstr("  Clean up\n      Directory deleted: "),
-                     HasSubstr("Failed action: Raise Exception [The tests failed]\n  The tests failed\n"
-                               "  This failed while a Catch handled the failure of Run DOS Command")));
+  EXPECT_THAT(result.Output,
+              testing::AllOf(
+                  HasSubstr("      Run the tests failed, and the build fails after the cleanup: FAIL: test_parse\n"),
+                  HasSubstr("  Clean up\n      Directory deleted: "),
+                  HasSubstr("Failed action: Raise Exception [The tests failed]\n  The tests failed\n"
+                            "  This failed while a Catch handled the failure of Run the tests: FAIL: test_parse\n")));
   EXPECT_FALSE(TestPathExists(u"work"));
 }
 
