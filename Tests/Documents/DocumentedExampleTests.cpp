@@ -1,6 +1,8 @@
 // Runs the example projects that the pages of Docs/ point to, and checks that each does what its page says.
 
+#include <algorithm>
 #include <map>
+#include <sstream>
 
 #include "Documents/PageText.h"
 #include "Platform/Stores/Registry.h"
@@ -152,6 +154,67 @@ end
     }
   }
   EXPECT_EQ(checked, 16u);
+}
+
+/// Whether `shown`, a block of the Guide, which leaves out `begin` and `end`, stands in `project` at some depth.
+bool Holds(const std::string& project, const std::string& shown) {
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> kept;
+    std::istringstream input(text);
+    for (std::string line; std::getline(input, line);) {
+      const size_t start = line.find_first_not_of(' ');
+      if (start == std::string::npos || (line.substr(start) != "begin" && line.substr(start) != "end"))
+        kept.push_back(line);
+    }
+    return kept;
+  };
+  const std::vector<std::string> held = lines(project), block = lines(shown);
+  for (size_t at = 0; !block.empty() && at + block.size() <= held.size(); ++at) {
+    if (!held[at].ends_with(block[0])) continue;
+    const std::string depth = held[at].substr(0, held[at].size() - block[0].size());
+    if (depth.find_first_not_of(' ') != std::string::npos) continue;
+    size_t same = 0;
+    while (same < block.size() && held[at + same] == depth + block[same]) ++same;
+    if (same == block.size()) return true;
+  }
+  return false;
+}
+
+/// Runs Publish.czp8 against a server of files on loopback, which ends with the shell, below `path` of that server.
+TShellResult Publish(const std::string& path) {
+  return Shell("rm -f hold port; mkfifo hold port && { python3 '" + ToUtf8(SourcePath(u"Tests/Documents/Store.py")) +
+               "' < hold > port & } && exec 3> hold && read port < port && '" + ToUtf8(BinaryPath(u"czcmd")) +
+               "' --log=temp Data/Publish.czp8 \"--var=Server=http://127.0.0.1:$port/" + path + "\"");
+}
+
+TEST(DocumentedExamples, ProjectsReadDataFilesAndSendAFileToAServerAndBack) {
+  ExpectPagePointsTo(u"Guide.md", u"Data/Read");
+  ExpectPagePointsTo(u"Guide.md", u"Data/Publish");
+  Shell("cp -r '" + ToUtf8(SourcePath(u"Examples/Data")) + "' .");
+  const std::string projects = ReadTestFile(u"Data/Read.czp8") + ReadTestFile(u"Data/Publish.czp8");
+  const std::vector<std::string> blocks = CodeBlocks(u"Guide.md", "## JSON, YAML and servers", "## Under a CI server");
+  EXPECT_EQ(blocks.size(), 3u);
+  for (const std::string& block : blocks) EXPECT_TRUE(Holds(projects, block)) << block;
+
+  // What the Guide says that they log, with its lines joined.
+  std::string guide = ReadTestFile(SourcePath(u"Docs/Guide.md"));
+  std::ranges::replace(guide, '\n', ' ');
+  const TShellResult read = Shell("'" + ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp Data/Read.czp8");
+  EXPECT_EQ(read.Status, 0) << read.Output;
+  const std::string shown = "Variable Shown set to: hello 2.10 needs zlib sqlite3; cc -O2 -Wall main.c greeting.c";
+  EXPECT_THAT(guide, HasSubstr('"' + shown + '"'));
+  EXPECT_THAT(read.Output, HasSubstr(shown + "\n"));
+
+  const TShellResult published = Publish("files");
+  EXPECT_EQ(published.Status, 0) << published.Output;
+  EXPECT_THAT(guide, HasSubstr("\"Fetched the same bytes\""));
+  EXPECT_THAT(published.Output, HasSubstr("\n        Fetched the same bytes\n"));
+  EXPECT_EQ(ReadTestFile(u"Data/fetched.json"), ReadTestFile(u"Data/version.json"));
+  const TShellResult refused = Publish("closed");
+  EXPECT_EQ(refused.Status, 1) << refused.Output;
+  const std::string error = "curl: (22) The requested URL returned error: 403";
+  EXPECT_THAT(guide, HasSubstr('"' + error + '"'));
+  EXPECT_THAT(refused.Output, HasSubstr("Failed action: Upload version.json\n  " + error + "\n"));
 }
 
 TEST(DocumentedExamples, TheHistoryQueriesReadTheArchiveThatBuildsWrote) {
