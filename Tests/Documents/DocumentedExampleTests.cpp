@@ -1,7 +1,7 @@
 // Runs the example projects that the pages of Docs/ point to, and checks that each does what its page says.
 
-#include <algorithm>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "Documents/PageText.h"
@@ -156,6 +156,11 @@ end
   EXPECT_EQ(checked, 16u);
 }
 
+/// The text of a page with its lines joined, so that a sentence reads as one line wherever its lines break.
+std::string Joined(StringView page) {
+  return std::regex_replace(ReadTestFile(SourcePath(page)), std::regex("\n *"), " ");
+}
+
 /// Whether `shown`, a block of the Guide, which leaves out `begin` and `end`, stands in `project` at some depth.
 bool Holds(const std::string& project, const std::string& shown) {
   const auto lines = [](const std::string& text) {
@@ -197,8 +202,7 @@ TEST(DocumentedExamples, ProjectsReadDataFilesAndSendAFileToAServerAndBack) {
   for (const std::string& block : blocks) EXPECT_TRUE(Holds(projects, block)) << block;
 
   // What the Guide says that they log, with its lines joined.
-  std::string guide = ReadTestFile(SourcePath(u"Docs/Guide.md"));
-  std::ranges::replace(guide, '\n', ' ');
+  const std::string guide = Joined(u"Docs/Guide.md");
   const TShellResult read = Shell("'" + ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp Data/Read.czp8");
   EXPECT_EQ(read.Status, 0) << read.Output;
   const std::string shown = "Variable Shown set to: hello 2.10 needs zlib sqlite3; cc -O2 -Wall main.c greeting.c";
@@ -215,6 +219,14 @@ TEST(DocumentedExamples, ProjectsReadDataFilesAndSendAFileToAServerAndBack) {
   const std::string error = "curl: (22) The requested URL returned error: 403";
   EXPECT_THAT(guide, HasSubstr('"' + error + '"'));
   EXPECT_THAT(refused.Output, HasSubstr("Failed action: Upload version.json\n  " + error + "\n"));
+}
+
+TEST(DocumentedExamples, ContributingQuotesTheGuidesListsOfDestinations) {
+  for (const std::string list :
+       {"A destination that receives files", "A file or folder that a program started by an action writes"}) {
+    EXPECT_THAT(Joined(u"CONTRIBUTING.md"), HasSubstr('"' + list + '"'));
+    EXPECT_THAT(Joined(u"Docs/Guide.md"), HasSubstr(list));
+  }
 }
 
 TEST(DocumentedExamples, TheHistoryQueriesReadTheArchiveThatBuildsWrote) {
