@@ -1,5 +1,7 @@
 // Runs the examples, and the project of the guide, as a reader would.
 
+#include <regex>
+
 #include "Support/Test.h"
 
 namespace Norvik {
@@ -45,6 +47,19 @@ TEST(Examples, TheHostPausesBeforeEachAction) {
 TEST(Examples, LibrariesNeverComeFromTheCurrentFolder) {
   for (const StringView name : {u"libstdc++.so.6", u"libsqlite3.so.0"}) WriteTestFile(name, "not a library");
   Output(u"czcmd", u"--log=temp Hello.czp8");
+}
+
+TEST(Examples, TheFirstProjectOfTheReadmeIsHelloAndLogsWhatItShows) {
+  const std::string readme = ReadTestFile(SourcePath(u"README.md"));
+  const size_t start = readme.find("```\n", readme.find("## A first project")) + 4;
+  EXPECT_EQ(readme.substr(start, readme.find("```", start) - start), ReadTestFile(SourcePath(u"Examples/Hello.czp8")));
+  // The lines that the README shows, up to the time that the build took.
+  const std::string command = "    $ ./run Examples/Hello.czp8 --var=Name=Ada\n";
+  const size_t shown = readme.find(command) + command.size();
+  ASSERT_NE(shown, std::string::npos + command.size());
+  const std::string log = readme.substr(shown, readme.find("after ", shown) - shown);
+  EXPECT_THAT(Output(u"czcmd", u"--log=temp Hello.czp8 --var=Name=Ada"),
+              testing::StartsWith(std::regex_replace(log, std::regex("(^|\n)    "), "$1")));
 }
 
 TEST(Examples, TheProjectOfTheGuideRuns) {
