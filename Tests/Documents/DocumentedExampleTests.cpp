@@ -229,6 +229,14 @@ TEST(DocumentedExamples, ContributingQuotesTheGuidesListsOfDestinations) {
   }
 }
 
+TEST(DocumentedExamples, TheActionOfContributingIsThePlugInsThatCompilesWithAUsersWarnings) {
+  const std::string contributing = ReadTestFile(SourcePath(u"CONTRIBUTING.md"));
+  const size_t start = contributing.find("```cpp\n", contributing.find("## How to add an action")) + 7;
+  const std::string action = contributing.substr(start, contributing.find("```", start) - start);
+  EXPECT_THAT(action, HasSubstr("using enum TGreeting;"));
+  EXPECT_THAT(ReadTestFile(SourcePath(u"Tests/Hosts/Embedding/GreetPlugIn.cpp")), HasSubstr(action));
+}
+
 TEST(DocumentedExamples, TheHistoryQueriesReadTheArchiveThatBuildsWrote) {
   ExpectPagePointsTo(u"History.md", u"History");
   // Into the archive beside the project, as a user's builds: two that fail, each followed by one that succeeds.

@@ -8,11 +8,14 @@
 namespace Norvik::Core {
 namespace {
 
+CZ_ENUM(TGreeting, grHello, grWelcome);
+
 /// Writes a greeting to the log.
 class TGreetAction final : public TCZAction {
   CZ_CLASS(TGreetAction, TCZAction)
  public:
   String Name;
+  TGreeting Greeting{TGreeting::grHello};
   bool Loudly{false};
 
   String GetFormattedDescription() const override { return u"Greet [ " + Name + u" ]"; }
@@ -24,14 +27,16 @@ class TGreetAction final : public TCZAction {
 void TGreetAction::Describe(TClassBuilder<TGreetAction>& self) {
   self.StoredAs(u"action.person.greet").Action({.Name = u"Greet", .Keywords = u"Hello"});
   CZ_PROPERTY(self, Name).Caption(u"Person").Help(u"Whom to greet");
+  CZ_PROPERTY(self, Greeting).Caption().Help(u"The words of the greeting");
   self.Section(u"Options");
   CZ_PROPERTY(self, Loudly).Default(false).Caption();
 }
 
 bool TGreetAction::Execute() {
+  using enum TGreeting;
   const std::optional<String> name = TryExpandExpression(u"Person", Name);
   if (!name) return false;
-  SendMessage(u"Hello, " + *name + (Loudly ? u"!" : u"."), Success);
+  SendMessage((Greeting == grWelcome ? u"Welcome, " : u"Hello, ") + *name + (Loudly ? u"!" : u"."), Success);
   return true;
 }
 
