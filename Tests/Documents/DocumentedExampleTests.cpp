@@ -117,24 +117,7 @@ TEST(DocumentedExamples, AnExportHasTheThemeThatItsTableSays) {
   const auto ini = [](const std::string& section, const std::string& key, const std::string& value) {
     return value.empty() ? "\n" : "[" + section + "]\r\n" + key + "=" + value + "\r\n";
   };
-  WriteTestFile(u"Export.czp8", R"(project
-begin
-  targets
-  begin
-    target
-    begin
-      name = Default
-      rootaction
-      begin
-        action.log.export
-        begin
-          outputfile = %!CZPROJECTDIR%/action.html
-        end
-      end
-    end
-  end
-end
-)");
+  WriteOneActionProject(u"Export.czp8", "action.log.export\noutputfile = %!CZPROJECTDIR%/action.html");
   size_t checked = 0;
   for (const auto& row : Rows(u"LogExport.md", "the theme that this table gives", "So an export")) {
     for (const std::string& machine : values.at(row.at(0))) {

@@ -35,38 +35,8 @@ TEST(ExpressionsPage, SubStringGivesWhatItsTableSays) {
     gives += "[" + (row.at(1) == "the empty text" ? std::string() : row.at(1)) + "]";
   }
   EXPECT_EQ(std::ranges::count(texts, '['), 6);
-  WriteTestFile(u"Cut.czp8", R"(project
-begin
-  targets
-  begin
-    target
-    begin
-      name = Default
-      rootaction
-      begin
-        action.variable.set
-        begin
-          variablename = Out
-          newvalue = ")" + texts +
-                                 R"("
-        end
-      end
-    end
-  end
-  variables
-  begin
-    variable
-    begin
-      name = Name
-      defaultvalue = Hello
-    end
-    variable
-    begin
-      name = Out
-    end
-  end
-end
-)");
+  WriteOneActionProject(u"Cut.czp8", "action.variable.set\nvariablename = Out\nnewvalue = \"" + texts + "\"",
+                        {"Name = Hello", "Out"});
   const TShellResult result = Shell("'" + ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp Cut.czp8");
   EXPECT_THAT(result.Output, testing::HasSubstr("Variable Out set to: " + gives + "\n"));
 }

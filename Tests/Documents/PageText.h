@@ -50,4 +50,27 @@ inline std::vector<std::string> CodeBlocks(StringView page, const std::string& f
   return blocks;
 }
 
+/// Writes the project `name`, whose target "Default" runs the one action `action` (its type, then its properties as
+/// "name = value" lines), with each of `variables` declared as "name" or "name = default".
+inline void WriteOneActionProject(StringView name, const std::string& action,
+                                  const std::vector<std::string>& variables = {}) {
+  const auto block = [](const std::string& type, const std::string& body) {
+    return type + "\nbegin\n" + body + "end\n";
+  };
+  std::istringstream lines(action);
+  std::string type, properties, declared;
+  std::getline(lines, type);
+  for (std::string line; std::getline(lines, line);) properties += line + "\n";
+  for (const std::string& variable : variables) {
+    const size_t equals = variable.find(" = ");
+    declared +=
+        block("variable", "name = " + variable.substr(0, equals) + "\n" +
+                              (equals == std::string::npos ? "" : "defaultvalue" + variable.substr(equals) + "\n"));
+  }
+  WriteTestFile(
+      name, block("project",
+                  block("targets", block("target", "name = Default\n" + block("rootaction", block(type, properties)))) +
+                      block("variables", declared)));
+}
+
 }  // namespace Norvik::Testing
