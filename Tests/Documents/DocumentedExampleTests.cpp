@@ -192,6 +192,8 @@ TEST(DocumentedExamples, ProjectsReadDataFilesAndSendAFileToAServerAndBack) {
   EXPECT_THAT(guide, HasSubstr('"' + shown + '"'));
   EXPECT_THAT(read.Output, HasSubstr(shown + "\n"));
 
+  const TShellResult queried = Publish("files?to=a&from=b");
+  EXPECT_EQ(queried.Status, 0) << queried.Output;
   const TShellResult published = Publish("files");
   EXPECT_EQ(published.Status, 0) << published.Output;
   EXPECT_THAT(guide, HasSubstr("\"Fetched the same bytes\""));
