@@ -114,9 +114,14 @@ class TCZExceptAction final : public TCZExceptionBlockAction, public ICZCatchAct
 
 void TCZExceptAction::Describe(TClassBuilder<TCZExceptAction>& self) {
   self.StoredAs(u"action.catch").Action({.Name = u"Catch", .Keywords = u"Try Catch Finally End Except"});
-  CZ_PROPERTY(self, ErrorsVariableName).NamesVariable();
-  CZ_PROPERTY(self, ErrorActionVariableName).NamesVariable();
-  CZ_PROPERTY(self, AppendErrors);
+  CZ_PROPERTY(self, ErrorsVariableName).NamesVariable().Help(u"The variable that receives the errors of the failure");
+  CZ_PROPERTY(self, ErrorActionVariableName)
+      .NamesVariable()
+      .Help(
+          u"The variable that receives the Description of the action that failed, expanded, or without one its "
+          u"automatic description; not its Action Log Title");
+  CZ_PROPERTY(self, AppendErrors)
+      .Help(u"Append the errors to the variable's value, after a line break, instead of replacing it");
 }
 
 class TCZFinallyAction final : public TCZExceptionBlockAction {
