@@ -188,9 +188,14 @@ TEST(DocumentedExamples, ProjectsReadDataFilesAndSendAFileToAServerAndBack) {
   const std::string guide = Joined(u"Docs/Guide.md");
   const TShellResult read = Shell("'" + ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp Data/Read.czp8");
   EXPECT_EQ(read.Status, 0) << read.Output;
-  const std::string shown = "Variable Shown set to: hello 2.10 needs zlib sqlite3; cc -O2 -Wall main.c greeting.c";
+  const std::string shown =
+      "Variable Shown set to: hello 2.10 needs zlib sqlite3; cc -O2 -Wall main.c greeting.c; date +%Y%m%d";
   EXPECT_THAT(guide, HasSubstr('"' + shown + '"'));
   EXPECT_THAT(read.Output, HasSubstr(shown + "\n"));
+  Shell("sed -i 's/\"hello\"/\"100% hello $(x)\"/' Data/version.json");
+  EXPECT_THAT(Shell("'" + ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp Data/Read.czp8").Output,
+              HasSubstr("Variable Shown set to: 100% hello $(x) 2.10 needs"));
+  Shell("cp '" + ToUtf8(SourcePath(u"Examples/Data/version.json")) + "' Data");
 
   const TShellResult queried = Publish("files?to=a&from=b");
   EXPECT_EQ(queried.Status, 0) << queried.Output;
