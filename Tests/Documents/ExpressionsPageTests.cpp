@@ -34,7 +34,7 @@ TEST(ExpressionsPage, SubStringGivesWhatItsTableSays) {
     texts += "[" + Unquoted(row.at(0)) + "]";
     gives += "[" + (row.at(1) == "the empty text" ? std::string() : row.at(1)) + "]";
   }
-  EXPECT_EQ(std::ranges::count(texts, '['), 6);
+  EXPECT_EQ(std::ranges::count(texts, '['), 8);
   WriteOneActionProject(u"Cut.czp8", "action.variable.set\nvariablename = Out\nnewvalue = \"" + texts + "\"",
                         {"Name = Hello", "Out"});
   const TShellResult result = Shell("'" + ToUtf8(BinaryPath(u"czcmd")) + "' --log=temp Cut.czp8");
