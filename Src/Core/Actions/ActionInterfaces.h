@@ -43,6 +43,15 @@ class INestedRunAction : public virtual IInterface {
  public:
   /// The result with which the last execution stopped the build; nothing when it did not.
   virtual std::optional<bool> GetBuildStoppedResult() const = 0;
+
+  /// An action's run, by its object id and run count.
+  struct TActionRun {
+    String ActionID;
+    int Instance{0};
+  };
+  /// The action that was running when the last execution failed or was stopped, in the nested run or further in;
+  /// nothing when none was, and for an action that runs several at once.
+  virtual std::optional<TActionRun> GetFailedAction() const { return std::nullopt; }
 };
 
 /// An action that holds texts where a search of its properties does not find them.

@@ -20,4 +20,16 @@ TTypeInfo PlainTypeInfo(TVarType type) {
   }
 }
 
+std::pair<int64_t, int64_t> IntegerRange(TVarType type) {
+  switch (type) {
+    case TVarType::ShortInt: return {INT8_MIN, INT8_MAX};
+    case TVarType::Byte: return {0, UINT8_MAX};
+    case TVarType::SmallInt: return {INT16_MIN, INT16_MAX};
+    case TVarType::Word: return {0, UINT16_MAX};
+    case TVarType::Integer: return {INT32_MIN, INT32_MAX};
+    case TVarType::Cardinal: return {0, UINT32_MAX};
+    default: return {INT64_MIN, INT64_MAX};
+  }
+}
+
 }  // namespace Norvik::Core

@@ -12,6 +12,8 @@ struct TValueTraits;
 
 /// The type of a number, Boolean, date or text that a variant holds as it is.
 TTypeInfo PlainTypeInfo(TVarType type);
+/// The least and the most value of an integer type, and the whole of Int64 for any other type.
+std::pair<int64_t, int64_t> IntegerRange(TVarType type);
 
 template <PlainValue Value>
 struct TValueTraits<Value> : TVariantTraits<Value> {

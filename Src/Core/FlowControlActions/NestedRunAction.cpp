@@ -15,6 +15,11 @@ std::optional<bool> TNestedRunAction::GetBuildStoppedResult() const {
   return FOutcome.BuildStopped() ? std::optional(FOutcome.Result()) : std::nullopt;
 }
 
+std::optional<INestedRunAction::TActionRun> TNestedRunAction::GetFailedAction() const {
+  if (!FOutcome.Failure || FOutcome.Failure->ActionID.empty()) return std::nullopt;
+  return TActionRun{FOutcome.Failure->ActionID, FOutcome.Failure->ActionInstance};
+}
+
 String TNestedRunAction::GetErrors() const {
   return FOutcome.Failure ? FOutcome.ErrorTexts().Errors : Inherited::GetErrors();
 }

@@ -11,6 +11,7 @@ class TNestedRunAction : public TCZAction, public INestedRunAction, public IActi
   CZ_CLASS(TNestedRunAction, TCZAction)
  public:
   std::optional<bool> GetBuildStoppedResult() const override;
+  std::optional<TActionRun> GetFailedAction() const override;
   /// After a failure in the nested run, these two tell of the action that failed there.
   String GetErrors() const override;
   Os::TTrace GetErrorTrace() const override;

@@ -1,5 +1,6 @@
 #include "Core/Pages/PageBuilder.h"
 
+#include "Core/Classes/ValueTraits.h"
 #include "Core/Pages/DesignUtils.h"
 #include "Platform/Rtl/Finally.h"
 
@@ -31,18 +32,6 @@ TBinding TextBinding(Control& control, StringView property) {
             return control.GetText() == stored.AsString() ? stored : Variant(control.GetText());
           },
           SampleText};
-}
-
-std::pair<int64_t, int64_t> RangeOf(TVarType type) {
-  switch (type) {
-    case TVarType::ShortInt: return {INT8_MIN, INT8_MAX};
-    case TVarType::Byte: return {0, UINT8_MAX};
-    case TVarType::SmallInt: return {INT16_MIN, INT16_MAX};
-    case TVarType::Word: return {0, UINT16_MAX};
-    case TVarType::Integer: return {INT32_MIN, INT32_MAX};
-    case TVarType::Cardinal: return {0, UINT32_MAX};
-    default: return {INT64_MIN, INT64_MAX};
-  }
 }
 
 void ShowNameValues(TTable& table, StringView text) {
@@ -182,7 +171,8 @@ TNumber& TPageBuilder::Number(StringView caption, StringView property, int64_t m
   number.Min = min;
   number.Max = max;
   if (property.empty()) return number;
-  const auto [least, most] = RangeOf(RequireProperty(property, {TTypeKind::Integer, TTypeKind::Int64}).Type.VarType);
+  const auto [least, most] =
+      IntegerRange(RequireProperty(property, {TTypeKind::Integer, TTypeKind::Int64}).Type.VarType);
   number.Min = std::max(min, least);
   number.Max = std::min(max, most);
   BindLossy({String(property), [&](const Variant& stored) { number.SetValue(stored.AsInt64()); },

@@ -160,6 +160,13 @@ TRunFailure TTargetRunner::PublishErrorTexts(ICZAction& action) {
                       action.GetRunCount(),
                       texts,
                       {MaskSecrets(action, texts.Description), MaskSecrets(action, texts.Errors), texts.Trace}};
+  // The build fails with the action that was running in a called target or an included project, whose texts these
+  // are; so the log names it, as the console does.
+  const auto* nested = FNestedRuns.Cast(action);
+  if (const auto inner = nested ? nested->GetFailedAction() : std::nullopt) {
+    failure.ActionID = inner->ActionID;
+    failure.ActionInstance = inner->Instance;
+  }
   TTargetRunnerState& state = FScope.Stepper->GetStepState();
   state.SetErrorActionDesc(failure.MaskedTexts.Description);
   state.SetErrorMsgs(failure.MaskedTexts.Errors);

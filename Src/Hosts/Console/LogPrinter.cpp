@@ -18,7 +18,8 @@ constexpr size_t BufferLimit = 32 * 1024;
 constexpr size_t HeldBackLimit = 1000;
 constexpr size_t ErrorLimit = 10;
 constexpr size_t LastLineLimit = 10;
-/// The failure that ends a build is among the last, since only Finally blocks run after it.
+/// The failure that ends a build is mostly among the last, since only Finally blocks and the actions around it fail
+/// after it.
 constexpr size_t FailureLimit = 100;
 constexpr size_t BranchNameLimit = 30;
 
@@ -292,7 +293,11 @@ void TLogPrinter::PrintSummary(StringView outcome, const TErrorsOf& errorsOf) {
   const std::chrono::duration<double> time = now - FStartTime.value_or(now);
   if (FDetail == TDetail::All) PrintLines({}, {});
   PrintLines({}, Format(u"Build %s after %.2f s.", outcome, time.count()), FEnd.BuildResult ? Green : Red);
-  if (const TNode* action = Find(FFailed, FEnd.ErrorActionID, FEnd.ErrorActionInstance)) {
+  const TNode* action = Find(FFailed, FEnd.ErrorActionID, FEnd.ErrorActionInstance);
+  // One that more actions around it failed after, as in calls too deep, is told by the last of them, which has its
+  // texts.
+  if (!action && !FEnd.ErrorActionID.empty() && !FFailed.empty()) action = &FFailed.back();
+  if (action) {
     PrintLines(u"Failed action: ", TrimRight(FirstLine(action->Title)));
     for (const String& error : action->Errors) PrintLines(u"  ", error);
     // An action that keeps its messages out of the log still keeps its errors.

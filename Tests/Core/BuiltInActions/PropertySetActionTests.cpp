@@ -74,6 +74,29 @@ TEST(PropertySetActions, LeaveOutWhatIsExcludedOrUnknown) {
   EXPECT_THAT(run.LogText(), Not(HasText(u"MinorVersion")));
 }
 
+TEST(PropertySetActions, AssigningAValueThatDoesNotFitFailsAndLoadingOneReadsItAsFilesAre) {
+  const String define = u"var V\npropertyset.define PropertySetName=N\n  propertyset.netassemblynumbers\n";
+  const String show = u"\npropertyset.tovariable PropertySetName=N CZVariable=V ChosenProperties=MajorVersion";
+  const String number = u"The property MajorVersion needs a value of type Integer from -2147483648 to 2147483647";
+  for (const StringView value : {u"x", u"3.7"}) {
+    EXPECT_EQ(ErrorsOf(define + u"propertyset.setvalues PropertySetName=N ValuesToSet=MajorVersion=True SetValuesTo=" +
+                       value + show),
+              u"Error setting MajorVersion to " + value + u" | " + number);
+  }
+  TTestRun fits(define + u"propertyset.setvalues PropertySetName=N ValuesToSet=MajorVersion=True SetValuesTo=7" + show);
+  ASSERT_TRUE(fits.Build()) << fits;
+  EXPECT_EQ(fits[u"V"], u"7");
+  EXPECT_THAT(fits.LogText(), HasText(u"Property MajorVersion set to 7"));
+
+  WriteTestFile(u"v.ini", "[S]\nMajorVersion=x\nMinorVersion=3.7\n");
+  TTestRun loaded(define + u"propertyset.setvalues PropertySetName=N ValuesToSet=MinorVersion=True SetValuesTo=5\n" +
+                  u"propertyset.loadfromini PropertySetName=N INIFilename=%TestFolder%/v.ini Section=S\n" +
+                  u"propertyset.tovariable PropertySetName=N CZVariable=V "
+                  u"ChosenProperties=\"MajorVersion\\nMinorVersion\" Separator=.");
+  ASSERT_TRUE(loaded.Build()) << loaded;
+  EXPECT_EQ(loaded[u"V"], u"0.0");
+}
+
 TEST(PropertySetActions, SayWhatIsWrong) {
   const std::string ini = "[S]\nKept=1\n";
   WriteTestFile(u"v.ini", ini);

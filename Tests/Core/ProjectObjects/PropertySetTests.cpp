@@ -76,6 +76,58 @@ TEST_F(PropertySet, ACustomKindIsStoredUnderItsOwnName) {
   }
 }
 
+/// Asked to raise, every kind refuses exactly the text that it does not accept, and keeps its value; asked not to, a
+/// built-in kind reads the text as files are read.
+TEST_F(PropertySet, EachKindRaisesForAValueThatItsPropertyCannotHoldOnlyWhenAsked) {
+  TPropertySetServices::TypeRegistry()->RegisterCustomPropertySetType({u"Every Type",
+                                                                       {{u"S"},
+                                                                        {u"L", TPropertyTypeCode::Strings},
+                                                                        {u"I", TPropertyTypeCode::Integer},
+                                                                        {u"B", TPropertyTypeCode::Boolean},
+                                                                        {u"D", TPropertyTypeCode::DateTime},
+                                                                        {u"F", TPropertyTypeCode::Double}}});
+  const StringView values[] = {u"x",    u"3.7",        u"",           u"-1",          u"7",
+                               u"True", u"4294967295", u"2147483648", u"99999999999", u"2026-01-02"};
+  for (const StringView kind : {Win32VersionNumbersKind, Win32VersionInfoKind, DotNetAssemblyNumbersKind,
+                                DotNetAssemblyInfoKind, StringView(u"Every Type")}) {
+    const Ref<IPropertySet> set = TPropertySetServices::TypeRegistry()->CreatePropertySet(kind);
+    TStringList names;
+    names.SetCommaText(set->GetPropertyList());
+    for (const String& name : names) {
+      if (name == u"Name" || name == u"ObjectID") continue;
+      for (const StringView value : values) {
+        const String before = set->GetPropertyAsString(name);
+        const TAcceptance acceptance = set->CanAcceptValue(name, value);
+        const auto where = ToUtf8(String(kind) + u" " + name + u" = " + value);
+        if (acceptance.IsAccepted) {
+          EXPECT_NO_THROW(set->SetPropertyAsString(name, value, TIfUnknown::Raise)) << where;
+          continue;
+        }
+        EXPECT_RAISES(Exception, set->SetPropertyAsString(name, value, TIfUnknown::Raise),
+                      HasText(u"The property " + name + u" needs a value of type " + acceptance.TypeName))
+            << where;
+        EXPECT_EQ(set->GetPropertyAsString(name), before) << where;
+        if (kind != u"Every Type") {
+          EXPECT_NO_THROW(set->SetPropertyAsString(name, value, TIfUnknown::Ignore)) << where;
+        }
+      }
+    }
+  }
+  const auto numbers = Make(DotNetAssemblyNumbersKind, {u"MajorVersion=7"});
+  EXPECT_RAISES(EPropertySetException, numbers->SetPropertyAsString(u"MajorVersion", u"3.7", TIfUnknown::Raise),
+                u"The property MajorVersion needs a value of type Integer from -2147483648 to 2147483647");
+  EXPECT_EQ(numbers->ToString(), u"7.0.0.0");
+  EXPECT_EQ(numbers->GetPropertyAsString(u"FileMajorVersion"), u"7");
+  numbers->SetPropertyAsString(u"MajorVersion", u"x", TIfUnknown::Ignore);
+  EXPECT_EQ(numbers->ToString(), u"0.0.0.0");
+  const auto info = Make(Win32VersionInfoKind, {u"FileSubType=4294967295"});
+  EXPECT_EQ(info->GetPropertyAsString(u"FileSubType"), u"4294967295");
+  EXPECT_RAISES(EPropertySetException, info->SetPropertyAsString(u"FileSubType", u"-1"),
+                u"The property FileSubType needs a value of type Integer from 0 to 4294967295");
+  EXPECT_RAISES(EPropertySetException, info->SetPropertyAsString(u"FileFlagDebug", u"maybe"),
+                u"The property FileFlagDebug needs a value of type Boolean");
+}
+
 TEST_F(PropertySet, ItFillsVersionInformation) {
   TVersionInfoContainer info;
   TVersionInfo::LoadFromPropertySet(

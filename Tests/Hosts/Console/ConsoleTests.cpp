@@ -1164,6 +1164,31 @@ TEST_F(CzcmdWithPrograms, ASignalEndsAParallelBuildAndEachOfItsPrograms) {
   }
 }
 
+/// The archive's last error and the console name the action that was running inside the called targets.
+TEST(Czcmd, AStopOrAFailureInACalledTargetIsThatOfTheActionThatWasRunningThere) {
+  const string call = "action.target.execute\nbegin\nactionlistid = ";
+  const string publish = Target("Publish", Object("action.program.run",
+                                                  "programname = sh;params = \"-c \\\"echo > "
+                                                  "ready; exec sleep 600\\\"\""));
+  const string inner = Target("Inner", Object("action.program.run", "programname = false"));
+  const string outer = Target("Outer", call + "Inner\nend\n");
+  struct TCase {
+    string Name, Target, Program, Run;
+  } cases[] = {
+      {"stopped", "Publish", "sh", "& read _ < ready; kill -TERM $!; wait $!"},
+      {"failed", "Outer", "false", ""},
+  };
+  Shell("mkfifo ready");
+  for (const auto& [name, target, program, run] : cases) {
+    WriteProject(name, Object("action.group", call + target + "\nend\n"), {}, publish + inner + outer);
+    const TShellResult result = Shell(Program() + name + ".czp8 > " + name + ".log " + run + "; cat " + name + ".log");
+    EXPECT_THAT(result.Output, HasSubstr("\nFailed action: Execute Program [ " + program + " ]\n")) << result.Output;
+    EXPECT_THAT(Shell("sqlite3 " + name + ".czl8 'select LastError from CZBuildHistory'").Output,
+                StartsWith("Action \"Execute Program [ " + program + " ]\" [Execute Program] failed.\r\n"))
+        << name;
+  }
+}
+
 TEST_F(CzcmdWithPrograms, NoProcessOutlivesTheBuild) {
   WriteProject("p", Script("setsid sleep 700 & echo $! >> children; sh -c 'sleep 600 & echo $! >> children'") +
                         Script("echo $$ >> children; exec sleep 600", "wait = false;ignorefailure = true"));

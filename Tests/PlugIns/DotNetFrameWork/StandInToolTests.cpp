@@ -179,5 +179,21 @@ TEST_F(ResGen, CompilesEachInput) {
   EXPECT_THAT(Tree(), HasSubstr("-s.resources -s.txt"));
 }
 
+/// The tool makes no folder, and says only that it "Could not find a part of the path".
+TEST_F(ResGen, MakesTheFolderOfEachFileThatItWrites) {
+  WriteTestFile(u"s.txt", "a=1\n");
+  WriteTestFile(u"t.txt", "b=2\n");
+  Sh("mkdir sub");
+  Succeeds(u"resgen.run InputFiles=s.txt OutputFile=out/deep/s.resources");
+  Succeeds(u"resgen.run \"InputFiles=s.txt\\nt.txt,more/t.resources\"");
+  // A relative output is the tool's, below its working folder.
+  Succeeds(u"resgen.run InputFiles=../s.txt OutputFile=built/s.resources WorkingDirectory=sub");
+  EXPECT_EQ(Tree(),
+            "more more/t.resources out out/deep out/deep/s.resources s.resources s.txt sub sub/built "
+            "sub/built/s.resources t.txt ");
+  EXPECT_THAT(Fails(u"resgen.run InputFiles=s.txt OutputFile=s.txt/x.resources"),
+              ElementsAre(HasText(u"Failed to create directory \"s.txt\": ")));
+}
+
 }  // namespace
 }  // namespace Norvik::DotNetFrameWork

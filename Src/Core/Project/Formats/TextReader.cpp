@@ -27,6 +27,7 @@ enum class TDSLParserErrorType {
   ProjectClassNotFound,
   ExpectedBlanksAroundEquals,
   ValueTooLong,
+  TextAfterProject,
 };
 using enum TDSLParserErrorType;
 
@@ -43,6 +44,7 @@ constexpr StringView ErrorMessages[] = {
     u"Could not load the project seralization class.",
     u"Expected a blank on each side of = but got \"%s\".",
     u"Expected a value of at most 67108864 characters before \"%s\".",
+    u"Expected the end of the file after the project's end but got \"%s\".",
 };
 static_assert(MaxValueLength == 67'108'864, "the message of ValueTooLong names it");
 
@@ -87,7 +89,21 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     if (!Take(tkProject, ExpectedProject)) return false;
     FProject = CreateStoredObject(u"project", nullptr, nullptr, FNames).As<ICZProject>();
     FOpenBlocks.push_back({u"project", 1});
-    return FProject ? MatchObject(*FProject, 1) : Fail(ProjectClassNotFound);
+    if (!FProject) return Fail(ProjectClassNotFound);
+    return MatchObject(*FProject, 1) && MatchTextEnd();
+  }
+
+  /// Only blanks may follow the project's end: what else does would be lost without a word.
+  bool MatchTextEnd() {
+    if (Expect(tkEOF)) return true;
+    const int endLine = CurrentToken().Range.Start.Line;
+    SkipBlankLines();
+    if (Expect(tkEOF)) return true;
+    Hint(
+        Format(u"%s: this follows the end of the project at line %d and would be lost; an \"end\" too many "
+               u"probably closes the project early.",
+               PlaceOf(CurrentToken().Range.Start.Line), endLine));
+    return Fail(TextAfterProject);
   }
 
   bool MatchObject(ISerializable& object, int depth, TBegin begin = TBegin::ToRead) {

@@ -87,7 +87,10 @@ String TCZCustomPropertySetObject::GetPropertyAsString(StringView name, TIfUnkno
 }
 
 void TCZCustomPropertySetObject::SetPropertyAsString(StringView name, StringView value, TIfUnknown ifUnknown) {
-  if (const Ref<IProperty> property = Find(name, ifUnknown)) property->SetAsString(value);
+  const Ref<IProperty> property = Find(name, ifUnknown);
+  if (!property) return;
+  if (ifUnknown == TIfUnknown::Raise) RequireAcceptable(name, value);
+  property->SetAsString(value);
 }
 
 TAcceptance TCZCustomPropertySetObject::CanAcceptValue(StringView name, StringView value) {

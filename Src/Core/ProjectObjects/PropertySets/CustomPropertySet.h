@@ -38,7 +38,7 @@ class TCZCustomPropertySetObject final : public TCZPropertySetObject,
   bool HasProperty(StringView name) override { return std::as_const(*this).HasProperty(name); }
   bool HasProperty(StringView name) const override { return GetPropertyStore()->Find(name); }
   String GetPropertyAsString(StringView name, TIfUnknown ifUnknown = TIfUnknown::Raise) override;
-  /// Raises for a value that does not fit.
+  /// Raises for a value that does not fit, also with `Ignore`.
   void SetPropertyAsString(StringView name, StringView value, TIfUnknown ifUnknown = TIfUnknown::Raise) override;
   TAcceptance CanAcceptValue(StringView name, StringView value) override;
   /// In the order of the store.

@@ -1,7 +1,9 @@
 #include "Core/ProjectObjects/PropertySets/PropertySet.h"
 
 #include "Core/Classes/PropertyText.h"
+#include "Core/Classes/ValueTraits.h"
 #include "Core/ScriptObjects/MethodInfo.h"
+#include "Platform/Rtl/Convert.h"
 #include "Platform/Text/StringUtils.h"
 
 namespace Norvik::Core {
@@ -14,8 +16,12 @@ const TPropertySetKind& TPropertySetKind::Of(const TClassInfo& type) {
 
 TAcceptance TAcceptance::Of(const TTypeInfo& type, StringView value) {
   switch (type.Kind) {
-    case TTypeKind::Integer: return {StrIsInt(value), u"Integer"};
-    case TTypeKind::Int64: return {StrIsInt(value), u"Int64"};
+    case TTypeKind::Integer: {
+      const auto [least, most] = IntegerRange(type.VarType);
+      const std::optional<int64_t> number = TryStrToInt64(value);
+      return {number && *number >= least && *number <= most, u"Integer", std::pair(least, most)};
+    }
+    case TTypeKind::Int64: return {TryStrToInt64(value).has_value(), u"Int64"};
     case TTypeKind::Character: return {StrIsChr(value), u"Char"};
     case TTypeKind::Boolean: return {value.empty() || StrIsBool(value), u"Boolean"};
     case TTypeKind::Float: return {StrIsFloat(value), u"Float"};
@@ -46,8 +52,21 @@ String TCZPropertySetObject::GetPropertyAsString(StringView name, TIfUnknown ifU
   throw EPropertySetException(u"Object does not have a property named : " + name);
 }
 
-void TCZPropertySetObject::SetPropertyAsString(StringView name, StringView value, TIfUnknown) {
-  if (const TPropertyInfo* property = FindOffered(name)) SetPropAsString(*this, *property, value);
+void TCZPropertySetObject::SetPropertyAsString(StringView name, StringView value, TIfUnknown ifUnknown) {
+  const TPropertyInfo* property = FindOffered(name);
+  if (!property) return;
+  if (ifUnknown == TIfUnknown::Raise) RequireAcceptable(name, value);
+  SetPropAsString(*this, *property, value);
+}
+
+void TCZPropertySetObject::RequireAcceptable(StringView name, StringView value) {
+  const TAcceptance acceptance = CanAcceptValue(name, value);
+  if (acceptance.IsAccepted || acceptance.TypeName.empty()) return;
+  // The value is left out, which the caller has.
+  String message = u"The property " + name + u" needs a value of type " + acceptance.TypeName;
+  if (acceptance.Range)
+    message += u" from " + IntToStr(acceptance.Range->first) + u" to " + IntToStr(acceptance.Range->second);
+  throw EPropertySetException(message);
 }
 
 TAcceptance TCZPropertySetObject::CanAcceptValue(StringView name, StringView value) {

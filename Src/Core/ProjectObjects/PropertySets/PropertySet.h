@@ -23,6 +23,7 @@ struct TPropertyAlias {
   StringView Alias;
 };
 
+/// Whether a name that the set does not offer raises, and in setting also a value that its property cannot hold.
 enum class TIfUnknown { Ignore, Raise };
 enum class TOptionProperties { Include, Exclude };
 
@@ -30,6 +31,8 @@ struct TAcceptance {
   bool IsAccepted{false};
   /// The property's type, for a message. Empty when there is no such property.
   StringView TypeName;
+  /// The values that an integer property holds.
+  std::optional<std::pair<int64_t, int64_t>> Range;
 
   static TAcceptance Of(const TTypeInfo& type, StringView value);
 };
@@ -47,7 +50,8 @@ class TCZPropertySetObject : public TGuardedProjectObject, public IExpressionPro
 
   bool HasProperty(StringView name) override { return FindOffered(name); }
   virtual String GetPropertyAsString(StringView name, TIfUnknown ifUnknown = TIfUnknown::Raise);
-  /// Text that is no number sets 0. Only a custom set minds `ifUnknown`.
+  /// With `Raise`, text that the property cannot hold raises and changes nothing; with `Ignore` it is read as files
+  /// are, leniently: text that is no number sets 0. A name that the set does not offer does nothing.
   virtual void SetPropertyAsString(StringView name, StringView value, TIfUnknown ifUnknown = TIfUnknown::Raise);
   virtual TAcceptance CanAcceptValue(StringView name, StringView value);
   String GetPropertyAlias(StringView name) const;
@@ -62,6 +66,10 @@ class TCZPropertySetObject : public TGuardedProjectObject, public IExpressionPro
   /// The set in one line.
   String ToString() override { throw EPropertySetException(u"ToString not implemented"); }
   String GetPropertyText(StringView name) final { return GetPropertyAsString(name, TIfUnknown::Ignore); }
+
+ protected:
+  /// Raises when the set has the property and it cannot hold the text, as `CanAcceptValue` tells.
+  void RequireAcceptable(StringView name, StringView value);
 
  private:
   bool IsExcluded(StringView name) const;

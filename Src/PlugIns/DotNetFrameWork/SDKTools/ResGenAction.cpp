@@ -1,5 +1,7 @@
 #include "Core/Actions/Destination.h"
 #include "Platform/Files/DeletionGuard.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Path.h"
 #include "Platform/Rtl/String.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/DotNetFrameWork/Base/SDKTool.h"
@@ -52,6 +54,7 @@ class TCZResGenAction final : public TCZDotNetAction {
         TryExpandDerivingInput(*this, u"InputFiles", StripQuotes(Trim(line)), u".resources");
     return input ? std::optional(input->Path()) : std::nullopt;
   }
+  bool MakeFolderOf(const Os::TGuardedPath& file);
   /// The tools before v2.0 take one input.
   bool TakesSeveralInputs() const { return GetSDKVersion() != u"v1.0" && GetSDKVersion() != u"v1.1"; }
 };
@@ -80,6 +83,23 @@ bool TCZResGenAction::Validate(ICZActionValidationError& error) {
   return ValidateRows(error, *this, Checks) && valid;
 }
 
+/// The tool does not make the folder of a file that it writes, and says only that it "Could not find a part of the
+/// path". A relative path is the tool's, below its working folder.
+bool TCZResGenAction::MakeFolderOf(const Os::TGuardedPath& file) {
+  Os::TGuardedPath folder = file.Beside({});
+  if (folder.Path().empty()) return true;
+  if (const String start = GetStartingDir({}).Path(); !start.empty() && !Os::IsAbsolutePath(folder.Path())) {
+    folder = NamedDestination(Os::IncludeTrailingPathDelimiter(start) + folder.Path(), Os::TGuardedOperation::Write);
+  }
+  try {
+    Os::ForceDirectories(folder);
+  } catch (const Os::EOSError& error) {
+    return Fail(Format(u"Failed to create directory \"%s\": %s", Os::ExcludeTrailingPathDelimiter(folder.Path()),
+                       error.Message()));
+  }
+  return true;
+}
+
 bool TCZResGenAction::AddClassSwitch(ICommandLineBuilder& commandLine) {
   // Empty places between the parts stay, so that each part keeps its position.
   std::vector<String> parts{ClassLanguage};
@@ -92,7 +112,7 @@ bool TCZResGenAction::AddClassSwitch(ICommandLineBuilder& commandLine) {
   // The tool writes the class there: the switch holds the path that was judged.
   const std::optional<Os::TGuardedPath> classFile =
       TryExpandDestination(*this, u"Class Filename", ClassFileName, Os::TGuardedOperation::Write, TIfBlank::Allow);
-  if (!classFile) return false;
+  if (!classFile || !MakeFolderOf(*classFile)) return false;
   parts.push_back(classFile->Path());
   while (parts.size() > 1 && parts.back().empty()) parts.pop_back();
   String value = u"/str:" + parts[0];
@@ -138,7 +158,7 @@ bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
       if (comma != String::npos) {
         const std::optional<Os::TGuardedPath> output = TryExpandDestination(
             *this, u"InputFiles", Trim(StringView(line).substr(comma + 1)), Os::TGuardedOperation::Write);
-        if (!output) return false;
+        if (!output || !MakeFolderOf(*output)) return false;
         operand += u"," + output->Path();
       }
       inputs += u" " + QuoteArgument(operand);
@@ -149,7 +169,7 @@ bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   // trims: the blanks and quotes of the text as written go before it is judged, so that the tool gets the judged path.
   const std::optional<Os::TGuardedPath> output = TryExpandDestination(
       *this, u"OutputFile", StripQuotes(Trim(OutputFile)), Os::TGuardedOperation::Write, TIfBlank::Allow);
-  if (!output) return false;
+  if (!output || !MakeFolderOf(*output)) return false;
   const std::optional<String> input =
       output->Path().empty() ? DerivingInput(InputFiles[0]) : TryExpandExpression(u"InputFiles", InputFiles[0]);
   if (!input) return false;

@@ -89,7 +89,9 @@ Begin
 		defaultvalue = C:\Build\bin
 	end
 end
-not read)");
+
+ 	
+)");
 
   EXPECT_EQ(read->GetName(), u"Café");
   EXPECT_THAT(TargetNames(*read), ElementsAre(u"Default", u"Build"));
@@ -97,6 +99,23 @@ not read)");
   EXPECT_EQ(build->GetParameters()->GetParamByName(u"N")->GetVariableType(), TVariableType::btInteger);
   EXPECT_EQ(build->GetRootAction()->GetVariableDefaultValue(u"Out"), u"C:\\Build\\bin");
   EXPECT_TRUE(read->ValidateProjectIDs().IsEmpty());
+}
+
+/// A stray "end" closes the project early, and what follows it would be lost without a word.
+TEST_F(TextFormat, RefusesAnythingButBlanksAfterTheProjectsEnd) {
+  const StringView stray =
+      u"project\r\nbegin\r\n  targets\r\n  begin\r\n  end\r\nend\r\n  variables\r\n  begin\r\n  end\r\nend\r\n";
+  EXPECT_RAISES(Exception, Load(u"p.czp8", ToUtf8(stray)),
+                AllOf(HasText(u"p.czp8, line 7: this follows the end of the project at line 6 and would be lost; an "
+                              u"\"end\" too many probably closes the project early.\r\n"),
+                      HasText(u"Error 1 [7],[3] [Expression Error]: Expected the end of the file after the project's "
+                              u"end but got \"variables\".")));
+  for (const StringView after : {u"end\nx", u"end\n\n\t x", u"end \nend", u"end\r\n\"\""}) {
+    EXPECT_RAISES(Exception, ReadTextProject(u"project begin\n" + after), HasText(u"after the project's end"));
+  }
+  for (const StringView after : {u"end", u"end\n", u"end \r\n\r\n \t\n", u"end\n\n"}) {
+    EXPECT_NO_THROW(ReadTextProject(u"project begin\n" + after)) << ToUtf8(after);
+  }
 }
 
 TEST_F(TextFormat, DefaultGoesFirst) {
