@@ -92,7 +92,6 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TCZNUnitAction", u"TransformFile", u"", ReadByTheProgram},
     {u"TCZResGenAction", u"InputFiles", u"separator", Pieces},
     {u"TCZResGenAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    {u"TCZResGenAction", u"TypeAssemblyFileName", u"", ReadByTheProgram},
     {u"TCZSubversionAdd", u"Path", u"line separator", Pieces},
     {u"TCZSubversionCheckout", u"Source", u"", ReadByTheProgram},
     {u"TCZSubversionCleanup", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs", u"",

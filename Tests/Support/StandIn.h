@@ -15,4 +15,9 @@ inline String WriteStandIn(StringView name, const std::string& more = {}) {
   return path;
 }
 
+/// The `more` of a stand-in that prints `usage` when it is run without arguments, where a tool shows what it takes.
+inline std::string PrintsUsage(std::string_view usage) {
+  return "if [ $# -eq 0 ]; then echo '" + std::string(usage) + "'; fi\n";
+}
+
 }  // namespace Norvik::Testing

@@ -30,6 +30,10 @@ constexpr std::pair<StringView, StringView> BuildToolCaptions[] = {
     {u"WorkingDirectory", u"Working Directory"},
 };
 
+std::optional<String> FindInFolder(StringView executable, StringView folder) {
+  return Os::FindProgram(Os::ExpandFileName(Os::CombinePath(folder, executable)), {});
+}
+
 }  // namespace
 
 void TCZExecuteAbstractAction::Describe(TClassBuilder<TCZExecuteAbstractAction>& self) {
@@ -99,6 +103,11 @@ TStartFolder TCZExecuteAbstractAction::GetStartingDir(StringView executable) {
   return TStartFolder::OfProgram(executable);
 }
 
+std::optional<String> TCZExecuteAbstractAction::FindProgramFile(StringView executable, const TStartFolder& folder) {
+  if (std::optional<String> found = FindInFolder(executable, folder.Path())) return found;
+  return Os::FindProgram(executable, {});
+}
+
 bool TCZExecuteAbstractAction::LocateProgram(TProgram& program) {
   String& executable = program.Executable;
   try {
@@ -117,8 +126,7 @@ bool TCZExecuteAbstractAction::LocateProgram(TProgram& program) {
   if (!folder.empty() && !Os::DirectoryExists(folder))
     return Fail(u"Error: The specified starting directory does not exist.");
 
-  const String fullPath = Os::ExpandFileName(Os::CombinePath(folder, executable));
-  if (const auto found = Os::FindProgram(fullPath, {})) {
+  if (const auto found = FindInFolder(executable, folder)) {
     executable = *found;
   } else if (executable.find_first_of(Os::PathDelimiters) != String::npos && !Os::FindProgram(executable, {})) {
     OnExeNotFound(executable);

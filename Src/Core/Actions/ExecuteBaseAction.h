@@ -52,6 +52,9 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
   /// (`TryExpandStartFolder`), since what the program writes by a relative name lands there.
   virtual TStartFolder GetStartingDir(StringView executable);
   virtual void OnExeNotFound(StringView executable);
+  /// The file that runs for `executable` started in `folder`, when one is there: below the folder, or else where the
+  /// name leads from here or through the search path.
+  static std::optional<String> FindProgramFile(StringView executable, const TStartFolder& folder);
   virtual void BeforeExecute(ICommandLineBuilder& /*commandLine*/) {}
   /// "name=value" lines that the program gets, as they are, beneath `EnvironmentVariables`. Files never hold them.
   virtual TStringList FixedEnvironment() const { return {}; }

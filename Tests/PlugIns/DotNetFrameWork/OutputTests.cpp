@@ -29,6 +29,8 @@ struct TOutputCase {
   StringView Category, Object, Property;
   /// With "$" where the output goes.
   StringView Outline;
+  /// What the stand-in prints when it is asked what it takes.
+  std::string_view Usage{};
 };
 
 /// The tools of the framework, and the outside tools of the options, are stand-ins.
@@ -45,7 +47,7 @@ class ToolOutputs : public TStandInFrameworkTest {
 
   /// Runs a case with `output` in place of "$": the log of a build that fails, or nothing when it succeeds.
   static std::vector<String> Run(const TOutputCase& row, StringView output, bool fails) {
-    const String tool = WriteStandIn(row.Tool);
+    const String tool = WriteStandIn(row.Tool, row.Usage.empty() ? std::string() : PrintsUsage(row.Usage));
     if (!row.Category.empty()) SetOption(row.Category, row.Object, row.Property, tool);
     // Long names "/" only as a whole, once its 4,095 separators and "tmp/.." are tidied.
     const String outline = u"var Out\nvar A = /.\nvar Long = /" + String(4'094, u'/') +
@@ -60,7 +62,7 @@ const TOutputCase OutputCases[] = {
     {u"fw/vbc.exe", {}, {}, {}, u"vbnet.compile ProjectDir=. Files=a.cs OutputFile=$"},
     {u"fw/vjc.exe", {}, {}, {}, u"jsharp.compile ProjectDir=. Files=a.cs OutputFile=$"},
     {u"sdk/resgen.exe", {}, {}, {}, u"resgen.run InputFiles=a.resx OutputFile=$"},
-    {u"sdk/resgen.exe", {}, {}, {}, u"resgen.run InputFiles=a.resx CreateClassFile=true ClassFileName=$"},
+    {u"sdk/resgen.exe", {}, {}, {}, u"resgen.run InputFiles=a.resx CreateClassFile=true ClassFileName=$", "/str:"},
     {u"sdk/resgen.exe", {}, {}, {}, u"resgen.run \"InputFiles=a.resx\\nb.resx,$\""},
     {u"fw/ilasm.exe", {}, {}, {}, u"ilasm.run SourceFile=a.il OutputFile=$"},
     {u"sdk/sn.exe", {}, {}, {}, u"sn.generatekeypair OutputFile=$"},

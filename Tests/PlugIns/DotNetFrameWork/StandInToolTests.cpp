@@ -88,15 +88,35 @@ TEST_F(StandInTools, PassTheirArguments) {
        u"ExeConfigPath=a.exe UseAppBase=true AppBasePath=base",
        u"[uninstall][Lib, Version=2.1.0][/ExeConfig:@a.exe][/AppBase:@base][/queue]"},
       {u"fw/ngen.exe", u"ngen.update Queued=true Verbose=true", u"[update][/queue][/verbose]"},
-      {u"sdk/resgen.exe",
-       u"resgen.run InputFiles=Strings.resx OutputFile=\"out/my strings.resources\" CreateClassFile=true "
-       u"ClassLanguage=C# StrongClassName=Res \"ClassFileName=my res.cs\" IsPublicClass=true",
-       u"[/str:C#,,Res,my res.cs][/publicClass][Strings.resx][out/my strings.resources]"},
   };
   for (const TCase& row : cases) {
     EXPECT_EQ(ArgumentsOf(row.Tool, row.Outline), ToUtf8(ReplaceAll(row.Arguments, u"@", TestFolder() + u"/")))
         << ToUtf8(row.Outline);
   }
+}
+
+/// A tool whose usage text offers the class switches gets them; it is asked once, and again once it has changed.
+TEST_F(StandInTools, ResGenPassesTheSwitchesThatTheToolOffers) {
+  const std::string usage = "[ $# -eq 0 ] && echo asked >> '" + ToUtf8(TestPath(u"asked")) + "'\n" +
+                            PrintsUsage(
+                                "Usage: /str:<language>[,<namespace>[,<class name>[,<file name>]]] "
+                                "/publicClass /r:<assembly>");
+  WriteStandIn(u"sdk/resgen.exe", usage);
+  const StringView outline =
+      u"resgen.run InputFiles=Strings.resx OutputFile=\"out/my strings.resources\" CreateClassFile=true "
+      u"ClassLanguage=C# StrongClassName=Res \"ClassFileName=gen/my res.cs\" IsPublicClass=true "
+      u"TypeAssemblyFileName=lib/types.dll";
+  Succeeds(outline);
+  EXPECT_EQ(ReadTestFile(u"args"),
+            "[/str:C#,,Res,gen/my res.cs][/publicClass][/r:lib/types.dll][Strings.resx][out/my "
+            "strings.resources]");
+  EXPECT_TRUE(TestPathExists(u"gen"));
+  Succeeds(outline);
+  EXPECT_EQ(ReadTestFile(u"asked"), "asked\n");
+
+  WriteStandIn(u"sdk/resgen.exe", usage + PrintsUsage("resgen source.ext [dest.ext]"));
+  Succeeds(u"resgen.run InputFiles=Strings.resx IsPublicClass=true");
+  EXPECT_EQ(ReadTestFile(u"asked"), "asked\nasked\n");
 }
 
 TEST_F(StandInTools, ResGenCompilesSeveralInputsInOneRun) {
@@ -177,6 +197,34 @@ TEST_F(ResGen, CompilesEachInput) {
   Sh("rm ./-s.resources");
   Succeeds(u"resgen.run InputFiles=\"two.txt\\n-s.txt\"");
   EXPECT_THAT(Tree(), HasSubstr("-s.resources -s.txt"));
+}
+
+/// Mono's tool knows none of the class switches, and takes one with a folder in it for its input, and then the input
+/// for the output, which it deletes.
+TEST_F(ResGen, RefusesAnOptionThatTheToolDoesNotOffer) {
+  struct TRow {
+    StringView Options;
+    StringView Option;
+    StringView Switch;
+  };
+  const TRow rows[] = {
+      {u"CreateClassFile=true ClassLanguage=C# StrongClassName=Res ClassFileName=gen/Res.cs",
+       u"Create a strongly-typed resource class file", u"/str:"},
+      {u"TypeAssemblyFileName=lib/types.dll", u"Type assembly", u"/r:"},
+      {u"IsPublicClass=true", u"Public Class", u"/publicClass"},
+  };
+  const std::string resx = "a=1\n";
+  WriteTestFile(u"Strings.txt", resx);
+  for (const TRow& row : rows) {
+    for (const StringView inputs : {u"InputFiles=Strings.txt OutputFile=out/s.resources", u"InputFiles=Strings.txt"}) {
+      EXPECT_THAT(Fails(u"resgen.run " + inputs + u" " + row.Options),
+                  ElementsAre(u"The option \"" + row.Option + u"\" passes " + row.Switch + u", which the tool found, " +
+                              BinaryPath(u"DotNet/v4.0/resgen.exe") + u", does not offer; nothing was started"))
+          << ToUtf8(row.Options);
+      EXPECT_EQ(Tree(), "Strings.txt ") << ToUtf8(row.Options);
+    }
+  }
+  EXPECT_EQ(ReadTestFile(u"Strings.txt"), resx);
 }
 
 /// The tool makes no folder, and says only that it "Could not find a part of the path".

@@ -1,13 +1,62 @@
+#include <map>
+#include <mutex>
+
 #include "Core/Actions/Destination.h"
 #include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Os/RunProcess.h"
 #include "Platform/Rtl/String.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/DotNetFrameWork/Base/SDKTool.h"
 
 namespace Norvik::DotNetFrameWork {
 namespace {
+
+/// The usage text of each tool that was asked, kept while its file stays the same.
+class TUsageTexts {
+ public:
+  /// Runs the tool without arguments the first time, and whenever its file has changed since.
+  String Of(const String& tool, const Os::TEvent& abort) {
+    const TVersion version = VersionOf(tool);
+    const std::scoped_lock lock(FLock);
+    if (const auto known = FTexts.find(tool); known != FTexts.end() && known->second.first == version)
+      return known->second.second;
+    TStringList output;
+    if (Os::RunProcess(tool, {}, {.Output = &output, .AbortEvent = &abort}) == Os::ProcessTerminatedCode) return {};
+    return FTexts.insert_or_assign(tool, std::pair(version, output.GetText())).first->second.second;
+  }
+
+ private:
+  /// What changes when the file is replaced or rewritten; its reading does not count.
+  using TVersion = std::optional<std::tuple<uint64_t, uint64_t, int64_t, Os::TFileTime>>;
+  static TVersion VersionOf(StringView tool) {
+    const std::optional<Os::TFileStatus> status = Os::FindFileStatus(tool);
+    if (!status) return std::nullopt;
+    return std::tuple(status->Device, status->Inode, status->Size, status->Modified);
+  }
+
+  std::mutex FLock;
+  std::map<String, std::pair<TVersion, String>> FTexts;
+};
+
+TUsageTexts& UsageTexts() {
+  static auto& texts = *new TUsageTexts;
+  return texts;
+}
+
+/// A switch that not every tool of the name takes, and the option that passes it. A tool that does not know it may
+/// take it for a file: Mono's, given "/str:" or "/r:" with a folder in it, then takes the input for the output, and
+/// deletes it when it finds no such file.
+struct TOptionalSwitch {
+  StringView Switch;
+  StringView Option;
+};
+constexpr TOptionalSwitch OptionalSwitches[] = {
+    {u"/str:", u"Create a strongly-typed resource class file"},
+    {u"/publicClass", u"Public Class"},
+    {u"/r:", u"Type assembly"},
+};
 
 /// Compiles resource sources into ".resources" files, and can write a strongly typed class for one of them.
 class TCZResGenAction final : public TCZDotNetAction {
@@ -46,7 +95,19 @@ class TCZResGenAction final : public TCZDotNetAction {
   }
 
  private:
-  bool AddClassSwitch(ICommandLineBuilder& commandLine);
+  bool AddArguments(ICommandLineBuilder& commandLine, std::vector<Os::TGuardedPath>& written);
+  bool AddClassSwitch(ICommandLineBuilder& commandLine, std::vector<Os::TGuardedPath>& written);
+  /// The file that the run would start; nothing where the tool or its folder cannot be had.
+  std::optional<String> ToolThatRuns() {
+    try {
+      const String executable = GetExecutable();
+      return FindProgramFile(executable, GetStartingDir(executable));
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  /// Whether the tool that will run takes every switch from `first` on that an option passes.
+  bool ToolTakesSwitches(const ICommandLineBuilder& commandLine, int first);
   /// An input whose compiled file the tool writes beside it, as no output is named: judged as that destination.
   std::optional<String> DerivingInput(StringView line) {
     // trims: the quotes around the input, which the tool does not see, must not hide its lead.
@@ -100,7 +161,28 @@ bool TCZResGenAction::MakeFolderOf(const Os::TGuardedPath& file) {
   return true;
 }
 
-bool TCZResGenAction::AddClassSwitch(ICommandLineBuilder& commandLine) {
+bool TCZResGenAction::ToolTakesSwitches(const ICommandLineBuilder& commandLine, int first) {
+  std::optional<String> usage;
+  for (int i = first; i < commandLine.GetCount(); ++i) {
+    const Ref<IArgument> argument = commandLine.GetArgument(i);
+    for (const TOptionalSwitch& row : OptionalSwitches) {
+      if (!StartsWithText(argument->Name, row.Switch) && !StartsWithText(StripQuotes(argument->Value), row.Switch))
+        continue;
+      const std::optional<String> tool = ToolThatRuns();
+      // A tool that is not there, or a folder that is refused, is reported when the tool would start.
+      if (!tool) return true;
+      if (!usage) usage = UsageTexts().Of(*tool, GetExecuteEvent());
+      if (!ContainsText(*usage, row.Switch)) {
+        return Fail(
+            Format(u"The option \"%s\" passes %s, which the tool found, %s, does not offer; nothing was started",
+                   row.Option, row.Switch, *tool));
+      }
+    }
+  }
+  return true;
+}
+
+bool TCZResGenAction::AddClassSwitch(ICommandLineBuilder& commandLine, std::vector<Os::TGuardedPath>& written) {
   // Empty places between the parts stay, so that each part keeps its position.
   std::vector<String> parts{ClassLanguage};
   for (const auto& [caption, text] :
@@ -112,7 +194,8 @@ bool TCZResGenAction::AddClassSwitch(ICommandLineBuilder& commandLine) {
   // The tool writes the class there: the switch holds the path that was judged.
   const std::optional<Os::TGuardedPath> classFile =
       TryExpandDestination(*this, u"Class Filename", ClassFileName, Os::TGuardedOperation::Write, TIfBlank::Allow);
-  if (!classFile || !MakeFolderOf(*classFile)) return false;
+  if (!classFile) return false;
+  written.push_back(*classFile);
   parts.push_back(classFile->Path());
   while (parts.size() > 1 && parts.back().empty()) parts.pop_back();
   String value = u"/str:" + parts[0];
@@ -133,8 +216,16 @@ const TSwitch<T> ClassSwitches[] = {
      [](StringView types) { return u"/r:" + String(types); }},
 };
 
+/// The tool is asked what it takes before any folder is made for it.
 bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
-  if (CreateClassFile && !AddClassSwitch(commandLine)) return false;
+  const int first = commandLine.GetCount();
+  std::vector<Os::TGuardedPath> written;
+  if (!AddArguments(commandLine, written) || !ToolTakesSwitches(commandLine, first)) return false;
+  return std::ranges::all_of(written, [this](const Os::TGuardedPath& file) { return MakeFolderOf(file); });
+}
+
+bool TCZResGenAction::AddArguments(ICommandLineBuilder& commandLine, std::vector<Os::TGuardedPath>& written) {
+  if (CreateClassFile && !AddClassSwitch(commandLine, written)) return false;
   if (!AddSwitches(commandLine, *this, ClassSwitches, SwitchExpander())) return false;
   if (InputFiles.IsEmpty()) return true;
 
@@ -158,7 +249,8 @@ bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
       if (comma != String::npos) {
         const std::optional<Os::TGuardedPath> output = TryExpandDestination(
             *this, u"InputFiles", Trim(StringView(line).substr(comma + 1)), Os::TGuardedOperation::Write);
-        if (!output || !MakeFolderOf(*output)) return false;
+        if (!output) return false;
+        written.push_back(*output);
         operand += u"," + output->Path();
       }
       inputs += u" " + QuoteArgument(operand);
@@ -169,7 +261,8 @@ bool TCZResGenAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   // trims: the blanks and quotes of the text as written go before it is judged, so that the tool gets the judged path.
   const std::optional<Os::TGuardedPath> output = TryExpandDestination(
       *this, u"OutputFile", StripQuotes(Trim(OutputFile)), Os::TGuardedOperation::Write, TIfBlank::Allow);
-  if (!output || !MakeFolderOf(*output)) return false;
+  if (!output) return false;
+  written.push_back(*output);
   const std::optional<String> input =
       output->Path().empty() ? DerivingInput(InputFiles[0]) : TryExpandExpression(u"InputFiles", InputFiles[0]);
   if (!input) return false;
