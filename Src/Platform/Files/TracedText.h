@@ -91,6 +91,9 @@ class TTracedText {
   TTracedText TrimmedRight() const;
   /// Without one `quote` at each end, when it has both.
   TTracedText Unquoted(char16_t quote) const;
+  /// As `CollapsePath` makes it: each segment that is kept stands where it stood, and each separator where the one
+  /// before its segment did, with the references at that place.
+  TTracedText Collapsed() const;
   /// The pieces between the separators, empty ones too; an empty text is one empty piece.
   std::vector<TTracedText> Split(StringView separator) const;
   /// The lines, which end at CR LF, LF or CR; a final break starts no further line, and an empty text has none.
