@@ -335,8 +335,9 @@ Variant TCustomVariable::Convert(const Variant& value, TVariableType type) const
 }
 
 /// The record of a text that `Convert` rewrote: a path made canonical keeps where each of its parts stood.
-Os::TTrace TCustomVariable::ConvertedTrace(const Variant& value, const Variant& converted, Os::TTrace trace) {
-  if (!trace || !value.IsText() || !converted.IsText() || value.Text() == converted.Text()) return trace;
+Os::TTrace TCustomVariable::ConvertedTrace(const Variant& value, const Variant& converted, Os::TTrace trace) const {
+  if (!trace || !GetCanonicalizePath() || !value.IsText() || !converted.IsText() || value.Text() == converted.Text())
+    return trace;
   Os::TTracedText collapsed = Os::TTracedText(value.Text(), trace).Collapsed();
   return collapsed.Text() == converted.Text() ? collapsed.Trace() : trace;
 }
@@ -401,7 +402,7 @@ TCustomVariable::TEvaluation TCustomVariable::EvaluateDefault(const TVariableExp
     const TTraceCapture capture(trace);
     const String expanded = expander(GetVariableNamespace(), text, guard, errors);
     // A default that was expanded already brings the record of that expansion.
-    if (!trace && expanded == text) trace = expandedTrace;
+    if (!trace && expandedTrace && expanded == text) trace = expandedTrace;
     if (type != btVariant) {
       Variant converted = Convert(expanded, type);
       Os::TTrace convertedTrace = ConvertedTrace(expanded, converted, std::move(trace));

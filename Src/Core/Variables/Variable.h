@@ -199,7 +199,7 @@ class TCustomVariable : public TSerializableObject {
   TEvaluation EvaluateDefault(const TVariableExpanderFunc& expander, IVariableAntiRecursion& guard,
                               TExpandErrors errors);
   Variant Convert(const Variant& value, TVariableType type) const;
-  static Os::TTrace ConvertedTrace(const Variant& value, const Variant& converted, Os::TTrace trace);
+  Os::TTrace ConvertedTrace(const Variant& value, const Variant& converted, Os::TTrace trace) const;
 
   mutable std::recursive_mutex FLock;
   mutable TFields FFields;

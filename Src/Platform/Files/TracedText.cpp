@@ -211,13 +211,6 @@ TTracedText TTracedText::ReplacedAll(StringView part, const TTracedText& with) c
   return Replaced(matches, with);
 }
 
-size_t PlaceOfPiece(StringView whole, StringView piece) {
-  if (piece.empty()) return 0;
-  if (const size_t at = whole.find(piece); at != StringView::npos) return at;
-  const size_t at = FindText(whole, piece);
-  return at == StringView::npos ? 0 : at;
-}
-
 std::optional<TLeadLevel> FindLead(const TTracedText& text, const std::function<bool(const TLeadLevel&)>& visit) {
   const TTrace& trace = text.Trace();
   if (!trace) return std::nullopt;

@@ -133,10 +133,6 @@ struct TLeadLevel {
   size_t End{0};
 };
 
-/// Where a piece that a step made of `whole` stands in it, for a step that gives only its text, such as a member that
-/// trims or changes case: found as it is, or without regard to case; the start for anything else.
-size_t PlaceOfPiece(StringView whole, StringView piece);
-
 /// What `text` was written as, as far as its record tells: each reference that its own record holds whole is put back
 /// as it was written, and each joined piece is put back so. A refusal quotes it for a piece of a value.
 String WrittenForm(const TTracedText& text);

@@ -65,9 +65,9 @@ size_t Count(const string& text, const string& part) {
 
 /// Each way in which a step computes, rewrites or stores a value, with `lead` empty: the replacement of a template,
 /// a regular expression's group, an OnFindText script's replacement, a member's piece of a list, a format, a canonical
-/// path, short names of quoted items, Define Variable's expanded default (also a macro's), a property set's value
-/// read by a member and by PropertySet to Variable. Each then deletes the tree of a piece that the empty lead leaves
-/// as /usr/share/doc.
+/// path, short names of quoted items, a date's quoted text, Define Variable's expanded default (also a macro's), a
+/// property set's value read by a member and by PropertySet to Variable. Each then deletes the tree of a piece that
+/// the empty lead leaves as /usr/share/doc.
 string Shapes(const string& lead) {
   const string doc = lead + "/usr/share/doc";
   string actions;
@@ -93,6 +93,8 @@ string Shapes(const string& lead) {
   actions += Set("F", doc) + EachItemDeleted("%F%");
   actions += Set("C", "x/./;" + doc) + EachItemDeleted("%C%");
   actions += Set("V", "'a';'" + doc + "'", "modifier = smShortFileName") + EachItemDeleted("%V%");
+  actions += Action("action.datetime.get", {"czvariable = V", "dateformat = \"yyyy'x;" + doc + ";'yyyy\""}) +
+             EachItemDeleted("%V%");
   actions += Action("action.variable.define",
                     {"czvariable = DV", "defaultvalue = \"x;" + doc + "\"", "expandexpressionbeforesetting = true"}) +
              EachItemDeleted("%DV%");
@@ -107,7 +109,7 @@ string Shapes(const string& lead) {
              EachItemDeleted("%PV%");
   return actions;
 }
-constexpr size_t Refusals = 13;
+constexpr size_t Refusals = 14;
 
 string Project(const string& lead) {
   const string set =

@@ -159,13 +159,9 @@ String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference, Os::
     const std::optional<TVariableType> kind = KindOf(reading);
     if (!kind) return {};
     if (!IsText(*kind)) return NonTextValue(reading, *kind);
-    if (trace) {
-      Os::TTracedText traced = reading.Traced();
-      *trace = traced.Trace();
-      text = traced.Text();
-    } else {
-      text = reading.Text();
-    }
+    text = reading.Text();
+    // A format puts the value's record where the value stands in what it makes.
+    if (trace && !reading.FormatString.empty()) *trace = reading.Traced().Trace();
   }
   if (useDefault) {
     ++FNotPlain;
