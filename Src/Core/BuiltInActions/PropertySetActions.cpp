@@ -160,16 +160,16 @@ bool TCZPropertySetToVariableAction::DoPropertySetOperation(IPropertySet& set) {
   if (CZVariable.empty()) return Fail(u"CZ Variable has not been set");
 
   const int width = pad->empty() ? 0 : TryStrToInt(*padLength).value_or(0);
-  // The set's values are data, which no reference of the project led.
-  Os::TTracedText text = *prefix;
-  bool first = true;
+  // A value keeps the record that it was set with; the pieces are joined once, so that the cost is that of the text.
+  std::vector<Os::TTracedText> pieces{*prefix};
   for (const String& name : ChosenProperties) {
-    String value = set.GetPropertyAsString(name, TIfUnknown::Ignore);
-    if (std::ssize(value) < width) value.insert(0, width - value.size(), pad->front());
-    if (!std::exchange(first, false)) text += *separator;
-    text += value;
+    Os::TTracedText value = set.GetPropertyTraced(name);
+    if (std::ssize(value) < width) value = Os::TTracedText::Data(String(width - value.size(), pad->front())) + value;
+    if (pieces.size() > 1) pieces.push_back(*separator);
+    pieces.push_back(std::move(value));
   }
-  text += *suffix;
+  pieces.push_back(*suffix);
+  const Os::TTracedText text = Os::TTracedText::Join(pieces, {});
   SetTracedVariable(CZVariable, text);
   SendMessage(CZVariable + u" set to " + text.Text());
   return true;

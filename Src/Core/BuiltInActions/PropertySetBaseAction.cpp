@@ -48,16 +48,17 @@ bool TPropertySetBaseAction::AssignValues(IPropertySet& set, const TStringList& 
   const TTextSet known = KnownNames(set);
   for (const int index : SelectedLines(choices)) {
     const String name = choices.NameAt(index);
-    // A path may be built on the value, which is handed on as a list's items are.
-    const auto value = TryExpandItems(name, index < values.Count() ? values[index] : String(), {});
-    if (!value) return false;
+    // A path may be built on the value: it keeps its record, and is judged as a list's items are.
+    const std::optional<Os::TTracedText> value =
+        TryExpandTraced(name, index < values.Count() ? values[index] : String());
+    if (!value || !TryGuardItems({&*value, 1})) return false;
     if (!known.contains(name)) continue;
     try {
-      set.SetPropertyAsString(name, *value, TIfUnknown::Raise);
+      set.SetPropertyTraced(name, *value, TIfUnknown::Raise);
     } catch (const std::exception& error) {
-      return Fail({u"Error setting " + name + u" to " + *value, ExceptionMessage(error)});
+      return Fail({u"Error setting " + name + u" to " + value->Text(), ExceptionMessage(error)});
     }
-    SendMessage(u"Property " + name + u" set to " + *value);
+    SendMessage(u"Property " + name + u" set to " + value->Text());
   }
   return true;
 }

@@ -110,8 +110,10 @@ class TCZDefineVariableAction final : public TCZAction {
   bool Execute() override;
 
  private:
-  void Define(ICZProject& project, const String& name, const String& defaultValue);
-  void ChangeDefault(IVariable& variable, const String& defaultValue);
+  void Define(ICZProject& project, const String& name, const Os::TTracedText& defaultValue);
+  void ChangeDefault(IVariable& variable, const Os::TTracedText& defaultValue);
+  /// Sets the variable to its new default, with its record.
+  void SetToDefault(IVariable& variable, const Os::TTracedText& defaultValue);
   void ChangeOptions(IVariable& variable);
 };
 
@@ -148,10 +150,11 @@ bool TCZDefineVariableAction::Execute() {
   const auto project = GetActionContext()->GetProject().As<ICZProject>();
   const std::optional<String> name = TryExpandExpression(u"Variable Name", CZVariable);
   if (!name) return false;
-  // An expanded default is handed on as it stands, also to every later reset, without what it was written with: so it
-  // is judged as a list's items are.
-  const std::optional<String> defaultValue =
-      ExpandExpressionBeforeSetting ? TryExpandItems(u"Default Value", DefaultValue, {}) : DefaultValue;
+  // An expanded default keeps what it was written with, in the value and for every later reset, so that a path that
+  // a piece of it leads is judged by what its own start was written with.
+  const std::optional<Os::TTracedText> defaultValue = ExpandExpressionBeforeSetting
+                                                          ? TryExpandTraced(u"Default Value", DefaultValue)
+                                                          : std::optional(Os::TTracedText::Data(DefaultValue));
   if (!defaultValue) return false;
   if (TStringList(project->GetObjectNames()).Contains(*name))
     return Fail(u"A project object named " + *name + u" is already defined in this project.");
@@ -168,26 +171,31 @@ bool TCZDefineVariableAction::Execute() {
   return true;
 }
 
-void TCZDefineVariableAction::Define(ICZProject& project, const String& name, const String& defaultValue) {
+void TCZDefineVariableAction::Define(ICZProject& project, const String& name, const Os::TTracedText& defaultValue) {
   const Ref<IVariable> variable = project.GetVariables()->AddVariable({.Name = name,
                                                                        .GroupName = u"Runtime Defined",
                                                                        .Type = BasicType,
                                                                        .FormatString = FormatString,
-                                                                       .DefaultValue = defaultValue,
                                                                        .MakeEnv = EnvironmentVariable,
                                                                        .IsMacro = Macro,
                                                                        .IsPersistent = Persistent});
+  variable->SetExpandedDefault(defaultValue);
   // Without a default, a number, date or truth value keeps the start value of its type.
-  if (!defaultValue.empty() || TakesEmptyText(BasicType)) SetVariable(name, defaultValue);
+  if (!defaultValue.empty() || TakesEmptyText(BasicType)) SetToDefault(*variable, defaultValue);
   SendMessage(u"New project variable " + name + u" defined.", Success);
-  if (!defaultValue.empty()) SendMessage(u"Default value : " + defaultValue, Success);
+  if (!defaultValue.empty()) SendMessage(u"Default value : " + defaultValue.Text(), Success);
   if (project.GetIsIncluded()) project.AddRuntimeDefinedVariable(variable->Clone());
 }
 
-void TCZDefineVariableAction::ChangeDefault(IVariable& variable, const String& defaultValue) {
-  SendMessage(u"Setting default to " + (variable.GetIsPassword() ? ShortPasswordMask : defaultValue));
-  if (HoldsItsDefault(variable)) SetVariable(variable.GetName(), defaultValue);
-  variable.SetDefaultValue(defaultValue);
+void TCZDefineVariableAction::ChangeDefault(IVariable& variable, const Os::TTracedText& defaultValue) {
+  SendMessage(u"Setting default to " + (variable.GetIsPassword() ? ShortPasswordMask : defaultValue.Text()));
+  if (HoldsItsDefault(variable)) SetToDefault(variable, defaultValue);
+  variable.SetExpandedDefault(defaultValue);
+}
+
+void TCZDefineVariableAction::SetToDefault(IVariable& variable, const Os::TTracedText& defaultValue) {
+  if (defaultValue.Trace()) return SetTracedVariable(variable.GetName(), defaultValue);
+  SetVariable(variable.GetName(), defaultValue.Text());
 }
 
 void TCZDefineVariableAction::ChangeOptions(IVariable& variable) {

@@ -97,11 +97,11 @@ bool TSetVariableAction::Execute() {
   String text;
   try {
     if (CopyDate()) return true;
-    const Os::TTracedText chosen = ChooseText();
-    text = Modify(chosen.Text());
-    // A modifier that cuts the value, as taking its quotes away does, leaves it led by what its new start was written
+    // A modifier that cuts the value, as taking its quotes away does, leaves each piece led by what it was written
     // with.
-    Store(text, text == chosen.Text() ? chosen.Trace() : chosen.Trace().Moved(Os::PlaceOfPiece(chosen.Text(), text)));
+    const Os::TTracedText modified = Modify(ChooseText());
+    text = modified.Text();
+    Store(text, modified.Trace());
   } catch (const std::exception& error) {
     return unable(ReplaceAll(ExceptionMessage(error), text, Shown(text)));
   }
@@ -139,12 +139,12 @@ Os::TTracedText TSetVariableAction::ChooseText() const {
   }
 }
 
-String TSetVariableAction::Modify(String text) {
+Os::TTracedText TSetVariableAction::Modify(Os::TTracedText text) {
   const TVariableModifier& modifier = ModifierOf(Modifier);
   if (!modifier.Apply) return text;
-  const std::optional<String> modified = modifier.Apply(*this, text);
+  std::optional<Os::TTracedText> modified = modifier.Apply(*this, text);
   SendMessage(modified ? modifier.Message : modifier.Refusal, modified ? Information : Warning);
-  return modified.value_or(text);
+  return modified ? std::move(*modified) : text;
 }
 
 void TSetVariableAction::Store(const String& text, const Os::TTrace& trace) {

@@ -43,7 +43,7 @@ class TSetVariableAction final : public TCZAction {
   /// The text to set, and into `leads` the leads of the expansion that made it, or of the variable it was copied from.
   /// The value before the modifier, with its record.
   Os::TTracedText ChooseText() const;
-  String Modify(String text);
+  Os::TTracedText Modify(Os::TTracedText text);
   void Store(const String& text, const Os::TTrace& trace);
 };
 

@@ -120,6 +120,28 @@ String TVariableReading::Text() const {
   return TextOrEmpty(Value);
 }
 
+Os::TTracedText TVariableReading::Traced() const {
+  String text = Text();
+  if (!Trace || IsVerbatim || Type != btString || FormatString.empty()) return {std::move(text), Trace};
+  // Where the value stands in the formatted text is where the format puts a mark that no text holds.
+  constexpr char16_t Mark = u'\uFDD0';
+  const Os::TTracedText value(Value.Text(), Trace);
+  std::vector<Os::TTracedText> pieces;
+  for (const String& piece : SplitAt(Format(FormatString, StringView(&Mark, 1)), Mark)) {
+    if (!pieces.empty()) pieces.push_back(value);
+    pieces.push_back(Os::TTracedText::Data(piece));
+  }
+  Os::TTracedText formatted = Os::TTracedText::Join(pieces, {});
+  if (formatted.Text() == text) return formatted;
+  // A width or a precision shapes the value itself: it stands where it is found, or leads the whole text.
+  if (const size_t at = text.find(value.Text()); at != String::npos && !value.empty()) {
+    const Os::TTracedText parts[] = {Os::TTracedText::Data(text.substr(0, at)), value,
+                                     Os::TTracedText::Data(text.substr(at + value.size()))};
+    return Os::TTracedText::Join(parts, {});
+  }
+  return {std::move(text), Trace};
+}
+
 class TCustomVariable::TLockedFields {
  public:
   explicit TLockedFields(const TCustomVariable& owner) : FLock(owner.FLock), FFields(owner.FFields) {}
@@ -171,7 +193,17 @@ void TCustomVariable::SetGroupName(StringView name) { Fields()->GroupName = name
 String TCustomVariable::GetComment() const { return Fields()->Comment; }
 void TCustomVariable::SetComment(StringView comment) { Fields()->Comment = comment; }
 String TCustomVariable::GetDefaultValue() const { return Fields()->DefaultValue; }
-void TCustomVariable::SetDefaultValue(StringView text) { Fields()->DefaultValue = text; }
+void TCustomVariable::SetDefaultValue(StringView text) {
+  const TLockedFields fields = Fields();
+  fields->DefaultValue = text;
+  fields->DefaultTrace = {};
+}
+
+void TCustomVariable::SetExpandedDefault(const Os::TTracedText& expanded) {
+  const TLockedFields fields = Fields();
+  fields->DefaultValue = expanded.Text();
+  fields->DefaultTrace = expanded.Trace();
+}
 String TCustomVariable::GetFormatString() const { return Fields()->FormatString; }
 void TCustomVariable::SetFormatString(StringView pattern) { Fields()->FormatString = pattern; }
 bool TCustomVariable::GetMakeEnv() const { return AtomicFields().MakeEnv; }
@@ -302,6 +334,14 @@ Variant TCustomVariable::Convert(const Variant& value, TVariableType type) const
   }
 }
 
+/// The record of a text that `Convert` rewrote: a path made canonical keeps where each of its parts stood.
+Os::TTrace TCustomVariable::ConvertedTrace(const Variant& value, const Variant& converted, Os::TTrace trace) const {
+  if (!trace || !GetCanonicalizePath() || !value.IsText() || !converted.IsText() || value.Text() == converted.Text())
+    return trace;
+  Os::TTracedText collapsed = Os::TTracedText(value.Text(), trace).Collapsed();
+  return collapsed.Text() == converted.Text() ? collapsed.Trace() : trace;
+}
+
 void TCustomVariable::SetAsVariant(const Variant& value) { SetAsExpanded(value, {}); }
 
 void TCustomVariable::SetAsExpanded(const Variant& value, Os::TTrace trace) {
@@ -311,9 +351,12 @@ void TCustomVariable::SetAsExpanded(const Variant& value, Os::TTrace trace) {
   Variant converted = Convert(value.Target(), type);
   const std::optional<String> mirror = IsMirrored() ? std::optional(TextOrEmpty(converted)) : std::nullopt;
 
+  Os::TTrace convertedTrace =
+      value.IsText() ? ConvertedTrace(value.Target(), converted, std::move(trace)) : Os::TTrace{};
+
   const TLockedFields fields = Fields();
   std::swap(fields->ValueOf(type), converted);
-  fields->ValueTrace = value.IsText() ? std::move(trace) : Os::TTrace{};
+  fields->ValueTrace = std::move(convertedTrace);
   if (mirror) MirrorToEnvironment(fields->Name, *mirror);
 }
 
@@ -348,14 +391,23 @@ TCustomVariable::TEvaluation TCustomVariable::EvaluateDefault(const TVariableExp
   try {
     if (scope == vtSystem || scope == vtInvalid) throw Exception(u"Invalid variable scope.");
     const TVariableType type = GetVariableType();
-    const String text = GetDefaultValue();
+    const auto [text, expandedTrace] = [&] {
+      const TLockedFields fields = Fields();
+      return std::pair(fields->DefaultValue, fields->DefaultTrace);
+    }();
     if (scope == vtEnvironment) return {type, Convert(text, type), text};
     if (type == btPassword) return {type, text, ExpandPassword(expander, GetVariableNamespace(), text, guard)};
 
     Os::TTrace trace;
     const TTraceCapture capture(trace);
     const String expanded = expander(GetVariableNamespace(), text, guard, errors);
-    if (type != btVariant) return {type, Convert(expanded, type), expanded, std::move(trace)};
+    // A default that was expanded already brings the record of that expansion.
+    if (!trace && expandedTrace && expanded == text) trace = expandedTrace;
+    if (type != btVariant) {
+      Variant converted = Convert(expanded, type);
+      Os::TTrace convertedTrace = ConvertedTrace(expanded, converted, std::move(trace));
+      return {type, std::move(converted), expanded, std::move(convertedTrace)};
+    }
     const Variant value = CreateDefaultValue(expanded);
     return {type, value, value.AsString(), std::move(trace)};
   } catch (const std::exception& error) {

@@ -24,8 +24,8 @@ struct TVariableReading {
 
   /// Empty for a value that has no text.
   String Text() const;
-  /// The text with its record.
-  Os::TTracedText Traced() const { return {Text(), Trace}; }
+  /// The text with its record, mapped through the format: the format's own text is data.
+  Os::TTracedText Traced() const;
 };
 
 /// A named, typed value. Its default value is a text with references, which a reset expands; a macro is reset whenever
@@ -49,6 +49,9 @@ class TCustomVariable : public TSerializableObject {
   void SetComment(StringView comment);
   String GetDefaultValue() const;
   void SetDefaultValue(StringView text);
+  /// A default that a step expanded already, with the record that its expansion made, which every reset and every
+  /// reading of a macro gives the value, as long as the default stays this text.
+  void SetExpandedDefault(const Os::TTracedText& expanded);
   /// The default value, enciphered with the algorithm of the project that the variable belongs to.
   String GetEncryptedValue() const;
   void SetEncryptedValue(StringView cipherText);
@@ -163,6 +166,8 @@ class TCustomVariable : public TSerializableObject {
     String GroupName;
     String Comment;
     String DefaultValue;
+    /// The record of a default that was expanded already, if it was.
+    Os::TTrace DefaultTrace;
     String FormatString;
     TAtomicField<TVariableType> Type{TVariableType::btVariant};
     TAtomicField<bool> MakeEnv{false};
@@ -194,6 +199,7 @@ class TCustomVariable : public TSerializableObject {
   TEvaluation EvaluateDefault(const TVariableExpanderFunc& expander, IVariableAntiRecursion& guard,
                               TExpandErrors errors);
   Variant Convert(const Variant& value, TVariableType type) const;
+  Os::TTrace ConvertedTrace(const Variant& value, const Variant& converted, Os::TTrace trace) const;
 
   mutable std::recursive_mutex FLock;
   mutable TFields FFields;

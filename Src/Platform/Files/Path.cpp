@@ -127,20 +127,39 @@ String CombinePath(StringView folder, StringView path) {
   return IsAbsolutePath(path) ? String(path) : IncludeTrailingPathDelimiter(folder) + path;
 }
 
-String CollapsePath(StringView path) {
-  const size_t root = RootLength(path);
-  std::vector<String> kept;
-  for (String& segment : SplitAt(WithSlashes(path.substr(root)), u'/')) {
-    if (segment.empty() || segment == u".") continue;
-    if (segment == u".." && !kept.empty() && kept.back() != u"..") {
+TCollapsedPath CollapsedParts(StringView path) {
+  TCollapsedPath collapsed{.Root = RootLength(path), .Separator = SeparatorFor(path)};
+  std::vector<std::pair<size_t, size_t>>& kept = collapsed.Segments;
+  const auto isParent = [&](const std::pair<size_t, size_t>& segment) {
+    return path.substr(segment.first, segment.second) == u"..";
+  };
+  for (size_t start = collapsed.Root; start <= path.size();) {
+    const size_t end = std::min(path.find_first_of(PathDelimiters, start), path.size());
+    const std::pair<size_t, size_t> segment{start, end - start};
+    const StringView name = path.substr(start, end - start);
+    start = end + 1;
+    if (name.empty() || name == u".") continue;
+    if (name == u".." && !kept.empty() && !isParent(kept.back())) {
       kept.pop_back();
-    } else if (segment != u".." || root == 0) {
-      kept.push_back(std::move(segment));
+    } else if (name != u".." || collapsed.Root == 0) {
+      kept.push_back(segment);
     }
   }
-  if (kept.empty() && root == 0 && !path.empty()) kept.emplace_back(u".");
-  if (!kept.empty() && EndsWithPathDelimiter(path)) kept.emplace_back();
-  return NormalizeSeparators(path.substr(0, root)) + Join(kept, String(1, SeparatorFor(path)));
+  collapsed.IsDot = kept.empty() && collapsed.Root == 0 && !path.empty();
+  collapsed.EndsWithSeparator = (!kept.empty() || collapsed.IsDot) && EndsWithPathDelimiter(path);
+  return collapsed;
+}
+
+String CollapsePath(StringView path) {
+  const TCollapsedPath collapsed = CollapsedParts(path);
+  String result = NormalizeSeparators(path.substr(0, collapsed.Root));
+  for (size_t i = 0; i < collapsed.Segments.size(); ++i) {
+    if (i > 0) result += collapsed.Separator;
+    result += path.substr(collapsed.Segments[i].first, collapsed.Segments[i].second);
+  }
+  if (collapsed.IsDot) result += u'.';
+  if (collapsed.EndsWithSeparator) result += collapsed.Separator;
+  return result;
 }
 
 String ExpandFileName(StringView path) { return path.empty() ? u"" : CollapsePath(CombinePath(GetCurrentDir(), path)); }

@@ -38,6 +38,16 @@ String ExcludeTrailingPathDelimiter(StringView path);
 String CombinePath(StringView folder, StringView path);
 /// Removes "." and ".." and doubled separators by text alone. It keeps the root, leading ".." and a trailing separator.
 String CollapsePath(StringView path);
+/// What `CollapsePath` keeps of a path: its root, then its segments, by their places in it, with `Separator` between
+/// them; "." alone where a relative path keeps nothing, and a separator at the end where it had one.
+struct TCollapsedPath {
+  size_t Root{0};
+  std::vector<std::pair<size_t, size_t>> Segments;
+  char16_t Separator{u'/'};
+  bool IsDot{false};
+  bool EndsWithSeparator{false};
+};
+TCollapsedPath CollapsedParts(StringView path);
 /// The collapsed, absolute form of a path.
 String ExpandFileName(StringView path);
 /// The absolute form of a path that is not empty, with "/" between its parts. Unlike `ExpandFileName` it keeps "." and

@@ -99,6 +99,38 @@ TTracedText TTracedText::Unquoted(char16_t quote) const {
   return {FText.substr(1, FText.size() - 2), FTrace.Unfilled(1)};
 }
 
+TTracedText TTracedText::Collapsed() const {
+  const TCollapsedPath collapsed = CollapsedParts(FText);
+  // The stretches of the result that stand together here too, each a piece, so that a reference's value stays whole.
+  struct TRun {
+    size_t Start, From, Length;
+  };
+  std::vector<TRun> runs;
+  String text;
+  const auto take = [&](StringView characters, size_t from) {
+    if (characters.empty()) return;
+    if (runs.empty() || runs.back().From + runs.back().Length != from) runs.push_back({text.size(), from, 0});
+    runs.back().Length += characters.size();
+    text += characters;
+  };
+  const StringView separator(&collapsed.Separator, 1);
+  take(NormalizeSeparators(StringView(FText).substr(0, collapsed.Root)), 0);
+  for (size_t i = 0; i < collapsed.Segments.size(); ++i) {
+    const auto [start, length] = collapsed.Segments[i];
+    // A separator stands where the one before its segment did, with the references at that place.
+    if (i > 0) take(separator, start - 1);
+    take(StringView(FText).substr(start, length), start);
+  }
+  if (collapsed.EndsWithSeparator && !collapsed.IsDot) take(separator, FText.size() - 1);
+  std::vector<TTracedText> pieces;
+  for (const TRun& run : runs) pieces.emplace_back(text.substr(run.Start, run.Length), FTrace.Moved(run.From));
+  if (collapsed.IsDot) {
+    pieces.push_back(Data(u"."));
+    if (collapsed.EndsWithSeparator) pieces.emplace_back(String(separator), FTrace.Moved(FText.size() - 1));
+  }
+  return Join(pieces, {});
+}
+
 std::vector<TTracedText> TTracedText::Split(StringView separator) const {
   std::vector<TTracedText> pieces;
   if (separator.empty()) return {*this};
@@ -177,13 +209,6 @@ TTracedText TTracedText::ReplacedAll(StringView part, const TTracedText& with) c
       matches.emplace_back(at, part.size());
   }
   return Replaced(matches, with);
-}
-
-size_t PlaceOfPiece(StringView whole, StringView piece) {
-  if (piece.empty()) return 0;
-  if (const size_t at = whole.find(piece); at != StringView::npos) return at;
-  const size_t at = FindText(whole, piece);
-  return at == StringView::npos ? 0 : at;
 }
 
 std::optional<TLeadLevel> FindLead(const TTracedText& text, const std::function<bool(const TLeadLevel&)>& visit) {

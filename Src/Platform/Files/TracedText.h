@@ -91,6 +91,9 @@ class TTracedText {
   TTracedText TrimmedRight() const;
   /// Without one `quote` at each end, when it has both.
   TTracedText Unquoted(char16_t quote) const;
+  /// As `CollapsePath` makes it: each segment that is kept stands where it stood, and each separator where the one
+  /// before its segment did, with the references at that place.
+  TTracedText Collapsed() const;
   /// The pieces between the separators, empty ones too; an empty text is one empty piece.
   std::vector<TTracedText> Split(StringView separator) const;
   /// The lines, which end at CR LF, LF or CR; a final break starts no further line, and an empty text has none.
@@ -129,10 +132,6 @@ struct TLeadLevel {
   size_t Start{0};
   size_t End{0};
 };
-
-/// Where a piece that a step made of `whole` stands in it, for a step that gives only its text, such as a member that
-/// trims or changes case: found as it is, or without regard to case; the start for anything else.
-size_t PlaceOfPiece(StringView whole, StringView piece);
 
 /// What `text` was written as, as far as its record tells: each reference that its own record holds whole is put back
 /// as it was written, and each joined piece is put back so. A refusal quotes it for a piece of a value.

@@ -16,32 +16,34 @@ size_t CharacterLength(StringView text) {
   return isPair || text.starts_with(LineBreak) ? 2 : 1;
 }
 
-/// A part of a template: what it stands for, and how long it is.
+/// A part of a template: what it stands for, the group that gave it, and how long it is in the template.
 struct TTemplatePart {
   StringView Value;
+  const TGroup* Group;
   size_t Length;
 };
 
 TTemplatePart ReadTemplatePart(StringView text, const TMatch& match) {
-  if (text.starts_with(u"$$") || text.starts_with(u"\\$") || text.starts_with(u"\\\\")) return {text.substr(1, 1), 2};
-  if (text.starts_with(u"$&")) return {match.Value, 2};
+  if (text.starts_with(u"$$") || text.starts_with(u"\\$") || text.starts_with(u"\\\\"))
+    return {text.substr(1, 1), nullptr, 2};
+  if (text.starts_with(u"$&")) return {match.Value, &match, 2};
 
   if (text.starts_with(u"${")) {
     if (const size_t close = text.find(u'}'); close != StringView::npos) {
       const StringView name = text.substr(2, close - 2);
       const bool isNumber = std::ranges::all_of(name, IsDigit);
       const TGroup* group = isNumber ? match.Group(TryStrToInt(name).value_or(-1)) : match.Group(name);
-      if (group) return {group->Value, close + 1};
+      if (group) return {group->Value, group, close + 1};
     }
   } else if (text.size() > 1 && (text[0] == u'$' || text[0] == u'\\') && IsDigit(text[1])) {
     // A second digit belongs to the number only when there is such a group.
     const int first = text[1] - u'0';
     if (first != 0 && text.size() > 2 && IsDigit(text[2])) {
-      if (const TGroup* group = match.Group(first * 10 + text[2] - u'0')) return {group->Value, 3};
+      if (const TGroup* group = match.Group(first * 10 + text[2] - u'0')) return {group->Value, group, 3};
     }
-    if (const TGroup* group = match.Group(first)) return {group->Value, 2};
+    if (const TGroup* group = match.Group(first)) return {group->Value, group, 2};
   }
-  return {text.substr(0, 1), 1};
+  return {text.substr(0, 1), nullptr, 1};
 }
 
 }  // namespace
@@ -75,12 +77,25 @@ TMatch TMatch::MatchNext() const {
 
 String TMatch::ExpandTemplate(StringView replacement) const {
   String result;
-  while (!replacement.empty()) {
-    const TTemplatePart part = ReadTemplatePart(replacement, *this);
-    result += part.Value;
-    replacement.remove_prefix(part.Length);
-  }
+  for (const TTemplatePiece& piece : TemplatePieces(replacement)) result += piece.Value;
   return result;
+}
+
+std::vector<TTemplatePiece> TMatch::TemplatePieces(StringView replacement) const {
+  std::vector<TTemplatePiece> pieces;
+  for (size_t at = 0; at < replacement.size();) {
+    const TTemplatePart part = ReadTemplatePart(replacement.substr(at), *this);
+    const bool extends = !part.Group && !pieces.empty() && !pieces.back().Group &&
+                         pieces.back().Value.data() + pieces.back().Value.size() == part.Value.data();
+    if (extends) {
+      pieces.back().Value = {pieces.back().Value.data(), pieces.back().Value.size() + part.Value.size()};
+    } else {
+      const size_t start = part.Group ? 0 : static_cast<size_t>(part.Value.data() - replacement.data());
+      pieces.push_back({part.Value, part.Group, start});
+    }
+    at += part.Length;
+  }
+  return pieces;
 }
 
 TRegularExpression::TRegularExpression(StringView pattern, RegExOptions options)

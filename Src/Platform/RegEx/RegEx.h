@@ -27,6 +27,13 @@ struct TGroup {
   String Value;
 };
 
+/// A part of an expanded template: text of the template, which starts at `At` in it, or what `Group` captured.
+struct TTemplatePiece {
+  StringView Value;
+  const TGroup* Group{nullptr};
+  size_t At{0};
+};
+
 /// The result of a search, which is also its own group 0. A failed one is empty and has no groups.
 class TMatch : public TGroup {
  public:
@@ -41,6 +48,8 @@ class TMatch : public TGroup {
   /// `$1`, `\1`, `${name}` and `$&` stand for groups, and `$$`, `\$` and `\\` for the plain character. All else is
   /// literal, a group that the pattern does not have too.
   String ExpandTemplate(StringView replacement) const;
+  /// The parts that `ExpandTemplate` joins, in order; they refer to `replacement` and to this match.
+  std::vector<TTemplatePiece> TemplatePieces(StringView replacement) const;
 
  private:
   friend class TRegularExpression;

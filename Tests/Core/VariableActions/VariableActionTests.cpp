@@ -134,15 +134,15 @@ TEST(VariableActions, AnAppendOrAnExpandedDefinitionKeepsTheLeadsOfWhatTheValueS
     saveproject IgnoreFailure=true SaveAs=true TargetPath=%Empty%/a.czp8
     saveproject IgnoreFailure=true SaveAs=true TargetPath=%Etc%/b.czp8
     saveproject IgnoreFailure=true SaveAs=true TargetPath=%Break%/c.czp8
+    saveproject IgnoreFailure=true SaveAs=true TargetPath=%Def%/d.czp8
   )");
   run.Build();
   const String written = u" starts with a value written as \"%Out%sub\"";
   for (const String& refused : {u"The path \"%Empty%/a.czp8\"" + written, u"The path \"%Etc%/b.czp8\"" + written,
-                                u"The path \"%Break%/c.czp8\"" + written,
-                                String(u"The path \"%Out%sub\" starts with %Out%, which is empty, so nothing in")}) {
+                                u"The path \"%Break%/c.czp8\"" + written, u"The path \"%Def%/d.czp8\"" + written}) {
     EXPECT_THAT(run.Errors(), testing::Contains(BeginsWith(refused))) << run;
   }
-  EXPECT_FALSE(run.Action().IsVariableDefined(u"Def"));
+  EXPECT_EQ(run.Action().GetVariableValue(u"Def"), u"sub");
 }
 
 TEST(VariableActions, DefineWithoutADefaultKeepsTheStartValueOfItsType) {

@@ -1,3 +1,4 @@
+#include "Platform/Files/Path.h"
 #include "Platform/Files/TracedText.h"
 #include "Support/Test.h"
 
@@ -112,6 +113,44 @@ TEST(TracedText, FoundByValueLeadsWhereASourceStands) {
   EXPECT_EQ(Levels(FoundByValue(u"/etc/ssl", sources)),
             (std::vector<std::string>{"%D% [/etc] in ", "%Out% [] in %Out%/etc"}));
   EXPECT_EQ(Levels(FoundByValue(u"/usr/etc", sources)), std::vector<std::string>{});
+}
+
+/// A path made canonical keeps where each part stood: a piece after a list's separator is led by what stood before
+/// it, and a reference whose value stays whole still covers all of it.
+TEST(TracedText, ACanonicalPathKeepsWhereItsPartsStood) {
+  const TTracedText empty = TTracedText::Data({});
+  const TTracedText srv = TTracedText::Data(u"/srv/a");
+  const struct {
+    TTracedText Path;
+    const char* Collapsed;
+    size_t Item;
+    std::vector<std::string> Levels;
+  } cases[] = {
+      {Recorded(u"x/./;%Out%/etc", u"x/./;/etc", {Reference(5, empty, u"%Out%")}),
+       "x/;/etc",
+       1,
+       {"%Out% [] in x/./;%Out%/etc"}},
+      {Recorded(u"x/y/..//;%Out%/etc/", u"x/y/..//;/etc/", {Reference(9, empty, u"%Out%")}),
+       "x/;/etc/",
+       1,
+       {"%Out% [] in x/y/..//;%Out%/etc/"}},
+      {Recorded(u"%A%/./b;c", u"/srv/a/./b;c", {Reference(0, srv, u"%A%")}),
+       "/srv/a/b;c",
+       0,
+       {"%A% [/srv/a] in %A%/./b;c"}},
+      {Recorded(u"%A%\\x\\..\\b", u"/srv/a\\x\\..\\b", {Reference(0, srv, u"%A%")}),
+       "/srv/a/b",
+       0,
+       {"%A% [/srv/a] in %A%\\x\\..\\b"}},
+      {Recorded(u"%Out%x/..", u"x/..", {Reference(0, empty, u"%Out%")}), ".", 0, {}},
+  };
+  for (const auto& [path, collapsed, item, levels] : cases) {
+    SCOPED_TRACE(collapsed);
+    const TTracedText made = path.Collapsed();
+    EXPECT_EQ(made.Text(), CollapsePath(path.Text()));
+    EXPECT_EQ(ToUtf8(made.Text()), collapsed);
+    EXPECT_EQ(Levels(made.Split(u";")[item]), levels);
+  }
 }
 
 }  // namespace

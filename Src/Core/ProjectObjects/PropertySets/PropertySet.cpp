@@ -69,6 +69,25 @@ void TCZPropertySetObject::RequireAcceptable(StringView name, StringView value) 
   throw EPropertySetException(message);
 }
 
+void TCZPropertySetObject::SetPropertyTraced(StringView name, const Os::TTracedText& value, TIfUnknown ifUnknown) {
+  SetPropertyAsString(name, value.Text(), ifUnknown);
+  const auto lock = Lock();
+  if (value.Trace()) {
+    FRecords.insert_or_assign(AnsiLowerCase(name), value);
+  } else {
+    FRecords.erase(AnsiLowerCase(name));
+  }
+}
+
+Os::TTracedText TCZPropertySetObject::GetPropertyTraced(StringView name) {
+  String text = GetPropertyAsString(name, TIfUnknown::Ignore);
+  const auto lock = Lock();
+  // A value that was set again without a record, or converted as it was set, is no longer the text recorded.
+  const auto record = FRecords.find(AnsiLowerCase(name));
+  if (record == FRecords.end() || record->second.Text() != text) return Os::TTracedText::Data(std::move(text));
+  return record->second;
+}
+
 TAcceptance TCZPropertySetObject::CanAcceptValue(StringView name, StringView value) {
   const TPropertyInfo* property = FindOffered(name);
   return property ? TAcceptance::Of(property->Type, value) : TAcceptance();

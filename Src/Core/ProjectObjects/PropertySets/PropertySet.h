@@ -1,8 +1,11 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "Core/ProjectObjects/GuardedObject.h"
 #include "Core/ScriptObjects/StringsObject.h"
 #include "Core/Variables/Expressions/ExpressionObjects.h"
+#include "Platform/Files/TracedText.h"
 
 namespace Norvik::Core {
 
@@ -54,6 +57,11 @@ class TCZPropertySetObject : public TGuardedProjectObject, public IExpressionPro
   /// are, leniently: text that is no number sets 0. A name that the set does not offer does nothing.
   virtual void SetPropertyAsString(StringView name, StringView value, TIfUnknown ifUnknown = TIfUnknown::Raise);
   virtual TAcceptance CanAcceptValue(StringView name, StringView value);
+  /// Sets a value that a step expanded, as `SetPropertyAsString` does, and keeps its record beside it
+  /// (Platform/Files/TracedText.h), so that a path that a piece of it leads is judged by what it was written with.
+  void SetPropertyTraced(StringView name, const Os::TTracedText& value, TIfUnknown ifUnknown = TIfUnknown::Raise);
+  /// The value with the record that it was set with, for as long as it is that text; other values are data.
+  Os::TTracedText GetPropertyTraced(StringView name) override;
   String GetPropertyAlias(StringView name) const;
 
   /// The offered names in alphabetical order; the last two give them as comma text.
@@ -77,6 +85,8 @@ class TCZPropertySetObject : public TGuardedProjectObject, public IExpressionPro
   TStringList OfferedNames(TOptionProperties options) const;
 
   const Ref<IStringsObject> FExcluded{New<TStringsObject>()};
+  /// The values that were set with a record, by their lower-cased names.
+  std::unordered_map<String, Os::TTracedText> FRecords;
 };
 using IPropertySet = TCZPropertySetObject;
 

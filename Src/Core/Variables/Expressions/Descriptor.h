@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "Platform/Files/TracedText.h"
 #include "Platform/Rtl/TextMap.h"
 #include "Platform/Rtl/Variant.h"
 
@@ -32,6 +33,9 @@ class TBaseDescriptor : public TWeakReferencedObject {
   virtual Variant GetValue() = 0;
   /// What the descriptor contributes to an expanded text.
   String ToString();
+  /// The same, with the record of where its characters stood (Platform/Files/TracedText.h): a variable gives its
+  /// value's, and a member that cuts or changes a text says where its piece came from. Anything else is data.
+  virtual Os::TTracedText ToTraced() { return Os::TTracedText::Data(ToString()); }
 };
 
 /// An object whose members are registered at run time. Its value is that of its default member.

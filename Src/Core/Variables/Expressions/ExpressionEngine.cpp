@@ -116,9 +116,9 @@ String TExpressionEngine::ValueOfNode(const TExpressionNode& node, Os::TTrace* t
   return node.IsType(VariableExpression) ? ValueOfVariable(node, trace) : node.Descriptor->ToString();
 }
 
-/// The last member draws its value through the whole chain, so every function gets its arguments first. The
-/// variables that the chain reads bring their records: what the members make of a value keeps the record of the place
-/// of the value that it came from, so that "%D.SubString(2, 9)%" is judged by what D was written as there.
+/// The last member draws its value through the whole chain, so every function gets its arguments first. A member
+/// that cuts or changes the text of a variable gives its piece with the record of the place that it came from, so that
+/// "%D.SubString(2, 9)%" is judged by what D was written as there.
 String TExpressionEngine::ValueOfMembers(const TExpressionNode& reference, Os::TTrace* trace) {
   for (size_t i = 0; i < reference.ChildNodes.size(); ++i) {
     const TExpressionNode& member = reference.ChildNodes[i];
@@ -126,16 +126,11 @@ String TExpressionEngine::ValueOfMembers(const TExpressionNode& reference, Os::T
     if (member.IsType(FunctionExpression)) member.Descriptor->SetParameters(EvaluateParameters(member));
   }
   const TVariableAntiRecursion::TNesting nesting(FGuard, reference.ChildNodes.size());
-  std::vector<Os::TTracedText> read;
-  std::vector<Os::TTracedText>*& sink = FResolver.Context().Read;
-  const Finally restore([&, outer = sink] { sink = outer; });
-  sink = trace ? &read : nullptr;
-  String value = reference.ChildNodes.back().Descriptor->ToString();
-  if (trace) {
-    const auto source = std::ranges::find_if(read, [](const Os::TTracedText& each) { return bool(each.Trace()); });
-    if (source != read.end()) *trace = source->Trace().Moved(Os::PlaceOfPiece(source->Text(), value));
-  }
-  return value;
+  IDescriptor& last = *reference.ChildNodes.back().Descriptor;
+  if (!trace) return last.ToString();
+  Os::TTracedText value = last.ToTraced();
+  *trace = value.Trace();
+  return value.Text();
 }
 
 std::vector<String> TExpressionEngine::EvaluateParameters(const TExpressionNode& function) {
@@ -160,11 +155,13 @@ String TExpressionEngine::ValueOfVariable(const TExpressionNode& reference, Os::
   if (!useDefault || !IsText(type)) {
     TVariableReading reading = ReadVariable(variable);
     // A value that an expansion made brings the record that it was made with.
-    if (trace) *trace = std::move(reading.Trace);
+    if (trace) *trace = reading.Trace;
     const std::optional<TVariableType> kind = KindOf(reading);
     if (!kind) return {};
     if (!IsText(*kind)) return NonTextValue(reading, *kind);
     text = reading.Text();
+    // A format puts the value's record where the value stands in what it makes.
+    if (trace && !reading.FormatString.empty()) *trace = reading.Traced().Trace();
   }
   if (useDefault) {
     ++FNotPlain;

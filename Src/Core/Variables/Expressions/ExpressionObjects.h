@@ -27,6 +27,8 @@ class IExpressionPropertySet : public virtual IInterface {
   virtual bool HasProperty(StringView name) = 0;
   /// Empty for a property that the set does not have.
   virtual String GetPropertyText(StringView name) = 0;
+  /// The same, with the record that a step set it with.
+  virtual Os::TTracedText GetPropertyTraced(StringView name) { return Os::TTracedText::Data(GetPropertyText(name)); }
 };
 
 /// `%Name.Count%`, `%Name.File(0)%` and so on: the list as the last evaluation left it.

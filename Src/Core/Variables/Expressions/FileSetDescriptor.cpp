@@ -142,7 +142,7 @@ std::vector<String> TFileSetDescriptor::GetMemberNames() const { return MemberNa
 Ref<IDescriptor> TFileSetDescriptor::TryGetMember(StringView name) {
   if (Ref<IDescriptor> member = BindMember(*this, Members, name)) return member;
   const std::optional<String> text = ColonForm(*FileSet, name);
-  return text ? TextProperty(*text) : nullptr;
+  return text ? TextProperty(Os::TTracedText::Data(*text)) : nullptr;
 }
 
 Variant TFileSetDescriptor::GetValue() { return TStringList(NamesOf(*FileSet)).GetText(); }

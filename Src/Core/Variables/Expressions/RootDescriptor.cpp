@@ -40,7 +40,7 @@ class TPropertySetDescriptor final : public TBaseDescriptor {
   StringView GetObjectTypeName() const override { return u"propertyset"; }
   std::vector<String> GetMemberNames() const override { return FProperties->GetMemberNames(); }
   Ref<IDescriptor> TryGetMember(StringView name) override {
-    return FProperties->HasProperty(name) ? TextProperty(FProperties->GetPropertyText(name)) : nullptr;
+    return FProperties->HasProperty(name) ? TextProperty(FProperties->GetPropertyTraced(name)) : nullptr;
   }
   Variant GetValue() override { return FProperties->ToString(); }
 

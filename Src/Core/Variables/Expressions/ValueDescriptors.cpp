@@ -12,39 +12,54 @@ using enum TMemberKind;
 using enum TValueType;
 using TValueMember = TMember<IDescriptor>;
 
+/// A text member is computed with its record; its plain value is the text of that.
+template <Os::TTracedText (*Traced)(IDescriptor&, TArguments)>
+Variant Plain(IDescriptor& parent, TArguments arguments) {
+  return Traced(parent, arguments).Text();
+}
+
+/// A change in place, such as of case, leaves each character where it stood.
 template <String (*Change)(StringView)>
-Variant Changed(IDescriptor& text, TArguments) {
-  return Change(text.ToString());
+Os::TTracedText Changed(IDescriptor& parent, TArguments) {
+  const Os::TTracedText text = parent.ToTraced();
+  return {Change(text.Text()), text.Trace()};
+}
+
+template <Os::TTracedText (Os::TTracedText::*Cut)() const>
+Os::TTracedText Trimmed(IDescriptor& parent, TArguments) {
+  return (parent.ToTraced().*Cut)();
 }
 
 Variant Length(IDescriptor& text, TArguments) { return static_cast<int64_t>(text.ToString().size()); }
 
-Variant SubString(IDescriptor& parent, TArguments arguments) {
-  const String text = parent.ToString();
+Os::TTracedText SubString(IDescriptor& parent, TArguments arguments) {
+  Os::TTracedText text = parent.ToTraced();
   if (arguments.size() < 2) return text;
   const size_t start = std::max(TryStrToInt(arguments[0]).value_or(1), 1) - 1;
   const size_t length = std::max(TryStrToInt(arguments[1]).value_or(0), 0);
-  return text.substr(std::min(start, text.size()), length);
+  return text.Substring(start, length);
 }
 
 Variant ContainsArgument(IDescriptor& text, TArguments arguments) {
   return arguments.size() == 1 && !arguments[0].empty() && Contains(text.ToString(), arguments[0]);
 }
 
-Variant Dummy(IDescriptor& parent, TArguments arguments) {
-  const String text = parent.ToString();
+Os::TTracedText Dummy(IDescriptor& parent, TArguments arguments) {
+  Os::TTracedText text = parent.ToTraced();
   return text.empty() || arguments.empty() ? text : text + arguments[0];
 }
 
 constexpr TValueMember TextMembers[] = {
     {u"Length", Property, Integer, Length},
-    {u"ToUpper", Function, TextResult, Changed<UpperCase>},
-    {u"ToLower", Function, TextResult, Changed<LowerCase>},
-    {u"Trim", Function, TextResult, Changed<Trim>},
-    {u"TrimLeft", Function, TextResult, Changed<TrimLeft>},
-    {u"TrimRight", Function, TextResult, Changed<TrimRight>},
-    {u"SubString", Function, TextResult, SubString},
-    {u"Dummy", UnlistedFunction, TextResult, Dummy},
+    {u"ToUpper", Function, TextResult, Plain<Changed<UpperCase>>, Changed<UpperCase>},
+    {u"ToLower", Function, TextResult, Plain<Changed<LowerCase>>, Changed<LowerCase>},
+    {u"Trim", Function, TextResult, Plain<Trimmed<&Os::TTracedText::Trimmed>>, Trimmed<&Os::TTracedText::Trimmed>},
+    {u"TrimLeft", Function, TextResult, Plain<Trimmed<&Os::TTracedText::TrimmedLeft>>,
+     Trimmed<&Os::TTracedText::TrimmedLeft>},
+    {u"TrimRight", Function, TextResult, Plain<Trimmed<&Os::TTracedText::TrimmedRight>>,
+     Trimmed<&Os::TTracedText::TrimmedRight>},
+    {u"SubString", Function, TextResult, Plain<SubString>, SubString},
+    {u"Dummy", UnlistedFunction, TextResult, Plain<Dummy>, Dummy},
     {u"Contains", Function, Boolean, ContainsArgument},
 };
 
@@ -130,8 +145,8 @@ Ref<IDescriptor> TValueDescriptor::TryGetMember(StringView name) {
   return BindMember(*this, InfoOf(FType).Members, name);
 }
 
-Ref<IDescriptor> TextProperty(String text) {
-  return New<TMemberDescriptor>(Property, Text, [text = std::move(text)](TArguments) { return Variant(text); });
+Ref<IDescriptor> TextProperty(Os::TTracedText text) {
+  return New<TMemberDescriptor>(Property, Text, nullptr, [text = std::move(text)](TArguments) { return text; });
 }
 
 }  // namespace Norvik::Core

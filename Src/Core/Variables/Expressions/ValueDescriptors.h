@@ -33,26 +33,30 @@ enum class TMemberKind {
   UnlistedFunction,
 };
 
-/// A property or function. It computes its value anew each time it is asked.
+/// A property or function. It computes its value anew each time it is asked; one whose value is a piece of its
+/// parent's text, or that text changed in place, computes it with the record of where it came from.
 class TMemberDescriptor final : public TValueDescriptor {
  public:
   using TCompute = std::function<Variant(TArguments)>;
+  using TComputeTraced = std::function<Os::TTracedText(TArguments)>;
 
-  TMemberDescriptor(TMemberKind kind, TValueType type, TCompute compute)
-      : TValueDescriptor(type), FKind(kind), FCompute(std::move(compute)) {}
+  TMemberDescriptor(TMemberKind kind, TValueType type, TCompute compute, TComputeTraced traced = {})
+      : TValueDescriptor(type), FKind(kind), FCompute(std::move(compute)), FTraced(std::move(traced)) {}
 
   bool IsFunction() const override { return FKind != TMemberKind::Property; }
   void SetParameters(std::vector<String> arguments) override { FArguments = std::move(arguments); }
-  Variant GetValue() override { return FCompute(FArguments); }
+  Variant GetValue() override { return FTraced ? Variant(FTraced(FArguments).Text()) : FCompute(FArguments); }
+  Os::TTracedText ToTraced() override { return FTraced ? FTraced(FArguments) : TValueDescriptor::ToTraced(); }
 
  private:
   TMemberKind FKind;
   TCompute FCompute;
+  TComputeTraced FTraced;
   std::vector<String> FArguments;
 };
 
-/// A property whose text is already known.
-Ref<IDescriptor> TextProperty(String text);
+/// A property whose text is already known, with its record.
+Ref<IDescriptor> TextProperty(Os::TTracedText text);
 
 /// A row in the member table of the descriptor class `Owner`.
 template <class Owner>
@@ -61,6 +65,8 @@ struct TMember {
   TMemberKind Kind;
   TValueType Type;
   Variant (*Compute)(Owner& owner, TArguments arguments);
+  /// For a member whose text is made of its owner's: computes it with its record, in place of `Compute`.
+  Os::TTracedText (*Traced)(Owner& owner, TArguments arguments){nullptr};
 };
 
 /// The descriptor for the row of that name, bound to `owner`; null when there is none.
@@ -68,9 +74,12 @@ template <class Owner, class Table>
 Ref<IDescriptor> BindMember(Owner& owner, const Table& table, StringView name) {
   for (const auto& row : table) {
     if (!SameText(row.Name, name)) continue;
-    return New<TMemberDescriptor>(row.Kind, row.Type, [held = Ref<Owner>(&owner), &row](TArguments arguments) {
-      return row.Compute(*held, arguments);
-    });
+    const Ref<Owner> held(&owner);
+    TMemberDescriptor::TComputeTraced traced;
+    if (row.Traced) traced = [held, &row](TArguments arguments) { return row.Traced(*held, arguments); };
+    return New<TMemberDescriptor>(
+        row.Kind, row.Type, [held, &row](TArguments arguments) { return row.Compute(*held, arguments); },
+        std::move(traced));
   }
   return nullptr;
 }

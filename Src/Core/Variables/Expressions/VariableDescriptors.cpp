@@ -34,20 +34,27 @@ String TVariableDescriptor::GetReturnTypeName() const {
   return type == TVariableType::btDouble ? u"float" : LowerCase(VariableTypeName(type));
 }
 
+TVariableReading TVariableDescriptor::Reading() const {
+  return FContext.MaskPasswords
+             ? FVariable->Read(ExpandMasked, FContext.Guard, TExpandErrors::Raise, IVariable::TMacroResult::Discard)
+             : FVariable->Read(FContext.Guard);
+}
+
 Variant TVariableDescriptor::GetValue() {
   if (FContext.MaskPasswords && FVariable->GetIsPassword()) return ShortPasswordMask;
-  const TVariableReading reading =
-      FContext.MaskPasswords
-          ? FVariable->Read(ExpandMasked, FContext.Guard, TExpandErrors::Raise, IVariable::TMacroResult::Discard)
-          : FVariable->Read(FContext.Guard);
-  if (FContext.Read && ValueType() == TValueType::Text) FContext.Read->push_back(reading.Traced());
-
+  const TVariableReading reading = Reading();
   switch (ValueType()) {
     case TValueType::Float: return reading.Value.AsDouble();
     case TValueType::DateTime: return reading.Value.AsDateTime();
     case TValueType::Boolean: return reading.Value.AsBoolean();
     default: return reading.Text();
   }
+}
+
+Os::TTracedText TVariableDescriptor::ToTraced() {
+  if (ValueType() != TValueType::Text || (FContext.MaskPasswords && FVariable->GetIsPassword()))
+    return TValueDescriptor::ToTraced();
+  return Reading().Traced();
 }
 
 std::vector<String> TVariableNamespaceDescriptor::GetMemberNames() const {

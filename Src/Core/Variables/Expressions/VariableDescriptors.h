@@ -6,13 +6,12 @@
 
 namespace Norvik::Core {
 
+struct TVariableReading;
+
 /// How one expansion reads variables. It must outlive the descriptors that refer to it.
 struct TReadingContext {
   IVariableAntiRecursion& Guard;
   bool MaskPasswords{false};
-  /// Where a variable that a member chain reads puts its value with the record that it was made with, while the
-  /// expansion records (`TExpansionSettings::Trace`), so that "%D.ToLower%" is judged by what D was written as.
-  mutable std::vector<Os::TTracedText>* Read{nullptr};
 };
 
 /// A variable as its members see it: its text is not expanded again, and an integer counts as a float.
@@ -24,8 +23,12 @@ class TVariableDescriptor final : public TValueDescriptor {
   StringView GetObjectTypeName() const override { return u"variable"; }
   String GetReturnTypeName() const override;
   Variant GetValue() override;
+  /// A text keeps the record that it was made with, so that "%D.ToLower%" is judged by what D was written as.
+  Os::TTracedText ToTraced() override;
 
  private:
+  TVariableReading Reading() const;
+
   Ref<IVariable> FVariable;
   const TReadingContext& FContext;
 };

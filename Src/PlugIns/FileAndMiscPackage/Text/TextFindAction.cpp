@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "Core/Variables/Expressions/ExpressionExpander.h"
+#include "Core/Variables/ScriptValues.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ReadBounds.h"
@@ -59,9 +60,9 @@ class TCZTextFindAction final : public TCZAction {
   /// The same for a file that is written, judged by the guard as a destination, which raises its refusal.
   Os::TGuardedPath ExpandTarget(StringView text, StringView failure, StringView ifBlank) const;
   String GetExpressionToMatch() const;
-  /// With its record, when it is expanded as it stands.
-  Os::TTracedText GetReplacement(const TMatch& match) const;
-  Os::TTracedText ProcessMatch(const TMatch& match);
+  /// With its record: the template's text keeps what it was expanded from, and a group what it captured of `searched`.
+  Os::TTracedText GetReplacement(const TMatch& match, const Os::TTracedText& searched) const;
+  Os::TTracedText ProcessMatch(const TMatch& match, const Os::TTracedText& searched);
   /// Counts the matches, and answers whether it replaced any.
   /// Replaces in `text` what the action replaces; the pieces that stay keep their records.
   bool Search(Os::TTracedText& text);
@@ -163,7 +164,7 @@ String TCZTextFindAction::GetExpressionToMatch() const {
   return CaseSensitive ? text : u"(?i)" + text;
 }
 
-Os::TTracedText TCZTextFindAction::GetReplacement(const TMatch& match) const {
+Os::TTracedText TCZTextFindAction::GetReplacement(const TMatch& match, const Os::TTracedText& searched) const {
   Os::TTracedText replacement = Os::TTracedText::Data(ReplacementText);
   if (ExpandVarsWhenReplacing && MayHoldReferences(ReplacementText)) {
     try {
@@ -173,16 +174,26 @@ Os::TTracedText TCZTextFindAction::GetReplacement(const TMatch& match) const {
     }
   }
   if (!Substitute) return replacement;
-  String text = replacement.Text();
   if (!MatchRegExpr) {
     // Only the wildcards can be referred to, not the whole match.
-    for (const StringView whole : {u"$0", u"$&", u"${0}", u"${&}"}) text = ReplaceAll(text, whole, u"\\" + whole);
+    for (const StringView whole : {u"$0", u"$&", u"${0}", u"${&}"})
+      replacement = replacement.ReplacedAll(whole, Os::TTracedText::Data(u"\\" + whole));
   }
-  return Os::TTracedText::Data(match.ExpandTemplate(text));
+  // The text of the template and what the groups captured of the searched text each keep their records.
+  std::vector<Os::TTracedText> pieces;
+  for (const TTemplatePiece& piece : match.TemplatePieces(replacement.Text())) {
+    if (!piece.Group) {
+      pieces.push_back(replacement.Substring(piece.At, piece.Value.size()));
+    } else if (piece.Group->Success) {
+      pieces.push_back(
+          searched.Substring(static_cast<size_t>(piece.Group->Index - 1), static_cast<size_t>(piece.Group->Length)));
+    }
+  }
+  return Os::TTracedText::Join(pieces, {});
 }
 
-Os::TTracedText TCZTextFindAction::ProcessMatch(const TMatch& match) {
-  const Os::TTracedText traced = Replaces() ? GetReplacement(match) : Os::TTracedText();
+Os::TTracedText TCZTextFindAction::ProcessMatch(const TMatch& match, const Os::TTracedText& searched) {
+  const Os::TTracedText traced = Replaces() ? GetReplacement(match, searched) : Os::TTracedText();
   Variant replacement = traced.Text();
   if (RunScriptEvent(u"OnFindText", {{u"Count", FCount},
                                      {u"FoundText", match.Value},
@@ -195,9 +206,15 @@ Os::TTracedText TCZTextFindAction::ProcessMatch(const TMatch& match) {
         TScriptOutcome::Failed)
       throw EFindReplaceException(u"OnMatchGroup failed.");
   }
-  // What a script put in its place is its own text.
-  const String given = replacement.AsString();
-  return given == traced.Text() ? traced : Os::TTracedText::Data(given);
+  String given = replacement.AsString();
+  if (given == traced.Text()) return traced;
+  // What a script put in its place is found by value, as any value that a script sets: in the values in scope, and
+  // in the replacement that it was given.
+  const Ref<TVariableNamespace> variables = GetVariableNameSpace();
+  Os::TTracedText found = variables ? FindScriptValue(*variables, given) : Os::TTracedText::Data(given);
+  if (found.Trace() || !traced.Trace() || traced.empty()) return found;
+  const std::pair<String, Os::TTracedText> source[] = {{String(), traced}};
+  return Os::FoundByValue(std::move(given), source);
 }
 
 bool TCZTextFindAction::Search(Os::TTracedText& traced) {
@@ -222,7 +239,7 @@ bool TCZTextFindAction::Search(Os::TTracedText& traced) {
         SendProgress(Format(u"Found %d matches", FCount), percent);
       ++FCount;
       if (MatchType == TMatchType::mtLastOnly && next.Success) continue;
-      Os::TTracedText replacement = ProcessMatch(match);
+      Os::TTracedText replacement = ProcessMatch(match, traced);
       if (!Replaces()) continue;
       output.push_back(traced.Substring(copied, std::max(offset, copied) - copied));
       output.push_back(std::move(replacement));

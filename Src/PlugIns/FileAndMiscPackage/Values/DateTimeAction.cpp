@@ -116,6 +116,29 @@ bool TDateTimeAction::Manipulate(TDateTime& value) {
   return true;
 }
 
+/// The quoted text of the format goes into the value with its quotes taken away, each stretch in order, so the value
+/// keeps the record of where it stood in the format, and is judged where a path is made of it. What comes before the
+/// first is led by the format's start, and the date between them is data.
+Os::TTracedText QuotedTextKept(const Os::TTracedText& format, const String& text) {
+  const StringView written = format.Text();
+  std::vector<Os::TTracedText> pieces;
+  size_t copied = 0;
+  for (size_t open = written.find_first_of(u"'\""); open != StringView::npos;
+       open = written.find_first_of(u"'\"", open + 1)) {
+    const size_t close = written.find(written[open], open + 1);
+    if (close == StringView::npos) break;
+    const Os::TTracedText quoted = format.Substring(open, close + 1 - open).Unquoted(written[open]);
+    const size_t at = quoted.empty() ? String::npos : text.find(quoted.Text(), copied);
+    open = close;
+    if (at == String::npos) continue;
+    pieces.emplace_back(text.substr(copied, at - copied), pieces.empty() ? format.Trace() : Os::TTrace());
+    pieces.push_back(quoted);
+    copied = at + quoted.size();
+  }
+  pieces.emplace_back(text.substr(copied), pieces.empty() ? format.Trace() : Os::TTrace());
+  return Os::TTracedText::Join(pieces, {});
+}
+
 String TDateTimeAction::Store(StringView name, TDateTime value, const Os::TTracedText& format, StringView shape) {
   const bool takesDate = GetVariableType(name) == TVariableType::btDateTime;
   const String text =
@@ -126,9 +149,7 @@ String TDateTimeAction::Store(StringView name, TDateTime value, const Os::TTrace
     if (takesDate) {
       SetVariable(name, value);
     } else {
-      // The quoted text of the format goes into the value with its quotes taken away, so the value keeps the record
-      // of where it stands in the format, and is judged where a path is made of it.
-      const Os::TTracedText traced(text, format.Trace().Moved(Os::PlaceOfPiece(format.Text(), text)));
+      const Os::TTracedText traced = QuotedTextKept(format, text);
       GuardItems(std::span(&traced, 1));
       SetTracedVariable(name, traced);
     }
