@@ -212,10 +212,8 @@ class TVariableSources {
       IVariable& itself = variable->GetImplementation();
       TGathered& gathered = FGathered[&itself];
       gathered.Variable = variable.Get();
-      if (variable->GetIsMacro() || variable->GetMakeEnv() ||
-          variable->GetVariableScope() == TVariableScope::vtEnvironment) {
-        FVolatile.push_back(&itself);
-      }
+      // What the environment's own variables read is data, which a change through them notes.
+      if (variable->GetIsMacro() || variable->GetMakeEnv()) FVolatile.push_back(&itself);
       if (TSourceRef source = Read(itself, gathered)) found.push_back(std::move(source));
     }
     FSources.AddAll(std::move(found));
@@ -242,6 +240,13 @@ class TVariableSources {
   }
 
   const TSourceSet& Sources() const { return FSources; }
+
+  /// Takes the one change since the count `before`, when it is of `variable`, as seen: a script's own set gives a value
+  /// made of what was found in the sources already.
+  void PassOver(uint64_t before, const IVariable& variable) {
+    if (FChanges == before && IVariable::ChangeCount() == before + 1 && IVariable::ChangeAt(before) == &variable)
+      FChanges = before + 1;
+  }
 
  private:
   struct TGathered {
@@ -322,7 +327,10 @@ void SetVariableFromScript(TVariableNamespace& variables, StringView name, const
   const Variant& given = value.Target();
   if (!given.IsText()) return variables.SetVariableValue(name, given);
   const Os::TTracedText found = FindScriptValue(variables, given.Text());
+  const uint64_t before = IVariable::ChangeCount();
   variables.SetVariableValue(name, found.Text(), found.Trace());
+  if (const Ref<IVariable> variable = variables.ResolveVariable(name); variable && LastGathered)
+    LastGathered->PassOver(before, variable->GetImplementation());
 }
 
 void NoteScriptExpansion(const Os::TTracedText& expanded) {

@@ -47,6 +47,11 @@ class TChangeJournal {
 
   uint64_t Count() const { return FCount.load(std::memory_order_acquire); }
 
+  const IVariable* At(uint64_t at) const {
+    const std::scoped_lock lock(FLock);
+    return at < FCount && FCount - at <= FChanged.size() ? FChanged[at % FChanged.size()] : nullptr;
+  }
+
   std::optional<std::vector<const IVariable*>> Since(uint64_t since) const {
     const std::scoped_lock lock(FLock);
     const uint64_t count = FCount;
@@ -248,6 +253,8 @@ uint64_t TCustomVariable::ChangeCount() { return Changes().Count(); }
 std::optional<std::vector<const IVariable*>> TCustomVariable::ChangedSince(uint64_t since) {
   return Changes().Since(since);
 }
+
+const IVariable* TCustomVariable::ChangeAt(uint64_t at) { return Changes().At(at); }
 
 void TCustomVariable::NoteChange() const { Changes().Note(FProxied ? FProxied.Get() : this); }
 

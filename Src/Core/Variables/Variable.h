@@ -128,6 +128,8 @@ class TCustomVariable : public TSerializableObject {
   /// changed since than are remembered. What is gathered from the values in scope is so kept at the cost of the
   /// changes.
   static std::optional<std::vector<const IVariable*>> ChangedSince(uint64_t since);
+  /// The variable of the change that the count was `at` before it, or null when it is no longer remembered.
+  static const IVariable* ChangeAt(uint64_t at);
 
   String GetRenamedProperty(StringView name) const override;
 

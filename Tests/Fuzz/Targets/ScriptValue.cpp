@@ -1,6 +1,6 @@
 // What a script's values are found as, among the variables in scope: each line "Name=Text" sets a project variable to
-// what the text expands to, with its record, as Set Variable does; each line "@Text" is what a custom iterator gives for
-// an item, found by value and set to the variable "Item" with what was found, as the iterator sets its variable for
+// what the text expands to, with its record, as Set Variable does; each line "@Text" is what a custom iterator gives
+// for an item, found by value and set to the variable "Item" with what was found, as the iterator sets its variable for
 // each item; the last line is a value that a script sets within a run, found by value, judged as a path that receives
 // files, and cut into items that are judged as a step hands them on.
 
