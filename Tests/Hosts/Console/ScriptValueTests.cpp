@@ -92,22 +92,25 @@ TEST(CzcmdScripts, ACopyThatAScriptMakesKeepsWhatItsValueWasWrittenWith) {
   });
 }
 
-/// The values that a script copies are found whatever made them: a macro, a variable that MakeEnv mirrors, a formatted
-/// one, a value with a reference in the script's text, one that a literal variable of the same text shadows, and an
-/// expansion that a hundred others followed. Each Delete Tree of a copy is refused with the guard's message, whether
-/// the empty lead is the project's, one given by --var, a target's parameter or the environment's, in a throw-away
-/// root; /usr/share/doc stays.
+/// The values that a script in JavaScript, VBScript or Python copies are found whatever made them: a macro, a variable
+/// that MakeEnv mirrors, a formatted one, a value with a reference in the script's text, one that a literal variable
+/// of the same text shadows, and an expansion that a hundred others followed. Each Delete Tree of a copy is refused
+/// with the guard's message, whether the empty lead is the project's, one given by --var, a target's parameter or the
+/// environment's, in a throw-away root; /usr/share/doc stays.
 TEST(CzcmdScripts, AScriptsCopyIsFoundWhateverMadeTheValue) {
   InThrowAwayRoot([] {
     const auto state = [] { return Shell("ls -AR /usr/share/doc | md5sum").Output; };
     const auto project = [&](const string& name, const string& lead) {
       const string doc = lead + "/usr/share/doc";
-      const string script = Script(
-          "JavaScript", {"J1 = Mac", "J2 = Env", "J3 = Fmt", "J4 = Share + '/%Name%'", "J5 = Plain",
-                         "var first = WScript.ExpandExpression('" + lead + "/usr/local/../share/doc')", "var i = 0",
-                         "while (i < 100) WScript.ExpandExpression('" + lead + "/tmp/' + i++)", "J6 = first"});
+      const string script =
+          Script("JavaScript",
+                 {"J1 = Mac", "J2 = Env", "J3 = Fmt", "J4 = Share + '/%Name%'", "J5 = Plain",
+                  "var first = WScript.ExpandExpression('" + lead + "/usr/local/../share/doc')", "var i = 0",
+                  "while (i < 100) WScript.ExpandExpression('" + lead + "/tmp/' + i++)", "J6 = first"}) +
+          Script("VBScript", {"B1 = Mac", "CZVariables.B2 = Fmt"}) +
+          Script("Python", {"CZVariables.SetVariable('P1', CZVariables.GetVariable('Env'))"});
       string deletes, copies;
-      for (const string copy : {"J1", "J2", "J3", "J4", "J5", "J6"}) {
+      for (const string copy : {"J1", "J2", "J3", "J4", "J5", "J6", "B1", "B2", "P1"}) {
         deletes += DeleteTree("%" + copy + "%");
         copies += Variable(copy);
       }
@@ -126,7 +129,7 @@ TEST(CzcmdScripts, AScriptsCopyIsFoundWhateverMadeTheValue) {
     project("p", "%Out%");
     project("env", "%OUTDIR%");
     const string before = state();
-    constexpr size_t Deletes = 6;
+    constexpr size_t Deletes = 9;
     const struct {
       string Run, Lead;
     } runs[] = {{"p.czp8", "%Out%, which is empty"},
