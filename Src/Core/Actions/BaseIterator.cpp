@@ -148,7 +148,8 @@ void TCZLoopingAction::TakeCurrentValue() {
   if (CZVariable.empty()) return;
   if (ValueOrigin() == TValueOrigin::Outside) {
     SetVariableToText(CZVariable, value.AsString());
-  } else if (const Os::TTrace trace = GetCurrentTrace(); trace && value.IsText()) {
+  } else if (const Os::TTrace trace = GetCurrentTrace();
+             trace && value.IsText() && !MayHoldReferences(value.AsString())) {
     // A piece of a text of the project goes on with its record, and is judged where a path is made of it.
     const Os::TTracedText item(value.AsString(), trace);
     try {
@@ -159,9 +160,9 @@ void TCZLoopingAction::TakeCurrentValue() {
     SetTracedVariable(CZVariable, value, trace);
   } else {
     // A value that holds references, such as one that a script added as written, is expanded again where it is used,
-    // so it is judged as an item that the user wrote.
+    // so it is judged as an item that the user wrote; what its literal text keeps of a record goes on with it.
     if (value.IsText()) ExpandItems(value.AsString(), {}, TExpandErrors::Ignore);
-    SetVariable(CZVariable, value);
+    trace ? SetTracedVariable(CZVariable, value, trace) : SetVariable(CZVariable, value);
   }
   SendMessage(u"Variable " + CZVariable + u" set to " + value.AsString());
 }

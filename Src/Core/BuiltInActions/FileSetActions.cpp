@@ -1,5 +1,6 @@
 // The actions that define, read, refresh and delete a file set.
 
+#include <cerrno>
 #include <unordered_set>
 
 #include "Core/Actions/MessageGroup.h"
@@ -302,6 +303,8 @@ void TCZFileSetDeleteAction::DeleteEntry(const Os::TGuardedPath& path, const Os:
     // Emptied and removed through what was opened, whatever the path leads to meanwhile.
     const Os::TOpenedFolder folder =
         way ? base->OpenBelow(*way) : Os::TOpenedFolder(path, Os::TLinks::Keep, Os::TScope::Everything, u"delete");
+    // Another file system is left whole, as Delete Tree leaves it.
+    if (folder.IsMountPoint()) throw Os::EOSError(EBUSY, u"delete", path);
     TPurge purge(*this, progress);
     folder.Empty(Os::TDeletion::Forced, {}, purge);
     if (const int code = folder.Remove()) throw Os::EOSError(code, u"remove directory", path);

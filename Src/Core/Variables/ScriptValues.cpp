@@ -1,7 +1,6 @@
 #include "Core/Variables/ScriptValues.h"
 
 #include <algorithm>
-#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -10,11 +9,6 @@
 namespace Norvik::Core {
 namespace {
 
-using TSource = std::pair<String, Os::TTracedText>;
-
-/// What a loop of `ExpandExpression` calls could otherwise make every later set search.
-constexpr size_t RememberedExpansions = 64;
-
 thread_local TScriptRun* CurrentRun = nullptr;
 
 /// Whether a script's own text would hold it only by chance: "/" or " " stands in nearly every path.
@@ -22,129 +16,302 @@ bool IsFindable(const Os::TTracedText& value) {
   return value.Trace() && std::ranges::any_of(value.Text(), [](char16_t c) { return !Os::IsFiller(c) && c != u'.'; });
 }
 
-bool IsLonger(const TSource& left, const TSource& right) { return left.second.size() > right.second.size(); }
+/// Which of two records takes a place that both could lead: the one that leads nowhere comes first, so that a value
+/// led by a literal, of the same or a longer text, never hides it, whatever the order of the variables. Among the
+/// others, the longest, as "%Out%/etc/ssl" before "%Out%/etc".
+enum class TRank { LeadsNowhere, Other };
 
-/// Which of many texts stand in a text, in one pass over it whatever their number: a tree of their characters, in
-/// which each node knows the longest end of its text that is also the start of one of theirs (Aho and Corasick).
+TRank RankOf(const Os::TTracedText& value) {
+  TRank rank = TRank::Other;
+  Os::FindLead(value, [&](const Os::TLeadLevel& level) {
+    const StringView covered = StringView(value.Text()).substr(level.Start, level.End - level.Start);
+    if (std::ranges::all_of(covered, Os::IsFiller)) rank = TRank::LeadsNowhere;
+    return rank == TRank::LeadsNowhere;
+  });
+  return rank;
+}
+
+/// A text that a script's value is looked for in: a variable's value or an expansion's.
+struct TSource {
+  TSource(String written, Os::TTracedText value, const IVariable* variable, uint64_t serial)
+      : Written(std::move(written)), Value(std::move(value)), Rank(RankOf(Value)), Variable(variable), Serial(serial) {}
+
+  /// The later of two expansions of one text and rank is preferred, and names order the rest.
+  friend bool IsPreferred(const TSource& left, const TSource& right) {
+    if (left.Rank != right.Rank) return left.Rank < right.Rank;
+    if (left.Value.size() != right.Value.size()) return left.Value.size() > right.Value.size();
+    if (left.Written != right.Written) return left.Written < right.Written;
+    return left.Serial > right.Serial;
+  }
+
+  /// "%D%", or empty for an expansion.
+  String Written;
+  Os::TTracedText Value;
+  TRank Rank;
+  /// The variable whose value it is, as it is itself; null for an expansion.
+  const IVariable* Variable;
+  uint64_t Serial;
+  /// False once its variable has another value.
+  bool IsCurrent{true};
+};
+
+using TSourceRef = std::shared_ptr<TSource>;
+
+/// Where each of many texts stands in a text, in one pass over it whatever their number: a tree of their characters,
+/// in which each node knows the longest end of its text that is also the start of one of theirs (Aho and Corasick).
 class TTextIndex {
  public:
-  explicit TTextIndex(std::span<const TSource> sources) {
+  /// `sources` in the order of preference.
+  explicit TTextIndex(std::span<const TSourceRef> sources) : FSources(sources.begin(), sources.end()) {
     std::vector<std::vector<std::pair<char16_t, int>>> children(1);
     FNodes.emplace_back();
+    FNextSame.assign(sources.size(), -1);
+    std::vector<int> lastSame;
     for (size_t i = 0; i < sources.size(); ++i) {
       int node = 0;
-      for (const char16_t c : sources[i].second.Text()) {
+      for (const char16_t c : sources[i]->Value.Text()) {
         const auto [edge, isNew] = FEdges.try_emplace(Key(node, c), static_cast<int>(FNodes.size()));
         if (isNew) {
           FNodes.emplace_back();
           children.emplace_back();
-          children[static_cast<size_t>(node)].emplace_back(c, edge->second);
+          children[Index(node)].emplace_back(c, edge->second);
         }
         node = edge->second;
       }
-      if (FNodes[static_cast<size_t>(node)].Source < 0) FNodes[static_cast<size_t>(node)].Source = static_cast<int>(i);
+      TNode& end = FNodes[Index(node)];
+      if (end.Source < 0) {
+        end.Source = static_cast<int>(i);
+        end.Depth = sources[i]->Value.size();
+      } else {
+        FNextSame[Index(end.LastSame)] = static_cast<int>(i);
+      }
+      end.LastSame = static_cast<int>(i);
     }
     // Breadth first, so that each node's shorter ends are known before it.
     std::vector<int> queue{0};
     for (size_t next = 0; next < queue.size(); ++next) {
       const int parent = queue[next];
-      for (const auto& [c, child] : children[static_cast<size_t>(parent)]) {
-        const int fallback = parent == 0 ? 0 : Step(FNodes[static_cast<size_t>(parent)].Fallback, c);
-        TNode& node = FNodes[static_cast<size_t>(child)];
+      for (const auto& [c, child] : children[Index(parent)]) {
+        const int fallback = parent == 0 ? 0 : Step(FNodes[Index(parent)].Fallback, c);
+        TNode& node = FNodes[Index(child)];
         node.Fallback = fallback;
-        const TNode& shorter = FNodes[static_cast<size_t>(fallback)];
+        const TNode& shorter = FNodes[Index(fallback)];
         node.NextEnd = shorter.Source >= 0 ? fallback : shorter.NextEnd;
         queue.push_back(child);
       }
     }
   }
 
-  /// The places in the sources of those that stand in `text`, in order.
-  std::vector<size_t> FoundIn(StringView text) const {
-    std::vector<size_t> found;
-    std::unordered_set<int> seen;
+  size_t size() const { return FSources.size(); }
+  std::span<const TSourceRef> Sources() const { return FSources; }
+
+  /// Calls `found` with each place of `text` where the text of a current source stands, and the most preferred such
+  /// source of those of that text.
+  void FindIn(StringView text, const std::function<void(size_t, const TSource&)>& found) const {
     int node = 0;
-    for (const char16_t c : text) {
-      node = Step(node, c);
-      const TNode& here = FNodes[static_cast<size_t>(node)];
-      // A node seen before has had its shorter ends seen too.
-      for (int end = here.Source >= 0 ? node : here.NextEnd; end > 0 && seen.insert(end).second;
-           end = FNodes[static_cast<size_t>(end)].NextEnd) {
-        found.push_back(static_cast<size_t>(FNodes[static_cast<size_t>(end)].Source));
+    for (size_t at = 0; at < text.size(); ++at) {
+      node = Step(node, text[at]);
+      const TNode& here = FNodes[Index(node)];
+      for (int end = here.Source >= 0 ? node : here.NextEnd; end > 0; end = FNodes[Index(end)].NextEnd) {
+        const TNode& ending = FNodes[Index(end)];
+        for (int each = ending.Source; each >= 0; each = FNextSame[Index(each)]) {
+          if (!FSources[Index(each)]->IsCurrent) continue;
+          found(at + 1 - ending.Depth, *FSources[Index(each)]);
+          break;
+        }
       }
     }
-    std::ranges::sort(found);
-    return found;
   }
 
  private:
   struct TNode {
     /// The node of the longest proper end of this node's text that starts a source.
     int Fallback{0};
-    /// The first source whose text is this node's, or -1.
+    /// The first source whose text is this node's, or -1; and the last.
     int Source{-1};
+    int LastSame{-1};
     /// The nearest node among the fallbacks that ends a source, or -1.
     int NextEnd{-1};
+    /// The length of its text, where a source ends.
+    size_t Depth{0};
   };
 
+  static size_t Index(int at) { return static_cast<size_t>(at); }
   static uint64_t Key(int node, char16_t c) { return (static_cast<uint64_t>(node) << 16) | c; }
 
   int Step(int node, char16_t c) const {
     for (;;) {
       if (const auto edge = FEdges.find(Key(node, c)); edge != FEdges.end()) return edge->second;
       if (node == 0) return 0;
-      node = FNodes[static_cast<size_t>(node)].Fallback;
+      node = FNodes[Index(node)].Fallback;
     }
   }
 
+  std::vector<TSourceRef> FSources;
   std::vector<TNode> FNodes;
+  /// For each source, the next of the same text, or -1.
+  std::vector<int> FNextSame;
   std::unordered_map<uint64_t, int> FEdges;
 };
 
-/// The values of the variables in scope that have a record, the longest first.
-std::vector<TSource> GatherVariables(const TVariableNamespace& variables) {
-  std::vector<TSource> found;
-  for (const Ref<IVariable>& variable : variables.AllVariables()) {
-    // Only a value that a reading gives as it is: a macro would run, and a formatted value is not its text.
-    String text;
-    Os::TTrace trace;
-    if (!variable->AppendPlainText(text, &trace)) continue;
-    Os::TTracedText value(std::move(text), std::move(trace));
-    if (IsFindable(value)) found.emplace_back(u"%" + variable->GetName() + u"%", std::move(value));
+/// Sources that come one at a time: indexes of a size each, so that adding one costs a logarithm of their number for
+/// each character, and a search a pass over the text for each index.
+class TSourceSet {
+ public:
+  /// Many at once, as one index.
+  void AddAll(std::vector<TSourceRef> sources) {
+    std::ranges::stable_sort(sources, [](const TSourceRef& l, const TSourceRef& r) { return IsPreferred(*l, *r); });
+    if (!sources.empty()) FIndexes.emplace_back(sources);
   }
-  std::ranges::stable_sort(found, IsLonger);
-  return found;
-}
 
-/// The values of variables of one namespace's chain, with their index.
-struct TVariableSources {
-  explicit TVariableSources(const TVariableNamespace& variables)
-      : Scope(&variables), Values(GatherVariables(variables)), Index(Values) {}
+  void Add(TSourceRef source) {
+    std::vector<TSourceRef> merged{std::move(source)};
+    while (!FIndexes.empty() && FIndexes.back().size() <= 2 * merged.size()) {
+      for (const TSourceRef& each : FIndexes.back().Sources()) {
+        if (each->IsCurrent) merged.push_back(each);
+      }
+      FIndexes.pop_back();
+    }
+    AddAll(std::move(merged));
+  }
 
-  /// Only compared: the namespace may be gone.
-  const void* Scope;
-  std::vector<TSource> Values;
-  TTextIndex Index;
+  void FindIn(StringView text, const std::function<void(size_t, const TSource&)>& found) const {
+    for (const TTextIndex& index : FIndexes) index.FindIn(text, found);
+  }
+
+ private:
+  std::vector<TTextIndex> FIndexes;
 };
 
-Os::TTracedText Find(String text, const TVariableSources& variables, const std::deque<TSource>& expansions) {
-  std::vector<TSource> found;
-  for (const size_t at : variables.Index.FoundIn(text)) found.push_back(variables.Values[at]);
-  for (const TSource& expansion : expansions) {
-    if (expansion.second.size() <= text.size()) found.push_back(expansion);
+/// The value of a variable as a reference to it gives it, with its record: a macro's evaluated, a formatted one as
+/// formatted, one that the environment mirrors as the environment has it. Only text counts.
+std::optional<Os::TTracedText> ValueOf(IVariable& variable) {
+  if (variable.GetIsPassword()) return std::nullopt;
+  try {
+    TVariableAntiRecursion guard;
+    const bool isMacro = variable.GetIsMacro();
+    const TVariableReading reading = variable.Read(isMacro ? variable.GetExpander() : nullptr, guard,
+                                                   TExpandErrors::Raise, IVariable::TMacroResult::Discard);
+    if (reading.Type != TVariableType::btString && !reading.Value.IsText()) return std::nullopt;
+    return reading.Traced();
+  } catch (const std::exception&) {
+    return std::nullopt;  // what cannot be read gives nothing to find
   }
+}
+
+/// The values of the variables of one namespace's chain, kept while the chain has the same variables: a change of a
+/// value since costs a reading of that variable, and any change a reading of each macro and mirrored value.
+class TVariableSources {
+ public:
+  explicit TVariableSources(const TVariableNamespace& variables)
+      : FScope(variables.GetID()),
+        FMembership(TVariableNamespace::MembershipVersion()),
+        FChanges(IVariable::ChangeCount()) {
+    std::vector<TSourceRef> found;
+    for (const Ref<IVariable>& variable : variables.AllVariables()) {
+      IVariable& itself = variable->GetImplementation();
+      TGathered& gathered = FGathered[&itself];
+      gathered.Variable = variable.Get();
+      // What the environment's own variables read is data, which a change through them notes.
+      if (variable->GetIsMacro() || variable->GetMakeEnv()) FVolatile.push_back(&itself);
+      if (TSourceRef source = Read(itself, gathered)) found.push_back(std::move(source));
+    }
+    FSources.AddAll(std::move(found));
+  }
+
+  /// Whether it still tells the values of `variables`' chain, once it has caught up with their changes.
+  bool CatchUp(const TVariableNamespace& variables) {
+    if (FScope != variables.GetID() || FMembership != TVariableNamespace::MembershipVersion()) return false;
+    const uint64_t now = IVariable::ChangeCount();
+    if (now == FChanges) return true;
+    const std::optional<std::vector<const IVariable*>> changed = IVariable::ChangedSince(FChanges);
+    if (!changed) return false;
+    FChanges = now;
+    std::unordered_set<const IVariable*> read;
+    const auto readAgain = [&](const IVariable* variable) {
+      const auto gathered = FGathered.find(variable);
+      if (gathered == FGathered.end() || !read.insert(variable).second) return;
+      if (gathered->second.Source) gathered->second.Source->IsCurrent = false;
+      if (TSourceRef source = Read(*gathered->second.Variable, gathered->second)) FSources.Add(std::move(source));
+    };
+    for (const IVariable* variable : *changed) readAgain(variable);
+    for (const IVariable* variable : FVolatile) readAgain(variable);
+    return true;
+  }
+
+  const TSourceSet& Sources() const { return FSources; }
+
+  /// Takes the one change since the count `before`, when it is of `variable`, as seen: a script's own set gives a value
+  /// made of what was found in the sources already.
+  void PassOver(uint64_t before, const IVariable& variable) {
+    if (FChanges == before && IVariable::ChangeCount() == before + 1 && IVariable::ChangeAt(before) == &variable)
+      FChanges = before + 1;
+  }
+
+ private:
+  struct TGathered {
+    /// As the chain lists it, which may be a proxy. The chain holds it while its membership stays.
+    IVariable* Variable{nullptr};
+    TSourceRef Source;
+  };
+
+  TSourceRef Read(IVariable& variable, TGathered& gathered) {
+    std::optional<Os::TTracedText> value = ValueOf(*gathered.Variable);
+    gathered.Source = value && IsFindable(*value)
+                          ? std::make_shared<TSource>(u"%" + variable.GetName() + u"%", std::move(*value), &variable, 0)
+                          : nullptr;
+    return gathered.Source;
+  }
+
+  /// The namespace's own id, which no other one takes.
+  String FScope;
+  uint64_t FMembership;
+  uint64_t FChanges;
+  std::unordered_map<const IVariable*, TGathered> FGathered;
+  std::vector<const IVariable*> FVolatile;
+  TSourceSet FSources;
+};
+
+/// What a thread gathered last, outside a run too: a custom iterator asks for each of its items.
+thread_local std::optional<TVariableSources> LastGathered;
+
+const TVariableSources& VariableSources(const TVariableNamespace& variables) {
+  if (!LastGathered || !LastGathered->CatchUp(variables)) LastGathered.emplace(variables);
+  return *LastGathered;
+}
+
+Os::TTracedText Find(String text, const TVariableSources& variables, const TSourceSet* expansions) {
+  std::vector<const TSource*> found;
+  std::vector<size_t> starts;
+  const auto note = [&](size_t start, const TSource& source) {
+    found.push_back(&source);
+    starts.push_back(start);
+  };
+  variables.Sources().FindIn(text, note);
+  if (expansions) expansions->FindIn(text, note);
   if (found.empty()) return Os::TTracedText::Data(std::move(text));
-  // The value that holds most of the text leads it: "%Out%/etc/ssl" before "%Out%/etc".
-  std::ranges::stable_sort(found, IsLonger);
-  return Os::FoundByValue(std::move(text), found);
+  std::vector<size_t> order(found.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::ranges::sort(order, [&](size_t l, size_t r) {
+    if (found[l] != found[r]) {
+      if (IsPreferred(*found[l], *found[r])) return true;
+      if (IsPreferred(*found[r], *found[l])) return false;
+    }
+    return starts[l] < starts[r];
+  });
+  std::vector<Os::TPlaceOfValue> places;
+  places.reserve(order.size());
+  for (const size_t i : order) places.push_back({starts[i], &found[i]->Written, &found[i]->Value});
+  return Os::FoundByValue(std::move(text), places);
 }
 
 }  // namespace
 
 struct TScriptRun::TSources {
-  std::optional<TVariableSources> Variables;
-  /// The oldest first.
-  std::deque<TSource> Expansions;
+  TSourceSet Expansions;
+  /// The rank of each text noted, so that the same expansion again adds nothing.
+  std::unordered_map<String, TRank> Noted;
+  uint64_t Serial{0};
 };
 
 TScriptRun::TScriptRun() : FOuter(std::exchange(CurrentRun, this)), FSources(std::make_unique<TSources>()) {}
@@ -152,29 +319,30 @@ TScriptRun::TScriptRun() : FOuter(std::exchange(CurrentRun, this)), FSources(std
 TScriptRun::~TScriptRun() { CurrentRun = FOuter; }
 
 Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text) {
-  // Such a value is expanded again where it is used, and that expansion gives its record.
-  if (MayHoldReferences(text)) return Os::TTracedText::Data(std::move(text));
-  TScriptRun* const run = CurrentRun;
-  if (!run) return Find(std::move(text), TVariableSources(variables), {});
-  std::optional<TVariableSources>& gathered = run->FSources->Variables;
-  if (!gathered || gathered->Scope != &variables) gathered.emplace(variables);
-  return Find(std::move(text), *gathered, run->FSources->Expansions);
+  const TScriptRun* const run = CurrentRun;
+  return Find(std::move(text), VariableSources(variables), run ? &run->FSources->Expansions : nullptr);
 }
 
 void SetVariableFromScript(TVariableNamespace& variables, StringView name, const Variant& value) {
   const Variant& given = value.Target();
   if (!given.IsText()) return variables.SetVariableValue(name, given);
   const Os::TTracedText found = FindScriptValue(variables, given.Text());
+  const uint64_t before = IVariable::ChangeCount();
   variables.SetVariableValue(name, found.Text(), found.Trace());
+  if (const Ref<IVariable> variable = variables.ResolveVariable(name); variable && LastGathered)
+    LastGathered->PassOver(before, variable->GetImplementation());
 }
 
 void NoteScriptExpansion(const Os::TTracedText& expanded) {
   TScriptRun* const run = CurrentRun;
   if (!run || !IsFindable(expanded)) return;
-  std::deque<TSource>& expansions = run->FSources->Expansions;
-  if (expansions.size() == RememberedExpansions) expansions.pop_front();
+  TScriptRun::TSources& sources = *run->FSources;
   // Nothing is written for it: a piece of it is led by what its own text was written with.
-  expansions.emplace_back(String(), expanded);
+  auto source = std::make_shared<TSource>(String(), expanded, nullptr, ++sources.Serial);
+  const auto [noted, isNew] = sources.Noted.try_emplace(expanded.Text(), source->Rank);
+  if (!isNew && noted->second <= source->Rank) return;
+  noted->second = source->Rank;
+  sources.Expansions.Add(std::move(source));
 }
 
 }  // namespace Norvik::Core

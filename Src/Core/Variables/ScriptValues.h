@@ -13,9 +13,8 @@
 
 namespace Norvik::Core {
 
-/// While it lives, the script that runs on this thread has its own sources: the values that its texts are found in are
-/// gathered from the variables in scope once, at its first set, and what its expansions gave is added to them. A script
-/// that another one starts has its own.
+/// While it lives, the script that runs on this thread has its own sources: what its expansions gave is added to the
+/// values of the variables in scope. A script that another one starts has its own.
 class TScriptRun final {
  public:
   TScriptRun();
@@ -33,12 +32,13 @@ class TScriptRun final {
 };
 
 /// `text`, which a script made, with the record of each value of a variable of `variables`' chain, or of the running
-/// script's expansions, that it holds (`Os::FoundByValue`). Only values that have a record are looked for, and none
-/// that is only separators, blanks, quotes and dots, which a script's own text holds everywhere. The longest value is
-/// found first. A text that holds references is data here: it is expanded again where it is used, and that expansion
-/// gives its record. The values of the variables are found in one pass over `text` whatever their number, through an
-/// index that a run makes once, at the cost of a look at each variable in scope; the expansions that a run keeps cost a
-/// pass each.
+/// script's expansions, that it holds (`Os::FoundByValue`). A variable's value is the one that a reference to it gives:
+/// a macro's, a formatted one's and the environment's too. Only values that have a record are looked for, and none
+/// that is only separators, blanks, quotes and dots, which a script's own text holds everywhere. Where two could lead
+/// a place, the one that leads nowhere takes it, then the longest. A text that holds
+/// references keeps what is found in it, and where it is expanded its literal text keeps that. The values are found in
+/// one pass over `text` whatever their number, through an index that a thread keeps while the chain has the same
+/// variables: a change of a value since costs a look at that variable.
 Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text);
 
 /// Sets `name`, in `variables`' chain, to a value that a script gave: a text keeps what `FindScriptValue` finds in it.
@@ -46,7 +46,7 @@ Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text
 void SetVariableFromScript(TVariableNamespace& variables, StringView name, const Variant& value);
 
 /// Notes what an expansion that the running script asked for gave it, so that a value that it makes of that keeps its
-/// record too. Outside a run it does nothing; a run keeps the last 64.
+/// record too. Outside a run it does nothing; a run keeps each text once.
 void NoteScriptExpansion(const Os::TTracedText& expanded);
 
 }  // namespace Norvik::Core

@@ -1,5 +1,7 @@
 #include "Core/Variables/Variable.h"
 
+#include <array>
+
 #include "Core/Serialization/Clone.h"
 #include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/VariableNamespace.h"
@@ -32,6 +34,43 @@ void NoteMacroChange(bool old, bool isMacro) {
   if (old == isMacro) return;
   MacroCount.fetch_add(isMacro ? 1 : -1, std::memory_order_acq_rel);
   ++CurrentKindsVersion;
+}
+
+/// The last changes of variables, so that one who gathered their values can catch up with only those.
+class TChangeJournal {
+ public:
+  void Note(const IVariable* variable) {
+    const std::scoped_lock lock(FLock);
+    FChanged[FCount % FChanged.size()] = variable;
+    FCount.store(FCount + 1, std::memory_order_release);
+  }
+
+  uint64_t Count() const { return FCount.load(std::memory_order_acquire); }
+
+  const IVariable* At(uint64_t at) const {
+    const std::scoped_lock lock(FLock);
+    return at < FCount && FCount - at <= FChanged.size() ? FChanged[at % FChanged.size()] : nullptr;
+  }
+
+  std::optional<std::vector<const IVariable*>> Since(uint64_t since) const {
+    const std::scoped_lock lock(FLock);
+    const uint64_t count = FCount;
+    if (count - since > FChanged.size()) return std::nullopt;
+    std::vector<const IVariable*> changed;
+    changed.reserve(count - since);
+    for (uint64_t at = since; at < count; ++at) changed.push_back(FChanged[at % FChanged.size()]);
+    return changed;
+  }
+
+ private:
+  mutable std::mutex FLock;
+  std::atomic<uint64_t> FCount{0};
+  std::array<const IVariable*, 4096> FChanged{};
+};
+
+TChangeJournal& Changes() {
+  static TChangeJournal journal;
+  return journal;
 }
 
 String TextOrEmpty(const Variant& value) {
@@ -194,20 +233,32 @@ String TCustomVariable::GetComment() const { return Fields()->Comment; }
 void TCustomVariable::SetComment(StringView comment) { Fields()->Comment = comment; }
 String TCustomVariable::GetDefaultValue() const { return Fields()->DefaultValue; }
 void TCustomVariable::SetDefaultValue(StringView text) {
-  const TLockedFields fields = Fields();
-  fields->DefaultValue = text;
-  fields->DefaultTrace = {};
+  {
+    const TLockedFields fields = Fields();
+    fields->DefaultValue = text;
+    fields->DefaultTrace = {};
+  }
+  NoteChange();
 }
 
 void TCustomVariable::SetExpandedDefault(const Os::TTracedText& expanded) {
-  const TLockedFields fields = Fields();
-  fields->DefaultValue = expanded.Text();
-  fields->DefaultTrace = expanded.Trace();
+  {
+    const TLockedFields fields = Fields();
+    fields->DefaultValue = expanded.Text();
+    fields->DefaultTrace = expanded.Trace();
+  }
+  NoteChange();
 }
 String TCustomVariable::GetFormatString() const { return Fields()->FormatString; }
-void TCustomVariable::SetFormatString(StringView pattern) { Fields()->FormatString = pattern; }
+void TCustomVariable::SetFormatString(StringView pattern) {
+  Fields()->FormatString = pattern;
+  NoteChange();
+}
 bool TCustomVariable::GetMakeEnv() const { return AtomicFields().MakeEnv; }
-void TCustomVariable::SetMakeEnv(bool makeEnv) { Fields()->MakeEnv = makeEnv; }
+void TCustomVariable::SetMakeEnv(bool makeEnv) {
+  Fields()->MakeEnv = makeEnv;
+  NoteChange();
+}
 bool TCustomVariable::GetIsPersistent() const { return Fields()->IsPersistent; }
 void TCustomVariable::SetIsPersistent(bool isPersistent) { Fields()->IsPersistent = isPersistent; }
 bool TCustomVariable::GetCanonicalizePath() const { return Fields()->CanonicalizePath; }
@@ -216,15 +267,31 @@ TVariableType TCustomVariable::GetVariableType() const { return AtomicFields().T
 bool TCustomVariable::GetIsMacro() const { return AtomicFields().IsMacro; }
 TVarType TCustomVariable::GetVariantType() const { return Fields()->VariantValue.Type(); }
 
-void TCustomVariable::SetVariableType(TVariableType type) { NoteTypeChange(std::exchange(Fields()->Type, type), type); }
+void TCustomVariable::SetVariableType(TVariableType type) {
+  NoteTypeChange(std::exchange(Fields()->Type, type), type);
+  NoteChange();
+}
 
-void TCustomVariable::SetIsMacro(bool isMacro) { NoteMacroChange(std::exchange(Fields()->IsMacro, isMacro), isMacro); }
+void TCustomVariable::SetIsMacro(bool isMacro) {
+  NoteMacroChange(std::exchange(Fields()->IsMacro, isMacro), isMacro);
+  NoteChange();
+}
 
 uint64_t TCustomVariable::KindsVersion() { return CurrentKindsVersion; }
 
 bool TCustomVariable::PasswordsExist() { return PasswordCount.load(std::memory_order_acquire) > 0; }
 
 bool TCustomVariable::MacrosExist() { return MacroCount.load(std::memory_order_acquire) > 0; }
+
+uint64_t TCustomVariable::ChangeCount() { return Changes().Count(); }
+
+std::optional<std::vector<const IVariable*>> TCustomVariable::ChangedSince(uint64_t since) {
+  return Changes().Since(since);
+}
+
+const IVariable* TCustomVariable::ChangeAt(uint64_t at) { return Changes().At(at); }
+
+void TCustomVariable::NoteChange() const { Changes().Note(FProxied ? FProxied.Get() : this); }
 
 String TCustomVariable::GetFullName() const {
   const TLockedFields fields = Fields();
@@ -258,6 +325,7 @@ Variant TCustomVariable::GetAsVariant() {
     reading.Value = truth ? Variant(*truth) : Variant(text);
     Variant converted = Convert(reading.Value, reading.Type);
     Fields()->ValueOf(reading.Type) = std::move(converted);
+    NoteChange();
   }
   return std::move(reading.Value);
 }
@@ -358,6 +426,7 @@ void TCustomVariable::SetAsExpanded(const Variant& value, Os::TTrace trace) {
   std::swap(fields->ValueOf(type), converted);
   fields->ValueTrace = std::move(convertedTrace);
   if (mirror) MirrorToEnvironment(fields->Name, *mirror);
+  NoteChange();
 }
 
 void TCustomVariable::SetAsString(StringView text) {
@@ -366,6 +435,7 @@ void TCustomVariable::SetAsString(StringView text) {
   fields->StringValue = text;
   fields->ValueTrace = {};
   if (IsMirrored()) MirrorToEnvironment(fields->Name, text);
+  NoteChange();
 }
 
 String TCustomVariable::Append(StringView separator, const Os::TTracedText& text) {
@@ -377,6 +447,7 @@ String TCustomVariable::Append(StringView separator, const Os::TTracedText& text
   const Os::TTracedText joined = start.empty() ? start + text : start + separator + text;
   SetAsString(joined.Text());
   fields->ValueTrace = joined.Trace();
+  NoteChange();
   return joined.Text();
 }
 
@@ -429,6 +500,7 @@ void TCustomVariable::Reset(const TVariableExpanderFunc& expander, IVariableAnti
   } else if (fields->MakeEnv) {
     MirrorToEnvironment(fields->Name, evaluation.Text);
   }
+  NoteChange();
 }
 
 void TCustomVariable::Reset() {

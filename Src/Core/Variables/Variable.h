@@ -125,6 +125,14 @@ class TCustomVariable : public TSerializableObject {
   static bool PasswordsExist();
   /// The same for macros.
   static bool MacrosExist();
+  /// Counts every change of what a variable's reading gives: its value, type, format, default or kind.
+  static uint64_t ChangeCount();
+  /// The variables (each itself, never a proxy) that changed after the count `since`, in order, or nothing when more
+  /// changed since than are remembered. What is gathered from the values in scope is so kept at the cost of the
+  /// changes.
+  static std::optional<std::vector<const IVariable*>> ChangedSince(uint64_t since);
+  /// The variable of the change that the count was `at` before it, or null when it is no longer remembered.
+  static const IVariable* ChangeAt(uint64_t at);
 
   String GetRenamedProperty(StringView name) const override;
 
@@ -193,6 +201,8 @@ class TCustomVariable : public TSerializableObject {
   struct TEvaluation;
 
   TLockedFields Fields() const;
+  /// After the change.
+  void NoteChange() const;
   /// The shared fields, for those that are read without the lock.
   const TFields& AtomicFields() const { return FProxied ? FProxied->FFields : FFields; }
   bool IsMirrored() const;

@@ -77,6 +77,8 @@ TVariableNamespace::TVariableNamespace(StringView name, TVariableScope scope, IV
   SetParentNamespace(parent);
 }
 
+uint64_t TVariableNamespace::MembershipVersion() { return ChainsVersion.load(std::memory_order_acquire); }
+
 // Its address may be taken by another namespace.
 TVariableNamespace::~TVariableNamespace() { NoteChainChange(); }
 

@@ -46,6 +46,9 @@ class TVariableNamespace : public TSerializableObject {
   ~TVariableNamespace() override;
 
   const String& GetID() const { return FID; }
+  /// Moves whenever any namespace gains or loses a variable, takes another parent or goes: what was gathered from a
+  /// chain holds, for its variables, while it stays.
+  static uint64_t MembershipVersion();
   String GetName() const;
   void SetName(StringView name);
   TVariableScope GetNameSpaceScope() const { return FNameSpaceScope; }

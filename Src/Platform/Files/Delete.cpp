@@ -207,6 +207,7 @@ TOpenedFolder::TOpenedFolder(String path, THandle parent, TBytes name, TDeletion
   if (seen) FFolder = OpenInner(FParent.Get(), FName, seen->Mode, deletion);
   if (!FFolder) throw EOSError(errno, u"delete", FPath);
   if (IsGuardedFolder(FFolder)) throw EGuardedPath(EPERM, u"delete", FPath);  // such as one mounted here
+  if (Os::IsMountPoint(FFolder)) throw EOSError(EBUSY, u"delete", FPath);
 }
 
 std::vector<TFolderEntry> TOpenedFolder::List(StringView mask) const {
@@ -258,6 +259,8 @@ std::pair<int, TBytes> TOpenedFolder::Reach(StringView way) const {
       const int at = previous ? previous.Get() : FFolder.Get();
       reached = Native::OpenFolderAt(at, ToNativeText(folder.substr(start, end - start)), TLinks::Keep);
       if (!reached) throw EOSError(errno, u"delete", CombinePath(FPath, way));
+      // Another file system below the folder is left whole, as a tree's deletion leaves it.
+      if (Os::IsMountPoint(reached)) throw EOSError(EBUSY, u"delete", CombinePath(FPath, way));
       std::swap(previous, reached);
       start = end + 1;
     }

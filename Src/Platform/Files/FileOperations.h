@@ -79,9 +79,11 @@ class TOpenedFolder {
   /// The way from this folder to `path`, such as "a/b.o", when `path` names an entry below it by text.
   std::optional<String> WayTo(StringView path) const;
   /// Deletes the file or link `way` below this folder, as `DeleteFile` does. The folders on the way are entered
-  /// without following a link, so that one swapped for a link since a listing leads nowhere.
+  /// without following a link, so that one swapped for a link since a listing leads nowhere, and a folder on which
+  /// another file system is mounted is not entered (EBUSY), as a tree's deletion stops there.
   void DeleteBelow(StringView way, TDeletion deletion = TDeletion::Plain) const;
-  /// Opens the folder `way` below this one in the same way, to delete in it.
+  /// Opens the folder `way` below this one in the same way, to delete in it; the root of another file system is not
+  /// opened (EBUSY).
   TOpenedFolder OpenBelow(StringView way, TDeletion deletion = TDeletion::Plain) const;
 
  private:

@@ -344,25 +344,23 @@ String WrittenForm(const TTracedText& text) {
   return written;
 }
 
-TTracedText FoundByValue(String text, std::span<const std::pair<String, TTracedText>> sources) {
+TTracedText FoundByValue(String text, std::span<const TPlaceOfValue> places) {
   std::vector<TTracedSpan> spans;
-  // The places taken so far, by their ends, so that a text of many matches costs a logarithm for each.
+  // The places taken so far, by their ends.
   std::map<size_t, size_t> taken;
   const auto isTaken = [&](size_t start, size_t end) {
     const auto after = taken.upper_bound(start);
     return after != taken.end() && after->second < end;
   };
-  for (const auto& [written, source] : sources) {
-    const StringView value = source.Text();
-    if (value.empty()) {
-      if (text.empty() && spans.empty()) spans.push_back({0, 0, written, source.Trace()});
+  for (const auto& [start, written, value] : places) {
+    const size_t end = start + value->size();
+    if (value->empty()) {
+      if (text.empty() && spans.empty()) spans.push_back({0, 0, *written, value->Trace()});
       continue;
     }
-    for (size_t at = 0; (at = StringView(text).find(value, at)) != StringView::npos; at += value.size()) {
-      if (isTaken(at, at + value.size())) continue;
-      spans.push_back({at, value.size(), written, source.Trace()});
-      taken.emplace(at + value.size(), at);
-    }
+    if (end > text.size() || isTaken(start, end)) continue;
+    spans.push_back({start, value->size(), *written, value->Trace()});
+    taken.emplace(end, start);
   }
   if (spans.empty()) return TTracedText::Data(std::move(text));
   std::ranges::sort(spans, {}, &TTracedSpan::Start);

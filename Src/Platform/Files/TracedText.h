@@ -145,10 +145,17 @@ bool IsFiller(char16_t c);
 /// leading references gave. It stops at the first level for which `visit` answers true, and answers it.
 std::optional<TLeadLevel> FindLead(const TTracedText& text, const std::function<bool(const TLeadLevel&)>& visit);
 
-/// The record of `text` made by finding in it, by value, the texts of `sources`, each with what a reference to it is
-/// written as ("%D%"), for a text that only strings made, such as a script's: where a source's text stands in `text`,
-/// from the left and the first source first, it is led by that reference and keeps the source's record. A source
-/// that is empty is found only in an empty text.
-TTracedText FoundByValue(String text, std::span<const std::pair<String, TTracedText>> sources);
+/// Where the text of a source stands in a text that only strings made, such as a script's: the source is what a
+/// reference to it is written as ("%D%"), and its value.
+struct TPlaceOfValue {
+  size_t Start{0};
+  const String* Written{nullptr};
+  const TTracedText* Value{nullptr};
+};
+
+/// The record of `text` made of the places where the texts of sources were found in it by value, the preferred
+/// first: each is led by its reference and keeps its value's record, unless a place before it took one of its
+/// characters. An empty value leads only an empty text. It costs a logarithm of their number for each.
+TTracedText FoundByValue(String text, std::span<const TPlaceOfValue> places);
 
 }  // namespace Norvik::Os

@@ -412,6 +412,34 @@ TEST(Czcmd, CleansNothingThroughAFolderSwappedForALink) {
   });
 }
 
+/// A file set below which the system's documentation is bound, in a throw-away root: FileSet Delete Files, with its
+/// folders purged or its files listed through the bound folder, deletes what lies beside it and leaves it whole, as
+/// Delete Tree and Clean Directory do.
+TEST(Czcmd, DeletesNothingOfAFileSystemMountedBelowAFileSet) {
+  InThrowAwayRoot([] {
+    Shell(
+        "mkdir -p /srv/site/docs /srv/site/own && touch /srv/site/a /srv/site/own/b && "
+        "mount --bind /usr/share/doc /srv/site/docs");
+    const auto state = [] { return Shell("find /usr/share/doc | LC_ALL=C sort | md5sum").Output; };
+    const string before = state();
+    ASSERT_NE(Shell("ls /srv/site/docs | head -1").Output, "");
+    const string skip = "ignorefailure = true;ignoredeletefailures = true;";
+    WriteProject("p", FileSet("Each", "/srv/site", Pattern("*", "recurse = true")) +
+                          Object("action.fileset.deletefiles", skip + "filesetname = Each") +
+                          FileSet("Top", "/srv/site", Pattern("*")) +
+                          Object("action.fileset.deletefiles", skip + "filesetname = Top;purgefolders = true") +
+                          Object("action.directory.delete",
+                                 "ignorefailure = true;fileordirectory = /srv/site;"
+                                 "deletetree = true") +
+                          Object("action.directory.clean", "ignorefailure = true;directory = /srv/site"));
+    const TShellResult result = Czcmd("p.czp8");
+    EXPECT_EQ(result.Status, 0) << result.Output;
+    EXPECT_THAT(result.Output, HasSubstr("Device or resource busy"));
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(Shell("find /srv/site -path /srv/site/docs -prune -o -print").Output, "/srv/site\n");
+  });
+}
+
 /// A lead, A = "/srv/p/L", that another process keeps swapping with a link to "/" while a loop deletes
 /// "%A%/usr/share/doc": each round either works in the folder that it judged or is refused, in every run, and the
 /// system's folder stays whole.

@@ -92,29 +92,92 @@ TEST(CzcmdScripts, ACopyThatAScriptMakesKeepsWhatItsValueWasWrittenWith) {
   });
 }
 
+/// The values that a script in JavaScript, VBScript or Python copies are found whatever made them: a macro, a variable
+/// that MakeEnv mirrors, a formatted one, a value with a reference in the script's text, one that a literal variable
+/// of the same text shadows, and an expansion that a hundred others followed. Each Delete Tree of a copy is refused
+/// with the guard's message, whether the empty lead is the project's, one given by --var, a target's parameter or the
+/// environment's, in a throw-away root; /usr/share/doc stays.
+TEST(CzcmdScripts, AScriptsCopyIsFoundWhateverMadeTheValue) {
+  InThrowAwayRoot([] {
+    const auto state = [] { return Shell("ls -AR /usr/share/doc | md5sum").Output; };
+    const auto project = [&](const string& name, const string& lead) {
+      const string doc = lead + "/usr/share/doc";
+      const string script =
+          Script("JavaScript",
+                 {"J1 = Mac", "J2 = Env", "J3 = Fmt", "J4 = Share + '/%Name%'", "J5 = Plain",
+                  "var first = WScript.ExpandExpression('" + lead + "/usr/local/../share/doc')", "var i = 0",
+                  "while (i < 100) WScript.ExpandExpression('" + lead + "/tmp/' + i++)", "J6 = first"}) +
+          Script("VBScript", {"B1 = Mac", "CZVariables.B2 = Fmt"}) +
+          Script("Python", {"CZVariables.SetVariable('P1', CZVariables.GetVariable('Env'))"});
+      string deletes, copies;
+      for (const string copy : {"J1", "J2", "J3", "J4", "J5", "J6", "B1", "B2", "P1"}) {
+        deletes += DeleteTree("%" + copy + "%");
+        copies += Variable(copy);
+      }
+      const string variables =
+          Variable("Out") + Object("variable", "name = Mac;ismacro = true;defaultvalue = \"" + doc + "\"") +
+          Object("variable", "name = Env;makeenv = true;defaultvalue = \"" + doc + "\"") +
+          Object("variable", "name = Fmt;variabletype = btString;formatstring = %s;defaultvalue = \"" + doc + "\"") +
+          Variable("Share", lead + "/usr/share") + Variable("Name", "doc") + Variable("Plain", doc) +
+          // Written out, with the same text, before and after Plain by name.
+          Variable("Nothing") + Variable("A_Doc", "/usr/share/doc%Nothing%") +
+          Variable("Z_Doc", "/usr/share/doc%Nothing%") + copies;
+      const string param =
+          Target("Param", script + deletes, Object("target.parameters", Object("target.parameter", "name = Out")));
+      WriteTestFile(FromUtf8(name + ".czp8"), Project(Target("Default", script + deletes) + param, variables));
+    };
+    project("p", "%Out%");
+    project("env", "%OUTDIR%");
+    const string before = state();
+    constexpr size_t Deletes = 9;
+    const struct {
+      string Run, Lead;
+    } runs[] = {{"p.czp8", "%Out%, which is empty"},
+                {"--var=Out= p.czp8", "%Out%, which is empty"},
+                {"--target=Param p.czp8", "%Out%, which is empty"},
+                {"env.czp8", "%OUTDIR%, which gives \"/.\""}};
+    for (const auto& [run, lead] : runs) {
+      const TShellResult result = Shell((run == "env.czp8" ? "OUTDIR=/. " : "") + Program() + run);
+      EXPECT_EQ(result.Status, 0) << result.Output;  // each failure is ignored
+      EXPECT_THAT(result.Output, Not(HasSubstr("Error Executing script"))) << run;
+      EXPECT_EQ(Count(result.Output, "Operation not permitted"), Deletes) << run << "\n" << result.Output;
+      EXPECT_EQ(Count(result.Output, "starts with " + lead), Deletes) << run << "\n" << result.Output;
+      EXPECT_THAT(result.Output, Not(HasSubstr("Directory deleted: /"))) << run;
+    }
+    EXPECT_EQ(state(), before);
+  });
+}
+
 /// Scripts that build a version string, a file name and a folder below the project's own from variables that have
 /// records run as before: the values are as the script made them, and the folder goes.
 TEST(CzcmdScripts, OrdinaryScriptsRunAsBefore) {
-  Shell("mkdir -p build/js build/vb build/py build/keep");
+  Shell("mkdir -p build/js build/vb build/py build/keep out/doc");
   const string scripts =
       Script("JavaScript", {"Version = Major + '.' + Minor + '.' + Build", "Name = 'app-' + Version + '.tar'",
                             "JsObj = Dir + '/js'"}) +
       Script("VBScript", {"VbName = \\\"app-\\\" & Major & \\\".\\\" & Minor", "VbObj = Dir & \\\"/vb\\\""}) +
-      Script("Python", {"v = CZVariables.GetVariable", "CZVariables.SetVariable('PyObj', v('Dir') + '/py')"});
+      Script("Python", {"v = CZVariables.GetVariable", "CZVariables.SetVariable('PyObj', v('Dir') + '/py')"}) +
+      Script("JavaScript", {"Made1 = Doc", "Made2 = Doc + '/%Leaf%'"});
+  const auto create = [](const string& path) {
+    return Object("action.directory.create", "fileordirectory = \"" + path + "\"");
+  };
   const string shown = Object("action.variable.set", "variablename = Shown;newvalue = \"%Name%|%VbName%|%JsObj%\"");
   WriteTestFile(
       u"ordinary.czp8",
-      Project(
-          Target("Default", scripts + shown + DeleteTree("%JsObj%") + DeleteTree("%VbObj%") + DeleteTree("%PyObj%")),
-          Variable("Major", "%Empty%1") + Variable("Minor", "2") + Variable("Build", "%Empty%3") + Variable("Empty") +
-              Variable("Dir", "%CZPROJECTDIR%/build") + Variable("Version") + Variable("Name") + Variable("VbName") +
-              Variable("JsObj") + Variable("VbObj") + Variable("PyObj") + Variable("Shown")));
+      Project(Target("Default", scripts + shown + DeleteTree("%JsObj%") + DeleteTree("%VbObj%") +
+                                    DeleteTree("%PyObj%") + create("%Made1%/one") + create("%Made2%")),
+              Variable("Major", "%Empty%1") + Variable("Minor", "2") + Variable("Build", "%Empty%3") +
+                  Variable("Empty") + Variable("Dir", "%CZPROJECTDIR%/build") + Variable("Version") + Variable("Name") +
+                  Variable("VbName") + Variable("JsObj") + Variable("VbObj") + Variable("PyObj") + Variable("Shown") +
+                  Variable("Out", "%CZPROJECTDIR%/out") + Variable("Leaf", "two") + Variable("Made1") +
+                  Variable("Made2") + Object("variable", "name = Doc;makeenv = true;defaultvalue = \"%Out%/doc\"")));
   const TShellResult result = Shell(Program() + "ordinary.czp8");
   EXPECT_EQ(result.Status, 0) << result.Output;
   const string test = ToUtf8(TestFolder());
   EXPECT_THAT(result.Output, HasSubstr("Variable Shown set to: app-1.2.3.tar|app-1.2|" + test + "/build/js"));
   EXPECT_THAT(result.Output, Not(HasSubstr("Operation not permitted")));
   EXPECT_EQ(Shell("ls build").Output, "keep\n");
+  EXPECT_EQ(Shell("ls out/doc").Output, "one\ntwo\n");
 }
 
 }  // namespace

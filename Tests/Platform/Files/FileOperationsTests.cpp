@@ -477,6 +477,14 @@ TEST(Delete, StopsAtAMountPoint) {
     WriteTestFile(u"tree/disk/a");
     EXPECT_EQ(ErrorOf([] { DeleteTree(OwnPath(u"tree"), TDeletion::Forced); }), EBUSY);
     EXPECT_TRUE(TestPathExists(u"tree/disk/a"));
+    // Nor is it entered or opened from a folder above it, as a listed entry is reached.
+    Shell("mkdir tree/disk/sub && touch tree/disk/sub/b tree/c");
+    const TOpenedFolder base(OwnPath(u"tree/"), TLinks::Follow, TScope::Matches, u"delete");
+    EXPECT_EQ(ErrorOf([&] { base.DeleteBelow(u"disk/a"); }), EBUSY);
+    EXPECT_EQ(ErrorOf([&] { base.DeleteBelow(u"disk/sub/b"); }), EBUSY);
+    EXPECT_EQ(ErrorOf([&] { base.OpenBelow(u"disk"); }), EBUSY);
+    base.DeleteBelow(u"c");
+    EXPECT_EQ(Listing(), "tree tree/disk tree/disk/a tree/disk/sub tree/disk/sub/b ");
   });
 }
 

@@ -106,13 +106,19 @@ TEST(TracedText, AChainSharesEachLevelAndVisitsItOnce) {
   EXPECT_EQ(value.Trace().Record->Spans().size(), 1u);
 }
 
-TEST(TracedText, FoundByValueLeadsWhereASourceStands) {
+TEST(TracedText, FoundByValueLeadsEachPlaceThatNoPreferredOneTook) {
   const TTracedText empty = TTracedText::Data({});
   const TTracedText D = Recorded(u"%Out%/etc", u"/etc", {Reference(0, empty, u"%Out%")});
-  const std::pair<String, TTracedText> sources[] = {{u"%D%", D}};
-  EXPECT_EQ(Levels(FoundByValue(u"/etc/ssl", sources)),
+  const TTracedText E = Recorded(u"%Root%/etc/ssl", u"/etc/ssl", {Reference(0, empty, u"%Root%")});
+  const String d = u"%D%", e = u"%E%";
+  const TPlaceOfValue at0[] = {{0, &d, &D}};
+  EXPECT_EQ(Levels(FoundByValue(u"/etc/ssl", at0)),
             (std::vector<std::string>{"%D% [/etc] in ", "%Out% [] in %Out%/etc"}));
-  EXPECT_EQ(Levels(FoundByValue(u"/usr/etc", sources)), std::vector<std::string>{});
+  // The one before takes the place; a place that overlaps a taken one is left, one after it is not.
+  const TPlaceOfValue places[] = {{0, &e, &E}, {0, &d, &D}, {9, &d, &D}};
+  EXPECT_EQ(WrittenForm(FoundByValue(u"/etc/ssl:/etc", places)), u"%E%:%D%");
+  const TPlaceOfValue beyond[] = {{6, &d, &D}};
+  EXPECT_EQ(WrittenForm(FoundByValue(u"/usr/etc", beyond)), u"/usr/etc");
 }
 
 /// A path made canonical keeps where each part stood: a piece after a list's separator is led by what stood before

@@ -63,7 +63,8 @@ TExpansion TExpressionEngine::BuiltTooMuch(StringView text) {
                           TVariableAntiRecursion::MaxTextBuilt)};
 }
 
-TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options, TSecrecy secrecy, Os::TTrace* trace) {
+TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options, TSecrecy secrecy, Os::TTrace* trace,
+                                     const Os::TTrace& own) {
   const TVariableAntiRecursion::TNesting nesting(FGuard);
   FGuard.CountWork(text.size());
   const TExpressionParser::TResult parsed = TExpressionParser(text, FResolver, options, secrecy).Parse();
@@ -72,13 +73,18 @@ TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options
   // A value is mostly longer than its reference: room for a little more spares growing the text once or twice.
   result.Text.reserve(text.size() + 32);
   std::vector<Os::TTracedSpan> spans;
+  // A literal stretch of a text that has a record of its own is a piece of it.
+  const auto literal = [&](size_t from, StringView value) {
+    if (trace && own && !value.empty()) spans.push_back({result.Text.size(), value.size(), {}, own.Moved(from)});
+    result.Text += value;
+  };
   size_t copied = 0;
   for (const TExpressionNode& node : parsed.AST.ChildNodes) {
     const size_t nodeStart = node.Range.Start.Offset - 1;
-    result.Text += text.substr(copied, nodeStart - copied);
+    literal(copied, text.substr(copied, nodeStart - copied));
     copied = node.Range.End.Offset - 1;
     if (!trace || node.IsType(Literal) || node.IsType(Escaped)) {
-      result.Text += ValueOf(node);
+      literal(nodeStart, ValueOf(node));
       continue;
     }
     const size_t start = result.Text.size();
@@ -87,7 +93,7 @@ TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options
     spans.push_back(
         {start, result.Text.size() - start, String(text.substr(nodeStart, copied - nodeStart)), std::move(value)});
   }
-  result.Text += text.substr(copied);
+  literal(copied, text.substr(copied));
   if (trace) *trace = RecordOf(text, std::move(spans));
 
   for (const auto& error : parsed.Errors) {
@@ -98,8 +104,8 @@ TExpansion TExpressionEngine::Expand(StringView text, TExpressionOptions options
   return result;
 }
 
-String TExpressionEngine::ExpandValue(StringView text, TSecrecy secrecy, Os::TTrace* trace) {
-  return MayHoldReferences(text) ? Expand(text, {}, secrecy, trace).Take(TExpandErrors::Raise) : String(text);
+String TExpressionEngine::ExpandValue(StringView text, TSecrecy secrecy, Os::TTrace* trace, const Os::TTrace& own) {
+  return MayHoldReferences(text) ? Expand(text, {}, secrecy, trace, own).Take(TExpandErrors::Raise) : String(text);
 }
 
 String TExpressionEngine::ValueOf(const TExpressionNode& node, Os::TTrace* trace) {
@@ -199,8 +205,10 @@ String TExpressionEngine::ExpandAgain(IVariable& variable, String text, TSecrecy
   }
   const Finally pop([&] { FGuard.TryPopVariable(key); });
   if (!trace || !MayHoldReferences(text)) return ExpandValue(text, secrecy);
-  // A value that holds references is led by what they give, as it is expanded here.
-  return ExpandValue(text, secrecy, trace);
+  // A value that holds references is led by what they give, as it is expanded here, and its literal text by what
+  // its own record says of it.
+  const Os::TTrace own = std::exchange(*trace, {});
+  return ExpandValue(text, secrecy, trace, own);
 }
 
 }  // namespace Norvik::Core

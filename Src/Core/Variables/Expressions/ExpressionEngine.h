@@ -24,10 +24,13 @@ class TExpressionEngine {
   // Where a `trace` is given, it receives the record of what the call gives (`TExpansionSettings::Trace`): every
   // reference of a text, where its value stands, what it was written as, and the record of that value in turn.
 
-  /// Reports parse errors in its result, and raises when an evaluation fails.
-  TExpansion Expand(StringView text, TExpressionOptions options, TSecrecy secrecy, Os::TTrace* trace);
+  /// Reports parse errors in its result, and raises when an evaluation fails. `own` is the record of `text` itself,
+  /// for a value that holds references: its literal stretches keep it, so that a script's "%D%/%Name%", found by
+  /// value, is still led by D where it is expanded.
+  TExpansion Expand(StringView text, TExpressionOptions options, TSecrecy secrecy, Os::TTrace* trace,
+                    const Os::TTrace& own = {});
   /// The text of a variable or a macro; any failure raises.
-  String ExpandValue(StringView text, TSecrecy secrecy, Os::TTrace* trace = nullptr);
+  String ExpandValue(StringView text, TSecrecy secrecy, Os::TTrace* trace = nullptr, const Os::TTrace& own = {});
 
   /// Counts what it gives against the guard's limit on text built.
   String ValueOf(const TExpressionNode& node, Os::TTrace* trace = nullptr);
