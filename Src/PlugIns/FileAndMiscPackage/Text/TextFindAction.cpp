@@ -213,8 +213,11 @@ Os::TTracedText TCZTextFindAction::ProcessMatch(const TMatch& match, const Os::T
   const Ref<TVariableNamespace> variables = GetVariableNameSpace();
   Os::TTracedText found = variables ? FindScriptValue(*variables, given) : Os::TTracedText::Data(given);
   if (found.Trace() || !traced.Trace() || traced.empty()) return found;
-  const std::pair<String, Os::TTracedText> source[] = {{String(), traced}};
-  return Os::FoundByValue(std::move(given), source);
+  const String written;
+  std::vector<Os::TPlaceOfValue> places;
+  for (size_t at = given.find(traced.Text()); at != String::npos; at = given.find(traced.Text(), at + traced.size()))
+    places.push_back({at, &written, &traced});
+  return Os::FoundByValue(std::move(given), places);
 }
 
 bool TCZTextFindAction::Search(Os::TTracedText& traced) {
