@@ -459,12 +459,18 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
       EXPECT_EQ(state(), before);
     }
 
-    // A folder on the way that turns into a link leads nowhere; a lead that names "/" as it is opened is refused.
-    ASSERT_EQ(Shell("rm -rf /srv/p && mkdir -p /srv/p/L/usr/share/doc").Status, 0);
+    // A folder on the way that turns into a link after the judgment was entered by it: the work stays in what was
+    // judged. One that was missing then and turns up as a link is judged as a link found then; a lead that names "/"
+    // as it is opened is refused.
+    ASSERT_EQ(Shell("rm -rf /srv/p && mkdir -p /srv/p/L/usr/share/doc/d").Status, 0);
     const TGuardedPath judged = GuardPath(led(u"/usr/share/doc"), TGuardedOperation::Delete);
-    ASSERT_EQ(Shell("mv /srv/p/L/usr /srv/p/usr && ln -s /usr /srv/p/L/usr").Status, 0);
-    EXPECT_THAT(ErrorOf([&] { DeleteTree(judged, TDeletion::Forced); }), testing::AnyOf(ELOOP, ENOTDIR));
-    EXPECT_RAISES(EOSError, DeleteTree(judged, TDeletion::Forced), HasText(u"\"usr\" on its way is a link"));
+    const TGuardedPath missing = GuardDestination(led(u"/new/share/doc"), TGuardedOperation::Write);
+    ASSERT_EQ(Shell("mv /srv/p/L/usr /srv/p/usr && ln -s /usr /srv/p/L/usr && ln -s /usr /srv/p/L/new").Status, 0);
+    DeleteTree(judged, TDeletion::Forced);
+    EXPECT_EQ(Shell("ls -A /srv/p/usr/share").Output, "");
+    EXPECT_RAISES(EGuardedPath, TFile(missing, TWriteMode::Create),
+                  HasText(u"\"new\" on its way is a link to \"/usr\", which reaches \"/usr\""));
+    EXPECT_RAISES(EGuardedPath, ForceDirectories(missing), HasText(u"\"new\" on its way is a link to \"/usr\""));
     ASSERT_EQ(Shell("rm -rf /srv/p && mkdir /srv/p && ln -s / /srv/p/L").Status, 0);
     EXPECT_RAISES(EGuardedPath, GuardPath(led(u"/usr/share/doc"), TGuardedOperation::Delete),
                   HasText(u"which gives \"/srv/p/L\", that is \"/\""));
