@@ -101,6 +101,11 @@ TEST_F(Text, AListHandsOnNoItemThatEmptyReferencesLead) {
       // An item that is only references is a plain value, and a list in a variable still gives its items.
       {list + u"\"%Out%\\n%Pair%\" SkipBlankLines=false", u"<> <a> <b>", {}},
       {list + u"\"%Sub%/etc/passwd\"", u"<sub/etc/passwd>", {}},
+      // A relative word after an empty reference goes on; one that climbs is refused as a path's would be.
+      {list + u"\"%Out%alpha\\n%Out%..\"", u"",
+       u"The path \"%Out%..\" starts with %Out%, which is empty, so nothing in \"..\" was handed on. Operation not "
+       u"permitted"},
+      {list + u"\"%Out%alpha\"", u"<alpha>", {}},
       // A lone reference whose value was written from an empty one is judged by what it was written as.
       {list + u"\"a\\n%D%\"", u"",
        u"The path \"%D%\" starts with a value written as \"%Out%/etc\", which starts with %Out%, which is empty, so "
