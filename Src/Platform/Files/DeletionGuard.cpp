@@ -357,7 +357,9 @@ String LeadAndValue(const TWrittenPath& path, const TLeadLevel& lead, TLeft left
   }
   const StringView value = ValueOf(path, lead);
   // A relative path goes after the folder in which the build started.
-  const StringView where = left == TLeft::FromRoot ? u", and the build started in \"/\"" : u"";
+  const String where = left == TLeft::FromRoot ? Format(u", and the build started in \"/\", where it names \"%s\"",
+                                                        ExpandFileName(After(path, lead)))
+                                               : String();
   if (value.empty()) return Format(u"%s, which is empty%s", start, where);
   if (IsBare(value)) return Format(u"%s, which gives only \"%s\"%s", start, value, where);
   return Format(u"%s, which gives \"%s\", that is \"/\"", start, value);

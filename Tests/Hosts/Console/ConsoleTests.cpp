@@ -729,7 +729,7 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
     }
     // A relative word after an empty reference is the relative path that it is: refused only where it names the
     // system's folder.
-    const string inRoot = ", and the build started in \"/\"";
+    const string inRoot = ", and the build started in \"/\", where it names \"/usr/share/doc\"";
     EXPECT_THAT(fromRoot.Output, AllOf(HasSubstr("Cannot delete \".\". Operation not permitted"),
                                        removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "deleted", inRoot),
                                        removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "cleaned", inRoot),
