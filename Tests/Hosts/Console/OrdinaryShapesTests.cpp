@@ -200,6 +200,22 @@ TEST(OrdinaryShapes, ALinkOnTheWayToAKeptFolderIsRefusedByName) {
          "/etc"},
         {"move onto a link to /etc", Object("action.file.move", "filespec = \"%In%/hosts\";target = \"%A%/etc/hosts\""),
          "etc", "/etc"},
+        {"write an ini file through a link to /etc",
+         Object("action.ini.write", "inifile = \"%A%/etc/hosts\";section = S;valuename = V;newvalue = 1"), "etc",
+         "/etc"},
+        {"rename through a link to /etc",
+         Object("action.file.rename", "renamedir = false;sourcefile = \"%A%/etc/hosts\";newdirname = hosts.old"), "etc",
+         "/etc"},
+        {"copy a file set through a link to /etc",
+         Object("action.fileset.define",
+                "filesetname = Hosts;" +
+                    Object("fileset", "basedirectory = \"%In%\";" +
+                                          Object("fileset.patterns",
+                                                 "name = PATTERNLIST;" + Object("fileset.pattern", "item = \"*\"")) +
+                                          Object("fileset.patterns", "name = EXCLUDEPATTERNLIST"))) +
+             Object("action.fileset.copy",
+                    "filesetname = Hosts;destinationfolder = \"%A%/etc/sub\";overwritemode = owOverwrite"),
+         "etc", "/etc"},
         {"create a folder through a link to the root",
          Object("action.directory.create", "fileordirectory = \"%A%/root/etc/new\""), "root", "/"},
     };
