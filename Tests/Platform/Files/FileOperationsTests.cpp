@@ -478,6 +478,39 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
   });
 }
 
+/// A link on the way below a lead is followed as the system follows it, and the folder that it reaches is judged by
+/// what it is: "/proc/self/fd/N" of an open "/etc", a link to "/" or to a bind mount of "/etc" are refused for every
+/// change, a link to the home for a removal only, and a link to any other folder is entered, so the work goes on there.
+TEST(DeletionGuard, ALinkOnTheWayIsJudgedByWhatItReaches) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(Shell("mkdir -p /srv/p/real/sub /srv/bound && mount --bind /etc /srv/bound && cd /srv/p && "
+                    "ln -s / root && ln -s /srv/bound bound && ln -s real/sub sub && ln -s \"$HOME\" home")
+                  .Status,
+              0);
+    const THandle etc = Native::OpenFolderAt(AT_FDCWD, "/etc", TLinks::Follow);
+    const auto led = [](StringView value, StringView rest) {
+      return TWrittenPaths::Led(u"%A%" + String(rest), String(value) + String(rest), {{0, value.size(), u"%A%"}});
+    };
+    const auto write = [&](StringView value, StringView rest) {
+      return [=] { return GuardDestination(led(value, rest), TGuardedOperation::Write); };
+    };
+    const String fd = FromUtf8(std::to_string(etc.Get()));
+    EXPECT_RAISES(EGuardedPath, write(u"/proc/self", u"/fd/" + fd + u"/hosts")(),
+                  HasText(u"\"fd/" + fd + u"\" on its way is a link to \"/etc\", which reaches \"/etc\""));
+    EXPECT_RAISES(EGuardedPath, write(u"/srv/p", u"/root/etc/hosts")(),
+                  HasText(u"\"root\" on its way is a link to \"/\", which reaches \"/\""));
+    EXPECT_RAISES(EGuardedPath, write(u"/srv/p", u"/bound/hosts")(),
+                  HasText(u"the root or a folder directly below it"));
+    EXPECT_RAISES(EGuardedPath, GuardPath(led(u"/srv/p", u"/home/x"), TGuardedOperation::Delete), HasText(u"a home"));
+    const TGuardedPath written = write(u"/srv/p", u"/home/x")();
+    TFile(written, TWriteMode::Create).Write("x\n");
+    const TGuardedPath below = write(u"/srv/p", u"/sub/new/file")();
+    ForceDirectories(below.Beside({}));
+    TFile(below, TWriteMode::Create).Write("y\n");
+    EXPECT_EQ(Shell("cat \"$HOME/x\" /srv/p/real/sub/new/file && rm \"$HOME/x\"").Output, "x\ny\n");
+  });
+}
+
 TEST(Delete, StopsAtAMountPoint) {
   WithSecondFileSystem([] {
     WriteTestFile(u"tree/disk/a");
