@@ -190,8 +190,7 @@ void TCZAction::GuardItems(std::span<const Os::TTracedText> items) {
 String TCZAction::ExpandItems(StringView text, StringView separator, TExpandErrors errors) const {
   const Os::TTracedText expanded = ExpandTraced(text, errors);
   for (const Os::TTracedText& item : separator.empty() ? std::vector{expanded} : expanded.Split(separator)) {
-    if (item.Trace())
-      Os::GuardItem(TExpressionExpander::WrittenPath(Os::WrittenForm(item), item), Os::TItemRecord::Dropped);
+    if (item.Trace()) Os::GuardItem(TExpressionExpander::WrittenPath(Os::WrittenForm(item), item));
   }
   return expanded.Text();
 }

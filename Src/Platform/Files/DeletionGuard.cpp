@@ -24,11 +24,12 @@ constexpr StringView PastVerbs[] = {u"deleted", u"cleaned", u"moved", u"renamed"
 StringView Verb(TGuardedOperation operation) { return Verbs[static_cast<size_t>(operation)]; }
 
 /// Why a folder is guarded, which the refusal says.
-enum class TGuarded { No, System, ProjectsOwn, HoldsProject };
+enum class TGuarded { No, System, Home, ProjectsOwn, HoldsProject };
 
 /// Which of the first rule's folders an operation is kept from: one that takes the folder or all that it holds is
-/// kept from the project's too, while a search by a mask that descends is kept only from the system's.
-enum class TKept { All, System };
+/// kept from the project's too, while a search by a mask that descends is kept only from the system's and the homes.
+/// A link on the way keeps every operation from the root and the folders directly below it.
+enum class TKept { All, System, TopLevel };
 
 /// The folder of a running project and the folders above it, by their identity, the project's own first.
 struct TProjectFolder {
@@ -106,9 +107,10 @@ TGuarded GuardedIdentity(const TFileStatus& status, TKept kept) {
       }
     }
   }
+  if (kept == TKept::TopLevel) return TGuarded::No;
   for (const String& home : Homes()) {
     if (const std::optional<TFileStatus> own = FindFileStatus(home); own && own->IsSameFile(status))
-      return TGuarded::System;
+      return TGuarded::Home;
   }
   if (kept == TKept::System) return TGuarded::No;
   TProjectFolders& projects = ProjectFolders();
@@ -138,7 +140,7 @@ TGuarded GuardedFolder(StringView path, TLinks links, TKept kept) {
 }
 
 [[noreturn]] void Refuse(TGuarded guarded, StringView verb, StringView path) {
-  if (guarded == TGuarded::System) throw EGuardedPath(EPERM, verb, path);
+  if (guarded == TGuarded::System || guarded == TGuarded::Home) throw EGuardedPath(EPERM, verb, path);
   const StringView why = guarded == TGuarded::ProjectsOwn ? u"it is the project's own folder" : u"it holds the project";
   throw EGuardedPath(EPERM, Format(u"Cannot %s \"%s\": %s. %s", verb, path, why, SysErrorMessage(EPERM)));
 }
@@ -213,6 +215,12 @@ class TLeadJudge {
     return aimsNowhere;
   }
 
+  /// Whether the folder in which the build started, after which a relative path goes, is "/".
+  bool StartsAtRoot() {
+    if (!FStartsAtRoot) FStartsAtRoot = NamesRoot(u".", true, true);
+    return *FStartsAtRoot;
+  }
+
  private:
   bool Judge(size_t start, size_t end) {
     const StringView value = Unblanked(FText.substr(start, end - start));
@@ -271,6 +279,7 @@ class TLeadJudge {
   } FLast;
   std::unordered_map<String, bool> FIdentities;
   std::optional<TFileStatus> FRoot;
+  std::optional<bool> FStartsAtRoot;
 };
 
 /// What follows a lead in the text, without the blanks and quotes before it.
@@ -285,31 +294,57 @@ StringView ValueOf(const TWrittenPath& path, const TLeadLevel& lead) {
   return StringView(path.Expanded()).substr(lead.Start, lead.End - lead.Start);
 }
 
-/// Whether a lead that aims at nothing leaves a piece that is handed on with its record aiming at the root: its
-/// references name the root and a path is built on them, or they give nothing of a name and the piece goes on from a
-/// separator. A piece that stays a relative word, such as "alpha" of "%Pre%alpha", goes on with its record.
-bool LeavesRooted(const TWrittenPath& path, const TLeadLevel& lead, const TLeadJudge& judge) {
-  const StringView value = ValueOf(path, lead);
+/// Where the lead is judged: where a path is made, or where a piece is handed on, which a path may be made of later.
+enum class TAt { Path, HandOff };
+
+/// What a lead that aims at nothing leaves of the text after it: a path aiming at the root, at nothing, at the folder
+/// above the current one, or a relative path that names something below the root only where the build started
+/// elsewhere; or a relative word, or a whole item, which goes on.
+enum class TLeft { Rooted, Nothing, Climbing, FromRoot, Relative };
+
+/// The one rule for a lead that aims at nothing. Its references name the root and anything follows them, or they give
+/// nothing of a name and the text goes on from a separator: it aims at the root. They give nothing and nothing
+/// follows: a path aims at nothing, while a piece handed on stays an empty item, as one that is only "/" does. They
+/// give nothing and a relative word follows, as "out" of "%Sub%out": it is the relative path it is, judged as any is,
+/// by the current folder. One that starts with "." or "..", as "%Out%..", climbs from it. The filler of the levels
+/// around it counts as its own: "/%D%" with D = "%Out%x" aims at "/x", while a name before it leads the path itself.
+TLeft LeftOf(const TWrittenPath& path, const TLeadLevel& lead, TLeadJudge& judge, TAt at) {
   const StringView rest = After(path, lead);
-  if (!judge.IsBare(lead.Start, lead.End)) return !rest.empty();
-  return std::ranges::any_of(value, IsPathDelimiter) || (!rest.empty() && IsPathDelimiter(rest.front()));
+  const bool isBare = judge.IsBare(lead.Start, lead.End);
+  if (rest.empty()) return at == TAt::HandOff ? TLeft::Relative : isBare ? TLeft::Nothing : TLeft::Rooted;
+  if (!isBare) return TLeft::Rooted;
+  if (!judge.IsBare(0, lead.End)) return TLeft::Relative;
+  if (std::ranges::any_of(StringView(path.Expanded()).substr(0, lead.End), IsPathDelimiter) ||
+      IsPathDelimiter(rest.front()))
+    return TLeft::Rooted;
+  const StringView part = rest.substr(0, std::min(rest.find_first_of(PathDelimiters), rest.size()));
+  if (part == u"." || part == u"..") return TLeft::Climbing;
+  return judge.StartsAtRoot() ? TLeft::FromRoot : TLeft::Relative;
 }
 
-/// Where the lead is judged: where a path is made, or where a piece is handed on with its record or without it.
-enum class TAt { Path, HandOffKept, HandOffDropped };
+/// What one look at the levels of a path's lead finds: the first level that aims at nothing and leaves the path
+/// aiming wrong, if any, and how; and the path's own lead, the first level, when the path starts with one: it gives
+/// the path's start up to its `End`.
+struct TLeads {
+  std::optional<TLeadLevel> Nowhere;
+  TLeft Left{TLeft::Relative};
+  std::optional<TLeadLevel> Own;
+};
 
-/// The first level of the path's lead that aims at nothing, if any; at a hand-off, only one that leaves the piece
-/// rooted, or without its record one that anything is built on.
-std::optional<TLeadLevel> LeadingNowhere(const TWrittenPath& path, TAt at = TAt::Path) {
+TLeads JudgedLeads(const TWrittenPath& path, TAt at = TAt::Path) {
   TLeadJudge judge(path.Expanded());
-  return FindLead(path.Traced(), [&](const TLeadLevel& lead) {
+  TLeads leads;
+  bool isFirst = true;
+  leads.Nowhere = FindLead(path.Traced(), [&](const TLeadLevel& lead) {
+    if (std::exchange(isFirst, false) && lead.IsOwn && lead.Start == 0) leads.Own = lead;
     if (!judge.AimsNowhere(lead.Start, lead.End)) return false;
-    if (at == TAt::HandOffKept) return LeavesRooted(path, lead, judge);
-    return at == TAt::Path || !After(path, lead).empty();
+    leads.Left = LeftOf(path, lead, judge, at);
+    return leads.Left != TLeft::Relative;
   });
+  return leads;
 }
 
-String LeadAndValue(const TWrittenPath& path, const TLeadLevel& lead) {
+String LeadAndValue(const TWrittenPath& path, const TLeadLevel& lead, TLeft left) {
   const String& source = lead.Record->Written();
   String start;
   if (lead.IsOwn || source.empty()) {
@@ -321,13 +356,17 @@ String LeadAndValue(const TWrittenPath& path, const TLeadLevel& lead) {
         Format(u"starts with a piece of a value written as \"%s\", a piece that starts with %s", source, lead.Written);
   }
   const StringView value = ValueOf(path, lead);
-  if (value.empty()) return Format(u"%s, which is empty", start);
-  if (IsBare(value)) return Format(u"%s, which gives only \"%s\"", start, value);
+  // A relative path goes after the folder in which the build started.
+  const String where = left == TLeft::FromRoot ? Format(u", and the build started in \"/\", where it names \"%s\"",
+                                                        ExpandFileName(After(path, lead)))
+                                               : String();
+  if (value.empty()) return Format(u"%s, which is empty%s", start, where);
+  if (IsBare(value)) return Format(u"%s, which gives only \"%s\"%s", start, value, where);
   return Format(u"%s, which gives \"%s\", that is \"/\"", start, value);
 }
 
-[[noreturn]] void RefuseLead(const TWrittenPath& path, const TLeadLevel& lead, StringView consequence) {
-  const String why = Format(u"The path \"%s\" %s, so %s.", path.Written(), LeadAndValue(path, lead), consequence);
+[[noreturn]] void RefuseLead(const TWrittenPath& path, const TLeadLevel& lead, TLeft left, StringView consequence) {
+  const String why = Format(u"The path \"%s\" %s, so %s.", path.Written(), LeadAndValue(path, lead, left), consequence);
   throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
 }
 
@@ -335,19 +374,16 @@ String NotDone(const TWrittenPath& path, TGuardedOperation operation) {
   return Format(u"\"%s\" was not %s", path.Expanded(), PastVerb(operation));
 }
 
-void GuardLead(const TWrittenPath& path, TGuardedOperation operation) {
-  if (const std::optional<TLeadLevel> lead = LeadingNowhere(path)) RefuseLead(path, *lead, NotDone(path, operation));
+/// Refuses a lead that aims at nothing, and answers the path's own lead.
+std::optional<TLeadLevel> GuardLead(const TWrittenPath& path, TGuardedOperation operation) {
+  TLeads leads = JudgedLeads(path);
+  if (leads.Nowhere) RefuseLead(path, *leads.Nowhere, leads.Left, NotDone(path, operation));
+  return std::move(leads.Own);
 }
 
 [[noreturn]] void RefuseClimb(StringView name, StringView path) {
   throw EGuardedPath(EPERM, Format(u"The name \"%s\" leads out of \"%s\", so it was not used. %s", name, path,
                                    SysErrorMessage(EPERM)));
-}
-
-/// The path's own lead, the first level, when the path starts with one: it gives the path's start up to its `End`.
-std::optional<TLeadLevel> OwnLead(const TWrittenPath& path) {
-  std::optional<TLeadLevel> own = FindLead(path.Traced(), [](const TLeadLevel&) { return true; });
-  return own && own->IsOwn && own->Start == 0 ? own : std::nullopt;
 }
 
 /// The names of a way, with "." and ".." taken away by text; nothing when it climbs out of where it starts.
@@ -378,36 +414,119 @@ size_t LeadFolderEnd(StringView path, StringView value) {
   return value.find_last_of(PathDelimiters) + 1;  // 0 when it holds no separator: the current folder
 }
 
+/// A lead's folder as it was opened, or the nearest folder above it that exists, so that none made in its place later
+/// is followed, with the names below it.
+struct TNearestFolder {
+  THandle Folder;
+  String Below;
+};
+
+/// Opens `folder` as the system resolves it; where it is missing, one name at a time from the root, so that no length
+/// of the path costs more than one look at each of its names. Nothing where it cannot be opened at all, or where a
+/// "." or ".." follows what is missing, which only its name can tell.
+std::optional<TNearestFolder> OpenNearest(StringView folder) {
+  if (THandle whole = Native::OpenFolderAt(AT_FDCWD, ToNativePath(folder), TLinks::Follow))
+    return TNearestFolder{std::move(whole), {}};
+  const String absolute = AbsolutePath(folder);
+  THandle at = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow);
+  if (!at) return std::nullopt;
+  size_t start = 0;
+  for (; start < absolute.size(); ++start) {
+    size_t stop = absolute.find(u'/', start);
+    if (stop == String::npos) stop = absolute.size();
+    if (stop == start) continue;
+    THandle next =
+        Native::OpenFolderAt(at.Get(), ToNativeText(StringView(absolute).substr(start, stop - start)), TLinks::Follow);
+    if (!next) break;
+    at = std::move(next);
+    start = stop;
+  }
+  String below;
+  for (size_t stop; start < absolute.size(); start = stop + 1) {
+    stop = std::min(absolute.find(u'/', start), absolute.size());
+    const StringView name = StringView(absolute).substr(start, stop - start);
+    if (name == u"." || name == u"..") return std::nullopt;
+    if (name.empty()) continue;
+    if (!below.empty()) below += u'/';
+    below += name;
+  }
+  return TNearestFolder{std::move(at), std::move(below)};
+}
+
+/// The folders that a link on the way may not reach, by what the path is judged for.
+TKept KeptFromLinks(TGuardedOperation operation) {
+  using enum TGuardedOperation;
+  return operation == Copy || operation == Write ? TKept::TopLevel : TKept::All;
+}
+
+StringView WhatItIs(TGuarded guarded) {
+  switch (guarded) {
+    case TGuarded::System: return u"the root or a folder directly below it";
+    case TGuarded::Home: return u"a home";
+    case TGuarded::ProjectsOwn: return u"the project's own folder";
+    default: return u"a folder that holds the project";
+  }
+}
+
 }  // namespace
 
-TGuardedPath JudgedAsOpened(const TWrittenPath& path, StringView consequence) {
+THandle Native::EnterOnTheWay(int folder, const TBytes& name, TGuardedOperation operation, StringView path,
+                              StringView shown) {
+  THandle entered = OpenFolderAt(folder, name, TLinks::Keep);
+  if (entered || (errno != ELOOP && errno != ENOTDIR)) return entered;
+  const int code = errno;
+  const std::optional<TFileStatus> entry = StatusAt(folder, name, TLinks::Keep);
+  if (!entry || entry->Kind != TFileKind::Link || !(entered = OpenFolderAt(folder, name, TLinks::Follow))) {
+    if (!entered) errno = entry && entry->Kind == TFileKind::Link ? errno : code;
+    return entered;
+  }
+  const std::optional<TFileStatus> reached = StatusAt(entered.Get(), {}, TLinks::Follow);
+  const TGuarded guarded = reached ? GuardedIdentity(*reached, KeptFromLinks(operation)) : TGuarded::System;
+  if (guarded == TGuarded::No) return entered;
+  std::array<char, 4096> text{};
+  const ssize_t size = readlinkat(folder, name.c_str(), text.data(), text.size() - 1);
+  const String target = size > 0 ? FromNativePath(TBytes(text.data(), size)) : String();
+  const String place = CanonicalPath(FromNativePath("/proc/self/fd/" + std::to_string(entered.Get())));
+  throw EGuardedPath(
+      EPERM, Format(u"Cannot %s \"%s\": \"%s\" on its way is a link to \"%s\", which reaches \"%s\", %s, "
+                    u"which a path that starts with a reference does not reach through a link. Write "
+                    u"\"%s\" in the path where it is meant. %s",
+                    Verb(operation), path, shown, target, place, WhatItIs(guarded), place, SysErrorMessage(EPERM)));
+}
+
+TGuardedPath JudgedAsOpened(const TWrittenPath& path, const std::optional<TLeadLevel>& lead,
+                            TGuardedOperation operation, StringView consequence) {
   const String& expanded = path.Expanded();
-  const std::optional<TLeadLevel> lead = OwnLead(path);
   if (!lead || HasWindowsRoot(expanded)) return TGuardedPath(expanded);
   const StringView value = StringView(expanded).substr(0, lead->End);
   const size_t end = LeadFolderEnd(expanded, value);
   const std::optional<String> way = TidyWay(StringView(expanded).substr(end));
   if (!way) return TGuardedPath(expanded);  // it leaves the lead's folder, and is judged by its name alone
-  // The lead's folder, or the nearest folder above it that exists, so that none made in its place later is followed.
-  String folder = end == 0 ? String(u".") : expanded.substr(0, end);
-  String below;
-  THandle opened = Native::OpenFolderAt(AT_FDCWD, ToNativePath(folder), TLinks::Follow);
-  const bool isLeadsOwn = static_cast<bool>(opened);
-  while (!opened && ExtractFileName(ExcludeTrailingPathDelimiter(folder)) != u"") {
-    const String name = ExtractFileName(ExcludeTrailingPathDelimiter(folder));
-    if (name == u"." || name == u"..") return TGuardedPath(expanded);
-    below = below.empty() ? name : name + u"/" + below;
-    folder = ExtractFilePath(ExcludeTrailingPathDelimiter(folder));
-    opened = Native::OpenFolderAt(AT_FDCWD, ToNativePath(folder.empty() ? u"." : folder), TLinks::Follow);
-  }
+  std::optional<TNearestFolder> opened = OpenNearest(end == 0 ? u"." : StringView(expanded).substr(0, end));
   if (!opened) return TGuardedPath(expanded);
   // What was opened is what the work goes through, so its identity is judged, whatever the name leads to later.
-  const std::optional<TFileStatus> status = Native::StatusAt(opened.Get(), {}, TLinks::Follow);
-  const std::optional<TFileStatus> root = FindFileStatus(u"/");
-  if (isLeadsOwn && end == value.size() && (!status || !root || status->IsSameFile(*root)))
-    RefuseLead(path, *lead, consequence);
-  const String fullWay = below.empty() ? *way : way->empty() ? below : below + u"/" + *way;
-  return TGuardedPath(expanded, std::make_shared<const THandle>(std::move(opened)), fullWay);
+  const bool isLeadsOwn = opened->Below.empty();
+  if (isLeadsOwn && end == value.size()) {
+    const std::optional<TFileStatus> status = Native::StatusAt(opened->Folder.Get(), {}, TLinks::Follow);
+    const std::optional<TFileStatus> root = FindFileStatus(u"/");
+    if (!status || !root || status->IsSameFile(*root)) RefuseLead(path, *lead, TLeft::Rooted, consequence);
+  }
+  String fullWay = std::move(opened->Below);
+  if (!fullWay.empty() && !way->empty()) fullWay += u'/';
+  fullWay += *way;
+  // The folders on the way that exist are entered now, as the system enters them, and judged where a link leads.
+  THandle folder = std::move(opened->Folder);
+  size_t start = 0;
+  if (isLeadsOwn) {
+    for (size_t stop; (stop = fullWay.find(u'/', start)) != String::npos; start = stop + 1) {
+      THandle next = Native::EnterOnTheWay(folder.Get(), ToNativeText(StringView(fullWay).substr(start, stop - start)),
+                                           operation, expanded, StringView(fullWay).substr(0, stop));
+      if (!next) break;
+      folder = std::move(next);
+    }
+  }
+  return TGuardedPath(expanded, std::make_shared<const THandle>(std::move(folder)), fullWay.substr(start), operation,
+                      std::make_shared<Native::TEnteredWay>());
 }
 
 StringView PastVerb(TGuardedOperation operation) { return PastVerbs[static_cast<size_t>(operation)]; }
@@ -445,7 +564,11 @@ TGuardedPath TGuardedPath::Below(StringView way) const {
   String path = FPath.empty() ? String(way) : IncludeTrailingPathDelimiter(FPath) + String(way);
   if (!FLead) return TGuardedPath(path);
   const String below = TidyWay(way).value_or(String());
-  return {std::move(path), FLead, FWay.empty() ? below : below.empty() ? FWay : FWay + u"/" + below};
+  return {std::move(path), FLead,
+          FWay.empty()    ? below
+          : below.empty() ? FWay
+                          : FWay + u"/" + below,
+          FOperation, FEntered};
 }
 
 TGuardedPath TGuardedPath::Beside(StringView name) const {
@@ -455,55 +578,55 @@ TGuardedPath TGuardedPath::Beside(StringView name) const {
   if (!FLead || FWay.empty()) return TGuardedPath(path);
   const String folder = ExtractFilePath(FWay);
   const std::optional<String> way = TidyWay(folder + String(name));
-  return {std::move(path), FLead, way.value_or(String())};
+  return {std::move(path), FLead, way.value_or(String()), FOperation, FEntered};
 }
 
-TGuardedPath TGuardedPath::Absolute() const { return {AbsolutePath(FPath), FLead, FWay}; }
+TGuardedPath TGuardedPath::Absolute() const { return {AbsolutePath(FPath), FLead, FWay, FOperation, FEntered}; }
 
 TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {
-  GuardLead(path, operation);
+  const std::optional<TLeadLevel> own = GuardLead(path, operation);
   RefuseIfGuarded(path.Expanded(), links, TKept::All, operation, path.Expanded());
-  return JudgedAsOpened(path, NotDone(path, operation));
+  return JudgedAsOpened(path, own, operation, NotDone(path, operation));
 }
 
 TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth depth) {
-  GuardLead(spec, operation);
+  const std::optional<TLeadLevel> own = GuardLead(spec, operation);
   const String folder = ExtractFilePath(spec.Expanded());
   const bool cleans = TakesEveryName(ExtractFileName(spec.Expanded()));
   if (cleans || depth == TDepth::Tree) {
     RefuseIfGuarded(folder.empty() ? u"." : folder, TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
                     spec.Expanded());
   }
-  return JudgedAsOpened(spec, NotDone(spec, operation));
+  return JudgedAsOpened(spec, own, operation, NotDone(spec, operation));
 }
 
 TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation,
                        TDepth depth) {
-  GuardLead(folder, operation);
+  const std::optional<TLeadLevel> own = GuardLead(folder, operation);
   const bool cleans = std::ranges::any_of(masks, TakesEveryName);
   if (cleans || depth == TDepth::Tree) {
     RefuseIfGuarded(folder.Expanded(), TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
                     folder.Expanded());
   }
-  return JudgedAsOpened(folder, NotDone(folder, operation));
+  return JudgedAsOpened(folder, own, operation, NotDone(folder, operation));
 }
 
 TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation) {
   const String consequence = Format(u"nothing was %s to \"%s\"", PastVerb(operation), destination.Expanded());
-  if (const std::optional<TLeadLevel> lead = LeadingNowhere(destination)) RefuseLead(destination, *lead, consequence);
-  return JudgedAsOpened(destination, consequence);
+  const TLeads leads = JudgedLeads(destination);
+  if (leads.Nowhere) RefuseLead(destination, *leads.Nowhere, leads.Left, consequence);
+  return JudgedAsOpened(destination, leads.Own, operation, consequence);
 }
 
 TJudgedSource GuardSource(const TWrittenPath& source) {
-  if (const std::optional<TLeadLevel> lead = LeadingNowhere(source))
-    RefuseLead(source, *lead, Format(u"nothing in \"%s\" was handed on", source.Expanded()));
+  if (const TLeads leads = JudgedLeads(source); leads.Nowhere)
+    RefuseLead(source, *leads.Nowhere, leads.Left, Format(u"nothing in \"%s\" was handed on", source.Expanded()));
   return TJudgedSource(source.Expanded());
 }
 
-TJudgedSource GuardItem(const TWrittenPath& item, TItemRecord record) {
-  if (const std::optional<TLeadLevel> lead =
-          LeadingNowhere(item, record == TItemRecord::Kept ? TAt::HandOffKept : TAt::HandOffDropped))
-    RefuseLead(item, *lead, Format(u"nothing in \"%s\" was handed on", item.Expanded()));
+TJudgedSource GuardItem(const TWrittenPath& item) {
+  if (const TLeads leads = JudgedLeads(item, TAt::HandOff); leads.Nowhere)
+    RefuseLead(item, *leads.Nowhere, leads.Left, Format(u"nothing in \"%s\" was handed on", item.Expanded()));
   return TJudgedSource(item.Expanded());
 }
 

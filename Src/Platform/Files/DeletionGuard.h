@@ -21,21 +21,29 @@
 //   them, all of them up to its first other literal character, give empty text, only separators, blanks, quotes or
 //   control characters, or name "/": by text, once leading blanks, repeated separators, "." and ".." are taken away
 //   and a relative value is put after the current folder, from which the path starts; or by identity, as an existing
-//   folder that is "/" under another name ("/proc/self/root", a link to "/"). Whatever follows them, and at any
-//   length. The path's record (TracedText.h) says where they stood, also for a piece that a step cut out of a value.
-//   With an empty %Out%, "%Out%/usr" is "/usr", "/%Out%/usr" too, "%Out%usr" is relative and "%Out%.." is the folder
-//   above the current one; "%A%/usr" is "/usr" with A = "/.", "/..", "//.", " /." or a line break, and with A = "." in
-//   a build started in "/". The leads are judged level by level: a value that such a reference reached and that was
-//   itself written starting with references is judged by its own lead too, so D = "%Out%/etc" keeps the empty %Out%
-//   of "%D%/hosts", and a piece that starts inside such a value by the lead of its place there. A value that names a
-//   folder below the root, such as "/usr", or "." in the project's folder, stays allowed, and so does a path written
-//   out as text below a link. A destination, which receives files or is written, is guarded by this rule alone
+//   folder that is "/" under another name ("/proc/self/root", a link to "/"), and they leave the path aiming at the
+//   root or at nothing: whatever follows references that name "/", at any length, or a separator after references
+//   that give nothing; or nothing at all. References that give nothing before a relative word leave the relative
+//   path that it is, judged as any relative path is, after the folder in which the build started; one that starts
+//   with "." or ".." climbs from there and is refused. One rule serves a path, whatever is done to it, and an item
+//   that is handed on. The path's record (TracedText.h) says where they stood, also for a piece that a step cut out
+//   of a value. With an empty %Out%, "%Out%/usr" is "/usr", "/%Out%/usr" too, "%Out%usr" is the relative "usr"
+//   (refused in a build started in "/") and "%Out%.." is the folder above the current one; "%A%/usr" is "/usr" with
+//   A = "/.", "/..", "//.", " /." or a line break, and with A = "." in a build started in "/". The leads are judged
+//   level by level: a value that such a reference reached and that was itself written starting with references is
+//   judged by its own lead too, so D = "%Out%/etc" keeps the empty %Out% of "%D%/hosts", and a piece that starts inside
+//   such a value by the lead of its place there. A value that names a folder below the root, such as "/usr", or "." in
+//   the project's folder, stays allowed, and so does a path written out as text below a link. A destination, which
+//   receives files or is written, is guarded by this rule alone
 //   (`GuardDestination`), so that one written as a plain path, such as "/usr/local/bin", stays the user's choice; a
 //   path that is removed, renamed or moved, or whose folder is emptied, by all the rules (`GuardPath`,
 //   `GuardFileSpec`, `GuardWalk`).
 // The file layer's own deletes and moves check the first rule again themselves, on what they opened. The third rule is
-// judged again on the lead's folder as it is opened, by its identity, and the work is done through what was opened
-// (`TGuardedPath`), so that the judgment and the work see one folder. An action that
+// judged again on the lead's folder as it is opened, by its identity. The folders on the way below it are entered as
+// the system enters them, following a link, and a folder that a link reaches is judged by its identity as a lead's
+// folder is: the root or a folder directly below it is refused for every operation, a home and the folders that the
+// first rule keeps for a removal too, naming the link and where it leads. The work is done through the deepest folder
+// so opened (`TGuardedPath`), so that the judgment and the work see one folder. An action that
 // hands on what a mask, folder or file gives calls `GuardSource`, which judges by the third rule alone, since
 // "/etc/*.conf" written as it stands is the user's choice.
 
@@ -65,15 +73,17 @@ class EGuardedPath final : public EOSError {
 
 namespace Native {
 class TReachedPath;
-}
+struct TEnteredWay;
+}  // namespace Native
 
 /// A path that the guard judged, or that the program built for its own files. It is what the file layer's changing
 /// operations take, and it is made only by the guard's functions and by `Own`.
 ///
-/// A path that starts with a lead also holds the lead's folder, which the guard opened once and judged by what it
-/// opened, shared by the paths made from it, and the way below it; the file layer reaches the path through that folder
-/// and never through the lead's name again (`Native::TReachedPath`), so that a link which takes the folder's place
-/// after the judgment finds nothing to redirect. `Path` stays the path as the expansion gave it, for messages.
+/// A path that starts with a lead also holds the deepest folder on its way that the guard opened, from the lead's
+/// folder down, and judged by what it opened, shared by the paths made from it, and the way below it; the file layer
+/// reaches the path through that folder and never through the names above it again (`Native::TReachedPath`), so that
+/// a link which takes a folder's place after the judgment finds nothing to redirect. `Path` stays the path as the
+/// expansion gave it, for messages.
 class TGuardedPath {
  public:
   /// A path of the program's own files, which no reference of a user leads: its log archive, settings and stores,
@@ -96,20 +106,30 @@ class TGuardedPath {
 
  private:
   explicit TGuardedPath(StringView path) : FPath(path) {}
-  TGuardedPath(String path, std::shared_ptr<const THandle> lead, String way)
-      : FPath(std::move(path)), FLead(std::move(lead)), FWay(std::move(way)) {}
+  TGuardedPath(String path, std::shared_ptr<const THandle> lead, String way, TGuardedOperation operation,
+               std::shared_ptr<Native::TEnteredWay> entered)
+      : FPath(std::move(path)),
+        FLead(std::move(lead)),
+        FWay(std::move(way)),
+        FOperation(operation),
+        FEntered(std::move(entered)) {}
   friend class Native::TReachedPath;
-  friend TGuardedPath JudgedAsOpened(const TWrittenPath&, StringView);
+  friend TGuardedPath JudgedAsOpened(const TWrittenPath&, const std::optional<TLeadLevel>&, TGuardedOperation,
+                                     StringView);
   friend TGuardedPath GuardPath(const TWrittenPath&, TGuardedOperation, TLinks);
   friend TGuardedPath GuardFileSpec(const TWrittenPath&, TGuardedOperation, TDepth);
   friend TGuardedPath GuardWalk(const TWrittenPath&, std::span<const String>, TGuardedOperation, TDepth);
   friend TGuardedPath GuardDestination(const TWrittenPath&, TGuardedOperation);
 
   String FPath;
-  /// The lead's folder as the guard opened it, or none for a path written out.
+  /// The deepest folder of the way that the guard opened, or none for a path written out.
   std::shared_ptr<const THandle> FLead;
-  /// The way from the lead's folder to the entry, with "." and ".." taken away by text; empty for the folder itself.
+  /// The way from that folder to the entry, with "." and ".." taken away by text; empty for the folder itself.
   String FWay;
+  /// What was judged, which decides the folders that a link on the rest of the way may not reach.
+  TGuardedOperation FOperation{TGuardedOperation::Write};
+  /// The folder that the file layer last reached below the lead, shared by the paths made from one judgment.
+  std::shared_ptr<Native::TEnteredWay> FEntered;
 };
 
 /// Adds the folder of a project file, and so every folder above it, to those that the first rule keeps, while it
@@ -141,9 +161,6 @@ TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks
                        TDepth depth);
 /// Refuses a destination that would receive files, or a file, by the third rule alone.
 TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation);
-/// Whether an item that is handed on keeps its record (Platform/Files/TracedText.h), so that a path made of it later is
-/// judged by it, or goes on as plain text.
-enum class TItemRecord { Kept, Dropped };
 /// A mask, folder or file whose paths or lines an action may hand on, as `GuardSource` judged it.
 class TJudgedSource {
  public:
@@ -152,7 +169,7 @@ class TJudgedSource {
  private:
   explicit TJudgedSource(StringView path) : FPath(path) {}
   friend TJudgedSource GuardSource(const TWrittenPath&);
-  friend TJudgedSource GuardItem(const TWrittenPath&, TItemRecord);
+  friend TJudgedSource GuardItem(const TWrittenPath&);
 
   String FPath;
 };
@@ -161,11 +178,11 @@ class TJudgedSource {
 /// the third rule alone: what such references find is never handed on, so that no child deletes "/etc/a.conf" that
 /// came from "%Out%/etc/*.conf". It answers the text to search or read.
 TJudgedSource GuardSource(const TWrittenPath& source);
-/// The same for an item that a step hands on, such as a line of a list that a loop gives its children. An item that
-/// keeps its record is refused only where a lead that aims at nothing leaves it aiming at the root ("%Out%/etc/hosts",
-/// "/%Out%x", "%Root%etc"); a relative word such as "%Pre%alpha" goes on, and is judged where a path is made of it.
-/// One that drops its record is refused wherever something is built on such a lead, as "%Out%.." is. A level whose
-/// references are the whole of the item gives its value plainly: an empty "%Extra%" of a list stays an empty item.
-TJudgedSource GuardItem(const TWrittenPath& item, TItemRecord record = TItemRecord::Kept);
+/// The same for an item that a step hands on, such as a line of a list that a loop gives its children, by the one rule
+/// that every path meets: it is refused where a lead that aims at nothing leaves it aiming at the root
+/// ("%Out%/etc/hosts", "/%Out%x", "%Root%etc") or climbing ("%Out%.."); a relative word such as "%Pre%alpha" goes on,
+/// as the relative path it is, and is judged again where a path is made of it. A level whose references are the
+/// whole of the item gives its value plainly: an empty "%Extra%" of a list stays an empty item.
+TJudgedSource GuardItem(const TWrittenPath& item);
 
 }  // namespace Norvik::Os

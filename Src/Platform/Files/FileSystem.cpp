@@ -176,6 +176,8 @@ int MakeFolders(const TGuardedPath& path) {
     const int error = errno;
     const std::optional<TFileStatus> status = Native::StatusAt(at.Folder(), at.Name(), TLinks::Follow);
     return status && status->IsFolder() ? 0 : error;
+  } catch (const EGuardedPath&) {
+    throw;  // a refusal says why
   } catch (const EOSError& error) {
     return error.Code();
   }
@@ -187,7 +189,13 @@ void ForceDirectories(const TGuardedPath& path) {
   if (const int error = MakeFolders(path)) throw EOSError(error, u"create directory", path);
 }
 
-bool TryForceDirectories(const TGuardedPath& path) { return MakeFolders(path) == 0; }
+bool TryForceDirectories(const TGuardedPath& path) {
+  try {
+    return MakeFolders(path) == 0;
+  } catch (const EGuardedPath&) {
+    return false;
+  }
+}
 
 void SetFileTime(const TGuardedPath& path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed) {
   const timespec times[] = {ToTimespec(accessed), ToTimespec(modified)};

@@ -40,30 +40,40 @@ TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end, 
   }
   const StringView way = path.FWay;
   const size_t last = way.rfind(u'/');
+  FName = ToNativeText(last == StringView::npos ? way : way.substr(last + 1));
   FFolder = FLead->Get();
-  for (size_t start = 0; last != StringView::npos && start < last;) {
+  if (last == StringView::npos) return;
+  const StringView folder = way.substr(0, last);
+  TEnteredWay* const entered = path.FEntered.get();
+  if (entered) {
+    const std::lock_guard lock(entered->Lock);
+    if (entered->Folder && entered->Way == folder) {
+      FHeld = entered->Folder;
+      FFolder = FHeld->Get();
+      return;
+    }
+  }
+  THandle held;
+  for (size_t start = 0; start < last;) {
     const size_t stop = std::min(way.find(u'/', start), last);
     const TBytes name = ToNativeText(way.substr(start, stop - start));
-    THandle next = OpenFolderAt(FFolder, name, TLinks::Keep);
+    const StringView shown = way.substr(0, stop);
+    THandle next = EnterOnTheWay(FFolder, name, path.FOperation, path.Path(), shown);
     if (!next && errno == ENOENT && made == TWay::Made) {
       if (mkdirat(FFolder, name.c_str(), 0777) != 0 && errno != EEXIST) throw EOSError(errno, verb, path.Path());
-      next = OpenFolderAt(FFolder, name, TLinks::Keep);
+      next = EnterOnTheWay(FFolder, name, path.FOperation, path.Path(), shown);
     }
-    if (!next) {
-      const int code = errno;
-      if (const std::optional<TFileStatus> entry = StatusAt(FFolder, name, TLinks::Keep);
-          entry && entry->Kind == TFileKind::Link) {
-        throw EOSError(code, Format(u"Cannot %s \"%s\": \"%s\" on its way is a link, which a path that starts with a "
-                                    u"reference does not follow; write the path that the link leads to. %s",
-                                    verb, path.Path(), way.substr(start, stop - start), SysErrorMessage(code)));
-      }
-      throw EOSError(code, verb, path.Path());
-    }
-    FHeld = std::move(next);
-    FFolder = FHeld.Get();
+    if (!next) throw EOSError(errno, verb, path.Path());
+    held = std::move(next);
+    FFolder = held.Get();
     start = stop + 1;
   }
-  FName = ToNativeText(last == StringView::npos ? way : way.substr(last + 1));
+  FHeld = std::make_shared<const THandle>(std::move(held));
+  if (entered) {
+    const std::lock_guard lock(entered->Lock);
+    entered->Way = String(folder);
+    entered->Folder = FHeld;
+  }
 }
 
 TBytes TReachedPath::Anywhere() const {

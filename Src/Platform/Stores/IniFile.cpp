@@ -55,6 +55,8 @@ void TIniFile::Save() {
   };
   try {
     ReplaceFile(Target(), EncodeText(FContent.Text, FContent.Format));
+  } catch (const EGuardedPath& error) {
+    throw refusal(error.Message());  // which path the guard stopped, and why
   } catch (const EOSError& error) {
     throw refusal(error.SystemMessage());
   } catch (const EEncodingError& error) {

@@ -128,6 +128,10 @@ TEST_F(CustomActions, AnIteratorHandsOnNothingThatEmptyReferencesLead) {
       {"IteratorList.Add('%Out%/etc/hosts');", u"", refused},
       {"IteratorList.Add(Context.ExpandExpression('%Sub%/etc/hosts'));", u"xsub/etc/hosts", {}},
       {"IteratorList.Add(Context.ExpandExpression('%Out%') + 'a');", u"xa", {}},
+      // An empty reference before a relative word leaves the relative path that it is.
+      {"IteratorList.Add(Context.ExpandExpression('%Out%out') + '/pkg.txt');", u"xout/pkg.txt", {}},
+      {"IteratorList.Add(Context.ExpandExpression('%Out%..') + '/pkg.txt');", u"",
+       u"starts with %Out%, which is empty"},
       // A script's copy of a value keeps what the value was written with, found by value.
       {"IteratorList.Add(Context.GetVariable('D') + '/hosts');", u"",
        u"starts with a value written as \"%Out%/etc\", which starts with %Out%, which is empty"},

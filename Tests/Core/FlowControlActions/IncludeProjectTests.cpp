@@ -43,22 +43,22 @@ TEST(IncludeProject, HandsValuesInAndOutAlsoInABranch) {
 
 /// A value that a caller's expansion made for a target's parameter, an included project's variable or parameter, or
 /// that comes back in an out variable, keeps what it was written with: a path that it leads, written from an empty
-/// %Out%, is refused as that path would be ("%Out%sub" is "sub" in the test's folder, and refused all the same).
+/// %Out%, is refused as that path would be ("%Out%../sub" climbs out of the test's folder).
 TEST(IncludeProject, AValueHandedInOrOutKeepsWhatItWasWrittenWith) {
   const String save = u"saveproject IgnoreFailure=true SaveAs=true TargetPath=";
   WriteProject(u"sub.czp8", u"var A\n" + save + u"%A%/a.czp8\ntarget Work\n param P\n " + save +
-                                u"%P%/p.czp8\n variable.set VariableName=P NewValue=%Out%sub\n var Out");
+                                u"%P%/p.czp8\n variable.set VariableName=P NewValue=%Out%../sub\n var Out");
   const struct {
     StringView Outline, Refused;
   } cases[] = {
-      {u"call T Parameters=\"P=%Out%sub\"\ntarget T\n param P\n saveproject SaveAs=true TargetPath=%P%/t.czp8",
-       u"The path \"%P%/t.czp8\" starts with a value written as \"%Out%sub\""},
-      {u"ShareHostVariableNameSpace=false Parameters=A=%Out%sub", u"The path \"%A%/a.czp8\" starts with a value"},
-      {u"ShareHostVariableNameSpace=false RunActionList=Work Parameters=P=%Out%sub",
-       u"The path \"%P%/p.czp8\" starts with a value written as \"%Out%sub\""},
+      {u"call T Parameters=\"P=%Out%../sub\"\ntarget T\n param P\n saveproject SaveAs=true TargetPath=%P%/t.czp8",
+       u"The path \"%P%/t.czp8\" starts with a value written as \"%Out%../sub\""},
+      {u"ShareHostVariableNameSpace=false Parameters=A=%Out%../sub", u"The path \"%A%/a.czp8\" starts with a value"},
+      {u"ShareHostVariableNameSpace=false RunActionList=Work Parameters=P=%Out%../sub",
+       u"The path \"%P%/p.czp8\" starts with a value written as \"%Out%../sub\""},
       {u"ShareHostVariableNameSpace=false RunActionList=Work\n  projectparameter Name=P OutOutVariableName=Back\n"
        u"saveproject SaveAs=true TargetPath=%Back%/b.czp8",
-       u"The path \"%Back%/b.czp8\" starts with a value written as \"%Out%sub\""},
+       u"The path \"%Back%/b.czp8\" starts with a value written as \"%Out%../sub\""},
   };
   for (const auto& [outline, refused] : cases) {
     const String text = outline.starts_with(u"call") ? String(outline) : Include + outline;

@@ -118,16 +118,18 @@ TEST_F(Flow, AFailureInACatchIsToldWithTheOneThatItHandled) {
 }
 
 /// The errors that a Catch puts into a variable go on with what the failing Raise's message was written with, also
-/// from a called target or a parallel branch: a path built on them, written from an empty %Out%, is refused ("%Out%sub"
-/// is "sub" in the test's folder, and refused all the same).
+/// from a called target or a parallel branch: a path built on them, written from an empty %Out%, is refused
+/// ("%Out%../sub" climbs out of the test's folder).
 TEST_F(Flow, CaughtErrorsKeepWhatTheMessageWasWrittenWith) {
-  for (const StringView raise : {u"  raise ExceptionMessage=%Out%sub", u"  call T", u"  group.parallel\n   call T"}) {
+  for (const StringView raise :
+       {u"  raise ExceptionMessage=%Out%../sub", u"  call T", u"  group.parallel\n   call T"}) {
     TTestRun run(u"var Out\nvar E\ntry\n" + String(raise) +
                  u"\ncatch ErrorsVariableName=E\n saveproject IgnoreFailure=true SaveAs=true TargetPath=%E%/x.czp8\n"
-                 u"end\ntarget T\n raise ExceptionMessage=%Out%sub");
+                 u"end\ntarget T\n raise ExceptionMessage=%Out%../sub");
     run.Build();
-    EXPECT_THAT(run.Errors(),
-                testing::Contains(BeginsWith(u"The path \"%E%/x.czp8\" starts with a value written as \"%Out%sub\"")))
+    EXPECT_THAT(
+        run.Errors(),
+        testing::Contains(BeginsWith(u"The path \"%E%/x.czp8\" starts with a value written as \"%Out%../sub\"")))
         << run;
   }
 }

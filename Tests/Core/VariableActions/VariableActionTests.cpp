@@ -117,32 +117,32 @@ TEST(VariableActions, AppendResetAndDefine) {
 }
 
 /// A value that an append starts, also after blanks or a line break, keeps what the appended text was written with, and
-/// one that it lengthens keeps what its start was written with; a default that is expanded before it is set is handed
-/// on as it stands, so it is judged as a list's items are: a path that any of them leads, written from an empty %Out%,
-/// is refused ("%Out%sub" is "sub" in the test's folder, and refused all the same).
+/// one that it lengthens keeps what its start was written with, and so does a default that is expanded before it is
+/// set: a path that any of them leads, written from an empty %Out%, is refused ("%Out%../sub" climbs out of the test's
+/// folder).
 TEST(VariableActions, AnAppendOrAnExpandedDefinitionKeepsTheLeadsOfWhatTheValueStartsWith) {
   TTestRun run(
       uR"(
     var Out
     var Empty
-    var Etc = %Out%sub
+    var Etc = %Out%../sub
     var Break = "\n"
-    variable.append VariableName=Empty NewValue=%Out%sub
+    variable.append VariableName=Empty NewValue=%Out%../sub
     variable.append VariableName=Etc NewValue=/conf
-    variable.append VariableName=Break NewValue=%Out%sub
-    variable.define IgnoreFailure=true CZVariable=Def DefaultValue=%Out%sub ExpandExpressionBeforeSetting=true
+    variable.append VariableName=Break NewValue=%Out%../sub
+    variable.define IgnoreFailure=true CZVariable=Def DefaultValue=%Out%../sub ExpandExpressionBeforeSetting=true
     saveproject IgnoreFailure=true SaveAs=true TargetPath=%Empty%/a.czp8
     saveproject IgnoreFailure=true SaveAs=true TargetPath=%Etc%/b.czp8
     saveproject IgnoreFailure=true SaveAs=true TargetPath=%Break%/c.czp8
     saveproject IgnoreFailure=true SaveAs=true TargetPath=%Def%/d.czp8
   )");
   run.Build();
-  const String written = u" starts with a value written as \"%Out%sub\"";
+  const String written = u" starts with a value written as \"%Out%../sub\"";
   for (const String& refused : {u"The path \"%Empty%/a.czp8\"" + written, u"The path \"%Etc%/b.czp8\"" + written,
                                 u"The path \"%Break%/c.czp8\"" + written, u"The path \"%Def%/d.czp8\"" + written}) {
     EXPECT_THAT(run.Errors(), testing::Contains(BeginsWith(refused))) << run;
   }
-  EXPECT_EQ(run.Action().GetVariableValue(u"Def"), u"sub");
+  EXPECT_EQ(run.Action().GetVariableValue(u"Def"), u"../sub");
 }
 
 TEST(VariableActions, DefineWithoutADefaultKeepsTheStartValueOfItsType) {

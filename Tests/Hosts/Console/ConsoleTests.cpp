@@ -711,18 +711,19 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
     EXPECT_EQ(fromRoot.Status, 0);  // each failure is ignored
     EXPECT_EQ(fromOpt.Status, 0);
     EXPECT_EQ(fromProject.Status, 0);
-    const auto starts = [](const string& written, const string& lead, const string& value) {
+    const auto starts = [](const string& written, const string& lead, const string& value, const string& more = {}) {
       const bool bare = value.find_first_not_of('/') == string::npos;
       return "The path \"" + written + "\" starts with " + lead + ", which " +
              (value.empty() ? "is empty"
               : bare        ? "gives only \"" + value + "\""
                             : "gives \"" + value + "\", that is \"/\"") +
-             ", so ";
+             more + ", so ";
     };
     // A folder that is not there is not cleaned, so its path is not judged: "usr/share/doc" from the project's folder.
     const auto removal = [&](const string& written, const string& lead, const string& value, const string& path,
-                             const string& done) {
-      return HasSubstr(starts(written, lead, value) + "\"" + path + "\" was not " + done + ". Operation not permitted");
+                             const string& done, const string& more = {}) {
+      return HasSubstr(starts(written, lead, value, more) + "\"" + path + "\" was not " + done +
+                       ". Operation not permitted");
     };
     const auto destination = [&](const string& written, const string& lead, const string& value, const string& done,
                                  const string& path) {
@@ -731,7 +732,6 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
     };
     for (const string& output : {fromRoot.Output, fromOpt.Output, fromProject.Output}) {
       std::vector<testing::Matcher<string>> refusals{
-          removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "deleted"),
           HasSubstr("Cannot delete \"" + test + "\": it is the project's own folder. Operation not permitted"),
           HasSubstr("Cannot clean \"" + test + "/..\": it holds the project. Operation not permitted"),
           destination("%Out%/etc/", "%Out%", "", "moved", "/etc/"),
@@ -755,12 +755,18 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
       }
       EXPECT_THAT(output, AllOfArray(refusals));
     }
+    // A relative word after an empty reference is the relative path that it is: refused only where it names the
+    // system's folder.
+    const string inRoot = ", and the build started in \"/\", where it names \"/usr/share/doc\"";
     EXPECT_THAT(fromRoot.Output, AllOf(HasSubstr("Cannot delete \".\". Operation not permitted"),
-                                       removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "cleaned"),
+                                       removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "deleted", inRoot),
+                                       removal("%Out%usr/share/doc", "%Out%", "", "usr/share/doc", "cleaned", inRoot),
                                        removal("%Dot%/usr/share/doc", "%Dot%", ".", "./usr/share/doc", "deleted"),
                                        removal("%Dot%/usr/share/doc", "%Dot%", ".", "./usr/share/doc", "cleaned"),
                                        removal("%Up%/usr/share/doc", "%Up%", "..", "../usr/share/doc", "deleted"),
                                        destination("%Dot%/etc/", "%Dot%", ".", "copied", "./etc/")));
+    for (const string& output : {fromOpt.Output, fromProject.Output})
+      EXPECT_THAT(output, Not(HasSubstr("The path \"%Out%usr/share/doc\"")));
     EXPECT_THAT(fromOpt.Output, AllOf(removal("%Up%/usr/share/doc", "%Up%", "..", "../usr/share/doc", "deleted"),
                                       removal("%Up%/usr/share/doc", "%Up%", "..", "../usr/share/doc", "cleaned"),
                                       Not(HasSubstr("starts with %Dot%"))));
@@ -1091,9 +1097,10 @@ TEST(Czcmd, CreateDirectoryMakesNoFolderThatALeadAimsAtTheSystem) {
                       HasSubstr("The path \"%Param%/etc/zz-new/inner\" starts with %Param%, which gives \"/.\", "
                                 "that is \"/\", so nothing was written to \"/./etc/zz-new/inner\"."),
                       HasSubstr("Created directory: /usr/local/bin/zz-plain")));
+    // Each refusal follows the action's own line and the system's, once.
     size_t refusals = 0;
-    for (size_t at = result.Output.find("Operation not permitted"); at != string::npos;
-         at = result.Output.find("Operation not permitted", at + 1))
+    const string refusal = "error: Operation not permitted\n    error: The path \"";
+    for (size_t at = result.Output.find(refusal); at != string::npos; at = result.Output.find(refusal, at + 1))
       ++refusals;
     EXPECT_EQ(refusals, 8u) << result.Output;
   });

@@ -459,16 +459,55 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
       EXPECT_EQ(state(), before);
     }
 
-    // A folder on the way that turns into a link leads nowhere; a lead that names "/" as it is opened is refused.
-    ASSERT_EQ(Shell("rm -rf /srv/p && mkdir -p /srv/p/L/usr/share/doc").Status, 0);
+    // A folder on the way that turns into a link after the judgment was entered by it: the work stays in what was
+    // judged. One that was missing then and turns up as a link is judged as a link found then; a lead that names "/"
+    // as it is opened is refused.
+    ASSERT_EQ(Shell("rm -rf /srv/p && mkdir -p /srv/p/L/usr/share/doc/d").Status, 0);
     const TGuardedPath judged = GuardPath(led(u"/usr/share/doc"), TGuardedOperation::Delete);
-    ASSERT_EQ(Shell("mv /srv/p/L/usr /srv/p/usr && ln -s /usr /srv/p/L/usr").Status, 0);
-    EXPECT_THAT(ErrorOf([&] { DeleteTree(judged, TDeletion::Forced); }), testing::AnyOf(ELOOP, ENOTDIR));
-    EXPECT_RAISES(EOSError, DeleteTree(judged, TDeletion::Forced), HasText(u"\"usr\" on its way is a link"));
+    const TGuardedPath missing = GuardDestination(led(u"/new/share/doc"), TGuardedOperation::Write);
+    ASSERT_EQ(Shell("mv /srv/p/L/usr /srv/p/usr && ln -s /usr /srv/p/L/usr && ln -s /usr /srv/p/L/new").Status, 0);
+    DeleteTree(judged, TDeletion::Forced);
+    EXPECT_EQ(Shell("ls -A /srv/p/usr/share").Output, "");
+    EXPECT_RAISES(EGuardedPath, TFile(missing, TWriteMode::Create),
+                  HasText(u"\"new\" on its way is a link to \"/usr\", which reaches \"/usr\""));
+    EXPECT_RAISES(EGuardedPath, ForceDirectories(missing), HasText(u"\"new\" on its way is a link to \"/usr\""));
     ASSERT_EQ(Shell("rm -rf /srv/p && mkdir /srv/p && ln -s / /srv/p/L").Status, 0);
     EXPECT_RAISES(EGuardedPath, GuardPath(led(u"/usr/share/doc"), TGuardedOperation::Delete),
                   HasText(u"which gives \"/srv/p/L\", that is \"/\""));
     EXPECT_EQ(state(), before);
+  });
+}
+
+/// A link on the way below a lead is followed as the system follows it, and the folder that it reaches is judged by
+/// what it is: "/proc/self/fd/N" of an open "/etc", a link to "/" or to a bind mount of "/etc" are refused for every
+/// change, a link to the home for a removal only, and a link to any other folder is entered, so the work goes on there.
+TEST(DeletionGuard, ALinkOnTheWayIsJudgedByWhatItReaches) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(Shell("mkdir -p /srv/p/real/sub /srv/bound && mount --bind /etc /srv/bound && cd /srv/p && "
+                    "ln -s / root && ln -s /srv/bound bound && ln -s real/sub sub && ln -s \"$HOME\" home")
+                  .Status,
+              0);
+    const THandle etc = Native::OpenFolderAt(AT_FDCWD, "/etc", TLinks::Follow);
+    const auto led = [](StringView value, StringView rest) {
+      return TWrittenPaths::Led(u"%A%" + String(rest), String(value) + String(rest), {{0, value.size(), u"%A%"}});
+    };
+    const auto write = [&](StringView value, StringView rest) {
+      return [=] { return GuardDestination(led(value, rest), TGuardedOperation::Write); };
+    };
+    const String fd = FromUtf8(std::to_string(etc.Get()));
+    EXPECT_RAISES(EGuardedPath, write(u"/proc/self", u"/fd/" + fd + u"/hosts")(),
+                  HasText(u"\"fd/" + fd + u"\" on its way is a link to \"/etc\", which reaches \"/etc\""));
+    EXPECT_RAISES(EGuardedPath, write(u"/srv/p", u"/root/etc/hosts")(),
+                  HasText(u"\"root\" on its way is a link to \"/\", which reaches \"/\""));
+    EXPECT_RAISES(EGuardedPath, write(u"/srv/p", u"/bound/hosts")(),
+                  HasText(u"the root or a folder directly below it"));
+    EXPECT_RAISES(EGuardedPath, GuardPath(led(u"/srv/p", u"/home/x"), TGuardedOperation::Delete), HasText(u"a home"));
+    const TGuardedPath written = write(u"/srv/p", u"/home/x")();
+    TFile(written, TWriteMode::Create).Write("x\n");
+    const TGuardedPath below = write(u"/srv/p", u"/sub/new/file")();
+    ForceDirectories(below.Beside({}));
+    TFile(below, TWriteMode::Create).Write("y\n");
+    EXPECT_EQ(Shell("cat \"$HOME/x\" /srv/p/real/sub/new/file && rm \"$HOME/x\"").Output, "x\ny\n");
   });
 }
 

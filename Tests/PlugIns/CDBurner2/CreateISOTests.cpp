@@ -25,11 +25,12 @@ TEST_F(CreateISO, WritesTheTxtFilesOfAFolderTreeWithJolietNamesAndTheLabel) {
 TEST_F(CreateISO, AnOutputBehindEmptyReferencesIsRefusedBeforeTheImageIsBuilt) {
   WriteTree();
   WriteTestFile(u"out.iso", "older");
-  TTestRun run(u"var Out\niso.create ISOFile=%Out%out.iso");
+  TTestRun run(u"var Out\niso.create ISOFile=%Out%../test/out.iso");
   Set(run.Action(), u"FileListStr", Folder(u"src", u"*.txt"));
   EXPECT_FALSE(run.Build());
-  EXPECT_THAT(run.Errors(), ElementsAre(u"The path \"%Out%out.iso\" starts with %Out%, which is empty, so nothing was "
-                                        u"written to \"out.iso\". Operation not permitted"));
+  EXPECT_THAT(run.Errors(),
+              ElementsAre(u"The path \"%Out%../test/out.iso\" starts with %Out%, which is empty, so nothing was "
+                          u"written to \"../test/out.iso\". Operation not permitted"));
   EXPECT_EQ(ReadTestFile(u"out.iso"), "older");
 }
 

@@ -174,9 +174,10 @@ TEST_F(Compiles, CompilersThatAreMissingOrRefused) {
   EXPECT_THAT(Fails(u"delphi.compile ProjectFile=p/None.dpr DelphiVersion=Delphi11"),
               ElementsAre(u"Error : Project file not found : " + TestPath(u"p/None.dpr")));
   // The option and resource files are written beside the project.
-  EXPECT_THAT(Fails(u"var Out\ndelphi.compile ProjectFile=%Out%p/Hello.dpr DelphiVersion=Delphi11"),
-              ElementsAre(u"Error in Project File property : The path \"%Out%p/Hello.dpr\" starts with %Out%, which is "
-                          u"empty, so nothing was written to \"p/Hello.dpr\". Operation not permitted"));
+  EXPECT_THAT(
+      Fails(u"var Out\ndelphi.compile ProjectFile=%Out%../test/p/Hello.dpr DelphiVersion=Delphi11"),
+      ElementsAre(u"Error in Project File property : The path \"%Out%../test/p/Hello.dpr\" starts with %Out%, which is "
+                  u"empty, so nothing was written to \"../test/p/Hello.dpr\". Operation not permitted"));
   EXPECT_THAT(Fails(Compile + u" DelphiVersion=Delphi11 UseFastDCCCompiler=true Platform=OSX64"),
               ElementsAre(u"FastDCC only supported on Win32 & Win64 Platforms"));
 }

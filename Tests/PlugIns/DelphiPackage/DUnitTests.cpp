@@ -92,11 +92,11 @@ TEST_F(DUnit, ARunLongerThanTheTimeCanHoldGivesTheLongestItCan) {
 TEST_F(DUnit, AReportBehindEmptyReferencesIsRefusedAndAnOlderOneKept) {
   TestProgram(Report, 0);
   WriteTestFile(u"r.xml", "older");
-  TTestRun run(u"var Out\ndunitx.run TestExecutable=bin/Tests.exe XMLReportFile=%Out%r.xml");
+  TTestRun run(u"var Out\ndunitx.run TestExecutable=bin/Tests.exe XMLReportFile=%Out%../test/r.xml");
   EXPECT_FALSE(run.Build());
   EXPECT_THAT(run.Errors(),
-              Contains(u"The path \"%Out%r.xml\" starts with %Out%, which is empty, so nothing was written "
-                       u"to \"r.xml\". Operation not permitted"));
+              Contains(u"The path \"%Out%../test/r.xml\" starts with %Out%, which is empty, so nothing was written "
+                       u"to \"../test/r.xml\". Operation not permitted"));
   EXPECT_EQ(ReadTestFile(u"r.xml"), "older");
   EXPECT_FALSE(TestPathExists(u"args"));
 }

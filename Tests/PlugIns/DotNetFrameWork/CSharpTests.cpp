@@ -66,11 +66,11 @@ TEST_F(CSharp, CompilesWithAResponseFileAndCountsTheMessages) {
 TEST_F(CSharp, AProjectFolderBehindEmptyReferencesGetsNoResponseFile) {
   WriteTestFile(u"sub/a.cs", "class P { static void Main() {} }\n");
   WriteTestFile(u"sub/czresp.rsp", "older");
-  TTestRun run(u"var Out\ncsharp.compile Target=Exe Files=a.cs OutputFile=a.exe ProjectDir=%Out%sub");
+  TTestRun run(u"var Out\ncsharp.compile Target=Exe Files=a.cs OutputFile=a.exe ProjectDir=%Out%../test/sub");
   EXPECT_FALSE(run.Build());
   EXPECT_THAT(run.Errors(),
-              Contains(u"The path \"%Out%sub\" starts with %Out%, which is empty, so nothing was written to "
-                       u"\"sub\". Operation not permitted"));
+              Contains(u"The path \"%Out%../test/sub\" starts with %Out%, which is empty, so nothing was written to "
+                       u"\"../test/sub\". Operation not permitted"));
   EXPECT_EQ(ReadTestFile(u"sub/czresp.rsp"), "older");
   EXPECT_FALSE(TestPathExists(u"sub/a.exe"));
 }

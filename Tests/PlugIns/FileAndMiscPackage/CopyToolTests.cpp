@@ -76,9 +76,9 @@ TEST_F(CopyTools, WhatTheToolChangesBehindEmptyReferencesIsRefusedBeforeItRuns) 
       // A move takes the files out of its source, which is judged as a removal.
       {u"robocopy.move SourceDir=%Empty%/etc DestDir=d",
        u"\"%Empty%/etc\" starts with %Empty%, which is empty, so \"/etc\" was not moved. Operation not permitted"},
-      {u"xcopy.run Source=a Destination=%Empty%b",
-       u"\"%Empty%b\" starts with %Empty%, which is empty, so nothing was "
-       u"copied to \"b\". Operation not permitted"},
+      {u"xcopy.run Source=a Destination=%Empty%../b",
+       u"\"%Empty%../b\" starts with %Empty%, which is empty, so nothing was "
+       u"copied to \"../b\". Operation not permitted"},
       {u"robocopy.mirror SourceDir=s DestDir=%Empty%/d",
        u"\"%Empty%/d\" starts with %Empty%, which is empty, so \"/d\" was not cleaned. Operation not permitted"},
       // Quotes around a destination do not hide its lead.

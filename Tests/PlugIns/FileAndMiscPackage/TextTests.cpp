@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "Support/ThrowAwayRoot.h"
 
 namespace Norvik::FilePackage {
 namespace {
@@ -100,6 +101,11 @@ TEST_F(Text, AListHandsOnNoItemThatEmptyReferencesLead) {
       // An item that is only references is a plain value, and a list in a variable still gives its items.
       {list + u"\"%Out%\\n%Pair%\" SkipBlankLines=false", u"<> <a> <b>", {}},
       {list + u"\"%Sub%/etc/passwd\"", u"<sub/etc/passwd>", {}},
+      // A relative word after an empty reference goes on; one that climbs is refused as a path's would be.
+      {list + u"\"%Out%alpha\\n%Out%..\"", u"",
+       u"The path \"%Out%..\" starts with %Out%, which is empty, so nothing in \"..\" was handed on. Operation not "
+       u"permitted"},
+      {list + u"\"%Out%alpha\"", u"<alpha>", {}},
       // A lone reference whose value was written from an empty one is judged by what it was written as.
       {list + u"\"a\\n%D%\"", u"",
        u"The path \"%D%\" starts with a value written as \"%Out%/etc\", which starts with %Out%, which is empty, so "
@@ -122,10 +128,10 @@ TEST_F(Text, AListHandsOnNoItemThatEmptyReferencesLead) {
 /// A text action that hands on what an expansion or a variable gave keeps what it was written with: a path built on
 /// its result, or an item of it, written from an empty %Out%, is refused, by the action or where the path is used.
 TEST_F(Text, ATextActionHandsOnWhatItsSourceWasWrittenWith) {
-  // "%Out%sub" is "sub" in the test's folder, and refused all the same; sorted first, it keeps its record.
+  // "%Out%/sub" is "/sub", which only a throw-away root may see written; sorted first, it keeps its record.
   const String use = u"\nsaveproject IgnoreFailure=true SaveAs=true TargetPath=%V%/x.czp8";
   const String cases[] = {
-      u"text.sort SourceText=\"z\\n%Out%sub\" OutVariable=V",
+      u"text.sort SourceText=\"z\\n%Out%/sub\" OutVariable=V",
       u"text.getline SourceText=%D% OutVariable=V",
       u"text.find UseVariable=true CZVariable=D SearchString=zzz ReplacementMode=trDestinationVariable "
       u"DestinationVariable=V",
@@ -133,12 +139,14 @@ TEST_F(Text, ATextActionHandsOnWhatItsSourceWasWrittenWith) {
       u"WriteBackToSource=false",
       u"datetime.get CZVariable=V DateFormat=\"\\\"%D%\\\"\"",
   };
-  for (const String& action : cases) {
-    TTestRun run(u"var Out\nvar V\nvar D = %Out%sub\n" + action + use);
-    run.Build();
-    EXPECT_THAT(run.Errors(), Contains(HasText(u"starts with %Out%, which is empty"))) << run;
-    EXPECT_FALSE(Os::FileExists(TestPath(u"sub/x.czp8")));
-  }
+  InThrowAwayRoot([&] {
+    for (const String& action : cases) {
+      TTestRun run(u"var Out\nvar V\nvar D = %Out%/sub\n" + action + use);
+      run.Build();
+      EXPECT_THAT(run.Errors(), Contains(HasText(u"starts with %Out%, which is empty"))) << run;
+      EXPECT_EQ(Shell("ls -d /sub /*/x.czp8 2>/dev/null").Output, "");
+    }
+  });
 }
 
 TEST_F(Text, TextFromOutsideIsNeverReadAsAReference) {

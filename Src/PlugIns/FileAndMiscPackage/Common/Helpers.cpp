@@ -12,9 +12,18 @@ void ClearAllAttributes(const Os::TGuardedPath& fileName) {
     Os::ChangeFileAttributes(fileName, {}, Os::AllFileAttributes);
 }
 
+std::vector<String> SystemLines(StringView prefix, const Os::EOSError& error) {
+  std::vector<String> lines{prefix + error.SystemMessage()};
+  if (dynamic_cast<const Os::EGuardedPath*>(&error)) lines.push_back(error.Message());
+  return lines;
+}
+
+String SystemText(StringView prefix, const Os::EOSError& error) { return Join(SystemLines(prefix, error), LineBreak); }
+
 bool FailWith(TCZAction& action, StringView own, StringView prefix, const Os::EOSError& error) {
-  action.Fail({own, prefix + error.SystemMessage()});
-  return dynamic_cast<const Os::EGuardedPath*>(&error) ? action.Fail(error.Message()) : false;
+  action.Fail(own);
+  for (const String& line : SystemLines(prefix, error)) action.Fail(line);
+  return false;
 }
 
 std::optional<String> PathBelow(StringView baseFolder, StringView fileName) {

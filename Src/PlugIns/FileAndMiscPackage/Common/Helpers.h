@@ -16,8 +16,14 @@ inline bool IsHiddenOrSystem(const Os::TFolderEntry& entry) {
 /// Gives a file that was copied or moved no attributes. A link that was moved does not change what it leads to.
 void ClearAllAttributes(const Os::TGuardedPath& fileName);
 
-/// Fails the action with its own line, and then `prefix` with the system's message. A refusal of the deletion guard
-/// adds its reason, which names the path.
+/// The lines that a file action gives for a failure of the file layer, after its own: `prefix` with the system's
+/// message, as the action has always said it, and after a refusal of the guard, also one that a link on the way
+/// caused, the line that says which path was stopped and why. Every file action words such a failure through this.
+std::vector<String> SystemLines(StringView prefix, const Os::EOSError& error);
+/// The same lines as one text.
+String SystemText(StringView prefix, const Os::EOSError& error);
+
+/// Fails the action with its own line, and then the system's lines.
 bool FailWith(TCZAction& action, StringView own, StringView prefix, const Os::EOSError& error);
 
 /// The way from `baseFolder` to `fileName`, such as "a/b.txt"; nothing for a file outside it. An action that keeps a

@@ -12,7 +12,7 @@ class TCustomCopyFilesAction::TFailure : public Exception {
   explicit TFailure(StringView message, StringView reason = {}) : Exception(message), Reason(reason) {}
 
   String Reason;
-  /// Why the deletion guard refused it.
+  /// Which path the guard stopped, and why.
   String Explanation;
 };
 
@@ -105,9 +105,7 @@ void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, co
     leaving = CheckFileSpec(writtenSpec);
     judgedTarget = Os::GuardDestination(writtenTarget, Verb().Operation);
   } catch (const Os::EOSError& error) {
-    TFailure failure = FileFailure(spec, target, u"Win32 Error : " + error.SystemMessage());
-    if (dynamic_cast<const Os::EGuardedPath*>(&error)) failure.Explanation = error.Message();
-    throw failure;
+    throw FileFailure(spec, target, u"Win32 Error : ", error);
   }
 
   TFolderMaker folders;
@@ -168,7 +166,7 @@ void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, const 
     ++FFilesAffected;
     if (ClearAttributes) ClearAllAttributes(target);
   } catch (const Os::EOSError& error) {
-    throw FileFailure(source.Path, target, u"Win32 Error : " + error.SystemMessage());
+    throw FileFailure(source.Path, target, u"Win32 Error : ", error);
   }
   if (LogFilesAffected) SendMessage(Verb().Past + u" " + source.Path + u" to " + target.Path());
 }
@@ -176,6 +174,15 @@ void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, const 
 TCustomCopyFilesAction::TFailure TCustomCopyFilesAction::FileFailure(StringView source, StringView target,
                                                                      StringView reason) const {
   return TFailure(Format(u"Failed to %s File : %s -> %s", LowerCase(Verb().Present), source, target), reason);
+}
+
+TCustomCopyFilesAction::TFailure TCustomCopyFilesAction::FileFailure(StringView source, StringView target,
+                                                                     StringView prefix,
+                                                                     const Os::EOSError& error) const {
+  const std::vector<String> lines = SystemLines(prefix, error);
+  TFailure failure = FileFailure(source, target, lines.front());
+  if (lines.size() > 1) failure.Explanation = lines.back();
+  return failure;
 }
 
 }  // namespace Norvik::FilePackage

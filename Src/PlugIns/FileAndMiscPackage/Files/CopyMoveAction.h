@@ -61,6 +61,7 @@ class TCustomCopyFilesAction : public TCZAction {
   void TransferAll(const Os::TWrittenPath& spec, const Os::TWrittenPath& target);
   void TransferFile(const Os::TFolderEntry& source, const Os::TGuardedPath* leaving, const Os::TGuardedPath& target);
   TFailure FileFailure(StringView source, StringView target, StringView reason) const;
+  TFailure FileFailure(StringView source, StringView target, StringView prefix, const Os::EOSError& error) const;
 
   String FFileSpec;
   bool FTargetIsDir{false};

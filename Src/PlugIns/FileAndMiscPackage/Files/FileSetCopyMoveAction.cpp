@@ -3,6 +3,7 @@
 #include "Core/Actions/MessageGroup.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 
 namespace Norvik::FilePackage {
 namespace {
@@ -16,7 +17,7 @@ void Attempt(StringView words, const std::function<void()>& step) {
   try {
     step();
   } catch (const Os::EOSError& error) {
-    throw ECopyMoveError(words + error.SystemMessage());
+    throw ECopyMoveError(SystemText(words, error));
   }
 }
 

@@ -149,7 +149,7 @@ void TSetFileAttributesAction::ProcessFile(const Os::TGuardedPath& path) {
   try {
     Os::ChangeFileAttributes(path, AttributesWith(asSet), AttributesWith(asClear));
   } catch (const Os::EOSError& error) {
-    throw EFileAttributeException(Format(u"Error Processing File %s: %s", path, error.SystemMessage()));
+    throw EFileAttributeException(SystemText(Format(u"Error Processing File %s: ", path), error));
   }
   if (LogAllFiles) SendMessage(u"Processed File : " + path);
 }

@@ -42,10 +42,8 @@ bool TCreateDirectoryAction::Execute() {
     if (!exists) Force ? Os::ForceDirectories(judged) : Os::CreateDir(judged);
     SendMessage((exists ? u"Directory already exists: " : u"Created directory: ") + folder, Success);
     return true;
-  } catch (const Os::EGuardedPath& error) {
-    return Fail(error.Message());
   } catch (const Os::EOSError& error) {
-    return Fail({u"Unable to create directory: " + folder, error.SystemMessage()});
+    return FailWith(*this, u"Unable to create directory: " + folder, u"", error);
   } catch (const Exception& error) {
     return Fail({u"Error creating directory: " + folder, error.Message()});
   }

@@ -4,6 +4,7 @@
 #include "Platform/Files/LockFile.h"
 #include "Platform/Files/NamedMutex.h"
 #include "Platform/Kernel/Clock.h"
+#include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Package.h"
 
 namespace Norvik::FilePackage {
@@ -157,7 +158,7 @@ TLock TCZMutexAction::AcquireFile() {
   } catch (const Os::EOSError& error) {
     if (!CreateNewFile && error.Code() == ENOENT)
       throw EFailAction(u"File not found and \"Create New File\" not enabled.");
-    throw EFailAction(Format(u"Failed to open lock file %s : %s", path->Path(), error.SystemMessage()));
+    throw EFailAction(SystemText(Format(u"Failed to open lock file %s : ", path->Path()), error));
   }
 }
 
