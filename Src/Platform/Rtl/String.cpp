@@ -287,21 +287,30 @@ String Join(std::span<const String> pieces, StringView separator) {
   return result;
 }
 
-size_t EditDistanceText(StringView left, StringView right) {
+size_t EditDistanceText(StringView left, StringView right, size_t limit) {
   const String from = LowerCase(left), to = LowerCase(right);
-  // One row of the table at a time: `row[j]` is the distance between the start of `from` and the first j of `to`.
-  std::vector<size_t> row(to.size() + 1);
-  for (size_t j = 0; j < row.size(); ++j) row[j] = j;
+  const size_t beyond = limit + 1;
+  if ((from.size() > to.size() ? from.size() - to.size() : to.size() - from.size()) > limit) return beyond;
+  // One row of the table at a time: `row[j]` is the distance between the start of `from` and the first j of `to`. A
+  // cell more than `limit` from the diagonal is above the limit, so only the band around it is worked out, and the walk
+  // stops at a row whose every cell is above it.
+  std::vector<size_t> row(to.size() + 1, beyond);
+  for (size_t j = 0; j < row.size() && j <= limit; ++j) row[j] = j;
   for (size_t i = 1; i <= from.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= to.size(); ++j) {
+    const size_t first = i > limit ? i - limit : 1;
+    const size_t last = limit >= to.size() ? to.size() : std::min(to.size(), i + limit);
+    size_t diagonal = row[first - 1];
+    row[first - 1] = first == 1 && i <= limit ? i : beyond;
+    size_t least = row[first - 1];
+    for (size_t j = first; j <= last; ++j) {
       const size_t above = row[j];
-      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (from[i - 1] == to[j - 1] ? 0 : 1)});
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (from[i - 1] == to[j - 1] ? 0 : 1), beyond});
       diagonal = above;
+      least = std::min(least, row[j]);
     }
+    if (least > limit) return beyond;
   }
-  return row.back();
+  return std::min(row.back(), beyond);
 }
 
 String Concat(std::initializer_list<StringView> pieces) {

@@ -183,15 +183,15 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     return true;
   }
 
-  /// Adds the line and the nearest registered name to the error of a class that is not registered, and to the note of
-  /// one that is skipped.
+  /// Adds the line to the error of a class that is not registered, with the nearest registered name, and to the note
+  /// of one that is skipped, whose message names the nearest when it is written.
   void ReportClassNotFound(StringView typeName, int line) {
-    const String nearest = NearestText(typeName, TSerializationRegistry::StoredNames());
-    const String place = PlaceOf(line) + (nearest.empty() ? String() : u"; did you mean \"" + nearest + u"\"?");
+    const String place = PlaceOf(line);
     try {
       TSerializationRegistry::ReportClassNotFound(typeName, place);
     } catch (const ESerializableClassNotFound& error) {
-      throw ESerializableClassNotFound(typeName, Format(u"%s (%s)", error.Message(), place));
+      throw ESerializableClassNotFound(
+          typeName, Format(u"%s (%s%s)", error.Message(), place, TSerializationRegistry::NearestNameHint(typeName)));
     }
   }
 
