@@ -312,23 +312,9 @@ class TLeadWalk {
       if (!span.Source) continue;
       const size_t start = Shifted(span.Start, -FFrame.Shift);
       const size_t limit = std::min(FFrame.Limit, Shifted(span.End(), -FFrame.Shift));
-      if (IsInsideAName(Told(start), Told(limit))) continue;
       FLevels.push_back(
           {span.Source.Record.get(), ShiftOf(span.Source.Offset, start), start, std::max(start, limit), false});
     }
-  }
-
-  /// Whether what the text holds from `start` to `end` is a piece of one name that the name goes on after: whatever
-  /// its own references were written with, it leads nowhere but into that name, as "aaa" of "%V%a" does, so the
-  /// levels below it are not walked. That keeps a loop of V = "%V%a" from walking every turn's level again.
-  bool IsInsideAName(size_t start, size_t end) {
-    if (start >= end || end >= FCharacters.size() || !IsNaming(FCharacters[end])) return false;
-    if (FNamingUntil.empty()) {
-      FNamingUntil.resize(FCharacters.size() + 1, FCharacters.size());
-      for (size_t i = FCharacters.size(); i-- > 0;)
-        FNamingUntil[i] = IsNaming(FCharacters[i]) ? FNamingUntil[i + 1] : i;
-    }
-    return FNamingUntil[start] > end;
   }
 
   bool IsFillerAt(size_t p) const {
@@ -341,16 +327,12 @@ class TLeadWalk {
   size_t FIn;
   std::vector<TLevelStart> FLevels;
   std::vector<TFrame> FFrames;
-  /// Where the run of characters of names that starts at each place of the text ends, once a level asks.
-  std::vector<size_t> FNamingUntil;
   /// The frame at the place being read, as it was before anything below it was entered.
   TFrame FFrame{};
 };
 
 }  // namespace
 
-// Below a level whose value is a piece of one name that the text's name goes on after, such as "aaa" of "%V%a", the
-// walk does not go: that value leads nowhere but into the name (`TLeadWalk::IsInsideAName`).
 std::optional<TLeadLevel> FindLead(const TTracedText& text, const std::function<bool(const TLeadLevel&)>& visit) {
   if (!text.Trace()) return std::nullopt;
   return TLeadWalk(text).Run(visit);

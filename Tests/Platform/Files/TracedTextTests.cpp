@@ -108,23 +108,6 @@ TEST(TracedText, AChainSharesEachLevelAndVisitsItOnce) {
   value = TTracedText::Data({});
 }
 
-/// V = "%V%a", turn after turn: each level is a piece of the one name that the next goes on with, so the lead of
-/// "%V%/f" is its own level and V's, and a loop that judges it each turn walks no further history.
-TEST(TracedText, APieceInsideANameLeadsNoFurther) {
-  const TTracedText empty = TTracedText::Data({});
-  TTracedText value = Recorded(u"%Out%a", u"a", {Reference(0, empty, u"%Out%")});
-  for (int i = 0; i < 1'000; ++i) value = Recorded(u"%V%a", value.Text() + u"a", {Reference(0, value, u"%V%")});
-  const auto path = [&](StringView rest) {
-    return Recorded(String(u"%V%") + String(rest), value.Text() + String(rest), {Reference(0, value, u"%V%")});
-  };
-  EXPECT_EQ(Levels(path(u"/f")).size(), 2u);
-  EXPECT_EQ(Levels(path(u"b/f")).size(), 1u);
-  // Where the name ends with the value, or goes on from a separator, each level is walked, down to the empty one.
-  const TTracedText ending =
-      Recorded(u"%W%/f", u"a/f", {Reference(0, Recorded(u"%Out%a", u"a", {Reference(0, empty, u"%Out%")}), u"%W%")});
-  EXPECT_EQ(Levels(ending), (std::vector<std::string>{"%W% [a] in %W%/f", "%Out% [] in %Out%a"}));
-}
-
 TEST(TracedText, FoundByValueLeadsWhereASourceStands) {
   const TTracedText empty = TTracedText::Data({});
   const TTracedText D = Recorded(u"%Out%/etc", u"/etc", {Reference(0, empty, u"%Out%")});
