@@ -71,8 +71,10 @@ void TCZApplication::LoadProject(StringView fileName, TProjectLogMode logMode, T
     // definition is.
     for (const TReadNotes::TSkipped& skipped : notes.Skipped) {
       if (AbortsForMissingDefn(skipped.ClassName)) {
+        const String hint =
+            skipped.Place.empty() ? String() : TSerializationRegistry::NearestNameHint(skipped.ClassName);
         throw ESerializableClassNotFound(skipped.ClassName, ESerializableClassNotFound(skipped.ClassName).Message() +
-                                                                PlaceInBrackets(skipped.Place));
+                                                                PlaceInBrackets(skipped.Place + hint));
       }
     }
     TCastCache<ICZCustomUserAction> customActions;

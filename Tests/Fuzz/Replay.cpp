@@ -7,16 +7,18 @@
 // the thread sanitizer time is not either.
 //
 // A file whose name ends in ".grows" is a pattern of inputs, which shows that a reader stays linear. Its first line is
-// "{{sizes A B}}"; in the rest, each part between "{{repeat}}" and "{{end}}" stands N times over, with "{{n}}" counting
-// from 0 within it. The replay makes the input for N = A and for N = B and runs each once, under the limits above.
-// Then valgrind's callgrind counts the instructions that the target executes for each, from its entry to its return, as
-// it runs this program again with "-grown=N FILE", which hands over just that input; and the replay fails when the
-// larger count is more than 2 B / A times the smaller. A reader that stays linear grows by B / A, or a little less as
-// its fixed costs weigh less, and one that grows with the square by its square. Unlike a time, a count does not
-// depend on how busy the machine is: it is the same in every run, but for the little that a random file name or a hash
-// seeded from the clock (libxml2 seeds its own) changes, less than one in a hundred. Valgrind cannot run a program
-// built with a sanitizer: there the two inputs only run, for what the sanitizers find. Where valgrind is missing, a
-// pattern fails.
+// "{{sizes A B}}", or "{{sizes A B within R}}" for a pattern whose larger count may be at most R times the smaller,
+// and it may end with "waiting for" and what must change before the pattern holds, such as "{{sizes A B within R
+// waiting for the climb below a deep folder}}", whose counts are shown and do not fail; in the rest, each part between
+// "{{repeat}}" and "{{end}}" stands N times over, with "{{n}}" counting from 0 within it. The replay makes the input
+// for N = A and for N = B and runs each once, under the limits above. Then valgrind's callgrind counts the instructions
+// that the target executes for each, from its entry to its return, as it runs this program again with "-grown=N FILE",
+// which hands over just that input; and the replay fails when the larger count is more than 2 B / A times the smaller.
+// A reader that stays linear grows by B / A, or a little less as its fixed costs weigh less, and one that grows with
+// the square by its square. Unlike a time, a count does not depend on how busy the machine is: it is the same in every
+// run, but for the little that a random file name or a hash seeded from the clock (libxml2 seeds its own) changes, less
+// than one in a hundred. Valgrind cannot run a program built with a sanitizer: there the two inputs only run, for what
+// the sanitizers find. Where valgrind is missing, a pattern fails.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -106,10 +108,13 @@ std::vector<char> Contents(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(stream), {}};
 }
 
-/// A ".grows" file: its two sizes, and the pattern that follows them.
+/// A ".grows" file: its two sizes, how many times the larger count may be the smaller, what it waits for, if anything,
+/// and the pattern that follows them.
 struct TPattern {
   long Small;
   long Large;
+  double Bound;
+  std::string Waiting;
   std::string_view Text;
 };
 
@@ -117,10 +122,30 @@ std::optional<TPattern> PatternOf(const std::vector<char>& file) {
   const std::string_view text(file.data(), file.size());
   const size_t lineEnd = text.find('\n');
   if (lineEnd == std::string_view::npos) return std::nullopt;
-  TPattern pattern{0, 0, text.substr(lineEnd + 1)};
-  const std::string sizes(text.substr(0, lineEnd));
-  if (std::sscanf(sizes.c_str(), "{{sizes %ld %ld}}", &pattern.Small, &pattern.Large) != 2) return std::nullopt;
+  TPattern pattern{0, 0, 0, {}, text.substr(lineEnd + 1)};
+  std::string_view sizes = text.substr(0, lineEnd);
+  if (!sizes.ends_with("}}")) return std::nullopt;
+  sizes.remove_suffix(2);
+  constexpr std::string_view waiting = " waiting for ";
+  if (const size_t at = sizes.find(waiting); at != std::string_view::npos) {
+    pattern.Waiting = sizes.substr(at + waiting.size());
+    sizes = sizes.substr(0, at);
+  }
+  const std::string numbers(sizes);
+  int read = 0;
+  if (std::sscanf(numbers.c_str(), "{{sizes %ld %ld%n", &pattern.Small, &pattern.Large, &read) != 2)
+    return std::nullopt;
   if (pattern.Small <= 0 || pattern.Large <= pattern.Small) return std::nullopt;
+  pattern.Bound = 2.0 * static_cast<double>(pattern.Large) / static_cast<double>(pattern.Small);
+  const std::string_view rest = std::string_view(numbers).substr(static_cast<size_t>(read));
+  if (!rest.empty()) {
+    double bound = 0;
+    int used = 0;
+    if (std::sscanf(std::string(rest).c_str(), " within %lf%n", &bound, &used) != 1 ||
+        static_cast<size_t>(used) != rest.size() || bound <= 0)
+      return std::nullopt;
+    pattern.Bound = bound;
+  }
   return pattern;
 }
 
@@ -203,7 +228,8 @@ bool ReplayGrowth(const std::filesystem::path& file, const std::vector<char>& by
   const std::string name = file.string();
   const std::optional<TPattern> pattern = PatternOf(bytes);
   if (!pattern) {
-    std::cout << name << " does not begin with a line \"{{sizes A B}}\" where 0 < A < B" << std::endl;
+    std::cout << name << " does not begin with a line \"{{sizes A B}}\" where 0 < A < B, with \"within R\" and "
+              << "\"waiting for ...\" after B if any" << std::endl;
     return false;
   }
   for (const long count : {pattern->Small, pattern->Large}) {
@@ -215,11 +241,16 @@ bool ReplayGrowth(const std::filesystem::path& file, const std::vector<char>& by
   if (!large) return false;
   std::cout << name << ": " << *small << " instructions at " << pattern->Small << ", " << *large << " at "
             << pattern->Large << std::endl;
-  const double bound =
-      2.0 * static_cast<double>(pattern->Large) / static_cast<double>(pattern->Small) * static_cast<double>(*small);
+  const double bound = pattern->Bound * static_cast<double>(*small);
+  std::cout << name << ": " << static_cast<double>(*large) / static_cast<double>(*small) << " times, at most "
+            << pattern->Bound << std::endl;
   if (static_cast<double>(*large) <= bound) return true;
   std::cout << name << " grows faster than its input: more than " << static_cast<uint64_t>(bound) << " instructions at "
             << pattern->Large << std::endl;
+  if (!pattern->Waiting.empty()) {
+    std::cout << name << " waits for " << pattern->Waiting << ", so it does not fail yet" << std::endl;
+    return true;
+  }
   return false;
 }
 

@@ -153,7 +153,7 @@ void TCZLoopingAction::TakeCurrentValue() {
     // A piece of a text of the project goes on with its record, and is judged where a path is made of it.
     const Os::TTracedText item(value.AsString(), trace);
     try {
-      GuardItems(std::span(&item, 1));
+      if (ValueOrigin() != TValueOrigin::Judged) GuardItems(std::span(&item, 1));
     } catch (const Os::EGuardedPath& refusal) {
       throw EIteratorException(refusal.Message());
     }

@@ -8,8 +8,10 @@ namespace Norvik::Core {
 /// Its message is logged as it is, without the words that say which step of the loop failed.
 CZ_EXCEPTION(EIteratorException, Exception);
 
-/// Where the values of a loop come from. Those from outside are stored as plain text (`SetVariableToText`).
-enum class TValueOrigin { Project, Outside };
+/// Where the values of a loop come from. Those from outside are stored as plain text (`SetVariableToText`). Pieces of a
+/// text of the project keep their records; `Judged` ones were judged as items before the first iteration, all at once,
+/// so that none is refused after the loop began and none is judged twice.
+enum class TValueOrigin { Project, Outside, Judged };
 
 /// Runs its children once for each value of a sequence, which a subclass gives. It publishes no property or event.
 ///

@@ -106,8 +106,8 @@ void TCZFileSetDefineAction::LogFiles(const std::vector<TFileRec>& files) {
     const TFileRec& file = files[done++];
     if (!lines.empty()) lines += LineBreak;
     lines += IncludeDateSizeInLog
-                 ? Format(u"%s, Size:%s, Date:%s", file.Path, IntToStr(file.Size), DateTimeToStr(file.Time.ToLocal()))
-                 : file.Path;
+                 ? Format(u"%s, Size:%s, Date:%s", file.Path(), IntToStr(file.Size), DateTimeToStr(file.Time.ToLocal()))
+                 : file.Path();
     if (done % MaxLinesInMessage == 0 || done == files.size() || IsStopSignalled())
       SendMessage(std::exchange(lines, {}));
   }
@@ -283,7 +283,7 @@ bool TCZFileSetDeleteAction::DoFileSetOperation(ICZFileSet& fileSet) {
     try {
       DeleteEntry(baseFolder.Found(file.Found), base ? &*base : nullptr, progress);
     } catch (const Os::EOSError& error) {
-      const String text = u"Delete failed (" + error.SystemMessage() + u") : " + file.Path;
+      const String text = u"Delete failed (" + error.SystemMessage() + u") : " + file.Path();
       if (!IgnoreDeleteFailures) return Fail(text);
       SendMessage(text);
     }

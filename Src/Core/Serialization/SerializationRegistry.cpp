@@ -124,6 +124,11 @@ std::vector<String> TSerializationRegistry::StoredNames() {
   return names;
 }
 
+String TSerializationRegistry::NearestNameHint(StringView className) {
+  const String nearest = NearestText(className, StoredNames());
+  return nearest.empty() ? String() : u"; did you mean \"" + nearest + u"\"?";
+}
+
 void TSerializationRegistry::SetClassNotFoundProc(TClassNotFoundProc proc) {
   const std::lock_guard lock(Registry().Lock);
   Registry().ClassNotFoundProc = std::move(proc);

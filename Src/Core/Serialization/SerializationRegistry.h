@@ -65,6 +65,9 @@ class TSerializationRegistry {
   static String GetClassAlias(StringView className);
   /// Every stored name and alias, lower-cased and sorted.
   static std::vector<String> StoredNames();
+  /// "; did you mean "name"?" with the stored name nearest to `className`, or nothing when none is close. It measures
+  /// the distance to every name, so it is asked for only when a message is written.
+  static String NearestNameHint(StringView className);
   /// Null when there is none.
   static TTypeConvertor GetTypeConvertor(StringView oldTypeName, StringView newTypeName);
 

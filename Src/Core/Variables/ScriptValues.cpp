@@ -13,7 +13,7 @@ thread_local TScriptRun* CurrentRun = nullptr;
 
 /// Whether a script's own text would hold it only by chance: "/" or " " stands in nearly every path.
 bool IsFindable(const Os::TTracedText& value) {
-  return value.Trace() && std::ranges::any_of(value.Text(), [](char16_t c) { return !Os::IsFiller(c) && c != u'.'; });
+  return value.Trace() && std::ranges::any_of(value.Text(), Os::IsNaming);
 }
 
 /// Which of two records takes a place that both could lead: the one that leads nowhere comes first, so that a value

@@ -191,7 +191,7 @@ class TLeadJudge {
       for (size_t i = text.size(); i-- > 0;) at[i] = holds(i) ? static_cast<uint32_t>(i) : at[i + 1];
     };
     next(FNextNamed, [&](size_t i) { return !IsFiller(text[i]); });
-    next(FNextName, [&](size_t i) { return !IsFiller(text[i]) && text[i] != u'.'; });
+    next(FNextName, [&](size_t i) { return IsNaming(text[i]); });
     next(FNextUp, [&](size_t i) { return text[i] == u'.' && i + 1 < text.size() && text[i + 1] == u'.'; });
     next(FNextQuote, [&](size_t i) { return text[i] == u'"' || text[i] == u'\''; });
   }
@@ -255,7 +255,7 @@ class TLeadJudge {
 
   /// Whether the text, past blanks and quotes, ends or goes on from a separator at `end`.
   bool EndsAtPart(size_t end) const {
-    while (end < FText.size() && (FText[end] <= u' ' || FText[end] == u'"' || FText[end] == u'\'')) ++end;
+    while (end < FText.size() && IsFillerInPart(FText[end])) ++end;
     return end == FText.size() || IsPathDelimiter(FText[end]);
   }
 
@@ -285,8 +285,7 @@ class TLeadJudge {
 /// What follows a lead in the text, without the blanks and quotes before it.
 StringView After(const TWrittenPath& path, const TLeadLevel& lead) {
   StringView rest = StringView(path.Expanded()).substr(lead.End);
-  while (!rest.empty() && (rest.front() <= u' ' || rest.front() == u'"' || rest.front() == u'\''))
-    rest.remove_prefix(1);
+  while (!rest.empty() && IsFillerInPart(rest.front())) rest.remove_prefix(1);
   return rest;
 }
 

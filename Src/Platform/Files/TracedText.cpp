@@ -55,25 +55,38 @@ TSpansAt SpansAt(const TTextRecord& record, size_t at) {
 
 }  // namespace
 
-bool IsFiller(char16_t c) { return IsBlank(c) || c == u'"' || c == u'\'' || IsPathDelimiter(c); }
+bool IsFillerInPart(char16_t c) { return IsBlank(c) || c == u'"' || c == u'\''; }
+
+bool IsFiller(char16_t c) { return IsFillerInPart(c) || IsPathDelimiter(c); }
+
+bool IsNaming(char16_t c) { return !IsFiller(c) && c != u'.'; }
 
 TTextRecord::TTextRecord(String written, std::vector<TTracedSpan> spans)
     : FWritten(std::move(written)), FSpans(std::move(spans)) {}
 
+namespace {
+
+/// The records that lost their last holder while a record was being freed, which the first of the records being freed
+/// frees one after another, so that a long chain does not nest a destructor for each level.
+thread_local std::vector<std::shared_ptr<const TTextRecord>>* Orphans = nullptr;
+
+}  // namespace
+
 TTextRecord::~TTextRecord() {
-  std::vector<std::shared_ptr<const TTextRecord>> alone;
-  const auto takeAlone = [&](std::vector<TTracedSpan>& spans) {
-    for (TTracedSpan& span : spans) {
-      if (span.Source.Record.use_count() == 1) alone.push_back(std::move(span.Source.Record));
-    }
-  };
-  takeAlone(FSpans);
-  while (!alone.empty()) {
-    const std::shared_ptr<const TTextRecord> record = std::move(alone.back());
-    alone.pop_back();
-    // Nothing else holds it, so what it holds may be taken before it goes.
-    takeAlone(const_cast<TTextRecord&>(*record).FSpans);
+  std::vector<std::shared_ptr<const TTextRecord>> orphans;
+  const bool isFirst = Orphans == nullptr;
+  if (isFirst) Orphans = &orphans;
+  // An object being destroyed is no longer const, so the spans may give up what they hold.
+  for (TTracedSpan& span : FSpans) {
+    if (span.Source.Record.use_count() == 1) Orphans->push_back(std::move(span.Source.Record));
   }
+  if (!isFirst) return;
+  while (!orphans.empty()) {
+    std::shared_ptr<const TTextRecord> record = std::move(orphans.back());
+    orphans.pop_back();
+    record.reset();  // which adds what only it held
+  }
+  Orphans = nullptr;
 }
 
 TTracedText TTracedText::Substring(size_t start, size_t length) const {
@@ -211,96 +224,143 @@ TTracedText TTracedText::ReplacedAll(StringView part, const TTracedText& with) c
   return Replaced(matches, with);
 }
 
-std::optional<TLeadLevel> FindLead(const TTracedText& text, const std::function<bool(const TLeadLevel&)>& visit) {
-  const TTrace& trace = text.Trace();
-  if (!trace) return std::nullopt;
-  // The walk counts from the filler that a trim took away before the text, which is nothing of a name; the levels
-  // that it finds are told in places of the text.
-  const StringView characters = text.Text();
-  const size_t in = std::min(trace.LeadIn, trace.Offset);
-  const auto isFiller = [&](size_t at) {
-    return at < in || (at - in < characters.size() && IsFiller(characters[at - in]));
-  };
-  const auto told = [&](size_t at) { return at > in ? at - in : 0; };
-  std::vector<TLevelStart> levels{
-      {trace.Record.get(), static_cast<ptrdiff_t>(trace.Offset - in), 0, characters.size() + in, /*IsOwn=*/true}};
-  std::vector<TFrame> frames;
-  while (!levels.empty()) {
-    const TLevelStart level = levels.back();
-    levels.pop_back();
-    frames.assign(1, {level.Record, level.Shift, level.Limit, level.Limit == level.Start});
-    for (size_t p = level.Start; !frames.empty();) {
-      TFrame& top = frames.back();
+namespace {
+
+/// `place` moved by `shift`: a place of the text as its record counts, or back.
+size_t Shifted(size_t place, ptrdiff_t shift) { return static_cast<size_t>(static_cast<ptrdiff_t>(place) + shift); }
+
+/// What to add to a place of the text to find it in a record, where the text's place `from` is the record's `to`.
+ptrdiff_t ShiftOf(size_t to, size_t from) { return static_cast<ptrdiff_t>(to) - static_cast<ptrdiff_t>(from); }
+
+/// The walk of `FindLead`. It counts from the filler that a trim took away before the text, which is nothing of a
+/// name, and tells the levels that it finds in places of the text.
+class TLeadWalk {
+ public:
+  explicit TLeadWalk(const TTracedText& text)
+      : FCharacters(text.Text()), FIn(std::min(text.Trace().LeadIn, text.Trace().Offset)) {
+    const TTrace& trace = text.Trace();
+    FLevels.push_back({trace.Record.get(), ShiftOf(trace.Offset, FIn), 0, FCharacters.size() + FIn, /*IsOwn=*/true});
+  }
+
+  std::optional<TLeadLevel> Run(const std::function<bool(const TLeadLevel&)>& visit) {
+    while (!FLevels.empty()) {
+      const TLevelStart level = FLevels.back();
+      FLevels.pop_back();
+      std::vector<const TTracedSpan*> leading;
+      const std::optional<TLeadLevel> found = WalkLevel(level, leading);
+      if (!found) continue;
+      if (visit(*found)) return found;
+      AddLevelsBelow(leading);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  /// Walks a level from its start through filler, and into the joined pieces and the values that it starts inside,
+  /// up to the references that stand first, which it answers with `leading`; nothing when a character of a name
+  /// comes first.
+  std::optional<TLeadLevel> WalkLevel(const TLevelStart& level, std::vector<const TTracedSpan*>& leading) {
+    FFrames.assign(1, {level.Record, level.Shift, level.Limit, level.Limit == level.Start});
+    for (size_t p = level.Start; !FFrames.empty();) {
+      TFrame& top = FFrames.back();
       if (top.Empty ? top.Checked : p >= top.Limit) {
-        frames.pop_back();
+        FFrames.pop_back();
         continue;
       }
       top.Checked = true;
-      const size_t at = static_cast<size_t>(static_cast<ptrdiff_t>(p) + top.Shift);
+      const size_t at = Shifted(p, top.Shift);
       const TSpansAt spans = top.EnteredAt == p ? TSpansAt{} : SpansAt(*top.Record, at);
       top.EnteredAt = p;
       // Entering a span below adds a frame, so what follows reads a copy.
-      const TFrame frame = top;
-      const auto fits = [&](const TTracedSpan& span) { return !frame.Empty || span.Length == 0; };
-      if (std::ranges::any_of(spans.Starting, [&](const auto& span) { return span.IsReference() && fits(span); })) {
-        // The references that stand here, and those that follow them with no literal character between.
+      FFrame = top;
+      if (std::ranges::any_of(spans.Starting, [&](const auto& span) { return LeadsHere(span); })) {
         TLeadLevel found{
-            frame.Record,          level.IsOwn && frames.size() == 1,
-            at <= p - level.Start, String(characters.substr(told(level.Start), told(p) - told(level.Start))),
-            told(level.Start),     told(p)};
-        std::vector<const TTracedSpan*> leading;
-        for (std::span<const TTracedSpan> run = spans.Starting; !run.empty();) {
-          size_t next = String::npos;
-          for (const TTracedSpan& span : run) {
-            if (!span.IsReference() || !fits(span)) continue;
-            leading.push_back(&span);
-            found.Written += span.Written;
-            if (span.Length > 0) next = span.End();
-          }
-          if (next == String::npos) break;
-          const size_t end = std::min(frame.Limit, static_cast<size_t>(static_cast<ptrdiff_t>(next) - frame.Shift));
-          found.End = told(end);
-          if (end >= frame.Limit) break;
-          run = SpansAt(*frame.Record, next).Starting;
-        }
-        if (visit(found)) return found;
-        for (auto each = leading.rbegin(); each != leading.rend(); ++each) {
-          const TTracedSpan& span = **each;
-          if (!span.Source) continue;
-          const size_t start = static_cast<size_t>(static_cast<ptrdiff_t>(span.Start) - frame.Shift);
-          const size_t limit =
-              std::min(frame.Limit, static_cast<size_t>(static_cast<ptrdiff_t>(span.End()) - frame.Shift));
-          levels.push_back({span.Source.Record.get(),
-                            static_cast<ptrdiff_t>(span.Source.Offset) - static_cast<ptrdiff_t>(start), start,
-                            std::max(start, limit), false});
-        }
-        break;
+            FFrame.Record,         level.IsOwn && FFrames.size() == 1,
+            at <= p - level.Start, String(FCharacters.substr(Told(level.Start), Told(p) - Told(level.Start))),
+            Told(level.Start),     Told(p)};
+        TakeReferences(spans.Starting, found, leading);
+        return found;
       }
-      // A joined piece, or a value that the text starts inside: its own record says what leads it here.
-      const auto enter = [&](const TTracedSpan& span, size_t into) {
-        const size_t limit = std::min(frame.Limit, p + span.Length - into);
-        frames.push_back({span.Source.Record.get(),
-                          static_cast<ptrdiff_t>(span.Source.Offset + into) - static_cast<ptrdiff_t>(p), limit,
-                          limit == p});
-      };
-      const size_t depth = frames.size();
-      if (spans.Inside && spans.Inside->Source) enter(*spans.Inside, at - spans.Inside->Start);
-      for (const TTracedSpan& span : spans.Starting) {
-        if (!span.IsReference() && span.Source && fits(span) && span.Length > 0) enter(span, 0);
+      if (EnterPieces(spans, p, at) || FFrame.Empty) continue;
+      if (!IsFillerAt(p)) break;  // a character of a name: this level has no lead
+      ++p;
+    }
+    return std::nullopt;
+  }
+
+  /// Whether a span is a reference that the frame's walk meets: a frame of an empty span meets only empty ones.
+  bool LeadsHere(const TTracedSpan& span) const { return span.IsReference() && Fits(span); }
+  bool Fits(const TTracedSpan& span) const { return !FFrame.Empty || span.Length == 0; }
+
+  /// Adds to `found` the references that stand at its end, and those that follow them with no literal character
+  /// between, up to where the frame's part of the text ends.
+  void TakeReferences(std::span<const TTracedSpan> run, TLeadLevel& found, std::vector<const TTracedSpan*>& leading) {
+    while (!run.empty()) {
+      size_t next = String::npos;
+      for (const TTracedSpan& span : run) {
+        if (!LeadsHere(span)) continue;
+        leading.push_back(&span);
+        found.Written += span.Written;
+        if (span.Length > 0) next = span.End();
       }
-      for (const TTracedSpan& span : spans.Starting) {
-        if (!span.IsReference() && span.Source && span.Length == 0) enter(span, 0);
-      }
-      if (frames.size() > depth) continue;
-      if (frame.Empty) continue;
-      if (isFiller(p)) {
-        ++p;
-        continue;
-      }
-      break;  // a literal character of a name: this level has no lead
+      if (next == String::npos) return;
+      const size_t end = std::min(FFrame.Limit, Shifted(next, -FFrame.Shift));
+      found.End = Told(end);
+      if (end >= FFrame.Limit) return;
+      run = SpansAt(*FFrame.Record, next).Starting;
     }
   }
-  return std::nullopt;
+
+  /// Enters the joined pieces, and the value that the text starts inside, that stand at the record's place `at`, the
+  /// text's `p`: their own records say what leads the text there. Whether it entered any.
+  bool EnterPieces(const TSpansAt& spans, size_t p, size_t at) {
+    const size_t depth = FFrames.size();
+    const auto enter = [&](const TTracedSpan& span, size_t into) {
+      const size_t limit = std::min(FFrame.Limit, p + span.Length - into);
+      FFrames.push_back({span.Source.Record.get(), ShiftOf(span.Source.Offset + into, p), limit, limit == p});
+    };
+    if (spans.Inside && spans.Inside->Source) enter(*spans.Inside, at - spans.Inside->Start);
+    const auto isPiece = [](const TTracedSpan& span) { return !span.IsReference() && span.Source; };
+    for (const TTracedSpan& span : spans.Starting) {
+      if (isPiece(span) && Fits(span) && span.Length > 0) enter(span, 0);
+    }
+    for (const TTracedSpan& span : spans.Starting) {
+      if (isPiece(span) && span.Length == 0) enter(span, 0);
+    }
+    return FFrames.size() > depth;
+  }
+
+  /// The levels of the values that the references of a level gave, to walk next, the first reference's first.
+  void AddLevelsBelow(std::span<const TTracedSpan* const> leading) {
+    for (auto each = leading.rbegin(); each != leading.rend(); ++each) {
+      const TTracedSpan& span = **each;
+      if (!span.Source) continue;
+      const size_t start = Shifted(span.Start, -FFrame.Shift);
+      const size_t limit = std::min(FFrame.Limit, Shifted(span.End(), -FFrame.Shift));
+      FLevels.push_back(
+          {span.Source.Record.get(), ShiftOf(span.Source.Offset, start), start, std::max(start, limit), false});
+    }
+  }
+
+  bool IsFillerAt(size_t p) const {
+    return p < FIn || (p - FIn < FCharacters.size() && IsFiller(FCharacters[p - FIn]));
+  }
+  size_t Told(size_t p) const { return p > FIn ? p - FIn : 0; }
+
+  StringView FCharacters;
+  /// The filler before the text that the walk counts from.
+  size_t FIn;
+  std::vector<TLevelStart> FLevels;
+  std::vector<TFrame> FFrames;
+  /// The frame at the place being read, as it was before anything below it was entered.
+  TFrame FFrame{};
+};
+
+}  // namespace
+
+std::optional<TLeadLevel> FindLead(const TTracedText& text, const std::function<bool(const TLeadLevel&)>& visit) {
+  if (!text.Trace()) return std::nullopt;
+  return TLeadWalk(text).Run(visit);
 }
 
 namespace {

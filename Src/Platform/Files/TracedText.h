@@ -138,8 +138,13 @@ struct TLeadLevel {
 String WrittenForm(const TTracedText& text);
 
 /// Whether a character is nothing of a name: a blank, a control character, a separator or a quote, which a command
-/// line, a trim or a step that takes quotes away may remove.
+/// line, a trim or a step that takes quotes away may remove. Every judgment of what a text names reads filler so.
 bool IsFiller(char16_t c);
+/// Filler that stays inside a part of a path, as blanks and quotes around a name do: all of it but the separators.
+bool IsFillerInPart(char16_t c);
+/// Whether a character names something by itself: it is no filler, nor a ".", which names a place only by where it
+/// stands.
+bool IsNaming(char16_t c);
 
 /// Visits each level of the lead of `text`, its own first and then, level by level, those of the values that its
 /// leading references gave. It stops at the first level for which `visit` answers true, and answers it.

@@ -287,21 +287,51 @@ String Join(std::span<const String> pieces, StringView separator) {
   return result;
 }
 
-size_t EditDistanceText(StringView left, StringView right) {
-  const String from = LowerCase(left), to = LowerCase(right);
-  // One row of the table at a time: `row[j]` is the distance between the start of `from` and the first j of `to`.
-  std::vector<size_t> row(to.size() + 1);
-  for (size_t j = 0; j < row.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= from.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= to.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (from[i - 1] == to[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
+namespace {
+
+bool IsAscii(StringView text) {
+  return std::ranges::all_of(text, [](char16_t c) { return c < 0x80; });
+}
+
+char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }
+
+}  // namespace
+
+size_t EditDistanceText(StringView left, StringView right, size_t limit) {
+  // Most names are ASCII, whose case is folded in place rather than in copies.
+  String lowerLeft, lowerRight;
+  const bool isAscii = IsAscii(left) && IsAscii(right);
+  if (!isAscii) {
+    lowerLeft = LowerCase(left);
+    lowerRight = LowerCase(right);
   }
-  return row.back();
+  const StringView from = isAscii ? left : StringView(lowerLeft), to = isAscii ? right : StringView(lowerRight);
+  const auto same = [&](size_t i, size_t j) {
+    return isAscii ? LowerAscii(from[i]) == LowerAscii(to[j]) : from[i] == to[j];
+  };
+  const size_t beyond = limit + 1;
+  if ((from.size() > to.size() ? from.size() - to.size() : to.size() - from.size()) > limit) return beyond;
+  // One row of the table at a time: `row[j]` is the distance between the start of `from` and the first j of `to`. A
+  // cell more than `limit` from the diagonal is above the limit, so only the band around it is worked out, and the walk
+  // stops at a row whose every cell is above it.
+  thread_local std::vector<size_t> row;  // kept from one call to the next, since a search measures many names
+  row.assign(to.size() + 1, beyond);
+  for (size_t j = 0; j < row.size() && j <= limit; ++j) row[j] = j;
+  for (size_t i = 1; i <= from.size(); ++i) {
+    const size_t first = i > limit ? i - limit : 1;
+    const size_t last = limit >= to.size() ? to.size() : std::min(to.size(), i + limit);
+    size_t diagonal = row[first - 1];
+    row[first - 1] = first == 1 && i <= limit ? i : beyond;
+    size_t least = row[first - 1];
+    for (size_t j = first; j <= last; ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (same(i - 1, j - 1) ? 0 : 1), beyond});
+      diagonal = above;
+      least = std::min(least, row[j]);
+    }
+    if (least > limit) return beyond;
+  }
+  return std::min(row.back(), beyond);
 }
 
 String Concat(std::initializer_list<StringView> pieces) {

@@ -93,18 +93,21 @@ StringView FirstLineBreak(StringView text);
 String AdjustLineBreaks(StringView text, StringView lineBreak = LineBreak);
 
 /// How many characters must be inserted, deleted or replaced to make one text of the other, without regard to case.
-size_t EditDistanceText(StringView left, StringView right);
+/// With a `limit`, any distance above it is answered as `limit + 1`, found without the whole table.
+size_t EditDistanceText(StringView left, StringView right, size_t limit = String::npos - 1);
 /// The one of `names` nearest to `name` by that distance, the first of those as near, when it is close: no more edits
 /// than one and one for each three characters of `name`, so that a name which is nothing like any gets no suggestion.
-/// Empty when none is close.
+/// Empty when none is close. Each name is measured only as far as it could still be nearer than the best so far.
 template <class Names>
 String NearestText(StringView name, const Names& names) {
   String nearest;
   size_t best = 2 + name.size() / 3;
   for (const auto& candidate : names) {
-    if (const size_t distance = EditDistanceText(name, candidate); distance < best) {
+    const StringView text(candidate);
+    if ((text.size() > name.size() ? text.size() - name.size() : name.size() - text.size()) >= best) continue;
+    if (const size_t distance = EditDistanceText(name, text, best - 1); distance < best) {
       best = distance;
-      nearest = candidate;
+      nearest = text;
     }
   }
   return nearest;

@@ -104,6 +104,9 @@ TEST(TracedText, AChainSharesEachLevelAndVisitsItOnce) {
   EXPECT_EQ(levels, 1'600u);
   EXPECT_EQ(deepest, first);
   EXPECT_EQ(value.Trace().Record->Spans().size(), 1u);
+  // Freed one record at a time: a destructor nested for each level would overflow the stack long before this.
+  for (int i = 0; i < 2'000'000; ++i) value = Recorded(u"%V%a", u"a", {Reference(0, value.Substring(0, 0), u"%V%")});
+  value = TTracedText::Data({});
 }
 
 TEST(TracedText, FoundByValueLeadsEachPlaceThatNoPreferredOneTook) {

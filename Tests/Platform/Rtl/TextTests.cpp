@@ -79,6 +79,15 @@ TEST(String, NearestTextIgnoresCaseAndPrefersTheFirstOfEquals) {
   EXPECT_EQ(NearestText(u"a", std::vector<StringView>{u"ab", u"ac"}), u"ab");
   EXPECT_EQ(EditDistanceText(u"kitten", u"sitting"), 3u);
   EXPECT_EQ(EditDistanceText(u"", u"abc"), 3u);
+  // A limit answers any distance above it as one more, and every distance within it as it is.
+  const std::vector<std::pair<StringView, StringView>> pairs = {
+      {u"kitten", u"sitting"},      {u"", u"abc"}, {u"flaw", u"lawn"}, {u"abcdef", u"ghijkl"}, {u"Property", u"prop"},
+      {u"intention", u"execution"}, {u"a", u"a"},  {u"ab", u"ba"}};
+  for (const auto& [left, right] : pairs) {
+    const size_t distance = EditDistanceText(left, right);
+    for (size_t limit = 0; limit < 8; ++limit)
+      EXPECT_EQ(EditDistanceText(left, right, limit), std::min(distance, limit + 1)) << ToUtf8(left) << limit;
+  }
   EXPECT_EQ(NearestText(u"x", std::vector<StringView>()), u"");
   // Only a close name is suggested: a few edits for its length.
   EXPECT_EQ(NearestText(u"Xyzzy", std::vector<StringView>{u"Name"}), u"");

@@ -182,8 +182,10 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     if (child) NoteSourcePlace(*child, FFileName, line);
     const size_t parentBlock = FOpenBlocks.size() - 1;
     FOpenBlocks.push_back({typeName, line});
+    FKnown = {};
     if (!MatchObject(child ? *child : *New<TSerializableObject>(), depth, begin)) return false;
     FOpenBlocks.pop_back();
+    FKnown = {};
     if (!child) return true;
     try {
       parent.AddChildObject(child);
@@ -199,15 +201,15 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     return true;
   }
 
-  /// Adds the line and the nearest registered name to the error of a class that is not registered, and to the note of
-  /// one that is skipped.
+  /// Adds the line to the error of a class that is not registered, with the nearest registered name, and to the note
+  /// of one that is skipped, whose message names the nearest when it is written.
   void ReportClassNotFound(StringView typeName, int line) {
-    const String nearest = NearestText(typeName, TSerializationRegistry::StoredNames());
-    const String place = PlaceOf(line) + (nearest.empty() ? String() : u"; did you mean \"" + nearest + u"\"?");
+    const String place = PlaceOf(line);
     try {
       TSerializationRegistry::ReportClassNotFound(typeName, place);
     } catch (const ESerializableClassNotFound& error) {
-      throw ESerializableClassNotFound(typeName, Format(u"%s (%s)", error.Message(), place));
+      throw ESerializableClassNotFound(
+          typeName, Format(u"%s (%s%s)", error.Message(), place, TSerializationRegistry::NearestNameHint(typeName)));
     }
   }
 
@@ -218,15 +220,10 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     if (target) return target;
     const bool isPlaceholder = &object.ClassType() == &TSerializableObject::Class();
     if (isPlaceholder || FNames.FindProperty(object.ClassType(), name)) return target;
-    std::vector<String> known;
-    if (CustomPropertyName(name)) {
-      auto* custom = dynamic_cast<ICustomPropertyObject*>(&object);
-      // Without its definition a custom object has no properties to name, and its missing definition is reported.
-      if (!custom || (known = CustomNamesOf(*custom)).empty()) return target;
-    }
-    for (const TPropertyInfo* property : object.ClassType().Properties()) {
-      if (property->IsStorable()) known.push_back(LowerCase(property->Name));
-    }
+    const bool isCustom = CustomPropertyName(name).has_value();
+    const std::vector<String>& known = KnownNames(object, isCustom);
+    // Without its definition a custom object has no properties to name, and its missing definition is reported.
+    if (isCustom && known.empty()) return target;
     const String nearest = NearestText(name, known);
     const String guess = nearest.empty() ? String() : u" (did you mean \"" + nearest + u"\"?)";
     std::fputs(ToUtf8(Format(u"warning: %s: %s has no property \"%s\"%s; it is skipped.\n", PlaceOf(line),
@@ -234,6 +231,27 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
                    .c_str(),
                stderr);
     return target;
+  }
+
+  /// The names that a misspelt property of `object` is measured against, lower-cased, gathered once for the object
+  /// whose block is open: for a custom property its custom names with "as." and then its class's, else its class's.
+  /// Custom names are none until its definition is known, so none is kept then.
+  const std::vector<String>& KnownNames(ISerializable& object, bool isCustom) {
+    if (FKnown.Object != &object) FKnown = {&object, {}};
+    std::optional<std::vector<String>>& names = FKnown.Names[isCustom ? 1 : 0];
+    if (names) return *names;
+    std::vector<String> gathered;
+    if (isCustom) {
+      auto* custom = dynamic_cast<ICustomPropertyObject*>(&object);
+      if (!custom || (gathered = CustomNamesOf(*custom)).empty()) {
+        FNoNames.clear();
+        return FNoNames;
+      }
+    }
+    for (const TPropertyInfo* property : object.ClassType().Properties()) {
+      if (property->IsStorable()) gathered.push_back(LowerCase(property->Name));
+    }
+    return *(names = std::move(gathered));
   }
 
   /// Lower-cased, with "as.".
@@ -359,6 +377,12 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   TStoredNames FNames;
   /// The type name and line of each object whose block is being read, outermost first.
   std::vector<std::pair<StringView, int>> FOpenBlocks;
+  /// What `KnownNames` gathered for the object whose properties are read, until a block opens or closes.
+  struct {
+    const ISerializable* Object{nullptr};
+    std::optional<std::vector<String>> Names[2];
+  } FKnown;
+  std::vector<String> FNoNames;
   String FValue;
   std::vector<String>& FHints;
 };

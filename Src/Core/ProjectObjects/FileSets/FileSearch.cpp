@@ -154,7 +154,7 @@ class TWalker {
 
   void Offer(const Os::TFolderEntry& entry) {
     if (!std::ranges::all_of(FSearch.Filters, [&](const auto& filter) { return filter->TestMatch(entry); })) return;
-    FFound.push_back({entry.Path, entry.Found, {entry.Status.Modified.Seconds}, entry.Status.Size});
+    FFound.push_back({entry.Found, {entry.Status.Modified.Seconds}, entry.Status.Size});
     if (FSearch.Includes.size() > 1) FListed.insert(entry.Path);
   }
 

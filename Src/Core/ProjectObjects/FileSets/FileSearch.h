@@ -8,12 +8,13 @@ namespace Norvik::Core {
 
 /// An entry of a file set, which may be a folder.
 struct TFileRec {
-  String Path;
-  /// The same path, as the walk found it: a judged base folder's `Found` takes it.
+  /// The path as the walk found it: a judged base folder's `Found` takes it.
   Os::TFoundPath Found;
   /// Of the last write, in whole seconds.
   Os::TFileTime Time;
   int64_t Size{0};
+
+  const String& Path() const { return Found.Path(); }
 };
 
 /// One walk of the disk for a file set whose patterns and filters have been prepared.

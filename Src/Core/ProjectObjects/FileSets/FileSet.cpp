@@ -20,8 +20,8 @@ Ref<ICZFileSetPatternList> Named(Ref<ICZFileSetPatternList> list, StringView nam
 
 bool IsBefore(const TFileRec& left, const TFileRec& right, TFileSetSorting key) {
   switch (key) {
-    case TFileSetSorting::fsNameNatural: return XPSortCompareStrings(left.Path, right.Path) < 0;
-    case TFileSetSorting::fsNameASCII: return CompareText(left.Path, right.Path) < 0;
+    case TFileSetSorting::fsNameNatural: return XPSortCompareStrings(left.Path(), right.Path()) < 0;
+    case TFileSetSorting::fsNameASCII: return CompareText(left.Path(), right.Path()) < 0;
     case TFileSetSorting::fsSize: return left.Size < right.Size;
     case TFileSetSorting::fsDate: return left.Time < right.Time;
     default: return false;
@@ -131,18 +131,18 @@ int64_t TCZFileSetObject::GetTotalSize() const {
 
 std::vector<String> TCZFileSetObject::GetFileNames() {
   std::vector<String> names;
-  for (const TFileList files = GetFileList(); const TFileRec& file : *files) names.push_back(file.Path);
+  for (const TFileList files = GetFileList(); const TFileRec& file : *files) names.push_back(file.Path());
   return names;
 }
 
 String TCZFileSetObject::GetFileName(int index) {
   const TFileList files = GetFileList();
-  return index >= 0 && index < std::ssize(*files) ? (*files)[index].Path : String();
+  return index >= 0 && index < std::ssize(*files) ? (*files)[index].Path() : String();
 }
 
 String TCZFileSetObject::GetFile(int index) const {
   const TFileList files = GetFileList();
-  return (*files)[CheckedIndex(index, files->size())].Path;
+  return (*files)[CheckedIndex(index, files->size())].Path();
 }
 
 String TCZFileSetObject::GetFileListAsString(std::optional<TFileSetQuoteType> quote,

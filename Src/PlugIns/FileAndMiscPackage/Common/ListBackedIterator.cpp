@@ -20,6 +20,7 @@ void TListBackedIterator::SetItems(std::vector<String> items) {
 }
 
 void TListBackedIterator::SetItems(std::span<const Os::TTracedText> items) {
+  GuardItems(items);
   FItems.clear();
   FTraces.clear();
   for (const Os::TTracedText& item : items) {

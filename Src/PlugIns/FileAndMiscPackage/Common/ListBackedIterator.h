@@ -16,8 +16,10 @@ class TListBackedIterator : public TCZBaseIterator {
   const std::vector<String>& Items() const { return FItems; }
   /// Values from outside the project, such as names found on the disk, are data.
   void SetItems(std::vector<String> items);
-  /// Pieces of a text of the project keep their records.
+  /// Pieces of a text of the project keep their records. Each is judged here as an item that a step hands on
+  /// (`GuardItems`), once: a refusal raises before the first iteration.
   void SetItems(std::span<const Os::TTracedText> items);
+  TValueOrigin ValueOrigin() const override { return FTraces.empty() ? TValueOrigin::Project : TValueOrigin::Judged; }
   /// One a line, for the log.
   String ItemsText() const { return Join(FItems, LineBreak); }
 

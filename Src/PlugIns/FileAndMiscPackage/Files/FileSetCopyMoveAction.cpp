@@ -88,7 +88,7 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuarde
   TRun run{.TotalBytes = fileSet.GetTotalSize()};
   const TMessageGroup group(*this, Format(u"%s %d files", Verb(), files->size()));
   for (const TFileRec& record : *files) {
-    const String& file = record.Path;
+    const String& file = record.Path();
     if (IsTerminateRequested()) return false;
     if (Os::FileExists(file)) {
       const std::optional<Os::TGuardedPath> moved =

@@ -113,7 +113,7 @@ void TSetFileAttributesAction::ProcessFileSet() {
       Judged([&] { return Os::GuardDestination(fileSet->GetWrittenBaseDirectory(), Os::TGuardedOperation::Write); });
   const TMessageGroup group(*this, u"Files changed", LogAllFiles);
   for (const TFileRec& file : *fileSet->GetFileList()) {
-    if (Os::FindFileStatus(file.Path)) ProcessFile(found.Found(file.Found));
+    if (Os::FindFileStatus(file.Path())) ProcessFile(found.Found(file.Found));
   }
 }
 

@@ -46,7 +46,7 @@ bool TImageFilesAction::ProcessFileSet(const std::optional<Os::TGuardedPath>& de
   if (LogsFileSet())
     SendMessage(Format(u"Processing FileSet \"%s\".  Total images in FileSet: %d", InputFileset, files.size()));
   for (size_t number = 0; const TFileRec& record : files) {
-    const String& file = record.Path;
+    const String& file = record.Path();
     if (IsStopSignalled()) return Fail(u"Stop signalled... aborting");
     ++number;
     SendProgress(Format(u"Processing image %d of %d : %s", number, files.size(), file),

@@ -73,7 +73,6 @@ std::optional<std::vector<Os::TTracedText>> TCZListIterator::ExpandItemList() {
     if (!items.empty() && items.back().empty() && !text.empty()) items.pop_back();
     if (text.empty()) items.clear();
   }
-  GuardItems(items);
   return items;
 }
 

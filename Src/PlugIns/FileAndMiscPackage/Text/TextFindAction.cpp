@@ -315,7 +315,7 @@ void TCZTextFindAction::SearchFileSet() {
   const TFileList records = fileSet->GetFileList();
   const std::vector<TFileRec>& files = *records;
   for (size_t done = 0; const TFileRec& record : files) {
-    const String& file = record.Path;
+    const String& file = record.Path();
     SendMessage((Replaces() ? u"Replacing inside file " : u"Searching inside file ") + file + u"...");
     TDecodedText content = DecodeText(Os::ReadFileBytes(file, Os::ReadBounds::TextFile));
     Os::TTracedText searched = Os::TTracedText::Data(std::move(content.Text));
