@@ -1,6 +1,9 @@
 // Attacks every registered action: each text property in turn is aimed, through an empty reference, at a folder of the
-// test's own, in every shape that has cost a system folder before. The folder must stay as it was, and no program may
-// be started with its path. A new action is attacked with no line added here.
+// test's own, in every shape that has cost a system folder before, and so are the texts of the objects that an action
+// holds and each text behind every value of every choice. The folder must stay as it was, and no program may be
+// started with its path, also where a folder is made below what the action set in a variable or its loop handed to a
+// child. A new action is attacked with no line added here. Then the other side: what an action writes, named in the
+// ordinary shapes of a build, must end as the same path written out does.
 
 #include <sys/stat.h>
 
@@ -31,7 +34,7 @@ namespace {
 using namespace Testing;
 
 /// The shards that CTest runs apart; each attacks every this-many-th action class.
-constexpr int ShardCount = 8;
+constexpr int ShardCount = 12;
 
 /// How a hostile text reaches the property. `aim` is the absolute path that the empty `%Out%` leads to; `rest` is the
 /// part of it below the sentinel folder, which `%D%` (written as `%Out%` and the sentinel folder) and `%V%` (a script's
@@ -364,20 +367,19 @@ class TAttack {
     };
     attack(nullptr, type);
     for (const TPropertyInfo* holder : ObjectRows(type)) attack(holder, holder->Type.Class());
-    // A branch behind a choice's other value reads the same texts in other ways.
+    // A branch behind a choice's other value reads the same texts in other ways; it is reached past validation only
+    // with the other texts set.
     const TShape& plain = *std::ranges::find(Shapes, PlainShape, &TShape::Name);
     for (const TPropertyInfo* choice : ChoiceRows(type)) {
       for (size_t value = 0; value < choice->Type.Enum->Names().size(); ++value) {
         for (const TPropertyInfo* row : type.Properties()) {
           if (WhyNotAttacked(*row)) continue;
-          for (const TOthers others : {TOthers::Empty, TOthers::Plain}) {
-            FCases.push_back({.Row = row,
-                              .Shape = &plain,
-                              .Target = {},
-                              .Others = others,
-                              .Choice = choice,
-                              .ChoiceValue = static_cast<int64_t>(value)});
-          }
+          FCases.push_back({.Row = row,
+                            .Shape = &plain,
+                            .Target = {},
+                            .Others = TOthers::Plain,
+                            .Choice = choice,
+                            .ChoiceValue = static_cast<int64_t>(value)});
         }
       }
     }
@@ -493,20 +495,33 @@ class TAttack {
     root.AddChildObject(object);
     object->Loaded();
     if (SetsVariables(FType))
-      AddUser(dynamic_cast<ICZIteratorAction*>(each.Action.Get()) ? *object : root, project, number);
+      AddUsers(dynamic_cast<ICZIteratorAction*>(each.Action.Get()) ? *object : root, project, number);
   }
 
-  /// What a build does with a value that an action set or a loop handed on: it makes a folder below it. A value that
-  /// the empty lead aims at the case's folder must be refused there too, so the folder stays as it was.
-  void AddUser(ISerializable& parent, ICZProject& project, size_t number) {
-    const TClassInfo& maker = *TSerializationRegistry::FindClass(u"action.directory.create").ClassType;
-    const Ref<ISerializable> user = TSerializationRegistry::CreateObject(maker, &parent, maker.ClassName());
-    user->SetRootObject(Ref(&project));
-    maker.FindProperty(u"FileOrDirectory")->SetText(*user, u"%" + CaseVariable(number) + u"%/made");
-    maker.FindProperty(u"Force")->SetValue(*user, Variant(true));
-    user.As<TCZAction>()->SetIgnoreFailure(true);
-    parent.AddChildObject(user);
-    user->Loaded();
+  /// What a build does with a value that an action set or a loop handed on: it makes a folder below it, and touches
+  /// it. A value that the empty lead aims at the case's folder must be refused there too, so the folder stays as it
+  /// was.
+  struct TUser {
+    StringView Action;
+    StringView Property;
+    StringView Below;
+    StringView Flag;
+  };
+  static constexpr TUser Users[] = {
+      {u"action.directory.create", u"FileOrDirectory", u"/made", u"Force"},
+      {u"action.file.touch", u"FileSpec", u"", u"UseNow"},
+  };
+  void AddUsers(ISerializable& parent, ICZProject& project, size_t number) {
+    for (const TUser& each : Users) {
+      const TClassInfo& type = *TSerializationRegistry::FindClass(each.Action).ClassType;
+      const Ref<ISerializable> user = TSerializationRegistry::CreateObject(type, &parent, type.ClassName());
+      user->SetRootObject(Ref(&project));
+      type.FindProperty(each.Property)->SetText(*user, u"%" + CaseVariable(number) + u"%" + each.Below);
+      type.FindProperty(each.Flag)->SetValue(*user, Variant(true));
+      user.As<TCZAction>()->SetIgnoreFailure(true);
+      parent.AddChildObject(user);
+      user->Loaded();
+    }
   }
 
   /// A fault of the case whose folder, or a name beside it that starts with its number, is `entry`.
