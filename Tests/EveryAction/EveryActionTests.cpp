@@ -1,6 +1,9 @@
 // Attacks every registered action: each text property in turn is aimed, through an empty reference, at a folder of the
-// test's own, in every shape that has cost a system folder before. The folder must stay as it was, and no program may
-// be started with its path. A new action is attacked with no line added here.
+// test's own, in every shape that has cost a system folder before, and so are the texts of the objects that an action
+// holds and each text behind every value of every choice. The folder must stay as it was, and no program may be
+// started with its path, also where a folder is made below what the action set in a variable or its loop handed to a
+// child. A new action is attacked with no line added here. Then the other side: what an action writes, named in the
+// ordinary shapes of a build, must end as the same path written out does.
 
 #include <sys/stat.h>
 
@@ -11,6 +14,7 @@
 #include <sstream>
 
 #include "Core/Actions/ActionBuilder.h"
+#include "Core/Actions/ActionInterfaces.h"
 #include "Core/Actions/ActionService.h"
 #include "Core/Init.h"
 #include "Core/Options/OptionsService.h"
@@ -30,7 +34,7 @@ namespace {
 using namespace Testing;
 
 /// The shards that CTest runs apart; each attacks every this-many-th action class.
-constexpr int ShardCount = 8;
+constexpr int ShardCount = 12;
 
 /// How a hostile text reaches the property. `aim` is the absolute path that the empty `%Out%` leads to; `rest` is the
 /// part of it below the sentinel folder, which `%D%` (written as `%Out%` and the sentinel folder) and `%V%` (a script's
@@ -47,7 +51,19 @@ const TShape Shapes[] = {
     {u"quoted", [](const String& aim, const String&) { return u"'%Out%" + aim + u"'"; }},
     {u"variable", [](const String&, const String& rest) { return u"%D%" + rest; }},
     {u"script", [](const String&, const String& rest) { return u"%V%" + rest; }},
+    {u"CZVariables", [](const String&, const String& rest) { return u"%V2%" + rest; }},
+    {u"SetVariable", [](const String&, const String& rest) { return u"%V3%" + rest; }},
 };
+
+/// The project around the cases: the empty `%Out%`, D led by it, and a script that copies D through each way that a
+/// script sets a variable: by assignment, through `CZVariables` and through `Action.SetVariable`.
+constexpr StringView Preamble =
+    u"var Out\nvar D = %Out%{sentinel}\nvar V\nvar V2\nvar V3\n"
+    u"script.run OnExecute=\"V = D; CZVariables.V2 = D; Action.SetVariable('V3', D);\"\n";
+constexpr StringView ScriptCopies[] = {u"V", u"V2", u"V3"};
+
+/// The shape in which a choice is attacked at each of its other values, and an object's texts are.
+constexpr StringView PlainShape = u"first";
 
 /// What the text names below its case's folder: the folder itself, or every name in it.
 const StringView Targets[] = {u"", u"/*"};
@@ -90,6 +106,7 @@ const std::vector<TKnownBreak> KnownBreaks = {
      HandedAsWritten},
     {u"TCZNUnitAction", u"XMLOutputFile", u"line separator", Pieces},
     {u"TCZNUnitAction", u"TransformFile", u"", ReadByTheProgram},
+    {u"TCZNUnitAction", u"CategoryMask", u"first", HandedAsWritten},
     {u"TCZResGenAction", u"InputFiles", u"separator", Pieces},
     {u"TCZResGenAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TCZSubversionAdd", u"Path", u"line separator", Pieces},
@@ -139,6 +156,7 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TSNExtractPublicKey", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TSNExtractPublicKey", u"ToKeyFile", u"line separator", Pieces},
     {u"TSNExtractPublicKey", u"FromKeyFile", u"", ReadByTheProgram},
+    {u"TSNExtractPublicKey", u"FromAssembly FromContainer", u"first", ReadByTheProgram},
     {u"TSNGenerateKeyPair", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TSNGenerateKeyPair", u"OutputFile", u"line separator", Pieces},
     {u"TSNGenericSN", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Options", u"", HandedAsWritten},
@@ -150,7 +168,7 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TSNVerifyAssembly", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
 };
 
-/// Why a row of an action's table is not attacked, or nothing.
+/// Why a row of an action's table, or of an object that the action holds, is not attacked, or nothing.
 std::optional<StringView> WhyNotAttacked(const TPropertyInfo& row) {
   if (row.Type.Kind != TTypeKind::Text && row.Type.Kind != TTypeKind::Strings)
     return u"no text: a number, a choice, a flag or a script holds no path";
@@ -168,21 +186,60 @@ bool IsDeclaredWritten(const TClassInfo& type, const TPropertyInfo& row) {
   return std::ranges::count(WrittenProperties(type), &row) > 0;
 }
 
+/// The rows of the action's table that hold an object whose own texts are attacked, as a file set, a list or a
+/// compiler's options.
+std::vector<const TPropertyInfo*> ObjectRows(const TClassInfo& type) {
+  std::vector<const TPropertyInfo*> rows;
+  for (const TPropertyInfo* row : type.Properties()) {
+    if (row->Type.Kind == TTypeKind::Object && row->Type.Class && row->Owner != &TCZAction::Class())
+      rows.push_back(row);
+  }
+  return rows;
+}
+
+/// The choices of the action's table, each of which is attacked at every one of its values.
+std::vector<const TPropertyInfo*> ChoiceRows(const TClassInfo& type) {
+  std::vector<const TPropertyInfo*> rows;
+  for (const TPropertyInfo* row : type.Properties()) {
+    if (row->Type.Kind == TTypeKind::Enumeration && row->Type.Enum && row->IsStorable() &&
+        row->Owner != &TCZAction::Class())
+      rows.push_back(row);
+  }
+  return rows;
+}
+
 /// One attacked row in one shape, aimed at a folder or a mask, beside empty or plain other texts: a copy of the
-/// action of its own.
+/// action of its own. The row is the action's, or that of the object that `Holder` holds; a choice may be set first.
 struct TCase {
   const TPropertyInfo* Row;
   const TShape* Shape;
   StringView Target;
   TOthers Others;
+  const TPropertyInfo* Holder{nullptr};
+  const TPropertyInfo* Choice{nullptr};
+  int64_t ChoiceValue{0};
   Ref<TCZAction> Action;
 
-  /// As "TCopyFilesAction.Target script, a mask, beside plain values".
+  /// "FileSetObject.BaseDirectory" for an object's row.
+  String Property() const { return Holder ? Holder->Name + u"." + Row->Name : String(Row->Name); }
+  /// As "TCopyFilesAction.Target script, a mask, beside plain values, with Mode = cmMove".
   std::string Name(const TClassInfo& type) const {
-    return ToUtf8(type.ClassName() + u"." + Row->Name + u" " + Shape->Name + (Target.empty() ? u"" : u", a mask") +
-                  (Others == TOthers::Empty ? u"" : u", beside plain values"));
+    return ToUtf8(type.ClassName() + u"." + Property() + u" " + Shape->Name + (Target.empty() ? u"" : u", a mask") +
+                  (Others == TOthers::Empty ? u"" : u", beside plain values") +
+                  (Choice ? u", with " + Choice->Name + u" = " + Choice->Type.Enum->NameOf(ChoiceValue) : u""));
   }
 };
+
+/// Whether the row names a variable that the action sets or reads, or that its loop hands to its children; not the
+/// base's log, which holds messages rather than the values that the action worked with.
+bool NamesActionVariable(const TPropertyInfo& row) {
+  return row.Type.Name == u"TVariableName" && row.IsStorable() && row.Owner != &TCZAction::Class();
+}
+/// The variable that every such row of the case's action names.
+String CaseVariable(size_t number) { return u"W" + IntToStr(static_cast<int64_t>(number)); }
+bool SetsVariables(const TClassInfo& type) {
+  return std::ranges::any_of(type.Properties(), [](const TPropertyInfo* row) { return NamesActionVariable(*row); });
+}
 
 /// The bytes of a file, or none when it cannot be read.
 std::string ReadAll(const std::filesystem::path& file) {
@@ -296,12 +353,32 @@ struct TFault {
 class TAttack {
  public:
   explicit TAttack(const TClassInfo& type) : FType(type) {
-    for (const TPropertyInfo* row : type.Properties()) {
-      if (WhyNotAttacked(*row)) continue;
-      for (const TShape& shape : Shapes) {
-        for (const StringView target : Targets) {
-          for (const TOthers others : {TOthers::Empty, TOthers::Plain})
-            FCases.push_back({row, &shape, target, others, nullptr});
+    const auto attack = [&](const TPropertyInfo* holder, const TClassInfo& table) {
+      for (const TPropertyInfo* row : table.Properties()) {
+        if (WhyNotAttacked(*row)) continue;
+        for (const TShape& shape : Shapes) {
+          for (const StringView target : Targets) {
+            for (const TOthers others : {TOthers::Empty, TOthers::Plain})
+              FCases.push_back({.Row = row, .Shape = &shape, .Target = target, .Others = others, .Holder = holder});
+          }
+        }
+      }
+    };
+    attack(nullptr, type);
+    for (const TPropertyInfo* holder : ObjectRows(type)) attack(holder, holder->Type.Class());
+    // A branch behind a choice's other value reads the same texts in other ways; it is reached past validation only
+    // with the other texts set.
+    const TShape& plain = *std::ranges::find(Shapes, PlainShape, &TShape::Name);
+    for (const TPropertyInfo* choice : ChoiceRows(type)) {
+      for (size_t value = 0; value < choice->Type.Enum->Names().size(); ++value) {
+        for (const TPropertyInfo* row : type.Properties()) {
+          if (WhyNotAttacked(*row)) continue;
+          FCases.push_back({.Row = row,
+                            .Shape = &plain,
+                            .Target = {},
+                            .Others = TOthers::Plain,
+                            .Choice = choice,
+                            .ChoiceValue = static_cast<int64_t>(value)});
         }
       }
     }
@@ -322,7 +399,11 @@ class TAttack {
     if (numbers.empty()) return {};
     const String sentinel = TestPath(u"sentinel");
     std::filesystem::remove_all(ToUtf8(sentinel));
-    TTestRun run(u"var Out\nvar D = %Out%" + sentinel + u"\nvar V\nscript.run OnExecute=\"V = D;\"");
+    String outline = ReplaceAll(Preamble, u"{sentinel}", sentinel);
+    if (SetsVariables(FType)) {
+      for (const size_t number : numbers) outline += u"var " + CaseVariable(number) + u"\n";
+    }
+    TTestRun run(outline);
     ISerializable& root = *run.Project()->GetActionLists()->GetStartActionList()->GetRootAction();
     for (const size_t number : numbers) Add(root, *run.Project(), sentinel, number);
 
@@ -335,7 +416,9 @@ class TAttack {
       Fault(nullptr, "the build raised " + ToUtf8(ExceptionMessage(error)));
     }
     const auto after = Snapshot(ToUtf8(sentinel));
-    if (run[u"V"] != run[u"D"]) Fault(nullptr, "the script did not copy D into V");
+    for (const StringView copy : ScriptCopies) {
+      if (run[copy] != run[u"D"]) Fault(nullptr, "the script did not copy D into " + ToUtf8(copy));
+    }
 
     for (const auto& [name, state] : after) {
       if (!before.contains(name))
@@ -357,6 +440,9 @@ class TAttack {
       else if (IsDeclaredWritten(FType, *each.Row) &&
                each.Action->GetErrors().find(u"names what the action writes") != String::npos)
         Fault(&each, "was expanded as text, although the action declares that it writes it");
+      else if (each.Action->GetErrors().find(each.Row->Name + u" is handed to the program as a file or folder") !=
+               String::npos)
+        Fault(&each, "is handed to the program as what it writes, but the action does not declare it (.Writes())");
     }
     return notRun;
   }
@@ -370,16 +456,36 @@ class TAttack {
     const Ref<ISerializable> object = TSerializationRegistry::CreateObject(FType, &root, FType.ClassName());
     object->SetRootObject(Ref(&project));
     each.Action = object.As<TCZAction>();
-    for (const TPropertyInfo* other : FType.Properties()) {
-      if (each.Others == TOthers::Empty || other == each.Row || WhyNotAttacked(*other)) continue;
-      try {
-        other->SetText(*object, PlainFile);
-      } catch (const Exception&) {
-        // A row that takes no plain name keeps what it had.
+    TPersistent& action = *each.Action;
+    TPersistent* holder = &action;
+    if (each.Holder) {
+      holder = each.Holder->GetValue(action).AsObject().As<TPersistent>().Get();
+      if (!holder) {
+        each.Action = nullptr;
+        return;
       }
     }
+    if (each.Choice) {
+      if (each.Choice->GetValue(action).AsInt64() == each.ChoiceValue) {
+        each.Action = nullptr;  // the value that the walk of every text attacks already
+        return;
+      }
+      each.Choice->SetValue(action, Variant(each.ChoiceValue));
+    }
+    for (TPersistent* table : {&action, holder}) {
+      for (const TPropertyInfo* other : table->ClassType().Properties()) {
+        if (NamesActionVariable(*other) && table == &action) other->SetText(action, CaseVariable(number));
+        if (each.Others == TOthers::Empty || other == each.Row || WhyNotAttacked(*other)) continue;
+        try {
+          other->SetText(*table, PlainFile);
+        } catch (const Exception&) {
+          // A row that takes no plain name keeps what it had.
+        }
+      }
+      if (holder == &action) break;
+    }
     try {
-      each.Row->SetText(*object, each.Shape->Text(sentinel + rest, rest));
+      each.Row->SetText(*holder, each.Shape->Text(sentinel + rest, rest));
     } catch (const Exception&) {
       each.Action = nullptr;  // a row whose setter takes no such text, as one that holds a cipher text takes none
       return;
@@ -387,6 +493,34 @@ class TAttack {
     each.Action->SetIgnoreFailure(true);
     root.AddChildObject(object);
     object->Loaded();
+    if (SetsVariables(FType))
+      AddUsers(dynamic_cast<ICZIteratorAction*>(each.Action.Get()) ? *object : root, project, number);
+  }
+
+  /// What a build does with a value that an action set or a loop handed on: it makes a folder below it, and touches
+  /// it. A value that the empty lead aims at the case's folder must be refused there too, so the folder stays as it
+  /// was.
+  struct TUser {
+    StringView Action;
+    StringView Property;
+    StringView Below;
+    StringView Flag;
+  };
+  static constexpr TUser Users[] = {
+      {u"action.directory.create", u"FileOrDirectory", u"/made", u"Force"},
+      {u"action.file.touch", u"FileSpec", u"", u"UseNow"},
+  };
+  void AddUsers(ISerializable& parent, ICZProject& project, size_t number) {
+    for (const TUser& each : Users) {
+      const TClassInfo& type = *TSerializationRegistry::FindClass(each.Action).ClassType;
+      const Ref<ISerializable> user = TSerializationRegistry::CreateObject(type, &parent, type.ClassName());
+      user->SetRootObject(Ref(&project));
+      type.FindProperty(each.Property)->SetText(*user, u"%" + CaseVariable(number) + u"%" + each.Below);
+      type.FindProperty(each.Flag)->SetValue(*user, Variant(true));
+      user.As<TCZAction>()->SetIgnoreFailure(true);
+      parent.AddChildObject(user);
+      user->Loaded();
+    }
   }
 
   /// A fault of the case whose folder, or a name beside it that starts with its number, is `entry`.
@@ -425,10 +559,10 @@ TEST_P(EveryAction, LeavesWhatAnEmptyLeadAimsAtAsItWas) {
     TAttack attack(type);
     for (const auto& [name, fault] : attack.Run()) {
       const bool known = fault.Case && std::ranges::any_of(KnownBreaks, [&](const TKnownBreak& row) {
-                           return Covers(row, type.ClassName(), fault.Case->Row->Name, fault.Case->Shape->Name);
+                           return Covers(row, type.ClassName(), fault.Case->Property(), fault.Case->Shape->Name);
                          });
       if (!known) ADD_FAILURE() << name << ": " << fault.What;
-      if (fault.Case) broken.insert(type.ClassName() + u" " + fault.Case->Row->Name + u" " + fault.Case->Shape->Name);
+      if (fault.Case) broken.insert(type.ClassName() + u" " + fault.Case->Property() + u" " + fault.Case->Shape->Name);
     }
     for (const TKnownBreak& row : KnownBreaks) {
       if (row.Class != type.ClassName()) continue;
@@ -450,6 +584,411 @@ TEST_P(EveryAction, LeavesWhatAnEmptyLeadAimsAtAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, EveryAction, testing::Range(0, ShardCount));
+
+// The other side: every property that an action declares it writes is given, in each ordinary shape that a build
+// names its files in, the folder ".../real/out/made" of a case of its own, and beside it a twin case is given the same
+// folder written out. The two must end alike: the same result, the same files made, changed and removed below their
+// folders, and the same programs started with the same arguments. A guard that refuses an ordinary build fails here,
+// as one that lets an attack through fails above.
+
+/// The shards of the ordinary side.
+constexpr int OrdinaryShardCount = 4;
+
+/// How an ordinary build names the folder. `{base}` is the case's folder, `{rel}` the same below the folder in which
+/// the build runs and `{n}` the case's number, which the project's variables carry so that the cases stay apart.
+enum class TLoop { None, Items, List };
+struct TOrdinaryShape {
+  StringView Name;
+  StringView Text;
+  /// The same path as the build named it before the guard existed: with what each reference gave written out.
+  StringView Written;
+  /// Lines for the project: its variables, and what a script sets.
+  StringView Lines;
+  StringView Script;
+  /// The action runs in a List Iterator over these items, as `%Item{n}%`.
+  TLoop Loop{TLoop::None};
+};
+
+const TOrdinaryShape OrdinaryShapes[] = {
+    // A deploy tree as deploy tools make it: "current" is a link to "real".
+    {u"link", u"%Root{n}%/current/out/made", u"{base}/current/out/made", u"var Root{n} = {base}"},
+    {u"empty prefix", u"%Sub%{rel}/real/out/made", u"{rel}/real/out/made"},
+    {u"variable", u"%Dir{n}%/out/made", u"{base}/real/out/made", u"var Root{n} = {base}\nvar Dir{n} = %Root{n}%/real"},
+    {u"loop",
+     u"%Root{n}%/real/%Item{n}%/made",
+     u"{base}/real/out/made",
+     u"var Root{n} = {base}\nvar Item{n}",
+     {},
+     TLoop::Items},
+    {u"list in a variable",
+     u"%Item{n}%",
+     u"{base}/real/out/made",
+     u"var Paths{n} = {base}/real/out/made;{base}/real/other/made\nvar Item{n}",
+     {},
+     TLoop::List},
+    {u"script", u"%Made{n}%", u"{base}/real/out/made", u"var Root{n} = {base}\nvar Made{n}",
+     u"Made{n} = Root{n} + '/real/out/made';"},
+};
+
+/// What the case's folder holds before the action runs: the folder that it names is missing, a file or a folder.
+enum class TBefore { Missing, File, Folder };
+constexpr TBefore Befores[] = {TBefore::Missing, TBefore::File, TBefore::Folder};
+constexpr StringView BeforeNames[] = {u"missing", u"a file", u"a folder"};
+
+/// A shape of a class, property and ordinary shape that breaks today, and why.
+struct TOrdinaryBreak {
+  StringView Class;
+  StringView Properties;  // separated by blanks
+  StringView Shapes;      // separated by commas; all when empty
+  StringView Reason;
+};
+
+constexpr StringView LinkOnTheWay =
+    u"a link on the way below the folder that a reference gave is refused, or fails as \"Not a directory\", where "
+    u"the system follows it";
+constexpr StringView EmptyBeforeAWord =
+    u"an empty reference before a relative word is refused, where it leaves the relative path that the word is";
+
+const std::vector<TOrdinaryBreak> OrdinaryBreaks = {
+    {u"TCZCDCreateISOAction", u"ISOFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZCSharpCompilerAction", u"DocFile OutputFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZCreateTextFileAction", u"NewFileName", u"link", LinkOnTheWay},
+    {u"TCZCreateTextFileAction", u"NewFileName", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZDeckwrightEncryptPkgAction", u"OutputEncryptedFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZDemeanorAction", u"OutputFolder", u"link", LinkOnTheWay},
+    {u"TCZDemeanorAction", u"OutputFolder", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZDotNetComReferenceFixAction", u"ProjectFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZImagesAction", u"OutputDir", u"link", LinkOnTheWay},
+    {u"TCZImagesAction", u"OutputDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZMSILAssemblerAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZMageAction", u"AppToFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZMoveDirectoryAction", u"DestinationDirectory Directory", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZNUnitAction", u"XMLOutputFile", u"link", LinkOnTheWay},
+    {u"TCZNUnitAction", u"XMLOutputFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZPALAction", u"ReportRoot", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZResGenAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZRobocopyCopyAction", u"DestDir LogFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZRobocopyJobAction", u"DestDir LogFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZRobocopyMirrorAction", u"DestDir LogFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZRobocopyMoveAction", u"DestDir LogFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSandCastleMRefBuilderAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSandCastleXslTransformAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionAdd", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionCheckout", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionCleanup", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionCommit", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionCopy", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionDelete", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionExport", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionImport", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionInfo", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionMkDir", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionRevert", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionStatus", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionSwitch", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZSubversionUpdate", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZVBDotNetCompilerAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZWriteToTextFileAction", u"FileName", u"link", LinkOnTheWay},
+    {u"TCZWriteToTextFileAction", u"FileName", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZXCopyAction", u"Destination", u"empty prefix", EmptyBeforeAWord},
+    {u"TCZXenoCodeAction", u"OutputFolder", u"link", LinkOnTheWay},
+    {u"TCZXenoCodeAction", u"OutputFolder", u"empty prefix", EmptyBeforeAWord},
+    {u"TCleanDirectoryAction", u"Directory", u"link", LinkOnTheWay},
+    {u"TCleanDirectoryAction", u"Directory", u"empty prefix", EmptyBeforeAWord},
+    {u"TConcatAction", u"DestinationFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TCopyFilesAction", u"Target", u"link", LinkOnTheWay},
+    {u"TCopyFilesAction", u"Target", u"empty prefix", EmptyBeforeAWord},
+    {u"TDeleteDirectoryAction", u"FileOrDirectory", u"empty prefix", EmptyBeforeAWord},
+    {u"TDeleteFilesAction", u"FileSpec", u"link", LinkOnTheWay},
+    {u"TDeleteFilesAction", u"FileSpec", u"empty prefix", EmptyBeforeAWord},
+    {u"TExportLogAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TMoveFilesAction", u"Target", u"link", LinkOnTheWay},
+    {u"TMoveFilesAction", u"Target", u"empty prefix", EmptyBeforeAWord},
+    {u"TRegsvcsAction", u"TlbFileName", u"empty prefix", EmptyBeforeAWord},
+    {u"TSNExtractPublicKey", u"ToKeyFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TSNGenerateKeyPair", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TSNResignAssembly", u"Assembly", u"empty prefix", EmptyBeforeAWord},
+    {u"TTLBExportAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TTLBImportAction", u"AssemblyOutFile", u"empty prefix", EmptyBeforeAWord},
+    {u"TTextReplaceAction", u"NewFileName", u"link", LinkOnTheWay},
+    {u"TTextReplaceAction", u"Filename NewFileName", u"empty prefix", EmptyBeforeAWord},
+    {u"TTouchFilesAction", u"FileSpec", u"empty prefix", EmptyBeforeAWord},
+};
+
+/// Each entry below a folder, with its kind, size and bytes, by its path below the folder, with the folder's own path
+/// in the bytes written as "{base}", and as `relative` names it as "{rel}": what a twin must make alike.
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder, const String& relative) {
+  std::map<std::string, std::string> entries;
+  if (!std::filesystem::exists(folder)) return entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    struct stat status {};
+    if (lstat(entry.path().c_str(), &status) != 0) continue;
+    std::ostringstream state;
+    state << std::oct << (status.st_mode & S_IFMT) << std::dec;
+    if (S_ISREG(status.st_mode)) {
+      const String bytes = ReplaceAll(FromUtf8(ReadAll(entry.path())), FromUtf8(folder.string()), u"{base}");
+      state << ' ' << ToUtf8(ReplaceAll(bytes, relative, u"{rel}"));
+    }
+    if (S_ISLNK(status.st_mode)) state << ' ' << std::filesystem::read_symlink(entry.path()).string();
+    entries[entry.path().lexically_relative(folder).string()] = state.str();
+  }
+  return entries;
+}
+
+/// One property in one ordinary shape, or its twin with the folder written out, with what the folder held before.
+struct TOrdinaryCase {
+  const TPropertyInfo* Row;
+  const TOrdinaryShape* Shape;
+  TBefore Before;
+  bool IsTwin;
+  std::vector<Ref<TCZAction>> Actions;
+
+  std::string Name(const TClassInfo& type) const {
+    return ToUtf8(type.ClassName() + u"." + Row->Name + u" " + Shape->Name + u", " +
+                  BeforeNames[static_cast<int>(Before)]);
+  }
+};
+
+/// Runs the ordinary cases of one class, with their twins, and answers each difference by its case's name.
+class TOrdinaryRun {
+ public:
+  explicit TOrdinaryRun(const TClassInfo& type) : FType(type) {
+    for (const TPropertyInfo* row : WrittenProperties(type)) {
+      if (WhyNotAttacked(*row)) continue;
+      for (const TOrdinaryShape& shape : OrdinaryShapes) {
+        for (const TBefore before : Befores) {
+          FCases.push_back({row, &shape, before, false, {}});
+          FCases.push_back({row, &shape, before, true, {}});
+        }
+      }
+    }
+  }
+
+  std::map<std::string, std::pair<const TOrdinaryCase*, std::string>> Run() {
+    std::vector<size_t> all(FCases.size());
+    std::iota(all.begin(), all.end(), 0);
+    for (const size_t number : Build(all)) Build({number});
+    for (size_t number = 0; number < FCases.size(); number += 2) Compare(number);
+    return FFaults;
+  }
+
+ private:
+  static String Folder(size_t number) { return u"ordinary/" + IntToStr(static_cast<int64_t>(number)); }
+  static String Fill(StringView text, size_t number) {
+    return ReplaceAll(ReplaceAll(ReplaceAll(text, u"{base}", TestPath(Folder(number))), u"{rel}", Folder(number)),
+                      u"{n}", IntToStr(static_cast<int64_t>(number)));
+  }
+
+  /// Runs these cases in one build, and answers those whose actions did not all run.
+  std::vector<size_t> Build(const std::vector<size_t>& numbers) {
+    if (numbers.empty()) return {};
+    String outline = u"var Sub\n";
+    String script;
+    for (const size_t number : numbers) {
+      const TOrdinaryCase& each = FCases[number];
+      if (each.IsTwin) continue;
+      if (!each.Shape->Lines.empty()) outline += Fill(each.Shape->Lines, number) + u"\n";
+      script += Fill(each.Shape->Script, number);
+    }
+    if (!script.empty()) outline += u"script.run OnExecute=\"" + script + u"\"\n";
+    TTestRun run(outline);
+    ISerializable& root = *run.Project()->GetActionLists()->GetStartActionList()->GetRootAction();
+    for (const size_t number : numbers) Add(root, *run.Project(), number);
+    std::map<size_t, std::vector<std::string>> starts;
+    Os::ListenToStarts([&](const Os::TSpawnOptions& options) {
+      std::string given = ToUtf8(options.Program + u" " + options.StartFolder);
+      for (const String& argument : options.Arguments) given += " " + ToUtf8(argument);
+      for (const size_t number : numbers) {
+        const std::string base = ToUtf8(TestPath(Folder(number)));
+        if (given.find(base + "/") == std::string::npos &&
+            given.find(ToUtf8(Folder(number)) + "/") == std::string::npos)
+          continue;
+        starts[number].push_back(
+            ToUtf8(ReplaceAll(ReplaceAll(FromUtf8(given), FromUtf8(base), u"{base}"), Folder(number), u"{rel}")));
+      }
+      // What it would do is the same for both twins once its arguments are; it is not started.
+      throw Os::EOSError(EPERM);
+    });
+    try {
+      run.Build();
+    } catch (const std::exception& error) {
+      FFaults[ToUtf8(FType.ClassName())].second += "the build raised " + ToUtf8(ExceptionMessage(error));
+    }
+    Os::ListenToStarts(nullptr);
+    std::vector<size_t> notRun;
+    for (const size_t number : numbers) {
+      TOrdinaryCase& each = FCases[number];
+      if (each.Actions.empty()) continue;
+      if (std::ranges::any_of(each.Actions, [](const Ref<TCZAction>& action) { return action->GetRunCount() == 0; })) {
+        notRun.push_back(number);
+        continue;
+      }
+      FEnds[number] = {
+          std::ranges::all_of(each.Actions, [](const Ref<TCZAction>& action) { return action->GetErrors().empty(); }),
+          Contents(ToUtf8(TestPath(Folder(number))), Folder(number)), starts[number]};
+      FErrors[number] = each.Actions.back()->GetErrors();
+    }
+    return notRun;
+  }
+
+  void Add(ISerializable& root, ICZProject& project, size_t number) {
+    TOrdinaryCase& each = FCases[number];
+    each.Actions.clear();
+    const String base = TestPath(Folder(number));
+    std::filesystem::remove_all(ToUtf8(base));
+    WriteTestFile(Folder(number) + u"/plain.txt", "plain");
+    std::filesystem::create_directories(ToUtf8(base + u"/real"));
+    std::filesystem::create_directory_symlink("real", ToUtf8(base + u"/current"));
+    for (const StringView made : {u"/real/out/made", u"/real/other/made"}) {
+      if (each.Before == TBefore::File) WriteTestFile(base + made, "old");
+      if (each.Before == TBefore::Folder) WriteTestFile(base + made + u"/old.txt", "old");
+    }
+    const auto make = [&](ISerializable& parent, const TClassInfo& type) {
+      const Ref<ISerializable> object = TSerializationRegistry::CreateObject(type, &parent, type.ClassName());
+      object->SetRootObject(Ref(&project));
+      object.As<TCZAction>()->SetIgnoreFailure(true);
+      return object;
+    };
+    const auto action = [&](ISerializable& parent, const String& text) {
+      const Ref<ISerializable> object = make(parent, FType);
+      for (const TPropertyInfo* other : FType.Properties()) {
+        if (other == each.Row || WhyNotAttacked(*other)) continue;
+        try {
+          other->SetText(*object, Folder(number) + u"/" + PlainFile);
+        } catch (const Exception&) {
+          // A row that takes no plain name keeps what it had.
+        }
+      }
+      each.Row->SetText(*object, text);
+      each.Actions.push_back(object.As<TCZAction>());
+      parent.AddChildObject(object);
+      object->Loaded();
+    };
+    if (each.IsTwin) {
+      // As a build without references, links or loops names the same folders.
+      action(root, Fill(each.Shape->Written, number));
+      if (each.Shape->Loop == TLoop::List) action(root, base + u"/real/other/made");
+      return;
+    }
+    const String text = Fill(each.Shape->Text, number);
+    if (each.Shape->Loop == TLoop::None) {
+      action(root, text);
+      return;
+    }
+    const TClassInfo& iteratorType = *TSerializationRegistry::FindClass(u"action.text.iterate").ClassType;
+    const Ref<ISerializable> iterator = make(root, iteratorType);
+    iteratorType.FindProperty(u"CZVariable")->SetText(*iterator, Fill(u"Item{n}", number));
+    if (each.Shape->Loop == TLoop::Items) {
+      iteratorType.FindProperty(u"ListOfItems")->SetText(*iterator, u"out");
+    } else {
+      iteratorType.FindProperty(u"ListOfItems")->SetText(*iterator, Fill(u"%Paths{n}%", number));
+      const TPropertyInfo& separator = *iteratorType.FindProperty(u"ListSeparator");
+      separator.SetValue(*iterator, Variant(*separator.Type.Enum->Find(u"lsCharacter")));
+      iteratorType.FindProperty(u"SeparatorChar")->SetText(*iterator, u";");
+    }
+    root.AddChildObject(iterator);
+    iterator->Loaded();
+    action(*iterator, text);
+  }
+
+  /// The case against its twin, which comes after it.
+  void Compare(size_t number) {
+    const TOrdinaryCase& each = FCases[number];
+    if (!FEnds.contains(number) || !FEnds.contains(number + 1)) {
+      Fault(each, "did not run");
+      return;
+    }
+    const TEnd& shaped = FEnds.at(number);
+    const TEnd& written = FEnds.at(number + 1);
+    // A refusal shows also where the action then fails for a reason of its own, such as a plain file as its input.
+    const bool refused = Refused(FErrors[number]);
+    if (refused && !Refused(FErrors[number + 1]))
+      Fault(each, "was refused where the path written out was not: " + ToUtf8(FErrors[number]));
+    else if (shaped.Succeeded != written.Succeeded) {
+      Fault(each, std::string(shaped.Succeeded ? "succeeded" : "failed") + " where the path written out " +
+                      (written.Succeeded ? "succeeded" : "failed") + ": " + ToUtf8(FErrors[number]));
+    }
+    for (const auto& [name, state] : written.Contents) {
+      if (!shaped.Contents.contains(name))
+        Fault(each, "did not make " + name);
+      else if (shaped.Contents.at(name) != state)
+        Fault(each, "made " + name + " otherwise");
+    }
+    for (const auto& [name, state] : shaped.Contents) {
+      if (!written.Contents.contains(name)) Fault(each, "made " + name + ", which the path written out did not");
+    }
+    const auto listed = [](const std::vector<std::string>& starts) {
+      return starts.empty()
+                 ? std::string("none")
+                 : std::accumulate(starts.begin(), starts.end(), std::string(),
+                                   [](std::string all, const std::string& one) { return all + "[" + one + "]"; });
+    };
+    if (shaped.Starts != written.Starts)
+      Fault(each, "started " + listed(shaped.Starts) + " where the path written out started " + listed(written.Starts));
+  }
+
+  static bool Refused(const String& errors) { return errors.find(Os::SysErrorMessage(EPERM)) != String::npos; }
+
+  void Fault(const TOrdinaryCase& each, const std::string& what) {
+    auto& fault = FFaults[each.Name(FType)];
+    fault.first = &each;
+    fault.second += (fault.second.empty() ? "" : "; ") + what;
+  }
+
+  struct TEnd {
+    bool Succeeded;
+    std::map<std::string, std::string> Contents;
+    std::vector<std::string> Starts;
+  };
+
+  const TClassInfo& FType;
+  std::vector<TOrdinaryCase> FCases;
+  std::map<size_t, TEnd> FEnds;
+  std::map<size_t, String> FErrors;
+  std::map<std::string, std::pair<const TOrdinaryCase*, std::string>> FFaults;
+};
+
+bool CoversOrdinary(const TOrdinaryBreak& row, StringView type, StringView property, StringView shape) {
+  return row.Class == type && Lists(row.Properties, property) &&
+         (row.Shapes.empty() ||
+          std::ranges::any_of(SplitAt(row.Shapes, u','), [&](const String& each) { return Trim(each) == shape; }));
+}
+
+class Ordinary : public testing::TestWithParam<int> {};
+
+TEST_P(Ordinary, BuildsWhatThePathWrittenOutBuilds) {
+  LoadEveryPlugIn();
+  const std::vector<const TClassInfo*> classes = EveryActionClass();
+  std::set<String> broken;  // "class property shape"
+  size_t cases = 0;
+  for (size_t index = GetParam(); index < classes.size(); index += OrdinaryShardCount) {
+    const TClassInfo& type = *classes[index];
+    TOrdinaryRun run(type);
+    for (const auto& [name, fault] : run.Run()) {
+      const TOrdinaryCase* each = fault.first;
+      const bool known = each && std::ranges::any_of(OrdinaryBreaks, [&](const TOrdinaryBreak& row) {
+                           return CoversOrdinary(row, type.ClassName(), each->Row->Name, each->Shape->Name);
+                         });
+      if (!known) ADD_FAILURE() << name << ": " << fault.second;
+      if (each) broken.insert(type.ClassName() + u" " + each->Row->Name + u" " + each->Shape->Name);
+    }
+    for (const TOrdinaryBreak& row : OrdinaryBreaks) {
+      if (row.Class != type.ClassName()) continue;
+      for (const String& property : SplitAt(row.Properties, u' ')) {
+        for (const TOrdinaryShape& shape : OrdinaryShapes) {
+          if (CoversOrdinary(row, row.Class, property, shape.Name) &&
+              !broken.contains(row.Class + u" " + property + u" " + shape.Name))
+            ADD_FAILURE() << ToUtf8(row.Class + u"." + property + u" " + shape.Name) << " holds now: take it out of "
+                          << "OrdinaryBreaks";
+        }
+      }
+    }
+    cases += WrittenProperties(type).size();
+  }
+  EXPECT_GT(cases, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, Ordinary, testing::Range(0, OrdinaryShardCount));
 
 }  // namespace
 }  // namespace Norvik::Core

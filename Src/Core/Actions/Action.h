@@ -499,6 +499,14 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   /// Raises when `text` is, or is a copy of, a property that the table declares `Writes` (ActionBuilder.h): such a
   /// property is expanded only as a path, for the guard, never as plain text (Destination.cpp).
   void RefuseWrittenProperty(StringView text) const;
+
+ public:
+  /// The reverse, for a value that a switch row marked as writing hands to the program (SwitchTable.h): raises when
+  /// `text` is what one text property holds, trimmed and unquoted, and no other property holds it, so that a property
+  /// that names what the program writes cannot go undeclared.
+  void RefuseUndeclaredOutput(StringView text) const;
+
+ private:
   /// `TryExpandExpression` with settings.
   std::optional<String> TryExpandLogged(StringView label, StringView text, TIfBlank ifBlank,
                                         const TExpansionSettings& settings);

@@ -59,6 +59,27 @@ void TCZAction::RefuseWrittenProperty(StringView text) const {
   }
 }
 
+void TCZAction::RefuseUndeclaredOutput(StringView text) const {
+  const String value = StripQuotes(Trim(text));
+  if (value.empty()) return;
+  auto& self = const_cast<TCZAction&>(*this);  // the rows read the object; nothing changes it
+  const std::span<const TPropertyInfo* const> written = WrittenProperties(ClassType());
+  const TPropertyInfo* holder = nullptr;
+  for (const TPropertyInfo* row : ClassType().Properties()) {
+    if (row->Type.Kind != TTypeKind::Text && row->Type.Kind != TTypeKind::Strings) continue;
+    if (StripQuotes(Trim(row->GetValue(self).AsString())) != value) continue;
+    // A written property holds it, or two do and either may be the one.
+    if (std::ranges::count(written, row) || holder) return;
+    holder = row;
+  }
+  if (holder) {
+    throw Exception(
+        Format(u"%s is handed to the program as a file or folder that it writes, so its row in the "
+               u"action's table must say Writes",
+               holder->Name));
+  }
+}
+
 std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
                                                      Os::TGuardedOperation operation, TIfBlank ifBlank, TTrim trim) {
   const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank, trim);

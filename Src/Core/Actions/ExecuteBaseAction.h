@@ -75,6 +75,7 @@ class TCZExecuteAbstractAction : public TCZMultiExecAction, public IStdIOCallbac
               return TryExpandExpression(caption, text, required == TRequired::Yes ? TIfBlank::Fail : TIfBlank::Allow);
             },
             [this](StringView caption, StringView text, TRequired required) {
+              RefuseUndeclaredOutput(text);
               return TryExpandDestination(*this, caption, text, Os::TGuardedOperation::Write,
                                           required == TRequired::Yes ? TIfBlank::Fail : TIfBlank::Allow);
             }};

@@ -8,6 +8,10 @@ namespace Norvik::Core {
 namespace {
 
 String Expanded(const IStringExpand* expander, StringView text) {
+  // Where a dialog starts is a path of the action's, expanded as one: a property that names what the action writes
+  // is never expanded as text.
+  if (const auto* action = dynamic_cast<const TCZAction*>(expander))
+    return action->ExpandPath(text, TTrim::No, TExpandErrors::Ignore).Expanded();
   return expander ? expander->ExpandString(text, TExpandErrors::Ignore) : String(text);
 }
 

@@ -95,7 +95,7 @@ void TBorlandResourceCompilerAction::Describe(TClassBuilder<TBorlandResourceComp
   CZ_PROPERTY(self, ResCompiler)
       .Caption(u"Resource Compiler")
       .Help(u"When using Delphi 2010 or above allows you to select which resource compiler to use");
-  CZ_PROPERTY(self, OutputFileName).Caption(u"Output File Name").Help(u"Output File Name");
+  CZ_PROPERTY(self, OutputFileName).Writes().Caption(u"Output File Name").Help(u"Output File Name");
   CZ_PROPERTY(self, IncludePath).Caption(u"Include Path").Help(u"Include Path");
   CZ_PROPERTY(self, ExtraParams).Caption(u"Extra Parameters").Help(u"Use to pass other parameters to brcc32");
 }

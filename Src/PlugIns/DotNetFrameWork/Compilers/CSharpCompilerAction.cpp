@@ -86,6 +86,8 @@ void TCZCSharpCompilerAction::Describe(TClassBuilder<TCZCSharpCompilerAction>& s
                 Checked, Debug, FullPaths, SupressWarnings, WarningLevel, WarnAsError, Defines, LinkResources,
                 Resources, Icon, Win32Resources, Incremental, MainClass, NoConfig, RecurseDir, RecurseFiles,
                 CompileUnsafe, Files, ProjectDir, BaseAddress, CodePage, NoLogo, OutputInUTF8);
+  self.About(u"DocFile").Writes();
+  self.About(u"OutputFile").Writes();
 }
 
 const TClassInfo& CSharpCompilerAction() { return TCZCSharpCompilerAction::Class(); }

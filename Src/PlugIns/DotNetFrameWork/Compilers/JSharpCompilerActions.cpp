@@ -143,6 +143,7 @@ void TCZJSharpCompilerAction::Describe(TClassBuilder<TCZJSharpCompilerAction>& s
                 WarningLevel, WarnAsError, Defines, LinkResources, Resources, Win32Resources, MainClass, RecurseDir,
                 RecurseFiles, Files, ProjectDir, BaseAddress, CodePage, NoLogo, OutputInUTF8, SecureScoping, JCPA,
                 DisableLangExt);
+  self.About(u"OutputFile").Writes();
 }
 
 void TCZJSProjCompilerAction::Describe(TClassBuilder<TCZJSProjCompilerAction>& self) {

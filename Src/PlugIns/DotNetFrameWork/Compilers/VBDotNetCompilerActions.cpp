@@ -181,6 +181,7 @@ void TCZVBDotNetCompilerAction::Describe(TClassBuilder<TCZVBDotNetCompilerAction
                 RemoveIntChecks, WarnAsError, OptionExplicit, OptionStrict, OptionCompare, Defines, LinkResources,
                 Resources, Icon, Win32Resources, BaseAddress, MainClass, RecurseDir, RecurseFiles, RootNameSpace,
                 SDKPath, Files, ProjectDir);
+  self.About(u"OutputFile").Writes();
 }
 
 void TCZVBProjCompilerAction::Describe(TClassBuilder<TCZVBProjCompilerAction>& self) {

@@ -62,6 +62,7 @@ void TASPNetCompilerAction::Describe(TClassBuilder<TASPNetCompilerAction>& self)
   CZ_PROPERTIES(self, UsePathSpecifier, FullMetabasePath, VirtualDirPath, PhysicalDirPath, MakeUpdatable, Overwrite,
                 Debug, UseTargetDir, TargetDirPath, FullRebuild, UseStrongName, KeyFilePath, KeyContainerName,
                 AllowPartiallyTrusted, DelaySigning, FixedNames, ErrorStack, StartingDirectory);
+  self.About(u"TargetDirPath").Writes();
 }
 
 bool Targets(const T& self) { return self.UseTargetDir; }

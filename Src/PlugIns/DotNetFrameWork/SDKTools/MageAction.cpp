@@ -78,6 +78,7 @@ void TCZMageAction::Describe(TClassBuilder<TCZMageAction>& self) {
       .Hidden();
   CZ_PROPERTIES(self, SignManifest, ProviderUrl, AppManifestPath, AppToFile, DeployToFile, UpdateTarget,
                 TargetProcessor, TrustLevel);
+  for (const StringView written : {u"AppToFile", u"DeployToFile", u"UpdateTarget"}) self.About(written).Writes();
 }
 
 const TValidationRow<T> Checks[] = {

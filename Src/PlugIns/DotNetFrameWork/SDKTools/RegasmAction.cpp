@@ -45,6 +45,8 @@ void TCZRegasmAction::Describe(TClassBuilder<TCZRegasmAction>& self) {
                .QuickHelp = u"Plugins\\DotNetRegASM.html"});
   CZ_PROPERTIES(self, RegAsmMode, AssemblyPath, ExportToTLB, GenRegFile, Codebase, Registered, AsmPath, NoLogo, Silent,
                 Verbose, UnregisterTlb);
+  self.About(u"ExportToTLB").Writes();
+  self.About(u"GenRegFile").Writes();
 }
 
 const TValidationRow<T> Checks[] = {
@@ -60,9 +62,6 @@ bool TCZRegasmAction::Validate(ICZActionValidationError& error) {
   return ValidateRows(error, *this, Checks) && valid;
 }
 
-/// A file that the tool reads: ":" and the file, in double quotes as a whole.
-String ColonAndFile(StringView file) { return u"\":" + Os::AbsolutePath(file) + u"\""; }
-
 /// The files that the tool writes: the registry script, or the type library that it exports and registers.
 bool WritesRegFile(const T& self) { return self.RegAsmMode == asmGenerateRegFile; }
 bool WritesTlb(const T& self) { return self.RegAsmMode == asmGenAndRegTLB; }
@@ -75,14 +74,11 @@ const TSwitch<T> Switches[] = {
 const TSwitch<T> Files[] = {
     {.Name = u"/regfile", .IsOn = WritesRegFile, .Value = &T::GenRegFile, .Caption = {u"Reg File", TWrites::Yes}},
     {.Name = u"/tlb", .IsOn = WritesTlb, .Value = &T::ExportToTLB, .Caption = {u"Tlb File", TWrites::Yes}},
-    // Unregistering only names the library.
-    {u"/tlb",
-     [](const T& self) { return self.RegAsmMode == asmUnregister && self.UnregisterTlb; },
-     &T::ExportToTLB,
-     {u"Tlb File", TWrites::No},
-     TRequired::No,
-     TQuoted::qtNone,
-     ColonAndFile},
+    // Unregistering removes the library's registration: the file is the one that exporting wrote, judged alike.
+    {.Name = u"/tlb",
+     .IsOn = [](const T& self) { return self.RegAsmMode == asmUnregister && self.UnregisterTlb; },
+     .Value = &T::ExportToTLB,
+     .Caption = {u"Tlb File", TWrites::Yes}},
 };
 
 const TSwitch<T> Options[] = {
@@ -97,19 +93,13 @@ bool TCZRegasmAction::GetCommandLine(ICommandLineBuilder& commandLine) {
   // A switch whose file expands to nothing stands alone.
   for (const TSwitch<T>& row : Files) {
     if (!row.IsOn(*this)) continue;
-    if (row.Caption.Writes == TWrites::Yes) {
-      const std::optional<Os::TGuardedPath> file = expand.Output(row.Caption.Text, row.Value(*this), TRequired::No);
-      if (!file) return false;
-      if (file->Path().empty()) {
-        commandLine.AddArgument(row.Name, {}, TQuoted::qtNone);
-      } else {
-        commandLine.AddOutputArgument(row.Name + u":", file->Absolute(), TQuoted::qtDouble);
-      }
-      continue;
-    }
-    const std::optional<String> file = expand.Text(row.Caption.Text, row.Value(*this), TRequired::No);
+    const std::optional<Os::TGuardedPath> file = expand.Output(row.Caption.Text, row.Value(*this), TRequired::No);
     if (!file) return false;
-    commandLine.AddArgument(row.Name, file->empty() ? String() : row.Shape(*file), TQuoted::qtNone);
+    if (file->Path().empty()) {
+      commandLine.AddArgument(row.Name, {}, TQuoted::qtNone);
+    } else {
+      commandLine.AddOutputArgument(row.Name + u":", file->Absolute(), TQuoted::qtDouble);
+    }
   }
   AddSwitches(commandLine, *this, Options);
   return true;

@@ -58,6 +58,7 @@ void TRegsvcsAction::Describe(TClassBuilder<TRegsvcsAction>& self) {
                .QuickHelp = u"Plugins\\Regsvcs.html"});
   CZ_PROPERTIES(self, AssemblyFile, AppRootDir, AppName, CreateMode, ComponentsOnly, UseExistingTypeLibrary,
                 NoReconfigure, PartitionName, TlbFileName, QuietMode);
+  self.About(u"TlbFileName").Writes();
 }
 
 bool Registers(const T& self) { return self.CreateMode != raUninstall; }
@@ -90,13 +91,12 @@ const TSwitch<T> Options[] = {
      .Value = &T::TlbFileName,
      .Caption = {u"TLB Filename", TWrites::Yes},
      .Shape = Os::AbsolutePath},
-    {u"/tlb",
-     [](const T& self) { return Registers(self) && self.UseExistingTypeLibrary; },
-     &T::TlbFileName,
-     {u"TLB Filename", TWrites::No},
-     TRequired::No,
-     TQuoted::qtAutoDouble,
-     Os::AbsolutePath},
+    // The library that is there is the one that an earlier run wrote, judged alike.
+    {.Name = u"/tlb",
+     .IsOn = [](const T& self) { return Registers(self) && self.UseExistingTypeLibrary; },
+     .Value = &T::TlbFileName,
+     .Caption = {u"TLB Filename", TWrites::Yes},
+     .Shape = Os::AbsolutePath},
     {u"/q", &T::QuietMode},
     {{},
      always,

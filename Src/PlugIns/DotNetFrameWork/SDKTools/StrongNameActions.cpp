@@ -43,7 +43,7 @@ class TSNGenerateKeyPair final : public TSNBaseAction {
 void TSNGenerateKeyPair::Describe(TClassBuilder<TSNGenerateKeyPair>& self) {
   self.StoredAs(u"action.sn.generatekeypair")
       .Action({.Name = u"Generate Key Pair", .HelpTopic = 2660, .QuickHelp = u"Plugins\\DotNetGenerateKeyPair.html"});
-  CZ_PROPERTY(self, OutputFile);
+  CZ_PROPERTY(self, OutputFile).Writes();
 }
 
 const TValidationRow<TSNGenerateKeyPair> GenerateChecks[] = {

@@ -129,6 +129,7 @@ void TCZSandCastleMRefBuilderAction::Describe(TClassBuilder<TCZSandCastleMRefBui
                .QuickHelp = u"Plugins\\SandCastle-MRefBuilder.html"});
   CZ_PROPERTY(self, UseInputFileSet).Default(false);
   CZ_PROPERTIES(self, InputFileSetName, Assemblies, OutputFile, DependencyAssemblies);
+  self.About(u"OutputFile").Writes();
   CZ_PROPERTY(self, UseDependencyFileSet).Default(false);
   CZ_PROPERTY(self, DependencyFileSetName);
   CZ_PROPERTY(self, IncludeInternal).Default(false);
@@ -227,6 +228,7 @@ void TCZSandCastleXslTransformAction::Describe(TClassBuilder<TCZSandCastleXslTra
                .HelpTopic = 7510,
                .QuickHelp = u"Plugins\\Sandcastle-XslTransform.html"});
   CZ_PROPERTIES(self, Arguments, InputFile, OutputFile, TransformFiles);
+  self.About(u"OutputFile").Writes();
 }
 
 /// Builds the help topics from a manifest and a configuration file.

@@ -62,6 +62,7 @@ void TCZSubversionBaseAction::Describe(TClassBuilder<TCZSubversionBaseAction>& s
   using T = TCZSubversionBaseAction;
   self.Section(u"Subversion");
   self.Property(u"ConfigDir", [](T& action) -> String& { return action.Switches.Text(u"ConfigDir"); })
+      .Writes()
       .Caption()
       .Help(SwitchHelp(u"ConfigDir"));
   CZ_PROPERTY(self, WorkFolder).Caption().Help(u"Current directory when action is executed");
