@@ -643,77 +643,9 @@ struct TOrdinaryBreak {
   StringView Reason;
 };
 
-constexpr StringView LinkOnTheWay =
-    u"a link on the way below the folder that a reference gave is refused, or fails as \"Not a directory\", where "
-    u"the system follows it";
-constexpr StringView EmptyBeforeAWord =
-    u"an empty reference before a relative word is refused, where it leaves the relative path that the word is";
-
-const std::vector<TOrdinaryBreak> OrdinaryBreaks = {
-    {u"TCZCDCreateISOAction", u"ISOFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZCSharpCompilerAction", u"DocFile OutputFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZCreateTextFileAction", u"NewFileName", u"link", LinkOnTheWay},
-    {u"TCZCreateTextFileAction", u"NewFileName", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZDeckwrightEncryptPkgAction", u"OutputEncryptedFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZDemeanorAction", u"OutputFolder", u"link", LinkOnTheWay},
-    {u"TCZDemeanorAction", u"OutputFolder", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZDotNetComReferenceFixAction", u"ProjectFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZImagesAction", u"OutputDir", u"link", LinkOnTheWay},
-    {u"TCZImagesAction", u"OutputDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZMSILAssemblerAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZMageAction", u"AppToFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZMoveDirectoryAction", u"DestinationDirectory Directory", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZNUnitAction", u"XMLOutputFile", u"link", LinkOnTheWay},
-    {u"TCZNUnitAction", u"XMLOutputFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZPALAction", u"ReportRoot", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZResGenAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZRobocopyCopyAction", u"DestDir LogFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZRobocopyJobAction", u"DestDir LogFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZRobocopyMirrorAction", u"DestDir LogFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZRobocopyMoveAction", u"DestDir LogFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSandCastleMRefBuilderAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSandCastleXslTransformAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionAdd", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionCheckout", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionCleanup", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionCommit", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionCopy", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionDelete", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionExport", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionImport", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionInfo", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionMkDir", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionRevert", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionStatus", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionSwitch", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZSubversionUpdate", u"ConfigDir", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZVBDotNetCompilerAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZWriteToTextFileAction", u"FileName", u"link", LinkOnTheWay},
-    {u"TCZWriteToTextFileAction", u"FileName", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZXCopyAction", u"Destination", u"empty prefix", EmptyBeforeAWord},
-    {u"TCZXenoCodeAction", u"OutputFolder", u"link", LinkOnTheWay},
-    {u"TCZXenoCodeAction", u"OutputFolder", u"empty prefix", EmptyBeforeAWord},
-    {u"TCleanDirectoryAction", u"Directory", u"link", LinkOnTheWay},
-    {u"TCleanDirectoryAction", u"Directory", u"empty prefix", EmptyBeforeAWord},
-    {u"TConcatAction", u"DestinationFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TCopyFilesAction", u"Target", u"link", LinkOnTheWay},
-    {u"TCopyFilesAction", u"Target", u"empty prefix", EmptyBeforeAWord},
-    {u"TDeleteDirectoryAction", u"FileOrDirectory", u"empty prefix", EmptyBeforeAWord},
-    {u"TDeleteFilesAction", u"FileSpec", u"link", LinkOnTheWay},
-    {u"TDeleteFilesAction", u"FileSpec", u"empty prefix", EmptyBeforeAWord},
-    {u"TExportLogAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TMoveFilesAction", u"Target", u"link", LinkOnTheWay},
-    {u"TMoveFilesAction", u"Target", u"empty prefix", EmptyBeforeAWord},
-    {u"TRegsvcsAction", u"TlbFileName", u"empty prefix", EmptyBeforeAWord},
-    {u"TSNExtractPublicKey", u"ToKeyFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TSNGenerateKeyPair", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TSNResignAssembly", u"Assembly", u"empty prefix", EmptyBeforeAWord},
-    {u"TTLBExportAction", u"OutputFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TTLBImportAction", u"AssemblyOutFile", u"empty prefix", EmptyBeforeAWord},
-    {u"TTextReplaceAction", u"NewFileName", u"link", LinkOnTheWay},
-    {u"TTextReplaceAction", u"Filename NewFileName", u"empty prefix", EmptyBeforeAWord},
-    {u"TTouchFilesAction", u"FileSpec", u"empty prefix", EmptyBeforeAWord},
-};
+/// None today: a shape that the guard refuses where the path written out builds is named here with why, until it is
+/// mended.
+const std::vector<TOrdinaryBreak> OrdinaryBreaks = {};
 
 /// Each entry below a folder, with its kind, size and bytes, by its path below the folder, with the folder's own path
 /// in the bytes written as "{base}", and as `relative` names it as "{rel}": what a twin must make alike.
