@@ -334,6 +334,98 @@ size_t EditDistanceText(StringView left, StringView right, size_t limit) {
   return std::min(row.back(), beyond);
 }
 
+void TNearestNames::Add(StringView name) {
+  const auto index = static_cast<uint32_t>(FNames.size());
+  FNames.emplace_back(name);
+  if (const auto at = std::ranges::lower_bound(FLengths, name.size()); at == FLengths.end() || *at != name.size())
+    FLengths.insert(at, name.size());
+  uint32_t node = 0;
+  const auto reach = [&] {
+    TNode& here = FNodes[node];
+    if (here.First == None) here.First = index;
+    here.Deepest = std::max(here.Deepest, static_cast<uint32_t>(name.size()));
+  };
+  reach();
+  for (const char16_t c : name) {
+    const char16_t folded = LowerAscii(c);
+    uint32_t child = FNodes[node].FirstChild;
+    while (child != None && FNodes[child].Char != folded) child = FNodes[child].NextSibling;
+    if (child == None) {
+      child = static_cast<uint32_t>(FNodes.size());
+      FNodes.push_back({folded, None, FNodes[node].FirstChild});
+      FNodes[node].FirstChild = child;
+    }
+    node = child;
+    reach();
+  }
+  if (FNodes[node].Ends == None) FNodes[node].Ends = index;
+}
+
+uint32_t TNearestNames::FindWithin(StringView name, uint32_t limit) const {
+  // The cells of a row are those of the band around the diagonal, where the distance can be within the limit: cell k
+  // of the row at depth d is the distance between the d characters on the way and the first d - limit + k of `name`.
+  const size_t width = 2 * size_t{limit} + 1;
+  const uint32_t beyond = limit + 1;
+  const auto column = [&](size_t depth, size_t k) { return static_cast<std::ptrdiff_t>(depth + k) - limit; };
+  std::vector<uint32_t> rows(width);
+  for (size_t k = 0; k < width; ++k) {
+    const std::ptrdiff_t j = column(0, k);
+    rows[k] = j >= 0 && static_cast<size_t>(j) <= name.size() ? static_cast<uint32_t>(j) : beyond;
+  }
+  const auto isWithin = [&](size_t depth) {
+    const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(name.size() + limit) - static_cast<std::ptrdiff_t>(depth);
+    return k >= 0 && static_cast<size_t>(k) < width && rows[depth * width + static_cast<size_t>(k)] <= limit;
+  };
+  uint32_t found = FNodes[0].Ends != None && isWithin(0) ? FNodes[0].Ends : None;
+  // Depth first, the parent's row kept below those of its children while they are walked.
+  std::vector<std::pair<uint32_t, size_t>> pending;
+  for (uint32_t child = FNodes[0].FirstChild; child != None; child = FNodes[child].NextSibling)
+    pending.emplace_back(child, 1);
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    const TNode& here = FNodes[node];
+    if (here.First >= found || here.Deepest + limit < name.size()) continue;
+    if (rows.size() < (depth + 1) * width) rows.resize((depth + 1) * width);
+    const uint32_t* above = &rows[(depth - 1) * width];
+    uint32_t* row = &rows[depth * width];
+    uint32_t least = beyond;
+    for (size_t k = 0; k < width; ++k) {
+      const std::ptrdiff_t j = column(depth, k);
+      uint32_t cell = beyond;
+      if (j == 0) {
+        cell = static_cast<uint32_t>(depth);
+      } else if (j > 0 && static_cast<size_t>(j) <= name.size()) {
+        const uint32_t up = k + 1 < width ? above[k + 1] : beyond;
+        const uint32_t left = k > 0 ? row[k - 1] : beyond;
+        const uint32_t diagonal = above[k] + (LowerAscii(name[static_cast<size_t>(j) - 1]) == here.Char ? 0 : 1);
+        cell = std::min({up + 1, left + 1, diagonal, beyond});
+      }
+      row[k] = cell;
+      least = std::min(least, cell);
+    }
+    if (least > limit) continue;
+    if (here.Ends != None && here.Ends < found && isWithin(depth)) found = here.Ends;
+    for (uint32_t child = here.FirstChild; child != None; child = FNodes[child].NextSibling)
+      pending.emplace_back(child, depth + 1);
+  }
+  return found;
+}
+
+String TNearestNames::Nearest(StringView name) const {
+  if (FLengths.empty()) return {};
+  // No name is nearer than the difference of the lengths.
+  const auto longer = std::ranges::lower_bound(FLengths, name.size());
+  size_t least = String::npos;
+  if (longer != FLengths.end()) least = *longer - name.size();
+  if (longer != FLengths.begin()) least = std::min(least, name.size() - *std::prev(longer));
+  const size_t close = 1 + name.size() / 3;
+  for (size_t limit = least; limit <= close; ++limit) {
+    if (const uint32_t found = FindWithin(name, static_cast<uint32_t>(limit)); found != None) return FNames[found];
+  }
+  return {};
+}
+
 String Concat(std::initializer_list<StringView> pieces) {
   size_t size = 0;
   for (const StringView piece : pieces) size += piece.size();

@@ -3,6 +3,7 @@
 // Text is UTF-16 throughout, and positions count UTF-16 units from 0. It becomes bytes only at the edge of the system.
 
 #include <concepts>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -95,22 +96,44 @@ String AdjustLineBreaks(StringView text, StringView lineBreak = LineBreak);
 /// How many characters must be inserted, deleted or replaced to make one text of the other, without regard to case.
 /// With a `limit`, any distance above it is answered as `limit + 1`, found without the whole table.
 size_t EditDistanceText(StringView left, StringView right, size_t limit = String::npos - 1);
-/// The one of `names` nearest to `name` by that distance, the first of those as near, when it is close: no more edits
-/// than one and one for each three characters of `name`, so that a name which is nothing like any gets no suggestion.
-/// Empty when none is close. Each name is measured only as far as it could still be nearer than the best so far.
+/// Names indexed for the one nearest to a given name by that distance. A name is close when it needs no more edits
+/// than one and one for each three characters of the given name, so that a name which is nothing like any gets no
+/// suggestion. The names share a tree of their characters, case folded, which a lookup walks with one row of the
+/// distance table for each character on the way, leaving every branch as soon as it is too far: first for an equal
+/// name, then for one edit, and so on, so that a close name is found without measuring every other.
+class TNearestNames {
+ public:
+  TNearestNames() = default;
+  template <class Names>
+  explicit TNearestNames(const Names& names) {
+    for (const auto& name : names) Add(StringView(name));
+  }
+  void Add(StringView name);
+  bool Empty() const { return FNames.empty(); }
+  /// The nearest close name, the first added of those as near; empty when none is close.
+  String Nearest(StringView name) const;
+
+ private:
+  static constexpr uint32_t None = UINT32_MAX;
+  struct TNode {
+    char16_t Char{};
+    uint32_t FirstChild{None}, NextSibling{None};
+    /// The first name that ends here, and the first and the longest of those that end here or below.
+    uint32_t Ends{None}, First{None}, Deepest{0};
+  };
+  /// The first name at no more than `limit` edits from the folded `name`, or `None`.
+  uint32_t FindWithin(StringView name, uint32_t limit) const;
+
+  std::vector<String> FNames;
+  std::vector<TNode> FNodes{TNode{}};
+  /// The lengths that the names have, in order.
+  std::vector<size_t> FLengths;
+};
+
+/// The one of `names` nearest to `name`, as `TNearestNames` finds it.
 template <class Names>
 String NearestText(StringView name, const Names& names) {
-  String nearest;
-  size_t best = 2 + name.size() / 3;
-  for (const auto& candidate : names) {
-    const StringView text(candidate);
-    if ((text.size() > name.size() ? text.size() - name.size() : name.size() - text.size()) >= best) continue;
-    if (const size_t distance = EditDistanceText(name, text, best - 1); distance < best) {
-      best = distance;
-      nearest = text;
-    }
-  }
-  return nearest;
+  return TNearestNames(names).Nearest(name);
 }
 
 /// Puts `quote` around a text and doubles it inside.

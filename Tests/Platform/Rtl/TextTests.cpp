@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "Platform/Rtl/Convert.h"
@@ -94,6 +95,39 @@ TEST(String, NearestTextIgnoresCaseAndPrefersTheFirstOfEquals) {
   EXPECT_EQ(NearestText(u"Nmae", std::vector<StringView>{u"Xyzzy", u"Name"}), u"Name");
   EXPECT_EQ(NearestText(u"actionlogtitel", std::vector<StringView>{u"actionlogtitle"}), u"actionlogtitle");
   EXPECT_EQ(NearestText(u"BuildNo", std::vector<StringView>{u"BuildNumber"}), u"");
+}
+
+// Every name measured, each only as far as it could still be nearer than the best so far: what the index must answer.
+String NearestByScan(StringView name, const std::vector<String>& names) {
+  String nearest;
+  size_t best = 2 + name.size() / 3;
+  for (const String& text : names) {
+    if (const size_t distance = EditDistanceText(name, text, best - 1); distance < best) {
+      best = distance;
+      nearest = text;
+    }
+  }
+  return nearest;
+}
+
+TEST(String, NearestNamesAnswerAsAScanOfEveryName) {
+  // Few letters in both cases, one beyond ASCII, so that many names are near and many as near as each other.
+  const StringView letters = u"abAB.\u00e4";
+  std::mt19937 random(80);
+  const auto randomName = [&](size_t longest) {
+    String name(std::uniform_int_distribution<size_t>(0, longest)(random), u' ');
+    for (char16_t& c : name) c = letters[std::uniform_int_distribution<size_t>(0, letters.size() - 1)(random)];
+    return name;
+  };
+  for (const size_t count : {0, 1, 2, 5, 20, 100, 400}) {
+    std::vector<String> names;
+    for (size_t i = 0; i < count; ++i) names.push_back(randomName(i % 3 == 0 ? 14 : 7));
+    const TNearestNames index(names);
+    for (int query = 0; query < 300; ++query) {
+      const String name = query % 4 == 0 && count > 0 ? names[static_cast<size_t>(query) % count] : randomName(16);
+      ASSERT_EQ(index.Nearest(name), NearestByScan(name, names)) << ToUtf8(name) << " among " << count;
+    }
+  }
 }
 
 TEST(Convert, ReadsIntegersStrictly) {

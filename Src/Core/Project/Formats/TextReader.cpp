@@ -221,10 +221,10 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     const bool isPlaceholder = &object.ClassType() == &TSerializableObject::Class();
     if (isPlaceholder || FNames.FindProperty(object.ClassType(), name)) return target;
     const bool isCustom = CustomPropertyName(name).has_value();
-    const std::vector<String>& known = KnownNames(object, isCustom);
+    const TNearestNames& known = KnownNames(object, isCustom);
     // Without its definition a custom object has no properties to name, and its missing definition is reported.
-    if (isCustom && known.empty()) return target;
-    const String nearest = NearestText(name, known);
+    if (isCustom && known.Empty()) return target;
+    const String nearest = known.Nearest(name);
     const String guess = nearest.empty() ? String() : u" (did you mean \"" + nearest + u"\"?)";
     std::fputs(ToUtf8(Format(u"warning: %s: %s has no property \"%s\"%s; it is skipped.\n", PlaceOf(line),
                              TSerializationRegistry::GetSerializeName(object), String(name), guess))
@@ -233,25 +233,22 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     return target;
   }
 
-  /// The names that a misspelt property of `object` is measured against, lower-cased, gathered once for the object
-  /// whose block is open: for a custom property its custom names with "as." and then its class's, else its class's.
-  /// Custom names are none until its definition is known, so none is kept then.
-  const std::vector<String>& KnownNames(ISerializable& object, bool isCustom) {
+  /// The names that a misspelt property of `object` is measured against, lower-cased, gathered and indexed once for
+  /// the object whose block is open: for a custom property its custom names with "as." and then its class's, else its
+  /// class's. Custom names are none until its definition is known, so none is kept then.
+  const TNearestNames& KnownNames(ISerializable& object, bool isCustom) {
     if (FKnown.Object != &object) FKnown = {&object, {}};
-    std::optional<std::vector<String>>& names = FKnown.Names[isCustom ? 1 : 0];
+    std::optional<TNearestNames>& names = FKnown.Names[isCustom ? 1 : 0];
     if (names) return *names;
     std::vector<String> gathered;
     if (isCustom) {
       auto* custom = dynamic_cast<ICustomPropertyObject*>(&object);
-      if (!custom || (gathered = CustomNamesOf(*custom)).empty()) {
-        FNoNames.clear();
-        return FNoNames;
-      }
+      if (!custom || (gathered = CustomNamesOf(*custom)).empty()) return FNoNames;
     }
     for (const TPropertyInfo* property : object.ClassType().Properties()) {
       if (property->IsStorable()) gathered.push_back(LowerCase(property->Name));
     }
-    return *(names = std::move(gathered));
+    return names.emplace(gathered);
   }
 
   /// Lower-cased, with "as.".
@@ -380,9 +377,9 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
   /// What `KnownNames` gathered for the object whose properties are read, until a block opens or closes.
   struct {
     const ISerializable* Object{nullptr};
-    std::optional<std::vector<String>> Names[2];
+    std::optional<TNearestNames> Names[2];
   } FKnown;
-  std::vector<String> FNoNames;
+  TNearestNames FNoNames;
   String FValue;
   std::vector<String>& FHints;
 };
