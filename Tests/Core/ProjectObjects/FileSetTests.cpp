@@ -323,9 +323,10 @@ TEST_F(FileSet, TheDeletionGuardStandsAtTheFolderThatAPatternWalks) {
 #include "Support/WrittenPaths.h"
   EXPECT_EQ(guard(TestFolder(), u"*", true, Tree), "");
 #include "Support/WrittenPaths.h"
-  EXPECT_EQ(guard(u"/", u"*.conf", false, Folder, u"%Out%"),
+  EXPECT_EQ(
+      guard(u"/", u"*.conf", false, Folder, u"%Out%"),
 #include "Support/WrittenPaths.h"
-            "The path \"%Out%/\" starts with %Out%, which is empty, so \"/\" was not deleted. Operation not permitted");
+      LeadRefusal("The path \"%Out%/\" starts with %Out%, which is empty, so \"/\" was not deleted.", "%Out%", "/"));
 #include "Support/WrittenPaths.h"
 }
 #include "Support/WrittenPaths.h"
