@@ -364,9 +364,32 @@ String LeadAndValue(const TWrittenPath& path, const TLeadLevel& lead, TLeft left
   return Format(u"%s, which gives \"%s\", that is \"/\"", start, value);
 }
 
+/// What to write instead, fitted to the cause: a value for the references, or a build started in the project's folder;
+/// or the path written out, where that is what is meant.
+String WhatToWrite(const TWrittenPath& path, const TLeadLevel& lead, TLeft left) {
+  StringView references = lead.Written;
+  while (!references.empty() && IsFiller(references.front())) references.remove_prefix(1);
+  String instead;
+  String meant;
+  if (left == TLeft::FromRoot) {
+    instead = u"Start the build in the project's folder or begin the path with a variable that names that folder";
+    meant = ExpandFileName(After(path, lead));
+  } else {
+    instead = ValueOf(path, lead).empty() ? Format(u"Give %s a value", references)
+                                          : Format(u"Set %s to the folder meant", references);
+    // Written out, the path needs none of the blanks, line breaks or quotes that the references left before it.
+    StringView text = path.Expanded();
+    while (!text.empty() && (text.front() <= u' ' || text.front() == u'"' || text.front() == u'\''))
+      text.remove_prefix(1);
+    meant = text;
+  }
+  if (IsBare(meant)) return instead + u".";
+  return Format(u"%s, or write \"%s\" where that path is meant.", instead, meant);
+}
+
 [[noreturn]] void RefuseLead(const TWrittenPath& path, const TLeadLevel& lead, TLeft left, StringView consequence) {
   const String why = Format(u"The path \"%s\" %s, so %s.", path.Written(), LeadAndValue(path, lead, left), consequence);
-  throw EGuardedPath(EPERM, why + u" " + SysErrorMessage(EPERM));
+  throw EGuardedPath(EPERM, why + u" " + WhatToWrite(path, lead, left) + u" " + SysErrorMessage(EPERM));
 }
 
 String NotDone(const TWrittenPath& path, TGuardedOperation operation) {

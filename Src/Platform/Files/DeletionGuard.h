@@ -65,7 +65,8 @@ StringView PastVerb(TGuardedOperation operation);
 /// Whether an operation stays in its folder or also goes through its subfolders.
 enum class TDepth { Folder, Tree };
 
-/// A refusal: `Code()` is `EPERM`, and the message says why, and then "Operation not permitted".
+/// A refusal: `Code()` is `EPERM`, and the message says why and what to write instead, and then "Operation not
+/// permitted".
 class EGuardedPath final : public EOSError {
  public:
   using EOSError::EOSError;

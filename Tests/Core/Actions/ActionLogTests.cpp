@@ -287,19 +287,23 @@ TEST_F(ActionLog, APathKeepsItsWrittenTextAndTheReferencesThatStartIt) {
   }
   ASSERT_TRUE(Os::SetCurrentDir(TestFolder()));
   EXPECT_RAISES(Os::EGuardedPath, Os::GuardDestination(action.ExpandPath(u"%A%%S%etc/"), Os::TGuardedOperation::Move),
-                HasText(u"The path \"%A%%S%etc/\" starts with %A%%S%, which gives only \"/\", so nothing was moved to "
-                        u"\"/etc/\". Operation not permitted"));
+                HasText(LeadRefusal(u"The path \"%A%%S%etc/\" starts with %A%%S%, which gives only \"/\", so nothing "
+                                    u"was moved to \"/etc/\".",
+                                    u"%A%%S%", u"/etc/", TLeadRefused::NoFolder)));
   EXPECT_RAISES(
       Os::EGuardedPath, Os::GuardPath(action.ExpandPath(u"%RootDot%/usr/share/doc"), Os::TGuardedOperation::Delete),
-      HasText(u"The path \"%RootDot%/usr/share/doc\" starts with %RootDot%, which gives \"/.\", that is \"/\", "
-              u"so \"/./usr/share/doc\" was not deleted. Operation not permitted"));
+      HasText(LeadRefusal(u"The path \"%RootDot%/usr/share/doc\" starts with %RootDot%, which gives \"/.\", that is "
+                          u"\"/\", so \"/./usr/share/doc\" was not deleted.",
+                          u"%RootDot%", u"/./usr/share/doc", TLeadRefused::NoFolder)));
   EXPECT_RAISES(Os::EGuardedPath, Os::GuardPath(action.ExpandPath(u"%Deeper%/hosts"), Os::TGuardedOperation::Delete),
-                HasText(u"The path \"%Deeper%/hosts\" starts with a value written as \"%Out%/etc\", which starts with "
-                        u"%Out%, which is empty, so \"/etc/hosts\" was not deleted. Operation not permitted"));
+                HasText(LeadRefusal(u"The path \"%Deeper%/hosts\" starts with a value written as \"%Out%/etc\", which "
+                                    u"starts with %Out%, which is empty, so \"/etc/hosts\" was not deleted.",
+                                    u"%Out%", u"/etc/hosts")));
   Os::SetCurrentDir(u"/");
   EXPECT_RAISES(Os::EGuardedPath, Os::GuardDestination(action.ExpandPath(u"%Dot%/etc/"), Os::TGuardedOperation::Copy),
-                HasText(u"The path \"%Dot%/etc/\" starts with %Dot%, which gives \".\", that is \"/\", so nothing was "
-                        u"copied to \"./etc/\". Operation not permitted"));
+                HasText(LeadRefusal(u"The path \"%Dot%/etc/\" starts with %Dot%, which gives \".\", that is \"/\", so "
+                                    u"nothing was copied to \"./etc/\".",
+                                    u"%Dot%", u"./etc/", TLeadRefused::NoFolder)));
   EXPECT_EQ(OwnLead(*action.TryExpandPath(u"Folder", u"%Out%/usr"))->Written, u"%Out%");
   EXPECT_FALSE(action.TryExpandPath(u"Folder", u"%Out%"));
 }

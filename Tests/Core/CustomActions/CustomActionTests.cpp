@@ -111,9 +111,9 @@ TEST_F(CustomActions, ADecisionChoosesOrFails) {
 /// What an iterator's script expands through its context is judged as the built-in iterators judge their items, before
 /// any child runs; a child that only logs shows what was handed on.
 TEST_F(CustomActions, AnIteratorHandsOnNothingThatEmptyReferencesLead) {
-  const String refused =
-      u"The path \"%Out%/etc/hosts\" starts with %Out%, which is empty, so nothing in "
-      u"\"/etc/hosts\" was handed on. Operation not permitted";
+  const String refused = LeadRefusal(
+      u"The path \"%Out%/etc/hosts\" starts with %Out%, which is empty, so nothing in \"/etc/hosts\" was handed on.",
+      u"%Out%", u"/etc/hosts");
   struct TCase {
     std::string Script;
     String Trace, Error;

@@ -321,8 +321,8 @@ TEST_F(Expressions, ProjectObjects) {
   etc->Base = TWrittenPaths::Led(u"%Out%/etc", u"/etc", {{0, 0, u"%Out%"}});
   Project->FileSets[u"Etc"] = etc;
   const String refusal =
-      u"The path \"%Out%/etc\" starts with %Out%, which is empty, so nothing in \"/etc\" was handed on. Operation not "
-      u"permitted";
+      LeadRefusal(u"The path \"%Out%/etc\" starts with %Out%, which is empty, so nothing in \"/etc\" was handed on.",
+                  u"%Out%", u"/etc");
   for (const StringView text :
        {u"%Etc%", u"%Etc.AllFiles%", u"%Etc.File(0)%", u"%Etc.File1%", u"%Etc.AllFiles:sep=space%"}) {
     const TExpansion result = TExpressionExpander::TryExpand(Project, Local, text);

@@ -181,8 +181,9 @@ TEST_F(FileSet, TheDeletionGuardStandsAtTheFolderThatAPatternWalks) {
   EXPECT_EQ(guard(u"/", u"/usr/share/*", true, Folder), "");
   EXPECT_EQ(guard(u"/", u"/usr/share/*", false, Tree), "Cannot delete \"/\". Operation not permitted");
   EXPECT_EQ(guard(TestFolder(), u"*", true, Tree), "");
-  EXPECT_EQ(guard(u"/", u"*.conf", false, Folder, u"%Out%"),
-            "The path \"%Out%/\" starts with %Out%, which is empty, so \"/\" was not deleted. Operation not permitted");
+  EXPECT_EQ(
+      guard(u"/", u"*.conf", false, Folder, u"%Out%"),
+      LeadRefusal("The path \"%Out%/\" starts with %Out%, which is empty, so \"/\" was not deleted.", "%Out%", "/"));
 }
 
 TEST_F(FileSet, ItSurvivesTheFileFormats) {

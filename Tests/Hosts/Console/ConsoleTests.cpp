@@ -605,12 +605,16 @@ TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
     EXPECT_EQ(result.Status, 0);  // each failure is ignored
     const string home = Shell("printf %s \"$HOME\"").Output;
     const auto emptyOut = [](const string& written, const string& path, const string& done) {
-      return HasSubstr("The path \"" + written + "\" starts with " + written.substr(0, written.find_first_of("/\\")) +
-                       ", which is empty, so \"" + path + "\" was not " + done + ". Operation not permitted");
+      const string lead = written.substr(0, written.find_first_of("/\\"));
+      return HasSubstr(LeadRefusal("The path \"" + written + "\" starts with " + lead + ", which is empty, so \"" +
+                                       path + "\" was not " + done + ".",
+                                   lead, path));
     };
     const auto handedOn = [](const string& written, const string& which, const string& path) {
-      return HasSubstr("The path \"" + written + "\" starts with " + which + ", so nothing in \"" + path +
-                       "\" was handed on. Operation not permitted");
+      const TLeadRefused why = which.ends_with("which is empty") ? TLeadRefused::Empty : TLeadRefused::NoFolder;
+      return HasSubstr(LeadRefusal(
+          "The path \"" + written + "\" starts with " + which + ", so nothing in \"" + path + "\" was handed on.",
+          which.substr(0, which.find(',')), path, why));
     };
     EXPECT_THAT(result.Output,
                 AllOfArray(std::vector<testing::Matcher<string>>{
@@ -722,13 +726,16 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
     // A folder that is not there is not cleaned, so its path is not judged: "usr/share/doc" from the project's folder.
     const auto removal = [&](const string& written, const string& lead, const string& value, const string& path,
                              const string& done, const string& more = {}) {
-      return HasSubstr(starts(written, lead, value, more) + "\"" + path + "\" was not " + done +
-                       ". Operation not permitted");
+      const TLeadRefused why = !more.empty()   ? TLeadRefused::InRoot
+                               : value.empty() ? TLeadRefused::Empty
+                                               : TLeadRefused::NoFolder;
+      return HasSubstr(LeadRefusal(starts(written, lead, value, more) + "\"" + path + "\" was not " + done + ".", lead,
+                                   more.empty() ? path : "/" + path, why));
     };
     const auto destination = [&](const string& written, const string& lead, const string& value, const string& done,
                                  const string& path) {
-      return HasSubstr(starts(written, lead, value) + "nothing was " + done + " to \"" + path +
-                       "\". Operation not permitted");
+      return HasSubstr(LeadRefusal(starts(written, lead, value) + "nothing was " + done + " to \"" + path + "\".", lead,
+                                   path, value.empty() ? TLeadRefused::Empty : TLeadRefused::NoFolder));
     };
     for (const string& output : {fromRoot.Output, fromOpt.Output, fromProject.Output}) {
       std::vector<testing::Matcher<string>> refusals{
@@ -789,9 +796,14 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
     for (const auto& [run, value] : {std::pair(&slash, string("/")), std::pair(&blank, string("  "))}) {
       EXPECT_EQ(run->Status, 0);
       const string lead = "starts with %Out%, which gives only \"" + value + "\", so ";
+      // The path written out keeps the separator and drops the blanks.
+      const string kept = value == "/" ? value : "";
+      const auto refused = [&](const string& sentence, const string& path) {
+        return HasSubstr(LeadRefusal(lead + sentence, "%Out%", path, TLeadRefused::NoFolder));
+      };
       EXPECT_THAT(run->Output,
-                  AllOf(HasSubstr(lead + "nothing was written to \"" + value + "/etc/hosts\". Operation not permitted"),
-                        HasSubstr(lead + "\"" + value + "/etc\" was not moved. Operation not permitted")));
+                  AllOf(refused("nothing was written to \"" + value + "/etc/hosts\".", kept + "/etc/hosts"),
+                        refused("\"" + value + "/etc\" was not moved.", kept + "/etc")));
     }
     EXPECT_FALSE(TestPathExists(u"robocopy-ran"));
     // A destination written as a plain path is the user's choice.
@@ -877,12 +889,15 @@ TEST(Czcmd, JudgesThePathThatTheActionUses) {
     }
     const string& first = runs[0].Output;
     EXPECT_THAT(first,
-                AllOf(HasSubstr("The path \"%A%/etc/*.conf\" starts with %A%, which is empty, so \"/etc/*.conf\" was "
-                                "not deleted. Operation not permitted"),
-                      HasSubstr("The path \"%A%/etc/\" starts with %A%, which is empty, so nothing was copied to "
-                                "\"/etc/\". Operation not permitted"),
-                      HasSubstr("The path \"%Param%/etc/hosts\" starts with %Param%, which gives \"/.\", that is "
-                                "\"/\", so \"/./etc/hosts\" was not moved. Operation not permitted"),
+                AllOf(HasSubstr(LeadRefusal("The path \"%A%/etc/*.conf\" starts with %A%, which is empty, so "
+                                            "\"/etc/*.conf\" was not deleted.",
+                                            "%A%", "/etc/*.conf")),
+                      HasSubstr(LeadRefusal("The path \"%A%/etc/\" starts with %A%, which is empty, so nothing was "
+                                            "copied to \"/etc/\".",
+                                            "%A%", "/etc/")),
+                      HasSubstr(LeadRefusal("The path \"%Param%/etc/hosts\" starts with %Param%, which gives \"/.\", "
+                                            "that is \"/\", so \"/./etc/hosts\" was not moved.",
+                                            "%Param%", "/./etc/hosts", TLeadRefused::NoFolder)),
                       HasSubstr("The path \"%D%\" starts with a value written as \"%Out%/usr/share/doc\", which "
                                 "starts with %Out%, which is empty, so \"/usr/share/doc\" was not deleted."),
                       HasSubstr("The path \"/%Out%/usr/share/doc\" starts with /%Out%, which gives only \"/\""),
@@ -1092,8 +1107,9 @@ TEST(Czcmd, CreateDirectoryMakesNoFolderThatALeadAimsAtTheSystem) {
     EXPECT_EQ(result.Status, 0) << result.Output;
     EXPECT_EQ(Shell("ls -lA --time-style=full-iso /etc | md5sum").Output, before);
     EXPECT_THAT(result.Output,
-                AllOf(HasSubstr("The path \"%Out%/etc/zz-new\" starts with %Out%, which is empty, so nothing was "
-                                "written to \"/etc/zz-new\". Operation not permitted"),
+                AllOf(HasSubstr(LeadRefusal("The path \"%Out%/etc/zz-new\" starts with %Out%, which is empty, so "
+                                            "nothing was written to \"/etc/zz-new\".",
+                                            "%Out%", "/etc/zz-new")),
                       HasSubstr("The path \"%Param%/etc/zz-new/inner\" starts with %Param%, which gives \"/.\", "
                                 "that is \"/\", so nothing was written to \"/./etc/zz-new/inner\"."),
                       HasSubstr("Created directory: /usr/local/bin/zz-plain")));

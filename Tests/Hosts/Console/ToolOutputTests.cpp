@@ -89,9 +89,11 @@ TEST(CzcmdPrograms, WriteNothingBehindAnEmptyOrRootLead) {
       const string starts = "starts with " + lead + ", which " +
                             (value.empty() ? string("is empty") : "gives \"" + value + "\", that is \"/\"") +
                             ", so nothing was written to \"" + value;
-      return std::vector<testing::Matcher<string>>{
-          HasSubstr("The path \"" + lead + "/etc\" " + starts + "/etc\". Operation not permitted"),
-          HasSubstr("The path \"" + lead + "/etc/hosts\" " + starts + "/etc/hosts\". Operation not permitted")};
+      const auto refused = [&](const string& path) {
+        return HasSubstr(LeadRefusal("The path \"" + lead + path + "\" " + starts + path + "\".", lead, value + path,
+                                     value.empty() ? TLeadRefused::Empty : TLeadRefused::NoFolder));
+      };
+      return std::vector<testing::Matcher<string>>{refused("/etc"), refused("/etc/hosts")};
     };
     for (const auto& [run, lead, value] : runs) {
       const TShellResult result = Shell(java + Program() + run);

@@ -155,10 +155,11 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
         0);
 
     // An empty variable before a separator is refused wherever it leads, and the message names both texts.
-    EXPECT_RAISES(EGuardedPath,
-                  GuardPath(TWrittenPaths::Led(u"%Out%/usr", u"/usr", {{0, 0, u"%Out%"}}), TGuardedOperation::Delete),
-                  HasText(u"The path \"%Out%/usr\" starts with %Out%, which is empty, so \"/usr\" was not deleted. "
-                          u"Operation not permitted"));
+    EXPECT_RAISES(
+        EGuardedPath,
+        GuardPath(TWrittenPaths::Led(u"%Out%/usr", u"/usr", {{0, 0, u"%Out%"}}), TGuardedOperation::Delete),
+        HasText(LeadRefusal(u"The path \"%Out%/usr\" starts with %Out%, which is empty, so \"/usr\" was not deleted.",
+                            u"%Out%", u"/usr")));
     EXPECT_RAISES(
         EGuardedPath,
         GuardFileSpec(TWrittenPaths::Led(u"$(Out.Trim)\\etc\\**", u"\\etc\\**", {{0, 0, u"$(Out.Trim)"}}),

@@ -29,8 +29,9 @@ TEST_F(CreateISO, AnOutputBehindEmptyReferencesIsRefusedBeforeTheImageIsBuilt) {
   Set(run.Action(), u"FileListStr", Folder(u"src", u"*.txt"));
   EXPECT_FALSE(run.Build());
   EXPECT_THAT(run.Errors(),
-              ElementsAre(u"The path \"%Out%../test/out.iso\" starts with %Out%, which is empty, so nothing was "
-                          u"written to \"../test/out.iso\". Operation not permitted"));
+              ElementsAre(LeadRefusal(u"The path \"%Out%../test/out.iso\" starts with %Out%, which is empty, so "
+                                      u"nothing was written to \"../test/out.iso\".",
+                                      u"%Out%", u"../test/out.iso")));
   EXPECT_EQ(ReadTestFile(u"out.iso"), "older");
 }
 

@@ -176,8 +176,9 @@ TEST_F(Compiles, CompilersThatAreMissingOrRefused) {
   // The option and resource files are written beside the project.
   EXPECT_THAT(
       Fails(u"var Out\ndelphi.compile ProjectFile=%Out%../test/p/Hello.dpr DelphiVersion=Delphi11"),
-      ElementsAre(u"Error in Project File property : The path \"%Out%../test/p/Hello.dpr\" starts with %Out%, which is "
-                  u"empty, so nothing was written to \"../test/p/Hello.dpr\". Operation not permitted"));
+      ElementsAre(LeadRefusal(u"Error in Project File property : The path \"%Out%../test/p/Hello.dpr\" starts with "
+                              u"%Out%, which is empty, so nothing was written to \"../test/p/Hello.dpr\".",
+                              u"%Out%", u"../test/p/Hello.dpr")));
   EXPECT_THAT(Fails(Compile + u" DelphiVersion=Delphi11 UseFastDCCCompiler=true Platform=OSX64"),
               ElementsAre(u"FastDCC only supported on Win32 & Win64 Platforms"));
 }

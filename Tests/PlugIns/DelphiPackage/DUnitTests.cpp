@@ -95,8 +95,9 @@ TEST_F(DUnit, AReportBehindEmptyReferencesIsRefusedAndAnOlderOneKept) {
   TTestRun run(u"var Out\ndunitx.run TestExecutable=bin/Tests.exe XMLReportFile=%Out%../test/r.xml");
   EXPECT_FALSE(run.Build());
   EXPECT_THAT(run.Errors(),
-              Contains(u"The path \"%Out%../test/r.xml\" starts with %Out%, which is empty, so nothing was written "
-                       u"to \"../test/r.xml\". Operation not permitted"));
+              Contains(LeadRefusal(u"The path \"%Out%../test/r.xml\" starts with %Out%, which is empty, so nothing "
+                                   u"was written to \"../test/r.xml\".",
+                                   u"%Out%", u"../test/r.xml")));
   EXPECT_EQ(ReadTestFile(u"r.xml"), "older");
   EXPECT_FALSE(TestPathExists(u"args"));
 }

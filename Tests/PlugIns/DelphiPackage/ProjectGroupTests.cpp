@@ -84,8 +84,9 @@ TEST_F(ProjectGroups, AFileThatCannotBeReadFailsTheLoop) {
               ElementsAre(HasText(u"Error Expanding File Spec : ")));
   // A group file behind references that give nothing hands on no project.
   EXPECT_THAT(Fails(u"var P = \nvar Out = \nbpg.iterate BPGFile=%Out%/g/All.bpg CZVariable=P\n  log %P%"),
-              ElementsAre(u"The path \"%Out%/g/All.bpg\" starts with %Out%, which is empty, so nothing in "
-                          u"\"/g/All.bpg\" was handed on. Operation not permitted"));
+              ElementsAre(LeadRefusal(u"The path \"%Out%/g/All.bpg\" starts with %Out%, which is empty, so nothing "
+                                      u"in \"/g/All.bpg\" was handed on.",
+                                      u"%Out%", u"/g/All.bpg")));
   WriteTestFile(u"g/Empty.bpg", "PROJECTS =\r\n");
   Succeeds(u"var P = \nbpg.iterate BPGFile=g/Empty.bpg CZVariable=P");
   Fails(u"var P = \nbpg.iterate BPGFile=g/Empty.bpg CZVariable=P FailIfNoIterations=true");

@@ -69,8 +69,9 @@ TEST_F(CSharp, AProjectFolderBehindEmptyReferencesGetsNoResponseFile) {
   TTestRun run(u"var Out\ncsharp.compile Target=Exe Files=a.cs OutputFile=a.exe ProjectDir=%Out%../test/sub");
   EXPECT_FALSE(run.Build());
   EXPECT_THAT(run.Errors(),
-              Contains(u"The path \"%Out%../test/sub\" starts with %Out%, which is empty, so nothing was written to "
-                       u"\"../test/sub\". Operation not permitted"));
+              Contains(LeadRefusal(u"The path \"%Out%../test/sub\" starts with %Out%, which is empty, so nothing was "
+                                   u"written to \"../test/sub\".",
+                                   u"%Out%", u"../test/sub")));
   EXPECT_EQ(ReadTestFile(u"sub/czresp.rsp"), "older");
   EXPECT_FALSE(TestPathExists(u"sub/a.exe"));
 }

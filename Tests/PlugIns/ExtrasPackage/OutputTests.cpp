@@ -27,10 +27,12 @@ TEST_F(Outputs, AreRefusedBehindAnEmptyOrRootLead) {
     TTestRun run(u"var Out\nvar Root = /.\n" + action + written);
     EXPECT_FALSE(run.Build()) << run;
     const bool empty = lead == u"%Out%";
+    const String expanded = (empty ? u"" : u"/.") + test + u"/out";
     EXPECT_THAT(run.Errors(),
-                ElementsAre(u"The path \"" + written + u"\" starts with " + lead + u", which " +
-                            (empty ? u"is empty" : u"gives \"/.\", that is \"/\"") + u", so nothing was written to \"" +
-                            (empty ? u"" : u"/.") + test + u"/out\". Operation not permitted"))
+                ElementsAre(LeadRefusal(u"The path \"" + written + u"\" starts with " + lead + u", which " +
+                                            (empty ? u"is empty" : u"gives \"/.\", that is \"/\"") +
+                                            u", so nothing was written to \"" + expanded + u"\".",
+                                        lead, expanded, empty ? TLeadRefused::Empty : TLeadRefused::NoFolder)))
         << run;
     EXPECT_FALSE(TestPathExists(u"out")) << run;
   }

@@ -72,30 +72,35 @@ TEST_F(CopyTools, RobocopyPassesItsSwitchesInOrder) {
 }
 
 TEST_F(CopyTools, WhatTheToolChangesBehindEmptyReferencesIsRefusedBeforeItRuns) {
-  const std::pair<StringView, StringView> cases[] = {
+  const String empty = u"starts with %Empty%, which is empty, so ";
+  const String root = u"starts with %Root%, which gives \"/.\", that is \"/\", so ";
+  const auto refused = [](StringView sentence, StringView references, StringView meant,
+                          TLeadRefused why = TLeadRefused::Empty) {
+    return LeadRefusal(u"The path " + String(sentence), references, meant, why);
+  };
+  const std::pair<StringView, String> cases[] = {
       // A move takes the files out of its source, which is judged as a removal.
       {u"robocopy.move SourceDir=%Empty%/etc DestDir=d",
-       u"\"%Empty%/etc\" starts with %Empty%, which is empty, so \"/etc\" was not moved. Operation not permitted"},
+       refused(u"\"%Empty%/etc\" " + empty + u"\"/etc\" was not moved.", u"%Empty%", u"/etc")},
       {u"xcopy.run Source=a Destination=%Empty%../b",
-       u"\"%Empty%../b\" starts with %Empty%, which is empty, so nothing was "
-       u"copied to \"../b\". Operation not permitted"},
+       refused(u"\"%Empty%../b\" " + empty + u"nothing was copied to \"../b\".", u"%Empty%", u"../b")},
       {u"robocopy.mirror SourceDir=s DestDir=%Empty%/d",
-       u"\"%Empty%/d\" starts with %Empty%, which is empty, so \"/d\" was not cleaned. Operation not permitted"},
+       refused(u"\"%Empty%/d\" " + empty + u"\"/d\" was not cleaned.", u"%Empty%", u"/d")},
       // Quotes around a destination do not hide its lead.
       {u"robocopy.copy SourceDir=s DestDir=\"\"\"%Empty%/d\"\"\"",
-       u"\"%Empty%/d\" starts with %Empty%, which is empty, so nothing was copied to \"/d\". Operation not permitted"},
+       refused(u"\"%Empty%/d\" " + empty + u"nothing was copied to \"/d\".", u"%Empty%", u"/d")},
       {u"xcopy.run Source=a Destination=\"\"\"%Root%/d\"\"\"",
-       u"\"%Root%/d\" starts with %Root%, which gives \"/.\", that is \"/\", so nothing was copied to \"/./d\". "
-       u"Operation not permitted"},
+       refused(u"\"%Root%/d\" " + root + u"nothing was copied to \"/./d\".", u"%Root%", u"/./d",
+               TLeadRefused::NoFolder)},
       // The tool writes its log file over what it held.
       {u"robocopy.copy SourceDir=s DestDir=d LogFile=%Empty%/etc/hosts",
-       u"\"%Empty%/etc/hosts\" starts with %Empty%, which is empty, so nothing was written to \"/etc/hosts\". "
-       u"Operation not permitted"},
+       refused(u"\"%Empty%/etc/hosts\" " + empty + u"nothing was written to \"/etc/hosts\".", u"%Empty%",
+               u"/etc/hosts")},
       {u"robocopy.job SourceDir=s DestDir=d JobFiles=j AppendToLogFile=true LogFile=\"\"\"%Root%/etc/hosts\"\"\"",
-       u"\"%Root%/etc/hosts\" starts with %Root%, which gives \"/.\", that is \"/\", so nothing was written to "
-       u"\"/./etc/hosts\". Operation not permitted"}};
+       refused(u"\"%Root%/etc/hosts\" " + root + u"nothing was written to \"/./etc/hosts\".", u"%Root%",
+               u"/./etc/hosts", TLeadRefused::NoFolder)}};
   for (const auto& [action, refusal] : cases) {
-    EXPECT_THAT(Fails(u"var Empty\nvar Root = /.\n" + action), ElementsAre(u"The path " + refusal));
+    EXPECT_THAT(Fails(u"var Empty\nvar Root = /.\n" + action), ElementsAre(refusal));
     EXPECT_FALSE(TestPathExists(u"args"));
   }
   // No length lets a lead pass: one that names "/" only as a whole, once tidied, is refused as a destination and as a

@@ -151,8 +151,10 @@ fileset.define FileSetName=Etc
       fileset.pattern Item=*.conf
 )";
   const auto refusal = [](StringView written, StringView which, StringView expanded) {
-    return Format(u"The path \"%s\" starts with %s, so nothing in \"%s\" was handed on. Operation not permitted",
-                  written, which, expanded);
+    const bool isEmpty = which.ends_with(u"which is empty");
+    return LeadRefusal(
+        Format(u"The path \"%s\" starts with %s, so nothing in \"%s\" was handed on.", written, which, expanded),
+        which.substr(0, which.find(u',')), expanded, isEmpty ? TLeadRefused::Empty : TLeadRefused::NoFolder);
   };
   const String empty = u"%Out%, which is empty";
   // Each loop has a child, and a line after it that the failure skips.

@@ -86,9 +86,9 @@ TEST_F(Text, Iterators) {
 /// Each item is judged as it was written, before any child runs; a child that only logs shows what was handed on.
 TEST_F(Text, AListHandsOnNoItemThatEmptyReferencesLead) {
   const String list = u"text.iterate CZVariable=V ListOfItems=";
-  const String refused =
-      u"The path \"%Out%/etc/passwd\" starts with %Out%, which is empty, so nothing in "
-      u"\"/etc/passwd\" was handed on. Operation not permitted";
+  const String refused = LeadRefusal(
+      u"The path \"%Out%/etc/passwd\" starts with %Out%, which is empty, so nothing in \"/etc/passwd\" was handed on.",
+      u"%Out%", u"/etc/passwd");
   struct TCase {
     String Action, Trace, Error;
   };
@@ -96,20 +96,22 @@ TEST_F(Text, AListHandsOnNoItemThatEmptyReferencesLead) {
       {list + u"\"a\\n%Out%/etc/passwd\"", u"", refused},
       {list + u"\"a,%Out%/etc/passwd\" ListSeparator=lsCharacter", u"", refused},
       {list + u"\"a\t%Root%/etc/passwd\" ListSeparator=lsTab", u"",
-       u"The path \"%Root%/etc/passwd\" starts with %Root%, which gives \"/.\", that is \"/\", so nothing in "
-       u"\"/./etc/passwd\" was handed on. Operation not permitted"},
+       LeadRefusal(u"The path \"%Root%/etc/passwd\" starts with %Root%, which gives \"/.\", that is \"/\", so nothing "
+                   u"in \"/./etc/passwd\" was handed on.",
+                   u"%Root%", u"/./etc/passwd", TLeadRefused::NoFolder)},
       // An item that is only references is a plain value, and a list in a variable still gives its items.
       {list + u"\"%Out%\\n%Pair%\" SkipBlankLines=false", u"<> <a> <b>", {}},
       {list + u"\"%Sub%/etc/passwd\"", u"<sub/etc/passwd>", {}},
       // A relative word after an empty reference goes on; one that climbs is refused as a path's would be.
       {list + u"\"%Out%alpha\\n%Out%..\"", u"",
-       u"The path \"%Out%..\" starts with %Out%, which is empty, so nothing in \"..\" was handed on. Operation not "
-       u"permitted"},
+       LeadRefusal(u"The path \"%Out%..\" starts with %Out%, which is empty, so nothing in \"..\" was handed on.",
+                   u"%Out%", u"..")},
       {list + u"\"%Out%alpha\"", u"<alpha>", {}},
       // A lone reference whose value was written from an empty one is judged by what it was written as.
       {list + u"\"a\\n%D%\"", u"",
-       u"The path \"%D%\" starts with a value written as \"%Out%/etc\", which starts with %Out%, which is empty, so "
-       u"nothing in \"/etc\" was handed on. Operation not permitted"},
+       LeadRefusal(u"The path \"%D%\" starts with a value written as \"%Out%/etc\", which starts with %Out%, which is "
+                   u"empty, so nothing in \"/etc\" was handed on.",
+                   u"%Out%", u"/etc")},
       // A separator inside a reference splits nothing.
       {list + u"\"%H.SubString(1,2)%,c\" ListSeparator=lsCharacter", u"<he> <c>", {}},
   };

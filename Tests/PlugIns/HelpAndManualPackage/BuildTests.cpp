@@ -74,8 +74,10 @@ TEST_F(Builds, RefuseAnOutputBehindAnEmptyOrRootLead) {
       const String gives = lead == StringView(u"%Out%") ? u"is empty" : u"gives \"/.\", that is \"/\"";
       const String expanded = (lead == StringView(u"%Out%") ? u"" : u"/.") + test + u"/out";
       EXPECT_THAT(run.Errors(),
-                  ElementsAre(u"The path \"" + written + u"\" starts with " + String(lead) + u", which " + gives +
-                              u", so nothing was written to \"" + expanded + u"\". Operation not permitted"))
+                  ElementsAre(LeadRefusal(u"The path \"" + written + u"\" starts with " + String(lead) + u", which " +
+                                              gives + u", so nothing was written to \"" + expanded + u"\".",
+                                          lead, expanded,
+                                          lead == StringView(u"%Out%") ? TLeadRefused::Empty : TLeadRefused::NoFolder)))
           << run;
       EXPECT_FALSE(TestPathExists(u"ManualCZ.ini")) << run;
       EXPECT_FALSE(TestPathExists(u"args")) << run;
@@ -137,8 +139,9 @@ TEST_F(Builds, WithoutCompilerOrProjectNothingStarts) {
   // The parameters file goes beside the project, so a project behind an empty reference is refused.
   EXPECT_THAT(
       Fails(u"var Out\nhelpmanual3.build ProjectFile=%Out%/Manual.hmxz CompileHTMLHelp=true"),
-      ElementsAre(u"The path \"%Out%/Manual.hmxz\" starts with %Out%, which is empty, so nothing was written to "
-                  u"\"/Manual.hmxz\". Operation not permitted"));
+      ElementsAre(LeadRefusal(u"The path \"%Out%/Manual.hmxz\" starts with %Out%, which is empty, so nothing was "
+                              u"written to \"/Manual.hmxz\".",
+                              u"%Out%", u"/Manual.hmxz")));
   EXPECT_FALSE(TestPathExists(u"args"));
   EXPECT_FALSE(TestPathExists(u"ManualCZ.ini"));
   EXPECT_FALSE(TestPathExists(u"GoneCZ.ini"));

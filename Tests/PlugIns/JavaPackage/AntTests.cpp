@@ -96,11 +96,12 @@ TEST_F(Outputs, AreRefusedBehindAnEmptyOrRootLeadBeforeTheToolStarts) {
   for (const auto& [properties, written, expanded] : cases) {
     TTestRun run(u"var Out\nvar Root = /.\n" + properties);
     EXPECT_FALSE(run.Build()) << run;
-    const String lead =
-        Norvik::Contains(written, u"%Out%") ? u"%Out%, which is empty" : u"%Root%, which gives \"/.\", that is \"/\"";
-    EXPECT_THAT(run.Errors(),
-                ElementsAre(u"The path \"" + written + u"\" starts with " + lead + u", so nothing was written to \"" +
-                            expanded + u"\". Operation not permitted"))
+    const bool isEmpty = Norvik::Contains(written, u"%Out%");
+    const String lead = isEmpty ? u"%Out%, which is empty" : u"%Root%, which gives \"/.\", that is \"/\"";
+    EXPECT_THAT(run.Errors(), ElementsAre(LeadRefusal(u"The path \"" + written + u"\" starts with " + lead +
+                                                          u", so nothing was written to \"" + expanded + u"\".",
+                                                      isEmpty ? u"%Out%" : u"%Root%", expanded,
+                                                      isEmpty ? TLeadRefused::Empty : TLeadRefused::NoFolder)))
         << run;
     EXPECT_THAT(run.Log(), Not(Contains(HasText(u"ommand")))) << run;
     EXPECT_FALSE(TestPathExists(u"out")) << run;
@@ -112,10 +113,10 @@ TEST_F(Outputs, AreRefusedBehindAnEmptyOrRootLeadBeforeTheToolStarts) {
 TEST_F(Outputs, SourcesWithoutADestinationAreJudgedAsWhereTheirClassesGo) {
   WriteTestFile(u"Hello.java", "class Hello {}\n");
   const String source = TestFolder() + u"/Hello.java";
-  const String refusal = u"The path \"%Out%" + source +
-                         u"\" starts with %Out%, which is empty, so nothing was written "
-                         u"to \"" +
-                         source + u"\". Operation not permitted";
+  const String refusal =
+      LeadRefusal(u"The path \"%Out%" + source + u"\" starts with %Out%, which is empty, so nothing was written to \"" +
+                      source + u"\".",
+                  u"%Out%", source);
   const String derived = u"The tool would write \"" + TestFolder() + u"/Hello.class\" beside its input \"" + source +
                          u"\", since no output is named.";
   // As the outline quotes them; "\\n" is a line break.

@@ -11,10 +11,14 @@ using WrittenPaths = TSubversionTest;
 TEST_F(WrittenPaths, AreRefusedBehindAnEmptyOrRootLead) {
   const String test = TestFolder();
   const auto into = [&](StringView lead, StringView name) { return lead + test + u"/" + name; };
-  const auto refusal = [](StringView written, StringView lead, StringView gives, StringView done) {
-    return u"The path \"" + written + u"\" starts with " + lead + u", which " + gives + u", so " + done;
-  };
   const String empty = u"is empty", root = u"gives \"/.\", that is \"/\"";
+  // What was not done quotes the path as it stands.
+  const auto refusal = [&](StringView written, StringView lead, StringView gives, StringView done) {
+    const size_t quoted = done.find(u'"') + 1;
+    return LeadRefusal(u"The path \"" + written + u"\" starts with " + lead + u", which " + gives + u", so " + done,
+                       lead, done.substr(quoted, done.find(u'"', quoted) - quoted),
+                       gives == empty ? TLeadRefused::Empty : TLeadRefused::NoFolder);
+  };
   const String outWc = into(u"%Out%", u"wc"), rootWc = into(u"%Root%", u"wc");
   const struct {
     String Outline;
@@ -51,8 +55,7 @@ TEST_F(WrittenPaths, AreRefusedBehindAnEmptyOrRootLead) {
        refusal(outWc, u"%Out%", empty, u"nothing was written to \"" + test + u"/wc\".")},
   };
   for (const auto& [outline, message] : cases) {
-    EXPECT_THAT(Refuses(u"var Out\nvar Root = /.\n" + outline), ElementsAre(message + u" Operation not permitted"))
-        << ToUtf8(outline);
+    EXPECT_THAT(Refuses(u"var Out\nvar Root = /.\n" + outline), ElementsAre(message)) << ToUtf8(outline);
     EXPECT_FALSE(TestPathExists(u"wc")) << ToUtf8(outline);
   }
 }
