@@ -182,15 +182,18 @@ std::optional<Os::TWrittenPath> TCZAction::TryExpandPath(StringView label, Strin
 }
 
 void TCZAction::GuardItems(std::span<const Os::TTracedText> items) {
+  Os::TItemsJudgment judgment;
   for (const Os::TTracedText& item : items) {
-    if (item.Trace()) Os::GuardItem(TExpressionExpander::WrittenPath(Os::WrittenForm(item), item));
+    if (item.Trace()) judgment.Guard(TExpressionExpander::WrittenPath(Os::WrittenForm(item), item));
   }
 }
 
 String TCZAction::ExpandItems(StringView text, StringView separator, TExpandErrors errors) const {
   const Os::TTracedText expanded = ExpandTraced(text, errors);
-  for (const Os::TTracedText& item : separator.empty() ? std::vector{expanded} : expanded.Split(separator)) {
-    if (item.Trace()) Os::GuardItem(TExpressionExpander::WrittenPath(Os::WrittenForm(item), item));
+  if (separator.empty()) {
+    GuardItems(std::span(&expanded, 1));
+  } else {
+    GuardItems(expanded.Split(separator));
   }
   return expanded.Text();
 }

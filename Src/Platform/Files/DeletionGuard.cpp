@@ -179,13 +179,25 @@ String Squeezed(StringView path) {
   return squeezed.empty() ? String(u".") : squeezed;
 }
 
+}  // namespace
+
+/// What the system answered of identities for one judgment, or for the items of one list judged together: whether a
+/// tidied value names "/", what "/" is, and whether the build started there.
+struct TKnownIdentities {
+  std::unordered_map<String, bool> NamesRoot;
+  std::optional<TFileStatus> Root;
+  std::optional<bool> StartsAtRoot;
+};
+
+namespace {
+
 /// One judgment of the lead of a path, level by level. The levels of a chain of values each written from the last
 /// cover nested parts of the one text, so it knows for each place where the next character of a name, ".." and quote
 /// stand, and asks the system for the identity of a tidied value once: such a chain, "%V0%/." and so on, costs a
 /// look at each level and one question, not a tidying and two `statx` a level.
 class TLeadJudge {
  public:
-  explicit TLeadJudge(StringView text) : FText(text) {
+  TLeadJudge(StringView text, TKnownIdentities& known) : FText(text), FKnown(known) {
     const auto next = [&](std::vector<uint32_t>& at, const auto& holds) {
       at.assign(text.size() + 1, static_cast<uint32_t>(text.size()));
       for (size_t i = text.size(); i-- > 0;) at[i] = holds(i) ? static_cast<uint32_t>(i) : at[i + 1];
@@ -217,8 +229,8 @@ class TLeadJudge {
 
   /// Whether the folder in which the build started, after which a relative path goes, is "/".
   bool StartsAtRoot() {
-    if (!FStartsAtRoot) FStartsAtRoot = NamesRoot(u".", true, true);
-    return *FStartsAtRoot;
+    if (!FKnown.StartsAtRoot) FKnown.StartsAtRoot = NamesRoot(u".", true, true);
+    return *FKnown.StartsAtRoot;
   }
 
  private:
@@ -240,15 +252,15 @@ class TLeadJudge {
     if (mayClimb && ExpandFileName(value) == u"/") return true;
     if (!endsPart || HasWindowsRoot(value)) return false;
     String key = Squeezed(AbsolutePath(value));
-    const auto known = FIdentities.find(key);
+    const auto known = FKnown.NamesRoot.find(key);
     bool isRoot;
-    if (known != FIdentities.end()) {
+    if (known != FKnown.NamesRoot.end()) {
       isRoot = known->second;
     } else {
-      if (!FRoot) FRoot = FindFileStatus(u"/");
+      if (!FKnown.Root) FKnown.Root = FindFileStatus(u"/");
       const std::optional<TFileStatus> status = FindFileStatus(key);
-      isRoot = status && FRoot && status->IsSameFile(*FRoot);
-      FIdentities.emplace(std::move(key), isRoot);
+      isRoot = status && FKnown.Root && status->IsSameFile(*FKnown.Root);
+      FKnown.NamesRoot.emplace(std::move(key), isRoot);
     }
     return isRoot;
   }
@@ -277,9 +289,7 @@ class TLeadJudge {
     size_t Start{String::npos}, End{0};
     bool AimsNowhere{false};
   } FLast;
-  std::unordered_map<String, bool> FIdentities;
-  std::optional<TFileStatus> FRoot;
-  std::optional<bool> FStartsAtRoot;
+  TKnownIdentities& FKnown;
 };
 
 /// What follows a lead in the text, without the blanks and quotes before it.
@@ -330,16 +340,20 @@ struct TLeads {
   std::optional<TLeadLevel> Own;
 };
 
-TLeads JudgedLeads(const TWrittenPath& path, TAt at = TAt::Path) {
-  TLeadJudge judge(path.Expanded());
+TLeads JudgedLeads(const TWrittenPath& path, TAt at = TAt::Path, TKnownIdentities* shared = nullptr) {
+  TKnownIdentities own;
+  TLeadJudge judge(path.Expanded(), shared ? *shared : own);
   TLeads leads;
   bool isFirst = true;
-  leads.Nowhere = FindLead(path.Traced(), [&](const TLeadLevel& lead) {
-    if (std::exchange(isFirst, false) && lead.IsOwn && lead.Start == 0) leads.Own = lead;
-    if (!judge.AimsNowhere(lead.Start, lead.End)) return false;
-    leads.Left = LeftOf(path, lead, judge, at);
-    return leads.Left != TLeft::Relative;
-  });
+  leads.Nowhere = FindLead(
+      path.Traced(),
+      [&](const TLeadLevel& lead) {
+        if (std::exchange(isFirst, false) && lead.IsOwn && lead.Start == 0) leads.Own = lead;
+        if (!judge.AimsNowhere(lead.Start, lead.End)) return false;
+        leads.Left = LeftOf(path, lead, judge, at);
+        return leads.Left != TLeft::Relative;
+      },
+      TLevelsBelow::ThatMayDiffer);
   return leads;
 }
 
@@ -646,8 +660,14 @@ TJudgedSource GuardSource(const TWrittenPath& source) {
   return TJudgedSource(source.Expanded());
 }
 
-TJudgedSource GuardItem(const TWrittenPath& item) {
-  if (const TLeads leads = JudgedLeads(item, TAt::HandOff); leads.Nowhere)
+TJudgedSource GuardItem(const TWrittenPath& item) { return TItemsJudgment().Guard(item); }
+
+TItemsJudgment::TItemsJudgment() : FKnown(std::make_unique<TKnownIdentities>()) {}
+
+TItemsJudgment::~TItemsJudgment() = default;
+
+TJudgedSource TItemsJudgment::Guard(const TWrittenPath& item) {
+  if (const TLeads leads = JudgedLeads(item, TAt::HandOff, FKnown.get()); leads.Nowhere)
     RefuseLead(item, *leads.Nowhere, leads.Left, Format(u"nothing in \"%s\" was handed on", item.Expanded()));
   return TJudgedSource(item.Expanded());
 }

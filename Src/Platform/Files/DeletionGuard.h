@@ -170,7 +170,7 @@ class TJudgedSource {
  private:
   explicit TJudgedSource(StringView path) : FPath(path) {}
   friend TJudgedSource GuardSource(const TWrittenPath&);
-  friend TJudgedSource GuardItem(const TWrittenPath&);
+  friend class TItemsJudgment;
 
   String FPath;
 };
@@ -185,5 +185,22 @@ TJudgedSource GuardSource(const TWrittenPath& source);
 /// as the relative path it is, and is judged again where a path is made of it. A level whose references are the
 /// whole of the item gives its value plainly: an empty "%Extra%" of a list stays an empty item.
 TJudgedSource GuardItem(const TWrittenPath& item);
+
+struct TKnownIdentities;
+
+/// The items of one list judged together, each as `GuardItem` judges it, with nothing done between them: what the
+/// system says of "/", of the folder in which the build started and of each tidied value is asked once for them all.
+class TItemsJudgment {
+ public:
+  TItemsJudgment();
+  ~TItemsJudgment();
+  TItemsJudgment(const TItemsJudgment&) = delete;
+  TItemsJudgment& operator=(const TItemsJudgment&) = delete;
+
+  TJudgedSource Guard(const TWrittenPath& item);
+
+ private:
+  std::unique_ptr<TKnownIdentities> FKnown;
+};
 
 }  // namespace Norvik::Os

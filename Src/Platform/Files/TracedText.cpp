@@ -62,7 +62,14 @@ bool IsFiller(char16_t c) { return IsFillerInPart(c) || IsPathDelimiter(c); }
 bool IsNaming(char16_t c) { return !IsFiller(c) && c != u'.'; }
 
 TTextRecord::TTextRecord(String written, std::vector<TTracedSpan> spans)
-    : FWritten(std::move(written)), FSpans(std::move(spans)) {}
+    : FWritten(std::move(written)), FSpans(std::move(spans)) {
+  for (size_t i = 0; i < FSpans.size() && FLeadsOneAtATime; ++i) {
+    const TTracedSpan& span = FSpans[i];
+    const bool isFollowed = span.IsReference() && i + 1 < FSpans.size() && FSpans[i + 1].Start == span.End();
+    const bool isBelowOneAtATime = !span.Source || span.Source.Record->LeadsOneAtATime();
+    FLeadsOneAtATime = span.Length > 0 && !isFollowed && isBelowOneAtATime;
+  }
+}
 
 namespace {
 
@@ -236,8 +243,8 @@ ptrdiff_t ShiftOf(size_t to, size_t from) { return static_cast<ptrdiff_t>(to) - 
 /// name, and tells the levels that it finds in places of the text.
 class TLeadWalk {
  public:
-  explicit TLeadWalk(const TTracedText& text)
-      : FCharacters(text.Text()), FIn(std::min(text.Trace().LeadIn, text.Trace().Offset)) {
+  TLeadWalk(const TTracedText& text, TLevelsBelow below)
+      : FCharacters(text.Text()), FIn(std::min(text.Trace().LeadIn, text.Trace().Offset)), FBelow(below) {
     const TTrace& trace = text.Trace();
     FLevels.push_back({trace.Record.get(), ShiftOf(trace.Offset, FIn), 0, FCharacters.size() + FIn, /*IsOwn=*/true});
   }
@@ -250,6 +257,7 @@ class TLeadWalk {
       const std::optional<TLeadLevel> found = WalkLevel(level, leading);
       if (!found) continue;
       if (visit(*found)) return found;
+      if (FBelow == TLevelsBelow::ThatMayDiffer && IsOneNameLedOnce(*found, leading)) continue;
       AddLevelsBelow(leading);
     }
     return std::nullopt;
@@ -342,6 +350,15 @@ class TLeadWalk {
     }
   }
 
+  /// Whether a level is a name with no "." in it that one reference led, whose levels below each lead with one
+  /// reference from its start, none of them empty, so that each gives a piece of the name from its start.
+  bool IsOneNameLedOnce(const TLeadLevel& level, std::span<const TTracedSpan* const> leading) const {
+    if (FIn > 0 || leading.size() != 1 || level.End <= level.Start) return false;
+    const TTrace& source = leading.front()->Source;
+    return (!source || source.Record->LeadsOneAtATime()) &&
+           std::ranges::all_of(FCharacters.substr(level.Start, level.End - level.Start), IsNaming);
+  }
+
   bool IsFillerAt(size_t p) const {
     return p < FIn || (p - FIn < FCharacters.size() && IsFiller(FCharacters[p - FIn]));
   }
@@ -350,6 +367,7 @@ class TLeadWalk {
   StringView FCharacters;
   /// The filler before the text that the walk counts from.
   size_t FIn;
+  TLevelsBelow FBelow;
   std::vector<TLevelStart> FLevels;
   std::vector<TFrame> FFrames;
   /// The frame at the place being read, as it was before anything below it was entered.
@@ -358,9 +376,10 @@ class TLeadWalk {
 
 }  // namespace
 
-std::optional<TLeadLevel> FindLead(const TTracedText& text, const std::function<bool(const TLeadLevel&)>& visit) {
+std::optional<TLeadLevel> FindLead(const TTracedText& text, const std::function<bool(const TLeadLevel&)>& visit,
+                                   TLevelsBelow below) {
   if (!text.Trace()) return std::nullopt;
-  return TLeadWalk(text).Run(visit);
+  return TLeadWalk(text, below).Run(visit);
 }
 
 namespace {

@@ -62,10 +62,15 @@ class TTextRecord {
 
   const String& Written() const { return FWritten; }
   std::span<const TTracedSpan> Spans() const { return FSpans; }
+  /// Whether no span of it, nor of the records below it, is empty or stands right after a reference: the lead of a
+  /// piece of its text is then one reference a level, each from where the piece starts and none longer than the one
+  /// above, with no empty reference among them. Known when the record is made, from its spans alone.
+  bool LeadsOneAtATime() const { return FLeadsOneAtATime; }
 
  private:
   String FWritten;
   std::vector<TTracedSpan> FSpans;
+  bool FLeadsOneAtATime{true};
 };
 
 /// A text and its record. Every operation that makes a text out of parts of others maps the record onto its result,
@@ -146,9 +151,19 @@ bool IsFillerInPart(char16_t c);
 /// stands.
 bool IsNaming(char16_t c);
 
+/// Which levels below a level that `visit` let go on are visited.
+enum class TLevelsBelow {
+  Every,
+  /// Not those below a level that one reference led, whose value is a name with no "." in it, where every level
+  /// below gives a shorter piece of that name from its start, or the same value again: none of them gives nothing,
+  /// a separator, a ".." or the end of a part of the path that this level did not.
+  ThatMayDiffer,
+};
+
 /// Visits each level of the lead of `text`, its own first and then, level by level, those of the values that its
 /// leading references gave. It stops at the first level for which `visit` answers true, and answers it.
-std::optional<TLeadLevel> FindLead(const TTracedText& text, const std::function<bool(const TLeadLevel&)>& visit);
+std::optional<TLeadLevel> FindLead(const TTracedText& text, const std::function<bool(const TLeadLevel&)>& visit,
+                                   TLevelsBelow below = TLevelsBelow::Every);
 
 /// Where the text of a source stands in a text that only strings made, such as a script's: the source is what a
 /// reference to it is written as ("%D%"), and its value.

@@ -16,13 +16,16 @@ TTracedSpan Reference(size_t start, const TTracedText& value, StringView written
 }
 
 /// Each level of the lead: what it was written as, what it covers of the text, and the value written there.
-std::vector<std::string> Levels(const TTracedText& text) {
+std::vector<std::string> Levels(const TTracedText& text, TLevelsBelow below = TLevelsBelow::Every) {
   std::vector<std::string> levels;
-  FindLead(text, [&](const TLeadLevel& lead) {
-    levels.push_back(ToUtf8(lead.Written + u" [" + text.Text().substr(lead.Start, lead.End - lead.Start) + u"] in " +
-                            lead.Record->Written()));
-    return false;
-  });
+  FindLead(
+      text,
+      [&](const TLeadLevel& lead) {
+        levels.push_back(ToUtf8(lead.Written + u" [" + text.Text().substr(lead.Start, lead.End - lead.Start) +
+                                u"] in " + lead.Record->Written()));
+        return false;
+      },
+      below);
   return levels;
 }
 
@@ -107,6 +110,36 @@ TEST(TracedText, AChainSharesEachLevelAndVisitsItOnce) {
   // Freed one record at a time: a destructor nested for each level would overflow the stack long before this.
   for (int i = 0; i < 2'000'000; ++i) value = Recorded(u"%V%a", u"a", {Reference(0, value.Substring(0, 0), u"%V%")});
   value = TTracedText::Data({});
+}
+
+TEST(TracedText, TheLevelsBelowANameLedOnceAreLeftOnlyWhereNoneCanGiveLess) {
+  const TTracedText empty = TTracedText::Data({}), seed = TTracedText::Data(u"seed"), x = TTracedText::Data(u"x");
+  // "%V%" + suffix, where V gave `value`, and the path "%W%/f" with W = "%V%a".
+  const auto path = [](const TTracedText& value, StringView suffix) {
+    const TTracedText v =
+        Recorded(u"%V%" + String(suffix), value.Text() + String(suffix), {Reference(0, value, u"%V%")});
+    return Recorded(u"%W%/f", v.Text() + u"/f", {Reference(0, v, u"%W%"), {v.size(), 2, {}, {}}});
+  };
+  const struct {
+    const char* Shape;
+    TTracedText Path;
+    // How many of the levels, of three, are visited.
+    size_t Visited;
+  } cases[] = {
+      {"a chain of names", path(Recorded(u"%S%", u"seed", {Reference(0, seed, u"%S%")}), u"a"), 1},
+      {"an empty reference at the start below",
+       path(Recorded(u"%E%seed", u"seed", {Reference(0, empty, u"%E%")}), u"a"), 3},
+      {"references side by side below",
+       path(Recorded(u"%X%%S%", u"xseed", {Reference(0, x, u"%X%"), Reference(1, seed, u"%S%")}), u"a"), 3},
+      {"a name with a dot", path(Recorded(u"%S%", u"seed", {Reference(0, seed, u"%S%")}), u".a"), 2},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.Shape);
+    const std::vector<std::string> every = Levels(each.Path);
+    const std::vector<std::string> left = Levels(each.Path, TLevelsBelow::ThatMayDiffer);
+    ASSERT_EQ(every.size(), 3u);
+    EXPECT_EQ(left, std::vector(every.begin(), every.begin() + static_cast<ptrdiff_t>(each.Visited)));
+  }
 }
 
 TEST(TracedText, FoundByValueLeadsEachPlaceThatNoPreferredOneTook) {
