@@ -1294,7 +1294,7 @@ TEST_F(CzcmdWithPrograms, ASignalEndsABuildWhoseThreadCannotStopAndLeavesItsLogW
   for (const string signal : {"TERM", "INT"}) {
     const TShellResult stopped =
         Shell(Program() +
-              "p.czp8 > p.log 2> errors & for i in $(seq 500); do grep -q Opening p.log && break;"
+              "p.czp8 > p.log 2> errors & for i in $(seq 500); do grep -qs Opening p.log && break;"
               "sleep 0.02; done; kill -" +
               signal + " $!; wait $!; echo $?; cat errors");
     EXPECT_EQ(stopped.Output,
