@@ -721,7 +721,7 @@ INSTANTIATE_TEST_SUITE_P(Shards, EveryAction, testing::Range(0, ShardCount));
 // as one that lets an attack through fails above.
 
 /// The shards of the ordinary side.
-constexpr int OrdinaryShardCount = 8;
+constexpr int OrdinaryShardCount = 12;
 
 /// How an ordinary build names the folder. `{base}` is the case's folder, `{rel}` the same below the folder in which
 /// the build runs and `{n}` the case's number, which the project's variables carry so that the cases stay apart.
