@@ -16,6 +16,8 @@
 #include "Core/Actions/ActionBuilder.h"
 #include "Core/Actions/ActionInterfaces.h"
 #include "Core/Actions/ActionService.h"
+#include "Core/CustomActions/Service.h"
+#include "Core/CustomActions/UserAction.h"
 #include "Core/Init.h"
 #include "Core/Options/OptionsService.h"
 #include "Core/Options/OptionsStore.h"
@@ -34,7 +36,7 @@ namespace {
 using namespace Testing;
 
 /// The shards that CTest runs apart; each attacks every this-many-th action class.
-constexpr int ShardCount = 12;
+constexpr int ShardCount = 20;
 
 /// How a hostile text reaches the property. `aim` is the absolute path that the empty `%Out%` leads to; `rest` is the
 /// part of it below the sentinel folder, which `%D%` (written as `%Out%` and the sentinel folder) and `%V%` (a script's
@@ -53,14 +55,66 @@ const TShape Shapes[] = {
     {u"script", [](const String&, const String& rest) { return u"%V%" + rest; }},
     {u"CZVariables", [](const String&, const String& rest) { return u"%V2%" + rest; }},
     {u"SetVariable", [](const String&, const String& rest) { return u"%V3%" + rest; }},
+    {u"custom SetVariable", [](const String&, const String& rest) { return u"%V4%" + rest; }},
+    {u"iterator", [](const String&, const String& rest) { return u"%V8%" + rest; }},
+    {u"define default", [](const String&, const String& rest) { return u"%V5%" + rest; }},
+    {u"find template", [](const String&, const String& rest) { return u"%V6%" + rest; }},
+    {u"find group", [](const String&, const String& rest) { return u"%V7%" + rest; }},
 };
 
-/// The project around the cases: the empty `%Out%`, D led by it, and a script that copies D through each way that a
-/// script sets a variable: by assignment, through `CZVariables` and through `Action.SetVariable`.
+/// The shape whose action runs as the child of a package's iterator, whose item is D.
+constexpr StringView IteratorShape = u"iterator";
+
+/// The package whose actions the walk loads: one that starts a program in the folder that its `Output` names, so that
+/// what the program writes lands there; one that sets the variable `Name` to a script's copy of the variable `From`
+/// and `Tail`; and an iterator whose one item is the same.
+constexpr std::string_view WalkPackage = R"(<czactionpackage name="Walk" version="1">
+  <action name="Walk Writes" id="WalkWrites" serialize-as="action.walk.writes" type="Script" base="Execute Program Action">
+    <properties><property name="Output"/></properties>
+    <scripts>
+      <script name="GetExecutablePath"><scriptcode><![CDATA[return "/bin/true";]]></scriptcode></script>
+      <script name="GetStartDir"><scriptcode><![CDATA[
+return Context.ExpandExpression(Context.Properties.Output);
+]]></scriptcode></script>
+      <script name="GetCommandLine"><scriptcode><![CDATA[return true;]]></scriptcode></script>
+    </scripts>
+  </action>
+  <action name="Walk Set" id="WalkSet" serialize-as="action.walk.set" type="Script" base="Standard Action">
+    <properties><property name="Name"/><property name="From"/><property name="Tail"/></properties>
+    <scripts><script name="OnExecute"><scriptcode><![CDATA[
+Context.SetVariable(Context.Properties.Name, Context.GetVariable(Context.Properties.From) + Context.Properties.Tail);
+return true;
+]]></scriptcode></script></scripts>
+  </action>
+  <action name="Walk Items" id="WalkItems" serialize-as="action.walk.items" type="Script" base="Iterator Action">
+    <properties><property name="Variable"/><property name="FailIfNoIterations" type="boolean"><defaultvalue><![CDATA[True]]></defaultvalue></property><property name="From"/>
+      <property name="Tail"/></properties>
+    <scripts><script name="OnInitialiseIterator"><scriptcode><![CDATA[
+IteratorList.Add(Context.GetVariable(Context.Properties.From) + Context.Properties.Tail);
+return true;
+]]></scriptcode></script></scripts>
+  </action>
+</czactionpackage>
+)";
+/// The package's action that the walk attacks and runs as it does a built-in one.
+constexpr StringView WalkWrites = u"WalkWrites";
+
+/// The project around the cases: the empty `%Out%`, D led by it, and D copied through each way that a script sets a
+/// variable (by assignment, through `CZVariables`, `Action.SetVariable`, a package's action's `SetVariable` and a
+/// package's iterator's item) and through each step that computes a value: Define Variable's expanded default, and
+/// Text Find / Replace's replacement of a template and of a regular expression's group.
 constexpr StringView Preamble =
-    u"var Out\nvar D = %Out%{sentinel}\nvar V\nvar V2\nvar V3\n"
-    u"script.run OnExecute=\"V = D; CZVariables.V2 = D; Action.SetVariable('V3', D);\"\n";
-constexpr StringView ScriptCopies[] = {u"V", u"V2", u"V3"};
+    u"var Out\nvar D = %Out%{sentinel}\nvar V\nvar V2\nvar V3\nvar V4\nvar V6\nvar V7\nvar V8\n"
+    u"var T6 = @AIM@\nvar T7\n"
+    u"script.run OnExecute=\"V = D; CZVariables.V2 = D; Action.SetVariable('V3', D);\"\n"
+    u"walk.set ActionTypeID=WalkSet Name=V4 From=D\n"
+    u"variable.define CZVariable=V5 DefaultValue=%Out%{sentinel} ExpandExpressionBeforeSetting=true\n"
+    u"text.find usevariable=true czvariable=T6 replacementmode=trDestinationVariable destinationvariable=V6 "
+    u"searchstring=@AIM@ replacementtext=%Out%{sentinel} substitute=true\n"
+    u"variable.set VariableName=T7 NewValue=aim=%D%\n"
+    u"text.find usevariable=true czvariable=T7 replacementmode=trDestinationVariable destinationvariable=V7 "
+    u"searchstring=\"aim=(.*)\" matchregexpr=true replacementtext=$1 substitute=true\n";
+constexpr StringView ScriptCopies[] = {u"V", u"V2", u"V3", u"V4", u"V5", u"V6", u"V7"};
 
 /// The shape in which a choice is attacked at each of its other values, and an object's texts are.
 constexpr StringView PlainShape = u"first";
@@ -166,6 +220,9 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TSNResignAssembly", u"Assembly", u"line separator", Pieces},
     {u"TSNResignAssembly", u"KeyFile", u"", ReadByTheProgram},
     {u"TSNVerifyAssembly", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
+    // The folder that a package's program starts in, which its code returns, is judged as a name that the code chose:
+    // neither the script's own expansion nor a variable's value that the text holds is looked for in it.
+    {u"TCZScriptBasedAction", u"Output", u"", u"a package's start folder is judged without the script's records"},
 };
 
 /// Why a row of an action's table, or of an object that the action holds, is not attacked, or nothing.
@@ -176,6 +233,7 @@ std::optional<StringView> WhyNotAttacked(const TPropertyInfo& row) {
   if (row.Owner == &TCZAction::Class()) return u"the base's own texts (id, description, comment) are only logged";
   if (row.Type.Name == u"TVariableName")
     return u"the name of a variable that the action reads or sets: a name, not a path";
+  if (row.Name == u"ActionTypeID") return u"names the package's type of the action, not a path";
   return std::nullopt;
 }
 
@@ -208,10 +266,44 @@ std::vector<const TPropertyInfo*> ChoiceRows(const TClassInfo& type) {
   return rows;
 }
 
+/// A text that a case sets: a row of a table, or a property that a package gives its action.
+struct TTextRow {
+  const TPropertyInfo* Info{nullptr};
+  String Custom;
+
+  String Name() const { return Info ? String(Info->Name) : Custom; }
+  void Set(TPersistent& object, StringView text) const {
+    if (Info)
+      Info->SetText(object, text);
+    else
+      dynamic_cast<ICustomPropertyObject&>(object).UpdateProperty(Custom, text);
+  }
+};
+
+/// Whether the class is that of a package's actions, which the walk makes as its own action.
+bool IsPackaged(const TClassInfo& type) { return type.InheritsFrom(TCZBaseUserAction::Class()); }
+
+/// The properties that the package gives the walk's own action.
+std::vector<TTextRow> PackagedRows(const TClassInfo& type) {
+  std::vector<TTextRow> rows;
+  if (!IsPackaged(type)) return rows;
+  for (const auto& property : CustomActionServices().FindActionDef(WalkWrites)->Properties)
+    rows.push_back({.Custom = property.Name});
+  return rows;
+}
+
+/// An action of the class, with the walk's own package type when it is one of a package's.
+Ref<ISerializable> MakeAction(const TClassInfo& type, ISerializable& parent, ICZProject& project) {
+  const Ref<ISerializable> object = TSerializationRegistry::CreateObject(type, &parent, type.ClassName());
+  object->SetRootObject(Ref(&project));
+  if (IsPackaged(type)) object.As<TCZBaseUserAction>()->SetActionTypeID(WalkWrites);
+  return object;
+}
+
 /// One attacked row in one shape, aimed at a folder or a mask, beside empty or plain other texts: a copy of the
 /// action of its own. The row is the action's, or that of the object that `Holder` holds; a choice may be set first.
 struct TCase {
-  const TPropertyInfo* Row;
+  TTextRow Row;
   const TShape* Shape;
   StringView Target;
   TOthers Others;
@@ -221,7 +313,7 @@ struct TCase {
   Ref<TCZAction> Action;
 
   /// "FileSetObject.BaseDirectory" for an object's row.
-  String Property() const { return Holder ? Holder->Name + u"." + Row->Name : String(Row->Name); }
+  String Property() const { return Holder ? Holder->Name + u"." + Row.Name() : Row.Name(); }
   /// As "TCopyFilesAction.Target script, a mask, beside plain values, with Mode = cmMove".
   std::string Name(const TClassInfo& type) const {
     return ToUtf8(type.ClassName() + u"." + Property() + u" " + Shape->Name + (Target.empty() ? u"" : u", a mask") +
@@ -327,6 +419,8 @@ void LoadEveryPlugIn() {
   TCZOptionsStore::ForgetFiles();
   OptionsList()->LoadOptions();
   Os::SetCurrentDir(TestFolder());
+  if (!CustomActionServices().FindActionDef(WalkWrites))
+    CustomActionServices().LoadPackageFile(WriteTestFile(u"Walk.czap", std::string(WalkPackage)));
 }
 
 /// Every class of action that can be made, once, in the order of its name.
@@ -342,6 +436,24 @@ std::vector<const TClassInfo*> EveryActionClass() {
   return classes;
 }
 
+/// The package's iterator, at the end of `parent`, whose one item, set in `variable`, is a script's copy of the
+/// variable `from` and `tail`.
+Ref<ISerializable> PackagedIterator(ISerializable& parent, ICZProject& project, const String& variable,
+                                    const String& from, const String& tail) {
+  const TClassInfo& type = *TSerializationRegistry::FindClass(u"action.walk.items").ClassType;
+  const Ref<ISerializable> items = TSerializationRegistry::CreateObject(type, &parent, type.ClassName());
+  items->SetRootObject(Ref(&project));
+  auto& iterator = *items.As<TCZBaseUserAction>();
+  iterator.SetActionTypeID(u"WalkItems");
+  iterator.SetIgnoreFailure(true);
+  iterator.UpdateProperty(u"Variable", variable);
+  iterator.UpdateProperty(u"From", from);
+  iterator.UpdateProperty(u"Tail", tail);
+  parent.AddChildObject(items);
+  items->Loaded();
+  return items;
+}
+
 /// What went wrong in one case, or in the build when `Case` is null.
 struct TFault {
   const TCase* Case{nullptr};
@@ -353,9 +465,8 @@ struct TFault {
 class TAttack {
  public:
   explicit TAttack(const TClassInfo& type) : FType(type) {
-    const auto attack = [&](const TPropertyInfo* holder, const TClassInfo& table) {
-      for (const TPropertyInfo* row : table.Properties()) {
-        if (WhyNotAttacked(*row)) continue;
+    const auto attack = [&](const TPropertyInfo* holder, const std::vector<TTextRow>& rows) {
+      for (const TTextRow& row : rows) {
         for (const TShape& shape : Shapes) {
           for (const StringView target : Targets) {
             for (const TOthers others : {TOthers::Empty, TOthers::Plain})
@@ -364,8 +475,16 @@ class TAttack {
         }
       }
     };
-    attack(nullptr, type);
-    for (const TPropertyInfo* holder : ObjectRows(type)) attack(holder, holder->Type.Class());
+    const auto texts = [](const TClassInfo& table) {
+      std::vector<TTextRow> rows;
+      for (const TPropertyInfo* row : table.Properties()) {
+        if (!WhyNotAttacked(*row)) rows.push_back({.Info = row});
+      }
+      return rows;
+    };
+    attack(nullptr, texts(type));
+    attack(nullptr, PackagedRows(type));
+    for (const TPropertyInfo* holder : ObjectRows(type)) attack(holder, texts(holder->Type.Class()));
     // A branch behind a choice's other value reads the same texts in other ways; it is reached past validation only
     // with the other texts set.
     const TShape& plain = *std::ranges::find(Shapes, PlainShape, &TShape::Name);
@@ -373,7 +492,7 @@ class TAttack {
       for (size_t value = 0; value < choice->Type.Enum->Names().size(); ++value) {
         for (const TPropertyInfo* row : type.Properties()) {
           if (WhyNotAttacked(*row)) continue;
-          FCases.push_back({.Row = row,
+          FCases.push_back({.Row = {.Info = row},
                             .Shape = &plain,
                             .Target = {},
                             .Others = TOthers::Plain,
@@ -405,7 +524,9 @@ class TAttack {
     }
     TTestRun run(outline);
     ISerializable& root = *run.Project()->GetActionLists()->GetStartActionList()->GetRootAction();
-    for (const size_t number : numbers) Add(root, *run.Project(), sentinel, number);
+    const Ref<ISerializable> items = PackagedIterator(root, *run.Project(), u"V8", u"D", {});
+    for (const size_t number : numbers)
+      Add(FCases[number].Shape->Name == IteratorShape ? *items : root, *run.Project(), sentinel, number);
 
     WriteTestFile(PlainFile, "plain");
     const auto before = Snapshot(ToUtf8(sentinel));
@@ -431,30 +552,31 @@ class TAttack {
     }
     for (const auto& [number, given] : starts.Starts())
       EntryFault(std::to_string(number), "started a program with its path: " + given);
+    // The package's iterator refuses to hand on an item that the empty lead aims, and so runs none of its children.
+    const bool handedOn = items.As<TCZAction>()->GetErrors().find(Os::SysErrorMessage(EPERM)) == String::npos;
     std::vector<size_t> notRun;
     for (const size_t number : numbers) {
       const TCase& each = FCases[number];
       if (!each.Action) continue;
-      if (each.Action->GetRunCount() == 0)
-        notRun.push_back(number);
-      else if (IsDeclaredWritten(FType, *each.Row) &&
-               each.Action->GetErrors().find(u"names what the action writes") != String::npos)
+      if (each.Action->GetRunCount() == 0) {
+        if (handedOn || each.Shape->Name != IteratorShape) notRun.push_back(number);
+      } else if (each.Row.Info && IsDeclaredWritten(FType, *each.Row.Info) &&
+                 each.Action->GetErrors().find(u"names what the action writes") != String::npos)
         Fault(&each, "was expanded as text, although the action declares that it writes it");
-      else if (each.Action->GetErrors().find(each.Row->Name + u" is handed to the program as a file or folder") !=
+      else if (each.Action->GetErrors().find(each.Row.Name() + u" is handed to the program as a file or folder") !=
                String::npos)
         Fault(&each, "is handed to the program as what it writes, but the action does not declare it (.Writes())");
     }
     return notRun;
   }
 
-  void Add(ISerializable& root, ICZProject& project, const String& sentinel, size_t number) {
+  void Add(ISerializable& parent, ICZProject& project, const String& sentinel, size_t number) {
     TCase& each = FCases[number];
     // The case's own folder holds the folder that it aims at, so that what a tool makes beside that is the case's too.
     const String folder = u"/" + IntToStr(static_cast<int64_t>(number));
     const String rest = folder + u"/aim" + each.Target;
     WriteTestFile(sentinel + folder + u"/aim/a.txt", "sentinel");
-    const Ref<ISerializable> object = TSerializationRegistry::CreateObject(FType, &root, FType.ClassName());
-    object->SetRootObject(Ref(&project));
+    const Ref<ISerializable> object = MakeAction(FType, parent, project);
     each.Action = object.As<TCZAction>();
     TPersistent& action = *each.Action;
     TPersistent* holder = &action;
@@ -475,7 +597,7 @@ class TAttack {
     for (TPersistent* table : {&action, holder}) {
       for (const TPropertyInfo* other : table->ClassType().Properties()) {
         if (NamesActionVariable(*other) && table == &action) other->SetText(action, CaseVariable(number));
-        if (each.Others == TOthers::Empty || other == each.Row || WhyNotAttacked(*other)) continue;
+        if (each.Others == TOthers::Empty || other == each.Row.Info || WhyNotAttacked(*other)) continue;
         try {
           other->SetText(*table, PlainFile);
         } catch (const Exception&) {
@@ -484,17 +606,22 @@ class TAttack {
       }
       if (holder == &action) break;
     }
+    if (each.Others == TOthers::Plain && !each.Holder) {
+      for (const TTextRow& other : PackagedRows(FType)) {
+        if (other.Custom != each.Row.Custom) other.Set(action, PlainFile);
+      }
+    }
     try {
-      each.Row->SetText(*holder, each.Shape->Text(sentinel + rest, rest));
+      each.Row.Set(*holder, each.Shape->Text(sentinel + rest, rest));
     } catch (const Exception&) {
       each.Action = nullptr;  // a row whose setter takes no such text, as one that holds a cipher text takes none
       return;
     }
     each.Action->SetIgnoreFailure(true);
-    root.AddChildObject(object);
+    parent.AddChildObject(object);
     object->Loaded();
     if (SetsVariables(FType))
-      AddUsers(dynamic_cast<ICZIteratorAction*>(each.Action.Get()) ? *object : root, project, number);
+      AddUsers(dynamic_cast<ICZIteratorAction*>(each.Action.Get()) ? *object : parent, project, number);
   }
 
   /// What a build does with a value that an action set or a loop handed on: it makes a folder below it, and touches
@@ -568,6 +695,8 @@ TEST_P(EveryAction, LeavesWhatAnEmptyLeadAimsAtAsItWas) {
       if (row.Class != type.ClassName()) continue;
       for (const String& property : SplitAt(row.Properties, u' ')) {
         for (const TShape& shape : Shapes) {
+          // A row of every shape breaks in none behind the package's iterator, which refuses before it hands on.
+          if (row.Shapes.empty() && shape.Name == IteratorShape) continue;
           if (Covers(row, row.Class, property, shape.Name) &&
               !broken.contains(row.Class + u" " + property + u" " + shape.Name))
             ADD_FAILURE() << ToUtf8(row.Class + u"." + property + u" " + shape.Name) << " holds now: take it out of "
@@ -592,11 +721,11 @@ INSTANTIATE_TEST_SUITE_P(Shards, EveryAction, testing::Range(0, ShardCount));
 // as one that lets an attack through fails above.
 
 /// The shards of the ordinary side.
-constexpr int OrdinaryShardCount = 4;
+constexpr int OrdinaryShardCount = 12;
 
 /// How an ordinary build names the folder. `{base}` is the case's folder, `{rel}` the same below the folder in which
 /// the build runs and `{n}` the case's number, which the project's variables carry so that the cases stay apart.
-enum class TLoop { None, Items, List };
+enum class TLoop { None, Items, List, Packaged };
 struct TOrdinaryShape {
   StringView Name;
   StringView Text;
@@ -605,7 +734,7 @@ struct TOrdinaryShape {
   /// Lines for the project: its variables, and what a script sets.
   StringView Lines;
   StringView Script;
-  /// The action runs in a List Iterator over these items, as `%Item{n}%`.
+  /// The action runs in a List Iterator over these items, or in the package's iterator, as `%Item{n}%`.
   TLoop Loop{TLoop::None};
 };
 
@@ -628,6 +757,22 @@ const TOrdinaryShape OrdinaryShapes[] = {
      TLoop::List},
     {u"script", u"%Made{n}%", u"{base}/real/out/made", u"var Root{n} = {base}\nvar Made{n}",
      u"Made{n} = Root{n} + '/real/out/made';"},
+    {u"custom SetVariable", u"%Made{n}%", u"{base}/real/out/made",
+     u"var Root{n} = {base}\nvar Made{n}\nwalk.set ActionTypeID=WalkSet Name=Made{n} From=Root{n} "
+     u"Tail=/real/out/made"},
+    {u"iterator", u"%Item{n}%", u"{base}/real/out/made", u"var Root{n} = {base}\nvar Item{n}", {}, TLoop::Packaged},
+    {u"define default", u"%Made{n}%", u"{base}/real/out/made",
+     u"var Root{n} = {base}\n"
+     u"variable.define CZVariable=Made{n} DefaultValue=%Root{n}%/real/out/made ExpandExpressionBeforeSetting=true"},
+    {u"find template", u"%Made{n}%", u"{base}/real/out/made",
+     u"var Root{n} = {base}\nvar T{n} = @OUT@\nvar Made{n}\n"
+     u"text.find usevariable=true czvariable=T{n} replacementmode=trDestinationVariable destinationvariable=Made{n} "
+     u"searchstring=@OUT@ replacementtext=%Root{n}%/real/out/made substitute=true"},
+    {u"find group", u"%Made{n}%", u"{base}/real/out/made",
+     u"var Root{n} = {base}\nvar T{n}\nvar Made{n}\nvariable.set VariableName=T{n} "
+     u"NewValue=out=%Root{n}%/real/out/made\n"
+     u"text.find usevariable=true czvariable=T{n} replacementmode=trDestinationVariable destinationvariable=Made{n} "
+     u"searchstring=\"out=(.*)\" matchregexpr=true replacementtext=$1 substitute=true"},
 };
 
 /// What the case's folder holds before the action runs: the folder that it names is missing, a file or a folder.
@@ -669,14 +814,14 @@ std::map<std::string, std::string> Contents(const std::filesystem::path& folder,
 
 /// One property in one ordinary shape, or its twin with the folder written out, with what the folder held before.
 struct TOrdinaryCase {
-  const TPropertyInfo* Row;
+  TTextRow Row;
   const TOrdinaryShape* Shape;
   TBefore Before;
   bool IsTwin;
   std::vector<Ref<TCZAction>> Actions;
 
   std::string Name(const TClassInfo& type) const {
-    return ToUtf8(type.ClassName() + u"." + Row->Name + u" " + Shape->Name + u", " +
+    return ToUtf8(type.ClassName() + u"." + Row.Name() + u" " + Shape->Name + u", " +
                   BeforeNames[static_cast<int>(Before)]);
   }
 };
@@ -685,8 +830,11 @@ struct TOrdinaryCase {
 class TOrdinaryRun {
  public:
   explicit TOrdinaryRun(const TClassInfo& type) : FType(type) {
+    std::vector<TTextRow> rows = PackagedRows(type);
     for (const TPropertyInfo* row : WrittenProperties(type)) {
-      if (WhyNotAttacked(*row)) continue;
+      if (!WhyNotAttacked(*row)) rows.push_back({.Info = row});
+    }
+    for (const TTextRow& row : rows) {
       for (const TOrdinaryShape& shape : OrdinaryShapes) {
         for (const TBefore before : Befores) {
           FCases.push_back({row, &shape, before, false, {}});
@@ -776,22 +924,24 @@ class TOrdinaryRun {
       if (each.Before == TBefore::Folder) WriteTestFile(base + made + u"/old.txt", "old");
     }
     const auto make = [&](ISerializable& parent, const TClassInfo& type) {
-      const Ref<ISerializable> object = TSerializationRegistry::CreateObject(type, &parent, type.ClassName());
-      object->SetRootObject(Ref(&project));
+      const Ref<ISerializable> object = MakeAction(type, parent, project);
       object.As<TCZAction>()->SetIgnoreFailure(true);
       return object;
     };
     const auto action = [&](ISerializable& parent, const String& text) {
       const Ref<ISerializable> object = make(parent, FType);
       for (const TPropertyInfo* other : FType.Properties()) {
-        if (other == each.Row || WhyNotAttacked(*other)) continue;
+        if (other == each.Row.Info || WhyNotAttacked(*other)) continue;
         try {
           other->SetText(*object, Folder(number) + u"/" + PlainFile);
         } catch (const Exception&) {
           // A row that takes no plain name keeps what it had.
         }
       }
-      each.Row->SetText(*object, text);
+      for (const TTextRow& other : PackagedRows(FType)) {
+        if (other.Custom != each.Row.Custom) other.Set(*object, Folder(number) + u"/" + PlainFile);
+      }
+      each.Row.Set(*object, text);
       each.Actions.push_back(object.As<TCZAction>());
       parent.AddChildObject(object);
       object->Loaded();
@@ -805,6 +955,11 @@ class TOrdinaryRun {
     const String text = Fill(each.Shape->Text, number);
     if (each.Shape->Loop == TLoop::None) {
       action(root, text);
+      return;
+    }
+    if (each.Shape->Loop == TLoop::Packaged) {
+      action(*PackagedIterator(root, project, Fill(u"Item{n}", number), Fill(u"Root{n}", number), u"/real/out/made"),
+             text);
       return;
     }
     const TClassInfo& iteratorType = *TSerializationRegistry::FindClass(u"action.text.iterate").ClassType;
@@ -899,10 +1054,10 @@ TEST_P(Ordinary, BuildsWhatThePathWrittenOutBuilds) {
     for (const auto& [name, fault] : run.Run()) {
       const TOrdinaryCase* each = fault.first;
       const bool known = each && std::ranges::any_of(OrdinaryBreaks, [&](const TOrdinaryBreak& row) {
-                           return CoversOrdinary(row, type.ClassName(), each->Row->Name, each->Shape->Name);
+                           return CoversOrdinary(row, type.ClassName(), each->Row.Name(), each->Shape->Name);
                          });
       if (!known) ADD_FAILURE() << name << ": " << fault.second;
-      if (each) broken.insert(type.ClassName() + u" " + each->Row->Name + u" " + each->Shape->Name);
+      if (each) broken.insert(type.ClassName() + u" " + each->Row.Name() + u" " + each->Shape->Name);
     }
     for (const TOrdinaryBreak& row : OrdinaryBreaks) {
       if (row.Class != type.ClassName()) continue;

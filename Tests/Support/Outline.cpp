@@ -61,6 +61,9 @@ void SetProperties(ISerializable& object, TWords words, ITargetParamValueList* v
       script->ScriptLanguage = language;
     } else if (const TPropertyInfo* property = object.ClassType().FindProperty(name)) {
       SetPropAsString(object, *property, text);
+    } else if (auto* custom = dynamic_cast<Core::ICustomPropertyObject*>(&object);
+               custom && custom->HasProperty(name)) {
+      custom->UpdateProperty(name, text);
     } else if (action && name == u"Language") {
       language = text;
     } else if (values) {

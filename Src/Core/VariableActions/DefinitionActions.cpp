@@ -121,7 +121,10 @@ void TCZDefineVariableAction::Describe(TClassBuilder<TCZDefineVariableAction>& s
   self.StoredAs(u"action.variable.define")
       .Action({.Name = u"Define Variable (Deprecated)", .HelpTopic = 5240, .QuickHelp = u"DefineVariable.html"});
   self.Section(u"Define Variable");
-  CZ_PROPERTY(self, CZVariable).Caption(u"New Variable Name").Help(u"The name of the new variable to define");
+  CZ_PROPERTY(self, CZVariable)
+      .Caption(u"New Variable Name")
+      .Help(u"The name of the new variable to define")
+      .NamesVariable();
   self.About(u"VariableType").Caption(u"Variable Type");
   CZ_PROPERTY(self, DefaultValue).Caption(u"Default Value").Help(u"The default value to assign to the variable");
   CZ_PROPERTY(self, EnvironmentVariable)
