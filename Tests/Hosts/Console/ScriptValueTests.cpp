@@ -43,6 +43,26 @@ size_t Count(const string& text, const string& part) {
   return count;
 }
 
+/// Runs p.czp8 with its own empty %Out%, with `var` given on the command line and through its target Param, and
+/// env.czp8 with OUTDIR = "/.": each of the `deletes` Delete Trees is refused with the guard's message, naming the
+/// lead.
+void ExpectEveryLeadRefused(const string& var, size_t deletes) {
+  const struct {
+    string Run, Lead;
+  } runs[] = {{"p.czp8", "%Out%, which is empty"},
+              {var + " p.czp8", "%Out%, which is empty"},
+              {"--target=Param p.czp8", "%Out%, which is empty"},
+              {"env.czp8", "%OUTDIR%, which gives \"/.\""}};
+  for (const auto& [run, lead] : runs) {
+    const TShellResult result = Shell((run == "env.czp8" ? "OUTDIR=/. " : "") + Program() + run);
+    EXPECT_EQ(result.Status, 0) << result.Output;  // each failure is ignored
+    EXPECT_THAT(result.Output, Not(HasSubstr("Error Executing script"))) << run;
+    EXPECT_EQ(Count(result.Output, "Operation not permitted"), deletes) << run << "\n" << result.Output;
+    EXPECT_EQ(Count(result.Output, "starts with " + lead), deletes) << run << "\n" << result.Output;
+    EXPECT_THAT(result.Output, Not(HasSubstr("Directory deleted: /"))) << run;
+  }
+}
+
 /// Each way in which a JavaScript, VBScript or Python script sets a variable to a copy of D = "%Out%/etc" or a path
 /// made of it, and an expansion that the script asked for: the Delete Tree that the copy leads is refused with the
 /// guard's message, whether the empty or root lead is an empty variable, one given by --var, one from the environment
@@ -74,20 +94,7 @@ TEST(CzcmdScripts, ACopyThatAScriptMakesKeepsWhatItsValueWasWrittenWith) {
     project("env", "%OUTDIR%");
     const string before = state();
 
-    const struct {
-      string Run, Lead;
-    } runs[] = {{"p.czp8", "%Out%, which is empty"},
-                {"'--var=D=%Out%/etc' p.czp8", "%Out%, which is empty"},
-                {"--target=Param p.czp8", "%Out%, which is empty"},
-                {"env.czp8", "%OUTDIR%, which gives \"/.\""}};
-    for (const auto& [run, lead] : runs) {
-      const TShellResult result = Shell((run == "env.czp8" ? "OUTDIR=/. " : "") + Program() + run);
-      EXPECT_EQ(result.Status, 0) << result.Output;  // each failure is ignored
-      EXPECT_THAT(result.Output, Not(HasSubstr("Error Executing script"))) << run;
-      EXPECT_EQ(Count(result.Output, "Operation not permitted"), Deletes) << run << "\n" << result.Output;
-      EXPECT_EQ(Count(result.Output, "starts with " + lead), Deletes) << run << "\n" << result.Output;
-      EXPECT_THAT(result.Output, Not(HasSubstr("Directory deleted: /"))) << run;
-    }
+    ExpectEveryLeadRefused("'--var=D=%Out%/etc'", Deletes);
     EXPECT_EQ(state(), before);
   });
 }
@@ -130,20 +137,7 @@ TEST(CzcmdScripts, AScriptsCopyIsFoundWhateverMadeTheValue) {
     project("env", "%OUTDIR%");
     const string before = state();
     constexpr size_t Deletes = 9;
-    const struct {
-      string Run, Lead;
-    } runs[] = {{"p.czp8", "%Out%, which is empty"},
-                {"--var=Out= p.czp8", "%Out%, which is empty"},
-                {"--target=Param p.czp8", "%Out%, which is empty"},
-                {"env.czp8", "%OUTDIR%, which gives \"/.\""}};
-    for (const auto& [run, lead] : runs) {
-      const TShellResult result = Shell((run == "env.czp8" ? "OUTDIR=/. " : "") + Program() + run);
-      EXPECT_EQ(result.Status, 0) << result.Output;  // each failure is ignored
-      EXPECT_THAT(result.Output, Not(HasSubstr("Error Executing script"))) << run;
-      EXPECT_EQ(Count(result.Output, "Operation not permitted"), Deletes) << run << "\n" << result.Output;
-      EXPECT_EQ(Count(result.Output, "starts with " + lead), Deletes) << run << "\n" << result.Output;
-      EXPECT_THAT(result.Output, Not(HasSubstr("Directory deleted: /"))) << run;
-    }
+    ExpectEveryLeadRefused("--var=Out=", Deletes);
     EXPECT_EQ(state(), before);
   });
 }
