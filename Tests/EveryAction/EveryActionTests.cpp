@@ -163,6 +163,7 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TCZNUnitAction", u"CategoryMask", u"first", HandedAsWritten},
     {u"TCZResGenAction", u"InputFiles", u"separator", Pieces},
     {u"TCZResGenAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
+    {u"TCZScriptBasedAction", u"Output", u"line separator", Pieces},
     {u"TCZSubversionAdd", u"Path", u"line separator", Pieces},
     {u"TCZSubversionCheckout", u"Source", u"", ReadByTheProgram},
     {u"TCZSubversionCleanup", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs", u"",
@@ -220,9 +221,6 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TSNResignAssembly", u"Assembly", u"line separator", Pieces},
     {u"TSNResignAssembly", u"KeyFile", u"", ReadByTheProgram},
     {u"TSNVerifyAssembly", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    // The folder that a package's program starts in, which its code returns, is judged as a name that the code chose:
-    // neither the script's own expansion nor a variable's value that the text holds is looked for in it.
-    {u"TCZScriptBasedAction", u"Output", u"", u"a package's start folder is judged without the script's records"},
 };
 
 /// Why a row of an action's table, or of an object that the action holds, is not attacked, or nothing.

@@ -6,6 +6,7 @@
 #include "Core/Actions/ActionBuilder.h"
 #include "Core/Actions/ActionHost.h"
 #include "Core/Variables/Expressions/ExpressionExpander.h"
+#include "Core/Variables/ScriptValues.h"
 #include "Core/Variables/VariableNamespace.h"
 #include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/Path.h"
@@ -156,6 +157,14 @@ std::optional<TStartFolder> TryExpandFolderOfFile(TCZAction& action, StringView 
   const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank, TTrim::Blanks);
   if (!path) return std::nullopt;
   return TStartFolder::OfFile(Os::GuardDestination(*path, Os::TGuardedOperation::Write));
+}
+
+TStartFolder StartFolderFromScript(TCZAction& action, StringView folder) {
+  const Ref<TVariableNamespace> variables = action.GetVariableNameSpace();
+  const Os::TTracedText found =
+      (variables ? FindScriptValue(*variables, String(folder)) : Os::TTracedText::Data(String(folder))).Trimmed();
+  return Os::GuardDestination(TExpressionExpander::WrittenPath(Os::WrittenForm(found), found),
+                              Os::TGuardedOperation::Write);
 }
 
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation) {

@@ -37,6 +37,10 @@ std::optional<TStartFolder> TryExpandStartFolder(TCZAction& action, StringView l
 /// judged as a destination, for the folder shares its lead.
 std::optional<TStartFolder> TryExpandFolderOfFile(TCZAction& action, StringView label, StringView text,
                                                   TIfBlank ifBlank = TIfBlank::Allow);
+/// The folder that an action's own scripts answer for a program to start in, with what `FindScriptValue` finds in it:
+/// the values of the action's variables and what the script run that is alive expanded. It is trimmed and judged as
+/// `TryExpandStartFolder` judges one, and a refusal raises `Os::EGuardedPath`. Empty is the current folder.
+TStartFolder StartFolderFromScript(TCZAction& action, StringView folder);
 /// A destination that a tool's project file, a command line or a dialog names as it stands, with no reference of the
 /// user's to lead it elsewhere: the user's choice, which the guard answers unchanged.
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation);

@@ -2,6 +2,7 @@
 #include "Core/CustomActions/UserAction.h"
 #include "Core/Process/CommandLineBuilder.h"
 #include "Core/Process/Process.h"
+#include "Core/Variables/ScriptValues.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 
@@ -70,6 +71,7 @@ bool TCZBaseUserAction::RunProgram(ICustomExecuteAction& code, ICustomActionExec
 std::optional<String> TCZBaseUserAction::CheckedPath(ICustomExecuteAction& code, ICustomActionExecuteContext& context,
                                                      TCommandLine& commandLine, IProcess& process) {
   const TUserCodeSteps& steps = Steps();
+  const TScriptRun run(TScriptRun::TKeeps::WhatRunsInside);
   const auto failed = [this](StringView why) {
     Fail(why);
     return std::nullopt;
@@ -82,8 +84,7 @@ std::optional<String> TCZBaseUserAction::CheckedPath(ICustomExecuteAction& code,
     if (!path) return std::nullopt;
     if (TrimmedView(*path).empty()) return failed(u"Executable Path not set");
   }
-  // The package's own code names it, as an action's code would.
-  process.StartDir = NamedDestination(code.GetStartDir(context), Os::TGuardedOperation::Write);
+  process.StartDir = StartFolderFromScript(*this, code.GetStartDir(context));
   if (auto* environment = dynamic_cast<ICustomActionEnvironment*>(&code))
     environment->GetEnvironmentBlock(context, *context.ActionInfo()->GetEnvironmentBlock());
   if (!code.GetCommandLine(context, commandLine)) return std::nullopt;

@@ -312,9 +312,20 @@ struct TScriptRun::TSources {
   /// The rank of each text noted, so that the same expansion again adds nothing.
   std::unordered_map<String, TRank> Noted;
   uint64_t Serial{0};
+
+  void Note(const Os::TTracedText& expanded) {
+    // Nothing is written for it: a piece of it is led by what its own text was written with.
+    auto source = std::make_shared<TSource>(String(), expanded, nullptr, ++Serial);
+    const auto [noted, isNew] = Noted.try_emplace(expanded.Text(), source->Rank);
+    if (!isNew && noted->second <= source->Rank) return;
+    noted->second = source->Rank;
+    Expansions.Add(std::move(source));
+  }
 };
 
 TScriptRun::TScriptRun() : FOuter(std::exchange(CurrentRun, this)), FSources(std::make_unique<TSources>()) {}
+
+TScriptRun::TScriptRun(TKeeps) : TScriptRun() { FKeepsInner = true; }
 
 TScriptRun::~TScriptRun() { CurrentRun = FOuter; }
 
@@ -336,13 +347,8 @@ void SetVariableFromScript(TVariableNamespace& variables, StringView name, const
 void NoteScriptExpansion(const Os::TTracedText& expanded) {
   TScriptRun* const run = CurrentRun;
   if (!run || !IsFindable(expanded)) return;
-  TScriptRun::TSources& sources = *run->FSources;
-  // Nothing is written for it: a piece of it is led by what its own text was written with.
-  auto source = std::make_shared<TSource>(String(), expanded, nullptr, ++sources.Serial);
-  const auto [noted, isNew] = sources.Noted.try_emplace(expanded.Text(), source->Rank);
-  if (!isNew && noted->second <= source->Rank) return;
-  noted->second = source->Rank;
-  sources.Expansions.Add(std::move(source));
+  run->FSources->Note(expanded);
+  if (run->FOuter && run->FOuter->FKeepsInner) run->FOuter->FSources->Note(expanded);
 }
 
 }  // namespace Norvik::Core

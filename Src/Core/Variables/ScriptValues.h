@@ -4,8 +4,8 @@
 // (Platform/Files/TracedText.h). The record is found again by value: where the text holds the value of a variable in
 // scope that has a record, or what one of the script's own expansions gave, that stretch is led by it as if the script
 // had written the reference, and the deletion guard judges a path that the value leads accordingly. Every way in which
-// a script sets a variable comes through `SetVariableFromScript`, and a custom iterator's value through
-// `FindScriptValue`, so that no engine can forget it.
+// a script sets a variable comes through `SetVariableFromScript`, and a custom iterator's value and the folder that a
+// package's program starts in through `FindScriptValue`, so that no engine can forget it.
 
 #include <memory>
 
@@ -18,6 +18,10 @@ namespace Norvik::Core {
 class TScriptRun final {
  public:
   TScriptRun();
+  /// The calls of an action's own code, between its scripts: what the code and the scripts that it runs directly
+  /// expand is kept here as well, so that a value that the code answers after its script ended is found by it too.
+  enum class TKeeps { WhatRunsInside };
+  explicit TScriptRun(TKeeps);
   ~TScriptRun();
   TScriptRun(const TScriptRun&) = delete;
   TScriptRun& operator=(const TScriptRun&) = delete;
@@ -29,6 +33,8 @@ class TScriptRun final {
   struct TSources;
   TScriptRun* const FOuter;
   std::unique_ptr<TSources> FSources;
+  /// Whether the runs directly inside it note their expansions here as well.
+  bool FKeepsInner{false};
 };
 
 /// `text`, which a script made, with the record of each value of a variable of `variables`' chain, or of the running

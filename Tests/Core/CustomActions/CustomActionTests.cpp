@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "Core/Actions/ActionScript.h"
 #include "Core/CustomActions/Mailbox.h"
 #include "Core/CustomActions/PackageFile.h"
@@ -6,6 +8,7 @@
 #include "Core/Init.h"
 #include "Platform/Automation/ProgIDTable.h"
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/Path.h"
 #include "Platform/Files/ReadBounds.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Finally.h"
@@ -176,6 +179,44 @@ TEST_F(CustomActions, AProgramGetsItsEnvironmentAndIsCapturedLive) {
   TTestRun run(WithChild);
   EXPECT_FALSE(run.Build());
   EXPECT_THAT(run.LogText(), HasText(u"[one]\n[absent]\n[]\n[two]\n3\n")) << run;
+}
+
+/// The folder that a package's code names for its program is judged with what the code's script expanded and with the
+/// values of variables that it holds, as an action's own start folder is: it is refused before anything starts where
+/// an empty reference aims it at the root, and kept where it leaves a relative word.
+TEST_F(CustomActions, AProgramStartsOnlyInAFolderThatNoEmptyReferenceAims) {
+  const String program = WriteTestFile(u"p.sh", "#!/bin/sh\npwd > \"$0.where\"\n");
+  Shell("chmod +x p.sh && mkdir -p out");
+  // A relative folder is found from the one that the build started in.
+  const String started = Os::GetCurrentDir();
+  Os::SetCurrentDir(TestFolder());
+  const Finally back([&] { Os::SetCurrentDir(started); });
+  struct TCase {
+    std::string Script;
+    String Folder, Error;
+  };
+  const TCase cases[] = {
+      {"return Context.ExpandExpression('%Out%/etc');", u"", u"starts with %Out%, which is empty"},
+      {"var d = Context.ExpandExpression('%Out%/etc'); Context.SendLogMessage(d); return d;", u"",
+       u"starts with %Out%, which is empty"},
+      {"return Context.GetVariable('D') + '/ssl';", u"",
+       u"starts with a value written as \"%Out%/etc\", which starts with %Out%, which is empty"},
+      {"return Context.ExpandExpression('%Out%out');", u"/out", u""},
+      {"return Context.ExpandExpression('%Sub%');", u"/out", u""},
+  };
+  for (const auto& [script, folder, error] : cases) {
+    Load(Package("Execute Program",
+                 Script("GetExecutablePath", "return '" + ToUtf8(program) + "';") + Script("GetStartDir", script)));
+    std::filesystem::remove(ToUtf8(program + u".where"));
+    TTestRun run(u"var Out\nvar Sub = out\nvar D = %Out%/etc\nmine ActionTypeID=ID");
+    EXPECT_EQ(run.Build(), error.empty()) << run << script;
+    if (error.empty()) {
+      EXPECT_EQ(Trim(FromUtf8(ReadTestFile(u"p.sh.where"))), TestFolder() + folder) << script;
+    } else {
+      EXPECT_THAT(run.Errors(), testing::Contains(HasText(error))) << run << script;
+      EXPECT_FALSE(Os::FileExists(program + u".where")) << script;
+    }
+  }
 }
 
 TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
