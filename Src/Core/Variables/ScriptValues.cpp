@@ -208,7 +208,9 @@ class TVariableSources {
         FMembership(TVariableNamespace::MembershipVersion()),
         FChanges(IVariable::ChangeCount()) {
     std::vector<TSourceRef> found;
-    for (const Ref<IVariable>& variable : variables.AllVariables()) {
+    const std::vector<Ref<IVariable>> visible = variables.VisibleVariables();
+    FGathered.reserve(visible.size());
+    for (const Ref<IVariable>& variable : visible) {
       IVariable& itself = variable->GetImplementation();
       TGathered& gathered = FGathered[&itself];
       gathered.Variable = variable.Get();
@@ -256,6 +258,10 @@ class TVariableSources {
   };
 
   TSourceRef Read(IVariable& variable, TGathered& gathered) {
+    // Most values are text as it stands, and most of those have no record, which is all that they need to tell.
+    String plain;
+    Os::TTrace trace;
+    if (gathered.Variable->AppendPlainText(plain, &trace) && !trace) return gathered.Source = nullptr;
     std::optional<Os::TTracedText> value = ValueOf(*gathered.Variable);
     gathered.Source = value && IsFindable(*value)
                           ? std::make_shared<TSource>(u"%" + variable.GetName() + u"%", std::move(*value), &variable, 0)
@@ -339,8 +345,8 @@ void SetVariableFromScript(TVariableNamespace& variables, StringView name, const
   if (!given.IsText()) return variables.SetVariableValue(name, given);
   const Os::TTracedText found = FindScriptValue(variables, given.Text());
   const uint64_t before = IVariable::ChangeCount();
-  variables.SetVariableValue(name, found.Text(), found.Trace());
-  if (const Ref<IVariable> variable = variables.ResolveVariable(name); variable && LastGathered)
+  if (const Ref<IVariable> variable = variables.SetVariableValue(name, found.Text(), found.Trace());
+      variable && LastGathered)
     LastGathered->PassOver(before, variable->GetImplementation());
 }
 

@@ -332,6 +332,30 @@ std::vector<Ref<IVariable>> TVariableNamespace::AllVariables(TVariableScopes sco
   return all;
 }
 
+std::vector<Ref<IVariable>> TVariableNamespace::VisibleVariables() const {
+  std::vector<Ref<IVariable>> all;
+  std::vector<Ref<const TVariableNamespace>> nearer;
+  for (Ref<const TVariableNamespace> space(this); space; space = space->GetParentNamespace()) {
+    // Each namespace is locked alone; a nearer one is asked about the names of a farther one afterwards.
+    std::vector<std::pair<String, Ref<IVariable>>> farther;
+    {
+      const auto lock = space->Lock();
+      for (const auto& [name, variable] : space->FVariables) {
+        if (nearer.empty())
+          all.push_back(variable);
+        else
+          farther.emplace_back(name, variable);
+      }
+    }
+    for (auto& [name, variable] : farther) {
+      if (std::ranges::none_of(nearer, [&](const auto& each) { return each->ContainsVariable(name); }))
+        all.push_back(std::move(variable));
+    }
+    nearer.push_back(space);
+  }
+  return all;
+}
+
 std::vector<Ref<IVariable>> TVariableNamespace::AllInChain(TSpecialList list) const {
   std::vector<Ref<IVariable>> all;
   FindInChain([&](const TVariableNamespace& space) {
@@ -375,11 +399,13 @@ Variant TVariableNamespace::GetVariableValue(StringView name) const {
 
 void TVariableNamespace::SetVariableValue(StringView name, const Variant& value) { SetVariableValue(name, value, {}); }
 
-void TVariableNamespace::SetVariableValue(StringView name, const Variant& value, Os::TTrace trace) {
-  if (const Ref<IVariable> variable = ResolveVariable(name)) {
+Ref<IVariable> TVariableNamespace::SetVariableValue(StringView name, const Variant& value, Os::TTrace trace) {
+  Ref<IVariable> variable = ResolveVariable(name);
+  if (variable) {
     variable->SetAsExpanded(value, std::move(trace));
     ValueChanged(*variable, value.Target());
   }
+  return variable;
 }
 
 void TVariableNamespace::AppendToVariable(StringView name, StringView separator, const Os::TTracedText& value) {

@@ -98,6 +98,8 @@ class TVariableNamespace : public TSerializableObject {
   Ref<IVariable> FindOverridden(const IVariable& variable) const;
   /// The nearest definitions in the namespaces of those scopes, or in all: nearest namespace first, then by name.
   std::vector<Ref<IVariable>> AllVariables(TVariableScopes scopeFilter = {}) const;
+  /// The same of every scope in no order, for a caller that reads each of them and needs none.
+  std::vector<Ref<IVariable>> VisibleVariables() const;
   /// What a log must not show: the text of every password of the chain, hidden ones too, and its expansion when it
   /// holds references. None is empty. It costs next to nothing when there is no password.
   std::vector<String> GetSecrets();
@@ -109,8 +111,8 @@ class TVariableNamespace : public TSerializableObject {
   Variant GetVariableValue(StringView name) const;
   /// Both do nothing for an unknown variable.
   void SetVariableValue(StringView name, const Variant& value);
-  /// For a value that an expansion made, with its record (`IVariable::SetAsExpanded`).
-  void SetVariableValue(StringView name, const Variant& value, Os::TTrace trace);
+  /// For a value that an expansion made, with its record (`IVariable::SetAsExpanded`). Answers the variable set.
+  Ref<IVariable> SetVariableValue(StringView name, const Variant& value, Os::TTrace trace);
   /// With the value's record, as `IVariable::Append` keeps it.
   void AppendToVariable(StringView name, StringView separator, const Os::TTracedText& value);
 
