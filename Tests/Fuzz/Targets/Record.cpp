@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       });
       for (Os::TTracedText& item : items) {
         Fuzz::Parse([&] {
-          String writtenItem = Os::WrittenForm(item);
+          const String writtenItem = Os::WrittenForm(item);
           Os::GuardItem(TExpressionExpander::WrittenPath(writtenItem, std::move(item)));
         });
       }
