@@ -12,6 +12,7 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/PlacesOfKind.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Format.h"
 
@@ -184,45 +185,61 @@ String Squeezed(StringView path) {
 /// What the system answered of identities for one judgment, or for the items of one list judged together: whether a
 /// tidied value names "/", what "/" is, and whether the build started there.
 struct TKnownIdentities {
-  std::unordered_map<String, bool> NamesRoot;
+  /// Whether a tidied value, by the bytes that the system reads, names "/", if it was asked.
+  std::optional<bool> NamesRoot(const TBytes& value) const {
+    if (FFirst && FFirst->first == value) return FFirst->second;
+    const auto known = FOthers.find(value);
+    return known != FOthers.end() ? std::optional(known->second) : std::nullopt;
+  }
+  void KeepNamesRoot(TBytes value, bool namesRoot) {
+    if (!FFirst) {
+      FFirst.emplace(std::move(value), namesRoot);
+    } else {
+      FOthers.emplace(std::move(value), namesRoot);
+    }
+  }
+
   std::optional<TFileStatus> Root;
   std::optional<bool> StartsAtRoot;
+
+ private:
+  // Most judgments ask of one value, which is then not hashed, at whatever length.
+  std::optional<std::pair<TBytes, bool>> FFirst;
+  std::unordered_map<TBytes, bool> FOthers;
 };
 
 namespace {
 
+bool IsNamedAt(StringView text, size_t at) { return !IsFiller(text[at]); }
+bool IsNamingAt(StringView text, size_t at) { return IsNaming(text[at]); }
+bool IsUpAt(StringView text, size_t at) { return text[at] == u'.' && at + 1 < text.size() && text[at + 1] == u'.'; }
+bool IsQuoteAt(StringView text, size_t at) { return text[at] == u'"' || text[at] == u'\''; }
+
 /// One judgment of the lead of a path, level by level. The levels of a chain of values each written from the last
-/// cover nested parts of the one text, so it knows for each place where the next character of a name, ".." and quote
-/// stand, and asks the system for the identity of a tidied value once: such a chain, "%V0%/." and so on, costs a
-/// look at each level and one question, not a tidying and two `statx` a level.
+/// cover nested parts of the one text, so it finds where the next character of a name, ".." and quote stand once for
+/// all of them, and asks the system for the identity of a tidied value once: such a chain, "%V0%/." and so on, costs
+/// a look at each level and one question, not a tidying and two `statx` a level.
 class TLeadJudge {
  public:
-  TLeadJudge(StringView text, TKnownIdentities& known) : FText(text), FKnown(known) {
-    const auto next = [&](std::vector<uint32_t>& at, const auto& holds) {
-      at.assign(text.size() + 1, static_cast<uint32_t>(text.size()));
-      for (size_t i = text.size(); i-- > 0;) at[i] = holds(i) ? static_cast<uint32_t>(i) : at[i + 1];
-    };
-    next(FNextNamed, [&](size_t i) { return !IsFiller(text[i]); });
-    next(FNextName, [&](size_t i) { return IsNaming(text[i]); });
-    next(FNextUp, [&](size_t i) { return text[i] == u'.' && i + 1 < text.size() && text[i + 1] == u'.'; });
-    next(FNextQuote, [&](size_t i) { return text[i] == u'"' || text[i] == u'\''; });
-  }
+  TLeadJudge(StringView text, TKnownIdentities& known)
+      : FText(text), FNamed(text), FNaming(text), FUp(text), FQuotes(text), FKnown(known) {}
 
   /// Whether what the text holds from `start` to `end` has no character of a name.
-  bool IsBare(size_t start, size_t end) const { return FNextNamed[start] >= end; }
+  bool IsBare(size_t start, size_t end) { return !FNamed.IsIn(start, end); }
 
-  /// Whether the references of a lead, which gave what the text holds from `start` to `end`, aim at nothing: what
-  /// they give has no character of a name, or names the root by text, once tidied, or by identity
-  /// ("/proc/self/root", a link to "/"), also once the quotes that a command line or a step that unquotes would take
-  /// away are gone. The whole value is judged, at any length.
-  bool AimsNowhere(size_t start, size_t end) {
+  /// Whether the references of a lead aim at nothing: what they give, which the text holds from its `Start` to its
+  /// `End`, has no character of a name, or names the root by text, once tidied, or by identity ("/proc/self/root", a
+  /// link to "/"), also once the quotes that a command line or a step that unquotes would take away are gone. The
+  /// whole value is judged, at any length.
+  bool AimsNowhere(const TLeadLevel& lead) {
+    const size_t start = lead.Start, end = lead.End;
     if (IsBare(start, end)) return true;
     // A level that is the one judged before without a tail of separators and "." parts names the same place.
     if (start == FLast.Start && end <= FLast.End && EndsAtPart(end) && IsOnlyDots(FText.substr(end, FLast.End - end))) {
       FLast.End = end;
       return FLast.AimsNowhere;
     }
-    const bool aimsNowhere = Judge(start, end);
+    const bool aimsNowhere = Judge(start, end, lead.IsOneName);
     FLast = {start, end, aimsNowhere};
     return aimsNowhere;
   }
@@ -234,34 +251,35 @@ class TLeadJudge {
   }
 
  private:
-  bool Judge(size_t start, size_t end) {
+  bool Judge(size_t start, size_t end, bool isOneName) {
     const StringView value = Unblanked(FText.substr(start, end - start));
-    // A value with a name in it and no ".." cannot come to "/" by text.
-    const bool mayClimb = FNextName[start] >= end || FNextUp[start] + 1 < end;
+    // A value with a name in it and no ".." cannot come to "/" by text; one name with no "." has neither ".." nor a
+    // quote, so that only its identity is left to ask.
+    const bool mayClimb = !isOneName && (!FNaming.IsIn(start, end) || (end > 0 && FUp.IsIn(start, end - 1)));
     // What the system makes of the value matters only where the path goes through it: where a name of the text
     // goes on after it, as "aaa" of "aaaa/etc", the path names another entry.
     const bool endsPart = EndsAtPart(end) || IsPathDelimiter(FText[end - 1]);
-    if (NamesRoot(value, mayClimb, endsPart)) return true;
-    if (FNextQuote[start] >= end) return false;
+    if (NamesRoot(value, mayClimb, endsPart, isOneName)) return true;
+    if (isOneName || !FQuotes.IsIn(start, end)) return false;
     String unquoted(value);
     std::erase_if(unquoted, [](char16_t c) { return c == u'"' || c == u'\''; });
     return NamesRoot(Unblanked(unquoted), true, true);
   }
 
-  bool NamesRoot(StringView value, bool mayClimb, bool endsPart) {
+  bool NamesRoot(StringView value, bool mayClimb, bool endsPart, bool isOneName = false) {
     if (mayClimb && ExpandFileName(value) == u"/") return true;
     if (!endsPart || HasWindowsRoot(value)) return false;
-    String key = Squeezed(AbsolutePath(value));
-    const auto known = FKnown.NamesRoot.find(key);
-    bool isRoot;
-    if (known != FKnown.NamesRoot.end()) {
-      isRoot = known->second;
-    } else {
-      if (!FKnown.Root) FKnown.Root = FindFileStatus(u"/");
-      const std::optional<TFileStatus> status = FindFileStatus(key);
-      isRoot = status && FKnown.Root && status->IsSameFile(*FKnown.Root);
-      FKnown.NamesRoot.emplace(std::move(key), isRoot);
-    }
+    // One name with no "." in it goes after the current folder, which is tidy, as it stands.
+    TBytes key =
+        ToNativeText(isOneName ? IncludeTrailingPathDelimiter(GetCurrentDir()) : Squeezed(AbsolutePath(value)));
+    if (isOneName) key += ToNativeText(value);
+    if (const std::optional<bool> known = FKnown.NamesRoot(key)) return *known;
+    if (!FKnown.Root) FKnown.Root = FindFileStatus(u"/");
+    // No name holds a character 0, which would cut the path short.
+    const std::optional<TFileStatus> status =
+        key.find('\0') == TBytes::npos ? Native::StatusAt(AT_FDCWD, key, TLinks::Follow) : std::nullopt;
+    const bool isRoot = status && FKnown.Root && status->IsSameFile(*FKnown.Root);
+    FKnown.KeepNamesRoot(std::move(key), isRoot);
     return isRoot;
   }
 
@@ -283,7 +301,10 @@ class TLeadJudge {
   }
 
   StringView FText;
-  std::vector<uint32_t> FNextNamed, FNextName, FNextUp, FNextQuote;
+  TPlacesOfKind<IsNamedAt> FNamed;
+  TPlacesOfKind<IsNamingAt> FNaming;
+  TPlacesOfKind<IsUpAt> FUp;
+  TPlacesOfKind<IsQuoteAt> FQuotes;
   /// The level judged last.
   struct {
     size_t Start{String::npos}, End{0};
@@ -349,7 +370,7 @@ TLeads JudgedLeads(const TWrittenPath& path, TAt at = TAt::Path, TKnownIdentitie
       path.Traced(),
       [&](const TLeadLevel& lead) {
         if (std::exchange(isFirst, false) && lead.IsOwn && lead.Start == 0) leads.Own = lead;
-        if (!judge.AimsNowhere(lead.Start, lead.End)) return false;
+        if (!judge.AimsNowhere(lead)) return false;
         leads.Left = LeftOf(path, lead, judge, at);
         return leads.Left != TLeft::Relative;
       },
@@ -458,31 +479,36 @@ struct TNearestFolder {
 };
 
 /// Opens `folder` as the system resolves it; where it is missing, one name at a time from the root, so that no length
-/// of the path costs more than one look at each of its names. Nothing where it cannot be opened at all, or where a
-/// "." or ".." follows what is missing, which only its name can tell.
+/// of the path costs more than one look at each of its names. Nothing where it cannot be opened at all, where a "." or
+/// ".." follows what is missing, which only its name can tell, or where it holds a character 0, as no name does.
 std::optional<TNearestFolder> OpenNearest(StringView folder) {
-  if (THandle whole = Native::OpenFolderAt(AT_FDCWD, ToNativePath(folder), TLinks::Follow))
-    return TNearestFolder{std::move(whole), {}};
   const String absolute = AbsolutePath(folder);
+  const TBytes native = ToNativeText(absolute);
+  if (native.find('\0') != TBytes::npos) return std::nullopt;
+  if (THandle whole = Native::OpenFolderAt(AT_FDCWD, native, TLinks::Follow))
+    return TNearestFolder{std::move(whole), {}};
   THandle at = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow);
   if (!at) return std::nullopt;
-  size_t start = 0;
-  for (; start < absolute.size(); ++start) {
-    size_t stop = absolute.find(u'/', start);
-    if (stop == String::npos) stop = absolute.size();
-    if (stop == start) continue;
-    THandle next =
-        Native::OpenFolderAt(at.Get(), ToNativeText(StringView(absolute).substr(start, stop - start)), TLinks::Follow);
-    if (!next) break;
-    at = std::move(next);
-    start = stop;
-  }
+  // Each name is entered in the folder before it up to the first that is missing, which starts the names below. The
+  // bytes hold a "/" where the text does, so the k-th name of one is that of the other, and where each character took
+  // one byte, at the same place.
+  const bool isByteEach = native.size() == absolute.size();
   String below;
-  for (size_t stop; start < absolute.size(); start = stop + 1) {
-    stop = std::min(absolute.find(u'/', start), absolute.size());
+  bool isMissing = false;
+  for (size_t start = 0, stop, byte = 0, byteStop; start < absolute.size(); start = stop + 1, byte = byteStop + 1) {
+    byteStop = std::min(native.find('/', byte), native.size());
+    stop = isByteEach ? byteStop : std::min(FindCharacter(absolute, u'/', start), absolute.size());
     const StringView name = StringView(absolute).substr(start, stop - start);
-    if (name == u"." || name == u"..") return std::nullopt;
     if (name.empty()) continue;
+    if (!isMissing) {
+      THandle next = Native::OpenFolderAt(at.Get(), native.substr(byte, byteStop - byte), TLinks::Follow);
+      isMissing = !next;
+      if (next) {
+        at = std::move(next);
+        continue;
+      }
+    }
+    if (name == u"." || name == u"..") return std::nullopt;
     if (!below.empty()) below += u'/';
     below += name;
   }
@@ -554,15 +580,15 @@ TGuardedPath JudgedAsOpened(const TWrittenPath& path, const std::optional<TLeadL
   THandle folder = std::move(opened->Folder);
   size_t start = 0;
   if (isLeadsOwn) {
-    for (size_t stop; (stop = fullWay.find(u'/', start)) != String::npos; start = stop + 1) {
+    for (size_t stop; (stop = FindCharacter(fullWay, u'/', start)) != String::npos; start = stop + 1) {
       THandle next = Native::EnterOnTheWay(folder.Get(), ToNativeText(StringView(fullWay).substr(start, stop - start)),
                                            operation, expanded, StringView(fullWay).substr(0, stop));
       if (!next) break;
       folder = std::move(next);
     }
   }
-  return TGuardedPath(expanded, std::make_shared<const THandle>(std::move(folder)), fullWay.substr(start), operation,
-                      std::make_shared<Native::TEnteredWay>());
+  return TGuardedPath(expanded, std::make_shared<const THandle>(std::move(folder)), std::move(fullWay.erase(0, start)),
+                      operation, std::make_shared<Native::TEnteredWay>());
 }
 
 StringView PastVerb(TGuardedOperation operation) { return PastVerbs[static_cast<size_t>(operation)]; }

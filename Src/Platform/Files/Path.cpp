@@ -176,7 +176,7 @@ String AbsolutePath(StringView path) {
   }
   if (!result.empty() && !EndsWithPathDelimiter(result)) result += u'/';
   result += path;
-  std::ranges::replace(result, u'\\', u'/');
+  for (size_t at = 0; (at = FindCharacter(result, u'\\', at)) != String::npos; ++at) result[at] = u'/';
   return result;
 }
 
@@ -215,7 +215,8 @@ String FromNativePath(TBytesView bytes) {
 }
 
 TBytes ToNativeText(StringView text) {
-  if (std::ranges::none_of(text, IsEscape)) return ToUtf8(text);
+  // An escape takes three bytes, so a text of as many bytes as characters holds none, and is not read again for them.
+  if (TBytes bytes = ToUtf8(text); bytes.size() == text.size() || std::ranges::none_of(text, IsEscape)) return bytes;
   String plain(text);
   for (char16_t& c : plain) {
     if (IsEscape(c)) c -= EscapeBase;

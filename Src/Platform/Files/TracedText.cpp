@@ -1,9 +1,15 @@
 #include "Platform/Files/TracedText.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "Platform/Files/Path.h"
+#include "Platform/Files/PlacesOfKind.h"
 
 namespace Norvik::Os {
 namespace {
@@ -54,12 +60,6 @@ TSpansAt SpansAt(const TTextRecord& record, size_t at) {
 }
 
 }  // namespace
-
-bool IsFillerInPart(char16_t c) { return IsBlank(c) || c == u'"' || c == u'\''; }
-
-bool IsFiller(char16_t c) { return IsFillerInPart(c) || IsPathDelimiter(c); }
-
-bool IsNaming(char16_t c) { return !IsFiller(c) && c != u'.'; }
 
 TTextRecord::TTextRecord(String written, std::vector<TTracedSpan> spans)
     : FWritten(std::move(written)), FSpans(std::move(spans)) {
@@ -154,8 +154,11 @@ TTracedText TTracedText::Collapsed() const {
 std::vector<TTracedText> TTracedText::Split(StringView separator) const {
   std::vector<TTracedText> pieces;
   if (separator.empty()) return {*this};
+  const auto next = [&](size_t from) {
+    return separator.size() == 1 ? FindCharacter(FText, separator[0], from) : StringView(FText).find(separator, from);
+  };
   size_t start = 0;
-  for (size_t at; (at = StringView(FText).find(separator, start)) != StringView::npos; start = at + separator.size())
+  for (size_t at; (at = next(start)) != StringView::npos; start = at + separator.size())
     pieces.push_back(Substring(start, at - start));
   pieces.push_back(Substring(start));
   return pieces;
@@ -233,6 +236,34 @@ TTracedText TTracedText::ReplacedAll(StringView part, const TTracedText& with) c
 
 namespace {
 
+bool IsNotNamingAt(StringView text, size_t at) { return !IsNaming(text[at]); }
+
+/// Sixteen or four characters at a time, where each is at least "@" and none is "\\": the letters of a long name go
+/// by at a fraction of a look each.
+size_t SkipNaming(StringView text, size_t at, size_t stop) {
+#if defined(__SSE2__)
+  const __m128i question = _mm_set1_epi16(u'?'), backslash = _mm_set1_epi16(u'\\');
+  const auto marks = [&](size_t from) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+    // A lane up to "?" is 0 once "?" is taken away from it, as far as it goes.
+    const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(block, question), _mm_setzero_si128());
+    return _mm_or_si128(low, _mm_cmpeq_epi16(block, backslash));
+  };
+  for (; at + 16 <= stop; at += 16) {
+    if (_mm_movemask_epi8(_mm_or_si128(marks(at), marks(at + 8))) != 0) break;
+  }
+#endif
+  constexpr uint64_t ones = 0x0001'0001'0001'0001;
+  constexpr uint64_t signs = 0x8000'8000'8000'8000;
+  // The sign of a lane of (x - n) & ~x is set where x < n, for n up to 0x8000, and where x is 0 for n = 1.
+  const auto hasLaneBelow = [=](uint64_t x, uint64_t n) { return ((x - n * ones) & ~x & signs) != 0; };
+  for (uint64_t block; at + 4 <= stop; at += 4) {
+    std::memcpy(&block, text.data() + at, sizeof block);
+    if (hasLaneBelow(block, u'@') || hasLaneBelow(block ^ (u'\\' * ones), 1)) break;
+  }
+  return at;
+}
+
 /// `place` moved by `shift`: a place of the text as its record counts, or back.
 size_t Shifted(size_t place, ptrdiff_t shift) { return static_cast<size_t>(static_cast<ptrdiff_t>(place) + shift); }
 
@@ -254,8 +285,10 @@ class TLeadWalk {
       const TLevelStart level = FLevels.back();
       FLevels.pop_back();
       std::vector<const TTracedSpan*> leading;
-      const std::optional<TLeadLevel> found = WalkLevel(level, leading);
+      std::optional<TLeadLevel> found = WalkLevel(level, leading);
       if (!found) continue;
+      if (FBelow == TLevelsBelow::ThatMayDiffer)
+        found->IsOneName = found->End > found->Start && !FNotNaming.IsIn(found->Start, found->End);
       if (visit(*found)) return found;
       if (FBelow == TLevelsBelow::ThatMayDiffer && IsOneNameLedOnce(*found, leading)) continue;
       AddLevelsBelow(leading);
@@ -353,10 +386,9 @@ class TLeadWalk {
   /// Whether a level is a name with no "." in it that one reference led, whose levels below each lead with one
   /// reference from its start, none of them empty, so that each gives a piece of the name from its start.
   bool IsOneNameLedOnce(const TLeadLevel& level, std::span<const TTracedSpan* const> leading) const {
-    if (FIn > 0 || leading.size() != 1 || level.End <= level.Start) return false;
+    if (FIn > 0 || leading.size() != 1) return false;
     const TTrace& source = leading.front()->Source;
-    return (!source || source.Record->LeadsOneAtATime()) &&
-           std::ranges::all_of(FCharacters.substr(level.Start, level.End - level.Start), IsNaming);
+    return level.IsOneName && (!source || source.Record->LeadsOneAtATime());
   }
 
   bool IsFillerAt(size_t p) const {
@@ -365,6 +397,7 @@ class TLeadWalk {
   size_t Told(size_t p) const { return p > FIn ? p - FIn : 0; }
 
   StringView FCharacters;
+  TPlacesOfKind<IsNotNamingAt, SkipNaming> FNotNaming{FCharacters};
   /// The filler before the text that the walk counts from.
   size_t FIn;
   TLevelsBelow FBelow;

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "Platform/Files/Path.h"
 #include "Platform/Rtl/String.h"
 
 namespace Norvik::Os {
@@ -136,20 +137,40 @@ struct TLeadLevel {
   /// What of the text they and the filler before them cover.
   size_t Start{0};
   size_t End{0};
+  /// Whether what they cover is one name with no "." in it. Only a walk of the levels that may differ tells.
+  bool IsOneName{false};
 };
 
 /// What `text` was written as, as far as its record tells: each reference that its own record holds whole is put back
 /// as it was written, and each joined piece is put back so. A refusal quotes it for a piece of a value.
 String WrittenForm(const TTracedText& text);
 
+namespace Characters {
+/// The characters below 64 that a set holds, as the bits of a mask, so that a judgment that reads every character of a
+/// long path asks one question of each.
+constexpr uint64_t Below64(std::u16string_view members, char16_t upTo = 0) {
+  uint64_t mask = 0;
+  for (char16_t c = 0; c <= upTo; ++c) mask |= uint64_t{1} << c;
+  for (const char16_t c : members) mask |= uint64_t{1} << c;
+  return mask;
+}
+constexpr uint64_t FillerInPart = Below64(u"\"'", u' ');
+constexpr uint64_t NotNaming = FillerInPart | Below64(u"/.");
+constexpr bool Holds(uint64_t set, char16_t c) { return c < 64 && (set >> c & 1) != 0; }
+}  // namespace Characters
+
+/// Filler that stays inside a part of a path, as blanks and quotes around a name do: all of it but the separators.
+constexpr bool IsFillerInPart(char16_t c) { return Characters::Holds(Characters::FillerInPart, c); }
 /// Whether a character is nothing of a name: a blank, a control character, a separator or a quote, which a command
 /// line, a trim or a step that takes quotes away may remove. Every judgment of what a text names reads filler so.
-bool IsFiller(char16_t c);
-/// Filler that stays inside a part of a path, as blanks and quotes around a name do: all of it but the separators.
-bool IsFillerInPart(char16_t c);
+constexpr bool IsFiller(char16_t c) { return IsFillerInPart(c) || IsPathDelimiter(c); }
 /// Whether a character names something by itself: it is no filler, nor a ".", which names a place only by where it
 /// stands.
-bool IsNaming(char16_t c);
+constexpr bool IsNaming(char16_t c) { return !Characters::Holds(Characters::NotNaming, c) && c != u'\\'; }
+
+static_assert(IsFillerInPart(u' ') && IsFillerInPart(u'\t') && IsFillerInPart(u'"') && !IsFillerInPart(u'/'));
+static_assert(IsFiller(u'\\') && !IsFiller(u'.') && !IsNaming(u'.') && !IsNaming(u'\\') && IsNaming(u'a'));
+static_assert(!IsFillerInPart(u'!') && !IsFiller(u'~') && IsNaming(u'\u00A0'));
 
 /// Which levels below a level that `visit` let go on are visited.
 enum class TLevelsBelow {

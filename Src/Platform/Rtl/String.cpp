@@ -108,6 +108,30 @@ size_t CopyAscii(StringView text, char* out) {
   return length;
 }
 
+}  // namespace
+
+size_t FindCharacter(StringView text, char16_t c, size_t from) {
+  if (from >= text.size()) return StringView::npos;
+#if defined(__SSE2__)
+  // Sixteen characters at a time, as two halves whose marks, two bits a character, are joined once one is found.
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+  const auto marks = [&](size_t at) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    return _mm_cmpeq_epi16(block, wanted);
+  };
+  for (; from + 16 <= text.size(); from += 16) {
+    const __m128i low = marks(from), high = marks(from + 8);
+    if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0) continue;
+    const auto found = static_cast<uint32_t>(_mm_movemask_epi8(low)) | static_cast<uint32_t>(_mm_movemask_epi8(high))
+                                                                           << 16;
+    return from + static_cast<size_t>(std::countr_zero(found)) / 2;
+  }
+#endif
+  return text.find(c, from);
+}
+
+namespace {
+
 /// Into `result`, whose memory serves again.
 void EncodeUtf8(StringView text, TEscapedBytes escapedBytes, TBytes& result) {
   // Most text is ASCII, which is copied as it stands.

@@ -71,6 +71,9 @@ String ReplaceText(StringView text, StringView part, StringView replacement);
 size_t HashText(StringView text);
 
 inline bool Contains(StringView text, StringView part) { return text.find(part) != StringView::npos; }
+/// The position of `c` at or after `from`, or `npos`: as `find`, at a fraction of a look for each character, for the
+/// steps that read a long text once more at every turn of a loop.
+size_t FindCharacter(StringView text, char16_t c, size_t from = 0);
 /// Replaces every occurrence, from left to right. An empty `part` occurs nowhere.
 String ReplaceAll(StringView text, StringView part, StringView replacement);
 

@@ -18,11 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Ref<TVariableNamespace> variables = New<TVariableNamespace>(u"Project", TVariableScope::vtProject);
   const auto judge = [&](StringView written) {
     Fuzz::Parse([&] {
-      const Os::TTracedText path = TExpressionExpander::ExpandTraced(nullptr, variables.Get(), written);
-      Fuzz::Parse(
-          [&] { Os::GuardDestination(TExpressionExpander::WrittenPath(written, path), Os::TGuardedOperation::Write); });
-      for (const Os::TTracedText& item : path.Split(u";"))
-        Fuzz::Parse([&] { Os::GuardItem(TExpressionExpander::WrittenPath(Os::WrittenForm(item), item)); });
+      Os::TTracedText path = TExpressionExpander::ExpandTraced(nullptr, variables.Get(), written);
+      std::vector<Os::TTracedText> items = path.Split(u";");
+      Fuzz::Parse([&] {
+        Os::GuardDestination(TExpressionExpander::WrittenPath(written, std::move(path)), Os::TGuardedOperation::Write);
+      });
+      for (Os::TTracedText& item : items) {
+        Fuzz::Parse([&] {
+          const String writtenItem = Os::WrittenForm(item);
+          Os::GuardItem(TExpressionExpander::WrittenPath(writtenItem, std::move(item)));
+        });
+      }
     });
   };
   for (size_t index = 0; index + 1 < lines.size(); ++index) {

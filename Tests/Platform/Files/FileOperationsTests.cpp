@@ -246,6 +246,19 @@ TEST(DeletionGuard, APathBuiltFromAJudgedOneStaysWhereTheLeadWasJudged) {
   EXPECT_EQ(ErrorOf([&] { GuardPath(behindEmpty, TGuardedOperation::Rename); }), EPERM);
 }
 
+TEST(DeletionGuard, ALeadsMissingFolderIsMadeWhereItsNamesSayInAnyAlphabet) {
+  // Beyond ASCII a character takes more than one byte, so the names of the text and of its bytes are matched by count.
+  WriteTestFile(u"there/kept");
+  for (const StringView folder : {u"there/new/deeper", u"there/n\u00e9/\u00e9t\u00e9", u"\u65b0/\U0001F600x/y"}) {
+    SCOPED_TRACE(ToUtf8(folder));
+    const String path = TestPath(folder);
+    ForceDirectories(
+        GuardDestination(TWrittenPaths::Led(u"%D%", path, {{0, path.size(), u"%D%"}}), TGuardedOperation::Write));
+    EXPECT_TRUE(DirectoryExists(path));
+  }
+  EXPECT_TRUE(FileExists(TestPath(u"there/kept")));
+}
+
 /// While a project runs, its folder and those above it are kept as the system's are, under any name; a search by a
 /// mask that descends into them is not a deletion of them.
 TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {

@@ -114,6 +114,10 @@ TEST(TracedText, AChainSharesEachLevelAndVisitsItOnce) {
 
 TEST(TracedText, TheLevelsBelowANameLedOnceAreLeftOnlyWhereNoneCanGiveLess) {
   const TTracedText empty = TTracedText::Data({}), seed = TTracedText::Data(u"seed"), x = TTracedText::Data(u"x");
+  // A value "%S%" that gave `name`.
+  const auto named = [](const String& name) {
+    return Recorded(u"%S%", name, {Reference(0, TTracedText::Data(name), u"%S%")});
+  };
   // "%V%" + suffix, where V gave `value`, and the path "%W%/f" with W = "%V%a".
   const auto path = [](const TTracedText& value, StringView suffix) {
     const TTracedText v =
@@ -132,6 +136,11 @@ TEST(TracedText, TheLevelsBelowANameLedOnceAreLeftOnlyWhereNoneCanGiveLess) {
       {"references side by side below",
        path(Recorded(u"%X%%S%", u"xseed", {Reference(0, x, u"%X%"), Reference(1, seed, u"%S%")}), u"a"), 3},
       {"a name with a dot", path(Recorded(u"%S%", u"seed", {Reference(0, seed, u"%S%")}), u".a"), 2},
+      // Long names are read many characters at a time: what is no name must still be found wherever it stands.
+      {"a long name", path(named(String(40, u's') + u"\uFF21\u5C5C\u8000"), u"a"), 1},
+      {"a long name with a dot", path(named(String(37, u's') + u".s"), u"a"), 3},
+      {"a long name with a backslash", path(named(String(21, u's') + u"\\" + String(20, u's')), u"a"), 3},
+      {"a long name with a blank", path(named(String(16, u's') + u" "), u"a"), 3},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.Shape);

@@ -130,6 +130,19 @@ TEST(String, NearestNamesAnswerAsAScanOfEveryName) {
   }
 }
 
+TEST(String, FindCharacterAnswersAsFind) {
+  // The character, others that share one of its bytes, and others, at every place of texts longer than a block.
+  const StringView characters = u"//\u2F00\u012Fxx";
+  std::mt19937 random(80);
+  for (size_t length = 0; length < 70; ++length) {
+    String text(length, u'x');
+    for (char16_t& c : text) c = characters[std::uniform_int_distribution<size_t>(0, characters.size() - 1)(random)];
+    if (length % 5 == 0) std::ranges::replace(text, u'/', u'x');
+    for (size_t from = 0; from <= length + 1; ++from)
+      ASSERT_EQ(FindCharacter(text, u'/', from), StringView(text).find(u'/', from)) << length << " from " << from;
+  }
+}
+
 TEST(Convert, ReadsIntegersStrictly) {
   EXPECT_EQ(TryStrToInt(u" -2147483648"), INT32_MIN);
   EXPECT_EQ(TryStrToInt(u"$FFFFFFFF"), -1);

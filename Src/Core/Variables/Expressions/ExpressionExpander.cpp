@@ -33,6 +33,13 @@ std::optional<TPlainReference> PlainReferenceAt(StringView text, size_t from, ch
   return reference;
 }
 
+/// Whether a variable's value may hold a reference, for which it is then read again. A long one, such as a value that
+/// a loop grows at each turn, is searched many characters at a time.
+bool ValueMayHoldReferences(StringView value) {
+  if (value.size() < 64) return MayHoldReferences(value);
+  return FindCharacter(value, u'%') != StringView::npos || FindCharacter(value, u'$') != StringView::npos;
+}
+
 /// The capture that waits for this thread's next expansion.
 thread_local Os::TTrace* WaitingCapture = nullptr;
 
@@ -106,7 +113,7 @@ std::optional<TExpansion> TExpressionExpander::TryExpandPlainly(IVariableNameSpa
     const size_t start = expanded.size();
     Os::TTrace value;
     if (!variable || !variable->AppendPlainText(expanded, trace ? &value : nullptr)) return std::nullopt;
-    if (found->Expand && MayHoldReferences(StringView(expanded).substr(start))) return std::nullopt;
+    if (found->Expand && ValueMayHoldReferences(StringView(expanded).substr(start))) return std::nullopt;
     if (trace)
       spans.push_back({start, expanded.size() - start, String(text.substr(i, found->End - i)), std::move(value)});
     return found->End;
