@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "Core/Actions/ActionScript.h"
 #include "Core/CustomActions/Mailbox.h"
 #include "Core/CustomActions/PackageFile.h"
@@ -8,12 +6,12 @@
 #include "Core/Init.h"
 #include "Platform/Automation/ProgIDTable.h"
 #include "Platform/Files/FileReader.h"
-#include "Platform/Files/Path.h"
 #include "Platform/Files/ReadBounds.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Stores/Registry.h"
 #include "Support/OwnPath.h"
+#include "Support/StartFolderProbe.h"
 #include "Support/Test.h"
 #include "Support/TestRun.h"
 
@@ -185,12 +183,7 @@ TEST_F(CustomActions, AProgramGetsItsEnvironmentAndIsCapturedLive) {
 /// values of variables that it holds, as an action's own start folder is: it is refused before anything starts where
 /// an empty reference aims it at the root, and kept where it leaves a relative word.
 TEST_F(CustomActions, AProgramStartsOnlyInAFolderThatNoEmptyReferenceAims) {
-  const String program = WriteTestFile(u"p.sh", "#!/bin/sh\npwd > \"$0.where\"\n");
-  Shell("chmod +x p.sh && mkdir -p out");
-  // A relative folder is found from the one that the build started in.
-  const String started = Os::GetCurrentDir();
-  Os::SetCurrentDir(TestFolder());
-  const Finally back([&] { Os::SetCurrentDir(started); });
+  const TStartFolderProbe probe;
   struct TCase {
     std::string Script;
     String Folder, Error;
@@ -205,16 +198,15 @@ TEST_F(CustomActions, AProgramStartsOnlyInAFolderThatNoEmptyReferenceAims) {
       {"return Context.ExpandExpression('%Sub%');", u"/out", u""},
   };
   for (const auto& [script, folder, error] : cases) {
-    Load(Package("Execute Program",
-                 Script("GetExecutablePath", "return '" + ToUtf8(program) + "';") + Script("GetStartDir", script)));
-    std::filesystem::remove(ToUtf8(program + u".where"));
+    Load(Package("Execute Program", Script("GetExecutablePath", "return '" + ToUtf8(probe.Program()) + "';") +
+                                        Script("GetStartDir", script)));
     TTestRun run(u"var Out\nvar Sub = out\nvar D = %Out%/etc\nmine ActionTypeID=ID");
     EXPECT_EQ(run.Build(), error.empty()) << run << script;
     if (error.empty()) {
-      EXPECT_EQ(Trim(FromUtf8(ReadTestFile(u"p.sh.where"))), TestFolder() + folder) << script;
+      EXPECT_EQ(probe.TakeFolder(), TestFolder() + folder) << script;
     } else {
       EXPECT_THAT(run.Errors(), testing::Contains(HasText(error))) << run << script;
-      EXPECT_FALSE(Os::FileExists(program + u".where")) << script;
+      EXPECT_EQ(probe.TakeFolder(), std::nullopt) << script;
     }
   }
 }

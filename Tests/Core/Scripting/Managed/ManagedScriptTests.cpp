@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "Core/Actions/Action.h"
 #include "Core/Actions/ActionScript.h"
 #include "Core/CustomActions/Service.h"
@@ -8,10 +6,9 @@
 #include "Core/ScriptObjects/ScriptEngineProvider.h"
 #include "Core/ScriptObjects/StringsObject.h"
 #include "Core/Scripting/Managed/ManagedLanguages.h"
-#include "Platform/Files/FileSystem.h"
-#include "Platform/Files/Path.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Rtl/Finally.h"
+#include "Support/StartFolderProbe.h"
 #include "Support/Test.h"
 #include "Support/TestRun.h"
 
@@ -169,29 +166,24 @@ TEST_F(ManagedScripts, APythonCustomActionValidatesByDefaultAndRunsAfterAComment
 /// A Python engine runs each event in a run of its own, so that the folder that the package's code answers keeps what
 /// the event expanded only through the action's own run, and is judged by it.
 TEST_F(ManagedScripts, APythonProgramActionStartsOnlyInAFolderThatNoEmptyReferenceAims) {
-  const String program = WriteTestFile(u"p.sh", "#!/bin/sh\npwd > \"$0.where\"\n");
-  Shell("chmod +x p.sh && mkdir -p out");
-  const String started = Os::GetCurrentDir();
-  Os::SetCurrentDir(TestFolder());
-  const Finally back([&] { Os::SetCurrentDir(started); });
+  const TStartFolderProbe probe;
   for (const auto& [folder, where] : {std::pair("Context.ExpandExpression('%Out%/etc') + '/ssl'", u""),
                                       {"Context.ExpandExpression('%Out%out')", u"/out"}}) {
     CustomActionServices().LoadFromBytes(
         "<p name='P'><action name='Mine' id='ID' serialize-as='action.mine' type='Script' language='Python' "
         "base='Execute Program Action'><scripts><script name='GetExecutablePath'><scriptcode><![CDATA[Result = '" +
-            ToUtf8(program) + "']]></scriptcode></script><script name='GetStartDir'><scriptcode><![CDATA[Result = " +
-            folder + "]]></scriptcode></script></scripts></action></p>",
+            ToUtf8(probe.Program()) + "']]></scriptcode></script><script name='GetStartDir'><scriptcode><![CDATA[" +
+            "Result = " + folder + "]]></scriptcode></script></scripts></action></p>",
         u"P");
     const Finally unload([] { CustomActionServices().UnloadPackage(u"P"); });
-    std::filesystem::remove(ToUtf8(program + u".where"));
     TTestRun run(u"var Out\nmine ActionTypeID=ID");
     const bool isOrdinary = !String(where).empty();
     EXPECT_EQ(run.Build(), isOrdinary) << run;
     if (isOrdinary) {
-      EXPECT_EQ(Trim(FromUtf8(ReadTestFile(u"p.sh.where"))), TestFolder() + where);
+      EXPECT_EQ(probe.TakeFolder(), TestFolder() + where);
     } else {
       EXPECT_THAT(run.Errors(), testing::Contains(HasText(u"starts with %Out%, which is empty"))) << run;
-      EXPECT_FALSE(Os::FileExists(program + u".where"));
+      EXPECT_EQ(probe.TakeFolder(), std::nullopt);
     }
   }
 }
