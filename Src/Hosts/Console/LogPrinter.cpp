@@ -267,9 +267,9 @@ void TLogPrinter::PrintMessage(const TNode* node, StringView text, TStatusTag ta
   if (node && FDetail == TDetail::All) lead.assign(2 * (node->Depth + 1 + node->OpenGroups.size()), u' ');
   if (node) lead += node->Branch;
   // Without the titles above it, a line names the action that it comes from.
-  if (const String title = node ? TrimRight(FirstLine(node->Title)) : String();
-      FDetail == TDetail::Problems && !title.empty())
-    lead.append(title).append(u": ");
+  if (node && FDetail == TDetail::Problems) {
+    if (const String title = TrimRight(FirstLine(node->Title)); !title.empty()) lead.append(title).append(u": ");
+  }
   if (tag == TStatusTag::Error) return PrintLines(lead + u"error: ", text, Red);
   if (tag == TStatusTag::Warning) return PrintLines(lead + u"warning: ", text, Yellow);
   if (FDetail == TDetail::All) PrintLines(lead, text, tag == TStatusTag::Success ? Green : StringView());
