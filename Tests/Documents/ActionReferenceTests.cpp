@@ -1,7 +1,9 @@
 // Writes Docs/Actions.md from the tables of the registered actions.
 
+#include <algorithm>
 #include <cstdlib>
 #include <ranges>
+#include <span>
 
 #include "Core/Actions/ActionService.h"
 #include "Core/Classes/PropertyText.h"
@@ -23,6 +25,28 @@ Every action with the name that project files use for it, and its properties. Le
 
 This page is written from the actions' own tables, by `Tools/update-docs`.
 )";
+
+/// For a property that has neither help nor caption of its own.
+constexpr std::pair<StringView, StringView> PropertyNotes[] = {
+    {u"EnvironmentVariables",
+     u"The program's environment beyond the build's: one `NAME=VALUE` a line, each expanded, as in "
+     u"`environmentvariables "
+     u"= \"CC=gcc\" + \"CFLAGS=-O2 -g\"`. A line without `=` is skipped, and `NAME=` gives the empty value. A `PATH` "
+     u"here reaches the program, but the program itself is looked for in the build's `PATH`."},
+};
+
+/// What an action's table leaves unsaid, by its stored name.
+constexpr std::pair<StringView, StringView> ActionNotes[] = {
+    {u"action.file.delete",
+     u"`FileSpec` must include a folder: a bare `*.tmp` is refused with \"File spec must include a path\". Write "
+     u"`./*.tmp` "
+     u"for the folder in which the build started, or `%CZPROJECTDIR%/*.tmp` for the project's."},
+};
+
+StringView NoteOn(std::span<const std::pair<StringView, StringView>> notes, StringView name) {
+  const auto note = std::ranges::find(notes, name, &std::pair<StringView, StringView>::first);
+  return note == notes.end() ? StringView() : note->second;
+}
 
 String Cell(StringView text) {
   String cell = ReplaceAll(ReplaceAll(AdjustLineBreaks(Trim(text), u" "), u"\\", u"\\\\"), u"<", u"&lt;");
@@ -54,7 +78,8 @@ String Table(TCZAction& action, const std::function<bool(const TPropertyInfo&)>&
   String rows;
   for (const TPropertyInfo* row : action.ClassType().Properties()) {
     if (!row->IsStorable() || !isWanted(*row) || (hidden.IndexOf(row->Name) >= 0 && !row->IsStored(action))) continue;
-    const String meaning = help.GetValue(row->Name).empty() ? captions.GetValue(row->Name) : help.GetValue(row->Name);
+    String meaning = help.GetValue(row->Name).empty() ? captions.GetValue(row->Name) : help.GetValue(row->Name);
+    if (meaning.empty()) meaning = NoteOn(PropertyNotes, row->Name);
     rows +=
         Format(u"| `%s` | %s | %s | %s |\n", row->Name, TypeOf(row->Type), InitialValue(action, *row), Cell(meaning));
   }
@@ -82,6 +107,8 @@ String ActionReference() {
       text += Format(u"\n### %s: `%s`\n", type->Name, actionClass.Head().StoredName);
       text += Table(*actionClass.CreateInstance().As<TCZAction>(), std::not_fn(isCommon));
       text += Events(actionClass, ActionInfoOf(base).Events.size());
+      if (const StringView note = NoteOn(ActionNotes, actionClass.Head().StoredName); !note.empty())
+        text += u"\n" + note + u"\n";
     }
   }
   return text;

@@ -167,9 +167,7 @@ Os::TSpawnOptions TCZProcess::SpawnOptions() {
 void TCZProcess::Start(Os::TSpawnOptions options) {
   try {
     // Before the environment changes, since a bare name is looked for in the build's PATH.
-    const std::optional<String> program = Os::FindProgram(GetExecutable(), options.Environment);
-    if (!program) throw Os::EOSError(ENOENT);
-    options.Program = *program;
+    options.Program = Os::LocateProgram(GetExecutable(), options.Environment);
     if (Environment) options.Environment = *Environment;
     if (ImpersonateUser && !ImpersonateUserNetCredsOnly)
       options.RunAs(Os::LogOn(GetImpersonateUserName(), ImpersonateUserPassword));
@@ -177,7 +175,7 @@ void TCZProcess::Start(Os::TSpawnOptions options) {
     SetRun(std::make_shared<Os::TChildProcess>(options), nullptr);
   } catch (const Os::EOSError& error) {
     FLastReturn = error.Code();
-    if (!ImpersonateUser) throw Exception(Format(u"Failed to execute program. Error : %s", error.Message()));
+    if (!ImpersonateUser) throw Exception(Os::FailedToExecute(error));
     throw Exception(Format(u"Failed to execute program %s as user %s. Error : %s", GetExecutable(),
                            GetImpersonateUserName(), error.Message()));
   }

@@ -145,10 +145,10 @@ TLogPrinter::TLogPrinter(IMessageChannel& channel, TDetail detail) : FDetail(det
   On<TCoreActionStartMessageGroupMessage>([this](const auto& message) {
     TNode* action = FindRunning(message);
     Report(action, message.MessageGroupName, TStatusTag::Information);
-    if (action) ++action->OpenGroups;
+    if (action) action->OpenGroups.push_back(message.MessageGroupType);
   });
   On<TCoreActionEndMessageGroupMessage>([this](const auto& message) {
-    if (TNode* action = FindRunning(message); action && action->OpenGroups > 0) --action->OpenGroups;
+    if (TNode* action = FindRunning(message); action && !action->OpenGroups.empty()) action->OpenGroups.pop_back();
   });
   FDispatcher->SetTarget(this);
   FDispatcher->SetChannel(&channel);
@@ -209,7 +209,7 @@ void TLogPrinter::StartAction(const TCoreActionStartMessage& message) {
 void TLogPrinter::EndAction(const TCoreActionEndMessage& message) {
   TNode* action = FindRunning(message);
   if (!action) return;
-  action->OpenGroups = 0;
+  action->OpenGroups.clear();
   if (action->IsHidden && message.ActionStatus == bsError) {
     action->IsHidden = false;
     PrintTitle(*action);
@@ -232,6 +232,7 @@ void TLogPrinter::NoteFailure(TNode action) {
     action.Title = cause->Title;
     action.Errors = cause->Errors;
     action.LastMessages = cause->LastMessages;
+    action.ProgramOutput = cause->ProgramOutput;
   }
   KeepLast(FFailed, FailureLimit, std::move(action));
 }
@@ -248,7 +249,11 @@ void TLogPrinter::SetTitle(TNode* action, const String& title) {
 
 void TLogPrinter::Report(TNode* node, StringView text, TStatusTag tag) {
   if (node && tag == TStatusTag::Error) KeepLast(node->Errors, ErrorLimit, String(text));
-  if (node && tag != TStatusTag::Error) KeepLastMessage(node->LastMessages, text);
+  if (node && tag != TStatusTag::Error) {
+    KeepLastMessage(node->LastMessages, text);
+    if (!node->OpenGroups.empty() && node->OpenGroups.back() == TMessageGroupType::gtConsole)
+      KeepLastMessage(node->ProgramOutput, text);
+  }
   if (node && node->IsHidden) return KeepLast(node->HeldBack, HeldBackLimit, {String(text), tag});
   PrintMessage(node, text, tag);
 }
@@ -259,8 +264,12 @@ void TLogPrinter::PrintTitle(const TNode& node, StringView colour) {
 
 void TLogPrinter::PrintMessage(const TNode* node, StringView text, TStatusTag tag) {
   String lead;
-  if (node && FDetail == TDetail::All) lead.assign(2 * (node->Depth + 1 + node->OpenGroups), u' ');
+  if (node && FDetail == TDetail::All) lead.assign(2 * (node->Depth + 1 + node->OpenGroups.size()), u' ');
   if (node) lead += node->Branch;
+  // Without the titles above it, a line names the action that it comes from.
+  if (node && FDetail == TDetail::Problems) {
+    if (const String title = TrimRight(FirstLine(node->Title)); !title.empty()) lead.append(title).append(u": ");
+  }
   if (tag == TStatusTag::Error) return PrintLines(lead + u"error: ", text, Red);
   if (tag == TStatusTag::Warning) return PrintLines(lead + u"warning: ", text, Yellow);
   if (FDetail == TDetail::All) PrintLines(lead, text, tag == TStatusTag::Success ? Green : StringView());
@@ -303,6 +312,12 @@ void TLogPrinter::PrintSummary(StringView outcome, const TErrorsOf& errorsOf) {
     // An action that keeps its messages out of the log still keeps its errors.
     const String kept = action->Errors.empty() ? errorsOf(action->ID) : String();
     if (!kept.empty()) PrintLines(u"  ", kept);
+    // A program that failed by its exit code said why in its output, which the log shows far above.
+    if (!action->Errors.empty() || !kept.empty()) {
+      const std::vector<StringView> output = LastLinesOf(action->ProgramOutput);
+      if (!output.empty()) PrintLines(u"  ", u"Last lines of its output:");
+      for (const StringView line : output) PrintLines(u"    ", line);
+    }
     // A program's own words say why it failed where the action only judged its exit code; a script that answers
     // false fails its action without a message of the action's own.
     if (action->Errors.empty() && kept.empty()) {

@@ -47,7 +47,8 @@ class TLogPrinter final : private Core::TMessageTarget {
     int Depth{0};
     /// Counts the actions as they start.
     uint64_t Order{0};
-    int OpenGroups{0};
+    /// The kinds of its message groups that are open, outermost first.
+    std::vector<Core::TMessageGroupType> OpenGroups;
     /// Its last messages are held back, in case it fails.
     bool IsHidden{false};
     std::deque<TMessageLine> HeldBack;
@@ -56,6 +57,8 @@ class TLogPrinter final : private Core::TMessageTarget {
     /// The last messages of what else it logged, such as its program's output, whose last lines say why a failure that
     /// logs no error failed.
     std::deque<String> LastMessages;
+    /// The last messages in its programs' output groups, which say why a program that failed by its exit code failed.
+    std::deque<String> ProgramOutput;
   };
   using TNodes = std::vector<TNode>;
 

@@ -8,7 +8,6 @@
 #include "Platform/Files/ReadBounds.h"
 #include "Platform/Os/CommandLine.h"
 #include "Platform/Os/Spawn.h"
-#include "Platform/Rtl/Format.h"
 
 namespace Norvik::Os {
 namespace {
@@ -59,7 +58,7 @@ int RunProcess(StringView fileName, StringView params, const TRunProcessOptions&
   try {
     return Run(fileName, params, options);
   } catch (const EOSError& error) {
-    if (options.Output) options.Output->Add(Format(u"Failed to execute program. Error : %s", error.SystemMessage()));
+    if (options.Output) options.Output->Add(FailedToExecute(error));
     return error.Code();
   }
 }

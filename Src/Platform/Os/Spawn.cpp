@@ -16,6 +16,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/Pipe.h"
+#include "Platform/Rtl/Format.h"
 
 namespace Norvik::Os {
 namespace {
@@ -152,13 +153,12 @@ void AnnounceStart(const TSpawnOptions& options) {
 
 pid_t Start(const TSpawnOptions& options) {
   AnnounceStart(options);
-  const std::optional<String> program = FindProgram(options.Program, options.Environment);
-  if (!program) throw EOSError(ENOENT);
+  const String program = LocateProgram(options.Program, options.Environment);
   TStringArray arguments, environment;
-  arguments.Add(*program);
+  arguments.Add(program);
   for (const String& argument : options.Arguments) arguments.Add(argument);
   for (const auto& [name, value] : options.Environment.Entries()) environment.Add(name + u"=" + value);
-  const TBytes path = ToNativePath(*program);
+  const TBytes path = ToNativePath(program);
   const TBytes folder = ToNativePath(options.StartFolder.empty() ? GetCurrentDir() : options.StartFolder);
 
   int ends[2];
@@ -255,24 +255,50 @@ class TReaper {
   const int FChangedDescriptor;
 };
 
+constexpr StringView DefaultSearchPath = u"/usr/bin:/bin";
+constexpr StringView Extension = u".exe";
+
+bool IsBareName(StringView program) { return program.find_first_of(PathDelimiters) == StringView::npos; }
+
 std::optional<String> FindExactProgram(StringView program, const TEnvironment& environment) {
-  if (program.find_first_of(PathDelimiters) != StringView::npos) {
-    return FileExists(program) ? std::optional(AbsolutePath(program)) : std::nullopt;
-  }
-  for (const String& folder : SplitAt(environment.Find(u"PATH").value_or(u"/usr/bin:/bin"), u':')) {
+  if (!IsBareName(program)) return FileExists(program) ? std::optional(AbsolutePath(program)) : std::nullopt;
+  for (const String& folder : SplitAt(environment.Find(u"PATH").value_or(String(DefaultSearchPath)), u':')) {
     const String candidate = AbsolutePath(CombinePath(folder, program));
     if (!folder.empty() && IsExecutable(candidate)) return candidate;
   }
   return std::nullopt;
 }
 
+/// What the system's "No such file or directory" leaves unsaid: what was looked for, and where.
+String NotFound(StringView program, const TEnvironment& environment) {
+  const bool isBare = IsBareName(program);
+  const auto named = [&](StringView name) { return isBare ? u"\"" + name + u"\"" : AbsolutePath(name); };
+  String names = named(program);
+  if (EndsWithText(program, Extension)) names += u" nor " + named(program.substr(0, program.size() - Extension.size()));
+  const String missing = SysErrorMessage(ENOENT);
+  if (!isBare) return Format(u"%s: no program at %s", missing, names);
+  const std::optional<String> path = environment.Find(u"PATH");
+  if (!path) return Format(u"%s: no program %s in %s, since PATH is not set", missing, names, DefaultSearchPath);
+  if (path->empty()) return Format(u"%s: no program %s, since PATH is empty", missing, names);
+  return Format(u"%s: no program %s in PATH=%s", missing, names, *path);
+}
+
 }  // namespace
 
 std::optional<String> FindProgram(StringView program, const TEnvironment& environment) {
-  constexpr StringView Extension = u".exe";
   std::optional<String> found = FindExactProgram(program, environment);
   if (found || !EndsWithText(program, Extension)) return found;
   return FindExactProgram(program.substr(0, program.size() - Extension.size()), environment);
+}
+
+String FailedToExecute(const EOSError& reason) {
+  return Format(u"Failed to execute program. Error : %s", reason.Message());
+}
+
+String LocateProgram(StringView program, const TEnvironment& environment) {
+  std::optional<String> found = FindProgram(program, environment);
+  if (!found) throw EOSError(ENOENT, NotFound(program, environment));
+  return std::move(*found);
 }
 
 void ListenToStarts(std::function<void(const TSpawnOptions&)> listener) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Platform/Kernel/Environment.h"
+#include "Platform/Kernel/Error.h"
 #include "Platform/Kernel/Event.h"
 #include "Platform/Os/ProcessHandle.h"
 #include "Platform/Os/UserAccount.h"
@@ -39,6 +40,12 @@ struct TSpawnOptions {
 
 /// The absolute path that `TSpawnOptions::Program` stands for. A name ending in ".exe" is also tried without.
 std::optional<String> FindProgram(StringView program, const TEnvironment& environment);
+/// How a program that did not start is reported: "Failed to execute program. Error : " and the reason.
+String FailedToExecute(const EOSError& reason);
+
+/// `FindProgram`, or raises `EOSError` whose message names the program and, for a bare name, the PATH that was
+/// searched.
+String LocateProgram(StringView program, const TEnvironment& environment);
 
 /// A program that we started. It is reaped only after this object is gone and its end has shown, so its id is never
 /// reused while we may signal it. One that still runs then is left running, and reaped in the background.

@@ -78,8 +78,11 @@ TEST_F(ExecuteAction, GivesTheProgramItsFixedEnvironmentBeneathTheUsersOwn) {
 
 TEST_F(ExecuteAction, ReportsAProgramThatCannotStart) {
   for (const auto& [program, error] :
-       {std::pair{u"no-such-tool", u"Failed to execute program. Error : No such file or directory"},
-        {u"/no-such-tool", u"Exe : /no-such-tool - does not exist!"}}) {
+       {std::pair{u"no-such-tool",
+                  u"Failed to execute program. Error : No such file or directory: no program "
+                  u"\"no-such-tool\" in PATH=" +
+                      Os::GetEnvironmentVariable(u"PATH")},
+        {u"/no-such-tool", String(u"Exe : /no-such-tool - does not exist!")}}) {
     TTestRun run(String(u"tool Program=") + program);
     EXPECT_FALSE(run.Build());
     EXPECT_THAT(run.Errors(), Contains(String(error)));

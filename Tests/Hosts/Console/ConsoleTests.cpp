@@ -156,7 +156,7 @@ TEST(Czcmd, PrintsByDepthAndShowsAHiddenActionOnlyWhenItFails) {
   EXPECT_THAT(output, StartsWith("Target Default\n  Call\n    Running Target : Inner\n    Target Inner\n      Fine\n   "
                                  "   Fails\n        error: boom\n"));
   EXPECT_THAT(output, ContainsRegex("Build failed after .* s.\nFailed action: Fails\n  boom\n$"));
-  EXPECT_THAT(Czcmd("p.czp8 --quiet").Output, StartsWith("error: boom\n"));
+  EXPECT_THAT(Czcmd("p.czp8 --quiet").Output, StartsWith("Fails: error: boom\n"));
 
   WriteProject("quiet", Object("action.script.run",
                                "description = Check;" + Object("action.script",
@@ -205,6 +205,43 @@ TEST(Czcmd, ASilentFailureEndsTheSummaryWithTheLastLinesThatItLogged) {
   for (int i = 3; i <= 12; ++i) lines += "  b" + std::to_string(i) + string(500, 'x') + "\n";
   EXPECT_THAT(Czcmd("many.czp8").Output, EndsWith("Failed action: Check\n" + many));
   EXPECT_THAT(Czcmd("--quiet long.czp8").Output, EndsWith("Failed action: Check\n" + lines));
+}
+
+TEST(Czcmd, AFailedProgramIsToldByWhatItSaidAndAMissingOneByWhereItWasLookedFor) {
+  // ninja relays gcc's errors on its standard output, which the log shows far above the summary.
+  Shell(
+      "printf 'int main(void) { return x; }\\n' > a.c && printf 'rule cc\\n  command = gcc -c $in -o $out\\nbuild a.o: "
+      "cc a.c\\n' > build.ninja");
+  WriteProject("compile", Object("action.program.run", "description = Compile;programname = ninja"));
+  const string compiled = Czcmd("--quiet compile.czp8").Output;
+  EXPECT_THAT(compiled, StartsWith("Compile: error: Program returned code  : 1\nBuild failed after "));
+  const string summary = compiled.substr(compiled.find("Failed action: "));
+  EXPECT_THAT(summary, AllOf(StartsWith("Failed action: Compile\n  Program returned code  : 1\n  Last lines of its "
+                                        "output:\n    "),
+                             HasSubstr("\n    a.c:1:25: error: "),
+                             EndsWith("\n    ninja: build stopped: subcommand failed.\n")));
+
+  // A Catch passes the reason on.
+  WriteProject("missing",
+               Object("action.try", Object("action.program.run", "programname = cmake")) +
+                   Object("action.catch", "errorsvariablename = Errors;" + Raise("\"%Errors%\"")) +
+                   Object("action.end"),
+               Variable("Errors"));
+  EXPECT_THAT(Shell("PATH=/nowhere " + Program() + "missing.czp8").Output,
+              EndsWith("\n  Failed to execute program. Error : No such file or directory: no program \"cmake\" in "
+                       "PATH=/nowhere\n"));
+}
+
+TEST(Czcmd, UnderQuietEachErrorOfABuildThatSucceedsNamesItsAction) {
+  Shell("touch -d 2001-01-01 old.c && touch newer.c");
+  WriteProject("unchanged", Object("action.filedependency.check",
+                                   "description = Sources;filenames = \"old.c\" + \"gone.c\";matchmode = "
+                                   "dmFileFolderNewest;datefilefolderpath = newer.c") +
+                                Object("action.try", Raise("boom", "actionlogtitle = Parse")) + Object("action.catch") +
+                                Object("action.end"));
+  EXPECT_THAT(Czcmd("--quiet unchanged.czp8").Output,
+              StartsWith("Sources: error: File not found : gone.c\nSources: error: No files are newer than "
+                         "dependency\nParse: error: boom\nBuild succeeded after "));
 }
 
 TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {

@@ -73,6 +73,25 @@ TEST(Spawn, AScriptWhoseInterpreterIsMissingSaysSo) {
                 HasText(u"No such file or directory: the script's interpreter \"/no/such/shell\" is missing"));
 }
 
+TEST(Spawn, AProgramThatIsNotFoundIsNamedWithWhereItWasLookedFor) {
+  const String missing = u"No such file or directory: no program ";
+  const String folder = TestPath(u"bin");
+  const std::tuple<StringView, std::optional<StringView>, String> cases[] = {
+      {u"cmake", u"/nowhere:/not/here", missing + u"\"cmake\" in PATH=/nowhere:/not/here"},
+      {u"cmake.exe", u"/nowhere", missing + u"\"cmake.exe\" nor \"cmake\" in PATH=/nowhere"},
+      {u"cmake", u"", missing + u"\"cmake\", since PATH is empty"},
+      {u"no-such-tool", std::nullopt, missing + u"\"no-such-tool\" in /usr/bin:/bin, since PATH is not set"},
+      {u"bin/tool.exe", u"/usr/bin", missing + u"at " + folder + u"/tool.exe nor " + folder + u"/tool"},
+  };
+  const Finally restore([before = GetCurrentDir()] { SetCurrentDir(before); });
+  SetCurrentDir(TestFolder());
+  for (const auto& [program, path, message] : cases) {
+    TSpawnOptions options{.Program = String(program)};
+    path ? options.Environment.Set(u"PATH", *path) : void(options.Environment.Remove(u"PATH"));
+    EXPECT_RAISES(EOSError, TChildProcess{options}, message) << ToUtf8(program);
+  }
+}
+
 TEST(RunProcess, GivesTheExitCodeAndBothStreams) {
   TStringList output{u"old"};
   EXPECT_EQ(RunProcess(u"sh", uR"(-c "echo a; echo b >&2; exit 3")", {.Output = &output}), 3);
@@ -94,7 +113,9 @@ TEST(RunProcess, FindsTheProgramBeforeTheStartFolderApplies) {
 TEST(RunProcess, AFailedStartGivesTheSystemsCode) {
   TStringList output;
   EXPECT_EQ(RunProcess(u"no-such-program", u"", {.Output = &output}), ENOENT);
-  EXPECT_THAT(output.Lines(), ElementsAre(u"Failed to execute program. Error : No such file or directory"));
+  EXPECT_THAT(output.Lines(), ElementsAre(u"Failed to execute program. Error : No such file or directory: no program "
+                                          u"\"no-such-program\" in PATH=" +
+                                          GetEnvironmentVariable(u"PATH")));
   EXPECT_EQ(RunProcess(WriteTestFile(u"plain"), u""), EACCES);
   EXPECT_EQ(RunProcess(u"true", u"", {.WorkingDir = TestPath(u"plain")}), ENOTDIR);
 }

@@ -44,7 +44,8 @@ TEST_F(Resources, OtherCompilersAndTheirSwitches) {
       u"ResourceCompilerPath=" +
       TestPath(u"rc.exe") + u" ResourceCompilerOptions=\"/x %1%\"");
   EXPECT_THAT(log, ElementsAre(u"Error running Resource Compiler : " + TestPath(u"rc.exe") +
-                               u"\r\nFailed to execute program. Error : No such file or directory"));
+                               u"\r\nFailed to execute program. Error : No such file or directory: no program at " +
+                               TestPath(u"rc.exe") + u" nor " + TestPath(u"rc")));
   WriteStandIn(u"rc.exe");
   const std::vector<String> ran = Succeeds(
       u"delphi.compile ProjectFile=p/Hello.dpr DelphiVersion=Delphi11 ResourceCompilerType=rcMicrosoft "

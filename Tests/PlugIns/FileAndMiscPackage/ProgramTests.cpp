@@ -131,7 +131,8 @@ TEST_F(ShellExecute, HandsAnAbsolutePathToTheToolOfTheVerb) {
   };
   Succeeds(onlyOurTools(u"shell.execute FileSpec=\"-a b.txt\" Action=open WaitForCompletion=true"));
   EXPECT_THAT(Fails(onlyOurTools(u"shell.execute FileSpec=\"-a b.txt\"")),
-              ElementsAre(u"ShellExecute Failed with error: No such file or directory"));
+              ElementsAre(u"ShellExecute Failed with error: No such file or directory: no program \"lp\" in PATH=" +
+                          TestPath(u"bin")));
   EXPECT_EQ(FromUtf8(ReadTestFile(u"args")), u"[" + TestPath(u"-a b.txt") + u"]");
 
   EXPECT_THAT(Fails(u"shell.execute FileSpec=\"-a b.txt\" Action=find"),

@@ -70,7 +70,7 @@ bool TCZShellExecute::Execute() {
     if (!WaitForCompletion || child.WaitFor(std::chrono::minutes(1), &GetExecuteEvent())) return true;
     return !IsTerminateRequested() && Fail(Format(u"Timed Out waiting to %s %s", Action, fileName));
   } catch (const Os::EOSError& error) {
-    return Fail(u"ShellExecute Failed with error: " + error.SystemMessage());
+    return Fail(u"ShellExecute Failed with error: " + error.Message());
   }
 }
 
