@@ -91,6 +91,63 @@ fileset.define FileSetName=T
   });
 }
 
+TEST_F(FileActions, OnlyACopyThroughTheTreeKeepsLinks) {
+  Sh("mkdir -p src/sub out; echo f >src/file; ln -s file src/link; ln -s sub src/folder; touch src/sub/x; mkfifo "
+     "src/pipe;"
+     "echo kept >kept; ln -s ../kept out/link");
+  // Without Recurse a link is followed as `cp` follows it: into a file, or passed over as the folder it leads to.
+  EXPECT_THAT(Succeeds(u"file.copy FileSpec=src/* Target=plain Force=true"),
+              testing::AllOf(Contains(u"Skipping src/pipe : a pipe, socket or device is not copied"),
+                             Contains(u"2 files copied")));
+  EXPECT_EQ(Sh("cd plain; ls; cat link; test -L link || echo a file"), "file\nlink\nf\na file\n");
+  Sh("ln -s gone src/dangling");
+  EXPECT_THAT(
+      Fails(u"file.copy FileSpec=src/* Target=plain Force=true"),
+      ElementsAre(u"Failed to copy File : src/dangling -> plain/dangling", u"Win32 Error : No such file or directory"));
+
+  // Through the tree a link in the target's place is replaced, and what it led to is left alone.
+  EXPECT_THAT(Succeeds(u"file.copy FileSpec=src/* Target=out Recurse=true Force=true"), Contains(u"5 files copied"));
+  EXPECT_EQ(Sh("cd out; readlink link folder dangling; cat ../kept"), "file\nsub\ngone\nkept\n");
+}
+
+/// A file set whose listings overlap, or that puts its files side by side, could lead a later entry through a link
+/// that the copy made: that entry fails, and nothing is written where the link leads.
+TEST_F(FileActions, AFileSetCopyNeverWritesThroughALinkThatItMade) {
+  Sh("mkdir -p src/a data deep/data; echo safe >victim; ln -s \"$PWD/victim\" src/x; echo new >src/a/x;"
+     "ln -s ../data src/folder; echo y >data/y");
+  const auto set = [](StringView patterns) {
+    String text = u"fileset.define FileSetName=T\n  fileset BaseDirectory=src\n    fileset.patterns Name=PATTERNLIST\n";
+    for (const String& item : SplitAt(patterns, u' ')) text += u"      fileset.pattern Item=" + item + u"\n";
+    return text;
+  };
+  const struct {
+    String Action;
+    String Error;
+  } cases[] = {
+      {set(u"x a a/x") + u"fileset.copy FileSetName=T DestinationFolder=flat RecreateHierarchy=false "
+                         u"OverwriteMode=owReadOnly",
+       u"Error : Destination file flat/x is a link that this copy made."},
+      {set(u"folder /folder/*") + u"fileset.copy FileSetName=T DestinationFolder=deep/out",
+       u"Error : Destination file deep/out/folder/y lies below the link deep/out/folder that this copy made."},
+  };
+  for (const auto& [action, error] : cases) EXPECT_THAT(Fails(action), ElementsAre(error));
+  EXPECT_EQ(Sh("cat victim; ls deep/data; readlink flat/x deep/out/folder"),
+            "safe\n" + Sh("readlink src/x") + "../data\n");
+}
+
+/// What a copy cannot read it names, with the reason.
+TEST_F(FileActions, ACopyNamesWhatItCannotRead) {
+  Sh("mkdir src; echo a >src/a; echo s >src/secret; chmod 000 src/secret");
+  AsOrdinaryUser([&] {
+    EXPECT_THAT(Fails(u"file.copy FileSpec=src/* Target=out Recurse=true Force=true"),
+                ElementsAre(u"Failed to copy File : src/secret -> out/secret", u"Win32 Error : Permission denied",
+                            u"1 files copied before error occurred"));
+    EXPECT_THAT(Fails(DefineSet + u"fileset.copy FileSetName=S DestinationFolder=set"),
+                ElementsAre(u"Error : Unable to copy file. Received Permission denied\r\nCannot copy \"src/secret\" to "
+                            u"\"set/secret\". Permission denied"));
+  });
+}
+
 TEST_F(FileActions, CopyRefusesWhatWouldLoseData) {
   Sh("mkdir a b; echo 1 >a/1; echo 2 >a/2; echo old >b/2; chmod 444 b/2; ln -s a link");
   EXPECT_THAT(Fails(u"file.copy FileSpec=a/1 Target=link/1"), Contains(u"Failed to copy File : a/1 -> link/1"));

@@ -12,12 +12,17 @@ using enum TCopyOverwriteMode;
 
 CZ_EXCEPTION(ECopyMoveError, Exception);
 
-/// Puts `words` before the system's message when `step` fails.
-void Attempt(StringView words, const std::function<void()>& step) {
+/// Puts `words` before the system's message when `step` fails; with `TNaming::Paths` the failure's own line, which
+/// names the file, follows.
+enum class TNaming { Reason, Paths };
+void Attempt(StringView words, const std::function<void()>& step, TNaming naming = TNaming::Reason) {
   try {
     step();
   } catch (const Os::EOSError& error) {
-    throw ECopyMoveError(SystemText(words, error));
+    std::vector<String> lines = SystemLines(words, error);
+    if (naming == TNaming::Paths && lines.size() == 1 && error.Message() != error.SystemMessage())
+      lines.push_back(error.Message());
+    throw ECopyMoveError(Join(lines, LineBreak));
   }
 }
 
@@ -181,12 +186,15 @@ void TCZFileSetCopyMoveAction::ProcessFile(StringView source, const Os::TFileSta
       return SendMessage(error.Message(), Warning);
     }
   }
-  Attempt(u"Error : Unable to copy file. Received ", [&] {
-    if (moved) return Os::MovePath(*moved, target, overwrite, progress);
-    if (isLink) return Os::CopyLink(source, target, overwrite);
-    Os::CopyFile(
-        source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
-  });
+  Attempt(
+      u"Error : Unable to copy file. Received ",
+      [&] {
+        if (moved) return Os::MovePath(*moved, target, overwrite, progress);
+        if (isLink) return Os::CopyLink(source, target, overwrite);
+        Os::CopyFile(
+            source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
+      },
+      TNaming::Paths);
   if (isLink) run.MadeLinks.insert(target.Path());
   if (ClearAttributes)
     Attempt(u"Error : Could not clear attributes on destination file. Received ", [&] { ClearAllAttributes(target); });
