@@ -341,6 +341,7 @@ void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLef
   }
 
   CreateDir(target);
+  std::optional<TOpenedFolder> from;
   std::vector<String> copied;
   std::vector<const TFolderEntry*> folders;
   try {
@@ -366,6 +367,11 @@ void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLef
     TakeStatus(target, top);
     const Native::TReachedPath made(target, u"move");
     if (const THandle folder = Native::OpenFolderAt(made.Folder(), made.Name(), TLinks::Keep)) syncfs(folder.Get());
+    // What is deleted is only ever what was copied: a folder put in the source's place meanwhile is left alone.
+    from.emplace(source, TLinks::Keep, TScope::Everything, u"move");
+    if (!from->IsSameAs(top))
+      throw EOSError(ESTALE,
+                     Format(u"Cannot move \"%s\" to \"%s\". It was replaced while it was copied", source, target));
   } catch (const EOSError&) {
     // All that is there is this move's, and the source is whole.
     try {
@@ -375,17 +381,16 @@ void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLef
     throw;
   }
 
-  const TOpenedFolder from(source, TLinks::Keep, TScope::Everything, u"move");
   // A read-only file is moved as a rename would move it.
-  for (const String& way : copied) from.DeleteBelow(way, TDeletion::Forced);
+  for (const String& way : copied) from->DeleteBelow(way, TDeletion::Forced);
   const auto remove = [&](const TOpenedFolder& folder, StringView path) {
     // One that still holds what was left out, or what came meanwhile, stays.
     if (const int code = folder.Remove(); code != 0 && code != ENOTEMPTY && code != EEXIST)
       throw EOSError(code, u"move", path);
   };
   for (const TFolderEntry* folder : std::views::reverse(folders))
-    remove(from.OpenBelow(wayOf(*folder)), CombinePath(source, wayOf(*folder)));
-  remove(from, source);
+    remove(from->OpenBelow(wayOf(*folder)), CombinePath(source, wayOf(*folder)));
+  remove(*from, source);
 }
 
 }  // namespace

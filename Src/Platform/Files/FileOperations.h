@@ -73,6 +73,8 @@ class TOpenedFolder {
   void ClearReadOnly() const;
   /// Whether another file system is mounted on it.
   bool IsMountPoint() const;
+  /// Whether it is the folder whose status was read before, by its identity.
+  bool IsSameAs(const TFileStatus& status) const;
   /// Removes it once it is empty, through the folder that held it when it was opened. The `errno` value, or 0; what
   /// has gone already counts as removed.
   int Remove() const;

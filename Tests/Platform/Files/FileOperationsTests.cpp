@@ -655,6 +655,16 @@ TEST(Move, FilesLinksAndFoldersCrossFileSystems) {
     EXPECT_EQ(Listing(),
               "folder folder/pipe pipe tree tree/disk tree/disk/a tree/disk/folder tree/disk/folder/sub "
               "tree/disk/folder/sub/b tree/disk/folder/up tree/disk/link tree/disk/taken ");
+    // A folder put in the source's place while it is copied is left alone, and so is the source, which it hides.
+    Shell("mkdir -p again/sub; echo 1 > again/sub/f; mkfifo again/pipe");
+    EXPECT_EQ(ErrorOf([] {
+                MovePath(OwnPath(u"again"), OwnPath(u"tree/disk/again"), TOverwrite::Never, {}, [](const EOSError&) {
+                  Shell("mv again hidden && mkdir -p again/sub && echo decoy > again/sub/f");
+                });
+              }),
+              ESTALE);
+    EXPECT_EQ(Shell("cat again/sub/f hidden/sub/f; test -e tree/disk/again || echo gone").Output, "decoy\n1\ngone\n");
+    Shell("rm -r again hidden");
     EXPECT_EQ(Shell("cd tree/disk; stat -c %a a; readlink link folder/up; cat a; stat -c '%a %Y' folder/sub").Output,
               "750\na\n../a\na\n555 " + Shell("date -d 2001-02-03 +%s").Output);
   });
