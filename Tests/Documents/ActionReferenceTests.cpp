@@ -41,6 +41,29 @@ constexpr std::pair<StringView, StringView> ActionNotes[] = {
      u"`FileSpec` must include a folder: a bare `*.tmp` is refused with \"File spec must include a path\". Write "
      u"`./*.tmp` "
      u"for the folder in which the build started, or `%CZPROJECTDIR%/*.tmp` for the project's."},
+    {u"action.fileset.copy",
+     u"Each entry of the set is made as what it is: a folder as a folder, a file with its mode and modification time, "
+     u"and a link, to a file, to a folder or to nothing, as a link with the same text and time, never entered, as "
+     u"`cp -a` makes it. A pipe, socket or device is left out with a warning that names it; a move leaves it where it "
+     u"is. A move takes away each listed folder that it emptied, and leaves one that still holds what the set did not "
+     u"list. An entry whose destination is, or lies below, a link that the action made fails, so that nothing is "
+     u"written through one."},
+    {u"action.directory.move",
+     u"To another file system the folder goes as the tree that `cp -a` would make, links as links, and the source is "
+     u"deleted only once the copy is whole. A pipe, socket or device in it stays where it was, with a warning that "
+     u"names it, and so do the folders that hold it and whatever came into the folder meanwhile."},
+    {u"action.file.copy",
+     u"With `Recurse` every link that the search meets, to a file, to a folder or to nothing, the matches of the "
+     u"mask in `FileSpec`'s own folder included, is copied as a link with the same text and time, never entered, as "
+     u"`cp -R` does. Without it a link is followed, as `cp` follows the files that it is named: one to a folder is "
+     u"passed over as a folder is, and one that leads nowhere fails as a missing file does. A pipe, socket or device "
+     u"is "
+     u"left out with a warning that names it, and the count is of what was copied. A copy keeps the mode and "
+     u"modification time; folders are made for what goes into them, with `Force`."},
+    {u"action.file.move",
+     u"What the mask finds is moved as it is: a link, also one to a folder, as the link, never what it leads to; a "
+     u"folder is passed over. To another file system a file is copied with its mode and modification time before it "
+     u"goes, and a link goes as a link; a pipe, socket or device stays where it is, with a warning that names it."},
 };
 
 StringView NoteOn(std::span<const std::pair<StringView, StringView>> notes, StringView name) {

@@ -1,5 +1,6 @@
 #include "Support/ChildProcess.h"
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,15 @@ void InChildProcess(const std::function<void()>& work) {
   int status = -1;
   waitpid(child, &status, 0);
   EXPECT_EQ(status, 0) << "the child process failed";
+}
+
+void WithSecondFileSystem(const std::string& folder, const std::function<void()>& work) {
+  if (Shell("unshare --mount true").Status != 0) GTEST_SKIP() << "this user or container may not mount";
+  InChildProcess([&] {
+    ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(Shell("mount --make-rprivate / && mkdir -p " + folder + " && mount -t tmpfs none " + folder).Status, 0);
+    work();
+  });
 }
 
 void AsOrdinaryUser(const std::function<void()>& work) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <ranges>
 
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileOperations.h"
@@ -96,6 +97,8 @@ bool Link(const TFile& file, const TAt& entry) {
   return false;
 }
 
+constexpr StringView CannotCross = u"A pipe, socket or device cannot be copied to another file system";
+
 /// One copy or move. The target, and the source of a move, are reached as the guard judged them
 /// (`Native::TReachedPath`); the source of a copy, which is only read, by its name.
 class TTransfer {
@@ -137,7 +140,7 @@ class TTransfer {
     if (unnamed && errno != EEXIST) unnamed.reset();  // what is left to do copies anew
 
     if (const std::optional<TFileStatus> old = Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Keep)) {
-      CheckReplaceable(Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Follow).value_or(*old));
+      CheckReplaceable(Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Follow).value_or(*old), TLinks::Follow);
       // A link is followed, from the folder that was reached.
       if (old->Kind == TFileKind::Link)
         FTo = {AT_FDCWD, ToNativePath(CanonicalPath(FromNativePath(FReachedTarget.Anywhere())))};
@@ -149,12 +152,24 @@ class TTransfer {
     });
   }
 
+  /// Makes the target a link with the source's text. A link in the target's place is replaced itself.
+  void CopyLink() {
+    const TFileStatus source = SourceStatus(TLinks::Keep);
+    if (source.Kind != TFileKind::Link) Fail(EINVAL, u"It is no link");
+    if (EndsWithPathDelimiter(FTarget)) Fail(DirectoryExists(FTarget) ? EISDIR : ENOENT);
+    if (const std::optional<TFileStatus> old = Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Keep)) {
+      if (old->IsFolder()) Fail(EISDIR);
+      CheckReplaceable(*old, TLinks::Keep);
+    }
+    PlaceLink(source);
+  }
+
   /// False when the two lie on different file systems.
   bool TryRename() {
     const bool isFile = SourceStatus(TLinks::Keep).Kind == TFileKind::File;
     if (!isFile && IsGuardedFolder(FSource, TLinks::Keep)) Refuse();
     if (const std::optional<TFileStatus> old = Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Keep)) {
-      CheckReplaceable(*old);
+      CheckReplaceable(*old, TLinks::Follow);
       if (IsGuardedFolder(FTarget, TLinks::Keep)) Refuse();
     } else if (isFile && EndsWithPathDelimiter(FTarget)) {
       Fail(ENOTDIR);
@@ -164,13 +179,17 @@ class TTransfer {
     return false;
   }
 
-  /// What follows when `TryRename` gave false.
+  bool IsRealFolder() const { return SourceStatus(TLinks::Keep).IsFolder(); }
+
+  /// What follows when `TryRename` gave false, for all but a real folder.
   void MoveAcrossDevices() {
     const TFileStatus source = SourceStatus(TLinks::Keep);
     if (source.Kind == TFileKind::File) {
       PlaceCopy(source, TDurability::Synced, {});
     } else if (source.Kind == TFileKind::Link) {
-      PlaceLink();
+      PlaceLink(source);
+    } else if (source.Kind == TFileKind::Special) {
+      Fail(EXDEV, CannotCross);
     } else {
       Fail(EXDEV);
     }
@@ -196,9 +215,10 @@ class TTransfer {
     return *status;
   }
 
-  void CheckReplaceable(const TFileStatus& old) const {
-    const std::optional<TFileStatus> source = Native::StatusAt(FFrom.Folder, FFrom.Name, TLinks::Follow);
-    const std::optional<TFileStatus> target = Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Follow);
+  /// `links` says whether the two are compared as what they lead to.
+  void CheckReplaceable(const TFileStatus& old, TLinks links) const {
+    const std::optional<TFileStatus> source = Native::StatusAt(FFrom.Folder, FFrom.Name, links);
+    const std::optional<TFileStatus> target = Native::StatusAt(FTo.Folder, FTo.Name, links);
     if (source && target && source->IsSameFile(*target)) Fail(EINVAL, u"They are the same file");
     if (FOverwrite == TOverwrite::Never) Fail(EEXIST);
     if (old.Kind == TFileKind::Special) Fail(ENOTSUP);
@@ -267,12 +287,16 @@ class TTransfer {
     }
   }
 
-  void PlaceLink() const {
+  /// A new link with the text and time of the link `source`, which is never followed.
+  void PlaceLink(const TFileStatus& source) const {
     Place([&](const TAt& draft) {
       char text[PATH_MAX + 1] = {};
       if (readlinkat(FFrom.Folder, FFrom.Name.c_str(), text, PATH_MAX) < 0 ||
           symlinkat(text, draft.Folder, draft.Name.c_str()) != 0)
         Fail(errno);
+      // A file system that keeps no times of links still takes the link.
+      const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
+      utimensat(draft.Folder, draft.Name.c_str(), times, AT_SYMLINK_NOFOLLOW);
     });
   }
 
@@ -283,6 +307,91 @@ class TTransfer {
   std::optional<Native::TReachedPath> FReachedSource;
   TAt FFrom, FTo;
 };
+
+/// Gives the folder `path`, which is filled, the mode and modification time of `source`.
+void TakeStatus(const TGuardedPath& path, const TFileStatus& source) {
+  const Native::TReachedPath at(path, u"move");
+  const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
+  if (fchmodat(at.Folder(), at.Name().c_str(), source.Mode & ~(S_ISUID | S_ISGID), 0) != 0 ||
+      utimensat(at.Folder(), at.Name().c_str(), times, 0) != 0)
+    throw EOSError(errno, u"move", path);
+}
+
+/// Moves a real folder to another file system: it copies the tree as `cp -a` does, links as links, and then deletes
+/// what it copied, and only that, through the folder that the guard judged. So a failure on the way loses nothing,
+/// and what appears in the source meanwhile stays there. A pipe, socket or device stays too, named to `leftOut`; the
+/// move is refused before it starts when there is no `leftOut`.
+void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLeftOut& leftOut) {
+  // The tree is read where the guard reached it.
+  const String root = FromNativePath(Native::TReachedPath(source, u"move").Anywhere());
+  const TFileStatus top = GetFileStatus(root, TLinks::Keep);
+  std::vector<TFolderEntry> entries;
+  WalkFolder(root, [&](const TFolderEntry& entry) {
+    entries.push_back(entry);
+    return TWalkStep::Continue;
+  });
+  const size_t start = IncludeTrailingPathDelimiter(NormalizeSeparators(root)).size();
+  const auto wayOf = [&](const TFolderEntry& entry) { return entry.Path.substr(start); };
+  const auto cannotCross = [&](const TFolderEntry& entry) {
+    return EOSError(EXDEV, Format(u"Cannot move \"%s\" to \"%s\". %s", CombinePath(source, wayOf(entry)),
+                                  CombinePath(target, wayOf(entry)), CannotCross));
+  };
+  for (const TFolderEntry& entry : entries) {
+    if (!entry.IsLink && entry.Status.Kind == TFileKind::Special && !leftOut) throw cannotCross(entry);
+  }
+
+  CreateDir(target);
+  std::optional<TOpenedFolder> from;
+  std::vector<String> copied;
+  std::vector<const TFolderEntry*> folders;
+  try {
+    for (const TFolderEntry& entry : entries) {
+      const TGuardedPath to = target.Below(wayOf(entry));
+      if (entry.IsLink) {
+        CopyLink(entry.Path, to, TOverwrite::Never);
+      } else if (entry.Status.IsFolder()) {
+        CreateDir(to);
+        folders.push_back(&entry);
+        continue;
+      } else if (entry.Status.Kind == TFileKind::Special) {
+        leftOut(cannotCross(entry));
+        continue;
+      } else {
+        CopyFile(entry, to, TOverwrite::Never);
+      }
+      copied.push_back(wayOf(entry));
+    }
+    // Deepest first, since filling a folder changes its time.
+    for (const TFolderEntry* folder : std::views::reverse(folders))
+      TakeStatus(target.Below(wayOf(*folder)), folder->Status);
+    TakeStatus(target, top);
+    const Native::TReachedPath made(target, u"move");
+    if (const THandle folder = Native::OpenFolderAt(made.Folder(), made.Name(), TLinks::Keep)) syncfs(folder.Get());
+    // What is deleted is only ever what was copied: a folder put in the source's place meanwhile is left alone.
+    from.emplace(source, TLinks::Keep, TScope::Everything, u"move");
+    if (!from->IsSameAs(top))
+      throw EOSError(ESTALE,
+                     Format(u"Cannot move \"%s\" to \"%s\". It was replaced while it was copied", source, target));
+  } catch (const EOSError&) {
+    // All that is there is this move's, and the source is whole.
+    try {
+      DeleteTree(target, TDeletion::Forced);
+    } catch (const EOSError&) {
+    }
+    throw;
+  }
+
+  // A read-only file is moved as a rename would move it.
+  for (const String& way : copied) from->DeleteBelow(way, TDeletion::Forced);
+  const auto remove = [&](const TOpenedFolder& folder, StringView path) {
+    // One that still holds what was left out, or what came meanwhile, stays.
+    if (const int code = folder.Remove(); code != 0 && code != ENOTEMPTY && code != EEXIST)
+      throw EOSError(code, u"move", path);
+  };
+  for (const TFolderEntry* folder : std::views::reverse(folders))
+    remove(from->OpenBelow(wayOf(*folder)), CombinePath(source, wayOf(*folder)));
+  remove(*from, source);
+}
 
 }  // namespace
 
@@ -296,15 +405,21 @@ void CopyFile(const TFolderEntry& source, const TGuardedPath& target, TOverwrite
   TTransfer(u"copy", source.Path, target, overwrite, progress).Copy(isCancelled, &source.Status);
 }
 
+void CopyLink(StringView source, const TGuardedPath& target, TOverwrite overwrite) {
+  TTransfer(u"copy", source, target, overwrite).CopyLink();
+}
+
 void RenamePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite) {
   TTransfer transfer(u"rename", source, target, overwrite);
   if (!transfer.TryRename()) transfer.Fail(EXDEV);
 }
 
 void MovePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite,
-              const TCopyProgress& progress) {
+              const TCopyProgress& progress, const TLeftOut& leftOut) {
   TTransfer transfer(u"move", source, target, overwrite, progress);
-  if (!transfer.TryRename()) transfer.MoveAcrossDevices();
+  if (transfer.TryRename()) return;
+  if (transfer.IsRealFolder()) return MoveTree(source, target, leftOut);
+  transfer.MoveAcrossDevices();
 }
 
 }  // namespace Norvik::Os

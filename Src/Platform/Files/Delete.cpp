@@ -282,6 +282,11 @@ TOpenedFolder TOpenedFolder::OpenBelow(StringView way, TDeletion deletion) const
   return TOpenedFolder(CombinePath(FPath, way), std::move(parent), name, deletion);
 }
 
+bool TOpenedFolder::IsSameAs(const TFileStatus& status) const {
+  const std::optional<TFileStatus> opened = Native::StatusAt(FFolder.Get(), {}, TLinks::Keep);
+  return opened && opened->IsSameFile(status);
+}
+
 int TOpenedFolder::Remove() const {
   return TTreeDeleter::Unlink(FParent ? FParent.Get() : AT_FDCWD, FName, AT_REMOVEDIR);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Deleting, copying and moving, of paths that the guard judged (`TGuardedPath`, see DeletionGuard.h). Deleting and
-// moving act on a link and never on its target; copying reads through it.
+// moving act on a link and never on its target; copying a file reads through it, as `cp` does with the files that it is
+// named, while a copy of a tree copies each link as a link (`CopyLink`), as `cp -R` does.
 // No file's mode is changed on the way, since its hard links share it. Failures raise `EOSError`: "Permission denied"
 // for a read-only file, and `EGuardedPath` ("Operation not permitted"), before anything is changed, for a folder that
 // the deletion guard keeps (see DeletionGuard.h).
@@ -72,6 +73,8 @@ class TOpenedFolder {
   void ClearReadOnly() const;
   /// Whether another file system is mounted on it.
   bool IsMountPoint() const;
+  /// Whether it is the folder whose status was read before, by its identity.
+  bool IsSameAs(const TFileStatus& status) const;
   /// Removes it once it is empty, through the folder that held it when it was opened. The `errno` value, or 0; what
   /// has gone already counts as removed.
   int Remove() const;
@@ -116,10 +119,20 @@ void CopyFile(StringView source, const TGuardedPath& target, TOverwrite overwrit
 void CopyFile(const TFolderEntry& source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::UnlessReadOnly,
               const TCancelFlag& isCancelled = {}, const TCopyProgress& progress = {});
 
+/// Copies a link as a link with the same text and modification time, never entered, whether it leads to a file, a
+/// folder or nowhere. A target that exists is replaced as `overwrite` says, a link there by the new one, never written
+/// through; a folder never is. Two paths that name one link fail.
+void CopyLink(StringView source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::UnlessReadOnly);
+
 /// Gives a file, link or folder a new path on the same file system. Two paths that lead to one file fail.
 void RenamePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::Never);
-/// The same, except that a file or link also reaches another file system, where it is safe before the source goes.
+/// Hears what a move leaves where it was, with the reason.
+using TLeftOut = std::function<void(const EOSError& reason)>;
+/// The same, except that it also reaches another file system, where the copy is safe before the source goes: a link
+/// gets there as a link (`CopyLink`), and a folder as its tree that `cp -a` would make, less the pipes, sockets and
+/// devices in it, which stay where they are, named to `leftOut`; without it such a folder stays whole. A pipe, socket
+/// or device itself does not cross. What appears in the folder while it is moved stays there too.
 void MovePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::Never,
-              const TCopyProgress& progress = {});
+              const TCopyProgress& progress = {}, const TLeftOut& leftOut = {});
 
 }  // namespace Norvik::Os

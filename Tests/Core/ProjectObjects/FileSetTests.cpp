@@ -14,7 +14,7 @@ class FileSet : public TProjectObjectTest {
                             u"src/gen/g.c", u"src/obj/y.c", u".git/h.c"}) {
       WriteTestFile(u"t/" + StringView(name));
     }
-    Shell("ln -s .. t/src/loop && ln -s nowhere t/dangling.c");
+    Shell("ln -s .. t/src/loop && ln -s nowhere t/dangling");
     Set->SetName(u"FS");
     Set->SetBaseDirectory(TestFolder() + u"\\t");
   }
@@ -62,6 +62,7 @@ TEST_F(FileSet, PatternsChooseTheFilesAndTheirOrder) {
       {u"*.c", false, u"*e[!9]*", "file9.c"},
       {u"?akefile", false, u"*.* [", "Makefile makefile"},
       {u"file9.* *.c", false, u"", "file9.c file10.c"},
+      {u"dang*", false, u"", "dangling"},
   };
   for (const auto& [includes, recurse, excludes, expected] : cases) {
     Choose(includes, recurse, excludes);

@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,15 +36,7 @@ int ErrorOf(const std::function<void()>& work) {
 
 std::string Listing() { return Shell("find . -mindepth 1 -printf '%P\\n' | LC_ALL=C sort | tr '\\n' ' '").Output; }
 
-/// Runs `work` in a process that has the folder "tree/disk" as a file system of its own.
-void WithSecondFileSystem(const std::function<void()>& work) {
-  if (Shell("unshare --mount true").Status != 0) GTEST_SKIP() << "this user or container may not mount";
-  InChildProcess([&] {
-    ASSERT_EQ(unshare(CLONE_NEWNS), 0);
-    ASSERT_EQ(Shell("mount --make-rprivate / && mkdir -p tree/disk && mount -t tmpfs none tree/disk").Status, 0);
-    work();
-  });
-}
+void WithSecondFileSystem(const std::function<void()>& work) { Testing::WithSecondFileSystem("tree/disk", work); }
 
 TEST(Delete, ATreeOfLinksLeavesTheOutsideAlone) {
   const std::string tree = R"(mkdir -p out tree/sub; touch keep out/a 'tree/..\keep' tree/$(printf '\351')
@@ -583,6 +574,31 @@ TEST(Copy, AFailureTouchesNothing) {
   EXPECT_EQ(Listing(), before);  // no draft is left beside it
 }
 
+TEST(Copy, ALinkStaysALinkAndIsNeverWrittenThrough) {
+  Shell(
+      "mkdir -p folder out/old; echo f > file; ln -s file tofile; ln -s folder tofolder; ln -s gone nowhere;"
+      "ln -s ../../outside deep; touch -h -d @1000000000 tofile; echo keep > kept; ln -s ../kept out/taken");
+  for (const StringView name : {u"tofile", u"tofolder", u"nowhere", u"deep"})
+    CopyLink(TestPath(name), OwnPath(u"out/" + name), TOverwrite::Never);
+  EXPECT_EQ(Shell("cd out; readlink tofile tofolder nowhere deep; stat -c %Y tofile").Output,
+            "file\nfolder\ngone\n../../outside\n1000000000\n");
+
+  // A link in the target's place is replaced itself; a folder, a file that may not go, or the link itself are not.
+  const auto copy = [](StringView from, StringView to, TOverwrite overwrite) {
+    return ErrorOf([&] { CopyLink(TestPath(from), OwnPath(to), overwrite); });
+  };
+  EXPECT_EQ(copy(u"tofile", u"out/taken", TOverwrite::Never), EEXIST);
+  EXPECT_EQ(copy(u"tofile", u"out/old", TOverwrite::Always), EISDIR);
+  EXPECT_EQ(copy(u"tofile", u"tofile", TOverwrite::Always), EINVAL);
+  EXPECT_EQ(copy(u"file", u"out/x", TOverwrite::Always), EINVAL);
+  EXPECT_EQ(copy(u"gone", u"out/x", TOverwrite::Always), ENOENT);
+  EXPECT_EQ(copy(u"tofile", u"out/taken", TOverwrite::UnlessReadOnly), 0);
+  EXPECT_EQ(Shell("readlink out/taken; cat kept").Output, "file\nkeep\n");
+  EXPECT_EQ(Listing(),
+            "deep file folder kept nowhere out out/deep out/nowhere out/old out/taken out/tofile "
+            "out/tofolder tofile tofolder ");
+}
+
 TEST(Copy, AKilledCopyLeavesNothingBehind) {
   Shell("echo a > a; echo b > b");
   for (const char16_t* target : {u"new", u"b"}) {
@@ -613,15 +629,44 @@ TEST(Move, ReplacesOnlyWhenAskedAndNeverItself) {
   EXPECT_EQ(Shell("readlink moved; cat a").Output, "a\nb\n");
 }
 
-TEST(Move, FilesAndLinksCrossFileSystemsButFoldersDoNot) {
+TEST(Move, FilesLinksAndFoldersCrossFileSystems) {
   WithSecondFileSystem([] {
-    Shell("echo a > a; chmod 750 a; ln -s a link; mkdir folder");
+    Shell(
+        "echo a > a; chmod 750 a; ln -s a link; mkfifo pipe; mkdir -p folder/sub tree/disk/taken; echo b > "
+        "folder/sub/b;"
+        "ln -s ../a folder/up; mkfifo folder/pipe; touch -d 2001-02-03 folder/sub; chmod 555 folder/sub");
+    const std::string before = Listing();
     EXPECT_EQ(ErrorOf([] { RenamePath(OwnPath(u"a"), OwnPath(u"tree/disk/a")); }), EXDEV);
+    EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"pipe"), OwnPath(u"tree/disk/pipe")); }), EXDEV);
+    // Unless it may leave the pipe behind, the folder stays whole; nor does it take the place of another.
     EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"folder"), OwnPath(u"tree/disk/folder")); }), EXDEV);
+    EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"folder"), OwnPath(u"tree/disk/taken"), TOverwrite::Never, {}, {}); }),
+              EEXIST);
+    EXPECT_EQ(Listing(), before);
+
+    std::vector<String> leftOut;
+    MovePath(OwnPath(u"folder"), OwnPath(u"tree/disk/folder"), TOverwrite::Never, {},
+             [&](const EOSError& error) { leftOut.push_back(error.Message()); });
+    EXPECT_THAT(leftOut, ElementsAre(HasText(u"Cannot move \"" + TestPath(u"folder/pipe") + u"\" to \"" +
+                                             TestPath(u"tree/disk/folder/pipe") +
+                                             u"\". A pipe, socket or device cannot be copied to another file system")));
     MovePath(OwnPath(u"link"), OwnPath(u"tree/disk/link"));
     MovePath(OwnPath(u"a"), OwnPath(u"tree/disk/a"));
-    EXPECT_EQ(Listing(), "folder tree tree/disk tree/disk/a tree/disk/link ");
-    EXPECT_EQ(Shell("cd tree/disk; stat -c %a a; readlink link; cat a").Output, "750\na\na\n");
+    EXPECT_EQ(Listing(),
+              "folder folder/pipe pipe tree tree/disk tree/disk/a tree/disk/folder tree/disk/folder/sub "
+              "tree/disk/folder/sub/b tree/disk/folder/up tree/disk/link tree/disk/taken ");
+    // A folder put in the source's place while it is copied is left alone, and so is the source, which it hides.
+    Shell("mkdir -p again/sub; echo 1 > again/sub/f; mkfifo again/pipe");
+    EXPECT_EQ(ErrorOf([] {
+                MovePath(OwnPath(u"again"), OwnPath(u"tree/disk/again"), TOverwrite::Never, {}, [](const EOSError&) {
+                  Shell("mv again hidden && mkdir -p again/sub && echo decoy > again/sub/f");
+                });
+              }),
+              ESTALE);
+    EXPECT_EQ(Shell("cat again/sub/f hidden/sub/f; test -e tree/disk/again || echo gone").Output, "decoy\n1\ngone\n");
+    Shell("rm -r again hidden");
+    EXPECT_EQ(Shell("cd tree/disk; stat -c %a a; readlink link folder/up; cat a; stat -c '%a %Y' folder/sub").Output,
+              "750\na\n../a\na\n555 " + Shell("date -d 2001-02-03 +%s").Output);
   });
 }
 

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "Platform/Rtl/Format.h"
+#include "Support/ChildProcess.h"
 
 namespace Norvik::FilePackage {
 namespace {
@@ -21,6 +22,130 @@ TEST_F(FileActions, CopyKeepsModesAndTimesAndPassesOverItsTarget) {
               Contains(u"3 files copied"));
   EXPECT_EQ(Tree("src/out"), "Makefile run.sh sub sub/b ");
   EXPECT_EQ(Sh("cd src/out; stat -c '%a %y' run.sh sub/b"), Sh("cd src; stat -c '%a %y' run.sh sub/b"));
+}
+
+/// The tree of a deploy: a library's chain of links, a link to a folder, one that leads nowhere and one out of the
+/// tree, modes, a hidden file, a pipe and names that a shell must quote.
+constexpr std::string_view DeployedTree =
+    R"(mkdir -p src/sub; cd src; echo lib >libx.so.1.0; ln -s libx.so.1.0 libx.so.1
+  ln -s libx.so.1 libx.so; ln -s sub folder; ln -s gone dangling; ln -s ../../outside sub/out; echo r >sub/read-only
+  printf '#!/bin/sh\n' >run.sh; chmod 755 run.sh; echo h >.hidden; echo b >'with blank'; echo n >'line
+break'; mkfifo pipe; find . -exec touch -h -d '2001-02-03 04:05:06.5' {} +; chmod 444 sub/read-only)";
+
+/// All that `diff -r` leaves out of a tree: each entry's kind, mode and link text, and the time of all but a folder.
+std::string Described(const std::string& folder) {
+  return Shell("cd '" + folder +
+               "' && find . -mindepth 1 -printf '%y %m %P -> %l\\0' | sort -z | tr '\\0' '\\n' &&"
+               "find . -mindepth 1 ! -type d -printf '%T@ %P\\0' | sort -z | tr '\\0' '\\n'")
+      .Output;
+}
+
+/// Each action that copies or moves a tree makes of it what `cp -a` makes, less what it names as left out; the moves go
+/// to another file system, where they copy too.
+TEST_F(FileActions, ACopiedTreeIsTheTreeThatCpMakes) {
+  const String set =
+      uR"(
+fileset.define FileSetName=T
+  fileset BaseDirectory=src
+    fileset.patterns Name=PATTERNLIST
+      fileset.pattern Item=* Recurse=true
+)";
+  const struct {
+    String Action;
+    /// What the copy lacks of `cp -a`'s, and what stays in the source; nothing for a copy, which leaves it as it was.
+    std::string Gone;
+    std::optional<std::string> Left;
+    String Summary;
+  } cases[] = {
+      {u"file.copy FileSpec=src/* Target=disk/out Recurse=true Force=true", "pipe", {}, u"11 files copied"},
+      {set + u"fileset.copy FileSetName=T DestinationFolder=disk/out",
+       "pipe",
+       {},
+       u"Finished Copying files in FileSet T"},
+      {set + u"fileset.copy FileSetName=T DestinationFolder=disk/out Move=true", "pipe", "pipe",
+       u"Finished Moving files in FileSet T"},
+      {u"directory.move Directory=src DestinationDirectory=disk/out", "pipe", "pipe",
+       u"Directory : src moved to : disk/out"},
+      // Without recursion a move takes what the mask finds, a link to a folder as a link, and passes over a folder.
+      {u"file.move FileSpec=src/* Target=disk/out Force=true", "pipe sub", "pipe sub sub/out sub/read-only",
+       u"9 files moved"},
+  };
+  WithSecondFileSystem("disk", [&] {
+    for (const auto& [action, gone, left, summary] : cases) {
+      Sh("rm -rf src disk/*; " + std::string(DeployedTree));
+      const std::string before = Described("src");
+      Sh("cp -a src disk/cp && cd disk/cp && rm -r " + gone);
+      TTestRun run(action);
+      EXPECT_TRUE(run.Build()) << run;
+      EXPECT_THAT(run.Log(), Contains(summary)) << run;
+      EXPECT_THAT(run.Warnings(), Contains(testing::AllOf(HasText(u"src/pipe"), HasText(u"pipe, socket or device"))))
+          << run;
+      EXPECT_EQ(Sh("diff -r --no-dereference disk/cp disk/out && echo same"), "same\n") << run;
+      EXPECT_EQ(Described("disk/out"), Described("disk/cp")) << run;
+      if (left) {
+        EXPECT_EQ(Sh("cd src && find . -mindepth 1 -printf '%P\\n' | LC_ALL=C sort | xargs"), *left + "\n") << run;
+      } else {
+        EXPECT_EQ(Described("src"), before) << run;
+      }
+    }
+  });
+}
+
+TEST_F(FileActions, OnlyACopyThroughTheTreeKeepsLinks) {
+  Sh("mkdir -p src/sub out; echo f >src/file; ln -s file src/link; ln -s sub src/folder; touch src/sub/x; mkfifo "
+     "src/pipe;"
+     "echo kept >kept; ln -s ../kept out/link");
+  // Without Recurse a link is followed as `cp` follows it: into a file, or passed over as the folder it leads to.
+  EXPECT_THAT(Succeeds(u"file.copy FileSpec=src/* Target=plain Force=true"),
+              testing::AllOf(Contains(u"Skipping src/pipe : a pipe, socket or device is not copied"),
+                             Contains(u"2 files copied")));
+  EXPECT_EQ(Sh("cd plain; ls; cat link; test -L link || echo a file"), "file\nlink\nf\na file\n");
+  Sh("ln -s gone src/dangling");
+  EXPECT_THAT(
+      Fails(u"file.copy FileSpec=src/* Target=plain Force=true"),
+      ElementsAre(u"Failed to copy File : src/dangling -> plain/dangling", u"Win32 Error : No such file or directory"));
+
+  // Through the tree a link in the target's place is replaced, and what it led to is left alone.
+  EXPECT_THAT(Succeeds(u"file.copy FileSpec=src/* Target=out Recurse=true Force=true"), Contains(u"5 files copied"));
+  EXPECT_EQ(Sh("cd out; readlink link folder dangling; cat ../kept"), "file\nsub\ngone\nkept\n");
+}
+
+/// A file set whose listings overlap, or that puts its files side by side, could lead a later entry through a link
+/// that the copy made: that entry fails, and nothing is written where the link leads.
+TEST_F(FileActions, AFileSetCopyNeverWritesThroughALinkThatItMade) {
+  Sh("mkdir -p src/a data deep/data; echo safe >victim; ln -s \"$PWD/victim\" src/x; echo new >src/a/x;"
+     "ln -s ../data src/folder; echo y >data/y");
+  const auto set = [](StringView patterns) {
+    String text = u"fileset.define FileSetName=T\n  fileset BaseDirectory=src\n    fileset.patterns Name=PATTERNLIST\n";
+    for (const String& item : SplitAt(patterns, u' ')) text += u"      fileset.pattern Item=" + item + u"\n";
+    return text;
+  };
+  const struct {
+    String Action;
+    String Error;
+  } cases[] = {
+      {set(u"x a a/x") + u"fileset.copy FileSetName=T DestinationFolder=flat RecreateHierarchy=false "
+                         u"OverwriteMode=owReadOnly",
+       u"Error : Destination file flat/x is a link that this copy made."},
+      {set(u"folder /folder/*") + u"fileset.copy FileSetName=T DestinationFolder=deep/out",
+       u"Error : Destination file deep/out/folder/y lies below the link deep/out/folder that this copy made."},
+  };
+  for (const auto& [action, error] : cases) EXPECT_THAT(Fails(action), ElementsAre(error));
+  EXPECT_EQ(Sh("cat victim; ls deep/data; readlink flat/x deep/out/folder"),
+            "safe\n" + Sh("readlink src/x") + "../data\n");
+}
+
+/// What a copy cannot read it names, with the reason.
+TEST_F(FileActions, ACopyNamesWhatItCannotRead) {
+  Sh("mkdir src; echo a >src/a; echo s >src/secret; chmod 000 src/secret");
+  AsOrdinaryUser([&] {
+    EXPECT_THAT(Fails(u"file.copy FileSpec=src/* Target=out Recurse=true Force=true"),
+                ElementsAre(u"Failed to copy File : src/secret -> out/secret", u"Win32 Error : Permission denied",
+                            u"1 files copied before error occurred"));
+    EXPECT_THAT(Fails(DefineSet + u"fileset.copy FileSetName=S DestinationFolder=set"),
+                ElementsAre(u"Error : Unable to copy file. Received Permission denied\r\nCannot copy \"src/secret\" to "
+                            u"\"set/secret\". Permission denied"));
+  });
 }
 
 TEST_F(FileActions, CopyRefusesWhatWouldLoseData) {

@@ -91,10 +91,9 @@ struct TInclusion : TSplitPattern {
     return SubDirectory.empty() || (Recurse ? ContainsText(place, SubDirectory) : EndsWithText(place, SubDirectory));
   }
 
+  /// A link counts as what it leads to, and one that leads nowhere as a file.
   bool Takes(const Os::TFileStatus& status) const {
-    const auto refused = status.IsFolder() ? TIncludedAttributes::FilesOnly : TIncludedAttributes::DirectoriesOnly;
-    const bool isDangling = status.Kind == Os::TFileKind::Link;
-    return Kinds != refused && !isDangling;
+    return Kinds != (status.IsFolder() ? TIncludedAttributes::FilesOnly : TIncludedAttributes::DirectoriesOnly);
   }
 };
 
@@ -154,7 +153,11 @@ class TWalker {
 
   void Offer(const Os::TFolderEntry& entry) {
     if (!std::ranges::all_of(FSearch.Filters, [&](const auto& filter) { return filter->TestMatch(entry); })) return;
-    FFound.push_back({entry.Found, {entry.Status.Modified.Seconds}, entry.Status.Size});
+    // A link is listed as the link that it is, with its own time and size.
+    const std::optional<Os::TFileStatus> own =
+        entry.IsLink ? Os::FindFileStatus(entry.Path, Os::TLinks::Keep) : std::nullopt;
+    const Os::TFileStatus& status = own ? *own : entry.Status;
+    FFound.push_back({entry.Found, {status.Modified.Seconds}, status.Size});
     if (FSearch.Includes.size() > 1) FListed.insert(entry.Path);
   }
 

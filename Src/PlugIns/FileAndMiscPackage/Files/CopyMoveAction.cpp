@@ -112,7 +112,12 @@ void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, co
   bool hasMatch = false;
   const auto visit = [&](const Os::TFolderEntry& entry, StringView subfolder) {
     hasMatch = true;
-    if (entry.Status.IsFolder()) return true;
+    // A link to a folder is passed over as the folder is, unless the link itself is copied.
+    if (entry.Status.IsFolder() && !KeepsLink(entry)) return true;
+    if (Verb().Operation == Os::TGuardedOperation::Copy && entry.Status.Kind == Os::TFileKind::Special) {
+      SendMessage(u"Skipping " + entry.Path + u" : a pipe, socket or device is not copied", Warning);
+      return true;
+    }
     const Os::TGuardedPath file = FTargetIsDir ? judgedTarget->Below(subfolder + entry.Name) : *judgedTarget;
     try {
       if (Force) folders.MakeFolderOf(file);
@@ -141,7 +146,9 @@ void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, co
 
 void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, const Os::TGuardedPath* leaving,
                                           const Os::TGuardedPath& target) {
-  if (const std::optional<Os::TFileStatus> old = Os::FindFileStatus(target); old && !old->IsFolder()) {
+  // A link that is copied as a link replaces what is in its place, never what that leads to.
+  const Os::TLinks links = KeepsLink(source) ? Os::TLinks::Keep : Os::TLinks::Follow;
+  if (const std::optional<Os::TFileStatus> old = Os::FindFileStatus(target, links); old && !old->IsFolder()) {
     if (FailIfExists) throw FileFailure(source.Path, target, u"File Already Exists!");
     if (!Overwrite) return SendMessage(u"Skipping existing file " + target.Path());
     if (old->IsReadOnly() && !OverwriteReadOnly)
@@ -158,11 +165,12 @@ void TCustomCopyFilesAction::TransferFile(const Os::TFolderEntry& source, const 
 
   using enum Os::TOverwrite;
   try {
-    DoCopyMove(source, leaving, target,
-               FailIfExists || !Overwrite ? Never
-               : OverwriteReadOnly        ? Always
-                                          : UnlessReadOnly,
-               progress);
+    if (!DoCopyMove(source, leaving, target,
+                    FailIfExists || !Overwrite ? Never
+                    : OverwriteReadOnly        ? Always
+                                               : UnlessReadOnly,
+                    progress))
+      return;
     ++FFilesAffected;
     if (ClearAttributes) ClearAllAttributes(target);
   } catch (const Os::EOSError& error) {

@@ -42,13 +42,17 @@ class TCustomCopyFilesAction : public TCZAction {
   };
   static void DescribeTexts(TActionBuilder& self, const TTexts& texts);
 
-  /// Raises `EOSError`. `source` comes from the listing just made; `leaving` is its path as the guard judged it, for
-  /// an action whose files leave the file spec.
-  virtual void DoCopyMove(const Os::TFolderEntry& source, const Os::TGuardedPath* leaving,
+  /// Raises `EOSError`, or answers false when it left the file where it is and said why. `source` comes from the
+  /// listing just made; `leaving` is its path as the guard judged it, for an action whose files leave the file spec.
+  virtual bool DoCopyMove(const Os::TFolderEntry& source, const Os::TGuardedPath* leaving,
                           const Os::TGuardedPath& target, Os::TOverwrite overwrite,
                           const Os::TCopyProgress& progress) = 0;
   /// Raises `EOSError` when the files must not leave the file spec, which it answers judged when they do.
   virtual std::optional<Os::TGuardedPath> CheckFileSpec(const Os::TWrittenPath& /*spec*/) const { return {}; }
+
+  /// Whether a link that the file spec finds is copied or moved as the link it is, also one to a folder, or followed.
+  virtual bool KeepsLinks() const = 0;
+  bool KeepsLink(const Os::TFolderEntry& entry) const { return entry.IsLink && KeepsLinks(); }
 
   bool Validate(ICZActionValidationError& error) override;
   bool Execute() override;

@@ -12,12 +12,17 @@ using enum TCopyOverwriteMode;
 
 CZ_EXCEPTION(ECopyMoveError, Exception);
 
-/// Puts `words` before the system's message when `step` fails.
-void Attempt(StringView words, const std::function<void()>& step) {
+/// Puts `words` before the system's message when `step` fails; with `TNaming::Paths` the failure's own line, which
+/// names the file, follows.
+enum class TNaming { Reason, Paths };
+void Attempt(StringView words, const std::function<void()>& step, TNaming naming = TNaming::Reason) {
   try {
     step();
   } catch (const Os::EOSError& error) {
-    throw ECopyMoveError(SystemText(words, error));
+    std::vector<String> lines = SystemLines(words, error);
+    if (naming == TNaming::Paths && lines.size() == 1 && error.Message() != error.SystemMessage())
+      lines.push_back(error.Message());
+    throw ECopyMoveError(Join(lines, LineBreak));
   }
 }
 
@@ -87,20 +92,58 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuarde
   const TFileList files = fileSet.GetFileList();
   TRun run{.TotalBytes = fileSet.GetTotalSize()};
   const TMessageGroup group(*this, Format(u"%s %d files", Verb(), files->size()));
+  // The folders that a move made anew, which it takes away where its files have left them empty.
+  std::vector<Os::TGuardedPath> emptied;
   for (const TFileRec& record : *files) {
     const String& file = record.Path();
     if (IsTerminateRequested()) return false;
-    if (Os::FileExists(file)) {
-      const std::optional<Os::TGuardedPath> moved =
-          leaving ? std::optional(leaving->Found(record.Found)) : std::nullopt;
-      ProcessFile(file, moved ? &*moved : nullptr, destination.Below(RelativeTarget(baseFolder, file)), run);
-    } else if (FailIfFileNotFound) {
-      throw ECopyMoveError(u"File not found : " + file);
-    } else {
+    const std::optional<Os::TFileStatus> status = Os::FindFileStatus(file, Os::TLinks::Keep);
+    if (!status) {
+      if (FailIfFileNotFound) throw ECopyMoveError(u"File not found : " + file);
       SendMessage(u"Skipping file not found : " + file, Warning);
+      continue;
+    }
+    const std::optional<Os::TGuardedPath> moved = leaving ? std::optional(leaving->Found(record.Found)) : std::nullopt;
+    const Os::TGuardedPath target = destination.Below(RelativeTarget(baseFolder, file));
+    RefuseMadeLink(target, run);
+    if (status->IsFolder()) {
+      MakeFolder(file, target);
+      if (moved) emptied.push_back(*moved);
+    } else if (status->Kind == Os::TFileKind::Special && !moved) {
+      SendMessage(u"Skipping " + file + u" : a pipe, socket or device is not copied", Warning);
+    } else {
+      ProcessFile(file, *status, moved ? &*moved : nullptr, target, run);
+    }
+  }
+  std::ranges::sort(emptied, std::greater(), [](const Os::TGuardedPath& folder) { return folder.Path().size(); });
+  for (const Os::TGuardedPath& folder : emptied) {
+    // One that still holds what the set did not list stays, with that.
+    try {
+      Os::RemoveDir(folder);
+    } catch (const Os::EOSError& error) {
+      if (error.Code() != ENOTEMPTY && error.Code() != EEXIST) throw ECopyMoveError(SystemText(u"Error : ", error));
     }
   }
   return true;
+}
+
+void TCZFileSetCopyMoveAction::RefuseMadeLink(const Os::TGuardedPath& target, const TRun& run) {
+  if (run.MadeLinks.empty()) return;
+  const String& path = target.Path();
+  if (run.MadeLinks.contains(path))
+    throw ECopyMoveError(u"Error : Destination file " + path + u" is a link that this copy made.");
+  // Each folder above it, which costs a look-up each and not one for every link made.
+  for (size_t slash = path.find(u'/', 1); slash != String::npos; slash = path.find(u'/', slash + 1)) {
+    if (const String link = path.substr(0, slash); run.MadeLinks.contains(link))
+      throw ECopyMoveError(u"Error : Destination file " + path + u" lies below the link " + link +
+                           u" that this copy made.");
+  }
+}
+
+void TCZFileSetCopyMoveAction::MakeFolder(StringView source, const Os::TGuardedPath& target) {
+  const String text = Format(u"%s %s to %s...", Verb(), source, target.Path());
+  SendMessage(text);
+  Attempt(u"Error : Unable to create directory " + target.Path() + u" - ", [&] { Os::ForceDirectories(target); });
 }
 
 String TCZFileSetCopyMoveAction::RelativeTarget(StringView baseFolder, StringView file) {
@@ -114,14 +157,16 @@ String TCZFileSetCopyMoveAction::RelativeTarget(StringView baseFolder, StringVie
   return Os::ExtractFileName(file);
 }
 
-void TCZFileSetCopyMoveAction::ProcessFile(StringView source, const Os::TGuardedPath* moved,
-                                           const Os::TGuardedPath& target, TRun& run) {
+void TCZFileSetCopyMoveAction::ProcessFile(StringView source, const Os::TFileStatus& status,
+                                           const Os::TGuardedPath* moved, const Os::TGuardedPath& target, TRun& run) {
   const String progressText = Format(u"%s %s to %s...", Verb(), source, target.Path());
   SendMessage(progressText);
   SendProgress(progressText, run.Percent);
   Attempt(u"Error : Unable to create directory " + Os::ExtractFilePath(target.Path()) + u" - ",
           [&] { run.Folders.MakeFolderOf(target); });
-  if (!MayReplace(target)) return;
+  // A link is copied as the link that it is, and so replaces what is in its place, never what that leads to.
+  const bool isLink = status.Kind == Os::TFileKind::Link;
+  if (!MayReplace(target, isLink ? Os::TLinks::Keep : Os::TLinks::Follow)) return;
 
   const auto progress = [&, before = run.DoneBytes](int64_t bytes) {
     run.DoneBytes = before + bytes;
@@ -132,17 +177,31 @@ void TCZFileSetCopyMoveAction::ProcessFile(StringView source, const Os::TGuarded
   const Os::TOverwrite overwrite = OverwriteMode == owReadOnly    ? Always
                                    : OverwriteMode == owOverwrite ? UnlessReadOnly
                                                                   : Never;
-  Attempt(u"Error : Unable to copy file. Received ", [&] {
-    moved ? Os::MovePath(*moved, target, overwrite, progress)
-          : Os::CopyFile(
-                source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
-  });
+  if (moved && status.Kind == Os::TFileKind::Special) {
+    // A pipe, socket or device that cannot cross to another file system stays where it is, which the warning says.
+    try {
+      return Os::MovePath(*moved, target, overwrite);
+    } catch (const Os::EOSError& error) {
+      if (error.Code() != EXDEV) throw ECopyMoveError(SystemText(u"Error : Unable to copy file. Received ", error));
+      return SendMessage(error.Message(), Warning);
+    }
+  }
+  Attempt(
+      u"Error : Unable to copy file. Received ",
+      [&] {
+        if (moved) return Os::MovePath(*moved, target, overwrite, progress);
+        if (isLink) return Os::CopyLink(source, target, overwrite);
+        Os::CopyFile(
+            source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
+      },
+      TNaming::Paths);
+  if (isLink) run.MadeLinks.insert(target.Path());
   if (ClearAttributes)
     Attempt(u"Error : Could not clear attributes on destination file. Received ", [&] { ClearAllAttributes(target); });
 }
 
-bool TCZFileSetCopyMoveAction::MayReplace(StringView target) {
-  const std::optional<Os::TFileStatus> old = Os::FindFileStatus(target);
+bool TCZFileSetCopyMoveAction::MayReplace(StringView target, Os::TLinks links) {
+  const std::optional<Os::TFileStatus> old = Os::FindFileStatus(target, links);
   if (!old || old->IsFolder()) return true;
   if (OverwriteMode == owFail) throw ECopyMoveError(u"Error : Destination file " + target + u" already exists.");
   if (OverwriteMode == owIgnore) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_set>
+
 #include "Core/BuiltInActions/FileSetBaseAction.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 
@@ -32,6 +34,8 @@ class TCZFileSetCopyMoveAction final : public TFileSetBaseAction {
     int64_t DoneBytes{0};
     int Percent{0};
     TFolderMaker Folders;
+    /// The links that it made, through which it never writes.
+    std::unordered_set<String> MadeLinks;
   };
 
   StringView Verb() const { return Move ? u"Moving" : u"Copying"; }
@@ -39,9 +43,16 @@ class TCZFileSetCopyMoveAction final : public TFileSetBaseAction {
   /// `leaving` is the judged base that the files of a move leave.
   bool ProcessAll(ICZFileSet& fileSet, const Os::TGuardedPath* leaving, const Os::TGuardedPath& destination);
   String RelativeTarget(StringView baseFolder, StringView file);
-  void ProcessFile(StringView source, const Os::TGuardedPath* moved, const Os::TGuardedPath& target, TRun& run);
-  /// False to skip the file.
-  bool MayReplace(StringView target);
+  /// Refuses a target that is a link which this run made, or lies below one: what the set lists after it must not be
+  /// written where the link leads. Only listings that overlap, or put files side by side, meet one.
+  static void RefuseMadeLink(const Os::TGuardedPath& target, const TRun& run);
+  /// Makes a folder that the set lists, for a copy and a move alike.
+  void MakeFolder(StringView source, const Os::TGuardedPath& target);
+  /// `status` is the source's, a link's own.
+  void ProcessFile(StringView source, const Os::TFileStatus& status, const Os::TGuardedPath* moved,
+                   const Os::TGuardedPath& target, TRun& run);
+  /// False to skip the file. `links` says whether a link in the target's place counts as what it leads to.
+  bool MayReplace(StringView target, Os::TLinks links);
 };
 
 }  // namespace Norvik::FilePackage

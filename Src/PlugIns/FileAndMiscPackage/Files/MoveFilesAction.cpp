@@ -8,15 +8,28 @@ class TMoveFilesAction final : public TCustomCopyFilesAction {
   CZ_CLASS(TMoveFilesAction, TCustomCopyFilesAction)
  protected:
   TVerb Verb() const override { return {u"Move", u"Moving", u"Moved", Os::TGuardedOperation::Move}; }
+  /// A move takes the link itself, as `mv` does, also to another file system.
+  bool KeepsLinks() const override { return true; }
 
   std::optional<Os::TGuardedPath> CheckFileSpec(const Os::TWrittenPath& spec) const override {
     return Os::GuardFileSpec(spec, Os::TGuardedOperation::Move, FRecurse ? Os::TDepth::Tree : Os::TDepth::Folder);
   }
 
-  void DoCopyMove(const Os::TFolderEntry& source, const Os::TGuardedPath* leaving, const Os::TGuardedPath& target,
+  bool DoCopyMove(const Os::TFolderEntry& source, const Os::TGuardedPath* leaving, const Os::TGuardedPath& target,
                   Os::TOverwrite overwrite, const Os::TCopyProgress& progress) override {
-    if (source.Path == target.Path()) return SendMessage(u"Skipping same file " + source.Path);
-    Os::MovePath(*leaving, target, overwrite, progress);
+    if (source.Path == target.Path()) {
+      SendMessage(u"Skipping same file " + source.Path);
+      return true;
+    }
+    try {
+      Os::MovePath(*leaving, target, overwrite, progress);
+    } catch (const Os::EOSError& error) {
+      // A pipe, socket or device stays where it is, which the warning says.
+      if (error.Code() != EXDEV || source.Status.Kind != Os::TFileKind::Special) throw;
+      SendMessage(error.Message(), Warning);
+      return false;
+    }
+    return true;
   }
 };
 

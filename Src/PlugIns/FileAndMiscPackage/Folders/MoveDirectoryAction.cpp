@@ -47,8 +47,10 @@ bool TCZMoveDirectoryAction::Execute() {
   const String& source = path->Expanded();
   const String& target = destination->Expanded();
   try {
-    Os::RenamePath(Os::GuardPath(*path, Os::TGuardedOperation::Move),
-                   Os::GuardDestination(*destination, Os::TGuardedOperation::Move));
+    // To another file system the tree is copied, less what cannot go there, which stays and is named.
+    Os::MovePath(Os::GuardPath(*path, Os::TGuardedOperation::Move),
+                 Os::GuardDestination(*destination, Os::TGuardedOperation::Move), Os::TOverwrite::Never, {},
+                 [this](const Os::EOSError& leftOut) { SendMessage(leftOut.Message(), Warning); });
   } catch (const Os::EOSError& error) {
     return FailWith(*this, Format(u"Error moving Directory : %s to : %s", source, target), u"Error : ", error);
   }
