@@ -28,6 +28,23 @@ void SetStoredBits(int to, const std::array<char, 16>& bits, ssize_t size) {
   if (size > 0) fsetxattr(to, StoredBitsAttribute, bits.data(), size, 0);
 }
 
+constexpr std::pair<TFileAttribute, char> StoredLetters[] = {
+    {TFileAttribute::Hidden, 'H'}, {TFileAttribute::System, 'S'}, {TFileAttribute::Archive, 'A'}};
+
+/// `prefix` is the folder's path with a separator after it.
+std::optional<TFolderEntry> EntryAt(const THandle& folder, StringView path, StringView prefix, TBytesView bytes,
+                                    String name) {
+  const TBytes raw(bytes);
+  std::optional<TFileStatus> status = StatusAt(folder.Get(), raw, TLinks::Keep);
+  if (!status && errno == ENOENT) return std::nullopt;
+  if (!status) throw EOSError(errno, u"list directory", path);
+  const bool isLink = status->Kind == TFileKind::Link;
+  if (isLink) status = StatusAt(folder.Get(), raw, TLinks::Follow).value_or(*status);
+  String entryPath = prefix + name;
+  TFoundPath found = TFoundEntries::Of(entryPath);
+  return TFolderEntry{std::move(name), std::move(entryPath), std::move(found), *status, isLink};
+}
+
 }  // namespace
 
 std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links) {
@@ -74,6 +91,48 @@ std::optional<std::vector<TBytes>> ReadNames(const THandle& folder) {
   std::vector<TBytes> names;
   if (!ForEachName(folder, [&](TBytesView name, bool) { names.emplace_back(name); })) return std::nullopt;
   return names;
+}
+
+TFileAttributes ReadStoredBits(const TBytes& path) {
+  std::array<char, 16> buffer;
+  const ssize_t size = getxattr(path.c_str(), StoredBitsAttribute, buffer.data(), buffer.size());
+  const TBytesView letters(buffer.data(), std::max<ssize_t>(size, 0));
+  TFileAttributes bits;
+  for (const auto& [bit, letter] : StoredLetters) bits.Set(bit, letters.find(letter) != TBytesView::npos);
+  return bits;
+}
+
+bool WriteStoredBits(const TBytes& path, TFileAttributes bits) {
+  TBytes letters;
+  for (const auto& [bit, letter] : StoredLetters) {
+    if (bits.Contains(bit)) letters += letter;
+  }
+  if (letters.empty()) return removexattr(path.c_str(), StoredBitsAttribute) == 0;
+  return setxattr(path.c_str(), StoredBitsAttribute, letters.data(), letters.size(), 0) == 0;
+}
+
+TFoundPath TFoundEntries::Of(String path) { return TFoundPath(std::move(path)); }
+
+std::optional<TFolderEntry> EntryOfOpenFolder(const THandle& folder, StringView path, TBytesView name) {
+  return EntryAt(folder, path, IncludeTrailingPathDelimiter(NormalizeSeparators(path)), name, FromNativePath(name));
+}
+
+std::vector<TFolderEntry> ListOpenFolder(const THandle& folder, StringView path, const TEntryFilter& isWanted) {
+  std::vector<TFolderEntry> entries;
+  const String prefix = IncludeTrailingPathDelimiter(NormalizeSeparators(path));
+  const auto add = [&](TBytesView bytes, bool mayBeFolder) {
+    String name = FromNativePath(bytes);
+    if (isWanted && !isWanted(name, mayBeFolder)) return;
+    // One that is gone since the listing is left out.
+    if (std::optional<TFolderEntry> entry = EntryAt(folder, path, prefix, bytes, std::move(name)))
+      entries.push_back(std::move(*entry));
+  };
+  if (!ForEachName(folder, add)) throw EOSError(errno, u"list directory", path);
+  std::ranges::sort(entries, [](const TFolderEntry& left, const TFolderEntry& right) {
+    const int order = CompareText(left.Name, right.Name);
+    return order != 0 ? order < 0 : left.Name < right.Name;
+  });
+  return entries;
 }
 
 void CopyStoredBits(const TBytes& from, int to) {

@@ -2,13 +2,19 @@
 
 // What the sources of the file layer share. Names here are the system's bytes, and a failure leaves `errno` set.
 
-#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/FileStatus.h"
+#include "Platform/Kernel/Error.h"
 #include "Platform/Kernel/Handle.h"
 
 namespace Norvik::Os::Native {
 
-/// The extended attribute that holds the hidden, system and archive bits.
+/// The extended attribute that holds the hidden, system and archive bits, one letter for each bit that is set.
 inline constexpr const char* StoredBitsAttribute = "user.czattrib";
+inline constexpr TFileAttributes StorableBits{TFileAttribute::Hidden, TFileAttribute::System, TFileAttribute::Archive};
+/// The stored bits of `path`, none where it has none.
+TFileAttributes ReadStoredBits(const TBytes& path);
+/// Stores `bits` of `StorableBits` for `path`, with `errno` set on a failure.
+bool WriteStoredBits(const TBytes& path, TFileAttributes bits);
 
 /// An empty name, which must come with a real descriptor, asks about `folder` itself.
 std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links);
@@ -19,6 +25,10 @@ void SyncFolderOf(const TBytes& path);
 /// Visits all names in an open folder but "." and "..", in no order. False on a failure.
 bool ForEachName(const THandle& folder, const std::function<void(TBytesView name, bool mayBeFolder)>& visit);
 std::optional<std::vector<TBytes>> ReadNames(const THandle& folder);
+/// The one maker of a `TFoundPath`: what a listing of the disk found.
+struct TFoundEntries {
+  static TFoundPath Of(String path);
+};
 /// The entry of that name in an open folder, as a listing gives it; nothing when there is none.
 std::optional<TFolderEntry> EntryOfOpenFolder(const THandle& folder, StringView path, TBytesView name);
 /// The entries of an open folder that `isWanted` chooses, sorted as `ListFolder` sorts them; `path` names the folder

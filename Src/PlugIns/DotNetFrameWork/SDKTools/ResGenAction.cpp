@@ -3,6 +3,7 @@
 
 #include "Core/Actions/Destination.h"
 #include "Platform/Files/DeletionGuard.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/RunProcess.h"
