@@ -26,7 +26,7 @@ struct TFileCollector {
   void Collect(StringView folder) const {
     std::vector<String> folders;
     for (const Os::TFolderEntry& entry : Os::ListFolder(folder)) {
-      if (!entry.Attributes(Excluded).IsEmpty()) continue;
+      if (!Os::GetFileAttributes(entry, Excluded).IsEmpty()) continue;
       const bool isFile = !entry.Status.IsFolder() && entry.Status.Kind != Os::TFileKind::Link;
       if (isFile && Matches(entry.Name)) Files.Add(entry.Path);
       if (entry.IsRealFolder() && Recursion == TRecursion::Yes) folders.push_back(entry.Path);

@@ -1,6 +1,7 @@
 #include "Core/Options/OptionsStore.h"
 
 #include "Platform/Files/FileMutex.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"

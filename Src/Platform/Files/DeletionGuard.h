@@ -8,46 +8,71 @@
 // `TIniReader`, which reads.
 //
 // The guard stands before every operation that removes or replaces what a user did not name file by file, every
-// destination that receives files that may replace others, and every action that hands on what a mask, folder or file
-// gives, to a loop's children or a variable. It refuses, before anything is changed or handed on, with `EGuardedPath`
-// ("Operation not permitted"), when
-// - the folder is "/", one directly below it, the user's home (`HOME`, and the passwd entry's home), or the folder of
-//   a running project or one above it, after "." and ".." are collapsed by text and after the links that lead to its
-//   parent are followed; with `TLinks::Follow` a link at its end too. A second name for one of them, such as a bind
-//   mount, is known by its identity, and so is what a walk opened;
-// - a mask has no literal character, only "*", "?" and "." ("*", "*.*", "**", "?*"): it takes the whole folder, so the
-//   folder is guarded as above, and so is that of a walk that descends or purges;
-// - the references that the path as the user wrote it starts with, after any separators, blanks and quotes before
-//   them, all of them up to its first other literal character, give empty text, only separators, blanks, quotes or
-//   control characters, or name "/": by text, once leading blanks, repeated separators, "." and ".." are taken away
-//   and a relative value is put after the current folder, from which the path starts; or by identity, as an existing
-//   folder that is "/" under another name ("/proc/self/root", a link to "/"), and they leave the path aiming at the
-//   root or at nothing: whatever follows references that name "/", at any length, or a separator after references
-//   that give nothing; or nothing at all. References that give nothing before a relative word leave the relative
-//   path that it is, judged as any relative path is, after the folder in which the build started; one that starts
-//   with "." or ".." climbs from there and is refused. One rule serves a path, whatever is done to it, and an item
-//   that is handed on. The path's record (TracedText.h) says where they stood, also for a piece that a step cut out
-//   of a value. With an empty %Out%, "%Out%/usr" is "/usr", "/%Out%/usr" too, "%Out%usr" is the relative "usr"
-//   (refused in a build started in "/") and "%Out%.." is the folder above the current one; "%A%/usr" is "/usr" with
-//   A = "/.", "/..", "//.", " /." or a line break, and with A = "." in a build started in "/". The leads are judged
-//   level by level: a value that such a reference reached and that was itself written starting with references is
-//   judged by its own lead too, so D = "%Out%/etc" keeps the empty %Out% of "%D%/hosts", and a piece that starts inside
-//   such a value by the lead of its place there. A value that names a folder below the root, such as "/usr", or "." in
-//   the project's folder, stays allowed, and so does a path written out as text below a link. A destination, which
-//   receives files or is written, is guarded by this rule alone
-//   (`GuardDestination`), so that one written as a plain path, such as "/usr/local/bin", stays the user's choice; a
-//   path that is removed, renamed or moved, or whose folder is emptied, by all the rules (`GuardPath`,
-//   `GuardFileSpec`, `GuardWalk`).
-// The file layer's own deletes and moves check the first rule again themselves, on what they opened. The third rule is
-// judged again on the lead's folder as it is opened, by its identity. The folders on the way below it are entered as
-// the system enters them, following a link, and a folder that a link reaches is judged by its identity as a lead's
-// folder is: the root or a folder directly below it is refused for every operation, a home and the folders that the
-// first rule keeps for a removal too, naming the link and where it leads. The work is done through the deepest folder
-// so opened (`TGuardedPath`), so that the judgment and the work see one folder. An action that
-// hands on what a mask, folder or file gives calls `GuardSource`, which judges by the third rule alone, since
-// "/etc/*.conf" written as it stands is the user's choice.
+// destination that receives files that may replace others, every folder handed to a program, and every action that
+// hands on what a mask, folder or file gives, to a loop's children or a variable. It refuses, before anything is
+// changed or handed on, with `EGuardedPath` ("Operation not permitted") and what to write instead, by these rules,
+// which the Guide (Docs/Guide.md, "Deleting") lists in the same order:
+//
+// 1. A kept folder is not removed, emptied, moved or purged: "/", a folder directly below it, the user's home (`HOME`,
+//    and the passwd entry's home), and the folder of a running project or one above it (`TProtectedProjectFolder`),
+//    known after "." and ".." are collapsed by text and the links before its last name are followed (with
+//    `TLinks::Follow` a link at its end too), and by identity, so that a bind mount of one is kept too.
+//      "/usr", "/tmp/../usr", "L/etc" with L -> "/"   refused
+//      "P/." in the project's folder P                 refused: "it is the project's own folder"
+//      "P/build", "/tmp/x"                             allowed
+// 2. A mask that takes every name ("*", "*.*", "**", "?*": only "*", "?" and ".") takes its folder, which rule 1
+//    judges; so does a search or walk that descends or purges, which is kept from the system's folders and the homes.
+//      "/etc/*.*", "/etc/**"                           refused
+//      "/etc/*.conf", "P/**/*.o"                       allowed
+// 3. A lead that aims at nothing is refused: the references that the path as the user wrote it starts with, after any
+//    separators, blanks and quotes, up to its first other literal character, give nothing of a name, or name "/" by
+//    text (once blanks, repeated separators, "." and ".." are taken away and a relative value is put after the
+//    current folder) or by identity ("/proc/self/root", a link to "/"), also once quotes are taken away; and whatever
+//    follows them, or a separator after references that give nothing, or nothing at all, leaves the path aiming at the
+//    root or at nothing. References that give nothing before a relative word leave the relative path that it is,
+//    judged after the folder in which the build started; one that starts with "." or ".." climbs, and is refused. The
+//    levels are judged one by one: a value that such a reference gave and that was itself written starting with
+//    references is judged by its own lead, and a piece that a step cut out of a value by the lead of its place there
+//    (TracedText.h keeps the record at a linear cost).
+//      with Out = ""
+//      "%Out%/usr", "/%Out%/usr"                       refused: they aim at "/usr"
+//      "%Out%usr"                                      the relative "usr": refused only in a build started in "/"
+//      "%Out%.."                                       refused: it climbs
+//      "%A%/usr" with A = "/.", "/..", " /." or LF     refused
+//      "%D%/hosts" with D = "%Out%/etc"                refused: D's own lead
+//      "%A%/share" with A = "/usr"                     allowed
+// 4. A link on the way below a lead is judged as a value that names what it reaches, wherever the way goes: after a
+//    ".." that climbs out of the lead's folder, in the text of a lead's own value after its references, after a
+//    missing folder that the way climbs again, and as the last name of a folder handed to a program. One that
+//    reaches "/" or one of the system's own folders directly below it (`SystemFolders`, known by identity, so that
+//    "/bin" on a merged system stands for "/usr/bin" too) refuses every change below it, naming the link and where it
+//    leads; below any other folder the path is judged as the same path written out, by rules 1 to 3.
+//      with A = "P", cur -> "/" and L -> "/usr" in P
+//      "%A%/cur/etc/hosts", "%A%/L/share/doc"          refused: "cur" and "L" on the way
+//      "%A%/../cur/etc" with A = "P/build"             refused: "../cur" on the way
+//      "%A%/share/doc" with A = "%B%/L", B = "P"       refused: "L" on the way, as in "%B%/L/share/doc"
+//      "%A%/cur" handed to a program                   refused (`GuardHandedFolder`); as an entry, it is the link
+//      "%A%/scratch/job" with scratch -> "/scratch"    allowed, while "%A%/scratch" cleaned is refused by rule 1
+//      "%A%/compat/out" with compat -> "."             allowed, while "%A%/compat" cleaned is refused by rule 1
+//      "P/cur/etc/hosts", written out                  the user's choice
+//    A bind mount on the way is no link and is not judged so; that is left to the user.
+// 5. What was judged is what the work goes through: the lead's folder is opened once, following the links in its
+//    value, and judged again by its identity for rule 3; the folders on the way are entered by `EnterOnTheWay`, which
+//    judges rule 4, and the work is done through the deepest folder so opened (`TGuardedPath`, ReachedPath.h), which
+//    enters the rest of the way again in the same way; the file layer's own deletes and moves check rule 1 on what
+//    they opened. So a link that takes a folder's place between the judgment and the work finds nothing to redirect.
+//
+// The doors, and the rules that each applies:
+//      `GuardPath`, `GuardFileSpec`, `GuardWalk`   a path removed, renamed or moved, or whose folder is emptied: 1-5
+//      `GuardDestination`                           a destination that receives files or is written: 3-5, so that
+//                                                   "/usr/local/bin" written out stays the user's choice
+//      `GuardHandedFolder`                          a folder that a program starts in or writes below: 3-5, its last
+//                                                   name entered too
+//      `GuardSource`, `GuardItem`                   what a mask, folder or file gives, handed on: 3, since
+//                                                   "/etc/*.conf" written as it stands is the user's choice
 
 #include <memory>
+#include <mutex>
 #include <span>
 
 #include "Platform/Files/FileSystem.h"
@@ -72,10 +97,21 @@ class EGuardedPath final : public EOSError {
   using EOSError::EOSError;
 };
 
-namespace Native {
 class TReachedPath;
-struct TEnteredWay;
-}  // namespace Native
+
+/// The folder that a way below a judged folder last reached, which the paths made from one judgment share, so that the
+/// many files of one folder, such as those that a copy puts there, do not each enter it again: one descriptor,
+/// entered and judged once, serves them all (ReachedPath.h).
+struct TEnteredWay {
+  std::mutex Lock;
+  String Way;
+  std::shared_ptr<const THandle> Folder;
+};
+
+/// How a judgment takes the last name of a path: as the entry that the operation acts on, which the file layer reaches
+/// through the folder that holds it, or as a folder handed on to a program, which enters it as the system does, so
+/// that the guard enters it too, and judges a link there as one on the way.
+enum class TLastName { Entry, Folder };
 
 /// A path that the guard judged, or that the program built for its own files. It is what the file layer's changing
 /// operations take, and it is made only by the guard's functions and by `Own`.
@@ -108,19 +144,19 @@ class TGuardedPath {
  private:
   explicit TGuardedPath(StringView path) : FPath(path) {}
   TGuardedPath(String path, std::shared_ptr<const THandle> lead, String way, TGuardedOperation operation,
-               std::shared_ptr<Native::TEnteredWay> entered)
+               std::shared_ptr<TEnteredWay> entered)
       : FPath(std::move(path)),
         FLead(std::move(lead)),
         FWay(std::move(way)),
         FOperation(operation),
         FEntered(std::move(entered)) {}
-  friend class Native::TReachedPath;
+  friend class TReachedPath;
   friend TGuardedPath JudgedAsOpened(const TWrittenPath&, const std::optional<TLeadLevel>&, TGuardedOperation,
-                                     StringView);
+                                     StringView, TLastName);
   friend TGuardedPath GuardPath(const TWrittenPath&, TGuardedOperation, TLinks);
   friend TGuardedPath GuardFileSpec(const TWrittenPath&, TGuardedOperation, TDepth);
   friend TGuardedPath GuardWalk(const TWrittenPath&, std::span<const String>, TGuardedOperation, TDepth);
-  friend TGuardedPath GuardDestination(const TWrittenPath&, TGuardedOperation);
+  friend TGuardedPath GuardDestination(const TWrittenPath&, TGuardedOperation, TLastName);
 
   String FPath;
   /// The deepest folder of the way that the guard opened, or none for a path written out.
@@ -130,7 +166,7 @@ class TGuardedPath {
   /// What was judged, which decides the folders that a link on the rest of the way may not reach.
   TGuardedOperation FOperation{TGuardedOperation::Write};
   /// The folder that the file layer last reached below the lead, shared by the paths made from one judgment.
-  std::shared_ptr<Native::TEnteredWay> FEntered;
+  std::shared_ptr<TEnteredWay> FEntered;
 };
 
 /// Adds the folder of a project file, and so every folder above it, to those that the first rule keeps, while it
@@ -161,7 +197,35 @@ TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation
 TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation,
                        TDepth depth);
 /// Refuses a destination that would receive files, or a file, by the third rule alone.
-TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation);
+TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation,
+                              TLastName last = TLastName::Entry);
+
+/// A folder that an action hands on to a program, to start in or to write below, as `GuardHandedFolder` judged it.
+class THandedFolder {
+ public:
+  /// A folder of the program's own, as `TGuardedPath::Own` makes one.
+  static THandedFolder Own(const TOwnPath& path) { return THandedFolder(TGuardedPath::Own(path)); }
+
+  const TGuardedPath& Path() const { return FPath; }
+
+ private:
+  explicit THandedFolder(TGuardedPath path) : FPath(std::move(path)) {}
+  friend THandedFolder GuardHandedFolder(const TWrittenPath&, TGuardedOperation);
+
+  TGuardedPath FPath;
+};
+
+/// Refuses a folder handed on to a program as a destination is refused, its last name entered as one on the way: with
+/// "cur" a link to "/etc", "%A%/cur" is refused as "%A%/cur/ssl" is. Every folder that a program starts in or is
+/// given to write below comes through this.
+THandedFolder GuardHandedFolder(const TWrittenPath& folder, TGuardedOperation operation = TGuardedOperation::Write);
+
+/// Enters the folder `name` of the open `folder` on the way to `path`, which `operation` was judged for, as the system
+/// enters it: a link is followed, and the folder that it reaches is refused with `EGuardedPath`, which names `path`,
+/// the link `shown` and where it leads, when it is "/" or one of the system's own folders directly below it, known by
+/// identity; below any other, the path is what it is written out. Nothing, with `errno` set, where there is no such
+/// folder. Every folder on the way below a lead is entered through this, when it is judged and when it is reached.
+THandle EnterOnTheWay(int folder, const TBytes& name, TGuardedOperation operation, StringView path, StringView shown);
 /// A mask, folder or file whose paths or lines an action may hand on, as `GuardSource` judged it.
 class TJudgedSource {
  public:

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "Platform/Crypto/Hash.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Rtl/Convert.h"

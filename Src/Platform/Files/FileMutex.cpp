@@ -8,6 +8,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/PathUtils.h"
 #include "Platform/Kernel/Event.h"

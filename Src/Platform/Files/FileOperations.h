@@ -1,8 +1,9 @@
 #pragma once
 
-// Deleting, copying and moving, of paths that the guard judged (`TGuardedPath`, see DeletionGuard.h). Deleting and
-// moving act on a link and never on its target; copying a file reads through it, as `cp` does with the files that it is
-// named, while a copy of a tree copies each link as a link (`CopyLink`), as `cp -R` does.
+// The changing operations of the file layer: making folders, setting times and attributes, deleting, copying and
+// moving, of paths that the guard judged (`TGuardedPath`, see DeletionGuard.h). Deleting and moving act on a link and
+// never on its target; copying a file reads through it, as `cp` does with the files that it is named, while a copy of a
+// tree copies each link as a link (`CopyLink`), as `cp -R` does.
 // No file's mode is changed on the way, since its hard links share it. Failures raise `EOSError`: "Permission denied"
 // for a read-only file, and `EGuardedPath` ("Operation not permitted"), before anything is changed, for a folder that
 // the deletion guard keeps (see DeletionGuard.h).
@@ -12,9 +13,18 @@
 
 namespace Norvik::Os {
 
-/// The entry that deleting, moving or renaming `path` acts on, with "." and ".." at its end collapsed by text, so that
-/// "link/." and "link/sub/.." name the link and never what it leads to, as `rm` refuses to act on them.
-String EntryOf(StringView path);
+/// Makes one folder, which must not exist yet. Like every operation that changes the disk, it takes only a path that
+/// the guard judged (a destination, for a user's folder) or that the program named for its own files.
+void CreateDir(const TGuardedPath& path);
+/// Makes a folder and those above it, as far as they are missing.
+void ForceDirectories(const TGuardedPath& path);
+bool TryForceDirectories(const TGuardedPath& path);
+
+/// Sets the times that are given, without opening the file.
+void SetFileTime(const TGuardedPath& path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed = {});
+
+/// Setting read-only clears all write bits; clearing it adds the owner's only. A dot file stays hidden.
+void ChangeFileAttributes(const TGuardedPath& path, TFileAttributes set, TFileAttributes clear = {});
 
 /// Forcing deletes read-only files too, and opens inner folders to their owner before emptying them.
 enum class TDeletion { Plain, Forced };

@@ -8,7 +8,6 @@
 
 #include <array>
 
-#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Rtl/Guid.h"
@@ -29,57 +28,24 @@ void SetStoredBits(int to, const std::array<char, 16>& bits, ssize_t size) {
   if (size > 0) fsetxattr(to, StoredBitsAttribute, bits.data(), size, 0);
 }
 
+constexpr std::pair<TFileAttribute, char> StoredLetters[] = {
+    {TFileAttribute::Hidden, 'H'}, {TFileAttribute::System, 'S'}, {TFileAttribute::Archive, 'A'}};
+
+/// `prefix` is the folder's path with a separator after it.
+std::optional<TFolderEntry> EntryAt(const THandle& folder, StringView path, StringView prefix, TBytesView bytes,
+                                    String name) {
+  const TBytes raw(bytes);
+  std::optional<TFileStatus> status = StatusAt(folder.Get(), raw, TLinks::Keep);
+  if (!status && errno == ENOENT) return std::nullopt;
+  if (!status) throw EOSError(errno, u"list directory", path);
+  const bool isLink = status->Kind == TFileKind::Link;
+  if (isLink) status = StatusAt(folder.Get(), raw, TLinks::Follow).value_or(*status);
+  String entryPath = prefix + name;
+  TFoundPath found = TFoundEntries::Of(entryPath);
+  return TFolderEntry{std::move(name), std::move(entryPath), std::move(found), *status, isLink};
+}
+
 }  // namespace
-
-TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end, TWay made)
-    : FLead(path.FLead), FFolder(AT_FDCWD) {
-  if (!FLead || path.FWay.empty()) {
-    FName = ToNativePath(end == TEnd::Entry ? EntryOf(path.Path()) : ExcludeTrailingPathDelimiter(path.Path()));
-    FIsLead = static_cast<bool>(FLead);
-    return;
-  }
-  const StringView way = path.FWay;
-  const size_t last = way.rfind(u'/');
-  FName = ToNativeText(last == StringView::npos ? way : way.substr(last + 1));
-  FFolder = FLead->Get();
-  if (last == StringView::npos) return;
-  const StringView folder = way.substr(0, last);
-  TEnteredWay* const entered = path.FEntered.get();
-  if (entered) {
-    const std::lock_guard lock(entered->Lock);
-    if (entered->Folder && entered->Way == folder) {
-      FHeld = entered->Folder;
-      FFolder = FHeld->Get();
-      return;
-    }
-  }
-  THandle held;
-  for (size_t start = 0; start < last;) {
-    const size_t stop = std::min(way.find(u'/', start), last);
-    const TBytes name = ToNativeText(way.substr(start, stop - start));
-    const StringView shown = way.substr(0, stop);
-    THandle next = EnterOnTheWay(FFolder, name, path.FOperation, path.Path(), shown);
-    if (!next && errno == ENOENT && made == TWay::Made) {
-      if (mkdirat(FFolder, name.c_str(), 0777) != 0 && errno != EEXIST) throw EOSError(errno, verb, path.Path());
-      next = EnterOnTheWay(FFolder, name, path.FOperation, path.Path(), shown);
-    }
-    if (!next) throw EOSError(errno, verb, path.Path());
-    held = std::move(next);
-    FFolder = held.Get();
-    start = stop + 1;
-  }
-  FHeld = std::make_shared<const THandle>(std::move(held));
-  if (entered) {
-    const std::lock_guard lock(entered->Lock);
-    entered->Way = String(folder);
-    entered->Folder = FHeld;
-  }
-}
-
-TBytes TReachedPath::Anywhere() const {
-  if (FFolder == AT_FDCWD) return FName;
-  return "/proc/self/fd/" + std::to_string(FFolder) + "/" + FName;
-}
 
 std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links) {
   const int flags = (links == TLinks::Keep ? AT_SYMLINK_NOFOLLOW : 0) | (folder == AT_FDCWD ? 0 : AT_EMPTY_PATH);
@@ -125,6 +91,48 @@ std::optional<std::vector<TBytes>> ReadNames(const THandle& folder) {
   std::vector<TBytes> names;
   if (!ForEachName(folder, [&](TBytesView name, bool) { names.emplace_back(name); })) return std::nullopt;
   return names;
+}
+
+TFileAttributes ReadStoredBits(const TBytes& path) {
+  std::array<char, 16> buffer;
+  const ssize_t size = getxattr(path.c_str(), StoredBitsAttribute, buffer.data(), buffer.size());
+  const TBytesView letters(buffer.data(), std::max<ssize_t>(size, 0));
+  TFileAttributes bits;
+  for (const auto& [bit, letter] : StoredLetters) bits.Set(bit, letters.find(letter) != TBytesView::npos);
+  return bits;
+}
+
+bool WriteStoredBits(const TBytes& path, TFileAttributes bits) {
+  TBytes letters;
+  for (const auto& [bit, letter] : StoredLetters) {
+    if (bits.Contains(bit)) letters += letter;
+  }
+  if (letters.empty()) return removexattr(path.c_str(), StoredBitsAttribute) == 0;
+  return setxattr(path.c_str(), StoredBitsAttribute, letters.data(), letters.size(), 0) == 0;
+}
+
+TFoundPath TFoundEntries::Of(String path) { return TFoundPath(std::move(path)); }
+
+std::optional<TFolderEntry> EntryOfOpenFolder(const THandle& folder, StringView path, TBytesView name) {
+  return EntryAt(folder, path, IncludeTrailingPathDelimiter(NormalizeSeparators(path)), name, FromNativePath(name));
+}
+
+std::vector<TFolderEntry> ListOpenFolder(const THandle& folder, StringView path, const TEntryFilter& isWanted) {
+  std::vector<TFolderEntry> entries;
+  const String prefix = IncludeTrailingPathDelimiter(NormalizeSeparators(path));
+  const auto add = [&](TBytesView bytes, bool mayBeFolder) {
+    String name = FromNativePath(bytes);
+    if (isWanted && !isWanted(name, mayBeFolder)) return;
+    // One that is gone since the listing is left out.
+    if (std::optional<TFolderEntry> entry = EntryAt(folder, path, prefix, bytes, std::move(name)))
+      entries.push_back(std::move(*entry));
+  };
+  if (!ForEachName(folder, add)) throw EOSError(errno, u"list directory", path);
+  std::ranges::sort(entries, [](const TFolderEntry& left, const TFolderEntry& right) {
+    const int order = CompareText(left.Name, right.Name);
+    return order != 0 ? order < 0 : left.Name < right.Name;
+  });
+  return entries;
 }
 
 void CopyStoredBits(const TBytes& from, int to) {

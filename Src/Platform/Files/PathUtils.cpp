@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "Platform/Files/DeletionGuard.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Kernel/Environment.h"
 

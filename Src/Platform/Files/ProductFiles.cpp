@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include "Platform/Files/File.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"

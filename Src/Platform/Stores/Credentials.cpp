@@ -3,6 +3,7 @@
 #include "Platform/Crypto/Seal.h"
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileMutex.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"

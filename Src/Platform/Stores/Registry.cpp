@@ -7,6 +7,7 @@
 
 #include "Platform/Files/File.h"
 #include "Platform/Files/FileMutex.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"

@@ -15,6 +15,7 @@
 #include "Core/Packages/PackagesList.h"
 #include "Fuzz.h"
 #include "Platform/Files/File.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/ProductFiles.h"

@@ -11,6 +11,7 @@
 
 #include "Fuzz.h"
 #include "Platform/Files/File.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 

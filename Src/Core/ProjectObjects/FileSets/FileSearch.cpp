@@ -148,7 +148,8 @@ class TWalker {
 
   bool MayEnter(const Os::TFolderEntry& entry) const {
     constexpr Os::TFileAttributes hiddenOrSystem{Os::TFileAttribute::Hidden, Os::TFileAttribute::System};
-    return entry.IsRealFolder() && (FSearch.RecurseHiddenSystem || entry.Attributes(hiddenOrSystem).IsEmpty());
+    return entry.IsRealFolder() &&
+           (FSearch.RecurseHiddenSystem || Os::GetFileAttributes(entry, hiddenOrSystem).IsEmpty());
   }
 
   void Offer(const Os::TFolderEntry& entry) {

@@ -79,7 +79,9 @@ class TCZFileSetFilterAttribs final : public TCZFileSetFilter {
   String GetAttribs() const;
   void SetAttribs(StringView letters);
 
-  bool TestMatch(const Os::TFolderEntry& entry) const override { return entry.Attributes(FTested) == FRequired; }
+  bool TestMatch(const Os::TFolderEntry& entry) const override {
+    return Os::GetFileAttributes(entry, FTested) == FRequired;
+  }
 
  private:
   Os::TFileAttributes FTested;

@@ -296,7 +296,7 @@ bool TImageBuilder::AddImageFolder(StringView directory, StringView source, Stri
   if (!AddImageDirectory(directory)) return true;
   const bool hidden = P.IncludeHiddenFiles;
   const auto isShown = [&](const Os::TFolderEntry& entry) {
-    return hidden || !entry.Attributes({Os::TFileAttribute::Hidden}).Contains(Os::TFileAttribute::Hidden);
+    return hidden || !Os::GetFileAttributes(entry, {Os::TFileAttribute::Hidden}).Contains(Os::TFileAttribute::Hidden);
   };
   if (recurse) {
     FEntered.push_back({Os::GetFileStatus(source), String(source)});

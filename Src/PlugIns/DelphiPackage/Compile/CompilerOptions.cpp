@@ -2,6 +2,7 @@
 
 #include "Core/Actions/Destination.h"
 #include "Core/Process/SwitchTable.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PathUtils.h"

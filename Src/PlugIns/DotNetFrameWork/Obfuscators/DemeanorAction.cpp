@@ -1,5 +1,6 @@
 #include "Core/Actions/ExecuteBaseAction.h"
 #include "Core/Process/SwitchTable.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Stores/Registry.h"

@@ -1,6 +1,7 @@
 #include "Core/Actions/ExecuteBaseAction.h"
 #include "Core/Process/SwitchTable.h"
 #include "Platform/Crypto/CryptoUtils.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Stores/Registry.h"

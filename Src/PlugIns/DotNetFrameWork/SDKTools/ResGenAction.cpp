@@ -3,6 +3,7 @@
 
 #include "Core/Actions/Destination.h"
 #include "Platform/Files/DeletionGuard.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Os/RunProcess.h"
@@ -90,8 +91,7 @@ class TCZResGenAction final : public TCZDotNetAction {
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   /// The tool writes the output of a relative input there, so it is judged as a destination, and a refusal raises.
   TStartFolder GetStartingDir(StringView) override {
-    return Os::GuardDestination(ExpandPath(WorkingDirectory, TTrim::Blanks, TExpandErrors::Ignore),
-                                Os::TGuardedOperation::Write);
+    return Os::GuardHandedFolder(ExpandPath(WorkingDirectory, TTrim::Blanks, TExpandErrors::Ignore));
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/Files/DeletionGuard.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
 
 namespace Norvik::FilePackage {

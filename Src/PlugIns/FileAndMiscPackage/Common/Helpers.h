@@ -10,7 +10,8 @@ namespace Norvik::FilePackage {
 inline Os::TFolderFilter Subfolders(bool recurse) { return recurse ? Os::AllFolders : Os::TFolderFilter(); }
 
 inline bool IsHiddenOrSystem(const Os::TFolderEntry& entry) {
-  return entry.Attributes({Os::TFileAttribute::Hidden, Os::TFileAttribute::System}) != Os::TFileAttributes();
+  return Os::GetFileAttributes(entry, {Os::TFileAttribute::Hidden, Os::TFileAttribute::System}) !=
+         Os::TFileAttributes();
 }
 
 /// Gives a file that was copied or moved no attributes. A link that was moved does not change what it leads to.

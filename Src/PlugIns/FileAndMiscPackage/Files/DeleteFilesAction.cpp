@@ -85,7 +85,8 @@ bool TDeleteFilesAction::DeleteMatches(const Os::TWrittenPath& spec) {
 }
 
 bool TDeleteFilesAction::Delete(const Os::TOpenedFolder& folder, const Os::TFolderEntry& file) {
-  if (file.Status.IsFolder() || file.Attributes({Os::TFileAttribute::System}).Contains(Os::TFileAttribute::System))
+  if (file.Status.IsFolder() ||
+      Os::GetFileAttributes(file, {Os::TFileAttribute::System}).Contains(Os::TFileAttribute::System))
     return true;
   try {
     folder.DeleteFile(file, DeleteReadOnly ? Os::TDeletion::Forced : Os::TDeletion::Plain);

@@ -1,6 +1,7 @@
 #include "PlugIns/FileAndMiscPackage/Files/SetFileAttributesAction.h"
 
 #include "Core/Actions/MessageGroup.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Text/StringUtils.h"
 #include "PlugIns/FileAndMiscPackage/Common/FileSetHandle.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"

@@ -1,6 +1,7 @@
 #include "PlugIns/FileAndMiscPackage/Files/TouchFilesAction.h"
 
 #include "Core/Actions/MessageGroup.h"
+#include "Platform/Files/FileOperations.h"
 #include "PlugIns/FileAndMiscPackage/Common/FileSetHandle.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 

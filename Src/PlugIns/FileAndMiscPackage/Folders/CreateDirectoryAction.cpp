@@ -1,4 +1,5 @@
 #include "Platform/Files/DeletionGuard.h"
+#include "Platform/Files/FileOperations.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Folders/FileOrDirectoryAction.h"
 

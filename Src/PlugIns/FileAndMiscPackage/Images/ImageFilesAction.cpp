@@ -1,6 +1,7 @@
 #include "PlugIns/FileAndMiscPackage/Images/ImageFilesAction.h"
 
 #include "Core/Actions/Destination.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
 #include "PlugIns/FileAndMiscPackage/Common/FileSetHandle.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"

@@ -1,5 +1,6 @@
 #include "Core/Actions/Destination.h"
 #include "Platform/Files/File.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 #include "PlugIns/FileAndMiscPackage/Text/TextFormats.h"

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Platform/Files/FileMutex.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"

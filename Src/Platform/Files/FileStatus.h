@@ -1,0 +1,92 @@
+#pragma once
+
+// What the file layer says of an entry: its kind, times, status and attributes, and the entries that a listing finds.
+
+#include <functional>
+#include <optional>
+
+#include "Platform/Rtl/DateTime.h"
+#include "Platform/Rtl/Enum.h"
+
+namespace Norvik::Os {
+
+/// `Special` is a pipe, socket or device. `Link` is a link that was not followed, or that leads nowhere.
+enum class TFileKind { File, Folder, Link, Special };
+enum class TLinks { Follow, Keep };
+
+/// A moment, counted from 1970-01-01 00:00 UTC.
+struct TFileTime {
+  int64_t Seconds{0};
+  uint32_t NanoSeconds{0};
+
+  static TFileTime FromLocal(TDateTime local);
+  /// To the millisecond.
+  TDateTime ToLocal() const;
+  auto operator<=>(const TFileTime&) const = default;
+};
+
+struct TFileStatus {
+  TFileKind Kind{TFileKind::File};
+  /// 0 for a folder.
+  int64_t Size{0};
+  /// The permission bits.
+  uint32_t Mode{0};
+  uint64_t Device{0};
+  uint64_t Inode{0};
+  /// Where the file system keeps no birth time, `Created` is `Modified`.
+  TFileTime Created, Modified, Accessed;
+
+  bool IsFolder() const { return Kind == TFileKind::Folder; }
+  /// By the owner's write bit, since root may write anything.
+  bool IsReadOnly() const { return !(Mode & 0200); }
+  bool IsSameFile(const TFileStatus& other) const { return Device == other.Device && Inode == other.Inode; }
+  bool operator==(const TFileStatus&) const = default;
+  /// Whether it is empty and changed so recently that its writer may not yet have locked it. A writer locks a file
+  /// that it makes before writing a byte, so only a killed one leaves an old file empty and unlocked.
+  bool MayAwaitItsLock() const;
+};
+
+/// Hidden is a leading dot or a stored bit. System is a pipe, socket or device, or a stored bit.
+enum class TFileAttribute { ReadOnly, Hidden, System, Archive };
+using TFileAttributes = TSet<TFileAttribute>;
+inline constexpr TFileAttributes AllFileAttributes{TFileAttribute::ReadOnly, TFileAttribute::Hidden,
+                                                   TFileAttribute::System, TFileAttribute::Archive};
+
+namespace Native {
+struct TFoundEntries;
+}
+
+/// The path of an entry that a listing, walk or search of the file layer found, as it named it. Only they make one, so
+/// a judged folder's `Found` (DeletionGuard.h) leads only to what was there, not to a text of anybody's.
+class TFoundPath {
+ public:
+  const String& Path() const { return FPath; }
+
+ private:
+  explicit TFoundPath(String path) : FPath(std::move(path)) {}
+  friend struct Native::TFoundEntries;
+
+  String FPath;
+};
+
+struct TFolderEntry {
+  String Name;
+  /// The folder as the caller named it, with "/" for separators, and `Name`.
+  String Path;
+  /// The same path, as what the listing found.
+  TFoundPath Found;
+  /// For a link, that of its target. The kind is `Link` only when there is no target.
+  TFileStatus Status;
+  bool IsLink{false};
+
+  /// A folder that a walk may enter: not a link to one.
+  bool IsRealFolder() const { return Status.IsFolder() && !IsLink; }
+};
+
+/// Asked between the steps of long work, which raises `EOSError` with `ECANCELED` once it answers true. May be empty.
+using TCancelFlag = std::function<bool()>;
+
+/// Chooses entries before their status is read, which costs a system call each. A link need not count as a folder.
+using TEntryFilter = std::function<bool(StringView name, bool mayBeFolder)>;
+
+}  // namespace Norvik::Os
