@@ -311,7 +311,7 @@ class TTransfer {
 
 /// Gives the folder `path`, which is filled, the mode and modification time of `source`.
 void TakeStatus(const TGuardedPath& path, const TFileStatus& source) {
-  const Native::TReachedPath at(path, u"move");
+  const TReachedPath at(path, u"move");
   const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
   if (fchmodat(at.Folder(), at.Name().c_str(), source.Mode & ~(S_ISUID | S_ISGID), 0) != 0 ||
       utimensat(at.Folder(), at.Name().c_str(), times, 0) != 0)
@@ -324,7 +324,7 @@ void TakeStatus(const TGuardedPath& path, const TFileStatus& source) {
 /// move is refused before it starts when there is no `leftOut`.
 void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLeftOut& leftOut) {
   // The tree is read where the guard reached it.
-  const String root = FromNativePath(Native::TReachedPath(source, u"move").Anywhere());
+  const String root = FromNativePath(TReachedPath(source, u"move").Anywhere());
   const TFileStatus top = GetFileStatus(root, TLinks::Keep);
   std::vector<TFolderEntry> entries;
   WalkFolder(root, [&](const TFolderEntry& entry) {
@@ -366,7 +366,7 @@ void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLef
     for (const TFolderEntry* folder : std::views::reverse(folders))
       TakeStatus(target.Below(wayOf(*folder)), folder->Status);
     TakeStatus(target, top);
-    const Native::TReachedPath made(target, u"move");
+    const TReachedPath made(target, u"move");
     if (const THandle folder = Native::OpenFolderAt(made.Folder(), made.Name(), TLinks::Keep)) syncfs(folder.Get());
     // What is deleted is only ever what was copied: a folder put in the source's place meanwhile is left alone.
     from.emplace(source, TLinks::Keep, TScope::Everything, u"move");

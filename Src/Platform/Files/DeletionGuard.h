@@ -118,7 +118,7 @@ enum class TLastName { Entry, Folder };
 ///
 /// A path that starts with a lead also holds the deepest folder on its way that the guard opened, from the lead's
 /// folder down, and judged by what it opened, shared by the paths made from it, and the way below it; the file layer
-/// reaches the path through that folder and never through the names above it again (`Native::TReachedPath`), so that
+/// reaches the path through that folder and never through the names above it again (`TReachedPath`), so that
 /// a link which takes a folder's place after the judgment finds nothing to redirect. `Path` stays the path as the
 /// expansion gave it, for messages.
 class TGuardedPath {
