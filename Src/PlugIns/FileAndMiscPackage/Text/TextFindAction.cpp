@@ -1,4 +1,5 @@
 #include <chrono>
+#include <optional>
 
 #include "Core/Variables/Expressions/ExpressionExpander.h"
 #include "Core/Variables/ScriptValues.h"
@@ -196,8 +197,9 @@ Os::TTracedText TCZTextFindAction::ProcessMatch(const TMatch& match, const Os::T
   const Os::TTracedText traced = Replaces() ? GetReplacement(match, searched) : Os::TTracedText();
   Variant replacement = traced.Text();
   // What the script expands, through `Action.ExpandExpression`, stays known until its replacement has been found by
-  // value below: the script's own run ends with it.
-  const TScriptRun run(TScriptRun::TKeeps::WhatRunsInside);
+  // value below: the script's own run ends with it. A search without the script makes no run for each match.
+  std::optional<TScriptRun> run;
+  if (HasScriptText(u"OnFindText")) run.emplace(TScriptRun::TKeeps::WhatRunsInside);
   if (RunScriptEvent(u"OnFindText", {{u"Count", FCount},
                                      {u"FoundText", match.Value},
                                      {u"ReplaceText", Variant::ReferenceTo(replacement)},
