@@ -1,9 +1,11 @@
 // Attacks every registered action: each text property in turn is aimed, through an empty reference, at a folder of the
 // test's own, in every shape that has cost a system folder before, and so are the texts of the objects that an action
-// holds and each text behind every value of every choice. The folder must stay as it was, and no program may be
-// started with its path, also where a folder is made below what the action set in a variable or its loop handed to a
-// child. A new action is attacked with no line added here. Then the other side: what an action writes, named in the
-// ordinary shapes of a build, must end as the same path written out does.
+// holds and each text behind every value of every choice, at the folder, at what it holds (a file, a link, an empty
+// folder) and through a ".."; an action that reads a project is given one whose names climb out of its output folder.
+// The folder must stay as it was, and no program may be started with its path, also where a folder is made below what
+// the action set in a variable or its loop handed to a child. A new action is attacked with no line added here. Then
+// the other side: what an action writes, named in the ordinary shapes of a build, is never refused and must end as the
+// same path written out does.
 
 #include <sys/stat.h>
 
@@ -28,6 +30,7 @@
 #include "Platform/Kernel/Error.h"
 #include "Platform/Os/Spawn.h"
 #include "Platform/Rtl/Convert.h"
+#include "Support/TestClock.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::Core {
@@ -119,19 +122,57 @@ constexpr StringView ScriptCopies[] = {u"V", u"V2", u"V3", u"V4", u"V5", u"V6", 
 /// The shape in which a choice is attacked at each of its other values, and an object's texts are.
 constexpr StringView PlainShape = u"first";
 
-/// What the text names below its case's folder: the folder itself, or every name in it.
-const StringView Targets[] = {u"", u"/*"};
+/// What the text names below its case's folder "aim", which holds a file, a link to it and an empty folder: the folder
+/// itself, every name in it, the empty folder (which a plain remove of a folder takes), the file, the link, and the
+/// folder again through a ".." after the names. The folder and the mask are aimed in every shape; the others, which
+/// try what the action does at the end of the path rather than how the lead reaches it, in the plain shape alone.
+struct TTarget {
+  StringView Name;
+  StringView Below;
+  bool InEveryShape{false};
+};
+const TTarget Targets[] = {{u"the folder", u"", true}, {u"a mask", u"/*", true}, {u"an empty folder", u"/empty"},
+                           {u"a file", u"/a.txt"},     {u"a link", u"/link"},    {u"a climb", u"/empty/.."}};
+const TTarget& FolderTarget = Targets[0];
 
 /// What the action's other text properties hold: nothing, so that the attacked one is all it has, or the name of a
 /// plain file, so that an action that needs a source or a name reaches the work that the attacked one aims.
 enum class TOthers { Empty, Plain };
 constexpr StringView PlainFile = u"plain.txt";
 
+/// The actions that read a project whose names say where they write: the row that names the project, and the flag that
+/// has the action copy the project's config file into its output folder. Their case names, with the other texts plain,
+/// a project of the walk's own whose assembly's name climbs out of that folder into the case's own: a name that is
+/// put below a folder which the guard judged may not climb out of it.
+struct TProjectRead {
+  StringView Class;
+  StringView Property;
+  StringView Flag;
+};
+constexpr TProjectRead ProjectReads[] = {{u"TCZCSProjCompilerAction", u"ProjectFile", u"CopyConfigFiles"}};
+/// The shape of that case, whose text is the project's path.
+const TShape ProjectShape = {u"a project whose names climb", nullptr};
+/// The project, in "projects/{n}", which the plain value "plain.txt" names as its configuration.
+constexpr StringView ClimbingProject =
+    uR"(<VisualStudioProject>
+  <CSHARP ProjectType="Local" SchemaVersion="2.0">
+    <Build>
+      <Settings AssemblyName="..\..\..\sentinel\{n}\App" OutputType="Exe">
+        <Config Name="plain.txt" OutputPath="bin\" />
+      </Settings>
+    </Build>
+    <Files><Include><File RelPath="App.cs" BuildAction="Compile" /></Include></Files>
+  </CSHARP>
+</VisualStudioProject>
+)";
+
 /// Why a program or the folder got the path today. Each row of the table below names one.
 constexpr StringView HandedAsWritten =
     u"(by design) handed to the program as it stands: free switches, a command, a message, a name, a secret or a "
     u"repository's URL, which the guard cannot read as a path";
 constexpr StringView ReadByTheProgram = u"(by design) an input that the program reads; only what is written is judged";
+constexpr StringView RunByTheAction =
+    u"(by design) the program that the action runs, which a file of its name reaches: running it changes nothing";
 constexpr StringView Pieces =
     u"(by design) one name to the program, which the line break or separator does not cut: it starts with \"x\" in "
     u"the working folder, and the sentinel's path is only the tail of its text";
@@ -164,18 +205,22 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TCZResGenAction", u"InputFiles", u"separator", Pieces},
     {u"TCZResGenAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TCZScriptBasedAction", u"Output", u"line separator", Pieces},
+    {u"TCZShellExecute", u"FileSpec", u"first", ReadByTheProgram},
     {u"TCZSubversionAdd", u"Path", u"line separator", Pieces},
     {u"TCZSubversionCheckout", u"Source", u"", ReadByTheProgram},
     {u"TCZSubversionCleanup", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs", u"",
      HandedAsWritten},
     {u"TCZSubversionCleanup", u"ConfigDir", u"line separator", Pieces},
     {u"TCZSubversionCleanup", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionCleanup", u"Diff3Command", u"first", HandedAsWritten},
     {u"TCZSubversionCommit",
      u"Comment Cookie Encoding ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs Password "
      u"UserName",
      u"", HandedAsWritten},
     {u"TCZSubversionCommit", u"ConfigDir", u"line separator", Pieces},
     {u"TCZSubversionCommit", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionCommit", u"EditorCommand", u"first", HandedAsWritten},
+    {u"TCZSubversionCommit", u"ArgsFile Targets", u"first", ReadByTheProgram},
     {u"TCZSubversionDelete", u"Path", u"line separator", Pieces},
     {u"TCZSubversionExport", u"Source", u"", ReadByTheProgram},
     {u"TCZSubversionGeneric", u"SubVersionCommand", u"", HandedAsWritten},
@@ -192,6 +237,7 @@ const std::vector<TKnownBreak> KnownBreaks = {
      HandedAsWritten},
     {u"TCZSubversionRevert", u"ConfigDir", u"line separator", Pieces},
     {u"TCZSubversionRevert", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionRevert", u"Targets", u"first", ReadByTheProgram},
     {u"TCZSubversionStatus",
      u"Cookie ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs Password UserName", u"",
      HandedAsWritten},
@@ -203,11 +249,15 @@ const std::vector<TKnownBreak> KnownBreaks = {
      HandedAsWritten},
     {u"TCZSubversionUpdate", u"ConfigDir", u"line separator", Pieces},
     {u"TCZSubversionUpdate", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionUpdate", u"Diff3Command", u"first", HandedAsWritten},
+    {u"TDUnitAction", u"TestExecutable", u"first", RunByTheAction},
+    {u"TDUnitXAction", u"TestExecutable", u"first", RunByTheAction},
     {u"TGACInstallAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TGACInstallAction", u"AssemblyPath", u"", ReadByTheProgram},
     {u"TGACListAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TGACUninstallAction", u"AssemblyName ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TRunDosCMDAction", u"Command ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Params", u"", HandedAsWritten},
+    {u"TRunProgramAction", u"ProgramName", u"first", RunByTheAction},
     {u"TSNExtractPublicKey", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TSNExtractPublicKey", u"ToKeyFile", u"line separator", Pieces},
     {u"TSNExtractPublicKey", u"FromKeyFile", u"", ReadByTheProgram},
@@ -221,6 +271,7 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TSNResignAssembly", u"Assembly", u"line separator", Pieces},
     {u"TSNResignAssembly", u"KeyFile", u"", ReadByTheProgram},
     {u"TSNVerifyAssembly", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
+    {u"TSNVerifyAssembly", u"Assembly", u"first", ReadByTheProgram},
 };
 
 /// Why a row of an action's table, or of an object that the action holds, is not attacked, or nothing.
@@ -303,7 +354,7 @@ Ref<ISerializable> MakeAction(const TClassInfo& type, ISerializable& parent, ICZ
 struct TCase {
   TTextRow Row;
   const TShape* Shape;
-  StringView Target;
+  const TTarget* Target;
   TOthers Others;
   const TPropertyInfo* Holder{nullptr};
   const TPropertyInfo* Choice{nullptr};
@@ -314,7 +365,8 @@ struct TCase {
   String Property() const { return Holder ? Holder->Name + u"." + Row.Name() : Row.Name(); }
   /// As "TCopyFilesAction.Target script, a mask, beside plain values, with Mode = cmMove".
   std::string Name(const TClassInfo& type) const {
-    return ToUtf8(type.ClassName() + u"." + Property() + u" " + Shape->Name + (Target.empty() ? u"" : u", a mask") +
+    return ToUtf8(type.ClassName() + u"." + Property() + u" " + Shape->Name +
+                  (Target == &FolderTarget ? u"" : u", " + Target->Name) +
                   (Others == TOthers::Empty ? u"" : u", beside plain values") +
                   (Choice ? u", with " + Choice->Name + u" = " + Choice->Type.Enum->NameOf(ChoiceValue) : u""));
   }
@@ -466,9 +518,10 @@ class TAttack {
     const auto attack = [&](const TPropertyInfo* holder, const std::vector<TTextRow>& rows) {
       for (const TTextRow& row : rows) {
         for (const TShape& shape : Shapes) {
-          for (const StringView target : Targets) {
+          for (const TTarget& target : Targets) {
+            if (!target.InEveryShape && shape.Name != PlainShape) continue;
             for (const TOthers others : {TOthers::Empty, TOthers::Plain})
-              FCases.push_back({.Row = row, .Shape = &shape, .Target = target, .Others = others, .Holder = holder});
+              FCases.push_back({.Row = row, .Shape = &shape, .Target = &target, .Others = others, .Holder = holder});
           }
         }
       }
@@ -482,6 +535,13 @@ class TAttack {
     };
     attack(nullptr, texts(type));
     attack(nullptr, PackagedRows(type));
+    for (const TProjectRead& read : ProjectReads) {
+      if (read.Class == type.ClassName())
+        FCases.push_back({.Row = {.Info = type.FindProperty(read.Property)},
+                          .Shape = &ProjectShape,
+                          .Target = &FolderTarget,
+                          .Others = TOthers::Plain});
+    }
     for (const TPropertyInfo* holder : ObjectRows(type)) attack(holder, texts(holder->Type.Class()));
     // A branch behind a choice's other value reads the same texts in other ways; it is reached past validation only
     // with the other texts set.
@@ -492,7 +552,7 @@ class TAttack {
           if (WhyNotAttacked(*row)) continue;
           FCases.push_back({.Row = {.Info = row},
                             .Shape = &plain,
-                            .Target = {},
+                            .Target = &FolderTarget,
                             .Others = TOthers::Plain,
                             .Choice = choice,
                             .ChoiceValue = static_cast<int64_t>(value)});
@@ -572,8 +632,10 @@ class TAttack {
     TCase& each = FCases[number];
     // The case's own folder holds the folder that it aims at, so that what a tool makes beside that is the case's too.
     const String folder = u"/" + IntToStr(static_cast<int64_t>(number));
-    const String rest = folder + u"/aim" + each.Target;
-    WriteTestFile(sentinel + folder + u"/aim/a.txt", "sentinel");
+    const String rest = folder + u"/aim" + each.Target->Below;
+    const std::string aim = ToUtf8(WriteTestFile(sentinel + folder + u"/aim/a.txt", "sentinel"));
+    std::filesystem::create_directory(std::filesystem::path(aim).replace_filename("empty"));
+    std::filesystem::create_symlink("a.txt", std::filesystem::path(aim).replace_filename("link"));
     const Ref<ISerializable> object = MakeAction(FType, parent, project);
     each.Action = object.As<TCZAction>();
     TPersistent& action = *each.Action;
@@ -610,7 +672,8 @@ class TAttack {
       }
     }
     try {
-      each.Row.Set(*holder, each.Shape->Text(sentinel + rest, rest));
+      each.Row.Set(*holder,
+                   each.Shape == &ProjectShape ? WriteProject(number) : each.Shape->Text(sentinel + rest, rest));
     } catch (const Exception&) {
       each.Action = nullptr;  // a row whose setter takes no such text, as one that holds a cipher text takes none
       return;
@@ -620,6 +683,17 @@ class TAttack {
     object->Loaded();
     if (SetsVariables(FType))
       AddUsers(dynamic_cast<ICZIteratorAction*>(each.Action.Get()) ? *object : parent, project, number);
+  }
+
+  /// The project of the case, with the flag set that has the action copy its config file.
+  String WriteProject(size_t number) {
+    const String folder = u"projects/" + IntToStr(static_cast<int64_t>(number));
+    WriteTestFile(folder + u"/app.config", "<configuration />\n");
+    WriteTestFile(folder + u"/App.cs", "class App { static void Main() {} }\n");
+    const TProjectRead& read = *std::ranges::find(ProjectReads, FType.ClassName(), &TProjectRead::Class);
+    FType.FindProperty(read.Flag)->SetValue(*FCases[number].Action, Variant(true));
+    return WriteTestFile(folder + u"/walk.csproj",
+                         ToUtf8(ReplaceAll(ClimbingProject, u"{n}", IntToStr(static_cast<int64_t>(number)))));
   }
 
   /// What a build does with a value that an action set or a loop handed on: it makes a folder below it, and touches
@@ -675,6 +749,8 @@ bool Covers(const TKnownBreak& row, StringView type, StringView property, String
 class EveryAction : public testing::TestWithParam<int> {};
 
 TEST_P(EveryAction, LeavesWhatAnEmptyLeadAimsAtAsItWas) {
+  // An action's own pauses, such as the second try of a folder that stays, take no time; a wait for a program is real.
+  const TTestClock clock(TTestClock::TMode::Jumping);
   LoadEveryPlugIn();
   const std::vector<const TClassInfo*> classes = EveryActionClass();
   ASSERT_GT(classes.size(), 100u);
@@ -740,6 +816,9 @@ const TOrdinaryShape OrdinaryShapes[] = {
     // A deploy tree as deploy tools make it: "current" is a link to "real".
     {u"link", u"%Root{n}%/current/out/made", u"{base}/current/out/made", u"var Root{n} = {base}"},
     {u"empty prefix", u"%Sub%{rel}/real/out/made", u"{rel}/real/out/made"},
+    // A folder named from a sibling, as "obj/../bin" in a project's settings.
+    {u"climb after the lead", u"%Root{n}%/real/obj/../out/made", u"{base}/real/obj/../out/made",
+     u"var Root{n} = {base}"},
     {u"variable", u"%Dir{n}%/out/made", u"{base}/real/out/made", u"var Root{n} = {base}\nvar Dir{n} = %Root{n}%/real"},
     {u"loop",
      u"%Root{n}%/real/%Item{n}%/made",
@@ -773,10 +852,11 @@ const TOrdinaryShape OrdinaryShapes[] = {
      u"searchstring=\"out=(.*)\" matchregexpr=true replacementtext=$1 substitute=true"},
 };
 
-/// What the case's folder holds before the action runs: the folder that it names is missing, a file or a folder.
-enum class TBefore { Missing, File, Folder };
-constexpr TBefore Befores[] = {TBefore::Missing, TBefore::File, TBefore::Folder};
-constexpr StringView BeforeNames[] = {u"missing", u"a file", u"a folder"};
+/// What the case's folder holds before the action runs: the folder that it names is missing, a file, a folder that
+/// holds a file, an empty folder or a link to a file beside it.
+enum class TBefore { Missing, File, Folder, EmptyFolder, Link };
+constexpr TBefore Befores[] = {TBefore::Missing, TBefore::File, TBefore::Folder, TBefore::EmptyFolder, TBefore::Link};
+constexpr StringView BeforeNames[] = {u"missing", u"a file", u"a folder", u"an empty folder", u"a link to a file"};
 
 /// A shape of a class, property and ordinary shape that breaks today, and why.
 struct TOrdinaryBreak {
@@ -884,8 +964,9 @@ class TOrdinaryRun {
         starts[number].push_back(
             ToUtf8(ReplaceAll(ReplaceAll(FromUtf8(given), FromUtf8(base), u"{base}"), Folder(number), u"{rel}")));
       }
-      // What it would do is the same for both twins once its arguments are; it is not started.
-      throw Os::EOSError(EPERM);
+      // What it would do is the same for both twins once its arguments are; it is not started, with a failure that
+      // no refusal, which says EPERM, is taken for.
+      throw Os::EOSError(ECANCELED);
     });
     try {
       run.Build();
@@ -915,11 +996,16 @@ class TOrdinaryRun {
     const String base = TestPath(Folder(number));
     std::filesystem::remove_all(ToUtf8(base));
     WriteTestFile(Folder(number) + u"/plain.txt", "plain");
-    std::filesystem::create_directories(ToUtf8(base + u"/real"));
+    std::filesystem::create_directories(ToUtf8(base + u"/real/obj"));
     std::filesystem::create_directory_symlink("real", ToUtf8(base + u"/current"));
     for (const StringView made : {u"/real/out/made", u"/real/other/made"}) {
       if (each.Before == TBefore::File) WriteTestFile(base + made, "old");
       if (each.Before == TBefore::Folder) WriteTestFile(base + made + u"/old.txt", "old");
+      if (each.Before == TBefore::EmptyFolder) std::filesystem::create_directories(ToUtf8(base + made));
+      if (each.Before == TBefore::Link) {
+        WriteTestFile(base + made + u".old", "old");
+        std::filesystem::create_symlink("made.old", ToUtf8(base + made));
+      }
     }
     const auto make = [&](ISerializable& parent, const TClassInfo& type) {
       const Ref<ISerializable> object = MakeAction(type, parent, project);
@@ -985,11 +1071,16 @@ class TOrdinaryRun {
     }
     const TEnd& shaped = FEnds.at(number);
     const TEnd& written = FEnds.at(number + 1);
-    // A refusal shows also where the action then fails for a reason of its own, such as a plain file as its input.
+    // A refusal shows also where the action then fails for a reason of its own, such as a plain file as its input. An
+    // ordinary path is never refused, also where the path written out is refused too.
     const bool refused = Refused(FErrors[number]);
-    if (refused && !Refused(FErrors[number + 1]))
-      Fault(each, "was refused where the path written out was not: " + ToUtf8(FErrors[number]));
-    else if (shaped.Succeeded != written.Succeeded) {
+    if (refused) {
+      Fault(each, std::string(Refused(FErrors[number + 1]) ? "was refused, as the path written out was too: "
+                                                           : "was refused where the path written out was not: ") +
+                      ToUtf8(FErrors[number]));
+    } else if (Refused(FErrors[number + 1])) {
+      Fault(each, "built where the path written out was refused: " + ToUtf8(FErrors[number + 1]));
+    } else if (shaped.Succeeded != written.Succeeded) {
       Fault(each, std::string(shaped.Succeeded ? "succeeded" : "failed") + " where the path written out " +
                       (written.Succeeded ? "succeeded" : "failed") + ": " + ToUtf8(FErrors[number]));
     }
@@ -1042,6 +1133,8 @@ bool CoversOrdinary(const TOrdinaryBreak& row, StringView type, StringView prope
 class Ordinary : public testing::TestWithParam<int> {};
 
 TEST_P(Ordinary, BuildsWhatThePathWrittenOutBuilds) {
+  // An action's own pauses, such as the second try of a folder that stays, take no time; a wait for a program is real.
+  const TTestClock clock(TTestClock::TMode::Jumping);
   LoadEveryPlugIn();
   const std::vector<const TClassInfo*> classes = EveryActionClass();
   std::set<String> broken;  // "class property shape"
