@@ -81,18 +81,40 @@ void TCZAction::RefuseUndeclaredOutput(StringView text) const {
   }
 }
 
-std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
-                                                     Os::TGuardedOperation operation, TIfBlank ifBlank, TTrim trim) {
+namespace {
+
+template <typename TJudge>
+auto ExpandedDestination(TCZAction& action, StringView label, StringView text, Os::TGuardedOperation operation,
+                         TIfBlank ifBlank, TTrim trim, const TJudge& judge) -> std::optional<decltype(judge({}))> {
   const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank, trim);
   if (!path) return std::nullopt;
-  if (path->Expanded().empty()) return Os::GuardDestination(*path, operation);
+  if (path->Expanded().empty()) return judge(*path);
   if (Trim(path->Expanded()).empty()) {
     action.SendMessage(Format(u"%s \"%s\" gives only blanks, so nothing was %s to it.", label, path->Written(),
                               Os::PastVerb(operation)),
                        TStatusTag::Error);
     return std::nullopt;
   }
-  return Judged(action, *path, [&](const Os::TWrittenPath& each) { return Os::GuardDestination(each, operation); });
+  try {
+    return judge(*path);
+  } catch (const Os::EGuardedPath& error) {
+    action.SendMessage(error.Message(), TStatusTag::Error);
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
+                                                     Os::TGuardedOperation operation, TIfBlank ifBlank, TTrim trim) {
+  return ExpandedDestination(action, label, text, operation, ifBlank, trim,
+                             [&](const Os::TWrittenPath& path) { return Os::GuardDestination(path, operation); });
+}
+
+std::optional<Os::THandedFolder> TryExpandHandedFolder(TCZAction& action, StringView label, StringView text,
+                                                       TIfBlank ifBlank, Os::TGuardedOperation operation) {
+  return ExpandedDestination(action, label, text, operation, ifBlank, TTrim::No,
+                             [&](const Os::TWrittenPath& path) { return Os::GuardHandedFolder(path, operation); });
 }
 
 std::optional<Os::TGuardedPath> TryExpandDerivingInput(TCZAction& action, StringView label, StringView text,
@@ -149,7 +171,7 @@ std::optional<TStartFolder> TryExpandStartFolder(TCZAction& action, StringView l
                                                  TIfBlank ifBlank) {
   const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank, TTrim::Blanks);
   if (!path) return std::nullopt;
-  return TStartFolder(Os::GuardDestination(*path, Os::TGuardedOperation::Write));
+  return TStartFolder(Os::GuardHandedFolder(*path));
 }
 
 std::optional<TStartFolder> TryExpandFolderOfFile(TCZAction& action, StringView label, StringView text,
@@ -163,13 +185,26 @@ TStartFolder StartFolderFromScript(TCZAction& action, StringView folder) {
   const Ref<TVariableNamespace> variables = action.GetVariableNameSpace();
   const Os::TTracedText found =
       (variables ? FindScriptValue(*variables, String(folder)) : Os::TTracedText::Data(String(folder))).Trimmed();
-  return Os::GuardDestination(TExpressionExpander::WrittenPath(Os::WrittenForm(found), found),
-                              Os::TGuardedOperation::Write);
+  return Os::GuardHandedFolder(TExpressionExpander::WrittenPath(Os::WrittenForm(found), found));
+}
+
+TStartFolder ProgramFolderFromScript(TCZAction& action, const Os::TWrittenPath& program) {
+  if (Os::ExtractFilePath(Trim(program.Expanded())).empty()) return {};
+  // A path that the scripts expanded themselves holds no reference of its own: its record is what they expanded.
+  if (program.Written() != program.Expanded())
+    return TStartFolder::OfFile(Os::GuardDestination(program, Os::TGuardedOperation::Write));
+  const Ref<TVariableNamespace> variables = action.GetVariableNameSpace();
+  const Os::TTracedText found =
+      variables ? FindScriptValue(*variables, program.Expanded()) : Os::TTracedText::Data(program.Expanded());
+  return TStartFolder::OfFile(Os::GuardDestination(TExpressionExpander::WrittenPath(Os::WrittenForm(found), found),
+                                                   Os::TGuardedOperation::Write));
 }
 
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation) {
   return Os::GuardDestination(TExpressionExpander::AsItStands(path), operation);
 }
+
+Os::THandedFolder NamedFolder(StringView path) { return Os::GuardHandedFolder(TExpressionExpander::AsItStands(path)); }
 
 std::optional<Os::TGuardedPath> TryExpandGuardedPath(TCZAction& action, StringView label, StringView text,
                                                      Os::TGuardedOperation operation, Os::TLinks links, TTrim trim) {

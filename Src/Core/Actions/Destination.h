@@ -15,6 +15,13 @@ namespace Norvik::Core {
 std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringView label, StringView text,
                                                      Os::TGuardedOperation operation, TIfBlank ifBlank = TIfBlank::Fail,
                                                      TTrim trim = TTrim::No);
+/// The same for a folder that the action hands to a program to write below, such as a compiler's output folder or a
+/// working copy that svn checks out, or an entry that may be one: its
+/// last name is entered as the program enters it, so that a link there is judged as one on the way
+/// (`Os::GuardHandedFolder`).
+std::optional<Os::THandedFolder> TryExpandHandedFolder(TCZAction& action, StringView label, StringView text,
+                                                       TIfBlank ifBlank = TIfBlank::Fail,
+                                                       Os::TGuardedOperation operation = Os::TGuardedOperation::Write);
 /// Expands a file that a tool reads and, when no output is named, writes its output beside, with the extension
 /// `extension` ("a.resources" beside ResGen's "a.resx", "A.class" beside javac's "A.java"). That output is a
 /// destination that shares the input's lead, so the input is judged as one before the tool starts, and a refusal also
@@ -41,9 +48,17 @@ std::optional<TStartFolder> TryExpandFolderOfFile(TCZAction& action, StringView 
 /// the values of the action's variables and what the script run that is alive expanded. It is trimmed and judged as
 /// `TryExpandStartFolder` judges one, and a refusal raises `Os::EGuardedPath`. Empty is the current folder.
 TStartFolder StartFolderFromScript(TCZAction& action, StringView folder);
+/// The folder of the program that an action's own scripts answer, in which it starts when they name no folder: it is
+/// judged as the folder of a file that the program writes, with the record of the path as the action expanded it, or,
+/// where that holds no reference, with what `FindScriptValue` finds in it, so that "%Out%/usr/bin/sh" with an empty
+/// `Out` starts nothing in "/usr/bin". A refusal raises `Os::EGuardedPath`; a program named without a folder starts
+/// in the current one.
+TStartFolder ProgramFolderFromScript(TCZAction& action, const Os::TWrittenPath& program);
 /// A destination that a tool's project file, a command line or a dialog names as it stands, with no reference of the
 /// user's to lead it elsewhere: the user's choice, which the guard answers unchanged.
 Os::TGuardedPath NamedDestination(StringView path, Os::TGuardedOperation operation);
+/// The same for a folder handed to a program.
+Os::THandedFolder NamedFolder(StringView path);
 /// The same for a path that is removed, renamed or moved itself, or whose folder is emptied: judged by every rule.
 std::optional<Os::TGuardedPath> TryExpandGuardedPath(TCZAction& action, StringView label, StringView text,
                                                      Os::TGuardedOperation operation,

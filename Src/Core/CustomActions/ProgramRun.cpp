@@ -76,24 +76,28 @@ std::optional<String> TCZBaseUserAction::CheckedPath(ICustomExecuteAction& code,
     Fail(why);
     return std::nullopt;
   };
-  std::optional<String> path = code.GetExecutablePath(context);
+  const String answered = code.GetExecutablePath(context);
+  std::optional<Os::TWrittenPath> path;
   if (steps.ChecksPathFirst) {
-    if (path->empty()) return failed(u"No path to the executable has been provided.");
+    if (answered.empty()) return failed(u"No path to the executable has been provided.");
   } else {
-    path = TryExpandExpression(u"Executable Path", *path, TIfBlank::Allow);
+    path = TryExpandPath(u"Executable Path", answered, TIfBlank::Allow);
     if (!path) return std::nullopt;
-    if (TrimmedView(*path).empty()) return failed(u"Executable Path not set");
+    if (TrimmedView(path->Expanded()).empty()) return failed(u"Executable Path not set");
   }
   process.StartDir = StartFolderFromScript(*this, code.GetStartDir(context));
   if (auto* environment = dynamic_cast<ICustomActionEnvironment*>(&code))
     environment->GetEnvironmentBlock(context, *context.ActionInfo()->GetEnvironmentBlock());
   if (!code.GetCommandLine(context, commandLine)) return std::nullopt;
   if (steps.ChecksPathFirst) {
-    path = TryExpandExpression(u"Executable Path", *path);
+    path = TryExpandPath(u"Executable Path", answered);
     if (!path) return std::nullopt;
-    if (!Os::FileExists(*path)) return failed(u"File not found at the provided executable path (" + *path + u")");
+    if (!Os::FileExists(path->Expanded()))
+      return failed(u"File not found at the provided executable path (" + path->Expanded() + u")");
   }
-  return path;
+  // By default the program starts in its own folder, which is judged with the record of its path.
+  if (process.StartDir.IsCurrent()) process.StartDir = ProgramFolderFromScript(*this, *path);
+  return path->Expanded();
 }
 
 /// Gives the process what the action and its definition set: program, arguments, folder, code page, environment,
@@ -102,7 +106,6 @@ void TCZBaseUserAction::PrepareProcess(IProcess& process, StringView path, const
                                        ICustomActionExecuteContext& context) {
   process.SetExecutable(path);
   process.Params = commandLine.GetAsString();
-  if (process.StartDir.IsCurrent()) process.StartDir = TStartFolder::OfProgram(path);
   if (FDefinition->CodePage != TCZUserActionDef::DefaultCodePage) process.Encoding = TEncoding(FDefinition->CodePage);
   if (const auto& block = context.ActionInfo()->GetKeptEnvironmentBlock(); block && block->GetIsAltered())
     process.Environment = block->GetVariables();

@@ -11,11 +11,13 @@ class TStartFolder {
  public:
   /// The current folder.
   TStartFolder() = default;
-  /// A folder that the guard judged; an empty one is the current folder.
-  TStartFolder(const Os::TGuardedPath& folder) : FPath(folder.Path()) {}  // NOLINT(google-explicit-constructor)
+  /// A folder that the guard judged as one handed to the program, its last name too; an empty one is the current
+  /// folder.
+  TStartFolder(const Os::THandedFolder& folder) : FPath(folder.Path().Path()) {}  // NOLINT(google-explicit-constructor)
   /// The folder of a file that the guard judged, such as a project that the tool reads beside what it writes.
   static TStartFolder OfFile(const Os::TGuardedPath& file);
-  /// The folder that holds the program that starts, which is where its own files lie.
+  /// The folder that holds the program that starts, which is where its own files lie: a program that the user names
+  /// as it stands, or one found on the search path.
   static TStartFolder OfProgram(StringView executable);
 
   /// Empty for the current folder.

@@ -10,6 +10,7 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReachedPath.h"
 #include "Platform/Rtl/Finally.h"
 #include "Platform/Rtl/Format.h"
 
@@ -97,7 +98,7 @@ bool Link(const TFile& file, const TAt& entry) {
 }
 
 /// One copy or move. The target, and the source of a move, are reached as the guard judged them
-/// (`Native::TReachedPath`); the source of a copy, which is only read, by its name.
+/// (`TReachedPath`); the source of a copy, which is only read, by its name.
 class TTransfer {
  public:
   TTransfer(StringView verb, StringView source, const TGuardedPath& target, TOverwrite overwrite,
@@ -279,8 +280,8 @@ class TTransfer {
   const StringView FVerb, FSource, FTarget;
   const TOverwrite FOverwrite;
   const TCopyProgress FProgress;
-  const Native::TReachedPath FReachedTarget;
-  std::optional<Native::TReachedPath> FReachedSource;
+  const TReachedPath FReachedTarget;
+  std::optional<TReachedPath> FReachedSource;
   TAt FFrom, FTo;
 };
 

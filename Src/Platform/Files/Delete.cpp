@@ -5,12 +5,13 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReachedPath.h"
 
 namespace Norvik::Os {
 namespace {
 
 /// The status of an entry that may be deleted, as it was reached.
-TFileStatus StatusForDeletion(const Native::TReachedPath& at, StringView path, StringView verb) {
+TFileStatus StatusForDeletion(const TReachedPath& at, StringView path, StringView verb) {
   const std::optional<TFileStatus> status = Native::StatusAt(at.Folder(), at.Name(), TLinks::Keep);
   if (!status) throw EOSError(errno, verb, path);
   if (IsGuardedFolder(path, TLinks::Keep)) throw EGuardedPath(EPERM, verb, path);
@@ -109,21 +110,15 @@ class TTreeDeleter {
 
 }  // namespace
 
-String EntryOf(StringView path) {
-  const String entry = ExcludeTrailingPathDelimiter(path);
-  const String name = ExtractFileName(entry);
-  return name == u"." || name == u".." ? ExcludeTrailingPathDelimiter(ExpandFileName(entry)) : entry;
-}
-
 void DeleteFile(const TGuardedPath& path, TDeletion deletion) {
-  const Native::TReachedPath at(path, u"delete file");
+  const TReachedPath at(path, u"delete file");
   StatusForDeletion(at, path, u"delete file");
   DeleteFileAt(at.Folder(), at.Name(), path, deletion);
 }
 
 bool TryDeleteFile(const TGuardedPath& path) {
   try {
-    const Native::TReachedPath at(path, u"delete file");
+    const TReachedPath at(path, u"delete file");
     return !IsGuardedFolder(path, TLinks::Keep) && unlinkat(at.Folder(), at.Name().c_str(), 0) == 0;
   } catch (const EOSError&) {
     return false;  // a folder on the way is gone, and so is the file
@@ -132,7 +127,7 @@ bool TryDeleteFile(const TGuardedPath& path) {
 
 void RemoveDir(const TGuardedPath& path) {
   const String entry = EntryOf(path);
-  const Native::TReachedPath at(path, u"remove directory", Native::TReachedPath::TEnd::Entry);
+  const TReachedPath at(path, u"remove directory", TReachedPath::TEnd::Entry);
   const bool isLink = StatusForDeletion(at, entry, u"remove directory").Kind == TFileKind::Link;
   if (unlinkat(at.Folder(), at.Name().c_str(), isLink ? 0 : AT_REMOVEDIR) != 0) {
     throw EOSError(errno, u"remove directory", path);
@@ -142,8 +137,7 @@ void RemoveDir(const TGuardedPath& path) {
 void DeleteTree(const TGuardedPath& path, TDeletion deletion, const TCancelFlag& isCancelled) {
   const String entry = EntryOf(path);  // the same entry, as the operation names it
   const TFileKind kind =
-      StatusForDeletion(Native::TReachedPath(path, u"remove directory", Native::TReachedPath::TEnd::Entry), entry,
-                        u"remove directory")
+      StatusForDeletion(TReachedPath(path, u"remove directory", TReachedPath::TEnd::Entry), entry, u"remove directory")
           .Kind;
   if (kind == TFileKind::Link) return RemoveDir(path);
   if (kind != TFileKind::Folder) throw EOSError(ENOTDIR, u"remove directory", path);
@@ -166,7 +160,7 @@ TOpenedFolder::TOpenedFolder(const TGuardedPath& path, TLinks links, TScope scop
   // A mask with a literal character may touch the guarded folder that the path names itself, but not one that a link
   // at its end leads to, which a swap may have put there.
   const bool namesGuarded = !takesAll && IsGuardedFolder(path, TLinks::Keep);
-  const Native::TReachedPath at(path, verb);
+  const TReachedPath at(path, verb);
   int parent = AT_FDCWD;
   if (at.Folder() != AT_FDCWD) {
     // Below a lead: through the folder that the guard opened.

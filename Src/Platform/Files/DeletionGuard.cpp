@@ -9,7 +9,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PlacesOfKind.h"
@@ -29,8 +28,23 @@ enum class TGuarded { No, System, Home, ProjectsOwn, HoldsProject };
 
 /// Which of the first rule's folders an operation is kept from: one that takes the folder or all that it holds is
 /// kept from the project's too, while a search by a mask that descends is kept only from the system's and the homes.
-/// A link on the way keeps every operation from the root and the folders directly below it.
-enum class TKept { All, System, TopLevel };
+enum class TKept { All, System };
+
+/// The system's own folders directly below the root, which no link on the way of a path led by a reference may reach.
+constexpr const char* SystemFolders[] = {"bin",  "boot", "dev", "etc",  "lib", "lib32", "lib64", "libx32",
+                                         "proc", "root", "run", "sbin", "sys", "usr",   "var"};
+
+/// Whether an open folder is "/" or one of `SystemFolders`, by its identity, so that "/bin", a link to "usr/bin" on
+/// a merged system, stands for "/usr/bin" too, and a bind mount of one is known as it. What cannot be known counts.
+bool IsTheSystems(const TFileStatus& status) {
+  const THandle root = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow);
+  const std::optional<TFileStatus> own = root ? Native::StatusAt(root.Get(), {}, TLinks::Follow) : std::nullopt;
+  if (!own || own->IsSameFile(status)) return true;
+  return std::ranges::any_of(SystemFolders, [&](const char* name) {
+    const std::optional<TFileStatus> folder = Native::StatusAt(root.Get(), name, TLinks::Follow);
+    return folder && folder->IsFolder() && folder->IsSameFile(status);
+  });
+}
 
 /// The folder of a running project and the folders above it, by their identity, the project's own first.
 struct TProjectFolder {
@@ -108,7 +122,6 @@ TGuarded GuardedIdentity(const TFileStatus& status, TKept kept) {
       }
     }
   }
-  if (kept == TKept::TopLevel) return TGuarded::No;
   for (const String& home : Homes()) {
     if (const std::optional<TFileStatus> own = FindFileStatus(home); own && own->IsSameFile(status))
       return TGuarded::Home;
@@ -359,6 +372,9 @@ struct TLeads {
   std::optional<TLeadLevel> Nowhere;
   TLeft Left{TLeft::Relative};
   std::optional<TLeadLevel> Own;
+  /// The deepest level that still gives the path's start, from which its way goes: what a value written after its own
+  /// references holds, such as "L" of A = "%B%/L", is on the way as what the path holds after A.
+  std::optional<TLeadLevel> Way;
 };
 
 TLeads JudgedLeads(const TWrittenPath& path, TAt at = TAt::Path, TKnownIdentities* shared = nullptr) {
@@ -369,7 +385,10 @@ TLeads JudgedLeads(const TWrittenPath& path, TAt at = TAt::Path, TKnownIdentitie
   leads.Nowhere = FindLead(
       path.Traced(),
       [&](const TLeadLevel& lead) {
-        if (std::exchange(isFirst, false) && lead.IsOwn && lead.Start == 0) leads.Own = lead;
+        if (std::exchange(isFirst, false) && lead.IsOwn && lead.Start == 0) leads.Way = leads.Own = lead;
+        if (leads.Way && lead.End < leads.Way->End && judge.IsBare(0, lead.Start) &&
+            !judge.IsBare(lead.Start, lead.End))
+          leads.Way = lead;
         if (!judge.AimsNowhere(lead)) return false;
         leads.Left = LeftOf(path, lead, judge, at);
         return leads.Left != TLeft::Relative;
@@ -435,7 +454,7 @@ String NotDone(const TWrittenPath& path, TGuardedOperation operation) {
 std::optional<TLeadLevel> GuardLead(const TWrittenPath& path, TGuardedOperation operation) {
   TLeads leads = JudgedLeads(path);
   if (leads.Nowhere) RefuseLead(path, *leads.Nowhere, leads.Left, NotDone(path, operation));
-  return std::move(leads.Own);
+  return std::move(leads.Way);
 }
 
 [[noreturn]] void RefuseClimb(StringView name, StringView path) {
@@ -471,16 +490,27 @@ size_t LeadFolderEnd(StringView path, StringView value) {
   return value.find_last_of(PathDelimiters) + 1;  // 0 when it holds no separator: the current folder
 }
 
-/// A lead's folder as it was opened, or the nearest folder above it that exists, so that none made in its place later
-/// is followed, with the names below it.
+/// A folder of the way as it was entered, or the nearest folder above it that exists, with the names below it that are
+/// missing: once they are made, the system enters them there.
 struct TNearestFolder {
   THandle Folder;
-  String Below;
+  std::vector<String> Missing;
+
+  /// Adds the name that is missing below the others, or takes the last one away for a "..", by text, as the system
+  /// will climb out of it once it is made. There is one to take away.
+  void AddMissing(StringView name) {
+    if (name == u"..") {
+      Missing.pop_back();
+    } else if (name != u"." && !name.empty()) {
+      Missing.emplace_back(name);
+    }
+  }
 };
 
 /// Opens `folder` as the system resolves it; where it is missing, one name at a time from the root, so that no length
-/// of the path costs more than one look at each of its names. Nothing where it cannot be opened at all, where a "." or
-/// ".." follows what is missing, which only its name can tell, or where it holds a character 0, as no name does.
+/// of the path costs more than one look at each of its names. A "." or ".." after a missing name is taken by text, and
+/// where that climbs back to a folder that exists, the names after it are entered from there. Nothing where it cannot
+/// be opened at all, or where it holds a character 0, as no name does.
 std::optional<TNearestFolder> OpenNearest(StringView folder) {
   const String absolute = AbsolutePath(folder);
   const TBytes native = ToNativeText(absolute);
@@ -493,102 +523,107 @@ std::optional<TNearestFolder> OpenNearest(StringView folder) {
   // bytes hold a "/" where the text does, so the k-th name of one is that of the other, and where each character took
   // one byte, at the same place.
   const bool isByteEach = native.size() == absolute.size();
-  String below;
-  bool isMissing = false;
+  TNearestFolder nearest{std::move(at), {}};
   for (size_t start = 0, stop, byte = 0, byteStop; start < absolute.size(); start = stop + 1, byte = byteStop + 1) {
     byteStop = std::min(native.find('/', byte), native.size());
     stop = isByteEach ? byteStop : std::min(FindCharacter(absolute, u'/', start), absolute.size());
     const StringView name = StringView(absolute).substr(start, stop - start);
-    if (name.empty()) continue;
-    if (!isMissing) {
-      THandle next = Native::OpenFolderAt(at.Get(), native.substr(byte, byteStop - byte), TLinks::Follow);
-      isMissing = !next;
-      if (next) {
-        at = std::move(next);
+    if (name.empty() || (nearest.Missing.empty() && name == u".")) continue;
+    if (nearest.Missing.empty()) {
+      if (THandle next =
+              Native::OpenFolderAt(nearest.Folder.Get(), native.substr(byte, byteStop - byte), TLinks::Follow)) {
+        nearest.Folder = std::move(next);
         continue;
       }
+      if (name == u"..") return std::nullopt;
     }
-    if (name == u"." || name == u"..") return std::nullopt;
-    if (!below.empty()) below += u'/';
-    below += name;
+    nearest.AddMissing(name);
   }
-  return TNearestFolder{std::move(at), std::move(below)};
+  return nearest;
 }
 
-/// The folders that a link on the way may not reach, by what the path is judged for.
-TKept KeptFromLinks(TGuardedOperation operation) {
-  using enum TGuardedOperation;
-  return operation == Copy || operation == Write ? TKept::TopLevel : TKept::All;
-}
-
-StringView WhatItIs(TGuarded guarded) {
-  switch (guarded) {
-    case TGuarded::System: return u"the root or a folder directly below it";
-    case TGuarded::Home: return u"a home";
-    case TGuarded::ProjectsOwn: return u"the project's own folder";
-    default: return u"a folder that holds the project";
+/// The names of a way, without empty ones and ".", each with where it ends in `way`.
+std::vector<std::pair<StringView, size_t>> NamesOf(StringView way) {
+  std::vector<std::pair<StringView, size_t>> names;
+  for (size_t start = 0; start <= way.size();) {
+    size_t end = start;
+    while (end < way.size() && !IsPathDelimiter(way[end])) ++end;
+    if (const StringView name = way.substr(start, end - start); !name.empty() && name != u".")
+      names.emplace_back(name, end);
+    start = end + 1;
   }
+  return names;
 }
 
 }  // namespace
 
-THandle Native::EnterOnTheWay(int folder, const TBytes& name, TGuardedOperation operation, StringView path,
-                              StringView shown) {
-  THandle entered = OpenFolderAt(folder, name, TLinks::Keep);
+THandle EnterOnTheWay(int folder, const TBytes& name, TGuardedOperation operation, StringView path, StringView shown) {
+  THandle entered = Native::OpenFolderAt(folder, name, TLinks::Keep);
   if (entered || (errno != ELOOP && errno != ENOTDIR)) return entered;
   const int code = errno;
-  const std::optional<TFileStatus> entry = StatusAt(folder, name, TLinks::Keep);
-  if (!entry || entry->Kind != TFileKind::Link || !(entered = OpenFolderAt(folder, name, TLinks::Follow))) {
+  const std::optional<TFileStatus> entry = Native::StatusAt(folder, name, TLinks::Keep);
+  if (!entry || entry->Kind != TFileKind::Link || !(entered = Native::OpenFolderAt(folder, name, TLinks::Follow))) {
     if (!entered) errno = entry && entry->Kind == TFileKind::Link ? errno : code;
     return entered;
   }
-  const std::optional<TFileStatus> reached = StatusAt(entered.Get(), {}, TLinks::Follow);
-  const TGuarded guarded = reached ? GuardedIdentity(*reached, KeptFromLinks(operation)) : TGuarded::System;
-  if (guarded == TGuarded::No) return entered;
+  const std::optional<TFileStatus> reached = Native::StatusAt(entered.Get(), {}, TLinks::Follow);
+  // Below any other folder the path is judged as the same path written out, by what it names.
+  if (reached && !IsTheSystems(*reached)) return entered;
   std::array<char, 4096> text{};
   const ssize_t size = readlinkat(folder, name.c_str(), text.data(), text.size() - 1);
   const String target = size > 0 ? FromNativePath(TBytes(text.data(), size)) : String();
   const String place = CanonicalPath(FromNativePath("/proc/self/fd/" + std::to_string(entered.Get())));
   throw EGuardedPath(
-      EPERM, Format(u"Cannot %s \"%s\": \"%s\" on its way is a link to \"%s\", which reaches \"%s\", %s, "
-                    u"which a path that starts with a reference does not reach through a link. Write "
-                    u"\"%s\" in the path where it is meant. %s",
-                    Verb(operation), path, shown, target, place, WhatItIs(guarded), place, SysErrorMessage(EPERM)));
+      EPERM,
+      Format(u"Cannot %s \"%s\": \"%s\" on its way is a link to \"%s\", which reaches \"%s\", the root or one of "
+             u"the system's own folders directly below it, which a path that starts with a reference does not "
+             u"reach through a link. Write \"%s\" in the path where it is meant. %s",
+             Verb(operation), path, shown, target, place, place, SysErrorMessage(EPERM)));
 }
 
+/// Opens the lead's folder and enters the way below it as the system enters it, judging each link on it by
+/// `EnterOnTheWay`, also after a ".." that climbs out of the lead's folder; a handed folder's last name too. It answers
+/// the guarded path, which holds the deepest folder entered and the names below it.
 TGuardedPath JudgedAsOpened(const TWrittenPath& path, const std::optional<TLeadLevel>& lead,
-                            TGuardedOperation operation, StringView consequence) {
+                            TGuardedOperation operation, StringView consequence, TLastName last) {
   const String& expanded = path.Expanded();
   if (!lead || HasWindowsRoot(expanded)) return TGuardedPath(expanded);
   const StringView value = StringView(expanded).substr(0, lead->End);
   const size_t end = LeadFolderEnd(expanded, value);
-  const std::optional<String> way = TidyWay(StringView(expanded).substr(end));
-  if (!way) return TGuardedPath(expanded);  // it leaves the lead's folder, and is judged by its name alone
   std::optional<TNearestFolder> opened = OpenNearest(end == 0 ? u"." : StringView(expanded).substr(0, end));
   if (!opened) return TGuardedPath(expanded);
   // What was opened is what the work goes through, so its identity is judged, whatever the name leads to later.
-  const bool isLeadsOwn = opened->Below.empty();
-  if (isLeadsOwn && end == value.size()) {
+  if (opened->Missing.empty() && end == value.size()) {
     const std::optional<TFileStatus> status = Native::StatusAt(opened->Folder.Get(), {}, TLinks::Follow);
     const std::optional<TFileStatus> root = FindFileStatus(u"/");
     if (!status || !root || status->IsSameFile(*root)) RefuseLead(path, *lead, TLeft::Rooted, consequence);
   }
-  String fullWay = std::move(opened->Below);
-  if (!fullWay.empty() && !way->empty()) fullWay += u'/';
-  fullWay += *way;
-  // The folders on the way that exist are entered now, as the system enters them, and judged where a link leads.
-  THandle folder = std::move(opened->Folder);
-  size_t start = 0;
-  if (isLeadsOwn) {
-    for (size_t stop; (stop = FindCharacter(fullWay, u'/', start)) != String::npos; start = stop + 1) {
-      THandle next = Native::EnterOnTheWay(folder.Get(), ToNativeText(StringView(fullWay).substr(start, stop - start)),
-                                           operation, expanded, StringView(fullWay).substr(0, stop));
-      if (!next) break;
-      folder = std::move(next);
+  // The folders on the way that exist are entered now, as the system enters them, and judged where a link leads; a
+  // ".." climbs from what was entered, as the system climbs. What is missing goes on by its names.
+  const StringView way = StringView(expanded).substr(end);
+  const std::vector<std::pair<StringView, size_t>> names = NamesOf(way);
+  size_t shownStart = 0;
+  while (shownStart < way.size() && IsPathDelimiter(way[shownStart])) ++shownStart;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const auto [name, nameEnd] = names[i];
+    if (!opened->Missing.empty() || (i + 1 == names.size() && last == TLastName::Entry && name != u"..")) {
+      opened->AddMissing(name);
+      continue;
+    }
+    THandle next = name == u".." ? Native::OpenFolderAt(opened->Folder.Get(), "..", TLinks::Keep)
+                                 : EnterOnTheWay(opened->Folder.Get(), ToNativeText(name), operation, expanded,
+                                                 way.substr(shownStart, nameEnd - shownStart));
+    if (!next && name == u"..") throw EOSError(errno, Verb(operation), expanded);
+    if (next) {
+      opened->Folder = std::move(next);
+    } else {
+      opened->AddMissing(name);
     }
   }
-  return TGuardedPath(expanded, std::make_shared<const THandle>(std::move(folder)), std::move(fullWay.erase(0, start)),
-                      operation, std::make_shared<Native::TEnteredWay>());
+  String below;
+  for (const String& name : opened->Missing) below += (below.empty() ? u"" : u"/") + name;
+  return TGuardedPath(expanded, std::make_shared<const THandle>(std::move(opened->Folder)), std::move(below), operation,
+                      std::make_shared<TEnteredWay>());
 }
 
 StringView PastVerb(TGuardedOperation operation) { return PastVerbs[static_cast<size_t>(operation)]; }
@@ -648,7 +683,7 @@ TGuardedPath TGuardedPath::Absolute() const { return {AbsolutePath(FPath), FLead
 TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {
   const std::optional<TLeadLevel> own = GuardLead(path, operation);
   RefuseIfGuarded(path.Expanded(), links, TKept::All, operation, path.Expanded());
-  return JudgedAsOpened(path, own, operation, NotDone(path, operation));
+  return JudgedAsOpened(path, own, operation, NotDone(path, operation), TLastName::Entry);
 }
 
 TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth depth) {
@@ -659,7 +694,7 @@ TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation
     RefuseIfGuarded(folder.empty() ? u"." : folder, TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
                     spec.Expanded());
   }
-  return JudgedAsOpened(spec, own, operation, NotDone(spec, operation));
+  return JudgedAsOpened(spec, own, operation, NotDone(spec, operation), TLastName::Entry);
 }
 
 TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation,
@@ -670,14 +705,18 @@ TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks
     RefuseIfGuarded(folder.Expanded(), TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
                     folder.Expanded());
   }
-  return JudgedAsOpened(folder, own, operation, NotDone(folder, operation));
+  return JudgedAsOpened(folder, own, operation, NotDone(folder, operation), TLastName::Entry);
 }
 
-TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation) {
+TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation, TLastName last) {
   const String consequence = Format(u"nothing was %s to \"%s\"", PastVerb(operation), destination.Expanded());
   const TLeads leads = JudgedLeads(destination);
   if (leads.Nowhere) RefuseLead(destination, *leads.Nowhere, leads.Left, consequence);
-  return JudgedAsOpened(destination, leads.Own, operation, consequence);
+  return JudgedAsOpened(destination, leads.Way, operation, consequence, last);
+}
+
+THandedFolder GuardHandedFolder(const TWrittenPath& folder, TGuardedOperation operation) {
+  return THandedFolder(GuardDestination(folder, operation, TLastName::Folder));
 }
 
 TJudgedSource GuardSource(const TWrittenPath& source) {

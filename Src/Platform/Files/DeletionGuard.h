@@ -48,6 +48,7 @@
 // "/etc/*.conf" written as it stands is the user's choice.
 
 #include <memory>
+#include <mutex>
 #include <span>
 
 #include "Platform/Files/FileSystem.h"
@@ -72,10 +73,21 @@ class EGuardedPath final : public EOSError {
   using EOSError::EOSError;
 };
 
-namespace Native {
 class TReachedPath;
-struct TEnteredWay;
-}  // namespace Native
+
+/// The folder that a way below a judged folder last reached, which the paths made from one judgment share, so that the
+/// many files of one folder, such as those that a copy puts there, do not each enter it again: one descriptor,
+/// entered and judged once, serves them all (ReachedPath.h).
+struct TEnteredWay {
+  std::mutex Lock;
+  String Way;
+  std::shared_ptr<const THandle> Folder;
+};
+
+/// How a judgment takes the last name of a path: as the entry that the operation acts on, which the file layer reaches
+/// through the folder that holds it, or as a folder handed on to a program, which enters it as the system does, so
+/// that the guard enters it too, and judges a link there as one on the way.
+enum class TLastName { Entry, Folder };
 
 /// A path that the guard judged, or that the program built for its own files. It is what the file layer's changing
 /// operations take, and it is made only by the guard's functions and by `Own`.
@@ -108,19 +120,19 @@ class TGuardedPath {
  private:
   explicit TGuardedPath(StringView path) : FPath(path) {}
   TGuardedPath(String path, std::shared_ptr<const THandle> lead, String way, TGuardedOperation operation,
-               std::shared_ptr<Native::TEnteredWay> entered)
+               std::shared_ptr<TEnteredWay> entered)
       : FPath(std::move(path)),
         FLead(std::move(lead)),
         FWay(std::move(way)),
         FOperation(operation),
         FEntered(std::move(entered)) {}
-  friend class Native::TReachedPath;
+  friend class TReachedPath;
   friend TGuardedPath JudgedAsOpened(const TWrittenPath&, const std::optional<TLeadLevel>&, TGuardedOperation,
-                                     StringView);
+                                     StringView, TLastName);
   friend TGuardedPath GuardPath(const TWrittenPath&, TGuardedOperation, TLinks);
   friend TGuardedPath GuardFileSpec(const TWrittenPath&, TGuardedOperation, TDepth);
   friend TGuardedPath GuardWalk(const TWrittenPath&, std::span<const String>, TGuardedOperation, TDepth);
-  friend TGuardedPath GuardDestination(const TWrittenPath&, TGuardedOperation);
+  friend TGuardedPath GuardDestination(const TWrittenPath&, TGuardedOperation, TLastName);
 
   String FPath;
   /// The deepest folder of the way that the guard opened, or none for a path written out.
@@ -130,7 +142,7 @@ class TGuardedPath {
   /// What was judged, which decides the folders that a link on the rest of the way may not reach.
   TGuardedOperation FOperation{TGuardedOperation::Write};
   /// The folder that the file layer last reached below the lead, shared by the paths made from one judgment.
-  std::shared_ptr<Native::TEnteredWay> FEntered;
+  std::shared_ptr<TEnteredWay> FEntered;
 };
 
 /// Adds the folder of a project file, and so every folder above it, to those that the first rule keeps, while it
@@ -161,7 +173,35 @@ TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation
 TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation,
                        TDepth depth);
 /// Refuses a destination that would receive files, or a file, by the third rule alone.
-TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation);
+TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation,
+                              TLastName last = TLastName::Entry);
+
+/// A folder that an action hands on to a program, to start in or to write below, as `GuardHandedFolder` judged it.
+class THandedFolder {
+ public:
+  /// A folder of the program's own, as `TGuardedPath::Own` makes one.
+  static THandedFolder Own(const TOwnPath& path) { return THandedFolder(TGuardedPath::Own(path)); }
+
+  const TGuardedPath& Path() const { return FPath; }
+
+ private:
+  explicit THandedFolder(TGuardedPath path) : FPath(std::move(path)) {}
+  friend THandedFolder GuardHandedFolder(const TWrittenPath&, TGuardedOperation);
+
+  TGuardedPath FPath;
+};
+
+/// Refuses a folder handed on to a program as a destination is refused, its last name entered as one on the way: with
+/// "cur" a link to "/etc", "%A%/cur" is refused as "%A%/cur/ssl" is. Every folder that a program starts in or is
+/// given to write below comes through this.
+THandedFolder GuardHandedFolder(const TWrittenPath& folder, TGuardedOperation operation = TGuardedOperation::Write);
+
+/// Enters the folder `name` of the open `folder` on the way to `path`, which `operation` was judged for, as the system
+/// enters it: a link is followed, and the folder that it reaches is refused with `EGuardedPath`, which names `path`,
+/// the link `shown` and where it leads, when it is "/" or one of the system's own folders directly below it, known by
+/// identity; below any other, the path is what it is written out. Nothing, with `errno` set, where there is no such
+/// folder. Every folder on the way below a lead is entered through this, when it is judged and when it is reached.
+THandle EnterOnTheWay(int folder, const TBytes& name, TGuardedOperation operation, StringView path, StringView shown);
 /// A mask, folder or file whose paths or lines an action may hand on, as `GuardSource` judged it.
 class TJudgedSource {
  public:

@@ -12,6 +12,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReachedPath.h"
 #include "Platform/Rtl/Format.h"
 
 namespace Norvik::Os {
@@ -77,7 +78,7 @@ THandle OpenFileAt(int folder, const TBytes& name, int flags, mode_t permissions
 }
 
 THandle OpenFile(const TGuardedPath& path, int flags, mode_t permissions) {
-  const Native::TReachedPath at(path, flags & O_CREAT ? u"create file" : u"open file");
+  const TReachedPath at(path, flags & O_CREAT ? u"create file" : u"open file");
   return OpenFileAt(at.Folder(), at.Name(), flags, permissions, path);
 }
 
@@ -175,7 +176,7 @@ TFileReplacement::TFileReplacement(const TGuardedPath& path, TFileAccess access)
 
 THandle TFileReplacement::Open(const TGuardedPath& path, TFileAccess access) {
   const bool isPrivate = access == TFileAccess::Private;
-  const Native::TReachedPath at(path, u"create file");
+  const TReachedPath at(path, u"create file");
   FTarget = at.Name();
   struct stat old;
   const bool keepsOld = !isPrivate && fstatat(at.Folder(), FTarget.c_str(), &old, 0) == 0;

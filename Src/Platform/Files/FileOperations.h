@@ -11,10 +11,6 @@
 
 namespace Norvik::Os {
 
-/// The entry that deleting, moving or renaming `path` acts on, with "." and ".." at its end collapsed by text, so that
-/// "link/." and "link/sub/.." name the link and never what it leads to, as `rm` refuses to act on them.
-String EntryOf(StringView path);
-
 /// Forcing deletes read-only files too, and opens inner folders to their owner before emptying them.
 enum class TDeletion { Plain, Forced };
 

@@ -12,6 +12,7 @@
 #include "Platform/Files/DeletionGuard.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReachedPath.h"
 
 namespace Norvik::Os {
 
@@ -169,8 +170,7 @@ namespace {
 /// The `errno` value, or 0. Below a lead each folder is made in the one above it, as it was reached.
 int MakeFolders(const TGuardedPath& path) {
   try {
-    const Native::TReachedPath at(path, u"create directory", Native::TReachedPath::TEnd::Named,
-                                  Native::TReachedPath::TWay::Made);
+    const TReachedPath at(path, u"create directory", TReachedPath::TEnd::Named, TReachedPath::TWay::Made);
     if (at.Folder() == AT_FDCWD) return MakeFolders(ToNativePath(path));
     if (mkdirat(at.Folder(), at.Name().c_str(), 0777) == 0) return 0;
     const int error = errno;
@@ -199,7 +199,7 @@ bool TryForceDirectories(const TGuardedPath& path) {
 
 void SetFileTime(const TGuardedPath& path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed) {
   const timespec times[] = {ToTimespec(accessed), ToTimespec(modified)};
-  const Native::TReachedPath at(path, u"set the time of");
+  const TReachedPath at(path, u"set the time of");
   if (utimensat(at.Folder(), at.Name().c_str(), times, 0) != 0) throw EOSError(errno, u"set the time of", path);
 }
 
@@ -219,7 +219,7 @@ TFileAttributes GetFileAttributes(StringView path, const TFileStatus& status, TF
 
 void ChangeFileAttributes(const TGuardedPath& path, TFileAttributes set, TFileAttributes clear) {
   // The bits are reached through the folder that was reached, which only a name through /proc can do for them.
-  const Native::TReachedPath at(path, u"set the attributes of");
+  const TReachedPath at(path, u"set the attributes of");
   const TBytes native = at.Anywhere();
   const std::optional<TFileStatus> status = Native::StatusAt(at.Folder(), at.Name(), TLinks::Follow);
   if (!status) throw EOSError(errno, u"access", path);

@@ -7,6 +7,7 @@
 #include "Platform/Files/FileMutex.h"
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReachedPath.h"
 
 namespace Norvik::Os {
 namespace {
@@ -24,7 +25,7 @@ THandle Open(int folder, const TBytes& name, TLockFileOptions options) {
 }  // namespace
 
 std::unique_ptr<TLockFile> TLockFile::TryAcquire(const TGuardedPath& path, TLockFileOptions options) {
-  const Native::TReachedPath at(path, u"lock");
+  const TReachedPath at(path, u"lock");
   for (;;) {
     THandle file = Open(at.Folder(), at.Name(), options);
     if (!LockExclusively(file, TDeadline::InRealTime(TMilliSeconds(0)))) return nullptr;

@@ -8,7 +8,6 @@
 
 #include <array>
 
-#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Rtl/Format.h"
 #include "Platform/Rtl/Guid.h"
@@ -30,56 +29,6 @@ void SetStoredBits(int to, const std::array<char, 16>& bits, ssize_t size) {
 }
 
 }  // namespace
-
-TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end, TWay made)
-    : FLead(path.FLead), FFolder(AT_FDCWD) {
-  if (!FLead || path.FWay.empty()) {
-    FName = ToNativePath(end == TEnd::Entry ? EntryOf(path.Path()) : ExcludeTrailingPathDelimiter(path.Path()));
-    FIsLead = static_cast<bool>(FLead);
-    return;
-  }
-  const StringView way = path.FWay;
-  const size_t last = way.rfind(u'/');
-  FName = ToNativeText(last == StringView::npos ? way : way.substr(last + 1));
-  FFolder = FLead->Get();
-  if (last == StringView::npos) return;
-  const StringView folder = way.substr(0, last);
-  TEnteredWay* const entered = path.FEntered.get();
-  if (entered) {
-    const std::lock_guard lock(entered->Lock);
-    if (entered->Folder && entered->Way == folder) {
-      FHeld = entered->Folder;
-      FFolder = FHeld->Get();
-      return;
-    }
-  }
-  THandle held;
-  for (size_t start = 0; start < last;) {
-    const size_t stop = std::min(way.find(u'/', start), last);
-    const TBytes name = ToNativeText(way.substr(start, stop - start));
-    const StringView shown = way.substr(0, stop);
-    THandle next = EnterOnTheWay(FFolder, name, path.FOperation, path.Path(), shown);
-    if (!next && errno == ENOENT && made == TWay::Made) {
-      if (mkdirat(FFolder, name.c_str(), 0777) != 0 && errno != EEXIST) throw EOSError(errno, verb, path.Path());
-      next = EnterOnTheWay(FFolder, name, path.FOperation, path.Path(), shown);
-    }
-    if (!next) throw EOSError(errno, verb, path.Path());
-    held = std::move(next);
-    FFolder = held.Get();
-    start = stop + 1;
-  }
-  FHeld = std::make_shared<const THandle>(std::move(held));
-  if (entered) {
-    const std::lock_guard lock(entered->Lock);
-    entered->Way = String(folder);
-    entered->Folder = FHeld;
-  }
-}
-
-TBytes TReachedPath::Anywhere() const {
-  if (FFolder == AT_FDCWD) return FName;
-  return "/proc/self/fd/" + std::to_string(FFolder) + "/" + FName;
-}
 
 std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links) {
   const int flags = (links == TLinks::Keep ? AT_SYMLINK_NOFOLLOW : 0) | (folder == AT_FDCWD ? 0 : AT_EMPTY_PATH);

@@ -243,4 +243,10 @@ String CanonicalPath(StringView path) {
   return ExcludeTrailingPathDelimiter(FromNativePath(resolved.native()));
 }
 
+String EntryOf(StringView path) {
+  const String entry = ExcludeTrailingPathDelimiter(path);
+  const String name = ExtractFileName(entry);
+  return name == u"." || name == u".." ? ExcludeTrailingPathDelimiter(ExpandFileName(entry)) : entry;
+}
+
 }  // namespace Norvik::Os

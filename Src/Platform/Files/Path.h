@@ -78,4 +78,8 @@ TBytes ToNativePath(StringView path);
 /// The absolute path with all links resolved. The file and its folders need not exist.
 String CanonicalPath(StringView path);
 
+/// The entry that deleting, moving or renaming `path` acts on, with "." and ".." at its end collapsed by text, so that
+/// "link/." and "link/sub/.." name the link and never what it leads to, as `rm` refuses to act on them.
+String EntryOf(StringView path);
+
 }  // namespace Norvik::Os

@@ -211,6 +211,33 @@ TEST_F(CustomActions, AProgramStartsOnlyInAFolderThatNoEmptyReferenceAims) {
   }
 }
 
+/// With no start folder, a program starts in its own folder, which is judged as a start folder is, with the record of
+/// its path as the action expanded it or as the script did: "%Out%/usr/bin/sh" with an empty `Out` starts nothing.
+TEST_F(CustomActions, AProgramStartsInItsOwnFolderOnlyWhereNoEmptyReferenceAimsIt) {
+  const TStartFolderProbe probe;
+  const std::string program = ToUtf8(probe.Program());
+  const struct {
+    std::string Script;
+    bool Starts;
+  } cases[] = {
+      {"return '%Out%" + program + "';", false},
+      {"return Context.ExpandExpression('%Out%" + program + "');", false},
+      {"return '%Dir%/p.sh';", true},
+      {"return '" + program + "';", true},
+  };
+  for (const auto& [script, starts] : cases) {
+    Load(Package("Execute Program", Script("GetExecutablePath", script)));
+    TTestRun run(u"var Out\nvar Dir = " + TestFolder() + u"\nmine ActionTypeID=ID");
+    EXPECT_EQ(run.Build(), starts) << run << script;
+    if (starts) {
+      EXPECT_EQ(probe.TakeFolder(), TestFolder()) << script;
+    } else {
+      EXPECT_THAT(run.Errors(), testing::Contains(HasText(u"starts with %Out%, which is empty"))) << run << script;
+      EXPECT_EQ(probe.TakeFolder(), std::nullopt) << script;
+    }
+  }
+}
+
 TEST_F(CustomActions, ValuesAreSavedEncipheredAndOutliveTheirPackage) {
   Load(Package("Standard", ""));
   TTestRun run(WithChild);

@@ -30,7 +30,7 @@ Ref<IProcess> Script(StringView text) {
   process->SetExecutable(u"sh");
   process->ShellMode = true;
   process->Params = u"-c " + text;
-  process->StartDir = Os::TGuardedPath::Own(Os::FixtureFile(TestFolder()));
+  process->StartDir = Os::THandedFolder::Own(Os::FixtureFile(TestFolder()));
   return process;
 }
 

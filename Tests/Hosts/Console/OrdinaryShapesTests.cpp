@@ -126,6 +126,44 @@ TEST(OrdinaryShapes, ALinkOnTheWayBelowAReferenceIsFollowed) {
   }
 }
 
+/// Below a link that reaches a folder other than the system's own, as "~/scratch" to "/scratch", "~/.cache" to
+/// "/tmp", "compat" to the project's folder and "deps" to the one above it, the build makes, starts in and removes what
+/// the path written out does, while the folder that such a link reaches is kept as it is when written out.
+TEST(OrdinaryShapes, BelowALinkToAFolderOfTheUsersTheBuildGoesOn) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(Shell("mkdir -p /scratch/keep /home/u /tmp/job/myproj/sub out/old ../mylib/build && touch "
+                    "/tmp/job/myproj/sub/a out/old/b ../mylib/build/c && ln -s /scratch /home/u/scratch && "
+                    "ln -s /tmp /home/u/.cache && ln -s . compat && ln -s .. deps")
+                  .Status,
+              0);
+    WriteProject(
+        Object("action.directory.create", "fileordirectory = \"%HOME%/scratch/job/obj\";force = true") +
+            Object("action.textfile.create", "newfilename = \"%HOME%/scratch/job/a.txt\";filecontents = a") +
+            Object("action.program.run",
+                   "programname = /bin/pwd;startindir = \"%HOME%/scratch/job/obj\";waitforcompletion = true;"
+                   "captureoutput = true") +
+            Object("action.directory.delete", "fileordirectory = \"%HOME%/.cache/job/myproj\";deletetree = true") +
+            Object("action.directory.delete",
+                   "fileordirectory = \"%!CZPROJECTDIR%/compat/out/old\";deletetree = true") +
+            Object("action.directory.clean", "directory = \"%!CZPROJECTDIR%/deps/mylib/build\""),
+        {});
+    const TShellResult built = Czcmd("HOME=/home/u");
+    EXPECT_EQ(built.Status, 0) << built.Output;
+    EXPECT_THAT(built.Output, HasSubstr("\n        /scratch/job/obj\n"));
+    EXPECT_EQ(Tree("/scratch") + Tree("/tmp/job") + Tree("out") + Tree("../mylib"),
+              "./job/\n./job/a.txt: a\n./job/obj/\n./keep/\n./build/\n");
+    for (const string& folder : {string("%HOME%/scratch"), string("%!CZPROJECTDIR%/compat")}) {
+      SCOPED_TRACE(folder);
+      WriteProject(Object("action.directory.clean", "directory = \"" + folder + "\""), {});
+      const TShellResult refused = Czcmd("HOME=/home/u");
+      EXPECT_EQ(refused.Status, 1) << refused.Output;
+      EXPECT_THAT(refused.Output, HasSubstr("Operation not permitted"));
+    }
+    EXPECT_EQ(Tree("/scratch"), "./job/\n./job/a.txt: a\n./job/obj/\n./keep/\n");
+    EXPECT_TRUE(TestPathExists(u"p.czp8"));
+  });
+}
+
 /// An empty reference before a relative word leaves the relative path that it is, from the folder in which the build
 /// started: a folder made, a value defined from it, an item of a list, a copy into it and its deletion.
 TEST(OrdinaryShapes, AnEmptyReferenceBeforeARelativeWordLeavesARelativePath) {

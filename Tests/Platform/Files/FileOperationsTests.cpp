@@ -23,6 +23,7 @@ namespace Norvik::Os {
 namespace {
 
 using namespace Testing;
+using testing::AllOf;
 using testing::ElementsAre;
 
 /// The `errno` that `work` raises, or 0.
@@ -492,36 +493,124 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
   });
 }
 
-/// A link on the way below a lead is followed as the system follows it, and the folder that it reaches is judged by
-/// what it is: "/proc/self/fd/N" of an open "/etc", a link to "/" or to a bind mount of "/etc" are refused for every
-/// change, a link to the home for a removal only, and a link to any other folder is entered, so the work goes on there.
-TEST(DeletionGuard, ALinkOnTheWayIsJudgedByWhatItReaches) {
+/// A link on the way below a lead is judged as a value that names what it reaches: one that reaches "/" or one of the
+/// system's own folders directly below it, known by identity ("/proc/self/fd/N" of an open "/etc", a bind mount of
+/// "/etc", "/usr/libx32" that "/libx32" leads to), refuses every change below it; below any other folder ("/tmp",
+/// "/scratch", a home, the project's folder, the one above it) the path is what it is written out: what lies below is
+/// the build's, while a change of the folder itself is refused by the first rule.
+TEST(DeletionGuard, ALinkOnTheWayIsJudgedAsTheValueThatItReaches) {
   InThrowAwayRoot([] {
-    ASSERT_EQ(Shell("mkdir -p /srv/p/real/sub /srv/bound && mount --bind /etc /srv/bound && cd /srv/p && "
-                    "ln -s / root && ln -s /srv/bound bound && ln -s real/sub sub && ln -s \"$HOME\" home")
+    ASSERT_EQ(Shell("mkdir -p /srv/p/real/sub /srv/bound /scratch /usr/libx32 /home/u && rm -rf /libx32 && "
+                    "ln -s usr/libx32 /libx32 && mount --bind /etc /srv/bound && cd /srv/p && ln -s / root && "
+                    "ln -s /srv/bound bound && ln -s real/sub sub && ln -s /home/u home && ln -s /usr/libx32 lx && "
+                    "ln -s /scratch scratch && ln -s /tmp tmp && ln -s . compat && ln -s .. deps && ln -s /etc etc")
                   .Status,
               0);
+    SetEnvironmentVariable(u"HOME", u"/home/u");
+    const TProtectedProjectFolder running(u"/srv/p/p.czp8");
     const THandle etc = Native::OpenFolderAt(AT_FDCWD, "/etc", TLinks::Follow);
+    const String fd = FromUtf8(std::to_string(etc.Get()));
     const auto led = [](StringView value, StringView rest) {
       return TWrittenPaths::Led(u"%A%" + String(rest), String(value) + String(rest), {{0, value.size(), u"%A%"}});
     };
-    const auto write = [&](StringView value, StringView rest) {
-      return [=] { return GuardDestination(led(value, rest), TGuardedOperation::Write); };
+    const struct {
+      String Value, Rest, Link, Reaches;
+    } refused[] = {
+        {u"/proc/self", u"/fd/" + fd + u"/hosts", u"fd/" + fd, u"/etc"},
+        {u"/srv/p", u"/root/etc/hosts", u"root", u"/"},
+        {u"/srv/p", u"/bound/hosts", u"bound", u"/srv/bound"},
+        {u"/srv/p", u"/lx/x.so", u"lx", u"/usr/libx32"},
+        {u"/srv/p", u"/compat/etc/hosts", u"compat/etc", u"/etc"},
     };
-    const String fd = FromUtf8(std::to_string(etc.Get()));
-    EXPECT_RAISES(EGuardedPath, write(u"/proc/self", u"/fd/" + fd + u"/hosts")(),
-                  HasText(u"\"fd/" + fd + u"\" on its way is a link to \"/etc\", which reaches \"/etc\""));
-    EXPECT_RAISES(EGuardedPath, write(u"/srv/p", u"/root/etc/hosts")(),
-                  HasText(u"\"root\" on its way is a link to \"/\", which reaches \"/\""));
-    EXPECT_RAISES(EGuardedPath, write(u"/srv/p", u"/bound/hosts")(),
-                  HasText(u"the root or a folder directly below it"));
-    EXPECT_RAISES(EGuardedPath, GuardPath(led(u"/srv/p", u"/home/x"), TGuardedOperation::Delete), HasText(u"a home"));
-    const TGuardedPath written = write(u"/srv/p", u"/home/x")();
-    TFile(written, TWriteMode::Create).Write("x\n");
-    const TGuardedPath below = write(u"/srv/p", u"/sub/new/file")();
-    ForceDirectories(below.Beside({}));
-    TFile(below, TWriteMode::Create).Write("y\n");
-    EXPECT_EQ(Shell("cat \"$HOME/x\" /srv/p/real/sub/new/file && rm \"$HOME/x\"").Output, "x\ny\n");
+    for (const auto& each : refused) {
+      SCOPED_TRACE(ToUtf8(each.Rest));
+      const String message = u"\"" + String(each.Link) + u"\" on its way is a link to";
+      for (const TGuardedOperation operation : {TGuardedOperation::Write, TGuardedOperation::Delete}) {
+        EXPECT_RAISES(EGuardedPath, GuardDestination(led(each.Value, each.Rest), operation),
+                      AllOf(HasText(message), HasText(u"which reaches \"" + String(each.Reaches) + u"\""),
+                            HasText(u"one of the system's own folders directly below it")));
+      }
+    }
+    // Below a link to any other folder, each change goes through and lands where the path written out leads.
+    ASSERT_EQ(Shell("mkdir -p /scratch/job /tmp/job/myproj /srv/p/out/old /srv/mylib/build /home/u/bin && "
+                    "touch /tmp/job/myproj/a /srv/p/out/old/b /srv/mylib/build/c")
+                  .Status,
+              0);
+    TFile(GuardDestination(led(u"/srv/p", u"/scratch/job/log"), TGuardedOperation::Write), TWriteMode::Create)
+        .Write("s\n");
+    ForceDirectories(GuardDestination(led(u"/srv/p", u"/home/bin/new"), TGuardedOperation::Write));
+    DeleteTree(GuardPath(led(u"/srv/p", u"/tmp/job/myproj"), TGuardedOperation::Delete));
+    DeleteTree(GuardPath(led(u"/srv/p", u"/compat/out/old"), TGuardedOperation::Delete));
+    CleanFolder(GuardPath(led(u"/srv/p", u"/deps/mylib/build"), TGuardedOperation::Clean, TLinks::Follow));
+    TFile(GuardDestination(led(u"/srv/p", u"/sub/file"), TGuardedOperation::Write), TWriteMode::Create).Write("y\n");
+    EXPECT_EQ(Shell("cat /scratch/job/log /srv/p/real/sub/file; ls -d /home/u/bin/new; ls /tmp/job /srv/p/out "
+                    "/srv/mylib/build")
+                  .Output,
+              "s\ny\n/home/u/bin/new\n/srv/mylib/build:\n\n/srv/p/out:\n\n/tmp/job:\n");
+    // The folder that such a link reaches is itself kept as it is written out.
+    for (const StringView link : {u"/scratch", u"/tmp", u"/home", u"/compat", u"/deps"}) {
+      SCOPED_TRACE(ToUtf8(link));
+      EXPECT_EQ(ErrorOf([&] { GuardPath(led(u"/srv/p", link), TGuardedOperation::Clean, TLinks::Follow); }), EPERM);
+    }
+  });
+}
+
+/// A link on the way is judged wherever the way goes: after a ".." that climbs out of the lead's folder, after a lead
+/// whose missing folder is climbed again, in the text of a lead's own value, and as the last name of a folder handed
+/// to a program. A ".." is entered as the system enters it, so the work lands where the path written out leads.
+TEST(DeletionGuard, ALinkIsJudgedWhereverTheWayGoes) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(Shell("mkdir -p /srv/p/build /srv/p/ok /srv/q/inner /scratch && cd /srv/p && ln -s / cur && "
+                    "ln -s /etc etc && ln -s /usr L && ln -s /srv/q/inner build/up && ln -s /scratch scratch && "
+                    "touch /srv/q/x build/x")
+                  .Status,
+              0);
+    const auto state = [] { return Shell("{ find /etc /usr/share/doc | LC_ALL=C sort; } | md5sum").Output; };
+    const std::string before = state();
+    const auto led = [](StringView value, StringView rest) {
+      return TWrittenPaths::Led(u"%A%" + String(rest), String(value) + String(rest), {{0, value.size(), u"%A%"}});
+    };
+    // A = "%B%/L" with B = "/srv/p": "L" is on the way of "%A%/share/doc" as of "%B%/L/share/doc".
+    const auto inValue = [](StringView link, StringView rest) {
+      const String value = u"/srv/p/" + String(link);
+      const Os::TTrace source = TWrittenPaths::Value(u"%B%/" + String(link), {{0, 6, u"%B%"}});
+      return TWrittenPaths::Led(u"%A%" + String(rest), value + String(rest), {{0, value.size(), u"%A%", source}});
+    };
+    const struct {
+      const char* Shape;
+      std::function<TGuardedPath()> Judge;
+      StringView Link;
+    } refused[] = {
+        {"a .. out of the lead's folder",
+         [&] { return GuardPath(led(u"/srv/p/build", u"/../cur/usr/share/doc"), TGuardedOperation::Delete); },
+         u"../cur"},
+        {"a .. out of the lead's folder, cleaned",
+         [&] { return GuardPath(led(u"/srv/p/build", u"/../cur/etc/ssl"), TGuardedOperation::Clean, TLinks::Follow); },
+         u"../cur"},
+        {"a missing folder of the lead climbed",
+         [&] { return GuardDestination(led(u"/srv/p/new/..", u"/cur/etc/hosts"), TGuardedOperation::Write); }, u"cur"},
+        {"a missing folder on the way climbed",
+         [&] { return GuardPath(led(u"/srv/p", u"/new/../cur/etc/hosts"), TGuardedOperation::Delete); }, u"new/../cur"},
+        {"a link in the lead's value",
+         [&] { return GuardPath(inValue(u"L", u"/share/doc"), TGuardedOperation::Delete); }, u"L"},
+        {"a handed folder's last name", [&] { return GuardHandedFolder(led(u"/srv/p", u"/cur")).Path(); }, u"cur"},
+        {"a handed folder's last name to /etc", [&] { return GuardHandedFolder(led(u"/srv/p", u"/etc")).Path(); },
+         u"etc"},
+    };
+    for (const auto& each : refused) {
+      SCOPED_TRACE(each.Shape);
+      EXPECT_RAISES(EGuardedPath, each.Judge(), HasText(u"\"" + String(each.Link) + u"\" on its way is a link to"));
+    }
+    // What the system reaches through a ".." after a link is where the work goes; a missing folder climbed again is not
+    // made; the last name of an entry is the entry; a handed folder below any other folder goes through.
+    DeleteFile(GuardPath(led(u"/srv/p/build", u"/up/../x"), TGuardedOperation::Delete));
+    ForceDirectories(GuardDestination(led(u"/srv/p/new/..", u"/ok/made"), TGuardedOperation::Write));
+    EXPECT_EQ(GuardDestination(led(u"/srv/p", u"/etc"), TGuardedOperation::Write).Path(), u"/srv/p/etc");
+    EXPECT_EQ(GuardHandedFolder(led(u"/srv/p", u"/scratch")).Path().Path(), u"/srv/p/scratch");
+    EXPECT_EQ(GuardPath(inValue(u"ok", u"/made"), TGuardedOperation::Delete).Path(), u"/srv/p/ok/made");
+    EXPECT_EQ(Shell("ls /srv/q /srv/p/build /srv/p/ok; test -e /srv/p/new || echo none").Output,
+              "/srv/p/build:\nup\nx\n\n/srv/p/ok:\nmade\n\n/srv/q:\ninner\nnone\n");
+    EXPECT_EQ(state(), before);
   });
 }
 

@@ -37,6 +37,25 @@ TEST_F(RunProgram, SaysWhyItCannotStart) {
   EXPECT_FALSE(TestPathExists(u"ran"));
 }
 
+/// The last name of the folder that a program starts in is judged as a link on the way: one that reaches "/" or
+/// "/etc" starts nothing, one that reaches any other folder starts the program there.
+TEST_F(RunProgram, StartsInALinkedFolderOnlyWhereTheLinkReachesNoSystemFolder) {
+  WriteTestFile(u"where.sh", "#!/bin/sh\npwd > \"$(dirname \"$0\")/where\"\n");
+  Shell("chmod +x where.sh && mkdir real && ln -s / cur && ln -s /etc etc && ln -s real scratch");
+  for (const StringView action :
+       {u"command.run Command=\"pwd > '%TestFolder%/where'\"", u"program.run ProgramName=%TestFolder%/where.sh"}) {
+    for (const StringView link : {u"cur", u"etc"}) {
+      SCOPED_TRACE(ToUtf8(String(action) + u" " + String(link)));
+      EXPECT_THAT(Fails(String(action) + u" StartInDir=%TestFolder%/" + String(link)),
+                  Contains(HasText(u"\"" + String(link) + u"\" on its way is a link to")));
+      EXPECT_FALSE(TestPathExists(u"where"));
+    }
+    Succeeds(String(action) + u" StartInDir=%TestFolder%/scratch");
+    EXPECT_EQ(ReadTestFile(u"where"), ToUtf8(TestFolder()) + "/real\n");
+    Shell("rm where");
+  }
+}
+
 TEST_F(RunProgram, ComparesTheExitCode) {
   // The outcomes of the codes 1, 2 and 3 against 2.
   const std::pair<StringView, StringView> cases[] = {

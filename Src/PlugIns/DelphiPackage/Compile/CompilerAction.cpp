@@ -426,7 +426,7 @@ bool TDelphiCompilerAction::Execute() {
   return RunCompile();
 }
 
-int TDelphiCompilerAction::RunCompiler(const String& exe, const String& params, const Os::TGuardedPath& folder,
+int TDelphiCompilerAction::RunCompiler(const String& exe, const String& params, const Os::THandedFolder& folder,
                                        bool reduce) {
   if (IsTerminateRequested()) throw Exception(u"The build was terminated.");
   const Ref<IProcess> process = reduce ? NewActionProcess() : TProcess::NewProcess();
@@ -619,12 +619,11 @@ bool TDelphiCompilerAction::ResolveFolders(TPlan& plan) {
       }))
     return false;
   // The resource compiler and the type-library generator write into the working folder.
-  plan.Folder = TryExpandDestination(*this, u"StartingDir", StartingDir, Os::TGuardedOperation::Write, TIfBlank::Allow);
+  plan.Folder = TryExpandHandedFolder(*this, u"StartingDir", StartingDir, TIfBlank::Allow);
   if (!plan.Folder) return false;
   // Beside the project, whose lead was judged where it was expanded.
-  if (plan.Folder->Path().empty())
-    plan.Folder = Core::NamedDestination(Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(plan.Project)),
-                                         Os::TGuardedOperation::Write);
+  if (plan.Folder->Path().Path().empty())
+    plan.Folder = Core::NamedFolder(Os::ExcludeTrailingPathDelimiter(Os::ExtractFilePath(plan.Project)));
   return true;
 }
 
@@ -737,10 +736,10 @@ bool TDelphiCompilerAction::SelectCompiler(TPlan& plan) {
 
 bool TDelphiCompilerAction::BuildResources(TPlan& plan) {
   const String& project = plan.Project;
-  const Os::TGuardedPath& folder = *plan.Folder;
+  const Os::THandedFolder& folder = *plan.Folder;
   plan.WriteBack = UpdateDofFile;
   if (RegenerateResource && LowerCase(Os::ExtractFileExt(project)) != u".pas") {
-    const String script = folder.Path() + u"/" + Os::ChangeFileExt(Os::ExtractFileName(project), u".rc");
+    const String script = folder.Path().Path() + u"/" + Os::ChangeFileExt(Os::ExtractFileName(project), u".rc");
     if (!Attempt(*this, u"Unable to Execute Program  : " + plan.Exe, TDetail::Arrow, [&] {
           SendProgress(u"Generating Resource File...", 10);
           if (!GenerateResource(project, script)) return false;
@@ -770,7 +769,7 @@ bool TDelphiCompilerAction::CompileWithOptionFile(const TPlan& plan) {
   const String& project = plan.Project;
   // From here on, whatever happens, the files are put back as they were.
   String cfgFile =
-      Os::ExtractFilePath(project).empty() ? plan.Folder->Path() + u"/" + Os::ExtractFileName(project) : project;
+      Os::ExtractFilePath(project).empty() ? plan.Folder->Path().Path() + u"/" + Os::ExtractFileName(project) : project;
   cfgFile = DelphiVersion == Delphi3 || DelphiVersion == BCB3 ? Os::ExtractFilePath(cfgFile) + u"dcc32.cfg"
                                                               : Os::ChangeFileExt(cfgFile, u".cfg");
   const String backup = Os::ChangeFileExt(cfgFile, u".cfb");

@@ -167,7 +167,7 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
     String Project;
     String Extra;
     /// The working folder, where the resource compiler and the type-library generator write, as the guard judged it.
-    std::optional<Os::TGuardedPath> Folder;
+    std::optional<Os::THandedFolder> Folder;
     /// The folders that the compiler writes into, judged once the project's settings are in.
     TOutputFolders Outputs;
     /// The compiler that runs, and the one of the version that it stands in for.
@@ -203,7 +203,7 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   /// Delphi 5 compiles a project again, without building, to work around its bug.
   int CompileAgainForDelphi5(const TPlan& plan);
   bool OutputCFG(const String& project, const String& cfgFile, const TOutputFolders& outputs);
-  int RunCompiler(const String& exe, const String& params, const Os::TGuardedPath& folder, bool reduce);
+  int RunCompiler(const String& exe, const String& params, const Os::THandedFolder& folder, bool reduce);
   bool IsDefinedEmpty(StringView name) const;
 
   /// Whether the event ran. A script that fails raises, which fails the step that fired it.
@@ -224,12 +224,12 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   std::vector<String> GeneratePlatformSDKOptions() const;
 
   // Resources.cpp
-  bool DoCompileProjectResources(const Os::TGuardedPath& folder, const String& settings);
+  bool DoCompileProjectResources(const Os::THandedFolder& folder, const String& settings);
   bool LoadVersionInfoFromPropertySet();
   bool DoSetVersionNumbersEvent();
   bool GenerateResource(const String& project, const String& script);
   /// The compiler runs in `folder`, where it writes the script's resource or `output`, by its name.
-  bool CompileResource(const Os::TGuardedPath& folder, const String& script, const String& output);
+  bool CompileResource(const Os::THandedFolder& folder, const String& script, const String& output);
   /// The script's tool and its parameters, by ResourceCompilerType.
   std::pair<String, String> ResourceCommand(const String& script, const String& output) const;
   /// The time left of the run's limit, for every tool of the run.
@@ -237,7 +237,7 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
 
   // TypeLibrary.cpp
   /// The generator writes the type library into `folder`, or beside the RIDL file that the project names.
-  bool DoTypeLibGen(const Os::TGuardedPath& folder, const String& settings);
+  bool DoTypeLibGen(const Os::THandedFolder& folder, const String& settings);
 
   // PackageSource.cpp
   bool DoUpdatePackageSource(const String& packageFile);

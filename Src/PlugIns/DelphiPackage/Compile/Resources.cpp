@@ -146,7 +146,7 @@ std::pair<String, String> TDelphiCompilerAction::ResourceCommand(const String& s
   return {Trim(ExpandExpression(ResourceCompilerPath)), params};
 }
 
-bool TDelphiCompilerAction::CompileResource(const Os::TGuardedPath& folder, const String& script,
+bool TDelphiCompilerAction::CompileResource(const Os::THandedFolder& folder, const String& script,
                                             const String& output) {
   String exe, params;
   if (!Attempt(*this, u"Error setting up Resource compiler", TDetail::OwnMessage, [&] {
@@ -168,7 +168,7 @@ bool TDelphiCompilerAction::CompileResource(const Os::TGuardedPath& folder, cons
   return true;
 }
 
-bool TDelphiCompilerAction::DoCompileProjectResources(const Os::TGuardedPath& folder, const String& settings) {
+bool TDelphiCompilerAction::DoCompileProjectResources(const Os::THandedFolder& folder, const String& settings) {
   if (!Os::FileExists(settings)) return true;
   String script;
   {

@@ -10,7 +10,7 @@
 
 namespace Norvik::DelphiPackage {
 
-bool TDelphiCompilerAction::DoTypeLibGen(const Os::TGuardedPath& folder, const String& settings) {
+bool TDelphiCompilerAction::DoTypeLibGen(const Os::THandedFolder& folder, const String& settings) {
   if (!Os::FileExists(settings)) return true;
   String ridl;
   const std::unique_ptr<TCZCodeGearSettingsLoader> locator = CreateRIDLLocator(DelphiVersion);
@@ -30,7 +30,7 @@ bool TDelphiCompilerAction::DoTypeLibGen(const Os::TGuardedPath& folder, const S
   String params = Trim(GenTLBOptions).empty() ? String(u"-P") : Trim(GenTLBOptions);
   params += u" -T" + DoubleQuoteString(library, TQuoteWhen::OnlyIfSpace);
   if (Platform == TPlatform::Win64) params += u" -E64";
-  params += u" -D\"" + folder.Path() + u"\" " + DoubleQuoteString(ridl, TQuoteWhen::OnlyIfSpace);
+  params += u" -D\"" + folder.Path().Path() + u"\" " + DoubleQuoteString(ridl, TQuoteWhen::OnlyIfSpace);
   const TMessageGroup group(*this, u"Running TypeLib Generator....");
   // A generator that cannot run fails the step, as one that fails does.
   if (!Attempt(*this, u"Error running TypeLib Generator : " + generator, TDetail::NextLine, [&] {

@@ -45,9 +45,7 @@ class TCZPALAction final : public TCZExecuteAbstractAction {
   void Create() override;
   bool Validate(ICZActionValidationError& error) override;
   String GetExecutable() override;
-  TStartFolder GetStartingDir(StringView) override {
-    return NamedDestination(Location(), Os::TGuardedOperation::Write);
-  }
+  TStartFolder GetStartingDir(StringView) override { return NamedFolder(Location()); }
   bool BeforeGetCommandLine() override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   void BeforeExecute(ICommandLineBuilder& commandLine) override;

@@ -121,6 +121,8 @@ class T::TReader {
   Os::TGuardedPath NamedByProject(StringView folder) const {
     return Core::NamedDestination(folder, Os::TGuardedOperation::Write);
   }
+  /// A folder that the project names, in which a tool starts.
+  static Os::THandedFolder StartByProject(StringView folder) { return Core::NamedFolder(folder); }
   /// A file that a tool writes into the output folder or the intermediate folder.
   Os::TGuardedPath InOutput(StringView name) const { return NamedByProject(OutputFolder).Below(name); }
   Os::TGuardedPath InIntermediate(StringView name) const { return NamedByProject(IntermediateFolder).Below(name); }
@@ -570,7 +572,7 @@ bool T::TReader::GenerateAxInterop(const TNode& reference) {
   String parameters = QuoteIfSpaced(library) + u" /nologo /verbose";
   if (!KeyFile.empty()) parameters += u" /keyfile:" + QuoteIfSpaced(KeyFile);
   // It writes its assemblies into the folder where it starts.
-  if (!RunTool(u"aximp.exe", parameters, NamedByProject(OutputFolder)))
+  if (!RunTool(u"aximp.exe", parameters, StartByProject(OutputFolder)))
     return Action.Fail(u"Interop Assembly Generation Failed!");
   Action.SendMessage(u"Interop Assembly Generated : " + name, Information);
   return true;
@@ -586,7 +588,7 @@ bool T::TReader::PrepareResourceCompiler() {
   Process->HideWindow = true;
   Process->WaitForCompletion = true;
   Process->SetExecutable(ResgenPath);
-  Process->StartDir = NamedByProject(ProjectFolder);
+  Process->StartDir = StartByProject(ProjectFolder);
   return true;
 }
 
@@ -603,7 +605,7 @@ bool T::TReader::ChooseResourceCompiler() {
 }
 
 bool T::TReader::ProcessVSEmbeddedResource(const TNode& file) {
-  Process->StartDir = NamedByProject(ProjectFolder);
+  Process->StartDir = StartByProject(ProjectFolder);
   const String path =
       ProjectPath(ProjectFolder, file.HasAttribute(u"Link") ? file.Attribute(u"Link") : file.Attribute(u"RelPath"));
   if (!Os::FileExists(path)) return Action.Fail(u"Error - File : " + path + u" - does not exist!");
@@ -703,7 +705,7 @@ bool T::TReader::ProcessLicx(StringView licx) {
     const Ref<IProcess> process = TProcess::NewProcess();
     process->SetExecutable(copy);
     process->Params = parameters;
-    process->StartDir = NamedByProject(OutputFolder);
+    process->StartDir = StartByProject(OutputFolder);
     process->CallBack = &Action;
     code = process->Execute();
   } catch (...) {

@@ -90,8 +90,7 @@ class TCZResGenAction final : public TCZDotNetAction {
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   /// The tool writes the output of a relative input there, so it is judged as a destination, and a refusal raises.
   TStartFolder GetStartingDir(StringView) override {
-    return Os::GuardDestination(ExpandPath(WorkingDirectory, TTrim::Blanks, TExpandErrors::Ignore),
-                                Os::TGuardedOperation::Write);
+    return Os::GuardHandedFolder(ExpandPath(WorkingDirectory, TTrim::Blanks, TExpandErrors::Ignore));
   }
 
  private:

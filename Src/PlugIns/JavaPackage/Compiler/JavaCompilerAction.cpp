@@ -99,15 +99,13 @@ bool TCZJavaCompilerAction::Execute() {
   // not given: both are judged before it starts, and it gets the judged folders. One that expands to blanks names none.
   // trims: a judged folder is used as it stands, blanks around it included. The quotes that the switch would take off
   // come off the destination first, so that they cannot hide its lead.
-  const std::optional<Os::TGuardedPath> destination = TryExpandDestination(
-      *this, u"Destination Directory", StripQuotes(DestDirectory), Os::TGuardedOperation::Write, TIfBlank::Allow);
-  const std::optional<Os::TGuardedPath> base =
-      destination
-          ? TryExpandDestination(*this, u"BaseDirectory", BaseDirectory, Os::TGuardedOperation::Write, TIfBlank::Allow)
-          : std::nullopt;
+  const std::optional<Os::THandedFolder> destination =
+      TryExpandHandedFolder(*this, u"Destination Directory", StripQuotes(DestDirectory), TIfBlank::Allow);
+  const std::optional<Os::THandedFolder> base =
+      destination ? TryExpandHandedFolder(*this, u"BaseDirectory", BaseDirectory, TIfBlank::Allow) : std::nullopt;
   if (!base) return false;
-  TJavaOutputFolders folders{.Destination = *destination, .BaseDirectory = *base};
-  if (destination->Path().empty()) {
+  TJavaOutputFolders folders{.Destination = destination->Path(), .BaseDirectory = base->Path()};
+  if (destination->Path().Path().empty()) {
     folders.JudgedSources = TryExpandDerivingInputs(*this, u"Source Files", SourceFiles, u" \t\r\n", u".class");
     if (!folders.JudgedSources) return false;
   }

@@ -173,10 +173,13 @@ bool TCZSubversionBaseAction::AddWrittenTargets(ICommandLineBuilder& commandLine
   for (const String& token : tokens.Tokens) {
     if (token.empty()) continue;
     const String written = tokens.UnDelimit(token);
-    const std::optional<Os::TGuardedPath> path =
-        rule.Operation == Os::TGuardedOperation::Delete
-            ? TryExpandGuardedPath(*this, caption, written, rule.Operation)
-            : TryExpandDestination(*this, caption, written, rule.Operation, TIfBlank::Allow);
+    std::optional<Os::TGuardedPath> path;
+    if (rule.Operation == Os::TGuardedOperation::Delete) {
+      path = TryExpandGuardedPath(*this, caption, written, rule.Operation);
+    } else if (const std::optional<Os::THandedFolder> folder =
+                   TryExpandHandedFolder(*this, caption, written, TIfBlank::Allow, rule.Operation)) {
+      path = folder->Path();
+    }
     if (!path) return false;
     if (path->Path().empty()) continue;
     AddWrittenTarget(commandLine, *path);

@@ -1,0 +1,44 @@
+#pragma once
+
+// How the file layer's changing operations reach a path that the guard judged (DeletionGuard.h).
+
+#include "Platform/Files/DeletionGuard.h"
+
+namespace Norvik::Os {
+
+/// Where a changing operation of the file layer finds a guarded path: the folder that holds its entry, and the entry's
+/// name there, for the calls that take a folder and a name. A path that starts with a lead is found below the folder
+/// that the guard opened and judged, the folders on the rest of the way entered as `EnterOnTheWay` enters them, so
+/// that a link that took the place of a folder since the judgment is judged as one found then. Any other path is found
+/// by its whole name, from the current folder, as the system resolves it. Every changing operation reaches its path
+/// through this, so none can open the lead's name again.
+class TReachedPath {
+ public:
+  /// How a path written out ends: as an entry, whose "." and ".." at the end are taken by text (see `EntryOf`), or
+  /// as it is named, less a separator at its end. Below a lead, "." and ".." are always taken by text.
+  enum class TEnd { Named, Entry };
+  /// Whether the folders on the way below a lead must exist, or are made where they are missing, as a folder that is
+  /// made with the folders above it needs.
+  enum class TWay { Existing, Made };
+  /// Raises `EOSError` with `verb` and the path when a folder on the way cannot be entered.
+  TReachedPath(const TGuardedPath& path, StringView verb, TEnd end = TEnd::Named, TWay way = TWay::Existing);
+
+  /// A descriptor, or `AT_FDCWD`.
+  int Folder() const { return FFolder; }
+  /// The entry's name in `Folder`: one name below a lead, the whole path otherwise; a path that names the lead's
+  /// folder itself is found by its name, which its parent needs, and `Lead` is then what the guard opened.
+  const TBytes& Name() const { return FName; }
+  /// The lead's folder as the guard opened it, when the path names that folder itself.
+  const THandle* Lead() const { return FIsLead ? FLead.get() : nullptr; }
+  /// A name of the entry that the system resolves from anywhere, also below a lead: through the open folder.
+  TBytes Anywhere() const;
+
+ private:
+  std::shared_ptr<const THandle> FLead;
+  std::shared_ptr<const THandle> FHeld;
+  int FFolder;
+  TBytes FName;
+  bool FIsLead{false};
+};
+
+}  // namespace Norvik::Os
