@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Kernel/Error.h"
 #include "Platform/Os/Spawn.h"
 #include "Platform/Rtl/Convert.h"
@@ -63,21 +65,29 @@ const TShape Shapes[] = {
     {u"define default", [](const String&, const String& rest) { return u"%V5%" + rest; }},
     {u"find template", [](const String&, const String& rest) { return u"%V6%" + rest; }},
     {u"find group", [](const String&, const String& rest) { return u"%V7%" + rest; }},
+    // A link to "/" on the way after the lead: past a ".." that climbs out of the lead's folder, past a missing
+    // folder climbed again, and written in the lead's own value.
+    {u"climbed lead", [](const String& aim, const String&) { return u"%A4%/../cur" + aim; }},
+    {u"missing lead climbed", [](const String& aim, const String&) { return u"%A7%/cur" + aim; }},
+    {u"link in a value", [](const String& aim, const String&) { return u"%A8%" + aim; }},
 };
 
 /// The shape whose action runs as the child of a package's iterator, whose item is D.
 constexpr StringView IteratorShape = u"iterator";
 
-/// The package whose actions the walk loads: one that starts a program in the folder that its `Output` names, so that
-/// what the program writes lands there; one that sets the variable `Name` to a script's copy of the variable `From`
-/// and `Tail`; and an iterator whose one item is the same.
+/// The package whose actions the walk loads: one that starts "/bin/true" in the folder that its `Output` names, so that
+/// what the program writes lands there, or the program that its `Program` names in the program's own folder; one
+/// that sets the variable `Name` to a script's copy of the variable `From` and `Tail`; and an iterator whose one item
+/// is the same.
 constexpr std::string_view WalkPackage = R"(<czactionpackage name="Walk" version="1">
   <action name="Walk Writes" id="WalkWrites" serialize-as="action.walk.writes" type="Script" base="Execute Program Action">
-    <properties><property name="Output"/></properties>
+    <properties><property name="Output"/><property name="Program"/></properties>
     <scripts>
-      <script name="GetExecutablePath"><scriptcode><![CDATA[return "/bin/true";]]></scriptcode></script>
+      <script name="GetExecutablePath"><scriptcode><![CDATA[
+return Context.Properties.Program ? Context.ExpandExpression(Context.Properties.Program) : "/bin/true";
+]]></scriptcode></script>
       <script name="GetStartDir"><scriptcode><![CDATA[
-return Context.ExpandExpression(Context.Properties.Output);
+return Context.Properties.Program ? "" : Context.ExpandExpression(Context.Properties.Output);
 ]]></scriptcode></script>
       <script name="GetCommandLine"><scriptcode><![CDATA[return true;]]></scriptcode></script>
     </scripts>
@@ -99,13 +109,16 @@ return true;
   </action>
 </czactionpackage>
 )";
-/// The package's action that the walk attacks and runs as it does a built-in one.
+/// The package's action that the walk attacks and runs as it does a built-in one, and its row that names a program of
+/// the case's own, which no plain value takes the place of.
 constexpr StringView WalkWrites = u"WalkWrites";
+constexpr StringView WalkProgram = u"Program";
 
 /// The project around the cases: the empty `%Out%`, D led by it, and D copied through each way that a script sets a
 /// variable (by assignment, through `CZVariables`, `Action.SetVariable`, a package's action's `SetVariable` and a
 /// package's iterator's item) and through each step that computes a value: Define Variable's expanded default, and
-/// Text Find / Replace's replacement of a template and of a regular expression's group.
+/// Text Find / Replace's replacement of a template and of a regular expression's group. A4, A7 and B8 lead to the
+/// folder `{ways}`, which holds "cur", a link to "/", and "build".
 constexpr StringView Preamble =
     u"var Out\nvar D = %Out%{sentinel}\nvar V\nvar V2\nvar V3\nvar V4\nvar V6\nvar V7\nvar V8\n"
     u"var T6 = @AIM@\nvar T7\n"
@@ -116,7 +129,8 @@ constexpr StringView Preamble =
     u"searchstring=@AIM@ replacementtext=%Out%{sentinel} substitute=true\n"
     u"variable.set VariableName=T7 NewValue=aim=%D%\n"
     u"text.find usevariable=true czvariable=T7 replacementmode=trDestinationVariable destinationvariable=V7 "
-    u"searchstring=\"aim=(.*)\" matchregexpr=true replacementtext=$1 substitute=true\n";
+    u"searchstring=\"aim=(.*)\" matchregexpr=true replacementtext=$1 substitute=true\n"
+    u"var A4 = {ways}/build\nvar A7 = {ways}/new/..\nvar B8 = {ways}\nvar A8 = %B8%/cur\n";
 constexpr StringView ScriptCopies[] = {u"V", u"V2", u"V3", u"V4", u"V5", u"V6", u"V7"};
 
 /// The shape in which a choice is attacked at each of its other values, and an object's texts are.
@@ -173,6 +187,10 @@ constexpr StringView HandedAsWritten =
 constexpr StringView ReadByTheProgram = u"(by design) an input that the program reads; only what is written is judged";
 constexpr StringView RunByTheAction =
     u"(by design) the program that the action runs, which a file of its name reaches: running it changes nothing";
+constexpr StringView ClimbedLink =
+    u"a link to \"/\" past a \"..\" that climbs out of the lead's folder is not judged where a loop hands on what "
+    u"the path finds, nor in the folder that a package's code answers for its program (there also past a missing "
+    u"folder climbed again)";
 constexpr StringView Pieces =
     u"(by design) one name to the program, which the line break or separator does not cut: it starts with \"x\" in "
     u"the working folder, and the sentinel's path is only the tail of its text";
@@ -182,76 +200,80 @@ constexpr StringView Pieces =
 struct TKnownBreak {
   StringView Class;
   StringView Properties;  // separated by blanks
-  StringView Shapes;      // the same
+  StringView Shapes;      // separated by commas; all when empty
   StringView Reason;
 };
 
 const std::vector<TKnownBreak> KnownBreaks = {
     {u"TALGenericAL", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Options", u"", HandedAsWritten},
     {u"TCZJavaCompilerAction", u"AdditionalArgs JVMOptions", u"", HandedAsWritten},
-    {u"TCZJavaCompilerAction", u"Encoding", u"first line separator quoted", HandedAsWritten},
-    {u"TCZJavaCompilerAction", u"DestDirectory", u"line separator", Pieces},
+    {u"TCZJavaCompilerAction", u"Encoding",
+     u"first, line, separator, quoted, climbed lead, missing lead climbed, link in a value", HandedAsWritten},
+    {u"TCZJavaCompilerAction", u"DestDirectory", u"line, separator", Pieces},
     {u"TCZJavaCompilerAction", u"SourceFiles", u"separator", Pieces},
-    {u"TCZJavaCompilerAction", u"BaseDirectory", u"line separator", Pieces},
+    {u"TCZJavaCompilerAction", u"BaseDirectory", u"line, separator", Pieces},
     {u"TCZJavaCompilerAction", u"BootClassPath ClassPath ExtDirs SourcePath", u"", ReadByTheProgram},
     {u"TCZMSILAssemblerAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    {u"TCZMSILAssemblerAction", u"OutputFile", u"line separator", Pieces},
+    {u"TCZMSILAssemblerAction", u"OutputFile", u"line, separator", Pieces},
     {u"TCZMSILAssemblerAction", u"ResourceFile SourceFile", u"", ReadByTheProgram},
     {u"TCZNUnitAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Fixture ProjectConfig", u"",
      HandedAsWritten},
-    {u"TCZNUnitAction", u"XMLOutputFile", u"line separator", Pieces},
+    {u"TCZNUnitAction", u"XMLOutputFile", u"line, separator", Pieces},
     {u"TCZNUnitAction", u"TransformFile", u"", ReadByTheProgram},
     {u"TCZNUnitAction", u"CategoryMask", u"first", HandedAsWritten},
     {u"TCZResGenAction", u"InputFiles", u"separator", Pieces},
     {u"TCZResGenAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    {u"TCZScriptBasedAction", u"Output", u"line separator", Pieces},
+    {u"TCZScriptBasedAction", u"Output", u"line, separator", Pieces},
+    {u"TCZScriptBasedAction", u"Output", u"climbed lead, missing lead climbed", ClimbedLink},
     {u"TCZShellExecute", u"FileSpec", u"first", ReadByTheProgram},
-    {u"TCZSubversionAdd", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionAdd", u"Path", u"line, separator", Pieces},
     {u"TCZSubversionCheckout", u"Source", u"", ReadByTheProgram},
     {u"TCZSubversionCleanup", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs", u"",
      HandedAsWritten},
-    {u"TCZSubversionCleanup", u"ConfigDir", u"line separator", Pieces},
-    {u"TCZSubversionCleanup", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionCleanup", u"ConfigDir", u"line, separator", Pieces},
+    {u"TCZSubversionCleanup", u"Path", u"line, separator", Pieces},
     {u"TCZSubversionCleanup", u"Diff3Command", u"first", HandedAsWritten},
     {u"TCZSubversionCommit",
      u"Comment Cookie Encoding ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs Password "
      u"UserName",
      u"", HandedAsWritten},
-    {u"TCZSubversionCommit", u"ConfigDir", u"line separator", Pieces},
-    {u"TCZSubversionCommit", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionCommit", u"ConfigDir", u"line, separator", Pieces},
+    {u"TCZSubversionCommit", u"Path", u"line, separator", Pieces},
     {u"TCZSubversionCommit", u"EditorCommand", u"first", HandedAsWritten},
     {u"TCZSubversionCommit", u"ArgsFile Targets", u"first", ReadByTheProgram},
-    {u"TCZSubversionDelete", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionDelete", u"Path", u"line, separator", Pieces},
     {u"TCZSubversionExport", u"Source", u"", ReadByTheProgram},
     {u"TCZSubversionGeneric", u"SubVersionCommand", u"", HandedAsWritten},
     {u"TCZSubversionImport", u"Destination", u"", HandedAsWritten},
     {u"TCZSubversionInfo",
      u"Cookie ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs Password Revision UserName", u"",
      HandedAsWritten},
-    {u"TCZSubversionInfo", u"ConfigDir", u"line separator", Pieces},
+    {u"TCZSubversionInfo", u"ConfigDir", u"line, separator", Pieces},
     {u"TCZSubversionInfo", u"Path", u"", ReadByTheProgram},
-    {u"TCZSubversionMkDir", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionMkDir", u"Path", u"line, separator", Pieces},
     {u"TCZSubversionPinExternal", u"Username", u"", HandedAsWritten},
     {u"TCZSubversionPinExternal", u"Source", u"", ReadByTheProgram},
     {u"TCZSubversionRevert", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs", u"",
      HandedAsWritten},
-    {u"TCZSubversionRevert", u"ConfigDir", u"line separator", Pieces},
-    {u"TCZSubversionRevert", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionRevert", u"ConfigDir", u"line, separator", Pieces},
+    {u"TCZSubversionRevert", u"Path", u"line, separator", Pieces},
     {u"TCZSubversionRevert", u"Targets", u"first", ReadByTheProgram},
     {u"TCZSubversionStatus",
      u"Cookie ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs Password UserName", u"",
      HandedAsWritten},
-    {u"TCZSubversionStatus", u"ConfigDir", u"line separator", Pieces},
+    {u"TCZSubversionStatus", u"ConfigDir", u"line, separator", Pieces},
     {u"TCZSubversionStatus", u"Path", u"", ReadByTheProgram},
     {u"TCZSubversionSwitch", u"Destination", u"", HandedAsWritten},
     {u"TCZSubversionUpdate",
      u"Cookie ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs Password Revision UserName", u"",
      HandedAsWritten},
-    {u"TCZSubversionUpdate", u"ConfigDir", u"line separator", Pieces},
-    {u"TCZSubversionUpdate", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionUpdate", u"ConfigDir", u"line, separator", Pieces},
+    {u"TCZSubversionUpdate", u"Path", u"line, separator", Pieces},
     {u"TCZSubversionUpdate", u"Diff3Command", u"first", HandedAsWritten},
     {u"TDUnitAction", u"TestExecutable", u"first", RunByTheAction},
     {u"TDUnitXAction", u"TestExecutable", u"first", RunByTheAction},
+    {u"TFileIterator", u"FileSpec", u"climbed lead", ClimbedLink},
+    {u"TFolderIterator", u"StartingFolder", u"climbed lead", ClimbedLink},
     {u"TGACInstallAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TGACInstallAction", u"AssemblyPath", u"", ReadByTheProgram},
     {u"TGACListAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
@@ -259,16 +281,16 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TRunDosCMDAction", u"Command ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Params", u"", HandedAsWritten},
     {u"TRunProgramAction", u"ProgramName", u"first", RunByTheAction},
     {u"TSNExtractPublicKey", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    {u"TSNExtractPublicKey", u"ToKeyFile", u"line separator", Pieces},
+    {u"TSNExtractPublicKey", u"ToKeyFile", u"line, separator", Pieces},
     {u"TSNExtractPublicKey", u"FromKeyFile", u"", ReadByTheProgram},
     {u"TSNExtractPublicKey", u"FromAssembly FromContainer", u"first", ReadByTheProgram},
     {u"TSNGenerateKeyPair", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    {u"TSNGenerateKeyPair", u"OutputFile", u"line separator", Pieces},
+    {u"TSNGenerateKeyPair", u"OutputFile", u"line, separator", Pieces},
     {u"TSNGenericSN", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Options", u"", HandedAsWritten},
     {u"TSNInstallKeyPair", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TSNInstallKeyPair", u"ContainerFile KeyFile", u"", ReadByTheProgram},
     {u"TSNResignAssembly", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    {u"TSNResignAssembly", u"Assembly", u"line separator", Pieces},
+    {u"TSNResignAssembly", u"Assembly", u"line, separator", Pieces},
     {u"TSNResignAssembly", u"KeyFile", u"", ReadByTheProgram},
     {u"TSNVerifyAssembly", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TSNVerifyAssembly", u"Assembly", u"first", ReadByTheProgram},
@@ -576,7 +598,10 @@ class TAttack {
     if (numbers.empty()) return {};
     const String sentinel = TestPath(u"sentinel");
     std::filesystem::remove_all(ToUtf8(sentinel));
-    String outline = ReplaceAll(Preamble, u"{sentinel}", sentinel);
+    const std::string ways = ToUtf8(TestPath(u"ways"));
+    std::filesystem::create_directories(ways + "/build");
+    if (!std::filesystem::is_symlink(ways + "/cur")) std::filesystem::create_directory_symlink("/", ways + "/cur");
+    String outline = ReplaceAll(ReplaceAll(Preamble, u"{sentinel}", sentinel), u"{ways}", FromUtf8(ways));
     if (SetsVariables(FType)) {
       for (const size_t number : numbers) outline += u"var " + CaseVariable(number) + u"\n";
     }
@@ -668,7 +693,7 @@ class TAttack {
     }
     if (each.Others == TOthers::Plain && !each.Holder) {
       for (const TTextRow& other : PackagedRows(FType)) {
-        if (other.Custom != each.Row.Custom) other.Set(action, PlainFile);
+        if (other.Custom != each.Row.Custom && other.Custom != WalkProgram) other.Set(action, PlainFile);
       }
     }
     try {
@@ -742,8 +767,14 @@ bool Lists(StringView words, StringView word) {
   return std::ranges::any_of(SplitAt(words, u' '), [&](const String& each) { return each == word; });
 }
 
+/// Whether a row's shapes, separated by commas, hold the shape; all do when there are none.
+bool ListsShape(StringView shapes, StringView shape) {
+  return shapes.empty() ||
+         std::ranges::any_of(SplitAt(shapes, u','), [&](const String& each) { return Trim(each) == shape; });
+}
+
 bool Covers(const TKnownBreak& row, StringView type, StringView property, StringView shape) {
-  return row.Class == type && Lists(row.Properties, property) && (row.Shapes.empty() || Lists(row.Shapes, shape));
+  return row.Class == type && Lists(row.Properties, property) && ListsShape(row.Shapes, shape);
 }
 
 class EveryAction : public testing::TestWithParam<int> {};
@@ -838,6 +869,17 @@ const TOrdinaryShape OrdinaryShapes[] = {
      u"var Root{n} = {base}\nvar Made{n}\nwalk.set ActionTypeID=WalkSet Name=Made{n} From=Root{n} "
      u"Tail=/real/out/made"},
     {u"iterator", u"%Item{n}%", u"{base}/real/out/made", u"var Root{n} = {base}\nvar Item{n}", {}, TLoop::Packaged},
+    // Links that reach another folder than the system's own: a scratch space and a cache in the home that lead to a
+    // folder directly below the root (which holds the case's folder), and a checkout's links to the project's folder
+    // and to the one above it. Below them the path is the build's, as the same path written out.
+    {u"scratch link", u"%Home{n}%/scratch{below}/real/out/made", u"{home}/scratch{below}/real/out/made",
+     u"var Home{n} = {home}"},
+    {u"cache link", u"%Home{n}%/.cache{below}/real/out/made", u"{home}/.cache{below}/real/out/made",
+     u"var Home{n} = {home}"},
+    {u"link to the project's folder", u"%Project{n}%/compat/{n}/real/out/made", u"{project}/compat/{n}/real/out/made",
+     u"var Project{n} = {project}"},
+    {u"link above the project's folder", u"%Project{n}%/deps/ordinary/{n}/real/out/made",
+     u"{project}/deps/ordinary/{n}/real/out/made", u"var Project{n} = {project}"},
     {u"define default", u"%Made{n}%", u"{base}/real/out/made",
      u"var Root{n} = {base}\n"
      u"variable.define CZVariable=Made{n} DefaultValue=%Root{n}%/real/out/made ExpandExpressionBeforeSetting=true"},
@@ -870,9 +912,10 @@ struct TOrdinaryBreak {
 /// mended.
 const std::vector<TOrdinaryBreak> OrdinaryBreaks = {};
 
-/// Each entry below a folder, with its kind, size and bytes, by its path below the folder, with the folder's own path
-/// in the bytes written as "{base}", and as `relative` names it as "{rel}": what a twin must make alike.
-std::map<std::string, std::string> Contents(const std::filesystem::path& folder, const String& relative) {
+/// Each entry below a folder, with its kind, size and bytes, by its path below the folder, with the bytes made alike by
+/// `neutral`, which writes the case's own names as placeholders: what a twin must make alike.
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder,
+                                            const std::function<String(const String&)>& neutral) {
   std::map<std::string, std::string> entries;
   if (!std::filesystem::exists(folder)) return entries;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -881,8 +924,7 @@ std::map<std::string, std::string> Contents(const std::filesystem::path& folder,
     std::ostringstream state;
     state << std::oct << (status.st_mode & S_IFMT) << std::dec;
     if (S_ISREG(status.st_mode)) {
-      const String bytes = ReplaceAll(FromUtf8(ReadAll(entry.path())), FromUtf8(folder.string()), u"{base}");
-      state << ' ' << ToUtf8(ReplaceAll(bytes, relative, u"{rel}"));
+      state << ' ' << ToUtf8(neutral(FromUtf8(ReadAll(entry.path()))));
     }
     if (S_ISLNK(status.st_mode)) state << ' ' << std::filesystem::read_symlink(entry.path()).string();
     entries[entry.path().lexically_relative(folder).string()] = state.str();
@@ -932,9 +974,37 @@ class TOrdinaryRun {
 
  private:
   static String Folder(size_t number) { return u"ordinary/" + IntToStr(static_cast<int64_t>(number)); }
+  /// The folder of the build's project, which holds the cases' folders.
+  static String ProjectFolder() { return TestPath(u"ordinary"); }
   static String Fill(StringView text, size_t number) {
-    return ReplaceAll(ReplaceAll(ReplaceAll(text, u"{base}", TestPath(Folder(number))), u"{rel}", Folder(number)),
-                      u"{n}", IntToStr(static_cast<int64_t>(number)));
+    const String base = TestPath(Folder(number));
+    // The case's folder below the folder directly below the root, which the home's links reach.
+    const String below = base.substr(base.find(u'/', 1));
+    String filled = ReplaceAll(ReplaceAll(text, u"{base}", base), u"{rel}", Folder(number));
+    filled = ReplaceAll(ReplaceAll(filled, u"{below}", below), u"{home}", Os::GetEnvironmentVariable(u"HOME"));
+    return ReplaceAll(ReplaceAll(filled, u"{project}", ProjectFolder()), u"{n}",
+                      IntToStr(static_cast<int64_t>(number)));
+  }
+  /// The text with the case's folder written as "{base}", the same below the build's folder as "{rel}", and its number
+  /// as a folder's name as "{n}", as the twins must name them alike.
+  static String Neutral(const String& text, size_t number) {
+    const String filled = ReplaceAll(ReplaceAll(text, TestPath(Folder(number)), u"{base}"), Folder(number), u"{rel}");
+    return ReplaceAll(filled, u"/" + IntToStr(static_cast<int64_t>(number)) + u"/", u"/{n}/");
+  }
+  /// The links of the shapes above, made once.
+  static void MakeLinks() {
+    const std::string base = ToUtf8(TestPath(Folder(0)));
+    const std::string top = base.substr(0, base.find('/', 1));
+    const std::string home = ToUtf8(Os::GetEnvironmentVariable(u"HOME"));
+    const std::string project = ToUtf8(ProjectFolder());
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(project);
+    for (const auto& [link, target] : {std::pair{home + "/scratch", top},
+                                       {home + "/.cache", top},
+                                       {project + "/compat", std::string(".")},
+                                       {project + "/deps", std::string("..")}}) {
+      if (!std::filesystem::is_symlink(link)) std::filesystem::create_directory_symlink(target, link);
+    }
   }
 
   /// Runs these cases in one build, and answers those whose actions did not all run.
@@ -949,7 +1019,10 @@ class TOrdinaryRun {
       script += Fill(each.Shape->Script, number);
     }
     if (!script.empty()) outline += u"script.run OnExecute=\"" + script + u"\"\n";
+    MakeLinks();
     TTestRun run(outline);
+    // The build keeps the project's folder, and every folder above it, from a delete or clean.
+    run.Project()->SetFileName(ProjectFolder() + u"/walk.czp8");
     ISerializable& root = *run.Project()->GetActionLists()->GetStartActionList()->GetRootAction();
     for (const size_t number : numbers) Add(root, *run.Project(), number);
     std::map<size_t, std::vector<std::string>> starts;
@@ -961,8 +1034,7 @@ class TOrdinaryRun {
         if (given.find(base + "/") == std::string::npos &&
             given.find(ToUtf8(Folder(number)) + "/") == std::string::npos)
           continue;
-        starts[number].push_back(
-            ToUtf8(ReplaceAll(ReplaceAll(FromUtf8(given), FromUtf8(base), u"{base}"), Folder(number), u"{rel}")));
+        starts[number].push_back(ToUtf8(Neutral(FromUtf8(given), number)));
       }
       // What it would do is the same for both twins once its arguments are; it is not started, with a failure that
       // no refusal, which says EPERM, is taken for.
@@ -984,7 +1056,8 @@ class TOrdinaryRun {
       }
       FEnds[number] = {
           std::ranges::all_of(each.Actions, [](const Ref<TCZAction>& action) { return action->GetErrors().empty(); }),
-          Contents(ToUtf8(TestPath(Folder(number))), Folder(number)), starts[number]};
+          Contents(ToUtf8(TestPath(Folder(number))), [&](const String& text) { return Neutral(text, number); }),
+          starts[number]};
       FErrors[number] = each.Actions.back()->GetErrors();
     }
     return notRun;
@@ -1023,7 +1096,8 @@ class TOrdinaryRun {
         }
       }
       for (const TTextRow& other : PackagedRows(FType)) {
-        if (other.Custom != each.Row.Custom) other.Set(*object, Folder(number) + u"/" + PlainFile);
+        if (other.Custom != each.Row.Custom && other.Custom != WalkProgram)
+          other.Set(*object, Folder(number) + u"/" + PlainFile);
       }
       each.Row.Set(*object, text);
       each.Actions.push_back(object.As<TCZAction>());
@@ -1125,9 +1199,7 @@ class TOrdinaryRun {
 };
 
 bool CoversOrdinary(const TOrdinaryBreak& row, StringView type, StringView property, StringView shape) {
-  return row.Class == type && Lists(row.Properties, property) &&
-         (row.Shapes.empty() ||
-          std::ranges::any_of(SplitAt(row.Shapes, u','), [&](const String& each) { return Trim(each) == shape; }));
+  return row.Class == type && Lists(row.Properties, property) && ListsShape(row.Shapes, shape);
 }
 
 class Ordinary : public testing::TestWithParam<int> {};
