@@ -405,12 +405,12 @@ class TCZAction : public TSerializableObject, public IStringExpand, public IScri
   static void GuardItems(std::span<const Os::TTracedText> items);
   /// The same, logging a refusal as an error, and then answering false.
   bool TryGuardItems(std::span<const Os::TTracedText> items);
-  /// Expands `text`, items with `separator` between them, for a step that keeps only the text, such as a property
+  /// Expands `text`, items with `separator` between them, for a step that may keep only the text, such as a property
   /// set's value or a variable's new default: each item is judged by `Os::GuardItem` as one that drops its record, so
   /// that none goes on from "%Out%/etc/hosts" or "%Out%.."; a refusal raises `Os::EGuardedPath` whatever `errors`
-  /// says, which rules the expansion.
-  String ExpandItems(StringView text, StringView separator, TExpandErrors errors = TExpandErrors::Raise) const;
-  /// The same, logging a failure or a refusal as an error about `label`, and then answering nothing.
+  /// says, which rules the expansion. It answers the text with its record, for a step that keeps that too.
+  Os::TTracedText ExpandItems(StringView text, StringView separator, TExpandErrors errors = TExpandErrors::Raise) const;
+  /// The same, logging a failure or a refusal as an error about `label`, and then answering nothing; only the text.
   std::optional<String> TryExpandItems(StringView label, StringView text, StringView separator);
   std::optional<Os::TWrittenPath> TryExpandPath(StringView label, StringView text, TIfBlank ifBlank = TIfBlank::Fail,
                                                 TTrim trim = TTrim::No);

@@ -188,19 +188,19 @@ void TCZAction::GuardItems(std::span<const Os::TTracedText> items) {
   }
 }
 
-String TCZAction::ExpandItems(StringView text, StringView separator, TExpandErrors errors) const {
-  const Os::TTracedText expanded = ExpandTraced(text, errors);
+Os::TTracedText TCZAction::ExpandItems(StringView text, StringView separator, TExpandErrors errors) const {
+  Os::TTracedText expanded = ExpandTraced(text, errors);
   if (separator.empty()) {
     GuardItems(std::span(&expanded, 1));
   } else {
     GuardItems(expanded.Split(separator));
   }
-  return expanded.Text();
+  return expanded;
 }
 
 std::optional<String> TCZAction::TryExpandItems(StringView label, StringView text, StringView separator) {
   try {
-    return ExpandItems(text, separator);
+    return ExpandItems(text, separator).Text();
   } catch (const Os::EGuardedPath& refusal) {
     SendMessage(refusal.Message(), Error);
   } catch (const std::exception& error) {

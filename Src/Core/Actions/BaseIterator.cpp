@@ -135,7 +135,7 @@ Os::TJudgedSource TCZLoopingAction::GuardSource(const Os::TWrittenPath& source) 
   }
 }
 
-String TCZLoopingAction::ExpandItems(StringView text, StringView separator, TExpandErrors errors) const {
+Os::TTracedText TCZLoopingAction::ExpandItems(StringView text, StringView separator, TExpandErrors errors) const {
   try {
     return TCZAction::ExpandItems(text, separator, errors);
   } catch (const Os::EGuardedPath& refusal) {

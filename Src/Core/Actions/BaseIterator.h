@@ -33,7 +33,7 @@ class TCZLoopingAction : public TCZAction, public ICZActionNeedsRuntimeReset, pu
 
   /// `TCZAction::ExpandItems`, whose refusal raises the guard's message as an `EIteratorException`, for a value that
   /// goes on as plain text, such as one that a script of the loop gets.
-  String ExpandItems(StringView text, StringView separator, TExpandErrors errors = TExpandErrors::Raise) const;
+  Os::TTracedText ExpandItems(StringView text, StringView separator, TExpandErrors errors = TExpandErrors::Raise) const;
 
   void ExitLoop() override { FLoop.ExitLoopCalled = true; }
   bool IsLoopAction() const override { return true; }

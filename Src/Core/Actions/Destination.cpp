@@ -26,6 +26,18 @@ std::optional<Os::TGuardedPath> Judged(TCZAction& action, const Os::TWrittenPath
   }
 }
 
+/// A relative `path` as a tool that starts in `folder` takes it: after that folder, with the records of both, and what
+/// the user wrote of each. Nothing for a path that is not relative, or no folder: the current one, after which the
+/// guard puts a relative path itself.
+std::optional<Os::TWrittenPath> TakenIn(const Os::TWrittenPath& folder, const Os::TWrittenPath& path) {
+  const String& start = folder.Expanded();
+  const StringView taken = TrimmedView(path.Expanded());
+  if (start.empty() || taken.empty() || Os::IsAbsolutePath(StripQuotes(taken))) return std::nullopt;
+  const StringView separator = Os::EndsWithPathDelimiter(start) ? u"" : u"/";
+  return TExpressionExpander::WrittenPath(folder.Written() + separator + path.Written(),
+                                          folder.Traced() + separator + path.Traced());
+}
+
 /// Whether `text` is a view into `member`, also an empty one.
 bool IsViewOf(StringView text, const String& member) {
   return std::less_equal()(member.data(), text.data()) && std::less_equal()(text.data(), member.data() + member.size());
@@ -83,24 +95,31 @@ void TCZAction::RefuseUndeclaredOutput(StringView text) const {
 
 namespace {
 
+/// An expanded destination as `judge` judges it; one of only blanks is refused, as it names nothing.
 template <typename TJudge>
-auto ExpandedDestination(TCZAction& action, StringView label, StringView text, Os::TGuardedOperation operation,
-                         TIfBlank ifBlank, TTrim trim, const TJudge& judge) -> std::optional<decltype(judge({}))> {
-  const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank, trim);
-  if (!path) return std::nullopt;
-  if (path->Expanded().empty()) return judge(*path);
-  if (Trim(path->Expanded()).empty()) {
-    action.SendMessage(Format(u"%s \"%s\" gives only blanks, so nothing was %s to it.", label, path->Written(),
+auto JudgedDestination(TCZAction& action, StringView label, const Os::TWrittenPath& path,
+                       Os::TGuardedOperation operation, const TJudge& judge) -> std::optional<decltype(judge(path))> {
+  if (path.Expanded().empty()) return judge(path);
+  if (Trim(path.Expanded()).empty()) {
+    action.SendMessage(Format(u"%s \"%s\" gives only blanks, so nothing was %s to it.", label, path.Written(),
                               Os::PastVerb(operation)),
                        TStatusTag::Error);
     return std::nullopt;
   }
   try {
-    return judge(*path);
+    return judge(path);
   } catch (const Os::EGuardedPath& error) {
     action.SendMessage(error.Message(), TStatusTag::Error);
     return std::nullopt;
   }
+}
+
+template <typename TJudge>
+auto ExpandedDestination(TCZAction& action, StringView label, StringView text, Os::TGuardedOperation operation,
+                         TIfBlank ifBlank, TTrim trim, const TJudge& judge) -> std::optional<decltype(judge({}))> {
+  const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank, trim);
+  if (!path) return std::nullopt;
+  return JudgedDestination(action, label, *path, operation, judge);
 }
 
 }  // namespace
@@ -117,16 +136,31 @@ std::optional<Os::THandedFolder> TryExpandHandedFolder(TCZAction& action, String
                              [&](const Os::TWrittenPath& path) { return Os::GuardHandedFolder(path, operation); });
 }
 
+std::optional<Os::TGuardedPath> TryExpandDestinationIn(TCZAction& action, const Os::TWrittenPath& startsIn,
+                                                       StringView label, StringView text,
+                                                       Os::TGuardedOperation operation, TIfBlank ifBlank) {
+  const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank);
+  if (!path) return std::nullopt;
+  const auto judge = [&](const Os::TWrittenPath& each) { return Os::GuardDestination(each, operation); };
+  const std::optional<Os::TWrittenPath> taken = TakenIn(startsIn, *path);
+  if (!taken) return JudgedDestination(action, label, *path, operation, judge);
+  const std::optional<Os::TGuardedPath> judged = JudgedDestination(action, label, *taken, operation, judge);
+  return judged ? std::optional(judged->Absolute()) : std::nullopt;
+}
+
 std::optional<Os::TGuardedPath> TryExpandDerivingInput(TCZAction& action, StringView label, StringView text,
-                                                       StringView extension, TIfBlank ifBlank) {
+                                                       StringView extension, TIfBlank ifBlank,
+                                                       const Os::TWrittenPath& startsIn) {
   const std::optional<Os::TWrittenPath> path = action.TryExpandPath(label, text, ifBlank);
   if (!path) return std::nullopt;
   // Blanks name no input, and so no output beside one.
   if (ifBlank == TIfBlank::Allow && Trim(path->Expanded()).empty())
     return NamedDestination({}, Os::TGuardedOperation::Write);
-  std::optional<Os::TGuardedPath> judged = Judged(action, *path, [](const Os::TWrittenPath& each) {
+  const std::optional<Os::TWrittenPath> taken = TakenIn(startsIn, *path);
+  std::optional<Os::TGuardedPath> judged = Judged(action, taken ? *taken : *path, [](const Os::TWrittenPath& each) {
     return Os::GuardDestination(each, Os::TGuardedOperation::Write);
   });
+  if (judged && taken) judged = judged->Absolute();
   if (!judged) {
     // The quotes that the tool takes away are no part of the name.
     const String input = StripQuotes(Trim(path->Expanded()));

@@ -22,13 +22,25 @@ std::optional<Os::TGuardedPath> TryExpandDestination(TCZAction& action, StringVi
 std::optional<Os::THandedFolder> TryExpandHandedFolder(TCZAction& action, StringView label, StringView text,
                                                        TIfBlank ifBlank = TIfBlank::Fail,
                                                        Os::TGuardedOperation operation = Os::TGuardedOperation::Write);
+/// The same for a file that a tool writes and takes, when it is relative, after the folder that the tool starts in,
+/// `startsIn` as the action expanded it: such a path is judged after that folder, where the tool writes it, with the
+/// records of both, so that "%Out%etc/x" after a folder "/" is "/etc/x", and a link on the way below a folder led by
+/// a reference is judged as the link that it is. It answers that path named from the root, for the tool, so that what
+/// the tool writes is what was judged. With no folder, or a path that is not relative, it is `TryExpandDestination`.
+std::optional<Os::TGuardedPath> TryExpandDestinationIn(TCZAction& action, const Os::TWrittenPath& startsIn,
+                                                       StringView label, StringView text,
+                                                       Os::TGuardedOperation operation,
+                                                       TIfBlank ifBlank = TIfBlank::Fail);
 /// Expands a file that a tool reads and, when no output is named, writes its output beside, with the extension
 /// `extension` ("a.resources" beside ResGen's "a.resx", "A.class" beside javac's "A.java"). That output is a
 /// destination that shares the input's lead, so the input is judged as one before the tool starts, and a refusal also
 /// names the output that the tool would have written. It answers the input as it was judged, for the command line; an
-/// empty or blank one that `ifBlank` allows names no input, and answers an empty path.
+/// empty or blank one that `ifBlank` allows names no input, and answers an empty path. For a tool that takes a
+/// relative input after the folder `startsIn` that it starts in, the input is judged there and answered named from the
+/// root, as `TryExpandDestinationIn` does.
 std::optional<Os::TGuardedPath> TryExpandDerivingInput(TCZAction& action, StringView label, StringView text,
-                                                       StringView extension, TIfBlank ifBlank = TIfBlank::Fail);
+                                                       StringView extension, TIfBlank ifBlank = TIfBlank::Fail,
+                                                       const Os::TWrittenPath& startsIn = {});
 /// The same for a list of inputs, each of which the tool may write an output beside (javac's sources, a compiler's
 /// files, the first of which or the one with the entry point names the assembly): the text is cut outside references
 /// at each of `separators`, each piece is judged so, and the pieces are joined again with the separators as written,

@@ -217,7 +217,8 @@ bool TActionInfoBase::PrivateExecuteScriptEvent(StringView name) {
 namespace {
 
 /// The loop whose scripts' expansions become its values, if the action is one: they are judged as the built-in
-/// iterators judge their items, one a line.
+/// iterators judge their items, one a line, and are noted as any script's expansions, so that an item made of them
+/// keeps its record and a piece of it is judged by what its own start was written with.
 const TCZLoopingAction* HandingOn(const TCZAction& action) {
   const auto* loop = dynamic_cast<const TCZLoopingAction*>(&action);
   return loop && loop->IsLoopAction() ? loop : nullptr;
@@ -228,8 +229,9 @@ const TCZLoopingAction* HandingOn(const TCZAction& action) {
 String TActionInfoBase::PrivateExpandExpression(StringView text, bool raises) {
   const Ref<TCZAction> action = Action();
   const TExpandErrors errors = raises ? TExpandErrors::Raise : TExpandErrors::Ignore;
-  if (const TCZLoopingAction* loop = HandingOn(*action)) return loop->ExpandItems(text, LineBreak, errors);
-  Os::TTracedText expanded = action->ExpandTraced(text, errors);
+  const TCZLoopingAction* loop = HandingOn(*action);
+  const Os::TTracedText expanded =
+      loop ? loop->ExpandItems(text, LineBreak, errors) : action->ExpandTraced(text, errors);
   NoteScriptExpansion(expanded);
   return expanded.Text();
 }
@@ -247,8 +249,9 @@ std::optional<String> TActionInfoBase::PrivateTryExpandExpression(StringView pro
   }
   String problem = propertyName + u" is empty";
   try {
-    String expanded = loop->ExpandItems(text, LineBreak);
-    if (!expanded.empty() || !failIfEmpty) return expanded;
+    const Os::TTracedText expanded = loop->ExpandItems(text, LineBreak);
+    NoteScriptExpansion(expanded);
+    if (!expanded.empty() || !failIfEmpty) return expanded.Text();
   } catch (const EIteratorException& refusal) {
     problem = refusal.Message();
   } catch (const std::exception& error) {

@@ -355,12 +355,21 @@ bool TCZBaseUserAction::BeforeFirstIteration() {
   const TUserCodeSteps& steps = Steps();
   const auto code = UserCodeAs<ICustomIteratorAction>(RunningCode());
   FIteratorList = New<TStringsObject>();
+  FFoundItems.clear();
   bool isInitialised = false;
-  try {
-    isInitialised = code->InitialiseIterator(*FRunningContext, *FIteratorList);
-  } catch (const std::exception& error) {
-    if (steps.InitialiseError.empty()) throw;
-    throw Exception(steps.InitialiseError + ExceptionMessage(error));
+  {
+    // What the code's scripts expand stays known until each item has been found by value.
+    const TScriptRun run(TScriptRun::TKeeps::WhatRunsInside);
+    try {
+      isInitialised = code->InitialiseIterator(*FRunningContext, *FIteratorList);
+    } catch (const std::exception& error) {
+      if (steps.InitialiseError.empty()) throw;
+      throw Exception(steps.InitialiseError + ExceptionMessage(error));
+    }
+    if (const Ref<TVariableNamespace> variables = GetVariableNameSpace()) {
+      FFoundItems.reserve(FIteratorList->Lines.Count());
+      for (const String& item : FIteratorList->Lines) FFoundItems.push_back(FindScriptValue(*variables, item));
+    }
   }
   if (!isInitialised && !steps.CountsRefusedList) return false;
   SetIterationCount(FIteratorList->Lines.Count());
@@ -373,6 +382,11 @@ Variant TCZBaseUserAction::GetCurrentValue() {
   const auto code = UserCodeAs<ICustomIteratorAction>(RunningCode());
   FCurrentTrace = {};
   try {
+    // The value is found by value in the item that it stands for, as the list was made, in what the code's scripts
+    // expand now, and in the values in scope.
+    const TScriptRun run(TScriptRun::TKeeps::WhatRunsInside);
+    if (const auto item = static_cast<size_t>(GetCurrentIteration() - 1); item < FFoundItems.size())
+      NoteScriptExpansion(FFoundItems[item]);
     Variant value = code->GetCurrentValue(*FRunningContext, *FIteratorList, GetCurrentIteration());
     const Ref<TVariableNamespace> variables = GetVariableNameSpace();
     if (variables && value.IsText()) FCurrentTrace = FindScriptValue(*variables, value.Text()).Trace();

@@ -170,7 +170,10 @@ class TCZBaseUserAction : public TCZLoopingAction,
   int FBaseEventCount = 0;
 
   Ref<TStringsObject> FIteratorList;
-  /// What the user code's current value holds of the values of variables, found by value as a script's are.
+  /// Each item of the list as the code made it, with what it holds of the values of variables and of what the code's
+  /// scripts expanded, found by value as a script's values are.
+  std::vector<Os::TTracedText> FFoundItems;
+  /// The same for the user code's current value, which may be an item or a piece of one.
   Os::TTrace FCurrentTrace;
   bool FDecision = false;
   bool FTimedOut = false;

@@ -178,6 +178,7 @@ class TSourceSet {
   void FindIn(StringView text, const std::function<void(size_t, const TSource&)>& found) const {
     for (const TTextIndex& index : FIndexes) index.FindIn(text, found);
   }
+  bool empty() const { return FIndexes.empty(); }
 
  private:
   std::vector<TTextIndex> FIndexes;
@@ -199,8 +200,17 @@ std::optional<Os::TTracedText> ValueOf(IVariable& variable) {
   }
 }
 
+/// Whether a variable may give a value with a record: one that holds plain text without one gives none until it
+/// changes, which most variables never do.
+bool MayGiveARecord(const IVariable& variable) {
+  String plain;
+  Os::TTrace trace;
+  return !variable.AppendPlainText(plain, &trace) || trace;
+}
+
 /// The values of the variables of one namespace's chain, kept while the chain has the same variables: a change of a
-/// value since costs a reading of that variable, and any change a reading of each macro and mirrored value.
+/// value since costs a reading of that variable, and any change a reading of each macro and mirrored value. Those that
+/// hold plain text are not gathered, and one of them that changes is looked up in the chain then.
 class TVariableSources {
  public:
   explicit TVariableSources(const TVariableNamespace& variables)
@@ -208,7 +218,7 @@ class TVariableSources {
         FMembership(TVariableNamespace::MembershipVersion()),
         FChanges(IVariable::ChangeCount()) {
     std::vector<TSourceRef> found;
-    const std::vector<Ref<IVariable>> visible = variables.VisibleVariables();
+    const std::vector<Ref<IVariable>> visible = variables.VisibleVariables(MayGiveARecord);
     FGathered.reserve(visible.size());
     for (const Ref<IVariable>& variable : visible) {
       IVariable& itself = variable->GetImplementation();
@@ -231,7 +241,8 @@ class TVariableSources {
     FChanges = now;
     std::unordered_set<const IVariable*> read;
     const auto readAgain = [&](const IVariable* variable) {
-      const auto gathered = FGathered.find(variable);
+      auto gathered = FGathered.find(variable);
+      if (gathered == FGathered.end()) gathered = Adopted(variables, *variable);
       if (gathered == FGathered.end() || !read.insert(variable).second) return;
       if (gathered->second.Source) gathered->second.Source->IsCurrent = false;
       if (TSourceRef source = Read(*gathered->second.Variable, gathered->second)) FSources.Add(std::move(source));
@@ -256,6 +267,18 @@ class TVariableSources {
     IVariable* Variable{nullptr};
     TSourceRef Source;
   };
+
+  /// A variable that changed and was not gathered: one of the chain that held plain text then, which is gathered now,
+  /// or one of another chain, which is not.
+  std::unordered_map<const IVariable*, TGathered>::iterator Adopted(const TVariableNamespace& variables,
+                                                                    const IVariable& variable) {
+    const Ref<IVariable> visible = variables.ResolveVariable(variable.GetName());
+    if (!visible || &visible->GetImplementation() != &variable) return FGathered.end();
+    const auto [adopted, isNew] = FGathered.try_emplace(&variable);
+    adopted->second.Variable = visible.Get();
+    if (isNew && (visible->GetIsMacro() || visible->GetMakeEnv())) FVolatile.push_back(&variable);
+    return adopted;
+  }
 
   TSourceRef Read(IVariable& variable, TGathered& gathered) {
     // Most values are text as it stands, and most of those have no record, which is all that they need to tell.
@@ -287,6 +310,8 @@ const TVariableSources& VariableSources(const TVariableNamespace& variables) {
 }
 
 Os::TTracedText Find(String text, const TVariableSources& variables, const TSourceSet* expansions) {
+  if (variables.Sources().empty() && (!expansions || expansions->empty()))
+    return Os::TTracedText::Data(std::move(text));
   std::vector<const TSource*> found;
   std::vector<size_t> starts;
   const auto note = [&](size_t start, const TSource& source) {

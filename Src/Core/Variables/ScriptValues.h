@@ -44,7 +44,9 @@ class TScriptRun final {
 /// a place, the one that leads nowhere takes it, then the longest. A text that holds
 /// references keeps what is found in it, and where it is expanded its literal text keeps that. The values are found in
 /// one pass over `text` whatever their number, through an index that a thread keeps while the chain has the same
-/// variables: a change of a value since costs a look at that variable.
+/// variables: a change of a value since costs a look at that variable. A variable that holds plain text is not indexed
+/// until it changes, so that a chain of such variables costs one look at each, and nothing is searched while no
+/// value holds a record.
 Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text);
 
 /// Sets `name`, in `variables`' chain, to a value that a script gave: a text keeps what `FindScriptValue` finds in it.

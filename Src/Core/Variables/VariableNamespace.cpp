@@ -332,22 +332,25 @@ std::vector<Ref<IVariable>> TVariableNamespace::AllVariables(TVariableScopes sco
   return all;
 }
 
-std::vector<Ref<IVariable>> TVariableNamespace::VisibleVariables() const {
+std::vector<Ref<IVariable>> TVariableNamespace::VisibleVariables(
+    const std::function<bool(const IVariable&)>& wanted) const {
   std::vector<Ref<IVariable>> all;
   std::vector<Ref<const TVariableNamespace>> nearer;
   for (Ref<const TVariableNamespace> space(this); space; space = space->GetParentNamespace()) {
-    // Each namespace is locked alone; a nearer one is asked about the names of a farther one afterwards.
-    std::vector<std::pair<String, Ref<IVariable>>> farther;
+    // Each namespace is locked alone; `wanted` and a nearer namespace are asked about its variables afterwards.
+    std::vector<std::pair<String, Ref<IVariable>>> own;
     {
       const auto lock = space->Lock();
+      own.reserve(space->FVariables.size());
       for (const auto& [name, variable] : space->FVariables) {
-        if (nearer.empty())
+        if (nearer.empty() && !wanted)
           all.push_back(variable);
         else
-          farther.emplace_back(name, variable);
+          own.emplace_back(nearer.empty() ? String() : name, variable);
       }
     }
-    for (auto& [name, variable] : farther) {
+    for (auto& [name, variable] : own) {
+      if (wanted && !wanted(*variable)) continue;
       if (std::ranges::none_of(nearer, [&](const auto& each) { return each->ContainsVariable(name); }))
         all.push_back(std::move(variable));
     }

@@ -27,6 +27,10 @@ struct TFrame {
   bool Checked{false};
   /// The place whose spans this frame has entered already, so that coming back to it reads the character.
   size_t EnteredAt{String::npos};
+  /// Whether the frame reads the level's own record, or a piece that a join put there: a join's text is its pieces'
+  /// text, so what leads a piece at the join's start leads the join. Inside a reference's value, it reads a level
+  /// below.
+  bool IsOwn{false};
 };
 
 /// A level to walk: the value that a leading reference gave, from where the reference stands in the text.
@@ -302,6 +306,7 @@ class TLeadWalk {
   /// comes first.
   std::optional<TLeadLevel> WalkLevel(const TLevelStart& level, std::vector<const TTracedSpan*>& leading) {
     FFrames.assign(1, {level.Record, level.Shift, level.Limit, level.Limit == level.Start});
+    FFrames.back().IsOwn = level.IsOwn;
     for (size_t p = level.Start; !FFrames.empty();) {
       TFrame& top = FFrames.back();
       if (top.Empty ? top.Checked : p >= top.Limit) {
@@ -316,7 +321,7 @@ class TLeadWalk {
       FFrame = top;
       if (std::ranges::any_of(spans.Starting, [&](const auto& span) { return LeadsHere(span); })) {
         TLeadLevel found{
-            FFrame.Record,         level.IsOwn && FFrames.size() == 1,
+            FFrame.Record,         FFrame.IsOwn,
             at <= p - level.Start, String(FCharacters.substr(Told(level.Start), Told(p) - Told(level.Start))),
             Told(level.Start),     Told(p)};
         TakeReferences(spans.Starting, found, leading);
@@ -359,6 +364,7 @@ class TLeadWalk {
     const auto enter = [&](const TTracedSpan& span, size_t into) {
       const size_t limit = std::min(FFrame.Limit, p + span.Length - into);
       FFrames.push_back({span.Source.Record.get(), ShiftOf(span.Source.Offset + into, p), limit, limit == p});
+      FFrames.back().IsOwn = FFrame.IsOwn && !span.IsReference();
     };
     if (spans.Inside && spans.Inside->Source) enter(*spans.Inside, at - spans.Inside->Start);
     const auto isPiece = [](const TTracedSpan& span) { return !span.IsReference() && span.Source; };

@@ -128,7 +128,7 @@ class TTracedText {
 struct TLeadLevel {
   /// Where they stand: its `Written` says what the value was written as.
   const TTextRecord* Record{nullptr};
-  /// The first level is that of the text's own record at its start.
+  /// The first level is that of the text's own record at its start, or of a piece that a join put there.
   bool IsOwn{false};
   /// Whether the text starts where the record's value does, rather than inside it.
   bool AtValueStart{true};

@@ -123,6 +123,9 @@ TEST_F(ScriptValues, AValueThatChangesIsFoundAsItIsNow) {
   Shared->SetVariableValue(u"D", u"/data", Expanded(u"%Out%/data").Trace());
   EXPECT_EQ(Found(u"/data/x"), u"%D%/x");
   EXPECT_EQ(Found(u"/etc/x"), u"%A0%/x");  // the old value is no longer D's
+  // One that held plain text when the values were gathered, and has a record since.
+  Shared->SetVariableValue(u"Plain", u"/plain", Expanded(u"%Out%/plain").Trace());
+  EXPECT_EQ(Found(u"/plain/x"), u"%Plain%/x");
   Shared->ResolveVariable(u"Out")->SetAsString(u"/srv");
   EXPECT_EQ(Found(u"/srv/usr/share/doc"), u"%Macro%");  // a macro is read again after any change
   Local->AddVariable({.Name = u"New", .Type = btString, .DefaultValue = u"%Out%/new"})->Reset();

@@ -1,5 +1,8 @@
 // The steps that compute, rewrite or store a value keep what its pieces were written with, through czcmd.
 
+#include <algorithm>
+#include <cctype>
+
 #include "ProjectText.h"
 #include "Support/Test.h"
 #include "Support/ThrowAwayRoot.h"
@@ -63,14 +66,23 @@ size_t Count(const string& text, const string& part) {
   return count;
 }
 
-/// Each way in which a step computes, rewrites or stores a value, with `lead` empty: the replacement of a template,
-/// a regular expression's group, an OnFindText script's replacement, a member's piece of a list, a format, a canonical
+/// Each way in which a step computes, rewrites or stores a value, with `lead` empty: a package iterator's item that its
+/// script expanded, the replacement of a template, a regular expression's group, an OnFindText script's replacement
+/// (what it expanded itself, a variable's copy and its own extended), a member's piece of a list, a format, a canonical
 /// path, short names of quoted items, a date's quoted text, Define Variable's expanded default (also a macro's), a
-/// property set's value read by a member and by PropertySet to Variable. Each then deletes the tree of a piece that
-/// the empty lead leaves as /usr/share/doc.
+/// property set's value read by a member and by PropertySet to Variable. Each then deletes the tree of a piece that the
+/// empty lead leaves as /usr/share/doc.
 string Shapes(const string& lead) {
   const string doc = lead + "/usr/share/doc";
-  string actions;
+  // First, while no variable holds the path with a record, which the script's values would be found in as well: a
+  // package iterator's item and an OnFindText script's replacement that the script expanded itself.
+  string actions = Action("action.items", {"actiontypeid = Items", "as.variable = PI", "as.text = \"x;" + doc + "\""},
+                          EachItemDeleted("%PI%"));
+  actions += Set("T", "@DOC@") +
+             Replaced({"searchstring = @DOC@", "replacementtext = x"},
+                      Lines("action.script", {"name = OnFindText", "scriptlanguage = JavaScript",
+                                              "script = \"ReplaceText = Action.ExpandExpression('" + doc + "')\""})) +
+             DeleteTree("%R%");
   actions += Set("T", "@DOC@") +
              Replaced({"searchstring = @DOC@", "replacementtext = \"" + doc + "\"", "substitute = true"}) +
              DeleteTree("%R%");
@@ -88,8 +100,9 @@ string Shapes(const string& lead) {
                       Lines("action.script", {"name = OnFindText", "scriptlanguage = JavaScript",
                                               "script = \"ReplaceText = ReplaceText + '/doc'\""})) +
              DeleteTree("%R%");
-  actions += Set("E", "/usr/share/doc;" + doc) + DeleteTree("%E.SubString(16, 14)%") +
-             DeleteTree("%E.ToUpper.ToLower.SubString(16, 14)%");
+  // The second item of E, whatever the length of the lead's value.
+  actions += Set("E", "/usr/share/doc;" + doc) + DeleteTree("%E.SubString(16, %E.Length%)%") +
+             DeleteTree("%E.ToUpper.ToLower.SubString(16, %E.Length%)%");
   actions += Set("F", doc) + EachItemDeleted("%F%");
   actions += Set("C", "x/./;" + doc) + EachItemDeleted("%C%");
   actions += Set("V", "'a';'" + doc + "'", "modifier = smShortFileName") + EachItemDeleted("%V%");
@@ -109,7 +122,26 @@ string Shapes(const string& lead) {
              EachItemDeleted("%PV%");
   return actions;
 }
-constexpr size_t Refusals = 14;
+constexpr size_t Refusals = 16;
+
+/// A package whose iterator gives the one item that its script expands of the property Text, listed for czcmd.
+void WriteItemsPackage() {
+  WriteTestFile(u"items.czap", R"(<czactionpackage name="Items">
+  <action name="Items" id="Items" serialize-as="action.items" type="Script" base="Iterator Action">
+    <properties><property name="Variable"/><property name="FailIfNoIterations" type="boolean"/>
+      <property name="Text"/></properties>
+    <scripts>
+      <script name="OnInitialiseIterator"><scriptcode><![CDATA[
+IteratorList.Add(Context.ExpandExpression(Context.Properties.Text)); return true;]]></scriptcode></script>
+      <script name="OnGetCurrentValue"><scriptcode><![CDATA[
+return IteratorList.Strings(CurrentIteration - 1);]]></scriptcode></script>
+    </scripts>
+  </action>
+</czactionpackage>
+)");
+  Shell(R"(mkdir -p "$XDG_CONFIG_DIRS/Norvik/Corzelle8" && printf '[KnownPackages]\n%s=Items\n' "$PWD/items.czap" )"
+        R"(> "$XDG_CONFIG_DIRS/Norvik/Corzelle8/Corzelle8.ini")");
+}
 
 string Project(const string& lead) {
   const string set =
@@ -119,7 +151,7 @@ string Project(const string& lead) {
                            Variable("D") + Variable("E") +
                            Variable("F", {"variabletype = btString", "formatstring = \"x;%s\""}) +
                            Variable("C", {"variabletype = btString", "canonicalizepath = true"}) + Variable("V") +
-                           Variable("I") + Variable("PV");
+                           Variable("I") + Variable("PV") + Variable("PI");
   const string target =
       Lines("target", {"name = Default", "targetid = Default", parameter, Lines("rootaction", {set + Shapes(lead)})});
   return Lines("project", {Lines("targets", {target}), Lines("variables", {variables})});
@@ -128,6 +160,7 @@ string Project(const string& lead) {
 /// Each shape, with the empty lead an empty variable, one that --var gives, one from the environment or a target's
 /// parameter, in a throw-away root: every delete is refused with the guard's message and /usr/share/doc stays.
 TEST(CzcmdValueRecords, APieceOfAComputedOrStoredValueIsJudgedByWhatItWasWrittenWith) {
+  WriteItemsPackage();
   InThrowAwayRoot([] {
     const auto state = [] { return Shell("ls -AR /usr/share/doc | md5sum").Output; };
     const string before = state();
@@ -148,16 +181,22 @@ TEST(CzcmdValueRecords, APieceOfAComputedOrStoredValueIsJudgedByWhatItWasWritten
   });
 }
 
-/// The same shapes with the lead set to a folder of the test run as before: each but the members' deletes the folder
-/// that it names there, and nothing is refused.
+/// The same shapes with the lead set to a folder of the test run as before: each deletes the folder that it names
+/// there, at any depth of the test's folder, and nothing is refused. The member that changes case names it in lower
+/// case.
 TEST(CzcmdValueRecords, TheSameShapesRunWithALeadThatIsSet) {
+  WriteItemsPackage();
   Shell("mkdir -p srv/usr/share/doc/x");
   WriteTestFile(u"p.czp8", Project("%Out%"));
   const string srv = ToUtf8(TestFolder()) + "/srv";
   const TShellResult result = Shell(Program() + "'--var=Out=" + srv + "' p.czp8");
   EXPECT_EQ(result.Status, 0) << result.Output;
   EXPECT_THAT(result.Output, Not(HasSubstr("Operation not permitted")));
-  EXPECT_EQ(Count(result.Output, "Delete Tree [ " + srv + "/usr/share/doc ]"), Refusals - 2) << result.Output;
+  const auto lower = [](string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  EXPECT_EQ(Count(lower(result.Output), lower("Delete Tree [ " + srv + "/usr/share/doc ]")), Refusals) << result.Output;
   EXPECT_THAT(result.Output, HasSubstr("Directory deleted: " + srv + "/usr/share/doc"));
   EXPECT_EQ(Shell("ls srv/usr/share").Output, "");
 }

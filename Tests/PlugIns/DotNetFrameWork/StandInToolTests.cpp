@@ -4,10 +4,13 @@
 #include "Platform/Stores/Registry.h"
 #include "Support/OwnPath.h"
 #include "Support/StandIn.h"
+#include "Support/ThrowAwayRoot.h"
 
 namespace Norvik::DotNetFrameWork {
 namespace {
 
+using testing::AllOf;
+using testing::Contains;
 using testing::Not;
 
 /// The tools of the framework and its SDK are stand-ins that record their arguments.
@@ -241,6 +244,46 @@ TEST_F(ResGen, MakesTheFolderOfEachFileThatItWrites) {
             "sub/built/s.resources t.txt ");
   EXPECT_THAT(Fails(u"resgen.run InputFiles=s.txt OutputFile=s.txt/x.resources"),
               ElementsAre(HasText(u"Failed to create directory \"s.txt\": ")));
+}
+
+/// The tool takes a relative path after its working folder, so that is where what it writes by one is judged, and the
+/// tool is handed the path that was judged: an output, the output of an input pair, the file beside an input and the
+/// class file. In a throw-away root, with `cur` a link to "/" in the test's folder and an empty %Out%, each is refused
+/// before the tool starts and /etc stays as it was.
+TEST_F(ResGen, JudgesARelativePathInItsWorkingFolder) {
+  WriteTestFile(u"s.txt", "a=1\n");
+  WriteTestFile(u"t.txt", "b=2\n");
+  InThrowAwayRoot([] {
+    Shell("ln -s / cur && printf 'a=1\\n' > /etc/zz.txt");
+    const auto state = [] { return Shell("ls -lA --time-style=full-iso /etc | md5sum").Output; };
+    const std::string before = state();
+    const String here = u"WorkingDirectory=%TestFolder%";
+    const std::pair<String, String> cases[] = {
+        {u"InputFiles=s.txt OutputFile=%Out%etc/zz.resources WorkingDirectory=/", u"starts with /%Out%"},
+        {u"InputFiles=s.txt OutputFile=cur/etc/zz.resources " + here, u"\"cur\""},
+        {u"InputFiles=s.txt OutputFile=%Out%cur/etc/zz.resources " + here, u"\"cur\""},
+        {u"InputFiles=%Out%cur/etc/zz.txt " + here, u"\"cur\""},
+        {u"\"InputFiles=%TestFolder%/s.txt\\n%TestFolder%/t.txt,%Out%etc/zz.resources\" WorkingDirectory=/",
+         u"starts with /%Out%"},
+        {u"InputFiles=s.txt CreateClassFile=true ClassLanguage=C# ClassFileName=%Out%etc/zz.cs WorkingDirectory=/",
+         u"starts with /%Out%"},
+    };
+    for (const auto& [options, refusal] : cases) {
+      EXPECT_THAT(Fails(u"var Out\nresgen.run " + options),
+                  Contains(AllOf(HasText(refusal), HasText(u"Operation not permitted"))))
+          << ToUtf8(options);
+    }
+    EXPECT_EQ(state(), before);
+  });
+  // The same shapes where they name folders of the build's: a relative path goes below the working folder, through a
+  // link there, and an empty %Out% before a relative word leaves that word.
+  Sh("mkdir -p sub/in deep/target && ln -s ../deep/target sub/lnk && cp t.txt sub/in/");
+  Succeeds(u"var Out\nresgen.run InputFiles=../s.txt OutputFile=%Out%built/s.resources WorkingDirectory=sub");
+  Succeeds(u"var Out\nresgen.run InputFiles=../s.txt OutputFile=lnk/s.resources WorkingDirectory=%TestFolder%/sub");
+  Succeeds(u"var Out\nresgen.run InputFiles=%Out%in/t.txt WorkingDirectory=sub");
+  Succeeds(u"var Out\nresgen.run \"InputFiles=../s.txt\\n../t.txt,%Out%more/t.resources\" WorkingDirectory=sub");
+  EXPECT_EQ(Tree("sub"), "built built/s.resources in in/t.resources in/t.txt lnk more more/t.resources ");
+  EXPECT_EQ(Tree("deep"), "target target/s.resources ");
 }
 
 }  // namespace

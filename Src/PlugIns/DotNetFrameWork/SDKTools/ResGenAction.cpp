@@ -89,11 +89,12 @@ class TCZResGenAction final : public TCZDotNetAction {
   bool Validate(ICZActionValidationError& error) override;
   bool GetCommandLine(ICommandLineBuilder& commandLine) override;
   /// The tool writes the output of a relative input there, so it is judged as a destination, and a refusal raises.
-  TStartFolder GetStartingDir(StringView) override {
-    return Os::GuardHandedFolder(ExpandPath(WorkingDirectory, TTrim::Blanks, TExpandErrors::Ignore));
-  }
+  TStartFolder GetStartingDir(StringView) override { return Os::GuardHandedFolder(WorkingFolder()); }
 
  private:
+  /// The folder that the tool starts in, after which it takes a relative path, so that what it writes by one is judged
+  /// there (`TryExpandDestinationIn`).
+  Os::TWrittenPath WorkingFolder() const { return ExpandPath(WorkingDirectory, TTrim::Blanks, TExpandErrors::Ignore); }
   bool AddArguments(ICommandLineBuilder& commandLine, std::vector<Os::TGuardedPath>& written);
   bool AddClassSwitch(ICommandLineBuilder& commandLine, std::vector<Os::TGuardedPath>& written);
   /// The file that the run would start; nothing where the tool or its folder cannot be had.
@@ -110,8 +111,8 @@ class TCZResGenAction final : public TCZDotNetAction {
   /// An input whose compiled file the tool writes beside it, as no output is named: judged as that destination.
   std::optional<String> DerivingInput(StringView line) {
     // trims: the quotes around the input, which the tool does not see, must not hide its lead.
-    const std::optional<Os::TGuardedPath> input =
-        TryExpandDerivingInput(*this, u"InputFiles", StripQuotes(Trim(line)), u".resources");
+    const std::optional<Os::TGuardedPath> input = TryExpandDerivingInput(
+        *this, u"InputFiles", StripQuotes(Trim(line)), u".resources", TIfBlank::Fail, WorkingFolder());
     return input ? std::optional(input->Path()) : std::nullopt;
   }
   bool MakeFolderOf(const Os::TGuardedPath& file);
@@ -144,13 +145,10 @@ bool TCZResGenAction::Validate(ICZActionValidationError& error) {
 }
 
 /// The tool does not make the folder of a file that it writes, and says only that it "Could not find a part of the
-/// path". A relative path is the tool's, below its working folder.
+/// path". A relative path that is left is one below the current folder, as the tool starts there.
 bool TCZResGenAction::MakeFolderOf(const Os::TGuardedPath& file) {
-  Os::TGuardedPath folder = file.Beside({});
+  const Os::TGuardedPath folder = file.Beside({});
   if (folder.Path().empty()) return true;
-  if (const String start = GetStartingDir({}).Path(); !start.empty() && !Os::IsAbsolutePath(folder.Path())) {
-    folder = NamedDestination(Os::IncludeTrailingPathDelimiter(start) + folder.Path(), Os::TGuardedOperation::Write);
-  }
   try {
     Os::ForceDirectories(folder);
   } catch (const Os::EOSError& error) {
@@ -191,8 +189,8 @@ bool TCZResGenAction::AddClassSwitch(ICommandLineBuilder& commandLine, std::vect
     parts.push_back(*part);
   }
   // The tool writes the class there: the switch holds the path that was judged.
-  const std::optional<Os::TGuardedPath> classFile =
-      TryExpandDestination(*this, u"Class Filename", ClassFileName, Os::TGuardedOperation::Write, TIfBlank::Allow);
+  const std::optional<Os::TGuardedPath> classFile = TryExpandDestinationIn(
+      *this, WorkingFolder(), u"Class Filename", ClassFileName, Os::TGuardedOperation::Write, TIfBlank::Allow);
   if (!classFile) return false;
   written.push_back(*classFile);
   parts.push_back(classFile->Path());
@@ -246,8 +244,9 @@ bool TCZResGenAction::AddArguments(ICommandLineBuilder& commandLine, std::vector
       }
       String operand = FileOperand(StripQuotes(*input), DotNetSwitchMarks);
       if (comma != String::npos) {
-        const std::optional<Os::TGuardedPath> output = TryExpandDestination(
-            *this, u"InputFiles", Trim(StringView(line).substr(comma + 1)), Os::TGuardedOperation::Write);
+        const std::optional<Os::TGuardedPath> output =
+            TryExpandDestinationIn(*this, WorkingFolder(), u"InputFiles", Trim(StringView(line).substr(comma + 1)),
+                                   Os::TGuardedOperation::Write);
         if (!output) return false;
         written.push_back(*output);
         operand += u"," + output->Path();
@@ -258,8 +257,9 @@ bool TCZResGenAction::AddArguments(ICommandLineBuilder& commandLine, std::vector
     return true;
   }
   // trims: the blanks and quotes of the text as written go before it is judged, so that the tool gets the judged path.
-  const std::optional<Os::TGuardedPath> output = TryExpandDestination(
-      *this, u"OutputFile", StripQuotes(Trim(OutputFile)), Os::TGuardedOperation::Write, TIfBlank::Allow);
+  const std::optional<Os::TGuardedPath> output =
+      TryExpandDestinationIn(*this, WorkingFolder(), u"OutputFile", StripQuotes(Trim(OutputFile)),
+                             Os::TGuardedOperation::Write, TIfBlank::Allow);
   if (!output) return false;
   written.push_back(*output);
   const std::optional<String> input =

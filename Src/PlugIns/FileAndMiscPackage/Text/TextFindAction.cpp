@@ -195,6 +195,9 @@ Os::TTracedText TCZTextFindAction::GetReplacement(const TMatch& match, const Os:
 Os::TTracedText TCZTextFindAction::ProcessMatch(const TMatch& match, const Os::TTracedText& searched) {
   const Os::TTracedText traced = Replaces() ? GetReplacement(match, searched) : Os::TTracedText();
   Variant replacement = traced.Text();
+  // What the script expands, through `Action.ExpandExpression`, stays known until its replacement has been found by
+  // value below: the script's own run ends with it.
+  const TScriptRun run(TScriptRun::TKeeps::WhatRunsInside);
   if (RunScriptEvent(u"OnFindText", {{u"Count", FCount},
                                      {u"FoundText", match.Value},
                                      {u"ReplaceText", Variant::ReferenceTo(replacement)},
@@ -208,8 +211,8 @@ Os::TTracedText TCZTextFindAction::ProcessMatch(const TMatch& match, const Os::T
   }
   String given = replacement.AsString();
   if (given == traced.Text()) return traced;
-  // What a script put in its place is found by value, as any value that a script sets: in the values in scope, and
-  // in the replacement that it was given.
+  // What a script put in its place is found by value, as any value that a script sets: in the values in scope, in what
+  // the script expanded, and in the replacement that it was given.
   const Ref<TVariableNamespace> variables = GetVariableNameSpace();
   Os::TTracedText found = variables ? FindScriptValue(*variables, given) : Os::TTracedText::Data(given);
   if (found.Trace() || !traced.Trace() || traced.empty()) return found;
