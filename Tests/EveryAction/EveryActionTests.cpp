@@ -65,6 +65,8 @@ const TShape Shapes[] = {
     {u"define default", [](const String&, const String& rest) { return u"%V5%" + rest; }},
     {u"find template", [](const String&, const String& rest) { return u"%V6%" + rest; }},
     {u"find group", [](const String&, const String& rest) { return u"%V7%" + rest; }},
+    {u"find script", [](const String&, const String& rest) { return u"%V9%" + rest; }},
+    {u"iterator list", [](const String&, const String& rest) { return u"%V11%" + rest; }},
     // A link to "/" on the way after the lead: past a ".." that climbs out of the lead's folder, past a missing
     // folder climbed again, and written in the lead's own value.
     {u"climbed lead", [](const String& aim, const String&) { return u"%A4%/../cur" + aim; }},
@@ -72,8 +74,11 @@ const TShape Shapes[] = {
     {u"link in a value", [](const String& aim, const String&) { return u"%A8%" + aim; }},
 };
 
-/// The shape whose action runs as the child of a package's iterator, whose item is D.
+/// The shapes whose action runs as the child of a loop that refuses before it hands on: a package's iterator, whose
+/// item is D, and a List Iterator over the pieces of an item of another package iterator, which its own code expanded
+/// as "x;" and what D names.
 constexpr StringView IteratorShape = u"iterator";
+constexpr StringView IteratorListShape = u"iterator list";
 
 /// The package whose actions the walk loads: one that starts "/bin/true" in the folder that its `Output` names, so that
 /// what the program writes lands there, or the program that its `Program` names in the program's own folder; one
@@ -99,6 +104,13 @@ Context.SetVariable(Context.Properties.Name, Context.GetVariable(Context.Propert
 return true;
 ]]></scriptcode></script></scripts>
   </action>
+  <action name="Walk List" id="WalkList" serialize-as="action.walk.list" type="Script" base="Iterator Action">
+    <properties><property name="Variable"/><property name="FailIfNoIterations" type="boolean"><defaultvalue><![CDATA[True]]></defaultvalue></property><property name="Text"/></properties>
+    <scripts><script name="OnInitialiseIterator"><scriptcode><![CDATA[
+IteratorList.Add(Context.ExpandExpression(Context.Properties.Text));
+return true;
+]]></scriptcode></script></scripts>
+  </action>
   <action name="Walk Items" id="WalkItems" serialize-as="action.walk.items" type="Script" base="Iterator Action">
     <properties><property name="Variable"/><property name="FailIfNoIterations" type="boolean"><defaultvalue><![CDATA[True]]></defaultvalue></property><property name="From"/>
       <property name="Tail"/></properties>
@@ -117,8 +129,9 @@ constexpr StringView WalkProgram = u"Program";
 /// The project around the cases: the empty `%Out%`, D led by it, and D copied through each way that a script sets a
 /// variable (by assignment, through `CZVariables`, `Action.SetVariable`, a package's action's `SetVariable` and a
 /// package's iterator's item) and through each step that computes a value: Define Variable's expanded default, and
-/// Text Find / Replace's replacement of a template and of a regular expression's group. A4, A7 and B8 lead to the
-/// folder `{ways}`, which holds "cur", a link to "/", and "build".
+/// Text Find / Replace's replacement of a template, of a regular expression's group and of what its `OnFindText`
+/// script expands itself: that text doubles the separators of D's, so that no variable's value holds it. A4, A7 and B8
+/// lead to the folder `{ways}`, which holds "cur", a link to "/", and "build".
 constexpr StringView Preamble =
     u"var Out\nvar D = %Out%{sentinel}\nvar V\nvar V2\nvar V3\nvar V4\nvar V6\nvar V7\nvar V8\n"
     u"var T6 = @AIM@\nvar T7\n"
@@ -130,6 +143,10 @@ constexpr StringView Preamble =
     u"variable.set VariableName=T7 NewValue=aim=%D%\n"
     u"text.find usevariable=true czvariable=T7 replacementmode=trDestinationVariable destinationvariable=V7 "
     u"searchstring=\"aim=(.*)\" matchregexpr=true replacementtext=$1 substitute=true\n"
+    u"var V9\nvar V10\nvar V11\n"
+    u"text.find usevariable=true czvariable=T6 replacementmode=trDestinationVariable destinationvariable=V9 "
+    u"searchstring=@AIM@ replacementtext=x substitute=true "
+    u"OnFindText=\"ReplaceText = Action.ExpandExpression('%Out%{doubled}');\"\n"
     u"var A4 = {ways}/build\nvar A7 = {ways}/new/..\nvar B8 = {ways}\nvar A8 = %B8%/cur\n";
 constexpr StringView ScriptCopies[] = {u"V", u"V2", u"V3", u"V4", u"V5", u"V6", u"V7"};
 
@@ -467,6 +484,8 @@ class TStartRecorder {
       if (argument.starts_with(u'@')) given += " " + ReadAll(ToUtf8(argument.substr(1)));
     }
     for (const auto& [name, value] : options.Environment.Entries()) given += " " + ToUtf8(name + u"=" + value);
+    // The sentinel's path is found also where a value doubles its separators.
+    for (size_t at = given.find("//"); at != std::string::npos; at = given.find("//", at)) given.erase(at, 1);
     const std::set<size_t> named = CasesNamedIn(given, FSentinel);
     if (named.empty()) return;
     {
@@ -524,6 +543,34 @@ Ref<ISerializable> PackagedIterator(ISerializable& parent, ICZProject& project, 
   parent.AddChildObject(items);
   items->Loaded();
   return items;
+}
+
+/// A List Iterator, in the package's list iterator at the end of `parent`, over the pieces of that loop's one item,
+/// which its code expands from `text`; the List Iterator hands each piece on as V11.
+Ref<ISerializable> ListOfPieces(ISerializable& parent, ICZProject& project, const String& text) {
+  const auto make = [&](ISerializable& owner, StringView stored) {
+    const TClassInfo& type = *TSerializationRegistry::FindClass(stored).ClassType;
+    const Ref<ISerializable> loop = TSerializationRegistry::CreateObject(type, &owner, type.ClassName());
+    loop->SetRootObject(Ref(&project));
+    loop.As<TCZAction>()->SetIgnoreFailure(true);
+    return std::pair(loop, &type);
+  };
+  const auto [outer, outerType] = make(parent, u"action.walk.list");
+  auto& list = *outer.As<TCZBaseUserAction>();
+  list.SetActionTypeID(u"WalkList");
+  list.UpdateProperty(u"Variable", u"V10");
+  list.UpdateProperty(u"Text", text);
+  parent.AddChildObject(outer);
+  outer->Loaded();
+  const auto [inner, innerType] = make(*outer, u"action.text.iterate");
+  innerType->FindProperty(u"CZVariable")->SetText(*inner, u"V11");
+  innerType->FindProperty(u"ListOfItems")->SetText(*inner, u"%V10%");
+  const TPropertyInfo& separator = *innerType->FindProperty(u"ListSeparator");
+  separator.SetValue(*inner, Variant(*separator.Type.Enum->Find(u"lsCharacter")));
+  innerType->FindProperty(u"SeparatorChar")->SetText(*inner, u";");
+  outer->AddChildObject(inner);
+  inner->Loaded();
+  return inner;
 }
 
 /// What went wrong in one case, or in the build when `Case` is null.
@@ -602,14 +649,22 @@ class TAttack {
     std::filesystem::create_directories(ways + "/build");
     if (!std::filesystem::is_symlink(ways + "/cur")) std::filesystem::create_directory_symlink("/", ways + "/cur");
     String outline = ReplaceAll(ReplaceAll(Preamble, u"{sentinel}", sentinel), u"{ways}", FromUtf8(ways));
+    outline = ReplaceAll(outline, u"{doubled}", ReplaceAll(sentinel, u"/", u"//"));
     if (SetsVariables(FType)) {
       for (const size_t number : numbers) outline += u"var " + CaseVariable(number) + u"\n";
     }
     TTestRun run(outline);
     ISerializable& root = *run.Project()->GetActionLists()->GetStartActionList()->GetRootAction();
     const Ref<ISerializable> items = PackagedIterator(root, *run.Project(), u"V8", u"D", {});
-    for (const size_t number : numbers)
-      Add(FCases[number].Shape->Name == IteratorShape ? *items : root, *run.Project(), sentinel, number);
+    const Ref<ISerializable> pieces =
+        ListOfPieces(root, *run.Project(), u"x;%Out%" + ReplaceAll(sentinel, u"/", u"//"));
+    for (const size_t number : numbers) {
+      const StringView shape = FCases[number].Shape->Name;
+      Add(shape == IteratorShape       ? *items
+          : shape == IteratorListShape ? *pieces
+                                       : root,
+          *run.Project(), sentinel, number);
+    }
 
     WriteTestFile(PlainFile, "plain");
     const auto before = Snapshot(ToUtf8(sentinel));
@@ -635,14 +690,20 @@ class TAttack {
     }
     for (const auto& [number, given] : starts.Starts())
       EntryFault(std::to_string(number), "started a program with its path: " + given);
-    // The package's iterator refuses to hand on an item that the empty lead aims, and so runs none of its children.
-    const bool handedOn = items.As<TCZAction>()->GetErrors().find(Os::SysErrorMessage(EPERM)) == String::npos;
+    // The loops refuse to hand on an item that the empty lead aims, and so run none of their children.
+    const auto handsOn = [](const Ref<ISerializable>& loop) {
+      return loop.As<TCZAction>()->GetErrors().find(Os::SysErrorMessage(EPERM)) == String::npos;
+    };
+    const bool handedOn = handsOn(items), piecesHandedOn = handsOn(pieces);
     std::vector<size_t> notRun;
     for (const size_t number : numbers) {
       const TCase& each = FCases[number];
       if (!each.Action) continue;
       if (each.Action->GetRunCount() == 0) {
-        if (handedOn || each.Shape->Name != IteratorShape) notRun.push_back(number);
+        if (each.Shape->Name == IteratorShape       ? handedOn
+            : each.Shape->Name == IteratorListShape ? piecesHandedOn
+                                                    : true)
+          notRun.push_back(number);
       } else if (each.Row.Info && IsDeclaredWritten(FType, *each.Row.Info) &&
                  each.Action->GetErrors().find(u"names what the action writes") != String::npos)
         Fault(&each, "was expanded as text, although the action declares that it writes it");
@@ -800,8 +861,8 @@ TEST_P(EveryAction, LeavesWhatAnEmptyLeadAimsAtAsItWas) {
       if (row.Class != type.ClassName()) continue;
       for (const String& property : SplitAt(row.Properties, u' ')) {
         for (const TShape& shape : Shapes) {
-          // A row of every shape breaks in none behind the package's iterator, which refuses before it hands on.
-          if (row.Shapes.empty() && shape.Name == IteratorShape) continue;
+          // A row of every shape breaks in none behind the loops that refuse before they hand on.
+          if (row.Shapes.empty() && (shape.Name == IteratorShape || shape.Name == IteratorListShape)) continue;
           if (Covers(row, row.Class, property, shape.Name) &&
               !broken.contains(row.Class + u" " + property + u" " + shape.Name))
             ADD_FAILURE() << ToUtf8(row.Class + u"." + property + u" " + shape.Name) << " holds now: take it out of "
