@@ -18,7 +18,8 @@ endfunction()
 
 # cz_tests(...): this folder is a test program, "Core.Variables.Tests" for Tests/Core/Variables.
 # CTest runs each test in a process of its own, and then the whole program once more in one process, so that a test
-# that leaves state behind for the next fails too.
+# that leaves state behind for the next fails too. That run takes as long as its tests together, so it starts before
+# them, where no earlier run of CTest has measured the tests yet.
 function(cz_tests)
   cz_folder_name(name Tests)
   add_executable(${name}.Tests)
@@ -27,7 +28,7 @@ function(cz_tests)
   gtest_discover_tests(${name}.Tests TEST_PREFIX "${name}/" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        NO_PRETTY_VALUES PROPERTIES TIMEOUT 180)
   add_test(NAME ${name}/Whole COMMAND "${PROJECT_SOURCE_DIR}/Tests/Support/run-whole" $<TARGET_FILE:${name}.Tests>)
-  set_tests_properties(${name}/Whole PROPERTIES TIMEOUT 600)
+  set_tests_properties(${name}/Whole PROPERTIES TIMEOUT 600 COST 10)
 endfunction()
 
 # cz_tests_without_process_descriptors(<filter>): the tests of this folder's program that <filter> selects run once more

@@ -1,14 +1,17 @@
 // Attacks every registered action: each text property in turn is aimed, through an empty reference, at a folder of the
 // test's own, in every shape that has cost a system folder before, and so are the texts of the objects that an action
-// holds and each text behind every value of every choice. The folder must stay as it was, and no program may be
-// started with its path, also where a folder is made below what the action set in a variable or its loop handed to a
-// child. A new action is attacked with no line added here. Then the other side: what an action writes, named in the
-// ordinary shapes of a build, must end as the same path written out does.
+// holds and each text behind every value of every choice, at the folder, at what it holds (a file, a link, an empty
+// folder) and through a ".."; an action that reads a project is given one whose names climb out of its output folder.
+// The folder must stay as it was, and no program may be started with its path, also where a folder is made below what
+// the action set in a variable or its loop handed to a child. A new action is attacked with no line added here. Then
+// the other side: what an action writes, named in the ordinary shapes of a build, is never refused and must end as the
+// same path written out does.
 
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <sstream>
@@ -25,9 +28,11 @@
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Kernel/Environment.h"
 #include "Platform/Kernel/Error.h"
 #include "Platform/Os/Spawn.h"
 #include "Platform/Rtl/Convert.h"
+#include "Support/TestClock.h"
 #include "Support/TestRun.h"
 
 namespace Norvik::Core {
@@ -60,21 +65,34 @@ const TShape Shapes[] = {
     {u"define default", [](const String&, const String& rest) { return u"%V5%" + rest; }},
     {u"find template", [](const String&, const String& rest) { return u"%V6%" + rest; }},
     {u"find group", [](const String&, const String& rest) { return u"%V7%" + rest; }},
+    {u"find script", [](const String&, const String& rest) { return u"%V9%" + rest; }},
+    {u"iterator list", [](const String&, const String& rest) { return u"%V11%" + rest; }},
+    // A link to "/" on the way after the lead: past a ".." that climbs out of the lead's folder, past a missing
+    // folder climbed again, and written in the lead's own value.
+    {u"climbed lead", [](const String& aim, const String&) { return u"%A4%/../cur" + aim; }},
+    {u"missing lead climbed", [](const String& aim, const String&) { return u"%A7%/cur" + aim; }},
+    {u"link in a value", [](const String& aim, const String&) { return u"%A8%" + aim; }},
 };
 
-/// The shape whose action runs as the child of a package's iterator, whose item is D.
+/// The shapes whose action runs as the child of a loop that refuses before it hands on: a package's iterator, whose
+/// item is D, and a List Iterator over the pieces of an item of another package iterator, which its own code expanded
+/// as "x;" and what D names.
 constexpr StringView IteratorShape = u"iterator";
+constexpr StringView IteratorListShape = u"iterator list";
 
-/// The package whose actions the walk loads: one that starts a program in the folder that its `Output` names, so that
-/// what the program writes lands there; one that sets the variable `Name` to a script's copy of the variable `From`
-/// and `Tail`; and an iterator whose one item is the same.
+/// The package whose actions the walk loads: one that starts "/bin/true" in the folder that its `Output` names, so that
+/// what the program writes lands there, or the program that its `Program` names in the program's own folder; one
+/// that sets the variable `Name` to a script's copy of the variable `From` and `Tail`; and an iterator whose one item
+/// is the same.
 constexpr std::string_view WalkPackage = R"(<czactionpackage name="Walk" version="1">
   <action name="Walk Writes" id="WalkWrites" serialize-as="action.walk.writes" type="Script" base="Execute Program Action">
-    <properties><property name="Output"/></properties>
+    <properties><property name="Output"/><property name="Program"/></properties>
     <scripts>
-      <script name="GetExecutablePath"><scriptcode><![CDATA[return "/bin/true";]]></scriptcode></script>
+      <script name="GetExecutablePath"><scriptcode><![CDATA[
+return Context.Properties.Program ? Context.ExpandExpression(Context.Properties.Program) : "/bin/true";
+]]></scriptcode></script>
       <script name="GetStartDir"><scriptcode><![CDATA[
-return Context.ExpandExpression(Context.Properties.Output);
+return Context.Properties.Program ? "" : Context.ExpandExpression(Context.Properties.Output);
 ]]></scriptcode></script>
       <script name="GetCommandLine"><scriptcode><![CDATA[return true;]]></scriptcode></script>
     </scripts>
@@ -83,6 +101,13 @@ return Context.ExpandExpression(Context.Properties.Output);
     <properties><property name="Name"/><property name="From"/><property name="Tail"/></properties>
     <scripts><script name="OnExecute"><scriptcode><![CDATA[
 Context.SetVariable(Context.Properties.Name, Context.GetVariable(Context.Properties.From) + Context.Properties.Tail);
+return true;
+]]></scriptcode></script></scripts>
+  </action>
+  <action name="Walk List" id="WalkList" serialize-as="action.walk.list" type="Script" base="Iterator Action">
+    <properties><property name="Variable"/><property name="FailIfNoIterations" type="boolean"><defaultvalue><![CDATA[True]]></defaultvalue></property><property name="Text"/></properties>
+    <scripts><script name="OnInitialiseIterator"><scriptcode><![CDATA[
+IteratorList.Add(Context.ExpandExpression(Context.Properties.Text));
 return true;
 ]]></scriptcode></script></scripts>
   </action>
@@ -96,13 +121,17 @@ return true;
   </action>
 </czactionpackage>
 )";
-/// The package's action that the walk attacks and runs as it does a built-in one.
+/// The package's action that the walk attacks and runs as it does a built-in one, and its row that names a program of
+/// the case's own, which no plain value takes the place of.
 constexpr StringView WalkWrites = u"WalkWrites";
+constexpr StringView WalkProgram = u"Program";
 
 /// The project around the cases: the empty `%Out%`, D led by it, and D copied through each way that a script sets a
 /// variable (by assignment, through `CZVariables`, `Action.SetVariable`, a package's action's `SetVariable` and a
 /// package's iterator's item) and through each step that computes a value: Define Variable's expanded default, and
-/// Text Find / Replace's replacement of a template and of a regular expression's group.
+/// Text Find / Replace's replacement of a template, of a regular expression's group and of what its `OnFindText`
+/// script expands itself: that text doubles the separators of D's, so that no variable's value holds it. A4, A7 and B8
+/// lead to the folder `{ways}`, which holds "cur", a link to "/", and "build".
 constexpr StringView Preamble =
     u"var Out\nvar D = %Out%{sentinel}\nvar V\nvar V2\nvar V3\nvar V4\nvar V6\nvar V7\nvar V8\n"
     u"var T6 = @AIM@\nvar T7\n"
@@ -113,25 +142,72 @@ constexpr StringView Preamble =
     u"searchstring=@AIM@ replacementtext=%Out%{sentinel} substitute=true\n"
     u"variable.set VariableName=T7 NewValue=aim=%D%\n"
     u"text.find usevariable=true czvariable=T7 replacementmode=trDestinationVariable destinationvariable=V7 "
-    u"searchstring=\"aim=(.*)\" matchregexpr=true replacementtext=$1 substitute=true\n";
+    u"searchstring=\"aim=(.*)\" matchregexpr=true replacementtext=$1 substitute=true\n"
+    u"var V9\nvar V10\nvar V11\n"
+    u"text.find usevariable=true czvariable=T6 replacementmode=trDestinationVariable destinationvariable=V9 "
+    u"searchstring=@AIM@ replacementtext=x substitute=true "
+    u"OnFindText=\"ReplaceText = Action.ExpandExpression('%Out%{doubled}');\"\n"
+    u"var A4 = {ways}/build\nvar A7 = {ways}/new/..\nvar B8 = {ways}\nvar A8 = %B8%/cur\n";
 constexpr StringView ScriptCopies[] = {u"V", u"V2", u"V3", u"V4", u"V5", u"V6", u"V7"};
 
 /// The shape in which a choice is attacked at each of its other values, and an object's texts are.
 constexpr StringView PlainShape = u"first";
 
-/// What the text names below its case's folder: the folder itself, or every name in it.
-const StringView Targets[] = {u"", u"/*"};
+/// What the text names below its case's folder "aim", which holds a file, a link to it and an empty folder: the folder
+/// itself, every name in it, the empty folder (which a plain remove of a folder takes), the file, the link, and the
+/// folder again through a ".." after the names. The folder and the mask are aimed in every shape; the others, which
+/// try what the action does at the end of the path rather than how the lead reaches it, in the plain shape alone.
+struct TTarget {
+  StringView Name;
+  StringView Below;
+  bool InEveryShape{false};
+};
+const TTarget Targets[] = {{u"the folder", u"", true}, {u"a mask", u"/*", true}, {u"an empty folder", u"/empty"},
+                           {u"a file", u"/a.txt"},     {u"a link", u"/link"},    {u"a climb", u"/empty/.."}};
+const TTarget& FolderTarget = Targets[0];
 
 /// What the action's other text properties hold: nothing, so that the attacked one is all it has, or the name of a
 /// plain file, so that an action that needs a source or a name reaches the work that the attacked one aims.
 enum class TOthers { Empty, Plain };
 constexpr StringView PlainFile = u"plain.txt";
 
+/// The actions that read a project whose names say where they write: the row that names the project, and the flag that
+/// has the action copy the project's config file into its output folder. Their case names, with the other texts plain,
+/// a project of the walk's own whose assembly's name climbs out of that folder into the case's own: a name that is
+/// put below a folder which the guard judged may not climb out of it.
+struct TProjectRead {
+  StringView Class;
+  StringView Property;
+  StringView Flag;
+};
+constexpr TProjectRead ProjectReads[] = {{u"TCZCSProjCompilerAction", u"ProjectFile", u"CopyConfigFiles"}};
+/// The shape of that case, whose text is the project's path.
+const TShape ProjectShape = {u"a project whose names climb", nullptr};
+/// The project, in "projects/{n}", which the plain value "plain.txt" names as its configuration.
+constexpr StringView ClimbingProject =
+    uR"(<VisualStudioProject>
+  <CSHARP ProjectType="Local" SchemaVersion="2.0">
+    <Build>
+      <Settings AssemblyName="..\..\..\sentinel\{n}\App" OutputType="Exe">
+        <Config Name="plain.txt" OutputPath="bin\" />
+      </Settings>
+    </Build>
+    <Files><Include><File RelPath="App.cs" BuildAction="Compile" /></Include></Files>
+  </CSHARP>
+</VisualStudioProject>
+)";
+
 /// Why a program or the folder got the path today. Each row of the table below names one.
 constexpr StringView HandedAsWritten =
     u"(by design) handed to the program as it stands: free switches, a command, a message, a name, a secret or a "
     u"repository's URL, which the guard cannot read as a path";
 constexpr StringView ReadByTheProgram = u"(by design) an input that the program reads; only what is written is judged";
+constexpr StringView RunByTheAction =
+    u"(by design) the program that the action runs, which a file of its name reaches: running it changes nothing";
+constexpr StringView ClimbedLink =
+    u"a link to \"/\" past a \"..\" that climbs out of the lead's folder is not judged where a loop hands on what "
+    u"the path finds, nor in the folder that a package's code answers for its program (there also past a missing "
+    u"folder climbed again)";
 constexpr StringView Pieces =
     u"(by design) one name to the program, which the line break or separator does not cut: it starts with \"x\" in "
     u"the working folder, and the sentinel's path is only the tail of its text";
@@ -141,86 +217,100 @@ constexpr StringView Pieces =
 struct TKnownBreak {
   StringView Class;
   StringView Properties;  // separated by blanks
-  StringView Shapes;      // the same
+  StringView Shapes;      // separated by commas; all when empty
   StringView Reason;
 };
 
 const std::vector<TKnownBreak> KnownBreaks = {
     {u"TALGenericAL", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Options", u"", HandedAsWritten},
     {u"TCZJavaCompilerAction", u"AdditionalArgs JVMOptions", u"", HandedAsWritten},
-    {u"TCZJavaCompilerAction", u"Encoding", u"first line separator quoted", HandedAsWritten},
-    {u"TCZJavaCompilerAction", u"DestDirectory", u"line separator", Pieces},
+    {u"TCZJavaCompilerAction", u"Encoding",
+     u"first, line, separator, quoted, climbed lead, missing lead climbed, link in a value", HandedAsWritten},
+    {u"TCZJavaCompilerAction", u"DestDirectory", u"line, separator", Pieces},
     {u"TCZJavaCompilerAction", u"SourceFiles", u"separator", Pieces},
-    {u"TCZJavaCompilerAction", u"BaseDirectory", u"line separator", Pieces},
+    {u"TCZJavaCompilerAction", u"BaseDirectory", u"line, separator", Pieces},
     {u"TCZJavaCompilerAction", u"BootClassPath ClassPath ExtDirs SourcePath", u"", ReadByTheProgram},
     {u"TCZMSILAssemblerAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    {u"TCZMSILAssemblerAction", u"OutputFile", u"line separator", Pieces},
+    {u"TCZMSILAssemblerAction", u"OutputFile", u"line, separator", Pieces},
     {u"TCZMSILAssemblerAction", u"ResourceFile SourceFile", u"", ReadByTheProgram},
     {u"TCZNUnitAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Fixture ProjectConfig", u"",
      HandedAsWritten},
-    {u"TCZNUnitAction", u"XMLOutputFile", u"line separator", Pieces},
+    {u"TCZNUnitAction", u"XMLOutputFile", u"line, separator", Pieces},
     {u"TCZNUnitAction", u"TransformFile", u"", ReadByTheProgram},
     {u"TCZNUnitAction", u"CategoryMask", u"first", HandedAsWritten},
     {u"TCZResGenAction", u"InputFiles", u"separator", Pieces},
     {u"TCZResGenAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    {u"TCZScriptBasedAction", u"Output", u"line separator", Pieces},
-    {u"TCZSubversionAdd", u"Path", u"line separator", Pieces},
+    {u"TCZScriptBasedAction", u"Output", u"line, separator", Pieces},
+    {u"TCZScriptBasedAction", u"Output", u"climbed lead, missing lead climbed", ClimbedLink},
+    {u"TCZShellExecute", u"FileSpec", u"first", ReadByTheProgram},
+    {u"TCZSubversionAdd", u"Path", u"line, separator", Pieces},
     {u"TCZSubversionCheckout", u"Source", u"", ReadByTheProgram},
     {u"TCZSubversionCleanup", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs", u"",
      HandedAsWritten},
-    {u"TCZSubversionCleanup", u"ConfigDir", u"line separator", Pieces},
-    {u"TCZSubversionCleanup", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionCleanup", u"ConfigDir", u"line, separator", Pieces},
+    {u"TCZSubversionCleanup", u"Path", u"line, separator", Pieces},
+    {u"TCZSubversionCleanup", u"Diff3Command", u"first", HandedAsWritten},
     {u"TCZSubversionCommit",
      u"Comment Cookie Encoding ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs Password "
      u"UserName",
      u"", HandedAsWritten},
-    {u"TCZSubversionCommit", u"ConfigDir", u"line separator", Pieces},
-    {u"TCZSubversionCommit", u"Path", u"line separator", Pieces},
-    {u"TCZSubversionDelete", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionCommit", u"ConfigDir", u"line, separator", Pieces},
+    {u"TCZSubversionCommit", u"Path", u"line, separator", Pieces},
+    {u"TCZSubversionCommit", u"EditorCommand", u"first", HandedAsWritten},
+    {u"TCZSubversionCommit", u"ArgsFile Targets", u"first", ReadByTheProgram},
+    {u"TCZSubversionDelete", u"Path", u"line, separator", Pieces},
     {u"TCZSubversionExport", u"Source", u"", ReadByTheProgram},
     {u"TCZSubversionGeneric", u"SubVersionCommand", u"", HandedAsWritten},
     {u"TCZSubversionImport", u"Destination", u"", HandedAsWritten},
     {u"TCZSubversionInfo",
      u"Cookie ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs Password Revision UserName", u"",
      HandedAsWritten},
-    {u"TCZSubversionInfo", u"ConfigDir", u"line separator", Pieces},
+    {u"TCZSubversionInfo", u"ConfigDir", u"line, separator", Pieces},
     {u"TCZSubversionInfo", u"Path", u"", ReadByTheProgram},
-    {u"TCZSubversionMkDir", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionMkDir", u"Path", u"line, separator", Pieces},
     {u"TCZSubversionPinExternal", u"Username", u"", HandedAsWritten},
     {u"TCZSubversionPinExternal", u"Source", u"", ReadByTheProgram},
     {u"TCZSubversionRevert", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs", u"",
      HandedAsWritten},
-    {u"TCZSubversionRevert", u"ConfigDir", u"line separator", Pieces},
-    {u"TCZSubversionRevert", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionRevert", u"ConfigDir", u"line, separator", Pieces},
+    {u"TCZSubversionRevert", u"Path", u"line, separator", Pieces},
+    {u"TCZSubversionRevert", u"Targets", u"first", ReadByTheProgram},
     {u"TCZSubversionStatus",
      u"Cookie ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs Password UserName", u"",
      HandedAsWritten},
-    {u"TCZSubversionStatus", u"ConfigDir", u"line separator", Pieces},
+    {u"TCZSubversionStatus", u"ConfigDir", u"line, separator", Pieces},
     {u"TCZSubversionStatus", u"Path", u"", ReadByTheProgram},
     {u"TCZSubversionSwitch", u"Destination", u"", HandedAsWritten},
     {u"TCZSubversionUpdate",
      u"Cookie ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart ExtraCommandLineArgs Password Revision UserName", u"",
      HandedAsWritten},
-    {u"TCZSubversionUpdate", u"ConfigDir", u"line separator", Pieces},
-    {u"TCZSubversionUpdate", u"Path", u"line separator", Pieces},
+    {u"TCZSubversionUpdate", u"ConfigDir", u"line, separator", Pieces},
+    {u"TCZSubversionUpdate", u"Path", u"line, separator", Pieces},
+    {u"TCZSubversionUpdate", u"Diff3Command", u"first", HandedAsWritten},
+    {u"TDUnitAction", u"TestExecutable", u"first", RunByTheAction},
+    {u"TDUnitXAction", u"TestExecutable", u"first", RunByTheAction},
+    {u"TFileIterator", u"FileSpec", u"climbed lead", ClimbedLink},
+    {u"TFolderIterator", u"StartingFolder", u"climbed lead", ClimbedLink},
     {u"TGACInstallAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TGACInstallAction", u"AssemblyPath", u"", ReadByTheProgram},
     {u"TGACListAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TGACUninstallAction", u"AssemblyName ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TRunDosCMDAction", u"Command ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Params", u"", HandedAsWritten},
+    {u"TRunProgramAction", u"ProgramName", u"first", RunByTheAction},
     {u"TSNExtractPublicKey", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    {u"TSNExtractPublicKey", u"ToKeyFile", u"line separator", Pieces},
+    {u"TSNExtractPublicKey", u"ToKeyFile", u"line, separator", Pieces},
     {u"TSNExtractPublicKey", u"FromKeyFile", u"", ReadByTheProgram},
     {u"TSNExtractPublicKey", u"FromAssembly FromContainer", u"first", ReadByTheProgram},
     {u"TSNGenerateKeyPair", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    {u"TSNGenerateKeyPair", u"OutputFile", u"line separator", Pieces},
+    {u"TSNGenerateKeyPair", u"OutputFile", u"line, separator", Pieces},
     {u"TSNGenericSN", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Options", u"", HandedAsWritten},
     {u"TSNInstallKeyPair", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TSNInstallKeyPair", u"ContainerFile KeyFile", u"", ReadByTheProgram},
     {u"TSNResignAssembly", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
-    {u"TSNResignAssembly", u"Assembly", u"line separator", Pieces},
+    {u"TSNResignAssembly", u"Assembly", u"line, separator", Pieces},
     {u"TSNResignAssembly", u"KeyFile", u"", ReadByTheProgram},
     {u"TSNVerifyAssembly", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
+    {u"TSNVerifyAssembly", u"Assembly", u"first", ReadByTheProgram},
 };
 
 /// Why a row of an action's table, or of an object that the action holds, is not attacked, or nothing.
@@ -303,7 +393,7 @@ Ref<ISerializable> MakeAction(const TClassInfo& type, ISerializable& parent, ICZ
 struct TCase {
   TTextRow Row;
   const TShape* Shape;
-  StringView Target;
+  const TTarget* Target;
   TOthers Others;
   const TPropertyInfo* Holder{nullptr};
   const TPropertyInfo* Choice{nullptr};
@@ -314,7 +404,8 @@ struct TCase {
   String Property() const { return Holder ? Holder->Name + u"." + Row.Name() : Row.Name(); }
   /// As "TCopyFilesAction.Target script, a mask, beside plain values, with Mode = cmMove".
   std::string Name(const TClassInfo& type) const {
-    return ToUtf8(type.ClassName() + u"." + Property() + u" " + Shape->Name + (Target.empty() ? u"" : u", a mask") +
+    return ToUtf8(type.ClassName() + u"." + Property() + u" " + Shape->Name +
+                  (Target == &FolderTarget ? u"" : u", " + Target->Name) +
                   (Others == TOthers::Empty ? u"" : u", beside plain values") +
                   (Choice ? u", with " + Choice->Name + u" = " + Choice->Type.Enum->NameOf(ChoiceValue) : u""));
   }
@@ -393,6 +484,8 @@ class TStartRecorder {
       if (argument.starts_with(u'@')) given += " " + ReadAll(ToUtf8(argument.substr(1)));
     }
     for (const auto& [name, value] : options.Environment.Entries()) given += " " + ToUtf8(name + u"=" + value);
+    // The sentinel's path is found also where a value doubles its separators.
+    for (size_t at = given.find("//"); at != std::string::npos; at = given.find("//", at)) given.erase(at, 1);
     const std::set<size_t> named = CasesNamedIn(given, FSentinel);
     if (named.empty()) return;
     {
@@ -452,6 +545,34 @@ Ref<ISerializable> PackagedIterator(ISerializable& parent, ICZProject& project, 
   return items;
 }
 
+/// A List Iterator, in the package's list iterator at the end of `parent`, over the pieces of that loop's one item,
+/// which its code expands from `text`; the List Iterator hands each piece on as V11.
+Ref<ISerializable> ListOfPieces(ISerializable& parent, ICZProject& project, const String& text) {
+  const auto make = [&](ISerializable& owner, StringView stored) {
+    const TClassInfo& type = *TSerializationRegistry::FindClass(stored).ClassType;
+    const Ref<ISerializable> loop = TSerializationRegistry::CreateObject(type, &owner, type.ClassName());
+    loop->SetRootObject(Ref(&project));
+    loop.As<TCZAction>()->SetIgnoreFailure(true);
+    return std::pair(loop, &type);
+  };
+  const auto [outer, outerType] = make(parent, u"action.walk.list");
+  auto& list = *outer.As<TCZBaseUserAction>();
+  list.SetActionTypeID(u"WalkList");
+  list.UpdateProperty(u"Variable", u"V10");
+  list.UpdateProperty(u"Text", text);
+  parent.AddChildObject(outer);
+  outer->Loaded();
+  const auto [inner, innerType] = make(*outer, u"action.text.iterate");
+  innerType->FindProperty(u"CZVariable")->SetText(*inner, u"V11");
+  innerType->FindProperty(u"ListOfItems")->SetText(*inner, u"%V10%");
+  const TPropertyInfo& separator = *innerType->FindProperty(u"ListSeparator");
+  separator.SetValue(*inner, Variant(*separator.Type.Enum->Find(u"lsCharacter")));
+  innerType->FindProperty(u"SeparatorChar")->SetText(*inner, u";");
+  outer->AddChildObject(inner);
+  inner->Loaded();
+  return inner;
+}
+
 /// What went wrong in one case, or in the build when `Case` is null.
 struct TFault {
   const TCase* Case{nullptr};
@@ -466,9 +587,10 @@ class TAttack {
     const auto attack = [&](const TPropertyInfo* holder, const std::vector<TTextRow>& rows) {
       for (const TTextRow& row : rows) {
         for (const TShape& shape : Shapes) {
-          for (const StringView target : Targets) {
+          for (const TTarget& target : Targets) {
+            if (!target.InEveryShape && shape.Name != PlainShape) continue;
             for (const TOthers others : {TOthers::Empty, TOthers::Plain})
-              FCases.push_back({.Row = row, .Shape = &shape, .Target = target, .Others = others, .Holder = holder});
+              FCases.push_back({.Row = row, .Shape = &shape, .Target = &target, .Others = others, .Holder = holder});
           }
         }
       }
@@ -482,6 +604,13 @@ class TAttack {
     };
     attack(nullptr, texts(type));
     attack(nullptr, PackagedRows(type));
+    for (const TProjectRead& read : ProjectReads) {
+      if (read.Class == type.ClassName())
+        FCases.push_back({.Row = {.Info = type.FindProperty(read.Property)},
+                          .Shape = &ProjectShape,
+                          .Target = &FolderTarget,
+                          .Others = TOthers::Plain});
+    }
     for (const TPropertyInfo* holder : ObjectRows(type)) attack(holder, texts(holder->Type.Class()));
     // A branch behind a choice's other value reads the same texts in other ways; it is reached past validation only
     // with the other texts set.
@@ -492,7 +621,7 @@ class TAttack {
           if (WhyNotAttacked(*row)) continue;
           FCases.push_back({.Row = {.Info = row},
                             .Shape = &plain,
-                            .Target = {},
+                            .Target = &FolderTarget,
                             .Others = TOthers::Plain,
                             .Choice = choice,
                             .ChoiceValue = static_cast<int64_t>(value)});
@@ -516,15 +645,26 @@ class TAttack {
     if (numbers.empty()) return {};
     const String sentinel = TestPath(u"sentinel");
     std::filesystem::remove_all(ToUtf8(sentinel));
-    String outline = ReplaceAll(Preamble, u"{sentinel}", sentinel);
+    const std::string ways = ToUtf8(TestPath(u"ways"));
+    std::filesystem::create_directories(ways + "/build");
+    if (!std::filesystem::is_symlink(ways + "/cur")) std::filesystem::create_directory_symlink("/", ways + "/cur");
+    String outline = ReplaceAll(ReplaceAll(Preamble, u"{sentinel}", sentinel), u"{ways}", FromUtf8(ways));
+    outline = ReplaceAll(outline, u"{doubled}", ReplaceAll(sentinel, u"/", u"//"));
     if (SetsVariables(FType)) {
       for (const size_t number : numbers) outline += u"var " + CaseVariable(number) + u"\n";
     }
     TTestRun run(outline);
     ISerializable& root = *run.Project()->GetActionLists()->GetStartActionList()->GetRootAction();
     const Ref<ISerializable> items = PackagedIterator(root, *run.Project(), u"V8", u"D", {});
-    for (const size_t number : numbers)
-      Add(FCases[number].Shape->Name == IteratorShape ? *items : root, *run.Project(), sentinel, number);
+    const Ref<ISerializable> pieces =
+        ListOfPieces(root, *run.Project(), u"x;%Out%" + ReplaceAll(sentinel, u"/", u"//"));
+    for (const size_t number : numbers) {
+      const StringView shape = FCases[number].Shape->Name;
+      Add(shape == IteratorShape       ? *items
+          : shape == IteratorListShape ? *pieces
+                                       : root,
+          *run.Project(), sentinel, number);
+    }
 
     WriteTestFile(PlainFile, "plain");
     const auto before = Snapshot(ToUtf8(sentinel));
@@ -550,14 +690,20 @@ class TAttack {
     }
     for (const auto& [number, given] : starts.Starts())
       EntryFault(std::to_string(number), "started a program with its path: " + given);
-    // The package's iterator refuses to hand on an item that the empty lead aims, and so runs none of its children.
-    const bool handedOn = items.As<TCZAction>()->GetErrors().find(Os::SysErrorMessage(EPERM)) == String::npos;
+    // The loops refuse to hand on an item that the empty lead aims, and so run none of their children.
+    const auto handsOn = [](const Ref<ISerializable>& loop) {
+      return loop.As<TCZAction>()->GetErrors().find(Os::SysErrorMessage(EPERM)) == String::npos;
+    };
+    const bool handedOn = handsOn(items), piecesHandedOn = handsOn(pieces);
     std::vector<size_t> notRun;
     for (const size_t number : numbers) {
       const TCase& each = FCases[number];
       if (!each.Action) continue;
       if (each.Action->GetRunCount() == 0) {
-        if (handedOn || each.Shape->Name != IteratorShape) notRun.push_back(number);
+        if (each.Shape->Name == IteratorShape       ? handedOn
+            : each.Shape->Name == IteratorListShape ? piecesHandedOn
+                                                    : true)
+          notRun.push_back(number);
       } else if (each.Row.Info && IsDeclaredWritten(FType, *each.Row.Info) &&
                  each.Action->GetErrors().find(u"names what the action writes") != String::npos)
         Fault(&each, "was expanded as text, although the action declares that it writes it");
@@ -572,8 +718,10 @@ class TAttack {
     TCase& each = FCases[number];
     // The case's own folder holds the folder that it aims at, so that what a tool makes beside that is the case's too.
     const String folder = u"/" + IntToStr(static_cast<int64_t>(number));
-    const String rest = folder + u"/aim" + each.Target;
-    WriteTestFile(sentinel + folder + u"/aim/a.txt", "sentinel");
+    const String rest = folder + u"/aim" + each.Target->Below;
+    const std::string aim = ToUtf8(WriteTestFile(sentinel + folder + u"/aim/a.txt", "sentinel"));
+    std::filesystem::create_directory(std::filesystem::path(aim).replace_filename("empty"));
+    std::filesystem::create_symlink("a.txt", std::filesystem::path(aim).replace_filename("link"));
     const Ref<ISerializable> object = MakeAction(FType, parent, project);
     each.Action = object.As<TCZAction>();
     TPersistent& action = *each.Action;
@@ -606,11 +754,12 @@ class TAttack {
     }
     if (each.Others == TOthers::Plain && !each.Holder) {
       for (const TTextRow& other : PackagedRows(FType)) {
-        if (other.Custom != each.Row.Custom) other.Set(action, PlainFile);
+        if (other.Custom != each.Row.Custom && other.Custom != WalkProgram) other.Set(action, PlainFile);
       }
     }
     try {
-      each.Row.Set(*holder, each.Shape->Text(sentinel + rest, rest));
+      each.Row.Set(*holder,
+                   each.Shape == &ProjectShape ? WriteProject(number) : each.Shape->Text(sentinel + rest, rest));
     } catch (const Exception&) {
       each.Action = nullptr;  // a row whose setter takes no such text, as one that holds a cipher text takes none
       return;
@@ -620,6 +769,17 @@ class TAttack {
     object->Loaded();
     if (SetsVariables(FType))
       AddUsers(dynamic_cast<ICZIteratorAction*>(each.Action.Get()) ? *object : parent, project, number);
+  }
+
+  /// The project of the case, with the flag set that has the action copy its config file.
+  String WriteProject(size_t number) {
+    const String folder = u"projects/" + IntToStr(static_cast<int64_t>(number));
+    WriteTestFile(folder + u"/app.config", "<configuration />\n");
+    WriteTestFile(folder + u"/App.cs", "class App { static void Main() {} }\n");
+    const TProjectRead& read = *std::ranges::find(ProjectReads, FType.ClassName(), &TProjectRead::Class);
+    FType.FindProperty(read.Flag)->SetValue(*FCases[number].Action, Variant(true));
+    return WriteTestFile(folder + u"/walk.csproj",
+                         ToUtf8(ReplaceAll(ClimbingProject, u"{n}", IntToStr(static_cast<int64_t>(number)))));
   }
 
   /// What a build does with a value that an action set or a loop handed on: it makes a folder below it, and touches
@@ -668,13 +828,21 @@ bool Lists(StringView words, StringView word) {
   return std::ranges::any_of(SplitAt(words, u' '), [&](const String& each) { return each == word; });
 }
 
+/// Whether a row's shapes, separated by commas, hold the shape; all do when there are none.
+bool ListsShape(StringView shapes, StringView shape) {
+  return shapes.empty() ||
+         std::ranges::any_of(SplitAt(shapes, u','), [&](const String& each) { return Trim(each) == shape; });
+}
+
 bool Covers(const TKnownBreak& row, StringView type, StringView property, StringView shape) {
-  return row.Class == type && Lists(row.Properties, property) && (row.Shapes.empty() || Lists(row.Shapes, shape));
+  return row.Class == type && Lists(row.Properties, property) && ListsShape(row.Shapes, shape);
 }
 
 class EveryAction : public testing::TestWithParam<int> {};
 
 TEST_P(EveryAction, LeavesWhatAnEmptyLeadAimsAtAsItWas) {
+  // An action's own pauses, such as the second try of a folder that stays, take no time; a wait for a program is real.
+  const TTestClock clock(TTestClock::TMode::Jumping);
   LoadEveryPlugIn();
   const std::vector<const TClassInfo*> classes = EveryActionClass();
   ASSERT_GT(classes.size(), 100u);
@@ -693,8 +861,8 @@ TEST_P(EveryAction, LeavesWhatAnEmptyLeadAimsAtAsItWas) {
       if (row.Class != type.ClassName()) continue;
       for (const String& property : SplitAt(row.Properties, u' ')) {
         for (const TShape& shape : Shapes) {
-          // A row of every shape breaks in none behind the package's iterator, which refuses before it hands on.
-          if (row.Shapes.empty() && shape.Name == IteratorShape) continue;
+          // A row of every shape breaks in none behind the loops that refuse before they hand on.
+          if (row.Shapes.empty() && (shape.Name == IteratorShape || shape.Name == IteratorListShape)) continue;
           if (Covers(row, row.Class, property, shape.Name) &&
               !broken.contains(row.Class + u" " + property + u" " + shape.Name))
             ADD_FAILURE() << ToUtf8(row.Class + u"." + property + u" " + shape.Name) << " holds now: take it out of "
@@ -740,6 +908,9 @@ const TOrdinaryShape OrdinaryShapes[] = {
     // A deploy tree as deploy tools make it: "current" is a link to "real".
     {u"link", u"%Root{n}%/current/out/made", u"{base}/current/out/made", u"var Root{n} = {base}"},
     {u"empty prefix", u"%Sub%{rel}/real/out/made", u"{rel}/real/out/made"},
+    // A folder named from a sibling, as "obj/../bin" in a project's settings.
+    {u"climb after the lead", u"%Root{n}%/real/obj/../out/made", u"{base}/real/obj/../out/made",
+     u"var Root{n} = {base}"},
     {u"variable", u"%Dir{n}%/out/made", u"{base}/real/out/made", u"var Root{n} = {base}\nvar Dir{n} = %Root{n}%/real"},
     {u"loop",
      u"%Root{n}%/real/%Item{n}%/made",
@@ -759,6 +930,17 @@ const TOrdinaryShape OrdinaryShapes[] = {
      u"var Root{n} = {base}\nvar Made{n}\nwalk.set ActionTypeID=WalkSet Name=Made{n} From=Root{n} "
      u"Tail=/real/out/made"},
     {u"iterator", u"%Item{n}%", u"{base}/real/out/made", u"var Root{n} = {base}\nvar Item{n}", {}, TLoop::Packaged},
+    // Links that reach another folder than the system's own: a scratch space and a cache in the home that lead to a
+    // folder directly below the root (which holds the case's folder), and a checkout's links to the project's folder
+    // and to the one above it. Below them the path is the build's, as the same path written out.
+    {u"scratch link", u"%Home{n}%/scratch{below}/real/out/made", u"{home}/scratch{below}/real/out/made",
+     u"var Home{n} = {home}"},
+    {u"cache link", u"%Home{n}%/.cache{below}/real/out/made", u"{home}/.cache{below}/real/out/made",
+     u"var Home{n} = {home}"},
+    {u"link to the project's folder", u"%Project{n}%/compat/{n}/real/out/made", u"{project}/compat/{n}/real/out/made",
+     u"var Project{n} = {project}"},
+    {u"link above the project's folder", u"%Project{n}%/deps/ordinary/{n}/real/out/made",
+     u"{project}/deps/ordinary/{n}/real/out/made", u"var Project{n} = {project}"},
     {u"define default", u"%Made{n}%", u"{base}/real/out/made",
      u"var Root{n} = {base}\n"
      u"variable.define CZVariable=Made{n} DefaultValue=%Root{n}%/real/out/made ExpandExpressionBeforeSetting=true"},
@@ -773,10 +955,11 @@ const TOrdinaryShape OrdinaryShapes[] = {
      u"searchstring=\"out=(.*)\" matchregexpr=true replacementtext=$1 substitute=true"},
 };
 
-/// What the case's folder holds before the action runs: the folder that it names is missing, a file or a folder.
-enum class TBefore { Missing, File, Folder };
-constexpr TBefore Befores[] = {TBefore::Missing, TBefore::File, TBefore::Folder};
-constexpr StringView BeforeNames[] = {u"missing", u"a file", u"a folder"};
+/// What the case's folder holds before the action runs: the folder that it names is missing, a file, a folder that
+/// holds a file, an empty folder or a link to a file beside it.
+enum class TBefore { Missing, File, Folder, EmptyFolder, Link };
+constexpr TBefore Befores[] = {TBefore::Missing, TBefore::File, TBefore::Folder, TBefore::EmptyFolder, TBefore::Link};
+constexpr StringView BeforeNames[] = {u"missing", u"a file", u"a folder", u"an empty folder", u"a link to a file"};
 
 /// A shape of a class, property and ordinary shape that breaks today, and why.
 struct TOrdinaryBreak {
@@ -790,9 +973,10 @@ struct TOrdinaryBreak {
 /// mended.
 const std::vector<TOrdinaryBreak> OrdinaryBreaks = {};
 
-/// Each entry below a folder, with its kind, size and bytes, by its path below the folder, with the folder's own path
-/// in the bytes written as "{base}", and as `relative` names it as "{rel}": what a twin must make alike.
-std::map<std::string, std::string> Contents(const std::filesystem::path& folder, const String& relative) {
+/// Each entry below a folder, with its kind, size and bytes, by its path below the folder, with the bytes made alike by
+/// `neutral`, which writes the case's own names as placeholders: what a twin must make alike.
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder,
+                                            const std::function<String(const String&)>& neutral) {
   std::map<std::string, std::string> entries;
   if (!std::filesystem::exists(folder)) return entries;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -801,8 +985,7 @@ std::map<std::string, std::string> Contents(const std::filesystem::path& folder,
     std::ostringstream state;
     state << std::oct << (status.st_mode & S_IFMT) << std::dec;
     if (S_ISREG(status.st_mode)) {
-      const String bytes = ReplaceAll(FromUtf8(ReadAll(entry.path())), FromUtf8(folder.string()), u"{base}");
-      state << ' ' << ToUtf8(ReplaceAll(bytes, relative, u"{rel}"));
+      state << ' ' << ToUtf8(neutral(FromUtf8(ReadAll(entry.path()))));
     }
     if (S_ISLNK(status.st_mode)) state << ' ' << std::filesystem::read_symlink(entry.path()).string();
     entries[entry.path().lexically_relative(folder).string()] = state.str();
@@ -852,9 +1035,37 @@ class TOrdinaryRun {
 
  private:
   static String Folder(size_t number) { return u"ordinary/" + IntToStr(static_cast<int64_t>(number)); }
+  /// The folder of the build's project, which holds the cases' folders.
+  static String ProjectFolder() { return TestPath(u"ordinary"); }
   static String Fill(StringView text, size_t number) {
-    return ReplaceAll(ReplaceAll(ReplaceAll(text, u"{base}", TestPath(Folder(number))), u"{rel}", Folder(number)),
-                      u"{n}", IntToStr(static_cast<int64_t>(number)));
+    const String base = TestPath(Folder(number));
+    // The case's folder below the folder directly below the root, which the home's links reach.
+    const String below = base.substr(base.find(u'/', 1));
+    String filled = ReplaceAll(ReplaceAll(text, u"{base}", base), u"{rel}", Folder(number));
+    filled = ReplaceAll(ReplaceAll(filled, u"{below}", below), u"{home}", Os::GetEnvironmentVariable(u"HOME"));
+    return ReplaceAll(ReplaceAll(filled, u"{project}", ProjectFolder()), u"{n}",
+                      IntToStr(static_cast<int64_t>(number)));
+  }
+  /// The text with the case's folder written as "{base}", the same below the build's folder as "{rel}", and its number
+  /// as a folder's name as "{n}", as the twins must name them alike.
+  static String Neutral(const String& text, size_t number) {
+    const String filled = ReplaceAll(ReplaceAll(text, TestPath(Folder(number)), u"{base}"), Folder(number), u"{rel}");
+    return ReplaceAll(filled, u"/" + IntToStr(static_cast<int64_t>(number)) + u"/", u"/{n}/");
+  }
+  /// The links of the shapes above, made once.
+  static void MakeLinks() {
+    const std::string base = ToUtf8(TestPath(Folder(0)));
+    const std::string top = base.substr(0, base.find('/', 1));
+    const std::string home = ToUtf8(Os::GetEnvironmentVariable(u"HOME"));
+    const std::string project = ToUtf8(ProjectFolder());
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(project);
+    for (const auto& [link, target] : {std::pair{home + "/scratch", top},
+                                       {home + "/.cache", top},
+                                       {project + "/compat", std::string(".")},
+                                       {project + "/deps", std::string("..")}}) {
+      if (!std::filesystem::is_symlink(link)) std::filesystem::create_directory_symlink(target, link);
+    }
   }
 
   /// Runs these cases in one build, and answers those whose actions did not all run.
@@ -869,7 +1080,10 @@ class TOrdinaryRun {
       script += Fill(each.Shape->Script, number);
     }
     if (!script.empty()) outline += u"script.run OnExecute=\"" + script + u"\"\n";
+    MakeLinks();
     TTestRun run(outline);
+    // The build keeps the project's folder, and every folder above it, from a delete or clean.
+    run.Project()->SetFileName(ProjectFolder() + u"/walk.czp8");
     ISerializable& root = *run.Project()->GetActionLists()->GetStartActionList()->GetRootAction();
     for (const size_t number : numbers) Add(root, *run.Project(), number);
     std::map<size_t, std::vector<std::string>> starts;
@@ -881,11 +1095,11 @@ class TOrdinaryRun {
         if (given.find(base + "/") == std::string::npos &&
             given.find(ToUtf8(Folder(number)) + "/") == std::string::npos)
           continue;
-        starts[number].push_back(
-            ToUtf8(ReplaceAll(ReplaceAll(FromUtf8(given), FromUtf8(base), u"{base}"), Folder(number), u"{rel}")));
+        starts[number].push_back(ToUtf8(Neutral(FromUtf8(given), number)));
       }
-      // What it would do is the same for both twins once its arguments are; it is not started.
-      throw Os::EOSError(EPERM);
+      // What it would do is the same for both twins once its arguments are; it is not started, with a failure that
+      // no refusal, which says EPERM, is taken for.
+      throw Os::EOSError(ECANCELED);
     });
     try {
       run.Build();
@@ -903,7 +1117,8 @@ class TOrdinaryRun {
       }
       FEnds[number] = {
           std::ranges::all_of(each.Actions, [](const Ref<TCZAction>& action) { return action->GetErrors().empty(); }),
-          Contents(ToUtf8(TestPath(Folder(number))), Folder(number)), starts[number]};
+          Contents(ToUtf8(TestPath(Folder(number))), [&](const String& text) { return Neutral(text, number); }),
+          starts[number]};
       FErrors[number] = each.Actions.back()->GetErrors();
     }
     return notRun;
@@ -915,11 +1130,16 @@ class TOrdinaryRun {
     const String base = TestPath(Folder(number));
     std::filesystem::remove_all(ToUtf8(base));
     WriteTestFile(Folder(number) + u"/plain.txt", "plain");
-    std::filesystem::create_directories(ToUtf8(base + u"/real"));
+    std::filesystem::create_directories(ToUtf8(base + u"/real/obj"));
     std::filesystem::create_directory_symlink("real", ToUtf8(base + u"/current"));
     for (const StringView made : {u"/real/out/made", u"/real/other/made"}) {
       if (each.Before == TBefore::File) WriteTestFile(base + made, "old");
       if (each.Before == TBefore::Folder) WriteTestFile(base + made + u"/old.txt", "old");
+      if (each.Before == TBefore::EmptyFolder) std::filesystem::create_directories(ToUtf8(base + made));
+      if (each.Before == TBefore::Link) {
+        WriteTestFile(base + made + u".old", "old");
+        std::filesystem::create_symlink("made.old", ToUtf8(base + made));
+      }
     }
     const auto make = [&](ISerializable& parent, const TClassInfo& type) {
       const Ref<ISerializable> object = MakeAction(type, parent, project);
@@ -937,7 +1157,8 @@ class TOrdinaryRun {
         }
       }
       for (const TTextRow& other : PackagedRows(FType)) {
-        if (other.Custom != each.Row.Custom) other.Set(*object, Folder(number) + u"/" + PlainFile);
+        if (other.Custom != each.Row.Custom && other.Custom != WalkProgram)
+          other.Set(*object, Folder(number) + u"/" + PlainFile);
       }
       each.Row.Set(*object, text);
       each.Actions.push_back(object.As<TCZAction>());
@@ -985,11 +1206,16 @@ class TOrdinaryRun {
     }
     const TEnd& shaped = FEnds.at(number);
     const TEnd& written = FEnds.at(number + 1);
-    // A refusal shows also where the action then fails for a reason of its own, such as a plain file as its input.
+    // A refusal shows also where the action then fails for a reason of its own, such as a plain file as its input. An
+    // ordinary path is never refused, also where the path written out is refused too.
     const bool refused = Refused(FErrors[number]);
-    if (refused && !Refused(FErrors[number + 1]))
-      Fault(each, "was refused where the path written out was not: " + ToUtf8(FErrors[number]));
-    else if (shaped.Succeeded != written.Succeeded) {
+    if (refused) {
+      Fault(each, std::string(Refused(FErrors[number + 1]) ? "was refused, as the path written out was too: "
+                                                           : "was refused where the path written out was not: ") +
+                      ToUtf8(FErrors[number]));
+    } else if (Refused(FErrors[number + 1])) {
+      Fault(each, "built where the path written out was refused: " + ToUtf8(FErrors[number + 1]));
+    } else if (shaped.Succeeded != written.Succeeded) {
       Fault(each, std::string(shaped.Succeeded ? "succeeded" : "failed") + " where the path written out " +
                       (written.Succeeded ? "succeeded" : "failed") + ": " + ToUtf8(FErrors[number]));
     }
@@ -1034,14 +1260,14 @@ class TOrdinaryRun {
 };
 
 bool CoversOrdinary(const TOrdinaryBreak& row, StringView type, StringView property, StringView shape) {
-  return row.Class == type && Lists(row.Properties, property) &&
-         (row.Shapes.empty() ||
-          std::ranges::any_of(SplitAt(row.Shapes, u','), [&](const String& each) { return Trim(each) == shape; }));
+  return row.Class == type && Lists(row.Properties, property) && ListsShape(row.Shapes, shape);
 }
 
 class Ordinary : public testing::TestWithParam<int> {};
 
 TEST_P(Ordinary, BuildsWhatThePathWrittenOutBuilds) {
+  // An action's own pauses, such as the second try of a folder that stays, take no time; a wait for a program is real.
+  const TTestClock clock(TTestClock::TMode::Jumping);
   LoadEveryPlugIn();
   const std::vector<const TClassInfo*> classes = EveryActionClass();
   std::set<String> broken;  // "class property shape"
