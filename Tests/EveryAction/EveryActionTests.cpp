@@ -289,8 +289,6 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TCZSubversionUpdate", u"Diff3Command", u"first", HandedAsWritten},
     {u"TDUnitAction", u"TestExecutable", u"first", RunByTheAction},
     {u"TDUnitXAction", u"TestExecutable", u"first", RunByTheAction},
-    {u"TFileIterator", u"FileSpec", u"climbed lead", ClimbedLink},
-    {u"TFolderIterator", u"StartingFolder", u"climbed lead", ClimbedLink},
     {u"TGACInstallAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TGACInstallAction", u"AssemblyPath", u"", ReadByTheProgram},
     {u"TGACListAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},

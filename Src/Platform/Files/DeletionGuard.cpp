@@ -18,8 +18,8 @@
 namespace Norvik::Os {
 namespace {
 
-constexpr StringView Verbs[] = {u"delete", u"clean", u"move", u"rename", u"copy", u"write"};
-constexpr StringView PastVerbs[] = {u"deleted", u"cleaned", u"moved", u"renamed", u"copied", u"written"};
+constexpr StringView Verbs[] = {u"delete", u"clean", u"move", u"rename", u"copy", u"write", u"hand on"};
+constexpr StringView PastVerbs[] = {u"deleted", u"cleaned", u"moved", u"renamed", u"copied", u"written", u"handed on"};
 
 StringView Verb(TGuardedOperation operation) { return Verbs[static_cast<size_t>(operation)]; }
 
@@ -720,8 +720,12 @@ THandedFolder GuardHandedFolder(const TWrittenPath& folder, TGuardedOperation op
 }
 
 TJudgedSource GuardSource(const TWrittenPath& source) {
-  if (const TLeads leads = JudgedLeads(source); leads.Nowhere)
-    RefuseLead(source, *leads.Nowhere, leads.Left, Format(u"nothing in \"%s\" was handed on", source.Expanded()));
+  const String consequence = Format(u"nothing in \"%s\" was handed on", source.Expanded());
+  const TLeads leads = JudgedLeads(source);
+  if (leads.Nowhere) RefuseLead(source, *leads.Nowhere, leads.Left, consequence);
+  // What is found below a link on the way that reaches the system's folders is never handed on, since a child would
+  // change it by a path that holds no reference.
+  JudgedAsOpened(source, leads.Way, TGuardedOperation::HandOn, consequence, TLastName::Folder);
   return TJudgedSource(source.Expanded());
 }
 

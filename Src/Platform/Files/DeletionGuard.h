@@ -68,8 +68,9 @@
 //                                                   "/usr/local/bin" written out stays the user's choice
 //      `GuardHandedFolder`                          a folder that a program starts in or writes below: 3-5, its last
 //                                                   name entered too
-//      `GuardSource`, `GuardItem`                   what a mask, folder or file gives, handed on: 3, since
+//      `GuardSource`                                what a mask, folder or file gives, handed on: 3 and 4, since
 //                                                   "/etc/*.conf" written as it stands is the user's choice
+//      `GuardItem`                                  an item handed on, which names no folder yet: 3
 
 #include <memory>
 #include <mutex>
@@ -83,8 +84,8 @@
 namespace Norvik::Os {
 
 /// What the operation does to the path, which its message names. A destination receives by `Copy`, `Move`, `Rename`
-/// or `Write`.
-enum class TGuardedOperation { Delete, Clean, Move, Rename, Copy, Write };
+/// or `Write`; what a source gives is handed on (`GuardSource`).
+enum class TGuardedOperation { Delete, Clean, Move, Rename, Copy, Write, HandOn };
 /// "deleted", "written" and so on, as a refusal says it.
 StringView PastVerb(TGuardedOperation operation);
 /// Whether an operation stays in its folder or also goes through its subfolders.
@@ -240,8 +241,9 @@ class TJudgedSource {
 };
 
 /// Refuses a mask, folder or file whose paths or lines an action would hand on, to a loop's children or a variable, by
-/// the third rule alone: what such references find is never handed on, so that no child deletes "/etc/a.conf" that
-/// came from "%Out%/etc/*.conf". It answers the text to search or read.
+/// the third and fourth rules: what such references find is never handed on, so that no child deletes "/etc/a.conf"
+/// that came from "%Out%/etc/*.conf", nor what "%A%/cur/etc/*.conf" finds through cur -> "/". It answers the text to
+/// search or read.
 TJudgedSource GuardSource(const TWrittenPath& source);
 /// The same for an item that a step hands on, such as a line of a list that a loop gives its children, by the one rule
 /// that every path meets: it is refused where a lead that aims at nothing leaves it aiming at the root
