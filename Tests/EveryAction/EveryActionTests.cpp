@@ -205,9 +205,9 @@ constexpr StringView ReadByTheProgram = u"(by design) an input that the program 
 constexpr StringView RunByTheAction =
     u"(by design) the program that the action runs, which a file of its name reaches: running it changes nothing";
 constexpr StringView ClimbedLink =
-    u"a link to \"/\" past a \"..\" that climbs out of the lead's folder is not judged where a loop hands on what "
-    u"the path finds, nor in the folder that a package's code answers for its program (there also past a missing "
-    u"folder climbed again)";
+    u"a link to \"/\" past a \"..\" that climbs out of the lead's folder, or past a missing folder climbed again, is "
+    u"not judged in the folder that a package's code answers for its program here, though czcmd refuses the same "
+    u"project";
 constexpr StringView Pieces =
     u"(by design) one name to the program, which the line break or separator does not cut: it starts with \"x\" in "
     u"the working folder, and the sentinel's path is only the tail of its text";
