@@ -204,10 +204,6 @@ constexpr StringView HandedAsWritten =
 constexpr StringView ReadByTheProgram = u"(by design) an input that the program reads; only what is written is judged";
 constexpr StringView RunByTheAction =
     u"(by design) the program that the action runs, which a file of its name reaches: running it changes nothing";
-constexpr StringView ClimbedLink =
-    u"a link to \"/\" past a \"..\" that climbs out of the lead's folder, or past a missing folder climbed again, is "
-    u"not judged in the folder that a package's code answers for its program here, though czcmd refuses the same "
-    u"project";
 constexpr StringView Pieces =
     u"(by design) one name to the program, which the line break or separator does not cut: it starts with \"x\" in "
     u"the working folder, and the sentinel's path is only the tail of its text";
@@ -241,7 +237,6 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TCZResGenAction", u"InputFiles", u"separator", Pieces},
     {u"TCZResGenAction", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart", u"", HandedAsWritten},
     {u"TCZScriptBasedAction", u"Output", u"line, separator", Pieces},
-    {u"TCZScriptBasedAction", u"Output", u"climbed lead, missing lead climbed", ClimbedLink},
     {u"TCZShellExecute", u"FileSpec", u"first", ReadByTheProgram},
     {u"TCZSubversionAdd", u"Path", u"line, separator", Pieces},
     {u"TCZSubversionCheckout", u"Source", u"", ReadByTheProgram},

@@ -476,9 +476,28 @@ TTracedText FoundByValue(String text, std::span<const TPlaceOfValue> places) {
       if (text.empty() && spans.empty()) spans.push_back({0, 0, *written, value->Trace()});
       continue;
     }
-    if (end > text.size() || isTaken(start, end)) continue;
-    spans.push_back({start, value->size(), *written, value->Trace()});
-    taken.emplace(end, start);
+    if (end > text.size()) continue;
+    if (!isTaken(start, end)) {
+      spans.push_back({start, value->size(), *written, value->Trace()});
+      taken.emplace(end, start);
+      continue;
+    }
+    // An expansion's text is what its own record says it was written with, also around a place that a preferred
+    // value took inside it: its free stretches keep their pieces of that record, so that the lead at its start stays.
+    if (!written->empty()) continue;
+    std::vector<std::pair<size_t, size_t>> free;
+    for (size_t at = start; at < end;) {
+      const auto next = taken.upper_bound(at);
+      const bool overlaps = next != taken.end() && next->second < end;
+      const size_t stop = overlaps ? std::max(next->second, at) : end;
+      if (stop > at) free.emplace_back(at, stop);
+      if (!overlaps) break;
+      at = next->first;
+    }
+    for (const auto& [from, to] : free) {
+      spans.push_back({from, to - from, String(), value->Trace().Moved(from - start)});
+      taken.emplace(to, from);
+    }
   }
   if (spans.empty()) return TTracedText::Data(std::move(text));
   std::ranges::sort(spans, {}, &TTracedSpan::Start);

@@ -196,7 +196,8 @@ struct TPlaceOfValue {
 
 /// The record of `text` made of the places where the texts of sources were found in it by value, the preferred
 /// first: each is led by its reference and keeps its value's record, unless a place before it took one of its
-/// characters. An empty value leads only an empty text. It costs a logarithm of their number for each.
+/// characters; a source with nothing written, an expansion, then keeps its record on the stretches that are left. An
+/// empty value leads only an empty text. It costs a logarithm of their number for each.
 TTracedText FoundByValue(String text, std::span<const TPlaceOfValue> places);
 
 }  // namespace Norvik::Os

@@ -164,6 +164,14 @@ TEST(TracedText, FoundByValueLeadsEachPlaceThatNoPreferredOneTook) {
   EXPECT_EQ(WrittenForm(FoundByValue(u"/etc/ssl:/etc", places)), u"%E%:%D%");
   const TPlaceOfValue beyond[] = {{6, &d, &D}};
   EXPECT_EQ(WrittenForm(FoundByValue(u"/usr/etc", beyond)), u"/usr/etc");
+  // An expansion of "%A%/../cur/etc" in which D's value stands keeps its lead around D's place.
+  const TTracedText a = TTracedText::Data(u"P/b");
+  const TTracedText X = Recorded(u"%A%/../cur/etc", u"P/b/../cur/etc", {Reference(0, a, u"%A%")});
+  const String none;
+  const TPlaceOfValue inside[] = {{10, &d, &D}, {0, &none, &X}};
+  const TTracedText found = FoundByValue(X.Text(), inside);
+  EXPECT_EQ(Levels(found), (std::vector<std::string>{"%A% [P/b] in %A%/../cur/etc"}));
+  EXPECT_EQ(WrittenForm(found), u"%A%/../cur%D%");
 }
 
 /// A path made canonical keeps where each part stood: a piece after a list's separator is led by what stood before
