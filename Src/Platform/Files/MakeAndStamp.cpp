@@ -14,14 +14,9 @@ namespace {
 
 using enum TFileAttribute;
 
-bool IsFolder(const TBytes& path) {
-  const std::optional<TFileStatus> status = Native::StatusAt(AT_FDCWD, path, TLinks::Follow);
-  return status && status->IsFolder();
-}
-
 /// The `errno` value, or 0.
 int MakeFolders(const TBytes& path) {
-  if (IsFolder(path) || mkdir(path.c_str(), 0777) == 0) return 0;
+  if (DirectoryExists(FromNativePath(path)) || mkdir(path.c_str(), 0777) == 0) return 0;
   if (errno == ENOENT) {
     const size_t separator = path.rfind('/');
     if (separator == 0 || separator == TBytes::npos) return ENOENT;
@@ -29,7 +24,7 @@ int MakeFolders(const TBytes& path) {
     if (mkdir(path.c_str(), 0777) == 0) return 0;
   }
   const int error = errno;
-  return IsFolder(path) ? 0 : error;  // somebody else may have made it just now
+  return DirectoryExists(FromNativePath(path)) ? 0 : error;  // somebody else may have made it just now
 }
 
 timespec ToTimespec(const std::optional<TFileTime>& time) {
