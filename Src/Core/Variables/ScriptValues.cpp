@@ -208,13 +208,17 @@ bool MayGiveARecord(const IVariable& variable) {
   return !variable.AppendPlainText(plain, &trace) || trace;
 }
 
+/// How many times this thread gathered the values of a chain.
+thread_local uint64_t Gatherings = 0;
+
 /// The values of the variables of one namespace's chain, kept while the chain has the same variables: a change of a
 /// value since costs a reading of that variable, and any change a reading of each macro and mirrored value. Those that
 /// hold plain text are not gathered, and one of them that changes is looked up in the chain then.
 class TVariableSources {
  public:
   explicit TVariableSources(const TVariableNamespace& variables)
-      : FScope(variables.GetID()),
+      : FSerial(++Gatherings),
+        FScope(&variables),
         FMembership(TVariableNamespace::MembershipVersion()),
         FChanges(IVariable::ChangeCount()) {
     std::vector<TSourceRef> found;
@@ -233,7 +237,7 @@ class TVariableSources {
 
   /// Whether it still tells the values of `variables`' chain, once it has caught up with their changes.
   bool CatchUp(const TVariableNamespace& variables) {
-    if (FScope != variables.GetID() || FMembership != TVariableNamespace::MembershipVersion()) return false;
+    if (FScope != &variables || FMembership != TVariableNamespace::MembershipVersion()) return false;
     const uint64_t now = IVariable::ChangeCount();
     if (now == FChanges) return true;
     const std::optional<std::vector<const IVariable*>> changed = IVariable::ChangedSince(FChanges);
@@ -253,6 +257,8 @@ class TVariableSources {
   }
 
   const TSourceSet& Sources() const { return FSources; }
+  /// Which gathering of this thread it is.
+  uint64_t Serial() const { return FSerial; }
 
   /// Takes the one change since the count `before`, when it is of `variable`, as seen: a script's own set gives a value
   /// made of what was found in the sources already.
@@ -292,8 +298,9 @@ class TVariableSources {
     return gathered.Source;
   }
 
-  /// The namespace's own id, which no other one takes.
-  String FScope;
+  uint64_t FSerial;
+  /// The namespace, which stands for the same one while the membership is the same: the end of one changes that.
+  const TVariableNamespace* FScope;
   uint64_t FMembership;
   uint64_t FChanges;
   std::unordered_map<const IVariable*, TGathered> FGathered;
@@ -304,9 +311,10 @@ class TVariableSources {
 /// What a thread gathered last, outside a run too: a custom iterator asks for each of its items.
 thread_local std::optional<TVariableSources> LastGathered;
 
-const TVariableSources& VariableSources(const TVariableNamespace& variables) {
-  if (!LastGathered || !LastGathered->CatchUp(variables)) LastGathered.emplace(variables);
-  return *LastGathered;
+TVariableSources& VariableSources(const TVariableNamespace& variables) {
+  std::optional<TVariableSources>& last = LastGathered;
+  if (!last || !last->CatchUp(variables)) last.emplace(variables);
+  return *last;
 }
 
 Os::TTracedText Find(String text, const TVariableSources& variables, const TSourceSet* expansions) {
@@ -368,11 +376,22 @@ Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text
 void SetVariableFromScript(TVariableNamespace& variables, StringView name, const Variant& value) {
   const Variant& given = value.Target();
   if (!given.IsText()) return variables.SetVariableValue(name, given);
-  const Os::TTracedText found = FindScriptValue(variables, given.Text());
+  TVariableSources& sources = VariableSources(variables);
+  const uint64_t gathering = sources.Serial();
+  const TScriptRun* const run = CurrentRun;
+  const TSourceSet* const expansions = run ? &run->FSources->Expansions : nullptr;
   const uint64_t before = IVariable::ChangeCount();
-  if (const Ref<IVariable> variable = variables.SetVariableValue(name, found.Text(), found.Trace());
-      variable && LastGathered)
-    LastGathered->PassOver(before, variable->GetImplementation());
+  Ref<IVariable> variable;
+  // Most scripts set values while no value in scope has a record: the text is set as it came, as data.
+  if (sources.Sources().empty() && (!expansions || expansions->empty())) {
+    variable = variables.SetVariableValue(name, given, {});
+  } else {
+    const Os::TTracedText found = Find(given.Text(), sources, expansions);
+    variable = variables.SetVariableValue(name, found.Text(), found.Trace());
+  }
+  // A set that ran a script of its own, a macro's say, may have gathered anew meanwhile, and that gathering has seen
+  // the change.
+  if (variable && sources.Serial() == gathering) sources.PassOver(before, variable->GetImplementation());
 }
 
 void NoteScriptExpansion(const Os::TTracedText& expanded) {

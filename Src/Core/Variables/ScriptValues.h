@@ -28,6 +28,7 @@ class TScriptRun final {
 
  private:
   friend Os::TTracedText FindScriptValue(const TVariableNamespace& variables, String text);
+  friend void SetVariableFromScript(TVariableNamespace& variables, StringView name, const Variant& value);
   friend void NoteScriptExpansion(const Os::TTracedText& expanded);
 
   struct TSources;

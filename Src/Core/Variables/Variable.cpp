@@ -41,31 +41,36 @@ class TChangeJournal {
  public:
   void Note(const IVariable* variable) {
     const std::scoped_lock lock(FLock);
-    FChanged[FCount % FChanged.size()] = variable;
-    FCount.store(FCount + 1, std::memory_order_release);
+    const uint64_t count = FCount.load(std::memory_order_relaxed);
+    FChanged[count % FChanged.size()].store(variable, std::memory_order_release);
+    FCount.store(count + 1, std::memory_order_release);
   }
 
   uint64_t Count() const { return FCount.load(std::memory_order_acquire); }
 
+  /// Without the lock, as a script asks after each of its sets: the one slot that a writer may be filling is that of
+  /// the change a whole turn before the count, which is never answered.
   const IVariable* At(uint64_t at) const {
-    const std::scoped_lock lock(FLock);
-    return at < FCount && FCount - at <= FChanged.size() ? FChanged[at % FChanged.size()] : nullptr;
+    if (at >= Count()) return nullptr;
+    const IVariable* const changed = FChanged[at % FChanged.size()].load(std::memory_order_acquire);
+    return Count() - at < FChanged.size() ? changed : nullptr;
   }
 
   std::optional<std::vector<const IVariable*>> Since(uint64_t since) const {
     const std::scoped_lock lock(FLock);
-    const uint64_t count = FCount;
+    const uint64_t count = FCount.load(std::memory_order_relaxed);
     if (count - since > FChanged.size()) return std::nullopt;
     std::vector<const IVariable*> changed;
     changed.reserve(count - since);
-    for (uint64_t at = since; at < count; ++at) changed.push_back(FChanged[at % FChanged.size()]);
+    for (uint64_t at = since; at < count; ++at)
+      changed.push_back(FChanged[at % FChanged.size()].load(std::memory_order_relaxed));
     return changed;
   }
 
  private:
   mutable std::mutex FLock;
   std::atomic<uint64_t> FCount{0};
-  std::array<const IVariable*, 4096> FChanged{};
+  std::array<std::atomic<const IVariable*>, 4096> FChanged{};
 };
 
 TChangeJournal& Changes() {

@@ -165,13 +165,16 @@ Ref<IVariable> TVariableNamespace::GetVariable(StringView name) const {
 
 std::vector<Ref<IVariable>> TVariableNamespace::Variables() const {
   const auto lock = Lock();
-  std::vector<const decltype(FVariables)::value_type*> entries;
-  for (const auto& entry : FVariables) entries.push_back(&entry);
-  std::ranges::sort(entries, TTextLess(), [](const auto* entry) { return StringView(entry->first); });
-
-  std::vector<Ref<IVariable>> variables;
-  for (const auto* entry : entries) variables.push_back(entry->second);
-  return variables;
+  if (!FInOrder) {
+    std::vector<const decltype(FVariables)::value_type*> entries;
+    entries.reserve(FVariables.size());
+    for (const auto& entry : FVariables) entries.push_back(&entry);
+    std::ranges::sort(entries, TTextLess(), [](const auto* entry) { return StringView(entry->first); });
+    FInOrder.emplace();
+    FInOrder->reserve(entries.size());
+    for (const auto* entry : entries) FInOrder->push_back(entry->second);
+  }
+  return *FInOrder;
 }
 
 TStringList TVariableNamespace::GetVariableGroupNames() const {
@@ -191,6 +194,7 @@ void TVariableNamespace::AddVariable(const Ref<IVariable>& variable) {
 
   const auto lock = Lock();
   const Ref<IVariable> replaced = std::exchange(FVariables[variable->GetName()], variable);
+  FInOrder.reset();
   NoteChainChange();
   NoteMembershipChange(replaced);
   NoteMembershipChange(variable);
@@ -223,12 +227,14 @@ void TVariableNamespace::RemoveVariable(StringView name) {
   if (found == FVariables.end()) return;
   NoteMembershipChange(found->second);
   FVariables.erase(found);
+  FInOrder.reset();
   NoteChainChange();
 }
 
 void TVariableNamespace::Clear() {
   const auto lock = Lock();
   FVariables.clear();
+  FInOrder.reset();
   NoteChainChange();
   FSpecialVariables = {};
 }
@@ -463,6 +469,7 @@ void TVariableNamespace::RemoveProxies() {
     if (variable->GetIsProxy()) variable->SetExpander(nullptr);
   }
   std::erase_if(FVariables, [](const auto& entry) { return entry.second->GetIsProxy(); });
+  FInOrder.reset();
   NoteChainChange();
   FSpecialVariables = {};
 }

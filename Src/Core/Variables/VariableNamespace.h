@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "Core/Variables/Expressions/ExpressionObjects.h"
 #include "Core/Variables/Variable.h"
 #include "Platform/Rtl/TextMap.h"
@@ -180,6 +183,8 @@ class TVariableNamespace : public TSerializableObject {
   TWeakReference<IExpressionProject> FProject;
   Ref<IMessageChannel> FMessageChannel;
   TTextMap<Ref<IVariable>> FVariables;
+  /// `FVariables` in the order of their names, kept until one is added or removed.
+  mutable std::optional<std::vector<Ref<IVariable>>> FInOrder;
   mutable TSpecialVariables FSpecialVariables;
 };
 

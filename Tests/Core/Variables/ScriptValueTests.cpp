@@ -114,6 +114,15 @@ TEST_F(ScriptValues, WhatARunsExpansionsGaveIsFoundUntilTheRunEnds) {
       EXPECT_EQ(Found(u"/home/x/y"), u"/home/x/y");
     }
     EXPECT_EQ(Found(u"/home/x/y"), u"%Out%/home/x/y");
+
+    // A set finds them also in a chain where no value has a record, as most of a script's sets are.
+    const auto alone = New<TVariableNamespace>(u"Alone", TVariableScope::vtProject);
+    alone->AddVariable({.Name = u"V", .Type = btString, .DefaultValue = u"plain"})->Reset();
+    TVariableAntiRecursion guard;
+    SetVariableFromScript(*alone, u"V", u"/home/x/y");
+    EXPECT_EQ(Os::WrittenForm(alone->ResolveVariable(u"V")->Read(guard).Traced()), u"%Out%/home/x/y");
+    SetVariableFromScript(*alone, u"V", u"/srv/y");
+    EXPECT_EQ(Os::WrittenForm(alone->ResolveVariable(u"V")->Read(guard).Traced()), u"/srv/y");
   }
   EXPECT_EQ(Found(u"/home/x/y"), u"/home/x/y");
 }

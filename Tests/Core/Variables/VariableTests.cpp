@@ -185,36 +185,49 @@ TEST_F(Variables, AProxySharesTheValueAndACloneDoesNot) {
   EXPECT_RAISES(Exception, Shared->SetParentNamespace(Local), HasText(u"own parent"));
 }
 
-// A thread keeps its last answers, which every change of a chain must make it forget, even while the variables that
-// they found live on.
+// A thread keeps its last answers, and a namespace the list of its variables in the order of their names: every
+// change of a chain must make them forget, even while the variables that they found live on.
 TEST_F(Variables, ALookUpFollowsEveryChangeOfTheChain) {
   const auto found = [&] {
     const Ref<IVariable> variable = Local->ResolveVariable(u"a");
     return variable ? variable->GetAsString() : String(u"none");
   };
-  const auto add = [](TVariableNamespace& variables, StringView value) {
-    const Ref<IVariable> variable = variables.AddVariable({.Name = u"A", .Type = btString});
+  const auto add = [](TVariableNamespace& variables, StringView value, StringView name = u"A") {
+    const Ref<IVariable> variable = variables.AddVariable({.Name = String(name), .Type = btString});
     variable->SetAsString(value);
     return variable;
+  };
+  const auto listed = [](const TVariableNamespace& variables) {
+    String names;
+    for (const Ref<IVariable>& variable : variables.Variables()) names += variable->GetName() + u" ";
+    return names;
   };
   const Ref<IVariable> shared = add(*Shared, u"project");
   EXPECT_EQ(found(), u"project");
   const Ref<IVariable> local = add(*Local, u"local");
   EXPECT_EQ(found(), u"local");
   EXPECT_EQ(Expand(u"%A%"), u"local");
+  EXPECT_EQ(listed(*Local), u"A ");
   Local->RemoveVariable(u"A");
   EXPECT_EQ(found(), u"project");
+  EXPECT_EQ(listed(*Local), u"");
 
   auto other = New<TVariableNamespace>(u"Other", TVariableScope::vtProject);
   const Ref<IVariable> own = add(*other, u"other");
   EXPECT_EQ(found(), u"project");
   Local->SetParentNamespace(other);
   EXPECT_EQ(found(), u"other");
+  const Ref<IVariable> before = add(*other, u"first", u"a0");
+  EXPECT_EQ(listed(*other), u"A a0 ");
   other->InsertProxyOf(*shared, TVariableScope::vtProject);
   const Ref<IVariable> proxy = other->GetVariable(u"A");
   EXPECT_EQ(found(), u"project");
+  EXPECT_EQ(listed(*other), u"A a0 ");
+  EXPECT_EQ(other->Variables().front(), proxy);
   other->RemoveProxies();
   EXPECT_EQ(found(), u"none");
+  EXPECT_EQ(listed(*other), u"a0 ");
+  other->RemoveVariable(u"a0");
   const Ref<IVariable> last = add(*other, u"other");
   EXPECT_EQ(found(), u"other");
   other = nullptr;  // the chain ends with the parent that went
