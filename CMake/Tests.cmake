@@ -19,15 +19,24 @@ endfunction()
 # cz_tests(...): this folder is a test program, "Core.Variables.Tests" for Tests/Core/Variables.
 # CTest runs each test in a process of its own, and then the whole program once more in one process, so that a test
 # that leaves state behind for the next fails too. That run takes as long as its tests together, so it starts before
-# them, where no earlier run of CTest has measured the tests yet.
+# them, where no earlier run of CTest has measured the tests yet. With IN_MEMORY, the program's temporary folder lies on
+# the file system in memory where the machine has one (Tests/Support/in-memory).
 function(cz_tests)
+  cmake_parse_arguments(arg "IN_MEMORY" "" "" ${ARGN})
   cz_folder_name(name Tests)
   add_executable(${name}.Tests)
-  cz_fill_test(${name}.Tests ${ARGN})
+  cz_fill_test(${name}.Tests ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name}.Tests PRIVATE TestSupport)
+  set(launcher)
+  if(arg_IN_MEMORY)
+    set(launcher "${PROJECT_SOURCE_DIR}/Tests/Support/in-memory")
+    # CTest starts the program's tests, and the listing of them, through the launcher.
+    set_target_properties(${name}.Tests PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+  endif()
   gtest_discover_tests(${name}.Tests TEST_PREFIX "${name}/" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        NO_PRETTY_VALUES PROPERTIES TIMEOUT 180)
-  add_test(NAME ${name}/Whole COMMAND "${PROJECT_SOURCE_DIR}/Tests/Support/run-whole" $<TARGET_FILE:${name}.Tests>)
+  add_test(NAME ${name}/Whole COMMAND ${launcher} "${PROJECT_SOURCE_DIR}/Tests/Support/run-whole"
+                                      $<TARGET_FILE:${name}.Tests>)
   set_tests_properties(${name}/Whole PROPERTIES TIMEOUT 600 COST 10)
 endfunction()
 
