@@ -9,8 +9,8 @@
 namespace Norvik::Core {
 namespace {
 
-TScriptParameter& ParameterOf(TBuildScript& script, StringView name) {
-  TScriptParameter* parameter = script.Params.GetParamByName(name);
+TScriptParam& ParameterOf(TBuildScript& script, StringView name) {
+  TScriptParam* parameter = script.Params.GetParamByName(name);
   if (!parameter) throw EArgumentException(u"The event " + script.Name + u" has no parameter " + name);
   return *parameter;
 }
@@ -123,9 +123,9 @@ TScriptOutcome TCZAction::RunScriptEvent(StringView name, std::initializer_list<
   if (!HasScriptText(name)) return TScriptOutcome::Blank;
   const Ref<TBuildScript> script = GetScriptByName(name);
   const Finally dropValues([&] {
-    for (TScriptParameter& parameter : script->Params) parameter.Value = {};
+    for (TScriptParam& parameter : script->Params) parameter.Value = {};
   });
-  if (TScriptParameter* action = script->Params.GetParamByName(u"Action")) {
+  if (TScriptParam* action = script->Params.GetParamByName(u"Action")) {
     action->Value = CoreScriptingService().GetDispatchWrapper(this);
   }
   for (const TScriptArgument& argument : arguments) ParameterOf(*script, argument.Name).Value = argument.Value.Target();

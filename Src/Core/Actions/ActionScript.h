@@ -16,7 +16,7 @@ class TBuildScript final : public TSerializableObject, public IScriptDefinition 
   TScriptParams Params;
 
   String GetName() const override { return Name; }
-  std::span<TScriptParameter> GetScriptParameters() override { return Params; }
+  std::span<TScriptParam> GetScriptParameters() override { return Params; }
   TScriptProperty GetScript() const override { return FScript; }
   /// Drops one final line break.
   void SetScript(StringView text);

@@ -2,17 +2,17 @@
 
 namespace Norvik::Core {
 
-TScriptParameter* TScriptParams::GetParam(int index) {
+TScriptParam* TScriptParams::GetParam(int index) {
   return index >= 0 && index < GetCount() ? &FParams[index] : nullptr;
 }
 
-TScriptParameter* TScriptParams::GetParamByName(StringView name) {
+TScriptParam* TScriptParams::GetParamByName(StringView name) {
   const size_t* index = FindValue(FIndex, name);
   return index ? &FParams[*index] : nullptr;
 }
 
-TScriptParameter& TScriptParams::AddParam(StringView name, TScriptParamType passing, StringView typeName) {
-  TScriptParameter declared{
+TScriptParam& TScriptParams::AddParam(StringView name, TScriptParamType passing, StringView typeName) {
+  TScriptParam declared{
       .Name = String(name), .IsVar = passing == TScriptParamType::ptVar, .TypeName = String(typeName)};
   const auto [place, isNew] = FIndex.try_emplace(declared.Name, FParams.size());
   return (isNew ? FParams.emplace_back() : FParams[place->second]) = std::move(declared);

@@ -19,7 +19,7 @@ struct TScriptParamInfo {
   StringView TypeName;
 };
 
-using ICZActionScriptParameter = TScriptParameter;
+using ICZActionScriptParameter = TScriptParam;
 
 /// An ordered list in which no name occurs twice. Names ignore case, and are found by an index, so that an event of
 /// many thousand parameters is declared in linear time. A parameter's name is not changed in place.
@@ -29,10 +29,10 @@ class TScriptParams {
 
   int GetCount() const { return static_cast<int>(FParams.size()); }
   /// Both answer null when there is none.
-  TScriptParameter* GetParam(int index);
-  TScriptParameter* GetParamByName(StringView name);
+  TScriptParam* GetParam(int index);
+  TScriptParam* GetParamByName(StringView name);
   /// Appends a parameter, or declares the one of that name anew. The reference holds until one is added or deleted.
-  TScriptParameter& AddParam(StringView name, TScriptParamType passing, StringView typeName = {});
+  TScriptParam& AddParam(StringView name, TScriptParamType passing, StringView typeName = {});
   void DeleteParam(int index);
   void Clear() {
     FParams.clear();
@@ -45,7 +45,7 @@ class TScriptParams {
   auto end() const { return FParams.end(); }
 
  private:
-  std::vector<TScriptParameter> FParams;
+  std::vector<TScriptParam> FParams;
   /// The place of each name in `FParams`.
   TTextMap<size_t> FIndex;
 };

@@ -34,17 +34,17 @@ void TCZCustomScriptEventWrapper::DescribeMembers(TDispatchBuilder<TCZCustomScri
   self.Property(u"EventName", [](T& event) { return event.FScript->Name; });
   self.Property(u"ParameterCount", [](T& event) { return event.FScript->Params.GetCount(); });
   self.IndexedProperty(u"ParameterNames", [](T& event, int index) {
-    const TScriptParameter* parameter = event.FScript->Params.GetParam(index);
+    const TScriptParam* parameter = event.FScript->Params.GetParam(index);
     return parameter ? parameter->Name : String();
   });
   self.IndexedProperty(
       u"ParameterValues",
       [](T& event, StringView name) {
-        const TScriptParameter* parameter = event.FScript->Params.GetParamByName(name);
+        const TScriptParam* parameter = event.FScript->Params.GetParamByName(name);
         return parameter ? parameter->Value : Variant::Null();
       },
       [](T& event, StringView name, const Variant& value) {
-        if (TScriptParameter* parameter = event.FScript->Params.GetParamByName(name)) parameter->Value = value.Target();
+        if (TScriptParam* parameter = event.FScript->Params.GetParamByName(name)) parameter->Value = value.Target();
       });
 }
 
@@ -205,8 +205,8 @@ bool TActionInfoBase::PrivateExecuteScriptEvent(StringView name) {
   const Ref<TBuildScript> script = action->GetScriptByName(name);
   if (!script || !script->HasText()) return script != nullptr;
   const auto pass = [&](const Variant& self, const Variant& properties) {
-    if (TScriptParameter* parameter = script->Params.GetParamByName(u"Action")) parameter->Value = self;
-    if (TScriptParameter* parameter = script->Params.GetParamByName(u"ActionProperties")) parameter->Value = properties;
+    if (TScriptParam* parameter = script->Params.GetParamByName(u"Action")) parameter->Value = self;
+    if (TScriptParam* parameter = script->Params.GetParamByName(u"ActionProperties")) parameter->Value = properties;
   };
   const Finally letGo([&] { pass(Variant::Null(), Variant::Null()); });
   pass(CoreScriptingService().GetDispatchWrapper(action.Get()), FProperties);

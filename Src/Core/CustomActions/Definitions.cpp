@@ -142,9 +142,9 @@ Ref<IPropertyStore> BuildStore(const TPropertyDefs& definitions) {
   return store;
 }
 
-TScriptParameter& TCZUserScriptDef::AddParam(StringView name, TCZEventParamType direction) {
-  TScriptParameter* parameter = Params.Find(name);
-  if (!parameter) parameter = &Params.emplace_back(TScriptParameter{String(name)});
+TScriptParam& TCZUserScriptDef::AddParam(StringView name, TCZEventParamType direction) {
+  TScriptParam* parameter = Params.Find(name);
+  if (!parameter) parameter = &Params.emplace_back(TScriptParam{String(name)});
   parameter->IsVar = direction == ptVar;
   return *parameter;
 }
@@ -153,7 +153,7 @@ String TCZUserScriptDef::GetScriptHeader(StringView language, StringView prefix)
   const TCZScriptEngineClass* engine = TCoreScripting::Provider().EngineClassByLanguage(language);
   if (!engine || ScriptType == Standalone) return {};
   TStringList names;
-  for (const TScriptParameter& parameter : Params) names.Add(parameter.Name);
+  for (const TScriptParam& parameter : Params) names.Add(parameter.Name);
   return ScriptType == Function ? engine->GetActionDefScriptFunctionHeader(Name, prefix, names)
                                 : engine->GetActionDefScriptProcHeader(Name, prefix, names);
 }

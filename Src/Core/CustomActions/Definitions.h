@@ -68,7 +68,7 @@ class TPropertyDefs : public TNamedList<TCZUserActionPropertyDef> {
 Ref<IPropertyStore> BuildStore(const TPropertyDefs& definitions);
 
 /// The parameters of an event or a script. A parameter's `IsVar` is its direction.
-using TScriptParameters = TNamedList<TScriptParameter>;
+using TScriptParameters = TNamedList<TScriptParam>;
 
 struct TCZUserActionEventDef {
   String Name;
@@ -96,7 +96,7 @@ struct TCZUserScriptDef : TCheckedScript {
       : TCheckedScript{String(script)}, Name(name), ScriptType(type), Params(std::move(params)) {}
 
   /// Sets only the direction of a parameter that it has.
-  TScriptParameter& AddParam(StringView name, TCZEventParamType direction);
+  TScriptParam& AddParam(StringView name, TCZEventParamType direction);
   /// What the language's engine puts around the text. Empty for a standalone script, or a language without engine.
   String GetScriptHeader(StringView language, StringView prefix) const;
   String GetScriptFooter(StringView language) const;

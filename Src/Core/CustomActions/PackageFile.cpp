@@ -119,7 +119,7 @@ void Map(const TElement& element, TCZUserActionPropertyDef& property) {
   element.CData(u"alias", property.Alias);
 }
 
-void MapParameter(const TElement& element, TScriptParameter& parameter) {
+void MapParameter(const TElement& element, TScriptParam& parameter) {
   element.Attribute(u"name", parameter.Name, Escaped);
   TCZEventParamType direction = parameter.IsVar ? TCZEventParamType::ptVar : TCZEventParamType::ptConst;
   element.Choice(u"type", direction, Directions);
@@ -130,13 +130,13 @@ void Map(const TElement& element, TCZUserActionEventDef& event) {
   element.Attribute(u"name", event.Name, Escaped);
   element.CData(u"description", event.Description);
   if (!element.IsReading) {
-    for (TScriptParameter& parameter : event.Parameters) MapParameter(element.Child(u"parameter"), parameter);
+    for (TScriptParam& parameter : event.Parameters) MapParameter(element.Child(u"parameter"), parameter);
     return;
   }
   TTextSet names;
-  for (const TScriptParameter& parameter : event.Parameters) names.insert(parameter.Name);
+  for (const TScriptParam& parameter : event.Parameters) names.insert(parameter.Name);
   for (const TNode& child : element.Node.SelectNodes(u"parameter[@name and @type]")) {
-    TScriptParameter parameter;
+    TScriptParam parameter;
     MapParameter({child, true}, parameter);
     if (!names.insert(parameter.Name).second) throw Exception(u"Parameter : " + parameter.Name + u" - already exists!");
     event.Parameters.push_back(parameter);

@@ -18,7 +18,7 @@ class TScriptCall final : public TWeakReferencedObject, public IScriptDefinition
   explicit TScriptCall(TCZUserScriptDef definition) : Definition(std::move(definition)) {}
   String GetName() const override { return Definition.Name; }
   String GetScript() const override { return Definition.Script; }
-  std::span<TScriptParameter> GetScriptParameters() override { return Definition.Params; }
+  std::span<TScriptParam> GetScriptParameters() override { return Definition.Params; }
   TScriptKind GetScriptKind() const override { return Definition.ScriptType; }
 
   TCZUserScriptDef Definition;
@@ -132,7 +132,7 @@ class TScriptCode final : public TWeakReferencedObject,
   Ref<TScriptCall> Prepare(StringView name, ICustomActionContext& context, TArguments arguments) const {
     const auto call = New<TScriptCall>(Script(name));
     const auto pass = [&](StringView parameterName, const Variant& value) {
-      if (TScriptParameter* parameter = call->Definition.Params.Find(parameterName)) parameter->Value = value;
+      if (TScriptParam* parameter = call->Definition.Params.Find(parameterName)) parameter->Value = value;
     };
     pass(u"Context", Ref<ICustomActionContext>(&context));
     for (const TScriptArgument& argument : arguments) pass(argument.Name, argument.Value);

@@ -111,7 +111,7 @@ void TCZBaseUserAction::AddEvents() {
   FBaseEventCount = GetScriptCount();
   for (const TCZUserActionEventDef& event : FDefinition->Events) {
     TScriptParams& params = add(event.Name, u"ActionProperties");
-    for (const TScriptParameter& parameter : event.Parameters)
+    for (const TScriptParam& parameter : event.Parameters)
       params.AddParam(parameter.Name, parameter.IsVar ? ptVar : ptConst);
   }
 }

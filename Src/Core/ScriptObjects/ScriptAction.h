@@ -17,7 +17,7 @@ class IScriptAction : public virtual IInterface {
   virtual void SendScriptMessage(StringView text, TStatusTag tag) = 0;
 };
 
-struct TScriptParameter {
+struct TScriptParam {
   String Name;
   /// Passed by reference: `Value` receives what the script leaves in it.
   bool IsVar{false};
@@ -32,7 +32,7 @@ class IScriptDefinition : public virtual IInterface {
  public:
   virtual String GetName() const = 0;
   virtual String GetScript() const = 0;
-  virtual std::span<TScriptParameter> GetScriptParameters() = 0;
+  virtual std::span<TScriptParam> GetScriptParameters() = 0;
   virtual TScriptKind GetScriptKind() const { return TScriptKind::Procedure; }
 };
 

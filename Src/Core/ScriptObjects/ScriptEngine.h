@@ -27,7 +27,7 @@ class TCZScriptEngineClass {
   virtual bool CanBeCached() const = 0;
 
   /// The texts around a generated procedure or function.
-  virtual String GetScriptHeader(StringView procedureName, std::span<const TScriptParameter> parameters,
+  virtual String GetScriptHeader(StringView procedureName, std::span<const TScriptParam> parameters,
                                  TVarParameters varParameters) const = 0;
   virtual String GetScriptFooter() const = 0;
   virtual String GetScriptFunctionFooter() const = 0;

@@ -94,7 +94,7 @@ Ref<ICZActionScriptEngine> TCZScriptEngineProvider::TakeFreeEngine(const TCZScri
 }
 
 String TCZScriptEngineHelper::GetScriptHeader(StringView language, StringView procedureName,
-                                              std::span<const TScriptParameter> parameters,
+                                              std::span<const TScriptParam> parameters,
                                               TVarParameters varParameters) const {
   const TCZScriptEngineClass* engineClass = TCoreScripting::Provider().EngineClassByLanguage(language);
   return engineClass ? engineClass->GetScriptHeader(procedureName, parameters, varParameters) : String();

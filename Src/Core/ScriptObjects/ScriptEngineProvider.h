@@ -43,7 +43,7 @@ using ICZScriptEngineProvider = TCZScriptEngineProvider;
 /// The texts around an event procedure, by language. Both are empty for an unknown language.
 class TCZScriptEngineHelper : public TWeakReferencedObject {
  public:
-  String GetScriptHeader(StringView language, StringView procedureName, std::span<const TScriptParameter> parameters,
+  String GetScriptHeader(StringView language, StringView procedureName, std::span<const TScriptParam> parameters,
                          TVarParameters varParameters) const;
   String GetScriptFooter(StringView language) const;
 };

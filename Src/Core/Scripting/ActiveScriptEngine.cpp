@@ -163,7 +163,7 @@ std::vector<String> TCZActiveScriptEngine::Run(IScriptDefinition& script, Varian
 
 Variant TCZActiveScriptEngine::Call(IScriptDefinition& script, StringView text) {
   // The script works on copies, so that one that fails changes no parameter.
-  const std::span<TScriptParameter> parameters = script.GetScriptParameters();
+  const std::span<TScriptParam> parameters = script.GetScriptParameters();
   std::vector<Variant> values(parameters.size());
   std::vector<Variant> arguments;
   const Ref<TUserVariables> variables = CreateUserVariables();

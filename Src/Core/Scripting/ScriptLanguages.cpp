@@ -26,7 +26,7 @@ const TActiveScriptLanguage TCZActiveJavaScriptEngine({.Name = u"JavaScript",
 
 Ref<TCZScriptEngine> TActiveScriptLanguage::CreateEngine() const { return New<TCZActiveScriptEngine>(*this); }
 
-String TActiveScriptLanguage::GetScriptHeader(StringView procedureName, std::span<const TScriptParameter> parameters,
+String TActiveScriptLanguage::GetScriptHeader(StringView procedureName, std::span<const TScriptParam> parameters,
                                               TVarParameters varParameters) const {
   return Format(Row.Procedure.Header, procedureName, ParameterList(parameters, varParameters));
 }
@@ -49,11 +49,11 @@ String TActiveScriptLanguage::GetScriptText(IScriptDefinition& script) const {
   return Format(frame.Header, script.GetName(), parameters) + LineBreak + script.GetScript() + LineBreak + frame.Footer;
 }
 
-String TActiveScriptLanguage::ParameterList(std::span<const TScriptParameter> parameters,
+String TActiveScriptLanguage::ParameterList(std::span<const TScriptParam> parameters,
                                             TVarParameters varParameters) const {
   const bool disguises = varParameters == TVarParameters::Disguised && !Row.HasReferences;
   std::vector<String> names;
-  for (const TScriptParameter& parameter : parameters) {
+  for (const TScriptParam& parameter : parameters) {
     names.push_back(disguises && parameter.IsVar ? parameter.Name + u"_" : parameter.Name);
   }
   return Join(names, u", ");

@@ -34,7 +34,7 @@ class TActiveScriptLanguage final : public TCZScriptEngineClass {
   StringView EngineLanguage() const override { return Row.Name; }
   bool CanBeCached() const override { return true; }
 
-  String GetScriptHeader(StringView procedureName, std::span<const TScriptParameter> parameters,
+  String GetScriptHeader(StringView procedureName, std::span<const TScriptParam> parameters,
                          TVarParameters varParameters) const override;
   String GetScriptFooter() const override { return String(Row.Procedure.Footer); }
   String GetScriptFunctionFooter() const override { return String(Row.Function.Footer); }
@@ -48,7 +48,7 @@ class TActiveScriptLanguage final : public TCZScriptEngineClass {
   String GetScriptText(IScriptDefinition& script) const;
 
  private:
-  String ParameterList(std::span<const TScriptParameter> parameters, TVarParameters varParameters) const;
+  String ParameterList(std::span<const TScriptParam> parameters, TVarParameters varParameters) const;
 };
 
 extern const TActiveScriptLanguage TCZActiveVBScriptEngine;

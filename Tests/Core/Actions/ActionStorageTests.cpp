@@ -90,7 +90,7 @@ TEST_F(ActionStorage, AScriptsParametersAreFoundByNameAfterEachChange) {
   params.AddParam(u"Second", TScriptParamType::ptConst);
   params.AddParam(u"Third", TScriptParamType::ptConst);
   // Declared anew, a parameter keeps its place and takes the new case.
-  const TScriptParameter* redeclared = &params.AddParam(u"SECOND", TScriptParamType::ptVar);
+  const TScriptParam* redeclared = &params.AddParam(u"SECOND", TScriptParamType::ptVar);
   EXPECT_EQ(redeclared, params.GetParam(1));
   EXPECT_EQ(params.GetParam(1)->Name, u"SECOND");
   EXPECT_TRUE(params.GetParamByName(u"second")->IsVar);
@@ -100,7 +100,7 @@ TEST_F(ActionStorage, AScriptsParametersAreFoundByNameAfterEachChange) {
   EXPECT_EQ(params.GetParamByName(u"third"), params.GetParam(1));
   params.Clear();
   EXPECT_EQ(params.GetParamByName(u"Third"), nullptr);
-  const TScriptParameter* added = &params.AddParam(u"Third", TScriptParamType::ptConst);
+  const TScriptParam* added = &params.AddParam(u"Third", TScriptParamType::ptConst);
   EXPECT_EQ(added, params.GetParam(0));
 }
 

@@ -36,7 +36,7 @@ class TIdleLanguage final : public TCZScriptEngineClass {
   Ref<TCZScriptEngine> CreateEngine() const override { return New<TIdleEngine>(*this); }
   StringView EngineLanguage() const override { return FName; }
   bool CanBeCached() const override { return FCaching == TEngineCaching::Cache; }
-  String GetScriptHeader(StringView, std::span<const TScriptParameter>, TVarParameters) const override { return {}; }
+  String GetScriptHeader(StringView, std::span<const TScriptParam>, TVarParameters) const override { return {}; }
   String GetScriptFooter() const override { return u"End Sub"; }
   String GetScriptFunctionFooter() const override { return {}; }
   String GetActionDefScriptProcHeader(StringView, StringView, const TStringList& parameters) const override {

@@ -14,16 +14,16 @@ using testing::ElementsAre;
 
 class TDefinition final : public TWeakReferencedObject, public IScriptDefinition {
  public:
-  explicit TDefinition(StringView body, std::vector<TScriptParameter> parameters = {})
+  explicit TDefinition(StringView body, std::vector<TScriptParam> parameters = {})
       : Body(body), Parameters(std::move(parameters)) {}
 
   String Body;
-  std::vector<TScriptParameter> Parameters;
+  std::vector<TScriptParam> Parameters;
   TScriptKind Kind{TScriptKind::Function};
 
   String GetName() const override { return u"Work"; }
   String GetScript() const override { return Body; }
-  std::span<TScriptParameter> GetScriptParameters() override { return Parameters; }
+  std::span<TScriptParam> GetScriptParameters() override { return Parameters; }
   TScriptKind GetScriptKind() const override { return Kind; }
 };
 
@@ -144,7 +144,7 @@ TEST(Engines, ADefinitionRunsWithItsCommonScripts) {
   const TScriptEngineLoan engine(u"JavaScript", nullptr);
   const TDateTime date = EncodeDateTime({2020, 2, 28});
   const auto script = New<TDefinition>(u"When.x = 1; When = next(When); return half(3);",
-                                       std::vector<TScriptParameter>{{u"When", true, date}});
+                                       std::vector<TScriptParam>{{u"When", true, date}});
   const StringView common = u"function next(d) { d.setDate(d.getDate() + 1); return d; }";
   EXPECT_EQ(Execute(*engine, *script, common, u"function half(n) { return n / 2; }"), Variant(1.5));
   EXPECT_EQ(script->Parameters[0].Value, Variant(TDateTime{date.Days + 1}));
@@ -224,7 +224,7 @@ TEST(Engines, RunSideBySide) {
   for (int branch = 0; branch < 8; ++branch) {
     branches.emplace_back([&] {
       const auto script = New<TDefinition>(u"N += ExtractMajorVer('1.0').length + MyVar.length - mrABORT;",
-                                           std::vector<TScriptParameter>{{u"N", true, 0}});
+                                           std::vector<TScriptParam>{{u"N", true, 0}});
       for (int i = 0; i < 200; ++i) Execute(*TScriptEngineLoan(u"JavaScript", &run.Action()), *script);
       EXPECT_EQ(script->Parameters[0].Value, Variant(200));
     });

@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Core::TCZUserActionDef& action : package.Actions) {
       for (const Core::TCZUserActionEventDef& event : action.Events) {
         Core::TScriptParams params;
-        for (const Core::TScriptParameter& parameter : event.Parameters)
+        for (const Core::TScriptParam& parameter : event.Parameters)
           params.AddParam(parameter.Name,
                           parameter.IsVar ? Core::TScriptParamType::ptVar : Core::TScriptParamType::ptConst);
-        for (const Core::TScriptParameter& parameter : event.Parameters) params.GetParamByName(parameter.Name);
+        for (const Core::TScriptParam& parameter : event.Parameters) params.GetParamByName(parameter.Name);
       }
     }
   });

@@ -45,10 +45,10 @@ class TManagedLanguage final : public TCZScriptEngineClass {
   StringView EngineLanguage() const override { return FRow.Language; }
   bool CanBeCached() const override { return false; }
 
-  String GetScriptHeader(StringView procedureName, std::span<const TScriptParameter> parameters,
+  String GetScriptHeader(StringView procedureName, std::span<const TScriptParam> parameters,
                          TVarParameters) const override {
     std::vector<String> names;
-    for (const TScriptParameter& parameter : parameters) names.push_back(parameter.Name);
+    for (const TScriptParam& parameter : parameters) names.push_back(parameter.Name);
     return FRow.EventHeader(procedureName, names);
   }
   String GetScriptFooter() const override { return {}; }

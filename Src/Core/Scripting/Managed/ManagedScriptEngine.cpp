@@ -26,7 +26,7 @@ constexpr std::pair<StringView, TStatusTag> Outputs[] = {{u"WriteLine", TStatusT
                                                          {u"WriteErrorLine", TStatusTag::Error},
                                                          {u"WriteDebugLine", TStatusTag::Debug}};
 
-bool IsResult(const TScriptParameter& parameter) { return SameText(parameter.Name, ResultName); }
+bool IsResult(const TScriptParam& parameter) { return SameText(parameter.Name, ResultName); }
 
 }  // namespace
 
@@ -72,7 +72,7 @@ bool TCZManagedScriptEngine::ExecuteScript(StringView scriptName, Variant& resul
   const Ref<TBuildScript> script = action ? action->GetScriptByName(scriptName) : nullptr;
   if (!script) return true;
 
-  const std::span<TScriptParameter> parameters = script->GetScriptParameters();
+  const std::span<TScriptParam> parameters = script->GetScriptParameters();
   const StringView prologue = TrimmedView(globalScript).empty() ? StringView() : globalScript;
   const String body = script->GetScript();
   bool succeeded = false;
@@ -89,7 +89,7 @@ bool TCZManagedScriptEngine::ExecuteScript(StringView scriptName, Variant& resul
 
 bool TCZManagedScriptEngine::ExecuteScript(IScriptDefinition& script, Variant& result, TScriptFailure onFailure,
                                            StringView actionScript, StringView packageScript) {
-  const std::span<TScriptParameter> declared = script.GetScriptParameters();
+  const std::span<TScriptParam> declared = script.GetScriptParameters();
   TParameters parameters(declared.begin(), declared.end());
   parameters.push_back({.Name = String(ResultName), .IsVar = true, .Value = true});
   const String body = script.GetScript();
@@ -111,7 +111,7 @@ void TCZManagedScriptEngine::AddItem(StringView, const Ref<IDispatch>&, TItemSco
   throw Exception(u"AddITem not implemented on this script engine");
 }
 
-bool TCZManagedScriptEngine::InternalExecute(std::span<const TTextPart> parts, std::span<TScriptParameter> parameters) {
+bool TCZManagedScriptEngine::InternalExecute(std::span<const TTextPart> parts, std::span<TScriptParam> parameters) {
   if (std::exchange(FHasRun, true)) throw EInvalidOperation(u"A " + FRow.Language + u" engine runs only one script.");
   if (std::ranges::all_of(parts, [](const TTextPart& part) { return TrimmedView(part.Text).empty(); })) return true;
 
@@ -122,11 +122,11 @@ bool TCZManagedScriptEngine::InternalExecute(std::span<const TTextPart> parts, s
   try {
     const TBridgeMessage done = Converse(*session, RunMessage(parts, parameters));
     if (FieldOf(done, 1) != Variant(true) || FErrorOccurred) return false;
-    const auto isVar = &TScriptParameter::IsVar;
+    const auto isVar = &TScriptParam::IsVar;
     if (std::ssize(done) != 2 + std::ranges::count_if(parameters, isVar))
       throw EBridgeProtocolError(u"The values do not match the parameters.");
     auto value = done.begin() + 2;
-    for (TScriptParameter& parameter : parameters) {
+    for (TScriptParam& parameter : parameters) {
       if (parameter.IsVar) parameter.Value = *value++;
     }
     return true;
@@ -169,7 +169,7 @@ TBridgeMessage TCZManagedScriptEngine::Converse(TBridgeSession& session, const T
 }
 
 TBridgeMessage TCZManagedScriptEngine::RunMessage(std::span<const TTextPart> parts,
-                                                  std::span<const TScriptParameter> parameters) const {
+                                                  std::span<const TScriptParam> parameters) const {
   // The whole text for a host that runs it as one, and its parts for one that counts the lines of each on its own.
   std::vector<String> texts;
   std::vector<Variant> labelled;
@@ -189,7 +189,7 @@ TBridgeMessage TCZManagedScriptEngine::RunMessage(std::span<const TTextPart> par
   globals.push_back(ListOf({u"CZTriggerFiles", CreateTriggerFilesAccess()}));
 
   std::vector<Variant> wanted;
-  for (const TScriptParameter& parameter : parameters) {
+  for (const TScriptParam& parameter : parameters) {
     globals.push_back(ListOf({parameter.Name, parameter.Value}));
     if (parameter.IsVar) wanted.emplace_back(parameter.Name);
   }

@@ -25,7 +25,7 @@ class TCZManagedScriptEngine final : public TCZScriptEngine {
   void InterruptScript() override { FTerminateEvent.Set(); }
 
  private:
-  using TParameters = std::vector<TScriptParameter>;
+  using TParameters = std::vector<TScriptParam>;
   /// A piece of the text of a run, and the name that the host gives its lines. The author's own has none.
   struct TTextPart {
     StringView Label;
@@ -33,10 +33,10 @@ class TCZManagedScriptEngine final : public TCZScriptEngine {
   };
 
   /// Only a run that succeeds changes the var parameters. Empty parts are left out.
-  bool InternalExecute(std::span<const TTextPart> parts, std::span<TScriptParameter> parameters);
+  bool InternalExecute(std::span<const TTextPart> parts, std::span<TScriptParam> parameters);
   /// The host's last message.
   TBridgeMessage Converse(TBridgeSession& session, const TBridgeMessage& request);
-  TBridgeMessage RunMessage(std::span<const TTextPart> parts, std::span<const TScriptParameter> parameters) const;
+  TBridgeMessage RunMessage(std::span<const TTextPart> parts, std::span<const TScriptParam> parameters) const;
   /// False for a message that is no output.
   bool TakeOutput(const TBridgeMessage& message);
 

@@ -114,8 +114,8 @@ TEST_F(ManagedScripts, PythonErrorsCountTheLinesOfTheirOwnPart) {
 struct TAppendAnswer : TWeakReferencedObject, IScriptDefinition {
   String GetName() const override { return u"Append"; }
   String GetScript() const override { return Script; }
-  std::span<TScriptParameter> GetScriptParameters() override { return Params; }
-  std::vector<TScriptParameter> Params;
+  std::span<TScriptParam> GetScriptParameters() override { return Params; }
+  std::vector<TScriptParam> Params;
   String Script{u"Values = Values + [library.Answer]"};
 };
 
