@@ -31,22 +31,23 @@ TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end, 
       return;
     }
   }
-  THandle held;
+  // The rest of the way is entered as the guard entered the way to the folder that it judged, after the same link.
+  TWayIn onTheWay(FFolder, path.FOperation, path.Path(), entered ? entered->Link : std::nullopt);
   for (size_t start = 0; start < last;) {
     const size_t stop = std::min(way.find(u'/', start), last);
     const TBytes name = ToNativeText(way.substr(start, stop - start));
     const StringView shown = way.substr(0, stop);
-    THandle next = EnterOnTheWay(FFolder, name, path.FOperation, path.Path(), shown);
-    if (!next && errno == ENOENT && made == TWay::Made) {
-      if (mkdirat(FFolder, name.c_str(), 0777) != 0 && errno != EEXIST) throw EOSError(errno, verb, path.Path());
-      next = EnterOnTheWay(FFolder, name, path.FOperation, path.Path(), shown);
+    bool isIn = onTheWay.Enter(name, shown);
+    if (!isIn && errno == ENOENT && made == TWay::Made) {
+      if (mkdirat(onTheWay.Folder(), name.c_str(), 0777) != 0 && errno != EEXIST)
+        throw EOSError(errno, verb, path.Path());
+      isIn = onTheWay.Enter(name, shown);
     }
-    if (!next) throw EOSError(errno, verb, path.Path());
-    held = std::move(next);
-    FFolder = held.Get();
+    if (!isIn) throw EOSError(errno, verb, path.Path());
     start = stop + 1;
   }
-  FHeld = std::make_shared<const THandle>(std::move(held));
+  FHeld = std::make_shared<const THandle>(onTheWay.Take());
+  FFolder = FHeld->Get();
   if (entered) {
     const std::lock_guard lock(entered->Lock);
     entered->Way = String(folder);
