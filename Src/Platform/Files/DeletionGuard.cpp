@@ -550,20 +550,19 @@ struct TNearestFolder {
   }
 };
 
-/// Opens `folder`, the lead's folder of `path`, as the system resolves it; one name at a time from the root where it
-/// is missing, so that no length of the path costs more than one look at each of its names, and where the path
-/// `climbs` by a "..", so that the links that its own names follow are known (`TWayIn`). A "." or ".." after a
-/// missing name is taken by text, and where that climbs back to a folder that exists, the names after it are entered
-/// from there. Nothing where it cannot be opened at all, or where it holds a character 0, as no name does.
-std::optional<TNearestFolder> OpenNearest(StringView folder, bool climbs, TGuardedOperation operation,
-                                          StringView path) {
+/// Opens `folder`, the lead's folder of `path`, as the system resolves it: at once where no link is on its way, else
+/// one name at a time from the root through a `TWayIn`, which knows the links that its own names follow and judges
+/// what the names after one enter; so also where it is missing, so that no length of the path costs more than one
+/// look at each of its names. A "." or ".." after a missing name is taken by text, and where that climbs back to a
+/// folder that exists, the names after it are entered from there. Nothing where it cannot be opened at all, or where it
+/// holds a character 0, as no name does.
+std::optional<TNearestFolder> OpenNearest(StringView folder, TGuardedOperation operation, StringView path) {
   const String absolute = AbsolutePath(folder);
   const TBytes native = ToNativeText(absolute);
   if (native.find('\0') != TBytes::npos) return std::nullopt;
-  if (!climbs) {
-    if (THandle whole = Native::OpenFolderAt(AT_FDCWD, native, TLinks::Follow))
-      return TNearestFolder{TWayIn(std::move(whole), operation, path), {}};
-  }
+  // With no link on its way, the folder is the one that its text names.
+  if (THandle whole = Native::OpenFolderWithoutLinks(AT_FDCWD, native))
+    return TNearestFolder{TWayIn(std::move(whole), operation, path), {}};
   THandle at = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow);
   if (!at) return std::nullopt;
   // Each name is entered in the folder before it up to the first that is missing, which starts the names below. The
@@ -617,11 +616,9 @@ bool TWayIn::Enter(const TBytes& name, StringView shown, TPart part) {
   if (name == "..") {
     THandle up = Native::OpenFolderAt(folder, name, TLinks::Keep);
     if (!up) return false;
-    if (FLink) {
-      const std::optional<TFileStatus> reached = Native::StatusAt(up.Get(), {}, TLinks::Follow);
-      if (!reached || IsTheSystems(*reached)) RefuseClimb(up, shown);
-    }
+    if (FLink) JudgeAfterLink(up, shown, u"climbs");
     FHeld = std::move(up);
+    FIsAtRoot = false;  // one that reached the root was refused
     return true;
   }
   THandle entered = Native::OpenFolderAt(folder, name, TLinks::Keep);
@@ -648,21 +645,31 @@ bool TWayIn::Enter(const TBytes& name, StringView shown, TPart part) {
                  u"reach through a link. Write \"%s\" in the path where it is meant. %s",
                  Verb(FOperation), FPath, shown, link.Target, place, place, SysErrorMessage(EPERM)));
     }
+    // A link in the lead's own value may reach the root, from which the next name is judged.
+    const std::optional<TFileStatus> root = FindFileStatus(u"/");
     FLink = std::move(link);
+    FHeld = std::move(entered);
+    FIsAtRoot = !reached || !root || reached->IsSameFile(*root);
+    return true;
   }
+  if (FLink && FIsAtRoot) JudgeAfterLink(entered, shown, u"goes on from \"/\"");
   FHeld = std::move(entered);
+  FIsAtRoot = false;
   return true;
 }
 
-void TWayIn::RefuseClimb(const THandle& reached, StringView shown) const {
+void TWayIn::JudgeAfterLink(const THandle& reached, StringView shown, StringView how) const {
+  if (const std::optional<TFileStatus> status = Native::StatusAt(reached.Get(), {}, TLinks::Follow);
+      status && !IsTheSystems(*status))
+    return;
   // What the system makes of the whole path is what to write where it is meant.
   throw EGuardedPath(
-      EPERM, Format(u"Cannot %s \"%s\": \"%s\" on its way climbs, after \"%s\", a link to \"%s\", into \"%s\", the "
-                    u"root or one of the system's own folders directly below it, which a path that starts with a "
-                    u"reference reaches through a link only where its own text names it. Write \"%s\" where that "
-                    u"path is meant. %s",
-                    Verb(FOperation), FPath, shown, FLink->Shown, FLink->Target, PlaceOf(reached), CanonicalPath(FPath),
-                    SysErrorMessage(EPERM)));
+      EPERM, Format(u"Cannot %s \"%s\": \"%s\" on its way %s, after \"%s\", a link to \"%s\", into \"%s\", the root or "
+                    u"one of the system's own folders directly below it, which a path that starts with a reference "
+                    u"reaches through a link only where its own text names it. Write \"%s\" where that path is "
+                    u"meant. %s",
+                    Verb(FOperation), FPath, shown, how, FLink->Shown, FLink->Target, PlaceOf(reached),
+                    CanonicalPath(FPath), SysErrorMessage(EPERM)));
 }
 
 /// Opens the lead's folder and enters the way below it as the system enters it, through a `TWayIn`, which judges each
@@ -675,7 +682,7 @@ TGuardedPath JudgedAsOpened(const TWrittenPath& path, const std::optional<TLeadL
   const StringView value = StringView(expanded).substr(0, lead->End);
   const size_t end = LeadFolderEnd(expanded, value);
   std::optional<TNearestFolder> opened =
-      OpenNearest(end == 0 ? u"." : StringView(expanded).substr(0, end), HasParentPart(expanded), operation, expanded);
+      OpenNearest(end == 0 ? u"." : StringView(expanded).substr(0, end), operation, expanded);
   if (!opened) return TGuardedPath(expanded);
   // What was opened is what the work goes through, so its identity is judged, whatever the name leads to later.
   if (opened->Missing.empty() && end == value.size()) {

@@ -247,11 +247,11 @@ enum class TPart { Lead, Way };
 /// A way to `path`, which `operation` is judged for, entered folder by folder from an open folder as the system enters
 /// it, and judged by the fourth rule as it goes. A link is followed; on the way, the folder that it reaches is refused
 /// when it is "/" or one of the system's own folders directly below it, known by identity, while below any other the
-/// path is what it is written out. Once a link has been followed, each ".." is judged by the identity of the folder
-/// that it climbs into in the same way, since it climbs out of what the link reached: so a way never enters a name from
-/// "/" after a link. A refusal is `EGuardedPath`, which names `path`, the link and where it leads, and the "..". Every
-/// folder on the way below a lead is entered through this, when it is judged and when it is reached (ReachedPath.h),
-/// so that the judgment and the work agree.
+/// path is what it is written out. Once a link has been followed, each folder that a ".." climbs into, or that a name
+/// enters from "/" (where a link in the lead's own value led), is judged by its identity in the same way, since the
+/// way goes on from what the link reached. A refusal is `EGuardedPath`, which names `path`, the link and where it
+/// leads, and the ".." or the name. Every folder on the way below a lead is entered through this, when it is judged
+/// and when it is reached (ReachedPath.h), so that the judgment and the work agree.
 class TWayIn {
  public:
   /// From the open `folder`, which the way reached after `link`, the last link that it followed, if any.
@@ -269,13 +269,16 @@ class TWayIn {
   const std::optional<TFollowedLink>& Link() const { return FLink; }
 
  private:
-  [[noreturn]] void RefuseClimb(const THandle& reached, StringView shown) const;
+  /// Refuses `reached`, which the way entered after its link as `how` says, when it is "/" or a system folder.
+  void JudgeAfterLink(const THandle& reached, StringView shown, StringView how) const;
 
   int FStart;
   THandle FHeld;
   TGuardedOperation FOperation;
   StringView FPath;
   std::optional<TFollowedLink> FLink;
+  /// Whether the last link reached "/", where the way now is.
+  bool FIsAtRoot{false};
 };
 
 /// A mask, folder or file whose paths or lines an action may hand on, as `GuardSource` judged it.

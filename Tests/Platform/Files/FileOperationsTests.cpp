@@ -611,7 +611,7 @@ TEST(DeletionGuard, ALinkIsJudgedWhereverTheWayGoes) {
 TEST(DeletionGuard, AClimbAfterALinkIsJudgedWhereItLands) {
   InThrowAwayRoot([] {
     ASSERT_EQ(Shell("mkdir -p /srv/p /tmp/job /usr/local /var/tmp /home/u && cd /srv/p && ln -s /tmp scratch && "
-                    "ln -s /usr/local L && ln -s /var/tmp V && ln -s /home/u home && touch /etc/a.conf")
+                    "ln -s /usr/local L && ln -s /var/tmp V && ln -s /home/u home && ln -s / cur && touch /etc/a.conf")
                   .Status,
               0);
     SetEnvironmentVariable(u"HOME", u"/home/u");
@@ -654,13 +654,16 @@ TEST(DeletionGuard, AClimbAfterALinkIsJudgedWhereItLands) {
         {"a climb in the lead's value",
          [&] { GuardDestination(led(u"/srv/p/scratch/../usr/local", u"/bin/x"), Write); }, u"/srv/p/scratch/..",
          u"/srv/p/scratch", u"/"},
+        {"a name from / after a link in the lead's value",
+         [&] { GuardDestination(led(u"/srv/p/cur/usr/local", u"/bin/x"), Write); }, u"/srv/p/cur/usr", u"/srv/p/cur",
+         u"/usr"},
     };
     for (const auto& each : refused) {
       SCOPED_TRACE(each.Shape);
       EXPECT_RAISES(
           EGuardedPath, each.Judge(),
-          AllOf(HasText(u"\"" + String(each.Climb) + u"\" on its way climbs, after \"" + String(each.Link) +
-                        u"\", a link to"),
+          AllOf(HasText(u"\"" + String(each.Climb) + u"\" on its way "),
+                HasText(u", after \"" + String(each.Link) + u"\", a link to"),
                 HasText(u"into \"" + String(each.Into) + u"\", the root or one of the system's own folders")));
     }
     // Still below the link's target the path goes on as the system resolves it; a ".." to the folder that a link
