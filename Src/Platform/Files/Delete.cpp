@@ -194,9 +194,11 @@ TOpenedFolder::TOpenedFolder(const TGuardedPath& path, TLinks links, TScope scop
     FFolder = OpenInner(parent, FName, seen->Mode, deletion);
   }
   if (!FFolder) throw EOSError(errno, verb, path);
-  // The lead's folder is what the guard judged, and no swap changes it since: below a link to a kept folder, a mask
-  // with a literal character there is what it is in the same path written out, which names that folder itself.
-  if (!namesGuarded && !(isLeads && !takesAll) && IsGuardedFolder(FFolder)) throw EGuardedPath(EPERM, verb, path);
+  // The lead's folder is what the guard judged, and no swap changes it since: below a link to a home or the project's
+  // folder, a mask with a literal character there is what it is in the same path written out, which names that folder
+  // itself. The system's own folders stay kept from a link in a lead's own value, as from one at the end of a path.
+  const bool picksInJudged = isLeads && !takesAll && !IsSystemFolder(FFolder);
+  if (!namesGuarded && !picksInJudged && IsGuardedFolder(FFolder)) throw EGuardedPath(EPERM, verb, path);
 }
 
 TOpenedFolder::TOpenedFolder(String path, THandle parent, TBytes name, TDeletion deletion)

@@ -741,6 +741,11 @@ bool IsGuardedFolder(const THandle& folder) {
   return !status || GuardedIdentity(*status, TKept::All) != TGuarded::No;  // what cannot be known is not deleted
 }
 
+bool IsSystemFolder(const THandle& folder) {
+  const std::optional<TFileStatus> status = Native::StatusAt(folder.Get(), {}, TLinks::Follow);
+  return !status || IsTheSystems(*status);
+}
+
 bool TakesEveryName(StringView mask) { return mask.find_first_not_of(u"*?.") == StringView::npos; }
 
 TGuardedPath TGuardedPath::Below(StringView way) const {

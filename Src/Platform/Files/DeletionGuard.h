@@ -205,6 +205,9 @@ bool IsGuardedFolder(StringView path, TLinks links = TLinks::Keep);
 /// The same for an open folder, known by its identity alone: a deletion checks what it opened, since the path may lead
 /// elsewhere by then.
 bool IsGuardedFolder(const THandle& folder);
+/// Whether an open folder is "/" or one of the system's own folders directly below it, by its identity, as the fourth
+/// rule knows them; what cannot be known counts.
+bool IsSystemFolder(const THandle& folder);
 /// Whether a mask takes every name of its folder: it is empty, or has only "*", "?" and ".".
 bool TakesEveryName(StringView mask);
 

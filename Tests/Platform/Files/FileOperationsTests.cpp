@@ -680,6 +680,38 @@ TEST(DeletionGuard, AClimbAfterALinkIsJudgedWhereItLands) {
   });
 }
 
+/// A file named through a link to a kept folder, a home or the project's, is the file named directly: it is deleted,
+/// while a mask that takes every name there is refused by the first rule, naming the link. The system's own folders
+/// stay kept from a link in a lead's own value, as from one at the end of a path written out.
+TEST(DeletionGuard, OneFileThroughALinkToAKeptFolderIsTheFileNamedDirectly) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(Shell("mkdir -p /srv/p /home/u && cd /srv/p && ln -s /home/u home && ln -s . self && ln -s /etc etc && "
+                    "touch /home/u/f.txt keep.txt /etc/a.conf")
+                  .Status,
+              0);
+    SetEnvironmentVariable(u"HOME", u"/home/u");
+    const TProtectedProjectFolder running(u"/srv/p/p.czp8");
+    const auto led = [](StringView value, StringView rest) {
+      return TWrittenPaths::Led(u"%A%" + String(rest), String(value) + String(rest), {{0, value.size(), u"%A%"}});
+    };
+    const auto deleteMatches = [](const TGuardedPath& spec) {
+      const TOpenedFolder folder(spec.Beside({}), TLinks::Follow, TScope::Matches, u"delete");
+      for (const TFolderEntry& entry : folder.List(ExtractFileName(spec.Path())))
+        folder.DeleteFile(entry, TDeletion::Plain);
+    };
+    using enum TGuardedOperation;
+    deleteMatches(GuardFileSpec(led(u"/srv/p", u"/home/f.txt"), Delete, TDepth::Folder));
+    deleteMatches(GuardFileSpec(led(u"/srv/p", u"/self/keep.txt"), Delete, TDepth::Folder));
+    EXPECT_EQ(Shell("ls /home/u /srv/p").Output, "/home/u:\n\n/srv/p:\netc\nhome\nself\n");
+    EXPECT_RAISES(EGuardedPath, GuardFileSpec(led(u"/srv/p", u"/self/*"), Delete, TDepth::Folder),
+                  HasText(u"\"/srv/p/self\" on its way is a link to \".\", which reaches \"/srv/p\", the project's own "
+                          u"folder, which is kept"));
+    EXPECT_EQ(ErrorOf([&] { deleteMatches(GuardFileSpec(led(u"/srv/p/etc", u"/a.conf"), Delete, TDepth::Folder)); }),
+              EPERM);
+    EXPECT_EQ(Shell("ls /etc/a.conf").Status, 0);
+  });
+}
+
 TEST(Delete, StopsAtAMountPoint) {
   WithSecondFileSystem([] {
     WriteTestFile(u"tree/disk/a");
