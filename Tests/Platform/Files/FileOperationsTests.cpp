@@ -634,7 +634,7 @@ TEST(Copy, TakesAllThatAListedFileHoldsWhenItIsCopied) {
   Shell("truncate -s 16M grows");  // as much as the kernel copies in one step
   const TFolderEntry listed = ListFolder(TestFolder(), u"grows").at(0);
   Shell("echo more >> grows");
-  CopyFile(listed, OwnPath(u"copy"));
+  CopyFound(listed, OwnPath(u"copy"), TCopyScope::Named);
   EXPECT_EQ(Shell("cmp grows copy").Status, 0);
 }
 
@@ -651,8 +651,10 @@ TEST(Copy, AFailureTouchesNothing) {
   EXPECT_EQ(copy(u"a", u"pipe", TOverwrite::Always), ENOTSUP);
   EXPECT_EQ(copy(u"a", u"folder", TOverwrite::Always), EISDIR);
   EXPECT_EQ(copy(u"nowhere", u"x", TOverwrite::Always), ENOENT);
-  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"nowhere").at(0), OwnPath(u"x")); }), ENOENT);
-  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"pipe").at(0), OwnPath(u"x")); }), ENOTSUP);
+  for (const TCopyScope scope : {TCopyScope::Named, TCopyScope::Tree})
+    EXPECT_EQ(ErrorOf([&] { CopyFound(ListFolder(TestFolder(), u"pipe").at(0), OwnPath(u"x"), scope); }), ENOTSUP);
+  EXPECT_EQ(ErrorOf([] { CopyFound(ListFolder(TestFolder(), u"nowhere").at(0), OwnPath(u"x"), TCopyScope::Named); }),
+            ENOENT);
   EXPECT_EQ(copy(u"b", u"a", TOverwrite::Always, [] { return true; }), ECANCELED);
   EXPECT_EQ(copy(u"b", u"new", TOverwrite::Always, [] { return true; }), ECANCELED);
   EXPECT_EQ(Listing(), before);
@@ -667,20 +669,19 @@ TEST(Copy, ALinkStaysALinkAndIsNeverWrittenThrough) {
   Shell(
       "mkdir -p folder out/old; echo f > file; ln -s file tofile; ln -s folder tofolder; ln -s gone nowhere;"
       "ln -s ../../outside deep; touch -h -d @1000000000 tofile; echo keep > kept; ln -s ../kept out/taken");
+  const auto found = [](StringView name) { return ListFolder(TestFolder(), name).at(0); };
   for (const StringView name : {u"tofile", u"tofolder", u"nowhere", u"deep"})
-    CopyLink(TestPath(name), OwnPath(u"out/" + name), TOverwrite::Never);
+    CopyFound(found(name), OwnPath(u"out/" + name), TCopyScope::Tree, TOverwrite::Never);
   EXPECT_EQ(Shell("cd out; readlink tofile tofolder nowhere deep; stat -c %Y tofile").Output,
             "file\nfolder\ngone\n../../outside\n1000000000\n");
 
   // A link in the target's place is replaced itself; a folder, a file that may not go, or the link itself are not.
-  const auto copy = [](StringView from, StringView to, TOverwrite overwrite) {
-    return ErrorOf([&] { CopyLink(TestPath(from), OwnPath(to), overwrite); });
+  const auto copy = [&](StringView from, StringView to, TOverwrite overwrite) {
+    return ErrorOf([&] { CopyFound(found(from), OwnPath(to), TCopyScope::Tree, overwrite); });
   };
   EXPECT_EQ(copy(u"tofile", u"out/taken", TOverwrite::Never), EEXIST);
   EXPECT_EQ(copy(u"tofile", u"out/old", TOverwrite::Always), EISDIR);
   EXPECT_EQ(copy(u"tofile", u"tofile", TOverwrite::Always), EINVAL);
-  EXPECT_EQ(copy(u"file", u"out/x", TOverwrite::Always), EINVAL);
-  EXPECT_EQ(copy(u"gone", u"out/x", TOverwrite::Always), ENOENT);
   EXPECT_EQ(copy(u"tofile", u"out/taken", TOverwrite::UnlessReadOnly), 0);
   EXPECT_EQ(Shell("readlink out/taken; cat kept").Output, "file\nkeep\n");
   EXPECT_EQ(Listing(),

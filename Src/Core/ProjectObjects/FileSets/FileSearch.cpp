@@ -105,15 +105,25 @@ class TWalker {
     for (const Ref<ICZFileSetPattern>& pattern : FSearch.Includes) {
       if (!pattern->GetExpandedItem()) continue;
       const TInclusion inclusion(*pattern);
-      Walk(inclusion, inclusion.Root.empty() ? u"/" : inclusion.Root);
+      const String& place = inclusion.Root.empty() ? u"/" : inclusion.Root;
+      // The base and a pattern's anchored folder are entered as the system resolves their names, and the folders below
+      // through the one that listed them, never through a link.
+      std::optional<Os::TListedFolder> start;
+      try {
+        start.emplace(Os::IncludeTrailingPathDelimiter(FSearch.BaseDirectory) + place.substr(1));
+      } catch (const Os::EOSError&) {
+        continue;
+      }
+      Walk(inclusion, *start, place);
     }
     return std::move(FFound);
   }
 
  private:
-  void Walk(const TInclusion& inclusion, const String& place) {
+  void Walk(const TInclusion& inclusion, const Os::TListedFolder& listed, const String& place) {
     if (FSearch.IsStopRequested()) return;
-    const String folder = Os::IncludeTrailingPathDelimiter(FSearch.BaseDirectory) + place.substr(1);
+    // The folder as the paths of its entries begin.
+    const String folder = Os::IncludeTrailingPathDelimiter(Os::NormalizeSeparators(listed.Path()));
     const bool takesPart = inclusion.TakesFrom(place);
     const auto isCandidate = [&](StringView name) {
       return takesPart && Os::MatchesSearchMask(name, inclusion.Mask) && !TrimmedView(name).empty() &&
@@ -125,9 +135,9 @@ class TWalker {
       // A pattern that names one file of one folder asks for that file alone, so that a list of many thousand names
       // in a folder of as many files costs each name one look-up.
       if (!inclusion.Descends() && !Os::HasWildcards(inclusion.Mask)) {
-        entries = Os::ListFolder(folder, inclusion.Mask);
+        entries = listed.List(inclusion.Mask);
       } else {
-        entries = Os::ListFolder(folder, [&](StringView name, bool mayBeFolder) {
+        entries = listed.List([&](StringView name, bool mayBeFolder) {
           return (mayBeFolder && inclusion.Descends()) || isCandidate(name);
         });
       }
@@ -142,7 +152,15 @@ class TWalker {
     for (const Os::TFolderEntry& entry : entries) {
       if (!inclusion.Descends() || !MayEnter(entry)) continue;
       const String inner = place + entry.Name + u"/";
-      if (!FExclusions.HasFolder(inner)) Walk(inclusion, inner);
+      if (FExclusions.HasFolder(inner)) continue;
+      // A folder that cannot be listed, or that is no real folder now, gives nothing.
+      std::optional<Os::TListedFolder> below;
+      try {
+        below.emplace(listed.Enter(entry));
+      } catch (const Os::EOSError&) {
+        continue;
+      }
+      Walk(inclusion, *below, inner);
     }
   }
 
