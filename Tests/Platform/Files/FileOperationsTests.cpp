@@ -72,6 +72,59 @@ TEST(Delete, AListedEntryIsReachedFromItsBaseThroughNoLink) {
   EXPECT_EQ(Listing(), "base out out/a ");
 }
 
+/// Each listing that enters folders records how it reached an entry, and the entry is reached again the same way: when
+/// a folder on the way has been swapped for a link since, nothing reads or moves what the link leads to.
+TEST(Copy, AListedEntryIsReachedThroughNoLinkThatTookAFoldersPlace) {
+  const std::function<TFolderEntry()> listings[] = {
+      [] {
+        std::optional<TFolderEntry> found;
+        WalkFolder(TestPath(u"S"), [&](const TFolderEntry& entry) {
+          if (entry.Name == u"f") found = entry;
+          return TWalkStep::Continue;
+        });
+        return found.value();
+      },
+      [] {
+        std::optional<TFolderEntry> found;
+        SearchFileSpec(
+            TestPath(u"S/f"),
+            [&](const TFolderEntry& entry, StringView) {
+              found = entry;
+              return false;
+            },
+            AllFolders);
+        return found.value();
+      },
+      [] {
+        const TListedFolder base(TestPath(u"S"));
+        const TListedFolder sub = base.Enter(base.List(u"sub").at(0));
+        return sub.Enter(sub.List(u"deep").at(0)).List(u"f").at(0);
+      },
+  };
+  const String folder = TestPath(u"S");
+  const TWrittenPath led = TWrittenPaths::Led(u"%S%", folder, {{0, folder.size(), u"%S%"}});
+  for (const auto& listing : listings) {
+    Shell("rm -rf S other copy moved; mkdir -p S/sub/deep other/deep; echo a >S/sub/deep/f; echo b >other/deep/f");
+    const TFolderEntry entry = listing();
+    EXPECT_EQ(entry.Path, TestPath(u"S/sub/deep/f"));
+    EXPECT_EQ(FindFileStatus(entry.Found, TLinks::Keep)->Size, 2);
+    Shell("mv S/sub S/old; ln -s ../other S/sub");
+    EXPECT_EQ(ErrorOf([&] { CopyFound(entry, OwnPath(u"copy"), TCopyScope::Named); }), ELOOP);
+    EXPECT_EQ(ErrorOf([&] { FindFileStatus(entry.Found, TLinks::Keep); }), ELOOP);
+    for (const TWrittenPath& base : {TWrittenPaths::Plain(folder), led}) {
+      const TGuardedPath judged = GuardWalk(base, {}, TGuardedOperation::Move, TDepth::Tree);
+      EXPECT_RAISES(EOSError, MovePath(judged.Found(entry.Found), OwnPath(u"moved")),
+                    HasText(u"sub\" on its way was a folder when it was listed and is a link now"));
+    }
+    EXPECT_EQ(Shell("cat other/deep/f; ls copy moved 2>&1 >/dev/null | wc -l").Output, "b\n2\n");
+    // The folder that it was given is found by its name, as the listing found it.
+    Shell("mv S/old S/sub2; rm S/sub; mv S/sub2 S/sub; mv S S3; ln -s S3 S");
+    CopyFound(entry, OwnPath(u"copy"), TCopyScope::Named);
+    EXPECT_EQ(ReadTestFile(u"copy"), "a\n");
+    Shell("rm S; mv S3 S");
+  }
+}
+
 TEST(Delete, OnlyForceRemovesWhatIsReadOnlyAndNoModeChanges) {
   Shell("mkdir -p tree/closed; touch tree/a tree/b tree/closed/c; chmod 444 tree/a; ln tree/a twin");
   EXPECT_EQ(ErrorOf([] { DeleteFile(OwnPath(u"tree/a")); }), EACCES);
@@ -687,6 +740,10 @@ TEST(Copy, ALinkStaysALinkAndIsNeverWrittenThrough) {
   EXPECT_EQ(Listing(),
             "deep file folder kept nowhere out out/deep out/nowhere out/old out/taken out/tofile "
             "out/tofolder tofile tofolder ");
+
+  // A link that an action names is followed, as `cp` follows its operands.
+  CopyFound(found(u"tofile"), OwnPath(u"named"), TCopyScope::Named);
+  EXPECT_EQ(Shell("test -L named || cat named").Output, "f\n");
 }
 
 TEST(Copy, AKilledCopyLeavesNothingBehind) {

@@ -295,14 +295,16 @@ TEST_F(FileActions, ExistsReportsByItsMode) {
   }
 }
 
+/// A link to a folder is listed as the folder that it leads to, and never entered.
 TEST_F(FileActions, IteratorsVisitWhatTheirOptionsAllow) {
-  Sh("mkdir -p src/.git/x src/sub/deep; touch src/.h.c src/z.c src/sub/a.c src/.git/g.c");
+  Sh("mkdir -p src/.git/x src/sub/deep; touch src/.h.c src/z.c src/sub/a.c src/.git/g.c; ln -s sub src/tosub;"
+     "ln -s gone src/dangling");
   const std::pair<StringView, StringView> cases[] = {
       {u"file.iterate FileSpec=src/*.c Recurse=true IncludedAttributes=FilesOnly", u"src/z.c src/sub/a.c"},
-      {u"file.iterate FileSpec=src/* IncludeFilePath=false", u".git .h.c sub z.c"},
+      {u"file.iterate FileSpec=src/* IncludeFilePath=false", u".git .h.c dangling sub tosub z.c"},
       {u"file.iterate FileSpec=none/*", u""},
-      {u"directory.iterate StartingFolder=src Recurse=true", u"src/sub src/sub/deep"},
-      {u"directory.iterate StartingFolder=src IncludeHiddenSystem=true IncludeFolderPath=false", u".git sub"}};
+      {u"directory.iterate StartingFolder=src Recurse=true", u"src/sub src/sub/deep src/tosub"},
+      {u"directory.iterate StartingFolder=src IncludeHiddenSystem=true IncludeFolderPath=false", u".git sub tosub"}};
   for (const auto& [iterator, expected] : cases) {
     TTestRun run(u"var F = \n" + iterator + u" CZVariable=F\n  log %F%");
     EXPECT_TRUE(run.Build()) << run;
