@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "Core/ProjectObjects/FileSets/FileSet.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Mask.h"
 #include "Platform/Files/Path.h"
 
@@ -172,9 +173,15 @@ class TWalker {
 
   void Offer(const Os::TFolderEntry& entry) {
     if (!std::ranges::all_of(FSearch.Filters, [&](const auto& filter) { return filter->TestMatch(entry); })) return;
-    // A link is listed as the link that it is, with its own time and size.
-    const std::optional<Os::TFileStatus> own =
-        entry.IsLink ? Os::FindFileStatus(entry.Path, Os::TLinks::Keep) : std::nullopt;
+    // A set's entries are copied as a tree's, so a link is listed as the link that it is, with its own time and size.
+    std::optional<Os::TFileStatus> own;
+    if (Os::CopiesAsLink(entry, Os::TCopyScope::Tree)) {
+      try {
+        own = Os::FindFileStatus(entry.Found, Os::TLinks::Keep);
+      } catch (const Os::EOSError&) {
+        return;  // a folder on its way is a link since it was listed
+      }
+    }
     const Os::TFileStatus& status = own ? *own : entry.Status;
     FFound.push_back({entry.Found, {status.Modified.Seconds}, status.Size});
     if (FSearch.Includes.size() > 1) FListed.insert(entry.Path);
