@@ -273,6 +273,13 @@ constexpr bool FoundTakes = requires(const TGuardedPath& folder, const TEntry& e
   folder.Found(entry);
 };
 static_assert(FoundTakes<TFoundPath> && !FoundTakes<String> && !FoundTakes<StringView>);
+// Nor is a listed entry copied by a text, which would reach it by its whole name.
+template <typename TSource>
+constexpr bool CopyFoundTakes = requires(const TSource& source, const TGuardedPath& target) {
+  CopyFound(source, target, TCopyScope::Tree);
+};
+static_assert(CopyFoundTakes<TFolderEntry> && CopyFoundTakes<TFoundPath> && !CopyFoundTakes<String> &&
+              !CopyFoundTakes<StringView>);
 static_assert(!std::is_constructible_v<TFoundPath, String> && !std::is_default_constructible_v<TFoundPath>);
 // Nor is there a written path but the one that the expander or a file set made, with its record.
 static_assert(!std::is_constructible_v<TWrittenPath, String, TTracedText> &&
