@@ -101,7 +101,8 @@ bool Link(const TFile& file, const TAt& entry) {
 constexpr StringView CannotCross = u"A pipe, socket or device cannot be copied to another file system";
 
 /// One copy or move. The target, and the source of a move, are reached as the guard judged them
-/// (`TReachedPath`); the source of a copy, which is only read, by its name.
+/// (`TReachedPath`); the source of a copy, which is only read, by the name that the caller gave, or as the listing
+/// that found it reached it.
 class TTransfer {
  public:
   TTransfer(StringView verb, StringView source, const TGuardedPath& target, TOverwrite overwrite,
@@ -114,6 +115,12 @@ class TTransfer {
         FReachedTarget(target, verb) {
     FFrom = {AT_FDCWD, ToNativePath(FSource)};
     FTo = {FReachedTarget.Folder(), FReachedTarget.Name()};
+  }
+  TTransfer(StringView verb, const TFoundPath& source, const TGuardedPath& target, TOverwrite overwrite,
+            TCopyProgress progress = {})
+      : TTransfer(verb, source.Path(), target, overwrite, std::move(progress)) {
+    FReachedSource.emplace(source, verb);
+    FFrom = {FReachedSource->Folder(), FReachedSource->Name()};
   }
   TTransfer(StringView verb, const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite,
             TCopyProgress progress = {})
@@ -181,6 +188,8 @@ class TTransfer {
   }
 
   bool IsRealFolder() const { return SourceStatus(TLinks::Keep).IsFolder(); }
+  /// A link's own.
+  TFileStatus OwnStatus() const { return SourceStatus(TLinks::Keep); }
 
   /// What follows when `TryRename` gave false, for all but a real folder.
   void MoveAcrossDevices() {
@@ -349,7 +358,7 @@ void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLef
     for (const TFolderEntry& entry : entries) {
       const TGuardedPath to = target.Below(wayOf(entry));
       if (entry.IsLink) {
-        CopyLink(entry.Path, to, TOverwrite::Never);
+        CopyFound(entry, to, TCopyScope::Tree, TOverwrite::Never);
       } else if (entry.Status.IsFolder()) {
         CreateDir(to);
         folders.push_back(&entry);
@@ -358,7 +367,7 @@ void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLef
         leftOut(cannotCross(entry));
         continue;
       } else {
-        CopyFile(entry, to, TOverwrite::Never);
+        CopyFound(entry, to, TCopyScope::Tree, TOverwrite::Never);
       }
       copied.push_back(wayOf(entry));
     }
@@ -401,13 +410,24 @@ void CopyFile(StringView source, const TGuardedPath& target, TOverwrite overwrit
   TTransfer(u"copy", source, target, overwrite, progress).Copy(isCancelled);
 }
 
-void CopyFile(const TFolderEntry& source, const TGuardedPath& target, TOverwrite overwrite,
-              const TCancelFlag& isCancelled, const TCopyProgress& progress) {
-  TTransfer(u"copy", source.Path, target, overwrite, progress).Copy(isCancelled, &source.Status);
+bool CopiesAsLink(const TFileStatus& own, TCopyScope scope) {
+  return own.Kind == TFileKind::Link && scope == TCopyScope::Tree;
 }
 
-void CopyLink(StringView source, const TGuardedPath& target, TOverwrite overwrite) {
-  TTransfer(u"copy", source, target, overwrite).CopyLink();
+bool CopiesAsLink(const TFolderEntry& entry, TCopyScope scope) { return entry.IsLink && scope == TCopyScope::Tree; }
+
+void CopyFound(const TFolderEntry& source, const TGuardedPath& target, TCopyScope scope, TOverwrite overwrite,
+               const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+  TTransfer transfer(u"copy", source.Found, target, overwrite, progress);
+  if (CopiesAsLink(source, scope)) return transfer.CopyLink();
+  transfer.Copy(isCancelled, &source.Status);
+}
+
+void CopyFound(const TFoundPath& source, const TGuardedPath& target, TCopyScope scope, TOverwrite overwrite,
+               const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+  TTransfer transfer(u"copy", source, target, overwrite, progress);
+  if (CopiesAsLink(transfer.OwnStatus(), scope)) return transfer.CopyLink();
+  transfer.Copy(isCancelled);
 }
 
 void RenamePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite) {
