@@ -188,23 +188,36 @@ void DescribeVersionInfo(TClassBuilder<TDelphiCompilerAction>& self) {
 void DescribeForwardedSettings(TClassBuilder<TDelphiCompilerAction>& self) {
   for (const TForwardedFlag& row : ForwardedFlags) {
     const auto member = row.Member;
-    auto property = self.Property(row.Name, [member](T& action) -> bool& { return (*action.Options).*member; });
-    if (!row.StoredByAction) property.NotStored();
+    auto property =
+        self.Property(row.Name, [member](T& action) -> bool& { return (*action.Options).*member; }).LandsInChild();
+    if (!row.StoredByAction) property.NotStored().LandsInChild();
   }
   for (const TForwardedText& row : ForwardedTexts) {
     const auto member = row.Member;
-    self.Property(row.Name, [member](T& action) -> String& { return (*action.Options).*member; }).NotStored();
+    self.Property(row.Name, [member](T& action) -> String& { return (*action.Options).*member; })
+        .NotStored()
+        .LandsInChild();
   }
   self.Property(
           u"AlignFields", [](T& action) { return action.Options->GetAlignFields(); },
           [](T& action, bool align) { action.Options->SetAlignFields(align); })
-      .NotStored();
-  self.Property(u"Mapfile", [](T& action) -> TMapFileType& { return action.Options->Mapfile; }).NotStored();
+      .NotStored()
+      .LandsInChild();
+  self.Property(u"Mapfile", [](T& action) -> TMapFileType& { return action.Options->Mapfile; })
+      .NotStored()
+      .LandsInChild();
   self.Property(u"LinkerOutput", [](T& action) -> TLinkerOutputType& { return action.Options->LinkerOutput; })
-      .NotStored();
-  self.Property(u"MinStackSize", [](T& action) -> uint32_t& { return action.Options->MinStackSize; }).NotStored();
-  self.Property(u"MaxStackSize", [](T& action) -> uint32_t& { return action.Options->MaxStackSize; }).NotStored();
-  self.Property(u"ImageBase", [](T& action) -> uint32_t& { return action.Options->ImageBase; }).NotStored();
+      .NotStored()
+      .LandsInChild();
+  self.Property(u"MinStackSize", [](T& action) -> uint32_t& { return action.Options->MinStackSize; })
+      .NotStored()
+      .LandsInChild();
+  self.Property(u"MaxStackSize", [](T& action) -> uint32_t& { return action.Options->MaxStackSize; })
+      .NotStored()
+      .LandsInChild();
+  self.Property(u"ImageBase", [](T& action) -> uint32_t& { return action.Options->ImageBase; })
+      .NotStored()
+      .LandsInChild();
 }
 
 /// What scripts call, and the events of a compile.
