@@ -1,8 +1,10 @@
 #include "Core/Actions/ActionService.h"
 #include "Core/BuiltInActions/CoreActions.h"
 #include "Core/Classes/PropertyText.h"
+#include "Core/Project/Formats/OlderFormats.h"
 #include "Core/Project/Formats/TextFormat.h"
 #include "Core/Project/Formats/XmlFormat.h"
+#include "Core/Serialization/NVXMLWriter.h"
 #include "Core/Serialization/SerializationRegistry.h"
 #include "Fixture.h"
 #include "Support/OwnPath.h"
@@ -94,13 +96,16 @@ TEST(CoreActions, AValueThatLandsInTheirObjectIsKeptWhereverItStandsBesideTheObj
     StringView Value;
     /// What the saved block holds then.
     StringView Saved;
+    /// As the object XML format of older versions holds the value.
+    StringView OlderProperty;
   };
   const TCase cases[] = {
       {u"fileset.define FileSetName=S\n fileset", u"action.fileset.define", u"basedirectory", u"/in",
-       u"basedirectory = /in"},
+       u"basedirectory = /in", uR"(<Property name="BaseDirectory" type="string">/in</Property>)"},
       {u"stack-queue.define ListName=L\n list", u"action.stack-queue.define", u"isstack", u"True",
-       u"listtype = ltStack"},
-      {u"call Build N=41\ntarget Build\n param N", u"action.target.execute", u"parameters", u"N=5", u"value = 5"},
+       u"listtype = ltStack", uR"(<Property name="IsStack" type="Boolean">True</Property>)"},
+      {u"call Build N=41\ntarget Build\n param N", u"action.target.execute", u"parameters", u"N=5", u"value = 5",
+       uR"(<Property name="Parameters" type="TStrings"><![CDATA[N=5]]></Property>)"},
   };
   for (const TCase& row : cases) {
     SCOPED_TRACE(ToUtf8(row.Type));
@@ -117,6 +122,15 @@ TEST(CoreActions, AValueThatLandsInTheirObjectIsKeptWhereverItStandsBesideTheObj
       EXPECT_THAT(fromText, HasText(row.Saved));
       EXPECT_EQ(fromXml, fromText);
     }
+    // Older files held the action's properties before its children.
+    TNVXMLWriter older;
+    older.WriteRootObject(*project);
+    String nvxml = older.SaveAsXMLString();
+    nvxml.erase(0, nvxml.find(u"?>") + 2);  // the declaration, which names the string's UTF-16
+    const size_t action =
+        nvxml.find(u'>', nvxml.find(u"Class=\"" + TSerializationRegistry::FindClass(row.Type).ClassType->ClassName()));
+    nvxml.insert(action + 1, row.OlderProperty);
+    EXPECT_THAT(WriteTextProject(*ReadOlderProject(ToUtf8(nvxml), TProjectFileVersion::cz7)), HasText(row.Saved));
   }
 }
 
