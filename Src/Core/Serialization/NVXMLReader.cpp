@@ -36,9 +36,9 @@ String TextValueOf(const TNode& element) {
 }
 
 /// The values of an object that land in a child of it, set once its children are read (`TPropertyInfo::LandsInChild`).
-using TValuesAfterChildren = std::vector<std::pair<const TPropertyInfo*, String>>;
+using TDeferredValues = std::vector<std::pair<const TPropertyInfo*, String>>;
 
-void ReadProperty(const TNode& element, ISerializable& object, TValuesAfterChildren& later) {
+void ReadProperty(const TNode& element, ISerializable& object, TDeferredValues& later) {
   const TPropertyInfo* property =
       object.ClassType().FindProperty(object.GetRenamedProperty(element.Attribute(u"name")));
   if (!property || !property->IsStorable()) return;
@@ -86,7 +86,7 @@ Ref<ISerializable> CreateObject(const TNode& element, ISerializable* parent) {
 void ReadData(const TNode& element, ISerializable& object, ISerializable* root) {
   object.SetRootObject(root);
   const TObjectStateScope reading(object, TObjectState::osReading);
-  TValuesAfterChildren later;
+  TDeferredValues later;
   for (const TNode& item : element.Elements()) {
     const String tag = item.Name();
     if (tag == u"Property") {
