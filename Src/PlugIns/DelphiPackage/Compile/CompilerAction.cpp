@@ -184,13 +184,14 @@ void DescribeVersionInfo(TClassBuilder<TDelphiCompilerAction>& self) {
   VersionInfoProperty(self, u"VersionInfoKeys", &V::VersionInfoKeys).Hidden();
 }
 
-/// The switches, which live in the options object that is stored as the child.
+/// The switches, which live in the options object that is stored as the child. A file may hold them above that child's
+/// block, which replaces the object, so they land in it once it is read.
 void DescribeForwardedSettings(TClassBuilder<TDelphiCompilerAction>& self) {
   for (const TForwardedFlag& row : ForwardedFlags) {
     const auto member = row.Member;
     auto property =
         self.Property(row.Name, [member](T& action) -> bool& { return (*action.Options).*member; }).LandsInChild();
-    if (!row.StoredByAction) property.NotStored().LandsInChild();
+    if (!row.StoredByAction) property.NotStored();
   }
   for (const TForwardedText& row : ForwardedTexts) {
     const auto member = row.Member;
