@@ -108,7 +108,7 @@ void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, co
     throw FileFailure(spec, target, u"Win32 Error : ", error);
   }
 
-  // The folders that a recursive copy makes mirror the spec's.
+  // The folders that a recursive copy makes mirror those that the search enters.
   const bool isMove = Verb().Operation == Os::TGuardedOperation::Move;
   TFolderMaker folders = FTargetIsDir ? TFolderMaker(*judgedTarget, Os::ExtractFileDir(spec),
                                                      isMove ? Os::TOwnership::Source : Os::TOwnership::Copier)
