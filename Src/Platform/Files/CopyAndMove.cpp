@@ -413,18 +413,23 @@ void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLef
   try {
     for (const TFolderEntry& entry : entries) {
       const TGuardedPath to = target.Below(wayOf(entry));
-      if (entry.IsLink) {
-        copied.emplace_back(wayOf(entry),
-                            TTransfer(u"copy", entry.Path, to, TOverwrite::Never).CopyLink(TOwnership::Source));
-      } else if (entry.Status.IsFolder()) {
+      if (entry.IsRealFolder()) {
         CreateDir(to);
         folders.push_back(&entry);
-      } else if (entry.Status.Kind == TFileKind::Special) {
+        continue;
+      }
+      if (!entry.IsLink && entry.Status.Kind == TFileKind::Special) {
         leftOut(cannotCross(entry));
-      } else {
-        copied.emplace_back(
-            wayOf(entry),
-            TTransfer(u"copy", entry.Path, to, TOverwrite::Never).Copy({}, &entry.Status, TOwnership::Source));
+        continue;
+      }
+      try {
+        TTransfer copy(u"copy", entry.Path, to, TOverwrite::Never);
+        copied.emplace_back(wayOf(entry), entry.IsLink ? copy.CopyLink(TOwnership::Source)
+                                                       : copy.Copy({}, &entry.Status, TOwnership::Source));
+      } catch (const EOSError& error) {
+        // A file that went since the listing, as the draft of a program that saves by a rename, has nothing to move.
+        const bool isGone = !Native::StatusAt(AT_FDCWD, ToNativePath(entry.Path), TLinks::Keep) && errno == ENOENT;
+        if (error.Code() != ENOENT || !isGone) throw;
       }
     }
     // Deepest first, since filling a folder changes its time.

@@ -767,6 +767,12 @@ TEST(Move, FilesLinksAndFoldersCrossFileSystems) {
               ESTALE);
     EXPECT_EQ(Shell("cat again/sub/f hidden/sub/f; test -e tree/disk/again || echo gone").Output, "decoy\n1\ngone\n");
     Shell("rm -r again hidden");
+    // A file that went since the listing, as the draft of a program that saves by a rename, has nothing to move.
+    Shell("mkdir draft; mkfifo draft/0pipe; echo old >draft/b; echo new >draft/b.tmp");
+    MovePath(OwnPath(u"draft"), OwnPath(u"tree/disk/draft"), TOverwrite::Never, {},
+             [](const EOSError&) { Shell("mv draft/b.tmp draft/b"); });
+    EXPECT_EQ(Shell("ls draft tree/disk/draft; cat tree/disk/draft/b").Output,
+              "draft:\n0pipe\n\ntree/disk/draft:\nb\nnew\n");
     // Every mode bit, with the owner and group that a set-id bit names, as `cp -a` keeps them.
     EXPECT_EQ(Shell("cd tree/disk; stat -c '%a %u' a folder folder/sub/b link; readlink link folder/up; cat a;"
                     "stat -c '%a %Y' folder/sub")
@@ -790,6 +796,8 @@ TEST(Move, WhatChangedAfterItWasCopiedStays) {
         {"echo more >>src/sub/c", "sub sub/c", {u"sub/c"}},
         {"mv src/sub old && mkdir src/sub && echo c >src/sub/c", "sub sub/c", {u"sub/c", u"sub"}},
         {"ln -sfn b src/link", "link", {u"link"}},
+        // What went meanwhile counts as moved.
+        {"rm src/a", "", {}},
         {"true", "", {}},
     };
     for (const auto& [change, stays, named] : cases) {
