@@ -79,12 +79,15 @@ int64_t CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled, con
   return done;
 }
 
-/// The mode that a copy whose status is `copy` takes of `source`: the whole mode, less a set-id bit whose owner or
-/// group the copy does not have.
-uint32_t ModeFor(const TFileStatus& source, const TFileStatus& copy) {
+/// The mode that a copy takes of `source`: the whole mode, less a set-id bit whose owner or group the copy does not
+/// have. Only a set-id bit costs a look at the copy's status, which `entry` names as `Native::StatusAt` takes it.
+uint32_t ModeFor(const TFileStatus& source, int folder, const TBytes& entry) {
+  constexpr uint32_t SetId = S_ISUID | S_ISGID;
+  if (!(source.Mode & SetId)) return source.Mode;
+  const std::optional<TFileStatus> copy = Native::StatusAt(folder, entry, TLinks::Keep);
   uint32_t mode = source.Mode;
-  if (copy.Owner != source.Owner) mode &= ~S_ISUID;
-  if (copy.Group != source.Group) mode &= ~S_ISGID;
+  if (!copy || copy->Owner != source.Owner) mode &= ~S_ISUID;
+  if (!copy || copy->Group != source.Group) mode &= ~S_ISGID;
   return mode;
 }
 
@@ -336,8 +339,7 @@ class TTransfer {
     // A file system that knows no modes, owners or attributes still takes the copy.
     Native::CopyStoredBits(from.Descriptor(), to.Descriptor());
     if (ownership == TOwnership::Source) TakeOwnership(to.Descriptor(), {}, source);
-    const std::optional<TFileStatus> copy = Native::StatusAt(to.Descriptor(), {}, TLinks::Keep);
-    fchmod(to.Descriptor(), copy ? ModeFor(source, *copy) : source.Mode & ~(S_ISUID | S_ISGID));
+    fchmod(to.Descriptor(), ModeFor(source, to.Descriptor(), {}));
     const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
     futimens(to.Descriptor(), times);
     return size;
@@ -496,10 +498,8 @@ void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLef
 void TakeFolderStatus(const TGuardedPath& folder, const TFileStatus& source, TOwnership ownership) {
   const TReachedPath at(folder, u"set the attributes of");
   if (ownership == TOwnership::Source) TakeOwnership(at.Folder(), at.Name(), source);
-  const std::optional<TFileStatus> made = Native::StatusAt(at.Folder(), at.Name(), TLinks::Keep);
-  if (!made) throw EOSError(errno, u"set the attributes of", folder);
   const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
-  if (fchmodat(at.Folder(), at.Name().c_str(), ModeFor(source, *made), 0) != 0 ||
+  if (fchmodat(at.Folder(), at.Name().c_str(), ModeFor(source, at.Folder(), at.Name()), 0) != 0 ||
       utimensat(at.Folder(), at.Name().c_str(), times, 0) != 0)
     throw EOSError(errno, u"set the attributes of", folder);
 }
