@@ -1360,12 +1360,26 @@ TEST(EveryMove, KeepsWhatChangedBetweenItsCopyAndItsDelete) {
         EXPECT_TRUE(changed) << name << ": the move did not reach the change";
         EXPECT_EQ(Shell(change.Kept).Output, change.Changed) << name << ": what changed is lost\n" << run;
         if (row.IsTree || change.IsNamedFileByFile) {
-          EXPECT_FALSE(built) << name << run;
+          EXPECT_FALSE(built) << name << "\n" << run;
           EXPECT_THAT(run.LogText(), HasText(u"src/" + change.Entry + u"\" to \"")) << name << ": not named\n" << run;
         }
         // What did not change has moved.
-        EXPECT_EQ(Shell("cat disk/out/a; test -e src/a || echo gone").Output, "a\ngone\n") << name << run;
+        EXPECT_EQ(Shell("cat disk/out/a; test -e src/a || echo gone").Output, "a\ngone\n") << name << "\n" << run;
       }
+    }
+  });
+}
+
+/// A file that a move cannot copy, here onto a full disk, stays where it was, and the move fails.
+TEST(EveryMove, KeepsWhatItCouldNotCopy) {
+  LoadEveryPlugIn();
+  WithSecondFileSystem("disk", [] {
+    ASSERT_EQ(Shell("mkdir disk/full && mount -t tmpfs -o size=64k none disk/full").Status, 0);
+    for (const TMoveRow& row : MoveRows) {
+      Shell("rm -rf src disk/full/*; mkdir -p src/sub; echo a >src/a; head -c 1M /dev/zero >src/big");
+      TTestRun run(ReplaceAll(row.Outline, u"disk/out", u"disk/full/out"));
+      EXPECT_FALSE(run.Build()) << ToUtf8(row.Name) << "\n" << run;
+      EXPECT_EQ(Shell("stat -c %s src/big").Output, "1048576\n") << ToUtf8(row.Name) << "\n" << run;
     }
   });
 }
