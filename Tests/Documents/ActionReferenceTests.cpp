@@ -37,6 +37,10 @@ constexpr std::pair<StringView, StringView> PropertyNotes[] = {
 
 /// What an action's table leaves unsaid, by its stored name.
 constexpr std::pair<StringView, StringView> ActionNotes[] = {
+    {u"action.directory.iterate",
+     u"A link to a folder is iterated as a folder, under its own name, while one that leads to a file or nowhere is "
+     u"not. `Recurse` never enters it, as no walk enters a link to a folder that it finds, so that a link back up the "
+     u"tree cannot repeat the walk. `StartingFolder` itself is followed where it is a link, as its name leads."},
     {u"action.file.delete",
      u"`FileSpec` must include a folder: a bare `*.tmp` is refused with \"File spec must include a path\". Write "
      u"`./*.tmp` "

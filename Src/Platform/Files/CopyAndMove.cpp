@@ -139,7 +139,8 @@ constexpr StringView DanglingLink = u"It is a link that leads nowhere: not writi
 constexpr StringView ChangedSinceCopied = u"It changed after it was copied, and stays where it was";
 
 /// One copy or move. The target, and the source of a move, are reached as the guard judged them
-/// (`TReachedPath`); the source of a copy, which is only read, by its name.
+/// (`TReachedPath`); the source of a copy, which is only read, by the name that the caller gave, or as the listing
+/// that found it reached it.
 class TTransfer {
  public:
   TTransfer(StringView verb, StringView source, const TGuardedPath& target, TOverwrite overwrite,
@@ -152,6 +153,12 @@ class TTransfer {
         FReachedTarget(target, verb) {
     FFrom = {AT_FDCWD, ToNativePath(FSource)};
     FTo = {FReachedTarget.Folder(), FReachedTarget.Name()};
+  }
+  TTransfer(StringView verb, const TFoundPath& source, const TGuardedPath& target, TOverwrite overwrite,
+            TCopyProgress progress = {})
+      : TTransfer(verb, source.Path(), target, overwrite, std::move(progress)) {
+    FReachedSource.emplace(source, verb);
+    FFrom = {FReachedSource->Folder(), FReachedSource->Name()};
   }
   TTransfer(StringView verb, const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite,
             TCopyProgress progress = {})
@@ -230,6 +237,8 @@ class TTransfer {
   }
 
   bool IsRealFolder() const { return SourceStatus(TLinks::Keep).IsFolder(); }
+  /// A link's own.
+  TFileStatus OwnStatus() const { return SourceStatus(TLinks::Keep); }
 
   /// What follows when `TryRename` gave false, for all but a real folder. The source goes only while it is the entry
   /// that was copied.
@@ -425,9 +434,10 @@ void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLef
         continue;
       }
       try {
-        TTransfer copy(u"copy", entry.Path, to, TOverwrite::Never);
-        copied.emplace_back(wayOf(entry), entry.IsLink ? copy.CopyLink(TOwnership::Source)
-                                                       : copy.Copy({}, &entry.Status, TOwnership::Source));
+        TTransfer copy(u"copy", entry.Found, to, TOverwrite::Never);
+        copied.emplace_back(wayOf(entry), CopiesAsLink(entry, TCopyScope::Tree)
+                                              ? copy.CopyLink(TOwnership::Source)
+                                              : copy.Copy({}, &entry.Status, TOwnership::Source));
       } catch (const EOSError& error) {
         // A file that went since the listing, as the draft of a program that saves by a rename, has nothing to move.
         const bool isGone = !Native::StatusAt(AT_FDCWD, ToNativePath(entry.Path), TLinks::Keep) && errno == ENOENT;
@@ -514,13 +524,30 @@ void CopyFile(StringView source, const TGuardedPath& target, TOverwrite overwrit
   TTransfer(u"copy", source, target, overwrite, progress).Copy(isCancelled);
 }
 
-void CopyFile(const TFolderEntry& source, const TGuardedPath& target, TOverwrite overwrite,
-              const TCancelFlag& isCancelled, const TCopyProgress& progress) {
-  TTransfer(u"copy", source.Path, target, overwrite, progress).Copy(isCancelled, &source.Status);
+bool CopiesAsLink(const TFileStatus& own, TCopyScope scope) {
+  return own.Kind == TFileKind::Link && scope == TCopyScope::Tree;
 }
 
-void CopyLink(StringView source, const TGuardedPath& target, TOverwrite overwrite) {
-  TTransfer(u"copy", source, target, overwrite).CopyLink();
+bool CopiesAsLink(const TFolderEntry& entry, TCopyScope scope) { return entry.IsLink && scope == TCopyScope::Tree; }
+
+void CopyFound(const TFolderEntry& source, const TGuardedPath& target, TCopyScope scope, TOverwrite overwrite,
+               const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+  TTransfer transfer(u"copy", source.Found, target, overwrite, progress);
+  if (CopiesAsLink(source, scope)) {
+    transfer.CopyLink();
+  } else {
+    transfer.Copy(isCancelled, &source.Status);
+  }
+}
+
+void CopyFound(const TFoundPath& source, const TGuardedPath& target, TCopyScope scope, TOverwrite overwrite,
+               const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+  TTransfer transfer(u"copy", source, target, overwrite, progress);
+  if (CopiesAsLink(transfer.OwnStatus(), scope)) {
+    transfer.CopyLink();
+  } else {
+    transfer.Copy(isCancelled);
+  }
 }
 
 void RenamePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite) {

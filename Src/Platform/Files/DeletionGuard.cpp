@@ -659,26 +659,59 @@ TGuardedPath TGuardedPath::Below(StringView way) const {
   if (HasParentPart(way)) RefuseClimb(way, FPath);
   // Joined as text, so that a way that starts with a separator stays below too.
   String path = FPath.empty() ? String(way) : IncludeTrailingPathDelimiter(FPath) + String(way);
-  if (!FLead) return TGuardedPath(path);
+  if (!FLead) return {std::move(path), nullptr, {}, FOperation, nullptr, FListedAt};
   const String below = TidyWay(way).value_or(String());
-  return {std::move(path), FLead,
-          FWay.empty()    ? below
-          : below.empty() ? FWay
-                          : FWay + u"/" + below,
-          FOperation, FEntered};
+  return {std::move(path), FLead,    FWay.empty() ? below : below.empty() ? FWay : FWay + u"/" + below,
+          FOperation,      FEntered, FListedAt};
 }
 
 TGuardedPath TGuardedPath::Beside(StringView name) const {
   if (name == u".." || std::ranges::any_of(name, IsPathDelimiter)) RefuseClimb(name, FPath);
   String path = ExtractFilePath(ExcludeTrailingPathDelimiter(FPath)) + String(name);
+  // The listed folders above the entry are those above what stands beside it.
+  const auto listedAt = [&](StringView folder) { return FListedAt <= folder.size() ? FListedAt : String::npos; };
   // Beside the lead's folder itself is outside it, where only the name leads.
-  if (!FLead || FWay.empty()) return TGuardedPath(path);
+  if (!FLead) return {path, nullptr, {}, FOperation, nullptr, listedAt(ExtractFilePath(path))};
+  if (FWay.empty()) return TGuardedPath(path);
   const String folder = ExtractFilePath(FWay);
   const std::optional<String> way = TidyWay(folder + String(name));
-  return {std::move(path), FLead, way.value_or(String()), FOperation, FEntered};
+  return {std::move(path), FLead, way.value_or(String()), FOperation, FEntered, listedAt(folder)};
 }
 
-TGuardedPath TGuardedPath::Absolute() const { return {AbsolutePath(FPath), FLead, FWay, FOperation, FEntered}; }
+TGuardedPath TGuardedPath::Absolute() const {
+  String path = AbsolutePath(FPath);
+  size_t listedAt = FLead ? FListedAt : String::npos;
+  if (!FLead && FListedAt != String::npos && StringView(path).ends_with(StringView(FPath).substr(FListedAt)))
+    listedAt = path.size() - (FPath.size() - FListedAt);
+  return {std::move(path), FLead, FWay, FOperation, FEntered, listedAt};
+}
+
+TGuardedPath TGuardedPath::Found(const TFoundPath& entry) const {
+  const String& path = entry.Path();
+  if (FLead) {
+    // Below this path's folder: the folder of a walk itself, or that of a file spec's mask. The way there was judged.
+    const String folder = IncludeTrailingPathDelimiter(NormalizeSeparators(FPath));
+    const String specFolder = NormalizeSeparators(ExtractFilePath(FPath));
+    std::optional<String> wayFolder;
+    size_t start = 0;
+    if (!FPath.empty() && path.starts_with(folder)) {
+      wayFolder = FWay;
+      start = folder.size();
+    } else if (!FWay.empty() && !specFolder.empty() && path.starts_with(specFolder)) {
+      const size_t slash = FWay.rfind(u'/');
+      wayFolder = slash == String::npos ? String() : FWay.substr(0, slash);
+      start = specFolder.size();
+    }
+    const StringView rest = StringView(path).substr(start);
+    if (wayFolder && entry.ListedAt() >= start && TidyWay(rest) == rest) {
+      String way = wayFolder->empty() ? String(rest) : *wayFolder + u"/" + String(rest);
+      const size_t listedAt = way.size() - (path.size() - entry.ListedAt());
+      return {path, FLead, std::move(way), FOperation, FEntered, listedAt};
+    }
+  }
+  // Elsewhere it is reached by its name, as the listing reached the folder that it was given.
+  return {path, nullptr, {}, FOperation, nullptr, entry.ListedAt()};
+}
 
 TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {
   const std::optional<TLeadLevel> own = GuardLead(path, operation);
@@ -705,7 +738,7 @@ TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks
     RefuseIfGuarded(folder.Expanded(), TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
                     folder.Expanded());
   }
-  return JudgedAsOpened(folder, own, operation, NotDone(folder, operation), TLastName::Entry);
+  return JudgedAsOpened(folder, own, operation, NotDone(folder, operation), TLastName::Folder);
 }
 
 TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation, TLastName last) {

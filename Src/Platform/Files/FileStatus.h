@@ -66,15 +66,24 @@ struct TFoundEntries;
 
 /// The path of an entry that a listing, walk or search of the file layer found, as it named it. Only they make one, so
 /// a judged folder's `Found` (DeletionGuard.h) leads only to what was there, not to a text of anybody's.
+///
+/// It also knows how the listing reached the entry: the folder that it was given, entered as the system resolves its
+/// name, and below that the real folders that it entered through the folder before, never through a link. So the file
+/// layer reaches the entry again the same way (`TReachedPath`), and a folder that was swapped for a link since the
+/// listing leads nowhere, instead of to wherever the link points.
 class TFoundPath {
  public:
   const String& Path() const { return FPath; }
+  /// Where in `Path` the folders begin that the listing entered through no link: at the entry's own name when it lay
+  /// in the folder that the listing was given.
+  size_t ListedAt() const { return FListedAt; }
 
  private:
-  explicit TFoundPath(String path) : FPath(std::move(path)) {}
+  TFoundPath(String path, size_t listedAt) : FPath(std::move(path)), FListedAt(listedAt) {}
   friend struct Native::TFoundEntries;
 
   String FPath;
+  size_t FListedAt;
 };
 
 struct TFolderEntry {

@@ -34,7 +34,7 @@ constexpr std::pair<TFileAttribute, char> StoredLetters[] = {
 
 /// `prefix` is the folder's path with a separator after it.
 std::optional<TFolderEntry> EntryAt(const THandle& folder, StringView path, StringView prefix, TBytesView bytes,
-                                    String name) {
+                                    String name, size_t depth) {
   const TBytes raw(bytes);
   std::optional<TFileStatus> status = StatusAt(folder.Get(), raw, TLinks::Keep);
   if (!status && errno == ENOENT) return std::nullopt;
@@ -42,7 +42,7 @@ std::optional<TFolderEntry> EntryAt(const THandle& folder, StringView path, Stri
   const bool isLink = status->Kind == TFileKind::Link;
   if (isLink) status = StatusAt(folder.Get(), raw, TLinks::Follow).value_or(*status);
   String entryPath = prefix + name;
-  TFoundPath found = TFoundEntries::Of(entryPath);
+  TFoundPath found = TFoundEntries::Of(entryPath, depth);
   return TFolderEntry{std::move(name), std::move(entryPath), std::move(found), *status, isLink};
 }
 
@@ -122,20 +122,27 @@ bool WriteStoredBits(const TBytes& path, TFileAttributes bits) {
   return setxattr(path.c_str(), StoredBitsAttribute, letters.data(), letters.size(), 0) == 0;
 }
 
-TFoundPath TFoundEntries::Of(String path) { return TFoundPath(std::move(path)); }
-
-std::optional<TFolderEntry> EntryOfOpenFolder(const THandle& folder, StringView path, TBytesView name) {
-  return EntryAt(folder, path, IncludeTrailingPathDelimiter(NormalizeSeparators(path)), name, FromNativePath(name));
+TFoundPath TFoundEntries::Of(String path, size_t depth) {
+  // The names of the folders that were entered below the first one stand just before the entry's own.
+  size_t listedAt = path.find_last_of(PathDelimiters) + 1;
+  for (; depth > 0 && listedAt > 1; --depth) listedAt = path.find_last_of(PathDelimiters, listedAt - 2) + 1;
+  return TFoundPath(std::move(path), listedAt);
 }
 
-std::vector<TFolderEntry> ListOpenFolder(const THandle& folder, StringView path, const TEntryFilter& isWanted) {
+std::optional<TFolderEntry> EntryOfOpenFolder(const THandle& folder, StringView path, TBytesView name, size_t depth) {
+  return EntryAt(folder, path, IncludeTrailingPathDelimiter(NormalizeSeparators(path)), name, FromNativePath(name),
+                 depth);
+}
+
+std::vector<TFolderEntry> ListOpenFolder(const THandle& folder, StringView path, const TEntryFilter& isWanted,
+                                         size_t depth) {
   std::vector<TFolderEntry> entries;
   const String prefix = IncludeTrailingPathDelimiter(NormalizeSeparators(path));
   const auto add = [&](TBytesView bytes, bool mayBeFolder) {
     String name = FromNativePath(bytes);
     if (isWanted && !isWanted(name, mayBeFolder)) return;
     // One that is gone since the listing is left out.
-    if (std::optional<TFolderEntry> entry = EntryAt(folder, path, prefix, bytes, std::move(name)))
+    if (std::optional<TFolderEntry> entry = EntryAt(folder, path, prefix, bytes, std::move(name), depth))
       entries.push_back(std::move(*entry));
   };
   if (!ForEachName(folder, add)) throw EOSError(errno, u"list directory", path);

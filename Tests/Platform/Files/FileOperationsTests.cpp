@@ -72,6 +72,59 @@ TEST(Delete, AListedEntryIsReachedFromItsBaseThroughNoLink) {
   EXPECT_EQ(Listing(), "base out out/a ");
 }
 
+/// Each listing that enters folders records how it reached an entry, and the entry is reached again the same way: when
+/// a folder on the way has been swapped for a link since, nothing reads or moves what the link leads to.
+TEST(Copy, AListedEntryIsReachedThroughNoLinkThatTookAFoldersPlace) {
+  const std::function<TFolderEntry()> listings[] = {
+      [] {
+        std::optional<TFolderEntry> found;
+        WalkFolder(TestPath(u"S"), [&](const TFolderEntry& entry) {
+          if (entry.Name == u"f") found = entry;
+          return TWalkStep::Continue;
+        });
+        return found.value();
+      },
+      [] {
+        std::optional<TFolderEntry> found;
+        SearchFileSpec(
+            TestPath(u"S/f"),
+            [&](const TFolderEntry& entry, StringView) {
+              found = entry;
+              return false;
+            },
+            AllFolders);
+        return found.value();
+      },
+      [] {
+        const TListedFolder base(TestPath(u"S"));
+        const TListedFolder sub = base.Enter(base.List(u"sub").at(0));
+        return sub.Enter(sub.List(u"deep").at(0)).List(u"f").at(0);
+      },
+  };
+  const String folder = TestPath(u"S");
+  const TWrittenPath led = TWrittenPaths::Led(u"%S%", folder, {{0, folder.size(), u"%S%"}});
+  for (const auto& listing : listings) {
+    Shell("rm -rf S other copy moved; mkdir -p S/sub/deep other/deep; echo a >S/sub/deep/f; echo b >other/deep/f");
+    const TFolderEntry entry = listing();
+    EXPECT_EQ(entry.Path, TestPath(u"S/sub/deep/f"));
+    EXPECT_EQ(FindFileStatus(entry.Found, TLinks::Keep)->Size, 2);
+    Shell("mv S/sub S/old; ln -s ../other S/sub");
+    EXPECT_EQ(ErrorOf([&] { CopyFound(entry, OwnPath(u"copy"), TCopyScope::Named); }), ELOOP);
+    EXPECT_EQ(ErrorOf([&] { FindFileStatus(entry.Found, TLinks::Keep); }), ELOOP);
+    for (const TWrittenPath& base : {TWrittenPaths::Plain(folder), led}) {
+      const TGuardedPath judged = GuardWalk(base, {}, TGuardedOperation::Move, TDepth::Tree);
+      EXPECT_RAISES(EOSError, MovePath(judged.Found(entry.Found), OwnPath(u"moved")),
+                    HasText(u"sub\" on its way was a folder when it was listed and is a link now"));
+    }
+    EXPECT_EQ(Shell("cat other/deep/f; ls copy moved 2>&1 >/dev/null | wc -l").Output, "b\n2\n");
+    // The folder that it was given is found by its name, as the listing found it.
+    Shell("mv S/old S/sub2; rm S/sub; mv S/sub2 S/sub; mv S S3; ln -s S3 S");
+    CopyFound(entry, OwnPath(u"copy"), TCopyScope::Named);
+    EXPECT_EQ(ReadTestFile(u"copy"), "a\n");
+    Shell("rm S; mv S3 S");
+  }
+}
+
 TEST(Delete, OnlyForceRemovesWhatIsReadOnlyAndNoModeChanges) {
   Shell("mkdir -p tree/closed; touch tree/a tree/b tree/closed/c; chmod 444 tree/a; ln tree/a twin");
   EXPECT_EQ(ErrorOf([] { DeleteFile(OwnPath(u"tree/a")); }), EACCES);
@@ -220,6 +273,13 @@ constexpr bool FoundTakes = requires(const TGuardedPath& folder, const TEntry& e
   folder.Found(entry);
 };
 static_assert(FoundTakes<TFoundPath> && !FoundTakes<String> && !FoundTakes<StringView>);
+// Nor is a listed entry copied by a text, which would reach it by its whole name.
+template <typename TSource>
+constexpr bool CopyFoundTakes = requires(const TSource& source, const TGuardedPath& target) {
+  CopyFound(source, target, TCopyScope::Tree);
+};
+static_assert(CopyFoundTakes<TFolderEntry> && CopyFoundTakes<TFoundPath> && !CopyFoundTakes<String> &&
+              !CopyFoundTakes<StringView>);
 static_assert(!std::is_constructible_v<TFoundPath, String> && !std::is_default_constructible_v<TFoundPath>);
 // Nor is there a written path but the one that the expander or a file set made, with its record.
 static_assert(!std::is_constructible_v<TWrittenPath, String, TTracedText> &&
@@ -638,7 +698,7 @@ TEST(Copy, TakesAllThatAListedFileHoldsWhenItIsCopied) {
   Shell("truncate -s 16M grows");  // as much as the kernel copies in one step
   const TFolderEntry listed = ListFolder(TestFolder(), u"grows").at(0);
   Shell("echo more >> grows");
-  CopyFile(listed, OwnPath(u"copy"));
+  CopyFound(listed, OwnPath(u"copy"), TCopyScope::Named);
   EXPECT_EQ(Shell("cmp grows copy").Status, 0);
 }
 
@@ -663,8 +723,10 @@ TEST(Copy, AFailureTouchesNothing) {
   } catch (const EOSError& error) {
     EXPECT_THAT(error.Message(), HasText(u"not writing through dangling symlink"));
   }
-  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"nowhere").at(0), OwnPath(u"x")); }), ENOENT);
-  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"pipe").at(0), OwnPath(u"x")); }), ENOTSUP);
+  for (const TCopyScope scope : {TCopyScope::Named, TCopyScope::Tree})
+    EXPECT_EQ(ErrorOf([&] { CopyFound(ListFolder(TestFolder(), u"pipe").at(0), OwnPath(u"x"), scope); }), ENOTSUP);
+  EXPECT_EQ(ErrorOf([] { CopyFound(ListFolder(TestFolder(), u"nowhere").at(0), OwnPath(u"x"), TCopyScope::Named); }),
+            ENOENT);
   EXPECT_EQ(copy(u"b", u"a", TOverwrite::Always, [] { return true; }), ECANCELED);
   EXPECT_EQ(copy(u"b", u"new", TOverwrite::Always, [] { return true; }), ECANCELED);
   EXPECT_EQ(Listing(), before);
@@ -679,25 +741,28 @@ TEST(Copy, ALinkStaysALinkAndIsNeverWrittenThrough) {
   Shell(
       "mkdir -p folder out/old; echo f > file; ln -s file tofile; ln -s folder tofolder; ln -s gone nowhere;"
       "ln -s ../../outside deep; touch -h -d @1000000000 tofile; echo keep > kept; ln -s ../kept out/taken");
+  const auto found = [](StringView name) { return ListFolder(TestFolder(), name).at(0); };
   for (const StringView name : {u"tofile", u"tofolder", u"nowhere", u"deep"})
-    CopyLink(TestPath(name), OwnPath(u"out/" + name), TOverwrite::Never);
+    CopyFound(found(name), OwnPath(u"out/" + name), TCopyScope::Tree, TOverwrite::Never);
   EXPECT_EQ(Shell("cd out; readlink tofile tofolder nowhere deep; stat -c %Y tofile").Output,
             "file\nfolder\ngone\n../../outside\n1000000000\n");
 
   // A link in the target's place is replaced itself; a folder, a file that may not go, or the link itself are not.
-  const auto copy = [](StringView from, StringView to, TOverwrite overwrite) {
-    return ErrorOf([&] { CopyLink(TestPath(from), OwnPath(to), overwrite); });
+  const auto copy = [&](StringView from, StringView to, TOverwrite overwrite) {
+    return ErrorOf([&] { CopyFound(found(from), OwnPath(to), TCopyScope::Tree, overwrite); });
   };
   EXPECT_EQ(copy(u"tofile", u"out/taken", TOverwrite::Never), EEXIST);
   EXPECT_EQ(copy(u"tofile", u"out/old", TOverwrite::Always), EISDIR);
   EXPECT_EQ(copy(u"tofile", u"tofile", TOverwrite::Always), EINVAL);
-  EXPECT_EQ(copy(u"file", u"out/x", TOverwrite::Always), EINVAL);
-  EXPECT_EQ(copy(u"gone", u"out/x", TOverwrite::Always), ENOENT);
   EXPECT_EQ(copy(u"tofile", u"out/taken", TOverwrite::UnlessReadOnly), 0);
   EXPECT_EQ(Shell("readlink out/taken; cat kept").Output, "file\nkeep\n");
   EXPECT_EQ(Listing(),
             "deep file folder kept nowhere out out/deep out/nowhere out/old out/taken out/tofile "
             "out/tofolder tofile tofolder ");
+
+  // A link that an action names is followed, as `cp` follows its operands.
+  CopyFound(found(u"tofile"), OwnPath(u"named"), TCopyScope::Named);
+  EXPECT_EQ(Shell("test -L named || cat named").Output, "f\n");
 }
 
 TEST(Copy, AKilledCopyLeavesNothingBehind) {

@@ -99,7 +99,11 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuarde
   for (const TFileRec& record : *files) {
     const String& file = record.Path();
     if (IsTerminateRequested()) return false;
-    const std::optional<Os::TFileStatus> status = Os::FindFileStatus(file, Os::TLinks::Keep);
+    // Each entry is reached as the listing reached it, so that a folder swapped for a link since leads nowhere.
+    std::optional<Os::TFileStatus> status;
+    Attempt(
+        u"Error : Unable to copy file. Received ", [&] { status = Os::FindFileStatus(record.Found, Os::TLinks::Keep); },
+        TNaming::Paths);
     if (!status) {
       if (FailIfFileNotFound) throw ECopyMoveError(u"File not found : " + file);
       SendMessage(u"Skipping file not found : " + file, Warning);
@@ -114,7 +118,7 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuarde
     } else if (status->Kind == Os::TFileKind::Special && !moved) {
       SendMessage(u"Skipping " + file + u" : a pipe, socket or device is not copied", Warning);
     } else {
-      ProcessFile(file, *status, moved ? &*moved : nullptr, target, run);
+      ProcessFile(record.Found, *status, moved ? &*moved : nullptr, target, run);
     }
   }
   run.Folders.TakeSourceStatus();
@@ -160,15 +164,16 @@ String TCZFileSetCopyMoveAction::RelativeTarget(StringView baseFolder, StringVie
   return Os::ExtractFileName(file);
 }
 
-void TCZFileSetCopyMoveAction::ProcessFile(StringView source, const Os::TFileStatus& status,
+void TCZFileSetCopyMoveAction::ProcessFile(const Os::TFoundPath& source, const Os::TFileStatus& status,
                                            const Os::TGuardedPath* moved, const Os::TGuardedPath& target, TRun& run) {
-  const String progressText = Format(u"%s %s to %s...", Verb(), source, target.Path());
+  const String progressText = Format(u"%s %s to %s...", Verb(), source.Path(), target.Path());
   SendMessage(progressText);
   SendProgress(progressText, run.Percent);
   Attempt(u"Error : Unable to create directory " + Os::ExtractFilePath(target.Path()) + u" - ",
           [&] { run.Folders.MakeFolderOf(target); });
-  // A link is copied as the link that it is, and so replaces what is in its place, never what that leads to.
-  const bool isLink = status.Kind == Os::TFileKind::Link;
+  // The entries of a set are copied as those of a tree: a link as the link that it is, which so replaces what is in
+  // its place, never what that leads to.
+  const bool isLink = Os::CopiesAsLink(status, Os::TCopyScope::Tree);
   if (!MayReplace(target, isLink ? Os::TLinks::Keep : Os::TLinks::Follow)) return;
 
   const auto progress = [&, before = run.DoneBytes](int64_t bytes) {
@@ -193,9 +198,8 @@ void TCZFileSetCopyMoveAction::ProcessFile(StringView source, const Os::TFileSta
       u"Error : Unable to copy file. Received ",
       [&] {
         if (moved) return Os::MovePath(*moved, target, overwrite, progress);
-        if (isLink) return Os::CopyLink(source, target, overwrite);
-        Os::CopyFile(
-            source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
+        Os::CopyFound(
+            source, target, Os::TCopyScope::Tree, overwrite, [this] { return IsTerminateRequested(); }, progress);
       },
       TNaming::Paths);
   if (isLink) run.MadeLinks.insert(target.Path());
