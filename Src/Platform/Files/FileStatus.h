@@ -29,8 +29,10 @@ struct TFileStatus {
   TFileKind Kind{TFileKind::File};
   /// 0 for a folder.
   int64_t Size{0};
-  /// The permission bits.
+  /// The permission bits, with the set-id and sticky bits.
   uint32_t Mode{0};
+  /// The ids of the owner and the group.
+  uint32_t Owner{0}, Group{0};
   uint64_t Device{0};
   uint64_t Inode{0};
   /// Where the file system keeps no birth time, `Created` is `Modified`.
@@ -40,6 +42,12 @@ struct TFileStatus {
   /// By the owner's write bit, since root may write anything.
   bool IsReadOnly() const { return !(Mode & 0200); }
   bool IsSameFile(const TFileStatus& other) const { return Device == other.Device && Inode == other.Inode; }
+  /// Whether it is still the entry whose status a copy read as `copied`: the same file, and for a file one of the same
+  /// size and modification time. Only such an entry may go once it is copied, so that what changed stays.
+  bool IsAsCopied(const TFileStatus& copied) const {
+    return IsSameFile(copied) && Kind == copied.Kind &&
+           (Kind != TFileKind::File || (Size == copied.Size && Modified == copied.Modified));
+  }
   bool operator==(const TFileStatus&) const = default;
   /// Whether it is empty and changed so recently that its writer may not yet have locked it. A writer locks a file
   /// that it makes before writing a byte, so only a killed one leaves an old file empty and unlocked.

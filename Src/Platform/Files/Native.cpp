@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <array>
 
@@ -55,11 +56,21 @@ std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links
   return TFileStatus{.Kind = KindOf(status.stx_mode),
                      .Size = S_ISDIR(status.stx_mode) ? 0 : static_cast<int64_t>(status.stx_size),
                      .Mode = status.stx_mode & 07777u,
+                     .Owner = status.stx_uid,
+                     .Group = status.stx_gid,
                      .Device = makedev(status.stx_dev_major, status.stx_dev_minor),
                      .Inode = status.stx_ino,
                      .Created = TimeOf(hasBirth ? status.stx_btime : status.stx_mtime),
                      .Modified = TimeOf(status.stx_mtime),
                      .Accessed = TimeOf(status.stx_atime)};
+}
+
+int UnlinkIfAsCopied(int folder, const TBytes& name, const TFileStatus& copied) {
+  const std::optional<TFileStatus> now = StatusAt(folder, name, TLinks::Keep);
+  if (!now) return errno == ENOENT ? 0 : errno;
+  if (!now->IsAsCopied(copied)) return ESTALE;
+  // What took its place between the look and this call is the one change that no call of the system can rule out.
+  return unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 THandle OpenFolderAt(int folder, const TBytes& name, TLinks links) {

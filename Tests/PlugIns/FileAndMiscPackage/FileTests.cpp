@@ -26,12 +26,13 @@ TEST_F(FileActions, CopyKeepsModesAndTimesAndPassesOverItsTarget) {
 }
 
 /// The tree of a deploy: a library's chain of links, a link to a folder, one that leads nowhere and one out of the
-/// tree, modes, a hidden file, a pipe and names that a shell must quote.
+/// tree, modes (set-id bits, and a folder that only its owner may enter), a hidden file, a pipe and names that a shell
+/// must quote.
 constexpr std::string_view DeployedTree =
     R"(mkdir -p src/sub; cd src; echo lib >libx.so.1.0; ln -s libx.so.1.0 libx.so.1
   ln -s libx.so.1 libx.so; ln -s sub folder; ln -s gone dangling; ln -s ../../outside sub/out; echo r >sub/read-only
-  printf '#!/bin/sh\n' >run.sh; chmod 755 run.sh; echo h >.hidden; echo b >'with blank'; echo n >'line
-break'; mkfifo pipe; find . -exec touch -h -d '2001-02-03 04:05:06.5' {} +; chmod 444 sub/read-only)";
+  printf '#!/bin/sh\n' >run.sh; chmod 6755 run.sh; echo h >.hidden; echo b >'with blank'; echo n >'line
+break'; mkfifo pipe; find . -exec touch -h -d '2001-02-03 04:05:06.5' {} +; chmod 444 sub/read-only; chmod 700 sub)";
 
 /// All that `diff -r` leaves out of a tree: each entry's kind, mode and link text, and the time of all but a folder.
 std::string Described(const std::string& folder) {
@@ -209,6 +210,14 @@ TEST_F(FileActions, CopyRefusesWhatWouldLoseData) {
               Contains(u"Skipping existing file b/2"));
   EXPECT_THAT(Succeeds(u"file.move FileSpec=a/1 Target=a/1"), Contains(u"Skipping same file a/1"));
   EXPECT_EQ(Sh("cat a/1 a/2 b/2"), "1\n2\nold\n");
+  // A link that leads nowhere is not written through, which would make what it names.
+  Sh("ln -s ../made b/new");
+  EXPECT_THAT(Fails(u"file.copy FileSpec=a/1 Target=b/new"),
+              ElementsAre(u"Failed to copy File : a/1 -> b/new", u"Win32 Error : No such file or directory",
+                          u"Cannot copy \"a/1\" to \"b/new\". It is a link that leads nowhere: not writing through "
+                          u"dangling symlink"));
+  EXPECT_EQ(Sh("ls; readlink b/new"), "a\nb\nlink\n../made\n");
+  Sh("rm b/new");
 
   Sh("chmod 444 a/2");
   EXPECT_THAT(Succeeds(u"file.move FileSpec=a/2 Target=b/2 OverwriteReadOnly=true ClearAttributes=true"),

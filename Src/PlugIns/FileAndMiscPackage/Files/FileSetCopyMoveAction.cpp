@@ -90,7 +90,9 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuarde
                                           const Os::TGuardedPath& destination) {
   const String baseFolder = fileSet.GetExpandedBaseDirectory();
   const TFileList files = fileSet.GetFileList();
-  TRun run{.TotalBytes = fileSet.GetTotalSize()};
+  // The folders that it makes below the destination mirror those below the base.
+  TRun run{.TotalBytes = fileSet.GetTotalSize(),
+           .Folders = TFolderMaker(destination, baseFolder, Move ? Os::TOwnership::Source : Os::TOwnership::Copier)};
   const TMessageGroup group(*this, Format(u"%s %d files", Verb(), files->size()));
   // The folders that a move made anew, which it takes away where its files have left them empty.
   std::vector<Os::TGuardedPath> emptied;
@@ -111,7 +113,7 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuarde
     const Os::TGuardedPath target = destination.Below(RelativeTarget(baseFolder, file));
     RefuseMadeLink(target, run);
     if (status->IsFolder()) {
-      MakeFolder(file, target);
+      MakeFolder(file, target, run);
       if (moved) emptied.push_back(*moved);
     } else if (status->Kind == Os::TFileKind::Special && !moved) {
       SendMessage(u"Skipping " + file + u" : a pipe, socket or device is not copied", Warning);
@@ -119,6 +121,7 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuarde
       ProcessFile(record.Found, *status, moved ? &*moved : nullptr, target, run);
     }
   }
+  run.Folders.TakeSourceStatus();
   std::ranges::sort(emptied, std::greater(), [](const Os::TGuardedPath& folder) { return folder.Path().size(); });
   for (const Os::TGuardedPath& folder : emptied) {
     // One that still holds what the set did not list stays, with that.
@@ -144,10 +147,10 @@ void TCZFileSetCopyMoveAction::RefuseMadeLink(const Os::TGuardedPath& target, co
   }
 }
 
-void TCZFileSetCopyMoveAction::MakeFolder(StringView source, const Os::TGuardedPath& target) {
+void TCZFileSetCopyMoveAction::MakeFolder(StringView source, const Os::TGuardedPath& target, TRun& run) {
   const String text = Format(u"%s %s to %s...", Verb(), source, target.Path());
   SendMessage(text);
-  Attempt(u"Error : Unable to create directory " + target.Path() + u" - ", [&] { Os::ForceDirectories(target); });
+  Attempt(u"Error : Unable to create directory " + target.Path() + u" - ", [&] { run.Folders.MakeFolder(target); });
 }
 
 String TCZFileSetCopyMoveAction::RelativeTarget(StringView baseFolder, StringView file) {
