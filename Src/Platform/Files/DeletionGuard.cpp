@@ -175,16 +175,17 @@ bool IsBare(StringView value) { return std::ranges::all_of(value, IsFiller); }
 /// tidied value names "/", what "/" is, and whether the build started there.
 struct TKnownIdentities {
   /// Whether a tidied value, by the bytes that the system reads, names "/", if it was asked.
-  std::optional<bool> NamesRoot(const TBytes& value) const {
+  std::optional<bool> NamesRoot(TBytesView value) const {
     if (FFirst && FFirst->first == value) return FFirst->second;
-    const auto known = FOthers.find(value);
+    if (FOthers.empty()) return std::nullopt;
+    const auto known = FOthers.find(TBytes(value));
     return known != FOthers.end() ? std::optional(known->second) : std::nullopt;
   }
-  void KeepNamesRoot(TBytes value, bool namesRoot) {
+  void KeepNamesRoot(TBytesView value, bool namesRoot) {
     if (!FFirst) {
-      FFirst.emplace(std::move(value), namesRoot);
+      FFirst.emplace(TBytes(value), namesRoot);
     } else {
-      FOthers.emplace(std::move(value), namesRoot);
+      FOthers.emplace(TBytes(value), namesRoot);
     }
   }
 
@@ -251,7 +252,8 @@ class TLeadJudge {
     // What the system makes of the value matters only where the path goes through it: where a name of the text
     // goes on after it, as "aaa" of "aaaa/etc", the path names another entry.
     const bool endsPart = EndsAtPart(end) || IsPathDelimiter(FText[end - 1]);
-    if (NamesRoot(ValuesFrom(start, end), end, mayClimb, endsPart)) return true;
+    if (NamesRoot(ValuesFrom(start, end, isOneName ? TValue::OneName : TValue::Any), end, mayClimb, endsPart))
+      return true;
     if (isOneName || !FQuotes.IsIn(start, end)) return false;
     String unquoted(FText.substr(start, end - start));
     std::erase_if(unquoted, [](char16_t c) { return c == u'"' || c == u'\''; });
@@ -261,8 +263,8 @@ class TLeadJudge {
 
   /// The values that start where a level does, which the levels of a chain below it share: each is the start of the
   /// one above, so that one scan of the first serves them all.
-  TNestedValues& ValuesFrom(size_t start, size_t end) {
-    if (!FValues || FValues->From() != start || end > FValues->End()) FValues.emplace(FText, start, end);
+  TNestedValues& ValuesFrom(size_t start, size_t end, TValue value) {
+    if (!FValues || FValues->From() != start || end > FValues->End()) FValues.emplace(FText, start, end, value);
     return *FValues;
   }
 
@@ -271,14 +273,14 @@ class TLeadJudge {
   bool NamesRoot(TNestedValues& values, size_t end, bool mayClimb, bool endsPart) {
     if (mayClimb && values.IsRootByText(end)) return true;
     if (!endsPart) return false;
-    std::optional<TBytes> key = end == values.End() ? values.Native(end) : std::nullopt;
+    const std::optional<TBytesView> key = end == values.End() ? values.Native() : std::nullopt;
     if (key) {
       if (const std::optional<bool> known = FKnown.NamesRoot(*key)) return *known;
     }
     if (!FKnown.Root) FKnown.Root = FindFileStatus(u"/");
     const bool isRoot = FKnown.Root && values.Names(end, *FKnown.Root);
     // A path of PATH_MAX bytes or more costs no question, so it is not kept.
-    if (key && key->size() < PATH_MAX) FKnown.KeepNamesRoot(std::move(*key), isRoot);
+    if (key && key->size() < PATH_MAX) FKnown.KeepNamesRoot(*key, isRoot);
     return isRoot;
   }
 

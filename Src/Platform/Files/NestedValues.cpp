@@ -2,7 +2,12 @@
 
 #include <fcntl.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <utility>
 
@@ -10,8 +15,25 @@
 #include "Platform/Files/Path.h"
 
 namespace Norvik::Os {
+namespace {
 
-TNestedValues::TNestedValues(StringView text, size_t start, size_t end)
+/// The first separator from `at` on, or `stop`; eight characters at a time, since a value may be one long name.
+size_t FindSeparator(StringView text, size_t at, size_t stop) {
+#if defined(__SSE2__)
+  const __m128i slash = _mm_set1_epi16(u'/'), backslash = _mm_set1_epi16(u'\\');
+  for (; at + 8 <= stop; at += 8) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const int marks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, slash), _mm_cmpeq_epi16(block, backslash)));
+    if (marks != 0) return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(marks))) / 2;
+  }
+#endif
+  while (at < stop && !IsPathDelimiter(text[at])) ++at;
+  return at;
+}
+
+}  // namespace
+
+TNestedValues::TNestedValues(StringView text, size_t start, size_t end, TValue kind)
     : FText(text), FFrom(start), FStart(start), FEnd(end) {
   while (FStart < end && text[FStart] <= u' ') ++FStart;
   const StringView value = text.substr(FStart, end - FStart);
@@ -26,17 +48,27 @@ TNestedValues::TNestedValues(StringView text, size_t start, size_t end)
   } else if (const String folder = GetCurrentDir(); folder.empty()) {
     FKind = TKind::Unrooted;
   } else {
-    // A relative value goes after the current folder, whose parts come first.
-    FNative = "/";
-    for (size_t at = 0; at <= folder.size();) {
-      const size_t stop = std::min(folder.find_first_of(PathDelimiters, at), folder.size());
-      Add(StringView(folder).substr(at, stop - at));
-      at = stop + 1;
+    // A relative value goes after the current folder, whose parts come first. A thread reads the same one again.
+    thread_local String lastFolder;
+    thread_local TBytes lastNative;
+    thread_local size_t lastDepth = 0;
+    if (folder != lastFolder) {
+      FNative = "/";
+      for (size_t at = 0; at <= folder.size();) {
+        const size_t stop = FindSeparator(folder, at, folder.size());
+        Add(StringView(folder).substr(at, stop - at));
+        at = stop + 1;
+      }
+      lastFolder = folder;
+      lastNative = FNative;
+      lastDepth = FDepth;
     }
+    FNative = lastNative;
+    FDepth = lastDepth;
   }
+  FNative.reserve(FNative.size() + 1 + end - from);
   for (size_t at = from;;) {
-    size_t stop = at;
-    while (stop < end && !IsPathDelimiter(text[stop])) ++stop;
+    const size_t stop = kind == TValue::OneName ? end : FindSeparator(text, at, end);
     TPart part{at, stop, {FDepth, FNative.size()}, 0};
     part.Bytes = Add(text.substr(at, stop - at));
     FParts.push_back(part);
@@ -76,11 +108,9 @@ bool TNestedValues::IsRootByText(size_t end) const {
   return FKind == TKind::Rooted && At(end).Depth == 0;
 }
 
-std::optional<TBytes> TNestedValues::Native(size_t end) const {
-  if (IsShorter(end)) return TNestedValues(FText, FFrom, end).Native(end);
+std::optional<TBytesView> TNestedValues::Native() const {
   if (FKind == TKind::Windows) return std::nullopt;
-  const size_t bytes = At(end).Bytes;
-  return bytes == 0 ? TBytes(".") : FNative.substr(0, bytes);
+  return FNative.empty() ? TBytesView(".") : TBytesView(FNative);
 }
 
 bool TNestedValues::Names(size_t end, const TFileStatus& file) {

@@ -14,11 +14,15 @@
 
 namespace Norvik::Os {
 
+/// What the caller knows of the longest value: nothing, or that it is one name with no separator, "." or blank in it,
+/// which needs no look for its parts.
+enum class TValue { Any, OneName };
+
 class TNestedValues {
  public:
   /// The values of `text` that start at `start`, after the blanks there, and end at `end` or before it; one that ends
   /// within the blanks is not asked of. The text must outlive it.
-  TNestedValues(StringView text, size_t start, size_t end);
+  TNestedValues(StringView text, size_t start, size_t end, TValue value = TValue::Any);
 
   /// Where the values start, as given, and where the longest ends.
   size_t From() const { return FFrom; }
@@ -27,13 +31,13 @@ class TNestedValues {
   /// Whether the value up to `end` is "/" once "." and ".." are taken away by text, as `ExpandFileName` takes them,
   /// after the current folder where it is relative.
   bool IsRootByText(size_t end) const;
-  /// What the system reads for the value up to `end`: its absolute form without repeated separators and "." parts,
-  /// which the system skips, so that no length hides a short name; ".." stays, since a link before it leads elsewhere
-  /// than the text does. Nothing for a value with a drive or a share, which the system never finds. `end` must end a
-  /// part of the path: the value ends with a separator, or only blanks and quotes stand between it and the next
-  /// separator or the end of the text.
-  std::optional<TBytes> Native(size_t end) const;
-  /// Whether the system finds `file` at `Native(end)`, following a last link; `end` as there.
+  /// What the system reads for the longest value: its absolute form without repeated separators and "." parts, which
+  /// the system skips, so that no length hides a short name; ".." stays, since a link before it leads elsewhere than
+  /// the text does. Nothing for a value with a drive or a share, which the system never finds.
+  std::optional<TBytesView> Native() const;
+  /// Whether the system finds `file` at what it reads for the value up to `end`, as `Native` says it, following a last
+  /// link. `end` must end a part of the path: the value ends with a separator, or only blanks and quotes stand between
+  /// it and the next separator or the end of the text.
   bool Names(size_t end, const TFileStatus& file);
 
  private:
