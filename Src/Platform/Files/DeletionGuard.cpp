@@ -255,10 +255,32 @@ class TLeadJudge {
     if (NamesRoot(ValuesFrom(start, end, isOneName ? TValue::OneName : TValue::Any), end, mayClimb, endsPart))
       return true;
     if (isOneName || !FQuotes.IsIn(start, end)) return false;
-    String unquoted(FText.substr(start, end - start));
-    std::erase_if(unquoted, [](char16_t c) { return c == u'"' || c == u'\''; });
-    TNestedValues values(unquoted, 0, unquoted.size());
-    return NamesRoot(values, unquoted.size(), true, true);
+    TUnquoted& unquoted = UnquotedFrom(start, end);
+    return NamesRoot(*unquoted.Values, unquoted.Ends[end - start], true, true);
+  }
+
+  /// The values that start where a level does, without their quotes, as a command line or a step that unquotes
+  /// would take them away: the quotes of the longest are taken away once for the levels that share its start, and
+  /// `Ends` tells where each place of the text stands then.
+  struct TUnquoted {
+    size_t From{0}, End{0};
+    String Text;
+    std::vector<uint32_t> Ends;
+    std::optional<TNestedValues> Values;
+  };
+  TUnquoted& UnquotedFrom(size_t start, size_t end) {
+    if (FUnquoted && FUnquoted->From == start && end <= FUnquoted->End) return *FUnquoted;
+    TUnquoted& unquoted = FUnquoted.emplace();
+    unquoted.From = start;
+    unquoted.End = end;
+    unquoted.Ends.reserve(end - start + 1);
+    for (size_t at = start; at < end; ++at) {
+      unquoted.Ends.push_back(static_cast<uint32_t>(unquoted.Text.size()));
+      if (FText[at] != u'"' && FText[at] != u'\'') unquoted.Text += FText[at];
+    }
+    unquoted.Ends.push_back(static_cast<uint32_t>(unquoted.Text.size()));
+    unquoted.Values.emplace(unquoted.Text, 0, unquoted.Text.size(), TValue::Any, TEnds::Anywhere);
+    return unquoted;
   }
 
   /// The values that start where a level does, which the levels of a chain below it share: each is the start of the
@@ -307,6 +329,7 @@ class TLeadJudge {
   TPlacesOfKind<IsUpAt> FUp;
   TPlacesOfKind<IsQuoteAt> FQuotes;
   std::optional<TNestedValues> FValues;
+  std::optional<TUnquoted> FUnquoted;
   /// The level judged last.
   struct {
     size_t Start{String::npos}, End{0};

@@ -33,8 +33,8 @@ size_t FindSeparator(StringView text, size_t at, size_t stop) {
 
 }  // namespace
 
-TNestedValues::TNestedValues(StringView text, size_t start, size_t end, TValue kind)
-    : FText(text), FFrom(start), FStart(start), FEnd(end) {
+TNestedValues::TNestedValues(StringView text, size_t start, size_t end, TValue kind, TEnds ends)
+    : FText(text), FFrom(start), FStart(start), FEnd(end), FEnds(ends) {
   while (FStart < end && text[FStart] <= u' ') ++FStart;
   const StringView value = text.substr(FStart, end - FStart);
   if (HasWindowsRoot(value)) {
@@ -98,13 +98,16 @@ TNestedValues::TState TNestedValues::At(size_t end) const {
   const bool isUp = partial == u"..";
   state.Depth = !isUp ? state.Depth + 1 : state.Depth > 0 ? state.Depth - 1 : 0;
   // What a value that ends a part leaves of its last name are blanks and quotes, a byte each.
-  const size_t bytes = end == part->End ? part->Bytes : isUp ? 2 : part->Bytes - (part->End - end);
+  const size_t bytes = end == part->End          ? part->Bytes
+                       : isUp                    ? 2
+                       : FEnds == TEnds::AtParts ? part->Bytes - (part->End - end)
+                                                 : ToNativeText(partial).size();
   state.Bytes += (NeedsSeparator(state.Bytes) ? 1 : 0) + bytes;
   return state;
 }
 
 bool TNestedValues::IsRootByText(size_t end) const {
-  if (IsShorter(end)) return TNestedValues(FText, FFrom, end).IsRootByText(end);
+  if (IsShorter(end)) return TNestedValues(FText, FFrom, end, TValue::Any, FEnds).IsRootByText(end);
   return FKind == TKind::Rooted && At(end).Depth == 0;
 }
 
@@ -114,7 +117,7 @@ std::optional<TBytesView> TNestedValues::Native() const {
 }
 
 bool TNestedValues::Names(size_t end, const TFileStatus& file) {
-  if (IsShorter(end)) return TNestedValues(FText, FFrom, end).Names(end, file);
+  if (IsShorter(end)) return TNestedValues(FText, FFrom, end, TValue::Any, FEnds).Names(end, file);
   if (FKind == TKind::Windows) return false;
   const size_t bytes = At(end).Bytes;
   // The system takes no path of PATH_MAX bytes or more, and finds nothing there, so it is not asked.

@@ -17,12 +17,15 @@ namespace Norvik::Os {
 /// What the caller knows of the longest value: nothing, or that it is one name with no separator, "." or blank in it,
 /// which needs no look for its parts.
 enum class TValue { Any, OneName };
+/// Where the shorter values that are asked of by identity end: where a part of the path ends, as `Names` says, or
+/// anywhere, as in a value from which the quotes were taken away.
+enum class TEnds { AtParts, Anywhere };
 
 class TNestedValues {
  public:
   /// The values of `text` that start at `start`, after the blanks there, and end at `end` or before it; one that ends
   /// within the blanks is not asked of. The text must outlive it.
-  TNestedValues(StringView text, size_t start, size_t end, TValue value = TValue::Any);
+  TNestedValues(StringView text, size_t start, size_t end, TValue value = TValue::Any, TEnds ends = TEnds::AtParts);
 
   /// Where the values start, as given, and where the longest ends.
   size_t From() const { return FFrom; }
@@ -36,8 +39,8 @@ class TNestedValues {
   /// the text does. Nothing for a value with a drive or a share, which the system never finds.
   std::optional<TBytesView> Native() const;
   /// Whether the system finds `file` at what it reads for the value up to `end`, as `Native` says it, following a last
-  /// link. `end` must end a part of the path: the value ends with a separator, or only blanks and quotes stand between
-  /// it and the next separator or the end of the text.
+  /// link. Unless it was made for `TEnds::Anywhere`, `end` must end a part of the path: the value ends with a
+  /// separator, or only blanks and quotes stand between it and the next separator or the end of the text.
   bool Names(size_t end, const TFileStatus& file);
 
  private:
@@ -68,6 +71,7 @@ class TNestedValues {
   size_t FFrom;
   size_t FStart;
   size_t FEnd;
+  TEnds FEnds;
   TKind FKind{TKind::Rooted};
   std::vector<TPart> FParts;
   /// The bytes that the system reads for the longest value.

@@ -29,7 +29,7 @@ bool EndsPart(StringView text, size_t end) {
 // One scan of the longest value answers for every shorter one what it names alone: by text, as `ExpandFileName`
 // tidies it after the current folder, and by identity, as the system finds it.
 TEST(NestedValues, EachShorterValueNamesWhatItNamesAlone) {
-  ASSERT_EQ(Shell("mkdir d && ln -s / up && ln -s d in").Status, 0);
+  ASSERT_EQ(Shell("mkdir d && ln -s / up && ln -s / u && ln -s d in").Status, 0);
   const Finally restore([before = GetCurrentDir()] { SetCurrentDir(before); });
   ASSERT_TRUE(SetCurrentDir(TestFolder()));
   const std::optional<TFileStatus> root = FindFileStatus(u"/");
@@ -51,6 +51,7 @@ TEST(NestedValues, EachShorterValueNamesWhatItNamesAlone) {
       u"\\\\host\\..",
       u"/a/..\"  /b",
       here + u"/up\"  /x",
+      here + u"/ux/..",
       here + u"/up \t",
       u"/\u00E9/../\U0001F600/..",
       u"/x\uF05C/..",
@@ -60,15 +61,19 @@ TEST(NestedValues, EachShorterValueNamesWhatItNamesAlone) {
   for (const String& text : texts) {
     SCOPED_TRACE(ToUtf8(text).substr(0, 80));
     TNestedValues values(text, 0, text.size());
+    TNestedValues anywhere(text, 0, text.size(), TValue::Any, TEnds::Anywhere);
     for (size_t end = 1; end <= text.size(); ++end) {
       StringView value = StringView(text).substr(0, end);
       while (!value.empty() && value.front() <= u' ') value.remove_prefix(1);
       if (value.empty()) continue;
       SCOPED_TRACE(end);
       EXPECT_EQ(values.IsRootByText(end), ExpandFileName(value) == u"/");
-      if (!EndsPart(text, end)) continue;
       const std::optional<TFileStatus> found = FindFileStatus(value);
-      EXPECT_EQ(values.Names(end, *root), found && found->IsSameFile(*root));
+      const bool isRoot = found && found->IsSameFile(*root);
+      EXPECT_EQ(anywhere.Names(end, *root), isRoot);
+      if (EndsPart(text, end)) {
+        EXPECT_EQ(values.Names(end, *root), isRoot);
+      }
     }
   }
 
@@ -100,6 +105,9 @@ TEST(NestedValues, AChainIsRefusedAtTheOneLevelThatReachesTheRoot) {
                                 u"\"/srv/up\", that is \"/\""),
                         HasText(u"Operation not permitted")));
     EXPECT_NO_THROW(GuardItem(chain(u"/srv/data")));
+    // So is a value written in quotes, as a command line or a step that unquotes would take them away.
+    EXPECT_RAISES(EGuardedPath, GuardItem(chain(u"'/srv/up'")), HasText(u"that is \"/\""));
+    EXPECT_NO_THROW(GuardItem(chain(u"'/srv/data'")));
     EXPECT_RAISES(EGuardedPath, GuardDestination(chain(u"/srv/up"), TGuardedOperation::Write),
                   HasText(u"which gives \"/srv/up\", that is \"/\""));
     EXPECT_NO_THROW(GuardDestination(chain(u"/srv/data"), TGuardedOperation::Write));
