@@ -117,7 +117,10 @@ std::optional<TBytesView> TNestedValues::Native() const {
 }
 
 bool TNestedValues::Names(size_t end, const TFileStatus& file) {
-  if (IsShorter(end)) return TNestedValues(FText, FFrom, end, TValue::Any, FEnds).Names(end, file);
+  // A value that ends between the halves of a pair reads its last half as a character of its own, as the longest
+  // does not.
+  const bool splitsPair = end < FEnd && (FText[end - 1] & 0xFC00) == 0xD800 && (FText[end] & 0xFC00) == 0xDC00;
+  if (IsShorter(end) || splitsPair) return TNestedValues(FText, FFrom, end, TValue::Any, FEnds).Names(end, file);
   if (FKind == TKind::Windows) return false;
   const size_t bytes = At(end).Bytes;
   // The system takes no path of PATH_MAX bytes or more, and finds nothing there, so it is not asked.

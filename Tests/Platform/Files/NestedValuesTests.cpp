@@ -29,7 +29,9 @@ bool EndsPart(StringView text, size_t end) {
 // One scan of the longest value answers for every shorter one what it names alone: by text, as `ExpandFileName`
 // tidies it after the current folder, and by identity, as the system finds it.
 TEST(NestedValues, EachShorterValueNamesWhatItNamesAlone) {
-  ASSERT_EQ(Shell("mkdir d && ln -s / up && ln -s / u && ln -s d in").Status, 0);
+  // "u", and the name that half of a pair is read as alone, lead to "/".
+  ASSERT_EQ(Shell("mkdir d && ln -s / up && ln -s / u && ln -s d in && ln -s / \"$(printf '\\357\\277\\275')\"").Status,
+            0);
   const Finally restore([before = GetCurrentDir()] { SetCurrentDir(before); });
   ASSERT_TRUE(SetCurrentDir(TestFolder()));
   const std::optional<TFileStatus> root = FindFileStatus(u"/");
@@ -54,6 +56,7 @@ TEST(NestedValues, EachShorterValueNamesWhatItNamesAlone) {
       here + u"/ux/..",
       here + u"/up \t",
       u"/\u00E9/../\U0001F600/..",
+      here + u"/\U0001F600x/..",
       u"/x\uF05C/..",
       String(u"/a\0b/..", 7),
       here + u"/" + Repeated(u"d/..", 1100) + u"up",
