@@ -89,9 +89,13 @@ size_t TNestedValues::Add(StringView part) {
 
 bool TNestedValues::NeedsSeparator(size_t bytes) const { return bytes > 0 && !(bytes == 1 && FNative[0] == '/'); }
 
-TNestedValues::TState TNestedValues::At(size_t end) const {
+size_t TNestedValues::PartOf(size_t end) const {
   // The parts are in order, and the first starts where the value does.
-  const auto part = std::prev(std::ranges::upper_bound(FParts, end, {}, &TPart::Start));
+  return static_cast<size_t>(std::ranges::upper_bound(FParts, end, {}, &TPart::Start) - FParts.begin()) - 1;
+}
+
+TNestedValues::TState TNestedValues::At(size_t end) const {
+  const auto part = FParts.begin() + static_cast<ptrdiff_t>(PartOf(end));
   TState state = part->Before;
   const StringView partial = FText.substr(part->Start, end - part->Start);
   if (partial.empty() || partial == u".") return state;
@@ -122,19 +126,50 @@ bool TNestedValues::Names(size_t end, const TFileStatus& file) {
   const bool splitsPair = end < FEnd && (FText[end - 1] & 0xFC00) == 0xD800 && (FText[end] & 0xFC00) == 0xDC00;
   if (IsShorter(end) || splitsPair) return TNestedValues(FText, FFrom, end, TValue::Any, FEnds).Names(end, file);
   if (FKind == TKind::Windows) return false;
-  const size_t bytes = At(end).Bytes;
+  if (end == FEnd) {
+    // What the system finds at the longest it finds at each of its parts, whole, on the way there.
+    const bool names = NamesAt(FNative.size(), file);
+    if (names) FFirstMissing = FParts.size();
+    return names;
+  }
+  // A shorter value of a chain goes through the parts before its own, so that where the system finds nothing at them,
+  // found once for all levels in a few questions, it is not asked again.
+  const size_t part = PartOf(end);
+  if (part > 0 && !FindsUpTo(part - 1)) return false;
+  return NamesAt(At(end).Bytes, file);
+}
+
+bool TNestedValues::FindsUpTo(size_t part) {
+  if (!FFirstMissing) {
+    // The parts up to which the system finds something come first, so the first of the others is found by halves.
+    size_t low = 0, high = FParts.size();
+    while (low < high) {
+      const size_t middle = low + (high - low) / 2;
+      const size_t bytes = middle + 1 < FParts.size() ? FParts[middle + 1].Before.Bytes : FNative.size();
+      if (NamesAt(bytes, {})) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    FFirstMissing = low;
+  }
+  return part < *FFirstMissing;
+}
+
+bool TNestedValues::NamesAt(size_t bytes, const std::optional<TFileStatus>& file) {
   // The system takes no path of PATH_MAX bytes or more, and finds nothing there, so it is not asked.
   if (bytes >= PATH_MAX || FFirstZero < bytes) return false;
   if (bytes == 0) {
     const std::optional<TFileStatus> status = Native::StatusAt(AT_FDCWD, ".", TLinks::Follow);
-    return status && status->IsSameFile(file);
+    return status && (!file || status->IsSameFile(*file));
   }
   // The system reads the name up to its first character 0, which stands for a moment where the shorter value ends,
   // so that no value is copied.
   const char kept = bytes < FNative.size() ? std::exchange(FNative[bytes], '\0') : '\0';
   const std::optional<TFileStatus> status = Native::StatusAt(AT_FDCWD, FNative, TLinks::Follow);
   if (bytes < FNative.size()) FNative[bytes] = kept;
-  return status && status->IsSameFile(file);
+  return status && (!file || status->IsSameFile(*file));
 }
 
 }  // namespace Norvik::Os

@@ -63,7 +63,14 @@ class TNestedValues {
   size_t Add(StringView part);
   /// Whether a name that follows so many bytes has a separator before it: not after "/" alone, nor first.
   bool NeedsSeparator(size_t bytes) const;
+  /// The part in which a value that ends at `end` ends.
+  size_t PartOf(size_t end) const;
   TState At(size_t end) const;
+  /// Whether the system finds `file`, or anything without one, at the first `bytes` of what it reads for the longest
+  /// value.
+  bool NamesAt(size_t bytes, const std::optional<TFileStatus>& file);
+  /// Whether the system finds anything at the longest value's parts up to `part`, whole.
+  bool FindsUpTo(size_t part);
   /// Whether a value up to `end` is so short that its kind may differ from the longest one's: "\" of "\\host".
   bool IsShorter(size_t end) const { return end < FEnd && end - FStart < 3; }
 
@@ -79,6 +86,9 @@ class TNestedValues {
   size_t FDepth{0};
   /// Where the first character 0 stands in them, which no name holds and which would cut the path short.
   size_t FFirstZero{TBytes::npos};
+  /// The first part up to which, whole, the system finds nothing, once that is known: it finds nothing beyond it
+  /// either, since it reads a longer value through that one.
+  std::optional<size_t> FFirstMissing;
 };
 
 }  // namespace Norvik::Os

@@ -63,19 +63,27 @@ TEST(NestedValues, EachShorterValueNamesWhatItNamesAlone) {
   };
   for (const String& text : texts) {
     SCOPED_TRACE(ToUtf8(text).substr(0, 80));
+    // The guard asks of the longest first, as it walks down a chain; the values that end anywhere are asked of the
+    // other way round here.
     TNestedValues values(text, 0, text.size());
     TNestedValues anywhere(text, 0, text.size(), TValue::Any, TEnds::Anywhere);
-    for (size_t end = 1; end <= text.size(); ++end) {
-      StringView value = StringView(text).substr(0, end);
-      while (!value.empty() && value.front() <= u' ') value.remove_prefix(1);
-      if (value.empty()) continue;
-      SCOPED_TRACE(end);
-      EXPECT_EQ(values.IsRootByText(end), ExpandFileName(value) == u"/");
-      const std::optional<TFileStatus> found = FindFileStatus(value);
-      const bool isRoot = found && found->IsSameFile(*root);
-      EXPECT_EQ(anywhere.Names(end, *root), isRoot);
-      if (EndsPart(text, end)) {
-        EXPECT_EQ(values.Names(end, *root), isRoot);
+    for (size_t turn = 0; turn < text.size(); ++turn) {
+      const size_t end = text.size() - turn, other = turn + 1;
+      for (const size_t each : {end, other}) {
+        StringView value = StringView(text).substr(0, each);
+        while (!value.empty() && value.front() <= u' ') value.remove_prefix(1);
+        if (value.empty()) continue;
+        SCOPED_TRACE(each);
+        const std::optional<TFileStatus> found = FindFileStatus(value);
+        const bool isRoot = found && found->IsSameFile(*root);
+        if (each == end) {
+          EXPECT_EQ(values.IsRootByText(end), ExpandFileName(value) == u"/");
+          if (EndsPart(text, end)) {
+            EXPECT_EQ(values.Names(end, *root), isRoot);
+          }
+        } else {
+          EXPECT_EQ(anywhere.Names(other, *root), isRoot);
+        }
       }
     }
   }
