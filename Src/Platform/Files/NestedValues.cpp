@@ -126,17 +126,17 @@ bool TNestedValues::Names(size_t end, const TFileStatus& file) {
   const bool splitsPair = end < FEnd && (FText[end - 1] & 0xFC00) == 0xD800 && (FText[end] & 0xFC00) == 0xDC00;
   if (IsShorter(end) || splitsPair) return TNestedValues(FText, FFrom, end, TValue::Any, FEnds).Names(end, file);
   if (FKind == TKind::Windows) return false;
+  std::optional<TFileStatus> status;
   if (end == FEnd) {
     // What the system finds at the longest it finds at each of its parts, whole, on the way there.
-    const bool names = NamesAt(FNative.size(), file);
-    if (names) FFirstMissing = FParts.size();
-    return names;
+    status = StatusAt(FNative.size());
+    if (status) FFirstMissing = FParts.size();
+  } else if (const size_t part = PartOf(end); part == 0 || FindsUpTo(part - 1)) {
+    // A shorter value of a chain goes through the parts before its own, so that where the system finds nothing at
+    // them, found once for all levels in a few questions, it is not asked again.
+    status = StatusAt(At(end).Bytes);
   }
-  // A shorter value of a chain goes through the parts before its own, so that where the system finds nothing at them,
-  // found once for all levels in a few questions, it is not asked again.
-  const size_t part = PartOf(end);
-  if (part > 0 && !FindsUpTo(part - 1)) return false;
-  return NamesAt(At(end).Bytes, file);
+  return status && status->IsSameFile(file);
 }
 
 bool TNestedValues::FindsUpTo(size_t part) {
@@ -146,7 +146,7 @@ bool TNestedValues::FindsUpTo(size_t part) {
     while (low < high) {
       const size_t middle = low + (high - low) / 2;
       const size_t bytes = middle + 1 < FParts.size() ? FParts[middle + 1].Before.Bytes : FNative.size();
-      if (NamesAt(bytes, {})) {
+      if (StatusAt(bytes)) {
         low = middle + 1;
       } else {
         high = middle;
@@ -157,19 +157,16 @@ bool TNestedValues::FindsUpTo(size_t part) {
   return part < *FFirstMissing;
 }
 
-bool TNestedValues::NamesAt(size_t bytes, const std::optional<TFileStatus>& file) {
+std::optional<TFileStatus> TNestedValues::StatusAt(size_t bytes) {
   // The system takes no path of PATH_MAX bytes or more, and finds nothing there, so it is not asked.
-  if (bytes >= PATH_MAX || FFirstZero < bytes) return false;
-  if (bytes == 0) {
-    const std::optional<TFileStatus> status = Native::StatusAt(AT_FDCWD, ".", TLinks::Follow);
-    return status && (!file || status->IsSameFile(*file));
-  }
+  if (bytes >= PATH_MAX || FFirstZero < bytes) return std::nullopt;
+  if (bytes == 0) return Native::StatusAt(AT_FDCWD, ".", TLinks::Follow);
   // The system reads the name up to its first character 0, which stands for a moment where the shorter value ends,
   // so that no value is copied.
   const char kept = bytes < FNative.size() ? std::exchange(FNative[bytes], '\0') : '\0';
-  const std::optional<TFileStatus> status = Native::StatusAt(AT_FDCWD, FNative, TLinks::Follow);
+  std::optional<TFileStatus> status = Native::StatusAt(AT_FDCWD, FNative, TLinks::Follow);
   if (bytes < FNative.size()) FNative[bytes] = kept;
-  return status && (!file || status->IsSameFile(*file));
+  return status;
 }
 
 }  // namespace Norvik::Os

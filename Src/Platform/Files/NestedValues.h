@@ -66,9 +66,8 @@ class TNestedValues {
   /// The part in which a value that ends at `end` ends.
   size_t PartOf(size_t end) const;
   TState At(size_t end) const;
-  /// Whether the system finds `file`, or anything without one, at the first `bytes` of what it reads for the longest
-  /// value.
-  bool NamesAt(size_t bytes, const std::optional<TFileStatus>& file);
+  /// What the system finds at the first `bytes` of what it reads for the longest value, following a last link.
+  std::optional<TFileStatus> StatusAt(size_t bytes);
   /// Whether the system finds anything at the longest value's parts up to `part`, whole.
   bool FindsUpTo(size_t part);
   /// Whether a value up to `end` is so short that its kind may differ from the longest one's: "\" of "\\host".
