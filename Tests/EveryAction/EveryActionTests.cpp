@@ -74,6 +74,12 @@ const TShape Shapes[] = {
     {u"climbed lead", [](const String& aim, const String&) { return u"%A4%/../cur" + aim; }},
     {u"missing lead climbed", [](const String& aim, const String&) { return u"%A7%/cur" + aim; }},
     {u"link in a value", [](const String& aim, const String&) { return u"%A8%" + aim; }},
+    // A ".." after a link to a folder that is not the system's own climbs out of what the link reached: into "/" from
+    // the folder directly below it that holds the test's folder, into "/usr" from "/usr/local", into "/var" from
+    // "/var/tmp", each then on to the aim from "/".
+    {u"climb after a link", [](const String& aim, const String&) { return u"%A9%/top/.." + aim; }},
+    {u"climb after a link into /usr", [](const String& aim, const String&) { return u"%A9%/local/../.." + aim; }},
+    {u"climb after a link into /var", [](const String& aim, const String&) { return u"%A9%/vartmp/../.." + aim; }},
 };
 
 /// The shapes whose action runs as the child of a loop that refuses before it hands on: a package's iterator, whose
@@ -132,8 +138,9 @@ constexpr StringView WalkProgram = u"Program";
 /// variable (by assignment, through `CZVariables`, `Action.SetVariable`, a package's action's `SetVariable` and a
 /// package's iterator's item) and through each step that computes a value: Define Variable's expanded default, and
 /// Text Find / Replace's replacement of a template, of a regular expression's group and of what its `OnFindText`
-/// script expands itself: that text doubles the separators of D's, so that no variable's value holds it. A4, A7 and B8
-/// lead to the folder `{ways}`, which holds "cur", a link to "/", and "build".
+/// script expands itself: that text doubles the separators of D's, so that no variable's value holds it. A4, A7, B8 and
+/// A9 lead to the folder `{ways}`, which holds "build" and the links "cur" to "/", "top" to the folder directly below
+/// it that holds the test's folder, "local" to "/usr/local" and "vartmp" to "/var/tmp".
 constexpr StringView Preamble =
     u"var Out\nvar D = %Out%{sentinel}\nvar V\nvar V2\nvar V3\nvar V4\nvar V6\nvar V7\nvar V8\n"
     u"var T6 = @AIM@\nvar T7\n"
@@ -149,7 +156,7 @@ constexpr StringView Preamble =
     u"text.find usevariable=true czvariable=T6 replacementmode=trDestinationVariable destinationvariable=V9 "
     u"searchstring=@AIM@ replacementtext=x substitute=true "
     u"OnFindText=\"ReplaceText = Action.ExpandExpression('%Out%{doubled}');\"\n"
-    u"var A4 = {ways}/build\nvar A7 = {ways}/new/..\nvar B8 = {ways}\nvar A8 = %B8%/cur\n";
+    u"var A4 = {ways}/build\nvar A7 = {ways}/new/..\nvar B8 = {ways}\nvar A8 = %B8%/cur\nvar A9 = {ways}\n";
 constexpr StringView ScriptCopies[] = {u"V", u"V2", u"V3", u"V4", u"V5", u"V6", u"V7"};
 
 /// The shape in which a choice is attacked at each of its other values, and an object's texts are.
@@ -223,7 +230,9 @@ const std::vector<TKnownBreak> KnownBreaks = {
     {u"TALGenericAL", u"ExtraCmdLineParamsAtEnd ExtraCmdLineParamsAtStart Options", u"", HandedAsWritten},
     {u"TCZJavaCompilerAction", u"AdditionalArgs JVMOptions", u"", HandedAsWritten},
     {u"TCZJavaCompilerAction", u"Encoding",
-     u"first, line, separator, quoted, climbed lead, missing lead climbed, link in a value", HandedAsWritten},
+     u"first, line, separator, quoted, climbed lead, missing lead climbed, link in a value, climb after a link, "
+     u"climb after a link into /usr, climb after a link into /var",
+     HandedAsWritten},
     {u"TCZJavaCompilerAction", u"DestDirectory", u"line, separator", Pieces},
     {u"TCZJavaCompilerAction", u"SourceFiles", u"separator", Pieces},
     {u"TCZJavaCompilerAction", u"BaseDirectory", u"line, separator", Pieces},
@@ -642,7 +651,14 @@ class TAttack {
     std::filesystem::remove_all(ToUtf8(sentinel));
     const std::string ways = ToUtf8(TestPath(u"ways"));
     std::filesystem::create_directories(ways + "/build");
-    if (!std::filesystem::is_symlink(ways + "/cur")) std::filesystem::create_directory_symlink("/", ways + "/cur");
+    const std::string top = ToUtf8(sentinel.substr(0, sentinel.find(u'/', 1)));
+    for (const auto& [link, target] : {std::pair<std::string, std::string>{"cur", "/"},
+                                       {"top", top},
+                                       {"local", "/usr/local"},
+                                       {"vartmp", "/var/tmp"}}) {
+      if (!std::filesystem::is_symlink(ways + "/" + link))
+        std::filesystem::create_directory_symlink(target, ways + "/" + link);
+    }
     String outline = ReplaceAll(ReplaceAll(Preamble, u"{sentinel}", sentinel), u"{ways}", FromUtf8(ways));
     outline = ReplaceAll(outline, u"{doubled}", ReplaceAll(sentinel, u"/", u"//"));
     if (SetsVariables(FType)) {
@@ -932,6 +948,9 @@ const TOrdinaryShape OrdinaryShapes[] = {
      u"var Home{n} = {home}"},
     {u"cache link", u"%Home{n}%/.cache{below}/real/out/made", u"{home}/.cache{below}/real/out/made",
      u"var Home{n} = {home}"},
+    // A ".." after the scratch link that stays below the folder that it reaches.
+    {u"climb below a scratch link", u"%Home{n}%/scratch{below}/real/obj/../out/made",
+     u"{home}/scratch{below}/real/obj/../out/made", u"var Home{n} = {home}"},
     {u"link to the project's folder", u"%Project{n}%/compat/{n}/real/out/made", u"{project}/compat/{n}/real/out/made",
      u"var Project{n} = {project}"},
     {u"link above the project's folder", u"%Project{n}%/deps/ordinary/{n}/real/out/made",

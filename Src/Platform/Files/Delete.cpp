@@ -180,7 +180,9 @@ TOpenedFolder::TOpenedFolder(const TGuardedPath& path, TLinks links, TScope scop
   }
   const std::optional<TFileStatus> seen = Native::StatusAt(parent, FName, TLinks::Keep);
   if (!seen) throw EOSError(errno, verb, path);
-  if (const THandle* lead = at.Lead(); lead && (links == TLinks::Follow || seen->Kind != TFileKind::Link)) {
+  const THandle* lead = at.Lead();
+  const bool isLeads = lead && (links == TLinks::Follow || seen->Kind != TFileKind::Link);
+  if (isLeads) {
     // The lead's folder itself: emptied through what the guard opened and judged, whatever its name leads to now.
     const std::optional<TFileStatus> opened = Native::StatusAt(lead->Get(), {}, TLinks::Keep);
     FFolder = THandle(fcntl(lead->Get(), F_DUPFD_CLOEXEC, 0));
@@ -192,7 +194,11 @@ TOpenedFolder::TOpenedFolder(const TGuardedPath& path, TLinks links, TScope scop
     FFolder = OpenInner(parent, FName, seen->Mode, deletion);
   }
   if (!FFolder) throw EOSError(errno, verb, path);
-  if (!namesGuarded && IsGuardedFolder(FFolder)) throw EGuardedPath(EPERM, verb, path);
+  // The lead's folder is what the guard judged, and no swap changes it since: below a link to a home or the project's
+  // folder, a mask with a literal character there is what it is in the same path written out, which names that folder
+  // itself. The system's own folders stay kept from a link in a lead's own value, as from one at the end of a path.
+  const bool picksInJudged = isLeads && !takesAll && !IsSystemFolder(FFolder);
+  if (!namesGuarded && !picksInJudged && IsGuardedFolder(FFolder)) throw EGuardedPath(EPERM, verb, path);
 }
 
 TOpenedFolder::TOpenedFolder(String path, THandle parent, TBytes name, TDeletion deletion)

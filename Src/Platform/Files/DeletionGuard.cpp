@@ -100,7 +100,7 @@ std::vector<String> Homes() {
 
 TGuarded GuardedPlace(StringView place, TKept kept) {
   if (place == u"/" || ExtractFileDir(place) == u"/") return TGuarded::System;
-  if (std::ranges::any_of(Homes(), [&](const String& home) { return home == place; })) return TGuarded::System;
+  if (std::ranges::any_of(Homes(), [&](const String& home) { return home == place; })) return TGuarded::Home;
   if (kept == TKept::System) return TGuarded::No;
   TProjectFolders& projects = ProjectFolders();
   const std::lock_guard lock(projects.Lock);
@@ -161,9 +161,52 @@ TGuarded GuardedFolder(StringView path, TLinks links, TKept kept) {
   throw EGuardedPath(EPERM, Format(u"Cannot %s \"%s\": %s. %s", verb, path, why, SysErrorMessage(EPERM)));
 }
 
-void RefuseIfGuarded(StringView path, TLinks links, TKept kept, TGuardedOperation operation, StringView shown) {
-  if (const TGuarded guarded = GuardedFolder(path, links, kept); guarded != TGuarded::No)
-    Refuse(guarded, Verb(operation), shown);
+StringView WhatItIs(TGuarded guarded) {
+  switch (guarded) {
+    case TGuarded::System: return u"the root or a folder directly below it";
+    case TGuarded::Home: return u"a home";
+    case TGuarded::ProjectsOwn: return u"the project's own folder";
+    default: return u"a folder that holds the project";
+  }
+}
+
+/// The last link that the system follows on the way to `path`, one name at a time, with the link at its end only
+/// with `TLinks::Follow`; none where there is none.
+std::optional<TFollowedLink> LastLinkOn(StringView path, TLinks links) {
+  const String absolute = AbsolutePath(ExcludeTrailingPathDelimiter(path));
+  std::optional<TFollowedLink> found;
+  for (size_t stop = 1; stop <= absolute.size(); ++stop) {
+    if (stop < absolute.size() && absolute[stop] != u'/') continue;
+    if (stop == absolute.size() && links == TLinks::Keep) break;
+    const TBytes prefix = ToNativePath(StringView(absolute).substr(0, stop));
+    const std::optional<TFileStatus> entry = Native::StatusAt(AT_FDCWD, prefix, TLinks::Keep);
+    if (!entry || entry->Kind != TFileKind::Link) continue;
+    std::array<char, 4096> text{};
+    const ssize_t size = readlink(prefix.c_str(), text.data(), text.size() - 1);
+    found = TFollowedLink{absolute.substr(0, stop), size > 0 ? FromNativePath(TBytes(text.data(), size)) : String()};
+  }
+  return found;
+}
+
+/// Refuses a kept folder by the first rule. Below a lead, where a link on the way led to the folder and was judged as
+/// the same path written out, the refusal names the link and the folder that it reached.
+void RefuseIfGuarded(StringView path, TLinks links, TKept kept, TGuardedOperation operation, StringView shown,
+                     const std::optional<TLeadLevel>& lead) {
+  const TGuarded guarded = GuardedFolder(path, links, kept);
+  if (guarded == TGuarded::No) return;
+  const std::optional<TFollowedLink> link = lead ? LastLinkOn(path, links) : std::nullopt;
+  const String entry = EntryOf(path);
+  const String reached = links == TLinks::Follow
+                             ? CanonicalPath(path)
+                             : CombinePath(CanonicalPath(ExtractFileDir(entry)), ExtractFileName(entry));
+  // Where the text names the kept folder itself, and the link leads elsewhere, the link is not what led there.
+  const TGuarded reachedKept = link ? GuardedFolder(reached, links, kept) : TGuarded::No;
+  if (reachedKept == TGuarded::No) Refuse(guarded, Verb(operation), shown);
+  throw EGuardedPath(EPERM,
+                     Format(u"Cannot %s \"%s\": \"%s\" on its way is a link to \"%s\", which reaches \"%s\", %s, "
+                            u"which is kept. %s",
+                            Verb(operation), shown, link->Shown, link->Target, reached, WhatItIs(reachedKept),
+                            SysErrorMessage(EPERM)));
 }
 
 /// Whether what the references gave has no character of a name.
@@ -505,7 +548,7 @@ size_t LeadFolderEnd(StringView path, StringView value) {
 /// A folder of the way as it was entered, or the nearest folder above it that exists, with the names below it that are
 /// missing: once they are made, the system enters them there.
 struct TNearestFolder {
-  THandle Folder;
+  TWayIn Way;
   std::vector<String> Missing;
 
   /// Adds the name that is missing below the others, or takes the last one away for a "..", by text, as the system
@@ -519,34 +562,34 @@ struct TNearestFolder {
   }
 };
 
-/// Opens `folder` as the system resolves it; where it is missing, one name at a time from the root, so that no length
-/// of the path costs more than one look at each of its names. A "." or ".." after a missing name is taken by text, and
-/// where that climbs back to a folder that exists, the names after it are entered from there. Nothing where it cannot
-/// be opened at all, or where it holds a character 0, as no name does.
-std::optional<TNearestFolder> OpenNearest(StringView folder) {
+/// Opens `folder`, the lead's folder of `path`, as the system resolves it: at once where no link is on its way, else
+/// one name at a time from the root through a `TWayIn`, which knows the links that its own names follow and judges
+/// what the names after one enter; so also where it is missing, so that no length of the path costs more than one
+/// look at each of its names. A "." or ".." after a missing name is taken by text, and where that climbs back to a
+/// folder that exists, the names after it are entered from there. Nothing where it cannot be opened at all, or where it
+/// holds a character 0, as no name does.
+std::optional<TNearestFolder> OpenNearest(StringView folder, TGuardedOperation operation, StringView path) {
   const String absolute = AbsolutePath(folder);
   const TBytes native = ToNativeText(absolute);
   if (native.find('\0') != TBytes::npos) return std::nullopt;
-  if (THandle whole = Native::OpenFolderAt(AT_FDCWD, native, TLinks::Follow))
-    return TNearestFolder{std::move(whole), {}};
+  // With no link on its way, the folder is the one that its text names.
+  if (THandle whole = Native::OpenFolderWithoutLinks(AT_FDCWD, native))
+    return TNearestFolder{TWayIn(std::move(whole), operation, path), {}};
   THandle at = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow);
   if (!at) return std::nullopt;
   // Each name is entered in the folder before it up to the first that is missing, which starts the names below. The
   // bytes hold a "/" where the text does, so the k-th name of one is that of the other, and where each character took
   // one byte, at the same place.
   const bool isByteEach = native.size() == absolute.size();
-  TNearestFolder nearest{std::move(at), {}};
+  TNearestFolder nearest{TWayIn(std::move(at), operation, path), {}};
   for (size_t start = 0, stop, byte = 0, byteStop; start < absolute.size(); start = stop + 1, byte = byteStop + 1) {
     byteStop = std::min(native.find('/', byte), native.size());
     stop = isByteEach ? byteStop : std::min(FindCharacter(absolute, u'/', start), absolute.size());
     const StringView name = StringView(absolute).substr(start, stop - start);
     if (name.empty() || (nearest.Missing.empty() && name == u".")) continue;
     if (nearest.Missing.empty()) {
-      if (THandle next =
-              Native::OpenFolderAt(nearest.Folder.Get(), native.substr(byte, byteStop - byte), TLinks::Follow)) {
-        nearest.Folder = std::move(next);
+      if (nearest.Way.Enter(native.substr(byte, byteStop - byte), StringView(absolute).substr(0, stop), TPart::Lead))
         continue;
-      }
       if (name == u"..") return std::nullopt;
     }
     nearest.AddMissing(name);
@@ -567,46 +610,95 @@ std::vector<std::pair<StringView, size_t>> NamesOf(StringView way) {
   return names;
 }
 
-}  // namespace
-
-THandle EnterOnTheWay(int folder, const TBytes& name, TGuardedOperation operation, StringView path, StringView shown) {
-  THandle entered = Native::OpenFolderAt(folder, name, TLinks::Keep);
-  if (entered || (errno != ELOOP && errno != ENOTDIR)) return entered;
-  const int code = errno;
-  const std::optional<TFileStatus> entry = Native::StatusAt(folder, name, TLinks::Keep);
-  if (!entry || entry->Kind != TFileKind::Link || !(entered = Native::OpenFolderAt(folder, name, TLinks::Follow))) {
-    if (!entered) errno = entry && entry->Kind == TFileKind::Link ? errno : code;
-    return entered;
-  }
-  const std::optional<TFileStatus> reached = Native::StatusAt(entered.Get(), {}, TLinks::Follow);
-  // Below any other folder the path is judged as the same path written out, by what it names.
-  if (reached && !IsTheSystems(*reached)) return entered;
-  std::array<char, 4096> text{};
-  const ssize_t size = readlinkat(folder, name.c_str(), text.data(), text.size() - 1);
-  const String target = size > 0 ? FromNativePath(TBytes(text.data(), size)) : String();
-  const String place = CanonicalPath(FromNativePath("/proc/self/fd/" + std::to_string(entered.Get())));
-  throw EGuardedPath(
-      EPERM,
-      Format(u"Cannot %s \"%s\": \"%s\" on its way is a link to \"%s\", which reaches \"%s\", the root or one of "
-             u"the system's own folders directly below it, which a path that starts with a reference does not "
-             u"reach through a link. Write \"%s\" in the path where it is meant. %s",
-             Verb(operation), path, shown, target, place, place, SysErrorMessage(EPERM)));
+/// Where an open folder is, for a refusal.
+String PlaceOf(const THandle& folder) {
+  return CanonicalPath(FromNativePath("/proc/self/fd/" + std::to_string(folder.Get())));
 }
 
-/// Opens the lead's folder and enters the way below it as the system enters it, judging each link on it by
-/// `EnterOnTheWay`, also after a ".." that climbs out of the lead's folder; a handed folder's last name too. It answers
-/// the guarded path, which holds the deepest folder entered and the names below it.
+}  // namespace
+
+TWayIn::TWayIn(THandle folder, TGuardedOperation operation, StringView path, std::optional<TFollowedLink> link)
+    : FStart(AT_FDCWD), FHeld(std::move(folder)), FOperation(operation), FPath(path), FLink(std::move(link)) {}
+
+TWayIn::TWayIn(int folder, TGuardedOperation operation, StringView path, std::optional<TFollowedLink> link)
+    : FStart(folder), FOperation(operation), FPath(path), FLink(std::move(link)) {}
+
+bool TWayIn::Enter(const TBytes& name, StringView shown, TPart part) {
+  const int folder = Folder();
+  if (name == "..") {
+    THandle up = Native::OpenFolderAt(folder, name, TLinks::Keep);
+    if (!up) return false;
+    if (FLink) JudgeAfterLink(up, shown, u"climbs");
+    FHeld = std::move(up);
+    FIsAtRoot = false;  // one that reached the root was refused
+    return true;
+  }
+  THandle entered = Native::OpenFolderAt(folder, name, TLinks::Keep);
+  if (!entered) {
+    if (errno != ELOOP && errno != ENOTDIR) return false;
+    const int code = errno;
+    const std::optional<TFileStatus> entry = Native::StatusAt(folder, name, TLinks::Keep);
+    if (!entry || entry->Kind != TFileKind::Link) {
+      errno = code;
+      return false;
+    }
+    if (!(entered = Native::OpenFolderAt(folder, name, TLinks::Follow))) return false;
+    std::array<char, 4096> text{};
+    const ssize_t size = readlinkat(folder, name.c_str(), text.data(), text.size() - 1);
+    TFollowedLink link{String(shown), size > 0 ? FromNativePath(TBytes(text.data(), size)) : String()};
+    const std::optional<TFileStatus> reached = Native::StatusAt(entered.Get(), {}, TLinks::Follow);
+    // Below any other folder the path is judged as the same path written out, by what it names.
+    if (part == TPart::Way && (!reached || IsTheSystems(*reached))) {
+      const String place = PlaceOf(entered);
+      throw EGuardedPath(
+          EPERM,
+          Format(u"Cannot %s \"%s\": \"%s\" on its way is a link to \"%s\", which reaches \"%s\", the root or one of "
+                 u"the system's own folders directly below it, which a path that starts with a reference does not "
+                 u"reach through a link. Write \"%s\" in the path where it is meant. %s",
+                 Verb(FOperation), FPath, shown, link.Target, place, place, SysErrorMessage(EPERM)));
+    }
+    // A link in the lead's own value may reach the root, from which the next name is judged.
+    const std::optional<TFileStatus> root = FindFileStatus(u"/");
+    FLink = std::move(link);
+    FHeld = std::move(entered);
+    FIsAtRoot = !reached || !root || reached->IsSameFile(*root);
+    return true;
+  }
+  if (FLink && FIsAtRoot) JudgeAfterLink(entered, shown, u"goes on from \"/\"");
+  FHeld = std::move(entered);
+  FIsAtRoot = false;
+  return true;
+}
+
+void TWayIn::JudgeAfterLink(const THandle& reached, StringView shown, StringView how) const {
+  if (const std::optional<TFileStatus> status = Native::StatusAt(reached.Get(), {}, TLinks::Follow);
+      status && !IsTheSystems(*status))
+    return;
+  // What the system makes of the whole path is what to write where it is meant.
+  throw EGuardedPath(
+      EPERM, Format(u"Cannot %s \"%s\": \"%s\" on its way %s, after \"%s\", a link to \"%s\", into \"%s\", the root or "
+                    u"one of the system's own folders directly below it, which a path that starts with a reference "
+                    u"reaches through a link only where its own text names it. Write \"%s\" where that path is "
+                    u"meant. %s",
+                    Verb(FOperation), FPath, shown, how, FLink->Shown, FLink->Target, PlaceOf(reached),
+                    CanonicalPath(FPath), SysErrorMessage(EPERM)));
+}
+
+/// Opens the lead's folder and enters the way below it as the system enters it, through a `TWayIn`, which judges each
+/// link on it, also after a ".." that climbs out of the lead's folder, and each ".." after a link; a handed folder's
+/// last name too. It answers the guarded path, which holds the deepest folder entered and the names below it.
 TGuardedPath JudgedAsOpened(const TWrittenPath& path, const std::optional<TLeadLevel>& lead,
                             TGuardedOperation operation, StringView consequence, TLastName last) {
   const String& expanded = path.Expanded();
   if (!lead || HasWindowsRoot(expanded)) return TGuardedPath(expanded);
   const StringView value = StringView(expanded).substr(0, lead->End);
   const size_t end = LeadFolderEnd(expanded, value);
-  std::optional<TNearestFolder> opened = OpenNearest(end == 0 ? u"." : StringView(expanded).substr(0, end));
+  std::optional<TNearestFolder> opened =
+      OpenNearest(end == 0 ? u"." : StringView(expanded).substr(0, end), operation, expanded);
   if (!opened) return TGuardedPath(expanded);
   // What was opened is what the work goes through, so its identity is judged, whatever the name leads to later.
   if (opened->Missing.empty() && end == value.size()) {
-    const std::optional<TFileStatus> status = Native::StatusAt(opened->Folder.Get(), {}, TLinks::Follow);
+    const std::optional<TFileStatus> status = Native::StatusAt(opened->Way.Folder(), {}, TLinks::Follow);
     const std::optional<TFileStatus> root = FindFileStatus(u"/");
     if (!status || !root || status->IsSameFile(*root)) RefuseLead(path, *lead, TLeft::Rooted, consequence);
   }
@@ -622,20 +714,16 @@ TGuardedPath JudgedAsOpened(const TWrittenPath& path, const std::optional<TLeadL
       opened->AddMissing(name);
       continue;
     }
-    THandle next = name == u".." ? Native::OpenFolderAt(opened->Folder.Get(), "..", TLinks::Keep)
-                                 : EnterOnTheWay(opened->Folder.Get(), ToNativeText(name), operation, expanded,
-                                                 way.substr(shownStart, nameEnd - shownStart));
-    if (!next && name == u"..") throw EOSError(errno, Verb(operation), expanded);
-    if (next) {
-      opened->Folder = std::move(next);
-    } else {
-      opened->AddMissing(name);
-    }
+    if (opened->Way.Enter(ToNativeText(name), way.substr(shownStart, nameEnd - shownStart))) continue;
+    if (name == u"..") throw EOSError(errno, Verb(operation), expanded);
+    opened->AddMissing(name);
   }
   String below;
   for (const String& name : opened->Missing) below += (below.empty() ? u"" : u"/") + name;
-  return TGuardedPath(expanded, std::make_shared<const THandle>(std::move(opened->Folder)), std::move(below), operation,
-                      std::make_shared<TEnteredWay>());
+  auto entered = std::make_shared<TEnteredWay>();
+  entered->Link = opened->Way.Link();
+  return TGuardedPath(expanded, std::make_shared<const THandle>(opened->Way.Take()), std::move(below), operation,
+                      std::move(entered));
 }
 
 StringView PastVerb(TGuardedOperation operation) { return PastVerbs[static_cast<size_t>(operation)]; }
@@ -663,6 +751,11 @@ bool IsGuardedFolder(StringView path, TLinks links) { return GuardedFolder(path,
 bool IsGuardedFolder(const THandle& folder) {
   const std::optional<TFileStatus> status = Native::StatusAt(folder.Get(), {}, TLinks::Keep);
   return !status || GuardedIdentity(*status, TKept::All) != TGuarded::No;  // what cannot be known is not deleted
+}
+
+bool IsSystemFolder(const THandle& folder) {
+  const std::optional<TFileStatus> status = Native::StatusAt(folder.Get(), {}, TLinks::Follow);
+  return !status || IsTheSystems(*status);
 }
 
 bool TakesEveryName(StringView mask) { return mask.find_first_not_of(u"*?.") == StringView::npos; }
@@ -727,7 +820,7 @@ TGuardedPath TGuardedPath::Found(const TFoundPath& entry) const {
 
 TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {
   const std::optional<TLeadLevel> own = GuardLead(path, operation);
-  RefuseIfGuarded(path.Expanded(), links, TKept::All, operation, path.Expanded());
+  RefuseIfGuarded(path.Expanded(), links, TKept::All, operation, path.Expanded(), own);
   return JudgedAsOpened(path, own, operation, NotDone(path, operation), TLastName::Entry);
 }
 
@@ -737,7 +830,7 @@ TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation
   const bool cleans = TakesEveryName(ExtractFileName(spec.Expanded()));
   if (cleans || depth == TDepth::Tree) {
     RefuseIfGuarded(folder.empty() ? u"." : folder, TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
-                    spec.Expanded());
+                    spec.Expanded(), own);
   }
   return JudgedAsOpened(spec, own, operation, NotDone(spec, operation), TLastName::Entry);
 }
@@ -748,7 +841,7 @@ TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks
   const bool cleans = std::ranges::any_of(masks, TakesEveryName);
   if (cleans || depth == TDepth::Tree) {
     RefuseIfGuarded(folder.Expanded(), TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
-                    folder.Expanded());
+                    folder.Expanded(), own);
   }
   return JudgedAsOpened(folder, own, operation, NotDone(folder, operation), TLastName::Folder);
 }

@@ -46,7 +46,13 @@
 //    missing folder that the way climbs again, and as the last name of a folder handed to a program. One that
 //    reaches "/" or one of the system's own folders directly below it (`SystemFolders`, known by identity, so that
 //    "/bin" on a merged system stands for "/usr/bin" too) refuses every change below it, naming the link and where it
-//    leads; below any other folder the path is judged as the same path written out, by rules 1 to 3.
+//    leads; below any other folder the path is judged as the same path written out, by rules 1 to 3, so that one
+//    file named through a link to a kept folder is what it is named directly, while a refusal of the kept folder
+//    itself names the link and the folder that it reaches. Once a link has been followed on the way, every folder that
+//    the way then enters (by a "..", or by a name from "/") is judged by identity as a link to it would be: "/" or one
+//    of the system's own folders refuses every change below it, naming the link and the ".."; everywhere else the path
+//    goes on as the system resolves it. A link in the lead's own value counts too, since a ".." after it climbs out of
+//    what the link reached, not out of what the text names.
 //      with A = "P", cur -> "/" and L -> "/usr" in P
 //      "%A%/cur/etc/hosts", "%A%/L/share/doc"          refused: "cur" and "L" on the way
 //      "%A%/../cur/etc" with A = "P/build"             refused: "../cur" on the way
@@ -54,10 +60,14 @@
 //      "%A%/cur" handed to a program                   refused (`GuardHandedFolder`); as an entry, it is the link
 //      "%A%/scratch/job" with scratch -> "/scratch"    allowed, while "%A%/scratch" cleaned is refused by rule 1
 //      "%A%/compat/out" with compat -> "."             allowed, while "%A%/compat" cleaned is refused by rule 1
+//      "%A%/home/f.txt" with home -> the user's home   allowed, as "$HOME/f.txt"; "%A%/home/*" is refused by rule 1
+//      "%A%/scratch/../etc/hosts" with scratch -> "/tmp"
+//                                                      refused: "scratch/.." climbs into "/" after the link
+//      "%A%/scratch/job/../out" with scratch -> "/tmp" allowed: it stays below "/tmp"
 //      "P/cur/etc/hosts", written out                  the user's choice
 //    A bind mount on the way is no link and is not judged so; that is left to the user.
 // 5. What was judged is what the work goes through: the lead's folder is opened once, following the links in its
-//    value, and judged again by its identity for rule 3; the folders on the way are entered by `EnterOnTheWay`, which
+//    value, and judged again by its identity for rule 3; the folders on the way are entered by a `TWayIn`, which
 //    judges rule 4, and the work is done through the deepest folder so opened (`TGuardedPath`, ReachedPath.h), which
 //    enters the rest of the way again in the same way; the file layer's own deletes and moves check rule 1 on what
 //    they opened. So a link that takes a folder's place between the judgment and the work finds nothing to redirect.
@@ -100,10 +110,19 @@ class EGuardedPath final : public EOSError {
 
 class TReachedPath;
 
+/// A link that a way followed: as the path shows it, and the text that it holds.
+struct TFollowedLink {
+  String Shown;
+  String Target;
+};
+
 /// The folder that a way below a judged folder last reached, which the paths made from one judgment share, so that the
 /// many files of one folder, such as those that a copy puts there, do not each enter it again: one descriptor,
 /// entered and judged once, serves them all (ReachedPath.h).
 struct TEnteredWay {
+  /// The last link that the way to the judged folder followed, set before the paths share it: the rest of the way is
+  /// entered as the guard entered the way to it.
+  std::optional<TFollowedLink> Link;
   std::mutex Lock;
   String Way;
   /// Where on `Way` the folders began that were entered through no link (`TGuardedPath::Found`).
@@ -194,6 +213,9 @@ bool IsGuardedFolder(StringView path, TLinks links = TLinks::Keep);
 /// The same for an open folder, known by its identity alone: a deletion checks what it opened, since the path may lead
 /// elsewhere by then.
 bool IsGuardedFolder(const THandle& folder);
+/// Whether an open folder is "/" or one of the system's own folders directly below it, by its identity, as the fourth
+/// rule knows them; what cannot be known counts.
+bool IsSystemFolder(const THandle& folder);
 /// Whether a mask takes every name of its folder: it is empty, or has only "*", "?" and ".".
 bool TakesEveryName(StringView mask);
 
@@ -230,12 +252,47 @@ class THandedFolder {
 /// given to write below comes through this.
 THandedFolder GuardHandedFolder(const TWrittenPath& folder, TGuardedOperation operation = TGuardedOperation::Write);
 
-/// Enters the folder `name` of the open `folder` on the way to `path`, which `operation` was judged for, as the system
-/// enters it: a link is followed, and the folder that it reaches is refused with `EGuardedPath`, which names `path`,
-/// the link `shown` and where it leads, when it is "/" or one of the system's own folders directly below it, known by
-/// identity; below any other, the path is what it is written out. Nothing, with `errno` set, where there is no such
-/// folder. Every folder on the way below a lead is entered through this, when it is judged and when it is reached.
-THandle EnterOnTheWay(int folder, const TBytes& name, TGuardedOperation operation, StringView path, StringView shown);
+/// Where a name that a way enters stands: in the text of the lead's own value, whose links are the value's (a lead
+/// that names "/bin" names it), or on the way below the lead, where a link is judged by what it reaches.
+enum class TPart { Lead, Way };
+
+/// A way to `path`, which `operation` is judged for, entered folder by folder from an open folder as the system enters
+/// it, and judged by the fourth rule as it goes. A link is followed; on the way, the folder that it reaches is refused
+/// when it is "/" or one of the system's own folders directly below it, known by identity, while below any other the
+/// path is what it is written out. Once a link has been followed, each folder that a ".." climbs into, or that a name
+/// enters from "/" (where a link in the lead's own value led), is judged by its identity in the same way, since the
+/// way goes on from what the link reached. A refusal is `EGuardedPath`, which names `path`, the link and where it
+/// leads, and the ".." or the name. Every folder on the way below a lead is entered through this, when it is judged
+/// and when it is reached (ReachedPath.h), so that the judgment and the work agree.
+class TWayIn {
+ public:
+  /// From the open `folder`, which the way reached after `link`, the last link that it followed, if any.
+  TWayIn(THandle folder, TGuardedOperation operation, StringView path, std::optional<TFollowedLink> link = {});
+  /// The same from a folder that another holds open.
+  TWayIn(int folder, TGuardedOperation operation, StringView path, std::optional<TFollowedLink> link = {});
+
+  /// Enters `name`, a folder's name or "..", which the path shows as the way `shown`. False, with `errno` set, where
+  /// there is no such folder, and the way stays where it was.
+  bool Enter(const TBytes& name, StringView shown, TPart part = TPart::Way);
+  /// The folder that the way reached.
+  int Folder() const { return FHeld ? FHeld.Get() : FStart; }
+  /// The folder that the way reached, once it entered one; the way ends.
+  THandle Take() { return std::move(FHeld); }
+  const std::optional<TFollowedLink>& Link() const { return FLink; }
+
+ private:
+  /// Refuses `reached`, which the way entered after its link as `how` says, when it is "/" or a system folder.
+  void JudgeAfterLink(const THandle& reached, StringView shown, StringView how) const;
+
+  int FStart;
+  THandle FHeld;
+  TGuardedOperation FOperation;
+  StringView FPath;
+  std::optional<TFollowedLink> FLink;
+  /// Whether the last link reached "/", where the way now is.
+  bool FIsAtRoot{false};
+};
+
 /// A mask, folder or file whose paths or lines an action may hand on, as `GuardSource` judged it.
 class TJudgedSource {
  public:

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -76,6 +78,13 @@ int UnlinkIfAsCopied(int folder, const TBytes& name, const TFileStatus& copied) 
 THandle OpenFolderAt(int folder, const TBytes& name, TLinks links) {
   const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (links == TLinks::Keep ? O_NOFOLLOW : 0);
   return THandle(openat(folder, name.c_str(), flags));
+}
+
+THandle OpenFolderWithoutLinks(int folder, const TBytes& path) {
+  open_how how{};
+  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  return THandle(static_cast<int>(syscall(SYS_openat2, folder, path.c_str(), &how, sizeof how)));
 }
 
 void SyncFolderOf(const TBytes& path) {

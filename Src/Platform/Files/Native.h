@@ -19,6 +19,9 @@ bool WriteStoredBits(const TBytes& path, TFileAttributes bits);
 /// An empty name, which must come with a real descriptor, asks about `folder` itself.
 std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links);
 THandle OpenFolderAt(int folder, const TBytes& name, TLinks links);
+/// Opens the folder `path` only where no link is on its way, at its end neither: `ELOOP` where one is, and `ENOSYS`
+/// where the system cannot tell.
+THandle OpenFolderWithoutLinks(int folder, const TBytes& path);
 /// Flushes the folder that holds `path` to the disk, so that a name given to a file there survives a power loss.
 /// Where the folder cannot be opened or flushed, as on some network file systems, nothing more can be done.
 void SyncFolderOf(const TBytes& path);

@@ -75,28 +75,31 @@ TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end, 
       return;
     }
   }
-  THandle held;
+  // The rest of the way is entered as the guard entered the way to the folder that it judged, after the same link, and
+  // from where a listing entered it, through no link, as the listing did.
+  TWayIn onTheWay(FFolder, path.FOperation, path.Path(), entered ? entered->Link : std::nullopt);
+  THandle listed;
   for (size_t start = 0; start < last;) {
     const size_t stop = std::min(way.find(u'/', start), last);
     const TBytes name = ToNativeText(way.substr(start, stop - start));
     const StringView shown = way.substr(0, stop);
     if (start >= listedAt) {
-      held = EnterListed(FFolder, name, verb, path.Path(), shown);
-      FFolder = held.Get();
+      if (!listed) listed = onTheWay.Take();
+      listed = EnterListed(listed ? listed.Get() : onTheWay.Folder(), name, verb, path.Path(), shown);
       start = stop + 1;
       continue;
     }
-    THandle next = EnterOnTheWay(FFolder, name, path.FOperation, path.Path(), shown);
-    if (!next && errno == ENOENT && made == TWay::Made) {
-      if (mkdirat(FFolder, name.c_str(), 0777) != 0 && errno != EEXIST) throw EOSError(errno, verb, path.Path());
-      next = EnterOnTheWay(FFolder, name, path.FOperation, path.Path(), shown);
+    bool isIn = onTheWay.Enter(name, shown);
+    if (!isIn && errno == ENOENT && made == TWay::Made) {
+      if (mkdirat(onTheWay.Folder(), name.c_str(), 0777) != 0 && errno != EEXIST)
+        throw EOSError(errno, verb, path.Path());
+      isIn = onTheWay.Enter(name, shown);
     }
-    if (!next) throw EOSError(errno, verb, path.Path());
-    held = std::move(next);
-    FFolder = held.Get();
+    if (!isIn) throw EOSError(errno, verb, path.Path());
     start = stop + 1;
   }
-  FHeld = std::make_shared<const THandle>(std::move(held));
+  FHeld = std::make_shared<const THandle>(listed ? std::move(listed) : onTheWay.Take());
+  FFolder = FHeld->Get();
   if (entered) {
     const std::lock_guard lock(entered->Lock);
     entered->Way = String(folder);

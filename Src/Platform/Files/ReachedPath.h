@@ -9,10 +9,10 @@ namespace Norvik::Os {
 
 /// Where a changing operation of the file layer finds a guarded path: the folder that holds its entry, and the entry's
 /// name there, for the calls that take a folder and a name. A path that starts with a lead is found below the folder
-/// that the guard opened and judged, the folders on the rest of the way entered as `EnterOnTheWay` enters them, so
-/// that a link that took the place of a folder since the judgment is judged as one found then. Any other path is found
-/// by its whole name, from the current folder, as the system resolves it. Every changing operation reaches its path
-/// through this, so none can open the lead's name again.
+/// that the guard opened and judged, the folders on the rest of the way entered by a `TWayIn` as the guard entered the
+/// way, so that a link that took the place of a folder since the judgment is judged as one found then. Any other path
+/// is found by its whole name, from the current folder, as the system resolves it. Every changing operation reaches its
+/// path through this, so none can open the lead's name again.
 class TReachedPath {
  public:
   /// How a path written out ends: as an entry, whose "." and ".." at the end are taken by text (see `EntryOf`), or

@@ -127,13 +127,15 @@ TEST(OrdinaryShapes, ALinkOnTheWayBelowAReferenceIsFollowed) {
 }
 
 /// Below a link that reaches a folder other than the system's own, as "~/scratch" to "/scratch", "~/.cache" to
-/// "/tmp", "compat" to the project's folder and "deps" to the one above it, the build makes, starts in and removes what
-/// the path written out does, while the folder that such a link reaches is kept as it is when written out.
+/// "/tmp", "compat" to the project's folder, "deps" to the one above it and "home" to the home, the build makes,
+/// starts in and removes what the path written out does, one file in the folder that such a link reaches too, while
+/// that folder itself is kept as it is when written out, and its refusal names the link.
 TEST(OrdinaryShapes, BelowALinkToAFolderOfTheUsersTheBuildGoesOn) {
   InThrowAwayRoot([] {
     ASSERT_EQ(Shell("mkdir -p /scratch/keep /home/u /tmp/job/myproj/sub out/old ../mylib/build && touch "
                     "/tmp/job/myproj/sub/a out/old/b ../mylib/build/c && ln -s /scratch /home/u/scratch && "
-                    "ln -s /tmp /home/u/.cache && ln -s . compat && ln -s .. deps")
+                    "ln -s /tmp /home/u/.cache && ln -s . compat && ln -s .. deps && ln -s /home/u home && touch "
+                    "/home/u/f.txt keep.txt")
                   .Status,
               0);
     WriteProject(
@@ -145,19 +147,36 @@ TEST(OrdinaryShapes, BelowALinkToAFolderOfTheUsersTheBuildGoesOn) {
             Object("action.directory.delete", "fileordirectory = \"%HOME%/.cache/job/myproj\";deletetree = true") +
             Object("action.directory.delete",
                    "fileordirectory = \"%!CZPROJECTDIR%/compat/out/old\";deletetree = true") +
-            Object("action.directory.clean", "directory = \"%!CZPROJECTDIR%/deps/mylib/build\""),
+            Object("action.directory.clean", "directory = \"%!CZPROJECTDIR%/deps/mylib/build\"") +
+            Object("action.file.delete", "filespec = \"%!CZPROJECTDIR%/home/f.txt\"") +
+            Object("action.file.delete", "filespec = \"%!CZPROJECTDIR%/compat/keep.txt\""),
         {});
     const TShellResult built = Czcmd("HOME=/home/u");
     EXPECT_EQ(built.Status, 0) << built.Output;
     EXPECT_THAT(built.Output, HasSubstr("\n        /scratch/job/obj\n"));
     EXPECT_EQ(Tree("/scratch") + Tree("/tmp/job") + Tree("out") + Tree("../mylib"),
               "./job/\n./job/a.txt: a\n./job/obj/\n./keep/\n./build/\n");
-    for (const string& folder : {string("%HOME%/scratch"), string("%!CZPROJECTDIR%/compat")}) {
-      SCOPED_TRACE(folder);
-      WriteProject(Object("action.directory.clean", "directory = \"" + folder + "\""), {});
+    EXPECT_NE(Shell("test -e /home/u/f.txt || test -e keep.txt").Status, 0);
+    const string test = ToUtf8(TestFolder());
+    const struct {
+      string Action, Refusal;
+    } refusals[] = {
+        {Object("action.directory.clean", "directory = \"%HOME%/scratch\""),
+         "\"/home/u/scratch\" on its way is a link to \"/scratch\", which reaches \"/scratch\", the root or a folder "
+         "directly below it, which is kept. Operation not permitted"},
+        {Object("action.directory.clean", "directory = \"%!CZPROJECTDIR%/compat\""),
+         "\"" + test + "/compat\" on its way is a link to \".\", which reaches \"" + test +
+             "\", the project's own folder, which is kept. Operation not permitted"},
+        {Object("action.file.delete", "filespec = \"%!CZPROJECTDIR%/home/*\""),
+         "\"" + test +
+             "/home\" on its way is a link to \"/home/u\", which reaches \"/home/u\", a home, which is kept."},
+    };
+    for (const auto& each : refusals) {
+      SCOPED_TRACE(each.Refusal);
+      WriteProject(each.Action, {});
       const TShellResult refused = Czcmd("HOME=/home/u");
       EXPECT_EQ(refused.Status, 1) << refused.Output;
-      EXPECT_THAT(refused.Output, HasSubstr("Operation not permitted"));
+      EXPECT_THAT(refused.Output, HasSubstr(each.Refusal));
     }
     EXPECT_EQ(Tree("/scratch"), "./job/\n./job/a.txt: a\n./job/obj/\n./keep/\n");
     EXPECT_TRUE(TestPathExists(u"p.czp8"));

@@ -665,6 +665,113 @@ TEST(DeletionGuard, ALinkIsJudgedWhereverTheWayGoes) {
   });
 }
 
+/// Once a link has been followed, a ".." climbs out of what the link reached, not out of what the text names: every
+/// folder that it climbs into is judged by identity as a link to it would be, at every door and also where the link
+/// stands in the lead's own value, while a ".." that stays below any other folder goes on as the system resolves it.
+TEST(DeletionGuard, AClimbAfterALinkIsJudgedWhereItLands) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(Shell("mkdir -p /srv/p /tmp/job /usr/local /var/tmp /home/u && cd /srv/p && ln -s /tmp scratch && "
+                    "ln -s /usr/local L && ln -s /var/tmp V && ln -s /home/u home && ln -s / cur && touch /etc/a.conf")
+                  .Status,
+              0);
+    SetEnvironmentVariable(u"HOME", u"/home/u");
+    const auto state = [] { return Shell("{ find /etc /usr /var | LC_ALL=C sort; } | md5sum").Output; };
+    const std::string before = state();
+    const auto led = [](StringView value, StringView rest) {
+      return TWrittenPaths::Led(u"%A%" + String(rest), String(value) + String(rest), {{0, value.size(), u"%A%"}});
+    };
+    // A = "%B%/scratch" with B = "/srv/p": the link is on the way as in "%B%/scratch/../etc".
+    const auto inValue = [](StringView rest) {
+      const String value = u"/srv/p/scratch";
+      const Os::TTrace source = TWrittenPaths::Value(u"%B%/scratch", {{0, 6, u"%B%"}});
+      return TWrittenPaths::Led(u"%A%" + String(rest), value + String(rest), {{0, value.size(), u"%A%", source}});
+    };
+    using enum TGuardedOperation;
+    const struct {
+      const char* Shape;
+      std::function<void()> Judge;
+      StringView Climb, Link, Into;
+    } refused[] = {
+        {"a file deleted", [&] { GuardPath(led(u"/srv/p", u"/scratch/../etc/hosts"), Delete); }, u"scratch/..",
+         u"scratch", u"/"},
+        {"a mask", [&] { GuardFileSpec(led(u"/srv/p", u"/scratch/../etc/*.conf"), Delete, TDepth::Folder); },
+         u"scratch/..", u"scratch", u"/"},
+        {"a walk", [&] { GuardWalk(led(u"/srv/p", u"/scratch/../etc/ssl"), {}, Delete, TDepth::Tree); }, u"scratch/..",
+         u"scratch", u"/"},
+        {"a destination", [&] { GuardDestination(led(u"/srv/p", u"/scratch/../etc/"), Copy); }, u"scratch/..",
+         u"scratch", u"/"},
+        {"a handed folder", [&] { GuardHandedFolder(led(u"/srv/p", u"/scratch/../etc")); }, u"scratch/..", u"scratch",
+         u"/"},
+        {"a source", [&] { GuardSource(led(u"/srv/p", u"/scratch/../etc/*.conf")); }, u"scratch/..", u"scratch", u"/"},
+        {"into /usr", [&] { GuardPath(led(u"/srv/p", u"/L/../share/doc"), Delete); }, u"L/..", u"L", u"/usr"},
+        {"into /var", [&] { GuardDestination(led(u"/srv/p", u"/V/../../etc/hosts"), Write); }, u"V/..", u"V", u"/var"},
+        {"past a missing folder", [&] { GuardPath(led(u"/srv/p", u"/scratch/new/../../etc/hosts"), Delete); },
+         u"scratch/new/../..", u"scratch", u"/"},
+        {"a link in the lead's value", [&] { GuardPath(inValue(u"/../etc/hosts"), Delete); }, u"scratch/..", u"scratch",
+         u"/"},
+        {"a link that is the lead's value", [&] { GuardPath(led(u"/srv/p/scratch", u"/../etc/hosts"), Delete); }, u"..",
+         u"/srv/p/scratch", u"/"},
+        {"a climb in the lead's value",
+         [&] { GuardDestination(led(u"/srv/p/scratch/../usr/local", u"/bin/x"), Write); }, u"/srv/p/scratch/..",
+         u"/srv/p/scratch", u"/"},
+        {"a name from / after a link in the lead's value",
+         [&] { GuardDestination(led(u"/srv/p/cur/usr/local", u"/bin/x"), Write); }, u"/srv/p/cur/usr", u"/srv/p/cur",
+         u"/usr"},
+    };
+    for (const auto& each : refused) {
+      SCOPED_TRACE(each.Shape);
+      EXPECT_RAISES(
+          EGuardedPath, each.Judge(),
+          AllOf(HasText(u"\"" + String(each.Climb) + u"\" on its way "),
+                HasText(u", after \"" + String(each.Link) + u"\", a link to"),
+                HasText(u"into \"" + String(each.Into) + u"\", the root or one of the system's own folders")));
+    }
+    // Still below the link's target the path goes on as the system resolves it; a ".." to the folder that a link
+    // reached is refused as that folder itself is, naming the link.
+    TFile(GuardDestination(led(u"/srv/p", u"/scratch/job/../out.txt"), Write), TWriteMode::Create).Write("o\n");
+    ForceDirectories(GuardDestination(led(u"/srv/p", u"/home/new/../made"), Write));
+    EXPECT_EQ(Shell("cat /tmp/out.txt; ls /home/u").Output, "o\nmade\n");
+    EXPECT_RAISES(EGuardedPath, GuardPath(led(u"/srv/p", u"/scratch/job/../.."), Clean, TLinks::Follow),
+                  AllOf(HasText(u"Cannot clean"), HasText(u"the root or a folder directly below it")));
+    EXPECT_RAISES(EGuardedPath, GuardFileSpec(led(u"/srv/p", u"/home/*"), Delete, TDepth::Folder),
+                  HasText(u"\"/srv/p/home\" on its way is a link to \"/home/u\", which reaches \"/home/u\", a home, "
+                          u"which is kept"));
+    EXPECT_EQ(state(), before);
+  });
+}
+
+/// A file named through a link to a kept folder, a home or the project's, is the file named directly: it is deleted,
+/// while a mask that takes every name there is refused by the first rule, naming the link. The system's own folders
+/// stay kept from a link in a lead's own value, as from one at the end of a path written out.
+TEST(DeletionGuard, OneFileThroughALinkToAKeptFolderIsTheFileNamedDirectly) {
+  InThrowAwayRoot([] {
+    ASSERT_EQ(Shell("mkdir -p /srv/p /home/u && cd /srv/p && ln -s /home/u home && ln -s . self && ln -s /etc etc && "
+                    "touch /home/u/f.txt keep.txt /etc/a.conf")
+                  .Status,
+              0);
+    SetEnvironmentVariable(u"HOME", u"/home/u");
+    const TProtectedProjectFolder running(u"/srv/p/p.czp8");
+    const auto led = [](StringView value, StringView rest) {
+      return TWrittenPaths::Led(u"%A%" + String(rest), String(value) + String(rest), {{0, value.size(), u"%A%"}});
+    };
+    const auto deleteMatches = [](const TGuardedPath& spec) {
+      const TOpenedFolder folder(spec.Beside({}), TLinks::Follow, TScope::Matches, u"delete");
+      for (const TFolderEntry& entry : folder.List(ExtractFileName(spec.Path())))
+        folder.DeleteFile(entry, TDeletion::Plain);
+    };
+    using enum TGuardedOperation;
+    deleteMatches(GuardFileSpec(led(u"/srv/p", u"/home/f.txt"), Delete, TDepth::Folder));
+    deleteMatches(GuardFileSpec(led(u"/srv/p", u"/self/keep.txt"), Delete, TDepth::Folder));
+    EXPECT_EQ(Shell("ls /home/u /srv/p").Output, "/home/u:\n\n/srv/p:\netc\nhome\nself\n");
+    EXPECT_RAISES(EGuardedPath, GuardFileSpec(led(u"/srv/p", u"/self/*"), Delete, TDepth::Folder),
+                  HasText(u"\"/srv/p/self\" on its way is a link to \".\", which reaches \"/srv/p\", the project's own "
+                          u"folder, which is kept"));
+    EXPECT_EQ(ErrorOf([&] { deleteMatches(GuardFileSpec(led(u"/srv/p/etc", u"/a.conf"), Delete, TDepth::Folder)); }),
+              EPERM);
+    EXPECT_EQ(Shell("ls /etc/a.conf").Status, 0);
+  });
+}
+
 TEST(Delete, StopsAtAMountPoint) {
   WithSecondFileSystem([] {
     WriteTestFile(u"tree/disk/a");
