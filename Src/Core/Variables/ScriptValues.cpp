@@ -1,6 +1,7 @@
 #include "Core/Variables/ScriptValues.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,6 +23,13 @@ bool IsFindable(const Os::TTracedText& value) {
 enum class TRank { LeadsNowhere, Other };
 
 TRank RankOf(const Os::TTracedText& value) {
+  // Most values start with a character that is no filler and have a record of references that are none of them
+  // empty, each alone at its place, all the way down: every level of such a lead covers that first character, so none
+  // covers only filler, and the walk need not be made.
+  const Os::TTrace& trace = value.Trace();
+  if (trace && trace.LeadIn == 0 && !value.empty() && !Os::IsFiller(value.Text().front()) &&
+      trace.Record->LeadsOneAtATime())
+    return TRank::Other;
   TRank rank = TRank::Other;
   Os::FindLead(value, [&](const Os::TLeadLevel& level) {
     const StringView covered = StringView(value.Text()).substr(level.Start, level.End - level.Start);
@@ -57,48 +65,109 @@ struct TSource {
 
 using TSourceRef = std::shared_ptr<TSource>;
 
+/// The edges of a tree of characters, from a node and a character to a node, in one open table: a look at an edge
+/// reads a slot or a few beside it, where a table of chained entries reads one wherever it was allocated.
+class TEdgeTable {
+ public:
+  /// The node that the edge leads to, or -1.
+  int Find(int node, char16_t c) const {
+    const uint64_t key = Key(node, c);
+    for (size_t at = Home(key);; at = (at + 1) & FMask) {
+      const TSlot& slot = FSlots[at];
+      if (slot.Key == key) return slot.To;
+      if (slot.Key == Free) return -1;
+    }
+  }
+
+  /// Adds the edge unless it is there: the node that it leads to, and whether it is new.
+  std::pair<int, bool> Add(int node, char16_t c, int to) {
+    // At most half full, so that a look finds a free slot soon.
+    if (2 * (FCount + 1) > FSlots.size()) Grow();
+    const uint64_t key = Key(node, c);
+    size_t at = Home(key);
+    for (; FSlots[at].Key != Free; at = (at + 1) & FMask) {
+      if (FSlots[at].Key == key) return {FSlots[at].To, false};
+    }
+    FSlots[at] = {key, to};
+    ++FCount;
+    return {to, true};
+  }
+
+ private:
+  struct TSlot {
+    uint64_t Key;
+    int To;
+  };
+  static constexpr uint64_t Free = ~uint64_t{0};
+
+  static uint64_t Key(int node, char16_t c) { return (static_cast<uint64_t>(node) << 16) | c; }
+  size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E37'79B9'7F4A'7C15) >> 29) & FMask; }
+
+  void Grow() {
+    std::vector<TSlot> old =
+        std::exchange(FSlots, std::vector<TSlot>(std::max<size_t>(16, 2 * FSlots.size()), {Free, -1}));
+    FMask = FSlots.size() - 1;
+    for (const TSlot& slot : old) {
+      if (slot.Key == Free) continue;
+      size_t at = Home(slot.Key);
+      while (FSlots[at].Key != Free) at = (at + 1) & FMask;
+      FSlots[at] = slot;
+    }
+  }
+
+  std::vector<TSlot> FSlots{16, {Free, -1}};
+  size_t FMask{15};
+  size_t FCount{0};
+};
+
 /// Where each of many texts stands in a text, in one pass over it whatever their number: a tree of their characters,
 /// in which each node knows the longest end of its text that is also the start of one of theirs (Aho and Corasick).
 class TTextIndex {
  public:
-  /// `sources` in the order of preference.
-  explicit TTextIndex(std::span<const TSourceRef> sources) : FSources(sources.begin(), sources.end()) {
-    std::vector<std::vector<std::pair<char16_t, int>>> children(1);
+  explicit TTextIndex(std::vector<TSourceRef> sources) : FSources(std::move(sources)) {
     FNodes.emplace_back();
-    FNextSame.assign(sources.size(), -1);
-    std::vector<int> lastSame;
-    for (size_t i = 0; i < sources.size(); ++i) {
+    FNextSame.assign(FSources.size(), -1);
+    // For each node, what leads to it, and the last source of its text; then the nodes that end more than one.
+    std::vector<std::pair<int, char16_t>> parents(1);
+    std::vector<int> lastSame(1, -1);
+    std::vector<int> shared;
+    for (size_t i = 0; i < FSources.size(); ++i) {
       int node = 0;
-      for (const char16_t c : sources[i]->Value.Text()) {
-        const auto [edge, isNew] = FEdges.try_emplace(Key(node, c), static_cast<int>(FNodes.size()));
+      for (const char16_t c : FSources[i]->Value.Text()) {
+        const auto [to, isNew] = FEdges.Add(node, c, static_cast<int>(FNodes.size()));
         if (isNew) {
-          FNodes.emplace_back();
-          children.emplace_back();
-          children[Index(node)].emplace_back(c, edge->second);
+          FNodes.push_back({.Depth = FNodes[Index(node)].Depth + 1});
+          parents.emplace_back(node, c);
+          lastSame.push_back(-1);
         }
-        node = edge->second;
+        node = to;
       }
       TNode& end = FNodes[Index(node)];
       if (end.Source < 0) {
         end.Source = static_cast<int>(i);
-        end.Depth = sources[i]->Value.size();
       } else {
-        FNextSame[Index(end.LastSame)] = static_cast<int>(i);
+        if (FNextSame[Index(end.Source)] < 0) shared.push_back(node);
+        FNextSame[Index(lastSame[Index(node)])] = static_cast<int>(i);
       }
-      end.LastSame = static_cast<int>(i);
+      lastSame[Index(node)] = static_cast<int>(i);
     }
-    // Breadth first, so that each node's shorter ends are known before it.
-    std::vector<int> queue{0};
-    for (size_t next = 0; next < queue.size(); ++next) {
-      const int parent = queue[next];
-      for (const auto& [c, child] : children[Index(parent)]) {
-        const int fallback = parent == 0 ? 0 : Step(FNodes[Index(parent)].Fallback, c);
-        TNode& node = FNodes[Index(child)];
-        node.Fallback = fallback;
-        const TNode& shorter = FNodes[Index(fallback)];
-        node.NextEnd = shorter.Source >= 0 ? fallback : shorter.NextEnd;
-        queue.push_back(child);
-      }
+    OrderSameTexts(shared);
+    // By depth, so that each node's shorter ends are known before it: counted into place.
+    std::vector<size_t> firstOfDepth;
+    for (const TNode& node : FNodes) {
+      if (node.Depth + 2 > firstOfDepth.size()) firstOfDepth.resize(node.Depth + 2);
+      ++firstOfDepth[node.Depth + 1];
+    }
+    std::partial_sum(firstOfDepth.begin(), firstOfDepth.end(), firstOfDepth.begin());
+    std::vector<int> byDepth(FNodes.size());
+    for (size_t i = 0; i < FNodes.size(); ++i) byDepth[firstOfDepth[FNodes[i].Depth]++] = static_cast<int>(i);
+    for (const int node : byDepth) {
+      if (node == 0) continue;
+      const auto [parent, c] = parents[Index(node)];
+      const int fallback = parent == 0 ? 0 : Step(FNodes[Index(parent)].Fallback, c);
+      const TNode& shorter = FNodes[Index(fallback)];
+      FNodes[Index(node)].Fallback = fallback;
+      FNodes[Index(node)].NextEnd = shorter.Source >= 0 ? fallback : shorter.NextEnd;
     }
   }
 
@@ -107,7 +176,8 @@ class TTextIndex {
 
   /// Calls `found` with each place of `text` where the text of a current source stands, and the most preferred such
   /// source of those of that text.
-  void FindIn(StringView text, const std::function<void(size_t, const TSource&)>& found) const {
+  template <class TFound>
+  void FindIn(StringView text, TFound& found) const {
     int node = 0;
     for (size_t at = 0; at < text.size(); ++at) {
       node = Step(node, text[at]);
@@ -127,21 +197,32 @@ class TTextIndex {
   struct TNode {
     /// The node of the longest proper end of this node's text that starts a source.
     int Fallback{0};
-    /// The first source whose text is this node's, or -1; and the last.
+    /// The most preferred source whose text is this node's, or -1.
     int Source{-1};
-    int LastSame{-1};
     /// The nearest node among the fallbacks that ends a source, or -1.
     int NextEnd{-1};
-    /// The length of its text, where a source ends.
+    /// The length of its text.
     size_t Depth{0};
   };
 
   static size_t Index(int at) { return static_cast<size_t>(at); }
-  static uint64_t Key(int node, char16_t c) { return (static_cast<uint64_t>(node) << 16) | c; }
+
+  /// Puts the sources of one text in the order of preference, where more than one has it.
+  void OrderSameTexts(std::span<const int> nodes) {
+    std::vector<int> same;
+    for (const int node : nodes) {
+      same.clear();
+      for (int each = FNodes[Index(node)].Source; each >= 0; each = FNextSame[Index(each)]) same.push_back(each);
+      std::ranges::stable_sort(same,
+                               [&](int l, int r) { return IsPreferred(*FSources[Index(l)], *FSources[Index(r)]); });
+      FNodes[Index(node)].Source = same.front();
+      for (size_t i = 0; i < same.size(); ++i) FNextSame[Index(same[i])] = i + 1 < same.size() ? same[i + 1] : -1;
+    }
+  }
 
   int Step(int node, char16_t c) const {
     for (;;) {
-      if (const auto edge = FEdges.find(Key(node, c)); edge != FEdges.end()) return edge->second;
+      if (const int to = FEdges.Find(node, c); to >= 0) return to;
       if (node == 0) return 0;
       node = FNodes[Index(node)].Fallback;
     }
@@ -149,9 +230,9 @@ class TTextIndex {
 
   std::vector<TSourceRef> FSources;
   std::vector<TNode> FNodes;
-  /// For each source, the next of the same text, or -1.
+  /// For each source, the next of the same text in the order of preference, or -1.
   std::vector<int> FNextSame;
-  std::unordered_map<uint64_t, int> FEdges;
+  TEdgeTable FEdges;
 };
 
 /// Sources that come one at a time: indexes of a size each, so that adding one costs a logarithm of their number for
@@ -160,8 +241,7 @@ class TSourceSet {
  public:
   /// Many at once, as one index.
   void AddAll(std::vector<TSourceRef> sources) {
-    std::ranges::stable_sort(sources, [](const TSourceRef& l, const TSourceRef& r) { return IsPreferred(*l, *r); });
-    if (!sources.empty()) FIndexes.emplace_back(sources);
+    if (!sources.empty()) FIndexes.emplace_back(std::move(sources));
   }
 
   void Add(TSourceRef source) {
@@ -175,7 +255,8 @@ class TSourceSet {
     AddAll(std::move(merged));
   }
 
-  void FindIn(StringView text, const std::function<void(size_t, const TSource&)>& found) const {
+  template <class TFound>
+  void FindIn(StringView text, TFound& found) const {
     for (const TTextIndex& index : FIndexes) index.FindIn(text, found);
   }
   bool empty() const { return FIndexes.empty(); }
@@ -287,11 +368,16 @@ class TVariableSources {
   }
 
   TSourceRef Read(IVariable& variable, TGathered& gathered) {
-    // Most values are text as it stands, and most of those have no record, which is all that they need to tell.
+    // Most values are text as it stands, which is the value that a reference gives, with its record or none.
     String plain;
     Os::TTrace trace;
-    if (gathered.Variable->AppendPlainText(plain, &trace) && !trace) return gathered.Source = nullptr;
-    std::optional<Os::TTracedText> value = ValueOf(*gathered.Variable);
+    std::optional<Os::TTracedText> value;
+    if (gathered.Variable->AppendPlainText(plain, &trace)) {
+      if (!trace) return gathered.Source = nullptr;
+      value.emplace(std::move(plain), std::move(trace));
+    } else {
+      value = ValueOf(*gathered.Variable);
+    }
     gathered.Source = value && IsFindable(*value)
                           ? std::make_shared<TSource>(u"%" + variable.GetName() + u"%", std::move(*value), &variable, 0)
                           : nullptr;
@@ -320,27 +406,35 @@ TVariableSources& VariableSources(const TVariableNamespace& variables) {
 Os::TTracedText Find(String text, const TVariableSources& variables, const TSourceSet* expansions) {
   if (variables.Sources().empty() && (!expansions || expansions->empty()))
     return Os::TTracedText::Data(std::move(text));
-  std::vector<const TSource*> found;
-  std::vector<size_t> starts;
-  const auto note = [&](size_t start, const TSource& source) {
-    found.push_back(&source);
-    starts.push_back(start);
+  struct TFound {
+    size_t Start;
+    const TSource* Source;
   };
+  std::vector<TFound> found;
+  found.reserve(8);
+  const auto note = [&](size_t start, const TSource& source) { found.push_back({start, &source}); };
   variables.Sources().FindIn(text, note);
   if (expansions) expansions->FindIn(text, note);
   if (found.empty()) return Os::TTracedText::Data(std::move(text));
-  std::vector<size_t> order(found.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::ranges::sort(order, [&](size_t l, size_t r) {
-    if (found[l] != found[r]) {
-      if (IsPreferred(*found[l], *found[r])) return true;
-      if (IsPreferred(*found[r], *found[l])) return false;
+  std::ranges::sort(found, [](const TFound& l, const TFound& r) {
+    if (l.Source != r.Source) {
+      if (IsPreferred(*l.Source, *r.Source)) return true;
+      if (IsPreferred(*r.Source, *l.Source)) return false;
     }
-    return starts[l] < starts[r];
+    return l.Start < r.Start;
   });
+  // The most preferred place is taken whole, so no variable's place that shares a character with it is taken: most of
+  // what a text holds is a value and the shorter values that it starts with, as "/out/r12" holds "/out/r1".
+  const size_t firstStart = found.front().Start, firstEnd = firstStart + found.front().Source->Value.size();
+  found.erase(std::remove_if(found.begin() + 1, found.end(),
+                             [&](const TFound& each) {
+                               return !each.Source->Written.empty() && each.Start < firstEnd &&
+                                      each.Start + each.Source->Value.size() > firstStart;
+                             }),
+              found.end());
   std::vector<Os::TPlaceOfValue> places;
-  places.reserve(order.size());
-  for (const size_t i : order) places.push_back({starts[i], &found[i]->Written, &found[i]->Value});
+  places.reserve(found.size());
+  for (const auto& [start, source] : found) places.push_back({start, &source->Written, &source->Value});
   return Os::FoundByValue(std::move(text), places);
 }
 
