@@ -1,6 +1,7 @@
 #include "Core/Variables/ScriptValues.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -42,7 +43,7 @@ TRank RankOf(const Os::TTracedText& value) {
 /// A text that a script's value is looked for in: a variable's value or an expansion's.
 struct TSource {
   TSource(String written, Os::TTracedText value, const IVariable* variable, uint64_t serial)
-      : Written(std::move(written)), Value(std::move(value)), Rank(RankOf(Value)), Variable(variable), Serial(serial) {}
+      : Rank(RankOf(value)), Value(std::move(value)), Written(std::move(written)), Variable(variable), Serial(serial) {}
 
   /// The later of two expansions of one text and rank is preferred, and names order the rest.
   friend bool IsPreferred(const TSource& left, const TSource& right) {
@@ -52,15 +53,16 @@ struct TSource {
     return left.Serial > right.Serial;
   }
 
+  TRank Rank;
+  Os::TTracedText Value;
   /// "%D%", or empty for an expansion.
   String Written;
-  Os::TTracedText Value;
-  TRank Rank;
   /// The variable whose value it is, as it is itself; null for an expansion.
   const IVariable* Variable;
   uint64_t Serial;
-  /// False once its variable has another value.
-  bool IsCurrent{true};
+  /// Where the set that holds it notes whether it is still current (`TSourceSet`).
+  uint32_t Slot{NoSlot};
+  static constexpr uint32_t NoSlot = ~uint32_t{0};
 };
 
 using TSourceRef = std::shared_ptr<TSource>;
@@ -125,6 +127,9 @@ class TEdgeTable {
 class TTextIndex {
  public:
   explicit TTextIndex(std::vector<TSourceRef> sources) : FSources(std::move(sources)) {
+    FEntries.reserve(FSources.size());
+    for (const TSourceRef& source : FSources)
+      FEntries.push_back({source.get(), source->Slot, source->Rank, !source->Written.empty()});
     FNodes.emplace_back();
     FNextSame.assign(FSources.size(), -1);
     // For each node, what leads to it, and the last source of its text; then the nodes that end more than one.
@@ -134,7 +139,7 @@ class TTextIndex {
     for (size_t i = 0; i < FSources.size(); ++i) {
       int node = 0;
       for (const char16_t c : FSources[i]->Value.Text()) {
-        const auto [to, isNew] = FEdges.Add(node, c, static_cast<int>(FNodes.size()));
+        const auto [to, isNew] = AddEdge(node, c, static_cast<int>(FNodes.size()));
         if (isNew) {
           FNodes.push_back({.Depth = FNodes[Index(node)].Depth + 1});
           parents.emplace_back(node, c);
@@ -174,10 +179,20 @@ class TTextIndex {
   size_t size() const { return FSources.size(); }
   std::span<const TSourceRef> Sources() const { return FSources; }
 
-  /// Calls `found` with each place of `text` where the text of a current source stands, and the most preferred such
-  /// source of those of that text.
+  /// What a search tells of a source that it finds, without reading the source itself: sources lie wherever they
+  /// were made, and a search that reads each one that it passes waits for memory at each.
+  struct TEntry {
+    const TSource* Source;
+    uint32_t Slot;
+    TRank Rank;
+    /// A variable's value, rather than an expansion's.
+    bool IsValue;
+  };
+
+  /// Calls `found` with each place of `text` where the text of a current source stands, its length, and the entry of
+  /// the most preferred such source of those of that text. `isStale` tells a source's slot that is no longer current.
   template <class TFound>
-  void FindIn(StringView text, TFound& found) const {
+  void FindIn(StringView text, std::span<const uint8_t> isStale, TFound& found) const {
     int node = 0;
     for (size_t at = 0; at < text.size(); ++at) {
       node = Step(node, text[at]);
@@ -185,8 +200,9 @@ class TTextIndex {
       for (int end = here.Source >= 0 ? node : here.NextEnd; end > 0; end = FNodes[Index(end)].NextEnd) {
         const TNode& ending = FNodes[Index(end)];
         for (int each = ending.Source; each >= 0; each = FNextSame[Index(each)]) {
-          if (!FSources[Index(each)]->IsCurrent) continue;
-          found(at + 1 - ending.Depth, *FSources[Index(each)]);
+          const TEntry& entry = FEntries[Index(each)];
+          if (entry.Slot < isStale.size() && isStale[entry.Slot]) continue;
+          found(at + 1 - ending.Depth, ending.Depth, entry);
           break;
         }
       }
@@ -201,8 +217,8 @@ class TTextIndex {
     int Source{-1};
     /// The nearest node among the fallbacks that ends a source, or -1.
     int NextEnd{-1};
-    /// The length of its text.
-    size_t Depth{0};
+    /// The length of its text, which is less than the number of nodes.
+    uint32_t Depth{0};
   };
 
   static size_t Index(int at) { return static_cast<size_t>(at); }
@@ -220,19 +236,34 @@ class TTextIndex {
     }
   }
 
+  std::pair<int, bool> AddEdge(int node, char16_t c, int to) {
+    if (node != 0 || c >= FFromRoot.size()) return FEdges.Add(node, c, to);
+    if (FFromRoot[c] >= 0) return {FFromRoot[c], false};
+    return {FFromRoot[c] = to, true};
+  }
+
   int Step(int node, char16_t c) const {
-    for (;;) {
+    for (; node != 0; node = FNodes[Index(node)].Fallback) {
       if (const int to = FEdges.Find(node, c); to >= 0) return to;
-      if (node == 0) return 0;
-      node = FNodes[Index(node)].Fallback;
     }
+    return std::max(c < FFromRoot.size() ? FFromRoot[c] : FEdges.Find(0, c), 0);
   }
 
   std::vector<TSourceRef> FSources;
+  /// Of each source, in the same order.
+  std::vector<TEntry> FEntries;
   std::vector<TNode> FNodes;
   /// For each source, the next of the same text in the order of preference, or -1.
   std::vector<int> FNextSame;
+  /// The edges from the root for the first characters of Unicode, where most texts' characters are, and the others.
+  std::array<int, 128> FFromRoot = MakeFromRoot();
   TEdgeTable FEdges;
+
+  static std::array<int, 128> MakeFromRoot() {
+    std::array<int, 128> none;
+    none.fill(-1);
+    return none;
+  }
 };
 
 /// Sources that come one at a time: indexes of a size each, so that adding one costs a logarithm of their number for
@@ -241,6 +272,11 @@ class TSourceSet {
  public:
   /// Many at once, as one index.
   void AddAll(std::vector<TSourceRef> sources) {
+    for (const TSourceRef& source : sources) {
+      if (source->Slot != TSource::NoSlot) continue;
+      source->Slot = static_cast<uint32_t>(FIsStale.size());
+      FIsStale.push_back(false);
+    }
     if (!sources.empty()) FIndexes.emplace_back(std::move(sources));
   }
 
@@ -248,21 +284,26 @@ class TSourceSet {
     std::vector<TSourceRef> merged{std::move(source)};
     while (!FIndexes.empty() && FIndexes.back().size() <= 2 * merged.size()) {
       for (const TSourceRef& each : FIndexes.back().Sources()) {
-        if (each->IsCurrent) merged.push_back(each);
+        if (!FIsStale[each->Slot]) merged.push_back(each);
       }
       FIndexes.pop_back();
     }
     AddAll(std::move(merged));
   }
 
+  /// A source of this set is no longer found: its variable has another value.
+  void Retire(const TSource& source) { FIsStale[source.Slot] = true; }
+
   template <class TFound>
   void FindIn(StringView text, TFound& found) const {
-    for (const TTextIndex& index : FIndexes) index.FindIn(text, found);
+    for (const TTextIndex& index : FIndexes) index.FindIn(text, FIsStale, found);
   }
   bool empty() const { return FIndexes.empty(); }
 
  private:
   std::vector<TTextIndex> FIndexes;
+  /// For each slot, whether its source is no longer current.
+  std::vector<uint8_t> FIsStale;
 };
 
 /// The value of a variable as a reference to it gives it, with its record: a macro's evaluated, a formatted one as
@@ -281,12 +322,13 @@ std::optional<Os::TTracedText> ValueOf(IVariable& variable) {
   }
 }
 
-/// Whether a variable may give a value with a record: one that holds plain text without one gives none until it
-/// changes, which most variables never do.
-bool MayGiveARecord(const IVariable& variable) {
+/// A variable's value as it stands, when it is plain text: with its record, or empty for one that has none.
+/// Otherwise nothing, and `ValueOf` tells it.
+std::optional<Os::TTracedText> PlainValueOf(const IVariable& variable) {
   String plain;
   Os::TTrace trace;
-  return !variable.AppendPlainText(plain, &trace) || trace;
+  if (!variable.AppendPlainText(plain, &trace)) return std::nullopt;
+  return trace ? Os::TTracedText(std::move(plain), std::move(trace)) : Os::TTracedText();
 }
 
 /// How many times this thread gathered the values of a chain.
@@ -302,16 +344,39 @@ class TVariableSources {
         FScope(&variables),
         FMembership(TVariableNamespace::MembershipVersion()),
         FChanges(IVariable::ChangeCount()) {
-    std::vector<TSourceRef> found;
-    const std::vector<Ref<IVariable>> visible = variables.VisibleVariables(MayGiveARecord);
-    FGathered.reserve(visible.size());
-    for (const Ref<IVariable>& variable : visible) {
-      IVariable& itself = variable->GetImplementation();
-      TGathered& gathered = FGathered[&itself];
-      gathered.Variable = variable.Get();
+    // Each variable is read once, when it is asked whether it may give a record: one that holds plain text without one
+    // gives none until it changes, which most variables never do. All that is needed of one is read then, while it is
+    // at hand, since a second pass over thousands of variables would wait for memory again at each. One that a nearer
+    // namespace hides is read too.
+    struct TRead {
+      const IVariable* Listed;
+      const IVariable* Itself;
+      bool IsVolatile;
+      /// What its plain text gave, or nothing where a reading must tell the value.
+      std::optional<TSourceRef> Source;
+    };
+    std::vector<TRead> read;
+    const auto mayGiveARecord = [&](const IVariable& variable) {
+      std::optional<Os::TTracedText> plain = PlainValueOf(variable);
+      if (plain && !plain->Trace()) return false;
+      const IVariable& itself = variable.GetImplementation();
       // What the environment's own variables read is data, which a change through them notes.
-      if (variable->GetIsMacro() || variable->GetMakeEnv()) FVolatile.push_back(&itself);
-      if (TSourceRef source = Read(itself, gathered)) found.push_back(std::move(source));
+      TRead& taken = read.emplace_back(&variable, &itself, variable.GetIsMacro() || variable.GetMakeEnv());
+      if (plain) taken.Source = SourceOf(itself, std::move(*plain));
+      return true;
+    };
+    const std::vector<Ref<IVariable>> visible = variables.VisibleVariables(mayGiveARecord);
+    std::vector<TSourceRef> found;
+    FGathered.reserve(visible.size());
+    auto next = read.begin();
+    for (const Ref<IVariable>& variable : visible) {
+      for (; next->Listed != variable.Get(); ++next) Assert(next + 1 != read.end());
+      TGathered& gathered = FGathered[next->Itself];
+      gathered.Variable = variable.Get();
+      if (next->IsVolatile) FVolatile.push_back(next->Itself);
+      gathered.Source = next->Source ? std::move(*next->Source) : Take(*next->Itself, gathered, std::nullopt);
+      if (gathered.Source) found.push_back(gathered.Source);
+      ++next;
     }
     FSources.AddAll(std::move(found));
   }
@@ -329,7 +394,7 @@ class TVariableSources {
       auto gathered = FGathered.find(variable);
       if (gathered == FGathered.end()) gathered = Adopted(variables, *variable);
       if (gathered == FGathered.end() || !read.insert(variable).second) return;
-      if (gathered->second.Source) gathered->second.Source->IsCurrent = false;
+      if (gathered->second.Source) FSources.Retire(*gathered->second.Source);
       if (TSourceRef source = Read(*gathered->second.Variable, gathered->second)) FSources.Add(std::move(source));
     };
     for (const IVariable* variable : *changed) readAgain(variable);
@@ -368,20 +433,19 @@ class TVariableSources {
   }
 
   TSourceRef Read(IVariable& variable, TGathered& gathered) {
-    // Most values are text as it stands, which is the value that a reference gives, with its record or none.
-    String plain;
-    Os::TTrace trace;
-    std::optional<Os::TTracedText> value;
-    if (gathered.Variable->AppendPlainText(plain, &trace)) {
-      if (!trace) return gathered.Source = nullptr;
-      value.emplace(std::move(plain), std::move(trace));
-    } else {
-      value = ValueOf(*gathered.Variable);
-    }
-    gathered.Source = value && IsFindable(*value)
-                          ? std::make_shared<TSource>(u"%" + variable.GetName() + u"%", std::move(*value), &variable, 0)
-                          : nullptr;
-    return gathered.Source;
+    return Take(variable, gathered, PlainValueOf(*gathered.Variable));
+  }
+
+  /// The source of a value: `plain` where it is plain text, which most values are and which is then the value that a
+  /// reference gives; otherwise the value is read as a reference reads it.
+  TSourceRef Take(const IVariable& variable, TGathered& gathered, std::optional<Os::TTracedText> plain) {
+    std::optional<Os::TTracedText> value = plain ? std::move(plain) : ValueOf(*gathered.Variable);
+    return gathered.Source = value ? SourceOf(variable, std::move(*value)) : nullptr;
+  }
+
+  static TSourceRef SourceOf(const IVariable& variable, Os::TTracedText value) {
+    if (!IsFindable(value)) return nullptr;
+    return std::make_shared<TSource>(u"%" + variable.GetName() + u"%", std::move(value), &variable, 0);
   }
 
   uint64_t FSerial;
@@ -408,33 +472,42 @@ Os::TTracedText Find(String text, const TVariableSources& variables, const TSour
     return Os::TTracedText::Data(std::move(text));
   struct TFound {
     size_t Start;
-    const TSource* Source;
+    size_t Size;
+    const TTextIndex::TEntry* Entry;
   };
   std::vector<TFound> found;
-  found.reserve(8);
-  const auto note = [&](size_t start, const TSource& source) { found.push_back({start, &source}); };
+  const auto note = [&](size_t start, size_t size, const TTextIndex::TEntry& entry) {
+    if (found.empty()) found.reserve(8);
+    found.push_back({start, size, &entry});
+  };
   variables.Sources().FindIn(text, note);
   if (expansions) expansions->FindIn(text, note);
   if (found.empty()) return Os::TTracedText::Data(std::move(text));
+  // In the order of `IsPreferred`, whose rank and length the entries tell, so that a source is read only for a tie.
   std::ranges::sort(found, [](const TFound& l, const TFound& r) {
-    if (l.Source != r.Source) {
-      if (IsPreferred(*l.Source, *r.Source)) return true;
-      if (IsPreferred(*r.Source, *l.Source)) return false;
+    const TSource& left = *l.Entry->Source;
+    const TSource& right = *r.Entry->Source;
+    if (&left != &right) {
+      if (l.Entry->Rank != r.Entry->Rank) return l.Entry->Rank < r.Entry->Rank;
+      if (l.Size != r.Size) return l.Size > r.Size;
+      if (IsPreferred(left, right)) return true;
+      if (IsPreferred(right, left)) return false;
     }
     return l.Start < r.Start;
   });
   // The most preferred place is taken whole, so no variable's place that shares a character with it is taken: most of
   // what a text holds is a value and the shorter values that it starts with, as "/out/r12" holds "/out/r1".
-  const size_t firstStart = found.front().Start, firstEnd = firstStart + found.front().Source->Value.size();
+  const size_t firstStart = found.front().Start, firstEnd = firstStart + found.front().Size;
   found.erase(std::remove_if(found.begin() + 1, found.end(),
                              [&](const TFound& each) {
-                               return !each.Source->Written.empty() && each.Start < firstEnd &&
-                                      each.Start + each.Source->Value.size() > firstStart;
+                               return each.Entry->IsValue && each.Start < firstEnd &&
+                                      each.Start + each.Size > firstStart;
                              }),
               found.end());
   std::vector<Os::TPlaceOfValue> places;
   places.reserve(found.size());
-  for (const auto& [start, source] : found) places.push_back({start, &source->Written, &source->Value});
+  for (const TFound& each : found)
+    places.push_back({each.Start, &each.Entry->Source->Written, &each.Entry->Source->Value});
   return Os::FoundByValue(std::move(text), places);
 }
 

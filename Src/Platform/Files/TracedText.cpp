@@ -84,6 +84,8 @@ thread_local std::vector<std::shared_ptr<const TTextRecord>>* Orphans = nullptr;
 }  // namespace
 
 TTextRecord::~TTextRecord() {
+  // Most records are not the last holder of any record below them, and free no more than their own spans.
+  if (std::ranges::none_of(FSpans, [](const TTracedSpan& span) { return span.Source.Record.use_count() == 1; })) return;
   std::vector<std::shared_ptr<const TTextRecord>> orphans;
   const bool isFirst = Orphans == nullptr;
   if (isFirst) Orphans = &orphans;
