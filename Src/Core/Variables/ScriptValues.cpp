@@ -479,6 +479,9 @@ Os::TTracedText Find(String text, const TVariableSources& variables, const TSour
   const auto note = [&](size_t start, size_t size, const TTextIndex::TEntry& entry) {
     if (found.empty()) found.reserve(8);
     found.push_back({start, size, &entry});
+    // The one that takes the place is read once the search ends: its memory is fetched meanwhile.
+    __builtin_prefetch(entry.Source);
+    __builtin_prefetch(reinterpret_cast<const char*>(entry.Source) + 64);
   };
   variables.Sources().FindIn(text, note);
   if (expansions) expansions->FindIn(text, note);
