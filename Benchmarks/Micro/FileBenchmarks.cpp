@@ -27,6 +27,18 @@ void CopyWithFileLayer(benchmark::State&, const String& folder) {
   });
 }
 
+/// The same, each file reached as the walk reached it, through the folders that it entered.
+void CopyFoundWithFileLayer(benchmark::State&, const String& folder) {
+  const String source = folder + u"/source";
+  CreateDir(TGuardedPath::Own(Os::ProductFile(folder + u"/target")));
+  WalkFolder(source, [&](const TFolderEntry& entry) {
+    const String target = folder + u"/target" + entry.Path.substr(source.size());
+    entry.IsRealFolder() ? CreateDir(TGuardedPath::Own(Os::ProductFile(target)))
+                         : CopyFound(entry, TGuardedPath::Own(Os::ProductFile(target)), TCopyScope::Tree);
+    return TWalkStep::Continue;
+  });
+}
+
 void CopyWithCp(benchmark::State& state, const String& folder) {
   if (RunProcess(u"cp", u"-r source target", {.WorkingDir = folder}) != 0) state.SkipWithError("cp failed");
 }
@@ -51,6 +63,9 @@ void CopySmallFiles(benchmark::State& state, void (*copy)(benchmark::State&, con
 }
 
 BENCHMARK_CAPTURE(CopySmallFiles, FileLayer, CopyWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(CopySmallFiles, FileLayerAsFound, CopyFoundWithFileLayer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(CopySmallFiles, Cp, CopyWithCp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// A tree of `FolderCount` folders, each with `FilesPerFolder` empty files and a subfolder with one more.

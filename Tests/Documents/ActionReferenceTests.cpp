@@ -37,6 +37,10 @@ constexpr std::pair<StringView, StringView> PropertyNotes[] = {
 
 /// What an action's table leaves unsaid, by its stored name.
 constexpr std::pair<StringView, StringView> ActionNotes[] = {
+    {u"action.directory.iterate",
+     u"A link to a folder is iterated as a folder, under its own name, while one that leads to a file or nowhere is "
+     u"not. `Recurse` never enters it, as no walk enters a link to a folder that it finds, so that a link back up the "
+     u"tree cannot repeat the walk. `StartingFolder` itself is followed where it is a link, as its name leads."},
     {u"action.file.delete",
      u"`FileSpec` must include a folder: a bare `*.tmp` is refused with \"File spec must include a path\". Write "
      u"`./*.tmp` "
@@ -47,23 +51,44 @@ constexpr std::pair<StringView, StringView> ActionNotes[] = {
      u"`cp -a` makes it. A pipe, socket or device is left out with a warning that names it; a move leaves it where it "
      u"is. A move takes away each listed folder that it emptied, and leaves one that still holds what the set did not "
      u"list. An entry whose destination is, or lies below, a link that the action made fails, so that nothing is "
-     u"written through one."},
+     u"written through one. A file keeps its whole mode, and each folder that the action makes below the destination "
+     u"the mode and time of the one below the base that it mirrors; a move keeps the owner and group too, where the "
+     u"system lets it, as `cp -a` does. A move to another file system deletes a file only while it is the one that it "
+     u"copied (the same file, of the same size and modification time): what changed meanwhile stays, is named, and "
+     u"fails the action. "
+     u"Names that share one file (hard links) become separate files, each with the file's contents, in a copy and in "
+     u"a move to another file system; on one file system a move only renames, and they stay one file."},
     {u"action.directory.move",
      u"To another file system the folder goes as the tree that `cp -a` would make, links as links, and the source is "
-     u"deleted only once the copy is whole. A pipe, socket or device in it stays where it was, with a warning that "
-     u"names it, and so do the folders that hold it and whatever came into the folder meanwhile."},
+     u"deleted only once the copy is whole: every mode bit, and the owner and group where the system lets it. A pipe, "
+     u"socket or device in it stays where it was, with a warning that names it, and so do the folders that hold it "
+     u"and whatever came into the folder meanwhile. Each entry is deleted only while it is the one copied (the same "
+     u"file, and a file of the same size and modification time): what changed meanwhile, such as a file saved again "
+     u"by a rename or one with a line added, stays where it was, with a warning that names it, and the action fails, "
+     u"since the destination holds what it was. "
+     u"Names that share one file (hard links) become separate files, each with the file's contents, in a move to "
+     u"another file system; on one file system a move only renames, and they stay one file."},
     {u"action.file.copy",
      u"With `Recurse` every link that the search meets, to a file, to a folder or to nothing, the matches of the "
      u"mask in `FileSpec`'s own folder included, is copied as a link with the same text and time, never entered, as "
      u"`cp -R` does. Without it a link is followed, as `cp` follows the files that it is named: one to a folder is "
      u"passed over as a folder is, and one that leads nowhere fails as a missing file does. A pipe, socket or device "
      u"is "
-     u"left out with a warning that names it, and the count is of what was copied. A copy keeps the mode and "
-     u"modification time; folders are made for what goes into them, with `Force`."},
+     u"left out with a warning that names it, and the count is of what was copied. A copy keeps the whole mode and "
+     u"the modification time, a set-id bit where the copy has the owner or group that it names; folders are made for "
+     u"what goes into them, with `Force`, and those below `Target` that mirror the source's take their mode and time. "
+     u"A link in the destination that leads nowhere is never written through: the file fails with \"not writing "
+     u"through dangling symlink\", as `cp` says. "
+     u"Names that share one file (hard links) become separate files, each with the file's contents."},
     {u"action.file.move",
      u"What the mask finds is moved as it is: a link, also one to a folder, as the link, never what it leads to; a "
      u"folder is passed over. To another file system a file is copied with its mode and modification time before it "
-     u"goes, and a link goes as a link; a pipe, socket or device stays where it is, with a warning that names it."},
+     u"goes, with its owner and group where the system lets it, and a link goes as a link; a pipe, socket or device "
+     u"stays where it is, with a warning that names it. The file goes only while it is the one that was copied (the "
+     u"same file, of the same size and modification time): one that changed meanwhile stays, and fails the action with "
+     u"its name. "
+     u"Names that share one file (hard links) become separate files, each with the file's contents, in a move to "
+     u"another file system; on one file system a move only renames, and they stay one file."},
 };
 
 StringView NoteOn(std::span<const std::pair<StringView, StringView>> notes, StringView name) {

@@ -26,12 +26,14 @@
 #include "Core/Options/OptionsStore.h"
 #include "Core/Packages/LoaderService.h"
 #include "Core/Serialization/SerializationRegistry.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Kernel/Environment.h"
 #include "Platform/Kernel/Error.h"
 #include "Platform/Os/Spawn.h"
 #include "Platform/Rtl/Convert.h"
+#include "Support/ChildProcess.h"
 #include "Support/TestClock.h"
 #include "Support/TestRun.h"
 
@@ -1293,6 +1295,94 @@ TEST_P(Ordinary, BuildsWhatThePathWrittenOutBuilds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, Ordinary, testing::Range(0, OrdinaryShardCount));
+
+// A move to another file system copies, and then deletes what it copied. Whatever changes in between, as a program
+// that saves a file by a rename, adds a line to one or replaces a folder by one with the same names, stays where it
+// was; a move that was about what changed fails and names it, since its target does not hold it. Each action that
+// moves is a row, and each change is tried on each, at the one moment between copy and delete (`ListenToMoves`).
+
+/// An action that moves `src` to `disk/out`: whole, as a tree, or file by file, and whether it enters `src`'s folders.
+struct TMoveRow {
+  StringView Name;
+  StringView Outline;
+  bool IsTree;
+  bool EntersFolders;
+};
+const TMoveRow MoveRows[] = {
+    {u"Move Directory", u"directory.move Directory=src DestinationDirectory=disk/out", true, true},
+    {u"Move File(s)", u"file.move FileSpec=src/* Target=disk/out Force=true", false, false},
+    {u"FileSet Move",
+     u"fileset.define FileSetName=T\n  fileset BaseDirectory=src\n    fileset.patterns Name=PATTERNLIST\n"
+     u"      fileset.pattern Item=* Recurse=true\nfileset.copy FileSetName=T DestinationFolder=disk/out Move=true",
+     false, true},
+};
+
+/// A change to the entry `Entry` below `src`, made once the move has copied it, or the tree that holds it. `Kept`
+/// prints what must stay in the source, which is `Changed`. A move file by file is about a replaced folder only through
+/// its files, each of which it takes from the folder that it opened; the files that came in the new one stay without a
+/// word.
+struct TChange {
+  StringView Name;
+  StringView Entry;
+  std::string Command;
+  std::string Kept;
+  std::string Changed;
+  bool IsNamedFileByFile;
+};
+const TChange Changes[] = {
+    {u"a file saved by a rename", u"b", "echo new >src/b.tmp && mv src/b.tmp src/b", "cat src/b", "new\n", true},
+    {u"a line added", u"c", "echo more >>src/c", "cat src/c", "c\nmore\n", true},
+    {u"a folder replaced by one with the same names", u"sub/d",
+     "mv src/sub gone && mkdir src/sub && echo new >src/sub/d", "cat src/sub/d", "new\n", false},
+};
+
+TEST(EveryMove, KeepsWhatChangedBetweenItsCopyAndItsDelete) {
+  LoadEveryPlugIn();
+  WithSecondFileSystem("disk", [] {
+    for (const TMoveRow& row : MoveRows) {
+      for (const TChange& change : Changes) {
+        if (!row.EntersFolders && change.Entry.find(u'/') != StringView::npos) continue;
+        const std::string name = ToUtf8(row.Name + u", " + change.Name);
+        Shell(
+            "rm -rf src gone disk/*; mkdir -p src/sub; echo a >src/a; echo b >src/b; echo c >src/c; echo d "
+            ">src/sub/d");
+        const String tree = TestPath(u"src"), entry = TestPath(u"src/" + change.Entry);
+        bool changed = false;
+        Os::ListenToMoves([&](StringView source) {
+          const String moved = Os::ExpandFileName(source);
+          if (changed || (moved != tree && moved != entry)) return;
+          Shell(change.Command);
+          changed = true;
+        });
+        TTestRun run(row.Outline);
+        const bool built = run.Build();
+        Os::ListenToMoves(nullptr);
+        EXPECT_TRUE(changed) << name << ": the move did not reach the change";
+        EXPECT_EQ(Shell(change.Kept).Output, change.Changed) << name << ": what changed is lost\n" << run;
+        if (row.IsTree || change.IsNamedFileByFile) {
+          EXPECT_FALSE(built) << name << "\n" << run;
+          EXPECT_THAT(run.LogText(), HasText(u"src/" + change.Entry + u"\" to \"")) << name << ": not named\n" << run;
+        }
+        // What did not change has moved.
+        EXPECT_EQ(Shell("cat disk/out/a; test -e src/a || echo gone").Output, "a\ngone\n") << name << "\n" << run;
+      }
+    }
+  });
+}
+
+/// A file that a move cannot copy, here onto a full disk, stays where it was, and the move fails.
+TEST(EveryMove, KeepsWhatItCouldNotCopy) {
+  LoadEveryPlugIn();
+  WithSecondFileSystem("disk", [] {
+    ASSERT_EQ(Shell("mkdir disk/full && mount -t tmpfs -o size=64k none disk/full").Status, 0);
+    for (const TMoveRow& row : MoveRows) {
+      Shell("rm -rf src disk/full/*; mkdir -p src/sub; echo a >src/a; head -c 1M /dev/zero >src/big");
+      TTestRun run(ReplaceAll(row.Outline, u"disk/out", u"disk/full/out"));
+      EXPECT_FALSE(run.Build()) << ToUtf8(row.Name) << "\n" << run;
+      EXPECT_EQ(Shell("stat -c %s src/big").Output, "1048576\n") << ToUtf8(row.Name) << "\n" << run;
+    }
+  });
+}
 
 }  // namespace
 }  // namespace Norvik::Core

@@ -91,6 +91,7 @@ class TActionRowBuilder : public TPropertyBuilder {
   TActionRowBuilder& TypeName(StringView name) { return Chain(TPropertyBuilder::TypeName(name)); }
   TActionRowBuilder& Default(auto value) { return Chain(TPropertyBuilder::Default(value)); }
   TActionRowBuilder& NotStored() { return Chain(TPropertyBuilder::NotStored()); }
+  TActionRowBuilder& LandsInChild() { return Chain(TPropertyBuilder::LandsInChild()); }
 
  private:
   TActionRowBuilder& State(TPropertyText::TKind kind, StringView text);

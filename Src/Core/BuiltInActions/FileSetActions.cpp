@@ -72,7 +72,10 @@ void TCZFileSetDefineAction::Describe(TClassBuilder<TCZFileSetDefineAction>& sel
   CZ_PROPERTY(self, FailIfNoFiles)
       .Caption(u"Fail if no files found")
       .Help(u"Fail the action if no files found that match the patterns and filters when the action runs");
-  self.Property(u"BaseDirectory", &T::GetBaseDirectory, &T::SetBaseDirectory).NotStored().Caption(u"Base Directory");
+  self.Property(u"BaseDirectory", &T::GetBaseDirectory, &T::SetBaseDirectory)
+      .NotStored()
+      .LandsInChild()
+      .Caption(u"Base Directory");
   CZ_PROPERTY(self, IncludeDateSizeInLog);
   self.Property(u"FileSet", [](T& action) { return ToScriptValue(action.GetObject()); }).Hidden();
 }

@@ -49,8 +49,8 @@ void TCZListDefineAction::Describe(TClassBuilder<TCZListDefineAction>& self) {
       .Action({.Name = u"Stack/Queue define", .HelpTopic = 7000, .QuickHelp = ListQuickHelp});
   self.Property(u"ListName", &T::GetObjectName, &T::SetObjectName);
   self.Property(u"ListObject", &T::GetList, &T::SetList);
-  self.Property(u"IsStack", &T::IsStack, &T::SetIsStack).NotStored();
-  self.Property(u"IsQueue", &T::IsQueue, &T::SetIsQueue).NotStored();
+  self.Property(u"IsStack", &T::IsStack, &T::SetIsStack).NotStored().LandsInChild();
+  self.Property(u"IsQueue", &T::IsQueue, &T::SetIsQueue).NotStored().LandsInChild();
 }
 
 class TCZListLogItemsAction final : public TListBaseAction {

@@ -45,6 +45,11 @@ TPropertyBuilder& TPropertyBuilder::AcceptsClearText() {
   return *this;
 }
 
+TPropertyBuilder& TPropertyBuilder::LandsInChild() {
+  if (FRow) FRow->LandsInChild = true;
+  return *this;
+}
+
 TPropertyBuilder& TPropertyBuilder::ReadOnly() {
   if (FRow) FRow->IsWritable = false;
   return *this;

@@ -42,6 +42,7 @@ class TPropertyBuilder {
   TPropertyBuilder& Forced();
   TPropertyBuilder& Encrypted(Crypto::TPassPhrase passPhrase);
   TPropertyBuilder& AcceptsClearText();
+  TPropertyBuilder& LandsInChild();
 
   TPropertyBuilder& ReadOnly();
   TPropertyBuilder& Unpublished();

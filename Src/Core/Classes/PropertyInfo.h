@@ -80,6 +80,10 @@ struct TPropertyInfo {
   std::optional<Crypto::TPassPhrase> PassPhrase;
   /// A value that a file holds as no cipher text, as older files did, is read as the clear text that it is.
   bool AcceptsClearText{false};
+  /// The value lands in a child object, which a block of the file may bring after the value's line, in place of the
+  /// one that took it. Readers set it once the object's children are read, so that the order of the lines means
+  /// nothing.
+  bool LandsInChild{false};
 
   /// Scripts see the property whatever its class exposes.
   bool IsExposed{false};

@@ -24,6 +24,7 @@ void TRunActionListAction::Describe(TClassBuilder<TRunActionListAction>& self) {
   CZ_PROPERTY(self, ActionListID).Caption(u"Target").Help(u"The name of the Target to run");
   self.Property(u"Parameters", &T::FParameters, &T::SetParameters)
       .NotStored()
+      .LandsInChild()
       .Caption(u"Target Parameters")
       .Help(u"Sets the Target parameters to specific values");
   CZ_PROPERTY(self, FailIfActionListEmpty).Default(false);

@@ -39,7 +39,8 @@ void TIncludeProjectAction::Describe(TClassBuilder<TIncludeProjectAction>& self)
   self.Property(
           u"Parameters", [](T& action) { return action.Params->ToLines(); },
           [](T& action, const TStringList& lines) { action.Params->AddLines(lines); })
-      .NotStored();
+      .NotStored()
+      .LandsInChild();
   CZ_PROPERTY(self, RunActionList);
   CZ_PROPERTY(self, FailIfUndefinedVars)
       .Default(false)

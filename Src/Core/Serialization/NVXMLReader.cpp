@@ -35,7 +35,10 @@ String TextValueOf(const TNode& element) {
   return element.Attribute(u"MultiValue") == u"1" && !element.FirstChild().IsCData() ? String() : ValueOf(element);
 }
 
-void ReadProperty(const TNode& element, ISerializable& object) {
+/// The values of an object that land in a child of it, set once its children are read (`TPropertyInfo::LandsInChild`).
+using TDeferredValues = std::vector<std::pair<const TPropertyInfo*, String>>;
+
+void ReadProperty(const TNode& element, ISerializable& object, TDeferredValues& later) {
   const TPropertyInfo* property =
       object.ClassType().FindProperty(object.GetRenamedProperty(element.Attribute(u"name")));
   if (!property || !property->IsStorable()) return;
@@ -53,7 +56,12 @@ void ReadProperty(const TNode& element, ISerializable& object) {
   if (isList && !element.FirstChild().IsCData()) return;
   String value = isText ? TextValueOf(element) : ValueOf(element);
   if (property->PassPhrase) value = Crypto::DecodeSecret(value, *property->PassPhrase);
-  SetPropAsString(object, *property, convert && !isText && !isList ? convert(value) : value);
+  if (convert && !isText && !isList) value = convert(value);
+  if (property->LandsInChild) {
+    later.emplace_back(property, std::move(value));
+  } else {
+    SetPropAsString(object, *property, value);
+  }
 }
 
 void ReadCustomProperty(const TNode& element, ISerializable& object) {
@@ -78,10 +86,11 @@ Ref<ISerializable> CreateObject(const TNode& element, ISerializable* parent) {
 void ReadData(const TNode& element, ISerializable& object, ISerializable* root) {
   object.SetRootObject(root);
   const TObjectStateScope reading(object, TObjectState::osReading);
+  TDeferredValues later;
   for (const TNode& item : element.Elements()) {
     const String tag = item.Name();
     if (tag == u"Property") {
-      ReadProperty(item, object);
+      ReadProperty(item, object, later);
     } else if (tag == u"CustomProperty") {
       ReadCustomProperty(item, object);
     } else if (const Ref<ISerializable> child = tag == u"Object" ? CreateObject(item, &object) : nullptr) {
@@ -89,6 +98,7 @@ void ReadData(const TNode& element, ISerializable& object, ISerializable* root) 
       object.AddChildObject(child);
     }
   }
+  for (const auto& [property, value] : later) SetPropAsString(object, *property, value);
   if (const std::optional<String> id = element.FindAttribute(u"XMLID")) object.SetObjectID(*id);
   object.Loaded();
 }

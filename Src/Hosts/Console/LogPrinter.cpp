@@ -230,6 +230,7 @@ void TLogPrinter::NoteFailure(TNode action) {
   const auto cause = std::find_if(FFailed.rbegin(), FFailed.rend(), isWithin);
   if (action.Errors.empty() && cause != FFailed.rend()) {
     action.Title = cause->Title;
+    action.TitleLead = cause->TitleLead;
     action.Errors = cause->Errors;
     action.LastMessages = cause->LastMessages;
     action.ProgramOutput = cause->ProgramOutput;
@@ -244,6 +245,7 @@ void TLogPrinter::CloseAction(const TCoreActionChildrenDoneMessage& message) {
 void TLogPrinter::SetTitle(TNode* action, const String& title) {
   if (!action || action->Title == title) return;
   action->Title = title;
+  action->TitleLead.reset();
   if (!action->IsHidden) PrintTitle(*action);
 }
 
@@ -262,17 +264,23 @@ void TLogPrinter::PrintTitle(const TNode& node, StringView colour) {
   if (FDetail == TDetail::All) PrintLines(String(2 * node.Depth, u' ') + node.Branch, node.Title, colour);
 }
 
-void TLogPrinter::PrintMessage(const TNode* node, StringView text, TStatusTag tag) {
+void TLogPrinter::PrintMessage(TNode* node, StringView text, TStatusTag tag) {
+  const bool isProblem = tag == TStatusTag::Error || tag == TStatusTag::Warning;
+  if (!isProblem && FDetail == TDetail::Problems) return;
   String lead;
   if (node && FDetail == TDetail::All) lead.assign(2 * (node->Depth + 1 + node->OpenGroups.size()), u' ');
   if (node) lead += node->Branch;
   // Without the titles above it, a line names the action that it comes from.
   if (node && FDetail == TDetail::Problems) {
-    if (const String title = TrimRight(FirstLine(node->Title)); !title.empty()) lead.append(title).append(u": ");
+    if (!node->TitleLead) {
+      const String title = TrimRight(FirstLine(node->Title));
+      node->TitleLead = title.empty() ? title : title + u": ";
+    }
+    lead += *node->TitleLead;
   }
   if (tag == TStatusTag::Error) return PrintLines(lead + u"error: ", text, Red);
   if (tag == TStatusTag::Warning) return PrintLines(lead + u"warning: ", text, Yellow);
-  if (FDetail == TDetail::All) PrintLines(lead, text, tag == TStatusTag::Success ? Green : StringView());
+  PrintLines(lead, text, tag == TStatusTag::Success ? Green : StringView());
 }
 
 void TLogPrinter::PrintLines(StringView lead, StringView text, StringView colour) {

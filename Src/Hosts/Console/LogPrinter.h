@@ -42,6 +42,9 @@ class TLogPrinter final : private Core::TMessageTarget {
     /// The id of the target that it is, or is in.
     TSharedText TargetID;
     String Title;
+    /// Under `TDetail::Problems`, what begins each of its lines: the first line of its title and ": ". Made when it is
+    /// first printed, since a title may be long and most messages are not printed then.
+    std::optional<String> TitleLead;
     /// "[name] " within a branch of a parallel group.
     String Branch;
     int Depth{0};
@@ -76,7 +79,7 @@ class TLogPrinter final : private Core::TMessageTarget {
   TNode* FindRunning(const Core::TOfAction& action) { return Find(FRunning, action.ActionID, action.ActionInstance); }
 
   void PrintTitle(const TNode& node, StringView colour = {});
-  void PrintMessage(const TNode* node, StringView text, Core::TStatusTag tag);
+  void PrintMessage(TNode* node, StringView text, Core::TStatusTag tag);
   void PrintLines(StringView lead, StringView text, StringView colour = {});
   void Flush();
 

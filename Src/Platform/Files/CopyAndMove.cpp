@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <mutex>
 #include <ranges>
 
 #include "Platform/Files/File.h"
@@ -53,8 +54,9 @@ void SyncFolderOf(const TAt& entry) {
   if (const THandle folder = Native::OpenFolderAt(entry.Folder, entry.FolderName(), TLinks::Keep)) fsync(folder.Get());
 }
 
-/// Copies up to the end that the source has now: a file that grew since it was listed is copied whole.
-void CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+/// Copies up to the end that the source has now: a file that grew since it was listed is copied whole. Answers how many
+/// bytes the copy holds.
+int64_t CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled, const TCopyProgress& progress) {
   int64_t done = 0;
   const auto advance = [&](int64_t count) {
     done += count;
@@ -63,7 +65,7 @@ void CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled, const 
   for (;;) {
     Native::RaiseIfCancelled(isCancelled);
     const ssize_t count = copy_file_range(from.Descriptor(), nullptr, to.Descriptor(), nullptr, CopyStep, 0);
-    if (count == 0 && done > 0) return;
+    if (count == 0 && done > 0) return done;
     if (count <= 0) break;
     advance(count);
   }
@@ -74,6 +76,40 @@ void CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled, const 
     to.Write({buffer.get(), count});
     advance(static_cast<int64_t>(count));
   }
+  return done;
+}
+
+/// The mode that a copy takes of `source`: the whole mode, less a set-id bit whose owner or group the copy does not
+/// have. Only a set-id bit costs a look at the copy's status, which `entry` names as `Native::StatusAt` takes it.
+uint32_t ModeFor(const TFileStatus& source, int folder, const TBytes& entry) {
+  constexpr uint32_t SetId = S_ISUID | S_ISGID;
+  if (!(source.Mode & SetId)) return source.Mode;
+  const std::optional<TFileStatus> copy = Native::StatusAt(folder, entry, TLinks::Keep);
+  uint32_t mode = source.Mode;
+  if (!copy || copy->Owner != source.Owner) mode &= ~S_ISUID;
+  if (!copy || copy->Group != source.Group) mode &= ~S_ISGID;
+  return mode;
+}
+
+/// Gives the entry `name` of `folder`, or the open file `folder` itself when `name` is empty, the owner and group of
+/// `source` where the system lets it: an ordinary user keeps a copy of somebody else's, as with `cp -a`. The owner
+/// and the group are tried apart, since a user may give a file a group of theirs.
+void TakeOwnership(int folder, const TBytes& name, const TFileStatus& source) {
+  const int flags = name.empty() ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW;
+  [[maybe_unused]] const int owner = fchownat(folder, name.c_str(), source.Owner, static_cast<gid_t>(-1), flags);
+  [[maybe_unused]] const int group = fchownat(folder, name.c_str(), static_cast<uid_t>(-1), source.Group, flags);
+}
+
+std::mutex MoveListenerLock;
+std::function<void(StringView)> MoveListener;
+
+void HearMove(StringView source) {
+  std::function<void(StringView)> listener;
+  {
+    const std::lock_guard lock(MoveListenerLock);
+    listener = MoveListener;
+  }
+  if (listener) listener(source);
 }
 
 /// How a file without a name gets one: through its descriptor, which needs a privilege, through its link in /proc, or,
@@ -99,9 +135,12 @@ bool Link(const TFile& file, const TAt& entry) {
 }
 
 constexpr StringView CannotCross = u"A pipe, socket or device cannot be copied to another file system";
+constexpr StringView DanglingLink = u"It is a link that leads nowhere: not writing through dangling symlink";
+constexpr StringView ChangedSinceCopied = u"It changed after it was copied, and stays where it was";
 
 /// One copy or move. The target, and the source of a move, are reached as the guard judged them
-/// (`TReachedPath`); the source of a copy, which is only read, by its name.
+/// (`TReachedPath`); the source of a copy, which is only read, by the name that the caller gave, or as the listing
+/// that found it reached it.
 class TTransfer {
  public:
   TTransfer(StringView verb, StringView source, const TGuardedPath& target, TOverwrite overwrite,
@@ -115,6 +154,12 @@ class TTransfer {
     FFrom = {AT_FDCWD, ToNativePath(FSource)};
     FTo = {FReachedTarget.Folder(), FReachedTarget.Name()};
   }
+  TTransfer(StringView verb, const TFoundPath& source, const TGuardedPath& target, TOverwrite overwrite,
+            TCopyProgress progress = {})
+      : TTransfer(verb, source.Path(), target, overwrite, std::move(progress)) {
+    FReachedSource.emplace(source, verb);
+    FFrom = {FReachedSource->Folder(), FReachedSource->Name()};
+  }
   TTransfer(StringView verb, const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite,
             TCopyProgress progress = {})
       : TTransfer(verb, source.Path(), target, overwrite, std::move(progress)) {
@@ -122,26 +167,34 @@ class TTransfer {
     FFrom = {FReachedSource->Folder(), FReachedSource->Name()};
   }
 
-  /// `known` is the source's status when the caller has just read it.
-  void Copy(const TCancelFlag& isCancelled, const TFileStatus* known = nullptr) {
+  /// `known` is the source's status when the caller has just read it. Answers what was copied: the status of the file
+  /// as it was opened, with the size that the copy holds.
+  TFileStatus Copy(const TCancelFlag& isCancelled, const TFileStatus* known = nullptr,
+                   TOwnership ownership = TOwnership::Copier) {
     if (FTo.Name.empty()) Fail(ENOENT);
-    const TFileStatus source = known ? *known : SourceStatus(TLinks::Follow);
+    const TFileStatus named = known ? *known : SourceStatus(TLinks::Follow);
     // A listing reports a link that leads nowhere as a link.
-    if (source.Kind == TFileKind::Link) Fail(ENOENT);
+    if (named.Kind == TFileKind::Link) Fail(ENOENT);
     if (EndsWithPathDelimiter(FTarget)) Fail(DirectoryExists(FTarget) ? EISDIR : ENOENT);
-    if (source.Kind != TFileKind::File) Fail(source.IsFolder() ? EISDIR : ENOTSUP);
-    // Not blocking guards against a pipe that took the file's place since its status was read.
+    if (named.Kind != TFileKind::File) Fail(named.IsFolder() ? EISDIR : ENOTSUP);
     TFile from = Open(FFrom, O_RDONLY | O_NONBLOCK | O_NOCTTY, FSource);
+    TFileStatus source = OpenedStatus(from);
 
     // Mostly the target is new. Then the copy is made without a name in the target's folder and named when it is
     // whole, which is cheaper than a draft that is renamed, and leaves nothing behind when the process is killed.
-    std::optional<TFile> unnamed = CopyUnnamed(from, source, isCancelled);
+    std::optional<TFile> unnamed = CopyUnnamed(from, source, isCancelled, ownership);
     const bool wasRead = unnamed.has_value();
-    if (unnamed && Link(*unnamed, FTo)) return CloseNamed(*unnamed, FTo);
+    if (unnamed && Link(*unnamed, FTo)) {
+      CloseNamed(*unnamed, FTo);
+      return source;
+    }
     if (unnamed && errno != EEXIST) unnamed.reset();  // what is left to do copies anew
 
     if (const std::optional<TFileStatus> old = Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Keep)) {
-      CheckReplaceable(Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Follow).value_or(*old), TLinks::Follow);
+      const std::optional<TFileStatus> reached = Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Follow);
+      // As `cp`: the file would be made where the link points, a name that nothing judged.
+      if (!reached && old->Kind == TFileKind::Link) Fail(ENOENT, DanglingLink);
+      CheckReplaceable(reached.value_or(*old), TLinks::Follow);
       // A link is followed, from the folder that was reached.
       if (old->Kind == TFileKind::Link)
         FTo = {AT_FDCWD, ToNativePath(CanonicalPath(FromNativePath(FReachedTarget.Anywhere())))};
@@ -149,12 +202,14 @@ class TTransfer {
     Place([&](const TAt& draft) {
       if (unnamed && Link(*unnamed, draft)) return unnamed->Close();
       if (wasRead) from.SetPosition(0);
-      FillCopy(from, source, draft, TDurability::Cached, isCancelled);
+      source.Size = FillCopy(from, source, draft, TDurability::Cached, isCancelled, ownership);
     });
+    return source;
   }
 
-  /// Makes the target a link with the source's text. A link in the target's place is replaced itself.
-  void CopyLink() {
+  /// Makes the target a link with the source's text. A link in the target's place is replaced itself. Answers the
+  /// status of the link that was copied.
+  TFileStatus CopyLink(TOwnership ownership = TOwnership::Copier) {
     const TFileStatus source = SourceStatus(TLinks::Keep);
     if (source.Kind != TFileKind::Link) Fail(EINVAL, u"It is no link");
     if (EndsWithPathDelimiter(FTarget)) Fail(DirectoryExists(FTarget) ? EISDIR : ENOENT);
@@ -162,7 +217,8 @@ class TTransfer {
       if (old->IsFolder()) Fail(EISDIR);
       CheckReplaceable(*old, TLinks::Keep);
     }
-    PlaceLink(source);
+    PlaceLink(source, ownership);
+    return source;
   }
 
   /// False when the two lie on different file systems.
@@ -181,21 +237,31 @@ class TTransfer {
   }
 
   bool IsRealFolder() const { return SourceStatus(TLinks::Keep).IsFolder(); }
+  /// A link's own.
+  TFileStatus OwnStatus() const { return SourceStatus(TLinks::Keep); }
 
-  /// What follows when `TryRename` gave false, for all but a real folder.
+  /// What follows when `TryRename` gave false, for all but a real folder. The source goes only while it is the entry
+  /// that was copied.
   void MoveAcrossDevices() {
-    const TFileStatus source = SourceStatus(TLinks::Keep);
-    if (source.Kind == TFileKind::File) {
-      PlaceCopy(source, TDurability::Synced, {});
-    } else if (source.Kind == TFileKind::Link) {
-      PlaceLink(source);
-    } else if (source.Kind == TFileKind::Special) {
+    TFileStatus copied = SourceStatus(TLinks::Keep);
+    if (copied.Kind == TFileKind::File) {
+      // As in `Copy`: a pipe may have taken the file's place since its status was read.
+      TFile from = Open(FFrom, O_RDONLY | O_NONBLOCK | O_NOCTTY, FSource);
+      copied = OpenedStatus(from);
+      Place([&](const TAt& draft) {
+        copied.Size = FillCopy(from, copied, draft, TDurability::Synced, {}, TOwnership::Source);
+      });
+    } else if (copied.Kind == TFileKind::Link) {
+      PlaceLink(copied, TOwnership::Source);
+    } else if (copied.Kind == TFileKind::Special) {
       Fail(EXDEV, CannotCross);
     } else {
       Fail(EXDEV);
     }
     SyncFolderOf(FTo);
-    if (unlinkat(FFrom.Folder, FFrom.Name.c_str(), 0) != 0) Fail(errno);
+    HearMove(FSource);
+    if (const int code = Native::UnlinkIfAsCopied(FFrom.Folder, FFrom.Name, copied))
+      code == ESTALE ? Fail(code, ChangedSinceCopied) : Fail(code);
   }
 
   [[noreturn]] void Fail(int code) const { Fail(code, SysErrorMessage(code)); }
@@ -243,39 +309,49 @@ class TTransfer {
     return TFile(std::move(handle), path);
   }
 
-  void PlaceCopy(const TFileStatus& source, TDurability durability, const TCancelFlag& isCancelled) const {
-    // As in `Copy`: a pipe may have taken the file's place since its status was read.
-    TFile from = Open(FFrom, O_RDONLY | O_NONBLOCK | O_NOCTTY, FSource);
-    Place([&](const TAt& draft) { FillCopy(from, source, draft, durability, isCancelled); });
+  /// The status of the source as it was opened, which is what is copied, whatever took the place of what was listed
+  /// or looked at before: a pipe there, which the open did not block on, is not copied.
+  TFileStatus OpenedStatus(const TFile& from) const {
+    const std::optional<TFileStatus> status = Native::StatusAt(from.Descriptor(), {}, TLinks::Keep);
+    if (!status) Fail(errno);
+    if (status->Kind != TFileKind::File) Fail(status->IsFolder() ? EISDIR : ENOTSUP);
+    return *status;
   }
 
-  /// Copies into a new file `draft`.
-  void FillCopy(TFile& from, const TFileStatus& source, const TAt& draft, TDurability durability,
-                const TCancelFlag& isCancelled) const {
+  /// Copies into a new file `draft`, and answers how many bytes it holds.
+  int64_t FillCopy(TFile& from, const TFileStatus& source, const TAt& draft, TDurability durability,
+                   const TCancelFlag& isCancelled, TOwnership ownership) const {
     TFile to = Open(draft, O_WRONLY | O_CREAT | O_EXCL, FTarget);
-    CopyInto(from, to, source, isCancelled);
+    const int64_t size = CopyInto(from, to, source, isCancelled, ownership);
     if (durability == TDurability::Synced) to.Sync();
     to.Close();
+    return size;
   }
 
-  /// A copy in a file without a name, or nothing when the target's file system makes none.
-  std::optional<TFile> CopyUnnamed(TFile& from, const TFileStatus& source, const TCancelFlag& isCancelled) const {
+  /// A copy in a file without a name, or nothing when the target's file system makes none. `source.Size` becomes the
+  /// size of the copy.
+  std::optional<TFile> CopyUnnamed(TFile& from, TFileStatus& source, const TCancelFlag& isCancelled,
+                                   TOwnership ownership) const {
     if (naming == TNaming::None) return std::nullopt;
     THandle handle(openat(FTo.Folder, FTo.FolderName().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (!handle) return std::nullopt;  // a draft then tries it again, and fails as it does
     TFile to(std::move(handle), FTarget);
-    CopyInto(from, to, source, isCancelled);
+    source.Size = CopyInto(from, to, source, isCancelled, ownership);
     return to;
   }
 
-  /// Gives the contents, the stored bits, the mode and the time of the source to a file that is not in place yet.
-  void CopyInto(TFile& from, TFile& to, const TFileStatus& source, const TCancelFlag& isCancelled) const {
-    CopyContents(from, to, isCancelled, FProgress);
-    // A file system that knows no modes or attributes still takes the copy.
+  /// Gives the contents, the stored bits, the owner (as `ownership` says), the mode and the time of the source to a
+  /// file that is not in place yet, and answers how many bytes it holds.
+  int64_t CopyInto(TFile& from, TFile& to, const TFileStatus& source, const TCancelFlag& isCancelled,
+                   TOwnership ownership) const {
+    const int64_t size = CopyContents(from, to, isCancelled, FProgress);
+    // A file system that knows no modes, owners or attributes still takes the copy.
     Native::CopyStoredBits(from.Descriptor(), to.Descriptor());
-    fchmod(to.Descriptor(), source.Mode & ~(S_ISUID | S_ISGID));
+    if (ownership == TOwnership::Source) TakeOwnership(to.Descriptor(), {}, source);
+    fchmod(to.Descriptor(), ModeFor(source, to.Descriptor(), {}));
     const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
     futimens(to.Descriptor(), times);
+    return size;
   }
 
   /// A write that fails only at the end takes the new name away again.
@@ -289,12 +365,13 @@ class TTransfer {
   }
 
   /// A new link with the text and time of the link `source`, which is never followed.
-  void PlaceLink(const TFileStatus& source) const {
+  void PlaceLink(const TFileStatus& source, TOwnership ownership) const {
     Place([&](const TAt& draft) {
       char text[PATH_MAX + 1] = {};
       if (readlinkat(FFrom.Folder, FFrom.Name.c_str(), text, PATH_MAX) < 0 ||
           symlinkat(text, draft.Folder, draft.Name.c_str()) != 0)
         Fail(errno);
+      if (ownership == TOwnership::Source) TakeOwnership(draft.Folder, draft.Name, source);
       // A file system that keeps no times of links still takes the link.
       const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
       utimensat(draft.Folder, draft.Name.c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -309,19 +386,17 @@ class TTransfer {
   TAt FFrom, FTo;
 };
 
-/// Gives the folder `path`, which is filled, the mode and modification time of `source`.
-void TakeStatus(const TGuardedPath& path, const TFileStatus& source) {
-  const TReachedPath at(path, u"move");
-  const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
-  if (fchmodat(at.Folder(), at.Name().c_str(), source.Mode & ~(S_ISUID | S_ISGID), 0) != 0 ||
-      utimensat(at.Folder(), at.Name().c_str(), times, 0) != 0)
-    throw EOSError(errno, u"move", path);
+/// What a move names of an entry that it copied, and leaves where it was.
+EOSError KeptAsChanged(const TGuardedPath& source, const TGuardedPath& target, StringView way) {
+  return EOSError(ESTALE, Format(u"Cannot move \"%s\" to \"%s\". %s", CombinePath(source, way),
+                                 CombinePath(target, way), ChangedSinceCopied));
 }
 
 /// Moves a real folder to another file system: it copies the tree as `cp -a` does, links as links, and then deletes
 /// what it copied, and only that, through the folder that the guard judged. So a failure on the way loses nothing,
 /// and what appears in the source meanwhile stays there. A pipe, socket or device stays too, named to `leftOut`; the
-/// move is refused before it starts when there is no `leftOut`.
+/// move is refused before it starts when there is no `leftOut`. What changed after it was copied stays as well, is
+/// named, and fails the move.
 void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLeftOut& leftOut) {
   // The tree is read where the guard reached it.
   const String root = FromNativePath(TReachedPath(source, u"move").Anywhere());
@@ -343,29 +418,36 @@ void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLef
 
   CreateDir(target);
   std::optional<TOpenedFolder> from;
-  std::vector<String> copied;
+  // Each file and link that was copied, with its status as the copy read it.
+  std::vector<std::pair<String, TFileStatus>> copied;
   std::vector<const TFolderEntry*> folders;
   try {
     for (const TFolderEntry& entry : entries) {
       const TGuardedPath to = target.Below(wayOf(entry));
-      if (entry.IsLink) {
-        CopyLink(entry.Path, to, TOverwrite::Never);
-      } else if (entry.Status.IsFolder()) {
+      if (entry.IsRealFolder()) {
         CreateDir(to);
         folders.push_back(&entry);
         continue;
-      } else if (entry.Status.Kind == TFileKind::Special) {
+      }
+      if (!entry.IsLink && entry.Status.Kind == TFileKind::Special) {
         leftOut(cannotCross(entry));
         continue;
-      } else {
-        CopyFile(entry, to, TOverwrite::Never);
       }
-      copied.push_back(wayOf(entry));
+      try {
+        TTransfer copy(u"copy", entry.Found, to, TOverwrite::Never);
+        copied.emplace_back(wayOf(entry), CopiesAsLink(entry, TCopyScope::Tree)
+                                              ? copy.CopyLink(TOwnership::Source)
+                                              : copy.Copy({}, &entry.Status, TOwnership::Source));
+      } catch (const EOSError& error) {
+        // A file that went since the listing, as the draft of a program that saves by a rename, has nothing to move.
+        const bool isGone = !Native::StatusAt(AT_FDCWD, ToNativePath(entry.Path), TLinks::Keep) && errno == ENOENT;
+        if (error.Code() != ENOENT || !isGone) throw;
+      }
     }
     // Deepest first, since filling a folder changes its time.
     for (const TFolderEntry* folder : std::views::reverse(folders))
-      TakeStatus(target.Below(wayOf(*folder)), folder->Status);
-    TakeStatus(target, top);
+      TakeFolderStatus(target.Below(wayOf(*folder)), folder->Status, TOwnership::Source);
+    TakeFolderStatus(target, top, TOwnership::Source);
     const TReachedPath made(target, u"move");
     if (const THandle folder = Native::OpenFolderAt(made.Folder(), made.Name(), TLinks::Keep)) syncfs(folder.Get());
     // What is deleted is only ever what was copied: a folder put in the source's place meanwhile is left alone.
@@ -381,33 +463,91 @@ void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLef
     }
     throw;
   }
+  HearMove(source.Path());
 
+  std::vector<String> kept;
+  const auto keep = [&](StringView way) {
+    kept.push_back(CombinePath(source, way));
+    if (leftOut) leftOut(KeptAsChanged(source, target, way));
+  };
   // A read-only file is moved as a rename would move it.
-  for (const String& way : copied) from->DeleteBelow(way, TDeletion::Forced);
+  for (const auto& [way, status] : copied) {
+    if (!from->DeleteCopied(way, status)) keep(way);
+  }
   const auto remove = [&](const TOpenedFolder& folder, StringView path) {
     // One that still holds what was left out, or what came meanwhile, stays.
     if (const int code = folder.Remove(); code != 0 && code != ENOTEMPTY && code != EEXIST)
       throw EOSError(code, u"move", path);
   };
-  for (const TFolderEntry* folder : std::views::reverse(folders))
-    remove(from->OpenBelow(wayOf(*folder)), CombinePath(source, wayOf(*folder)));
+  for (const TFolderEntry* folder : std::views::reverse(folders)) {
+    const String way = wayOf(*folder);
+    std::optional<TOpenedFolder> below;
+    try {
+      below.emplace(from->OpenBelow(way));
+    } catch (const EOSError& error) {
+      if (error.Code() == ENOENT) continue;  // it went, with what it held
+      if (error.Code() != ENOTDIR && error.Code() != ELOOP) throw;
+    }
+    if (below && below->IsSameAs(folder->Status)) {
+      remove(*below, CombinePath(source, way));
+    } else {
+      keep(way);  // something else took its name
+    }
+  }
   remove(*from, source);
+  if (kept.empty()) return;
+  String named = u"\"" + kept.front() + u"\"";
+  if (kept.size() > 1) named += Format(u" and %d more", static_cast<int>(kept.size() - 1));
+  throw EOSError(ESTALE, Format(u"Cannot move \"%s\" to \"%s\". What changed after it was copied stays where it "
+                                u"was: %s",
+                                source, target, named));
 }
 
 }  // namespace
+
+void TakeFolderStatus(const TGuardedPath& folder, const TFileStatus& source, TOwnership ownership) {
+  const TReachedPath at(folder, u"set the attributes of");
+  if (ownership == TOwnership::Source) TakeOwnership(at.Folder(), at.Name(), source);
+  const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
+  if (fchmodat(at.Folder(), at.Name().c_str(), ModeFor(source, at.Folder(), at.Name()), 0) != 0 ||
+      utimensat(at.Folder(), at.Name().c_str(), times, 0) != 0)
+    throw EOSError(errno, u"set the attributes of", folder);
+}
+
+void ListenToMoves(std::function<void(StringView source)> listener) {
+  const std::lock_guard lock(MoveListenerLock);
+  MoveListener = std::move(listener);
+}
 
 void CopyFile(StringView source, const TGuardedPath& target, TOverwrite overwrite, const TCancelFlag& isCancelled,
               const TCopyProgress& progress) {
   TTransfer(u"copy", source, target, overwrite, progress).Copy(isCancelled);
 }
 
-void CopyFile(const TFolderEntry& source, const TGuardedPath& target, TOverwrite overwrite,
-              const TCancelFlag& isCancelled, const TCopyProgress& progress) {
-  TTransfer(u"copy", source.Path, target, overwrite, progress).Copy(isCancelled, &source.Status);
+bool CopiesAsLink(const TFileStatus& own, TCopyScope scope) {
+  return own.Kind == TFileKind::Link && scope == TCopyScope::Tree;
 }
 
-void CopyLink(StringView source, const TGuardedPath& target, TOverwrite overwrite) {
-  TTransfer(u"copy", source, target, overwrite).CopyLink();
+bool CopiesAsLink(const TFolderEntry& entry, TCopyScope scope) { return entry.IsLink && scope == TCopyScope::Tree; }
+
+void CopyFound(const TFolderEntry& source, const TGuardedPath& target, TCopyScope scope, TOverwrite overwrite,
+               const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+  TTransfer transfer(u"copy", source.Found, target, overwrite, progress);
+  if (CopiesAsLink(source, scope)) {
+    transfer.CopyLink();
+  } else {
+    transfer.Copy(isCancelled, &source.Status);
+  }
+}
+
+void CopyFound(const TFoundPath& source, const TGuardedPath& target, TCopyScope scope, TOverwrite overwrite,
+               const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+  TTransfer transfer(u"copy", source, target, overwrite, progress);
+  if (CopiesAsLink(transfer.OwnStatus(), scope)) {
+    transfer.CopyLink();
+  } else {
+    transfer.Copy(isCancelled);
+  }
 }
 
 void RenamePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite) {

@@ -269,6 +269,20 @@ void TOpenedFolder::DeleteBelow(StringView way, TDeletion deletion) const {
   DeleteFileAt(folder, name, CombinePath(FPath, way), deletion);
 }
 
+bool TOpenedFolder::DeleteCopied(StringView way, const TFileStatus& copied) const {
+  std::pair<int, TBytes> reached;
+  try {
+    reached = Reach(way);
+  } catch (const EOSError& error) {
+    // Its folder went, with it, or something else took the folder's name, which stays.
+    if (error.Code() == ENOENT || error.Code() == ENOTDIR || error.Code() == ELOOP) return true;
+    throw;
+  }
+  const int code = Native::UnlinkIfAsCopied(reached.first, reached.second, copied);
+  if (code != 0 && code != ESTALE) throw EOSError(code, u"delete", CombinePath(FPath, way));
+  return code == 0;
+}
+
 TOpenedFolder TOpenedFolder::OpenBelow(StringView way, TDeletion deletion) const {
   const auto [folder, name] = Reach(way);
   THandle parent(fcntl(folder, F_DUPFD_CLOEXEC, 0));

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <mutex>
 #include <unordered_map>
 
 #include "Platform/Files/Native.h"
+#include "Platform/Files/NestedValues.h"
 #include "Platform/Files/Path.h"
 #include "Platform/Files/PlacesOfKind.h"
 #include "Platform/Kernel/Environment.h"
@@ -167,48 +169,23 @@ void RefuseIfGuarded(StringView path, TLinks links, TKept kept, TGuardedOperatio
 /// Whether what the references gave has no character of a name.
 bool IsBare(StringView value) { return std::ranges::all_of(value, IsFiller); }
 
-/// What a lead gives, without the blanks and line breaks before it that a trim of the path takes away.
-StringView Unblanked(StringView value) {
-  size_t start = 0;
-  while (start < value.size() && value[start] <= u' ') ++start;
-  return value.substr(start);
-}
-
-/// The path as the system reads it for its identity: without repeated separators and "." parts, which the system
-/// skips, so that no length hides a short name. ".." stays, since a link before it leads elsewhere than the text does.
-String Squeezed(StringView path) {
-  String squeezed;
-  squeezed.reserve(path.size());
-  for (size_t start = 0; start < path.size();) {
-    size_t end = start;
-    while (end < path.size() && !IsPathDelimiter(path[end])) ++end;
-    const StringView part = path.substr(start, end - start);
-    if (start == 0 && part.empty()) squeezed += u'/';
-    if (!part.empty() && part != u".") {
-      if (!squeezed.empty() && squeezed.back() != u'/') squeezed += u'/';
-      squeezed += part;
-    }
-    start = end + 1;
-  }
-  return squeezed.empty() ? String(u".") : squeezed;
-}
-
 }  // namespace
 
 /// What the system answered of identities for one judgment, or for the items of one list judged together: whether a
 /// tidied value names "/", what "/" is, and whether the build started there.
 struct TKnownIdentities {
   /// Whether a tidied value, by the bytes that the system reads, names "/", if it was asked.
-  std::optional<bool> NamesRoot(const TBytes& value) const {
+  std::optional<bool> NamesRoot(TBytesView value) const {
     if (FFirst && FFirst->first == value) return FFirst->second;
-    const auto known = FOthers.find(value);
+    if (FOthers.empty()) return std::nullopt;
+    const auto known = FOthers.find(TBytes(value));
     return known != FOthers.end() ? std::optional(known->second) : std::nullopt;
   }
-  void KeepNamesRoot(TBytes value, bool namesRoot) {
+  void KeepNamesRoot(TBytesView value, bool namesRoot) {
     if (!FFirst) {
-      FFirst.emplace(std::move(value), namesRoot);
+      FFirst.emplace(TBytes(value), namesRoot);
     } else {
-      FOthers.emplace(std::move(value), namesRoot);
+      FOthers.emplace(TBytes(value), namesRoot);
     }
   }
 
@@ -230,8 +207,9 @@ bool IsQuoteAt(StringView text, size_t at) { return text[at] == u'"' || text[at]
 
 /// One judgment of the lead of a path, level by level. The levels of a chain of values each written from the last
 /// cover nested parts of the one text, so it finds where the next character of a name, ".." and quote stand once for
-/// all of them, and asks the system for the identity of a tidied value once: such a chain, "%V0%/." and so on, costs
-/// a look at each level and one question, not a tidying and two `statx` a level.
+/// all of them, and tidies the longest value that the levels share a start with once for all the shorter ones
+/// (NestedValues.h): such a chain, "%V%/d/.." and so on, costs a look at each level and at most one `statx` of a
+/// path shorter than PATH_MAX, and a chain that adds only "." parts, "%V0%/." and so on, one question in all.
 class TLeadJudge {
  public:
   TLeadJudge(StringView text, TKnownIdentities& known)
@@ -259,40 +237,72 @@ class TLeadJudge {
 
   /// Whether the folder in which the build started, after which a relative path goes, is "/".
   bool StartsAtRoot() {
-    if (!FKnown.StartsAtRoot) FKnown.StartsAtRoot = NamesRoot(u".", true, true);
+    if (!FKnown.StartsAtRoot) {
+      TNestedValues here(u".", 0, 1);
+      FKnown.StartsAtRoot = NamesRoot(here, 1, true, true);
+    }
     return *FKnown.StartsAtRoot;
   }
 
  private:
   bool Judge(size_t start, size_t end, bool isOneName) {
-    const StringView value = Unblanked(FText.substr(start, end - start));
     // A value with a name in it and no ".." cannot come to "/" by text; one name with no "." has neither ".." nor a
     // quote, so that only its identity is left to ask.
     const bool mayClimb = !isOneName && (!FNaming.IsIn(start, end) || (end > 0 && FUp.IsIn(start, end - 1)));
     // What the system makes of the value matters only where the path goes through it: where a name of the text
     // goes on after it, as "aaa" of "aaaa/etc", the path names another entry.
     const bool endsPart = EndsAtPart(end) || IsPathDelimiter(FText[end - 1]);
-    if (NamesRoot(value, mayClimb, endsPart, isOneName)) return true;
+    if (NamesRoot(ValuesFrom(start, end, isOneName ? TValue::OneName : TValue::Any), end, mayClimb, endsPart))
+      return true;
     if (isOneName || !FQuotes.IsIn(start, end)) return false;
-    String unquoted(value);
-    std::erase_if(unquoted, [](char16_t c) { return c == u'"' || c == u'\''; });
-    return NamesRoot(Unblanked(unquoted), true, true);
+    TUnquoted& unquoted = UnquotedFrom(start, end);
+    return NamesRoot(*unquoted.Values, unquoted.Ends[end - start], true, true);
   }
 
-  bool NamesRoot(StringView value, bool mayClimb, bool endsPart, bool isOneName = false) {
-    if (mayClimb && ExpandFileName(value) == u"/") return true;
-    if (!endsPart || HasWindowsRoot(value)) return false;
-    // One name with no "." in it goes after the current folder, which is tidy, as it stands.
-    TBytes key =
-        ToNativeText(isOneName ? IncludeTrailingPathDelimiter(GetCurrentDir()) : Squeezed(AbsolutePath(value)));
-    if (isOneName) key += ToNativeText(value);
-    if (const std::optional<bool> known = FKnown.NamesRoot(key)) return *known;
+  /// The values that start where a level does, without their quotes, as a command line or a step that unquotes
+  /// would take them away: the quotes of the longest are taken away once for the levels that share its start, and
+  /// `Ends` tells where each place of the text stands then.
+  struct TUnquoted {
+    size_t From{0}, End{0};
+    String Text;
+    std::vector<uint32_t> Ends;
+    std::optional<TNestedValues> Values;
+  };
+  TUnquoted& UnquotedFrom(size_t start, size_t end) {
+    if (FUnquoted && FUnquoted->From == start && end <= FUnquoted->End) return *FUnquoted;
+    TUnquoted& unquoted = FUnquoted.emplace();
+    unquoted.From = start;
+    unquoted.End = end;
+    unquoted.Ends.reserve(end - start + 1);
+    for (size_t at = start; at < end; ++at) {
+      unquoted.Ends.push_back(static_cast<uint32_t>(unquoted.Text.size()));
+      if (FText[at] != u'"' && FText[at] != u'\'') unquoted.Text += FText[at];
+    }
+    unquoted.Ends.push_back(static_cast<uint32_t>(unquoted.Text.size()));
+    unquoted.Values.emplace(unquoted.Text, 0, unquoted.Text.size(), TValue::Any, TEnds::Anywhere);
+    return unquoted;
+  }
+
+  /// The values that start where a level does, which the levels of a chain below it share: each is the start of the
+  /// one above, so that one scan of the first serves them all.
+  TNestedValues& ValuesFrom(size_t start, size_t end, TValue value) {
+    if (!FValues || FValues->From() != start || end > FValues->End()) FValues.emplace(FText, start, end, value);
+    return *FValues;
+  }
+
+  /// Whether the value of `values` up to `end` names "/": by text where it may climb, and by identity where the path
+  /// goes through it. The longest is asked of once for the items of a list judged together.
+  bool NamesRoot(TNestedValues& values, size_t end, bool mayClimb, bool endsPart) {
+    if (mayClimb && values.IsRootByText(end)) return true;
+    if (!endsPart) return false;
+    const std::optional<TBytesView> key = end == values.End() ? values.Native() : std::nullopt;
+    if (key) {
+      if (const std::optional<bool> known = FKnown.NamesRoot(*key)) return *known;
+    }
     if (!FKnown.Root) FKnown.Root = FindFileStatus(u"/");
-    // No name holds a character 0, which would cut the path short.
-    const std::optional<TFileStatus> status =
-        key.find('\0') == TBytes::npos ? Native::StatusAt(AT_FDCWD, key, TLinks::Follow) : std::nullopt;
-    const bool isRoot = status && FKnown.Root && status->IsSameFile(*FKnown.Root);
-    FKnown.KeepNamesRoot(std::move(key), isRoot);
+    const bool isRoot = FKnown.Root && values.Names(end, *FKnown.Root);
+    // A path of PATH_MAX bytes or more costs no question, so it is not kept.
+    if (key && key->size() < PATH_MAX) FKnown.KeepNamesRoot(*key, isRoot);
     return isRoot;
   }
 
@@ -318,6 +328,8 @@ class TLeadJudge {
   TPlacesOfKind<IsNamingAt> FNaming;
   TPlacesOfKind<IsUpAt> FUp;
   TPlacesOfKind<IsQuoteAt> FQuotes;
+  std::optional<TNestedValues> FValues;
+  std::optional<TUnquoted> FUnquoted;
   /// The level judged last.
   struct {
     size_t Start{String::npos}, End{0};
@@ -659,26 +671,59 @@ TGuardedPath TGuardedPath::Below(StringView way) const {
   if (HasParentPart(way)) RefuseClimb(way, FPath);
   // Joined as text, so that a way that starts with a separator stays below too.
   String path = FPath.empty() ? String(way) : IncludeTrailingPathDelimiter(FPath) + String(way);
-  if (!FLead) return TGuardedPath(path);
+  if (!FLead) return {std::move(path), nullptr, {}, FOperation, nullptr, FListedAt};
   const String below = TidyWay(way).value_or(String());
-  return {std::move(path), FLead,
-          FWay.empty()    ? below
-          : below.empty() ? FWay
-                          : FWay + u"/" + below,
-          FOperation, FEntered};
+  return {std::move(path), FLead,    FWay.empty() ? below : below.empty() ? FWay : FWay + u"/" + below,
+          FOperation,      FEntered, FListedAt};
 }
 
 TGuardedPath TGuardedPath::Beside(StringView name) const {
   if (name == u".." || std::ranges::any_of(name, IsPathDelimiter)) RefuseClimb(name, FPath);
   String path = ExtractFilePath(ExcludeTrailingPathDelimiter(FPath)) + String(name);
+  // The listed folders above the entry are those above what stands beside it.
+  const auto listedAt = [&](StringView folder) { return FListedAt <= folder.size() ? FListedAt : String::npos; };
   // Beside the lead's folder itself is outside it, where only the name leads.
-  if (!FLead || FWay.empty()) return TGuardedPath(path);
+  if (!FLead) return {path, nullptr, {}, FOperation, nullptr, listedAt(ExtractFilePath(path))};
+  if (FWay.empty()) return TGuardedPath(path);
   const String folder = ExtractFilePath(FWay);
   const std::optional<String> way = TidyWay(folder + String(name));
-  return {std::move(path), FLead, way.value_or(String()), FOperation, FEntered};
+  return {std::move(path), FLead, way.value_or(String()), FOperation, FEntered, listedAt(folder)};
 }
 
-TGuardedPath TGuardedPath::Absolute() const { return {AbsolutePath(FPath), FLead, FWay, FOperation, FEntered}; }
+TGuardedPath TGuardedPath::Absolute() const {
+  String path = AbsolutePath(FPath);
+  size_t listedAt = FLead ? FListedAt : String::npos;
+  if (!FLead && FListedAt != String::npos && StringView(path).ends_with(StringView(FPath).substr(FListedAt)))
+    listedAt = path.size() - (FPath.size() - FListedAt);
+  return {std::move(path), FLead, FWay, FOperation, FEntered, listedAt};
+}
+
+TGuardedPath TGuardedPath::Found(const TFoundPath& entry) const {
+  const String& path = entry.Path();
+  if (FLead) {
+    // Below this path's folder: the folder of a walk itself, or that of a file spec's mask. The way there was judged.
+    const String folder = IncludeTrailingPathDelimiter(NormalizeSeparators(FPath));
+    const String specFolder = NormalizeSeparators(ExtractFilePath(FPath));
+    std::optional<String> wayFolder;
+    size_t start = 0;
+    if (!FPath.empty() && path.starts_with(folder)) {
+      wayFolder = FWay;
+      start = folder.size();
+    } else if (!FWay.empty() && !specFolder.empty() && path.starts_with(specFolder)) {
+      const size_t slash = FWay.rfind(u'/');
+      wayFolder = slash == String::npos ? String() : FWay.substr(0, slash);
+      start = specFolder.size();
+    }
+    const StringView rest = StringView(path).substr(start);
+    if (wayFolder && entry.ListedAt() >= start && TidyWay(rest) == rest) {
+      String way = wayFolder->empty() ? String(rest) : *wayFolder + u"/" + String(rest);
+      const size_t listedAt = way.size() - (path.size() - entry.ListedAt());
+      return {path, FLead, std::move(way), FOperation, FEntered, listedAt};
+    }
+  }
+  // Elsewhere it is reached by its name, as the listing reached the folder that it was given.
+  return {path, nullptr, {}, FOperation, nullptr, entry.ListedAt()};
+}
 
 TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {
   const std::optional<TLeadLevel> own = GuardLead(path, operation);
@@ -705,7 +750,7 @@ TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks
     RefuseIfGuarded(folder.Expanded(), TLinks::Follow, cleans ? TKept::All : TKept::System, operation,
                     folder.Expanded());
   }
-  return JudgedAsOpened(folder, own, operation, NotDone(folder, operation), TLastName::Entry);
+  return JudgedAsOpened(folder, own, operation, NotDone(folder, operation), TLastName::Folder);
 }
 
 TGuardedPath GuardDestination(const TWrittenPath& destination, TGuardedOperation operation, TLastName last) {

@@ -106,6 +106,8 @@ class TReachedPath;
 struct TEnteredWay {
   std::mutex Lock;
   String Way;
+  /// Where on `Way` the folders began that were entered through no link (`TGuardedPath::Found`).
+  size_t ListedAt{String::npos};
   std::shared_ptr<const THandle> Folder;
 };
 
@@ -134,8 +136,10 @@ class TGuardedPath {
   /// with a ".." part, which could climb out, is refused.
   TGuardedPath Below(StringView way) const;
   /// An entry that a walk or search of this path found, also one below a folder that the walk was given besides. Only
-  /// the file layer's listings make a `TFoundPath`, so no text leads it elsewhere.
-  TGuardedPath Found(const TFoundPath& entry) const { return TGuardedPath(entry.Path()); }
+  /// the file layer's listings make a `TFoundPath`, so no text leads it elsewhere. It is reached as the listing reached
+  /// it: below this path's folder as the guard judged it, and through the folders that the listing entered without a
+  /// link, none of which may be a link by then; so a folder swapped for a link since the listing leads nowhere.
+  TGuardedPath Found(const TFoundPath& entry) const;
   /// The entry `name` in the same folder, such as a new name, a backup or another extension; with no name, the folder.
   /// A name that holds a separator or is "..", which would lead elsewhere, is refused.
   TGuardedPath Beside(StringView name) const;
@@ -145,12 +149,13 @@ class TGuardedPath {
  private:
   explicit TGuardedPath(StringView path) : FPath(path) {}
   TGuardedPath(String path, std::shared_ptr<const THandle> lead, String way, TGuardedOperation operation,
-               std::shared_ptr<TEnteredWay> entered)
+               std::shared_ptr<TEnteredWay> entered, size_t listedAt = String::npos)
       : FPath(std::move(path)),
         FLead(std::move(lead)),
         FWay(std::move(way)),
         FOperation(operation),
-        FEntered(std::move(entered)) {}
+        FEntered(std::move(entered)),
+        FListedAt(listedAt) {}
   friend class TReachedPath;
   friend TGuardedPath JudgedAsOpened(const TWrittenPath&, const std::optional<TLeadLevel>&, TGuardedOperation,
                                      StringView, TLastName);
@@ -168,6 +173,9 @@ class TGuardedPath {
   TGuardedOperation FOperation{TGuardedOperation::Write};
   /// The folder that the file layer last reached below the lead, shared by the paths made from one judgment.
   std::shared_ptr<TEnteredWay> FEntered;
+  /// For an entry that a listing found: where in `FWay`, or in `FPath` without a lead, the folders begin that the
+  /// listing entered through no link, and that are entered so again (`TFoundPath::ListedAt`).
+  size_t FListedAt{String::npos};
 };
 
 /// Adds the folder of a project file, and so every folder above it, to those that the first rule keeps, while it
@@ -194,7 +202,8 @@ TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TL
 /// Refuses a search of the folder of `spec` for its mask, such as "build/*.o", by all three rules. The folder is
 /// guarded when the mask takes every name or the search goes through the subfolders. It answers the file spec.
 TGuardedPath GuardFileSpec(const TWrittenPath& spec, TGuardedOperation operation, TDepth depth);
-/// The same for a walk of `folder` with `masks`, such as that of a file set below its base folder.
+/// The same for a walk of `folder` with `masks`, such as that of a file set below its base folder. Since the walk
+/// enters the folder, a link at its end is judged as one on the way, as a handed folder's is.
 TGuardedPath GuardWalk(const TWrittenPath& folder, std::span<const String> masks, TGuardedOperation operation,
                        TDepth depth);
 /// Refuses a destination that would receive files, or a file, by the third rule alone.

@@ -2,8 +2,7 @@
 
 // The changing operations of the file layer: making folders, setting times and attributes, deleting, copying and
 // moving, of paths that the guard judged (`TGuardedPath`, see DeletionGuard.h). Deleting and moving act on a link and
-// never on its target; copying a file reads through it, as `cp` does with the files that it is named, while a copy of a
-// tree copies each link as a link (`CopyLink`), as `cp -R` does.
+// never on its target; whether a copy reads through a link or copies it as a link, `TCopyScope` alone decides.
 // No file's mode is changed on the way, since its hard links share it. Failures raise `EOSError`: "Permission denied"
 // for a read-only file, and `EGuardedPath` ("Operation not permitted"), before anything is changed, for a folder that
 // the deletion guard keeps (see DeletionGuard.h).
@@ -95,6 +94,10 @@ class TOpenedFolder {
   /// without following a link, so that one swapped for a link since a listing leads nowhere, and a folder on which
   /// another file system is mounted is not entered (EBUSY), as a tree's deletion stops there.
   void DeleteBelow(StringView way, TDeletion deletion = TDeletion::Plain) const;
+  /// The same for an entry that a move copied, read-only or not, which goes only while it is the one copied: its status
+  /// then was `copied` (`TFileStatus::IsAsCopied`). False when it changed, and stays; what has gone, or whose folder
+  /// has, counts as deleted.
+  bool DeleteCopied(StringView way, const TFileStatus& copied) const;
   /// Opens the folder `way` below this one in the same way, to delete in it; the root of another file system is not
   /// opened (EBUSY).
   TOpenedFolder OpenBelow(StringView way, TDeletion deletion = TDeletion::Plain) const;
@@ -119,30 +122,65 @@ enum class TOverwrite { Never, UnlessReadOnly, Always };
 /// Hears how many bytes are done, after each step of a copy.
 using TCopyProgress = std::function<void(int64_t bytes)>;
 
-/// Copies a file with its mode (less the set-id bits), attributes and modification time. The target appears whole or
-/// not at all: a new one is written without a name and then linked in place, so that even a killed copy leaves nothing
-/// behind, and one that exists is replaced through a draft beside it. Two paths that lead to one file fail.
+/// Copies a file that the caller names, such as one that a user named without recursion, or one of its own, with its
+/// whole mode, attributes and modification time; a set-id bit only where the copy has the owner or group that the bit
+/// names, so that no copy runs as somebody whom its source did not name. A link is followed, as `cp` follows its
+/// operands. The target appears whole or not at all: a new one is written without a name and then linked in place, so
+/// that even a killed copy leaves nothing behind, and one that exists is replaced through a draft beside it; a link
+/// there is written through, as `cp` does, unless it leads nowhere (ENOENT, "not writing through dangling symlink").
+/// Two paths that lead to one file fail.
 void CopyFile(StringView source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::UnlessReadOnly,
               const TCancelFlag& isCancelled = {}, const TCopyProgress& progress = {});
-/// The same, for a file that a listing has just found: its status, the mode and time that the copy gets, is taken as
-/// the listing read it.
-void CopyFile(const TFolderEntry& source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::UnlessReadOnly,
-              const TCancelFlag& isCancelled = {}, const TCopyProgress& progress = {});
 
-/// Copies a link as a link with the same text and modification time, never entered, whether it leads to a file, a
-/// folder or nowhere. A target that exists is replaced as `overwrite` says, a link there by the new one, never written
-/// through; a folder never is. Two paths that name one link fail.
-void CopyLink(StringView source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::UnlessReadOnly);
+/// What a copy copies, which alone decides whether it keeps a link as a link. This is the one place where that is
+/// decided, for every copy and move of the file layer and of the actions:
+/// - `Named`: the files that an action names, one or by a mask, without recursion: a link is followed and what it
+///   leads to is copied, as `cp` follows its operands;
+/// - `Tree`: the entries of a tree that a copy goes through, of a file set, and of a move that falls back to a copy:
+///   a link is copied as a link with the same target text, as `cp -R` does, whether it leads to a file, a folder or
+///   nowhere, and it replaces what is in its place, never what that leads to.
+/// A move itself takes the link, as `mv` does.
+enum class TCopyScope { Named, Tree };
+/// Whether a copy of `scope` takes the entry as the link that it is. `own` is a link's own status, not its target's.
+bool CopiesAsLink(const TFolderEntry& entry, TCopyScope scope);
+bool CopiesAsLink(const TFileStatus& own, TCopyScope scope);
+
+/// Copies an entry that a listing found, reached as the listing reached it (`TFoundPath`), so that a folder swapped
+/// for a link since then leads nowhere: a link as `scope` says, with its text and modification time, anything else as
+/// `CopyFile` copies a file. The entry's status, the mode and time that the copy gets, is taken as the listing read
+/// it. Two paths that name one file or link fail.
+void CopyFound(const TFolderEntry& source, const TGuardedPath& target, TCopyScope scope,
+               TOverwrite overwrite = TOverwrite::UnlessReadOnly, const TCancelFlag& isCancelled = {},
+               const TCopyProgress& progress = {});
+/// The same for an entry of which only the path is kept, such as a file set's; its status is read as it is now.
+void CopyFound(const TFoundPath& source, const TGuardedPath& target, TCopyScope scope,
+               TOverwrite overwrite = TOverwrite::UnlessReadOnly, const TCancelFlag& isCancelled = {},
+               const TCopyProgress& progress = {});
+
+/// Whose a copy is: the copier's, as a copy is, or its source's owner's and group's, as a move keeps them, where the
+/// system lets the copier give it away (as `cp -a` does).
+enum class TOwnership { Copier, Source };
+/// Gives a folder that a copy made, once it is filled, the mode and modification time of the folder `source` that it
+/// copies, with a set-id bit only where it has the owner or group that the bit names.
+void TakeFolderStatus(const TGuardedPath& folder, const TFileStatus& source, TOwnership ownership);
 
 /// Gives a file, link or folder a new path on the same file system. Two paths that lead to one file fail.
 void RenamePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::Never);
 /// Hears what a move leaves where it was, with the reason.
 using TLeftOut = std::function<void(const EOSError& reason)>;
 /// The same, except that it also reaches another file system, where the copy is safe before the source goes: a link
-/// gets there as a link (`CopyLink`), and a folder as its tree that `cp -a` would make, less the pipes, sockets and
-/// devices in it, which stay where they are, named to `leftOut`; without it such a folder stays whole. A pipe, socket
-/// or device itself does not cross. What appears in the folder while it is moved stays there too.
+/// gets there as a link, and a folder as its tree that `cp -a` would make, every mode bit, owner and group kept where
+/// the system lets it, less the pipes, sockets and devices in it, which stay where they are, named to `leftOut`;
+/// without it such a folder stays whole. A pipe, socket or device itself does not cross. What appears in the folder
+/// while it is moved stays there too. Each entry that was copied goes only while it is the one copied (see
+/// `TOpenedFolder::DeleteCopied`); what changed meanwhile stays, is named to `leftOut`, and fails the move (ESTALE),
+/// since the target holds what it was.
 void MovePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite = TOverwrite::Never,
               const TCopyProgress& progress = {}, const TLeftOut& leftOut = {});
+
+/// Hears each move to another file system once its copy is whole and before its source goes, on the thread that
+/// moves, with the source's path: the one place that every such move passes, so that a test can change the source in
+/// between. An empty one stops it.
+void ListenToMoves(std::function<void(StringView source)> listener);
 
 }  // namespace Norvik::Os

@@ -29,8 +29,10 @@ struct TFileStatus {
   TFileKind Kind{TFileKind::File};
   /// 0 for a folder.
   int64_t Size{0};
-  /// The permission bits.
+  /// The permission bits, with the set-id and sticky bits.
   uint32_t Mode{0};
+  /// The ids of the owner and the group.
+  uint32_t Owner{0}, Group{0};
   uint64_t Device{0};
   uint64_t Inode{0};
   /// Where the file system keeps no birth time, `Created` is `Modified`.
@@ -40,6 +42,12 @@ struct TFileStatus {
   /// By the owner's write bit, since root may write anything.
   bool IsReadOnly() const { return !(Mode & 0200); }
   bool IsSameFile(const TFileStatus& other) const { return Device == other.Device && Inode == other.Inode; }
+  /// Whether it is still the entry whose status a copy read as `copied`: the same file, and for a file one of the same
+  /// size and modification time. Only such an entry may go once it is copied, so that what changed stays.
+  bool IsAsCopied(const TFileStatus& copied) const {
+    return IsSameFile(copied) && Kind == copied.Kind &&
+           (Kind != TFileKind::File || (Size == copied.Size && Modified == copied.Modified));
+  }
   bool operator==(const TFileStatus&) const = default;
   /// Whether it is empty and changed so recently that its writer may not yet have locked it. A writer locks a file
   /// that it makes before writing a byte, so only a killed one leaves an old file empty and unlocked.
@@ -58,15 +66,24 @@ struct TFoundEntries;
 
 /// The path of an entry that a listing, walk or search of the file layer found, as it named it. Only they make one, so
 /// a judged folder's `Found` (DeletionGuard.h) leads only to what was there, not to a text of anybody's.
+///
+/// It also knows how the listing reached the entry: the folder that it was given, entered as the system resolves its
+/// name, and below that the real folders that it entered through the folder before, never through a link. So the file
+/// layer reaches the entry again the same way (`TReachedPath`), and a folder that was swapped for a link since the
+/// listing leads nowhere, instead of to wherever the link points.
 class TFoundPath {
  public:
   const String& Path() const { return FPath; }
+  /// Where in `Path` the folders begin that the listing entered through no link: at the entry's own name when it lay
+  /// in the folder that the listing was given.
+  size_t ListedAt() const { return FListedAt; }
 
  private:
-  explicit TFoundPath(String path) : FPath(std::move(path)) {}
+  TFoundPath(String path, size_t listedAt) : FPath(std::move(path)), FListedAt(listedAt) {}
   friend struct Native::TFoundEntries;
 
   String FPath;
+  size_t FListedAt;
 };
 
 struct TFolderEntry {

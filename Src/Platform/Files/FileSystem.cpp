@@ -11,6 +11,7 @@
 
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReachedPath.h"
 
 namespace Norvik::Os {
 
@@ -30,13 +31,15 @@ bool MayAccess(StringView path, int how) {
 struct TOpenFolder {
   THandle Handle;
   std::vector<TFolderEntry> Entries;
+  /// How many real folders below the first one it lies.
+  size_t Depth{0};
 };
 
 TOpenFolder OpenAndList(int parent, const TBytes& nativeName, TLinks links, StringView path,
-                        const TEntryFilter& isWanted = {}) {
-  TOpenFolder folder{Native::OpenFolderAt(parent, nativeName, links)};
+                        const TEntryFilter& isWanted = {}, size_t depth = 0) {
+  TOpenFolder folder{Native::OpenFolderAt(parent, nativeName, links), {}, depth};
   if (!folder.Handle) throw EOSError(errno, u"list directory", path);
-  folder.Entries = Native::ListOpenFolder(folder.Handle, path, isWanted);
+  folder.Entries = Native::ListOpenFolder(folder.Handle, path, isWanted, depth);
   return folder;
 }
 
@@ -51,7 +54,8 @@ bool Walk(const TOpenFolder& folder, const std::function<TWalkStep(const TFolder
 
     TOpenFolder inner;
     try {
-      inner = OpenAndList(folder.Handle.Get(), ToNativeText(entry.Name), TLinks::Keep, entry.Path);
+      inner =
+          OpenAndList(folder.Handle.Get(), ToNativeText(entry.Name), TLinks::Keep, entry.Path, {}, folder.Depth + 1);
     } catch (const EOSError& error) {
       if (error.Code() == ENOENT) continue;
       if (!options.OnError) throw;
@@ -70,6 +74,16 @@ std::optional<TFileStatus> FindFileStatus(StringView path, TLinks links) {
   // With a trailing separator the system would follow a link.
   const TBytes native = links == TLinks::Keep ? ToNativePath(ExcludeTrailingPathDelimiter(path)) : ToNativePath(path);
   return Native::StatusAt(AT_FDCWD, native, links);
+}
+
+std::optional<TFileStatus> FindFileStatus(const TFoundPath& entry, TLinks links) {
+  try {
+    const TReachedPath at(entry, u"access");
+    return Native::StatusAt(at.Folder(), at.Name(), links);
+  } catch (const EOSError& error) {
+    if (error.Code() == ENOENT) return std::nullopt;
+    throw;
+  }
 }
 
 TFileStatus GetFileStatus(StringView path, TLinks links) {
@@ -118,31 +132,46 @@ TFileAttributes GetFileAttributes(StringView path, const TFileStatus& status, TF
   return found & wanted;
 }
 
-std::vector<TFolderEntry> ListFolder(StringView folder, StringView mask) {
-  if (HasWildcards(mask))
-    return ListFolder(folder, [mask](StringView name, bool) { return MatchesSearchMask(name, mask); });
+TListedFolder::TListedFolder(StringView folder)
+    : FPath(folder), FHandle(Native::OpenFolderAt(AT_FDCWD, ToNativePath(folder), TLinks::Follow)) {
+  if (!FHandle) throw EOSError(errno, u"list directory", folder);
+}
+
+std::vector<TFolderEntry> TListedFolder::List(StringView mask) const {
+  if (HasWildcards(mask)) return List([mask](StringView name, bool) { return MatchesSearchMask(name, mask); });
   // A plain name matches only the entry of that very name, so the folder is not read: many names in a large folder
   // would cost the square of its size. A name that a listing could not give back matches nothing.
-  const THandle handle = Native::OpenFolderAt(AT_FDCWD, ToNativePath(folder), TLinks::Follow);
-  if (!handle) throw EOSError(errno, u"list directory", folder);
   const TBytes name = ToNativeText(mask);
   const bool isListable = !mask.empty() && mask != u"." && mask != u".." &&
                           name.find_first_of(std::string_view("/\0", 2)) == TBytes::npos &&
                           FromNativePath(name) == mask;
   std::vector<TFolderEntry> entries;
   if (!isListable) return entries;
-  if (std::optional<TFolderEntry> entry = Native::EntryOfOpenFolder(handle, folder, name)) entries.push_back(*entry);
+  if (std::optional<TFolderEntry> entry = Native::EntryOfOpenFolder(FHandle, FPath, name, FDepth))
+    entries.push_back(*entry);
   return entries;
 }
 
+std::vector<TFolderEntry> TListedFolder::List(const TEntryFilter& isWanted) const {
+  return Native::ListOpenFolder(FHandle, FPath, isWanted, FDepth);
+}
+
+TListedFolder TListedFolder::Enter(const TFolderEntry& folder) const {
+  THandle inner = Native::OpenFolderAt(FHandle.Get(), ToNativeText(folder.Name), TLinks::Keep);
+  if (!inner) throw EOSError(errno, u"list directory", folder.Path);
+  return TListedFolder(folder.Path, std::move(inner), FDepth + 1);
+}
+
+std::vector<TFolderEntry> ListFolder(StringView folder, StringView mask) { return TListedFolder(folder).List(mask); }
+
 std::vector<TFolderEntry> ListFolder(StringView folder, const TEntryFilter& isWanted) {
-  return OpenAndList(AT_FDCWD, ToNativePath(folder), TLinks::Follow, folder, isWanted).Entries;
+  return TListedFolder(folder).List(isWanted);
 }
 
 /// Enters each subfolder through the descriptor of the folder that listed it, never through a link, so that one swapped
 /// for a link meanwhile leads nowhere.
 static bool SearchFolder(int parent, const TBytes& nativeName, TLinks links, StringView folder, StringView subfolder,
-                         StringView mask, const TSpecVisitor& visit, const TFolderFilter& enters) {
+                         size_t depth, StringView mask, const TSpecVisitor& visit, const TFolderFilter& enters) {
   const StringView named = folder.empty() ? u"." : folder;
   const THandle handle = Native::OpenFolderAt(parent, nativeName, links);
   if (!handle) {
@@ -152,7 +181,7 @@ static bool SearchFolder(int parent, const TBytes& nativeName, TLinks links, Str
     throw EOSError(error, u"list directory", named);
   }
   const TEntryFilter isWanted = [&](StringView name, bool) { return enters || MatchesSearchMask(name, mask); };
-  std::vector<TFolderEntry> entries = Native::ListOpenFolder(handle, named, isWanted);
+  std::vector<TFolderEntry> entries = Native::ListOpenFolder(handle, named, isWanted, depth);
   for (TFolderEntry& entry : entries) {
     if (folder.empty()) {
       entry.Path = entry.Name;
@@ -163,7 +192,7 @@ static bool SearchFolder(int parent, const TBytes& nativeName, TLinks links, Str
   return !enters || std::ranges::all_of(entries, [&](const TFolderEntry& entry) {
     return !entry.IsRealFolder() || !enters(entry) ||
            SearchFolder(handle.Get(), ToNativeText(entry.Name), TLinks::Keep, entry.Path, subfolder + entry.Name + u"/",
-                        mask, visit, enters);
+                        depth + 1, mask, visit, enters);
   });
 }
 
@@ -171,7 +200,7 @@ bool SearchFileSpec(StringView spec, const TSpecVisitor& visit, const TFolderFil
   const String mask = ExtractFileName(spec);
   const String folder = ExtractFilePath(spec);
   return mask.empty() || SearchFolder(AT_FDCWD, ToNativePath(folder.empty() ? u"." : folder), TLinks::Follow, folder,
-                                      {}, mask, visit, enters);
+                                      {}, 0, mask, visit, enters);
 }
 
 void WalkFolder(StringView folder, const std::function<TWalkStep(const TFolderEntry&)>& visit,

@@ -4,12 +4,16 @@
 
 #include "Platform/Files/FileStatus.h"
 #include "Platform/Kernel/Error.h"
+#include "Platform/Kernel/Handle.h"
 
 namespace Norvik::Os {
 
 /// Nothing when the entry is missing or cannot be reached.
 std::optional<TFileStatus> FindFileStatus(StringView path, TLinks links = TLinks::Follow);
 TFileStatus GetFileStatus(StringView path, TLinks links = TLinks::Follow);
+/// The status of an entry that a listing found, reached as the listing reached it (`TFoundPath`). Nothing when it or a
+/// folder on its way is gone; it raises `EOSError` where a folder that the listing entered is a link or no folder now.
+std::optional<TFileStatus> FindFileStatus(const TFoundPath& entry, TLinks links);
 
 /// Whether the path leads to anything but a folder.
 bool FileExists(StringView path);
@@ -30,6 +34,31 @@ TFileAttributes GetFileAttributes(const TFolderEntry& entry, TFileAttributes wan
 /// The entries that match a search mask, without "." and "..", sorted by upper-cased name and then exactly.
 std::vector<TFolderEntry> ListFolder(StringView folder, StringView mask = u"*");
 std::vector<TFolderEntry> ListFolder(StringView folder, const TEntryFilter& isWanted);
+
+/// A folder that a walk lists, and from which it enters the real folders that it found there: through this one, never
+/// through a link, so that a folder swapped for a link since its listing is not entered. The paths that its listings
+/// find say so (`TFoundPath`), and the file layer reaches them again the same way.
+class TListedFolder {
+ public:
+  /// The folder as the system resolves its name. Raises `EOSError`.
+  explicit TListedFolder(StringView folder);
+
+  const String& Path() const { return FPath; }
+  /// As `ListFolder`.
+  std::vector<TFolderEntry> List(StringView mask = u"*") const;
+  std::vector<TFolderEntry> List(const TEntryFilter& isWanted) const;
+  /// A real folder that a listing of this one found. Raises `EOSError` where it is no real folder now.
+  TListedFolder Enter(const TFolderEntry& folder) const;
+
+ private:
+  TListedFolder(String path, THandle handle, size_t depth)
+      : FPath(std::move(path)), FHandle(std::move(handle)), FDepth(depth) {}
+
+  String FPath;
+  THandle FHandle;
+  /// How many real folders below the first one it lies.
+  size_t FDepth{0};
+};
 
 enum class TWalkStep { Continue, SkipFolder, Stop };
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <array>
 
@@ -33,7 +34,7 @@ constexpr std::pair<TFileAttribute, char> StoredLetters[] = {
 
 /// `prefix` is the folder's path with a separator after it.
 std::optional<TFolderEntry> EntryAt(const THandle& folder, StringView path, StringView prefix, TBytesView bytes,
-                                    String name) {
+                                    String name, size_t depth) {
   const TBytes raw(bytes);
   std::optional<TFileStatus> status = StatusAt(folder.Get(), raw, TLinks::Keep);
   if (!status && errno == ENOENT) return std::nullopt;
@@ -41,7 +42,7 @@ std::optional<TFolderEntry> EntryAt(const THandle& folder, StringView path, Stri
   const bool isLink = status->Kind == TFileKind::Link;
   if (isLink) status = StatusAt(folder.Get(), raw, TLinks::Follow).value_or(*status);
   String entryPath = prefix + name;
-  TFoundPath found = TFoundEntries::Of(entryPath);
+  TFoundPath found = TFoundEntries::Of(entryPath, depth);
   return TFolderEntry{std::move(name), std::move(entryPath), std::move(found), *status, isLink};
 }
 
@@ -55,11 +56,21 @@ std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links
   return TFileStatus{.Kind = KindOf(status.stx_mode),
                      .Size = S_ISDIR(status.stx_mode) ? 0 : static_cast<int64_t>(status.stx_size),
                      .Mode = status.stx_mode & 07777u,
+                     .Owner = status.stx_uid,
+                     .Group = status.stx_gid,
                      .Device = makedev(status.stx_dev_major, status.stx_dev_minor),
                      .Inode = status.stx_ino,
                      .Created = TimeOf(hasBirth ? status.stx_btime : status.stx_mtime),
                      .Modified = TimeOf(status.stx_mtime),
                      .Accessed = TimeOf(status.stx_atime)};
+}
+
+int UnlinkIfAsCopied(int folder, const TBytes& name, const TFileStatus& copied) {
+  const std::optional<TFileStatus> now = StatusAt(folder, name, TLinks::Keep);
+  if (!now) return errno == ENOENT ? 0 : errno;
+  if (!now->IsAsCopied(copied)) return ESTALE;
+  // What took its place between the look and this call is the one change that no call of the system can rule out.
+  return unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 THandle OpenFolderAt(int folder, const TBytes& name, TLinks links) {
@@ -111,20 +122,27 @@ bool WriteStoredBits(const TBytes& path, TFileAttributes bits) {
   return setxattr(path.c_str(), StoredBitsAttribute, letters.data(), letters.size(), 0) == 0;
 }
 
-TFoundPath TFoundEntries::Of(String path) { return TFoundPath(std::move(path)); }
-
-std::optional<TFolderEntry> EntryOfOpenFolder(const THandle& folder, StringView path, TBytesView name) {
-  return EntryAt(folder, path, IncludeTrailingPathDelimiter(NormalizeSeparators(path)), name, FromNativePath(name));
+TFoundPath TFoundEntries::Of(String path, size_t depth) {
+  // The names of the folders that were entered below the first one stand just before the entry's own.
+  size_t listedAt = path.find_last_of(PathDelimiters) + 1;
+  for (; depth > 0 && listedAt > 1; --depth) listedAt = path.find_last_of(PathDelimiters, listedAt - 2) + 1;
+  return TFoundPath(std::move(path), listedAt);
 }
 
-std::vector<TFolderEntry> ListOpenFolder(const THandle& folder, StringView path, const TEntryFilter& isWanted) {
+std::optional<TFolderEntry> EntryOfOpenFolder(const THandle& folder, StringView path, TBytesView name, size_t depth) {
+  return EntryAt(folder, path, IncludeTrailingPathDelimiter(NormalizeSeparators(path)), name, FromNativePath(name),
+                 depth);
+}
+
+std::vector<TFolderEntry> ListOpenFolder(const THandle& folder, StringView path, const TEntryFilter& isWanted,
+                                         size_t depth) {
   std::vector<TFolderEntry> entries;
   const String prefix = IncludeTrailingPathDelimiter(NormalizeSeparators(path));
   const auto add = [&](TBytesView bytes, bool mayBeFolder) {
     String name = FromNativePath(bytes);
     if (isWanted && !isWanted(name, mayBeFolder)) return;
     // One that is gone since the listing is left out.
-    if (std::optional<TFolderEntry> entry = EntryAt(folder, path, prefix, bytes, std::move(name)))
+    if (std::optional<TFolderEntry> entry = EntryAt(folder, path, prefix, bytes, std::move(name), depth))
       entries.push_back(std::move(*entry));
   };
   if (!ForEachName(folder, add)) throw EOSError(errno, u"list directory", path);

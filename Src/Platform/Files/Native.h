@@ -25,15 +25,19 @@ void SyncFolderOf(const TBytes& path);
 /// Visits all names in an open folder but "." and "..", in no order. False on a failure.
 bool ForEachName(const THandle& folder, const std::function<void(TBytesView name, bool mayBeFolder)>& visit);
 std::optional<std::vector<TBytes>> ReadNames(const THandle& folder);
-/// The one maker of a `TFoundPath`: what a listing of the disk found.
+/// The one maker of a `TFoundPath`: what a listing of the disk found, `depth` real folders below the folder that it
+/// was given, each entered through the one before and not through a link.
 struct TFoundEntries {
-  static TFoundPath Of(String path);
+  static TFoundPath Of(String path, size_t depth = 0);
 };
-/// The entry of that name in an open folder, as a listing gives it; nothing when there is none.
-std::optional<TFolderEntry> EntryOfOpenFolder(const THandle& folder, StringView path, TBytesView name);
+/// The entry of that name in an open folder, as a listing gives it; nothing when there is none. `depth` is the
+/// folder's own, as `TFoundEntries` counts it.
+std::optional<TFolderEntry> EntryOfOpenFolder(const THandle& folder, StringView path, TBytesView name,
+                                              size_t depth = 0);
 /// The entries of an open folder that `isWanted` chooses, sorted as `ListFolder` sorts them; `path` names the folder
 /// in their paths and in a failure.
-std::vector<TFolderEntry> ListOpenFolder(const THandle& folder, StringView path, const TEntryFilter& isWanted = {});
+std::vector<TFolderEntry> ListOpenFolder(const THandle& folder, StringView path, const TEntryFilter& isWanted = {},
+                                         size_t depth = 0);
 /// Gives the open file `to` the stored bits of `from`, as far as its file system can hold them.
 void CopyStoredBits(const TBytes& from, int to);
 void CopyStoredBits(int from, int to);
@@ -41,6 +45,10 @@ void CopyStoredBits(int from, int to);
 bool LeadsTo(const TBytes& path, int file, TLinks links);
 /// The same for the entry `name` of the open `folder`, or of `AT_FDCWD`.
 bool LeadsToAt(int folder, const TBytes& name, int file, TLinks links);
+/// Deletes the file or link `name` of the open `folder` only while it is the entry that a copy read as `copied`
+/// (`TFileStatus::IsAsCopied`), looked at from the same folder just before: 0 when it went or had gone, `ESTALE` when
+/// it changed and stays, or the `errno` value of a failure.
+int UnlinkIfAsCopied(int folder, const TBytes& name, const TFileStatus& copied);
 /// A hidden name in the folder of `path` that nothing else uses. Only the drafts of `TFileReplacement` take the
 /// extension `ReplacementDraftExtension`, since only they are locked while they are written (see `RemoveStaleDrafts`).
 TBytes TemporaryNameBeside(const TBytes& path, std::string_view extension = ".part");

@@ -1,6 +1,7 @@
 #pragma once
 
-// How the file layer's changing operations reach a path that the guard judged (DeletionGuard.h).
+// How the file layer's operations reach a path that the guard judged (DeletionGuard.h), or an entry that a listing
+// found (FileStatus.h).
 
 #include "Platform/Files/DeletionGuard.h"
 
@@ -20,8 +21,12 @@ class TReachedPath {
   /// Whether the folders on the way below a lead must exist, or are made where they are missing, as a folder that is
   /// made with the folders above it needs.
   enum class TWay { Existing, Made };
-  /// Raises `EOSError` with `verb` and the path when a folder on the way cannot be entered.
+  /// Raises `EOSError` with `verb` and the path when a folder on the way cannot be entered. The folders that a listing
+  /// entered on the way to an entry that it found (`TGuardedPath::Found`) are entered again through no link.
   TReachedPath(const TGuardedPath& path, StringView verb, TEnd end = TEnd::Named, TWay way = TWay::Existing);
+  /// An entry that a listing found, to read it: the folder that the listing was given by its name, as the system
+  /// resolves it, and the folders below it that the listing entered through no link (`TFoundPath`).
+  TReachedPath(const TFoundPath& entry, StringView verb);
 
   /// A descriptor, or `AT_FDCWD`.
   int Folder() const { return FFolder; }
@@ -34,6 +39,9 @@ class TReachedPath {
   TBytes Anywhere() const;
 
  private:
+  /// Reaches `path` through the folders from `listedAt` on, as a listing entered them; false where there are none.
+  bool ReachListed(StringView path, size_t listedAt, StringView verb);
+
   std::shared_ptr<const THandle> FLead;
   std::shared_ptr<const THandle> FHeld;
   int FFolder;

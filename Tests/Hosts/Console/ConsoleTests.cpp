@@ -238,10 +238,18 @@ TEST(Czcmd, UnderQuietEachErrorOfABuildThatSucceedsNamesItsAction) {
                                    "description = Sources;filenames = \"old.c\" + \"gone.c\";matchmode = "
                                    "dmFileFolderNewest;datefilefolderpath = newer.c") +
                                 Object("action.try", Raise("boom", "actionlogtitle = Parse")) + Object("action.catch") +
-                                Object("action.end"));
+                                Object("action.end") +
+                                // One whose title changes between its messages names itself as it is called then.
+                                Object("action.script.run",
+                                       "actionlogtitle = First;" +
+                                           Object("action.script",
+                                                  "name = OnExecute;scriptlanguage = JavaScript;script = "
+                                                  "\"Action.SendLogMessage('one', 3)\" +;\"Action.ActionLogTitle = "
+                                                  "'Second'\" +;\"Action.SendLogMessage('two', 2)\"")));
   EXPECT_THAT(Czcmd("--quiet unchanged.czp8").Output,
               StartsWith("Sources: error: File not found : gone.c\nSources: error: No files are newer than "
-                         "dependency\nParse: error: boom\nBuild succeeded after "));
+                         "dependency\nParse: error: boom\nFirst: error: one\nSecond: warning: two\nBuild succeeded "
+                         "after "));
 }
 
 TEST(Czcmd, ANewcomersMistakesGetMessagesThatSayWhereAndWhat) {

@@ -72,6 +72,59 @@ TEST(Delete, AListedEntryIsReachedFromItsBaseThroughNoLink) {
   EXPECT_EQ(Listing(), "base out out/a ");
 }
 
+/// Each listing that enters folders records how it reached an entry, and the entry is reached again the same way: when
+/// a folder on the way has been swapped for a link since, nothing reads or moves what the link leads to.
+TEST(Copy, AListedEntryIsReachedThroughNoLinkThatTookAFoldersPlace) {
+  const std::function<TFolderEntry()> listings[] = {
+      [] {
+        std::optional<TFolderEntry> found;
+        WalkFolder(TestPath(u"S"), [&](const TFolderEntry& entry) {
+          if (entry.Name == u"f") found = entry;
+          return TWalkStep::Continue;
+        });
+        return found.value();
+      },
+      [] {
+        std::optional<TFolderEntry> found;
+        SearchFileSpec(
+            TestPath(u"S/f"),
+            [&](const TFolderEntry& entry, StringView) {
+              found = entry;
+              return false;
+            },
+            AllFolders);
+        return found.value();
+      },
+      [] {
+        const TListedFolder base(TestPath(u"S"));
+        const TListedFolder sub = base.Enter(base.List(u"sub").at(0));
+        return sub.Enter(sub.List(u"deep").at(0)).List(u"f").at(0);
+      },
+  };
+  const String folder = TestPath(u"S");
+  const TWrittenPath led = TWrittenPaths::Led(u"%S%", folder, {{0, folder.size(), u"%S%"}});
+  for (const auto& listing : listings) {
+    Shell("rm -rf S other copy moved; mkdir -p S/sub/deep other/deep; echo a >S/sub/deep/f; echo b >other/deep/f");
+    const TFolderEntry entry = listing();
+    EXPECT_EQ(entry.Path, TestPath(u"S/sub/deep/f"));
+    EXPECT_EQ(FindFileStatus(entry.Found, TLinks::Keep)->Size, 2);
+    Shell("mv S/sub S/old; ln -s ../other S/sub");
+    EXPECT_EQ(ErrorOf([&] { CopyFound(entry, OwnPath(u"copy"), TCopyScope::Named); }), ELOOP);
+    EXPECT_EQ(ErrorOf([&] { FindFileStatus(entry.Found, TLinks::Keep); }), ELOOP);
+    for (const TWrittenPath& base : {TWrittenPaths::Plain(folder), led}) {
+      const TGuardedPath judged = GuardWalk(base, {}, TGuardedOperation::Move, TDepth::Tree);
+      EXPECT_RAISES(EOSError, MovePath(judged.Found(entry.Found), OwnPath(u"moved")),
+                    HasText(u"sub\" on its way was a folder when it was listed and is a link now"));
+    }
+    EXPECT_EQ(Shell("cat other/deep/f; ls copy moved 2>&1 >/dev/null | wc -l").Output, "b\n2\n");
+    // The folder that it was given is found by its name, as the listing found it.
+    Shell("mv S/old S/sub2; rm S/sub; mv S/sub2 S/sub; mv S S3; ln -s S3 S");
+    CopyFound(entry, OwnPath(u"copy"), TCopyScope::Named);
+    EXPECT_EQ(ReadTestFile(u"copy"), "a\n");
+    Shell("rm S; mv S3 S");
+  }
+}
+
 TEST(Delete, OnlyForceRemovesWhatIsReadOnlyAndNoModeChanges) {
   Shell("mkdir -p tree/closed; touch tree/a tree/b tree/closed/c; chmod 444 tree/a; ln tree/a twin");
   EXPECT_EQ(ErrorOf([] { DeleteFile(OwnPath(u"tree/a")); }), EACCES);
@@ -220,6 +273,13 @@ constexpr bool FoundTakes = requires(const TGuardedPath& folder, const TEntry& e
   folder.Found(entry);
 };
 static_assert(FoundTakes<TFoundPath> && !FoundTakes<String> && !FoundTakes<StringView>);
+// Nor is a listed entry copied by a text, which would reach it by its whole name.
+template <typename TSource>
+constexpr bool CopyFoundTakes = requires(const TSource& source, const TGuardedPath& target) {
+  CopyFound(source, target, TCopyScope::Tree);
+};
+static_assert(CopyFoundTakes<TFolderEntry> && CopyFoundTakes<TFoundPath> && !CopyFoundTakes<String> &&
+              !CopyFoundTakes<StringView>);
 static_assert(!std::is_constructible_v<TFoundPath, String> && !std::is_default_constructible_v<TFoundPath>);
 // Nor is there a written path but the one that the expander or a file set made, with its record.
 static_assert(!std::is_constructible_v<TWrittenPath, String, TTracedText> &&
@@ -622,9 +682,13 @@ TEST(Delete, StopsAtAMountPoint) {
 }
 
 TEST(Copy, KeepsModeAndTimeAndWritesThroughALink) {
-  Shell("echo new > a; chmod 6751 a; touch -d @1000000000.5 a; echo old > b; ln -s b link");
+  Shell("echo new > a; chmod 7751 a; touch -d @1000000000.5 a; echo old > b; ln -s b link");
   CopyFile(TestPath(u"a"), OwnPath(u"link"));
-  EXPECT_EQ(Shell("stat -c '%a %.1Y' b; cat b; readlink link").Output, "751 1000000000.5\nnew\nb\n");
+  EXPECT_EQ(Shell("stat -c '%a %.1Y' b; cat b; readlink link").Output, "7751 1000000000.5\nnew\nb\n");
+  // A set-id bit stays only with the owner or group that it names, which a copy does not take.
+  Shell("cp -p a theirs; chown 65534 theirs; chmod 6751 theirs");
+  CopyFile(TestPath(u"theirs"), OwnPath(u"mine"));
+  EXPECT_EQ(Shell("stat -c '%a %U' mine").Output, "2751 root\n");
 
   CopyFile(u"/proc/version", OwnPath(u"version"));
   EXPECT_EQ(Shell("cmp /proc/version version").Status, 0);
@@ -634,7 +698,7 @@ TEST(Copy, TakesAllThatAListedFileHoldsWhenItIsCopied) {
   Shell("truncate -s 16M grows");  // as much as the kernel copies in one step
   const TFolderEntry listed = ListFolder(TestFolder(), u"grows").at(0);
   Shell("echo more >> grows");
-  CopyFile(listed, OwnPath(u"copy"));
+  CopyFound(listed, OwnPath(u"copy"), TCopyScope::Named);
   EXPECT_EQ(Shell("cmp grows copy").Status, 0);
 }
 
@@ -651,8 +715,18 @@ TEST(Copy, AFailureTouchesNothing) {
   EXPECT_EQ(copy(u"a", u"pipe", TOverwrite::Always), ENOTSUP);
   EXPECT_EQ(copy(u"a", u"folder", TOverwrite::Always), EISDIR);
   EXPECT_EQ(copy(u"nowhere", u"x", TOverwrite::Always), ENOENT);
-  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"nowhere").at(0), OwnPath(u"x")); }), ENOENT);
-  EXPECT_EQ(ErrorOf([] { CopyFile(ListFolder(TestFolder(), u"pipe").at(0), OwnPath(u"x")); }), ENOTSUP);
+  // Not through a link that leads nowhere, which would make its target, as `cp` refuses it.
+  for (const TOverwrite overwrite : {TOverwrite::Always, TOverwrite::Never})
+    EXPECT_EQ(copy(u"a", u"nowhere", overwrite), ENOENT);
+  try {
+    CopyFile(TestPath(u"a"), OwnPath(u"nowhere"), TOverwrite::Always);
+  } catch (const EOSError& error) {
+    EXPECT_THAT(error.Message(), HasText(u"not writing through dangling symlink"));
+  }
+  for (const TCopyScope scope : {TCopyScope::Named, TCopyScope::Tree})
+    EXPECT_EQ(ErrorOf([&] { CopyFound(ListFolder(TestFolder(), u"pipe").at(0), OwnPath(u"x"), scope); }), ENOTSUP);
+  EXPECT_EQ(ErrorOf([] { CopyFound(ListFolder(TestFolder(), u"nowhere").at(0), OwnPath(u"x"), TCopyScope::Named); }),
+            ENOENT);
   EXPECT_EQ(copy(u"b", u"a", TOverwrite::Always, [] { return true; }), ECANCELED);
   EXPECT_EQ(copy(u"b", u"new", TOverwrite::Always, [] { return true; }), ECANCELED);
   EXPECT_EQ(Listing(), before);
@@ -667,25 +741,28 @@ TEST(Copy, ALinkStaysALinkAndIsNeverWrittenThrough) {
   Shell(
       "mkdir -p folder out/old; echo f > file; ln -s file tofile; ln -s folder tofolder; ln -s gone nowhere;"
       "ln -s ../../outside deep; touch -h -d @1000000000 tofile; echo keep > kept; ln -s ../kept out/taken");
+  const auto found = [](StringView name) { return ListFolder(TestFolder(), name).at(0); };
   for (const StringView name : {u"tofile", u"tofolder", u"nowhere", u"deep"})
-    CopyLink(TestPath(name), OwnPath(u"out/" + name), TOverwrite::Never);
+    CopyFound(found(name), OwnPath(u"out/" + name), TCopyScope::Tree, TOverwrite::Never);
   EXPECT_EQ(Shell("cd out; readlink tofile tofolder nowhere deep; stat -c %Y tofile").Output,
             "file\nfolder\ngone\n../../outside\n1000000000\n");
 
   // A link in the target's place is replaced itself; a folder, a file that may not go, or the link itself are not.
-  const auto copy = [](StringView from, StringView to, TOverwrite overwrite) {
-    return ErrorOf([&] { CopyLink(TestPath(from), OwnPath(to), overwrite); });
+  const auto copy = [&](StringView from, StringView to, TOverwrite overwrite) {
+    return ErrorOf([&] { CopyFound(found(from), OwnPath(to), TCopyScope::Tree, overwrite); });
   };
   EXPECT_EQ(copy(u"tofile", u"out/taken", TOverwrite::Never), EEXIST);
   EXPECT_EQ(copy(u"tofile", u"out/old", TOverwrite::Always), EISDIR);
   EXPECT_EQ(copy(u"tofile", u"tofile", TOverwrite::Always), EINVAL);
-  EXPECT_EQ(copy(u"file", u"out/x", TOverwrite::Always), EINVAL);
-  EXPECT_EQ(copy(u"gone", u"out/x", TOverwrite::Always), ENOENT);
   EXPECT_EQ(copy(u"tofile", u"out/taken", TOverwrite::UnlessReadOnly), 0);
   EXPECT_EQ(Shell("readlink out/taken; cat kept").Output, "file\nkeep\n");
   EXPECT_EQ(Listing(),
             "deep file folder kept nowhere out out/deep out/nowhere out/old out/taken out/tofile "
             "out/tofolder tofile tofolder ");
+
+  // A link that an action names is followed, as `cp` follows its operands.
+  CopyFound(found(u"tofile"), OwnPath(u"named"), TCopyScope::Named);
+  EXPECT_EQ(Shell("test -L named || cat named").Output, "f\n");
 }
 
 TEST(Copy, AKilledCopyLeavesNothingBehind) {
@@ -721,9 +798,10 @@ TEST(Move, ReplacesOnlyWhenAskedAndNeverItself) {
 TEST(Move, FilesLinksAndFoldersCrossFileSystems) {
   WithSecondFileSystem([] {
     Shell(
-        "echo a > a; chmod 750 a; ln -s a link; mkfifo pipe; mkdir -p folder/sub tree/disk/taken; echo b > "
-        "folder/sub/b;"
-        "ln -s ../a folder/up; mkfifo folder/pipe; touch -d 2001-02-03 folder/sub; chmod 555 folder/sub");
+        "echo a > a; chmod 2750 a; ln -s a link; mkfifo pipe; mkdir -p folder/sub tree/disk/taken; echo b > "
+        "folder/sub/b; chown -h 65534:65534 folder/sub/b link; chmod 4755 folder/sub/b;"
+        "ln -s ../a folder/up; mkfifo folder/pipe; touch -d 2001-02-03 folder/sub; chmod 3555 folder/sub; chmod 700 "
+        "folder");
     const std::string before = Listing();
     EXPECT_EQ(ErrorOf([] { RenamePath(OwnPath(u"a"), OwnPath(u"tree/disk/a")); }), EXDEV);
     EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"pipe"), OwnPath(u"tree/disk/pipe")); }), EXDEV);
@@ -754,8 +832,100 @@ TEST(Move, FilesLinksAndFoldersCrossFileSystems) {
               ESTALE);
     EXPECT_EQ(Shell("cat again/sub/f hidden/sub/f; test -e tree/disk/again || echo gone").Output, "decoy\n1\ngone\n");
     Shell("rm -r again hidden");
-    EXPECT_EQ(Shell("cd tree/disk; stat -c %a a; readlink link folder/up; cat a; stat -c '%a %Y' folder/sub").Output,
-              "750\na\n../a\na\n555 " + Shell("date -d 2001-02-03 +%s").Output);
+    // A file that went since the listing, as the draft of a program that saves by a rename, has nothing to move.
+    Shell("mkdir draft; mkfifo draft/0pipe; echo old >draft/b; echo new >draft/b.tmp");
+    MovePath(OwnPath(u"draft"), OwnPath(u"tree/disk/draft"), TOverwrite::Never, {},
+             [](const EOSError&) { Shell("mv draft/b.tmp draft/b"); });
+    EXPECT_EQ(Shell("ls draft tree/disk/draft; cat tree/disk/draft/b").Output,
+              "draft:\n0pipe\n\ntree/disk/draft:\nb\nnew\n");
+    // Every mode bit, with the owner and group that a set-id bit names, as `cp -a` keeps them.
+    EXPECT_EQ(Shell("cd tree/disk; stat -c '%a %u' a folder folder/sub/b link; readlink link folder/up; cat a;"
+                    "stat -c '%a %Y' folder/sub")
+                  .Output,
+              "2750 0\n700 0\n4755 65534\n777 65534\na\n../a\na\n3555 " + Shell("date -d 2001-02-03 +%s").Output);
+  });
+}
+
+/// What a move copied goes only while it is what was copied. A file saved again by a rename, a line added to a file, a
+/// folder replaced by one of the same names and a link switched, each between the copy and the delete, stay where they
+/// were, are named, and fail the move; what stayed as it was goes, and the target holds what was copied.
+TEST(Move, WhatChangedAfterItWasCopiedStays) {
+  WithSecondFileSystem([] {
+    const struct {
+      std::string Change;
+      /// What stays of the source, and the ways below it that the move names, in the order that it meets them.
+      std::string Stays;
+      std::vector<String> Named;
+    } cases[] = {
+        {"echo new >src/b.tmp && mv src/b.tmp src/b", "b", {u"b"}},
+        {"echo more >>src/sub/c", "sub sub/c", {u"sub/c"}},
+        {"mv src/sub old && mkdir src/sub && echo c >src/sub/c", "sub sub/c", {u"sub/c", u"sub"}},
+        {"ln -sfn b src/link", "link", {u"link"}},
+        // What went meanwhile counts as moved.
+        {"rm src/a", "", {}},
+        {"true", "", {}},
+    };
+    for (const auto& [change, stays, named] : cases) {
+      Shell(
+          "rm -rf src old tree/disk/*; mkdir -p src/sub; echo a >src/a; echo b >src/b; echo c >src/sub/c; ln -s a "
+          "src/link");
+      ListenToMoves([&](StringView) { Shell(change); });
+      std::vector<String> leftOut;
+      const auto move = [&] {
+        MovePath(OwnPath(u"src"), OwnPath(u"tree/disk/moved"), TOverwrite::Never, {},
+                 [&](const EOSError& error) { leftOut.push_back(error.Message()); });
+      };
+      try {
+        move();
+        EXPECT_TRUE(named.empty()) << change;
+      } catch (const EOSError& error) {
+        EXPECT_EQ(error.Code(), ESTALE) << change;
+        EXPECT_THAT(error.Message(), HasText(u"What changed after it was copied stays where it was: \"" +
+                                             TestPath(u"src/" + named.at(0)) + u"\""))
+            << change;
+      }
+      ListenToMoves(nullptr);
+      EXPECT_EQ(Shell("echo $(cd src 2>/dev/null && find . -mindepth 1 -printf '%P\\n' | LC_ALL=C sort)").Output,
+                stays + "\n")
+          << change;
+      ASSERT_EQ(leftOut.size(), named.size()) << change;
+      for (size_t each = 0; each < named.size(); ++each) {
+        EXPECT_THAT(leftOut[each], HasText(u"Cannot move \"" + TestPath(u"src/" + named[each]) + u"\" to \"" +
+                                           TestPath(u"tree/disk/moved/" + named[each]) +
+                                           u"\". It changed after it was copied, and stays where it was"))
+            << change;
+      }
+      EXPECT_EQ(Shell("cd tree/disk/moved && cat a b sub/c && readlink link").Output, "a\nb\nc\na\n") << change;
+    }
+
+    // A file alone, and a link.
+    Shell("rm -rf src; echo a >a; ln -s a link");
+    for (const StringView name : {u"a", u"link"}) {
+      ListenToMoves([](StringView) { Shell("echo more >>a; ln -sfn a link"); });
+      EXPECT_EQ(ErrorOf([&] { MovePath(OwnPath(name), OwnPath(u"tree/disk/" + name)); }), ESTALE);
+    }
+    ListenToMoves(nullptr);
+    EXPECT_EQ(Shell("cat a tree/disk/a; readlink link tree/disk/link").Output, "a\nmore\nmore\na\na\na\n");
+  });
+}
+
+/// A move whose copy of a file fails, on a full disk or for a file that it may not read, keeps that file and all the
+/// rest where it was, and leaves nothing at the target.
+TEST(Move, WhatCannotBeCopiedStays) {
+  WithSecondFileSystem([] {
+    Shell(
+        "mkdir -p tree/disk/small src/sub && mount -t tmpfs -o size=64k none tree/disk/small && echo a >src/a &&"
+        "head -c 1M /dev/zero >src/sub/big");
+    const std::string before = Listing();
+    EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"src"), OwnPath(u"tree/disk/small/src")); }), ENOSPC);
+    EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"src/sub/big"), OwnPath(u"tree/disk/small/big")); }), ENOSPC);
+    EXPECT_EQ(Listing(), before);
+    Shell("chmod 000 src/a");
+    AsOrdinaryUser([&] {
+      EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"src"), OwnPath(u"tree/disk/src")); }), EACCES);
+      EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"src/a"), OwnPath(u"tree/disk/a")); }), EACCES);
+      EXPECT_EQ(Listing(), before);
+    });
   });
 }
 

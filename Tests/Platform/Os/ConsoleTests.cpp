@@ -35,7 +35,7 @@ TEST(ConsoleHandlers, WhatTheProgramOrTheSystemSendsItselfIsNoRequestToStop) {
     // A write past the file-size limit fails, and the program goes on.
     const rlimit limit{.rlim_cur = 4096, .rlim_max = RLIM_INFINITY};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const THandle file(open("big", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    const THandle file(open(ToUtf8(TestPath(u"big")).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     const std::vector<char> bytes(8192);
     ASSERT_EQ(write(file.Get(), bytes.data(), bytes.size()), 4096);
     EXPECT_EQ(write(file.Get(), bytes.data(), bytes.size()), -1);

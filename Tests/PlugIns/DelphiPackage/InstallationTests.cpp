@@ -218,15 +218,23 @@ TEST_F(Installations, SettingsThatFollowEachOther) {
   EXPECT_EQ(action.GetFormattedDescription(), u"Build Delphi Linux64 [  ]");
 }
 
-TEST_F(Installations, NoConfigSurvivesASave) {
-  const String file = TestPath(u"p.czp8");
+// The action stores NoConfig, which lives in the options object, before that object's block.
+TEST_F(Installations, NoConfigSurvivesASaveAndACopy) {
   const Ref<ICZProject> project =
       ProjectFromOutline(u"delphi.compile ProjectFile=p/Hello.dpr NoConfig=true RangeChecking=true");
-  TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, OwnPath(file));
-  const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
-  const Ref<ICZAction> action = loaded->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0);
-  for (const StringView name : {u"NoConfig", u"RangeChecking"})
-    EXPECT_TRUE(action->ClassType().GetProperty(name).GetValue(*action).AsBoolean()) << ToUtf8(name);
+  std::vector<Ref<ICZAction>> copies{
+      project->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0)->CloneAction(
+          TChildActions::Include, nullptr, TCloneIDs::New)};
+  for (const StringView name : {u"p.czp8", u"p.czx8", u"p.czz8"}) {
+    const String file = TestPath(name);
+    TProjectWriterFactory::CreateWriter(file)->WriteToFile(*project, OwnPath(file));
+    const Ref<ICZProject> loaded = TProjectReaderFactory::CreateReader(file)->LoadFromFile(file);
+    copies.push_back(loaded->GetActionLists()->GetStartActionList()->GetRootAction()->GetChildAction(0));
+  }
+  for (const Ref<ICZAction>& action : copies) {
+    for (const StringView name : {u"NoConfig", u"RangeChecking"})
+      EXPECT_TRUE(action->ClassType().GetProperty(name).GetValue(*action).AsBoolean()) << ToUtf8(name);
+  }
 }
 
 TEST_F(Installations, AConsoleHostGetsNoPagesOrEditors) {

@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "Platform/Rtl/Format.h"
 #include "Support/ChildProcess.h"
+#include "Support/ThrowAwayRoot.h"
 
 namespace Norvik::FilePackage {
 namespace {
@@ -25,12 +26,13 @@ TEST_F(FileActions, CopyKeepsModesAndTimesAndPassesOverItsTarget) {
 }
 
 /// The tree of a deploy: a library's chain of links, a link to a folder, one that leads nowhere and one out of the
-/// tree, modes, a hidden file, a pipe and names that a shell must quote.
+/// tree, modes (set-id bits, and a folder that only its owner may enter), a hidden file, a pipe and names that a shell
+/// must quote.
 constexpr std::string_view DeployedTree =
     R"(mkdir -p src/sub; cd src; echo lib >libx.so.1.0; ln -s libx.so.1.0 libx.so.1
   ln -s libx.so.1 libx.so; ln -s sub folder; ln -s gone dangling; ln -s ../../outside sub/out; echo r >sub/read-only
-  printf '#!/bin/sh\n' >run.sh; chmod 755 run.sh; echo h >.hidden; echo b >'with blank'; echo n >'line
-break'; mkfifo pipe; find . -exec touch -h -d '2001-02-03 04:05:06.5' {} +; chmod 444 sub/read-only)";
+  printf '#!/bin/sh\n' >run.sh; chmod 6755 run.sh; echo h >.hidden; echo b >'with blank'; echo n >'line
+break'; mkfifo pipe; find . -exec touch -h -d '2001-02-03 04:05:06.5' {} +; chmod 444 sub/read-only; chmod 700 sub)";
 
 /// All that `diff -r` leaves out of a tree: each entry's kind, mode and link text, and the time of all but a folder.
 std::string Described(const std::string& folder) {
@@ -135,6 +137,51 @@ TEST_F(FileActions, AFileSetCopyNeverWritesThroughALinkThatItMade) {
             "safe\n" + Sh("readlink src/x") + "../data\n");
 }
 
+/// The set's entries are reached from its base as the listing reached them. A folder that a later step swaps for a link
+/// to a system folder, or an anchored pattern's folder that is such a link, leads nowhere, and nothing there is copied
+/// or moves; through links to the user's own folders, in the base's way and as an anchored folder, a set still copies
+/// and moves.
+TEST_F(FileActions, AFileSetIsReachedAsItWasListed) {
+  const auto set = [](StringView base, StringView pattern) {
+    return u"fileset.define FileSetName=S\n  fileset BaseDirectory=%TestFolder%/" + base +
+           u"\n    fileset.patterns Name=PATTERNLIST\n      fileset.pattern Item=" + pattern + u"\n";
+  };
+  // A later step puts a link to /etc in the place of the listed folder S/sub.
+  const String swap =
+      u"program.run ProgramName=mv Params=\"S/sub S/old\"\nprogram.run ProgramName=ln Params=\"-s /etc S/sub\"\n";
+  const String into = u"fileset.copy FileSetName=S DestinationFolder=%TestFolder%/out";
+  const StringView files = u"* Recurse=true IncludedAttributes=FilesOnly";
+  const struct {
+    String Action;
+    String Error;
+  } attacks[] = {
+      {set(u"S", files) + swap + into + u" Move=true", u"S/sub\" on its way was a folder when it was listed"},
+      {set(u"S", files) + swap + into, u"S/sub\" on its way was a folder when it was listed"},
+      {set(u"S", u"/e/hosts") + into + u" Move=true", u"\"S/e\" on its way is a link to \"/etc\""},
+  };
+  InThrowAwayRoot([&] {
+    const std::string before = Sh("md5sum /etc/hosts; ls -a /etc | md5sum");
+    for (const auto& [action, error] : attacks) {
+      Sh("rm -rf S out; mkdir -p S/sub; echo mine >S/sub/hosts; ln -s /etc S/e");
+      TTestRun run(action);
+      EXPECT_FALSE(run.Build()) << run;
+      EXPECT_THAT(run.Errors(), Contains(HasText(error))) << run;
+      EXPECT_EQ(Sh("md5sum /etc/hosts; ls -a /etc | md5sum"), before) << run;
+      EXPECT_EQ(Sh("find out -name hosts 2>/dev/null; cat S/old/hosts 2>/dev/null || cat S/sub/hosts"), "mine\n")
+          << run;
+    }
+  });
+
+  // The base through a link, and an anchored folder that is a link, both to folders of the user's.
+  Sh("mkdir -p data/S/sub gen; echo a >data/S/sub/a; echo g >gen/g; ln -s data L; ln -s ../../gen data/S/gen");
+  for (const StringView move : {u"", u" Move=true"}) {
+    Sh("rm -rf out");
+    Succeeds(set(u"L/S", u"sub/* Recurse=true") + u"      fileset.pattern Item=/gen/*\n" + into + move);
+    EXPECT_EQ(Tree("out"), "gen gen/g sub sub/a ");
+  }
+  EXPECT_EQ(Tree("data") + Tree("gen"), "S S/gen S/sub ");
+}
+
 /// What a copy cannot read it names, with the reason.
 TEST_F(FileActions, ACopyNamesWhatItCannotRead) {
   Sh("mkdir src; echo a >src/a; echo s >src/secret; chmod 000 src/secret");
@@ -163,6 +210,14 @@ TEST_F(FileActions, CopyRefusesWhatWouldLoseData) {
               Contains(u"Skipping existing file b/2"));
   EXPECT_THAT(Succeeds(u"file.move FileSpec=a/1 Target=a/1"), Contains(u"Skipping same file a/1"));
   EXPECT_EQ(Sh("cat a/1 a/2 b/2"), "1\n2\nold\n");
+  // A link that leads nowhere is not written through, which would make what it names.
+  Sh("ln -s ../made b/new");
+  EXPECT_THAT(Fails(u"file.copy FileSpec=a/1 Target=b/new"),
+              ElementsAre(u"Failed to copy File : a/1 -> b/new", u"Win32 Error : No such file or directory",
+                          u"Cannot copy \"a/1\" to \"b/new\". It is a link that leads nowhere: not writing through "
+                          u"dangling symlink"));
+  EXPECT_EQ(Sh("ls; readlink b/new"), "a\nb\nlink\n../made\n");
+  Sh("rm b/new");
 
   Sh("chmod 444 a/2");
   EXPECT_THAT(Succeeds(u"file.move FileSpec=a/2 Target=b/2 OverwriteReadOnly=true ClearAttributes=true"),
@@ -249,14 +304,16 @@ TEST_F(FileActions, ExistsReportsByItsMode) {
   }
 }
 
+/// A link to a folder is listed as the folder that it leads to, and never entered.
 TEST_F(FileActions, IteratorsVisitWhatTheirOptionsAllow) {
-  Sh("mkdir -p src/.git/x src/sub/deep; touch src/.h.c src/z.c src/sub/a.c src/.git/g.c");
+  Sh("mkdir -p src/.git/x src/sub/deep; touch src/.h.c src/z.c src/sub/a.c src/.git/g.c; ln -s sub src/tosub;"
+     "ln -s gone src/dangling");
   const std::pair<StringView, StringView> cases[] = {
       {u"file.iterate FileSpec=src/*.c Recurse=true IncludedAttributes=FilesOnly", u"src/z.c src/sub/a.c"},
-      {u"file.iterate FileSpec=src/* IncludeFilePath=false", u".git .h.c sub z.c"},
+      {u"file.iterate FileSpec=src/* IncludeFilePath=false", u".git .h.c dangling sub tosub z.c"},
       {u"file.iterate FileSpec=none/*", u""},
-      {u"directory.iterate StartingFolder=src Recurse=true", u"src/sub src/sub/deep"},
-      {u"directory.iterate StartingFolder=src IncludeHiddenSystem=true IncludeFolderPath=false", u".git sub"}};
+      {u"directory.iterate StartingFolder=src Recurse=true", u"src/sub src/sub/deep src/tosub"},
+      {u"directory.iterate StartingFolder=src IncludeHiddenSystem=true IncludeFolderPath=false", u".git sub tosub"}};
   for (const auto& [iterator, expected] : cases) {
     TTestRun run(u"var F = \n" + iterator + u" CZVariable=F\n  log %F%");
     EXPECT_TRUE(run.Build()) << run;

@@ -90,6 +90,8 @@ class TValueTarget {
   static std::optional<TValueTarget> Find(ISerializable& object, StringView storedName, TStoredNames& names);
 
   bool IsCustom() const { return FCustomObject != nullptr; }
+  /// Whether the value is to be set only once the object's children are read (`TPropertyInfo::LandsInChild`).
+  bool LandsInChild() const { return FProperty && FProperty->LandsInChild; }
   /// Deciphers the text if the property is kept so, and sets it. A value that a published property refuses is
   /// reported on the standard output, and leaves the property as it was.
   void Set(StringView text, Crypto::TCryptoAlgorithm algorithm, TUndecipherable undecipherable) const;
@@ -104,6 +106,26 @@ class TValueTarget {
   const TPropertyInfo* FProperty{nullptr};
   ICustomPropertyObject* FCustomObject{nullptr};
   String FCustomName;
+};
+
+/// The values of one object that land in a child of it, kept while its block is read and set once its children are
+/// there: a line written before the child's block would otherwise land in the child that the block replaces.
+class TValuesAfterChildren {
+ public:
+  /// Keeps the value when its row lands in a child, and answers whether it did.
+  bool Keep(const TValueTarget& target, StringView text) {
+    if (!target.LandsInChild()) return false;
+    FValues.emplace_back(target, String(text));
+    return true;
+  }
+  /// Sets what was kept, in the order in which it came.
+  void Set(Crypto::TCryptoAlgorithm algorithm, TValueTarget::TUndecipherable undecipherable) {
+    for (const auto& [target, text] : FValues) target.Set(text, algorithm, undecipherable);
+    FValues.clear();
+  }
+
+ private:
+  std::vector<std::pair<TValueTarget, String>> FValues;
 };
 
 }  // namespace Norvik::Core

@@ -113,10 +113,11 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
       SkipBlankLines();
       if (!Take(tkBegin, ExpectedBegin)) return false;
     }
+    TValuesAfterChildren later;
     while (!TakeEndLine()) {
       SkipBlankLines();
       if (Expect(tkText)) {
-        if (!MatchMember(object, depth)) return false;
+        if (!MatchMember(object, depth, later)) return false;
         continue;
       }
       if (Expect(tkEOF) && !FOpenBlocks.empty()) {
@@ -131,6 +132,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
       if (!Expect(tkEOF) && !Expect(tkLineEnd)) return Fail(ExpectedLineEnd);
       break;
     }
+    later.Set(FProject->GetCryptoAlgorithm(), Undecipherable);
     object.Loaded();
     return true;
   }
@@ -143,7 +145,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     return true;
   }
 
-  bool MatchMember(ISerializable& object, int depth) {
+  bool MatchMember(ISerializable& object, int depth, TValuesAfterChildren& later) {
     const StringView name = CurrentToken().Value;
     const int line = CurrentToken().Range.Start.Line;
     // Without the blanks, "name=value" is one word, which would be taken for an object of an unknown type.
@@ -152,7 +154,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
       const std::optional<TValueTarget> target = FindTarget(object, name, line);
       FValue.clear();
       AppendUnescaped(*value);
-      StoreValue(object, name, target);
+      StoreValue(object, name, target, later);
       AdvanceToNext();
       return true;
     }
@@ -163,7 +165,7 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
     }
     AdvanceToNext();
     AdvanceToNextIf(tkWhiteSpace);
-    if (AdvanceToNextIf(tkEquals)) return MatchPropertyValue(object, name, line);
+    if (AdvanceToNextIf(tkEquals)) return MatchPropertyValue(object, name, line, later);
     if (AdvanceToNextIf(tkGreaterThan)) return MatchScriptProperty(object, name, line);
     if (Expect(tkLineEnd)) return MatchChild(object, name, line, depth + 1, TBegin::ToRead);
     return Fail(ExpectedEqualsOrGreaterThanOrLineEnd);
@@ -265,21 +267,25 @@ class TDSLParser final : public TBaseParser<TDSLLexer, Ref<ICZProject>, TDSLPars
 
   String PlaceOf(int line) const { return TSourcePlace{String(FFileName), line}.Text(); }
 
-  bool MatchPropertyValue(ISerializable& object, StringView name, int line) {
+  bool MatchPropertyValue(ISerializable& object, StringView name, int line, TValuesAfterChildren& later) {
     const std::optional<TValueTarget> target = FindTarget(object, name, line);
     if (!ReadPropertyValue()) {
       return !target && !CustomPropertyName(name);  // the error stands, but later ones are worth finding
     }
-    StoreValue(object, name, target);
+    StoreValue(object, name, target, later);
     return true;
   }
 
-  /// Gives `FValue` to the property that `target` found, unless a custom property was named and is not one.
-  void StoreValue(ISerializable& object, StringView name, const std::optional<TValueTarget>& target) {
+  static constexpr TValueTarget::TUndecipherable Undecipherable = TValueTarget::TUndecipherable::TryBlowfishElseEmpty;
+
+  /// Gives `FValue` to the property that `target` found, unless a custom property was named and is not one; or keeps
+  /// it in `later`, for a property that lands in a child.
+  void StoreValue(ISerializable& object, StringView name, const std::optional<TValueTarget>& target,
+                  TValuesAfterChildren& later) {
     // An object with custom properties keeps the names with "as." for those.
     const bool wantsCustom = CustomPropertyName(name) && dynamic_cast<ICustomPropertyObject*>(&object);
-    if (target && target->IsCustom() == wantsCustom) {
-      target->Set(FValue, FProject->GetCryptoAlgorithm(), TValueTarget::TUndecipherable::TryBlowfishElseEmpty);
+    if (target && target->IsCustom() == wantsCustom && !later.Keep(*target, FValue)) {
+      target->Set(FValue, FProject->GetCryptoAlgorithm(), Undecipherable);
     }
   }
 

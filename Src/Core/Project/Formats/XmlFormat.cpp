@@ -66,16 +66,22 @@ class TXMLReader {
     CheckObjectDepth(depth);
     if (!element.FirstChild()) return;
     const TObjectStateScope reading(object, TObjectState::osReading);
-    for (TNode member = element.FirstChild(); member; member = member.NextSibling()) ReadMember(object, member, depth);
+    TValuesAfterChildren later;
+    for (TNode member = element.FirstChild(); member; member = member.NextSibling())
+      ReadMember(object, member, depth, later);
+    later.Set(FProject.GetCryptoAlgorithm(), Undecipherable);
     object.Loaded();
   }
 
  private:
-  void ReadMember(ISerializable& object, const TNode& member, int depth) {
+  static constexpr TValueTarget::TUndecipherable Undecipherable = TValueTarget::TUndecipherable::KeepPresentValue;
+
+  void ReadMember(ISerializable& object, const TNode& member, int depth, TValuesAfterChildren& later) {
     const String storedName = ElementName(member);
     if (const std::optional<TValueTarget> target = TValueTarget::Find(object, storedName, FNames)) {
-      return target->Set(Xml::UnEscapeForXML(member.FirstChild().Text()), FProject.GetCryptoAlgorithm(),
-                         TValueTarget::TUndecipherable::KeepPresentValue);
+      const String text = Xml::UnEscapeForXML(member.FirstChild().Text());
+      if (!later.Keep(*target, text)) target->Set(text, FProject.GetCryptoAlgorithm(), Undecipherable);
+      return;
     }
 
     const StringView name = CustomPropertyName(storedName).value_or(storedName);

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "Core/ProjectObjects/FileSets/FileSet.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Mask.h"
 #include "Platform/Files/Path.h"
 
@@ -105,15 +106,25 @@ class TWalker {
     for (const Ref<ICZFileSetPattern>& pattern : FSearch.Includes) {
       if (!pattern->GetExpandedItem()) continue;
       const TInclusion inclusion(*pattern);
-      Walk(inclusion, inclusion.Root.empty() ? u"/" : inclusion.Root);
+      const String& place = inclusion.Root.empty() ? u"/" : inclusion.Root;
+      // The base and a pattern's anchored folder are entered as the system resolves their names, and the folders below
+      // through the one that listed them, never through a link.
+      std::optional<Os::TListedFolder> start;
+      try {
+        start.emplace(Os::IncludeTrailingPathDelimiter(FSearch.BaseDirectory) + place.substr(1));
+      } catch (const Os::EOSError&) {
+        continue;
+      }
+      Walk(inclusion, *start, place);
     }
     return std::move(FFound);
   }
 
  private:
-  void Walk(const TInclusion& inclusion, const String& place) {
+  void Walk(const TInclusion& inclusion, const Os::TListedFolder& listed, const String& place) {
     if (FSearch.IsStopRequested()) return;
-    const String folder = Os::IncludeTrailingPathDelimiter(FSearch.BaseDirectory) + place.substr(1);
+    // The folder as the paths of its entries begin.
+    const String folder = Os::IncludeTrailingPathDelimiter(Os::NormalizeSeparators(listed.Path()));
     const bool takesPart = inclusion.TakesFrom(place);
     const auto isCandidate = [&](StringView name) {
       return takesPart && Os::MatchesSearchMask(name, inclusion.Mask) && !TrimmedView(name).empty() &&
@@ -125,9 +136,9 @@ class TWalker {
       // A pattern that names one file of one folder asks for that file alone, so that a list of many thousand names
       // in a folder of as many files costs each name one look-up.
       if (!inclusion.Descends() && !Os::HasWildcards(inclusion.Mask)) {
-        entries = Os::ListFolder(folder, inclusion.Mask);
+        entries = listed.List(inclusion.Mask);
       } else {
-        entries = Os::ListFolder(folder, [&](StringView name, bool mayBeFolder) {
+        entries = listed.List([&](StringView name, bool mayBeFolder) {
           return (mayBeFolder && inclusion.Descends()) || isCandidate(name);
         });
       }
@@ -142,7 +153,15 @@ class TWalker {
     for (const Os::TFolderEntry& entry : entries) {
       if (!inclusion.Descends() || !MayEnter(entry)) continue;
       const String inner = place + entry.Name + u"/";
-      if (!FExclusions.HasFolder(inner)) Walk(inclusion, inner);
+      if (FExclusions.HasFolder(inner)) continue;
+      // A folder that cannot be listed, or that is no real folder now, gives nothing.
+      std::optional<Os::TListedFolder> below;
+      try {
+        below.emplace(listed.Enter(entry));
+      } catch (const Os::EOSError&) {
+        continue;
+      }
+      Walk(inclusion, *below, inner);
     }
   }
 
@@ -154,9 +173,15 @@ class TWalker {
 
   void Offer(const Os::TFolderEntry& entry) {
     if (!std::ranges::all_of(FSearch.Filters, [&](const auto& filter) { return filter->TestMatch(entry); })) return;
-    // A link is listed as the link that it is, with its own time and size.
-    const std::optional<Os::TFileStatus> own =
-        entry.IsLink ? Os::FindFileStatus(entry.Path, Os::TLinks::Keep) : std::nullopt;
+    // A set's entries are copied as a tree's, so a link is listed as the link that it is, with its own time and size.
+    std::optional<Os::TFileStatus> own;
+    if (Os::CopiesAsLink(entry, Os::TCopyScope::Tree)) {
+      try {
+        own = Os::FindFileStatus(entry.Found, Os::TLinks::Keep);
+      } catch (const Os::EOSError&) {
+        return;  // a folder on its way is a link since it was listed
+      }
+    }
     const Os::TFileStatus& status = own ? *own : entry.Status;
     FFound.push_back({entry.Found, {status.Modified.Seconds}, status.Size});
     if (FSearch.Includes.size() > 1) FListed.insert(entry.Path);

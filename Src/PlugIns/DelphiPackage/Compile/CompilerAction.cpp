@@ -184,27 +184,41 @@ void DescribeVersionInfo(TClassBuilder<TDelphiCompilerAction>& self) {
   VersionInfoProperty(self, u"VersionInfoKeys", &V::VersionInfoKeys).Hidden();
 }
 
-/// The switches, which live in the options object that is stored as the child.
+/// The switches, which live in the options object that is stored as the child. A file may hold them above that child's
+/// block, which replaces the object, so they land in it once it is read.
 void DescribeForwardedSettings(TClassBuilder<TDelphiCompilerAction>& self) {
   for (const TForwardedFlag& row : ForwardedFlags) {
     const auto member = row.Member;
-    auto property = self.Property(row.Name, [member](T& action) -> bool& { return (*action.Options).*member; });
+    auto property =
+        self.Property(row.Name, [member](T& action) -> bool& { return (*action.Options).*member; }).LandsInChild();
     if (!row.StoredByAction) property.NotStored();
   }
   for (const TForwardedText& row : ForwardedTexts) {
     const auto member = row.Member;
-    self.Property(row.Name, [member](T& action) -> String& { return (*action.Options).*member; }).NotStored();
+    self.Property(row.Name, [member](T& action) -> String& { return (*action.Options).*member; })
+        .NotStored()
+        .LandsInChild();
   }
   self.Property(
           u"AlignFields", [](T& action) { return action.Options->GetAlignFields(); },
           [](T& action, bool align) { action.Options->SetAlignFields(align); })
-      .NotStored();
-  self.Property(u"Mapfile", [](T& action) -> TMapFileType& { return action.Options->Mapfile; }).NotStored();
+      .NotStored()
+      .LandsInChild();
+  self.Property(u"Mapfile", [](T& action) -> TMapFileType& { return action.Options->Mapfile; })
+      .NotStored()
+      .LandsInChild();
   self.Property(u"LinkerOutput", [](T& action) -> TLinkerOutputType& { return action.Options->LinkerOutput; })
-      .NotStored();
-  self.Property(u"MinStackSize", [](T& action) -> uint32_t& { return action.Options->MinStackSize; }).NotStored();
-  self.Property(u"MaxStackSize", [](T& action) -> uint32_t& { return action.Options->MaxStackSize; }).NotStored();
-  self.Property(u"ImageBase", [](T& action) -> uint32_t& { return action.Options->ImageBase; }).NotStored();
+      .NotStored()
+      .LandsInChild();
+  self.Property(u"MinStackSize", [](T& action) -> uint32_t& { return action.Options->MinStackSize; })
+      .NotStored()
+      .LandsInChild();
+  self.Property(u"MaxStackSize", [](T& action) -> uint32_t& { return action.Options->MaxStackSize; })
+      .NotStored()
+      .LandsInChild();
+  self.Property(u"ImageBase", [](T& action) -> uint32_t& { return action.Options->ImageBase; })
+      .NotStored()
+      .LandsInChild();
 }
 
 /// What scripts call, and the events of a compile.

@@ -118,7 +118,6 @@ class TDelphiCompilerAction final : public TCZMultiExecAction, public IStdIOCall
   }
   void AddChildObject(const Ref<ISerializable>& child) override {
     if (const auto options = child.As<TDelphiCompilerOptions>()) {
-      options->NoConfig = Options->NoConfig;
       Options = options;
     } else {
       Inherited::AddChildObject(child);

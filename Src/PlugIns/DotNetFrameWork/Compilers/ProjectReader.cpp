@@ -727,7 +727,7 @@ void T::TReader::CopyConfigFiles() {
     Action.SendMessage(appConfig ? u"Copying : " + entry.Name + u" to " + target.Path()
                                  : u"Copying : " + entry.Name + u" to Output Folder : " + OutputFolder,
                        Information);
-    Os::CopyFile(entry.Path, target, Os::TOverwrite::Always);
+    Os::CopyFound(entry, target, Os::TCopyScope::Named, Os::TOverwrite::Always);
   }
 }
 

@@ -15,7 +15,9 @@ void ClearAllAttributes(const Os::TGuardedPath& fileName) {
 
 std::vector<String> SystemLines(StringView prefix, const Os::EOSError& error) {
   std::vector<String> lines{prefix + error.SystemMessage()};
-  if (dynamic_cast<const Os::EGuardedPath*>(&error)) lines.push_back(error.Message());
+  // The system's message alone does not say why the file layer gave up.
+  if (dynamic_cast<const Os::EGuardedPath*>(&error) || !error.Message().ends_with(error.SystemMessage()))
+    lines.push_back(error.Message());
   return lines;
 }
 
@@ -38,11 +40,34 @@ int Percentage(int64_t done, int64_t total) {
                    : 0;
 }
 
-void TFolderMaker::MakeFolderOf(const Os::TGuardedPath& fileName) {
-  const Os::TGuardedPath folder = fileName.Beside({});
+void TFolderMaker::MakeFolderOf(const Os::TGuardedPath& fileName) { MakeFolder(fileName.Beside({})); }
+
+void TFolderMaker::MakeFolder(const Os::TGuardedPath& folder) {
   if (folder.Path().empty() || folder.Path() == FLastFolder) return;
+  const String root = FMirror ? Os::IncludeTrailingPathDelimiter(FMirror->Destination.Path()) : String();
+  if (!FMirror || !folder.Path().starts_with(root) || folder.Path().size() == root.size()) {
+    Os::ForceDirectories(folder);
+    FLastFolder = folder.Path();
+    return;
+  }
+  // The levels below the destination that are missing, from the deepest up.
+  const String way = Os::ExcludeTrailingPathDelimiter(folder.Path().substr(root.size()));
+  std::vector<String> missing;
+  for (String level = way; !level.empty() && !Os::DirectoryExists(root + level); level = Os::ExtractFileDir(level))
+    missing.push_back(level);
   Os::ForceDirectories(folder);
   FLastFolder = folder.Path();
+  for (const String& level : missing)
+    FMade.emplace_back(FMirror->Destination.Below(level), Os::CombinePath(FMirror->Source, level));
+}
+
+void TFolderMaker::TakeSourceStatus() {
+  std::ranges::sort(FMade, std::greater(), [](const auto& made) { return made.first.Path().size(); });
+  for (const auto& [made, source] : FMade) {
+    const std::optional<Os::TFileStatus> status = Os::FindFileStatus(source, Os::TLinks::Keep);
+    if (status && status->IsFolder()) Os::TakeFolderStatus(made, *status, FMirror->Ownership);
+  }
+  FMade.clear();
 }
 
 }  // namespace Norvik::FilePackage

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Utils/Require.h"
+#include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
 #include "PlugIns/FileAndMiscPackage/Package.h"
 
@@ -19,7 +20,9 @@ void ClearAllAttributes(const Os::TGuardedPath& fileName);
 
 /// The lines that a file action gives for a failure of the file layer, after its own: `prefix` with the system's
 /// message, as the action has always said it, and after a refusal of the guard, also one that a link on the way
-/// caused, the line that says which path was stopped and why. Every file action words such a failure through this.
+/// caused, or a failure for a reason of the file layer's own (such as a link that leads nowhere, or what changed
+/// while it was moved), the line that says which path was stopped and why. Every file action words such a failure
+/// through this.
 std::vector<String> SystemLines(StringView prefix, const Os::EOSError& error);
 /// The same lines as one text.
 String SystemText(StringView prefix, const Os::EOSError& error);
@@ -34,13 +37,33 @@ std::optional<String> PathBelow(StringView baseFolder, StringView fileName);
 /// A half is rounded to the even neighbour. 0 when there is nothing to do.
 int Percentage(int64_t done, int64_t total);
 
-/// Makes the folders of target files, each only once.
+/// Makes the folders of target files, each only once. Below a destination that mirrors a source folder, each folder
+/// that it made takes the mode and time of the folder that it mirrors, once all are filled (`TakeSourceStatus`), as
+/// `cp -a` gives them: a 0700 folder stays 0700.
 class TFolderMaker {
  public:
+  TFolderMaker() = default;
+  /// Folders below `destination` mirror those below `source`; a move's keep their owner and group too.
+  TFolderMaker(Os::TGuardedPath destination, String source, Os::TOwnership ownership)
+      : FMirror(TMirror{std::move(destination), std::move(source), ownership}) {}
+
   void MakeFolderOf(const Os::TGuardedPath& fileName);
+  /// Makes the folder itself, with those above it.
+  void MakeFolder(const Os::TGuardedPath& folder);
+  /// Gives each folder that it made below the destination the status of the one that it mirrors, deepest first.
+  void TakeSourceStatus();
 
  private:
+  struct TMirror {
+    Os::TGuardedPath Destination;
+    String Source;
+    Os::TOwnership Ownership;
+  };
+
   String FLastFolder;
+  std::optional<TMirror> FMirror;
+  /// The folders made below the destination, with the source folders that they mirror.
+  std::vector<std::pair<Os::TGuardedPath, String>> FMade;
 };
 
 }  // namespace Norvik::FilePackage

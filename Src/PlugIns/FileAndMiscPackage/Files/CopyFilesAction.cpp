@@ -7,17 +7,13 @@ class TCopyFilesAction final : public TCustomCopyFilesAction {
   CZ_CLASS(TCopyFilesAction, TCustomCopyFilesAction)
  protected:
   TVerb Verb() const override { return {u"Copy", u"Copying", u"Copied", Os::TGuardedOperation::Copy}; }
-  /// As `cp -R` copies them; without recursion a link is followed, as `cp` follows the files that it is named.
-  bool KeepsLinks() const override { return FRecurse; }
+  /// With recursion a tree; without it, the files that the file spec names.
+  Os::TCopyScope Scope() const override { return FRecurse ? Os::TCopyScope::Tree : Os::TCopyScope::Named; }
 
   bool DoCopyMove(const Os::TFolderEntry& source, const Os::TGuardedPath* /*leaving*/, const Os::TGuardedPath& target,
                   Os::TOverwrite overwrite, const Os::TCopyProgress& progress) override {
-    if (KeepsLink(source)) {
-      Os::CopyLink(source.Path, target, overwrite);
-    } else {
-      Os::CopyFile(
-          source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
-    }
+    Os::CopyFound(
+        source, target, Scope(), overwrite, [this] { return IsTerminateRequested(); }, progress);
     return true;
   }
 };

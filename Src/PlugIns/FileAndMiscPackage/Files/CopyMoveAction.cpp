@@ -108,7 +108,11 @@ void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, co
     throw FileFailure(spec, target, u"Win32 Error : ", error);
   }
 
-  TFolderMaker folders;
+  // The folders that a recursive copy makes mirror those that the search enters.
+  const bool isMove = Verb().Operation == Os::TGuardedOperation::Move;
+  TFolderMaker folders = FTargetIsDir ? TFolderMaker(*judgedTarget, Os::ExtractFileDir(spec),
+                                                     isMove ? Os::TOwnership::Source : Os::TOwnership::Copier)
+                                      : TFolderMaker();
   bool hasMatch = false;
   const auto visit = [&](const Os::TFolderEntry& entry, StringView subfolder) {
     hasMatch = true;
@@ -133,6 +137,7 @@ void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, co
     return !Os::IsSameFile(folder.Path, target);
   };
   Os::SearchFileSpec(spec, visit, FRecurse ? isNotTarget : nullptr);
+  folders.TakeSourceStatus();
 
   group.Close();
   if (!hasMatch && FailIfZeroFiles && !FRecurse) {

@@ -50,9 +50,10 @@ class TCustomCopyFilesAction : public TCZAction {
   /// Raises `EOSError` when the files must not leave the file spec, which it answers judged when they do.
   virtual std::optional<Os::TGuardedPath> CheckFileSpec(const Os::TWrittenPath& /*spec*/) const { return {}; }
 
-  /// Whether a link that the file spec finds is copied or moved as the link it is, also one to a folder, or followed.
-  virtual bool KeepsLinks() const = 0;
-  bool KeepsLink(const Os::TFolderEntry& entry) const { return entry.IsLink && KeepsLinks(); }
+  /// What the file layer takes a link that the file spec finds for (`Os::TCopyScope`, which decides it): one that is
+  /// copied or moved as the link it is, also one to a folder, or one that is followed.
+  virtual Os::TCopyScope Scope() const = 0;
+  bool KeepsLink(const Os::TFolderEntry& entry) const { return Os::CopiesAsLink(entry, Scope()); }
 
   bool Validate(ICZActionValidationError& error) override;
   bool Execute() override;

@@ -90,14 +90,20 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuarde
                                           const Os::TGuardedPath& destination) {
   const String baseFolder = fileSet.GetExpandedBaseDirectory();
   const TFileList files = fileSet.GetFileList();
-  TRun run{.TotalBytes = fileSet.GetTotalSize()};
+  // The folders that it makes below the destination mirror those below the base.
+  TRun run{.TotalBytes = fileSet.GetTotalSize(),
+           .Folders = TFolderMaker(destination, baseFolder, Move ? Os::TOwnership::Source : Os::TOwnership::Copier)};
   const TMessageGroup group(*this, Format(u"%s %d files", Verb(), files->size()));
   // The folders that a move made anew, which it takes away where its files have left them empty.
   std::vector<Os::TGuardedPath> emptied;
   for (const TFileRec& record : *files) {
     const String& file = record.Path();
     if (IsTerminateRequested()) return false;
-    const std::optional<Os::TFileStatus> status = Os::FindFileStatus(file, Os::TLinks::Keep);
+    // Each entry is reached as the listing reached it, so that a folder swapped for a link since leads nowhere.
+    std::optional<Os::TFileStatus> status;
+    Attempt(
+        u"Error : Unable to copy file. Received ", [&] { status = Os::FindFileStatus(record.Found, Os::TLinks::Keep); },
+        TNaming::Paths);
     if (!status) {
       if (FailIfFileNotFound) throw ECopyMoveError(u"File not found : " + file);
       SendMessage(u"Skipping file not found : " + file, Warning);
@@ -107,14 +113,15 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuarde
     const Os::TGuardedPath target = destination.Below(RelativeTarget(baseFolder, file));
     RefuseMadeLink(target, run);
     if (status->IsFolder()) {
-      MakeFolder(file, target);
+      MakeFolder(file, target, run);
       if (moved) emptied.push_back(*moved);
     } else if (status->Kind == Os::TFileKind::Special && !moved) {
       SendMessage(u"Skipping " + file + u" : a pipe, socket or device is not copied", Warning);
     } else {
-      ProcessFile(file, *status, moved ? &*moved : nullptr, target, run);
+      ProcessFile(record.Found, *status, moved ? &*moved : nullptr, target, run);
     }
   }
+  run.Folders.TakeSourceStatus();
   std::ranges::sort(emptied, std::greater(), [](const Os::TGuardedPath& folder) { return folder.Path().size(); });
   for (const Os::TGuardedPath& folder : emptied) {
     // One that still holds what the set did not list stays, with that.
@@ -140,10 +147,10 @@ void TCZFileSetCopyMoveAction::RefuseMadeLink(const Os::TGuardedPath& target, co
   }
 }
 
-void TCZFileSetCopyMoveAction::MakeFolder(StringView source, const Os::TGuardedPath& target) {
+void TCZFileSetCopyMoveAction::MakeFolder(StringView source, const Os::TGuardedPath& target, TRun& run) {
   const String text = Format(u"%s %s to %s...", Verb(), source, target.Path());
   SendMessage(text);
-  Attempt(u"Error : Unable to create directory " + target.Path() + u" - ", [&] { Os::ForceDirectories(target); });
+  Attempt(u"Error : Unable to create directory " + target.Path() + u" - ", [&] { run.Folders.MakeFolder(target); });
 }
 
 String TCZFileSetCopyMoveAction::RelativeTarget(StringView baseFolder, StringView file) {
@@ -157,15 +164,16 @@ String TCZFileSetCopyMoveAction::RelativeTarget(StringView baseFolder, StringVie
   return Os::ExtractFileName(file);
 }
 
-void TCZFileSetCopyMoveAction::ProcessFile(StringView source, const Os::TFileStatus& status,
+void TCZFileSetCopyMoveAction::ProcessFile(const Os::TFoundPath& source, const Os::TFileStatus& status,
                                            const Os::TGuardedPath* moved, const Os::TGuardedPath& target, TRun& run) {
-  const String progressText = Format(u"%s %s to %s...", Verb(), source, target.Path());
+  const String progressText = Format(u"%s %s to %s...", Verb(), source.Path(), target.Path());
   SendMessage(progressText);
   SendProgress(progressText, run.Percent);
   Attempt(u"Error : Unable to create directory " + Os::ExtractFilePath(target.Path()) + u" - ",
           [&] { run.Folders.MakeFolderOf(target); });
-  // A link is copied as the link that it is, and so replaces what is in its place, never what that leads to.
-  const bool isLink = status.Kind == Os::TFileKind::Link;
+  // The entries of a set are copied as those of a tree: a link as the link that it is, which so replaces what is in
+  // its place, never what that leads to.
+  const bool isLink = Os::CopiesAsLink(status, Os::TCopyScope::Tree);
   if (!MayReplace(target, isLink ? Os::TLinks::Keep : Os::TLinks::Follow)) return;
 
   const auto progress = [&, before = run.DoneBytes](int64_t bytes) {
@@ -190,9 +198,8 @@ void TCZFileSetCopyMoveAction::ProcessFile(StringView source, const Os::TFileSta
       u"Error : Unable to copy file. Received ",
       [&] {
         if (moved) return Os::MovePath(*moved, target, overwrite, progress);
-        if (isLink) return Os::CopyLink(source, target, overwrite);
-        Os::CopyFile(
-            source, target, overwrite, [this] { return IsTerminateRequested(); }, progress);
+        Os::CopyFound(
+            source, target, Os::TCopyScope::Tree, overwrite, [this] { return IsTerminateRequested(); }, progress);
       },
       TNaming::Paths);
   if (isLink) run.MadeLinks.insert(target.Path());

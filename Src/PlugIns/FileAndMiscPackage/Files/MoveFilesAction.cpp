@@ -8,8 +8,8 @@ class TMoveFilesAction final : public TCustomCopyFilesAction {
   CZ_CLASS(TMoveFilesAction, TCustomCopyFilesAction)
  protected:
   TVerb Verb() const override { return {u"Move", u"Moving", u"Moved", Os::TGuardedOperation::Move}; }
-  /// A move takes the link itself, as `mv` does, also to another file system.
-  bool KeepsLinks() const override { return true; }
+  /// A move takes the link itself, as `mv` does, and so does its copy to another file system.
+  Os::TCopyScope Scope() const override { return Os::TCopyScope::Tree; }
 
   std::optional<Os::TGuardedPath> CheckFileSpec(const Os::TWrittenPath& spec) const override {
     return Os::GuardFileSpec(spec, Os::TGuardedOperation::Move, FRecurse ? Os::TDepth::Tree : Os::TDepth::Folder);

@@ -50,7 +50,9 @@ void TFolderIterator::Describe(TClassBuilder<TFolderIterator>& self) {
       .Help(u"Enter the root folder to begin the search from.");
   self.Property(u"Recurse", &T::FRecurse, &T::SetRecurse)
       .Caption(u"Recurse")
-      .Help(u"Also iterate the subfolders of each folder that is found.");
+      .Help(
+          u"Also iterate the subfolders of each folder that is found. A link to a folder is iterated as a folder, but "
+          u"never entered.");
   self.Property(u"IncludeFolderPath", &T::FIncludeFolderPath, &T::SetIncludeFolderPath)
       .Caption(u"Include Folder Path")
       .Help(u"Set the variable to the full path instead of the folder's name.");
