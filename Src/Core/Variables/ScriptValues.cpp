@@ -1,6 +1,8 @@
 #include "Core/Variables/ScriptValues.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,6 +24,13 @@ bool IsFindable(const Os::TTracedText& value) {
 enum class TRank { LeadsNowhere, Other };
 
 TRank RankOf(const Os::TTracedText& value) {
+  // Most values start with a character that is no filler and have a record of references that are none of them
+  // empty, each alone at its place, all the way down: every level of such a lead covers that first character, so none
+  // covers only filler, and the walk need not be made.
+  const Os::TTrace& trace = value.Trace();
+  if (trace && trace.LeadIn == 0 && !value.empty() && !Os::IsFiller(value.Text().front()) &&
+      trace.Record->LeadsOneAtATime())
+    return TRank::Other;
   TRank rank = TRank::Other;
   Os::FindLead(value, [&](const Os::TLeadLevel& level) {
     const StringView covered = StringView(value.Text()).substr(level.Start, level.End - level.Start);
@@ -34,7 +43,7 @@ TRank RankOf(const Os::TTracedText& value) {
 /// A text that a script's value is looked for in: a variable's value or an expansion's.
 struct TSource {
   TSource(String written, Os::TTracedText value, const IVariable* variable, uint64_t serial)
-      : Written(std::move(written)), Value(std::move(value)), Rank(RankOf(Value)), Variable(variable), Serial(serial) {}
+      : Rank(RankOf(value)), Value(std::move(value)), Written(std::move(written)), Variable(variable), Serial(serial) {}
 
   /// The later of two expansions of one text and rank is preferred, and names order the rest.
   friend bool IsPreferred(const TSource& left, const TSource& right) {
@@ -44,70 +53,146 @@ struct TSource {
     return left.Serial > right.Serial;
   }
 
+  TRank Rank;
+  Os::TTracedText Value;
   /// "%D%", or empty for an expansion.
   String Written;
-  Os::TTracedText Value;
-  TRank Rank;
   /// The variable whose value it is, as it is itself; null for an expansion.
   const IVariable* Variable;
   uint64_t Serial;
-  /// False once its variable has another value.
-  bool IsCurrent{true};
+  /// Where the set that holds it notes whether it is still current (`TSourceSet`).
+  uint32_t Slot{NoSlot};
+  static constexpr uint32_t NoSlot = ~uint32_t{0};
 };
 
 using TSourceRef = std::shared_ptr<TSource>;
+
+/// The edges of a tree of characters, from a node and a character to a node, in one open table: a look at an edge
+/// reads a slot or a few beside it, where a table of chained entries reads one wherever it was allocated.
+class TEdgeTable {
+ public:
+  /// The node that the edge leads to, or -1.
+  int Find(int node, char16_t c) const {
+    const uint64_t key = Key(node, c);
+    for (size_t at = Home(key);; at = (at + 1) & FMask) {
+      const TSlot& slot = FSlots[at];
+      if (slot.Key == key) return slot.To;
+      if (slot.Key == Free) return -1;
+    }
+  }
+
+  /// Adds the edge unless it is there: the node that it leads to, and whether it is new.
+  std::pair<int, bool> Add(int node, char16_t c, int to) {
+    // At most half full, so that a look finds a free slot soon.
+    if (2 * (FCount + 1) > FSlots.size()) Grow();
+    const uint64_t key = Key(node, c);
+    size_t at = Home(key);
+    for (; FSlots[at].Key != Free; at = (at + 1) & FMask) {
+      if (FSlots[at].Key == key) return {FSlots[at].To, false};
+    }
+    FSlots[at] = {key, to};
+    ++FCount;
+    return {to, true};
+  }
+
+ private:
+  struct TSlot {
+    uint64_t Key;
+    int To;
+  };
+  static constexpr uint64_t Free = ~uint64_t{0};
+
+  static uint64_t Key(int node, char16_t c) { return (static_cast<uint64_t>(node) << 16) | c; }
+  size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E37'79B9'7F4A'7C15) >> 29) & FMask; }
+
+  void Grow() {
+    std::vector<TSlot> old =
+        std::exchange(FSlots, std::vector<TSlot>(std::max<size_t>(16, 2 * FSlots.size()), {Free, -1}));
+    FMask = FSlots.size() - 1;
+    for (const TSlot& slot : old) {
+      if (slot.Key == Free) continue;
+      size_t at = Home(slot.Key);
+      while (FSlots[at].Key != Free) at = (at + 1) & FMask;
+      FSlots[at] = slot;
+    }
+  }
+
+  std::vector<TSlot> FSlots{16, {Free, -1}};
+  size_t FMask{15};
+  size_t FCount{0};
+};
 
 /// Where each of many texts stands in a text, in one pass over it whatever their number: a tree of their characters,
 /// in which each node knows the longest end of its text that is also the start of one of theirs (Aho and Corasick).
 class TTextIndex {
  public:
-  /// `sources` in the order of preference.
-  explicit TTextIndex(std::span<const TSourceRef> sources) : FSources(sources.begin(), sources.end()) {
-    std::vector<std::vector<std::pair<char16_t, int>>> children(1);
+  explicit TTextIndex(std::vector<TSourceRef> sources) : FSources(std::move(sources)) {
+    FEntries.reserve(FSources.size());
+    for (const TSourceRef& source : FSources)
+      FEntries.push_back({source.get(), source->Slot, source->Rank, !source->Written.empty()});
     FNodes.emplace_back();
-    FNextSame.assign(sources.size(), -1);
-    std::vector<int> lastSame;
-    for (size_t i = 0; i < sources.size(); ++i) {
+    FNextSame.assign(FSources.size(), -1);
+    // For each node, what leads to it, and the last source of its text; then the nodes that end more than one.
+    std::vector<std::pair<int, char16_t>> parents(1);
+    std::vector<int> lastSame(1, -1);
+    std::vector<int> shared;
+    for (size_t i = 0; i < FSources.size(); ++i) {
       int node = 0;
-      for (const char16_t c : sources[i]->Value.Text()) {
-        const auto [edge, isNew] = FEdges.try_emplace(Key(node, c), static_cast<int>(FNodes.size()));
+      for (const char16_t c : FSources[i]->Value.Text()) {
+        const auto [to, isNew] = AddEdge(node, c, static_cast<int>(FNodes.size()));
         if (isNew) {
-          FNodes.emplace_back();
-          children.emplace_back();
-          children[Index(node)].emplace_back(c, edge->second);
+          FNodes.push_back({.Depth = FNodes[Index(node)].Depth + 1});
+          parents.emplace_back(node, c);
+          lastSame.push_back(-1);
         }
-        node = edge->second;
+        node = to;
       }
       TNode& end = FNodes[Index(node)];
       if (end.Source < 0) {
         end.Source = static_cast<int>(i);
-        end.Depth = sources[i]->Value.size();
       } else {
-        FNextSame[Index(end.LastSame)] = static_cast<int>(i);
+        if (FNextSame[Index(end.Source)] < 0) shared.push_back(node);
+        FNextSame[Index(lastSame[Index(node)])] = static_cast<int>(i);
       }
-      end.LastSame = static_cast<int>(i);
+      lastSame[Index(node)] = static_cast<int>(i);
     }
-    // Breadth first, so that each node's shorter ends are known before it.
-    std::vector<int> queue{0};
-    for (size_t next = 0; next < queue.size(); ++next) {
-      const int parent = queue[next];
-      for (const auto& [c, child] : children[Index(parent)]) {
-        const int fallback = parent == 0 ? 0 : Step(FNodes[Index(parent)].Fallback, c);
-        TNode& node = FNodes[Index(child)];
-        node.Fallback = fallback;
-        const TNode& shorter = FNodes[Index(fallback)];
-        node.NextEnd = shorter.Source >= 0 ? fallback : shorter.NextEnd;
-        queue.push_back(child);
-      }
+    OrderSameTexts(shared);
+    // By depth, so that each node's shorter ends are known before it: counted into place.
+    std::vector<size_t> firstOfDepth;
+    for (const TNode& node : FNodes) {
+      if (node.Depth + 2 > firstOfDepth.size()) firstOfDepth.resize(node.Depth + 2);
+      ++firstOfDepth[node.Depth + 1];
+    }
+    std::partial_sum(firstOfDepth.begin(), firstOfDepth.end(), firstOfDepth.begin());
+    std::vector<int> byDepth(FNodes.size());
+    for (size_t i = 0; i < FNodes.size(); ++i) byDepth[firstOfDepth[FNodes[i].Depth]++] = static_cast<int>(i);
+    for (const int node : byDepth) {
+      if (node == 0) continue;
+      const auto [parent, c] = parents[Index(node)];
+      const int fallback = parent == 0 ? 0 : Step(FNodes[Index(parent)].Fallback, c);
+      const TNode& shorter = FNodes[Index(fallback)];
+      FNodes[Index(node)].Fallback = fallback;
+      FNodes[Index(node)].NextEnd = shorter.Source >= 0 ? fallback : shorter.NextEnd;
     }
   }
 
   size_t size() const { return FSources.size(); }
   std::span<const TSourceRef> Sources() const { return FSources; }
 
-  /// Calls `found` with each place of `text` where the text of a current source stands, and the most preferred such
-  /// source of those of that text.
-  void FindIn(StringView text, const std::function<void(size_t, const TSource&)>& found) const {
+  /// What a search tells of a source that it finds, without reading the source itself: sources lie wherever they
+  /// were made, and a search that reads each one that it passes waits for memory at each.
+  struct TEntry {
+    const TSource* Source;
+    uint32_t Slot;
+    TRank Rank;
+    /// A variable's value, rather than an expansion's.
+    bool IsValue;
+  };
+
+  /// Calls `found` with each place of `text` where the text of a current source stands, its length, and the entry of
+  /// the most preferred such source of those of that text. `isStale` tells a source's slot that is no longer current.
+  template <class TFound>
+  void FindIn(StringView text, std::span<const uint8_t> isStale, TFound& found) const {
     int node = 0;
     for (size_t at = 0; at < text.size(); ++at) {
       node = Step(node, text[at]);
@@ -115,8 +200,9 @@ class TTextIndex {
       for (int end = here.Source >= 0 ? node : here.NextEnd; end > 0; end = FNodes[Index(end)].NextEnd) {
         const TNode& ending = FNodes[Index(end)];
         for (int each = ending.Source; each >= 0; each = FNextSame[Index(each)]) {
-          if (!FSources[Index(each)]->IsCurrent) continue;
-          found(at + 1 - ending.Depth, *FSources[Index(each)]);
+          const TEntry& entry = FEntries[Index(each)];
+          if (entry.Slot < isStale.size() && isStale[entry.Slot]) continue;
+          found(at + 1 - ending.Depth, ending.Depth, entry);
           break;
         }
       }
@@ -127,31 +213,57 @@ class TTextIndex {
   struct TNode {
     /// The node of the longest proper end of this node's text that starts a source.
     int Fallback{0};
-    /// The first source whose text is this node's, or -1; and the last.
+    /// The most preferred source whose text is this node's, or -1.
     int Source{-1};
-    int LastSame{-1};
     /// The nearest node among the fallbacks that ends a source, or -1.
     int NextEnd{-1};
-    /// The length of its text, where a source ends.
-    size_t Depth{0};
+    /// The length of its text, which is less than the number of nodes.
+    uint32_t Depth{0};
   };
 
   static size_t Index(int at) { return static_cast<size_t>(at); }
-  static uint64_t Key(int node, char16_t c) { return (static_cast<uint64_t>(node) << 16) | c; }
 
-  int Step(int node, char16_t c) const {
-    for (;;) {
-      if (const auto edge = FEdges.find(Key(node, c)); edge != FEdges.end()) return edge->second;
-      if (node == 0) return 0;
-      node = FNodes[Index(node)].Fallback;
+  /// Puts the sources of one text in the order of preference, where more than one has it.
+  void OrderSameTexts(std::span<const int> nodes) {
+    std::vector<int> same;
+    for (const int node : nodes) {
+      same.clear();
+      for (int each = FNodes[Index(node)].Source; each >= 0; each = FNextSame[Index(each)]) same.push_back(each);
+      std::ranges::stable_sort(same,
+                               [&](int l, int r) { return IsPreferred(*FSources[Index(l)], *FSources[Index(r)]); });
+      FNodes[Index(node)].Source = same.front();
+      for (size_t i = 0; i < same.size(); ++i) FNextSame[Index(same[i])] = i + 1 < same.size() ? same[i + 1] : -1;
     }
   }
 
+  std::pair<int, bool> AddEdge(int node, char16_t c, int to) {
+    if (node != 0 || c >= FFromRoot.size()) return FEdges.Add(node, c, to);
+    if (FFromRoot[c] >= 0) return {FFromRoot[c], false};
+    return {FFromRoot[c] = to, true};
+  }
+
+  int Step(int node, char16_t c) const {
+    for (; node != 0; node = FNodes[Index(node)].Fallback) {
+      if (const int to = FEdges.Find(node, c); to >= 0) return to;
+    }
+    return std::max(c < FFromRoot.size() ? FFromRoot[c] : FEdges.Find(0, c), 0);
+  }
+
   std::vector<TSourceRef> FSources;
+  /// Of each source, in the same order.
+  std::vector<TEntry> FEntries;
   std::vector<TNode> FNodes;
-  /// For each source, the next of the same text, or -1.
+  /// For each source, the next of the same text in the order of preference, or -1.
   std::vector<int> FNextSame;
-  std::unordered_map<uint64_t, int> FEdges;
+  /// The edges from the root for the first characters of Unicode, where most texts' characters are, and the others.
+  std::array<int, 128> FFromRoot = MakeFromRoot();
+  TEdgeTable FEdges;
+
+  static std::array<int, 128> MakeFromRoot() {
+    std::array<int, 128> none;
+    none.fill(-1);
+    return none;
+  }
 };
 
 /// Sources that come one at a time: indexes of a size each, so that adding one costs a logarithm of their number for
@@ -160,28 +272,38 @@ class TSourceSet {
  public:
   /// Many at once, as one index.
   void AddAll(std::vector<TSourceRef> sources) {
-    std::ranges::stable_sort(sources, [](const TSourceRef& l, const TSourceRef& r) { return IsPreferred(*l, *r); });
-    if (!sources.empty()) FIndexes.emplace_back(sources);
+    for (const TSourceRef& source : sources) {
+      if (source->Slot != TSource::NoSlot) continue;
+      source->Slot = static_cast<uint32_t>(FIsStale.size());
+      FIsStale.push_back(false);
+    }
+    if (!sources.empty()) FIndexes.emplace_back(std::move(sources));
   }
 
   void Add(TSourceRef source) {
     std::vector<TSourceRef> merged{std::move(source)};
     while (!FIndexes.empty() && FIndexes.back().size() <= 2 * merged.size()) {
       for (const TSourceRef& each : FIndexes.back().Sources()) {
-        if (each->IsCurrent) merged.push_back(each);
+        if (!FIsStale[each->Slot]) merged.push_back(each);
       }
       FIndexes.pop_back();
     }
     AddAll(std::move(merged));
   }
 
-  void FindIn(StringView text, const std::function<void(size_t, const TSource&)>& found) const {
-    for (const TTextIndex& index : FIndexes) index.FindIn(text, found);
+  /// A source of this set is no longer found: its variable has another value.
+  void Retire(const TSource& source) { FIsStale[source.Slot] = true; }
+
+  template <class TFound>
+  void FindIn(StringView text, TFound& found) const {
+    for (const TTextIndex& index : FIndexes) index.FindIn(text, FIsStale, found);
   }
   bool empty() const { return FIndexes.empty(); }
 
  private:
   std::vector<TTextIndex> FIndexes;
+  /// For each slot, whether its source is no longer current.
+  std::vector<uint8_t> FIsStale;
 };
 
 /// The value of a variable as a reference to it gives it, with its record: a macro's evaluated, a formatted one as
@@ -200,12 +322,13 @@ std::optional<Os::TTracedText> ValueOf(IVariable& variable) {
   }
 }
 
-/// Whether a variable may give a value with a record: one that holds plain text without one gives none until it
-/// changes, which most variables never do.
-bool MayGiveARecord(const IVariable& variable) {
+/// A variable's value as it stands, when it is plain text: with its record, or empty for one that has none.
+/// Otherwise nothing, and `ValueOf` tells it.
+std::optional<Os::TTracedText> PlainValueOf(const IVariable& variable) {
   String plain;
   Os::TTrace trace;
-  return !variable.AppendPlainText(plain, &trace) || trace;
+  if (!variable.AppendPlainText(plain, &trace)) return std::nullopt;
+  return trace ? Os::TTracedText(std::move(plain), std::move(trace)) : Os::TTracedText();
 }
 
 /// How many times this thread gathered the values of a chain.
@@ -221,16 +344,39 @@ class TVariableSources {
         FScope(&variables),
         FMembership(TVariableNamespace::MembershipVersion()),
         FChanges(IVariable::ChangeCount()) {
-    std::vector<TSourceRef> found;
-    const std::vector<Ref<IVariable>> visible = variables.VisibleVariables(MayGiveARecord);
-    FGathered.reserve(visible.size());
-    for (const Ref<IVariable>& variable : visible) {
-      IVariable& itself = variable->GetImplementation();
-      TGathered& gathered = FGathered[&itself];
-      gathered.Variable = variable.Get();
+    // Each variable is read once, when it is asked whether it may give a record: one that holds plain text without one
+    // gives none until it changes, which most variables never do. All that is needed of one is read then, while it is
+    // at hand, since a second pass over thousands of variables would wait for memory again at each. One that a nearer
+    // namespace hides is read too.
+    struct TRead {
+      const IVariable* Listed;
+      const IVariable* Itself;
+      bool IsVolatile;
+      /// What its plain text gave, or nothing where a reading must tell the value.
+      std::optional<TSourceRef> Source;
+    };
+    std::vector<TRead> read;
+    const auto mayGiveARecord = [&](const IVariable& variable) {
+      std::optional<Os::TTracedText> plain = PlainValueOf(variable);
+      if (plain && !plain->Trace()) return false;
+      const IVariable& itself = variable.GetImplementation();
       // What the environment's own variables read is data, which a change through them notes.
-      if (variable->GetIsMacro() || variable->GetMakeEnv()) FVolatile.push_back(&itself);
-      if (TSourceRef source = Read(itself, gathered)) found.push_back(std::move(source));
+      TRead& taken = read.emplace_back(&variable, &itself, variable.GetIsMacro() || variable.GetMakeEnv());
+      if (plain) taken.Source = SourceOf(itself, std::move(*plain));
+      return true;
+    };
+    const std::vector<Ref<IVariable>> visible = variables.VisibleVariables(mayGiveARecord);
+    std::vector<TSourceRef> found;
+    FGathered.reserve(visible.size());
+    auto next = read.begin();
+    for (const Ref<IVariable>& variable : visible) {
+      for (; next->Listed != variable.Get(); ++next) Assert(next + 1 != read.end());
+      TGathered& gathered = FGathered[next->Itself];
+      gathered.Variable = variable.Get();
+      if (next->IsVolatile) FVolatile.push_back(next->Itself);
+      gathered.Source = next->Source ? std::move(*next->Source) : Take(*next->Itself, gathered, std::nullopt);
+      if (gathered.Source) found.push_back(gathered.Source);
+      ++next;
     }
     FSources.AddAll(std::move(found));
   }
@@ -248,7 +394,7 @@ class TVariableSources {
       auto gathered = FGathered.find(variable);
       if (gathered == FGathered.end()) gathered = Adopted(variables, *variable);
       if (gathered == FGathered.end() || !read.insert(variable).second) return;
-      if (gathered->second.Source) gathered->second.Source->IsCurrent = false;
+      if (gathered->second.Source) FSources.Retire(*gathered->second.Source);
       if (TSourceRef source = Read(*gathered->second.Variable, gathered->second)) FSources.Add(std::move(source));
     };
     for (const IVariable* variable : *changed) readAgain(variable);
@@ -287,15 +433,19 @@ class TVariableSources {
   }
 
   TSourceRef Read(IVariable& variable, TGathered& gathered) {
-    // Most values are text as it stands, and most of those have no record, which is all that they need to tell.
-    String plain;
-    Os::TTrace trace;
-    if (gathered.Variable->AppendPlainText(plain, &trace) && !trace) return gathered.Source = nullptr;
-    std::optional<Os::TTracedText> value = ValueOf(*gathered.Variable);
-    gathered.Source = value && IsFindable(*value)
-                          ? std::make_shared<TSource>(u"%" + variable.GetName() + u"%", std::move(*value), &variable, 0)
-                          : nullptr;
-    return gathered.Source;
+    return Take(variable, gathered, PlainValueOf(*gathered.Variable));
+  }
+
+  /// The source of a value: `plain` where it is plain text, which most values are and which is then the value that a
+  /// reference gives; otherwise the value is read as a reference reads it.
+  TSourceRef Take(const IVariable& variable, TGathered& gathered, std::optional<Os::TTracedText> plain) {
+    std::optional<Os::TTracedText> value = plain ? std::move(plain) : ValueOf(*gathered.Variable);
+    return gathered.Source = value ? SourceOf(variable, std::move(*value)) : nullptr;
+  }
+
+  static TSourceRef SourceOf(const IVariable& variable, Os::TTracedText value) {
+    if (!IsFindable(value)) return nullptr;
+    return std::make_shared<TSource>(u"%" + variable.GetName() + u"%", std::move(value), &variable, 0);
   }
 
   uint64_t FSerial;
@@ -320,27 +470,47 @@ TVariableSources& VariableSources(const TVariableNamespace& variables) {
 Os::TTracedText Find(String text, const TVariableSources& variables, const TSourceSet* expansions) {
   if (variables.Sources().empty() && (!expansions || expansions->empty()))
     return Os::TTracedText::Data(std::move(text));
-  std::vector<const TSource*> found;
-  std::vector<size_t> starts;
-  const auto note = [&](size_t start, const TSource& source) {
-    found.push_back(&source);
-    starts.push_back(start);
+  struct TFound {
+    size_t Start;
+    size_t Size;
+    const TTextIndex::TEntry* Entry;
+  };
+  std::vector<TFound> found;
+  const auto note = [&](size_t start, size_t size, const TTextIndex::TEntry& entry) {
+    if (found.empty()) found.reserve(8);
+    found.push_back({start, size, &entry});
+    // The one that takes the place is read once the search ends: its memory is fetched meanwhile.
+    __builtin_prefetch(entry.Source);
+    __builtin_prefetch(reinterpret_cast<const char*>(entry.Source) + 64);
   };
   variables.Sources().FindIn(text, note);
   if (expansions) expansions->FindIn(text, note);
   if (found.empty()) return Os::TTracedText::Data(std::move(text));
-  std::vector<size_t> order(found.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::ranges::sort(order, [&](size_t l, size_t r) {
-    if (found[l] != found[r]) {
-      if (IsPreferred(*found[l], *found[r])) return true;
-      if (IsPreferred(*found[r], *found[l])) return false;
+  // In the order of `IsPreferred`, whose rank and length the entries tell, so that a source is read only for a tie.
+  std::ranges::sort(found, [](const TFound& l, const TFound& r) {
+    const TSource& left = *l.Entry->Source;
+    const TSource& right = *r.Entry->Source;
+    if (&left != &right) {
+      if (l.Entry->Rank != r.Entry->Rank) return l.Entry->Rank < r.Entry->Rank;
+      if (l.Size != r.Size) return l.Size > r.Size;
+      if (IsPreferred(left, right)) return true;
+      if (IsPreferred(right, left)) return false;
     }
-    return starts[l] < starts[r];
+    return l.Start < r.Start;
   });
+  // The most preferred place is taken whole, so no variable's place that shares a character with it is taken: most of
+  // what a text holds is a value and the shorter values that it starts with, as "/out/r12" holds "/out/r1".
+  const size_t firstStart = found.front().Start, firstEnd = firstStart + found.front().Size;
+  found.erase(std::remove_if(found.begin() + 1, found.end(),
+                             [&](const TFound& each) {
+                               return each.Entry->IsValue && each.Start < firstEnd &&
+                                      each.Start + each.Size > firstStart;
+                             }),
+              found.end());
   std::vector<Os::TPlaceOfValue> places;
-  places.reserve(order.size());
-  for (const size_t i : order) places.push_back({starts[i], &found[i]->Written, &found[i]->Value});
+  places.reserve(found.size());
+  for (const TFound& each : found)
+    places.push_back({each.Start, &each.Entry->Source->Written, &each.Entry->Source->Value});
   return Os::FoundByValue(std::move(text), places);
 }
 

@@ -118,6 +118,13 @@ class TCustomVariable : public TSerializableObject {
   bool GetIsProxy() const { return FProxied != nullptr; }
   /// The variable behind a proxy; any other is its own.
   IVariable& GetImplementation() { return FProxied ? *FProxied : *this; }
+  const IVariable& GetImplementation() const { return FProxied ? *FProxied : *this; }
+  /// Has the processor fetch what a reading of the value reads, for a caller that reads many variables in turn and
+  /// would otherwise wait for the memory of each.
+  void PrefetchForReading() const {
+    const char* const end = reinterpret_cast<const char*>(&FFields.Name);
+    for (const char* at = reinterpret_cast<const char*>(this); at < end; at += 64) __builtin_prefetch(at);
+  }
 
   /// Changes whenever any variable becomes, or stops being, a macro or a password, so lists of those can be kept.
   static uint64_t KindsVersion();
@@ -169,29 +176,31 @@ class TCustomVariable : public TSerializableObject {
 
   /// What a proxy shares with its variable.
   struct TFields {
+    // What a reading of a text value reads comes first, so that a pass over many variables finds it in few lines of
+    // memory.
+    TAtomicField<TVariableType> Type{TVariableType::btVariant};
+    TAtomicField<bool> MakeEnv{false};
+    TAtomicField<bool> IsMacro{false};
+    bool IsPersistent{false};
+    bool CanonicalizePath{false};
+    // The type chooses one of these values. The others keep what they last held.
+    Variant VariantValue{String()};
+    Variant StringValue{String()};
+    /// The leads of the expansion that made the value, if one did.
+    Os::TTrace ValueTrace;
+    String FormatString;
     String Name;
+
     String NamespaceName;
     String GroupName;
     String Comment;
     String DefaultValue;
     /// The record of a default that was expanded already, if it was.
     Os::TTrace DefaultTrace;
-    String FormatString;
-    TAtomicField<TVariableType> Type{TVariableType::btVariant};
-    TAtomicField<bool> MakeEnv{false};
-    TAtomicField<bool> IsMacro{false};
-    bool IsPersistent{false};
-    bool CanonicalizePath{false};
-
-    // The type chooses one of these. The others keep what they last held.
-    Variant VariantValue{String()};
-    Variant StringValue{String()};
     Variant IntValue{int64_t{0}};
     Variant DoubleValue{0.0};
     Variant DateTimeValue{Now()};
     Variant BoolValue{false};
-    /// The leads of the expansion that made the value, if one did.
-    Os::TTrace ValueTrace;
 
     Variant& ValueOf(TVariableType type);
   };
@@ -212,8 +221,8 @@ class TCustomVariable : public TSerializableObject {
   Os::TTrace ConvertedTrace(const Variant& value, const Variant& converted, Os::TTrace trace) const;
 
   mutable std::recursive_mutex FLock;
-  mutable TFields FFields;
   std::atomic<TVariableScope> FVariableScope{TVariableScope::vtProject};
+  mutable TFields FFields;
   TWeakReference<IVariableNameSpace> FVariableNamespace;
   TVariableExpanderFunc FExpanderFunc;
 };

@@ -348,14 +348,21 @@ std::vector<Ref<IVariable>> TVariableNamespace::VisibleVariables(
     {
       const auto lock = space->Lock();
       own.reserve(space->FVariables.size());
+      // Each variable is counted once more: the memory of those that follow is fetched meanwhile.
+      auto ahead = space->FVariables.begin();
+      for (int i = 0; i < 8 && ahead != space->FVariables.end(); ++i) ++ahead;
       for (const auto& [name, variable] : space->FVariables) {
+        if (ahead != space->FVariables.end()) __builtin_prefetch((ahead++)->second.Get());
         if (nearer.empty() && !wanted)
           all.push_back(variable);
         else
           own.emplace_back(nearer.empty() ? String() : name, variable);
       }
     }
-    for (auto& [name, variable] : own) {
+    for (size_t i = 0; i < own.size(); ++i) {
+      // `wanted` reads each: the memory of those that follow is fetched meanwhile.
+      if (wanted && i + 8 < own.size()) own[i + 8].second->PrefetchForReading();
+      auto& [name, variable] = own[i];
       if (wanted && !wanted(*variable)) continue;
       if (std::ranges::none_of(nearer, [&](const auto& each) { return each->ContainsVariable(name); }))
         all.push_back(std::move(variable));

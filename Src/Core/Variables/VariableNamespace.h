@@ -102,7 +102,8 @@ class TVariableNamespace : public TSerializableObject {
   /// The nearest definitions in the namespaces of those scopes, or in all: nearest namespace first, then by name.
   std::vector<Ref<IVariable>> AllVariables(TVariableScopes scopeFilter = {}) const;
   /// The same of every scope in no order, for a caller that reads each of them and needs none. With `wanted`, only
-  /// those that it takes, which it is asked first, so that one that it leaves costs no look at the nearer namespaces.
+  /// those that it takes, which it is asked first, so that one that it leaves costs no look at the nearer namespaces;
+  /// they come in the order in which it took them, less those that a nearer namespace hides.
   std::vector<Ref<IVariable>> VisibleVariables(const std::function<bool(const IVariable&)>& wanted = nullptr) const;
   /// What a log must not show: the text of every password of the chain, hidden ones too, and its expansion when it
   /// holds references. None is empty. It costs next to nothing when there is no password.

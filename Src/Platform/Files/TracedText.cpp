@@ -84,6 +84,8 @@ thread_local std::vector<std::shared_ptr<const TTextRecord>>* Orphans = nullptr;
 }  // namespace
 
 TTextRecord::~TTextRecord() {
+  // Most records are not the last holder of any record below them, and free no more than their own spans.
+  if (std::ranges::none_of(FSpans, [](const TTracedSpan& span) { return span.Source.Record.use_count() == 1; })) return;
   std::vector<std::shared_ptr<const TTextRecord>> orphans;
   const bool isFirst = Orphans == nullptr;
   if (isFirst) Orphans = &orphans;
@@ -464,6 +466,13 @@ String WrittenForm(const TTracedText& text) {
 
 TTracedText FoundByValue(String text, std::span<const TPlaceOfValue> places) {
   std::vector<TTracedSpan> spans;
+  // One place, as most texts that a script sets hold, takes its stretch without a search of what others took.
+  if (places.size() == 1 && !places.front().Value->empty() &&
+      places.front().Start + places.front().Value->size() <= text.size()) {
+    const auto& [start, written, value] = places.front();
+    spans.push_back({start, value->size(), *written, value->Trace()});
+    return {std::move(text), {std::make_shared<const TTextRecord>(String(), std::move(spans)), 0}};
+  }
   // The places taken so far, by their ends.
   std::map<size_t, size_t> taken;
   const auto isTaken = [&](size_t start, size_t end) {

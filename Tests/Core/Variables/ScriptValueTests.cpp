@@ -96,6 +96,18 @@ TEST_F(ScriptValues, WhichRecordTakesAPlaceDoesNotHangOnTheOrderOfTheVariables) 
     EXPECT_EQ(Found(u"/etc/x"), u"%D%/x") << ToUtf8(name);
     Local->RemoveVariable(name);
   }
+  // A word that leads nowhere ("%Out%q") keeps its place from a longer one that a literal leads, as a path does.
+  for (const StringView name : {u"A2", u"Z2"}) {
+    Local->AddVariable({.Name = name, .Type = btString, .DefaultValue = u"qz%Nothing%"})->Reset();
+    EXPECT_EQ(Found(u"qz/x"), u"%Word%z/x") << ToUtf8(name);
+    Local->RemoveVariable(name);
+  }
+}
+
+TEST_F(ScriptValues, AVariableThatANearerOneHidesIsNotFound) {
+  Local->AddVariable({.Name = u"E", .Type = btString, .DefaultValue = u"%Out%/opt/x"})->Reset();
+  EXPECT_EQ(Found(u"/opt/x/y"), u"%E%/y");
+  EXPECT_EQ(Found(u"/etc/ssl/y"), u"%D%/ssl/y");
 }
 
 TEST_F(ScriptValues, WhatARunsExpansionsGaveIsFoundUntilTheRunEnds) {
