@@ -16,25 +16,23 @@ namespace {
 constexpr int FolderCount = 100;
 constexpr int FilesPerFolder = 100;
 
+/// How the file layer's copy reaches each file: by its name, or as the walk reached it, through the folders it entered.
+enum class TReach { ByName, AsFound };
+
+template <TReach Reach>
 void CopyWithFileLayer(benchmark::State&, const String& folder) {
   const String source = folder + u"/source";
   CreateDir(TGuardedPath::Own(Os::ProductFile(folder + u"/target")));
   WalkFolder(source, [&](const TFolderEntry& entry) {
-    const String target = folder + u"/target" + entry.Path.substr(source.size());
-    entry.IsRealFolder() ? CreateDir(TGuardedPath::Own(Os::ProductFile(target)))
-                         : CopyFile(entry.Path, TGuardedPath::Own(Os::ProductFile(target)));
-    return TWalkStep::Continue;
-  });
-}
-
-/// The same, each file reached as the walk reached it, through the folders that it entered.
-void CopyFoundWithFileLayer(benchmark::State&, const String& folder) {
-  const String source = folder + u"/source";
-  CreateDir(TGuardedPath::Own(Os::ProductFile(folder + u"/target")));
-  WalkFolder(source, [&](const TFolderEntry& entry) {
-    const String target = folder + u"/target" + entry.Path.substr(source.size());
-    entry.IsRealFolder() ? CreateDir(TGuardedPath::Own(Os::ProductFile(target)))
-                         : CopyFound(entry, TGuardedPath::Own(Os::ProductFile(target)), TCopyScope::Tree);
+    const TGuardedPath target =
+        TGuardedPath::Own(Os::ProductFile(folder + u"/target" + entry.Path.substr(source.size())));
+    if (entry.IsRealFolder()) {
+      CreateDir(target);
+    } else if constexpr (Reach == TReach::AsFound) {
+      CopyFound(entry, target, TCopyScope::Tree);
+    } else {
+      CopyFile(entry.Path, target);
+    }
     return TWalkStep::Continue;
   });
 }
@@ -62,8 +60,10 @@ void CopySmallFiles(benchmark::State& state, void (*copy)(benchmark::State&, con
   DeleteTree(Os::TGuardedPath::Own(Os::ProductFile(folder)));
 }
 
-BENCHMARK_CAPTURE(CopySmallFiles, FileLayer, CopyWithFileLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(CopySmallFiles, FileLayerAsFound, CopyFoundWithFileLayer)
+BENCHMARK_CAPTURE(CopySmallFiles, FileLayer, CopyWithFileLayer<TReach::ByName>)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(CopySmallFiles, FileLayerAsFound, CopyWithFileLayer<TReach::AsFound>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(CopySmallFiles, Cp, CopyWithCp)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -187,6 +187,8 @@ void DescribeVersionInfo(TClassBuilder<TDelphiCompilerAction>& self) {
 /// The switches, which live in the options object that is stored as the child. A file may hold them above that child's
 /// block, which replaces the object, so they land in it once it is read.
 void DescribeForwardedSettings(TClassBuilder<TDelphiCompilerAction>& self) {
+  // The options object's block stores them, unless the action stores a flag too.
+  const auto forwarded = [](auto&& row) { row.NotStored().LandsInChild(); };
   for (const TForwardedFlag& row : ForwardedFlags) {
     const auto member = row.Member;
     auto property =
@@ -195,30 +197,17 @@ void DescribeForwardedSettings(TClassBuilder<TDelphiCompilerAction>& self) {
   }
   for (const TForwardedText& row : ForwardedTexts) {
     const auto member = row.Member;
-    self.Property(row.Name, [member](T& action) -> String& { return (*action.Options).*member; })
-        .NotStored()
-        .LandsInChild();
+    forwarded(self.Property(row.Name, [member](T& action) -> String& { return (*action.Options).*member; }));
   }
-  self.Property(
-          u"AlignFields", [](T& action) { return action.Options->GetAlignFields(); },
-          [](T& action, bool align) { action.Options->SetAlignFields(align); })
-      .NotStored()
-      .LandsInChild();
-  self.Property(u"Mapfile", [](T& action) -> TMapFileType& { return action.Options->Mapfile; })
-      .NotStored()
-      .LandsInChild();
-  self.Property(u"LinkerOutput", [](T& action) -> TLinkerOutputType& { return action.Options->LinkerOutput; })
-      .NotStored()
-      .LandsInChild();
-  self.Property(u"MinStackSize", [](T& action) -> uint32_t& { return action.Options->MinStackSize; })
-      .NotStored()
-      .LandsInChild();
-  self.Property(u"MaxStackSize", [](T& action) -> uint32_t& { return action.Options->MaxStackSize; })
-      .NotStored()
-      .LandsInChild();
-  self.Property(u"ImageBase", [](T& action) -> uint32_t& { return action.Options->ImageBase; })
-      .NotStored()
-      .LandsInChild();
+  forwarded(self.Property(
+      u"AlignFields", [](T& action) { return action.Options->GetAlignFields(); },
+      [](T& action, bool align) { action.Options->SetAlignFields(align); }));
+  forwarded(self.Property(u"Mapfile", [](T& action) -> TMapFileType& { return action.Options->Mapfile; }));
+  forwarded(
+      self.Property(u"LinkerOutput", [](T& action) -> TLinkerOutputType& { return action.Options->LinkerOutput; }));
+  forwarded(self.Property(u"MinStackSize", [](T& action) -> uint32_t& { return action.Options->MinStackSize; }));
+  forwarded(self.Property(u"MaxStackSize", [](T& action) -> uint32_t& { return action.Options->MaxStackSize; }));
+  forwarded(self.Property(u"ImageBase", [](T& action) -> uint32_t& { return action.Options->ImageBase; }));
 }
 
 /// What scripts call, and the events of a compile.
