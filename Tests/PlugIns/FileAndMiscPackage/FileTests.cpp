@@ -312,7 +312,8 @@ TEST_F(FileActions, TouchReachesWhatTheSetListed) {
   };
   for (const auto& [properties, count, touched] : cases) {
     Sh(old);
-    EXPECT_THAT(Succeeds(set(u"*") + touch + properties), Contains(u"Processed " + count + u" file(s)")) << ToUtf8(properties);
+    EXPECT_THAT(Succeeds(set(u"*") + touch + properties), Contains(u"Processed " + count + u" file(s)"))
+        << ToUtf8(properties);
     EXPECT_EQ(Sh(years), touched) << ToUtf8(properties);
   }
 
