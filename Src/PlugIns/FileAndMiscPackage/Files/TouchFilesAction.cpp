@@ -65,6 +65,7 @@ bool TTouchFilesAction::Execute() {
     DateTime = value.AsDateTime();
   }
   FFileCount = 0;
+  FWholeTime = TouchDate && TouchTime ? std::optional(Os::TFileTime::FromLocal(DateTime)) : std::nullopt;
   SendMessage(TouchOperation == toFiles  ? u"Touching Files Only"
               : TouchOperation == toDirs ? u"Touching Directories Only"
                                          : u"Touching Files and Directories");
@@ -159,6 +160,7 @@ void TTouchFilesAction::TouchFound(const Os::TGuardedPath& path, const Os::TFile
 std::optional<Os::TFileTime> TTouchFilesAction::NewTime(const Os::TFileStatus& status) const {
   if (TouchOperation != toFilesDirs && status.IsFolder() != (TouchOperation == toDirs)) return std::nullopt;
   if (status.IsReadOnly() && !TouchReadOnly) return std::nullopt;
+  if (FWholeTime) return FWholeTime;
   const TDateTime old = status.Modified.ToLocal();
   return Os::TFileTime::FromLocal(CombineDateAndTime(TouchDate ? DateTime : old, TouchTime ? DateTime : old));
 }

@@ -45,6 +45,8 @@ class TTouchFilesAction final : public TCZAction {
   void Count(const Os::TGuardedPath& path);
 
   int FFileCount{0};
+  /// The time that every entry gets when both its date and its time are replaced, made once for a run.
+  std::optional<Os::TFileTime> FWholeTime;
 };
 
 }  // namespace Norvik::FilePackage
