@@ -317,10 +317,12 @@ TEST_F(FileActions, TouchReachesWhatTheSetListed) {
     EXPECT_EQ(Sh(years), touched) << ToUtf8(properties);
   }
 
-  Sh("mkdir mine; touch -d 2001-02-03 mine/a " + old);
-  TTestRun run(set(u"* Recurse=true IncludedAttributes=FilesOnly") + SwapSubForALinkTo(u"../mine") + touch);
+  // What a step removed since the listing is passed over.
+  Sh("mkdir mine; touch -d 2001-02-03 mine/a S/gone " + old);
+  TTestRun run(set(u"* Recurse=true IncludedAttributes=FilesOnly") + SwapSubForALinkTo(u"../mine") +
+               u"program.run ProgramName=rm Params=S/gone\n" + touch);
   EXPECT_FALSE(run.Build()) << run;
-  EXPECT_THAT(run.Errors(), Contains(testing::AllOf(
+  EXPECT_THAT(run.Errors(), ElementsAre(testing::AllOf(
                                 BeginsWith(u"Error touching file: S/sub/a\r\n"),
                                 HasText(u"\"S/sub\" on its way was a folder when it was listed and is a link now, "
                                         u"which is not followed"))))
