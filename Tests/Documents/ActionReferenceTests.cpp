@@ -51,13 +51,25 @@ constexpr std::pair<StringView, StringView> ActionNotes[] = {
      u"`cp -a` makes it. A pipe, socket or device is left out with a warning that names it; a move leaves it where it "
      u"is. A move takes away each listed folder that it emptied, and leaves one that still holds what the set did not "
      u"list. An entry whose destination is, or lies below, a link that the action made fails, so that nothing is "
-     u"written through one. A file keeps its whole mode, and each folder that the action makes below the destination "
+     u"written through one. A file keeps its whole mode, less a set-id bit whose owner or group the copy does not "
+     u"have, and each folder that the action makes below the destination "
      u"the mode and time of the one below the base that it mirrors; a move keeps the owner and group too, where the "
      u"system lets it, as `cp -a` does. A move to another file system deletes a file only while it is the one that it "
      u"copied (the same file, of the same size and modification time): what changed meanwhile stays, is named, and "
      u"fails the action. "
      u"Names that share one file (hard links) become separate files, each with the file's contents, in a copy and in "
      u"a move to another file system; on one file system a move only renames, and they stay one file."},
+    {u"action.file.touch",
+     u"With `UseFileSet` each entry that the set listed is touched, reached as its listing reached it, and nothing "
+     u"else: `Recurse` is for `FileSpec` alone, and a listed folder that a step swapped for a link since is not "
+     u"followed, which fails the entry with its name. A link that the set or the mask finds is touched through, as "
+     u"`touch` does, and counts as what it leads to for `TouchOperation`."},
+    {u"action.stack-queue.define",
+     u"The list is the action's child block `list`, with `listtype = ltQueue` (the default) or `listtype = ltStack`, "
+     u"and the action needs it: without one it fails with \"List object is nil - have you set the list name?\", and "
+     u"`IsStack` and `IsQueue`, which only set the type of that block, have nothing to set. Above or below the block, "
+     u"they set its type once it is read. The initial values above are those of an action without its block: a "
+     u"`list` block without a `listtype` makes a queue. [Examples/Sets.czp8](../Examples/Sets.czp8) defines one."},
     {u"action.directory.move",
      u"To another file system the folder goes as the tree that `cp -a` would make, links as links, and the source is "
      u"deleted only once the copy is whole: every mode bit, and the owner and group where the system lets it. A pipe, "

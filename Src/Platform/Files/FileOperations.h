@@ -21,6 +21,10 @@ bool TryForceDirectories(const TGuardedPath& path);
 
 /// Sets the times that are given, without opening the file.
 void SetFileTime(const TGuardedPath& path, std::optional<TFileTime> modified, std::optional<TFileTime> accessed = {});
+/// Gives the entry `path` the modification time that `stamp` answers for its status, reaching it once for both: the
+/// status of what a link leads to, or the link's own where it leads nowhere. `stamp` answers nothing to leave it as it
+/// is. False where there is no entry, or a folder on its way is gone.
+bool StampFileTime(const TGuardedPath& path, const std::function<std::optional<TFileTime>(const TFileStatus&)>& stamp);
 
 /// Setting read-only clears all write bits; clearing it adds the owner's only. A dot file stays hidden.
 void ChangeFileAttributes(const TGuardedPath& path, TFileAttributes set, TFileAttributes clear = {});

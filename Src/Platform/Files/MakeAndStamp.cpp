@@ -75,6 +75,27 @@ void SetFileTime(const TGuardedPath& path, std::optional<TFileTime> modified, st
   if (utimensat(at.Folder(), at.Name().c_str(), times, 0) != 0) throw EOSError(errno, u"set the time of", path);
 }
 
+bool StampFileTime(const TGuardedPath& path, const std::function<std::optional<TFileTime>(const TFileStatus&)>& stamp) {
+  std::optional<TReachedPath> at;
+  try {
+    at.emplace(path, u"set the time of");
+  } catch (const EOSError& error) {
+    if (error.Code() == ENOENT) return false;
+    throw;
+  }
+  std::optional<TFileStatus> status = Native::StatusAt(at->Folder(), at->Name(), TLinks::Follow);
+  if (!status && errno == ENOENT) status = Native::StatusAt(at->Folder(), at->Name(), TLinks::Keep);
+  if (!status) {
+    if (errno == ENOENT) return false;
+    throw EOSError(errno, u"access", path);
+  }
+  if (const std::optional<TFileTime> modified = stamp(*status)) {
+    const timespec times[] = {ToTimespec({}), ToTimespec(modified)};
+    if (utimensat(at->Folder(), at->Name().c_str(), times, 0) != 0) throw EOSError(errno, u"set the time of", path);
+  }
+  return true;
+}
+
 void ChangeFileAttributes(const TGuardedPath& path, TFileAttributes set, TFileAttributes clear) {
   // The bits are reached through the folder that was reached, which only a name through /proc can do for them.
   const TReachedPath at(path, u"set the attributes of");

@@ -137,6 +137,13 @@ TEST_F(FileActions, AFileSetCopyNeverWritesThroughALinkThatItMade) {
             "safe\n" + Sh("readlink src/x") + "../data\n");
 }
 
+/// Steps that a build may take after a file set was listed: they put a link to `target` in the place of the listed
+/// folder S/sub, and move the folder to S/old.
+String SwapSubForALinkTo(StringView target) {
+  return u"program.run ProgramName=mv Params=\"S/sub S/old\"\nprogram.run ProgramName=ln Params=\"-s " + target +
+         u" S/sub\"\n";
+}
+
 /// The set's entries are reached from its base as the listing reached them. A folder that a later step swaps for a link
 /// to a system folder, or an anchored pattern's folder that is such a link, leads nowhere, and nothing there is copied
 /// or moves; through links to the user's own folders, in the base's way and as an anchored folder, a set still copies
@@ -146,9 +153,7 @@ TEST_F(FileActions, AFileSetIsReachedAsItWasListed) {
     return u"fileset.define FileSetName=S\n  fileset BaseDirectory=%TestFolder%/" + base +
            u"\n    fileset.patterns Name=PATTERNLIST\n      fileset.pattern Item=" + pattern + u"\n";
   };
-  // A later step puts a link to /etc in the place of the listed folder S/sub.
-  const String swap =
-      u"program.run ProgramName=mv Params=\"S/sub S/old\"\nprogram.run ProgramName=ln Params=\"-s /etc S/sub\"\n";
+  const String swap = SwapSubForALinkTo(u"/etc");
   const String into = u"fileset.copy FileSetName=S DestinationFolder=%TestFolder%/out";
   const StringView files = u"* Recurse=true IncludedAttributes=FilesOnly";
   const struct {
@@ -281,6 +286,49 @@ TEST_F(FileActions, TouchChangesOnlyWhatItIsAskedTo) {
   TTestRun run(DefineSet + u"file.move FileSpec=dead Target=src/a\n" + touch + u"UseFileSet=true FileSetName=S");
   EXPECT_FALSE(run.Build());
   EXPECT_THAT(run.Log(), Contains(u"Processed 1 file(s) before error occurred"));
+}
+
+/// Touch reaches each entry of a set as the listing reached it: only what the set listed changes, whatever `Recurse`
+/// says, and a folder swapped for a link since leads nowhere.
+TEST_F(FileActions, TouchReachesWhatTheSetListed) {
+  const auto set = [](StringView pattern) {
+    return u"fileset.define FileSetName=S\n  fileset BaseDirectory=S\n    fileset.patterns Name=PATTERNLIST\n"
+           u"      fileset.pattern Item=" +
+           pattern + u"\n";
+  };
+  const String touch = u"file.touch DateTimeAsString=\"2020-10-11 12:13:15\" UseFileSet=true FileSetName=S ";
+  const std::string old = "touch -d 2001-02-03 S/a S/sub/a S/sub S/r";
+  const std::string years = "cd S; for f in a r sub sub/a; do date -r $f +%Y; done | xargs";
+  Sh("mkdir -p S/sub; " + old + "; chmod 444 S/r");
+  // The set lists S/a, S/r and S/sub, and not S/sub/a.
+  const struct {
+    String Properties;
+    String Count;
+    std::string Years;
+  } cases[] = {
+      {u"Recurse=true", u"1", "2020 2001 2001 2001\n"},
+      {u"TouchOperation=toDirs", u"1", "2001 2001 2020 2001\n"},
+      {u"TouchOperation=toFilesDirs TouchReadOnly=true", u"3", "2020 2020 2020 2001\n"},
+  };
+  for (const auto& [properties, count, touched] : cases) {
+    Sh(old);
+    EXPECT_THAT(Succeeds(set(u"*") + touch + properties), Contains(u"Processed " + count + u" file(s)"))
+        << ToUtf8(properties);
+    EXPECT_EQ(Sh(years), touched) << ToUtf8(properties);
+  }
+
+  // What a step removed since the listing is passed over.
+  Sh("mkdir mine; touch -d 2001-02-03 mine/a S/gone " + old);
+  TTestRun run(set(u"* Recurse=true IncludedAttributes=FilesOnly") + SwapSubForALinkTo(u"../mine") +
+               u"program.run ProgramName=rm Params=S/gone\n" + touch);
+  EXPECT_FALSE(run.Build()) << run;
+  EXPECT_THAT(run.Errors(), ElementsAre(testing::AllOf(
+                                BeginsWith(u"Error touching file: S/sub/a\r\n"),
+                                HasText(u"\"S/sub\" on its way was a folder when it was listed and is a link now, "
+                                        u"which is not followed"))))
+      << run;
+  EXPECT_THAT(run.Log(), Contains(u"Processed 1 file(s) before error occurred")) << run;
+  EXPECT_EQ(Sh("date -r mine/a +%Y; date -r S/old/a +%Y; date -r S/a +%Y"), "2001\n2001\n2020\n");
 }
 
 TEST_F(FileActions, ExistsReportsByItsMode) {

@@ -6,8 +6,20 @@
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 
 namespace Norvik::FilePackage {
+namespace {
 
 using enum TTouchOperation;
+
+/// Runs `step`, which touches `path`; a failure of the file layer raises with the action's own line first.
+void Attempt(const Os::TGuardedPath& path, const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Os::EOSError& error) {
+    throw Exception(u"Error touching file: " + path.Path() + LineBreak + error.Message());
+  }
+}
+
+}  // namespace
 
 void TTouchFilesAction::Describe(TClassBuilder<TTouchFilesAction>& self) {
   using T = TTouchFilesAction;
@@ -53,6 +65,7 @@ bool TTouchFilesAction::Execute() {
     DateTime = value.AsDateTime();
   }
   FFileCount = 0;
+  FWholeTime = TouchDate && TouchTime ? std::optional(Os::TFileTime::FromLocal(DateTime)) : std::nullopt;
   SendMessage(TouchOperation == toFiles  ? u"Touching Files Only"
               : TouchOperation == toDirs ? u"Touching Directories Only"
                                          : u"Touching Files and Directories");
@@ -62,11 +75,20 @@ bool TTouchFilesAction::Execute() {
     if (!fileSet) return Fail(TFileSetHandle::NotFound(FileSetName));
     SendMessage(u"Using FileSet: " + FileSetName);
     try {
-      const Os::TGuardedPath found =
+      const Os::TGuardedPath base =
           Os::GuardDestination(fileSet->GetWrittenBaseDirectory(), Os::TGuardedOperation::Write);
-      std::vector<Os::TGuardedPath> files;
-      for (const TFileRec& file : *fileSet->GetFileList()) files.push_back(found.Found(file.Found));
-      return TouchAll(files, u"Files changed");
+      const TFileList files = fileSet->GetFileList();
+      // Each entry is reached as the listing reached it, once, so that a folder swapped for a link since leads nowhere,
+      // and at a cost of its own: no folder is searched for it. A failure of one leaves the next to go on.
+      return TouchAndCount(u"Files changed", [&](std::vector<String>& errors) {
+        for (const TFileRec& file : *files) {
+          try {
+            TouchListed(base.Found(file.Found));
+          } catch (const Exception& error) {
+            errors.push_back(error.Message());
+          }
+        }
+      });
     } catch (const Os::EGuardedPath& refusal) {
       return Fail(refusal.Message());
     }
@@ -83,26 +105,30 @@ bool TTouchFilesAction::Execute() {
     // lead, so that "*" in the project's folder stays the user's choice.
     const Os::TGuardedPath judged = Os::GuardDestination(*spec, Os::TGuardedOperation::Write);
     SendMessage(Format(u"Touching %s using Date/Time: %s", judged.Path(), DateTimeToStr(DateTime)));
-    return TouchAll({&judged, 1}, u"Files Touched");
+    return TouchAndCount(u"Files Touched", [&](std::vector<String>& errors) {
+      // The first failure ends the search.
+      try {
+        Os::SearchFileSpec(
+            judged,
+            [&](const Os::TFolderEntry& entry, StringView) {
+              TouchFound(judged.Found(entry.Found), entry.Status);
+              return true;
+            },
+            Subfolders(Recurse));
+      } catch (const Exception& error) {
+        errors.push_back(error.Message());
+      }
+    });
   } catch (const Os::EGuardedPath& refusal) {
     return Fail(refusal.Message());
   }
 }
 
-bool TTouchFilesAction::TouchAll(std::span<const Os::TGuardedPath> specs, StringView groupName) {
+bool TTouchFilesAction::TouchAndCount(StringView groupName,
+                                      const std::function<void(std::vector<String>& errors)>& work) {
   std::vector<String> errors;
   TMessageGroup group(*this, groupName, LogFilesAffected);
-  for (const Os::TGuardedPath& spec : specs) {
-    const auto visit = [&](const Os::TFolderEntry& entry, StringView) {
-      if (TouchOperation == toFilesDirs || entry.Status.IsFolder() == (TouchOperation == toDirs)) Touch(spec, entry);
-      return true;
-    };
-    try {
-      Os::SearchFileSpec(spec, visit, Subfolders(Recurse));
-    } catch (const Exception& error) {
-      errors.push_back(error.Message());
-    }
-  }
+  work(errors);
   group.Close();
 
   for (const String& error : errors) SendMessage(error, Error);
@@ -112,17 +138,36 @@ bool TTouchFilesAction::TouchAll(std::span<const Os::TGuardedPath> specs, String
   return errors.empty();
 }
 
-void TTouchFilesAction::Touch(const Os::TGuardedPath& spec, const Os::TFolderEntry& entry) {
-  if (entry.Status.IsReadOnly() && !TouchReadOnly) return;
-  const TDateTime old = entry.Status.Modified.ToLocal();
-  try {
-    Os::SetFileTime(spec.Found(entry.Found), Os::TFileTime::FromLocal(CombineDateAndTime(TouchDate ? DateTime : old,
-                                                                                         TouchTime ? DateTime : old)));
-  } catch (const Os::EOSError&) {
-    throw Exception(u"Error touching file: " + entry.Path);
-  }
+void TTouchFilesAction::TouchListed(const Os::TGuardedPath& path) {
+  bool isTouched = false;
+  Attempt(path, [&] {
+    Os::StampFileTime(path, [&](const Os::TFileStatus& status) {
+      const std::optional<Os::TFileTime> time = NewTime(status);
+      isTouched = time.has_value();
+      return time;
+    });
+  });
+  if (isTouched) Count(path);
+}
+
+void TTouchFilesAction::TouchFound(const Os::TGuardedPath& path, const Os::TFileStatus& status) {
+  const std::optional<Os::TFileTime> time = NewTime(status);
+  if (!time) return;
+  Attempt(path, [&] { Os::SetFileTime(path, time); });
+  Count(path);
+}
+
+std::optional<Os::TFileTime> TTouchFilesAction::NewTime(const Os::TFileStatus& status) const {
+  if (TouchOperation != toFilesDirs && status.IsFolder() != (TouchOperation == toDirs)) return std::nullopt;
+  if (status.IsReadOnly() && !TouchReadOnly) return std::nullopt;
+  if (FWholeTime) return FWholeTime;
+  const TDateTime old = status.Modified.ToLocal();
+  return Os::TFileTime::FromLocal(CombineDateAndTime(TouchDate ? DateTime : old, TouchTime ? DateTime : old));
+}
+
+void TTouchFilesAction::Count(const Os::TGuardedPath& path) {
   ++FFileCount;
-  if (LogFilesAffected) SendMessage(u"Touched: " + entry.Path);
+  if (LogFilesAffected) SendMessage(u"Touched: " + path.Path());
 }
 
 const TClassInfo& TouchFilesAction() { return TTouchFilesAction::Class(); }

@@ -32,11 +32,21 @@ class TTouchFilesAction final : public TCZAction {
   bool Execute() override;
 
  private:
-  /// Goes through all the file specs, also after one has failed.
-  bool TouchAll(std::span<const Os::TGuardedPath> specs, StringView groupName);
-  void Touch(const Os::TGuardedPath& spec, const Os::TFolderEntry& entry);
+  /// Runs `work` inside the message group `groupName`, then logs each failure that it collected, and the count; true
+  /// when there was none.
+  bool TouchAndCount(StringView groupName, const std::function<void(std::vector<String>& errors)>& work);
+  /// An entry that the file set listed, whose status is read where it is reached. A failure raises, naming it and why.
+  void TouchListed(const Os::TGuardedPath& path);
+  /// An entry that a search found with that status.
+  void TouchFound(const Os::TGuardedPath& path, const Os::TFileStatus& status);
+  /// The time that an entry of that status gets: none where `TouchOperation` does not take it, or it is read-only and
+  /// `TouchReadOnly` is not set.
+  std::optional<Os::TFileTime> NewTime(const Os::TFileStatus& status) const;
+  void Count(const Os::TGuardedPath& path);
 
   int FFileCount{0};
+  /// The time that every entry gets when both its date and its time are replaced, made once for a run.
+  std::optional<Os::TFileTime> FWholeTime;
 };
 
 }  // namespace Norvik::FilePackage
