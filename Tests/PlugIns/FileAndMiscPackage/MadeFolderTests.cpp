@@ -28,14 +28,6 @@ std::string WithFolder(std::string_view command, const std::string& folder) {
   return text;
 }
 
-const String Set =
-    uR"(
-fileset.define FileSetName=T
-  fileset BaseDirectory=src
-    fileset.patterns Name=PATTERNLIST
-      fileset.pattern Item=* Recurse=true
-)";
-
 struct TCase {
   String Action;
   /// Whether each file's move to another file system is heard, while the folders fill.
@@ -46,8 +38,8 @@ struct TCase {
 std::vector<TCase> Cases(StringView out) {
   return {
       {u"file.copy FileSpec=src/* Target=" + out + u" Recurse=true Force=true", false},
-      {Set + u"fileset.copy FileSetName=T DestinationFolder=" + out, false},
-      {Set + u"fileset.copy FileSetName=T DestinationFolder=" + out + u" Move=true", true},
+      {DefineTree + u"fileset.copy FileSetName=T DestinationFolder=" + out, false},
+      {DefineTree + u"fileset.copy FileSetName=T DestinationFolder=" + out + u" Move=true", true},
       {u"directory.move Directory=src DestinationDirectory=" + out, false},
   };
 }
