@@ -46,19 +46,23 @@ constexpr std::pair<StringView, StringView> ActionNotes[] = {
      u"`./*.tmp` "
      u"for the folder in which the build started, or `%CZPROJECTDIR%/*.tmp` for the project's."},
     {u"action.fileset.copy",
-     u"Each entry of the set is made as what it is: a folder as a folder, a file with its mode and modification time, "
-     u"and a link, to a file, to a folder or to nothing, as a link with the same text and time, never entered, as "
-     u"`cp -a` makes it. A pipe, socket or device is left out with a warning that names it; a move leaves it where it "
-     u"is. A move takes away each listed folder that it emptied, and leaves one that still holds what the set did not "
-     u"list. An entry whose destination is, or lies below, a link that the action made fails, so that nothing is "
-     u"written through one. A file keeps its whole mode, less a set-id bit whose owner or group the copy does not "
-     u"have, and each folder that the action makes below the destination "
-     u"the mode and time of the one below the base that it mirrors; a move keeps the owner and group too, where the "
-     u"system lets it, as `cp -a` does. A move to another file system deletes a file only while it is the one that it "
-     u"copied (the same file, of the same size and modification time): what changed meanwhile stays, is named, and "
-     u"fails the action. "
-     u"Names that share one file (hard links) become separate files, each with the file's contents, in a copy and in "
-     u"a move to another file system; on one file system a move only renames, and they stay one file."},
+     u"Each entry of the set is made as what it is: a folder as a folder, a file with its mode and modification "
+     u"time, and a link, to a file, to a folder or to nothing, as a link with the same text and time, never entered, "
+     u"as `cp -a` makes it. A pipe, socket or device is left out with a warning that names it; a move leaves it "
+     u"where it is. A move takes away each listed folder that it emptied, and leaves one that still holds what the "
+     u"set did not list. An entry whose destination is, or lies below, a link that the action made fails, so that "
+     u"nothing is written through one. A file keeps its whole mode, less a set-id bit whose owner or group the copy does "
+     u"not have, and each folder that the action makes below the destination the mode and time of the one below the base that it mirrors, in a move too, although its files "
+     u"leave it; a move keeps the owner and group too, where the system lets it, as `cp -a` does. Such a folder is "
+     u"open to its owner alone until the action ends, also when it fails, as `cp -a` makes it, so that none is ever "
+     u"more open than its source, and a set-group-ID bit that it took from the folder above stays. A move to another "
+     u"file system deletes a file only while it is the one that it copied (the same file, of the same size, "
+     u"modification time and status-change time, to the nanosecond): what changed meanwhile stays, is named, and "
+     u"fails the action. A move cannot see a change that moves none of these: a program that writes meanwhile "
+     u"through a shared mapping, to a page that it had already written, changes no time at all, and that write is "
+     u"lost, as it is with `mv`. Names that share one file (hard links) become separate files, each with the file's "
+     u"contents, in a copy and in a move to another file system; on one file system a move only renames, and they "
+     u"stay one file."},
     {u"action.file.touch",
      u"With `UseFileSet` each entry that the set listed is touched, reached as its listing reached it, and nothing "
      u"else: `Recurse` is for `FileSpec` alone, and a listed folder that a step swapped for a link since is not "
@@ -72,35 +76,42 @@ constexpr std::pair<StringView, StringView> ActionNotes[] = {
      u"`list` block without a `listtype` makes a queue. [Examples/Sets.czp8](../Examples/Sets.czp8) defines one."},
     {u"action.directory.move",
      u"To another file system the folder goes as the tree that `cp -a` would make, links as links, and the source is "
-     u"deleted only once the copy is whole: every mode bit, and the owner and group where the system lets it. A pipe, "
-     u"socket or device in it stays where it was, with a warning that names it, and so do the folders that hold it "
-     u"and whatever came into the folder meanwhile. Each entry is deleted only while it is the one copied (the same "
-     u"file, and a file of the same size and modification time): what changed meanwhile, such as a file saved again "
-     u"by a rename or one with a line added, stays where it was, with a warning that names it, and the action fails, "
-     u"since the destination holds what it was. "
-     u"Names that share one file (hard links) become separate files, each with the file's contents, in a move to "
-     u"another file system; on one file system a move only renames, and they stay one file."},
+     u"deleted only once the copy is whole: every mode bit, and the owner and group where the system lets it. A "
+     u"pipe, socket or device in it stays where it was, with a warning that names it, and so do the folders that "
+     u"hold it and whatever came into the folder meanwhile. Each folder is made open to its owner alone and gets the "
+     u"mode and time of the one that it copies once it is filled, keeping a set-group-ID bit that it took from the "
+     u"folder above, as `cp -a` makes it. Each entry is deleted only while it is the one copied (the same file, and "
+     u"a file of the same size, modification time and status-change time, to the nanosecond), through the folders "
+     u"that the move opened, never through a link that took a folder's place: what changed meanwhile, such as a file "
+     u"saved again by a rename, one with a line added, or one written again at the same size with its modification "
+     u"time set back, stays where it was, with a warning that names it, and the action fails, since the destination "
+     u"holds what it was. A move cannot see a change that moves none of these: a program that writes meanwhile "
+     u"through a shared mapping, to a page that it had already written, changes no time at all, and that write is "
+     u"lost, as it is with `mv`. Names that share one file (hard links) become separate files, each with the file's "
+     u"contents, in a move to another file system; on one file system a move only renames, and they stay one file."},
     {u"action.file.copy",
      u"With `Recurse` every link that the search meets, to a file, to a folder or to nothing, the matches of the "
      u"mask in `FileSpec`'s own folder included, is copied as a link with the same text and time, never entered, as "
      u"`cp -R` does. Without it a link is followed, as `cp` follows the files that it is named: one to a folder is "
      u"passed over as a folder is, and one that leads nowhere fails as a missing file does. A pipe, socket or device "
-     u"is "
-     u"left out with a warning that names it, and the count is of what was copied. A copy keeps the whole mode and "
-     u"the modification time, a set-id bit where the copy has the owner or group that it names; folders are made for "
-     u"what goes into them, with `Force`, and those below `Target` that mirror the source's take their mode and time. "
-     u"A link in the destination that leads nowhere is never written through: the file fails with \"not writing "
-     u"through dangling symlink\", as `cp` says. "
-     u"Names that share one file (hard links) become separate files, each with the file's contents."},
+     u"is left out with a warning that names it, and the count is of what was copied. A copy keeps the whole mode "
+     u"and the modification time, a set-id bit where the copy has the owner or group that it names; folders are made "
+     u"for what goes into them, with `Force`, and those below `Target` that mirror the source's are open to their "
+     u"owner alone until the action ends, also when it fails, and then take their mode and time, keeping a "
+     u"set-group-ID bit that they took from the folder above, as `cp -a` makes them. A link in the destination that "
+     u"leads nowhere is never written through: the file fails with \"not writing through dangling symlink\", as `cp` "
+     u"says. Names that share one file (hard links) become separate files, each with the file's contents."},
     {u"action.file.move",
      u"What the mask finds is moved as it is: a link, also one to a folder, as the link, never what it leads to; a "
      u"folder is passed over. To another file system a file is copied with its mode and modification time before it "
      u"goes, with its owner and group where the system lets it, and a link goes as a link; a pipe, socket or device "
      u"stays where it is, with a warning that names it. The file goes only while it is the one that was copied (the "
-     u"same file, of the same size and modification time): one that changed meanwhile stays, and fails the action with "
-     u"its name. "
-     u"Names that share one file (hard links) become separate files, each with the file's contents, in a move to "
-     u"another file system; on one file system a move only renames, and they stay one file."},
+     u"same file, of the same size, modification time and status-change time, to the nanosecond): one that changed "
+     u"meanwhile, also one written again at the same size with its modification time set back, stays, and fails the "
+     u"action with its name. A move cannot see a change that moves none of these: a program that writes meanwhile "
+     u"through a shared mapping, to a page that it had already written, changes no time at all, and that write is "
+     u"lost, as it is with `mv`. Names that share one file (hard links) become separate files, each with the file's "
+     u"contents, in a move to another file system; on one file system a move only renames, and they stay one file."},
 };
 
 StringView NoteOn(std::span<const std::pair<StringView, StringView>> notes, StringView name) {

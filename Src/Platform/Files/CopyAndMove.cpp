@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <ranges>
 
@@ -79,16 +80,20 @@ int64_t CopyContents(TFile& from, TFile& to, const TCancelFlag& isCancelled, con
   return done;
 }
 
-/// The mode that a copy takes of `source`: the whole mode, less a set-id bit whose owner or group the copy does not
-/// have. Only a set-id bit costs a look at the copy's status, which `entry` names as `Native::StatusAt` takes it.
-uint32_t ModeFor(const TFileStatus& source, int folder, const TBytes& entry) {
-  constexpr uint32_t SetId = S_ISUID | S_ISGID;
-  if (!(source.Mode & SetId)) return source.Mode;
-  const std::optional<TFileStatus> copy = Native::StatusAt(folder, entry, TLinks::Keep);
+/// The mode that a copy takes of `source`: the whole mode, less a set-id bit whose owner or group the copy, whose
+/// status is `copy`, does not have.
+uint32_t ModeFor(const TFileStatus& source, const std::optional<TFileStatus>& copy) {
   uint32_t mode = source.Mode;
   if (!copy || copy->Owner != source.Owner) mode &= ~S_ISUID;
   if (!copy || copy->Group != source.Group) mode &= ~S_ISGID;
   return mode;
+}
+
+/// The same for a file, where only a set-id bit costs a look at the copy's status, which `entry` names as
+/// `Native::StatusAt` takes it.
+uint32_t ModeFor(const TFileStatus& source, int folder, const TBytes& entry) {
+  if (!(source.Mode & (S_ISUID | S_ISGID))) return source.Mode;
+  return ModeFor(source, Native::StatusAt(folder, entry, TLinks::Keep));
 }
 
 /// Gives the entry `name` of `folder`, or the open file `folder` itself when `name` is empty, the owner and group of
@@ -386,130 +391,175 @@ class TTransfer {
   TAt FFrom, FTo;
 };
 
-/// What a move names of an entry that it copied, and leaves where it was.
-EOSError KeptAsChanged(const TGuardedPath& source, const TGuardedPath& target, StringView way) {
-  return EOSError(ESTALE, Format(u"Cannot move \"%s\" to \"%s\". %s", CombinePath(source, way),
-                                 CombinePath(target, way), ChangedSinceCopied));
-}
-
 /// Moves a real folder to another file system: it copies the tree as `cp -a` does, links as links, and then deletes
 /// what it copied, and only that, through the folder that the guard judged. So a failure on the way loses nothing,
 /// and what appears in the source meanwhile stays there. A pipe, socket or device stays too, named to `leftOut`; the
 /// move is refused before it starts when there is no `leftOut`. What changed after it was copied stays as well, is
 /// named, and fails the move.
-void MoveTree(const TGuardedPath& source, const TGuardedPath& target, const TLeftOut& leftOut) {
-  // The tree is read where the guard reached it.
-  const String root = FromNativePath(TReachedPath(source, u"move").Anywhere());
-  const TFileStatus top = GetFileStatus(root, TLinks::Keep);
-  std::vector<TFolderEntry> entries;
-  WalkFolder(root, [&](const TFolderEntry& entry) {
-    entries.push_back(entry);
-    return TWalkStep::Continue;
-  });
-  const size_t start = IncludeTrailingPathDelimiter(NormalizeSeparators(root)).size();
-  const auto wayOf = [&](const TFolderEntry& entry) { return entry.Path.substr(start); };
-  const auto cannotCross = [&](const TFolderEntry& entry) {
-    return EOSError(EXDEV, Format(u"Cannot move \"%s\" to \"%s\". %s", CombinePath(source, wayOf(entry)),
-                                  CombinePath(target, wayOf(entry)), CannotCross));
-  };
-  for (const TFolderEntry& entry : entries) {
-    if (!entry.IsLink && entry.Status.Kind == TFileKind::Special && !leftOut) throw cannotCross(entry);
+class TTreeMove {
+ public:
+  /// Walks the source, where the guard reached it.
+  TTreeMove(const TGuardedPath& source, const TGuardedPath& target, const TLeftOut& leftOut)
+      : FSource(source),
+        FTarget(target),
+        FLeftOut(leftOut),
+        FRoot(FromNativePath(TReachedPath(source, u"move").Anywhere())),
+        FTop(GetFileStatus(FRoot, TLinks::Keep)),
+        FStart(IncludeTrailingPathDelimiter(NormalizeSeparators(FRoot)).size()) {
+    WalkFolder(FRoot, [&](const TFolderEntry& entry) {
+      FEntries.push_back(entry);
+      return TWalkStep::Continue;
+    });
+    for (const TFolderEntry& entry : FEntries) {
+      if (IsSpecial(entry) && !FLeftOut) throw Uncrossable(entry);
+    }
   }
 
-  CreateDir(target);
-  std::optional<TOpenedFolder> from;
-  // Each file and link that was copied, with its status as the copy read it.
-  std::vector<std::pair<String, TFileStatus>> copied;
-  std::vector<const TFolderEntry*> folders;
-  try {
-    for (const TFolderEntry& entry : entries) {
-      const TGuardedPath to = target.Below(wayOf(entry));
-      if (entry.IsRealFolder()) {
-        CreateDir(to);
-        folders.push_back(&entry);
-        continue;
-      }
-      if (!entry.IsLink && entry.Status.Kind == TFileKind::Special) {
-        leftOut(cannotCross(entry));
-        continue;
-      }
+  void Run() {
+    try {
+      Copy();
+    } catch (const EOSError&) {
+      // All that is there is this move's, and the source is whole.
       try {
-        TTransfer copy(u"copy", entry.Found, to, TOverwrite::Never);
-        copied.emplace_back(wayOf(entry), CopiesAsLink(entry, TCopyScope::Tree)
-                                              ? copy.CopyLink(TOwnership::Source)
-                                              : copy.Copy({}, &entry.Status, TOwnership::Source));
-      } catch (const EOSError& error) {
-        // A file that went since the listing, as the draft of a program that saves by a rename, has nothing to move.
-        const bool isGone = !Native::StatusAt(AT_FDCWD, ToNativePath(entry.Path), TLinks::Keep) && errno == ENOENT;
-        if (error.Code() != ENOENT || !isGone) throw;
+        DeleteTree(FTarget, TDeletion::Forced);
+      } catch (const EOSError&) {
+      }
+      throw;
+    }
+    HearMove(FSource.Path());
+    DeleteCopied();
+    RemoveFolders();
+    if (FKept.empty()) return;
+    String named = u"\"" + FKept.front() + u"\"";
+    if (FKept.size() > 1) named += Format(u" and %d more", static_cast<int>(FKept.size() - 1));
+    throw EOSError(ESTALE, Format(u"Cannot move \"%s\" to \"%s\". What changed after it was copied stays where it "
+                                  u"was: %s",
+                                  FSource, FTarget, named));
+  }
+
+ private:
+  static bool IsSpecial(const TFolderEntry& entry) { return !entry.IsLink && entry.Status.Kind == TFileKind::Special; }
+  String WayOf(const TFolderEntry& entry) const { return entry.Path.substr(FStart); }
+  EOSError Uncrossable(const TFolderEntry& entry) const {
+    return EOSError(EXDEV, Format(u"Cannot move \"%s\" to \"%s\". %s", CombinePath(FSource, WayOf(entry)),
+                                  CombinePath(FTarget, WayOf(entry)), CannotCross));
+  }
+
+  /// Copies the tree, each folder made so that none but its owner may enter it until it is filled and takes the
+  /// source's mode, deepest first, since filling a folder changes its time; then opens the source to delete in it.
+  void Copy() {
+    CreateDir(FTarget, TNewFolder::OwnerOnly);
+    for (const TFolderEntry& entry : FEntries) {
+      const TGuardedPath to = FTarget.Below(WayOf(entry));
+      if (entry.IsRealFolder()) {
+        CreateDir(to, TNewFolder::OwnerOnly);
+        FFolders.push_back(&entry);
+      } else if (IsSpecial(entry)) {
+        FLeftOut(Uncrossable(entry));
+      } else {
+        CopyEntry(entry, to);
       }
     }
-    // Deepest first, since filling a folder changes its time.
-    for (const TFolderEntry* folder : std::views::reverse(folders))
-      TakeFolderStatus(target.Below(wayOf(*folder)), folder->Status, TOwnership::Source);
-    TakeFolderStatus(target, top, TOwnership::Source);
-    const TReachedPath made(target, u"move");
+    for (const TFolderEntry* folder : std::views::reverse(FFolders))
+      TakeFolderStatus(FTarget.Below(WayOf(*folder)), folder->Status, TOwnership::Source);
+    TakeFolderStatus(FTarget, FTop, TOwnership::Source);
+    const TReachedPath made(FTarget, u"move");
     if (const THandle folder = Native::OpenFolderAt(made.Folder(), made.Name(), TLinks::Keep)) syncfs(folder.Get());
     // What is deleted is only ever what was copied: a folder put in the source's place meanwhile is left alone.
-    from.emplace(source, TLinks::Keep, TScope::Everything, u"move");
-    if (!from->IsSameAs(top))
+    FFrom.emplace(FSource, TLinks::Keep, TScope::Everything, u"move");
+    if (!FFrom->IsSameAs(FTop))
       throw EOSError(ESTALE,
-                     Format(u"Cannot move \"%s\" to \"%s\". It was replaced while it was copied", source, target));
-  } catch (const EOSError&) {
-    // All that is there is this move's, and the source is whole.
-    try {
-      DeleteTree(target, TDeletion::Forced);
-    } catch (const EOSError&) {
-    }
-    throw;
+                     Format(u"Cannot move \"%s\" to \"%s\". It was replaced while it was copied", FSource, FTarget));
   }
-  HearMove(source.Path());
 
-  std::vector<String> kept;
-  const auto keep = [&](StringView way) {
-    kept.push_back(CombinePath(source, way));
-    if (leftOut) leftOut(KeptAsChanged(source, target, way));
-  };
-  // A read-only file is moved as a rename would move it.
-  for (const auto& [way, status] : copied) {
-    if (!from->DeleteCopied(way, status)) keep(way);
-  }
-  const auto remove = [&](const TOpenedFolder& folder, StringView path) {
-    // One that still holds what was left out, or what came meanwhile, stays.
-    if (const int code = folder.Remove(); code != 0 && code != ENOTEMPTY && code != EEXIST)
-      throw EOSError(code, u"move", path);
-  };
-  for (const TFolderEntry* folder : std::views::reverse(folders)) {
-    const String way = wayOf(*folder);
-    std::optional<TOpenedFolder> below;
+  void CopyEntry(const TFolderEntry& entry, const TGuardedPath& to) {
     try {
-      below.emplace(from->OpenBelow(way));
+      TTransfer copy(u"copy", entry.Found, to, TOverwrite::Never);
+      FCopied.emplace_back(WayOf(entry), CopiesAsLink(entry, TCopyScope::Tree)
+                                             ? copy.CopyLink(TOwnership::Source)
+                                             : copy.Copy({}, &entry.Status, TOwnership::Source));
     } catch (const EOSError& error) {
-      if (error.Code() == ENOENT) continue;  // it went, with what it held
-      if (error.Code() != ENOTDIR && error.Code() != ELOOP) throw;
-    }
-    if (below && below->IsSameAs(folder->Status)) {
-      remove(*below, CombinePath(source, way));
-    } else {
-      keep(way);  // something else took its name
+      // A file that went since the listing, as the draft of a program that saves by a rename, has nothing to move.
+      const bool isGone = !Native::StatusAt(AT_FDCWD, ToNativePath(entry.Path), TLinks::Keep) && errno == ENOENT;
+      if (error.Code() != ENOENT || !isGone) throw;
     }
   }
-  remove(*from, source);
-  if (kept.empty()) return;
-  String named = u"\"" + kept.front() + u"\"";
-  if (kept.size() > 1) named += Format(u" and %d more", static_cast<int>(kept.size() - 1));
-  throw EOSError(ESTALE, Format(u"Cannot move \"%s\" to \"%s\". What changed after it was copied stays where it "
-                                u"was: %s",
-                                source, target, named));
-}
+
+  /// Deletes each file and link that was copied, read-only or not, as a rename would move it, through the folders
+  /// opened below the source; what changed since stays.
+  void DeleteCopied() {
+    // Deleting one name of a file moves the status-change time that its other names share.
+    std::map<std::pair<uint64_t, uint64_t>, TFileTime> changedByMove;
+    for (auto& [way, status] : FCopied) {
+      const std::pair<uint64_t, uint64_t> file{status.Device, status.Inode};
+      if (const auto moved = changedByMove.find(file); status.Links > 1 && moved != changedByMove.end())
+        status.Changed = moved->second;
+      std::optional<TFileStatus> left;
+      if (!FFrom->DeleteCopied(way, status, &left)) {
+        Keep(way);
+      } else if (left) {
+        changedByMove[file] = left->Changed;
+      }
+    }
+  }
+
+  /// Removes the folders deepest first, each only while it is the one that was copied and is empty: one that still
+  /// holds what was left out, or what came meanwhile, stays.
+  void RemoveFolders() {
+    const auto remove = [&](const TOpenedFolder& folder, StringView path) {
+      if (const int code = folder.Remove(); code != 0 && code != ENOTEMPTY && code != EEXIST)
+        throw EOSError(code, u"move", path);
+    };
+    for (const TFolderEntry* folder : std::views::reverse(FFolders)) {
+      const String way = WayOf(*folder);
+      std::optional<TOpenedFolder> below;
+      try {
+        below.emplace(FFrom->OpenBelow(way));
+      } catch (const EOSError& error) {
+        if (error.Code() == ENOENT) continue;  // it went, with what it held
+        if (error.Code() != ENOTDIR && error.Code() != ELOOP) throw;
+      }
+      if (below && below->IsSameAs(folder->Status)) {
+        remove(*below, CombinePath(FSource, way));
+      } else {
+        Keep(way);  // something else took its name
+      }
+    }
+    remove(*FFrom, FSource);
+  }
+
+  /// What a move names of an entry that it copied, and leaves where it was.
+  void Keep(StringView way) {
+    FKept.push_back(CombinePath(FSource, way));
+    if (FLeftOut)
+      FLeftOut(EOSError(ESTALE, Format(u"Cannot move \"%s\" to \"%s\". %s", CombinePath(FSource, way),
+                                       CombinePath(FTarget, way), ChangedSinceCopied)));
+  }
+
+  const TGuardedPath& FSource;
+  const TGuardedPath& FTarget;
+  const TLeftOut& FLeftOut;
+  const String FRoot;
+  const TFileStatus FTop;
+  const size_t FStart;
+  std::vector<TFolderEntry> FEntries;
+  /// Each file and link that was copied, with its status as the copy read it.
+  std::vector<std::pair<String, TFileStatus>> FCopied;
+  std::vector<const TFolderEntry*> FFolders;
+  std::optional<TOpenedFolder> FFrom;
+  std::vector<String> FKept;
+};
 
 }  // namespace
 
 void TakeFolderStatus(const TGuardedPath& folder, const TFileStatus& source, TOwnership ownership) {
   const TReachedPath at(folder, u"set the attributes of");
   if (ownership == TOwnership::Source) TakeOwnership(at.Folder(), at.Name(), source);
+  const std::optional<TFileStatus> made = Native::StatusAt(at.Folder(), at.Name(), TLinks::Keep);
+  // The system gives a new folder the set-group-ID bit of the one above it, which a change of the mode would clear.
+  const uint32_t mode = ModeFor(source, made) | (made ? made->Mode & S_ISGID : 0);
   const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};
-  if (fchmodat(at.Folder(), at.Name().c_str(), ModeFor(source, at.Folder(), at.Name()), 0) != 0 ||
+  if (fchmodat(at.Folder(), at.Name().c_str(), mode, 0) != 0 ||
       utimensat(at.Folder(), at.Name().c_str(), times, 0) != 0)
     throw EOSError(errno, u"set the attributes of", folder);
 }
@@ -559,7 +609,7 @@ void MovePath(const TGuardedPath& source, const TGuardedPath& target, TOverwrite
               const TCopyProgress& progress, const TLeftOut& leftOut) {
   TTransfer transfer(u"move", source, target, overwrite, progress);
   if (transfer.TryRename()) return;
-  if (transfer.IsRealFolder()) return MoveTree(source, target, leftOut);
+  if (transfer.IsRealFolder()) return TTreeMove(source, target, leftOut).Run();
   transfer.MoveAcrossDevices();
 }
 

@@ -275,7 +275,7 @@ void TOpenedFolder::DeleteBelow(StringView way, TDeletion deletion) const {
   DeleteFileAt(folder, name, CombinePath(FPath, way), deletion);
 }
 
-bool TOpenedFolder::DeleteCopied(StringView way, const TFileStatus& copied) const {
+bool TOpenedFolder::DeleteCopied(StringView way, const TFileStatus& copied, std::optional<TFileStatus>* left) const {
   std::pair<int, TBytes> reached;
   try {
     reached = Reach(way);
@@ -284,7 +284,7 @@ bool TOpenedFolder::DeleteCopied(StringView way, const TFileStatus& copied) cons
     if (error.Code() == ENOENT || error.Code() == ENOTDIR || error.Code() == ELOOP) return true;
     throw;
   }
-  const int code = Native::UnlinkIfAsCopied(reached.first, reached.second, copied);
+  const int code = Native::UnlinkIfAsCopied(reached.first, reached.second, copied, left);
   if (code != 0 && code != ESTALE) throw EOSError(code, u"delete", CombinePath(FPath, way));
   return code == 0;
 }

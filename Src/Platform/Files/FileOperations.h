@@ -12,11 +12,16 @@
 
 namespace Norvik::Os {
 
+/// Who may enter a folder that is made: whom the process's mask lets, or only its owner, as a copy makes a folder that
+/// it fills and then gives its source's mode (`TakeFolderStatus`), so that none is ever more open than its source. A
+/// set-group-ID bit passes from the folder above either way.
+enum class TNewFolder { Open, OwnerOnly };
+
 /// Makes one folder, which must not exist yet. Like every operation that changes the disk, it takes only a path that
 /// the guard judged (a destination, for a user's folder) or that the program named for its own files.
-void CreateDir(const TGuardedPath& path);
-/// Makes a folder and those above it, as far as they are missing.
-void ForceDirectories(const TGuardedPath& path);
+void CreateDir(const TGuardedPath& path, TNewFolder access = TNewFolder::Open);
+/// Makes a folder and those above it, as far as they are missing; `access` is that of each one made.
+void ForceDirectories(const TGuardedPath& path, TNewFolder access = TNewFolder::Open);
 bool TryForceDirectories(const TGuardedPath& path);
 
 /// Sets the times that are given, without opening the file.
@@ -100,8 +105,8 @@ class TOpenedFolder {
   void DeleteBelow(StringView way, TDeletion deletion = TDeletion::Plain) const;
   /// The same for an entry that a move copied, read-only or not, which goes only while it is the one copied: its status
   /// then was `copied` (`TFileStatus::IsAsCopied`). False when it changed, and stays; what has gone, or whose folder
-  /// has, counts as deleted.
-  bool DeleteCopied(StringView way, const TFileStatus& copied) const;
+  /// has, counts as deleted. `left` is as `Native::UnlinkIfAsCopied` gives it, for a file that keeps other names.
+  bool DeleteCopied(StringView way, const TFileStatus& copied, std::optional<TFileStatus>* left = nullptr) const;
   /// Opens the folder `way` below this one in the same way, to delete in it; the root of another file system is not
   /// opened (EBUSY).
   TOpenedFolder OpenBelow(StringView way, TDeletion deletion = TDeletion::Plain) const;
@@ -165,7 +170,9 @@ void CopyFound(const TFoundPath& source, const TGuardedPath& target, TCopyScope 
 /// system lets the copier give it away (as `cp -a` does).
 enum class TOwnership { Copier, Source };
 /// Gives a folder that a copy made, once it is filled, the mode and modification time of the folder `source` that it
-/// copies, with a set-id bit only where it has the owner or group that the bit names.
+/// copies, with a set-id bit only where it has the owner or group that the bit names. A set-group-ID bit that it took
+/// from the folder above it when it was made stays, as GNU `cp` keeps it, so that the group still passes to what is
+/// made in it.
 void TakeFolderStatus(const TGuardedPath& folder, const TFileStatus& source, TOwnership ownership);
 
 /// Gives a file, link or folder a new path on the same file system. Two paths that lead to one file fail.

@@ -35,18 +35,25 @@ struct TFileStatus {
   uint32_t Owner{0}, Group{0};
   uint64_t Device{0};
   uint64_t Inode{0};
+  /// How many names the file has.
+  uint32_t Links{1};
   /// Where the file system keeps no birth time, `Created` is `Modified`.
   TFileTime Created, Modified, Accessed;
+  /// When the file or its status last changed: every write, rename, change of mode or of time moves it, and nothing
+  /// short of the system's clock sets it back.
+  TFileTime Changed;
 
   bool IsFolder() const { return Kind == TFileKind::Folder; }
   /// By the owner's write bit, since root may write anything.
   bool IsReadOnly() const { return !(Mode & 0200); }
   bool IsSameFile(const TFileStatus& other) const { return Device == other.Device && Inode == other.Inode; }
   /// Whether it is still the entry whose status a copy read as `copied`: the same file, and for a file one of the same
-  /// size and modification time. Only such an entry may go once it is copied, so that what changed stays.
+  /// size, modification time and status-change time, to the nanosecond. Only such an entry may go once it is copied,
+  /// so that what changed stays: a rewrite whose modification time is set back still moves the status-change time.
   bool IsAsCopied(const TFileStatus& copied) const {
     return IsSameFile(copied) && Kind == copied.Kind &&
-           (Kind != TFileKind::File || (Size == copied.Size && Modified == copied.Modified));
+           (Kind != TFileKind::File ||
+            (Size == copied.Size && Modified == copied.Modified && Changed == copied.Changed));
   }
   bool operator==(const TFileStatus&) const = default;
   /// Whether it is empty and changed so recently that its writer may not yet have locked it. A writer locks a file

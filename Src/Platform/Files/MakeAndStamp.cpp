@@ -14,14 +14,16 @@ namespace {
 
 using enum TFileAttribute;
 
+mode_t ModeOf(TNewFolder access) { return access == TNewFolder::OwnerOnly ? 0700 : 0777; }
+
 /// The `errno` value, or 0.
-int MakeFolders(const TBytes& path) {
-  if (DirectoryExists(FromNativePath(path)) || mkdir(path.c_str(), 0777) == 0) return 0;
+int MakeFolders(const TBytes& path, mode_t mode) {
+  if (DirectoryExists(FromNativePath(path)) || mkdir(path.c_str(), mode) == 0) return 0;
   if (errno == ENOENT) {
     const size_t separator = path.rfind('/');
     if (separator == 0 || separator == TBytes::npos) return ENOENT;
-    if (const int error = MakeFolders(path.substr(0, separator))) return error;
-    if (mkdir(path.c_str(), 0777) == 0) return 0;
+    if (const int error = MakeFolders(path.substr(0, separator), mode)) return error;
+    if (mkdir(path.c_str(), mode) == 0) return 0;
   }
   const int error = errno;
   return DirectoryExists(FromNativePath(path)) ? 0 : error;  // somebody else may have made it just now
@@ -33,18 +35,20 @@ timespec ToTimespec(const std::optional<TFileTime>& time) {
 
 }  // namespace
 
-void CreateDir(const TGuardedPath& path) {
-  if (mkdir(ToNativePath(path).c_str(), 0777) != 0) throw EOSError(errno, u"create directory", path);
+void CreateDir(const TGuardedPath& path, TNewFolder access) {
+  if (mkdir(ToNativePath(path).c_str(), ModeOf(access)) != 0) throw EOSError(errno, u"create directory", path);
 }
 
 namespace {
 
 /// The `errno` value, or 0. Below a lead each folder is made in the one above it, as it was reached.
-int MakeFolders(const TGuardedPath& path) {
+int MakeFolders(const TGuardedPath& path, TNewFolder access) {
   try {
-    const TReachedPath at(path, u"create directory", TReachedPath::TEnd::Named, TReachedPath::TWay::Made);
-    if (at.Folder() == AT_FDCWD) return MakeFolders(ToNativePath(path));
-    if (mkdirat(at.Folder(), at.Name().c_str(), 0777) == 0) return 0;
+    using enum TReachedPath::TWay;
+    const TReachedPath at(path, u"create directory", TReachedPath::TEnd::Named,
+                          access == TNewFolder::OwnerOnly ? MadeOwnerOnly : Made);
+    if (at.Folder() == AT_FDCWD) return MakeFolders(ToNativePath(path), ModeOf(access));
+    if (mkdirat(at.Folder(), at.Name().c_str(), ModeOf(access)) == 0) return 0;
     const int error = errno;
     const std::optional<TFileStatus> status = Native::StatusAt(at.Folder(), at.Name(), TLinks::Follow);
     return status && status->IsFolder() ? 0 : error;
@@ -57,13 +61,13 @@ int MakeFolders(const TGuardedPath& path) {
 
 }  // namespace
 
-void ForceDirectories(const TGuardedPath& path) {
-  if (const int error = MakeFolders(path)) throw EOSError(error, u"create directory", path);
+void ForceDirectories(const TGuardedPath& path, TNewFolder access) {
+  if (const int error = MakeFolders(path, access)) throw EOSError(error, u"create directory", path);
 }
 
 bool TryForceDirectories(const TGuardedPath& path) {
   try {
-    return MakeFolders(path) == 0;
+    return MakeFolders(path, TNewFolder::Open) == 0;
   } catch (const EGuardedPath&) {
     return false;
   }

@@ -62,17 +62,25 @@ std::optional<TFileStatus> StatusAt(int folder, const TBytes& name, TLinks links
                      .Group = status.stx_gid,
                      .Device = makedev(status.stx_dev_major, status.stx_dev_minor),
                      .Inode = status.stx_ino,
+                     .Links = status.stx_nlink,
                      .Created = TimeOf(hasBirth ? status.stx_btime : status.stx_mtime),
                      .Modified = TimeOf(status.stx_mtime),
-                     .Accessed = TimeOf(status.stx_atime)};
+                     .Accessed = TimeOf(status.stx_atime),
+                     .Changed = TimeOf(status.stx_ctime)};
 }
 
-int UnlinkIfAsCopied(int folder, const TBytes& name, const TFileStatus& copied) {
+int UnlinkIfAsCopied(int folder, const TBytes& name, const TFileStatus& copied, std::optional<TFileStatus>* left) {
   const std::optional<TFileStatus> now = StatusAt(folder, name, TLinks::Keep);
   if (!now) return errno == ENOENT ? 0 : errno;
   if (!now->IsAsCopied(copied)) return ESTALE;
+  // Only a file of several names costs a handle, through which the status is read that the others keep.
+  const THandle file(left && now->Kind == TFileKind::File && now->Links > 1
+                         ? openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
+                         : -1);
   // What took its place between the look and this call is the one change that no call of the system can rule out.
-  return unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT ? 0 : errno;
+  if (unlinkat(folder, name.c_str(), 0) != 0) return errno == ENOENT ? 0 : errno;
+  if (file) *left = StatusAt(file.Get(), {}, TLinks::Keep);
+  return 0;
 }
 
 THandle OpenFolderAt(int folder, const TBytes& name, TLinks links) {

@@ -50,8 +50,10 @@ bool LeadsTo(const TBytes& path, int file, TLinks links);
 bool LeadsToAt(int folder, const TBytes& name, int file, TLinks links);
 /// Deletes the file or link `name` of the open `folder` only while it is the entry that a copy read as `copied`
 /// (`TFileStatus::IsAsCopied`), looked at from the same folder just before: 0 when it went or had gone, `ESTALE` when
-/// it changed and stays, or the `errno` value of a failure.
-int UnlinkIfAsCopied(int folder, const TBytes& name, const TFileStatus& copied);
+/// it changed and stays, or the `errno` value of a failure. When the file keeps other names and `left` is given, it
+/// receives their status once this name went, whose status-change time the unlink moved.
+int UnlinkIfAsCopied(int folder, const TBytes& name, const TFileStatus& copied,
+                     std::optional<TFileStatus>* left = nullptr);
 /// A hidden name in the folder of `path` that nothing else uses. Only the drafts of `TFileReplacement` take the
 /// extension `ReplacementDraftExtension`, since only they are locked while they are written (see `RemoveStaleDrafts`).
 TBytes TemporaryNameBeside(const TBytes& path, std::string_view extension = ".part");

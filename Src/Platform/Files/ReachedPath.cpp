@@ -90,8 +90,8 @@ TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end, 
       continue;
     }
     bool isIn = onTheWay.Enter(name, shown);
-    if (!isIn && errno == ENOENT && made == TWay::Made) {
-      if (mkdirat(onTheWay.Folder(), name.c_str(), 0777) != 0 && errno != EEXIST)
+    if (!isIn && errno == ENOENT && made != TWay::Existing) {
+      if (mkdirat(onTheWay.Folder(), name.c_str(), made == TWay::MadeOwnerOnly ? 0700 : 0777) != 0 && errno != EEXIST)
         throw EOSError(errno, verb, path.Path());
       isIn = onTheWay.Enter(name, shown);
     }

@@ -19,8 +19,8 @@ class TReachedPath {
   /// as it is named, less a separator at its end. Below a lead, "." and ".." are always taken by text.
   enum class TEnd { Named, Entry };
   /// Whether the folders on the way below a lead must exist, or are made where they are missing, as a folder that is
-  /// made with the folders above it needs.
-  enum class TWay { Existing, Made };
+  /// made with the folders above it needs; for a copy to fill, so that none but their owner may enter them yet.
+  enum class TWay { Existing, Made, MadeOwnerOnly };
   /// Raises `EOSError` with `verb` and the path when a folder on the way cannot be entered. The folders that a listing
   /// entered on the way to an entry that it found (`TGuardedPath::Found`) are entered again through no link.
   TReachedPath(const TGuardedPath& path, StringView verb, TEnd end = TEnd::Named, TWay way = TWay::Existing);

@@ -967,6 +967,8 @@ TEST(Move, WhatChangedAfterItWasCopiedStays) {
         {"echo new >src/b.tmp && mv src/b.tmp src/b", "b", {u"b"}},
         {"echo more >>src/sub/c", "sub sub/c", {u"sub/c"}},
         {"mv src/sub old && mkdir src/sub && echo c >src/sub/c", "sub sub/c", {u"sub/c", u"sub"}},
+        // Each entry is deleted through the folder that was opened, never through a link in a copied folder's place.
+        {"mv src/sub src/old && ln -s old src/sub", "old old/c sub", {u"sub"}},
         {"ln -sfn b src/link", "link", {u"link"}},
         // What went meanwhile counts as moved.
         {"rm src/a", "", {}},

@@ -45,13 +45,7 @@ std::string Described(const std::string& folder) {
 /// Each action that copies or moves a tree makes of it what `cp -a` makes, less what it names as left out; the moves go
 /// to another file system, where they copy too.
 TEST_F(FileActions, ACopiedTreeIsTheTreeThatCpMakes) {
-  const String set =
-      uR"(
-fileset.define FileSetName=T
-  fileset BaseDirectory=src
-    fileset.patterns Name=PATTERNLIST
-      fileset.pattern Item=* Recurse=true
-)";
+  const String& set = DefineTree;
   const struct {
     String Action;
     /// What the copy lacks of `cp -a`'s, and what stays in the source; nothing for a copy, which leaves it as it was.

@@ -50,24 +50,44 @@ void TFolderMaker::MakeFolder(const Os::TGuardedPath& folder) {
     FLastFolder = folder.Path();
     return;
   }
-  // The levels below the destination that are missing, from the deepest up.
+  // The levels below the destination that are missing, from the deepest up, each with the status that its source has
+  // before a move takes its files.
   const String way = Os::ExcludeTrailingPathDelimiter(folder.Path().substr(root.size()));
-  std::vector<String> missing;
-  for (String level = way; !level.empty() && !Os::DirectoryExists(root + level); level = Os::ExtractFileDir(level))
-    missing.push_back(level);
-  Os::ForceDirectories(folder);
+  std::vector<std::pair<Os::TGuardedPath, Os::TFileStatus>> missing;
+  bool mirrorsAll = true;
+  String level = way;
+  for (; !level.empty() && !Os::DirectoryExists(root + level); level = Os::ExtractFileDir(level)) {
+    const std::optional<Os::TFileStatus> source =
+        Os::FindFileStatus(Os::CombinePath(FMirror->Source, level), Os::TLinks::Follow);
+    if (source && source->IsFolder()) {
+      missing.emplace_back(FMirror->Destination.Below(level), *source);
+    } else {
+      mirrorsAll = false;
+    }
+  }
+  // The destination mirrors nothing, and is made as any folder that is asked for; so is a folder without a source.
+  if (level.empty() && !std::exchange(FHasDestination, true)) Os::ForceDirectories(FMirror->Destination);
+  Os::ForceDirectories(folder, mirrorsAll ? Os::TNewFolder::OwnerOnly : Os::TNewFolder::Open);
   FLastFolder = folder.Path();
-  for (const String& level : missing)
-    FMade.emplace_back(FMirror->Destination.Below(level), Os::CombinePath(FMirror->Source, level));
+  std::ranges::move(missing, std::back_inserter(FMade));
+}
+
+std::vector<std::pair<Os::TGuardedPath, Os::TFileStatus>> TFolderMaker::TakeMade() {
+  std::ranges::sort(FMade, std::greater(), [](const auto& made) { return made.first.Path().size(); });
+  return std::exchange(FMade, {});
 }
 
 void TFolderMaker::TakeSourceStatus() {
-  std::ranges::sort(FMade, std::greater(), [](const auto& made) { return made.first.Path().size(); });
-  for (const auto& [made, source] : FMade) {
-    const std::optional<Os::TFileStatus> status = Os::FindFileStatus(source, Os::TLinks::Keep);
-    if (status && status->IsFolder()) Os::TakeFolderStatus(made, *status, FMirror->Ownership);
+  for (const auto& [made, source] : TakeMade()) Os::TakeFolderStatus(made, source, FMirror->Ownership);
+}
+
+void TFolderMaker::TakeSourceStatusAfterFailure() noexcept {
+  for (const auto& [made, source] : TakeMade()) {
+    try {
+      Os::TakeFolderStatus(made, source, FMirror->Ownership);
+    } catch (const Exception&) {
+    }
   }
-  FMade.clear();
 }
 
 }  // namespace Norvik::FilePackage

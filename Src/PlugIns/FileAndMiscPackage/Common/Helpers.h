@@ -38,8 +38,10 @@ std::optional<String> PathBelow(StringView baseFolder, StringView fileName);
 int Percentage(int64_t done, int64_t total);
 
 /// Makes the folders of target files, each only once. Below a destination that mirrors a source folder, each folder
-/// that it made takes the mode and time of the folder that it mirrors, once all are filled (`TakeSourceStatus`), as
-/// `cp -a` gives them: a 0700 folder stays 0700.
+/// that it makes is made so that none but its owner may enter it, and takes the mode and time that the folder it
+/// mirrors had when it was made, once all are filled (`TakeSourceStatus`), as `cp -a` gives them: a 0700 folder is
+/// never more open than 0700, neither while it fills nor after a copy that failed, and a move's folders keep their
+/// times although their files leave the sources.
 class TFolderMaker {
  public:
   TFolderMaker() = default;
@@ -52,6 +54,9 @@ class TFolderMaker {
   void MakeFolder(const Os::TGuardedPath& folder);
   /// Gives each folder that it made below the destination the status of the one that it mirrors, deepest first.
   void TakeSourceStatus();
+  /// The same once the copy failed or was stopped, as `cp -a` still gives them: the failure that ended the copy is
+  /// what is reported, so one here is passed over.
+  void TakeSourceStatusAfterFailure() noexcept;
 
  private:
   struct TMirror {
@@ -60,10 +65,14 @@ class TFolderMaker {
     Os::TOwnership Ownership;
   };
 
+  /// The folders made, deepest first, which it then no longer holds.
+  std::vector<std::pair<Os::TGuardedPath, Os::TFileStatus>> TakeMade();
+
   String FLastFolder;
   std::optional<TMirror> FMirror;
-  /// The folders made below the destination, with the source folders that they mirror.
-  std::vector<std::pair<Os::TGuardedPath, String>> FMade;
+  bool FHasDestination{false};
+  /// The folders made below the destination, with the status of the source folders that they mirror.
+  std::vector<std::pair<Os::TGuardedPath, Os::TFileStatus>> FMade;
 };
 
 }  // namespace Norvik::FilePackage

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/MessageGroup.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Rtl/Finally.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 
 namespace Norvik::FilePackage {
@@ -113,6 +114,8 @@ void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, co
   TFolderMaker folders = FTargetIsDir ? TFolderMaker(*judgedTarget, Os::ExtractFileDir(spec),
                                                      isMove ? Os::TOwnership::Source : Os::TOwnership::Copier)
                                       : TFolderMaker();
+  // Also when a file fails, the folders made get their sources' mode and time.
+  const Finally statuses([&] { folders.TakeSourceStatusAfterFailure(); });
   bool hasMatch = false;
   const auto visit = [&](const Os::TFolderEntry& entry, StringView subfolder) {
     hasMatch = true;

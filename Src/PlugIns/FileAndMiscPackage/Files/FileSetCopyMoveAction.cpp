@@ -3,6 +3,7 @@
 #include "Core/Actions/MessageGroup.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Rtl/Finally.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 
 namespace Norvik::FilePackage {
@@ -93,6 +94,8 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuarde
   // The folders that it makes below the destination mirror those below the base.
   TRun run{.TotalBytes = fileSet.GetTotalSize(),
            .Folders = TFolderMaker(destination, baseFolder, Move ? Os::TOwnership::Source : Os::TOwnership::Copier)};
+  // Also when a file fails, or the run is stopped, the folders made get their sources' mode and time.
+  const Finally statuses([&] { run.Folders.TakeSourceStatusAfterFailure(); });
   const TMessageGroup group(*this, Format(u"%s %d files", Verb(), files->size()));
   // The folders that a move made anew, which it takes away where its files have left them empty.
   std::vector<Os::TGuardedPath> emptied;
