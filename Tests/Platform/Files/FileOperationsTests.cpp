@@ -146,7 +146,7 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
   InThrowAwayRoot([] {
     ASSERT_EQ(system("mkdir -p /srv/data/sub /srv/admin /data/me && touch /srv/data/a.o /srv/data/sub/b && "
                      "ln -s / /srv/up && ln -s /usr /srv/usr && ln -s /etc /srv/data/etc && "
-                     "mkdir /srv/bound && mount --bind /usr /srv/bound && "
+                     "mkdir /srv/bound && mount --bind /usr /srv/bound && ln -s /srv/bound /srv/tobound && "
                      "sed -i 's|^root:\\([^:]*:[^:]*:[^:]*:[^:]*\\):[^:]*:|root:\\1:/srv/admin:|' /etc/passwd"),
               0);
     SetEnvironmentVariable(u"HOME", u"/data/me/");
@@ -171,6 +171,11 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"/srv/data/a.o"), OwnPath(u"/usr"), TOverwrite::Always); }), EPERM);
     // Cleaning empties what a link leads to, and the system takes ".." after a link from where it leads.
     EXPECT_EQ(ErrorOf([] { CleanFolder(OwnPath(u"/srv/usr")); }), EPERM);
+    // A link to a second name of a system folder is known by what it reaches alone, as judged and as opened.
+    EXPECT_EQ(
+        ErrorOf([] { GuardPath(TWrittenPaths::Plain(u"/srv/tobound"), TGuardedOperation::Clean, TLinks::Follow); }),
+        EPERM);
+    EXPECT_EQ(ErrorOf([] { CleanFolder(OwnPath(u"/srv/tobound")); }), EPERM);
     EXPECT_EQ(ErrorOf([] { CleanFolder(OwnPath(u"/srv/data/etc/..")); }), EPERM);
     EXPECT_TRUE(IsGuardedFolder(u"/srv/data/etc/..", TLinks::Follow) && !IsGuardedFolder(u"/srv/data/etc/.."));
 
@@ -228,7 +233,7 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     DeleteTree(OwnPath(u"/srv/usr/."));
     RemoveDir(OwnPath(u"/srv/data/etc/sub/.."));
     DeleteTree(OwnPath(u"/srv/up/"));
-    EXPECT_EQ(made("srv srv/data"), "srv:\nadmin\nbound\ndata\n\nsrv/data:\na.o\nsub\n");
+    EXPECT_EQ(made("srv srv/data"), "srv:\nadmin\nbound\ndata\ntobound\n\nsrv/data:\na.o\nsub\n");
     EXPECT_EQ(ThrowAwayChanges({"/srv"}), outside);
 
     // What lies deeper goes as before, a link in it as the link.
@@ -236,7 +241,7 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     DeleteFile(OwnPath(u"/srv/data/a.o"));
     CleanFolder(OwnPath(u"/srv/data"));
     DeleteTree(OwnPath(u"/srv/data"));
-    EXPECT_EQ(made("srv"), "admin\nbound\n");
+    EXPECT_EQ(made("srv"), "admin\nbound\ntobound\n");
     EXPECT_EQ(ThrowAwayChanges({"/srv"}), outside);
   });
 }
@@ -320,7 +325,7 @@ TEST(DeletionGuard, ALeadsMissingFolderIsMadeWhereItsNamesSayInAnyAlphabet) {
         GuardDestination(TWrittenPaths::Led(u"%D%", path, {{0, path.size(), u"%D%"}}), TGuardedOperation::Write));
     EXPECT_TRUE(DirectoryExists(path));
   }
-  // No name holds a character 0, so a lead that does names no folder, and least of all the one before it.
+  // No name holds a character 0, so a lead that holds one names no folder, not the one that its text names before it.
   const String zero = TestPath(u"there") + String(u"\0x", 2);
   const TWrittenPath led = TWrittenPaths::Led(u"%D%/f", zero + u"/f", {{0, zero.size(), u"%D%"}});
   EXPECT_EQ(ErrorOf([&] { TFile(GuardDestination(led, TGuardedOperation::Write), TWriteMode::Create); }), ENOENT);
@@ -552,11 +557,11 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
                   HasText(u"which gives \"/srv/p/L\", that is \"/\""));
     // So is one longer than the system takes as a name, which only what was opened, name by name, shows to be "/".
     String deep = u"/srv/p/L";
-    while (deep.size() <= 4096) deep += u"/.";
+    while (deep.size() <= 4096) deep += u"/srv/p/L";
     EXPECT_RAISES(EGuardedPath,
                   GuardPath(TWrittenPaths::Led(u"%A%/etc/hosts", deep + u"/etc/hosts", {{0, deep.size(), u"%A%"}}),
                             TGuardedOperation::Delete),
-                  HasText(u"/./.\", that is \"/\""));
+                  HasText(u"/srv/p/L\", that is \"/\""));
     EXPECT_EQ(state(), before);
   });
 }
