@@ -20,8 +20,8 @@ void InThrowAwayRoot(const std::function<void()>& work);
 std::string ThrowAwayUpperLayer();
 
 /// Within `work`, what it changed in its root so far, outside the folders `except` (absolute): a sorted line for each
-/// entry of the upper layer with its kind and mode, a file's size and digest, and a link's target. Two calls differ
-/// exactly where the root changed between them, whatever the machine did meanwhile.
+/// entry of the upper layer with its kind and mode, a file's size, time and digest, and a link's target. Two calls
+/// differ where an entry of the root was made, removed or changed between them, whatever the machine did meanwhile.
 std::string ThrowAwayChanges(std::initializer_list<std::string_view> except = {});
 
 }  // namespace Norvik::Testing

@@ -119,6 +119,12 @@ TEST(Copy, AListedEntryIsReachedThroughNoLinkThatTookAFoldersPlace) {
       EXPECT_RAISES(EOSError, MovePath(judged.Found(entry.Found), OwnPath(u"moved")),
                     HasText(u"sub\" on its way was a folder when it was listed and is a link now"));
     }
+    // Nor through a folder judged since below the one that the listing was given, which the listing entered itself.
+    const TWrittenPath inner = TWrittenPaths::Led(u"%S%/sub", folder + u"/sub", {{0, folder.size(), u"%S%"}});
+    EXPECT_RAISES(
+        EOSError,
+        MovePath(GuardWalk(inner, {}, TGuardedOperation::Move, TDepth::Tree).Found(entry.Found), OwnPath(u"moved")),
+        HasText(u"sub\" on its way was a folder when it was listed and is a link now"));
     EXPECT_EQ(Shell("cat other/deep/f other/deep/new; ls copy moved 2>&1 >/dev/null | wc -l").Output, "b\nn\n2\n");
     // The folder that it was given is found by its name, as the listing found it.
     Shell("mv S/old S/sub2; rm S/sub; mv S/sub2 S/sub; mv S S3; ln -s S3 S");
@@ -330,6 +336,12 @@ TEST(DeletionGuard, ALeadsMissingFolderIsMadeWhereItsNamesSayInAnyAlphabet) {
   const TWrittenPath led = TWrittenPaths::Led(u"%D%/f", zero + u"/f", {{0, zero.size(), u"%D%"}});
   EXPECT_EQ(ErrorOf([&] { TFile(GuardDestination(led, TGuardedOperation::Write), TWriteMode::Create); }), ENOENT);
   EXPECT_FALSE(TestPathExists(u"there/f"));
+  // Only what makes folders makes those missing on its way; a file deleted or written there is not found.
+  const String there = TestPath(u"there");
+  const TWrittenPath below = TWrittenPaths::Led(u"%D%/gone/f", there + u"/gone/f", {{0, there.size(), u"%D%"}});
+  EXPECT_EQ(ErrorOf([&] { DeleteFile(GuardPath(below, TGuardedOperation::Delete)); }), ENOENT);
+  EXPECT_EQ(ErrorOf([&] { TFile(GuardDestination(below, TGuardedOperation::Write), TWriteMode::Create); }), ENOENT);
+  EXPECT_FALSE(TestPathExists(u"there/gone"));
 }
 
 /// While a project runs, its folder and those above it are kept as the system's are, under any name; a search by a
