@@ -1,5 +1,6 @@
 #include "Support/ThrowAwayRoot.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -19,6 +20,8 @@ namespace {
 constexpr long OverlayMagic = 0x794c7630;
 /// The status of a child that found no way to make the root.
 constexpr int CannotMount = 77;
+/// The upper layer as this process holds it open, reached through /proc, which the root mounts.
+std::string UpperLayer;
 
 std::string MountNamespace() {
   char text[64] = {};
@@ -56,6 +59,9 @@ void EnterThrowAwayRoot(const std::string& parentNamespace, const std::string& f
   FILE* file = std::fopen((merged + marker).c_str(), "w");
   Require(file && std::fclose(file) == 0, "cannot write into the overlay");
   Require(!Exists(marker), "what is written into the overlay reaches the machine");
+  const int upperLayer = open(upper.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  Require(upperLayer >= 0, "cannot hold the upper layer");
+  UpperLayer = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(upperLayer);
 
   Require(chroot(merged.c_str()) == 0 && chdir("/") == 0, "cannot enter the overlay");
   struct statfs root;
@@ -65,6 +71,26 @@ void EnterThrowAwayRoot(const std::string& parentNamespace, const std::string& f
 }
 
 }  // namespace
+
+std::string ThrowAwayUpperLayer() {
+  if (UpperLayer.empty()) throw Exception(u"There is no throw-away root outside InThrowAwayRoot");
+  return UpperLayer;
+}
+
+std::string ThrowAwayChanges(std::initializer_list<std::string_view> except) {
+  std::string entries = "find . -mindepth 1";
+  for (const std::string_view folder : except) {
+    entries += " -path '." + std::string(folder) + "' -prune -o";
+    // The folders above one are in the layer once anything in it changed, which says nothing of them.
+    for (size_t slash = folder.find('/', 1); slash != std::string_view::npos; slash = folder.find('/', slash + 1))
+      entries += " -path '." + std::string(folder.substr(0, slash)) + "' -type d -o";
+  }
+  return Shell("cd " + ThrowAwayUpperLayer() + " && { " + entries +
+               " \\( -type d -printf '%P/ %m\\n' -o -type l -printf '%P -> %l\\n' -o -type f -printf '%P %m %s %T@\\n' "
+               "-o -printf '%P %y %m\\n' \\) ; " +
+               entries + " -type f -exec md5sum {} + ; } | LC_ALL=C sort")
+      .Output;
+}
 
 void InThrowAwayRoot(const std::function<void()>& work) {
   if (geteuid() != 0) GTEST_SKIP() << "only root may make a throw-away root";

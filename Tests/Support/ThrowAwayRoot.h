@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 namespace Norvik::Testing {
 
@@ -10,5 +13,15 @@ namespace Norvik::Testing {
 /// closed: `work` runs only once the namespace is private, "/" is the overlay, and a file written there is missing
 /// from the machine. The test is skipped where this process may not mount.
 void InThrowAwayRoot(const std::function<void()>& work);
+
+/// Within `work`, the overlay's upper layer of its root, by a name that reaches it from there: it holds what `work`
+/// made, changed or removed so far (a removed entry as a character device 0/0), and nothing of what the machine
+/// changes meanwhile below it, such as a package installed or a folder made in "/srv".
+std::string ThrowAwayUpperLayer();
+
+/// Within `work`, what it changed in its root so far, outside the folders `except` (absolute): a sorted line for each
+/// entry of the upper layer with its kind and mode, a file's size, time and digest, and a link's target. Two calls
+/// differ where an entry of the root was made, removed or changed between them, whatever the machine did meanwhile.
+std::string ThrowAwayChanges(std::initializer_list<std::string_view> except = {});
 
 }  // namespace Norvik::Testing

@@ -248,6 +248,16 @@ bool IsNamingAt(StringView text, size_t at) { return IsNaming(text[at]); }
 bool IsUpAt(StringView text, size_t at) { return text[at] == u'.' && at + 1 < text.size() && text[at + 1] == u'.'; }
 bool IsQuoteAt(StringView text, size_t at) { return text[at] == u'"' || text[at] == u'\''; }
 
+/// The values that start where a level of a lead does, without their quotes, and where each place of the text stands
+/// then (`Ends`). It stands outside the judge: clang takes a nested type with member initializers as not yet
+/// default-constructible within the class that holds it, so `emplace()` would not compile there.
+struct TUnquoted {
+  size_t From{0}, End{0};
+  String Text;
+  std::vector<uint32_t> Ends;
+  std::optional<TNestedValues> Values;
+};
+
 /// One judgment of the lead of a path, level by level. The levels of a chain of values each written from the last
 /// cover nested parts of the one text, so it finds where the next character of a name, ".." and quote stand once for
 /// all of them, and tidies the longest value that the levels share a start with once for all the shorter ones
@@ -303,14 +313,7 @@ class TLeadJudge {
   }
 
   /// The values that start where a level does, without their quotes, as a command line or a step that unquotes
-  /// would take them away: the quotes of the longest are taken away once for the levels that share its start, and
-  /// `Ends` tells where each place of the text stands then.
-  struct TUnquoted {
-    size_t From{0}, End{0};
-    String Text;
-    std::vector<uint32_t> Ends;
-    std::optional<TNestedValues> Values;
-  };
+  /// would take them away: the quotes of the longest are taken away once for the levels that share its start.
   TUnquoted& UnquotedFrom(size_t start, size_t end) {
     if (FUnquoted && FUnquoted->From == start && end <= FUnquoted->End) return *FUnquoted;
     TUnquoted& unquoted = FUnquoted.emplace();

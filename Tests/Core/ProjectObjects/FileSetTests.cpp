@@ -139,6 +139,18 @@ TEST_F(FileSet, FiltersNarrowTheList) {
   EXPECT_THAT(Context->Entries().back(), HasText(u"Error converting string to date/time: "));
 }
 
+// A set's entries are copied as a tree's, a link as the link that it is, so it lists a link with its own time and size.
+TEST_F(FileSet, ListsALinkAsTheLinkThatItIs) {
+  Shell(
+      "cd t && printf %1500s x >big && touch -d 2001-02-03 big && ln -s big big.l && touch -h -d 2003-02-03 big.l && "
+      "printf %10s x >mid && touch -d 2002-02-03 mid");
+  Choose(u"big* mid");
+  Set->SetSortBy(TFileSetSorting::fsDate);
+  Set->SetSortAscending(true);
+  EXPECT_EQ(Listed(), "big mid big.l");
+  EXPECT_EQ(Set->GetTotalSize(), 1500 + 10 + 3);
+}
+
 TEST_F(FileSet, WhatWasNotPreparedListsNothing) {
   Choose(u"*.C");
   Set->Refresh();

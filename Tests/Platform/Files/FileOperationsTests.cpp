@@ -113,10 +113,19 @@ TEST(Copy, AListedEntryIsReachedThroughNoLinkThatTookAFoldersPlace) {
     EXPECT_EQ(ErrorOf([&] { FindFileStatus(entry.Found, TLinks::Keep); }), ELOOP);
     for (const TWrittenPath& base : {TWrittenPaths::Plain(folder), led}) {
       const TGuardedPath judged = GuardWalk(base, {}, TGuardedOperation::Move, TDepth::Tree);
+      // A path written below the judgment goes through the link, and the folder that it reached so serves no entry
+      // that the listing found.
+      TFile(judged.Below(u"sub/deep/new"), TWriteMode::Create).Write("n\n");
       EXPECT_RAISES(EOSError, MovePath(judged.Found(entry.Found), OwnPath(u"moved")),
                     HasText(u"sub\" on its way was a folder when it was listed and is a link now"));
     }
-    EXPECT_EQ(Shell("cat other/deep/f; ls copy moved 2>&1 >/dev/null | wc -l").Output, "b\n2\n");
+    // Nor through a folder judged since below the one that the listing was given, which the listing entered itself.
+    const TWrittenPath inner = TWrittenPaths::Led(u"%S%/sub", folder + u"/sub", {{0, folder.size(), u"%S%"}});
+    EXPECT_RAISES(
+        EOSError,
+        MovePath(GuardWalk(inner, {}, TGuardedOperation::Move, TDepth::Tree).Found(entry.Found), OwnPath(u"moved")),
+        HasText(u"sub\" on its way was a folder when it was listed and is a link now"));
+    EXPECT_EQ(Shell("cat other/deep/f other/deep/new; ls copy moved 2>&1 >/dev/null | wc -l").Output, "b\nn\n2\n");
     // The folder that it was given is found by its name, as the listing found it.
     Shell("mv S/old S/sub2; rm S/sub; mv S/sub2 S/sub; mv S S3; ln -s S3 S");
     CopyFound(entry, OwnPath(u"copy"), TCopyScope::Named);
@@ -143,15 +152,18 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
   InThrowAwayRoot([] {
     ASSERT_EQ(system("mkdir -p /srv/data/sub /srv/admin /data/me && touch /srv/data/a.o /srv/data/sub/b && "
                      "ln -s / /srv/up && ln -s /usr /srv/usr && ln -s /etc /srv/data/etc && "
-                     "mkdir /srv/bound && mount --bind /usr /srv/bound && "
+                     "mkdir /srv/bound && mount --bind /usr /srv/bound && ln -s /srv/bound /srv/tobound && "
                      "sed -i 's|^root:\\([^:]*:[^:]*:[^:]*:[^:]*\\):[^:]*:|root:\\1:/srv/admin:|' /etc/passwd"),
               0);
     SetEnvironmentVariable(u"HOME", u"/data/me/");
-    const auto state = [] { return Shell("ls -a / /usr /usr/bin /etc /srv/admin /srv/data /data/me | md5sum").Output; };
-    const std::string before = state();
+    const std::string before = ThrowAwayChanges(), outside = ThrowAwayChanges({"/srv"});
+    // What the test made in /srv, and nothing that the machine made there meanwhile.
+    const auto made = [](const std::string& folders) {
+      return Shell("cd " + ThrowAwayUpperLayer() + " && ls " + folders).Output;
+    };
 
     for (const StringView path :
-         {u"/", u"\\usr", u"/usr/", u"/etc", u"/work", u"/srv", u"/bin", u"/tmp/../usr", u"/srv/up/etc",
+         {u"/", u"\\usr", u"/usr/", u"/etc", u"/work", u"/srv", u"/bin", u"/usr/bin", u"/tmp/../usr", u"/srv/up/etc",
           u"/srv/data/etc/../usr", u"/srv/bound", u"/data/me", u"/srv/admin/"}) {
       SCOPED_TRACE(ToUtf8(path));
       EXPECT_RAISES(EGuardedPath, CleanFolder(TGuardedPath::Own(Os::FixtureFile(path)), TDeletion::Forced),
@@ -165,6 +177,11 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
     EXPECT_EQ(ErrorOf([] { MovePath(OwnPath(u"/srv/data/a.o"), OwnPath(u"/usr"), TOverwrite::Always); }), EPERM);
     // Cleaning empties what a link leads to, and the system takes ".." after a link from where it leads.
     EXPECT_EQ(ErrorOf([] { CleanFolder(OwnPath(u"/srv/usr")); }), EPERM);
+    // A link to a second name of a system folder is known by what it reaches alone, as judged and as opened.
+    EXPECT_EQ(
+        ErrorOf([] { GuardPath(TWrittenPaths::Plain(u"/srv/tobound"), TGuardedOperation::Clean, TLinks::Follow); }),
+        EPERM);
+    EXPECT_EQ(ErrorOf([] { CleanFolder(OwnPath(u"/srv/tobound")); }), EPERM);
     EXPECT_EQ(ErrorOf([] { CleanFolder(OwnPath(u"/srv/data/etc/..")); }), EPERM);
     EXPECT_TRUE(IsGuardedFolder(u"/srv/data/etc/..", TLinks::Follow) && !IsGuardedFolder(u"/srv/data/etc/.."));
 
@@ -216,21 +233,22 @@ TEST(DeletionGuard, RefusesTheRootTheFoldersBelowItAndTheHomeUnderAnyName) {
           GuardPath(TWrittenPaths::Led(u"%Out%/srv/data", u"/srv/data", {{0, 0, u"%Out%"}}), TGuardedOperation::Clean);
         }),
         EPERM);
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(ThrowAwayChanges(), before);
 
     // Of a link, only the link goes, also when "." or ".." follow it.
     DeleteTree(OwnPath(u"/srv/usr/."));
     RemoveDir(OwnPath(u"/srv/data/etc/sub/.."));
     DeleteTree(OwnPath(u"/srv/up/"));
-    EXPECT_EQ(Shell("ls /srv /srv/data").Output, "/srv:\nadmin\nbound\ndata\n\n/srv/data:\na.o\nsub\n");
-    Shell("ln -s /etc /srv/data/etc");
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(made("srv srv/data"), "srv:\nadmin\nbound\ndata\ntobound\n\nsrv/data:\na.o\nsub\n");
+    EXPECT_EQ(ThrowAwayChanges({"/srv"}), outside);
 
-    // What lies deeper goes as before.
+    // What lies deeper goes as before, a link in it as the link.
+    Shell("ln -s /etc /srv/data/etc");
     DeleteFile(OwnPath(u"/srv/data/a.o"));
     CleanFolder(OwnPath(u"/srv/data"));
     DeleteTree(OwnPath(u"/srv/data"));
-    EXPECT_EQ(Shell("ls /srv").Output, "admin\nbound\n");
+    EXPECT_EQ(made("srv"), "admin\nbound\ntobound\n");
+    EXPECT_EQ(ThrowAwayChanges({"/srv"}), outside);
   });
 }
 
@@ -292,6 +310,11 @@ TEST(DeletionGuard, APathBuiltFromAJudgedOneStaysWhereTheLeadWasJudged) {
   EXPECT_EQ(GuardDestination(TWrittenPaths::Plain({}), TGuardedOperation::Copy).Below(u"etc").Path(), u"etc");
   EXPECT_EQ(TGuardedPath::Own(Os::FixtureFile(u"dir/a.txt")).Beside(u"a.bak").Path(), u"dir/a.bak");
   EXPECT_EQ(TGuardedPath::Own(Os::FixtureFile(u"dir/sub/")).Beside(u"new").Path(), u"dir/new");
+  // A name that climbs, or one with a separator in it, would lead out of where the lead was judged.
+  EXPECT_EQ(ErrorOf([&] { judged.Below(u"a/../../etc"); }), EPERM);
+  EXPECT_EQ(ErrorOf([&] { judged.Below(u".."); }), EPERM);
+  EXPECT_EQ(ErrorOf([&] { judged.Below(u"a/b").Beside(u".."); }), EPERM);
+  EXPECT_EQ(ErrorOf([&] { judged.Below(u"a/b").Beside(u"c/d"); }), EPERM);
   // What the guard refuses it makes nothing of.
   const TWrittenPath behindEmpty = TWrittenPaths::Led(u"%Out%/etc/hosts", u"/etc/hosts", {{0, 0, u"%Out%"}});
   EXPECT_EQ(ErrorOf([&] { GuardDestination(behindEmpty, TGuardedOperation::Write); }), EPERM);
@@ -308,7 +331,17 @@ TEST(DeletionGuard, ALeadsMissingFolderIsMadeWhereItsNamesSayInAnyAlphabet) {
         GuardDestination(TWrittenPaths::Led(u"%D%", path, {{0, path.size(), u"%D%"}}), TGuardedOperation::Write));
     EXPECT_TRUE(DirectoryExists(path));
   }
-  EXPECT_TRUE(FileExists(TestPath(u"there/kept")));
+  // No name holds a character 0, so a lead that holds one names no folder, not the one that its text names before it.
+  const String zero = TestPath(u"there") + String(u"\0x", 2);
+  const TWrittenPath led = TWrittenPaths::Led(u"%D%/f", zero + u"/f", {{0, zero.size(), u"%D%"}});
+  EXPECT_EQ(ErrorOf([&] { TFile(GuardDestination(led, TGuardedOperation::Write), TWriteMode::Create); }), ENOENT);
+  EXPECT_FALSE(TestPathExists(u"there/f"));
+  // Only what makes folders makes those missing on its way; a file deleted or written there is not found.
+  const String there = TestPath(u"there");
+  const TWrittenPath below = TWrittenPaths::Led(u"%D%/gone/f", there + u"/gone/f", {{0, there.size(), u"%D%"}});
+  EXPECT_EQ(ErrorOf([&] { DeleteFile(GuardPath(below, TGuardedOperation::Delete)); }), ENOENT);
+  EXPECT_EQ(ErrorOf([&] { TFile(GuardDestination(below, TGuardedOperation::Write), TWriteMode::Create); }), ENOENT);
+  EXPECT_FALSE(TestPathExists(u"there/gone"));
 }
 
 /// While a project runs, its folder and those above it are kept as the system's are, under any name; a search by a
@@ -318,8 +351,7 @@ TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
     ASSERT_EQ(system("mkdir -p /srv/a/proj/sub /srv/b && touch /srv/a/proj/p.czp8 /srv/a/proj/sub/x.o && "
                      "ln -s /srv/a /srv/up && mount --bind /srv/a/proj /srv/b"),
               0);
-    const auto state = [] { return Shell("ls -AR /srv/a | md5sum").Output; };
-    const std::string before = state();
+    const std::string before = ThrowAwayChanges();
     {
       const TProtectedProjectFolder running(u"/srv/up/proj/p.czp8");
       const struct {
@@ -369,14 +401,14 @@ TEST(DeletionGuard, KeepsTheRunningProjectsFolderAndEveryFolderAboveIt) {
                   GuardWalk(TWrittenPaths::Plain(u"/srv/a"), objects, TGuardedOperation::Delete, TDepth::Tree);
                 }),
                 0);
-      EXPECT_EQ(state(), before);
+      EXPECT_EQ(ThrowAwayChanges(), before);
       // What lies below goes as before.
       DeleteTree(OwnPath(u"/srv/a/proj/sub"));
       EXPECT_EQ(Shell("ls /srv/a/proj").Output, "p.czp8\n");
     }
     CleanFolder(OwnPath(u"/srv/a/proj"));
     DeleteTree(OwnPath(u"/srv/a"));
-    EXPECT_EQ(Shell("ls /srv").Output, "b\nup\n");
+    EXPECT_EQ(Shell("ls " + ThrowAwayUpperLayer() + "/srv").Output, "b\nup\n");
   });
 }
 
@@ -432,12 +464,7 @@ TEST(DeletionGuard, AFolderSwappedForALinkMidwayLeadsNoDeletionOut) {
 /// stay as they were. The swap comes between the judgment and the work, so nothing depends on timing.
 TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
   InThrowAwayRoot([] {
-    const auto state = [] {
-      return Shell(
-                 "{ find /etc /usr/share/doc | LC_ALL=C sort; find /etc -maxdepth 1 -type f -exec md5sum {} +; "
-                 "stat -c '%a %Y' /etc/hosts; } | md5sum")
-          .Output;
-    };
+    const auto state = [] { return ThrowAwayChanges({"/srv/p", ToUtf8(TestFolder())}); };
     const std::string before = state();
     const auto led = [](StringView rest) {
       return TWrittenPaths::Led(u"%A%" + String(rest), u"/srv/p/L" + String(rest), {{0, 8, u"%A%"}});
@@ -540,6 +567,13 @@ TEST(DeletionGuard, ALeadSwappedForALinkAfterItsJudgmentLeadsNoOperationOut) {
     ASSERT_EQ(Shell("rm -rf /srv/p && mkdir /srv/p && ln -s / /srv/p/L").Status, 0);
     EXPECT_RAISES(EGuardedPath, GuardPath(led(u"/usr/share/doc"), TGuardedOperation::Delete),
                   HasText(u"which gives \"/srv/p/L\", that is \"/\""));
+    // So is one longer than the system takes as a name, which only what was opened, name by name, shows to be "/".
+    String deep = u"/srv/p/L";
+    while (deep.size() <= 4096) deep += u"/srv/p/L";
+    EXPECT_RAISES(EGuardedPath,
+                  GuardPath(TWrittenPaths::Led(u"%A%/etc/hosts", deep + u"/etc/hosts", {{0, deep.size(), u"%A%"}}),
+                            TGuardedOperation::Delete),
+                  HasText(u"/srv/p/L\", that is \"/\""));
     EXPECT_EQ(state(), before);
   });
 }
@@ -616,7 +650,7 @@ TEST(DeletionGuard, ALinkIsJudgedWhereverTheWayGoes) {
                     "touch /srv/q/x build/x")
                   .Status,
               0);
-    const auto state = [] { return Shell("{ find /etc /usr/share/doc | LC_ALL=C sort; } | md5sum").Output; };
+    const auto state = [] { return ThrowAwayChanges({"/srv"}); };
     const std::string before = state();
     const auto led = [](StringView value, StringView rest) {
       return TWrittenPaths::Led(u"%A%" + String(rest), String(value) + String(rest), {{0, value.size(), u"%A%"}});
@@ -627,6 +661,7 @@ TEST(DeletionGuard, ALinkIsJudgedWhereverTheWayGoes) {
       const Os::TTrace source = TWrittenPaths::Value(u"%B%/" + String(link), {{0, 6, u"%B%"}});
       return TWrittenPaths::Led(u"%A%" + String(rest), value + String(rest), {{0, value.size(), u"%A%", source}});
     };
+    const String confs[] = {u"*.conf"};
     const struct {
       const char* Shape;
       std::function<TGuardedPath()> Judge;
@@ -647,6 +682,8 @@ TEST(DeletionGuard, ALinkIsJudgedWhereverTheWayGoes) {
         {"a handed folder's last name", [&] { return GuardHandedFolder(led(u"/srv/p", u"/cur")).Path(); }, u"cur"},
         {"a handed folder's last name to /etc", [&] { return GuardHandedFolder(led(u"/srv/p", u"/etc")).Path(); },
          u"etc"},
+        {"a walk's folder, which the walk enters",
+         [&] { return GuardWalk(led(u"/srv/p", u"/etc"), confs, TGuardedOperation::Delete, TDepth::Folder); }, u"etc"},
     };
     for (const auto& each : refused) {
       SCOPED_TRACE(each.Shape);
@@ -658,6 +695,8 @@ TEST(DeletionGuard, ALinkIsJudgedWhereverTheWayGoes) {
     ForceDirectories(GuardDestination(led(u"/srv/p/new/..", u"/ok/made"), TGuardedOperation::Write));
     EXPECT_EQ(GuardDestination(led(u"/srv/p", u"/etc"), TGuardedOperation::Write).Path(), u"/srv/p/etc");
     EXPECT_EQ(GuardHandedFolder(led(u"/srv/p", u"/scratch")).Path().Path(), u"/srv/p/scratch");
+    EXPECT_EQ(GuardWalk(led(u"/srv/p", u"/scratch"), confs, TGuardedOperation::Delete, TDepth::Folder).Path(),
+              u"/srv/p/scratch");
     EXPECT_EQ(GuardPath(inValue(u"ok", u"/made"), TGuardedOperation::Delete).Path(), u"/srv/p/ok/made");
     EXPECT_EQ(Shell("ls /srv/q /srv/p/build /srv/p/ok; test -e /srv/p/new || echo none").Output,
               "/srv/p/build:\nup\nx\n\n/srv/p/ok:\nmade\n\n/srv/q:\ninner\nnone\n");
@@ -670,12 +709,15 @@ TEST(DeletionGuard, ALinkIsJudgedWhereverTheWayGoes) {
 /// stands in the lead's own value, while a ".." that stays below any other folder goes on as the system resolves it.
 TEST(DeletionGuard, AClimbAfterALinkIsJudgedWhereItLands) {
   InThrowAwayRoot([] {
-    ASSERT_EQ(Shell("mkdir -p /srv/p /tmp/job /usr/local /var/tmp /home/u && cd /srv/p && ln -s /tmp scratch && "
-                    "ln -s /usr/local L && ln -s /var/tmp V && ln -s /home/u home && ln -s / cur && touch /etc/a.conf")
+    ASSERT_EQ(Shell("mkdir -p /srv/p /srv/q /tmp/job /usr/local /var/tmp/deep /home/u && cd /srv/p && "
+                    "ln -s /tmp scratch && ln -s /usr/local L && ln -s /var/tmp V && ln -s /var/tmp/deep D && "
+                    "ln -s /home/u home && ln -s / cur && ln -s /srv/q two && ln -s /tmp /srv/q/scratch && "
+                    "touch /etc/a.conf")
                   .Status,
               0);
     SetEnvironmentVariable(u"HOME", u"/home/u");
-    const auto state = [] { return Shell("{ find /etc /usr /var | LC_ALL=C sort; } | md5sum").Output; };
+    // It writes below "/tmp" and the home, where the links let it.
+    const auto state = [] { return ThrowAwayChanges({"/tmp", "/home"}); };
     const std::string before = state();
     const auto led = [](StringView value, StringView rest) {
       return TWrittenPaths::Led(u"%A%" + String(rest), String(value) + String(rest), {{0, value.size(), u"%A%"}});
@@ -705,12 +747,15 @@ TEST(DeletionGuard, AClimbAfterALinkIsJudgedWhereItLands) {
         {"a source", [&] { GuardSource(led(u"/srv/p", u"/scratch/../etc/*.conf")); }, u"scratch/..", u"scratch", u"/"},
         {"into /usr", [&] { GuardPath(led(u"/srv/p", u"/L/../share/doc"), Delete); }, u"L/..", u"L", u"/usr"},
         {"into /var", [&] { GuardDestination(led(u"/srv/p", u"/V/../../etc/hosts"), Write); }, u"V/..", u"V", u"/var"},
+        {"a second climb", [&] { GuardPath(led(u"/srv/p", u"/D/../../x"), Delete); }, u"D/../..", u"D", u"/var"},
         {"past a missing folder", [&] { GuardPath(led(u"/srv/p", u"/scratch/new/../../etc/hosts"), Delete); },
          u"scratch/new/../..", u"scratch", u"/"},
         {"a link in the lead's value", [&] { GuardPath(inValue(u"/../etc/hosts"), Delete); }, u"scratch/..", u"scratch",
          u"/"},
         {"a link that is the lead's value", [&] { GuardPath(led(u"/srv/p/scratch", u"/../etc/hosts"), Delete); }, u"..",
          u"/srv/p/scratch", u"/"},
+        {"the last of two links in the lead's value",
+         [&] { GuardPath(led(u"/srv/p/two/scratch", u"/../etc/hosts"), Delete); }, u"..", u"/srv/p/two/scratch", u"/"},
         {"a climb in the lead's value",
          [&] { GuardDestination(led(u"/srv/p/scratch/../usr/local", u"/bin/x"), Write); }, u"/srv/p/scratch/..",
          u"/srv/p/scratch", u"/"},

@@ -159,13 +159,14 @@ TEST_F(FileActions, AFileSetIsReachedAsItWasListed) {
       {set(u"S", u"/e/hosts") + into + u" Move=true", u"\"S/e\" on its way is a link to \"/etc\""},
   };
   InThrowAwayRoot([&] {
-    const std::string before = Sh("md5sum /etc/hosts; ls -a /etc | md5sum");
+    // What the runs change stays in the sandbox, below "/tmp".
+    const std::string before = ThrowAwayChanges({"/tmp"});
     for (const auto& [action, error] : attacks) {
       Sh("rm -rf S out; mkdir -p S/sub; echo mine >S/sub/hosts; ln -s /etc S/e");
       TTestRun run(action);
       EXPECT_FALSE(run.Build()) << run;
       EXPECT_THAT(run.Errors(), Contains(HasText(error))) << run;
-      EXPECT_EQ(Sh("md5sum /etc/hosts; ls -a /etc | md5sum"), before) << run;
+      EXPECT_EQ(ThrowAwayChanges({"/tmp"}), before) << run;
       EXPECT_EQ(Sh("find out -name hosts 2>/dev/null; cat S/old/hosts 2>/dev/null || cat S/sub/hosts"), "mine\n")
           << run;
     }
