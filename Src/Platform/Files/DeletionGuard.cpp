@@ -631,6 +631,7 @@ bool TWayIn::Enter(const TBytes& name, StringView shown, TPart part) {
     if (FLink) JudgeAfterLink(up, shown, u"climbs");
     FHeld = std::move(up);
     FIsAtRoot = false;  // one that reached the root was refused
+    FEnteredLink = false;
     return true;
   }
   THandle entered = Native::OpenFolderAt(folder, name, TLinks::Keep);
@@ -662,11 +663,13 @@ bool TWayIn::Enter(const TBytes& name, StringView shown, TPart part) {
     FLink = std::move(link);
     FHeld = std::move(entered);
     FIsAtRoot = !reached || !root || reached->IsSameFile(*root);
+    FEnteredLink = true;
     return true;
   }
   if (FLink && FIsAtRoot) JudgeAfterLink(entered, shown, u"goes on from \"/\"");
   FHeld = std::move(entered);
   FIsAtRoot = false;
+  FEnteredLink = false;
   return true;
 }
 
@@ -690,12 +693,16 @@ void TWayIn::JudgeAfterLink(const THandle& reached, StringView shown, StringView
 TGuardedPath JudgedAsOpened(const TWrittenPath& path, const std::optional<TLeadLevel>& lead,
                             TGuardedOperation operation, StringView consequence, TLastName last) {
   const String& expanded = path.Expanded();
-  if (!lead || HasWindowsRoot(expanded)) return TGuardedPath(expanded);
+  // A path written out is reached by its name, and what a listing found below it through the folders that it holds.
+  const auto written = [&] {
+    return TGuardedPath(expanded, nullptr, {}, operation, std::make_shared<TEnteredWay>());
+  };
+  if (!lead || HasWindowsRoot(expanded)) return written();
   const StringView value = StringView(expanded).substr(0, lead->End);
   const size_t end = LeadFolderEnd(expanded, value);
   std::optional<TNearestFolder> opened =
       OpenNearest(end == 0 ? u"." : StringView(expanded).substr(0, end), operation, expanded);
-  if (!opened) return TGuardedPath(expanded);
+  if (!opened) return written();
   // What was opened is what the work goes through, so its identity is judged, whatever the name leads to later.
   if (opened->Missing.empty() && end == value.size()) {
     const std::optional<TFileStatus> status = Native::StatusAt(opened->Way.Folder(), {}, TLinks::Follow);
@@ -750,8 +757,10 @@ bool IsGuardedFolder(StringView path, TLinks links) { return GuardedFolder(path,
 
 bool IsGuardedFolder(const THandle& folder) {
   const std::optional<TFileStatus> status = Native::StatusAt(folder.Get(), {}, TLinks::Keep);
-  return !status || GuardedIdentity(*status, TKept::All) != TGuarded::No;  // what cannot be known is not deleted
+  return !status || IsGuardedFolder(*status);  // what cannot be known is not deleted
 }
+
+bool IsGuardedFolder(const TFileStatus& folder) { return GuardedIdentity(folder, TKept::All) != TGuarded::No; }
 
 bool IsSystemFolder(const THandle& folder) {
   const std::optional<TFileStatus> status = Native::StatusAt(folder.Get(), {}, TLinks::Follow);
@@ -764,7 +773,7 @@ TGuardedPath TGuardedPath::Below(StringView way) const {
   if (HasParentPart(way)) RefuseClimb(way, FPath);
   // Joined as text, so that a way that starts with a separator stays below too.
   String path = FPath.empty() ? String(way) : IncludeTrailingPathDelimiter(FPath) + String(way);
-  if (!FLead) return {std::move(path), nullptr, {}, FOperation, nullptr, FListedAt};
+  if (!FLead) return {std::move(path), nullptr, {}, FOperation, FEntered, FListedAt};
   const String below = TidyWay(way).value_or(String());
   return {std::move(path), FLead,    FWay.empty() ? below : below.empty() ? FWay : FWay + u"/" + below,
           FOperation,      FEntered, FListedAt};
@@ -776,7 +785,7 @@ TGuardedPath TGuardedPath::Beside(StringView name) const {
   // The listed folders above the entry are those above what stands beside it.
   const auto listedAt = [&](StringView folder) { return FListedAt <= folder.size() ? FListedAt : String::npos; };
   // Beside the lead's folder itself is outside it, where only the name leads.
-  if (!FLead) return {path, nullptr, {}, FOperation, nullptr, listedAt(ExtractFilePath(path))};
+  if (!FLead) return {path, nullptr, {}, FOperation, FEntered, listedAt(ExtractFilePath(path))};
   if (FWay.empty()) return TGuardedPath(path);
   const String folder = ExtractFilePath(FWay);
   const std::optional<String> way = TidyWay(folder + String(name));
@@ -815,7 +824,7 @@ TGuardedPath TGuardedPath::Found(const TFoundPath& entry) const {
     }
   }
   // Elsewhere it is reached by its name, as the listing reached the folder that it was given.
-  return {path, nullptr, {}, FOperation, nullptr, entry.ListedAt()};
+  return {path, nullptr, {}, FOperation, FEntered, entry.ListedAt()};
 }
 
 TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {

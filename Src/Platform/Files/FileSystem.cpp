@@ -11,7 +11,6 @@
 
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
-#include "Platform/Files/ReachedPath.h"
 
 namespace Norvik::Os {
 
@@ -74,16 +73,6 @@ std::optional<TFileStatus> FindFileStatus(StringView path, TLinks links) {
   // With a trailing separator the system would follow a link.
   const TBytes native = links == TLinks::Keep ? ToNativePath(ExcludeTrailingPathDelimiter(path)) : ToNativePath(path);
   return Native::StatusAt(AT_FDCWD, native, links);
-}
-
-std::optional<TFileStatus> FindFileStatus(const TFoundPath& entry, TLinks links) {
-  try {
-    const TReachedPath at(entry, u"access");
-    return Native::StatusAt(at.Folder(), at.Name(), links);
-  } catch (const EOSError& error) {
-    if (error.Code() == ENOENT) return std::nullopt;
-    throw;
-  }
 }
 
 TFileStatus GetFileStatus(StringView path, TLinks links) {

@@ -9,6 +9,7 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/LockFile.h"
 #include "Platform/Files/Native.h"
+#include "Platform/Files/ReachedPath.h"
 #include "Platform/Files/TextRewriter.h"
 #include "Platform/Kernel/Environment.h"
 #include "Support/ChildProcess.h"
@@ -277,6 +278,8 @@ static_assert(FoundTakes<TFoundPath> && !FoundTakes<String> && !FoundTakes<Strin
 template <typename TSource>
 constexpr bool CopyFoundTakes = requires(const TSource& source, const TGuardedPath& target) {
   CopyFound(source, target, TCopyScope::Tree);
+} || requires(const TSource& source, const TFileStatus& own, const TGuardedPath& target) {
+  CopyFound(source, own, target, TCopyScope::Tree);
 };
 static_assert(CopyFoundTakes<TFolderEntry> && CopyFoundTakes<TFoundPath> && !CopyFoundTakes<String> &&
               !CopyFoundTakes<StringView>);
