@@ -161,6 +161,12 @@ class TTransfer {
     FReachedSource.emplace(source, verb, target);
     FFrom = {FReachedSource->Folder(), FReachedSource->Name()};
   }
+  TTransfer(StringView verb, const TFolderEntry& source, const TGuardedPath& target, TOverwrite overwrite,
+            TCopyProgress progress = {})
+      : TTransfer(verb, source.Found.Path(), target, overwrite, std::move(progress)) {
+    FReachedSource.emplace(source, verb, target);
+    FFrom = {FReachedSource->Folder(), FReachedSource->Name()};
+  }
   TTransfer(StringView verb, const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite,
             TCopyProgress progress = {})
       : TTransfer(verb, source.Path(), target, overwrite, std::move(progress)) {
@@ -532,7 +538,7 @@ bool CopiesAsLink(const TFolderEntry& entry, TCopyScope scope) { return entry.Is
 
 void CopyFound(const TFolderEntry& source, const TGuardedPath& target, TCopyScope scope, TOverwrite overwrite,
                const TCancelFlag& isCancelled, const TCopyProgress& progress) {
-  TTransfer transfer(u"copy", source.Found, target, overwrite, progress);
+  TTransfer transfer(u"copy", source, target, overwrite, progress);
   if (CopiesAsLink(source, scope)) {
     transfer.CopyLink();
   } else {

@@ -67,6 +67,16 @@ TReachedPath::TReachedPath(const TFoundPath& entry, StringView verb, const TGuar
   if (!ReachListed(entry.Path(), entry.ListedAt(), verb, sharing.FEntered.get())) FName = ToNativePath(entry.Path());
 }
 
+TReachedPath::TReachedPath(const TFolderEntry& entry, StringView verb, const TGuardedPath& sharing)
+    : FHeld(entry.Listing.lock()), FFolder(AT_FDCWD) {
+  if (FHeld) {
+    FFolder = FHeld->Get();
+    FName = ToNativeText(entry.Name);
+  } else if (!ReachListed(entry.Found.Path(), entry.Found.ListedAt(), verb, sharing.FEntered.get())) {
+    FName = ToNativePath(entry.Found.Path());
+  }
+}
+
 bool TReachedPath::ReachListed(StringView path, size_t listedAt, StringView verb, TEnteredWay* entered) {
   const size_t nameStart = path.find_last_of(PathDelimiters) + 1;
   if (listedAt >= nameStart || nameStart == path.size()) return false;

@@ -30,6 +30,8 @@ class TReachedPath {
   /// The same through the folders that the paths of the judgment of `sharing` hold, such as the target of a copy that
   /// reads the entry: the entries of one folder that follow each other enter it once.
   TReachedPath(const TFoundPath& entry, StringView verb, const TGuardedPath& sharing);
+  /// The same for an entry that a search visits: through the folder that the search holds open, while it holds it.
+  TReachedPath(const TFolderEntry& entry, StringView verb, const TGuardedPath& sharing);
 
   /// A descriptor, or `AT_FDCWD`.
   int Folder() const { return FFolder; }
