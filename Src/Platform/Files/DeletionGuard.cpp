@@ -694,9 +694,7 @@ TGuardedPath JudgedAsOpened(const TWrittenPath& path, const std::optional<TLeadL
                             TGuardedOperation operation, StringView consequence, TLastName last) {
   const String& expanded = path.Expanded();
   // A path written out is reached by its name, and what a listing found below it through the folders that it holds.
-  const auto written = [&] {
-    return TGuardedPath(expanded, nullptr, {}, operation, std::make_shared<TEnteredWay>());
-  };
+  const auto written = [&] { return TGuardedPath(expanded, nullptr, {}, operation, std::make_shared<TEnteredWay>()); };
   if (!lead || HasWindowsRoot(expanded)) return written();
   const StringView value = StringView(expanded).substr(0, lead->End);
   const size_t end = LeadFolderEnd(expanded, value);

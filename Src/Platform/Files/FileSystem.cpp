@@ -181,8 +181,8 @@ static bool SearchFolder(int parent, const TBytes& nativeName, TLinks links, Str
   }
   return !enters || std::ranges::all_of(entries, [&](const TFolderEntry& entry) {
     return !entry.IsRealFolder() || !enters(entry) ||
-           SearchFolder(handle->Get(), ToNativeText(entry.Name), TLinks::Keep, entry.Path, subfolder + entry.Name + u"/",
-                        depth + 1, mask, visit, enters);
+           SearchFolder(handle->Get(), ToNativeText(entry.Name), TLinks::Keep, entry.Path,
+                        subfolder + entry.Name + u"/", depth + 1, mask, visit, enters);
   });
 }
 

@@ -11,8 +11,8 @@ namespace Norvik::Os {
 /// Nothing when the entry is missing or cannot be reached.
 std::optional<TFileStatus> FindFileStatus(StringView path, TLinks links = TLinks::Follow);
 TFileStatus GetFileStatus(StringView path, TLinks links = TLinks::Follow);
-/// The status of an entry that a listing found is `FindFileStatus` of its `TFoundPath` (ReachedPath.h), which reaches it
-/// as the listing reached it.
+/// The status of an entry that a listing found is `FindFileStatus` of its `TFoundPath` (ReachedPath.h), which reaches
+/// it as the listing reached it.
 
 /// Whether the path leads to anything but a folder.
 bool FileExists(StringView path);

@@ -29,8 +29,7 @@ THandle EnterListed(int folder, const TBytes& name, StringView verb, StringView 
 }
 
 /// The names of the folders on `way`, from `start` up to `end`, with where each ends in `way`.
-std::vector<std::pair<StringView, size_t>> FoldersOf(StringView way, size_t start, size_t end,
-                                                     StringView delimiters) {
+std::vector<std::pair<StringView, size_t>> FoldersOf(StringView way, size_t start, size_t end, StringView delimiters) {
   std::vector<std::pair<StringView, size_t>> names;
   while (start < end) {
     const size_t stop = std::min(way.find_first_of(delimiters, start), end);

@@ -130,8 +130,9 @@ TEST(Copy, AListedEntryIsReachedThroughNoLinkThatTookAFoldersPlace) {
 /// folders that it is in: a folder that is swapped for a link after an entry in it was reached is the folder that was
 /// listed for the entries that follow, and never what the link leads to; a new judgment finds the link and stops.
 TEST(Copy, TheEntriesOfAListShareTheFoldersOnTheirWayAndNoLinkThatTookTheirPlace) {
-  Shell("mkdir -p S/sub/deep S/sub/near other/deep other/near; for f in a b; do echo $f >S/sub/deep/$f; done;"
-        "echo c >S/sub/near/c; echo x | tee other/deep/a other/deep/b other/near/c >/dev/null");
+  Shell(
+      "mkdir -p S/sub/deep S/sub/near other/deep other/near; for f in a b; do echo $f >S/sub/deep/$f; done;"
+      "echo c >S/sub/near/c; echo x | tee other/deep/a other/deep/b other/near/c >/dev/null");
   const TListedFolder base(TestPath(u"S"));
   const TListedFolder sub = base.Enter(base.List(u"sub").at(0));
   const std::vector<TFolderEntry> deep = sub.Enter(sub.List(u"deep").at(0)).List();
@@ -320,7 +321,8 @@ static_assert(FoundTakes<TFoundPath> && !FoundTakes<String> && !FoundTakes<Strin
 template <typename TSource>
 constexpr bool CopyFoundTakes = requires(const TSource& source, const TGuardedPath& target) {
   CopyFound(source, target, TCopyScope::Tree);
-} || requires(const TSource& source, const TFileStatus& own, const TGuardedPath& target) {
+}
+|| requires(const TSource& source, const TFileStatus& own, const TGuardedPath& target) {
   CopyFound(source, own, target, TCopyScope::Tree);
 };
 static_assert(CopyFoundTakes<TFolderEntry> && CopyFoundTakes<TFoundPath> && !CopyFoundTakes<String> &&
