@@ -15,7 +15,7 @@ namespace {
 TFileStatus StatusForDeletion(const TReachedPath& at, StringView path, StringView verb) {
   const std::optional<TFileStatus> status = Native::StatusAt(at.Folder(), at.Name(), TLinks::Keep);
   if (!status) throw EOSError(errno, verb, path);
-  const bool isGuarded = status->IsFolder() ? IsGuardedFolder(*status)
+  const bool isGuarded = status->IsFolder() ? IsGuardedFolder(*status, at.Judgment())
                                             : status->Kind == TFileKind::Link && IsGuardedFolder(path, TLinks::Keep);
   if (isGuarded) throw EGuardedPath(EPERM, verb, path);
   return *status;

@@ -111,22 +111,36 @@ TGuarded GuardedPlace(StringView place, TKept kept) {
   return TGuarded::No;
 }
 
+}  // namespace
+
 /// The root, the folders directly below it and the homes, each as the entry and as what it leads to, so that a second
-/// name for one of them, such as a bind mount, is known by its identity; then the projects' folders.
-TGuarded GuardedIdentity(const TFileStatus& status, TKept kept) {
-  if (const THandle root = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow)) {
-    if (const auto own = Native::StatusAt(root.Get(), {}, TLinks::Follow); own && own->IsSameFile(status))
-      return TGuarded::System;
-    for (const TBytes& name : Native::ReadNames(root).value_or(std::vector<TBytes>())) {
-      for (const TLinks links : {TLinks::Keep, TLinks::Follow}) {
-        const std::optional<TFileStatus> child = Native::StatusAt(root.Get(), name, links);
-        if (child && child->IsFolder() && child->IsSameFile(status)) return TGuarded::System;
+/// name for one of them, such as a bind mount, is known by its identity, with what each is.
+struct TKeptFolders {
+  std::vector<std::pair<TFileStatus, TGuarded>> Identities;
+
+  TKeptFolders() {
+    if (const THandle root = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow)) {
+      if (const auto own = Native::StatusAt(root.Get(), {}, TLinks::Follow))
+        Identities.emplace_back(*own, TGuarded::System);
+      for (const TBytes& name : Native::ReadNames(root).value_or(std::vector<TBytes>())) {
+        for (const TLinks links : {TLinks::Keep, TLinks::Follow}) {
+          const std::optional<TFileStatus> child = Native::StatusAt(root.Get(), name, links);
+          if (child && child->IsFolder()) Identities.emplace_back(*child, TGuarded::System);
+        }
       }
     }
+    for (const String& home : Homes()) {
+      if (const std::optional<TFileStatus> own = FindFileStatus(home)) Identities.emplace_back(*own, TGuarded::Home);
+    }
   }
-  for (const String& home : Homes()) {
-    if (const std::optional<TFileStatus> own = FindFileStatus(home); own && own->IsSameFile(status))
-      return TGuarded::Home;
+};
+
+namespace {
+
+/// What `status` is to the first rule, by its identity among `known`, then among the projects' folders.
+TGuarded GuardedIdentity(const TFileStatus& status, TKept kept, const TKeptFolders& known) {
+  for (const auto& [identity, guarded] : known.Identities) {
+    if (identity.IsSameFile(status)) return guarded;
   }
   if (kept == TKept::System) return TGuarded::No;
   TProjectFolders& projects = ProjectFolders();
@@ -137,6 +151,10 @@ TGuarded GuardedIdentity(const TFileStatus& status, TKept kept) {
       return same == project.Chain.begin() ? TGuarded::ProjectsOwn : TGuarded::HoldsProject;
   }
   return TGuarded::No;
+}
+
+TGuarded GuardedIdentity(const TFileStatus& status, TKept kept) {
+  return GuardedIdentity(status, kept, TKeptFolders());
 }
 
 TGuarded GuardedFolder(StringView path, TLinks links, TKept kept) {
@@ -755,10 +773,19 @@ bool IsGuardedFolder(StringView path, TLinks links) { return GuardedFolder(path,
 
 bool IsGuardedFolder(const THandle& folder) {
   const std::optional<TFileStatus> status = Native::StatusAt(folder.Get(), {}, TLinks::Keep);
-  return !status || IsGuardedFolder(*status);  // what cannot be known is not deleted
+  return !status || IsGuardedFolder(*status, nullptr);  // what cannot be known is not deleted
 }
 
-bool IsGuardedFolder(const TFileStatus& folder) { return GuardedIdentity(folder, TKept::All) != TGuarded::No; }
+bool IsGuardedFolder(const TFileStatus& folder, TEnteredWay* judgment) {
+  if (!judgment) return GuardedIdentity(folder, TKept::All) != TGuarded::No;
+  std::shared_ptr<const TKeptFolders> known;
+  {
+    const std::lock_guard lock(judgment->Lock);
+    if (!judgment->Kept) judgment->Kept = std::make_shared<const TKeptFolders>();
+    known = judgment->Kept;
+  }
+  return GuardedIdentity(folder, TKept::All, *known) != TGuarded::No;
+}
 
 bool IsSystemFolder(const THandle& folder) {
   const std::optional<TFileStatus> status = Native::StatusAt(folder.Get(), {}, TLinks::Follow);

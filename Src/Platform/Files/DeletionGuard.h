@@ -145,6 +145,8 @@ struct THeldWay {
 /// The folders that the file layer holds for the paths made from one judgment, which they share, so that the many
 /// entries of one folder, such as those that a copy puts there or that a listing found there, do not each enter it
 /// again: each folder is entered and judged once, and held while the entries that follow share it (ReachedPath.h).
+struct TKeptFolders;
+
 struct TEnteredWay {
   /// The last link that the way to the judged folder followed, set before the paths share it: the rest of the way is
   /// entered as the guard entered the way to it.
@@ -155,6 +157,9 @@ struct TEnteredWay {
   /// Below the folder that a listing was given, for an entry that it found: one outside a lead, or one that a copy
   /// through this judgment reads.
   THeldWay Listed;
+  /// The identities of the folders that the first rule keeps by their place, as the first deletion through this
+  /// judgment found them, so that the many folders that one move removes do not each read "/" again.
+  std::shared_ptr<const TKeptFolders> Kept;
 };
 
 /// How a judgment takes the last name of a path: as the entry that the operation acts on, which the file layer reaches
@@ -240,8 +245,9 @@ bool IsGuardedFolder(StringView path, TLinks links = TLinks::Keep);
 /// The same for an open folder, known by its identity alone: a deletion checks what it opened, since the path may lead
 /// elsewhere by then.
 bool IsGuardedFolder(const THandle& folder);
-/// The same for a folder whose status was read through the folder that holds it, as a deletion reached it.
-bool IsGuardedFolder(const TFileStatus& folder);
+/// The same for a folder whose status was read through the folder that holds it, as a deletion reached it. The folders
+/// that the rule keeps by their place are asked once for all the deletions of one judgment, when there is one.
+bool IsGuardedFolder(const TFileStatus& folder, TEnteredWay* judgment);
 /// Whether an open folder is "/" or one of the system's own folders directly below it, by its identity, as the fourth
 /// rule knows them; what cannot be known counts.
 bool IsSystemFolder(const THandle& folder);

@@ -104,7 +104,7 @@ bool TReachedPath::ReachListed(StringView path, size_t listedAt, StringView verb
 }
 
 TReachedPath::TReachedPath(const TGuardedPath& path, StringView verb, TEnd end, TWay way)
-    : FLead(path.FLead), FFolder(AT_FDCWD) {
+    : FJudgment(path.FEntered), FLead(path.FLead), FFolder(AT_FDCWD) {
   if (!FLead && ReachListed(path.Path(), path.FListedAt, verb, path.FEntered.get())) return;
   if (!FLead || path.FWay.empty()) {
     FName = ToNativePath(end == TEnd::Entry ? EntryOf(path.Path()) : ExcludeTrailingPathDelimiter(path.Path()));

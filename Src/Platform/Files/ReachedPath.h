@@ -42,6 +42,8 @@ class TReachedPath {
   const THandle* Lead() const { return FIsLead ? FLead.get() : nullptr; }
   /// A name of the entry that the system resolves from anywhere, also below a lead: through the open folder.
   TBytes Anywhere() const;
+  /// The folders that the judgment of the path holds for the paths made from it, if it has them.
+  TEnteredWay* Judgment() const { return FJudgment.get(); }
 
  private:
   /// Reaches `path` through the folders from `listedAt` on, as a listing entered them, from the deepest of them that
@@ -50,6 +52,7 @@ class TReachedPath {
   /// Reaches the entry of `path`'s way below the lead, from the deepest folder on it that `path`'s judgment holds.
   void ReachBelowLead(const TGuardedPath& path, StringView verb, TWay way);
 
+  std::shared_ptr<TEnteredWay> FJudgment;
   std::shared_ptr<const THandle> FLead;
   /// The folder that holds the entry, which stays open while this lives, also once the judgment holds others.
   std::shared_ptr<const THandle> FHeld;
