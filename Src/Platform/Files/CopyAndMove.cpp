@@ -145,7 +145,8 @@ constexpr StringView ChangedSinceCopied = u"It changed after it was copied, and 
 
 /// One copy or move. The target, and the source of a move, are reached as the guard judged them
 /// (`TReachedPath`); the source of a copy, which is only read, by the name that the caller gave, or as the listing
-/// that found it reached it.
+/// that found it reached it, through the folders that the target's judgment holds, so that the entries of one folder
+/// that a list gives one after another enter it once.
 class TTransfer {
  public:
   TTransfer(StringView verb, StringView source, const TGuardedPath& target, TOverwrite overwrite,
@@ -162,7 +163,13 @@ class TTransfer {
   TTransfer(StringView verb, const TFoundPath& source, const TGuardedPath& target, TOverwrite overwrite,
             TCopyProgress progress = {})
       : TTransfer(verb, source.Path(), target, overwrite, std::move(progress)) {
-    FReachedSource.emplace(source, verb);
+    FReachedSource.emplace(source, verb, target);
+    FFrom = {FReachedSource->Folder(), FReachedSource->Name()};
+  }
+  TTransfer(StringView verb, const TFolderEntry& source, const TGuardedPath& target, TOverwrite overwrite,
+            TCopyProgress progress = {})
+      : TTransfer(verb, source.Found.Path(), target, overwrite, std::move(progress)) {
+    FReachedSource.emplace(source, verb, target);
     FFrom = {FReachedSource->Folder(), FReachedSource->Name()};
   }
   TTransfer(StringView verb, const TGuardedPath& source, const TGuardedPath& target, TOverwrite overwrite,
@@ -213,9 +220,10 @@ class TTransfer {
   }
 
   /// Makes the target a link with the source's text. A link in the target's place is replaced itself. Answers the
-  /// status of the link that was copied.
-  TFileStatus CopyLink(TOwnership ownership = TOwnership::Copier) {
-    const TFileStatus source = SourceStatus(TLinks::Keep);
+  /// status of the link that was copied; `known` is its own when the caller has just read it.
+  TFileStatus CopyLink(TOwnership ownership = TOwnership::Copier, const TFileStatus* known = nullptr) {
+    if (FTo.Name.empty()) Fail(ENOENT);
+    const TFileStatus source = known ? *known : SourceStatus(TLinks::Keep);
     if (source.Kind != TFileKind::Link) Fail(EINVAL, u"It is no link");
     if (EndsWithPathDelimiter(FTarget)) Fail(DirectoryExists(FTarget) ? EISDIR : ENOENT);
     if (const std::optional<TFileStatus> old = Native::StatusAt(FTo.Folder, FTo.Name, TLinks::Keep)) {
@@ -242,8 +250,6 @@ class TTransfer {
   }
 
   bool IsRealFolder() const { return SourceStatus(TLinks::Keep).IsFolder(); }
-  /// A link's own.
-  TFileStatus OwnStatus() const { return SourceStatus(TLinks::Keep); }
 
   /// What follows when `TryRename` gave false, for all but a real folder. The source goes only while it is the entry
   /// that was copied.
@@ -582,7 +588,7 @@ bool CopiesAsLink(const TFolderEntry& entry, TCopyScope scope) { return entry.Is
 
 void CopyFound(const TFolderEntry& source, const TGuardedPath& target, TCopyScope scope, TOverwrite overwrite,
                const TCancelFlag& isCancelled, const TCopyProgress& progress) {
-  TTransfer transfer(u"copy", source.Found, target, overwrite, progress);
+  TTransfer transfer(u"copy", source, target, overwrite, progress);
   if (CopiesAsLink(source, scope)) {
     transfer.CopyLink();
   } else {
@@ -590,13 +596,14 @@ void CopyFound(const TFolderEntry& source, const TGuardedPath& target, TCopyScop
   }
 }
 
-void CopyFound(const TFoundPath& source, const TGuardedPath& target, TCopyScope scope, TOverwrite overwrite,
-               const TCancelFlag& isCancelled, const TCopyProgress& progress) {
+void CopyFound(const TFoundPath& source, const TFileStatus& own, const TGuardedPath& target, TCopyScope scope,
+               TOverwrite overwrite, const TCancelFlag& isCancelled, const TCopyProgress& progress) {
   TTransfer transfer(u"copy", source, target, overwrite, progress);
-  if (CopiesAsLink(transfer.OwnStatus(), scope)) {
-    transfer.CopyLink();
+  if (CopiesAsLink(own, scope)) {
+    transfer.CopyLink(TOwnership::Copier, &own);
   } else {
-    transfer.Copy(isCancelled);
+    // What a link leads to is read as it is now, since only a file's own status is what is copied.
+    transfer.Copy(isCancelled, own.Kind == TFileKind::Link ? nullptr : &own);
   }
 }
 

@@ -10,11 +10,14 @@
 namespace Norvik::Os {
 namespace {
 
-/// The status of an entry that may be deleted, as it was reached.
+/// The status of an entry that may be deleted, as it was reached. A folder is judged by the identity of what was
+/// reached, so that no name on its way is resolved again; a link, which goes itself, by the place that it stands in.
 TFileStatus StatusForDeletion(const TReachedPath& at, StringView path, StringView verb) {
   const std::optional<TFileStatus> status = Native::StatusAt(at.Folder(), at.Name(), TLinks::Keep);
   if (!status) throw EOSError(errno, verb, path);
-  if (IsGuardedFolder(path, TLinks::Keep)) throw EGuardedPath(EPERM, verb, path);
+  const bool isGuarded = status->IsFolder() ? IsGuardedFolder(*status, at.Judgment())
+                                            : status->Kind == TFileKind::Link && IsGuardedFolder(path, TLinks::Keep);
+  if (isGuarded) throw EGuardedPath(EPERM, verb, path);
   return *status;
 }
 
@@ -251,23 +254,25 @@ std::optional<String> TOpenedFolder::WayTo(StringView path) const {
 std::pair<int, TBytes> TOpenedFolder::Reach(StringView way) const {
   const String folder = ExtractFileDir(way);
   if (folder.empty()) return {FFolder.Get(), ToNativeText(way)};
-  if (!FReached || FReachedWay != folder) {
-    FReached = {};
-    THandle reached, previous;
-    for (size_t start = 0; start < folder.size();) {
-      const size_t end = std::min(folder.find(u'/', start), folder.size());
-      const int at = previous ? previous.Get() : FFolder.Get();
-      reached = Native::OpenFolderAt(at, ToNativeText(folder.substr(start, end - start)), TLinks::Keep);
-      if (!reached) throw EOSError(errno, u"delete", CombinePath(FPath, way));
-      // Another file system below the folder is left whole, as a tree's deletion leaves it.
-      if (Os::IsMountPoint(reached)) throw EOSError(EBUSY, u"delete", CombinePath(FPath, way));
-      std::swap(previous, reached);
-      start = end + 1;
-    }
-    FReached = std::move(previous);
-    FReachedWay = folder;
+  std::vector<TBytes> names;
+  for (size_t start = 0; start < folder.size();) {
+    const size_t end = std::min(folder.find(u'/', start), folder.size());
+    names.push_back(ToNativeText(StringView(folder).substr(start, end - start)));
+    start = end + 1;
   }
-  return {FReached.Get(), ToNativeText(ExtractFileName(way))};
+  // The folders held for the entries before that are on this way are not entered again.
+  size_t kept = 0;
+  while (kept < FReached.size() && kept < names.size() && FReached[kept].first == names[kept]) ++kept;
+  FReached.erase(FReached.begin() + static_cast<std::ptrdiff_t>(kept), FReached.end());
+  for (size_t i = kept; i < names.size(); ++i) {
+    THandle reached =
+        Native::OpenFolderAt(i == 0 ? FFolder.Get() : FReached.back().second.Get(), names[i], TLinks::Keep);
+    if (!reached) throw EOSError(errno, u"delete", CombinePath(FPath, way));
+    // Another file system below the folder is left whole, as a tree's deletion leaves it.
+    if (Os::IsMountPoint(reached)) throw EOSError(EBUSY, u"delete", CombinePath(FPath, way));
+    FReached.emplace_back(names[i], std::move(reached));
+  }
+  return {FReached.back().second.Get(), ToNativeText(ExtractFileName(way))};
 }
 
 void TOpenedFolder::DeleteBelow(StringView way, TDeletion deletion) const {

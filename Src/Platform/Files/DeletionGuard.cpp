@@ -111,22 +111,36 @@ TGuarded GuardedPlace(StringView place, TKept kept) {
   return TGuarded::No;
 }
 
+}  // namespace
+
 /// The root, the folders directly below it and the homes, each as the entry and as what it leads to, so that a second
-/// name for one of them, such as a bind mount, is known by its identity; then the projects' folders.
-TGuarded GuardedIdentity(const TFileStatus& status, TKept kept) {
-  if (const THandle root = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow)) {
-    if (const auto own = Native::StatusAt(root.Get(), {}, TLinks::Follow); own && own->IsSameFile(status))
-      return TGuarded::System;
-    for (const TBytes& name : Native::ReadNames(root).value_or(std::vector<TBytes>())) {
-      for (const TLinks links : {TLinks::Keep, TLinks::Follow}) {
-        const std::optional<TFileStatus> child = Native::StatusAt(root.Get(), name, links);
-        if (child && child->IsFolder() && child->IsSameFile(status)) return TGuarded::System;
+/// name for one of them, such as a bind mount, is known by its identity, with what each is.
+struct TKeptFolders {
+  std::vector<std::pair<TFileStatus, TGuarded>> Identities;
+
+  TKeptFolders() {
+    if (const THandle root = Native::OpenFolderAt(AT_FDCWD, "/", TLinks::Follow)) {
+      if (const auto own = Native::StatusAt(root.Get(), {}, TLinks::Follow))
+        Identities.emplace_back(*own, TGuarded::System);
+      for (const TBytes& name : Native::ReadNames(root).value_or(std::vector<TBytes>())) {
+        for (const TLinks links : {TLinks::Keep, TLinks::Follow}) {
+          const std::optional<TFileStatus> child = Native::StatusAt(root.Get(), name, links);
+          if (child && child->IsFolder()) Identities.emplace_back(*child, TGuarded::System);
+        }
       }
     }
+    for (const String& home : Homes()) {
+      if (const std::optional<TFileStatus> own = FindFileStatus(home)) Identities.emplace_back(*own, TGuarded::Home);
+    }
   }
-  for (const String& home : Homes()) {
-    if (const std::optional<TFileStatus> own = FindFileStatus(home); own && own->IsSameFile(status))
-      return TGuarded::Home;
+};
+
+namespace {
+
+/// What `status` is to the first rule, by its identity among `known`, then among the projects' folders.
+TGuarded GuardedIdentity(const TFileStatus& status, TKept kept, const TKeptFolders& known) {
+  for (const auto& [identity, guarded] : known.Identities) {
+    if (identity.IsSameFile(status)) return guarded;
   }
   if (kept == TKept::System) return TGuarded::No;
   TProjectFolders& projects = ProjectFolders();
@@ -137,6 +151,10 @@ TGuarded GuardedIdentity(const TFileStatus& status, TKept kept) {
       return same == project.Chain.begin() ? TGuarded::ProjectsOwn : TGuarded::HoldsProject;
   }
   return TGuarded::No;
+}
+
+TGuarded GuardedIdentity(const TFileStatus& status, TKept kept) {
+  return GuardedIdentity(status, kept, TKeptFolders());
 }
 
 TGuarded GuardedFolder(StringView path, TLinks links, TKept kept) {
@@ -634,6 +652,7 @@ bool TWayIn::Enter(const TBytes& name, StringView shown, TPart part) {
     if (FLink) JudgeAfterLink(up, shown, u"climbs");
     FHeld = std::move(up);
     FIsAtRoot = false;  // one that reached the root was refused
+    FEnteredLink = false;
     return true;
   }
   THandle entered = Native::OpenFolderAt(folder, name, TLinks::Keep);
@@ -665,11 +684,13 @@ bool TWayIn::Enter(const TBytes& name, StringView shown, TPart part) {
     FLink = std::move(link);
     FHeld = std::move(entered);
     FIsAtRoot = !reached || !root || reached->IsSameFile(*root);
+    FEnteredLink = true;
     return true;
   }
   if (FLink && FIsAtRoot) JudgeAfterLink(entered, shown, u"goes on from \"/\"");
   FHeld = std::move(entered);
   FIsAtRoot = false;
+  FEnteredLink = false;
   return true;
 }
 
@@ -693,12 +714,14 @@ void TWayIn::JudgeAfterLink(const THandle& reached, StringView shown, StringView
 TGuardedPath JudgedAsOpened(const TWrittenPath& path, const std::optional<TLeadLevel>& lead,
                             TGuardedOperation operation, StringView consequence, TLastName last) {
   const String& expanded = path.Expanded();
-  if (!lead || HasWindowsRoot(expanded)) return TGuardedPath(expanded);
+  // A path written out is reached by its name, and what a listing found below it through the folders that it holds.
+  const auto written = [&] { return TGuardedPath(expanded, nullptr, {}, operation, std::make_shared<TEnteredWay>()); };
+  if (!lead || HasWindowsRoot(expanded)) return written();
   const StringView value = StringView(expanded).substr(0, lead->End);
   const size_t end = LeadFolderEnd(expanded, value);
   std::optional<TNearestFolder> opened =
       OpenNearest(end == 0 ? u"." : StringView(expanded).substr(0, end), operation, expanded);
-  if (!opened) return TGuardedPath(expanded);
+  if (!opened) return written();
   // What was opened is what the work goes through, so its identity is judged, whatever the name leads to later.
   if (opened->Missing.empty() && end == value.size()) {
     const std::optional<TFileStatus> status = Native::StatusAt(opened->Way.Folder(), {}, TLinks::Follow);
@@ -753,7 +776,18 @@ bool IsGuardedFolder(StringView path, TLinks links) { return GuardedFolder(path,
 
 bool IsGuardedFolder(const THandle& folder) {
   const std::optional<TFileStatus> status = Native::StatusAt(folder.Get(), {}, TLinks::Keep);
-  return !status || GuardedIdentity(*status, TKept::All) != TGuarded::No;  // what cannot be known is not deleted
+  return !status || IsGuardedFolder(*status, nullptr);  // what cannot be known is not deleted
+}
+
+bool IsGuardedFolder(const TFileStatus& folder, TEnteredWay* judgment) {
+  if (!judgment) return GuardedIdentity(folder, TKept::All) != TGuarded::No;
+  std::shared_ptr<const TKeptFolders> known;
+  {
+    const std::lock_guard lock(judgment->Lock);
+    if (!judgment->Kept) judgment->Kept = std::make_shared<const TKeptFolders>();
+    known = judgment->Kept;
+  }
+  return GuardedIdentity(folder, TKept::All, *known) != TGuarded::No;
 }
 
 bool IsSystemFolder(const THandle& folder) {
@@ -767,7 +801,7 @@ TGuardedPath TGuardedPath::Below(StringView way) const {
   if (HasParentPart(way)) RefuseClimb(way, FPath);
   // Joined as text, so that a way that starts with a separator stays below too.
   String path = FPath.empty() ? String(way) : IncludeTrailingPathDelimiter(FPath) + String(way);
-  if (!FLead) return {std::move(path), nullptr, {}, FOperation, nullptr, FListedAt};
+  if (!FLead) return {std::move(path), nullptr, {}, FOperation, FEntered, FListedAt};
   const String below = TidyWay(way).value_or(String());
   return {std::move(path), FLead,    FWay.empty() ? below : below.empty() ? FWay : FWay + u"/" + below,
           FOperation,      FEntered, FListedAt};
@@ -779,7 +813,7 @@ TGuardedPath TGuardedPath::Beside(StringView name) const {
   // The listed folders above the entry are those above what stands beside it.
   const auto listedAt = [&](StringView folder) { return FListedAt <= folder.size() ? FListedAt : String::npos; };
   // Beside the lead's folder itself is outside it, where only the name leads.
-  if (!FLead) return {path, nullptr, {}, FOperation, nullptr, listedAt(ExtractFilePath(path))};
+  if (!FLead) return {path, nullptr, {}, FOperation, FEntered, listedAt(ExtractFilePath(path))};
   if (FWay.empty()) return TGuardedPath(path);
   const String folder = ExtractFilePath(FWay);
   const std::optional<String> way = TidyWay(folder + String(name));
@@ -818,7 +852,7 @@ TGuardedPath TGuardedPath::Found(const TFoundPath& entry) const {
     }
   }
   // Elsewhere it is reached by its name, as the listing reached the folder that it was given.
-  return {path, nullptr, {}, FOperation, nullptr, entry.ListedAt()};
+  return {path, nullptr, {}, FOperation, FEntered, entry.ListedAt()};
 }
 
 TGuardedPath GuardPath(const TWrittenPath& path, TGuardedOperation operation, TLinks links) {

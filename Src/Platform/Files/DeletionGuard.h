@@ -116,18 +116,50 @@ struct TFollowedLink {
   String Target;
 };
 
-/// The folder that a way below a judged folder last reached, which the paths made from one judgment share, so that the
-/// many files of one folder, such as those that a copy puts there, do not each enter it again: one descriptor,
-/// entered and judged once, serves them all (ReachedPath.h).
+/// A folder that the file layer holds open on the way to the entries that it reaches, so that the entries that follow
+/// on the same way share it, as `cp`, `rm` and `find` hold the folders that they are in.
+struct THeldFolder {
+  /// Its name in the folder before it.
+  TBytes Name;
+  std::shared_ptr<const THandle> Folder;
+  /// Whether the way followed a link into it. A listing entered no link, so an entry that it found never goes on from
+  /// such a folder.
+  bool IsThroughLink{false};
+  /// The last link that the way followed up to here, after which the way goes on from it as a `TWayIn` goes on.
+  std::optional<TFollowedLink> Link;
+  /// Whether a link left the way at "/" here, after which only a way that enters each name anew judges it, so that
+  /// nothing from here on is held.
+  bool IsAtRoot{false};
+};
+
+/// The folders from a start to the entry that was reached last, each held open: an entry whose way passes them is
+/// reached from the deepest of them on its way, and only the rest of its way is entered, so that no entry costs more
+/// than the folders that are new on its way, whatever its depth.
+struct THeldWay {
+  /// The folder that a listing was given, by the name that the system resolved once; empty below a lead.
+  String Start;
+  std::shared_ptr<const THandle> StartFolder;
+  std::vector<THeldFolder> Folders;
+};
+
+/// The folders that the file layer holds for the paths made from one judgment, which they share, so that the many
+/// entries of one folder, such as those that a copy puts there or that a listing found there, do not each enter it
+/// again: each folder is entered and judged once, and held while the entries that follow share it (ReachedPath.h).
+struct TKeptFolders;
+
 struct TEnteredWay {
   /// The last link that the way to the judged folder followed, set before the paths share it: the rest of the way is
   /// entered as the guard entered the way to it.
   std::optional<TFollowedLink> Link;
   std::mutex Lock;
-  String Way;
-  /// Where on `Way` the folders began that were entered through no link (`TGuardedPath::Found`).
-  size_t ListedAt{String::npos};
-  std::shared_ptr<const THandle> Folder;
+  /// Below the folder that the guard opened.
+  THeldWay BelowLead;
+  /// Below the folder that a listing was given, for an entry that it found: one outside a lead, or one that a copy
+  /// through this judgment reads.
+  THeldWay Listed;
+  /// The identities of the folders that the first rule keeps by their place, as the first deletion through this
+  /// judgment found them, so that the many folders that one move removes do not each read "/" again.
+  std::shared_ptr<const TKeptFolders> Kept;
 };
 
 /// How a judgment takes the last name of a path: as the entry that the operation acts on, which the file layer reaches
@@ -190,7 +222,7 @@ class TGuardedPath {
   String FWay;
   /// What was judged, which decides the folders that a link on the rest of the way may not reach.
   TGuardedOperation FOperation{TGuardedOperation::Write};
-  /// The folder that the file layer last reached below the lead, shared by the paths made from one judgment.
+  /// The folders that the file layer holds for the paths made from one judgment, which they share.
   std::shared_ptr<TEnteredWay> FEntered;
   /// For an entry that a listing found: where in `FWay`, or in `FPath` without a lead, the folders begin that the
   /// listing entered through no link, and that are entered so again (`TFoundPath::ListedAt`).
@@ -213,6 +245,9 @@ bool IsGuardedFolder(StringView path, TLinks links = TLinks::Keep);
 /// The same for an open folder, known by its identity alone: a deletion checks what it opened, since the path may lead
 /// elsewhere by then.
 bool IsGuardedFolder(const THandle& folder);
+/// The same for a folder whose status was read through the folder that holds it, as a deletion reached it. The folders
+/// that the rule keeps by their place are asked once for all the deletions of one judgment, when there is one.
+bool IsGuardedFolder(const TFileStatus& folder, TEnteredWay* judgment);
 /// Whether an open folder is "/" or one of the system's own folders directly below it, by its identity, as the fourth
 /// rule knows them; what cannot be known counts.
 bool IsSystemFolder(const THandle& folder);
@@ -279,6 +314,10 @@ class TWayIn {
   /// The folder that the way reached, once it entered one; the way ends.
   THandle Take() { return std::move(FHeld); }
   const std::optional<TFollowedLink>& Link() const { return FLink; }
+  /// Whether the last `Enter` followed a link.
+  bool EnteredThroughLink() const { return FEnteredLink; }
+  /// Whether the last link left the way at "/", from which the next name is judged.
+  bool IsAtRoot() const { return FIsAtRoot; }
 
  private:
   /// Refuses `reached`, which the way entered after its link as `how` says, when it is "/" or a system folder.
@@ -291,6 +330,7 @@ class TWayIn {
   std::optional<TFollowedLink> FLink;
   /// Whether the last link reached "/", where the way now is.
   bool FIsAtRoot{false};
+  bool FEnteredLink{false};
 };
 
 /// A mask, folder or file whose paths or lines an action may hand on, as `GuardSource` judged it.

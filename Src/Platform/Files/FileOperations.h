@@ -113,16 +113,17 @@ class TOpenedFolder {
 
  private:
   TOpenedFolder(String path, THandle parent, TBytes name, TDeletion deletion);
-  /// The folder of `way`, opened from this one without following a link, and the last name of `way`. The folder of
-  /// the previous call is kept for the next, since a listing gives the entries of one folder together.
+  /// The folder of `way`, opened from this one without following a link, and the last name of `way`. The folders on
+  /// the way of the previous call are held for the next, which enters only those that are new on its way, since a
+  /// listing gives the entries of one folder together, and those of a folder below it after it.
   std::pair<int, TBytes> Reach(StringView way) const;
 
   String FPath;
   THandle FParent;
   TBytes FName;
   THandle FFolder;
-  mutable String FReachedWay;
-  mutable THandle FReached;
+  /// The folders that `Reach` holds, by their names, from the one below this down.
+  mutable std::vector<std::pair<TBytes, THandle>> FReached;
 };
 
 /// What to do when the target exists. Pipes, sockets and devices are never replaced.
@@ -161,8 +162,9 @@ bool CopiesAsLink(const TFileStatus& own, TCopyScope scope);
 void CopyFound(const TFolderEntry& source, const TGuardedPath& target, TCopyScope scope,
                TOverwrite overwrite = TOverwrite::UnlessReadOnly, const TCancelFlag& isCancelled = {},
                const TCopyProgress& progress = {});
-/// The same for an entry of which only the path is kept, such as a file set's; its status is read as it is now.
-void CopyFound(const TFoundPath& source, const TGuardedPath& target, TCopyScope scope,
+/// The same for an entry of which only the path is kept, such as a file set's, with its own status `own` (a link's, not
+/// its target's) as the caller has just read it, through the folders that `target`'s judgment holds (ReachedPath.h).
+void CopyFound(const TFoundPath& source, const TFileStatus& own, const TGuardedPath& target, TCopyScope scope,
                TOverwrite overwrite = TOverwrite::UnlessReadOnly, const TCancelFlag& isCancelled = {},
                const TCopyProgress& progress = {});
 

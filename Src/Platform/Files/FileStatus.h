@@ -3,6 +3,7 @@
 // What the file layer says of an entry: its kind, times, status and attributes, and the entries that a listing finds.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "Platform/Rtl/DateTime.h"
@@ -67,6 +68,8 @@ using TFileAttributes = TSet<TFileAttribute>;
 inline constexpr TFileAttributes AllFileAttributes{TFileAttribute::ReadOnly, TFileAttribute::Hidden,
                                                    TFileAttribute::System, TFileAttribute::Archive};
 
+class THandle;
+
 namespace Native {
 struct TFoundEntries;
 }
@@ -102,6 +105,9 @@ struct TFolderEntry {
   /// For a link, that of its target. The kind is `Link` only when there is no target.
   TFileStatus Status;
   bool IsLink{false};
+  /// The folder that holds it, where the search that found it holds that folder open while it visits the entry: the
+  /// work on the entry then goes through that very folder (ReachedPath.h). Empty once the search let it go.
+  std::weak_ptr<const THandle> Listing;
 
   /// A folder that a walk may enter: not a link to one.
   bool IsRealFolder() const { return Status.IsFolder() && !IsLink; }

@@ -11,7 +11,6 @@
 
 #include "Platform/Files/Native.h"
 #include "Platform/Files/Path.h"
-#include "Platform/Files/ReachedPath.h"
 
 namespace Norvik::Os {
 
@@ -74,16 +73,6 @@ std::optional<TFileStatus> FindFileStatus(StringView path, TLinks links) {
   // With a trailing separator the system would follow a link.
   const TBytes native = links == TLinks::Keep ? ToNativePath(ExcludeTrailingPathDelimiter(path)) : ToNativePath(path);
   return Native::StatusAt(AT_FDCWD, native, links);
-}
-
-std::optional<TFileStatus> FindFileStatus(const TFoundPath& entry, TLinks links) {
-  try {
-    const TReachedPath at(entry, u"access");
-    return Native::StatusAt(at.Folder(), at.Name(), links);
-  } catch (const EOSError& error) {
-    if (error.Code() == ENOENT) return std::nullopt;
-    throw;
-  }
 }
 
 TFileStatus GetFileStatus(StringView path, TLinks links) {
@@ -173,16 +162,17 @@ std::vector<TFolderEntry> ListFolder(StringView folder, const TEntryFilter& isWa
 static bool SearchFolder(int parent, const TBytes& nativeName, TLinks links, StringView folder, StringView subfolder,
                          size_t depth, StringView mask, const TSpecVisitor& visit, const TFolderFilter& enters) {
   const StringView named = folder.empty() ? u"." : folder;
-  const THandle handle = Native::OpenFolderAt(parent, nativeName, links);
-  if (!handle) {
+  const auto handle = std::make_shared<const THandle>(Native::OpenFolderAt(parent, nativeName, links));
+  if (!*handle) {
     // What is no folder, or one that cannot be reached, has no matches; nor has a link that has taken a folder's place.
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR || error == ELOOP || !DirectoryExists(named)) return true;
     throw EOSError(error, u"list directory", named);
   }
   const TEntryFilter isWanted = [&](StringView name, bool) { return enters || MatchesSearchMask(name, mask); };
-  std::vector<TFolderEntry> entries = Native::ListOpenFolder(handle, named, isWanted, depth);
+  std::vector<TFolderEntry> entries = Native::ListOpenFolder(*handle, named, isWanted, depth);
   for (TFolderEntry& entry : entries) {
+    entry.Listing = handle;
     if (folder.empty()) {
       entry.Path = entry.Name;
       entry.Found = Native::TFoundEntries::Of(entry.Name);
@@ -191,8 +181,8 @@ static bool SearchFolder(int parent, const TBytes& nativeName, TLinks links, Str
   }
   return !enters || std::ranges::all_of(entries, [&](const TFolderEntry& entry) {
     return !entry.IsRealFolder() || !enters(entry) ||
-           SearchFolder(handle.Get(), ToNativeText(entry.Name), TLinks::Keep, entry.Path, subfolder + entry.Name + u"/",
-                        depth + 1, mask, visit, enters);
+           SearchFolder(handle->Get(), ToNativeText(entry.Name), TLinks::Keep, entry.Path,
+                        subfolder + entry.Name + u"/", depth + 1, mask, visit, enters);
   });
 }
 

@@ -11,9 +11,8 @@ namespace Norvik::Os {
 /// Nothing when the entry is missing or cannot be reached.
 std::optional<TFileStatus> FindFileStatus(StringView path, TLinks links = TLinks::Follow);
 TFileStatus GetFileStatus(StringView path, TLinks links = TLinks::Follow);
-/// The status of an entry that a listing found, reached as the listing reached it (`TFoundPath`). Nothing when it or a
-/// folder on its way is gone; it raises `EOSError` where a folder that the listing entered is a link or no folder now.
-std::optional<TFileStatus> FindFileStatus(const TFoundPath& entry, TLinks links);
+/// The status of an entry that a listing found is `FindFileStatus` of its `TFoundPath` (ReachedPath.h), which reaches
+/// it as the listing reached it.
 
 /// Whether the path leads to anything but a folder.
 bool FileExists(StringView path);

@@ -27,6 +27,11 @@ class TReachedPath {
   /// An entry that a listing found, to read it: the folder that the listing was given by its name, as the system
   /// resolves it, and the folders below it that the listing entered through no link (`TFoundPath`).
   TReachedPath(const TFoundPath& entry, StringView verb);
+  /// The same through the folders that the paths of the judgment of `sharing` hold, such as the target of a copy that
+  /// reads the entry: the entries of one folder that follow each other enter it once.
+  TReachedPath(const TFoundPath& entry, StringView verb, const TGuardedPath& sharing);
+  /// The same for an entry that a search visits: through the folder that the search holds open, while it holds it.
+  TReachedPath(const TFolderEntry& entry, StringView verb, const TGuardedPath& sharing);
 
   /// A descriptor, or `AT_FDCWD`.
   int Folder() const { return FFolder; }
@@ -37,16 +42,30 @@ class TReachedPath {
   const THandle* Lead() const { return FIsLead ? FLead.get() : nullptr; }
   /// A name of the entry that the system resolves from anywhere, also below a lead: through the open folder.
   TBytes Anywhere() const;
+  /// The folders that the judgment of the path holds for the paths made from it, if it has them.
+  TEnteredWay* Judgment() const { return FJudgment.get(); }
 
  private:
-  /// Reaches `path` through the folders from `listedAt` on, as a listing entered them; false where there are none.
-  bool ReachListed(StringView path, size_t listedAt, StringView verb);
+  /// Reaches `path` through the folders from `listedAt` on, as a listing entered them, from the deepest of them that
+  /// `entered` holds; false where there are none.
+  bool ReachListed(StringView path, size_t listedAt, StringView verb, TEnteredWay* entered);
+  /// Reaches the entry of `path`'s way below the lead, from the deepest folder on it that `path`'s judgment holds.
+  void ReachBelowLead(const TGuardedPath& path, StringView verb, TWay way);
 
+  std::shared_ptr<TEnteredWay> FJudgment;
   std::shared_ptr<const THandle> FLead;
+  /// The folder that holds the entry, which stays open while this lives, also once the judgment holds others.
   std::shared_ptr<const THandle> FHeld;
   int FFolder;
   TBytes FName;
   bool FIsLead{false};
 };
+
+/// The status of an entry that a listing found, reached as the listing reached it (`TFoundPath`). Nothing when it or a
+/// folder on its way is gone; it raises `EOSError` where a folder that the listing entered is a link or no folder now.
+std::optional<TFileStatus> FindFileStatus(const TFoundPath& entry, TLinks links);
+/// The same through the folders that the paths of the judgment of `sharing` hold, as a copy or move of the entry that
+/// follows reaches it, so that the status of each entry of a list costs no folder that an entry before it entered.
+std::optional<TFileStatus> FindFileStatus(const TFoundPath& entry, TLinks links, const TGuardedPath& sharing);
 
 }  // namespace Norvik::Os

@@ -9,6 +9,7 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/LockFile.h"
 #include "Platform/Files/Native.h"
+#include "Platform/Files/ReachedPath.h"
 #include "Platform/Files/TextRewriter.h"
 #include "Platform/Kernel/Environment.h"
 #include "Support/ChildProcess.h"
@@ -132,6 +133,49 @@ TEST(Copy, AListedEntryIsReachedThroughNoLinkThatTookAFoldersPlace) {
     EXPECT_EQ(ReadTestFile(u"copy"), "a\n");
     Shell("rm S; mv S3 S");
   }
+}
+
+/// The entries of one list that a copy reaches through one judgment share the folders on their way, as `cp` holds the
+/// folders that it is in: a folder that is swapped for a link after an entry in it was reached is the folder that was
+/// listed for the entries that follow, and never what the link leads to; a new judgment finds the link and stops.
+TEST(Copy, TheEntriesOfAListShareTheFoldersOnTheirWayAndNoLinkThatTookTheirPlace) {
+  Shell(
+      "mkdir -p S/sub/deep S/sub/near other/deep other/near; for f in a b; do echo $f >S/sub/deep/$f; done;"
+      "echo c >S/sub/near/c; echo x | tee other/deep/a other/deep/b other/near/c >/dev/null");
+  const TListedFolder base(TestPath(u"S"));
+  const TListedFolder sub = base.Enter(base.List(u"sub").at(0));
+  const std::vector<TFolderEntry> deep = sub.Enter(sub.List(u"deep").at(0)).List();
+  const TFolderEntry near = sub.Enter(sub.List(u"near").at(0)).List().at(0);
+  const auto copy = [](const TFolderEntry& entry, const TGuardedPath& judged) {
+    const std::optional<TFileStatus> own = FindFileStatus(entry.Found, TLinks::Keep, judged);
+    CopyFound(entry.Found, own.value(), judged.Below(entry.Name), TCopyScope::Tree);
+  };
+  const TGuardedPath judged = GuardDestination(TWrittenPaths::Plain(TestPath(u"out")), TGuardedOperation::Copy);
+  ForceDirectories(judged);
+  copy(deep.at(0), judged);
+  Shell("mv S/sub S/old; ln -s ../other S/sub");
+  copy(deep.at(1), judged);
+  copy(near, judged);
+  EXPECT_EQ(Shell("cat out/a out/b out/c").Output, "a\nb\nc\n");
+  const TGuardedPath again = GuardDestination(TWrittenPaths::Plain(TestPath(u"again")), TGuardedOperation::Copy);
+  EXPECT_RAISES(EOSError, copy(deep.at(0), again),
+                HasText(u"sub\" on its way was a folder when it was listed and is a link now"));
+}
+
+/// A folder that the way below a lead entered through a link is held for the paths that follow it, but an entry that a
+/// listing found there, when the folder was real, is not reached through it.
+TEST(Move, AListedEntryGoesOnFromNoFolderThatTheWayEnteredThroughALink) {
+  Shell("mkdir -p S/dir; touch S/dir/g S/dir/h");
+  const String folder = TestPath(u"S");
+  const TListedFolder base(folder);
+  const std::vector<TFolderEntry> listed = base.Enter(base.List(u"dir").at(0)).List();
+  Shell("mv S/dir S/real; ln -s real S/dir");
+  const TWrittenPath led = TWrittenPaths::Led(u"%S%", folder, {{0, folder.size(), u"%S%"}});
+  const TGuardedPath judged = GuardWalk(led, {}, TGuardedOperation::Move, TDepth::Tree);
+  MovePath(judged.Below(u"dir/g"), OwnPath(u"g"));
+  EXPECT_RAISES(EOSError, MovePath(judged.Found(listed.at(1).Found), OwnPath(u"h")),
+                HasText(u"dir\" on its way was a folder when it was listed and is a link now"));
+  EXPECT_EQ(Shell("ls S/real; ls g").Output, "h\ng\n");
 }
 
 TEST(Delete, OnlyForceRemovesWhatIsReadOnlyAndNoModeChanges) {
@@ -295,6 +339,9 @@ static_assert(FoundTakes<TFoundPath> && !FoundTakes<String> && !FoundTakes<Strin
 template <typename TSource>
 constexpr bool CopyFoundTakes = requires(const TSource& source, const TGuardedPath& target) {
   CopyFound(source, target, TCopyScope::Tree);
+}
+|| requires(const TSource& source, const TFileStatus& own, const TGuardedPath& target) {
+  CopyFound(source, own, target, TCopyScope::Tree);
 };
 static_assert(CopyFoundTakes<TFolderEntry> && CopyFoundTakes<TFoundPath> && !CopyFoundTakes<String> &&
               !CopyFoundTakes<StringView>);

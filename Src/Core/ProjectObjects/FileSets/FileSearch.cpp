@@ -6,6 +6,7 @@
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Mask.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReachedPath.h"
 
 namespace Norvik::Core {
 namespace {

@@ -3,6 +3,7 @@
 #include "Core/Actions/MessageGroup.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/Path.h"
+#include "Platform/Files/ReachedPath.h"
 #include "Platform/Rtl/Finally.h"
 #include "PlugIns/FileAndMiscPackage/Common/Helpers.h"
 
@@ -102,17 +103,19 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuarde
   for (const TFileRec& record : *files) {
     const String& file = record.Path();
     if (IsTerminateRequested()) return false;
-    // Each entry is reached as the listing reached it, so that a folder swapped for a link since leads nowhere.
+    const std::optional<Os::TGuardedPath> moved = leaving ? std::optional(leaving->Found(record.Found)) : std::nullopt;
+    // Each entry is reached as the listing reached it, so that a folder swapped for a link since leads nowhere,
+    // through the folders that the copy or move of the entries before it holds.
     std::optional<Os::TFileStatus> status;
     Attempt(
-        u"Error : Unable to copy file. Received ", [&] { status = Os::FindFileStatus(record.Found, Os::TLinks::Keep); },
+        u"Error : Unable to copy file. Received ",
+        [&] { status = Os::FindFileStatus(record.Found, Os::TLinks::Keep, moved ? *moved : destination); },
         TNaming::Paths);
     if (!status) {
       if (FailIfFileNotFound) throw ECopyMoveError(u"File not found : " + file);
       SendMessage(u"Skipping file not found : " + file, Warning);
       continue;
     }
-    const std::optional<Os::TGuardedPath> moved = leaving ? std::optional(leaving->Found(record.Found)) : std::nullopt;
     const Os::TGuardedPath target = destination.Below(RelativeTarget(baseFolder, file));
     RefuseMadeLink(target, run);
     if (status->IsFolder()) {
@@ -202,7 +205,8 @@ void TCZFileSetCopyMoveAction::ProcessFile(const Os::TFoundPath& source, const O
       [&] {
         if (moved) return Os::MovePath(*moved, target, overwrite, progress);
         Os::CopyFound(
-            source, target, Os::TCopyScope::Tree, overwrite, [this] { return IsTerminateRequested(); }, progress);
+            source, status, target, Os::TCopyScope::Tree, overwrite, [this] { return IsTerminateRequested(); },
+            progress);
       },
       TNaming::Paths);
   if (isLink) run.MadeLinks.insert(target.Path());
