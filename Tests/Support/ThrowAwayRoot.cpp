@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Support/Test.h"
 
@@ -70,14 +71,7 @@ void EnterThrowAwayRoot(const std::string& parentNamespace, const std::string& f
   Require(unlink(marker.c_str()) == 0, "cannot remove the marker");
 }
 
-}  // namespace
-
-std::string ThrowAwayUpperLayer() {
-  if (UpperLayer.empty()) throw Exception(u"There is no throw-away root outside InThrowAwayRoot");
-  return UpperLayer;
-}
-
-std::string ThrowAwayChanges(std::initializer_list<std::string_view> except) {
+std::string ChangesOutside(const std::vector<std::string>& except) {
   std::string entries = "find . -mindepth 1";
   for (const std::string_view folder : except) {
     entries += " -path '." + std::string(folder) + "' -prune -o";
@@ -90,6 +84,25 @@ std::string ThrowAwayChanges(std::initializer_list<std::string_view> except) {
                "-o -printf '%P %y %m\\n' \\) ; " +
                entries + " -type f -exec md5sum {} + ; } | LC_ALL=C sort")
       .Output;
+}
+
+}  // namespace
+
+std::string ThrowAwayUpperLayer() {
+  if (UpperLayer.empty()) throw Exception(u"There is no throw-away root outside InThrowAwayRoot");
+  return UpperLayer;
+}
+
+std::string ThrowAwayChanges(std::initializer_list<std::string_view> except) {
+  return ChangesOutside(std::vector<std::string>(except.begin(), except.end()));
+}
+
+std::string ThrowAwayChangesOutsideTheSandbox(std::initializer_list<std::string_view> except) {
+  std::vector<std::string> folders(except.begin(), except.end());
+  const std::string test = ToUtf8(TestFolder());
+  folders.push_back(test.substr(0, test.rfind('/')));
+  folders.emplace_back("/run/lock");
+  return ChangesOutside(folders);
 }
 
 void InThrowAwayRoot(const std::function<void()>& work) {

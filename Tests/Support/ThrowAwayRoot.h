@@ -24,4 +24,9 @@ std::string ThrowAwayUpperLayer();
 /// differ where an entry of the root was made, removed or changed between them, whatever the machine did meanwhile.
 std::string ThrowAwayChanges(std::initializer_list<std::string_view> except = {});
 
+/// `ThrowAwayChanges` outside the sandbox too, that is the test's folder and the home, settings and temporary folders
+/// beside it, and outside "/run/lock", where czcmd holds its lock files while it runs: what a build that the test
+/// starts changed of the machine's folders, for a test that starts czcmd, which runs in the same root.
+std::string ThrowAwayChangesOutsideTheSandbox(std::initializer_list<std::string_view> except = {});
+
 }  // namespace Norvik::Testing

@@ -465,7 +465,8 @@ TEST(Czcmd, DeletesNothingOfAFileSystemMountedBelowAFileSet) {
     Shell(
         "mkdir -p /srv/site/docs /srv/site/own && touch /srv/site/a /srv/site/own/b && "
         "mount --bind /usr/share/doc /srv/site/docs");
-    const auto state = [] { return Shell("find /usr/share/doc | LC_ALL=C sort | md5sum").Output; };
+    // What lies below /srv/site/docs is in the layer as the bound /usr/share/doc.
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox({"/srv/site"}); };
     const string before = state();
     ASSERT_NE(Shell("ls /srv/site/docs | head -1").Output, "");
     const string skip = "ignorefailure = true;ignoredeletefailures = true;";
@@ -491,7 +492,7 @@ TEST(Czcmd, DeletesNothingOfAFileSystemMountedBelowAFileSet) {
 TEST(Czcmd, DeletesNothingThroughALeadSwappedForALinkToTheRoot) {
   InThrowAwayRoot([] {
     Shell("mkdir -p /srv/p/L/usr/share/doc && touch /srv/p/L/usr/share/doc/x && ln -s / /srv/p/link");
-    const auto state = [] { return Shell("find /usr/share/doc | LC_ALL=C sort | md5sum").Output; };
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox({"/srv/p"}); };
     const string before = state();
     WriteProject("p",
                  Object("action.forloop", "fromvalue = 1;tovalue = 200;czvariable = I;" +
@@ -597,12 +598,7 @@ TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
     Shell(
         "mkdir -p build/sub \"$TMPDIR/x\" clean/in \"$HOME/kept\" && touch build/a.o build/b.c build/sub/c.o "
         "\"$TMPDIR/x/f\" clean/in/f && ln -s /usr/share share && ln -s /usr usr && ln -s clean cleaned");
-    const auto state = [] {
-      return Shell(
-                 "ls -A / /usr /usr/local /var/lib/dpkg /etc /etc/ssl /srv \"$HOME\" /usr/share /usr/share/doc | "
-                 "md5sum")
-          .Output;
-    };
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox() + Shell("ls -A \"$HOME\"").Output; };
     const string before = state(), test = ToUtf8(TestFolder()) + "/";
     const string skip = "ignorefailure = true;";
     const auto action = [&](const string& type, const string& body) { return Object(type, skip + body); };
@@ -701,8 +697,10 @@ TEST(Czcmd, RefusesToDeleteTheRootItsFoldersAndTheHomeBehindAnEmptyVariable) {
 TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
   InThrowAwayRoot([] {
     Shell("mkdir -p F/in F2 && echo mine > F/hosts && echo tool > F/tool && touch F/in/x && ln -s .. up");
+    // The runs from /opt copy into /opt/etc, and one writes two files to /usr/local/bin, which are looked at below.
     const auto state = [] {
-      return Shell("ls -AR /usr/share/doc /usr/local/bin /etc F F2 p.czp8 | md5sum; md5sum /etc/hosts").Output;
+      return ThrowAwayChangesOutsideTheSandbox({"/opt", "/usr/local/bin/tool", "/usr/local/bin/made"}) +
+             Shell("ls -AR F F2 p.czp8 | md5sum").Output;
     };
     const string test = ToUtf8(TestFolder()), name = test.substr(test.rfind('/') + 1);
     const auto action = [](const string& type, const string& body) {
@@ -866,7 +864,7 @@ TEST(Czcmd, RefusesWhatEmptyReferencesOrTheProjectsFolderWouldAimAt) {
 TEST(Czcmd, JudgesThePathThatTheActionUses) {
   InThrowAwayRoot([] {
     Shell("mkdir -p F decoy && echo mine > F/hosts && ln -s / L");
-    const auto state = [] { return Shell("ls -AR /usr/share/doc /etc | md5sum; md5sum /etc/hosts").Output; };
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox(); };
     const string test = ToUtf8(TestFolder());
     const auto action = [](const string& type, const string& body) {
       return Object(type, "ignorefailure = true;" + body);
@@ -973,7 +971,7 @@ TEST(Czcmd, JudgesThePathThatTheActionUses) {
 /// the project, the environment, the command line and a target's parameter.
 TEST(Czcmd, RefusesEveryPieceOfAValueThatAnEmptyReferenceLeadsToTheSystem) {
   InThrowAwayRoot([] {
-    const auto state = [] { return Shell("ls -AR /usr/share/doc /etc | md5sum; md5sum /etc/hosts").Output; };
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox(); };
     const auto action = [](const string& type, const string& body, const string& children = {}) {
       return Object(type, "ignorefailure = true;" + body + ";" + children);
     };
@@ -1088,7 +1086,7 @@ TEST(Czcmd, HandsOnAWordThatAnEmptyReferenceStarts) {
 /// write over is a destination, judged by its lead alone.
 TEST(Czcmd, TheLockListTouchAndAttributesActionsChangeNothingBehindAnEmptyLead) {
   InThrowAwayRoot([] {
-    const auto state = [] { return Shell("stat -c '%n %y %a' /etc/hosts /etc/passwd").Output; };
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox(); };
     const string skip = "ignorefailure = true;";
     string actions;
     for (const string lead : {"%Out%", "%DESTDIR%"}) {
@@ -1147,10 +1145,12 @@ TEST(Czcmd, CreateDirectoryMakesNoFolderThatALeadAimsAtTheSystem) {
         Object("target.parameters", Object("target.parameter", "name = Param;defaultvalue = \"/.\""));
     WriteTestFile(u"p.czp8", Object("project", Object("targets", Target("Default", actions, parameter)) +
                                                    Object("variables", Variable("Out") + Variable("V"))));
-    const string before = Shell("ls -lA --time-style=full-iso /etc | md5sum").Output;
+    // The folder written out, which is looked at below.
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox({"/usr/local/bin/zz-plain"}); };
+    const string before = state();
     const TShellResult result = Shell("DESTDIR=/. " + Program() + "--var=V=/. p.czp8");
     EXPECT_EQ(result.Status, 0) << result.Output;
-    EXPECT_EQ(Shell("ls -lA --time-style=full-iso /etc | md5sum").Output, before);
+    EXPECT_EQ(state(), before);
     EXPECT_THAT(result.Output,
                 AllOf(HasSubstr(LeadRefusal("The path \"%Out%/etc/zz-new\" starts with %Out%, which is empty, so "
                                             "nothing was written to \"/etc/zz-new\".",

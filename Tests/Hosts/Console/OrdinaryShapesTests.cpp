@@ -230,14 +230,13 @@ TEST(OrdinaryShapes, AnEmptyReferenceBeforeARelativeWordLeavesARelativePath) {
 /// choice.
 TEST(OrdinaryShapes, ALinkOnTheWayToAKeptFolderIsRefusedByName) {
   InThrowAwayRoot([] {
-    const auto state = [] {
-      return Shell("{ find /etc /usr/share/doc | LC_ALL=C sort; md5sum /etc/hosts; } | md5sum").Output;
-    };
-    const string before = state();
     ASSERT_EQ(Shell("mkdir -p /srv/p/in && echo new > /srv/p/in/hosts && ln -s /etc /srv/p/etc && ln -s / /srv/p/root "
                     "&& ln -s /root /srv/p/home")
                   .Status,
               0);
+    // Each case touches /root/a.txt, which is looked at below.
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox({"/srv/p", "/root/a.txt"}); };
+    const string before = state();
     const string variables = Variable("A", "/srv/p") + Variable("In", "/srv/p/in");
     const struct {
       const char* Shape;

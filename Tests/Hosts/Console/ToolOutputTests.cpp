@@ -53,7 +53,8 @@ TEST(CzcmdPrograms, WriteNothingBehindAnEmptyOrRootLead) {
     Shell("printf '" + record + "' > /usr/bin/robocopy && printf '" + record +
           "' > HelpMan.exe && chmod +x /usr/bin/robocopy HelpMan.exe");
     WriteTestFile(Os::GetProductUserIniFileName(), "[HM3]\nHM9Location=" + test + "/HelpMan.exe\n");
-    const auto state = [] { return Shell("ls -A /etc /usr/local/share | md5sum; md5sum /etc/hosts").Output; };
+    // Java keeps its counters in /tmp/hsperfdata_root while Ant runs.
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox({"/tmp/hsperfdata_root"}); };
 
     const auto actions = [&](const string& at) {
       const string skip = "ignorefailure = true;";
@@ -131,7 +132,7 @@ TEST(CzcmdPrograms, StartInNoFolderThatAnEmptyOrRootLeadAimsAt) {
   InThrowAwayRoot([] {
     const string test = ToUtf8(TestFolder());
     Shell("svnadmin create repo && svn checkout -q file://$PWD/repo copy");
-    const auto state = [] { return Shell("ls -A /etc /usr/local/share | md5sum").Output; };
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox(); };
     const auto actions = [&](const string& at) {
       const string skip = "ignorefailure = true;";
       return Object("action.command.run", skip + "command = \"pwd >> " + test + "/ran\";startindir = \"" + at + "\"") +

@@ -162,7 +162,7 @@ string Project(const string& lead) {
 TEST(CzcmdValueRecords, APieceOfAComputedOrStoredValueIsJudgedByWhatItWasWrittenWith) {
   WriteItemsPackage();
   InThrowAwayRoot([] {
-    const auto state = [] { return Shell("ls -AR /usr/share/doc | md5sum").Output; };
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox(); };
     const string before = state();
     for (const auto& [lead, arguments] : {std::pair<string, string>{"%Out%", ""},
                                           {"%DESTDIR%", "DESTDIR= "},

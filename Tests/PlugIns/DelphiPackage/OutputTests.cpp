@@ -100,7 +100,7 @@ std::string Object(const std::string& type, std::string body = {}) {
 /// output of the system's files is refused, no tool starts, and a plain destination outside the project still works.
 TEST_F(Outputs, TheConsoleHostRefusesThemWhereverTheLeadComesFrom) {
   InThrowAwayRoot([] {
-    const auto state = [] { return Sh("md5sum /etc/hosts; ls -A /etc /usr/local/bin | md5sum"); };
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox(); };
     const std::string before = state(), test = ToUtf8(TestFolder()) + "/";
     const auto action = [](const std::string& type, const std::string& body) {
       return Object(type, "ignorefailure = true;" + body);

@@ -199,7 +199,8 @@ TEST_F(ToolOutputsThroughCzcmd, AreRefusedWhateverGivesTheLead) {
                        u"csharp.compile ProjectDir=%CZPROJECTDIR% Files=a.cs OutputFile=out/a.dll DocFile=out/a.xml\n"
                        u"target Build\n  param L\n" +
                        actions(u"%L%", u"  "));
-    const auto state = [] { return Shell("ls -lA --time-style=full-iso /etc | md5sum; md5sum /etc/hosts").Output; };
+    // The plain destination takes x.snk, which is looked at below.
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox({"/usr/local/bin/x.snk"}); };
     const std::string before = state();
     const TShellResult result = Shell("DESTDIR=/. '" + ToUtf8(BinaryPath(u"czcmd")) + "' --var=V=/. '" + project + "'");
     EXPECT_EQ(result.Status, 0) << result.Output;
@@ -246,7 +247,8 @@ TEST_F(ToolOutputsThroughCzcmd, DerivedOutputsAreRefusedWhateverGivesTheLead) {
                             u"target Build\n  param L\n" +
                             actions(u"%L%", u"  ")),
         OwnPath(file));
-    const auto state = [] { return Shell("ls -lA --time-style=full-iso /etc | md5sum").Output; };
+    // The plain input's output, which is looked at below.
+    const auto state = [] { return ThrowAwayChangesOutsideTheSandbox({"/usr/local/bin/zz.resources"}); };
     const std::string before = state();
     const TShellResult result =
         Shell("DESTDIR=/. '" + ToUtf8(BinaryPath(u"czcmd")) + "' --var=V=/. '" + ToUtf8(file) + "'");
