@@ -263,6 +263,8 @@ std::pair<int, TBytes> TOpenedFolder::Reach(StringView way) const {
   // The folders held for the entries before that are on this way are not entered again.
   size_t kept = 0;
   while (kept < FReached.size() && kept < names.size() && FReached[kept].first == names[kept]) ++kept;
+  // Only the deepest of them are open, so that a deep tree holds a bounded number of descriptors.
+  if (kept > 0 && !FReached[kept - 1].second) kept = 0;
   FReached.erase(FReached.begin() + static_cast<std::ptrdiff_t>(kept), FReached.end());
   for (size_t i = kept; i < names.size(); ++i) {
     THandle reached =
@@ -272,6 +274,8 @@ std::pair<int, TBytes> TOpenedFolder::Reach(StringView way) const {
     if (Os::IsMountPoint(reached)) throw EOSError(EBUSY, u"delete", CombinePath(FPath, way));
     FReached.emplace_back(names[i], std::move(reached));
   }
+  const size_t open = std::min(FReached.size(), Native::HeldFolders);
+  for (size_t i = FReached.size() - open; i-- > 0 && FReached[i].second;) FReached[i].second = THandle();
   return {FReached.back().second.Get(), ToNativeText(ExtractFileName(way))};
 }
 

@@ -11,6 +11,10 @@ namespace Norvik::Os::Native {
 /// The extended attribute that holds the hidden, system and archive bits, one letter for each bit that is set.
 inline constexpr const char* StoredBitsAttribute = "user.czattrib";
 inline constexpr TFileAttributes StorableBits{TFileAttribute::Hidden, TFileAttribute::System, TFileAttribute::Archive};
+/// How many folders of one way the file layer keeps open for the entries that follow (ReachedPath.h, `TOpenedFolder`):
+/// the deepest ones, where the next entries of a listing lie, and few enough that a tree of any depth stays far below a
+/// process's usual limit of 1,024 descriptors.
+inline constexpr size_t HeldFolders = 64;
 /// The stored bits of `path`, none where it has none.
 TFileAttributes ReadStoredBits(const TBytes& path);
 /// Stores `bits` of `StorableBits` for `path`, with `errno` set on a failure.

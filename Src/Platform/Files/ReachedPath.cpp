@@ -40,15 +40,24 @@ std::vector<std::pair<StringView, size_t>> FoldersOf(StringView way, size_t star
 }
 
 /// How many of the folders that `held` holds lie on the way of `names`: the same names, and none that a link took the
-/// way into from `listedAt` on, where the way must be as a listing entered it. What follows them is let go.
+/// way into from `listedAt` on, where the way must be as a listing entered it. What follows them is let go. A way that
+/// goes on from a folder above those still open is entered again from its start.
 size_t KeepOnTheWay(THeldWay& held, const std::vector<std::pair<StringView, size_t>>& names, size_t listedAt) {
   size_t kept = 0;
   for (; kept < held.Folders.size() && kept < names.size(); ++kept) {
     const THeldFolder& folder = held.Folders[kept];
     if (folder.Name != ToNativeText(names[kept].first) || (folder.IsThroughLink && kept >= listedAt)) break;
   }
+  if (kept > 0 && !held.Folders[kept - 1].Folder) kept = 0;
   held.Folders.erase(held.Folders.begin() + static_cast<std::ptrdiff_t>(kept), held.Folders.end());
   return kept;
+}
+
+/// Closes the folders that lie more than `Native::HeldFolders` above the deepest, so that a way of any depth holds a
+/// bounded number of descriptors; the open ones stay the deepest.
+void LetGoAbove(THeldWay& held) {
+  const size_t open = std::min(held.Folders.size(), Native::HeldFolders);
+  for (size_t i = held.Folders.size() - open; i-- > 0 && held.Folders[i].Folder;) held.Folders[i].Folder.reset();
 }
 
 /// The lock of a judgment's held folders, when the path has them.
@@ -97,6 +106,7 @@ bool TReachedPath::ReachListed(StringView path, size_t listedAt, StringView verb
     at = std::make_shared<const THandle>(EnterListed(at->Get(), name, verb, path, path.substr(0, names[i].second)));
     held.Folders.push_back({name, at});
   }
+  LetGoAbove(held);
   FHeld = std::move(at);
   FFolder = FHeld->Get();
   FName = ToNativeText(path.substr(nameStart));
@@ -166,6 +176,7 @@ void TReachedPath::ReachBelowLead(const TGuardedPath& path, StringView verb, TWa
     holds = holds && !next.IsAtRoot;
     if (holds) held.Folders.push_back(std::move(next));
   }
+  LetGoAbove(held);
   FHeld = std::move(at);
   FFolder = FHeld->Get();
 }

@@ -162,6 +162,42 @@ TEST(Copy, TheEntriesOfAListShareTheFoldersOnTheirWayAndNoLinkThatTookTheirPlace
                 HasText(u"sub\" on its way was a folder when it was listed and is a link now"));
 }
 
+/// However deep a listing goes, the folders that one judgment holds for the entries that follow stay few, so that a
+/// tree deeper than a process may hold descriptors is copied whole, at a cost that follows the number of its entries.
+TEST(Copy, ADeepTreeHoldsABoundedNumberOfFoldersOpen) {
+  constexpr size_t Depth = 4 * Native::HeldFolders;
+  Shell("d=S; mkdir S; for i in $(seq " + std::to_string(Depth) + "); do echo $i >$d/f; mkdir $d/c; d=$d/c; done");
+  std::vector<TFolderEntry> entries;
+  WalkFolder(TestPath(u"S"), [&](const TFolderEntry& entry) {
+    entries.push_back(entry);
+    return TWalkStep::Continue;
+  });
+  const auto openCount = [] { return ListFolder(u"/proc/self/fd").size(); };
+  const size_t before = openCount();
+  size_t most = before;
+  const TGuardedPath judged = GuardDestination(TWrittenPaths::Plain(TestPath(u"out")), TGuardedOperation::Copy);
+  ForceDirectories(judged);
+  const size_t start = TestPath(u"S/").size();
+  // The walk gives the folders first and then the files from the deepest up; turned round, the files go down.
+  for (const auto& order : {entries, std::vector(entries.rbegin(), entries.rend())}) {
+    for (const TFolderEntry& entry : order) {
+      const TGuardedPath target = judged.Below(StringView(entry.Path).substr(start));
+      if (entry.IsRealFolder()) {
+        ForceDirectories(target);
+      } else {
+        CopyFound(entry.Found, FindFileStatus(entry.Found, TLinks::Keep, judged).value(), target, TCopyScope::Tree,
+                  TOverwrite::Always);
+      }
+      most = std::max(most, openCount());
+    }
+  }
+  EXPECT_LE(most, before + 2 * Native::HeldFolders);
+  String deepest = u"out/";
+  for (size_t level = 1; level < Depth; ++level) deepest += u"c/";
+  EXPECT_EQ(Shell("find out -name f | wc -l; cat " + ToUtf8(deepest) + "f").Output,
+            std::to_string(Depth) + "\n" + std::to_string(Depth) + "\n");
+}
+
 /// A folder that the way below a lead entered through a link is held for the paths that follow it, but an entry that a
 /// listing found there, when the folder was real, is not reached through it.
 TEST(Move, AListedEntryGoesOnFromNoFolderThatTheWayEnteredThroughALink) {
