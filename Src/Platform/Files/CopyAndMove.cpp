@@ -560,8 +560,11 @@ class TTreeMove {
 
 void TakeFolderStatus(const TGuardedPath& folder, const TFileStatus& source, TOwnership ownership) {
   const TReachedPath at(folder, u"set the attributes of");
-  if (ownership == TOwnership::Source) TakeOwnership(at.Folder(), at.Name(), source);
+  // A folder's set-group-ID bit stays when its owner changes, so its status is read first, and an owner and group that
+  // are already right are left.
   const std::optional<TFileStatus> made = Native::StatusAt(at.Folder(), at.Name(), TLinks::Keep);
+  if (ownership == TOwnership::Source && (!made || made->Owner != source.Owner || made->Group != source.Group))
+    TakeOwnership(at.Folder(), at.Name(), source);
   // The system gives a new folder the set-group-ID bit of the one above it, which a change of the mode would clear.
   const uint32_t mode = ModeFor(source, made) | (made ? made->Mode & S_ISGID : 0);
   const timespec times[] = {{0, UTIME_OMIT}, {source.Modified.Seconds, source.Modified.NanoSeconds}};

@@ -20,6 +20,9 @@ enum class TNewFolder { Open, OwnerOnly };
 /// Makes one folder, which must not exist yet. Like every operation that changes the disk, it takes only a path that
 /// the guard judged (a destination, for a user's folder) or that the program named for its own files.
 void CreateDir(const TGuardedPath& path, TNewFolder access = TNewFolder::Open);
+/// Makes one folder in the one above it, which must exist: true where it made it, false where a folder (or a link to
+/// one) is in its place already. One call where it is missing, as `cp` makes what it fills, not a look first.
+bool CreateDirIfMissing(const TGuardedPath& path, TNewFolder access = TNewFolder::Open);
 /// Makes a folder and those above it, as far as they are missing; `access` is that of each one made.
 void ForceDirectories(const TGuardedPath& path, TNewFolder access = TNewFolder::Open);
 bool TryForceDirectories(const TGuardedPath& path);

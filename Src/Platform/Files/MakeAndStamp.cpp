@@ -39,6 +39,17 @@ void CreateDir(const TGuardedPath& path, TNewFolder access) {
   if (mkdir(ToNativePath(path).c_str(), ModeOf(access)) != 0) throw EOSError(errno, u"create directory", path);
 }
 
+bool CreateDirIfMissing(const TGuardedPath& path, TNewFolder access) {
+  const TReachedPath at(path, u"create directory");
+  if (mkdirat(at.Folder(), at.Name().c_str(), ModeOf(access)) == 0) return true;
+  const int error = errno;
+  if (error == EEXIST) {
+    const std::optional<TFileStatus> status = Native::StatusAt(at.Folder(), at.Name(), TLinks::Follow);
+    if (status && status->IsFolder()) return false;
+  }
+  throw EOSError(error, u"create directory", path);
+}
+
 namespace {
 
 /// The `errno` value, or 0. Below a lead each folder is made in the one above it, as it was reached.

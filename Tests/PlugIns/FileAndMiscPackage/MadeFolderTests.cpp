@@ -87,5 +87,24 @@ TEST_F(MadeFolders, KeepTheirSourcesModesAfterAFailedCopy) {
   });
 }
 
+/// A folder of the destination that is there already is not made again and keeps its mode, also where the copy was
+/// told its source's status; a file in a folder's place fails the copy, which names the folder, and stays.
+TEST_F(MadeFolders, LeaveWhatIsThereAndStopAtAFileInAFoldersPlace) {
+  const std::vector<TCase> cases = Cases(u"out");
+  for (const auto& [action, isHeard] : std::span(cases).first(3)) {
+    Sh("rm -rf src out; " + std::string(SourceTree) + "; mkdir -p out/pub && chmod 711 out/pub");
+    TTestRun copy(action);
+    EXPECT_TRUE(copy.Build()) << copy;
+    EXPECT_EQ(Shell("stat -c %a out/pub").Output, "711\n") << copy;
+    EXPECT_EQ(Shell("cat out/pub/deep/x").Output, "x\n") << copy;
+
+    Sh("rm -rf src out; " + std::string(SourceTree) + "; mkdir out && echo f >out/priv");
+    TTestRun blocked(action);
+    EXPECT_FALSE(blocked.Build()) << blocked;
+    EXPECT_THAT(blocked.Errors(), Contains(HasText(u"out/priv"))) << blocked;
+    EXPECT_EQ(Shell("cat out/priv").Output, "f\n") << blocked;
+  }
+}
+
 }  // namespace
 }  // namespace Norvik::FilePackage

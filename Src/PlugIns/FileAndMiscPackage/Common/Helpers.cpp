@@ -42,34 +42,54 @@ int Percentage(int64_t done, int64_t total) {
 
 void TFolderMaker::MakeFolderOf(const Os::TGuardedPath& fileName) { MakeFolder(fileName.Beside({})); }
 
-void TFolderMaker::MakeFolder(const Os::TGuardedPath& folder) {
-  if (folder.Path().empty() || folder.Path() == FLastFolder) return;
+void TFolderMaker::MakeFolder(const Os::TGuardedPath& folder, const Os::TFileStatus* source) {
+  const String path = Os::ExcludeTrailingPathDelimiter(folder.Path());
+  if (path.empty() || FPresent.contains(path)) return;
   const String root = FMirror ? Os::IncludeTrailingPathDelimiter(FMirror->Destination.Path()) : String();
-  if (!FMirror || !folder.Path().starts_with(root) || folder.Path().size() == root.size()) {
+  if (!FMirror || !path.starts_with(root) || path.size() == root.size()) {
     Os::ForceDirectories(folder);
-    FLastFolder = folder.Path();
+    FPresent.insert(path);
     return;
   }
-  // The levels below the destination that are missing, from the deepest up, each with the status that its source has
-  // before a move takes its files.
-  const String way = Os::ExcludeTrailingPathDelimiter(folder.Path().substr(root.size()));
-  std::vector<std::pair<Os::TGuardedPath, Os::TFileStatus>> missing;
-  bool mirrorsAll = true;
+  // The levels below the destination that it has not made or found yet, from the deepest up, are then made from the
+  // top down, each in the one above it.
+  const String way = path.substr(root.size());
+  std::vector<String> levels;
   String level = way;
-  for (; !level.empty() && !Os::DirectoryExists(root + level); level = Os::ExtractFileDir(level)) {
-    const std::optional<Os::TFileStatus> source =
-        Os::FindFileStatus(Os::CombinePath(FMirror->Source, level), Os::TLinks::Follow);
-    if (source && source->IsFolder()) {
-      missing.emplace_back(FMirror->Destination.Below(level), *source);
-    } else {
-      mirrorsAll = false;
-    }
-  }
-  // The destination mirrors nothing, and is made as any folder that is asked for; so is a folder without a source.
+  for (; !level.empty() && !FPresent.contains(root + level); level = Os::ExtractFileDir(level)) levels.push_back(level);
+  // The destination mirrors nothing, and is made as any folder that is asked for.
   if (level.empty() && !std::exchange(FHasDestination, true)) Os::ForceDirectories(FMirror->Destination);
-  Os::ForceDirectories(folder, mirrorsAll ? Os::TNewFolder::OwnerOnly : Os::TNewFolder::Open);
-  FLastFolder = folder.Path();
-  std::ranges::move(missing, std::back_inserter(FMade));
+  for (auto made = levels.rbegin(); made != levels.rend(); ++made) MakeLevel(*made, *made == way ? source : nullptr);
+}
+
+void TFolderMaker::Entering(const Os::TFolderEntry& folder) {
+  if (!FMirror || !folder.IsRealFolder()) return;
+  const String source = FMirror->Source.empty() ? String() : Os::IncludeTrailingPathDelimiter(FMirror->Source);
+  if (folder.Path.starts_with(source) && folder.Path.size() > source.size())
+    FEntered.insert_or_assign(Os::ExcludeTrailingPathDelimiter(folder.Path.substr(source.size())), folder.Status);
+}
+
+void TFolderMaker::MakeLevel(const String& way, const Os::TFileStatus* source) {
+  const Os::TGuardedPath folder = FMirror->Destination.Below(way);
+  std::optional<Os::TFileStatus> mirrored = source ? std::optional(*source) : std::nullopt;
+  if (const auto entered = FEntered.find(way); !mirrored && entered != FEntered.end()) {
+    mirrored = entered->second;
+    FEntered.erase(entered);
+  }
+  if (!mirrored) {
+    // Where its source's status is not known, one that is there already needs no look at its source.
+    if (Os::DirectoryExists(folder.Path())) {
+      FPresent.insert(Os::ExcludeTrailingPathDelimiter(folder.Path()));
+      return;
+    }
+    mirrored = Os::FindFileStatus(Os::CombinePath(FMirror->Source, way), Os::TLinks::Follow);
+  }
+  // A folder without a source is made as any folder that is asked for; it is recorded as soon as it is made, so that
+  // it gets its source's status also when the next one fails.
+  const bool mirrors = mirrored && mirrored->IsFolder();
+  if (Os::CreateDirIfMissing(folder, mirrors ? Os::TNewFolder::OwnerOnly : Os::TNewFolder::Open) && mirrors)
+    FMade.emplace_back(folder, *mirrored);
+  FPresent.insert(Os::ExcludeTrailingPathDelimiter(folder.Path()));
 }
 
 std::vector<std::pair<Os::TGuardedPath, Os::TFileStatus>> TFolderMaker::TakeMade() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "Core/Utils/Require.h"
 #include "Platform/Files/FileOperations.h"
 #include "Platform/Files/FileSystem.h"
@@ -50,8 +53,12 @@ class TFolderMaker {
       : FMirror(TMirror{std::move(destination), std::move(source), ownership}) {}
 
   void MakeFolderOf(const Os::TGuardedPath& fileName);
-  /// Makes the folder itself, with those above it.
-  void MakeFolder(const Os::TGuardedPath& folder);
+  /// Makes the folder itself, with those above it; `source`, where the caller read it already, is the status of the
+  /// folder that it mirrors, which is then not read again.
+  void MakeFolder(const Os::TGuardedPath& folder, const Os::TFileStatus* source = nullptr);
+  /// The status of a source folder that a search enters, which the folder made to mirror it then takes, not reading
+  /// it again.
+  void Entering(const Os::TFolderEntry& folder);
   /// Gives each folder that it made below the destination the status of the one that it mirrors, deepest first.
   void TakeSourceStatus();
   /// The same once the copy failed or was stopped, as `cp -a` still gives them: the failure that ended the copy is
@@ -67,8 +74,13 @@ class TFolderMaker {
 
   /// The folders made, deepest first, which it then no longer holds.
   std::vector<std::pair<Os::TGuardedPath, Os::TFileStatus>> TakeMade();
+  /// Makes the level `way` below the destination, whose folder above is there, unless it is there already.
+  void MakeLevel(const String& way, const Os::TFileStatus* source);
 
-  String FLastFolder;
+  /// The folders that it made or found, by their paths without a separator at the end: each is looked up once.
+  std::unordered_set<String> FPresent;
+  /// The statuses of the source folders that a search entered, by their ways below the source, until one is mirrored.
+  std::unordered_map<String, Os::TFileStatus> FEntered;
   std::optional<TMirror> FMirror;
   bool FHasDestination{false};
   /// The folders made below the destination, with the status of the source folders that they mirror.

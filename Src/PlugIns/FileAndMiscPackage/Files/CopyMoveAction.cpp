@@ -137,7 +137,9 @@ void TCustomCopyFilesAction::TransferAll(const Os::TWrittenPath& writtenSpec, co
     return true;
   };
   const Os::TFolderFilter isNotTarget = [&](const Os::TFolderEntry& folder) {
-    return !Os::IsSameFile(folder.Path, target);
+    if (Os::IsSameFile(folder.Path, target)) return false;
+    folders.Entering(folder);
+    return true;
   };
   Os::SearchFileSpec(spec, visit, FRecurse ? isNotTarget : nullptr);
   folders.TakeSourceStatus();

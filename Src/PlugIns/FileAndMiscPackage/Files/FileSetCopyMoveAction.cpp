@@ -119,7 +119,7 @@ bool TCZFileSetCopyMoveAction::ProcessAll(ICZFileSet& fileSet, const Os::TGuarde
     const Os::TGuardedPath target = destination.Below(RelativeTarget(baseFolder, file));
     RefuseMadeLink(target, run);
     if (status->IsFolder()) {
-      MakeFolder(file, target, run);
+      MakeFolder(file, *status, target, run);
       if (moved) emptied.push_back(*moved);
     } else if (status->Kind == Os::TFileKind::Special && !moved) {
       SendMessage(u"Skipping " + file + u" : a pipe, socket or device is not copied", Warning);
@@ -153,10 +153,12 @@ void TCZFileSetCopyMoveAction::RefuseMadeLink(const Os::TGuardedPath& target, co
   }
 }
 
-void TCZFileSetCopyMoveAction::MakeFolder(StringView source, const Os::TGuardedPath& target, TRun& run) {
+void TCZFileSetCopyMoveAction::MakeFolder(StringView source, const Os::TFileStatus& status,
+                                          const Os::TGuardedPath& target, TRun& run) {
   const String text = Format(u"%s %s to %s...", Verb(), source, target.Path());
   SendMessage(text);
-  Attempt(u"Error : Unable to create directory " + target.Path() + u" - ", [&] { run.Folders.MakeFolder(target); });
+  Attempt(u"Error : Unable to create directory " + target.Path() + u" - ",
+          [&] { run.Folders.MakeFolder(target, &status); });
 }
 
 String TCZFileSetCopyMoveAction::RelativeTarget(StringView baseFolder, StringView file) {

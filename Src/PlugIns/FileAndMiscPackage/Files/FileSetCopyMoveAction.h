@@ -47,7 +47,7 @@ class TCZFileSetCopyMoveAction final : public TFileSetBaseAction {
   /// written where the link leads. Only listings that overlap, or put files side by side, meet one.
   static void RefuseMadeLink(const Os::TGuardedPath& target, const TRun& run);
   /// Makes a folder that the set lists, for a copy and a move alike.
-  void MakeFolder(StringView source, const Os::TGuardedPath& target, TRun& run);
+  void MakeFolder(StringView source, const Os::TFileStatus& status, const Os::TGuardedPath& target, TRun& run);
   /// `status` is the source's, a link's own.
   void ProcessFile(const Os::TFoundPath& source, const Os::TFileStatus& status, const Os::TGuardedPath* moved,
                    const Os::TGuardedPath& target, TRun& run);
